@@ -1,0 +1,118 @@
+#include "Crypto.h"
+#include "Error.h"
+
+#include <QDataStream>
+#include <QHash>
+#include <QMutex>
+#include <sodium.h>
+
+namespace db::crypto {
+
+namespace {
+void init() {
+    static const bool ok = sodium_init() >= 0;
+    if (!ok) throw Error(QStringLiteral("Verschlüsselung nicht verfügbar"));
+}
+const QByteArray kCheckText = QByteArrayLiteral("belvana-table-key");
+} // namespace
+
+QByteArray newSalt() {
+    init();
+    QByteArray s(crypto_pwhash_SALTBYTES, Qt::Uninitialized);
+    randombytes_buf(s.data(), size_t(s.size()));
+    return s;
+}
+
+Key deriveKey(const QString& password, const QByteArray& salt) {
+    init();
+    // Deriving is deliberately slow; a process derives each key once.
+    static QMutex mutex;
+    static QHash<QByteArray, QByteArray> cache;
+    const QByteArray pw = password.toUtf8();
+    QByteArray id = salt + '\0' + QByteArray::number(qHash(pw)) + pw;
+    QMutexLocker lock(&mutex);
+    auto it = cache.find(id);
+    if (it != cache.end()) return Key{it.value()};
+    QByteArray k(crypto_aead_xchacha20poly1305_ietf_KEYBYTES, Qt::Uninitialized);
+    if (salt.size() != crypto_pwhash_SALTBYTES ||
+        crypto_pwhash(reinterpret_cast<unsigned char*>(k.data()), size_t(k.size()), pw.constData(),
+                      size_t(pw.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                      crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw Error(QStringLiteral("Schlüssel kann nicht abgeleitet werden"));
+    cache.insert(id, k);
+    return Key{k};
+}
+
+static QByteArray seal(const Key& key, const QByteArray& plain) {
+    QByteArray out(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES,
+                   Qt::Uninitialized);
+    auto* nonce = reinterpret_cast<unsigned char*>(out.data());
+    randombytes_buf(nonce, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
+    unsigned long long clen = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, &clen,
+                                               reinterpret_cast<const unsigned char*>(plain.constData()),
+                                               size_t(plain.size()), nullptr, 0, nullptr, nonce,
+                                               reinterpret_cast<const unsigned char*>(key.bytes.constData()));
+    return out;
+}
+
+static bool open(const Key& key, const QByteArray& sealed, QByteArray& plain) {
+    const int nb = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+    if (sealed.size() < nb + int(crypto_aead_xchacha20poly1305_ietf_ABYTES)) return false;
+    plain.resize(sealed.size() - nb - crypto_aead_xchacha20poly1305_ietf_ABYTES);
+    unsigned long long plen = 0;
+    const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.constData());
+    return crypto_aead_xchacha20poly1305_ietf_decrypt(
+               reinterpret_cast<unsigned char*>(plain.data()), &plen, nullptr, nonce + nb,
+               size_t(sealed.size() - nb), nullptr, 0, nonce,
+               reinterpret_cast<const unsigned char*>(key.bytes.constData())) == 0;
+}
+
+QByteArray makeCheck(const Key& key) {
+    init();
+    return seal(key, kCheckText);
+}
+
+bool verifyCheck(const Key& key, const QByteArray& check) {
+    init();
+    QByteArray plain;
+    return open(key, check, plain) && plain == kCheckText;
+}
+
+QByteArray encrypt(const Key& key, const QVariant& v) {
+    init();
+    QByteArray plain;
+    QDataStream ds(&plain, QIODevice::WriteOnly);
+    switch (v.typeId()) {
+    case QMetaType::LongLong: case QMetaType::Int: case QMetaType::Bool:
+        ds << quint8(1) << v.toLongLong();
+        break;
+    case QMetaType::Double:
+        ds << quint8(2) << v.toDouble();
+        break;
+    case QMetaType::QByteArray:
+        ds << quint8(4) << v.toByteArray();
+        break;
+    default:
+        ds << quint8(3) << v.toString();
+    }
+    return seal(key, plain);
+}
+
+QVariant decrypt(const Key& key, const QByteArray& sealed) {
+    init();
+    QByteArray plain;
+    if (!open(key, sealed, plain)) throw Error(QStringLiteral("Falsches Tabellenpasswort"));
+    QDataStream ds(plain);
+    quint8 kind = 0;
+    ds >> kind;
+    switch (kind) {
+    case 1: { qint64 n; ds >> n; return QVariant(n); }
+    case 2: { double d; ds >> d; return QVariant(d); }
+    case 4: { QByteArray b; ds >> b; return QVariant(b); }
+    default: { QString s; ds >> s; return QVariant(s); }
+    }
+}
+
+} // namespace db::crypto

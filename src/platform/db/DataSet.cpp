@@ -1,0 +1,1208 @@
+#define SQLITE_ENABLE_COLUMN_METADATA 1
+#include "DataSet.h"
+#include "Crypto.h"
+#include "Database.h"
+#include "FilterText.h"
+#include "Sqlite.h"
+#include "SqlText.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace db {
+
+using sql::Stmt;
+
+class RowReader {
+public:
+    explicit RowReader(Stmt& s) : st(s) {}
+    Stmt& st;
+};
+
+namespace {
+
+QString germanFloat(double d) {
+    QString s = QString::number(d, 'g', 15);
+    s.replace(QLatin1Char('.'), QLatin1Char(','));
+    return s;
+}
+
+bool parseBool(const QString& s, bool& ok) {
+    const QString t = s.trimmed().toLower();
+    ok = true;
+    if (t == QLatin1String("true") || t == QLatin1String("t") || t == QLatin1String("1") || t == QLatin1String("ja") ||
+        t == QLatin1String("j") || t == QLatin1String("y") || t == QLatin1String("yes"))
+        return true;
+    if (t.isEmpty() || t == QLatin1String("false") || t == QLatin1String("f") || t == QLatin1String("0") ||
+        t == QLatin1String("nein") || t == QLatin1String("n") || t == QLatin1String("no"))
+        return false;
+    ok = false;
+    return false;
+}
+
+QDate parseDate(const QString& s) {
+    const QString t = s.trimmed();
+    for (const char* f : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd", "dd.MM.yy", "d.M.yy"}) {
+        QDate d = QDate::fromString(t, QLatin1String(f));
+        if (d.isValid()) {
+            if (QLatin1String(f).endsWith(QLatin1String(".yy")) && d.year() < 1950) d = d.addYears(100);
+            return d;
+        }
+    }
+    if (t.size() > 10 && (t[10] == QLatin1Char('T') || t[10] == QLatin1Char(' ')))
+        return QDate::fromString(t.left(10), Qt::ISODate);
+    return {};
+}
+
+QTime parseTime(const QString& s) {
+    const QString t = s.trimmed();
+    for (const char* f : {"HH:mm:ss", "H:mm:ss", "HH:mm", "H:mm"}) {
+        QTime x = QTime::fromString(t, QLatin1String(f));
+        if (x.isValid()) return x;
+    }
+    return {};
+}
+
+QDateTime parseDateTime(const QString& s) {
+    const QString t = s.trimmed();
+    for (const char* f : {"yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm",
+                          "d.M.yyyy H:mm:ss", "d.M.yyyy H:mm"}) {
+        QDateTime x = QDateTime::fromString(t, QLatin1String(f));
+        if (x.isValid()) return x;
+    }
+    QDate d = parseDate(t);
+    if (d.isValid()) return d.startOfDay();
+    return {};
+}
+
+bool isText(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
+
+} // namespace
+
+// ---- Field -------------------------------------------------------------------------------------
+
+QVariant Field::value() const { return m_owner->currentValue(m_index); }
+bool Field::isNull() const { return !value().isValid(); }
+
+QString Field::asString() const {
+    const QVariant v = value();
+    if (!v.isValid()) return QString();
+    switch (m_def.type) {
+    case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Float: return germanFloat(v.toDouble());
+    case FieldType::Date: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
+        return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    }
+    case FieldType::Blob: return QString::fromUtf8(v.toByteArray());
+    default: return v.toString();
+    }
+}
+
+qint64 Field::asLargeInt() const {
+    const QVariant v = value();
+    if (!v.isValid()) return 0;
+    switch (m_def.type) {
+    case FieldType::Float: return qRound64(v.toDouble());
+    case FieldType::Boolean: return v.toBool() ? 1 : 0;
+    case FieldType::String:
+    case FieldType::Memo: {
+        bool ok = false;
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty()) return 0;
+        qint64 n = s.toLongLong(&ok);
+        if (!ok) throw Error(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(v.toString()));
+        return n;
+    }
+    default: return v.toLongLong();
+    }
+}
+
+int Field::asInteger() const { return int(asLargeInt()); }
+
+double Field::asFloat() const {
+    const QVariant v = value();
+    if (!v.isValid()) return 0.0;
+    if (isText(m_def.type)) {
+        QString s = v.toString().trimmed();
+        if (s.isEmpty()) return 0.0;
+        bool ok = false;
+        double d = QLocale(QLocale::German).toDouble(s, &ok);
+        if (!ok) d = s.toDouble(&ok);
+        if (!ok) throw Error(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(s));
+        return d;
+    }
+    if (m_def.type == FieldType::Boolean) return v.toBool() ? 1.0 : 0.0;
+    return v.toDouble();
+}
+
+bool Field::asBoolean() const {
+    const QVariant v = value();
+    if (!v.isValid()) return false;
+    if (isText(m_def.type)) {
+        bool ok = false;
+        bool b = parseBool(v.toString(), ok);
+        if (!ok) throw Error(QStringLiteral("'%1' ist kein gültiger boolescher Wert").arg(v.toString()));
+        return b;
+    }
+    if (m_def.type == FieldType::Float) return v.toDouble() != 0.0;
+    return v.toBool();
+}
+
+QDate Field::asDate() const {
+    const QVariant v = value();
+    if (!v.isValid()) return {};
+    switch (m_def.type) {
+    case FieldType::Date: return v.toDate();
+    case FieldType::DateTime: return v.toDateTime().date();
+    case FieldType::String:
+    case FieldType::Memo: {
+        if (v.toString().trimmed().isEmpty()) return {};
+        QDate d = parseDate(v.toString());
+        if (!d.isValid()) throw Error(QStringLiteral("'%1' ist kein gültiges Datum").arg(v.toString()));
+        return d;
+    }
+    default: return {};
+    }
+}
+
+QTime Field::asTime() const {
+    const QVariant v = value();
+    if (!v.isValid()) return {};
+    if (m_def.type == FieldType::Time) return v.toTime();
+    if (m_def.type == FieldType::DateTime) return v.toDateTime().time();
+    if (isText(m_def.type)) return parseTime(v.toString());
+    return {};
+}
+
+QDateTime Field::asDateTime() const {
+    const QVariant v = value();
+    if (!v.isValid()) return {};
+    switch (m_def.type) {
+    case FieldType::DateTime: return v.toDateTime();
+    case FieldType::Date: return v.toDate().startOfDay();
+    case FieldType::Time: return QDateTime(QDate(1899, 12, 30), v.toTime());
+    default: return isText(m_def.type) ? parseDateTime(v.toString()) : QDateTime();
+    }
+}
+
+QVariant Field::convert(const QVariant& v) const {
+    if (!v.isValid() || v.isNull()) return QVariant();
+    const bool isStr = v.typeId() == QMetaType::QString;
+    const QString s = isStr ? v.toString() : QString();
+    switch (m_def.type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        if (v.typeId() == QMetaType::Double) return germanFloat(v.toDouble());
+        if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        return v.toString();
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc: {
+        if (v.typeId() == QMetaType::Double) return QVariant(qRound64(v.toDouble()));
+        if (v.typeId() == QMetaType::Bool) return QVariant(qint64(v.toBool() ? 1 : 0));
+        if (isStr) {
+            if (s.trimmed().isEmpty()) return QVariant();
+            bool ok = false;
+            qint64 n = s.trimmed().toLongLong(&ok);
+            if (!ok) throw Error(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(s));
+            return QVariant(n);
+        }
+        return QVariant(v.toLongLong());
+    }
+    case FieldType::Float: {
+        if (isStr) {
+            if (s.trimmed().isEmpty()) return QVariant();
+            bool ok = false;
+            double d = QLocale(QLocale::German).toDouble(s.trimmed(), &ok);
+            if (!ok) d = s.trimmed().toDouble(&ok);
+            if (!ok) throw Error(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(s));
+            return QVariant(d);
+        }
+        return QVariant(v.toDouble());
+    }
+    case FieldType::Boolean: {
+        if (isStr) {
+            bool ok = false;
+            bool b = parseBool(s, ok);
+            if (!ok) throw Error(QStringLiteral("'%1' ist kein gültiger boolescher Wert").arg(s));
+            return QVariant(b);
+        }
+        return QVariant(v.toBool());
+    }
+    case FieldType::Date: {
+        if (v.typeId() == QMetaType::QDate) return v.toDate().isValid() ? v : QVariant();
+        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().isValid() ? QVariant(v.toDateTime().date()) : QVariant();
+        if (s.trimmed().isEmpty()) return QVariant();
+        QDate d = parseDate(s);
+        if (!d.isValid()) throw Error(QStringLiteral("'%1' ist kein gültiges Datum").arg(s));
+        return QVariant(d);
+    }
+    case FieldType::Time: {
+        if (v.typeId() == QMetaType::QTime) return v.toTime().isValid() ? v : QVariant();
+        if (v.typeId() == QMetaType::QDateTime) return QVariant(v.toDateTime().time());
+        if (s.trimmed().isEmpty()) return QVariant();
+        QTime t = parseTime(s);
+        if (!t.isValid()) throw Error(QStringLiteral("'%1' ist keine gültige Uhrzeit").arg(s));
+        return QVariant(t);
+    }
+    case FieldType::DateTime: {
+        if (v.typeId() == QMetaType::QDateTime) {
+            QDateTime dt = v.toDateTime();
+            if (!dt.isValid()) return QVariant();
+            dt.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
+            return QVariant(dt);
+        }
+        if (v.typeId() == QMetaType::QDate) return v.toDate().isValid() ? QVariant(v.toDate().startOfDay()) : QVariant();
+        if (s.trimmed().isEmpty()) return QVariant();
+        QDateTime dt = parseDateTime(s);
+        if (!dt.isValid()) throw Error(QStringLiteral("'%1' ist kein gültiger Zeitpunkt").arg(s));
+        return QVariant(dt);
+    }
+    case FieldType::Blob:
+        return QVariant(v.toByteArray());
+    }
+    return v;
+}
+
+void Field::setValue(const QVariant& v) {
+    if (m_readOnly) throw Error(QStringLiteral("Feld '%1' kann nicht geändert werden").arg(m_def.name));
+    m_owner->setCurrentValue(m_index, convert(v));
+}
+
+void Field::setAsString(const QString& s) { setValue(QVariant(s)); }
+
+// ---- DataSet: set-up ---------------------------------------------------------------------------
+
+DataSet::DataSet(QObject* parent) : QObject(parent) {}
+
+DataSet::~DataSet() {
+    if (Database* d = m_db.data()) d->detach(this);
+}
+
+void DataSet::setDatabaseName(const QString& alias) {
+    if (alias == m_alias) return;
+    requireInactive("Datenbankname");
+    m_alias = alias;
+    m_db = nullptr;
+}
+
+void DataSet::setDatabase(Database* d) {
+    requireInactive("Datenbank");
+    m_db = d;
+    m_alias = d ? d->alias() : QString();
+}
+
+Database* DataSet::database() const { return m_db ? m_db.data() : Database::byAlias(m_alias); }
+
+Database* DataSet::resolve() const {
+    Database* d = database();
+    if (!d) throw Error(QStringLiteral("Datenbank '%1' nicht gefunden").arg(m_alias));
+    if (!d->isOpen()) throw Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(m_alias));
+    return d;
+}
+
+void DataSet::requireInactive(const char* what) const {
+    if (m_state != State::Inactive)
+        throw Error(QStringLiteral("%1 kann bei geöffneter Datenmenge nicht geändert werden").arg(QLatin1String(what)));
+}
+
+void DataSet::resetCursorData() {
+    m_fields.clear();
+    m_fieldIndex.clear();
+    m_columnNames.clear();
+    m_fetchColumn.clear();
+    m_count = 0;
+    m_pos = -1;
+    m_key = -1;
+    m_bof = m_eof = true;
+    m_stale = false;
+    m_materialized = false;
+    m_allKeys.clear();
+    m_blocks.clear();
+    m_rows.clear();
+    m_staticRows.clear();
+    m_buffer.clear();
+    m_modified.clear();
+    m_static = false;
+    m_live = false;
+    m_cryptKey = nullptr;
+}
+
+void DataSet::open() {
+    if (active()) return;
+    Database* d = resolve();
+    resetCursorData();
+    m_db = d;
+    m_src = makeSource();
+    m_base = m_src.base;
+    try {
+        if (m_src.staticSql.isEmpty()) {
+            try {
+                buildFields();
+                m_count = countWhere(condition(), {});
+            } catch (const Error&) {
+                // A statement the key reader cannot follow (a view, an alias in ORDER BY) is read whole.
+                if (m_src.fallbackSql.isEmpty()) throw;
+                resetCursorData();
+                m_src.staticSql = m_src.fallbackSql;
+                m_base.clear();
+            }
+        }
+        if (!m_src.staticSql.isEmpty()) {
+            openStatic();
+        } else {
+            if (!m_password.isEmpty() || d->isEncrypted(m_base)) m_cryptKey = d->tableKey(m_base, m_password);
+            m_live = m_src.live;
+            QStringList idents = sqltext::identifiers(m_src.where + QLatin1Char(' ') + m_filterText);
+            for (const auto& t : m_src.order) idents += sqltext::identifiers(t.expr);
+            m_conditionIdents = idents;
+            if (!m_src.lazy || m_cryptKey) materialize();
+        }
+    } catch (...) {
+        resetCursorData();
+        throw;
+    }
+    d->attach(this);
+    m_state = State::Browse;
+    setPosition(m_count > 0 ? 0 : -1, false);
+    m_bof = true;
+    emit opened();
+    emit stateChanged();
+    emit currentChanged();
+}
+
+void DataSet::close() {
+    if (!active()) return;
+    if (Database* d = m_db.data()) d->detach(this);
+    resetCursorData();
+    m_state = State::Inactive;
+    emit closed();
+    emit stateChanged();
+}
+
+void DataSet::buildFields() {
+    Database* d = m_db.data();
+    const QString sqlText =
+        QStringLiteral("SELECT rowid, %1 FROM %2 LIMIT 0").arg(m_src.select, m_src.from);
+    Stmt st(d->handle(), sqlText);
+    const FieldDefs tableDefs = m_base.isEmpty() ? FieldDefs() : d->fieldDefs(m_base);
+    QHash<QString, FieldDef> byName;
+    for (const FieldDef& f : tableDefs) byName.insert(f.name.toLower(), f);
+    for (const FieldDef& f : tableDefs) m_columnNames.insert(f.name.toLower(), f.name);
+    const int n = st.columnCount();
+    for (int c = 1; c < n; ++c) {
+        const QString name = st.columnName(c);
+        const char* origin = sqlite3_column_origin_name(st.raw(), c);
+        FieldDef def;
+        bool readOnly = true;
+        if (origin && byName.contains(QString::fromUtf8(origin).toLower())) {
+            def = byName.value(QString::fromUtf8(origin).toLower());
+            readOnly = false;
+        } else {
+            const char* decl = sqlite3_column_decltype(st.raw(), c);
+            def = fieldDefFromDeclared(name, decl ? QString::fromUtf8(decl) : QStringLiteral("TEXT"), false);
+        }
+        def.name = name;
+        if (m_fieldIndex.contains(name.toLower())) continue; // the first of equal names wins, as in the engine
+        const int idx = int(m_fields.size());
+        m_fields.push_back(std::make_unique<Field>(this, idx, def, readOnly || !m_src.live));
+        m_fieldIndex.insert(name.toLower(), idx);
+        m_fetchColumn.push_back(c);
+        // Keep writes going to the real column even under another result name.
+        if (origin) m_columnNames.insert(name.toLower(), QString::fromUtf8(origin));
+    }
+}
+
+void DataSet::openStatic() {
+    Database* d = m_db.data();
+    Stmt st(d->handle(), m_src.staticSql);
+    for (auto it = m_src.params.cbegin(); it != m_src.params.cend(); ++it) st.bind(it.key(), it.value());
+    const int n = st.columnCount();
+    auto defs = std::vector<FieldDef>(size_t(n));
+    std::vector<bool> typed(size_t(n), false);
+    for (int c = 0; c < n; ++c) {
+        const char* decl = sqlite3_column_decltype(st.raw(), c);
+        defs[size_t(c)] = fieldDefFromDeclared(st.columnName(c), decl ? QString::fromUtf8(decl) : QString(), false);
+        typed[size_t(c)] = decl != nullptr;
+    }
+    std::vector<std::vector<QVariant>> raw;
+    while (st.step()) {
+        auto r = std::vector<QVariant>(size_t(n));
+        for (int c = 0; c < n; ++c) {
+            r[size_t(c)] = st.value(c);
+            if (!typed[size_t(c)] && r[size_t(c)].isValid()) {
+                switch (st.columnType(c)) {
+                case SQLITE_INTEGER: defs[size_t(c)].type = FieldType::Integer; break;
+                case SQLITE_FLOAT: defs[size_t(c)].type = FieldType::Float; break;
+                case SQLITE_BLOB: defs[size_t(c)].type = FieldType::Blob; break;
+                default: defs[size_t(c)].type = FieldType::String;
+                }
+                typed[size_t(c)] = true;
+            }
+        }
+        raw.push_back(std::move(r));
+    }
+    for (int c = 0; c < n; ++c) {
+        const QString name = defs[size_t(c)].name;
+        if (m_fieldIndex.contains(name.toLower())) continue;
+        const int idx = int(m_fields.size());
+        m_fields.push_back(std::make_unique<Field>(this, idx, defs[size_t(c)], true));
+        m_fieldIndex.insert(name.toLower(), idx);
+        m_fetchColumn.push_back(c);
+    }
+    m_staticRows.reserve(raw.size());
+    for (auto& r : raw) {
+        Row row(m_fields.size());
+        for (size_t i = 0; i < m_fields.size(); ++i) row[i] = readStored(r[size_t(m_fetchColumn[i])], m_fields[i]->def());
+        m_staticRows.push_back(std::move(row));
+    }
+    m_static = true;
+    m_live = false;
+    m_materialized = true;
+    m_allKeys.resize(m_staticRows.size());
+    for (size_t i = 0; i < m_allKeys.size(); ++i) m_allKeys[i] = qint64(i);
+    m_count = qint64(m_staticRows.size());
+}
+
+Field* DataSet::findField(const QString& name) {
+    auto it = m_fieldIndex.find(name.toLower());
+    return it == m_fieldIndex.end() ? nullptr : m_fields[size_t(it.value())].get();
+}
+
+Field& DataSet::fieldByName(const QString& name) {
+    if (Field* f = findField(name)) return *f;
+    throw Error(QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+}
+
+QStringList DataSet::fieldNames() const {
+    QStringList out;
+    for (const auto& f : m_fields) out << f->fieldName();
+    return out;
+}
+
+// ---- conditions and key blocks -------------------------------------------------------------
+
+QString DataSet::condition(const QString& extra) const {
+    QStringList parts;
+    if (!m_src.where.trimmed().isEmpty()) parts << QLatin1Char('(') + m_src.where + QLatin1Char(')');
+    if (m_filtered && !m_filterText.trimmed().isEmpty()) {
+        const auto c = filtertext::translate(m_filterText, m_columnNames, m_filterOptions);
+        if (!c.sql.isEmpty()) parts << c.sql;
+    }
+    if (!extra.isEmpty()) parts << QLatin1Char('(') + extra + QLatin1Char(')');
+    return parts.join(QLatin1String(" AND "));
+}
+
+QString DataSet::orderBy() const {
+    QStringList t;
+    for (const auto& o : m_src.order) t << (o.expr + (o.desc ? QStringLiteral(" DESC") : QString()));
+    t << QStringLiteral("rowid");
+    return t.join(QLatin1String(", "));
+}
+
+QString DataSet::termList() const {
+    QString s = QStringLiteral("rowid");
+    for (const auto& o : m_src.order) s += QStringLiteral(", ") + o.expr;
+    return s;
+}
+
+namespace {
+void bindAll(Stmt& st, const QVariantMap& params) {
+    for (auto it = params.cbegin(); it != params.cend(); ++it) st.bind(it.key(), it.value());
+}
+} // namespace
+
+// Parameters of the filter text go with every statement that uses condition().
+static QVariantMap withFilterParams(const QVariantMap& base, const QString& filter, bool filtered,
+                                    const QHash<QString, QString>& cols, FilterOptions opts) {
+    QVariantMap p = base;
+    if (filtered && !filter.trimmed().isEmpty()) {
+        const auto c = filtertext::translate(filter, cols, opts);
+        for (int i = 0; i < c.values.size(); ++i) p.insert(QStringLiteral(":__f%1").arg(i), c.values[i]);
+    }
+    return p;
+}
+
+qint64 DataSet::countWhere(const QString& cond, const QVariantMap& extra) {
+    QString s = QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_src.from);
+    if (!cond.isEmpty()) s += QStringLiteral(" WHERE ") + cond;
+    Stmt st(m_db->handle(), s);
+    QVariantMap p = withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it) p.insert(it.key(), it.value());
+    bindAll(st, p);
+    st.step();
+    return st.int64(0);
+}
+
+QString DataSet::afterCondition(const QVariantList& vals, qint64 key, bool after, QVariantMap& params,
+                                bool orEqual) const {
+    QStringList ors;
+    QStringList eqs;
+    auto param = [&](const QVariant& v) {
+        const QString n = QStringLiteral(":__c%1").arg(params.size());
+        params.insert(n, v);
+        return n;
+    };
+    for (int i = 0; i < m_src.order.size(); ++i) {
+        const auto& t = m_src.order[i];
+        const QVariant& v = vals.value(i);
+        const bool nul = !v.isValid() || v.isNull();
+        const bool ascending = t.desc ? !after : after; // "greater" in storage terms
+        QString cmp;
+        if (ascending) cmp = nul ? QStringLiteral("(%1) IS NOT NULL").arg(t.expr) : QStringLiteral("(%1) > %2").arg(t.expr, param(v));
+        else cmp = nul ? QStringLiteral("0") : QStringLiteral("((%1) < %2 OR (%1) IS NULL)").arg(t.expr, param(v));
+        if (cmp != QLatin1String("0"))
+            ors << (eqs.isEmpty() ? cmp : QStringLiteral("(%1 AND %2)").arg(eqs.join(QLatin1String(" AND ")), cmp));
+        eqs << (nul ? QStringLiteral("(%1) IS NULL").arg(t.expr) : QStringLiteral("(%1) IS %2").arg(t.expr, param(v)));
+    }
+    const QString k = QString::number(key);
+    QString last = after ? (orEqual ? QStringLiteral("rowid >= ") : QStringLiteral("rowid > ")) + k
+                         : (orEqual ? QStringLiteral("rowid <= ") : QStringLiteral("rowid < ")) + k;
+    ors << (eqs.isEmpty() ? last : QStringLiteral("(%1 AND %2)").arg(eqs.join(QLatin1String(" AND ")), last));
+    QString cond = QStringLiteral("(") + ors.join(QLatin1String(" OR ")) + QStringLiteral(")");
+    // A plain lower bound on the first term lets the engine seek in its index.
+    if (after && !m_src.order.isEmpty() && !m_src.order[0].desc && vals.value(0).isValid() && !vals.value(0).isNull())
+        cond = QStringLiteral("(%1) >= %2 AND %3").arg(m_src.order[0].expr, param(vals.value(0)), cond);
+    if (after && m_src.order.isEmpty()) cond = last;
+    return cond;
+}
+
+void DataSet::loadBlock(qint64 b) {
+    QVariantMap params = withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
+    QString extra;
+    bool continuation = false;
+    if (b > 0) {
+        auto prev = m_blocks.find(b - 1);
+        if (prev != m_blocks.end() && qint64(prev->second.keys.size()) == m_page) {
+            extra = afterCondition(prev->second.lastVals, prev->second.keys.back(), true, params, false);
+            continuation = true;
+        }
+    }
+    QString s = QStringLiteral("SELECT %1 FROM %2").arg(termList(), m_src.from);
+    const QString cond = condition(extra);
+    if (!cond.isEmpty()) s += QStringLiteral(" WHERE ") + cond;
+    s += QStringLiteral(" ORDER BY ") + orderBy() + QStringLiteral(" LIMIT %1").arg(m_page);
+    if (!continuation) s += QStringLiteral(" OFFSET %1").arg(b * m_page);
+    Stmt st(m_db->handle(), s);
+    bindAll(st, params);
+    Block blk;
+    const int terms = int(m_src.order.size());
+    QVariantList vals;
+    while (st.step()) {
+        blk.keys.push_back(st.int64(0));
+        vals.clear();
+        for (int i = 0; i < terms; ++i) vals << st.value(i + 1);
+        if (blk.keys.size() == 1) blk.firstVals = vals;
+    }
+    blk.lastVals = vals;
+    m_blocks[b] = std::move(blk);
+}
+
+qint64 DataSet::keyAt(qint64 pos) {
+    if (pos < 0 || pos >= m_count) return -1;
+    if (m_materialized) return pos < qint64(m_allKeys.size()) ? m_allKeys[size_t(pos)] : -1;
+    const qint64 b = pos / m_page;
+    auto it = m_blocks.find(b);
+    if (it == m_blocks.end()) {
+        loadBlock(b);
+        it = m_blocks.find(b);
+    }
+    const qint64 i = pos % m_page;
+    return i < qint64(it->second.keys.size()) ? it->second.keys[size_t(i)] : -1;
+}
+
+void DataSet::materialize() {
+    if (m_materialized || m_static) return;
+    QString s = QStringLiteral("SELECT rowid FROM %1").arg(m_src.from);
+    const QString cond = condition();
+    if (!cond.isEmpty()) s += QStringLiteral(" WHERE ") + cond;
+    s += QStringLiteral(" ORDER BY ") + orderBy();
+    Stmt st(m_db->handle(), s);
+    bindAll(st, withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions));
+    std::vector<qint64> keys;
+    keys.reserve(size_t(qMax<qint64>(m_count, 0)));
+    while (st.step()) keys.push_back(st.int64(0));
+    m_allKeys = std::move(keys);
+    m_materialized = true;
+    m_blocks.clear();
+    m_count = qint64(m_allKeys.size());
+    if (m_key >= 0) {
+        auto it = std::find(m_allKeys.begin(), m_allKeys.end(), m_key);
+        if (it != m_allKeys.end()) m_pos = it - m_allKeys.begin();
+        else {
+            m_pos = qMin(m_pos, m_count - 1);
+            m_key = keyAt(m_pos);
+        }
+    }
+}
+
+QVariantList DataSet::orderValues(qint64 key) {
+    QVariantList out;
+    if (m_src.order.isEmpty()) return out;
+    QStringList exprs;
+    for (const auto& t : m_src.order) exprs << t.expr;
+    Stmt st(m_db->handle(), QStringLiteral("SELECT 1, %1 FROM %2 WHERE rowid = %3")
+                                .arg(exprs.join(QLatin1String(", ")), m_src.from, QString::number(key)));
+    bindAll(st, m_src.params);
+    if (!st.step()) throw Error(QStringLiteral("Datensatz nicht gefunden"));
+    for (int i = 0; i < exprs.size(); ++i) out << st.value(i + 1);
+    return out;
+}
+
+void DataSet::ensureFresh() {
+    if (!m_stale || m_static) return;
+    m_stale = false;
+    m_materialized = false;
+    m_allKeys.clear();
+    m_blocks.clear();
+    m_count = countWhere(condition(), {});
+    qint64 pos = -1;
+    if (m_count > 0) {
+        pos = qBound<qint64>(0, m_pos, m_count - 1);
+        if (m_key >= 0) {
+            try {
+                QVariantMap extra;
+                const QString before = afterCondition(orderValues(m_key), m_key, false, extra, false);
+                pos = qMin(countWhere(condition(before), extra), m_count - 1);
+            } catch (const Error&) {
+                // The record is gone: stay at the same position.
+            }
+        }
+    }
+    if (!m_src.lazy) materialize();
+    m_pos = pos;
+    m_key = keyAt(pos);
+    emit layoutChanged();
+}
+
+void DataSet::setPosition(qint64 pos, bool notify) {
+    m_pos = (m_count > 0) ? qBound<qint64>(0, pos, m_count - 1) : -1;
+    m_key = keyAt(m_pos);
+    m_bof = m_pos <= 0;
+    m_eof = m_count == 0;
+    if (notify) emit currentChanged();
+}
+
+// ---- navigation -------------------------------------------------------------------------------
+
+void DataSet::checkBrowse(const char* what) {
+    if (!active()) throw Error(QStringLiteral("Operation nicht möglich: Datenmenge ist geschlossen (%1)").arg(QLatin1String(what)));
+    if (m_state == State::Edit || m_state == State::Insert) post();
+    ensureFresh();
+}
+
+void DataSet::first() {
+    checkBrowse("First");
+    setPosition(0);
+    m_bof = true;
+    m_eof = m_count == 0;
+}
+
+void DataSet::last() {
+    checkBrowse("Last");
+    setPosition(m_count - 1);
+    m_eof = true;
+    m_bof = m_count == 0;
+}
+
+void DataSet::next() {
+    checkBrowse("Next");
+    if (m_pos + 1 < m_count) {
+        setPosition(m_pos + 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void DataSet::prior() {
+    checkBrowse("Prior");
+    if (m_pos > 0) {
+        setPosition(m_pos - 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+int DataSet::moveBy(int distance) {
+    checkBrowse("MoveBy");
+    const qint64 target = qBound<qint64>(0, m_pos + distance, qMax<qint64>(m_count - 1, 0));
+    const int moved = int(target - m_pos);
+    setPosition(target);
+    m_bof = distance < 0 && moved != distance;
+    m_eof = (distance > 0 && moved != distance) || m_count == 0;
+    return moved;
+}
+
+bool DataSet::isEmpty() { return recordCount() == 0; }
+
+int DataSet::recordCount() {
+    if (!active()) return 0;
+    ensureFresh();
+    return int(m_count);
+}
+
+int DataSet::recNo() {
+    if (!active()) return 0;
+    ensureFresh();
+    return int(m_pos + 1);
+}
+
+void DataSet::setRecNo(int recNo) {
+    checkBrowse("RecNo");
+    setPosition(recNo - 1);
+    m_bof = m_pos <= 0;
+    m_eof = m_count == 0;
+}
+
+void DataSet::refresh() {
+    if (!active()) return;
+    if (m_state == State::Edit || m_state == State::Insert) post();
+    if (m_static) {
+        const qint64 pos = m_pos;
+        m_staticRows.clear();
+        m_fields.clear();
+        m_fieldIndex.clear();
+        m_fetchColumn.clear();
+        openStatic();
+        setPosition(pos);
+        emit layoutChanged();
+        return;
+    }
+    m_rows.clear();
+    m_stale = true;
+    ensureFresh();
+    emit currentChanged();
+}
+
+// ---- rows ---------------------------------------------------------------------------------------
+
+QVariant DataSet::readStored(const QVariant& stored, const FieldDef& def) const {
+    QVariant v = stored;
+    if (!v.isValid() || v.isNull()) return QVariant();
+    if (m_cryptKey && v.typeId() == QMetaType::QByteArray && def.type != FieldType::AutoInc)
+        v = crypto::decrypt(*m_cryptKey, v.toByteArray());
+    switch (def.type) {
+    case FieldType::String:
+    case FieldType::Memo: return v.toString();
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc: return QVariant(v.toLongLong());
+    case FieldType::Float: return QVariant(v.toDouble());
+    case FieldType::Boolean:
+        if (v.typeId() == QMetaType::QString) {
+            bool ok = false;
+            return QVariant(parseBool(v.toString(), ok));
+        }
+        return QVariant(v.toLongLong() != 0);
+    case FieldType::Date: {
+        QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Time: {
+        QTime t = parseTime(v.toString());
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case FieldType::DateTime: {
+        QDateTime dt = parseDateTime(v.toString());
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case FieldType::Blob: return QVariant(v.toByteArray());
+    }
+    return v;
+}
+
+QVariant DataSet::toStored(const QVariant& v, const FieldDef& def) const {
+    if (!v.isValid() || v.isNull()) return QVariant();
+    QVariant out;
+    switch (def.type) {
+    case FieldType::String:
+    case FieldType::Memo: {
+        QString s = v.toString();
+        // Texts longer than the column are cut, as the engine always did.
+        if (def.type == FieldType::String && def.size > 0 && s.size() > def.size) s.truncate(def.size);
+        out = s;
+        break;
+    }
+    case FieldType::Boolean: out = QVariant(qint64(v.toBool() ? 1 : 0)); break;
+    case FieldType::Date: out = v.toDate().toString(Qt::ISODate); break;
+    case FieldType::Time: out = v.toTime().toString(QStringLiteral("HH:mm:ss")); break;
+    case FieldType::DateTime: out = v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); break;
+    default: out = v;
+    }
+    if (m_cryptKey && def.type != FieldType::AutoInc) return QVariant(crypto::encrypt(*m_cryptKey, out));
+    return out;
+}
+
+void DataSet::fetchRows(const std::vector<qint64>& keys) {
+    if (keys.empty()) return;
+    QStringList ks;
+    for (qint64 k : keys) ks << QString::number(k);
+    Stmt st(m_db->handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                                .arg(m_src.select, m_src.from, ks.join(QLatin1Char(','))));
+    bindAll(st, m_src.params);
+    if (m_rows.size() > 8192) m_rows.clear();
+    while (st.step()) {
+        Row r(m_fields.size());
+        for (size_t i = 0; i < m_fields.size(); ++i) r[i] = readStored(st.value(m_fetchColumn[i]), m_fields[i]->def());
+        m_rows.insert(st.int64(0), std::move(r));
+    }
+    // Rows removed meanwhile by another workstation read as empty.
+    for (qint64 k : keys)
+        if (!m_rows.contains(k)) m_rows.insert(k, Row(m_fields.size()));
+}
+
+const DataSet::Row* DataSet::rowFor(qint64 key, qint64 posHint) {
+    if (key < 0) return nullptr;
+    if (m_static) return key < qint64(m_staticRows.size()) ? &m_staticRows[size_t(key)] : nullptr;
+    auto it = m_rows.find(key);
+    if (it != m_rows.end()) return &it.value();
+    std::vector<qint64> keys{key};
+    const qint64 batch = 64;
+    for (qint64 p = posHint + 1; p >= 0 && p < qMin(m_count, posHint + batch); ++p) {
+        const qint64 k = keyAt(p);
+        if (k < 0) break;
+        if (!m_rows.contains(k)) keys.push_back(k);
+    }
+    fetchRows(keys);
+    it = m_rows.find(key);
+    return it == m_rows.end() ? nullptr : &it.value();
+}
+
+const DataSet::Row* DataSet::currentRow() {
+    ensureFresh();
+    return rowFor(m_key, m_pos);
+}
+
+QVariant DataSet::currentValue(int i) {
+    if (!active()) throw Error(QStringLiteral("Datenmenge ist geschlossen"));
+    if (m_state == State::Edit || m_state == State::Insert) return m_buffer[size_t(i)];
+    const Row* r = currentRow();
+    return r ? (*r)[size_t(i)] : QVariant();
+}
+
+void DataSet::setCurrentValue(int i, const QVariant& v) {
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw Error(QStringLiteral("Datenmenge befindet sich nicht im Bearbeitungs- oder Einfügemodus"));
+    m_buffer[size_t(i)] = v;
+    m_modified[size_t(i)] = true;
+}
+
+QVariant DataSet::valueAt(int pos, int fieldIndex) {
+    if (!active() || fieldIndex < 0 || fieldIndex >= fieldCount()) return QVariant();
+    ensureFresh();
+    if ((m_state == State::Edit) && pos == m_pos) return m_buffer[size_t(fieldIndex)];
+    const Row* r = rowFor(keyAt(pos), pos);
+    return r ? (*r)[size_t(fieldIndex)] : QVariant();
+}
+
+qint64 DataSet::memoryHeld() const {
+    qint64 bytes = qint64(m_allKeys.capacity()) * 8;
+    for (const auto& b : m_blocks) bytes += qint64(b.second.keys.capacity()) * 8 + 64;
+    bytes += qint64(m_rows.size()) * qint64(m_fields.size()) * 48;
+    bytes += qint64(m_staticRows.size()) * qint64(m_fields.size()) * 48;
+    return bytes;
+}
+
+// ---- editing ------------------------------------------------------------------------------------
+
+void DataSet::setState(State s) {
+    if (m_state == s) return;
+    m_state = s;
+    emit stateChanged();
+}
+
+void DataSet::edit() {
+    if (!active()) throw Error(QStringLiteral("Datenmenge ist geschlossen"));
+    if (m_state == State::Edit || m_state == State::Insert) return;
+    if (!m_live) throw Error(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden"));
+    ensureFresh();
+    if (m_count == 0) {
+        append();
+        return;
+    }
+    const Row* r = currentRow();
+    m_buffer = r ? *r : Row(m_fields.size());
+    m_modified.assign(m_fields.size(), false);
+    setState(State::Edit);
+}
+
+void DataSet::append() {
+    if (!active()) throw Error(QStringLiteral("Datenmenge ist geschlossen"));
+    if (!m_live) throw Error(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden"));
+    if (m_state == State::Edit || m_state == State::Insert) post();
+    m_buffer.assign(m_fields.size(), QVariant());
+    m_modified.assign(m_fields.size(), false);
+    setState(State::Insert);
+}
+
+void DataSet::cancel() {
+    if (m_state != State::Edit && m_state != State::Insert) return;
+    m_buffer.clear();
+    m_modified.clear();
+    setState(State::Browse);
+    emit currentChanged();
+}
+
+void DataSet::post() {
+    if (m_state != State::Edit && m_state != State::Insert) return;
+    Database* d = m_db.data();
+    QStringList cols, changed;
+    QVariantList vals;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (!m_modified[i] || m_fields[i]->readOnly()) continue;
+        const QString col = m_columnNames.value(m_fields[i]->fieldName().toLower(), m_fields[i]->fieldName());
+        cols << col;
+        changed << col.toLower();
+        vals << toStored(m_buffer[i], m_fields[i]->def());
+    }
+    if (m_state == State::Edit) {
+        if (cols.isEmpty()) {
+            setState(State::Browse);
+            return;
+        }
+        if (isQuery()) materialize();
+        d->aboutToWrite(m_base, this);
+        QStringList sets;
+        for (int i = 0; i < cols.size(); ++i) sets << sql::quote(cols[i]) + QStringLiteral(" = ?");
+        Stmt st(d->handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = %3")
+                                 .arg(sql::quote(m_base), sets.join(QLatin1String(", ")), QString::number(m_key)));
+        for (int i = 0; i < vals.size(); ++i) st.bind(i + 1, vals[i]);
+        st.step();
+        m_rows.remove(m_key);
+        const qint64 key = m_key;
+        m_buffer.clear();
+        m_modified.clear();
+        setState(State::Browse);
+        d->written(m_base, this, changed, false, key);
+        if (!isQuery()) {
+            for (const QString& c : changed)
+                if (m_conditionIdents.contains(c)) m_stale = true;
+        }
+        emit rowChanged(key);
+        emit currentChanged();
+        return;
+    }
+    // Insert
+    if (isQuery()) materialize();
+    d->aboutToWrite(m_base, this);
+    QString s;
+    if (cols.isEmpty()) {
+        s = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql::quote(m_base));
+    } else {
+        QStringList q, marks;
+        for (const QString& c : cols) {
+            q << sql::quote(c);
+            marks << QStringLiteral("?");
+        }
+        s = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(sql::quote(m_base), q.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    }
+    Stmt st(d->handle(), s);
+    for (int i = 0; i < vals.size(); ++i) st.bind(i + 1, vals[i]);
+    st.step();
+    const qint64 key = sqlite3_last_insert_rowid(d->handle());
+    m_buffer.clear();
+    m_modified.clear();
+    setState(State::Browse);
+    d->written(m_base, this, changed, true, key);
+    m_key = key;
+    if (isQuery()) {
+        m_allKeys.push_back(key);
+        m_count = qint64(m_allKeys.size());
+        m_pos = m_count - 1;
+    } else {
+        m_stale = true;
+    }
+    m_bof = m_eof = false;
+    emit layoutChanged();
+    emit currentChanged();
+}
+
+void DataSet::del() {
+    if (!active()) throw Error(QStringLiteral("Datenmenge ist geschlossen"));
+    if (m_state == State::Insert) {
+        cancel();
+        return;
+    }
+    if (!m_live) throw Error(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden"));
+    m_state = State::Browse;
+    ensureFresh();
+    if (m_count == 0 || m_key < 0)
+        throw Error(QStringLiteral("Operation bei leerer Datenmenge nicht möglich"));
+    materialize();
+    Database* d = m_db.data();
+    d->aboutToWrite(m_base, this);
+    Stmt st(d->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = %2").arg(sql::quote(m_base), QString::number(m_key)));
+    st.step();
+    const qint64 key = m_key;
+    m_rows.remove(key);
+    if (m_pos >= 0 && m_pos < qint64(m_allKeys.size())) m_allKeys.erase(m_allKeys.begin() + m_pos);
+    m_count = qint64(m_allKeys.size());
+    d->written(m_base, this, {}, true, key);
+    setPosition(qMin(m_pos, m_count - 1), false);
+    m_eof = m_count == 0;
+    emit layoutChanged();
+    emit currentChanged();
+}
+
+// ---- searching and filtering ----------------------------------------------------------------------
+
+bool DataSet::locate(const QString& fields, const QVariant& values, LocateOptions options) {
+    checkBrowse("Locate");
+    const QStringList names = fields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QVariantList vals = names.size() > 1 ? values.toList() : QVariantList{values};
+    if (vals.size() != names.size()) throw Error(QStringLiteral("Anzahl der Suchwerte passt nicht"));
+    if (m_static) {
+        for (qint64 p = 0; p < m_count; ++p) {
+            bool all = true;
+            for (int i = 0; i < names.size() && all; ++i) {
+                Field& f = fieldByName(names[i].trimmed());
+                QVariant have = m_staticRows[size_t(p)][size_t(f.index())];
+                QVariant want = f.convert(vals[i]);
+                if (isText(f.dataType())) {
+                    QString a = have.toString(), b = want.toString();
+                    if (options & loCaseInsensitive) { a = sql::fold(a); b = sql::fold(b); }
+                    all = (options & loPartialKey) ? a.startsWith(b) : a == b;
+                } else {
+                    all = have == want;
+                }
+            }
+            if (all) {
+                setPosition(p);
+                m_bof = m_eof = false;
+                return true;
+            }
+        }
+        return false;
+    }
+    QVariantMap params;
+    QStringList conds;
+    for (int i = 0; i < names.size(); ++i) {
+        Field& f = fieldByName(names[i].trimmed());
+        const QString col = m_columnNames.contains(f.fieldName().toLower())
+                                ? sql::quote(m_columnNames.value(f.fieldName().toLower()))
+                                : sql::quote(f.fieldName());
+        const QString p = QStringLiteral(":__l%1").arg(i);
+        QVariant v = f.convert(vals[i]);
+        if (m_cryptKey) throw Error(QStringLiteral("Suche in verschlüsselter Tabelle nicht möglich"));
+        if (isText(f.dataType())) {
+            const QString text = v.toString();
+            params.insert(p, text);
+            if (options & loPartialKey)
+                conds << ((options & loCaseInsensitive) ? QStringLiteral("bvstarts(%1, %2)").arg(col, p)
+                                                        : QStringLiteral("substr(%1, 1, length(%2)) = %2").arg(col, p));
+            else if (text.isEmpty())
+                conds << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(col);
+            else
+                conds << ((options & loCaseInsensitive) ? QStringLiteral("bvfold(%1) = bvfold(%2)").arg(col, p)
+                                                        : QStringLiteral("%1 = %2").arg(col, p));
+        } else if (!v.isValid()) {
+            conds << QStringLiteral("%1 IS NULL").arg(col);
+        } else {
+            params.insert(p, toStored(v, f.def()));
+            conds << QStringLiteral("%1 = %2").arg(col, p);
+        }
+    }
+    QString s = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
+                    .arg(m_src.from, condition(conds.join(QLatin1String(" AND "))), orderBy());
+    Stmt st(m_db->handle(), s);
+    QVariantMap all = withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) all.insert(it.key(), it.value());
+    bindAll(st, all);
+    if (!st.step()) return false;
+    return findKey(st.int64(0));
+}
+
+bool DataSet::findKey(qint64 key) {
+    checkBrowse("FindKey");
+    qint64 pos = -1;
+    if (m_materialized) {
+        auto it = std::find(m_allKeys.begin(), m_allKeys.end(), key);
+        if (it == m_allKeys.end()) return false;
+        pos = it - m_allKeys.begin();
+    } else {
+        QVariantList vals;
+        try {
+            vals = orderValues(key);
+        } catch (const Error&) {
+            return false;
+        }
+        QVariantMap extra;
+        const QString before = afterCondition(vals, key, false, extra, false);
+        // The record must pass the cursor's own condition too.
+        QVariantMap none;
+        if (countWhere(condition(QStringLiteral("rowid = %1").arg(key)), none) == 0) return false;
+        pos = countWhere(condition(before), extra);
+    }
+    m_pos = pos;
+    m_key = key;
+    m_bof = m_eof = false;
+    emit currentChanged();
+    return true;
+}
+
+void DataSet::setFilter(const QString& text) {
+    if (text == m_filterText) return;
+    m_filterText = text;
+    if (active() && m_filtered && !m_static) {
+        // Check the text before the cursor relies on it.
+        if (!text.trimmed().isEmpty()) filtertext::translate(text, m_columnNames, m_filterOptions);
+        m_rows.clear();
+        m_stale = true;
+        ensureFresh();
+        setPosition(0);
+    }
+}
+
+void DataSet::setFiltered(bool on) {
+    if (on == m_filtered) return;
+    if (on && active() && !m_filterText.trimmed().isEmpty())
+        filtertext::translate(m_filterText, m_columnNames, m_filterOptions);
+    m_filtered = on;
+    if (active() && !m_static) {
+        m_stale = true;
+        m_conditionIdents += sqltext::identifiers(m_filterText);
+        ensureFresh();
+        setPosition(0);
+    }
+}
+
+void DataSet::setFilterOptions(FilterOptions o) {
+    m_filterOptions = o;
+    if (active() && m_filtered && !m_static) {
+        m_stale = true;
+        ensureFresh();
+        setPosition(0);
+    }
+}
+
+// ---- writes by other cursors ----------------------------------------------------------------------
+
+void DataSet::foreignWriteComing() {
+    if (active() && isQuery() && !m_static) materialize();
+}
+
+void DataSet::foreignWriteDone(const QStringList& changedFields, bool rowsAddedOrRemoved, qint64 key) {
+    if (!active() || m_static) return;
+    if (key >= 0) m_rows.remove(key);
+    else m_rows.clear();
+    if (!isQuery()) {
+        bool moves = rowsAddedOrRemoved || key < 0;
+        for (const QString& c : changedFields)
+            if (m_conditionIdents.contains(c)) moves = true;
+        if (moves) m_stale = true;
+    }
+    if (m_stale) emit layoutChanged();
+    else emit rowChanged(key);
+}
+
+} // namespace db

@@ -1,0 +1,242 @@
+#pragma once
+#include "Error.h"
+#include "Types.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QTime>
+#include <QVariant>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class Database;
+class DataSet;
+namespace crypto { struct Key; }
+
+// One column of an open table or query; reads and writes the current record.
+class Field {
+public:
+    Field(DataSet* owner, int index, const FieldDef& def, bool readOnly)
+        : m_owner(owner), m_index(index), m_def(def), m_readOnly(readOnly) {}
+
+    QString fieldName() const { return m_def.name; }
+    FieldType dataType() const { return m_def.type; }
+    int size() const { return m_def.size; }
+    int index() const { return m_index; }
+    bool readOnly() const { return m_readOnly; }
+    const FieldDef& def() const { return m_def; }
+
+    QVariant value() const; // null QVariant for NULL; QDate/QTime/QDateTime/bool/qint64/double/QString/QByteArray
+    bool isNull() const;
+    QString asString() const;      // dates as dd.MM.yyyy, booleans "True"/"False", floats with a comma
+    int asInteger() const;         // throws Error when a text is no integer
+    qint64 asLargeInt() const;
+    double asFloat() const;
+    bool asBoolean() const;
+    QDate asDate() const;
+    QTime asTime() const;
+    QDateTime asDateTime() const;
+
+    void setValue(const QVariant& v); // converts to the field's type; throws when the record is not in edit mode
+    void setAsString(const QString& s);
+    void setAsInteger(qint64 n) { setValue(QVariant(n)); }
+    void setAsFloat(double d) { setValue(QVariant(d)); }
+    void setAsBoolean(bool b) { setValue(QVariant(b)); }
+    void setAsDate(const QDate& d) { setValue(d.isValid() ? QVariant(d) : QVariant()); }
+    void setAsDateTime(const QDateTime& d) { setValue(d.isValid() ? QVariant(d) : QVariant()); }
+    void clear() { setValue(QVariant()); }
+
+    // Converts any value to this field's stored type (the rules of setValue), without writing it.
+    QVariant convert(const QVariant& v) const;
+
+private:
+    DataSet* m_owner;
+    int m_index;
+    FieldDef m_def;
+    bool m_readOnly;
+};
+
+// A cursor over rows of one database: the common part of Table and Query.
+// Rows are found by key (the SQLite rowid) in the order of the source and fetched on demand in pages.
+class DataSet : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    explicit DataSet(QObject* parent = nullptr);
+    ~DataSet() override;
+
+    // The database by alias (resolved when opening) or directly.
+    void setDatabaseName(const QString& alias);
+    QString databaseName() const { return m_alias; }
+    void setDatabase(Database* d);
+    Database* database() const;
+
+    void open();
+    void close();
+    void setActive(bool on) { on ? open() : close(); }
+    bool active() const { return m_state != State::Inactive; }
+    State state() const { return m_state; }
+
+    void first();
+    void last();
+    void next();
+    void prior();
+    int moveBy(int distance);
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty();
+    int recordCount();
+    int recNo();               // 1-based; 0 when empty
+    void setRecNo(int recNo);  // 1-based
+    void refresh();            // reads keys and rows again, stays on the current record where it still exists
+
+    int fieldCount() const { return int(m_fields.size()); }
+    Field& field(int i) { return *m_fields.at(size_t(i)); }
+    Field& fieldByName(const QString& name); // throws Error("Feld '...' nicht gefunden")
+    Field* findField(const QString& name);
+    QStringList fieldNames() const;
+
+    void edit();
+    void append();
+    void insert() { append(); }
+    void post();
+    void cancel();
+    void del(); // "Delete"
+
+    // Positions on the first record (in the cursor's order) whose field(s) match; keeps the position when none does.
+    // Several fields are separated by ';' and take a QVariantList.
+    bool locate(const QString& fields, const QVariant& values, LocateOptions options = 0);
+    bool findKey(qint64 key); // positions on the record with this key
+
+    void setFilter(const QString& text);
+    QString filter() const { return m_filterText; }
+    void setFiltered(bool on);
+    bool filtered() const { return m_filtered; }
+    void setFilterOptions(FilterOptions o);
+    FilterOptions filterOptions() const { return m_filterOptions; }
+
+    bool canModify() const { return m_live; }
+    qint64 currentKey() const { return m_key; }
+    QString baseTable() const { return m_base; }
+
+    // Value of field i of the row at 0-based position pos (for grids); does not move the cursor.
+    QVariant valueAt(int pos, int fieldIndex);
+    // Rows fetched at a time (list setting "Anz. Adressen einlesen").
+    void setPageSize(int n) { m_page = qMax(16, n); }
+
+    // Called by the database when another cursor writes to the same table.
+    void foreignWriteComing();
+    void foreignWriteDone(const QStringList& changedFields, bool rowsAddedOrRemoved, qint64 key);
+    // Test aid: rows and key blocks held in memory.
+    qint64 memoryHeld() const;
+
+signals:
+    void opened();
+    void closed();
+    void currentChanged();  // the current record changed
+    void layoutChanged();   // keys were read again: positions may differ
+    void rowChanged(qint64 key);
+    void stateChanged();
+
+protected:
+    // What the cursor reads: filled by Table and Query when opening.
+    struct Source {
+        QString from;     // FROM text
+        QString base;     // base table name (empty for result sets)
+        QString where;    // condition text, may use named parameters
+        QVariantMap params;
+        struct Term { QString expr; bool desc; };
+        QList<Term> order; // the key is always the last order term
+        QString select;   // select list for row fetches ("*" or expressions)
+        bool live = false;
+        bool lazy = true; // false: all keys are read at once (unusual ORDER BY)
+        QString staticSql; // result set: run as it stands and held in memory
+        QString fallbackSql; // used as staticSql when the live reading cannot be set up
+    };
+    virtual Source makeSource() = 0;
+    virtual bool isQuery() const = 0;
+    void requireInactive(const char* what) const;
+    const crypto::Key* m_cryptKey = nullptr;
+    QString m_password;
+    QString m_alias;
+    QPointer<Database> m_db;
+
+private:
+    friend class Field;
+    using Row = std::vector<QVariant>;
+    struct Block {
+        std::vector<qint64> keys;
+        QVariantList firstVals, lastVals;
+    };
+
+    Database* resolve() const;
+    void buildFields();
+    QString condition(const QString& extra = QString()) const;
+    QString orderBy() const;
+    QString termList() const;
+    // Key at position pos; -1 when beyond the data.
+    qint64 keyAt(qint64 pos);
+    void loadBlock(qint64 b);
+    void materialize();
+    void ensureFresh();
+    qint64 countWhere(const QString& cond, const QVariantMap& extra);
+    QVariantList orderValues(qint64 key);
+    QString afterCondition(const QVariantList& vals, qint64 key, bool after, QVariantMap& params, bool orEqual) const;
+    void setPosition(qint64 pos, bool notify = true);
+    const Row* currentRow();
+    const Row* rowFor(qint64 key, qint64 posHint);
+    void fetchRows(const std::vector<qint64>& keys);
+    Row decodeRow(class RowReader& r);
+    QVariant readStored(const QVariant& stored, const FieldDef& def) const;
+    QVariant toStored(const QVariant& v, const FieldDef& def) const;
+    void checkBrowse(const char* what);
+    void setState(State s);
+    void resetCursorData();
+    void openStatic();
+    QVariant currentValue(int i);
+    void setCurrentValue(int i, const QVariant& v);
+
+    State m_state = State::Inactive;
+    Source m_src;
+    QString m_base;
+    bool m_live = false;
+    bool m_static = false;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, int> m_fieldIndex;
+    QHash<QString, QString> m_columnNames; // lower -> declared, for filters
+    std::vector<int> m_fetchColumn;        // field -> column in row fetch statement
+
+    // Keys.
+    qint64 m_count = 0;
+    qint64 m_pos = -1;
+    qint64 m_key = -1;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_stale = false;
+    bool m_materialized = false;
+    std::vector<qint64> m_allKeys;
+    std::map<qint64, Block> m_blocks;
+    int m_page = 256;
+
+    // Rows.
+    QHash<qint64, Row> m_rows;
+    std::vector<Row> m_staticRows;
+
+    // Edit buffer.
+    Row m_buffer;
+    std::vector<bool> m_modified;
+
+    QString m_filterText;
+    bool m_filtered = false;
+    FilterOptions m_filterOptions = 0;
+    QStringList m_conditionIdents;
+};
+
+} // namespace db

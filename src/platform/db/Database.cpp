@@ -1,0 +1,437 @@
+#include "Database.h"
+#include "Crypto.h"
+#include "DataSet.h"
+#include "Sqlite.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <atomic>
+
+namespace db {
+
+using sql::quote;
+using sql::Stmt;
+
+namespace {
+QMutex registryMutex;
+QHash<QString, Database*>& registry() {
+    static QHash<QString, Database*> r;
+    return r;
+}
+std::atomic<int> connectionCounter{0};
+const char* kCryptTable = "__bv_crypt";
+} // namespace
+
+struct Database::KeyEntry {
+    QString table;
+    QString password;
+    crypto::Key key;
+};
+
+Database::Database(const QString& alias, QObject* parent) : QObject(parent) {
+    m_connectionName = QStringLiteral("bv%1").arg(++connectionCounter);
+    setAlias(alias);
+}
+
+Database::~Database() {
+    try {
+        close();
+    } catch (...) {
+    }
+    QMutexLocker lock(&registryMutex);
+    for (auto it = registry().begin(); it != registry().end();) {
+        if (it.value() == this) it = registry().erase(it);
+        else ++it;
+    }
+    qDeleteAll(m_keys);
+}
+
+void Database::setAlias(const QString& alias) {
+    QMutexLocker lock(&registryMutex);
+    if (!m_alias.isEmpty() && registry().value(m_alias.toUpper()) == this) registry().remove(m_alias.toUpper());
+    m_alias = alias;
+    if (!alias.isEmpty()) registry().insert(alias.toUpper(), this);
+}
+
+Database* Database::byAlias(const QString& alias) {
+    QMutexLocker lock(&registryMutex);
+    return registry().value(alias.toUpper(), nullptr);
+}
+
+void Database::setLocation(const QString& path) {
+    if (isOpen()) throw Error(QStringLiteral("Datenbank ist geöffnet"));
+    m_location = path;
+}
+
+void Database::open(bool mustExist) {
+    if (isOpen()) return;
+    if (m_location.isEmpty()) throw Error(QStringLiteral("Kein Datenbankpfad angegeben"));
+    const QFileInfo fi(m_location);
+    if (mustExist && !fi.exists()) throw Error(QStringLiteral("Datenbank %1 nicht gefunden").arg(m_location));
+    if (!fi.absoluteDir().exists()) throw Error(QStringLiteral("Verzeichnis %1 nicht gefunden").arg(fi.absolutePath()));
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        c.setDatabaseName(m_location);
+        c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
+        if (!c.open()) {
+            const QString msg = c.lastError().text();
+            c = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw Error(msg);
+        }
+        QVariant h = c.driver()->handle();
+        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) throw Error(QStringLiteral("Kein SQLite-Treiber"));
+        m_handle = *static_cast<sqlite3**>(h.data());
+    }
+    try {
+        sql::registerExtensions(m_handle);
+        // Shared folders: the classic journal, never WAL.
+        exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        // Reading the schema proves the file is a database.
+        scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+    } catch (...) {
+        m_handle = nullptr;
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        throw;
+    }
+}
+
+void Database::close() {
+    if (!isOpen()) return;
+    const auto cursors = m_cursors;
+    for (DataSet* ds : cursors) ds->close();
+    m_cursors.clear();
+    m_txDepth = 0;
+    m_handle = nullptr;
+    {
+        QSqlDatabase c = QSqlDatabase::database(m_connectionName, false);
+        c.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+void Database::checkOpen() const {
+    if (!m_handle) throw Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(m_alias));
+}
+
+static void bindParams(Stmt& st, const QVariantMap& named, const QVariantList& positional) {
+    for (int i = 0; i < positional.size(); ++i) st.bind(i + 1, positional[i]);
+    for (auto it = named.cbegin(); it != named.cend(); ++it) st.bind(it.key(), it.value());
+}
+
+int Database::exec(const QString& sqlText, const QVariantMap& named, const QVariantList& positional) {
+    checkOpen();
+    Stmt st(m_handle, sqlText);
+    bindParams(st, named, positional);
+    while (st.step()) {
+    }
+    return sqlite3_changes(m_handle);
+}
+
+QVariant Database::scalar(const QString& sqlText, const QVariantMap& named, const QVariantList& positional) {
+    checkOpen();
+    Stmt st(m_handle, sqlText);
+    bindParams(st, named, positional);
+    return st.step() ? st.value(0) : QVariant();
+}
+
+qint64 Database::lastInsertId() const { return m_handle ? sqlite3_last_insert_rowid(m_handle) : 0; }
+
+void Database::begin(bool immediate) {
+    checkOpen();
+    if (m_txDepth == 0) exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else exec(QStringLiteral("SAVEPOINT bv%1").arg(m_txDepth));
+    ++m_txDepth;
+}
+
+void Database::commit() {
+    checkOpen();
+    if (m_txDepth == 0) return;
+    --m_txDepth;
+    if (m_txDepth == 0) exec(QStringLiteral("COMMIT"));
+    else exec(QStringLiteral("RELEASE bv%1").arg(m_txDepth));
+}
+
+void Database::rollback() {
+    checkOpen();
+    if (m_txDepth == 0) return;
+    --m_txDepth;
+    if (m_txDepth == 0) exec(QStringLiteral("ROLLBACK"));
+    else {
+        exec(QStringLiteral("ROLLBACK TO bv%1").arg(m_txDepth));
+        exec(QStringLiteral("RELEASE bv%1").arg(m_txDepth));
+    }
+    for (DataSet* ds : m_cursors) ds->foreignWriteDone({}, true, -1);
+}
+
+// ---- catalogue -----------------------------------------------------------------------------------
+
+bool Database::tableExists(const QString& table) const {
+    checkOpen();
+    Stmt st(m_handle, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
+    st.bind(1, table);
+    return !table.isEmpty() && st.step();
+}
+
+QStringList Database::tableNames() const {
+    checkOpen();
+    Stmt st(m_handle, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                                     "ESCAPE '\\' AND name NOT LIKE '\\_\\_bv\\_%' ESCAPE '\\' ORDER BY name COLLATE BVDE"));
+    QStringList out;
+    while (st.step()) out << st.text(0);
+    return out;
+}
+
+static QString physicalIndexName(const QString& table, const QString& index) { return table + QLatin1Char('.') + index; }
+
+void Database::createIndex(const QString& table, const IndexDef& index) {
+    QStringList cols;
+    for (const QString& f : index.fields) {
+        const bool desc = f.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
+        cols << quote(desc ? f.left(f.size() - 5).trimmed() : f) + (desc ? QStringLiteral(" DESC") : QString());
+    }
+    exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+             .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quote(physicalIndexName(table, index.name)),
+                  quote(table), cols.join(QLatin1String(", "))));
+}
+
+void Database::createTable(const QString& table, const FieldDefs& fields, const IndexDefs& indexes,
+                           const QString& password) {
+    checkOpen();
+    if (table.trimmed().isEmpty()) throw Error(QStringLiteral("Kein Tabellenname angegeben"));
+    if (tableExists(table)) throw Error(QStringLiteral("Tabelle '%1' existiert bereits").arg(table));
+    QStringList cols;
+    for (const FieldDef& f : fields) {
+        QString c = quote(f.name) + QLatin1Char(' ');
+        if (f.type == FieldType::AutoInc) c += QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        else {
+            c += declaredType(f);
+            if (f.type == FieldType::String || f.type == FieldType::Memo) c += QStringLiteral(" COLLATE BVDE");
+            if (f.required) c += QStringLiteral(" NOT NULL");
+        }
+        cols << c;
+    }
+    Transaction tx(*this);
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(table), cols.join(QLatin1String(", "))));
+    for (const IndexDef& i : indexes) {
+        // The key of an autoincrement field is the rowid itself.
+        bool onKey = i.fields.size() == 1;
+        if (onKey) {
+            onKey = false;
+            for (const FieldDef& f : fields)
+                if (f.type == FieldType::AutoInc && f.name.compare(i.fields[0], Qt::CaseInsensitive) == 0) onKey = true;
+        }
+        if (!onKey) createIndex(table, i);
+        else exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"__bv_keyidx\" (tbl TEXT, idx TEXT, fld TEXT)")),
+             exec(QStringLiteral("INSERT INTO \"__bv_keyidx\" VALUES (?, ?, ?)"), {}, {table, i.name, i.fields[0]});
+    }
+    if (!password.isEmpty()) {
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (tbl TEXT PRIMARY KEY COLLATE NOCASE, salt BLOB, chk BLOB)")
+                 .arg(QLatin1String(kCryptTable)));
+        const QByteArray salt = crypto::newSalt();
+        const crypto::Key key = crypto::deriveKey(password, salt);
+        exec(QStringLiteral("INSERT INTO \"%1\" VALUES (?, ?, ?)").arg(QLatin1String(kCryptTable)), {},
+             {table, salt, crypto::makeCheck(key)});
+    }
+    tx.commit();
+}
+
+bool Database::isEncrypted(const QString& table) const {
+    checkOpen();
+    if (!const_cast<Database*>(this)->scalar(
+             QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(kCryptTable)))
+             .toBool())
+        return false;
+    Stmt st(m_handle, QStringLiteral("SELECT 1 FROM \"%1\" WHERE tbl = ?").arg(QLatin1String(kCryptTable)));
+    st.bind(1, table);
+    return st.step();
+}
+
+const crypto::Key* Database::tableKey(const QString& table, const QString& password) {
+    if (!isEncrypted(table)) return nullptr;
+    for (KeyEntry* e : m_keys)
+        if (e->table.compare(table, Qt::CaseInsensitive) == 0 && e->password == password) return &e->key;
+    Stmt st(m_handle, QStringLiteral("SELECT salt, chk FROM \"%1\" WHERE tbl = ?").arg(QLatin1String(kCryptTable)));
+    st.bind(1, table);
+    if (!st.step()) return nullptr;
+    const crypto::Key key = crypto::deriveKey(password, st.blob(0));
+    if (!crypto::verifyCheck(key, st.blob(1)))
+        throw Error(QStringLiteral("Falsches Tabellenpasswort für Tabelle '%1'").arg(table));
+    auto* e = new KeyEntry{table, password, key};
+    m_keys << e;
+    return &e->key;
+}
+
+IndexDefs Database::indexDefs(const QString& table) const {
+    checkOpen();
+    IndexDefs out;
+    auto* self = const_cast<Database*>(this);
+    if (self->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '__bv_keyidx'")).toBool()) {
+        Stmt k(m_handle, QStringLiteral("SELECT idx, fld FROM \"__bv_keyidx\" WHERE tbl = ? COLLATE NOCASE"));
+        k.bind(1, table);
+        while (k.step()) out << IndexDef{k.text(0), {k.text(1)}, true, true};
+    }
+    Stmt st(m_handle, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?) ORDER BY name"));
+    st.bind(1, table);
+    const QString prefix = table + QLatin1Char('.');
+    QList<QPair<QString, bool>> found;
+    while (st.step()) found << qMakePair(st.text(0), st.int64(1) != 0);
+    for (const auto& f : found) {
+        if (!f.first.startsWith(prefix, Qt::CaseInsensitive)) continue;
+        IndexDef d;
+        d.name = f.first.mid(prefix.size());
+        d.unique = f.second;
+        Stmt cols(m_handle, QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
+        cols.bind(1, f.first);
+        while (cols.step()) d.fields << cols.text(0) + (cols.int64(1) ? QStringLiteral(" DESC") : QString());
+        out << d;
+    }
+    return out;
+}
+
+void Database::renameTable(const QString& from, const QString& to) {
+    checkOpen();
+    if (!tableExists(from)) throw Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(from));
+    if (from.compare(to, Qt::CaseInsensitive) != 0 && tableExists(to))
+        throw Error(QStringLiteral("Tabelle '%1' existiert bereits").arg(to));
+    for (DataSet* ds : m_cursors)
+        if (ds->baseTable().compare(from, Qt::CaseInsensitive) == 0)
+            throw Error(QStringLiteral("Tabelle '%1' ist geöffnet").arg(from));
+    const IndexDefs indexes = indexDefs(from);
+    Transaction tx(*this);
+    for (const IndexDef& i : indexes)
+        if (!i.primary) exec(QStringLiteral("DROP INDEX %1").arg(quote(physicalIndexName(from, i.name))));
+    exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quote(from), quote(to)));
+    for (const IndexDef& i : indexes)
+        if (!i.primary) createIndex(to, i);
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '__bv_keyidx'")).toBool())
+        exec(QStringLiteral("UPDATE \"__bv_keyidx\" SET tbl = ? WHERE tbl = ? COLLATE NOCASE"), {}, {to, from});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(kCryptTable))).toBool())
+        exec(QStringLiteral("UPDATE \"%1\" SET tbl = ? WHERE tbl = ?").arg(QLatin1String(kCryptTable)), {}, {to, from});
+    tx.commit();
+    for (KeyEntry* e : m_keys)
+        if (e->table.compare(from, Qt::CaseInsensitive) == 0) e->table = to;
+}
+
+void Database::emptyTable(const QString& table) {
+    checkOpen();
+    if (!tableExists(table)) throw Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(table));
+    aboutToWrite(table, nullptr);
+    exec(QStringLiteral("DELETE FROM %1").arg(quote(table)));
+    written(table, nullptr, {}, true, -1);
+}
+
+void Database::deleteTable(const QString& table) {
+    checkOpen();
+    if (!tableExists(table)) throw Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(table));
+    for (DataSet* ds : m_cursors)
+        if (ds->baseTable().compare(table, Qt::CaseInsensitive) == 0)
+            throw Error(QStringLiteral("Tabelle '%1' ist geöffnet").arg(table));
+    Transaction tx(*this);
+    exec(QStringLiteral("DROP TABLE %1").arg(quote(table)));
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '__bv_keyidx'")).toBool())
+        exec(QStringLiteral("DELETE FROM \"__bv_keyidx\" WHERE tbl = ? COLLATE NOCASE"), {}, {table});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(kCryptTable))).toBool())
+        exec(QStringLiteral("DELETE FROM \"%1\" WHERE tbl = ?").arg(QLatin1String(kCryptTable)), {}, {table});
+    tx.commit();
+}
+
+void Database::repairTable(const QString& table) {
+    checkOpen();
+    if (!tableExists(table)) throw Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(table));
+    exec(QStringLiteral("REINDEX %1").arg(quote(table)));
+    const QString check = scalar(QStringLiteral("PRAGMA quick_check")).toString();
+    if (check != QLatin1String("ok")) throw Error(QStringLiteral("Datenbank beschädigt: %1").arg(check));
+}
+
+void Database::addField(const QString& table, const FieldDef& field) {
+    checkOpen();
+    QString c = quote(field.name) + QLatin1Char(' ') + declaredType(field);
+    if (field.type == FieldType::String || field.type == FieldType::Memo) c += QStringLiteral(" COLLATE BVDE");
+    exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quote(table), c));
+}
+
+void Database::renameField(const QString& table, const QString& from, const QString& to) {
+    checkOpen();
+    exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(quote(table), quote(from), quote(to)));
+}
+
+FieldDefs Database::fieldDefs(const QString& table) const {
+    checkOpen();
+    Stmt st(m_handle, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"));
+    st.bind(1, table);
+    FieldDefs out;
+    while (st.step()) out << fieldDefFromDeclared(st.text(0), st.text(1), st.int64(2) != 0);
+    return out;
+}
+
+// ---- cursor notifications -------------------------------------------------------------------------
+
+void Database::attach(DataSet* ds) {
+    if (!m_cursors.contains(ds)) m_cursors << ds;
+}
+
+void Database::detach(DataSet* ds) { m_cursors.removeAll(ds); }
+
+void Database::aboutToWrite(const QString& table, DataSet* writer) {
+    const auto cursors = m_cursors;
+    for (DataSet* ds : cursors)
+        if (ds != writer && ds->baseTable().compare(table, Qt::CaseInsensitive) == 0) ds->foreignWriteComing();
+}
+
+void Database::written(const QString& table, DataSet* writer, const QStringList& changedFields,
+                       bool rowsAddedOrRemoved, qint64 key) {
+    const auto cursors = m_cursors;
+    for (DataSet* ds : cursors)
+        if (ds != writer && ds->baseTable().compare(table, Qt::CaseInsensitive) == 0)
+            ds->foreignWriteDone(changedFields, rowsAddedOrRemoved, key);
+}
+
+// ---- types ------------------------------------------------------------------------------------------
+
+QString declaredType(const FieldDef& def) {
+    switch (def.type) {
+    case FieldType::String: return def.size > 0 ? QStringLiteral("TEXT(%1)").arg(def.size) : QStringLiteral("TEXT");
+    case FieldType::Memo: return QStringLiteral("CLOB");
+    case FieldType::SmallInt: return QStringLiteral("SMALLINT");
+    case FieldType::Integer: return QStringLiteral("INTEGER");
+    case FieldType::AutoInc: return QStringLiteral("INTEGER");
+    case FieldType::Boolean: return QStringLiteral("BOOLEAN");
+    case FieldType::Float: return QStringLiteral("FLOAT");
+    case FieldType::Date: return QStringLiteral("DATE");
+    case FieldType::Time: return QStringLiteral("TIME");
+    case FieldType::DateTime: return QStringLiteral("DATETIME");
+    case FieldType::Blob: return QStringLiteral("BLOB");
+    }
+    return QStringLiteral("TEXT");
+}
+
+FieldDef fieldDefFromDeclared(const QString& name, const QString& declared, bool primaryKey) {
+    FieldDef d;
+    d.name = name;
+    const QString t = declared.trimmed().toUpper();
+    if (primaryKey && t.startsWith(QLatin1String("INTEGER"))) d.type = FieldType::AutoInc;
+    else if (t.startsWith(QLatin1String("TEXT(")) || t.startsWith(QLatin1String("VARCHAR("))) {
+        d.type = FieldType::String;
+        d.size = t.mid(t.indexOf(QLatin1Char('(')) + 1).chopped(1).toInt();
+    } else if (t == QLatin1String("CLOB") || t == QLatin1String("MEMO")) d.type = FieldType::Memo;
+    else if (t == QLatin1String("SMALLINT")) d.type = FieldType::SmallInt;
+    else if (t.startsWith(QLatin1String("INT"))) d.type = FieldType::Integer;
+    else if (t == QLatin1String("BOOLEAN")) d.type = FieldType::Boolean;
+    else if (t == QLatin1String("FLOAT") || t == QLatin1String("REAL") || t == QLatin1String("DOUBLE")) d.type = FieldType::Float;
+    else if (t == QLatin1String("DATE")) d.type = FieldType::Date;
+    else if (t == QLatin1String("TIME")) d.type = FieldType::Time;
+    else if (t == QLatin1String("DATETIME") || t == QLatin1String("TIMESTAMP")) d.type = FieldType::DateTime;
+    else if (t == QLatin1String("BLOB")) d.type = FieldType::Blob;
+    else d.type = FieldType::String;
+    return d;
+}
+
+} // namespace db

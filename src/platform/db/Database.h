@@ -1,0 +1,114 @@
+#pragma once
+#include "Error.h"
+#include "Types.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+struct sqlite3;
+
+namespace db {
+
+class DataSet;
+namespace crypto { struct Key; }
+
+// One database: one SQLite file, one named connection, reached by its alias.
+class Database : public QObject {
+    Q_OBJECT
+public:
+    explicit Database(const QString& alias = QString(), QObject* parent = nullptr);
+    ~Database() override;
+
+    // The alias under which tables and queries find this database (e.g. "ADRDAT").
+    void setAlias(const QString& alias);
+    QString alias() const { return m_alias; }
+    // The database file.
+    void setLocation(const QString& path);
+    QString location() const { return m_location; }
+    // Folder for the engine's temporary files.
+    void setPrivateDir(const QString& dir) { m_privateDir = dir; }
+    QString privateDir() const { return m_privateDir; }
+    // How long a statement waits for another workstation's lock.
+    void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+
+    // Connects; creates the file when it is missing unless mustExist. Throws Error.
+    void open(bool mustExist = false);
+    void close(); // closes every open table and query of this database first
+    bool isOpen() const { return m_handle != nullptr; }
+
+    static Database* byAlias(const QString& alias);
+
+    // Catalogue.
+    bool tableExists(const QString& table) const;
+    QStringList tableNames() const; // user tables, in name order
+    void createTable(const QString& table, const FieldDefs& fields, const IndexDefs& indexes = {},
+                     const QString& password = QString());
+    void createIndex(const QString& table, const IndexDef& index);
+    void renameTable(const QString& from, const QString& to);
+    void emptyTable(const QString& table);
+    void deleteTable(const QString& table);
+    void repairTable(const QString& table); // rebuilds indexes; throws when the file is damaged
+    void addField(const QString& table, const FieldDef& field);
+    void renameField(const QString& table, const QString& from, const QString& to);
+    FieldDefs fieldDefs(const QString& table) const;
+    IndexDefs indexDefs(const QString& table) const;
+    bool isEncrypted(const QString& table) const;
+
+    // Statements outside cursors. Values are bound by name (":name") or position (1-based order of `values`).
+    int exec(const QString& sql, const QVariantMap& named = {}, const QVariantList& positional = {});
+    QVariant scalar(const QString& sql, const QVariantMap& named = {}, const QVariantList& positional = {});
+    qint64 lastInsertId() const;
+
+    // Transactions. Immediate takes the write lock at once: the form for read-modify-write of a counter.
+    void begin(bool immediate = false);
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_txDepth > 0; }
+
+    class Transaction {
+    public:
+        explicit Transaction(Database& d, bool immediate = false) : m_db(d) { m_db.begin(immediate); }
+        ~Transaction() {
+            if (!m_done) try { m_db.rollback(); } catch (...) {}
+        }
+        void commit() {
+            m_db.commit();
+            m_done = true;
+        }
+
+    private:
+        Database& m_db;
+        bool m_done = false;
+    };
+
+    sqlite3* handle() const { return m_handle; }
+    QString connectionName() const { return m_connectionName; }
+
+    // Cursors register themselves so that writes through one keep the others consistent.
+    void attach(DataSet* ds);
+    void detach(DataSet* ds);
+    void aboutToWrite(const QString& table, DataSet* writer);
+    void written(const QString& table, DataSet* writer, const QStringList& changedFields, bool rowsAddedOrRemoved,
+                 qint64 key);
+
+    // Key of an encrypted table (after a password check), or null when the table is plain.
+    const crypto::Key* tableKey(const QString& table, const QString& password);
+
+private:
+    void checkOpen() const;
+    QString m_alias;
+    QString m_location;
+    QString m_privateDir;
+    QString m_connectionName;
+    int m_busyTimeoutMs = 8000;
+    sqlite3* m_handle = nullptr;
+    int m_txDepth = 0;
+    QList<DataSet*> m_cursors;
+    struct KeyEntry;
+    QList<KeyEntry*> m_keys;
+};
+
+} // namespace db

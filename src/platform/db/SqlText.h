@@ -1,0 +1,47 @@
+#pragma once
+// Small SQL text analysis: enough to recognise single-table SELECTs and split their parts.
+#include <QString>
+#include <QStringList>
+#include <QList>
+
+namespace db::sqltext {
+
+struct Token {
+    enum Kind { Word, QuotedIdent, String, Number, Param, Punct, End } kind;
+    QString text;  // as written
+    int pos = 0;   // offset in the source
+    int depth = 0; // parenthesis depth at the token
+    bool is(const char* word) const;
+};
+
+QList<Token> tokenize(const QString& sql);
+
+struct OrderTerm {
+    QString expr; // as written, COLLATE included
+    bool desc = false;
+};
+
+// A SELECT over one table without grouping, DISTINCT, joins, LIMIT or compound parts.
+struct SingleSelect {
+    QString selectList; // text between SELECT and FROM
+    QString fromText;   // table name (and alias) as written
+    QString table;      // the table's name, unquoted
+    QString where;      // condition text, empty when none
+    QList<OrderTerm> order;
+    bool orderParsed = true; // false: the ORDER BY part could not be split into plain terms
+    bool star = false;       // the select list is "*"
+};
+
+// Returns true and fills `out` when the statement is a single-table SELECT.
+bool parseSingleSelect(const QString& sql, SingleSelect& out);
+
+// The first table a writing statement names (UPDATE t, DELETE FROM t, INSERT INTO t), empty otherwise.
+QString writtenTable(const QString& sql);
+
+// Identifier-like words of a condition text (for deciding whether an edit can move a row).
+QStringList identifiers(const QString& text);
+
+// Unquotes "x", [x] or `x`.
+QString unquoteIdent(const QString& t);
+
+} // namespace db::sqltext

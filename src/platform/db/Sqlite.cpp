@@ -1,0 +1,319 @@
+#include "Sqlite.h"
+
+#include <QStringView>
+#include <array>
+#include <cstring>
+#include <mutex>
+
+namespace db::sql {
+
+QString quote(const QString& ident) {
+    QString s = ident;
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+void throwError(sqlite3* h, int rc, const QString& context) {
+    QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
+    throw Error(msg, rc & 0xff);
+}
+
+Stmt::Stmt(sqlite3* h, const QString& sql) : m_db(h), m_sql(sql) {
+    if (!h) throw Error(QStringLiteral("Datenbank ist nicht geöffnet"));
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
+    if (rc != SQLITE_OK) throwError(h, rc);
+    if (!m_stmt) throw Error(QStringLiteral("Leere SQL-Anweisung"));
+    if (tail) {
+        for (const char* p = tail; *p; ++p) {
+            if (*p == ';' || std::isspace(static_cast<unsigned char>(*p))) continue;
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw Error(QStringLiteral("Nur eine SQL-Anweisung ist erlaubt"));
+        }
+    }
+}
+
+Stmt::~Stmt() {
+    if (m_stmt) sqlite3_finalize(m_stmt);
+}
+
+void Stmt::fail(int rc) const { throwError(m_db, rc); }
+
+void Stmt::bind(int index, const QVariant& v) {
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, index, v.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            rc = sqlite3_bind_int64(m_stmt, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, b.constData(), b.size(), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate:
+            rc = sqlite3_bind_text(m_stmt, index, v.toDate().toString(Qt::ISODate).toUtf8().constData(), -1,
+                                   SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QTime:
+            rc = sqlite3_bind_text(m_stmt, index, v.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8().constData(),
+                                   -1, SQLITE_TRANSIENT);
+            break;
+        case QMetaType::QDateTime:
+            rc = sqlite3_bind_text(m_stmt, index,
+                                   v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8().constData(),
+                                   -1, SQLITE_TRANSIENT);
+            break;
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, t.constData(), t.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+        }
+    }
+    if (rc != SQLITE_OK) fail(rc);
+}
+
+int Stmt::paramIndex(const QString& name) const {
+    QString n = name;
+    if (!n.startsWith(QLatin1Char(':')) && !n.startsWith(QLatin1Char('@')) && !n.startsWith(QLatin1Char('$')))
+        n.prepend(QLatin1Char(':'));
+    return sqlite3_bind_parameter_index(m_stmt, n.toUtf8().constData());
+}
+
+void Stmt::bind(const QString& name, const QVariant& v) {
+    int i = paramIndex(name);
+    if (i > 0) bind(i, v);
+}
+
+bool Stmt::step() {
+    int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(m_stmt);
+    fail(rc);
+}
+
+void Stmt::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Stmt::columnCount() const { return sqlite3_column_count(m_stmt); }
+QString Stmt::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
+int Stmt::columnType(int i) const { return sqlite3_column_type(m_stmt, i); }
+qint64 Stmt::int64(int i) const { return sqlite3_column_int64(m_stmt, i); }
+double Stmt::real(int i) const { return sqlite3_column_double(m_stmt, i); }
+QString Stmt::text(int i) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+    return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)) : QString();
+}
+QByteArray Stmt::blob(int i) const {
+    const void* p = sqlite3_column_blob(m_stmt, i);
+    return p ? QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(m_stmt, i)) : QByteArray();
+}
+QVariant Stmt::value(int i) const {
+    switch (columnType(i)) {
+    case SQLITE_INTEGER: return QVariant(int64(i));
+    case SQLITE_FLOAT: return QVariant(real(i));
+    case SQLITE_TEXT: return QVariant(text(i));
+    case SQLITE_BLOB: return QVariant(blob(i));
+    default: return QVariant();
+    }
+}
+bool Stmt::readOnly() const { return sqlite3_stmt_readonly(m_stmt) != 0; }
+
+// ---- folding and German order -------------------------------------------------------------
+
+QString fold(const QString& s) { return s.toCaseFolded(); }
+
+namespace {
+
+// Primary sort key of one code point: up to two lower-case base letters (ä -> a, ß -> ss, Æ -> ae).
+struct Key {
+    char32_t c[2];
+    int n;
+};
+
+Key computeKey(char32_t cp) {
+    if (cp < 0x80) {
+        char32_t c = (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
+        return {{c, 0}, 1};
+    }
+    switch (cp) {
+    case 0xDF: case 0x1E9E: return {{'s', 's'}, 2};
+    case 0xC6: case 0xE6: return {{'a', 'e'}, 2};
+    case 0x152: case 0x153: return {{'o', 'e'}, 2};
+    case 0xD8: case 0xF8: return {{'o', 0}, 1};
+    default: break;
+    }
+    if (cp > 0xFFFF) return {{cp, 0}, 1};
+    QChar ch(static_cast<char16_t>(cp));
+    QString d = ch.decomposition();
+    char32_t base = cp;
+    if (!d.isEmpty() && ch.decompositionTag() == QChar::Canonical) base = d.at(0).unicode();
+    QString folded = QString(QChar(static_cast<char16_t>(base))).toCaseFolded();
+    return {{folded.isEmpty() ? base : char32_t(folded.at(0).unicode()), 0}, 1};
+}
+
+const Key& keyOf(char32_t cp) {
+    static std::array<Key, 0x10000>* table = nullptr;
+    static std::array<bool, 0x10000>* known = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        table = new std::array<Key, 0x10000>();
+        known = new std::array<bool, 0x10000>();
+    });
+    thread_local Key tmp;
+    if (cp > 0xFFFF) {
+        tmp = {{cp, 0}, 1};
+        return tmp;
+    }
+    // Benign race across threads: every thread computes the same value.
+    if (!(*known)[cp]) {
+        (*table)[cp] = computeKey(cp);
+        (*known)[cp] = true;
+    }
+    return (*table)[cp];
+}
+
+inline char32_t decode(const unsigned char*& p, const unsigned char* end) {
+    unsigned char c = *p++;
+    if (c < 0x80) return c;
+    int extra = (c >= 0xF0) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : 0;
+    char32_t cp = c & (0x3F >> extra);
+    while (extra-- > 0 && p < end) cp = (cp << 6) | (*p++ & 0x3F);
+    return cp;
+}
+
+// Walks the primary keys of a UTF-8 string.
+struct KeyReader {
+    const unsigned char* p;
+    const unsigned char* end;
+    char32_t pending = 0;
+    bool next(char32_t& out) {
+        if (pending) {
+            out = pending;
+            pending = 0;
+            return true;
+        }
+        if (p >= end) return false;
+        if (*p < 0x80) {
+            unsigned char c = *p++;
+            out = (c >= 'A' && c <= 'Z') ? c + 32 : c;
+            return true;
+        }
+        const Key& k = keyOf(decode(p, end));
+        out = k.c[0];
+        if (k.n == 2) pending = k.c[1];
+        return true;
+    }
+};
+
+int collate(void*, int na, const void* a, int nb, const void* b) {
+    return compareGerman(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+}
+
+void fnFold(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    QByteArray out = fold(QString::fromUtf8(t, sqlite3_value_bytes(argv[0]))).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+QString argText(sqlite3_value* v) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t ? QString::fromUtf8(t, sqlite3_value_bytes(v)) : QString();
+}
+
+void fnStarts(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, argText(argv[1]).isEmpty() ? 1 : 0);
+        return;
+    }
+    sqlite3_result_int(ctx, fold(argText(argv[0])).startsWith(fold(argText(argv[1]))) ? 1 : 0);
+}
+
+void fnMatch(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_result_int(ctx, wildcardMatch(argText(argv[0]), argText(argv[1])) ? 1 : 0);
+}
+
+} // namespace
+
+int compareGerman(const char* a, int na, const char* b, int nb) {
+    KeyReader ra{reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(a) + na};
+    KeyReader rb{reinterpret_cast<const unsigned char*>(b), reinterpret_cast<const unsigned char*>(b) + nb};
+    for (;;) {
+        char32_t ca, cb;
+        bool ha = ra.next(ca), hb = rb.next(cb);
+        if (!ha || !hb) {
+            if (ha != hb) return ha ? 1 : -1;
+            break;
+        }
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    // Same letters: lower case before upper case, then plain bytes, so only identical texts are equal.
+    auto rank = [](unsigned char c) -> unsigned {
+        if (c >= 'A' && c <= 'Z') return (c + 32u) * 2u + 1u;
+        return c * 2u;
+    };
+    const int n = std::min(na, nb);
+    for (int i = 0; i < n; ++i) {
+        unsigned x = rank(static_cast<unsigned char>(a[i])), y = rank(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+bool wildcardMatch(const QString& text, const QString& pattern) {
+    const QString t = fold(text), p = fold(pattern);
+    // Iterative match with backtracking on the last star.
+    qsizetype ti = 0, pi = 0, star = -1, mark = 0;
+    while (ti < t.size()) {
+        if (pi < p.size() && (p[pi] == QLatin1Char('?') || p[pi] == t[ti])) {
+            ++ti;
+            ++pi;
+        } else if (pi < p.size() && p[pi] == QLatin1Char('*')) {
+            star = pi++;
+            mark = ti;
+        } else if (star >= 0) {
+            pi = star + 1;
+            ti = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (pi < p.size() && p[pi] == QLatin1Char('*')) ++pi;
+    return pi == p.size();
+}
+
+void registerExtensions(sqlite3* h) {
+    sqlite3_create_collation(h, "BVDE", SQLITE_UTF8, nullptr, collate);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(h, "bvfold", 1, flags, nullptr, fnFold, nullptr, nullptr);
+    sqlite3_create_function(h, "bvstarts", 2, flags, nullptr, fnStarts, nullptr, nullptr);
+    sqlite3_create_function(h, "bvmatch", 2, flags, nullptr, fnMatch, nullptr, nullptr);
+}
+
+} // namespace db::sql

@@ -1,0 +1,58 @@
+#pragma once
+// Thin RAII helpers over the SQLite C API; internal to the data layer.
+#include "Error.h"
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <sqlite3.h>
+
+namespace db::sql {
+
+// Quotes an identifier: "name", with embedded quotes doubled.
+QString quote(const QString& ident);
+
+class Stmt {
+public:
+    Stmt(sqlite3* h, const QString& sql);
+    ~Stmt();
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    void bind(int index, const QVariant& v);
+    void bind(const QString& name, const QVariant& v); // ":name"; silently ignored when absent
+    int paramIndex(const QString& name) const;
+    bool step(); // true: a row is ready
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    int columnType(int i) const;
+    bool isNull(int i) const { return columnType(i) == SQLITE_NULL; }
+    qint64 int64(int i) const;
+    double real(int i) const;
+    QString text(int i) const;
+    QByteArray blob(int i) const;
+    QVariant value(int i) const; // natural type of the stored value
+    bool readOnly() const;
+    sqlite3_stmt* raw() const { return m_stmt; }
+
+private:
+    [[noreturn]] void fail(int rc) const;
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+};
+
+[[noreturn]] void throwError(sqlite3* h, int rc, const QString& context = {});
+
+// Registers the German collation BVDE and the functions bvfold, bvstarts, bvmatch on a connection.
+void registerExtensions(sqlite3* h);
+
+// Case folding for all of Unicode, as used by every case-insensitive comparison.
+QString fold(const QString& s);
+// German sort order: case-insensitive, umlauts with their base letters, ß as ss; equal only when identical.
+int compareGerman(const char* a, int na, const char* b, int nb);
+// Wildcard match with * and ?, case-insensitive.
+bool wildcardMatch(const QString& text, const QString& pattern);
+
+} // namespace db::sql

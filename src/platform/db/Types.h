@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QList>
+
+namespace db {
+
+enum class FieldType { String, Memo, SmallInt, Integer, AutoInc, Boolean, Float, Date, Time, DateTime, Blob };
+
+struct FieldDef {
+    QString name;
+    FieldType type = FieldType::String;
+    int size = 0; // characters, for String
+    bool required = false;
+};
+
+struct IndexDef {
+    QString name;       // the index name as the program knows it; unique per table
+    QStringList fields; // "Feld" or "Feld DESC"
+    bool unique = false;
+    bool primary = false; // documentation only: the key of every table is its rowid
+};
+
+using FieldDefs = QList<FieldDef>;
+using IndexDefs = QList<IndexDef>;
+
+enum LocateOption { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
+using LocateOptions = int;
+
+enum FilterOption { foCaseInsensitive = 0x1, foNoPartialCompare = 0x2 };
+using FilterOptions = int;
+
+QString declaredType(const FieldDef& def);
+FieldDef fieldDefFromDeclared(const QString& name, const QString& declared, bool primaryKey);
+
+} // namespace db

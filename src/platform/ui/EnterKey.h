@@ -1,0 +1,18 @@
+#pragma once
+
+class QWidget;
+
+namespace ui {
+
+// When on, Enter/Return in a dialog moves the focus to the next control (like Tab), except on
+// push buttons, multi-line text edits, item views and their cell editors, in Qt's own dialogs
+// (file, message, input, wizard ...) and in places that handle Enter themselves (see keepEnter).
+// Installed once as an application event filter; needs the QApplication to exist.
+void setEnterMovesNext(bool on);
+bool enterMovesNext();
+
+// Marks a widget, or a whole dialog, that handles Enter itself (a list whose Enter takes the row,
+// a search edit whose Enter starts the search): Enter reaches it unchanged.
+void keepEnter(QWidget* widget, bool keep = true);
+
+} // namespace ui

@@ -1,0 +1,126 @@
+#include "Modal.h"
+
+#include "Hourglass.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
+
+namespace ui {
+
+int execModal(QDialog* dlg)
+{
+    if (!dlg)
+        return QDialog::Rejected;
+    if (auto* script = testing::DialogScript::current())
+        return script->run(dlg);
+
+    // A dialog opened while a wait cursor is up still wants the arrow.
+    const bool waiting = hourglassActive();
+    if (waiting)
+        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    QPointer<QDialog> guard(dlg);
+    dlg->exec();
+    if (waiting)
+        QGuiApplication::restoreOverrideCursor();
+    return guard ? guard->result() : int(QDialog::Rejected);
+}
+
+} // namespace ui
+
+namespace ui::testing {
+
+namespace {
+DialogScript* g_current = nullptr;
+
+QString nameOf(const QDialog* dlg)
+{
+    return dlg->objectName().isEmpty() ? QString::fromLatin1(dlg->metaObject()->className())
+                                       : dlg->objectName();
+}
+} // namespace
+
+DialogScript::DialogScript() : m_previous(g_current)
+{
+    g_current = this;
+}
+
+DialogScript::~DialogScript()
+{
+    if (g_current == this)
+        g_current = m_previous;
+}
+
+DialogScript& DialogScript::on(const QString& objectNameOrClass, std::function<void(QDialog*)> handler)
+{
+    m_handlers[objectNameOrClass].append(std::move(handler));
+    return *this;
+}
+
+QStringList DialogScript::opened() const
+{
+    return m_opened;
+}
+
+QStringList DialogScript::unhandled() const
+{
+    return m_unhandled;
+}
+
+int DialogScript::pendingHandlers() const
+{
+    int n = 0;
+    for (const auto& queue : m_handlers)
+        n += int(queue.size());
+    return n;
+}
+
+DialogScript* DialogScript::current()
+{
+    return g_current;
+}
+
+int DialogScript::run(QDialog* dlg)
+{
+    const QString name = nameOf(dlg);
+    m_opened.append(name);
+
+    const QString className = QString::fromLatin1(dlg->metaObject()->className());
+    const QString shortClass = className.section(QStringLiteral("::"), -1);
+    std::function<void(QDialog*)> handler;
+    for (const QString& key : {dlg->objectName(), className, shortClass}) {
+        auto it = m_handlers.find(key);
+        if (!key.isEmpty() && it != m_handlers.end() && !it->isEmpty()) {
+            handler = it->takeFirst();
+            break;
+        }
+    }
+
+    QPointer<QDialog> guard(dlg);
+    const bool wasModal = dlg->testAttribute(Qt::WA_ShowModal);
+    dlg->setAttribute(Qt::WA_ShowModal, true);
+    dlg->setResult(0);
+    dlg->show();
+    dlg->activateWindow();
+    QCoreApplication::processEvents();
+
+    if (guard) {
+        if (handler) {
+            handler(dlg);
+        } else {
+            m_unhandled.append(name);
+            qWarning("DialogScript: no handler for dialog \"%s\"; rejected", qPrintable(name));
+        }
+    }
+    if (!guard)
+        return QDialog::Rejected;
+    if (dlg->isVisible())
+        dlg->reject();
+    if (dlg->isVisible())
+        dlg->hide(); // a dialog that refuses to close on reject() still ends its modal run here
+    dlg->setAttribute(Qt::WA_ShowModal, wasModal);
+    return dlg->result();
+}
+
+} // namespace ui::testing

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+
+namespace ui {
+
+// Runs a dialog modally, as every window of the program does in place of exec(); returns the
+// dialog's result().
+int execModal(QDialog* dlg);
+
+} // namespace ui
+
+namespace ui::testing {
+
+// While an instance lives, execModal() does not enter an event loop: it shows the dialog
+// (offscreen), lets pending events run once (so activation handlers run), calls the handler
+// registered for the dialog's objectName (or else its class name, with or without namespace)
+// with it, and returns dlg->result(). The handler fills widgets found by objectName and confirms
+// (e.g. clicks "BtnOk1"). A dialog the handler leaves open is rejected afterwards, as if Esc was
+// pressed. Unhandled dialogs are shown, rejected and recorded. Instances nest; the innermost runs.
+class DialogScript {
+public:
+    DialogScript();
+    ~DialogScript();
+    DialogScript(const DialogScript&) = delete;
+    DialogScript& operator=(const DialogScript&) = delete;
+
+    // Queued; one handler per call, FIFO per name.
+    DialogScript& on(const QString& objectNameOrClass, std::function<void(QDialog*)> handler);
+    QStringList opened() const;    // objectNames (or class names) of every dialog run, in order
+    QStringList unhandled() const; // those of them no handler was queued for
+    int pendingHandlers() const;   // queued handlers not used yet
+
+    // Used by execModal.
+    static DialogScript* current();
+    int run(QDialog* dlg);
+
+private:
+    QHash<QString, QList<std::function<void(QDialog*)>>> m_handlers;
+    QStringList m_opened;
+    QStringList m_unhandled;
+    DialogScript* m_previous = nullptr;
+};
+
+} // namespace ui::testing

@@ -1,0 +1,368 @@
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/Sqlite.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+#include <set>
+
+using namespace db;
+
+class TestDb : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Database> d;
+
+    FieldDefs personFields() {
+        return {{"Lfdnr", FieldType::AutoInc},    {"Name", FieldType::String, 20}, {"Ort", FieldType::String, 30},
+                {"Geb", FieldType::Date},         {"Aktiv", FieldType::Boolean},   {"Betrag", FieldType::Float},
+                {"Notiz", FieldType::Memo},       {"Nummer", FieldType::Integer}};
+    }
+    void addPerson(Table& t, const QString& name, const QString& ort, const QVariant& geb = {}) {
+        t.append();
+        t.fieldByName("Name").setAsString(name);
+        t.fieldByName("Ort").setAsString(ort);
+        t.fieldByName("Geb").setValue(geb);
+        t.post();
+    }
+    QStringList names(DataSet& ds, const QString& field = "Name") {
+        QStringList out;
+        for (ds.first(); !ds.eof(); ds.next()) out << ds.fieldByName(field).asString();
+        return out;
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        d = std::make_unique<Database>("TESTDB");
+        d->setLocation(dir->filePath("test.tdbd"));
+        d->open();
+        d->createTable("Personen", personFields(),
+                       {{"Name", {"Name"}}, {"Ort", {"Ort", "Name DESC"}}, {"Lfdnr-00", {"Lfdnr"}, true, true}});
+    }
+    void cleanup() {
+        d.reset();
+        dir.reset();
+    }
+
+    void germanOrderAndCaseFolding() {
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.open();
+        for (const char* n : {"Zander", "Ärzte", "Apel", "müller", "Müller", "MÜLLER", "Mueller", "Straße", "Strasse", "Bäcker", "Baum"})
+            addPerson(t, QString::fromUtf8(n), "X");
+        t.close();
+        t.setIndexName("Name");
+        t.open();
+        const QStringList got = names(t);
+        QCOMPARE(got.indexOf(QString::fromUtf8("Ärzte")), 1); // among the A's: Apel, Ärzte
+        QVERIFY(got.indexOf(QString::fromUtf8("Bäcker")) < got.indexOf("Baum"));
+        QVERIFY(got.indexOf("Zander") == got.size() - 1);
+        // Case-insensitive locate, partial key, and the position it leaves.
+        QVERIFY(t.locate("Name", QString::fromUtf8("MÜLLER"), loCaseInsensitive));
+        QVERIFY(t.fieldByName("Name").asString().toCaseFolded() == QString::fromUtf8("müller"));
+        QVERIFY(t.locate("Name", "stra", loCaseInsensitive | loPartialKey));
+        QCOMPARE(t.fieldByName("Name").asString().left(4), QString("Stra"));
+        QCOMPARE(t.recNo(), got.indexOf(t.fieldByName("Name").asString()) + 1);
+        const int before = t.recNo();
+        QVERIFY(!t.locate("Name", "Nobody", loCaseInsensitive));
+        QCOMPARE(t.recNo(), before);
+        // Equality stays exact: three spellings of Müller are three values.
+        QCOMPARE(d->scalar("SELECT COUNT(DISTINCT Name) FROM Personen WHERE bvfold(Name) = bvfold('MÜLLER')").toInt(), 3);
+    }
+
+    void keysetPagingMatchesPlainOrder() {
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.open();
+        d->begin();
+        for (int i = 0; i < 500; ++i) {
+            const QString ort = (i % 7 == 0) ? QString() : QStringLiteral("Ort%1").arg(i % 13);
+            addPerson(t, QStringLiteral("N%1").arg((i * 37) % 101), ort);
+        }
+        d->commit();
+        t.close();
+        t.setPageSize(16);
+        t.setIndexName("Ort"); // Ort, Name DESC, with NULLs and ties
+        t.open();
+        QList<qint64> expected;
+        {
+            sql::Stmt st(d->handle(), "SELECT rowid FROM Personen ORDER BY Ort, Name DESC, rowid");
+            while (st.step()) expected << st.int64(0);
+        }
+        QCOMPARE(t.recordCount(), 500);
+        QList<qint64> walked;
+        for (t.first(); !t.eof(); t.next()) walked << t.currentKey();
+        QCOMPARE(walked, expected);
+        // Jumps: last, backwards, random positions.
+        t.last();
+        QCOMPARE(t.currentKey(), expected.last());
+        QVERIFY(t.eof());
+        t.prior();
+        QCOMPARE(t.currentKey(), expected[498]);
+        for (int pos : {250, 17, 499, 0, 333}) {
+            t.setRecNo(pos + 1);
+            QCOMPARE(t.currentKey(), expected[pos]);
+        }
+        // Locate computes the position without reading all keys.
+        QVERIFY(t.findKey(expected[321]));
+        QCOMPARE(t.recNo(), 322);
+        t.next();
+        QCOMPARE(t.currentKey(), expected[322]);
+    }
+
+    void oddTableNamesAndSharedIndexNames() {
+        const FieldDefs f{{"Lfdnr", FieldType::AutoInc}, {"Name", FieldType::String, 10}};
+        for (const QString& name : {QString("1-abc"), QString("O'Neil \"x\""), QString("Kunden")}) {
+            d->createTable(name, f, {{"Name-01", {"Name"}}});
+            QVERIFY(d->tableExists(name));
+            Table t;
+            t.setDatabaseName("TESTDB");
+            t.setTableName(name);
+            t.setIndexName("Name-01");
+            t.open();
+            t.append();
+            t.fieldByName("Name").setAsString("b");
+            t.post();
+            QCOMPARE(t.recordCount(), 1);
+        }
+        // Same index name on three tables, rename keeps the index.
+        d->renameTable("Kunden", "Kunden2");
+        QVERIFY(!d->tableExists("Kunden"));
+        QCOMPARE(d->indexDefs("Kunden2").first().name, QString("Name-01"));
+        QVERIFY(d->tableNames().contains("1-abc"));
+        d->emptyTable("1-abc");
+        QCOMPARE(d->scalar("SELECT COUNT(*) FROM \"1-abc\"").toInt(), 0);
+        d->deleteTable("1-abc");
+        QVERIFY(!d->tableExists("1-abc"));
+    }
+
+    void nullDatesWidthAndConversions() {
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.open();
+        addPerson(t, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "Bonn", QVariant());
+        QCOMPARE(t.fieldByName("Name").asString(), QString("ABCDEFGHIJKLMNOPQRST")); // cut to 20
+        QVERIFY(t.fieldByName("Geb").isNull());
+        QCOMPARE(t.fieldByName("Geb").asString(), QString());
+        QVERIFY(!t.fieldByName("Geb").asDate().isValid());
+        QCOMPARE(t.fieldByName("Aktiv").asBoolean(), false);
+        QCOMPARE(t.fieldByName("Betrag").asFloat(), 0.0);
+        QVERIFY(d->scalar("SELECT Geb IS NULL FROM Personen").toBool());
+        t.edit();
+        t.fieldByName("Geb").setAsString("24.12.1970");
+        t.fieldByName("Betrag").setAsString("12,50");
+        t.fieldByName("Aktiv").setAsBoolean(true);
+        t.post();
+        QCOMPARE(d->scalar("SELECT Geb FROM Personen").toString(), QString("1970-12-24"));
+        QCOMPARE(t.fieldByName("Geb").asString(), QString("24.12.1970"));
+        QCOMPARE(t.fieldByName("Betrag").asString(), QString("12,5"));
+        QCOMPARE(t.fieldByName("Aktiv").asString(), QString("True"));
+        t.edit();
+        t.fieldByName("Geb").setAsString("");
+        t.post();
+        QVERIFY(d->scalar("SELECT Geb IS NULL FROM Personen").toBool());
+        t.edit();
+        QVERIFY_THROWS_EXCEPTION(Error, t.fieldByName("Nummer").setAsString("zwölf"));
+        QVERIFY_THROWS_EXCEPTION(Error, t.fieldByName("Geb").setAsString("31.02.2020"));
+        t.cancel();
+        QVERIFY_THROWS_EXCEPTION(Error, t.fieldByName("Name").setAsString("x")); // not in edit mode
+        QVERIFY_THROWS_EXCEPTION(Error, t.fieldByName("Gibtsnicht"));
+    }
+
+    void liveQueryEditsTheTable() {
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.open();
+        addPerson(t, "Anna", "Bonn");
+        addPerson(t, "Bert", "Köln");
+        addPerson(t, "Cora", "Bonn");
+        Query q;
+        q.setDatabaseName("TESTDB");
+        q.setRequestLive(true);
+        q.setSql("SELECT * FROM \"Personen\" WHERE Ort = :ort ORDER BY Name DESC");
+        q.bindValue(":ort", "Bonn");
+        q.open();
+        QVERIFY(q.canModify());
+        QCOMPARE(names(q), QStringList({"Cora", "Anna"}));
+        // Editing every listed row walks a snapshot: rows leaving the condition are neither skipped nor repeated.
+        int n = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            q.edit();
+            q.fieldByName("Ort").setAsString("Berlin");
+            q.post();
+            ++n;
+        }
+        QCOMPARE(n, 2);
+        QCOMPARE(d->scalar("SELECT COUNT(*) FROM Personen WHERE Ort = 'Berlin'").toInt(), 2);
+        q.refresh();
+        QCOMPARE(q.recordCount(), 0);
+        // A join is a read-only result held in memory.
+        Query j;
+        j.setDatabaseName("TESTDB");
+        j.setSql("SELECT Ort, COUNT(*) AS Anzahl FROM Personen GROUP BY Ort ORDER BY Ort");
+        j.open();
+        QCOMPARE(j.recordCount(), 2);
+        QVERIFY(!j.canModify());
+        QCOMPARE(j.fieldByName("Anzahl").asInteger(), 2);
+        QVERIFY_THROWS_EXCEPTION(Error, j.edit());
+        // Statements that write are not lists.
+        QVERIFY(!Query::isReadOnlyStatement(d.get(), "DELETE FROM Personen"));
+        QVERIFY(Query::isReadOnlyStatement(d.get(), "SELECT * FROM Personen"));
+        Query bad;
+        bad.setDatabaseName("TESTDB");
+        bad.setSql("DELETE FROM Personen");
+        QVERIFY_THROWS_EXCEPTION(Error, bad.open());
+        QCOMPARE(d->scalar("SELECT COUNT(*) FROM Personen").toInt(), 3);
+    }
+
+    void filtersAndMasterDetail() {
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.open();
+        addPerson(t, "Anna", "Bonn");
+        addPerson(t, "Bert", "Köln");
+        addPerson(t, "Cora", "bonn");
+        t.setFilterOptions(foCaseInsensitive);
+        t.setFilter("(Ort = 'BONN') AND (Name <> 'x')");
+        t.setFiltered(true);
+        QCOMPARE(t.recordCount(), 2);
+        t.setFilter("Name = 'B*'");
+        QCOMPARE(names(t), QStringList({"Bert"}));
+        t.setFilter("Ort = 'Nirgends'");
+        QCOMPARE(t.recordCount(), 0);
+        QVERIFY_THROWS_EXCEPTION(Error, t.setFilter("Unbekannt = 1"));
+        t.setFiltered(false);
+        QCOMPARE(t.recordCount(), 3);
+
+        d->createTable("Kontakte", {{"Lfdnr", FieldType::AutoInc}, {"PLfdnr", FieldType::Integer}, {"Text", FieldType::String, 40}});
+        d->exec("INSERT INTO Kontakte (PLfdnr, Text) VALUES (1, 'a1'), (1, 'a2'), (2, 'b1')");
+        Table k;
+        k.setDatabaseName("TESTDB");
+        k.setTableName("Kontakte");
+        k.setMasterSource(&t, "Lfdnr", "PLfdnr");
+        k.open();
+        t.first();
+        QCOMPARE(names(k, "Text"), QStringList({"a1", "a2"}));
+        t.next();
+        QCOMPARE(names(k, "Text"), QStringList({"b1"}));
+        t.next();
+        QCOMPARE(k.recordCount(), 0);
+    }
+
+    void deleteAndAppendKeepPosition() {
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName("Name");
+        t.open();
+        for (const char* n : {"A", "B", "C", "D"}) addPerson(t, n, "X");
+        QVERIFY(t.locate("Name", "B", 0));
+        t.del();
+        QCOMPARE(t.fieldByName("Name").asString(), QString("C"));
+        QCOMPARE(t.recordCount(), 3);
+        t.last();
+        t.del();
+        QCOMPARE(t.fieldByName("Name").asString(), QString("C"));
+        addPerson(t, "AA", "X"); // lands in index order
+        QCOMPARE(t.fieldByName("Name").asString(), QString("AA"));
+        QCOMPARE(t.recNo(), 2);
+        QCOMPARE(names(t), QStringList({"A", "AA", "C"}));
+    }
+
+    void encryptedTable() {
+        d->createTable("blveinst", {{"NPDaten", FieldType::String, 255}, {"FStart", FieldType::Boolean}}, {}, "Geh€im-ß!");
+        {
+            Table t;
+            t.setDatabaseName("TESTDB");
+            t.setTableName("blveinst");
+            t.setPassword("Geh€im-ß!");
+            t.open();
+            t.append();
+            t.fieldByName("NPDaten").setAsString("/daten/netz");
+            t.fieldByName("FStart").setAsBoolean(true);
+            t.post();
+            t.first();
+            QCOMPARE(t.fieldByName("NPDaten").asString(), QString("/daten/netz"));
+            QCOMPARE(t.fieldByName("FStart").asBoolean(), true);
+        }
+        QVERIFY(d->scalar("SELECT typeof(NPDaten) FROM blveinst").toString() == "blob");
+        for (const QString& pw : {QString("falsch"), QString()}) {
+            Table t;
+            t.setDatabaseName("TESTDB");
+            t.setTableName("blveinst");
+            t.setPassword(pw);
+            QVERIFY_THROWS_EXCEPTION(Error, t.open());
+            QVERIFY(!t.active());
+        }
+    }
+
+    void twoConnectionsNeverDrawTheSameNumber() {
+        d->createTable("nr", {{"Nummer", FieldType::Integer}});
+        d->exec("INSERT INTO nr (Nummer) VALUES (0)");
+        const QString path = d->location();
+        std::vector<qint64> drawn[2];
+        auto worker = [&](int w) {
+            Database c(QStringLiteral("W%1").arg(w));
+            c.setLocation(path);
+            c.open();
+            Table t;
+            t.setDatabase(&c);
+            t.setTableName("nr");
+            t.open();
+            for (int i = 0; i < 150; ++i) {
+                Database::Transaction tx(c, true);
+                t.refresh();
+                t.first();
+                const qint64 n = t.fieldByName("Nummer").asLargeInt() + 1;
+                t.edit();
+                t.fieldByName("Nummer").setAsInteger(n);
+                t.post();
+                tx.commit();
+                drawn[w].push_back(n);
+            }
+        };
+        std::unique_ptr<QThread> a(QThread::create(worker, 0)), b(QThread::create(worker, 1));
+        a->start();
+        b->start();
+        QVERIFY(a->wait(60000));
+        QVERIFY(b->wait(60000));
+        std::set<qint64> all(drawn[0].begin(), drawn[0].end());
+        all.insert(drawn[1].begin(), drawn[1].end());
+        QCOMPARE(int(all.size()), 300);
+        QCOMPARE(d->scalar("SELECT Nummer FROM nr").toInt(), 300);
+    }
+
+    void sqlTextAndErrors() {
+        QCOMPARE(sql::quote("a\"b"), QString("\"a\"\"b\""));
+        QVERIFY(sql::wildcardMatch(QString::fromUtf8("Müller"), QString::fromUtf8("MÜ*")));
+        QVERIFY(!sql::wildcardMatch("Meier", "M?ller"));
+        // Values are bound, never pasted: a quote in a value is just a character.
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.open();
+        addPerson(t, "x'; DROP TABLE P;--", "X");
+        QVERIFY(t.locate("Name", "X'; drop table p;--", loCaseInsensitive));
+        QVERIFY(d->tableExists("Personen"));
+        Table missing;
+        missing.setDatabaseName("TESTDB");
+        missing.setTableName("Gibtsnicht");
+        QVERIFY_THROWS_EXCEPTION(Error, missing.open());
+        Database none("NIRGENDS");
+        none.setLocation(dir->filePath("fehlt/x.tdbd"));
+        QVERIFY_THROWS_EXCEPTION(Error, none.open());
+        QVERIFY_THROWS_EXCEPTION(Error, none.open(true));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDb)
+#include "test_db.moc"

@@ -1,0 +1,147 @@
+#include "platform/ui/EnterKey.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// A small dialog: tab order is the order of creation.
+struct Dlg : ui::Form {
+    Dlg()
+    {
+        auto* lay = new QVBoxLayout(this);
+        auto add = [&](QWidget* w, const char* name) {
+            w->setObjectName(name);
+            lay->addWidget(w);
+            return w;
+        };
+        add(new QLineEdit, "EdName1");
+        add(new QSpinBox, "SpAnzahl1");
+        add(new QPlainTextEdit, "MemBemerkung1");
+        add(new QLineEdit, "EdOrt1");
+        auto* ok = static_cast<QPushButton*>(add(new QPushButton("&OK"), "BtnOk1"));
+        auto* list = static_cast<QListWidget*>(add(new QListWidget, "LbDateien1"));
+        list->addItems({"a", "b"});
+        list->setCurrentRow(0);
+        auto* search = static_cast<QLineEdit*>(add(new QLineEdit, "EdSuche1"));
+        ui::keepEnter(search);
+        add(new QLineEdit, "EdLetzte1");
+        connect(ok, &QPushButton::clicked, this, [this] { ++okClicks; });
+        connect(search, &QLineEdit::returnPressed, this, [this] { ++searches; });
+    }
+    int okClicks = 0;
+    int searches = 0;
+};
+
+// The focus is on the named control or on its inner part (a spin box's edit).
+bool focusIn(QWidget* window, const QString& name)
+{
+    QWidget* now = window->focusWidget();
+    QWidget* expected = window->findChild<QWidget*>(name);
+    return now && (now == expected || now->parentWidget() == expected);
+}
+
+} // namespace
+
+class TestEnterKey : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { ui::setEnterMovesNext(false); }
+
+    void enterInDialog_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<int>("okClicks"); // Enter that is not taken reaches the dialog's default button
+
+        QTest::newRow("line edit moves on") << true << "EdName1" << "SpAnzahl1" << 0;
+        QTest::newRow("spin box moves on") << true << "SpAnzahl1" << "MemBemerkung1" << 0;
+        QTest::newRow("multi-line edit keeps it") << true << "MemBemerkung1" << "MemBemerkung1" << 0;
+        QTest::newRow("push button keeps it") << true << "BtnOk1" << "BtnOk1" << 1;
+        QTest::newRow("list keeps it") << true << "LbDateien1" << "LbDateien1" << 1;
+        QTest::newRow("marked edit keeps it") << true << "EdSuche1" << "EdSuche1" << 1;
+        QTest::newRow("last control wraps") << true << "EdLetzte1" << "EdName1" << 0;
+        QTest::newRow("off: line edit stays") << false << "EdName1" << "EdName1" << 1;
+    }
+    void enterInDialog()
+    {
+        QFETCH(bool, on);
+        QFETCH(QString, from);
+        QFETCH(QString, focusAfter);
+        QFETCH(int, okClicks);
+        ui::setEnterMovesNext(on);
+        QCOMPARE(ui::enterMovesNext(), on);
+
+        Dlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QWidget* start = dlg.findChild<QWidget*>(from);
+        start->setFocus(Qt::OtherFocusReason);
+        QWidget* target = dlg.focusWidget();
+        QVERIFY(target == start || target->parentWidget() == start);
+
+        QTest::keyClick(target, Qt::Key_Return);
+        QVERIFY2(focusIn(&dlg, focusAfter), qPrintable(dlg.focusWidget() ? dlg.focusWidget()->objectName() : "-"));
+
+        // The places that keep Enter got it.
+        if (from == "MemBemerkung1")
+            QCOMPARE(dlg.findChild<QPlainTextEdit*>(from)->toPlainText(), QString("\n"));
+        QCOMPARE(dlg.okClicks, okClicks);
+        QCOMPARE(dlg.searches, from == "EdSuche1" ? 1 : 0);
+    }
+
+    void keypadEnterMovesOnModifiedEnterDoesNot()
+    {
+        ui::setEnterMovesNext(true);
+        Dlg dlg;
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        auto* name = dlg.findChild<QLineEdit*>("EdName1");
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(focusIn(&dlg, "SpAnzahl1"));
+        name->setFocus();
+        QTest::keyClick(name, Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(dlg.focusWidget(), name);
+    }
+
+    // Only dialogs of the program: a plain window and Qt's own input dialog keep their Enter.
+    void otherWindowsKeepEnter()
+    {
+        ui::setEnterMovesNext(true);
+
+        QWidget window;
+        auto* a = new QLineEdit(&window);
+        auto* lay = new QVBoxLayout(&window);
+        lay->addWidget(a);
+        lay->addWidget(new QLineEdit(&window));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        a->setFocus();
+        QTest::keyClick(a, Qt::Key_Return);
+        QCOMPARE(window.focusWidget(), a);
+
+        QInputDialog input;
+        input.setTextValue("x");
+        input.show();
+        QVERIFY(QTest::qWaitForWindowActive(&input));
+        auto* edit = input.findChild<QLineEdit*>();
+        QVERIFY(edit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(input.result(), int(QDialog::Accepted)); // Enter confirmed it
+    }
+};
+
+QTEST_MAIN(TestEnterKey)
+#include "test_enterkey.moc"
