@@ -1,0 +1,66 @@
+#pragma once
+// Data module 1: the table and query cursors that all windows share.
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+#include <QObject>
+
+// Cursors bound to a fixed table; the alias is set by whoever opens them.
+#define BV_DM1_FIXED_TABLES(X)                                                                                        \
+    X(tblEinst1, "blveinst") X(tblStamm1, "a1stamm1") X(tblStamm2, "a1stamm2") X(tblStammT1, "stammtermin")           \
+    X(tblStTermin1, "stammtermin") X(tblPro1, "a1pro") X(tblPro2, "a1pro") X(tblLog1, "a1pro") X(tblLog2, "a1log1")   \
+    X(tblLog3, "a1log3") X(tblZgr3, "zugr1") X(tblZgr1, "zugr1") X(tblZgr2, "zugr1") X(tblBearb1, "a1bea")            \
+    X(tbleMail1, "a1eMail") X(tbleMailCenter1, "a1ec") X(tbleMailLokal1, "eMailLokal") X(tblAnrede1, "a1an")          \
+    X(tblBAnrede1, "a1ban") X(tblLand1, "a1lan") X(tblBLand1, "a1blan") X(tblPlz1, "a1ort") X(tblPlz2, "a1ort")       \
+    X(tblDArt1, "a1da") X(tblKoArt1, "a1kat") X(tblZbd1, "a1zbd") X(tblGruppe1, "a1gr") X(tblTArt1, "a1tart")         \
+    X(tblTGWahl1, "TGWahl") X(tblGVor1, "gvor") X(tblvbn1, "a1vbn") X(tblKoVg1, "a1kovg1") X(tblKoNa1, "a1koNa1")    \
+    X(tblAlarm1, "a1wterm") X(tblTerm1, "a1term") X(tblcxTerm1, "TerminDev1") X(tblResources1, "ResourcesDev1")     \
+    X(tblcxTermRes1, "TerminResources") X(tblDevRes1, "ResourcesDev") X(tblStdStamm1, "StammStd")                     \
+    X(tblDrVor1, "drvor") X(tblDruckCenter1, "a1dc") X(tblGebDat1, "a1aw1")
+
+// Cursors whose table is set in code.
+#define BV_DM1_FREE_TABLES(X)                                                                                         \
+    X(tblAdresse1) X(tblDoku1) X(tblKontakt1) X(tblAnsprech1) X(tblAdr2) X(tblNebenAdr1) X(tblTable4) X(tblTable9)   \
+    X(tblTable10) X(tblDatei5) X(Table1) X(Table2) X(tblTable1) X(tblTable2) X(tblTable3) X(tblDatei) X(tblDatei1)   \
+    X(tblDatei2) X(tblDatei3) X(tblDatei4) X(tblQuelle1) X(tblQuelle2) X(tblZiel1) X(tblWorkTable1) X(tblNebenAdr2)  \
+    X(tblKontakt2) X(tblAnsprech2) X(tblDoku2) X(tblAdresse2) X(tblAdr22) X(tbleMail2) X(tblUms1) X(tblAsp1)         \
+    X(tblDok1) X(tblKon1) X(tblNeb1) X(tblNummer1) X(tblCheckNr1) X(tblGFilter1)
+
+#define BV_DM1_QUERIES(X)                                                                                             \
+    X(tblQAdresse1) X(tblQStdVw1) X(tblQuery1) X(tblQDruck1) X(tblQDoppel1) X(tblQTable1) X(tblQTable2) X(tblQDatei1) \
+    X(tblQDatei2) X(tblQDatei3)
+
+class TDM1 : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM1(QObject* owner = nullptr);
+    ~TDM1() override;
+
+#define BV_DECLARE_FIXED(name, table) db::Table name;
+#define BV_DECLARE(name) db::Table name;
+#define BV_DECLARE_Q(name) db::Query name;
+    BV_DM1_FIXED_TABLES(BV_DECLARE_FIXED)
+    BV_DM1_FREE_TABLES(BV_DECLARE)
+    BV_DM1_QUERIES(BV_DECLARE_Q)
+#undef BV_DECLARE_FIXED
+#undef BV_DECLARE
+#undef BV_DECLARE_Q
+
+    // A shared cursor by its name, or null.
+    db::DataSet* component(const QString& name);
+    QList<db::DataSet*> components();
+};
+
+class TDM2 : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM2(QObject* owner = nullptr);
+    ~TDM2() override;
+
+    db::Table tblCAdr1, tblCDok1, tblCNeb1, tblCKon1, tblCAns1, tblCAdz1, tblCUms1;
+    db::Query tblQTable1;
+    db::Table tblFieldDef1, tblFieldDef2, tblFieldDef3, tblFieldDef4, tblFieldDef5, tblFieldDef6;
+    db::Table tblTable1;
+
+    db::DataSet* component(const QString& name);
+};

@@ -1,0 +1,165 @@
+#include "Datenbanken.h"
+#include "DM1.h"
+#include "Installation.h"
+#include "Shared.h"
+#include "platform/ui/MessageDlg.h"
+#include "schema/Catalogue.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+
+Datenbanken::Datenbanken() = default;
+
+Datenbanken::~Datenbanken() {
+    try {
+        disconnectAll();
+        TdbDatabase25.close();
+        TdbDatabase6.close();
+    } catch (...) {
+    }
+}
+
+static QString einstellung(const char* field) {
+    db::Table& t = DM1->tblEinst1;
+    t.first();
+    return t.fieldByName(QString::fromLatin1(field)).asString();
+}
+
+QString Datenbanken::location(int n) {
+    const QString file = QStringLiteral("BVNDaten%1.tdbd").arg(n);
+    if (n == 1) return QDir(installation::programDir()).filePath(file);
+    const QString folder = einstellung(n == 2 ? "LPDaten" : "NPDaten");
+    return QDir(folder).filePath(file);
+}
+
+void Datenbanken::connect(db::Database& d, int n, bool withPrivateDir) {
+    d.close();
+    d.setLocation(location(n));
+    if (withPrivateDir) d.setPrivateDir(einstellung("LPDaten"));
+    d.open();
+    schema::ensure(d, n);
+}
+
+void Datenbanken::fail(int n, const QString& text, std::initializer_list<db::Database*> disconnect) {
+    ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);
+    for (db::Database* d : disconnect) d->close();
+    if (n > 1 && freeDatenmodul1) freeDatenmodul1();
+}
+
+void Datenbanken::OpenSteuerDatenbank() {
+    try {
+        TdbDatabase1.close();
+        TdbDatabase1.setLocation(location(1));
+        TdbDatabase1.open();
+        schema::ensure(TdbDatabase1, 1);
+    } catch (const db::Error&) {
+        ui::MessageDlg(QStringLiteral("Kann Datenbank BVNDaten1.tdbd nicht öffnen.\n\n"), ui::MsgType::Error, ui::mbOk);
+        throw;
+    }
+}
+
+void Datenbanken::OpenLokaleDatenbank() {
+    try {
+        connect(TdbDatabase2, 2, true);
+    } catch (const db::Error&) {
+        fail(2, QStringLiteral("Kann Datenbank BVNDaten2.tdbd nicht öffnen\n"), {&TdbDatabase2});
+        throw;
+    }
+}
+
+void Datenbanken::OpenAdressDatenbank() {
+    try {
+        connect(TdbDatabase3, 3, true);
+    } catch (const db::Error&) {
+        fail(3, QStringLiteral("Kann Datenbank BVNDaten3.tdbd nicht öffnen\n"), {&TdbDatabase1, &TdbDatabase2});
+        throw;
+    }
+    // Register this workstation: its own earlier row (a crash) goes, a fresh one comes.
+    const QString me = installation::workstationName();
+    const qint64 pid = QCoreApplication::applicationPid();
+    TdbDatabase3.exec(QStringLiteral("DELETE FROM \"netLogIn\" WHERE Arbeitsplatz = :a AND Prozess = :p"),
+                      {{":a", me}, {":p", pid}});
+    TdbDatabase3.exec(QStringLiteral("INSERT INTO \"netLogIn\" (Arbeitsplatz, Start, Prozess) VALUES (:a, :s, :p)"),
+                      {{":a", me}, {":s", QDateTime::currentDateTime()}, {":p", pid}});
+    m_loginRow = TdbDatabase3.lastInsertId();
+    pruefeDatenkennung();
+}
+
+void Datenbanken::pruefeDatenkennung() {
+    QString marker;
+    bool readable = true;
+    try {
+        db::Table t;
+        t.setDatabase(&TdbDatabase3);
+        t.setTableName(QStringLiteral("a1stamm1"));
+        t.open();
+        t.first();
+        marker = t.fieldByName(QStringLiteral("PZiffer")).asString();
+        t.close();
+    } catch (const db::Error&) {
+        readable = false;
+    }
+    if (readable && marker == QLatin1String(installation::kDatenKennung)) return;
+    ui::MessageDlg(QStringLiteral("...Daten sind nicht kompatibel..."), ui::MsgType::Information, ui::mbOk);
+    AbmeldenArbeitsplatz();
+    TdbDatabase3.close();
+    TdbDatabase1.close();
+    TdbDatabase2.close();
+    if (freeDatenmodul1) freeDatenmodul1();
+    throw ProgrammEnde{1};
+}
+
+void Datenbanken::OpenNebenDatenbank() {
+    try {
+        connect(TdbDatabase4, 4, true);
+    } catch (const db::Error&) {
+        fail(4, QStringLiteral("Kann Datenbank BVNDaten4.tdbd nicht öffnen\n"),
+             {&TdbDatabase1, &TdbDatabase2, &TdbDatabase3});
+        throw;
+    }
+}
+
+void Datenbanken::OpenAdressDateienDatenbank() {
+    try {
+        connect(TdbDatabase5, 5, true);
+    } catch (const db::Error&) {
+        fail(5, QStringLiteral("Kann Datenbank BVNDaten5.tdbd nicht öffnen\n"),
+             {&TdbDatabase1, &TdbDatabase2, &TdbDatabase3, &TdbDatabase4});
+        throw;
+    }
+}
+
+bool Datenbanken::OpenStundenDatenbank() {
+    try {
+        connect(TdbDatabase25, 7, true);
+        return true;
+    } catch (const db::Error&) {
+        ui::MessageDlg(QStringLiteral("Kann Datenbank BVNDaten7.tdbd nicht öffnen\n"), ui::MsgType::Error, ui::mbOk);
+        return false;
+    }
+}
+
+void Datenbanken::CloseStundenDatenbank() { TdbDatabase25.close(); }
+
+void Datenbanken::AbmeldenArbeitsplatz() {
+    if (m_loginRow < 0 || !TdbDatabase3.isOpen()) return;
+    try {
+        TdbDatabase3.exec(QStringLiteral("DELETE FROM \"netLogIn\" WHERE Lfdnr = :n"), {{":n", m_loginRow}});
+    } catch (const db::Error&) {
+    }
+    m_loginRow = -1;
+}
+
+int Datenbanken::andereArbeitsplaetze() {
+    if (!TdbDatabase3.isOpen()) return 0;
+    return TdbDatabase3
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM \"netLogIn\" WHERE Lfdnr <> :n"), {{":n", m_loginRow}})
+        .toInt();
+}
+
+void Datenbanken::disconnectAll() {
+    AbmeldenArbeitsplatz();
+    for (db::Database* d : {&TdbDatabase1, &TdbDatabase2, &TdbDatabase3, &TdbDatabase4, &TdbDatabase5, &TdbSpare})
+        d->close();
+}

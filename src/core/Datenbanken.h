@@ -1,0 +1,54 @@
+#pragma once
+// The seven databases of the program and the routines that connect them at start.
+#include "platform/db/Database.h"
+
+#include <functional>
+#include <stdexcept>
+
+// Thrown when the program must end at once with an exit code (the data do not belong to this program).
+struct ProgrammEnde {
+    int exitCode;
+};
+
+class Datenbanken {
+public:
+    Datenbanken();
+    ~Datenbanken();
+
+    db::Database TdbDatabase1{QStringLiteral("STEUERDAT")};
+    db::Database TdbDatabase2{QStringLiteral("A1DAT")};
+    db::Database TdbDatabase3{QStringLiteral("ADRDAT")};
+    db::Database TdbDatabase4{QStringLiteral("NEBENDAT")};
+    db::Database TdbDatabase5{QStringLiteral("ADRESSE")};
+    db::Database TdbDatabase25{QStringLiteral("ADRSTD")};
+    db::Database TdbDatabase6{QStringLiteral("ADREMAIL")};
+    db::Database TdbSpare; // connected by nothing; disconnected with the others
+
+    // Frees data module 1 after a failed connect (set by the main window).
+    std::function<void()> freeDatenmodul1;
+
+    // Each throws the failure on after its message and clean-up.
+    void OpenSteuerDatenbank();
+    void OpenLokaleDatenbank();
+    void OpenAdressDatenbank();      // also registers this workstation and checks the data marker
+    void OpenNebenDatenbank();
+    void OpenAdressDateienDatenbank();
+    bool OpenStundenDatenbank();     // hours database, on demand; false after its message
+    void CloseStundenDatenbank();
+
+    // Disconnects databases 1 to 5 and the spare one.
+    void disconnectAll();
+    // Removes this workstation's row from the network log-in table (at shutdown).
+    void AbmeldenArbeitsplatz();
+    // Number of other workstations that use the shared data now.
+    int andereArbeitsplaetze();
+
+    // Location of database n from the installation settings (n = 2..7), or beside the program (n = 1).
+    static QString location(int n);
+
+private:
+    void connect(db::Database& d, int n, bool withPrivateDir);
+    void fail(int n, const QString& text, std::initializer_list<db::Database*> disconnect);
+    void pruefeDatenkennung();
+    qint64 m_loginRow = -1;
+};

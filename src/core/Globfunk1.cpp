@@ -1,0 +1,218 @@
+#include "Globfunk1.h"
+#include "Shared.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QDate>
+
+bool OpenTabelle(db::Table& table, const QString& alias, const QString& tableName) {
+    try {
+        table.close();
+        table.setDatabaseName(QString());
+        table.setTableName(QString());
+        table.setDatabaseName(alias);
+        table.setTableName(tableName);
+        table.setIndexName(QString());
+        table.open();
+        return true;
+    } catch (const db::Error&) {
+        MeldungsText = QStringLiteral("Datei ") + tableName + QStringLiteral(" nicht gefunden");
+        ui::MessageDlg(MeldungsText, ui::MsgType::Information, ui::mbOk);
+        return false;
+    }
+}
+
+void CloseTabelle(db::Table& table) {
+    table.close();
+    table.setDatabaseName(QString());
+    table.setIndexName(QString());
+}
+
+bool ExistsTabelle(db::Table& table, const QString& alias, const QString& tableName) {
+    table.close();
+    table.setDatabaseName(QString());
+    table.setTableName(QString());
+    table.setDatabaseName(alias);
+    table.setTableName(tableName);
+    db::Database* d = table.database();
+    if (!d || !d->isOpen()) throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(alias));
+    return d->tableExists(tableName);
+}
+
+namespace {
+
+// The common part of the three query helpers; returns false on failure, true after opening.
+bool openStatement(db::Query& query, const QString& sql) {
+    try {
+        query.close();
+        query.setRequestLive(true);
+        query.clearSql();
+        query.addSql(sql);
+        query.open();
+        query.first();
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+void bindAlias(db::Query& query, const QString& alias) {
+    if (query.active()) query.close();
+    query.setDatabaseName(alias);
+}
+
+} // namespace
+
+bool RunAbfrage(db::Query& query, const QString& sql, const QString& alias) {
+    bindAlias(query, alias);
+    ui::HourglassGuard hourglass;
+    if (!openStatement(query, sql)) {
+        hourglass.release();
+        query.close();
+        return false;
+    }
+    return query.recordCount() >= 1;
+}
+
+bool RunAbfrageOderSchliessen(db::Query& query, const QString& sql, const QString& alias) {
+    bindAlias(query, alias);
+    ui::HourglassGuard hourglass;
+    if (!openStatement(query, sql)) {
+        hourglass.release();
+        query.close();
+        return false;
+    }
+    if (query.recordCount() < 1) {
+        query.close();
+        return false;
+    }
+    return true;
+}
+
+bool RunAbfrageLeise(db::Query& query, const QString& sql, const QString& alias) {
+    bindAlias(query, alias);
+    query.setRequestLive(true);
+    if (!openStatement(query, sql)) return false;
+    if (query.active() && query.recordCount() < 1) {
+        query.close();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool locate(db::DataSet& ds, const QString& field, const QString& value, bool partial, int kind) {
+    db::LocateOptions opts = db::loCaseInsensitive;
+    if (partial) opts |= db::loPartialKey;
+    QVariant v;
+    switch (kind) {
+    case 0:
+        v = value;
+        break;
+    case 1: {
+        const QDate d = QDate::fromString(value.trimmed(), QStringLiteral("dd.MM.yyyy"));
+        const QDate d2 = d.isValid() ? d : QDate::fromString(value.trimmed(), QStringLiteral("d.M.yyyy"));
+        if (!d2.isValid()) throw db::Error(QStringLiteral("'%1' ist kein gültiges Datum").arg(value));
+        v = d2;
+        break;
+    }
+    case 2: {
+        bool ok = false;
+        const qlonglong n = value.trimmed().toLongLong(&ok);
+        if (!ok) throw db::Error(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(value));
+        v = n;
+        break;
+    }
+    default:
+        return false;
+    }
+    return ds.locate(field, v, opts);
+}
+
+} // namespace
+
+bool LocateFeldwert(db::Table& table, const QString& field, const QString& value, bool partial, int kind) {
+    return locate(table, field, value, partial, kind);
+}
+
+bool LocateFeldwertQuery(db::Query& query, const QString& field, const QString& value, bool partial, int kind) {
+    return locate(query, field, value, partial, kind);
+}
+
+void ClearTabellenfilter(db::DataSet& ds) {
+    ds.setFiltered(false);
+    ds.setFilter(QString());
+    ds.refresh();
+    ds.first();
+}
+
+bool SetTabellenfilter(db::Table& table, const QString& filter) {
+    table.setFilterOptions(table.filterOptions() | db::foCaseInsensitive);
+    int n = 0;
+    try {
+        table.setFilter(filter);
+        table.setFiltered(true);
+        table.last();
+        n = table.recordCount();
+        table.first();
+    } catch (const db::Error&) {
+        ClearTabellenfilter(table);
+        return false;
+    }
+    if (n < 1) {
+        ClearTabellenfilter(table);
+        return false;
+    }
+    table.refresh();
+    table.first();
+    return true;
+}
+
+namespace {
+
+// Walks the records counted once at the start; commits in batches so that long lists stay fast.
+template <typename Fn> void forEachRecord(db::Query& query, Fn fn) {
+    ui::HourglassGuard hourglass;
+    query.last();
+    const int n = query.recordCount();
+    query.first();
+    db::Database* d = query.database();
+    const int batch = 500;
+    for (int i = 0; i < n; i += batch) {
+        db::Database::Transaction tx(*d);
+        for (int j = i; j < qMin(n, i + batch); ++j) {
+            fn();
+            query.next();
+        }
+        tx.commit();
+    }
+    query.first();
+}
+
+} // namespace
+
+void ToggleBoolFeld(db::Query& query, const QString& field, bool reset) {
+    forEachRecord(query, [&] {
+        const bool now = reset ? false : !query.fieldByName(field).asBoolean();
+        query.edit();
+        query.fieldByName(field).setAsBoolean(now);
+        query.post();
+    });
+}
+
+void SetBoolFeld(db::Query& query, const QString& field) {
+    forEachRecord(query, [&] {
+        query.edit();
+        query.fieldByName(field).setAsBoolean(true);
+        query.post();
+    });
+}
+
+void ShowHinweis(const QString& text) { ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk); }
+void Hinweiston(int) {}
+void ShowRechner() {}
+void ShowKalender() {}

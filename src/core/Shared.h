@@ -1,0 +1,43 @@
+#pragma once
+// Shared values that windows and routines hand to each other, under their classic names.
+#include <QDate>
+#include <QString>
+
+class TDM1;
+class TDM2;
+
+extern QString AuswahlText;   // chosen text handed into dialogs and back from pick lists
+extern QString AuswahlKurz;   // a country's short code, a previous statement, a field name
+extern QString MeldungsText;  // message buffer
+extern QString SQLText;       // SQL text and table names
+extern QDate DatumVon;
+extern QDate DatumBis;
+extern QDate EinzelDatum;
+extern qint64 AktAdr1Lfdnr;
+extern qint64 LetzteLfdnr;
+extern bool DateiOffen;
+extern int AnzahlAdressen;
+extern bool ListeNichtLeer;
+extern bool ListeNichtLeer2;
+extern bool DialogErfolg;
+extern bool AbfrageOk;
+extern bool GeaendertFlag;
+extern bool HilfsFlag;
+extern int HilfsZahl;
+extern QString NebenTabellenName;
+extern int TerminModus;
+extern int TerminHerkunft;
+extern QDate TerminDatum;
+extern int TerminArtVorgabe;
+extern int TabellenLevel;
+extern bool ProgrammStart;
+extern int DruckJob;
+extern QString ArbeitsVerzeichnis;
+extern QString DatenVerzeichnis;
+extern QString ProduktTitel;
+extern QString PfadText;
+extern bool SQLEingabeOk;
+extern bool RTasteAktiv;
+
+extern TDM1* DM1;
+extern TDM2* DM2;

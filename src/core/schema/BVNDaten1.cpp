@@ -1,0 +1,17 @@
+#include "Catalogue.h"
+
+namespace schema {
+
+// Database 1, beside the program: the installation settings, encrypted.
+QList<TableSpec> database1() {
+    TableSpec einst{"blveinst",
+                    {text("NPDaten", 255), text("NPForm", 255), text("LPDaten", 255), text("Backup", 255),
+                     text("Backupfile", 255), text("QDPfad", 255), text("DoPfad", 255), text("ADoPfad", 255),
+                     boolean("FStart"), text("WDir", 255), boolean("Flag"), text("Version", 40)},
+                    {},
+                    {{{"FStart", true}, {"Flag", false}, {"Backupfile", "BkUpNelv.ZIP"}, {"Version", "1.0"}}},
+                    true};
+    return {einst};
+}
+
+} // namespace schema

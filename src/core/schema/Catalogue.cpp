@@ -1,0 +1,77 @@
+#include "Catalogue.h"
+#include "core/Installation.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+
+namespace schema {
+
+using db::FieldDef;
+using db::FieldType;
+
+FieldDef text(const char* n, int size) { return {QString::fromUtf8(n), FieldType::String, size}; }
+FieldDef memo(const char* n) { return {QString::fromUtf8(n), FieldType::Memo}; }
+FieldDef integer(const char* n) { return {QString::fromUtf8(n), FieldType::Integer}; }
+FieldDef smallint(const char* n) { return {QString::fromUtf8(n), FieldType::SmallInt}; }
+FieldDef boolean(const char* n) { return {QString::fromUtf8(n), FieldType::Boolean}; }
+FieldDef real(const char* n) { return {QString::fromUtf8(n), FieldType::Float}; }
+FieldDef date(const char* n) { return {QString::fromUtf8(n), FieldType::Date}; }
+FieldDef time(const char* n) { return {QString::fromUtf8(n), FieldType::Time}; }
+FieldDef datetime(const char* n) { return {QString::fromUtf8(n), FieldType::DateTime}; }
+FieldDef autoinc(const char* n) { return {QString::fromUtf8(n), FieldType::AutoInc}; }
+FieldDef blob(const char* n) { return {QString::fromUtf8(n), FieldType::Blob}; }
+
+QList<TableSpec> tablesOf(int database) {
+    switch (database) {
+    case 1: return database1();
+    case 2: return database2();
+    case 3: return database3();
+    case 4: return database4();
+    case 5: return database5();
+    case 6: return database6();
+    case 7: return database7();
+    default: return {};
+    }
+}
+
+static void insertRows(db::Database& d, const TableSpec& spec) {
+    if (spec.rows.isEmpty()) return;
+    db::Table t;
+    t.setDatabase(&d);
+    t.setTableName(spec.name);
+    if (spec.encrypted) t.setPassword(installation::tablePassword());
+    t.open();
+    for (const QVariantMap& row : spec.rows) {
+        t.append();
+        for (auto it = row.cbegin(); it != row.cend(); ++it) t.fieldByName(it.key()).setValue(it.value());
+        t.post();
+    }
+    t.close();
+}
+
+void create(db::Database& d, const TableSpec& spec) {
+    d.createTable(spec.name, spec.fields, spec.indexes, spec.encrypted ? installation::tablePassword() : QString());
+    insertRows(d, spec);
+}
+
+void ensure(db::Database& d, int database) {
+    const QList<TableSpec> specs = tablesOf(database);
+    db::Database::Transaction tx(d, true);
+    for (const TableSpec& spec : specs) {
+        if (!d.tableExists(spec.name)) {
+            create(d, spec);
+            continue;
+        }
+        // An older file: add the fields a newer program knows.
+        QStringList have;
+        for (const FieldDef& f : d.fieldDefs(spec.name)) have << f.name.toLower();
+        for (const FieldDef& f : spec.fields)
+            if (!have.contains(f.name.toLower()) && !spec.encrypted && f.type != FieldType::AutoInc) d.addField(spec.name, f);
+        QStringList idx;
+        for (const db::IndexDef& i : d.indexDefs(spec.name)) idx << i.name.toLower();
+        for (const db::IndexDef& i : spec.indexes)
+            if (!idx.contains(i.name.toLower()) && !i.primary) d.createIndex(spec.name, i);
+    }
+    tx.commit();
+}
+
+} // namespace schema

@@ -1,0 +1,50 @@
+#pragma once
+// The tables every database of the program must hold, created with their first rows when missing.
+#include "platform/db/Types.h"
+
+#include <QList>
+#include <QVariantMap>
+
+namespace db { class Database; }
+
+namespace schema {
+
+struct TableSpec {
+    QString name;
+    db::FieldDefs fields;
+    db::IndexDefs indexes;
+    QList<QVariantMap> rows; // first rows of a new table
+    bool encrypted = false;  // with the installation's table password
+};
+
+// Tables of database 1 to 7 (BVNDaten1 ... BVNDaten7).
+QList<TableSpec> tablesOf(int database);
+
+// Creates missing tables with their rows and adds missing fields to existing ones, in one transaction.
+void ensure(db::Database& d, int database);
+
+// Creates one table from its spec (used for tables that have a name of the user's, like address files).
+void create(db::Database& d, const TableSpec& spec);
+
+// Helpers for writing the specs.
+db::FieldDef text(const char* name, int size);
+db::FieldDef memo(const char* name);
+db::FieldDef integer(const char* name);
+db::FieldDef smallint(const char* name);
+db::FieldDef boolean(const char* name);
+db::FieldDef real(const char* name);
+db::FieldDef date(const char* name);
+db::FieldDef time(const char* name);
+db::FieldDef datetime(const char* name);
+db::FieldDef autoinc(const char* name);
+db::FieldDef blob(const char* name);
+
+QList<TableSpec> database1();
+QList<TableSpec> database2();
+QList<TableSpec> database3();
+QList<TableSpec> database4();
+QList<TableSpec> database5();
+QList<TableSpec> database6();
+QList<TableSpec> database7();
+
+} // namespace schema

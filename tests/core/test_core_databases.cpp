@@ -1,0 +1,148 @@
+#include "CoreFixture.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QSettings>
+#include <QtTest>
+
+class TestCoreDatabases : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartCreatesEverything() {
+        CoreFixture f;
+        ui::testing::MessageScript msgs;
+        f.openAll();
+        QVERIFY(msgs.shown().isEmpty());
+        for (int n = 1; n <= 5; ++n) QVERIFY(QFile::exists(Datenbanken::location(n)));
+        QVERIFY(Datenbanken::location(1).startsWith(f.path("prog")));
+        QVERIFY(Datenbanken::location(2).startsWith(f.path("lokal")));
+        QVERIFY(Datenbanken::location(4).startsWith(f.path("daten")));
+        DM1->tblEinst1.first();
+        QVERIFY(DM1->tblEinst1.fieldByName("FStart").asBoolean());
+        QVERIFY(f.dbs->TdbDatabase2.tableExists("a1stamm2"));
+        QVERIFY(f.dbs->TdbDatabase2.tableExists("a1pro"));
+        QVERIFY(f.dbs->TdbDatabase2.tableExists("stammtermin"));
+        QCOMPARE(f.dbs->TdbDatabase3.scalar("SELECT PZiffer FROM a1stamm1").toString(),
+                 QString(installation::kDatenKennung));
+        QCOMPARE(QString(installation::kDatenKennung).size(), 10);
+        // This workstation is registered once; the others are counted apart from it.
+        QCOMPARE(f.dbs->TdbDatabase3.scalar("SELECT COUNT(*) FROM netLogIn").toInt(), 1);
+        QCOMPARE(f.dbs->andereArbeitsplaetze(), 0);
+        f.dbs->TdbDatabase3.exec("INSERT INTO netLogIn (Arbeitsplatz) VALUES ('PC2')");
+        QCOMPARE(f.dbs->andereArbeitsplaetze(), 1);
+        f.dbs->disconnectAll();
+        QVERIFY(!f.dbs->TdbDatabase3.isOpen());
+        db::Database check("CHECK");
+        check.setLocation(f.path("daten/BVNDaten3.tdbd"));
+        check.open();
+        QCOMPARE(check.scalar("SELECT COUNT(*) FROM netLogIn").toInt(), 1); // only PC2 is left
+    }
+
+    void dataMarkerMismatchEndsTheProgram_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("other marker") << "UPDATE a1stamm1 SET PZiffer = 'ANDERS-D01'";
+        QTest::newRow("letter case") << "UPDATE a1stamm1 SET PZiffer = lower(PZiffer)";
+        QTest::newRow("no row") << "DELETE FROM a1stamm1";
+        QTest::newRow("empty") << "UPDATE a1stamm1 SET PZiffer = NULL";
+    }
+    void dataMarkerMismatchEndsTheProgram() {
+        QFETCH(QString, sql);
+        CoreFixture f;
+        f.openAll();
+        f.dbs->TdbDatabase3.exec(sql);
+        f.dbs->disconnectAll();
+        ui::testing::MessageScript msgs;
+        f.openSettings();
+        f.dbs->OpenLokaleDatenbank();
+        int code = 0;
+        try {
+            f.dbs->OpenAdressDatenbank();
+        } catch (const ProgrammEnde& e) {
+            code = e.exitCode;
+        }
+        QCOMPARE(code, 1);
+        QCOMPARE(msgs.texts(), QStringList{"...Daten sind nicht kompatibel..."});
+        QCOMPARE(msgs.shown().first().type, ui::MsgType::Information);
+        QVERIFY(DM1 == nullptr);
+        QVERIFY(!f.dbs->TdbDatabase1.isOpen());
+        QVERIFY(!f.dbs->TdbDatabase2.isOpen());
+    }
+
+    void failedDatabaseShowsItsTextAndCleansUp_data() {
+        QTest::addColumn<int>("failing");
+        QTest::addColumn<QString>("text");
+        for (int n = 2; n <= 5; ++n)
+            QTest::newRow(qPrintable(QString::number(n)))
+                << n << QStringLiteral("Kann Datenbank BVNDaten%1.tdbd nicht öffnen\n").arg(n);
+    }
+    void failedDatabaseShowsItsTextAndCleansUp() {
+        QFETCH(int, failing);
+        QFETCH(QString, text);
+        CoreFixture f;
+        // A file that is no database stands where the failing one belongs.
+        f.openSettings();
+        const QString bad = Datenbanken::location(failing);
+        QFile out(bad);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(4096, 'x'));
+        out.close();
+        ui::testing::MessageScript msgs;
+        bool failed = false;
+        try {
+            f.dbs->OpenLokaleDatenbank();
+            f.dbs->OpenAdressDatenbank();
+            f.dbs->OpenNebenDatenbank();
+            f.dbs->OpenAdressDateienDatenbank();
+        } catch (const db::Error&) {
+            failed = true;
+        }
+        QVERIFY(failed);
+        QCOMPARE(msgs.texts(), QStringList{text});
+        QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);
+        QVERIFY(DM1 == nullptr);
+        // Database 2 failing leaves database 1 connected; later ones disconnect all before them.
+        QCOMPARE(f.dbs->TdbDatabase1.isOpen(), failing == 2);
+        for (db::Database* d : {&f.dbs->TdbDatabase2, &f.dbs->TdbDatabase3, &f.dbs->TdbDatabase4, &f.dbs->TdbDatabase5})
+            QVERIFY(!d->isOpen());
+    }
+
+    void controlDatabaseFailure() {
+        CoreFixture f;
+        installation::setProgramDir(f.path("gibtsnicht"));
+        ui::testing::MessageScript msgs;
+        QVERIFY_THROWS_EXCEPTION(db::Error, f.dbs->OpenSteuerDatenbank());
+        QCOMPARE(msgs.texts(), QStringList{"Kann Datenbank BVNDaten1.tdbd nicht öffnen.\n\n"});
+        QVERIFY(DM1 != nullptr); // database 1 frees nothing
+    }
+
+    void hoursDatabaseOnDemand() {
+        CoreFixture f;
+        f.openAll();
+        ui::testing::MessageScript msgs;
+        QVERIFY(f.dbs->OpenStundenDatenbank());
+        f.dbs->CloseStundenDatenbank();
+        DM1->tblEinst1.edit();
+        DM1->tblEinst1.fieldByName("NPDaten").setAsString(f.path("weg"));
+        DM1->tblEinst1.post();
+        QVERIFY(!f.dbs->OpenStundenDatenbank());
+        QCOMPARE(msgs.texts(), QStringList{"Kann Datenbank BVNDaten7.tdbd nicht öffnen\n"});
+        QVERIFY(DM1 != nullptr);
+    }
+
+    void tablePasswordComesFromTheInstallationSetting() {
+        CoreFixture f;
+        f.openSettings();
+        DM1->tblEinst1.close();
+        f.dbs->TdbDatabase1.close();
+        {
+            QSettings ini(f.path("prog/belvana.ini"), QSettings::IniFormat);
+            ini.setValue("Installation/Tabellenpasswort", "anderes Passwort");
+        }
+        QCOMPARE(installation::tablePassword(), QString("anderes Passwort"));
+        f.dbs->TdbDatabase1.open();
+        DM1->tblEinst1.setPassword(installation::tablePassword());
+        QVERIFY_THROWS_EXCEPTION(db::Error, DM1->tblEinst1.open());
+    }
+};
+
+QTEST_MAIN(TestCoreDatabases)
+#include "test_core_databases.moc"
