@@ -14,7 +14,7 @@ QList<TableSpec> database3() {
                        {autoinc("Lfdnr"), text("Arbeitsplatz", 100), datetime("Start"), integer("Prozess")},
                        {{"Lfdnr-00", {"Lfdnr"}, true, true}, {"Arbeitsplatz-01", {"Arbeitsplatz"}}},
                        {}};
-    return {stamm1, netLogIn};
+    return QList<TableSpec>{stamm1, netLogIn} + rechteTables();
 }
 
 } // namespace schema

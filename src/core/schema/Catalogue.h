@@ -39,6 +39,11 @@ db::FieldDef datetime(const char* name);
 db::FieldDef autoinc(const char* name);
 db::FieldDef blob(const char* name);
 
+// Tables of the editors and their access rights (database 3).
+QList<TableSpec> rechteTables();
+// The ten tables of an address file.
+QList<TableSpec> adressDateiTables(const QString& file);
+
 QList<TableSpec> database1();
 QList<TableSpec> database2();
 QList<TableSpec> database3();

@@ -1,0 +1,7 @@
+#include "Catalogue.h"
+
+namespace schema {
+
+QList<TableSpec> adressDateiTables(const QString&) { return {}; }
+
+} // namespace schema
