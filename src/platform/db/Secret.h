@@ -1,0 +1,12 @@
+#pragma once
+// Secrets kept at rest (SMTP passwords): sealed with a key derived from the installation's table password.
+#include <QByteArray>
+#include <QString>
+
+namespace db {
+
+QByteArray sealSecret(const QString& plain, const QString& password);
+// Throws db::Error when the sealed value does not open with this password.
+QString openSecret(const QByteArray& sealed, const QString& password);
+
+} // namespace db
