@@ -4,8 +4,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh"
 "$here/scripts/build.sh"
+build=${BUILD_DIR:-$here/build}
 # The working folder holds the data folder "Daten"; it lives outside the source tree.
 work=${BELVANA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/belvana}
 mkdir -p "$work"
 cd "$work"
-exec "$here/build/src/app/belvana" "$@"
+exec "$build/src/app/belvana" "$@"

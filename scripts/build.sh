@@ -7,4 +7,5 @@ type=${BUILD_TYPE:-RelWithDebInfo}
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="$type" "$@"
 fi
-cmake --build "$build" --parallel "$(nproc)"
+# Ninja holds back new jobs while the machine is already busy.
+cmake --build "$build" --parallel "$(nproc)" -- -l "$(( $(nproc) + 2 ))"

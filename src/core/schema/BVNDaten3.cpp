@@ -14,7 +14,21 @@ QList<TableSpec> database3() {
                        {autoinc("Lfdnr"), text("Arbeitsplatz", 100), datetime("Start"), integer("Prozess")},
                        {{"Lfdnr-00", {"Lfdnr"}, true, true}, {"Arbeitsplatz-01", {"Arbeitsplatz"}}},
                        {}};
-    return QList<TableSpec>{stamm1, netLogIn} + rechteTables();
+    // Named SMTP settings; the first row is also edited by the program settings dialog.
+    // The password is kept sealed (db::sealSecret), never as typed.
+    TableSpec eMail{"a1eMail",
+                    {text("ServerAdr", 100), integer("ServerPort"), text("Benutzername", 100), blob("Passwort"),
+                     text("Absender", 100), text("Absendername", 100), text("ABAnrede", 100), boolean("SAuth"),
+                     boolean("beMSDlg"), boolean("bSSL"), boolean("ShowMessage"), integer("PiS"), integer("iPPort"),
+                     boolean("EanA"), boolean("KTE"), boolean("KOT"), integer("WFE"), text("WeMail", 100),
+                     boolean("BAnrede")},
+                    {},
+                    {{{"ServerAdr", ""},   {"ServerPort", 587}, {"Benutzername", ""}, {"Absender", ""},
+                      {"Absendername", ""}, {"ABAnrede", ""},   {"SAuth", true},      {"beMSDlg", false},
+                      {"bSSL", true},      {"ShowMessage", false}, {"PiS", 0},       {"iPPort", 0},
+                      {"EanA", false},     {"KTE", false},      {"KOT", false},       {"WFE", 0},
+                      {"WeMail", ""},      {"BAnrede", true}}}};
+    return QList<TableSpec>{stamm1, netLogIn, eMail} + rechteTables();
 }
 
 } // namespace schema

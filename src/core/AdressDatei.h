@@ -1,0 +1,76 @@
+#pragma once
+// Address files: creating their ten tables and the File menu commands Öffnen, Schließen, Neu and Leeren.
+//
+// The main window implements AdressDateiHost and calls the commands from its handlers, e.g.
+//   void TSeite01::Neu1Click() { ::Neu1Click(*this); }
+//   void TSeite01::CloseAdressDatei() { ::CloseAdressDatei(*this); /* + own clean-up */ }
+// The commands test their access right through the host, work on the cursors of data module 1
+// and leave everything that belongs to the window (grids, captions, edits) to the host.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+namespace db { class Database; }
+
+class AdressDateiHost {
+public:
+    virtual ~AdressDateiHost() = default;
+    // Owner of the dialogs the commands show (may be null).
+    virtual QWidget* dialogOwner() = 0;
+    // The access-right check with its refusal message.
+    virtual bool HasZugriffsrecht(int recht) = 0;
+    virtual void Repaint() = 0;
+    virtual void EnableMenues() = 0;
+    virtual void SaveListenLayout() = 0;
+    virtual void RestoreListenLayout() = 0;
+    virtual void RestoreFensterZustand() = 0;
+    virtual void CloseAdressDatei() = 0;
+    virtual void OpenAdressDatei(const QString& datei) = 0;
+    virtual void ClearEigeneFelder() = 0;
+    virtual void ShowAlleSpalten(const QString& datei, bool flag) = 0;
+};
+
+// Suffixes of the nine dependent tables, in creation order.
+QStringList AdressDateiSuffixe();
+
+// A name a new address file may take: 1 to 40 ASCII letters, digits and "-", not beginning with "-".
+bool GueltigerDateiname(const QString& name);
+
+// Creators of the ten tables (database ADRESSE for the main table, NEBENDAT for the others).
+// They throw db::Error; they do not begin a transaction of their own.
+bool CreateAdressTabelle(const QString& datei);
+bool CreateNebenadressTabelle(const QString& tabelle);
+bool CreateFilterTabelle(const QString& tabelle);
+bool CreateDokumentTabelle(const QString& tabelle);
+bool CreateKontaktTabelle(const QString& tabelle);
+bool CreateAnsprechTabelle(const QString& tabelle);
+bool CreateZusatzTabelle(const QString& tabelle);
+bool CreateSQLTabelle(const QString& tabelle);
+bool CreateUmsatzTabelle(const QString& tabelle);
+bool CreateNummernTabelle(const QString& tabelle);
+
+// The first of the ten table names that exists already, or the empty text.
+QString VorhandeneAdressTabelle(const QString& datei);
+// Creates the ten tables of a new file, one transaction per database: either all ten exist afterwards
+// or none. Throws db::Error (also when one of the names is taken).
+void CreateAdressDatei(const QString& datei);
+
+// Names of the tables of the address database BVNDaten5.tdbd, read on a connection of their own.
+// False after the message "Kann Datenbank BVNDaten5.tdbd nicht öffnen\n".
+bool AdressDateienLesen(QStringList& namen);
+
+// Menu commands.
+void ffnen1Click(AdressDateiHost& host);      // "&Öffnen..." and the tool button "Datei öffnen"
+void MDSchliess1Click(AdressDateiHost& host); // "Schlie&ßen"
+void Neu1Click(AdressDateiHost& host);        // "&Neu..."
+void MDLeeren1Click(AdressDateiHost& host);   // "L&eeren..."
+
+// Closes the list and the detail tables of the open file; no setting changes.
+void CloseAdressDatei(AdressDateiHost& host);
+// Empties the dependent tables of the file (counter back to 0). Throws db::Error.
+void EmptyNebenTabellen(const QString& datei);
+
+// The current address file (ADatei of a1stamm2) and the layout file of its list,
+// <LPDaten>/grd/<ADatei>.grd; empty when no file is current or the name is no plain file name.
+QString AktuelleAdressDatei();
+QString ListenLayoutDatei();

@@ -1,0 +1,65 @@
+#include "DatumHolen1.h"
+#include "Shared.h"
+#include "StatDat1.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TDatumHolen1* DatumHolen1 = nullptr;
+
+TDatumHolen1::TDatumHolen1(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("DatumHolen1"));
+    setWindowTitle(QStringLiteral("Datum holen"));
+
+    Label1 = new QLabel(QStringLiteral("Datum"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    DateEdit1 = picker::neuesDatumsfeld(this, QStringLiteral("DateEdit1"));
+    Label1->setBuddy(DateEdit1);
+
+    BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
+    BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
+    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
+    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
+    connect(BtnOk1, &QPushButton::clicked, this, [this] {
+        EinzelDatum = DateEdit1->date();
+        Tag = 1;
+        accept();
+    });
+    connect(BtnAbr1, &QPushButton::clicked, this, [this] {
+        Tag = -1;
+        reject();
+    });
+
+    auto* feld = new QHBoxLayout;
+    feld->addWidget(Label1);
+    feld->addWidget(DateEdit1, 1);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BtnOk1);
+    knoepfe->addWidget(BtnAbr1);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(feld);
+    root->addSpacing(8);
+    root->addLayout(knoepfe);
+    picker::festerRahmen(this);
+}
+
+void TDatumHolen1::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    Tag = -1;
+    DateEdit1->setDate(QDate::currentDate());
+    DateEdit1->setFocus();
+}
+
+void TDatumHolen1::keyPressEvent(QKeyEvent* e) {
+    if (picker::enterGehtWeiter(this, e)) {
+        focusNextChild();
+        e->accept();
+        return;
+    }
+    ui::Form::keyPressEvent(e);
+}

@@ -1,0 +1,85 @@
+#include "GetShellPfad1.h"
+#include "Shared.h"
+#include "StatDat1.h"
+#include "platform/ui/Modal.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TGetShellPfad1* GetShellPfad1 = nullptr;
+
+TGetShellPfad1::TGetShellPfad1(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("GetShellPfad1"));
+    setWindowTitle(QStringLiteral("Dateipfad"));
+
+    Label1 = new QLabel(QStringLiteral("gewählter Datenpfad"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setMinimumWidth(380);
+    Label1->setBuddy(Edit1);
+
+    BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
+    BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
+    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
+    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
+    connect(BtnOk1, &QPushButton::clicked, this, &TGetShellPfad1::BtnOk1Click);
+    connect(BtnAbr1, &QPushButton::clicked, this, [this] {
+        Tag = 0;
+        reject();
+    });
+
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BtnOk1);
+    knoepfe->addWidget(BtnAbr1);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(Label1);
+    root->addWidget(Edit1);
+    root->addSpacing(8);
+    root->addLayout(knoepfe);
+    picker::festerRahmen(this);
+}
+
+void TGetShellPfad1::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    if (m_durchsucht) return;
+    // The browser runs once per dialog, right after the dialog is up.
+    m_durchsucht = true;
+    Tag = 0;
+    Edit1->clear();
+    PfadText.clear();
+    QMetaObject::invokeMethod(this, &TGetShellPfad1::Durchsuchen, Qt::QueuedConnection);
+}
+
+void TGetShellPfad1::Durchsuchen() {
+    QFileDialog browser(this, windowTitle(), QDir::homePath());
+    browser.setObjectName(QStringLiteral("ShellBrowserDialog1"));
+    browser.setFileMode(QFileDialog::Directory);
+    browser.setOption(QFileDialog::ShowDirsOnly, true);
+    if (ui::execModal(&browser) == QDialog::Accepted && !browser.selectedFiles().isEmpty())
+        Edit1->setText(QDir::toNativeSeparators(browser.selectedFiles().first()));
+    BtnOk1->setFocus();
+}
+
+void TGetShellPfad1::keyPressEvent(QKeyEvent* e) {
+    if (picker::enterGehtWeiter(this, e)) {
+        focusNextChild();
+        e->accept();
+        return;
+    }
+    ui::Form::keyPressEvent(e);
+}
+
+void TGetShellPfad1::BtnOk1Click() {
+    const QString pfad = Edit1->text().trimmed();
+    PfadText = pfad;
+    Tag = pfad.isEmpty() ? 0 : 1;
+    accept();
+}

@@ -1,0 +1,73 @@
+#include "HolDatei1.h"
+#include "AdressDatei.h"
+#include "Shared.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+THolDatei1::THolDatei1(QWidget* owner) : ui::Form(owner) {
+    setObjectName(QStringLiteral("THolDatei1"));
+    setWindowTitle(QStringLiteral("Adressdatei öffnen"));
+    cxListBox1 = new QListWidget(this);
+    cxListBox1->setObjectName(QStringLiteral("cxListBox1"));
+    // The names come in German alphabetical order from the database.
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    BtnOk1 = new QPushButton(QStringLiteral("&OK"), Panel1);
+    BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
+    BtnOk1->setDefault(true);
+    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), Panel1);
+    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
+    BtnAbr1->setAutoDefault(false);
+
+    auto* bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(0, 0, 0, 0);
+    bar->addStretch();
+    bar->addWidget(BtnOk1);
+    bar->addWidget(BtnAbr1);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(cxListBox1, 1);
+    main->addWidget(Panel1);
+    resize(340, 380);
+
+    connect(BtnOk1, &QPushButton::clicked, this, &THolDatei1::BtnOk1Click);
+    connect(BtnAbr1, &QPushButton::clicked, this, &THolDatei1::BtnAbr1Click);
+    connect(cxListBox1, &QListWidget::itemDoubleClicked, this, &THolDatei1::BtnOk1Click);
+}
+
+void THolDatei1::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    FormActivate();
+}
+
+void THolDatei1::FormActivate() {
+    cxListBox1->clear();
+    QStringList namen;
+    if (!AdressDateienLesen(namen)) {
+        // Closes as if cancelled once the dialog is up.
+        QTimer::singleShot(0, this, [this] {
+            AuswahlText.clear();
+            reject();
+        });
+        return;
+    }
+    cxListBox1->addItems(namen);
+    cxListBox1->setCurrentRow(-1);
+    cxListBox1->clearSelection();
+    cxListBox1->setFocus();
+}
+
+void THolDatei1::BtnOk1Click() {
+    AuswahlText.clear();
+    const QList<QListWidgetItem*> sel = cxListBox1->selectedItems();
+    if (!sel.isEmpty()) AuswahlText = sel.first()->text();
+    accept();
+}
+
+void THolDatei1::BtnAbr1Click() {
+    AuswahlText.clear();
+    reject();
+}

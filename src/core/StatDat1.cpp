@@ -1,0 +1,143 @@
+#include "StatDat1.h"
+#include "Shared.h"
+#include "platform/ui/EnterKey.h"
+#include "platform/ui/Modal.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TStatDat1* StatDat1 = nullptr;
+
+bool IsDatumTaste(QChar taste) {
+    return (taste >= u'0' && taste <= u'9') || taste == u'.' || taste == u'\b' || taste == u'\t' || taste == u'\r';
+}
+
+namespace picker {
+
+QDateEdit* neuesDatumsfeld(QWidget* parent, const QString& name) {
+    auto* e = new QDateEdit(parent);
+    e->setObjectName(name);
+    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    e->setAlignment(Qt::AlignCenter);
+    e->setCalendarPopup(true);
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    e->setLocale(deutsch);
+    e->calendarWidget()->setLocale(deutsch);
+    e->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+    e->calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    e->setMinimumWidth(120);
+    return e;
+}
+
+bool enterGehtWeiter(QWidget* dialog, QKeyEvent* e) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    QWidget* fokus = dialog->focusWidget();
+    return fokus && !qobject_cast<QPushButton*>(fokus);
+}
+
+void festerRahmen(QWidget* dialog) {
+    // The pickers move on with Enter themselves, field by field rather than date part by date part.
+    ui::keepEnter(dialog);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint);
+    dialog->setFixedSize(dialog->sizeHint());
+}
+
+} // namespace picker
+
+TStatDat1::TStatDat1(QWidget* parent) : ui::Form(parent) {
+    setObjectName(QStringLiteral("StatDat1"));
+    setWindowTitle(QStringLiteral(" "));
+
+    Label1 = new QLabel(QStringLiteral("von"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("bis"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    DateEdit1 = picker::neuesDatumsfeld(this, QStringLiteral("DateEdit1"));
+    DateEdit2 = picker::neuesDatumsfeld(this, QStringLiteral("DateEdit2"));
+    Label1->setBuddy(DateEdit1);
+    Label2->setBuddy(DateEdit2);
+    // Only the keys of a date reach the fields.
+    for (QDateEdit* e : {DateEdit1, DateEdit2}) e->installEventFilter(this);
+
+    BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
+    BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
+    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
+    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
+    connect(BtnOk1, &QPushButton::clicked, this, &TStatDat1::BtnOk1Click);
+    connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* felder = new QGridLayout;
+    felder->addWidget(Label1, 0, 0);
+    felder->addWidget(DateEdit1, 0, 1);
+    felder->addWidget(Label2, 1, 0);
+    felder->addWidget(DateEdit2, 1, 1);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BtnOk1);
+    knoepfe->addWidget(BtnAbr1);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(felder);
+    root->addSpacing(8);
+    root->addLayout(knoepfe);
+    picker::festerRahmen(this);
+}
+
+void TStatDat1::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    DateEdit1->setDate(QDate::currentDate());
+    DateEdit2->setDate(QDate::currentDate());
+    BtnOk1->setFocus();
+}
+
+void TStatDat1::keyPressEvent(QKeyEvent* e) {
+    if (picker::enterGehtWeiter(this, e)) {
+        focusNextChild();
+        e->accept();
+        return;
+    }
+    ui::Form::keyPressEvent(e);
+}
+
+bool TStatDat1::eventFilter(QObject* obj, QEvent* ev) {
+    if (ev->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent*>(ev)->text();
+        if (t.size() == 1 && t[0].isPrint() && !IsDatumTaste(t[0])) return true;
+    }
+    return ui::Form::eventFilter(obj, ev);
+}
+
+void TStatDat1::BtnOk1Click() {
+    const QDate von = DateEdit1->date();
+    if (!von.isValid()) {
+        reject();
+        return;
+    }
+    DatumVon = von;
+    const QDate bis = DateEdit2->date();
+    if (!bis.isValid()) {
+        reject();
+        return;
+    }
+    DatumBis = bis;
+    if (DatumVon > DatumBis) std::swap(DatumVon, DatumBis);
+    accept();
+}
+
+bool AskDatumsbereich(const QString& caption) {
+    StatDat1 = nullptr;
+    StatDat1 = new TStatDat1();
+    StatDat1->setWindowTitle(caption);
+    const int ergebnis = ui::execModal(StatDat1);
+    delete StatDat1;
+    StatDat1 = nullptr;
+    return ergebnis != QDialog::Rejected;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The date-range question of the statistics and list views, with the small pieces all date
+// pickers share.
+//
+// Callers use AskDatumsbereich(caption); on true the range is in DatumVon and DatumBis.
+#include "platform/ui/Form.h"
+
+class QDateEdit;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+
+// The range dialog: "von" and "bis"; OK leaves DatumVon <= DatumBis.
+class TStatDat1 : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TStatDat1(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    QLabel* Label2;
+    QDateEdit* DateEdit1;
+    QDateEdit* DateEdit2;
+    QPushButton* BtnOk1;
+    QPushButton* BtnAbr1;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* ev) override;
+
+private:
+    void BtnOk1Click();
+};
+
+extern TStatDat1* StatDat1;
+
+// Asks for a date range under the caption; false when cancelled (DatumVon and DatumBis unchanged).
+bool AskDatumsbereich(const QString& caption);
+
+// The keys a date field takes: digits, ".", backspace, tab and carriage return.
+bool IsDatumTaste(QChar taste);
+
+namespace picker {
+// A date field as every picker shows it: dd.MM.yyyy, centred, drop-down calendar with week numbers.
+QDateEdit* neuesDatumsfeld(QWidget* parent, const QString& name);
+// Whether this key is an Enter that should move to the next control (Enter on a button presses it).
+// The dialog then calls focusNextChild(): a Tab sent to a date field would only move between its parts.
+bool enterGehtWeiter(QWidget* dialog, QKeyEvent* e);
+// Window frame of the pickers: fixed size, title and close box only; Enter left to the picker.
+void festerRahmen(QWidget* dialog);
+} // namespace picker

@@ -1,0 +1,822 @@
+#include "DataGrid.h"
+#include "FindPanel.h"
+#include "GridTexts.h"
+#include "Navigator.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Query.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSettings>
+#include <QVBoxLayout>
+#include <limits>
+
+namespace grid {
+
+// ---- GridView ----------------------------------------------------------------------------------
+
+GridView::GridView(QWidget* parent) : QTableView(parent) {
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false); // the owner orders the data
+    setWordWrap(false);
+    setAlternatingRowColors(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    horizontalHeader()->setTextElideMode(Qt::ElideRight);
+}
+
+void GridView::keyPressEvent(QKeyEvent* e) {
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier) {
+        switch (e->key()) {
+        case Qt::Key_Insert: emit insertPressed(); return;
+        case Qt::Key_Delete: emit deletePressed(); return;
+        case Qt::Key_Space: emit takeOverPressed(); return;
+        default: break;
+        }
+    } else if (mods == Qt::ControlModifier) {
+        if (e->key() == Qt::Key_D) {
+            emit printPressed();
+            return;
+        }
+        if (e->key() == Qt::Key_V) {
+            emit previewPressed();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void GridView::paintEvent(QPaintEvent* e) {
+    QTableView::paintEvent(e);
+    if (!m_empty.isEmpty() && model() && model()->rowCount() == 0) {
+        QPainter p(viewport());
+        p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                   m_empty);
+    }
+}
+
+// ---- FooterBar ---------------------------------------------------------------------------------
+
+// The row under the grid with the column summaries, drawn under the header sections.
+class FooterBar : public QWidget {
+public:
+    FooterBar(GridView* view, DataSetModel* model, QWidget* parent) : QWidget(parent), m_view(view), m_model(model) {
+        setObjectName(QStringLiteral("Footer"));
+        setFixedHeight(fontMetrics().height() + 8);
+        auto dirty = [this] {
+            m_dirty = true;
+            update();
+        };
+        connect(model, &QAbstractItemModel::modelReset, this, dirty);
+        connect(model, &QAbstractItemModel::rowsInserted, this, dirty);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, dirty);
+        connect(model, &QAbstractItemModel::dataChanged, this, dirty);
+        connect(model, &QAbstractItemModel::columnsInserted, this, dirty);
+        QHeaderView* h = view->horizontalHeader();
+        connect(h, &QHeaderView::sectionResized, this, [this] { update(); });
+        connect(h, &QHeaderView::sectionMoved, this, [this] { update(); });
+        connect(h, &QHeaderView::geometriesChanged, this, [this] { update(); });
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { update(); });
+    }
+
+    void markDirty() {
+        m_dirty = true;
+        update();
+    }
+
+    QString text(int c) const {
+        compute();
+        return m_texts.value(c);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        compute();
+        QPainter p(this);
+        p.fillRect(rect(), palette().color(QPalette::Window));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(0, 0, width(), 0);
+        p.setPen(palette().color(QPalette::WindowText));
+        QHeaderView* h = m_view->horizontalHeader();
+        const int off = m_view->viewport()->mapToGlobal(QPoint(0, 0)).x() - mapToGlobal(QPoint(0, 0)).x();
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        for (int c = 0; c < m_texts.size(); ++c) {
+            if (m_texts[c].isEmpty() || h->isSectionHidden(c)) continue;
+            const QRect r(off + h->sectionViewportPosition(c) + 4, 1, h->sectionSize(c) - 8, height() - 2);
+            if (r.right() < off) continue;
+            p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, m_texts[c]);
+        }
+    }
+
+private:
+    void compute() const {
+        if (!m_dirty) return;
+        m_dirty = false;
+        m_texts.clear();
+        const int cols = m_model->columnCount();
+        db::DataSet* ds = m_model->dataSet();
+        for (int c = 0; c < cols; ++c) {
+            const Column& col = m_model->column(c);
+            const int fi = m_model->fieldIndex(c);
+            if (col.footer == SummaryKind::None || !ds || !ds->active() || fi < 0) {
+                m_texts << QString();
+                continue;
+            }
+            const int n = m_model->rowCount();
+            double sum = 0, mn = std::numeric_limits<double>::max(), mx = std::numeric_limits<double>::lowest();
+            int counted = 0;
+            try {
+                for (int r = 0; r < n; ++r) {
+                    const QVariant v = ds->valueAt(r, fi);
+                    if (!v.isValid() || v.isNull()) continue;
+                    const double d = v.toDouble();
+                    sum += d;
+                    mn = qMin(mn, d);
+                    mx = qMax(mx, d);
+                    ++counted;
+                }
+            } catch (const db::Error&) {
+                m_texts << QString(); // drawn while painting: a failed read shows no sum
+                continue;
+            }
+            double value = 0;
+            switch (col.footer) {
+            case SummaryKind::Sum: value = sum; break;
+            case SummaryKind::Count: value = counted; break;
+            case SummaryKind::Average: value = counted ? sum / counted : 0; break;
+            case SummaryKind::Min: value = counted ? mn : 0; break;
+            case SummaryKind::Max: value = counted ? mx : 0; break;
+            case SummaryKind::None: break;
+            }
+            QString s = col.footerFormat.isEmpty() ? formatValue(value, db::FieldType::Float)
+                                                   : formatNumber(value, col.footerFormat);
+            if (!col.footerText.isEmpty()) s = col.footerText + QLatin1Char(' ') + s;
+            m_texts << s;
+        }
+    }
+
+    GridView* m_view;
+    DataSetModel* m_model;
+    mutable bool m_dirty = true;
+    mutable QStringList m_texts;
+};
+
+// ---- DataGrid ----------------------------------------------------------------------------------
+
+namespace {
+
+QString filterIdent(const QString& name) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (plain.match(name).hasMatch()) return name;
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+QString sqlIdent(const QString& name) {
+    QString q = name;
+    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+bool isTextType(db::FieldType t) { return t == db::FieldType::String || t == db::FieldType::Memo; }
+
+} // namespace
+
+DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
+    m_model = new DataSetModel(this);
+    m_view = new GridView(this);
+    m_view->setObjectName(QStringLiteral("GridView"));
+    m_view->setModel(m_model);
+    m_find = new FindPanel(this);
+    m_find->hide();
+    m_footer = new FooterBar(m_view, m_model, this);
+    m_footer->hide();
+    m_nav = new Navigator(this);
+    m_nav->setObjectName(QStringLiteral("Navigator"));
+    m_nav->hide();
+
+    m_lay = new QVBoxLayout(this);
+    m_lay->setContentsMargins(0, 0, 0, 0);
+    m_lay->setSpacing(0);
+    m_lay->addWidget(m_view, 1);
+    m_lay->addWidget(m_footer);
+    m_lay->addWidget(m_nav);
+    placeFindPanel();
+
+    QHeaderView* h = m_view->horizontalHeader();
+    connect(h, &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
+    connect(h, &QHeaderView::customContextMenuRequested, this, &DataGrid::headerMenu);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DataGrid::viewRowChanged);
+    connect(m_model, &DataSetModel::merged, this, [this] { followCursor(false); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumnDefaults(0); });
+    connect(m_view, &GridView::insertPressed, this, &DataGrid::insertRequested);
+    connect(m_view, &GridView::deletePressed, this, &DataGrid::deleteRequested);
+    connect(m_view, &GridView::printPressed, this, &DataGrid::printRequested);
+    connect(m_view, &GridView::previewPressed, this, &DataGrid::previewRequested);
+    connect(m_view, &GridView::takeOverPressed, this, [this] {
+        if (currentRow() >= 0) emit rowActivated(currentRow());
+    });
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid()) emit rowActivated(i.row());
+    });
+    connect(m_find, &FindPanel::findRequested, this, [this](const QString& t) { find(t); });
+    connect(m_find, &FindPanel::closeRequested, this, [this] {
+        m_find->hide();
+        m_view->setFocus();
+    });
+    setFocusProxy(m_view);
+}
+
+void DataGrid::reportError(const QString& text) const { ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk); }
+
+DataGrid::~DataGrid() {
+    // The find narrows the cursor only while this grid shows it.
+    if (m_curConn) disconnect(m_curConn);
+    liftFind();
+}
+
+void DataGrid::liftFind() {
+    if (!m_findActive || !m_ds || !m_ds->active()) return;
+    m_findActive = false;
+    try {
+        m_ds->setFiltered(false);
+        m_ds->setFilter(m_baseFilter);
+        m_ds->setFiltered(m_baseFiltered);
+    } catch (const db::Error&) {
+        // The owner's own filter was accepted before; nothing to tell here.
+    }
+}
+
+void DataGrid::setDataSet(db::DataSet* ds) {
+    if (m_curConn) disconnect(m_curConn);
+    if (ds != m_ds) liftFind();
+    m_ds = ds;
+    m_findActive = false;
+    m_findText.clear();
+    m_find->setText(QString());
+    m_sortBaseSql.clear();
+    m_sortAppliedSql.clear();
+    if (ds) m_curConn = connect(ds, &db::DataSet::currentChanged, this, [this] { followCursor(true); });
+    applyPageSize();
+    m_model->setDataSet(ds);
+    m_nav->setDataSet(ds);
+    m_footer->markDirty();
+}
+
+db::DataSet* DataGrid::dataSet() const { return m_ds; }
+
+void DataGrid::setColumns(const QList<Column>& cols) {
+    m_model->setColumns(cols); // resets: applyColumnDefaults follows
+}
+
+void DataGrid::applyColumnDefaults(int from) {
+    QHeaderView* h = m_view->horizontalHeader();
+    for (int c = from; c < m_model->columnCount(); ++c) {
+        const Column& col = m_model->column(c);
+        if (col.width > 0) h->resizeSection(c, col.width);
+        h->setSectionHidden(c, !col.visible);
+    }
+    m_footer->markDirty();
+    m_footer->setVisible(m_footer->isVisibleTo(this));
+    // Sort indicator follows its field.
+    const int sc = m_model->columnOfField(m_sortField);
+    h->setSortIndicator(m_sortField.isEmpty() ? -1 : sc, m_sortOrder);
+}
+
+void DataGrid::setColumnField(int column, const QString& fieldName) {
+    m_model->setColumnField(column, fieldName);
+    m_footer->markDirty();
+}
+
+void DataGrid::setColumnVisible(const QString& fieldName, bool visible) {
+    const int c = m_model->columnOfField(fieldName);
+    if (c < 0) return;
+    const bool was = !m_view->isColumnHidden(c);
+    m_view->setColumnHidden(c, !visible);
+    if (was != visible) emit columnVisibilityChanged(m_model->column(c).fieldName, visible);
+}
+
+bool DataGrid::isColumnVisible(const QString& fieldName) const {
+    const int c = m_model->columnOfField(fieldName);
+    return c >= 0 && !m_view->isColumnHidden(c);
+}
+
+QStringList DataGrid::fieldNamesInViewOrder() const {
+    QStringList out;
+    QHeaderView* h = m_view->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) out << m_model->column(h->logicalIndex(v)).fieldName;
+    return out;
+}
+
+QStringList DataGrid::visibleFieldNames() const {
+    QStringList out;
+    QHeaderView* h = m_view->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (!h->isSectionHidden(c)) out << m_model->column(c).fieldName;
+    }
+    return out;
+}
+
+void DataGrid::setColumnWidth(const QString& fieldName, int width) {
+    const int c = m_model->columnOfField(fieldName);
+    if (c >= 0) m_view->horizontalHeader()->resizeSection(c, width);
+}
+
+int DataGrid::columnWidth(const QString& fieldName) const {
+    const int c = m_model->columnOfField(fieldName);
+    return c >= 0 ? m_view->horizontalHeader()->sectionSize(c) : 0;
+}
+
+int DataGrid::currentRow() const {
+    const QModelIndex i = m_view->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+// ---- cursor and view follow each other
+
+void DataGrid::followCursor(bool select) {
+    if (m_syncing || !m_ds) return;
+    const int rows = m_model->rowCount();
+    if (rows == 0 || !m_ds->active()) return;
+    int rec = 0;
+    try {
+        rec = m_ds->recNo();
+    } catch (const db::Error&) {
+        return;
+    }
+    const int row = qBound(0, rec - 1, rows - 1);
+    const QModelIndex cur = m_view->currentIndex();
+    int col = cur.isValid() ? cur.column() : -1;
+    if (col < 0) {
+        QHeaderView* h = m_view->horizontalHeader();
+        for (int v = 0; v < h->count() && col < 0; ++v)
+            if (!h->isSectionHidden(h->logicalIndex(v))) col = h->logicalIndex(v);
+        if (col < 0) col = 0;
+    }
+    QItemSelectionModel* sel = m_view->selectionModel();
+    const bool reselect = select && (!cur.isValid() || cur.row() != row || !sel->isRowSelected(row, QModelIndex()));
+    if (cur.isValid() && cur.row() == row && !reselect) return;
+    ++m_syncing;
+    const QModelIndex target = m_model->index(row, col);
+    if (reselect)
+        sel->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    else if (!cur.isValid() || cur.row() != row)
+        sel->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+    --m_syncing;
+    if (!cur.isValid() || cur.row() != row) {
+        m_view->scrollTo(target);
+        emit currentRowChanged(row);
+    }
+}
+
+void DataGrid::viewRowChanged(const QModelIndex& cur, const QModelIndex& prev) {
+    if (m_syncing || !cur.isValid()) return;
+    if (prev.isValid() && prev.row() == cur.row()) return;
+    if (m_ds && m_ds->active() && m_ds->recNo() != cur.row() + 1) {
+        ++m_syncing;
+        try {
+            m_ds->setRecNo(cur.row() + 1);
+        } catch (const db::Error& e) {
+            --m_syncing;
+            reportError(e.message());
+            return;
+        }
+        --m_syncing;
+    }
+    emit currentRowChanged(cur.row());
+}
+
+// ---- sorting
+
+void DataGrid::headerClicked(int logical) {
+    if (logical < 0 || logical >= m_model->columnCount()) return;
+    const QString f = m_model->column(logical).fieldName;
+    QHeaderView* h = m_view->horizontalHeader();
+    if (f.isEmpty() || m_model->fieldIndex(logical) < 0) {
+        // Keep the indicator where it was: a column without a field cannot be sorted.
+        h->setSortIndicator(m_sortField.isEmpty() ? -1 : m_model->columnOfField(m_sortField), m_sortOrder);
+        return;
+    }
+    const Qt::SortOrder o =
+        (f == m_sortField && m_sortOrder == Qt::AscendingOrder) ? Qt::DescendingOrder : Qt::AscendingOrder;
+    setSort(f, o);
+}
+
+void DataGrid::setSort(const QString& fieldName, Qt::SortOrder order, bool notify) {
+    if (fieldName.isEmpty()) {
+        clearSorting(notify);
+        return;
+    }
+    const int c = m_model->columnOfField(fieldName);
+    m_sortField = c >= 0 ? m_model->column(c).fieldName : fieldName;
+    m_sortOrder = order;
+    m_view->horizontalHeader()->setSortIndicator(c, order);
+    if (!notify) return;
+    if (m_autoSortQuery) applyQuerySort();
+    emit sortRequested(m_sortField, m_sortOrder);
+}
+
+void DataGrid::clearSorting(bool notify) {
+    const bool had = !m_sortField.isEmpty();
+    m_sortField.clear();
+    m_sortOrder = Qt::AscendingOrder;
+    m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    if (!notify || !had) return;
+    if (m_autoSortQuery) applyQuerySort();
+    emit sortRequested(QString(), Qt::AscendingOrder);
+}
+
+QString DataGrid::sortedStatement(const QString& sql, const QString& fieldName, Qt::SortOrder order) {
+    QString base = sql.trimmed();
+    while (base.endsWith(QLatin1Char(';'))) base.chop(1);
+    // The statement's own ORDER BY at the outer level (outside brackets and quotes), if any.
+    int depth = 0, orderAt = -1;
+    QChar quote;
+    static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
+    for (int i = 0; i < base.size(); ++i) {
+        const QChar ch = base[i];
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+            continue;
+        }
+        if (ch == '\'' || ch == '"' || ch == '`') quote = ch;
+        else if (ch == '[') quote = QLatin1Char(']');
+        else if (ch == '(') ++depth;
+        else if (ch == ')') --depth;
+        else if (depth == 0 && (ch == 'o' || ch == 'O') && (i == 0 || !base[i - 1].isLetterOrNumber()) &&
+                 orderBy.match(QStringView(base).mid(i)).hasMatch())
+            orderAt = i;
+    }
+    QString own;
+    if (orderAt >= 0) {
+        const auto m = orderBy.match(QStringView(base).mid(orderAt));
+        own = base.mid(orderAt + m.capturedLength()).trimmed();
+        base = base.left(orderAt).trimmed();
+    }
+    QString s = base + QStringLiteral("\nORDER BY ") + sqlIdent(fieldName) +
+                (order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    if (!own.isEmpty()) s += QStringLiteral(", ") + own;
+    return s;
+}
+
+void DataGrid::applyQuerySort() {
+    auto* q = qobject_cast<db::Query*>(m_ds.data());
+    if (!q) return;
+    if (m_sortBaseSql.isEmpty() || q->sql() != m_sortAppliedSql) m_sortBaseSql = q->sql();
+    const QString sql = m_sortField.isEmpty() ? m_sortBaseSql : sortedStatement(m_sortBaseSql, m_sortField, m_sortOrder);
+    const bool wasActive = q->active();
+    const qint64 key = q->currentKey();
+    const bool keyed = !q->baseTable().isEmpty();
+    try {
+        q->close();
+        q->setSql(sql);
+        m_sortAppliedSql = q->sql();
+        if (wasActive) {
+            q->open();
+            if (keyed && key >= 0) q->findKey(key);
+        }
+    } catch (const db::Error& e) {
+        reportError(e.message());
+    }
+}
+
+void DataGrid::headerMenu(const QPoint& pos) {
+    QHeaderView* h = m_view->horizontalHeader();
+    const int c = h->logicalIndexAt(pos);
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("ColumnMenu"));
+    if (c >= 0) {
+        const QString f = m_model->column(c).fieldName;
+        const bool sortable = !f.isEmpty() && m_model->fieldIndex(c) >= 0;
+        QAction* asc = menu.addAction(texts::SortAscending, this, [this, f] { setSort(f, Qt::AscendingOrder); });
+        QAction* desc = menu.addAction(texts::SortDescending, this, [this, f] { setSort(f, Qt::DescendingOrder); });
+        asc->setEnabled(sortable);
+        desc->setEnabled(sortable);
+        menu.addSeparator();
+        menu.addAction(texts::RemoveColumn, this, [this, c] {
+            m_view->setColumnHidden(c, true);
+            emit columnVisibilityChanged(m_model->column(c).fieldName, false);
+        });
+        QMenu* align = menu.addMenu(texts::Alignment);
+        auto* group = new QActionGroup(align);
+        const Qt::Alignment cur = m_model->data(m_model->index(0, c), Qt::TextAlignmentRole).value<Qt::Alignment>();
+        for (auto [text, a] : {std::pair{texts::AlignLeft, Qt::AlignLeft}, std::pair{texts::AlignRight, Qt::AlignRight},
+                               std::pair{texts::AlignCenter, Qt::AlignHCenter}}) {
+            QAction* act = align->addAction(text, this, [this, c, a = a] { m_model->setColumnAlignment(c, a); });
+            act->setCheckable(true);
+            act->setChecked(m_model->rowCount() > 0 && (cur & Qt::AlignHorizontal_Mask) == a);
+            group->addAction(act);
+        }
+    }
+    // Hidden and shown columns, to show them again.
+    menu.addSeparator();
+    QMenu* cols = menu.addMenu(QStringLiteral("Spalten"));
+    cols->setToolTipsVisible(true);
+    cols->menuAction()->setToolTip(texts::ColumnCustomizeHint);
+    for (int v = 0; v < h->count(); ++v) {
+        const int lc = h->logicalIndex(v);
+        const QString caption = m_model->headerData(lc, Qt::Horizontal).toString();
+        QAction* a = cols->addAction(caption.isEmpty() ? QStringLiteral("(%1)").arg(lc + 1) : caption);
+        a->setCheckable(true);
+        a->setChecked(!h->isSectionHidden(lc));
+        connect(a, &QAction::toggled, this, [this, lc](bool on) {
+            m_view->setColumnHidden(lc, !on);
+            emit columnVisibilityChanged(m_model->column(lc).fieldName, on);
+        });
+    }
+    menu.exec(h->mapToGlobal(pos));
+}
+
+// ---- find
+
+void DataGrid::placeFindPanel() {
+    m_lay->removeWidget(m_find);
+    if (m_findPos == FindPanelPosition::Top) m_lay->insertWidget(0, m_find);
+    else m_lay->insertWidget(m_lay->indexOf(m_view) + 1, m_find);
+    m_find->setVisible(findPanelVisible());
+}
+
+void DataGrid::setFindPanelVisible(bool on) {
+    m_findWanted = on;
+    m_find->setVisible(findPanelVisible());
+    if (!findPanelVisible() && !m_findText.isEmpty()) find(QString()); // a hidden panel narrows nothing
+}
+
+void DataGrid::setFindPanelPosition(FindPanelPosition p) {
+    m_findPos = p;
+    placeFindPanel();
+}
+
+void DataGrid::setFindAutoSearch(bool on, int delayMs) { m_find->setAutoSearch(on, delayMs); }
+
+void DataGrid::setFindButtonsVisible(bool on) { m_find->setButtonsVisible(on); }
+
+void DataGrid::setFindInfoText(const QString& text) { m_find->setInfoText(text); }
+
+void DataGrid::find(const QString& text) {
+    if (m_find->text() != text) m_find->setText(text);
+    if (text == m_findText) return;
+    m_findText = text;
+    emit findRequested(text);
+    if (m_defaultFind) applyFind(text);
+}
+
+QString DataGrid::findFilter(const QString& text) const {
+    if (text.isEmpty() || !m_ds || !m_ds->active()) return QString();
+    QStringList fields;
+    QHeaderView* h = m_view->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (h->isSectionHidden(c) || m_model->fieldIndex(c) < 0 || !isTextType(m_model->fieldType(c))) continue;
+        const QString f = m_ds->field(m_model->fieldIndex(c)).fieldName();
+        if (!fields.contains(f)) fields << f;
+    }
+    if (fields.isEmpty()) return QString();
+    QString lit = text;
+    lit.replace(QLatin1Char('\''), QLatin1String("''"));
+    QStringList parts;
+    for (const QString& f : std::as_const(fields))
+        parts << QStringLiteral("(%1 = '*%2*')").arg(filterIdent(f), lit);
+    return parts.join(QLatin1String(" OR "));
+}
+
+void DataGrid::applyFind(const QString& text) {
+    if (!m_ds || !m_ds->active()) return;
+    if (!m_findActive) {
+        m_baseFilter = m_ds->filter();
+        m_baseFiltered = m_ds->filtered();
+    }
+    QString cond = findFilter(text);
+    if (text.isEmpty() || cond.isEmpty()) {
+        if (!m_findActive) return;
+        liftFind();
+        m_model->sync();
+        return;
+    }
+    if (m_baseFiltered && !m_baseFilter.trimmed().isEmpty())
+        cond = QStringLiteral("(%1) AND (%2)").arg(m_baseFilter, cond);
+    try {
+        m_ds->setFilterOptions(m_ds->filterOptions() | db::foCaseInsensitive);
+        m_ds->setFilter(cond);
+        m_ds->setFiltered(true);
+        m_findActive = true;
+    } catch (const db::Error& e) {
+        reportError(e.message());
+    }
+    m_model->sync();
+}
+
+// ---- grid mode, footer, navigator
+
+void DataGrid::setGridMode(bool on) {
+    m_gridMode = on;
+    m_find->setVisible(findPanelVisible());
+    if (on && !m_findText.isEmpty()) find(QString());
+    applyPageSize();
+}
+
+void DataGrid::setGridModeBufferCount(int n) {
+    m_bufferCount = qMax(16, n);
+    if (m_gridMode) applyPageSize();
+}
+
+void DataGrid::applyPageSize() {
+    if (!m_ds) return;
+    // The cursor's key blocks depend on its page size: re-read them when it changes under an open cursor.
+    const int page = m_gridMode ? m_bufferCount : 256;
+    m_ds->setPageSize(page);
+    if (m_ds->active()) {
+        try {
+            m_ds->refresh();
+        } catch (const db::Error& e) {
+            reportError(e.message());
+        }
+    }
+}
+
+void DataGrid::setFooterVisible(bool on) {
+    m_footer->setVisible(on);
+    m_footer->markDirty();
+}
+
+bool DataGrid::footerVisible() const { return m_footer->isVisibleTo(const_cast<DataGrid*>(this)); }
+
+QString DataGrid::footerText(const QString& fieldName) const {
+    const int c = m_model->columnOfField(fieldName);
+    return c >= 0 ? m_footer->text(c) : QString();
+}
+
+void DataGrid::setFooterSummary(const QString& fieldName, SummaryKind kind, const QString& format, const QString& text) {
+    const int c = m_model->columnOfField(fieldName);
+    if (c < 0) return;
+    QList<Column> cols = m_model->columns();
+    cols[c].footer = kind;
+    cols[c].footerFormat = format;
+    cols[c].footerText = text;
+    // Keep the view's column state: only the summary changes.
+    QHeaderView* h = m_view->horizontalHeader();
+    QByteArray state = h->saveState();
+    m_model->setColumns(cols);
+    h->restoreState(state);
+    m_footer->markDirty();
+}
+
+void DataGrid::setNavigatorVisible(bool on) { m_nav->setVisible(on); }
+
+// ---- layouts
+
+QString DataGrid::layoutPath(const QString& localDataDir, const QString& name) {
+    return QDir(localDataDir).filePath(QStringLiteral("grd/") + name + QStringLiteral(".grd"));
+}
+
+bool DataGrid::saveLayout(const QString& path, LayoutOptions options) const {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    // The file is written anew: entries of an earlier layout do not linger.
+    QFile::remove(path);
+    QSettings s(path, QSettings::IniFormat);
+    QHeaderView* h = m_view->horizontalHeader();
+    s.beginGroup(QStringLiteral("Layout"));
+    s.setValue(QStringLiteral("Version"), 1);
+    s.setValue(QStringLiteral("SortField"), m_sortField);
+    s.setValue(QStringLiteral("SortOrder"), m_sortOrder == Qt::DescendingOrder ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    if (options & loFilterAndSummary) s.setValue(QStringLiteral("FindText"), m_findText);
+    s.endGroup();
+    s.beginWriteArray(QStringLiteral("Columns"));
+    int i = 0;
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        const Column& col = m_model->column(c);
+        if (col.fieldName.isEmpty()) continue; // layouts go by field name
+        s.setArrayIndex(i++);
+        s.setValue(QStringLiteral("Field"), col.fieldName);
+        s.setValue(QStringLiteral("Index"), v);
+        s.setValue(QStringLiteral("Width"), h->sectionSize(c));
+        s.setValue(QStringLiteral("Visible"), !h->isSectionHidden(c));
+        if (col.alignment) s.setValue(QStringLiteral("Alignment"), int(col.alignment));
+        if ((options & loFilterAndSummary) && col.footer != SummaryKind::None) {
+            s.setValue(QStringLiteral("Summary"), int(col.footer));
+            s.setValue(QStringLiteral("SummaryFormat"), col.footerFormat);
+            s.setValue(QStringLiteral("SummaryText"), col.footerText);
+        }
+    }
+    s.endArray();
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+bool DataGrid::restoreLayout(const QString& path, LayoutOptions options) {
+    if (!QFileInfo::exists(path)) return false;
+    QSettings s(path, QSettings::IniFormat);
+    if (s.status() != QSettings::NoError) return false;
+    struct Entry {
+        int column;
+        int index;
+        int width;
+        bool visible;
+    };
+    QList<Entry> entries;
+    QList<Column> summaries;
+    const int n = s.beginReadArray(QStringLiteral("Columns"));
+    for (int i = 0; i < n; ++i) {
+        s.setArrayIndex(i);
+        const QString f = s.value(QStringLiteral("Field")).toString();
+        if (f.isEmpty()) continue;
+        int c = m_model->columnOfField(f);
+        if (c < 0) {
+            if (!(options & loCreateMissingColumns)) continue;
+            Column col;
+            col.fieldName = f;
+            m_model->addColumn(col);
+            c = m_model->columnCount() - 1;
+        }
+        bool known = false;
+        for (const Entry& e : std::as_const(entries)) known = known || e.column == c;
+        if (known) continue;
+        entries.append({c, s.value(QStringLiteral("Index"), i).toInt(), s.value(QStringLiteral("Width"), 0).toInt(),
+                        s.value(QStringLiteral("Visible"), true).toBool()});
+        if (s.contains(QStringLiteral("Alignment")))
+            m_model->setColumnAlignment(c, Qt::Alignment(s.value(QStringLiteral("Alignment")).toInt()));
+        if (options & loFilterAndSummary) {
+            Column sc = m_model->column(c);
+            sc.footer = SummaryKind(s.value(QStringLiteral("Summary"), 0).toInt());
+            sc.footerFormat = s.value(QStringLiteral("SummaryFormat")).toString();
+            sc.footerText = s.value(QStringLiteral("SummaryText")).toString();
+            summaries << sc;
+        }
+    }
+    s.endArray();
+
+    QHeaderView* h = m_view->horizontalHeader();
+    if (!summaries.isEmpty()) {
+        QList<Column> cols = m_model->columns();
+        for (const Column& sc : std::as_const(summaries)) {
+            const int c = m_model->columnOfField(sc.fieldName);
+            cols[c].footer = sc.footer;
+            cols[c].footerFormat = sc.footerFormat;
+            cols[c].footerText = sc.footerText;
+        }
+        const QByteArray state = h->saveState();
+        m_model->setColumns(cols);
+        h->restoreState(state);
+    }
+    for (const Entry& e : std::as_const(entries)) {
+        if (e.width > 0) h->resizeSection(e.column, e.width);
+        h->setSectionHidden(e.column, !e.visible);
+    }
+    // Order: stored columns at their stored places, the others fill the gaps in their present order.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.index < b.index; });
+    const int count = h->count();
+    QList<int> others;
+    for (int v = 0; v < count; ++v) {
+        const int c = h->logicalIndex(v);
+        bool stored = false;
+        for (const Entry& e : std::as_const(entries)) stored = stored || e.column == c;
+        if (!stored) others << c;
+    }
+    QList<int> order;
+    int ei = 0, oi = 0;
+    for (int pos = 0; pos < count; ++pos) {
+        if (ei < entries.size() && (entries[ei].index <= pos || oi >= others.size())) order << entries[ei++].column;
+        else if (oi < others.size()) order << others[oi++];
+    }
+    for (int pos = 0; pos < order.size(); ++pos) {
+        const int from = h->visualIndex(order[pos]);
+        if (from != pos) h->moveSection(from, pos);
+    }
+
+    s.beginGroup(QStringLiteral("Layout"));
+    const QString sortField = s.value(QStringLiteral("SortField")).toString();
+    const bool desc = s.value(QStringLiteral("SortOrder")).toString() == QLatin1String("DESC");
+    const QString findText = s.value(QStringLiteral("FindText")).toString();
+    s.endGroup();
+    if (!sortField.isEmpty() && m_model->columnOfField(sortField) >= 0)
+        setSort(sortField, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
+    if ((options & loFilterAndSummary) && !findText.isEmpty() && findPanelVisible()) find(findText);
+    m_footer->markDirty();
+    return true;
+}
+
+} // namespace grid

@@ -1,0 +1,178 @@
+#pragma once
+#include "DataSetModel.h"
+
+#include <QPointer>
+#include <QTableView>
+#include <QWidget>
+
+class QVBoxLayout;
+namespace db { class Query; }
+
+namespace grid {
+
+class FindPanel;
+class Navigator;
+class FooterBar;
+
+// The table view of a grid: read-only rows, whole-row selection; the keys of the list windows
+// come out as the grid's signals; an empty list shows the empty text.
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent = nullptr);
+    void setEmptyText(const QString& t) { m_empty = t; viewport()->update(); }
+    QString emptyText() const { return m_empty; }
+
+signals:
+    void insertPressed();
+    void deletePressed();
+    void takeOverPressed();
+    void printPressed();
+    void previewPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QString m_empty;
+};
+
+// What a stored layout carries besides the columns.
+enum LayoutOption { loNone = 0, loFilterAndSummary = 0x1, loCreateMissingColumns = 0x2 };
+using LayoutOptions = int;
+
+// The data grid of the list windows: a GridView over a DataSetModel, with a find panel, a footer with
+// sums, a navigator, sorting by column header (the owner sorts the data) and layouts as .grd ini files.
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    enum class FindPanelPosition { Top, Bottom };
+
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    // ---- data and columns
+    void setDataSet(db::DataSet* ds);
+    db::DataSet* dataSet() const;
+    DataSetModel* model() const { return m_model; }
+    GridView* view() const { return m_view; }
+
+    void setColumns(const QList<Column>& cols); // widths, visibility and footers taken from the list
+    QList<Column> columns() const { return m_model->columns(); }
+    int columnCount() const { return m_model->columnCount(); }
+    int columnOfField(const QString& fieldName) const { return m_model->columnOfField(fieldName); }
+    void setColumnCaption(int column, const QString& caption) { m_model->setColumnCaption(column, caption); }
+    void setColumnField(int column, const QString& fieldName);
+    void setColumnVisible(const QString& fieldName, bool visible);
+    bool isColumnVisible(const QString& fieldName) const;
+    // Field names of the columns in the order shown (hidden ones included, with their state).
+    QStringList fieldNamesInViewOrder() const;
+    QStringList visibleFieldNames() const;
+    void setColumnWidth(const QString& fieldName, int width);
+    int columnWidth(const QString& fieldName) const;
+    void setReadOnly(bool) {} // grids are read-only; kept for symmetry with the forms
+
+    // Row that is current in the view (0-based, -1 when none); follows the cursor and moves it.
+    int currentRow() const;
+
+    // ---- sorting: the grid shows and remembers it, the owner orders the data (sortRequested)
+    QString sortField() const { return m_sortField; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    void setSort(const QString& fieldName, Qt::SortOrder order, bool notify = true);
+    void clearSorting(bool notify = true);
+    // With a db::Query: the grid re-runs the query ordered by the clicked column itself.
+    void setAutoSortQuery(bool on) { m_autoSortQuery = on; }
+    // The statement ordered by fieldName first and by its own ORDER BY terms after that.
+    static QString sortedStatement(const QString& sql, const QString& fieldName, Qt::SortOrder order);
+
+    // ---- find panel
+    FindPanel* findPanel() const { return m_find; }
+    void setFindPanelVisible(bool on);
+    bool findPanelVisible() const { return m_findWanted && !m_gridMode; }
+    void setFindPanelPosition(FindPanelPosition p);
+    FindPanelPosition findPanelPosition() const { return m_findPos; }
+    void setFindAutoSearch(bool on, int delayMs = 1000);
+    void setFindButtonsVisible(bool on);
+    void setFindInfoText(const QString& text);
+    // The grid's own find: a filter on the data set over the visible text columns. Off: only findRequested.
+    void setDefaultFind(bool on) { m_defaultFind = on; }
+    QString findText() const { return m_findText; }
+    void find(const QString& text); // as if typed and confirmed
+    // The filter text the grid's own find puts on the data set for a text (empty text: none).
+    QString findFilter(const QString& text) const;
+
+    // ---- grid mode: only a window of rows is held (the fetch page of the cursor); no find panel
+    void setGridMode(bool on);
+    bool gridMode() const { return m_gridMode; }
+    void setGridModeBufferCount(int n);
+    int gridModeBufferCount() const { return m_bufferCount; }
+
+    // ---- footer, navigator, empty text
+    void setFooterVisible(bool on);
+    bool footerVisible() const;
+    QString footerText(const QString& fieldName) const;
+    void setFooterSummary(const QString& fieldName, SummaryKind kind, const QString& format = QString(),
+                          const QString& text = QString());
+    Navigator* navigator() const { return m_nav; }
+    void setNavigatorVisible(bool on);
+    void setEmptyText(const QString& t) { m_view->setEmptyText(t); }
+
+    // ---- layouts
+    bool saveLayout(const QString& path, LayoutOptions options = loNone) const;
+    bool restoreLayout(const QString& path, LayoutOptions options = loFilterAndSummary | loCreateMissingColumns);
+    // <localDataDir>/grd/<name>.grd
+    static QString layoutPath(const QString& localDataDir, const QString& name);
+
+signals:
+    void sortRequested(const QString& fieldName, Qt::SortOrder order); // empty field: no sorting
+    void findRequested(const QString& text);
+    void currentRowChanged(int row);
+    void columnVisibilityChanged(const QString& fieldName, bool visible);
+    void insertRequested();
+    void deleteRequested();
+    void rowActivated(int row); // space bar or double click: take the row over
+    void printRequested();      // Ctrl+D
+    void previewRequested();    // Ctrl+V
+
+private:
+    void headerClicked(int logical);
+    void headerMenu(const QPoint& pos);
+    void followCursor(bool select);
+    void viewRowChanged(const QModelIndex& cur, const QModelIndex& prev);
+    void applyFind(const QString& text);
+    void liftFind();
+    void applyQuerySort();
+    void placeFindPanel();
+    void applyPageSize();
+    void applyColumnDefaults(int from);
+    void reportError(const QString& text) const;
+
+    DataSetModel* m_model;
+    GridView* m_view;
+    FindPanel* m_find;
+    FooterBar* m_footer;
+    Navigator* m_nav;
+    QVBoxLayout* m_lay;
+    QPointer<db::DataSet> m_ds;
+    QMetaObject::Connection m_curConn;
+
+    QString m_sortField;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_autoSortQuery = false;
+    QString m_sortBaseSql, m_sortAppliedSql;
+
+    bool m_findWanted = false;
+    FindPanelPosition m_findPos = FindPanelPosition::Top;
+    bool m_defaultFind = true;
+    QString m_findText;
+    bool m_findActive = false;
+    QString m_baseFilter;
+    bool m_baseFiltered = false;
+
+    bool m_gridMode = false;
+    int m_bufferCount = 100;
+    int m_syncing = 0;
+};
+
+} // namespace grid

@@ -1,0 +1,363 @@
+#include "DataSetModel.h"
+#include "platform/db/DataSet.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <cmath>
+
+namespace grid {
+
+using db::FieldType;
+
+namespace {
+
+bool isNumber(FieldType t) {
+    return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::AutoInc || t == FieldType::Float;
+}
+
+const QLocale& german() {
+    static const QLocale l(QLocale::German, QLocale::Germany);
+    return l;
+}
+
+// Cells are read while painting: a failing read (a table removed by another workstation) shows empty.
+QVariant readValue(db::DataSet* ds, int row, int field) {
+    try {
+        return ds->valueAt(row, field);
+    } catch (const db::Error&) {
+        return QVariant();
+    }
+}
+
+int readCount(db::DataSet* ds) {
+    try {
+        return ds->active() ? ds->recordCount() : 0;
+    } catch (const db::Error&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+QString formatNumber(double d, const QString& pattern) {
+    const QStringList sections = pattern.split(QLatin1Char(';'));
+    QString sec = sections.value(0);
+    bool negSection = false;
+    if (d < 0 && sections.size() > 1 && !sections[1].isEmpty()) {
+        sec = sections[1];
+        negSection = true;
+    }
+    auto isPic = [](QChar c) { return c == '0' || c == '#' || c == ',' || c == '.'; };
+    int first = -1, last = -1;
+    for (int i = 0; i < sec.size(); ++i)
+        if (isPic(sec[i])) {
+            if (first < 0) first = i;
+            last = i;
+        }
+    if (first < 0) return sec; // a pattern without digits is shown as it stands
+    const QString pic = sec.mid(first, last - first + 1);
+    const QString prefix = sec.left(first), suffix = sec.mid(last + 1);
+    const int dot = int(pic.indexOf(QLatin1Char('.')));
+    int fixed = 0, optional = 0;
+    if (dot >= 0)
+        for (int i = dot + 1; i < pic.size(); ++i) {
+            if (pic[i] == '0') ++fixed;
+            else if (pic[i] == '#') ++optional;
+        }
+    const bool thousands = pic.left(dot < 0 ? pic.size() : dot).contains(QLatin1Char(','));
+    QLocale l = german();
+    l.setNumberOptions(thousands ? QLocale::NumberOptions() : QLocale::OmitGroupSeparator);
+    const double v = negSection ? std::fabs(d) : d;
+    QString s = l.toString(v, 'f', fixed + optional);
+    if (optional > 0) {
+        // Optional decimals go when they are zero.
+        int keep = int(s.size());
+        const int comma = int(s.lastIndexOf(QLatin1Char(',')));
+        while (keep > comma + 1 + fixed && s[keep - 1] == '0') --keep;
+        if (keep == comma + 1) keep = comma;
+        s.truncate(keep);
+    }
+    if (s == QLatin1String("-0") || s.startsWith(QLatin1String("-0,")) ) {
+        bool allZero = true;
+        for (QChar c : s.mid(1)) if (c != '0' && c != ',' && c != '.') allZero = false;
+        if (allZero) s.remove(0, 1);
+    }
+    return prefix + s + suffix;
+}
+
+QString formatValue(const QVariant& v, FieldType type, const QString& format) {
+    if (!v.isValid() || v.isNull()) return QString();
+    switch (type) {
+    case FieldType::Date: {
+        const QDate d = v.toDate();
+        return d.isValid() ? d.toString(format.isEmpty() ? QStringLiteral("dd.MM.yyyy") : format) : QString();
+    }
+    case FieldType::Time: {
+        const QTime t = v.toTime();
+        return t.isValid() ? t.toString(format.isEmpty() ? QStringLiteral("hh:mm:ss") : format) : QString();
+    }
+    case FieldType::DateTime: {
+        const QDateTime t = v.toDateTime();
+        return t.isValid() ? t.toString(format.isEmpty() ? QStringLiteral("dd.MM.yyyy hh:mm:ss") : format) : QString();
+    }
+    case FieldType::Boolean: return v.toBool() ? QStringLiteral("Ja") : QStringLiteral("Nein");
+    case FieldType::Float: {
+        const double d = v.toDouble();
+        if (!format.isEmpty()) return formatNumber(d, format);
+        QString s = QString::number(d, 'g', 15);
+        s.replace(QLatin1Char('.'), QLatin1Char(','));
+        return s;
+    }
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return format.isEmpty() ? QString::number(v.toLongLong()) : formatNumber(double(v.toLongLong()), format);
+    case FieldType::Blob: return QString();
+    default: return v.toString();
+    }
+}
+
+DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void DataSetModel::setDataSet(db::DataSet* ds) {
+    if (ds == m_ds) return;
+    beginResetModel();
+    for (const auto& c : m_conns) disconnect(c);
+    m_conns.clear();
+    m_ds = ds;
+    if (m_ds) {
+        m_conns << connect(m_ds, &db::DataSet::opened, this, &DataSetModel::onOpened);
+        m_conns << connect(m_ds, &db::DataSet::closed, this, &DataSetModel::onClosed);
+        m_conns << connect(m_ds, &db::DataSet::layoutChanged, this, &DataSetModel::onLayoutChanged);
+        m_conns << connect(m_ds, &db::DataSet::rowChanged, this, &DataSetModel::onRowChanged);
+        m_conns << connect(m_ds, &QObject::destroyed, this, [this] {
+            beginResetModel();
+            m_rows = 0;
+            endResetModel();
+        });
+    }
+    if (m_autoColumns) defaultColumns();
+    resolveFields();
+    m_rows = m_ds ? readCount(m_ds) : 0;
+    endResetModel();
+    emit merged();
+}
+
+void DataSetModel::defaultColumns() {
+    m_cols.clear();
+    if (!m_ds) return;
+    for (int i = 0; i < m_ds->fieldCount(); ++i) {
+        Column c;
+        c.fieldName = m_ds->field(i).fieldName();
+        m_cols << c;
+    }
+}
+
+void DataSetModel::setColumns(const QList<Column>& cols) {
+    beginResetModel();
+    m_cols = cols;
+    m_autoColumns = false;
+    resolveFields();
+    endResetModel();
+}
+
+void DataSetModel::addColumn(const Column& col) {
+    const int n = int(m_cols.size());
+    beginInsertColumns(QModelIndex(), n, n);
+    m_cols << col;
+    m_autoColumns = false;
+    resolveFields();
+    endInsertColumns();
+}
+
+void DataSetModel::setColumnCaption(int c, const QString& caption) {
+    if (c < 0 || c >= m_cols.size()) return;
+    m_cols[c].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, c, c);
+}
+
+void DataSetModel::setColumnField(int c, const QString& fieldName) {
+    if (c < 0 || c >= m_cols.size()) return;
+    m_cols[c].fieldName = fieldName;
+    resolveFields();
+    emit headerDataChanged(Qt::Horizontal, c, c);
+    if (m_rows > 0) emit dataChanged(index(0, c), index(m_rows - 1, c));
+}
+
+void DataSetModel::setColumnAlignment(int c, Qt::Alignment a) {
+    if (c < 0 || c >= m_cols.size()) return;
+    m_cols[c].alignment = a;
+    if (m_rows > 0) emit dataChanged(index(0, c), index(m_rows - 1, c), {Qt::TextAlignmentRole});
+}
+
+int DataSetModel::columnOfField(const QString& fieldName) const {
+    if (fieldName.isEmpty()) return -1;
+    for (int c = 0; c < m_cols.size(); ++c)
+        if (m_cols[c].fieldName == fieldName) return c;
+    for (int c = 0; c < m_cols.size(); ++c)
+        if (m_cols[c].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
+int DataSetModel::fieldIndex(int c) const { return m_fieldOfColumn.value(c, -1); }
+
+db::FieldType DataSetModel::fieldType(int c) const { return m_typeOfColumn.value(c, FieldType::String); }
+
+void DataSetModel::resolveFields() {
+    m_fieldOfColumn.clear();
+    m_typeOfColumn.clear();
+    for (const Column& col : std::as_const(m_cols)) {
+        int fi = -1;
+        FieldType t = FieldType::String;
+        if (m_ds && m_ds->active() && !col.fieldName.isEmpty()) {
+            if (db::Field* f = m_ds->findField(col.fieldName)) {
+                fi = f->index();
+                t = f->dataType();
+            }
+        }
+        m_fieldOfColumn << fi;
+        m_typeOfColumn << t;
+    }
+}
+
+void DataSetModel::onOpened() {
+    // Reopening the same columns (a new statement, another order) merges, so that views keep
+    // their column order, widths and hidden columns; only new fields reset.
+    bool sameColumns = !m_autoColumns;
+    if (m_autoColumns) {
+        sameColumns = m_cols.size() == m_ds->fieldCount();
+        for (int i = 0; sameColumns && i < m_cols.size(); ++i)
+            sameColumns = m_cols[i].fieldName == m_ds->field(i).fieldName();
+    }
+    if (!sameColumns) {
+        beginResetModel();
+        defaultColumns();
+        resolveFields();
+        m_rows = readCount(m_ds);
+        endResetModel();
+        emit merged();
+        return;
+    }
+    resolveFields();
+    onLayoutChanged();
+    if (!m_cols.isEmpty()) emit headerDataChanged(Qt::Horizontal, 0, int(m_cols.size()) - 1);
+}
+
+void DataSetModel::onClosed() {
+    if (m_rows > 0) {
+        beginRemoveRows(QModelIndex(), 0, m_rows - 1);
+        m_rows = 0;
+        endRemoveRows();
+    }
+    resolveFields();
+    emit merged();
+}
+
+void DataSetModel::sync() { onLayoutChanged(); }
+
+void DataSetModel::onLayoutChanged() {
+    if (m_merging || !m_ds) return;
+    m_merging = true;
+    // Reading the count lets the cursor re-read its keys; it may announce that again (ignored above).
+    const int n = readCount(m_ds);
+    if (n > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, n - 1);
+        m_rows = n;
+        endInsertRows();
+    } else if (n < m_rows) {
+        beginRemoveRows(QModelIndex(), n, m_rows - 1);
+        m_rows = n;
+        endRemoveRows();
+    }
+    if (m_rows > 0 && !m_cols.isEmpty()) emit dataChanged(index(0, 0), index(m_rows - 1, int(m_cols.size()) - 1));
+    m_merging = false;
+    emit merged();
+}
+
+void DataSetModel::onRowChanged(qint64) {
+    if (m_merging || !m_ds) return;
+    // A post may have moved the row out of the cursor's condition: the count tells.
+    if (readCount(m_ds) != m_rows) {
+        onLayoutChanged();
+        return;
+    }
+    // Only the current row's position is known without a search; repaint what is shown.
+    if (m_rows > 0 && !m_cols.isEmpty()) emit dataChanged(index(0, 0), index(m_rows - 1, int(m_cols.size()) - 1));
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+
+int DataSetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_cols.size()); }
+
+QString DataSetModel::displayText(int row, int c) const {
+    const int fi = fieldIndex(c);
+    if (fi < 0 || !m_ds || row < 0 || row >= m_rows) return QString();
+    if (row != m_lastRowRead) {
+        ++m_rowsRead;
+        m_lastRowRead = row;
+    }
+    const Column& col = m_cols[c];
+    QString s = formatValue(readValue(m_ds, row, fi), fieldType(c), col.format);
+    if (!col.multiLine && fieldType(c) == FieldType::Memo) {
+        s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        s.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    return s;
+}
+
+QString DataSetModel::fieldText(int row, const QString& fieldName) const {
+    if (!m_ds || !m_ds->active() || row < 0 || row >= m_rows) return QString();
+    db::Field* f = m_ds->findField(fieldName);
+    if (!f) return QString();
+    const int c = columnOfField(fieldName);
+    return formatValue(readValue(m_ds, row, f->index()), f->dataType(), c >= 0 ? m_cols[c].format : QString());
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
+    const int c = index.column();
+    const FieldType t = fieldType(c);
+    switch (role) {
+    case Qt::DisplayRole:
+        if (t == FieldType::Boolean) return {};
+        return displayText(index.row(), c);
+    case Qt::CheckStateRole: {
+        if (t != FieldType::Boolean || fieldIndex(c) < 0 || !m_ds) return {};
+        return readValue(m_ds, index.row(), fieldIndex(c)).toBool() ? Qt::Checked : Qt::Unchecked;
+    }
+    case Qt::EditRole:
+    case Qt::UserRole:
+        if (fieldIndex(c) < 0 || !m_ds) return {};
+        return readValue(m_ds, index.row(), fieldIndex(c));
+    case Qt::TextAlignmentRole: {
+        Qt::Alignment a = m_cols[c].alignment;
+        if (!a) {
+            if (t == FieldType::Boolean) a = Qt::AlignCenter;
+            else if (isNumber(t)) a = Qt::AlignRight | Qt::AlignVCenter;
+            else a = Qt::AlignLeft | Qt::AlignVCenter;
+        }
+        if (!(a & Qt::AlignVertical_Mask)) a |= Qt::AlignVCenter;
+        return QVariant::fromValue(a);
+    }
+    default: return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Vertical) return QAbstractTableModel::headerData(section, o, role);
+    if (section < 0 || section >= m_cols.size()) return {};
+    const Column& col = m_cols[section];
+    if (role == Qt::DisplayRole) return col.caption.isEmpty() ? col.fieldName : col.caption;
+    if (role == Qt::TextAlignmentRole && col.headerAlignment)
+        return QVariant::fromValue(col.headerAlignment | Qt::AlignVCenter);
+    if (role == Qt::UserRole) return col.fieldName;
+    return {};
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
+} // namespace grid

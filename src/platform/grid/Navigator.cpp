@@ -1,0 +1,100 @@
+#include "Navigator.h"
+#include "GridTexts.h"
+#include "platform/db/DataSet.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+
+namespace grid {
+
+Navigator::Navigator(QWidget* parent) : QWidget(parent), m_mask(texts::NavigatorInfoMask) {
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(2, 2, 2, 2);
+    lay->setSpacing(2);
+    auto make = [&](const char* name, QStyle::StandardPixmap icon, const QString& tip, int how) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(tip);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, how] { move(how); });
+        lay->addWidget(b);
+        return b;
+    };
+    m_first = make("NavFirst", QStyle::SP_MediaSkipBackward, QStringLiteral("Erster Datensatz"), 0);
+    m_prior = make("NavPrior", QStyle::SP_MediaSeekBackward, QStringLiteral("Vorheriger Datensatz"), 1);
+    m_next = make("NavNext", QStyle::SP_MediaSeekForward, QStringLiteral("Nächster Datensatz"), 2);
+    m_last = make("NavLast", QStyle::SP_MediaSkipForward, QStringLiteral("Letzter Datensatz"), 3);
+    m_info = new QLabel(this);
+    m_info->setObjectName(QStringLiteral("NavInfo"));
+    m_info->setMinimumWidth(90);
+    lay->addSpacing(6);
+    lay->addWidget(m_info);
+    lay->addStretch(1);
+    updateState();
+}
+
+void Navigator::setDataSet(db::DataSet* ds) {
+    for (const auto& c : m_conns) disconnect(c);
+    m_conns.clear();
+    m_ds = ds;
+    if (ds) {
+        for (auto sig : {&db::DataSet::opened, &db::DataSet::closed, &db::DataSet::currentChanged,
+                         &db::DataSet::layoutChanged})
+            m_conns << connect(ds, sig, this, &Navigator::updateState);
+    }
+    updateState();
+}
+
+void Navigator::setInfoMask(const QString& mask) {
+    m_mask = mask;
+    updateState();
+}
+
+QString Navigator::infoText() const { return m_info->text(); }
+
+void Navigator::setButtonsVisible(bool on) {
+    for (QToolButton* b : {m_first, m_prior, m_next, m_last}) b->setVisible(on);
+}
+
+void Navigator::setInfoVisible(bool on) { m_info->setVisible(on); }
+
+void Navigator::updateState() {
+    const bool active = m_ds && m_ds->active();
+    int count = 0, rec = 0;
+    try {
+        count = active ? m_ds->recordCount() : 0;
+        rec = active ? m_ds->recNo() : 0;
+    } catch (const db::Error&) {
+        count = rec = 0;
+    }
+    m_first->setEnabled(count > 0 && rec > 1);
+    m_prior->setEnabled(count > 0 && rec > 1);
+    m_next->setEnabled(count > 0 && rec < count);
+    m_last->setEnabled(count > 0 && rec < count);
+    QString s = m_mask;
+    s.replace(QLatin1String("[RecordIndex]"), QString::number(rec));
+    s.replace(QLatin1String("[RecordCount]"), QString::number(count));
+    m_info->setText(count > 0 ? s : QString());
+}
+
+void Navigator::move(int how) {
+    if (!m_ds || !m_ds->active()) return;
+    try {
+        switch (how) {
+        case 0: m_ds->first(); break;
+        case 1: m_ds->prior(); break;
+        case 2: m_ds->next(); break;
+        default: m_ds->last(); break;
+        }
+    } catch (const db::Error& e) {
+        // Moving posts a pending edit; its failure is the engine's message.
+        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+    }
+    updateState();
+}
+
+} // namespace grid

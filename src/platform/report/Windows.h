@@ -1,0 +1,40 @@
+#pragma once
+// The report layer's own windows. Each runs modally through ui::execModal.
+
+#include "platform/report/Definitions.h"
+#include "platform/report/Pages.h"
+#include "platform/report/Project.h"
+
+#include <QString>
+
+#include <vector>
+
+class QWidget;
+
+namespace report {
+
+struct PrintOptions {
+  QString printer;      // empty: the system's default printer
+  QString pdfFile;      // set: print into this PDF file instead of a printer
+  int copies = 1;
+  int firstPage = 1;
+  int lastPage = 9999;
+};
+
+// Printer, copies and page range; false when cancelled.
+bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& options);
+
+// The preview of prepared pages: zoom, page navigation, print, save as PDF.
+void runPreview(const std::vector<PreparedPage>& pages, const QString& title, QWidget* parent);
+
+// The designer on one project file; 0 when it ran, negative when it cannot start.
+int runDesigner(QWidget* parent, const QString& title, ProjectType type, const QString& path,
+                const Definitions& variables, const Definitions& fields);
+
+// Choose a project file; 0 and the path, or kUserAbort.
+int runProjectFileDialog(QWidget* parent, const QString& title, ProjectType type, bool allowNew, QString* path);
+
+// Prints pages on a printer or into a PDF as the options say; false and a German error.
+bool printPages(const std::vector<PreparedPage>& pages, const PrintOptions& options, QString* error);
+
+}  // namespace report

@@ -1,0 +1,65 @@
+#pragma once
+// The sequence every print run follows: one report job over one record
+// source, with options dialog, copies, page range, progress, abort, the
+// repeat at a page break, and the preview.
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace printing {
+
+// The records of a run.
+class RecordSource {
+ public:
+  virtual ~RecordSource() = default;
+  virtual int count() = 0;
+  virtual void first() = 0;
+  virtual void next() = 0;
+  // The run's skip test for the current record.
+  virtual bool skip() { return false; }
+};
+
+// A name the run defines for each record (variable) or row (field), read
+// only when the project uses it.
+struct PrintName {
+  QString name;
+  std::function<QString()> value;
+  int type = 0;  // 0 text; else the typed code (barcode, picture)
+};
+
+struct PrintRunSetup {
+  int optionWord = 0;   // 2048 printer, 512 preview
+  int projectType = 2;  // 1 label, 2 list, 3 index card
+  QString formsFolder;
+  QString projectFile;  // file name as registered, without folder
+  RecordSource* source = nullptr;
+  // Count before the job with the message for none; otherwise count after
+  // the options dialog, without a message.
+  bool countFirst = true;
+  bool extensions = true;
+  std::function<void(int job)> defineCatalogue;
+  std::vector<PrintName> variables;
+  std::vector<PrintName> fields;
+  // Called before the variables of a record and before the fields of a row
+  // are read (e.g. to position companion rows).
+  std::function<void()> beforeRecord;
+  std::function<void()> beforeRow;
+  QWidget* window = nullptr;
+  std::function<void()> repaint;
+  std::function<void()> focusGrid;
+};
+
+enum class PrintRunResult { NoRecords, NoJob, StartFailed, Cancelled, Aborted, Failed, Done };
+
+// Carries out the run. The job is ended and closed on every path once opened,
+// an exception thrown by a value included.
+PrintRunResult runPrint(const PrintRunSetup& setup);
+
+// The project path: the registered name inside the forms folder.
+QString projectPath(const QString& formsFolder, const QString& projectFile);
+
+}  // namespace printing

@@ -1,0 +1,573 @@
+#include "GridFixture.h"
+#include "platform/db/Query.h"
+#include "platform/grid/CardView.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/FindPanel.h"
+#include "platform/grid/GridTexts.h"
+#include "platform/grid/Navigator.h"
+
+#include <QAbstractItemModelTester>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace grid;
+
+class TestGrid : public QObject {
+    Q_OBJECT
+    GridFixture fx;
+
+    std::unique_ptr<db::Table> openTable(const QString& index = "Name") {
+        auto t = std::make_unique<db::Table>();
+        t->setDatabaseName("GRIDDB");
+        t->setTableName("Adressen");
+        t->setIndexName(index);
+        t->open();
+        return t;
+    }
+    static QString cell(const DataGrid& g, int row, const QString& field) {
+        return g.model()->index(row, g.columnOfField(field)).data().toString();
+    }
+
+private slots:
+    void init() {
+        fx.create();
+        fx.addSamples();
+    }
+    void cleanup() { fx.reset(); }
+
+    void numberPatterns_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "0.00" << 1234.5 << "1234,50";
+        QTest::newRow("thousands") << ",0.00;-,0.00" << 1234567.891 << "1.234.567,89";
+        QTest::newRow("negative section") << ",0.00;-,0.00" << -1234.5 << "-1.234,50";
+        QTest::newRow("hash thousands") << "#,##0.00" << 0.0 << "0,00";
+        QTest::newRow("optional decimals") << "0.##" << 2.5 << "2,5";
+        QTest::newRow("optional none") << "0.##" << 3.0 << "3";
+        QTest::newRow("no decimals rounds") << "0" << 2.6 << "3";
+        QTest::newRow("literal suffix") << "0.00 h" << 7.25 << "7,25 h";
+        QTest::newRow("negative zero") << "0.00" << -0.001 << "0,00";
+    }
+    void numberPatterns() {
+        QFETCH(QString, pattern);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(formatNumber(value, pattern), text);
+    }
+
+    // Cells as users read them; the model passes Qt's model checks on a real cursor.
+    void modelShowsGermanValues() {
+        auto t = openTable();
+        DataGrid g;
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.setDataSet(t.get());
+        QCOMPARE(g.model()->rowCount(), 5);
+        QCOMPARE(g.model()->columnCount(), t->fieldCount());
+        // Index "Name": German order puts Müller before O'Brien, Ö with O, Schröder, Weiß.
+        QCOMPARE(cell(g, 0, "Name"), QString("Müller"));
+        QCOMPARE(cell(g, 0, "GebDat"), QString("14.03.1961"));
+        QCOMPARE(cell(g, 0, "LUmsatz"), QString("1234,5"));
+        const int rowSchroeder = 3;
+        QCOMPARE(cell(g, rowSchroeder, "Name"), QString("Schröder"));
+        QCOMPARE(cell(g, rowSchroeder, "GebDat"), QString()); // never 30.12.1899
+        const QModelIndex sperre = g.model()->index(rowSchroeder, g.columnOfField("Sperre"));
+        QCOMPARE(sperre.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QVERIFY(sperre.data(Qt::DisplayRole).toString().isEmpty());
+        QCOMPARE(g.model()->index(0, g.columnOfField("Sperre")).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QVERIFY(!(g.model()->flags(sperre) & Qt::ItemIsEditable));
+        const auto numAlign = g.model()->index(0, g.columnOfField("LUmsatz")).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        QVERIFY(numAlign & Qt::AlignRight);
+        QCOMPARE(g.model()->headerData(g.columnOfField("Ort"), Qt::Horizontal).toString(), QString("Ort"));
+
+        // Columns given by the owner: captions, and a column without field shows nothing.
+        QList<Column> cols;
+        cols << Column{"Firma1", "Firma 1"} << Column{"Plz"} << Column{"", ""} << Column{"LUmsatz", "letzter Umsatz"};
+        cols.last().format = ",0.00;-,0.00";
+        g.setColumns(cols);
+        QCOMPARE(g.model()->columnCount(), 4);
+        QCOMPARE(g.model()->headerData(0, Qt::Horizontal).toString(), QString("Firma 1"));
+        QCOMPARE(g.model()->headerData(1, Qt::Horizontal).toString(), QString("Plz"));
+        QCOMPARE(g.model()->index(0, 2).data().toString(), QString());
+        QCOMPARE(cell(g, 0, "LUmsatz"), QString("1.234,50"));
+        QCOMPARE(cell(g, 1, "LUmsatz"), QString("-12,25"));
+        g.setColumnField(2, "Ort");
+        QCOMPARE(g.model()->index(0, 2).data().toString(), QString("München"));
+    }
+
+    void currentRowFollowsCursorAndBack() {
+        auto t = openTable();
+        DataGrid g;
+        g.setDataSet(t.get());
+        g.resize(600, 300);
+        g.show();
+        QCOMPARE(g.currentRow(), 0);
+        t->last();
+        QCOMPARE(g.currentRow(), 4);
+        QSignalSpy moved(&g, &DataGrid::currentRowChanged);
+        g.view()->setCurrentIndex(g.model()->index(2, 1));
+        QCOMPARE(t->recNo(), 3);
+        QCOMPARE(t->fieldByName("Name").asString(), cell(g, 2, "Name"));
+        QCOMPARE(moved.count(), 1);
+        QCOMPARE(moved.at(0).at(0).toInt(), 2);
+        // The navigator moves the cursor, the grid follows.
+        g.setNavigatorVisible(true);
+        g.navigator()->nextButton()->click();
+        QCOMPARE(g.currentRow(), 3);
+        QCOMPARE(g.navigator()->infoText(), QString("4 von 5"));
+    }
+
+    // A write through another cursor grows the list by merging: no reset, the current record and the
+    // selection stay.
+    void refreshMergesRows() {
+        auto t = openTable("");
+        DataGrid g;
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.setDataSet(t.get());
+        g.resize(600, 300);
+        g.show();
+        t->setRecNo(2);
+        const qint64 key = t->currentKey();
+        g.view()->selectionModel()->select(g.model()->index(1, 0),
+                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QSignalSpy resets(g.model(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(g.model(), &QAbstractItemModel::rowsInserted);
+
+        auto other = openTable("");
+        other->append();
+        other->fieldByName("Name").setAsString("Zander");
+        other->post();
+        QCOMPARE(g.model()->rowCount(), 6);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(t->currentKey(), key);
+        QCOMPARE(g.currentRow(), 1);
+        QVERIFY(g.view()->selectionModel()->isRowSelected(1, QModelIndex()));
+        QCOMPARE(cell(g, 5, "Name"), QString("Zander"));
+
+        // Changing a shown value repaints it; deleting shrinks by merging.
+        other->setRecNo(1);
+        other->edit();
+        other->fieldByName("Ort").setAsString("Garmisch-Partenkirchen");
+        other->post();
+        QCOMPARE(cell(g, 0, "Ort"), QString("Garmisch-Partenkirchen"));
+        other->last();
+        other->del();
+        QCOMPARE(g.model()->rowCount(), 5);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(t->currentKey(), key);
+        QCOMPARE(g.currentRow(), 1);
+
+        // Reopening the same cursor keeps the columns the user arranged.
+        g.setColumnVisible("Plz", false);
+        g.view()->horizontalHeader()->moveSection(g.view()->horizontalHeader()->visualIndex(g.columnOfField("Ort")), 0);
+        t->close();
+        QCOMPARE(g.model()->rowCount(), 0);
+        t->open();
+        QCOMPARE(g.model()->rowCount(), 5);
+        QVERIFY(!g.isColumnVisible("Plz"));
+        QCOMPARE(g.fieldNamesInViewOrder().first(), QString("Ort"));
+        QCOMPARE(g.currentRow(), 0);
+    }
+
+    void headerClickAsksOwnerToSort() {
+        auto t = openTable();
+        DataGrid g;
+        g.setDataSet(t.get());
+        g.show();
+        QSignalSpy sort(&g, &DataGrid::sortRequested);
+        QHeaderView* h = g.view()->horizontalHeader();
+        const int ort = g.columnOfField("Ort");
+        emit h->sectionClicked(ort);
+        QCOMPARE(sort.count(), 1);
+        QCOMPARE(sort.at(0).at(0).toString(), QString("Ort"));
+        QCOMPARE(sort.at(0).at(1).value<Qt::SortOrder>(), Qt::AscendingOrder);
+        QCOMPARE(g.sortField(), QString("Ort"));
+        QCOMPARE(h->sortIndicatorSection(), ort);
+        emit h->sectionClicked(ort);
+        QCOMPARE(sort.at(1).at(1).value<Qt::SortOrder>(), Qt::DescendingOrder);
+        QCOMPARE(g.sortOrder(), Qt::DescendingOrder);
+        emit h->sectionClicked(g.columnOfField("Plz"));
+        QCOMPARE(g.sortField(), QString("Plz"));
+        QCOMPARE(g.sortOrder(), Qt::AscendingOrder);
+        g.clearSorting();
+        QCOMPARE(sort.count(), 4);
+        QVERIFY(sort.at(3).at(0).toString().isEmpty());
+        QCOMPARE(h->sortIndicatorSection(), -1);
+        QVERIFY(g.sortField().isEmpty());
+    }
+
+    // The column menu speaks German; "Spalte entfernen" hides the column and tells the owner.
+    void columnMenu() {
+        auto t = openTable();
+        DataGrid g;
+        g.setDataSet(t.get());
+        g.resize(900, 300);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        QHeaderView* h = g.view()->horizontalHeader();
+        const int ort = g.columnOfField("Ort");
+        QSignalSpy hidden(&g, &DataGrid::columnVisibilityChanged);
+        QStringList seen;
+        QTimer::singleShot(0, this, [&] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(m);
+            for (QAction* a : m->actions()) seen << a->text();
+            for (QAction* a : m->actions())
+                if (a->text() == texts::RemoveColumn) a->trigger();
+            m->close();
+        });
+        emit h->customContextMenuRequested(QPoint(h->sectionViewportPosition(ort) + 5, 5));
+        QVERIFY(seen.contains(texts::SortAscending));
+        QVERIFY(seen.contains(texts::SortDescending));
+        QVERIFY(seen.contains(texts::Alignment));
+        QVERIFY(!g.isColumnVisible("Ort"));
+        QCOMPARE(hidden.count(), 1);
+        QCOMPARE(hidden.at(0).at(0).toString(), QString("Ort"));
+        QCOMPARE(hidden.at(0).at(1).toBool(), false);
+    }
+
+    void sortedStatement_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("plain") << "SELECT * FROM Adressen" << "SELECT * FROM Adressen\nORDER BY \"Ort\" ASC";
+        QTest::newRow("own order stays second")
+            << "SELECT * FROM Adressen WHERE Name LIKE 'M%' ORDER BY Name DESC"
+            << "SELECT * FROM Adressen WHERE Name LIKE 'M%'\nORDER BY \"Ort\" ASC, Name DESC";
+        QTest::newRow("order by in a literal is text") << "SELECT * FROM Adressen WHERE Notiz = 'order by x'"
+                                                       << "SELECT * FROM Adressen WHERE Notiz = 'order by x'\nORDER BY \"Ort\" ASC";
+        QTest::newRow("two lines") << "SELECT * FROM Adressen\nORDER BY Plz;"
+                                   << "SELECT * FROM Adressen\nORDER BY \"Ort\" ASC, Plz";
+    }
+    void sortedStatement() {
+        QFETCH(QString, sql);
+        QFETCH(QString, expected);
+        QCOMPARE(DataGrid::sortedStatement(sql, "Ort", Qt::AscendingOrder), expected);
+    }
+
+    // With a query the grid can order the rows itself and stays on the record.
+    void autoSortQueryKeepsRecord() {
+        db::Query q;
+        q.setDatabaseName("GRIDDB");
+        q.setRequestLive(true);
+        q.setSql("SELECT * FROM Adressen WHERE Sperre = 0");
+        q.open();
+        DataGrid g;
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.setDataSet(&q);
+        g.setAutoSortQuery(true);
+        g.show();
+        QVERIFY(q.locate("Name", "Weiß"));
+        g.setSort("Ort", Qt::DescendingOrder);
+        QStringList orte;
+        for (int r = 0; r < g.model()->rowCount(); ++r) orte << cell(g, r, "Ort");
+        QCOMPARE(orte, QStringList({"Stuttgart", "München", "Köln"}));
+        QCOMPARE(q.fieldByName("Name").asString(), QString("Weiß"));
+        QCOMPARE(g.currentRow(), 2);
+        g.clearSorting();
+        QCOMPARE(q.sql(), QString("SELECT * FROM Adressen WHERE Sperre = 0"));
+    }
+
+    void findPanelNarrowsRows() {
+        auto t = openTable();
+        t->setFilter("Sperre = 0");
+        t->setFiltered(true);
+        DataGrid g;
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.setDataSet(t.get());
+        g.setFindPanelVisible(true);
+        g.show();
+        QCOMPARE(g.model()->rowCount(), 3);
+        QSignalSpy asked(&g, &DataGrid::findRequested);
+
+        // Case folds for all letters; only visible text columns count.
+        g.find("MÜNCHEN");
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(0).toString(), QString("MÜNCHEN"));
+        QCOMPARE(g.model()->rowCount(), 1);
+        QCOMPARE(cell(g, 0, "Name"), QString("Müller"));
+        g.setColumnVisible("Ort", false);
+        g.find("münchen");
+        QCOMPARE(g.model()->rowCount(), 0);
+        g.setColumnVisible("Ort", true);
+        // The owner's own filter stays in force under the find: O'Brien is locked.
+        g.find("o'b");
+        QCOMPARE(g.model()->rowCount(), 0);
+        t->setRecNo(3);
+        g.find("ö");
+        QCOMPARE(g.model()->rowCount(), 2); // Schröder is locked; Özdemir and Köln remain
+        // The narrowed list stands on its first row, and only that row is selected.
+        QCOMPARE(g.currentRow(), 0);
+        QCOMPARE(g.view()->selectionModel()->selectedRows().size(), 1);
+        QVERIFY(g.view()->selectionModel()->isRowSelected(0, QModelIndex()));
+        g.find(QString());
+        QCOMPARE(g.model()->rowCount(), 3);
+        QCOMPARE(t->filter(), QString("Sperre = 0"));
+        QVERIFY(t->filtered());
+
+        // A quote typed by the user is text, not SQL.
+        t->setFiltered(false);
+        g.find("O'Brien");
+        QCOMPARE(g.model()->rowCount(), 1);
+        QCOMPARE(g.findPanel()->text(), QString("O'Brien"));
+        g.findPanel()->clearButton()->click();
+        QCOMPARE(g.model()->rowCount(), 5);
+
+        // Owner-only find: the signal, no filter.
+        g.setDefaultFind(false);
+        g.find("Köln");
+        QCOMPARE(asked.last().at(0).toString(), QString("Köln"));
+        QCOMPARE(g.model()->rowCount(), 5);
+    }
+
+    void findPanelOptions() {
+        auto t = openTable();
+        DataGrid g;
+        g.setDataSet(t.get());
+        g.resize(600, 300);
+        g.setFindPanelVisible(true);
+        g.show();
+        FindPanel* p = g.findPanel();
+        QCOMPARE(p->findButton()->text(), texts::FindButton);
+        QCOMPARE(p->clearButton()->text(), texts::ClearButton);
+        QVERIFY(p->isVisible());
+        QVERIFY(p->y() < g.view()->y());
+        g.setFindPanelPosition(DataGrid::FindPanelPosition::Bottom);
+        QTRY_VERIFY(p->y() > g.view()->y());
+        g.setFindButtonsVisible(false);
+        QVERIFY(!p->findButton()->isVisible() && !p->clearButton()->isVisible() && !p->closeButton()->isVisible());
+        g.setFindButtonsVisible(true);
+        QVERIFY(p->findButton()->isVisible() && p->clearButton()->isVisible() && p->closeButton()->isVisible());
+
+        // Typing searches only after the delay, once.
+        QSignalSpy asked(&g, &DataGrid::findRequested);
+        g.setFindAutoSearch(true, 50);
+        QTest::keyClicks(p->edit(), "Hamb");
+        QCOMPARE(asked.count(), 0);
+        QTRY_COMPARE(asked.count(), 1);
+        QCOMPARE(asked.at(0).at(0).toString(), QString("Hamb"));
+        QCOMPARE(g.model()->rowCount(), 1);
+        // Without automatic search: Enter searches.
+        g.setFindAutoSearch(false);
+        QTest::keyClicks(p->edit(), "u");
+        QTest::qWait(100);
+        QCOMPARE(asked.count(), 1);
+        QTest::keyClick(p->edit(), Qt::Key_Return);
+        QCOMPARE(asked.count(), 2);
+
+        // Grid mode: no find panel, its narrowing is lifted, the cursor reads pages of the buffer count.
+        g.setGridModeBufferCount(40);
+        g.setGridMode(true);
+        QVERIFY(!p->isVisible());
+        QCOMPARE(g.model()->rowCount(), 5);
+        g.setGridMode(false);
+        QVERIFY(p->isVisible());
+        // The close button hides the panel and lifts the narrowing.
+        g.find("Köln");
+        p->closeButton()->click();
+        QVERIFY(!p->isVisible());
+        QCOMPARE(g.model()->rowCount(), 5);
+    }
+
+    // Layouts go by field name: a grid with its columns in another order gets the stored arrangement.
+    void layoutStoredAndRestored() {
+        auto t = openTable();
+        const QString path = DataGrid::layoutPath(fx.dir->path(), "Adressen");
+        QCOMPARE(path, fx.dir->path() + "/grd/Adressen.grd");
+        {
+            DataGrid g;
+            g.setDataSet(t.get());
+            QHeaderView* h = g.view()->horizontalHeader();
+            h->moveSection(h->visualIndex(g.columnOfField("Ort")), 0);
+            g.setColumnWidth("Name", 177);
+            g.setColumnVisible("Notiz", false);
+            g.setSort("Plz", Qt::DescendingOrder, false);
+            g.setFooterSummary("LUmsatz", SummaryKind::Sum, "0.00", "Summe");
+            g.find("x");
+            QVERIFY(g.saveLayout(path));
+            QSettings s(path, QSettings::IniFormat);
+            QVERIFY(!s.contains("Layout/FindText")); // stored without filter and summary settings
+            QVERIFY(g.saveLayout(path, loFilterAndSummary));
+        }
+        QVERIFY(QFile::exists(path));
+
+        DataGrid g2;
+        QList<Column> cols;
+        for (const char* f : {"Notiz", "Name", "Plz", "Lfdnr", "Firma1"}) cols << Column{f};
+        g2.setColumns(cols);
+        g2.setDataSet(t.get());
+        QSignalSpy sort(&g2, &DataGrid::sortRequested);
+        QVERIFY(g2.restoreLayout(path, loFilterAndSummary | loCreateMissingColumns));
+        const QStringList order = g2.fieldNamesInViewOrder();
+        QCOMPARE(order.first(), QString("Ort")); // created, since the file names it
+        QCOMPARE(order.size(), t->fieldCount());
+        QCOMPARE(g2.columnWidth("Name"), 177);
+        QVERIFY(!g2.isColumnVisible("Notiz"));
+        QVERIFY(g2.isColumnVisible("Ort"));
+        QCOMPARE(g2.sortField(), QString("Plz"));
+        QCOMPARE(g2.sortOrder(), Qt::DescendingOrder);
+        QCOMPARE(sort.count(), 1); // the owner orders the data as the indicator says
+        g2.setFooterVisible(true);
+        QCOMPARE(g2.footerText("LUmsatz"), QString("Summe 47001,14"));
+
+        // Without creating missing columns the grid keeps its own set.
+        DataGrid g3;
+        g3.setColumns(cols);
+        g3.setDataSet(t.get());
+        QVERIFY(g3.restoreLayout(path, loNone));
+        QCOMPARE(g3.columnCount(), 5);
+        QCOMPARE(g3.fieldNamesInViewOrder(), QStringList({"Lfdnr", "Firma1", "Name", "Plz", "Notiz"}));
+        QVERIFY(!g3.isColumnVisible("Notiz"));
+        QVERIFY(g3.footerText("LUmsatz").isEmpty());
+        // A missing file changes nothing.
+        QVERIFY(!g3.restoreLayout(fx.dir->filePath("grd/fehlt.grd")));
+    }
+
+    void footerSums() {
+        auto t = openTable();
+        DataGrid g;
+        QList<Column> cols{Column{"Name"}, Column{"LUmsatz"}, Column{"Lfdnr"}};
+        cols[1].footer = SummaryKind::Sum;
+        cols[1].footerFormat = ",0.00;-,0.00";
+        cols[1].footerText = "Summe";
+        cols[2].footer = SummaryKind::Count;
+        cols[2].footerFormat = "0";
+        g.setColumns(cols);
+        g.setDataSet(t.get());
+        g.setFooterVisible(true);
+        g.show();
+        QCOMPARE(g.footerText("LUmsatz"), QString("Summe 47.001,14"));
+        QCOMPARE(g.footerText("Lfdnr"), QString("5"));
+        QVERIFY(g.footerText("Name").isEmpty());
+        t->setRecNo(1);
+        t->edit();
+        t->fieldByName("LUmsatz").setAsFloat(0);
+        t->post();
+        QCOMPARE(g.footerText("LUmsatz"), QString("Summe 45.766,64"));
+    }
+
+    void listKeysBecomeSignals() {
+        auto t = openTable();
+        DataGrid g;
+        g.setDataSet(t.get());
+        g.show();
+        QSignalSpy ins(&g, &DataGrid::insertRequested), del(&g, &DataGrid::deleteRequested),
+            take(&g, &DataGrid::rowActivated), print(&g, &DataGrid::printRequested), prev(&g, &DataGrid::previewRequested);
+        t->setRecNo(3);
+        QTest::keyClick(g.view(), Qt::Key_Insert);
+        QTest::keyClick(g.view(), Qt::Key_Delete);
+        QTest::keyClick(g.view(), Qt::Key_Space);
+        QTest::keyClick(g.view(), Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(g.view(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(ins.count(), 1);
+        QCOMPARE(del.count(), 1);
+        QCOMPARE(take.count(), 1);
+        QCOMPARE(take.at(0).at(0).toInt(), 2);
+        QCOMPARE(print.count(), 1);
+        QCOMPARE(prev.count(), 1);
+        emit g.view()->doubleClicked(g.model()->index(4, 0));
+        QCOMPARE(take.count(), 2);
+        QCOMPARE(take.at(1).at(0).toInt(), 4);
+        // The find panel's edit keeps Ctrl+V for pasting.
+        g.setFindPanelVisible(true);
+        QTest::keyClick(g.findPanel()->edit(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(prev.count(), 1);
+    }
+
+    void cardViewShowsCurrentRecord() {
+        auto t = openTable();
+        DataGrid g;
+        g.setDataSet(t.get());
+        CardView card;
+        card.setCaption("Kartenansicht 1");
+        card.addGroup();
+        card.addField("DBAdvEdit1", "Firma 1", "Firma1");
+        card.addField("DBAdvEdit20", "Geburtsdatum", "GebDat");
+        card.addGroup();
+        card.addField("DBAdvEdit43", "letzter Umsatz", "LUmsatz");
+        card.addField("DBAdvEdit46", "Eigene 1", "");
+        card.setModel(g.model());
+        card.show();
+        auto* firma = card.findChild<QLineEdit*>("DBAdvEdit1");
+        QVERIFY(firma && firma->isReadOnly());
+        QCOMPARE(firma->text(), QString("Bäckerei Müller GmbH"));
+        QCOMPARE(card.edit("DBAdvEdit20")->text(), QString("14.03.1961"));
+        QCOMPARE(card.edit("DBAdvEdit43")->text(), QString("1234,5"));
+        QCOMPARE(card.edit("DBAdvEdit46")->text(), QString());
+        QCOMPARE(card.navigator()->infoText(), QString("1 von 5"));
+        QVERIFY(!card.navigator()->priorButton()->isEnabled());
+        card.navigator()->lastButton()->click();
+        QCOMPARE(card.navigator()->infoText(), QString("5 von 5"));
+        QCOMPARE(firma->text(), QString("Weiß Elektrotechnik"));
+        QCOMPARE(g.currentRow(), 4); // the grid on the same cursor follows
+        QVERIFY(!card.navigator()->nextButton()->isEnabled());
+        g.view()->setCurrentIndex(g.model()->index(3, 0));
+        QCOMPARE(firma->text(), QString("Schröder & Söhne KG"));
+        QCOMPARE(card.edit("DBAdvEdit20")->text(), QString());
+
+        // Own field names: the edit takes another field and label; visibility follows by exact field name.
+        card.setFieldName("DBAdvEdit46", "Ort");
+        card.setFieldLabel("DBAdvEdit46", "Stadt");
+        QCOMPARE(card.edit("DBAdvEdit46")->text(), QString("Hamburg"));
+        QCOMPARE(card.label("DBAdvEdit46")->text(), QString("Stadt"));
+        card.setFieldVisibility("ort", false);
+        QVERIFY(card.edit("DBAdvEdit46")->isVisible());
+        card.setFieldVisibility("Ort", false);
+        QVERIFY(!card.edit("DBAdvEdit46")->isVisible() && !card.label("DBAdvEdit46")->isVisible());
+        t->close();
+        QCOMPARE(firma->text(), QString());
+        QCOMPARE(card.navigator()->infoText(), QString());
+    }
+
+    // A large file opens at the cost of its count; scrolling to the end reads the shown rows only.
+    void largeTableStaysLazy() {
+        // GRID_BIG_ROWS lets a run try a larger file (1,000,000) by hand.
+        const int big = qEnvironmentVariableIsSet("GRID_BIG_ROWS") ? qEnvironmentVariableIntValue("GRID_BIG_ROWS") : 100000;
+        fx.d->exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO Adressen (Firma1, Name, Ort, LUmsatz) "
+                           "SELECT 'Firma ' || i, 'Name ' || printf('%07d', i), 'Ort', i * 1.5 FROM n").arg(big));
+        db::Query q;
+        q.setDatabaseName("GRIDDB");
+        q.setRequestLive(true);
+        q.setSql("SELECT * FROM Adressen");
+        QElapsedTimer timer;
+        timer.start();
+        q.open();
+        const qint64 cursorMs = timer.elapsed();
+        DataGrid g;
+        g.setDataSet(&q);
+        g.resize(800, 400);
+        g.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        g.grab();
+        const qint64 openMs = timer.elapsed();
+        qInfo("open and first screen of %d rows: %lld ms (cursor %lld ms)", big + 5, openMs, cursorMs);
+        QCOMPARE(g.model()->rowCount(), big + 5);
+        QVERIFY2(openMs < 3000, qPrintable(QString("open took %1 ms").arg(openMs)));
+        const qint64 afterOpen = q.memoryHeld();
+
+        g.view()->scrollToBottom();
+        g.grab();
+        q.last();
+        QCOMPARE(g.currentRow(), big + 4);
+        QCOMPARE(cell(g, big + 4, "Name"), QString("Name %1").arg(big, 7, 10, QChar('0')));
+        // Rows in memory: a few pages, not 100,000 rows (each row is counted at ~10 fields * 48 bytes).
+        const qint64 held = q.memoryHeld();
+        QVERIFY2(held < 1000 * 10 * 48, qPrintable(QString("held %1 bytes after %2").arg(held).arg(afterOpen)));
+        QVERIFY2(g.model()->rowsRead() < 500, qPrintable(QString::number(g.model()->rowsRead())));
+        // The model keeps Qt's rules on a large cursor too (checked last: the tester walks every index).
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    }
+};
+
+QTEST_MAIN(TestGrid)
+#include "test_grid.moc"
