@@ -27,8 +27,8 @@ db::Database& datenbank(const char* alias) {
     return *d;
 }
 
-// The spec of one of the ten tables, by the suffix of its name ("" for the main table).
-schema::TableSpec spec(const QString& tabelle, const QString& suffix) {
+// The definition of one of the ten tables, by the suffix of its name ("" for the main table).
+schema::TableSpec tabellenDef(const QString& tabelle, const QString& suffix) {
     const QString datei = tabelle.left(tabelle.size() - suffix.size());
     const QList<schema::TableSpec> specs = schema::adressDateiTables(datei);
     const int i = suffix.isEmpty() ? 0 : AdressDateiSuffixe().indexOf(suffix) + 1;
@@ -36,7 +36,7 @@ schema::TableSpec spec(const QString& tabelle, const QString& suffix) {
 }
 
 bool erzeuge(const QString& tabelle, const QString& suffix) {
-    schema::create(datenbank(suffix.isEmpty() ? kAdressen : kNeben), spec(tabelle, suffix));
+    schema::create(datenbank(suffix.isEmpty() ? kAdressen : kNeben), tabellenDef(tabelle, suffix));
     return true;
 }
 

@@ -33,14 +33,14 @@ QList<TableSpec> tablesOf(int database) {
     }
 }
 
-static void insertRows(db::Database& d, const TableSpec& spec) {
-    if (spec.rows.isEmpty()) return;
+static void insertRows(db::Database& d, const TableSpec& tdef) {
+    if (tdef.rows.isEmpty()) return;
     db::Table t;
     t.setDatabase(&d);
-    t.setTableName(spec.name);
-    if (spec.encrypted) t.setPassword(installation::tablePassword());
+    t.setTableName(tdef.name);
+    if (tdef.encrypted) t.setPassword(installation::tablePassword());
     t.open();
-    for (const QVariantMap& row : spec.rows) {
+    for (const QVariantMap& row : tdef.rows) {
         t.append();
         for (auto it = row.cbegin(); it != row.cend(); ++it) t.fieldByName(it.key()).setValue(it.value());
         t.post();
@@ -48,28 +48,28 @@ static void insertRows(db::Database& d, const TableSpec& spec) {
     t.close();
 }
 
-void create(db::Database& d, const TableSpec& spec) {
-    d.createTable(spec.name, spec.fields, spec.indexes, spec.encrypted ? installation::tablePassword() : QString());
-    insertRows(d, spec);
+void create(db::Database& d, const TableSpec& tdef) {
+    d.createTable(tdef.name, tdef.fields, tdef.indexes, tdef.encrypted ? installation::tablePassword() : QString());
+    insertRows(d, tdef);
 }
 
 void ensure(db::Database& d, int database) {
-    const QList<TableSpec> specs = tablesOf(database);
+    const QList<TableSpec> defs = tablesOf(database);
     db::Database::Transaction tx(d, true);
-    for (const TableSpec& spec : specs) {
-        if (!d.tableExists(spec.name)) {
-            create(d, spec);
+    for (const TableSpec& tdef : defs) {
+        if (!d.tableExists(tdef.name)) {
+            create(d, tdef);
             continue;
         }
         // An older file: add the fields a newer program knows.
         QStringList have;
-        for (const FieldDef& f : d.fieldDefs(spec.name)) have << f.name.toLower();
-        for (const FieldDef& f : spec.fields)
-            if (!have.contains(f.name.toLower()) && !spec.encrypted && f.type != FieldType::AutoInc) d.addField(spec.name, f);
+        for (const FieldDef& f : d.fieldDefs(tdef.name)) have << f.name.toLower();
+        for (const FieldDef& f : tdef.fields)
+            if (!have.contains(f.name.toLower()) && !tdef.encrypted && f.type != FieldType::AutoInc) d.addField(tdef.name, f);
         QStringList idx;
-        for (const db::IndexDef& i : d.indexDefs(spec.name)) idx << i.name.toLower();
-        for (const db::IndexDef& i : spec.indexes)
-            if (!idx.contains(i.name.toLower()) && !i.primary) d.createIndex(spec.name, i);
+        for (const db::IndexDef& i : d.indexDefs(tdef.name)) idx << i.name.toLower();
+        for (const db::IndexDef& i : tdef.indexes)
+            if (!idx.contains(i.name.toLower()) && !i.primary) d.createIndex(tdef.name, i);
     }
     tx.commit();
 }

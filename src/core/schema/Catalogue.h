@@ -23,10 +23,10 @@ QList<TableSpec> tablesOf(int database);
 // Creates missing tables with their rows and adds missing fields to existing ones, in one transaction.
 void ensure(db::Database& d, int database);
 
-// Creates one table from its spec (used for tables that have a name of the user's, like address files).
-void create(db::Database& d, const TableSpec& spec);
+// Creates one table from its tdef (used for tables that have a name of the user's, like address files).
+void create(db::Database& d, const TableSpec& tdef);
 
-// Helpers for writing the specs.
+// Helpers for writing the defs.
 db::FieldDef text(const char* name, int size);
 db::FieldDef memo(const char* name);
 db::FieldDef integer(const char* name);

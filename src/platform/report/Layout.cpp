@@ -48,15 +48,15 @@ QImage pictureFor(const QString& path) {
 
 }  // namespace
 
-QFont toQFont(const FontSpec& spec) {
+QFont toQFont(const FontSpec& tdef) {
   static QHash<QString, QFont> cache;
-  const QString key = QStringLiteral("%1|%2|%3|%4").arg(spec.family).arg(spec.size).arg(spec.bold).arg(spec.italic);
+  const QString key = QStringLiteral("%1|%2|%3|%4").arg(tdef.family).arg(tdef.size).arg(tdef.bold).arg(tdef.italic);
   auto it = cache.constFind(key);
   if (it != cache.constEnd()) return *it;
-  QFont f(spec.family);
-  f.setPointSizeF(spec.size);
-  f.setBold(spec.bold);
-  f.setItalic(spec.italic);
+  QFont f(tdef.family);
+  f.setPointSizeF(tdef.size);
+  f.setBold(tdef.bold);
+  f.setItalic(tdef.italic);
   cache.insert(key, f);
   return f;
 }

@@ -14,7 +14,7 @@
 
 namespace report {
 
-QFont toQFont(const FontSpec& spec);
+QFont toQFont(const FontSpec& tdef);
 
 class PageBuilder {
  public:
