@@ -22,7 +22,7 @@ TableSpec stamm2() {
               {"StartTg", false},      {"STgMD", false},       {"RTaste", true},       {"NKdVor", false},
               {"AutoKd", true},        {"BSWA", false},        {"BSWB", false},        {"SWA", "Nachname"},
               {"SWB", "Firma1"},       {"BPlz", true},         {"GVor", false},        {"BZB", true},
-              {"CAlarm", false},       {"BBLeiste", true},     {"ZDLeiste", false},    {"SLeiste", true},
+              {"CAlarm", false},       {"BBLeiste", true},     {"ZDLeiste", true},    {"SLeiste", true},
               {"FPPos", true},         {"FPAutoSearch", true}, {"FPButton", true},     {"GMBC", 500},
               {"AdColor", 0xFFFFFF},   {"ELogo", false},       {"ELPfad", ""},         {"DAgMsg", true},
               {"ImpMsg", true},        {"CBPEnde", true},      {"BAutoBackup", false}, {"CBSortIdx", false},

@@ -1,0 +1,19 @@
+#include "mainwindow/Hersteller.h"
+
+#include "core/Installation.h"
+
+#include <QDir>
+#include <QSettings>
+
+Hersteller Hersteller::lesen() {
+    QSettings ini(QDir(installation::programDir()).filePath(QStringLiteral("belvana.ini")), QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Hersteller"));
+    Hersteller h;
+    h.name = ini.value(QStringLiteral("Name"), QStringLiteral("Ihr Belvana-Anbieter")).toString();
+    h.anschrift = ini.value(QStringLiteral("Anschrift"), QString()).toString();
+    h.land = ini.value(QStringLiteral("Land"), QString()).toString();
+    h.telefon = ini.value(QStringLiteral("Telefon"), QString()).toString();
+    h.email = ini.value(QStringLiteral("EMail"), QStringLiteral("support@example.com")).toString();
+    h.internet = ini.value(QStringLiteral("Internet"), QStringLiteral("https://www.example.com")).toString();
+    return h;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// The maker's contact data: settings of the installation (belvana.ini beside the program,
+// section [Hersteller]) with neutral defaults.
+#include <QString>
+
+struct Hersteller {
+    QString name, anschrift, land, telefon, email, internet;
+    static Hersteller lesen();
+};

@@ -1,0 +1,410 @@
+#include "mainwindow/Seite01.h"
+#include "mainwindow/DeutscheTexte.h"
+
+#include "core/DM1.h"
+#include "core/Shared.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+TSeite01* Seite01 = nullptr;
+
+static void initRessourcen() { Q_INIT_RESOURCE(belvana); }
+
+namespace {
+
+// Captions and fields of the list columns, in the list's order; the own columns follow.
+const char* const kListenSpalten[][2] = {
+    {"Firma 1", "Firma1"}, {"Firma 2", "Firma2"}, {"Branche", "Branche"}, {"Land", "Land"},
+    {"Bundesland", "BLand"}, {"Plz", "Plz"}, {"Ort", "Ort"}, {"Straße", "Strasse"},
+    {"Suchwert A", "SuchwertA"}, {"Suchwert B", "SuchwertB"}, {"Gruppe", "Gruppe"}, {"Kundennr.", "KdNr"},
+    {"Abteilung", "Abteilung"}, {"Titel", "Titel"}, {"Anrede", "Anrede"}, {"Vorname", "Vorname"},
+    {"Name", "Name"}, {"Briefanrede", "BAnrede"}, {"Postfach", "Postfach"}, {"Postfach-Plz", "PlzP"},
+    {"Geburtsdatum", "GebDat"}, {"letzter Besuch", "LBesuch"}, {"Fon 1", "Fon1"}, {"Fon 2", "Fon2"},
+    {"Fax 1", "Fax1"}, {"Fax 2", "Fax2"}, {"Mobil 1", "Mobil1"}, {"Mobil 2", "Mobil2"},
+    {"eMail 1", "EMail1"}, {"eMail 2", "EMail2"}, {"Internet 1", "Internet1"}, {"Internet 2", "Internet2"},
+    {"UstId 1", "UstID1"}, {"UstId 2", "UstID2"}, {"Bank", "Bank"}, {"Blz", "Blz"},
+    {"Kontonummer", "KtNr"}, {"IBAN", "IBAN"}, {"BIC", "BIC"}, {"Kreditkarte", "Kreditkarte"},
+    {"Kreditkarte - Nr.", "KartenNr"}, {"gültig bis", "GueltigBis"}, {"Zahlungsbedingung", "Zahlungsbed"},
+    {"letzter Umsatz", "LUmsatz"},
+};
+
+struct KartenFeld {
+    int nummer;
+    const char* label;
+};
+
+// The labelled edits of the first two card views, in two groups each.
+const QList<QList<KartenFeld>> kKarte1 = {
+    {{1, "Firma 1"}, {2, "Firma 2"}, {3, "Branche"}, {4, "Land"}, {5, "Bundesland"}, {6, "Plz"}, {7, "Ort"},
+     {8, "Straße"}, {9, "Gruppe"}, {10, "Abteilung"}, {11, "Suchwert A"}, {12, "Suchwert B"}},
+    {{13, "Titel"}, {14, "Anrede"}, {15, "Vorname"}, {16, "Nachame"}, {17, "Briefanrede"}, {18, "Postfach"},
+     {19, "Postfach-Plz"}, {20, "Geburtsdatum"}, {21, "letzter Besuch"}, {22, "Kundennr."}, {23, "Pfad zum Bild"}}};
+const QList<QList<KartenFeld>> kKarte2 = {
+    {{24, "Fon 1"}, {25, "Fon 2"}, {26, "Fax 1"}, {27, "Fax 2"}, {28, "Mobil 1"}, {29, "Mobil 2"},
+     {30, "eMail 1"}, {31, "eMail 2"}, {32, "Internet 1"}, {33, "Internet 2"}},
+    {{34, "Bank"}, {35, "Blz"}, {36, "Kontonummer"}, {37, "IBAN"}, {38, "BIC"}, {39, "Kreditkarte"},
+     {40, "Kreditkarte-Nr."}, {41, "gültig bis"}, {42, "Zahlungsbed."}, {43, "letzter Umsatz"}, {44, "UstId 1"},
+     {45, "UstId 2"}}};
+
+QLineEdit* kartenEdit(int nummer) {
+    auto* e = new QLineEdit;
+    e->setObjectName(QStringLiteral("DBAdvEdit%1").arg(nummer));
+    e->setReadOnly(true);
+    return e;
+}
+
+QTableView* detailGrid(const QString& name, const QStringList& spalten) {
+    auto* view = new QTableView;
+    view->setObjectName(name);
+    auto* model = new QStandardItemModel(0, int(spalten.size()), view);
+    model->setHorizontalHeaderLabels(spalten);
+    view->setModel(model);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setAlternatingRowColors(true);
+    view->verticalHeader()->setVisible(false);
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
+}
+
+// A row of tab buttons; their commands come with the dependent-record windows.
+QWidget* tabKnoepfe(const QStringList& captions, const QString& prefix) {
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(4, 4, 4, 4);
+    int i = 1;
+    for (const QString& c : captions) {
+        auto* b = new QPushButton(c);
+        b->setObjectName(prefix + QString::number(i++));
+        b->setEnabled(false);
+        l->addWidget(b);
+    }
+    l->addStretch();
+    return w;
+}
+
+} // namespace
+
+std::function<bool(const QUrl&)>& TSeite01::shellOpen() {
+    static std::function<bool(const QUrl&)> f = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return f;
+}
+
+TSeite01::TSeite01(QWidget* owner) : QMainWindow(owner) {
+    initRessourcen();
+    setObjectName(QStringLiteral("Seite01"));
+    // No close box: the program is left through "Ende" and its question.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/belvana.svg")));
+    setWindowTitle(QStringLiteral("Kalvors Belvana"));
+    tblTable1.setObjectName(QStringLiteral("tblTable1"));
+    tblAlarm2.setObjectName(QStringLiteral("tblAlarm2"));
+    tblAlarm2.setTableName(QStringLiteral("TerminDev1"));
+    Timer1.setInterval(3000);
+    Timer2.setInterval(2500);
+    m_db.freeDatenmodul1 = [] {
+        delete DM1;
+        DM1 = nullptr;
+    };
+    buildFenster();
+    buildMenues();
+    buildToolBar();
+    SetzeDeutscheTexte();
+    resize(1180, 760);
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+}
+
+TSeite01::~TSeite01() {
+    if (!m_beendet) {
+        // Closed without the shutdown (tests, an early failure): release what is still held.
+        try {
+            m_db.disconnectAll();
+        } catch (...) {
+        }
+    }
+    if (Seite01 == this) Seite01 = nullptr;
+}
+
+void TSeite01::buildFenster() {
+    auto* zentral = new QWidget;
+    auto* spalte = new QVBoxLayout(zentral);
+    spalte->setContentsMargins(6, 4, 6, 2);
+    spalte->setSpacing(4);
+
+    // Letter bar: narrows the list by the first letter; its views come with the list.
+    Panel3 = new QWidget;
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto* buchstaben = new QHBoxLayout(Panel3);
+    buchstaben->setContentsMargins(0, 0, 0, 0);
+    buchstaben->setSpacing(1);
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        auto* b = new QToolButton;
+        b->setText(QString(QChar(c)));
+        b->setObjectName(QStringLiteral("Buchstabe%1").arg(QChar(c)));
+        b->setAutoRaise(true);
+        b->setEnabled(false);
+        b->setMinimumWidth(24);
+        buchstaben->addWidget(b);
+    }
+    buchstaben->addStretch();
+    spalte->addWidget(Panel3);
+
+    auto* teiler = new QSplitter(Qt::Vertical);
+    teiler->setObjectName(QStringLiteral("Splitter1"));
+    teiler->setChildrenCollapsible(false);
+
+    cxPageControl1 = new QTabWidget;
+    cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
+    DBGrid1 = new QTableView;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1DBTableView1 = new QStandardItemModel(this);
+    DBGrid1DBTableView1->setObjectName(QStringLiteral("DBGrid1DBTableView1"));
+    setListenModellLeer();
+    DBGrid1->setModel(DBGrid1DBTableView1);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setAlternatingRowColors(true);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
+    DBGrid1->horizontalHeader()->setDefaultSectionSize(110);
+    cxPageControl1->addTab(DBGrid1, QStringLiteral(" Listenansicht "));
+    for (int n = 1; n <= 3; ++n) cxPageControl1->addTab(buildKartenansicht(n), QStringLiteral(" Kartenansicht %1").arg(n));
+    teiler->addWidget(cxPageControl1);
+
+    Panel7 = new QWidget;
+    Panel7->setObjectName(QStringLiteral("Panel7"));
+    auto* unten = new QHBoxLayout(Panel7);
+    unten->setContentsMargins(0, 0, 0, 0);
+    unten->addWidget(buildDetailTabs(), 1);
+
+    // Stamps and flags of the current address.
+    auto* stempel = new QGroupBox(QStringLiteral("Adresse"));
+    stempel->setObjectName(QStringLiteral("Panel8"));
+    auto* sf = new QFormLayout(stempel);
+    sf->setLabelAlignment(Qt::AlignRight);
+    const char* const stempelFelder[][2] = {{"cxDBTextEdit1", "erfasst"},
+                                            {"cxDBTextEdit2", "geändert"},
+                                            {"cxDBTextEdit3", "Wiedervorlage"},
+                                            {"cxDBTextEdit4", "Grund"}};
+    for (const auto& f : stempelFelder) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QLatin1String(f[0]));
+        e->setReadOnly(true);
+        sf->addRow(QString::fromUtf8(f[1]), e);
+    }
+    auto* haken = new QGridLayout;
+    const char* const flags[][2] = {{"cxDBCheckBox1", "erledigt"},   {"cxDBCheckBox2", "Sperre"},
+                                    {"cxDBCheckBox3", "Markierung"}, {"cxDBCheckBox4", "Serienbrief"},
+                                    {"cxDBCheckBox5", "Serien-eMail"}};
+    int i = 0;
+    for (const auto& f : flags) {
+        auto* c = new QCheckBox(QString::fromUtf8(f[1]));
+        c->setObjectName(QLatin1String(f[0]));
+        c->setEnabled(false);
+        haken->addWidget(c, i / 2, i % 2);
+        ++i;
+    }
+    sf->addRow(haken);
+    stempel->setFixedWidth(300);
+    unten->addWidget(stempel);
+    teiler->addWidget(Panel7);
+    teiler->setStretchFactor(0, 3);
+    teiler->setStretchFactor(1, 2);
+    spalte->addWidget(teiler, 1);
+    setCentralWidget(zentral);
+
+    statusDatei = new QLabel(QStringLiteral("keine Adressdatei geöffnet"));
+    statusDatei->setObjectName(QStringLiteral("StatusDatei"));
+    statusAnzahl = new QLabel;
+    statusAnzahl->setObjectName(QStringLiteral("StatusAnzahl"));
+    statusBar()->addWidget(statusDatei, 1);
+    statusBar()->addPermanentWidget(statusAnzahl);
+}
+
+void TSeite01::setListenModellLeer() {
+    QStringList kopf;
+    for (const auto& s : kListenSpalten) kopf << QString::fromUtf8(s[0]);
+    for (int k = 1; k <= 24; ++k) kopf << QStringLiteral("Eigene %1").arg(k);
+    DBGrid1DBTableView1->clear();
+    DBGrid1DBTableView1->setColumnCount(int(kopf.size()));
+    DBGrid1DBTableView1->setHorizontalHeaderLabels(kopf);
+}
+
+QWidget* TSeite01::buildKartenansicht(int nummer) {
+    auto* seite = new QWidget;
+    seite->setObjectName(QStringLiteral("cxTabSheet%1").arg(nummer + 1));
+    auto* zeile = new QHBoxLayout(seite);
+    zeile->setContentsMargins(10, 10, 10, 10);
+    zeile->setSpacing(16);
+    auto gruppe = [&](const QList<KartenFeld>& felder) {
+        auto* g = new QWidget;
+        auto* f = new QFormLayout(g);
+        f->setLabelAlignment(Qt::AlignRight);
+        for (const KartenFeld& k : felder) f->addRow(QString::fromUtf8(k.label), kartenEdit(k.nummer));
+        zeile->addWidget(g, 1);
+    };
+    if (nummer == 1)
+        for (const auto& g : kKarte1) gruppe(g);
+    else if (nummer == 2)
+        for (const auto& g : kKarte2) gruppe(g);
+    else {
+        for (int h = 0; h < 2; ++h) {
+            auto* g = new QWidget;
+            auto* f = new QFormLayout(g);
+            f->setLabelAlignment(Qt::AlignRight);
+            for (int k = 1 + 12 * h; k <= 12 + 12 * h; ++k) {
+                auto* e = kartenEdit(45 + k);
+                auto* l = new QLabel(QStringLiteral("Eigene %1").arg(k));
+                l->setObjectName(QStringLiteral("DBAdvEdit%1Label").arg(45 + k));
+                eigeneFelder << e;
+                eigeneLabels << l;
+                f->addRow(l, e);
+            }
+            zeile->addWidget(g, 1);
+        }
+        auto* sonst = new QWidget;
+        auto* sl = new QVBoxLayout(sonst);
+        sl->setContentsMargins(0, 0, 0, 0);
+        sl->addWidget(new QLabel(QStringLiteral("Sonstiges")));
+        auto* memo = new QTextEdit;
+        memo->setObjectName(QStringLiteral("cxDBMemo1"));
+        memo->setReadOnly(true);
+        sl->addWidget(memo);
+        zeile->addWidget(sonst, 1);
+    }
+    return seite;
+}
+
+QWidget* TSeite01::buildDetailTabs() {
+    cxPageControl2 = new QTabWidget;
+    cxPageControl2->setObjectName(QStringLiteral("cxPageControl2"));
+
+    cxDBMemo2 = new QTextEdit;
+    cxDBMemo2->setObjectName(QStringLiteral("cxDBMemo2"));
+    cxDBMemo2->setReadOnly(true);
+    cxDBMemo2->setPlaceholderText(QStringLiteral("Notiz zur aktuellen Adresse"));
+    m_detailSeiten.insert(QStringLiteral("Notiz"), cxDBMemo2);
+
+    auto seiteMitKnoepfen = [](QWidget* inhalt, QWidget* knoepfe) {
+        auto* w = new QWidget;
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(inhalt, 1);
+        l->addWidget(knoepfe);
+        return w;
+    };
+
+    cxGridDBTableView1 = detailGrid(QStringLiteral("cxGridDBTableView1"),
+                                    {QStringLiteral("Anlage"), QStringLiteral("Art"), QStringLiteral("Text"),
+                                     QStringLiteral("Datei"), QStringLiteral("Bemerkung"),
+                                     QStringLiteral("Bearbeiter"), QStringLiteral("Text2")});
+    QWidget* doku = seiteMitKnoepfen(
+        cxGridDBTableView1, tabKnoepfe({QStringLiteral("Neu"), QStringLiteral("Bearbeiten"), QStringLiteral("Löschen"),
+                                        QStringLiteral("Aufrufen"), QStringLiteral("Aufruf altern.")},
+                                       QStringLiteral("DokuKnopf")));
+    m_detailSeiten.insert(QStringLiteral("Dokumente"), doku);
+
+    cxGridDBTableView2 = detailGrid(QStringLiteral("cxGridDBTableView2"),
+                                    {QStringLiteral("Datum"), QStringLiteral("Zeit"), QStringLiteral("Art"),
+                                     QStringLiteral("Betreff"), QStringLiteral("Bearbeiter")});
+    auto* kontaktTeil = new QSplitter(Qt::Horizontal);
+    kontaktTeil->addWidget(cxGridDBTableView2);
+    auto* memo3 = new QTextEdit;
+    memo3->setObjectName(QStringLiteral("cxDBMemo3"));
+    memo3->setReadOnly(true);
+    kontaktTeil->addWidget(memo3);
+    kontaktTeil->setStretchFactor(0, 3);
+    kontaktTeil->setStretchFactor(1, 2);
+    QWidget* kontakte = seiteMitKnoepfen(
+        kontaktTeil, tabKnoepfe({QStringLiteral("Neu"), QStringLiteral("Bearbeiten"), QStringLiteral("Löschen")},
+                                QStringLiteral("KontaktKnopf")));
+    m_detailSeiten.insert(QStringLiteral("Kontakte"), kontakte);
+
+    cxGridDBTableView3 = detailGrid(QStringLiteral("cxGridDBTableView3"),
+                                    {QStringLiteral("Anrede"), QStringLiteral("Vorname"), QStringLiteral("Name"),
+                                     QStringLiteral("Abteilung"), QStringLiteral("Fon"), QStringLiteral("eMail")});
+    QWidget* ansprech = seiteMitKnoepfen(
+        cxGridDBTableView3, tabKnoepfe({QStringLiteral("Neu"), QStringLiteral("Bearbeiten"), QStringLiteral("Löschen")},
+                                       QStringLiteral("AnsprechKnopf")));
+    m_detailSeiten.insert(QStringLiteral(" Ansprechpartner "), ansprech);
+
+    cxPageControl2->addTab(cxDBMemo2, QStringLiteral("Notiz"));
+    cxPageControl2->addTab(doku, QStringLiteral("Dokumente"));
+    cxPageControl2->addTab(kontakte, QStringLiteral("Kontakte"));
+    cxPageControl2->addTab(ansprech, QStringLiteral(" Ansprechpartner "));
+    return cxPageControl2;
+}
+
+void TSeite01::setDetailTabSichtbar(const QString& tab, bool sichtbar) {
+    QWidget* seite = m_detailSeiten.value(tab);
+    const int i = seite ? cxPageControl2->indexOf(seite) : -1;
+    if (i >= 0) cxPageControl2->setTabVisible(i, sichtbar);
+}
+
+void TSeite01::setCaption(const QString& caption) { setWindowTitle(caption); }
+
+void TSeite01::updateStatus() {
+    if (DateiOffen) {
+        statusDatei->setText(QStringLiteral("Adressdatei: ") + einstellung("ADatei"));
+        statusAnzahl->setText(QStringLiteral("%1 Adressen").arg(AnzahlAdressen));
+    } else {
+        statusDatei->setText(QStringLiteral("keine Adressdatei geöffnet"));
+        statusAnzahl->clear();
+    }
+}
+
+QString TSeite01::einstellung(const char* field) {
+    if (!DM1) return {};
+    try {
+        db::Table& t = QLatin1String(field) == QLatin1String("ADatei") ? DM1->tblStamm2 : DM1->tblEinst1;
+        if (!t.active()) return {};
+        t.first();
+        return t.fieldByName(QLatin1String(field)).asString();
+    } catch (const db::Error&) {
+        return {};
+    }
+}
+
+bool TSeite01::dm1Bereit() const { return DM1 != nullptr && !m_gestoppt; }
+
+void TSeite01::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (m_aktiviert) return;
+    m_aktiviert = true;
+    // The start sequence runs once the window is on the screen, as with the first activation.
+    QMetaObject::invokeMethod(this, &TSeite01::FormActivate, Qt::QueuedConnection);
+}
+
+void TSeite01::closeEvent(QCloseEvent* e) {
+    // A close the program did not ask for (the window system's, as there is no close box) asks
+    // the quit question first.
+    if (!m_schliessenErlaubt && !m_beendet) {
+        e->ignore();
+        QMetaObject::invokeMethod(this, &TSeite01::FrageProgrammEnde, Qt::QueuedConnection);
+        return;
+    }
+    FormClose();
+    e->accept();
+}

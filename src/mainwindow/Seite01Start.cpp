@@ -1,0 +1,438 @@
+// The start sequence of the main window and the working tables it opens.
+#include "mainwindow/Seite01.h"
+
+#include "core/DM1.h"
+#include "core/Globfunk1.h"
+#include "core/Installation.h"
+#include "core/Pfade.h"
+#include "core/Shared.h"
+#include "core/Zugriff.h"
+#include "core/report/LLJob.h"
+#include "platform/report/Job.h"
+#include "platform/ui/EnterKey.h"
+#include "platform/ui/MessageDlg.h"
+
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <new>
+
+namespace {
+
+void info(const QString& text) { ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk); }
+
+// Opens a working table; on failure its own message and false, and the start goes on.
+bool oeffneArbeitsTabelle(db::Table& t, const QString& alias, const QString& meldung, bool ersteZeile = true) {
+    try {
+        t.close();
+        t.setDatabaseName(alias);
+        t.open();
+        if (ersteZeile) t.first();
+        return true;
+    } catch (const db::Error&) {
+        info(meldung);
+        return false;
+    }
+}
+
+bool feld(db::Table& t, const char* name) {
+    t.first();
+    return t.fieldByName(QLatin1String(name)).asBoolean();
+}
+
+} // namespace
+
+void TSeite01::FormActivate() {
+    TabellenLevel = 4;
+    ProgrammStart = true;
+    StartProgramm();
+}
+
+void TSeite01::StartProgramm() {
+    m_gestoppt = false;
+    m_beendet = false;
+    schritt(QStringLiteral("StartProgramm"));
+    repaint();
+    cxPageControl1->setCurrentIndex(0);
+    ProduktTitel = QStringLiteral("Kalvors Belvana");
+    try {
+        CreateDatenmodul1();
+        OpenSteuerDatenbank();
+        SetArbeitsVerzeichnis();
+
+        schritt(QStringLiteral("OpenEinstellungen"));
+        db::Table& einst = DM1->tblEinst1;
+        einst.close();
+        einst.setDatabaseName(QStringLiteral("STEUERDAT"));
+        einst.setPassword(installation::tablePassword());
+        einst.open();
+        einst.first();
+
+        HandleErstStart();
+        OpenLokaleDatenbank();
+        OpenAdressDatenbank();
+        OpenNebenDatenbank();
+        OpenAdressDateienDatenbank();
+
+        schritt(QStringLiteral("OpenAnmeldung"));
+        DM1->tblPro1.close();
+        DM1->tblPro1.setDatabaseName(QStringLiteral("A1DAT"));
+        DM1->tblPro1.open();
+        QApplication::restoreOverrideCursor();
+
+        // A re-run opens a new report job; the previous one is released first.
+        schritt(QStringLiteral("OpenLLJob"));
+        if (DruckJob > 0) report::closeJob(DruckJob);
+        OpenLLJob(DruckJob, -1);
+
+        DM1->tblPro1.close();
+        repaint();
+        OpenArbeitsTabellen();
+    } catch (const ProgrammEnde& e) {
+        beendeProgramm(e.exitCode);
+    } catch (const db::Error& e) {
+        // The failing step has told the user already; the window stays open without data.
+        m_gestoppt = true;
+        schritt(QStringLiteral("Abbruch"));
+        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        EnableDateiBefehle(false);
+    }
+}
+
+void TSeite01::beendeProgramm(int exitCode) {
+    schritt(QStringLiteral("ProgrammEnde"));
+    m_gestoppt = true;
+    m_beendet = true; // data module 1 is gone: the shutdown has nothing to store
+    m_programmEnde = exitCode;
+    m_schliessenErlaubt = true;
+    QCoreApplication::exit(exitCode);
+    close();
+}
+
+void TSeite01::CreateDatenmodul1() {
+    schritt(QStringLiteral("CreateDatenmodul1"));
+    // The instance of an earlier run goes; every window works on the new one.
+    TDM1* alt = DM1;
+    DM1 = nullptr;
+    delete alt;
+    try {
+        DM1 = new TDM1();
+    } catch (const std::bad_alloc&) {
+        ui::MessageDlg(QStringLiteral("Kann Datenmodul 1 nicht öffnen.\n\n"), ui::MsgType::Error, ui::mbOk);
+        throw db::Error(QStringLiteral("Kann Datenmodul 1 nicht öffnen."));
+    }
+}
+
+void TSeite01::OpenSteuerDatenbank() {
+    schritt(QStringLiteral("OpenSteuerDatenbank"));
+    m_db.OpenSteuerDatenbank();
+}
+
+void TSeite01::SetArbeitsVerzeichnis() {
+    schritt(QStringLiteral("SetArbeitsVerzeichnis"));
+    ArbeitsVerzeichnis = QDir::currentPath();
+    DatenVerzeichnis = QDir(ArbeitsVerzeichnis).filePath(QStringLiteral("Daten"));
+    repaint();
+}
+
+void TSeite01::HandleErstStart() {
+    schritt(QStringLiteral("HandleErstStart"));
+    db::Table& einst = DM1->tblEinst1;
+    einst.first();
+    if (!einst.fieldByName(QStringLiteral("FStart")).asBoolean()) return;
+    SetupPfade();
+    einst.first();
+    einst.edit();
+    einst.fieldByName(QStringLiteral("FStart")).setAsBoolean(false);
+    einst.post();
+    einst.refresh();
+}
+
+void TSeite01::SetupPfade() {
+    schritt(QStringLiteral("SetupPfade"));
+    ::SetupPfade();
+}
+
+void TSeite01::OpenLokaleDatenbank() {
+    schritt(QStringLiteral("OpenLokaleDatenbank"));
+    m_db.OpenLokaleDatenbank();
+}
+
+void TSeite01::OpenAdressDatenbank() {
+    schritt(QStringLiteral("OpenAdressDatenbank"));
+    m_db.OpenAdressDatenbank();
+}
+
+void TSeite01::OpenNebenDatenbank() {
+    schritt(QStringLiteral("OpenNebenDatenbank"));
+    m_db.OpenNebenDatenbank();
+}
+
+void TSeite01::OpenAdressDateienDatenbank() {
+    schritt(QStringLiteral("OpenAdressDateienDatenbank"));
+    m_db.OpenAdressDateienDatenbank();
+}
+
+void TSeite01::OpenArbeitsTabellen() {
+    schritt(QStringLiteral("OpenArbeitsTabellen"));
+    DM1->tblDatei3.close();
+    DM1->tblDatei3.setDatabaseName(QString());
+    DM1->tblDatei3.setTableName(QString());
+
+    // 2. The tables that stay open until the shutdown, each guarded by itself.
+    const QString np = einstellung("NPDaten");
+    const QString lp = einstellung("LPDaten");
+    DM1->tblEinst1.setPassword(installation::tablePassword());
+    oeffneArbeitsTabelle(DM1->tblEinst1, QStringLiteral("STEUERDAT"),
+                         QStringLiteral("DM1->tblEinst1: ") + ArbeitsVerzeichnis);
+    oeffneArbeitsTabelle(DM1->tblPro1, QStringLiteral("A1DAT"), QStringLiteral("DM1->tblPro1 ") + lp, false);
+    oeffneArbeitsTabelle(DM1->tblZgr3, QStringLiteral("ADRDAT"), QStringLiteral("DM1->tblZgr3 ") + np);
+    oeffneArbeitsTabelle(DM1->tblStamm1, QStringLiteral("ADRDAT"), QStringLiteral("DM1->tblStamm1 ") + np);
+    DM1->tblStamm2.setTableName(QStringLiteral("a1stamm2"));
+    oeffneArbeitsTabelle(DM1->tblStamm2, QStringLiteral("A1DAT"), QStringLiteral("DM1->tblStamm2 ") + lp);
+    oeffneArbeitsTabelle(DM1->tblPro2, QStringLiteral("A1DAT"), QStringLiteral("DM1->tblPro2 ") + lp);
+    // The reminder tables come with the calendar; until they are in the database they are left closed.
+    if (m_db.TdbDatabase3.tableExists(DM1->tblAlarm1.tableName()))
+        oeffneArbeitsTabelle(DM1->tblAlarm1, QStringLiteral("ADRDAT"), QStringLiteral("DM1->tblAlarm1 ") + np);
+    if (m_db.TdbDatabase3.tableExists(tblAlarm2.tableName()))
+        oeffneArbeitsTabelle(tblAlarm2, QStringLiteral("ADRDAT"), QStringLiteral("tblAlarm2 ") + np);
+
+    db::Table& st2 = DM1->tblStamm2;
+    // 3.
+    RTasteAktiv = feld(st2, "RTaste");
+    ui::setEnterMovesNext(RTasteAktiv);
+    // 4., 5.
+    repaint();
+    cxPageControl1->setCurrentIndex(0);
+    DBGrid1->setFocus();
+    st2.first();
+    const int farbe = st2.fieldByName(QStringLiteral("AdColor")).asInteger();
+    if (farbe > 0) {
+        // Stored as blue-green-red, as the settings dialog writes it.
+        QPalette p = DBGrid1->palette();
+        p.setColor(QPalette::Base, QColor(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF));
+        DBGrid1->setPalette(p);
+    }
+    // 6. - 8.
+    SetSuchleiste(feld(st2, "SLeiste"));
+    repaint();
+    ApplyAnsichtOptionen();
+    ResetListenStatus();
+    ApplyListenOptionen();
+    // 9.
+    st2.first();
+    const QString letzte = st2.fieldByName(QStringLiteral("ADatei")).asString();
+    if (!letzte.isEmpty()) {
+        OpenAdressDatei(letzte);
+        RestoreFensterZustand();
+    }
+    // 10., 11.
+    repaint();
+    EnableMenues();
+    EnableAnmeldeBefehle();
+    repaint();
+    if (letzte.isEmpty()) info(QStringLiteral("Sie haben noch keine Adressdatei geöffnet.\n"));
+    // 12.
+    Timer1.stop();
+    Timer2.stop();
+    // 13. A log-in that fails closes the window; nothing after it may run.
+    CheckAnmeldungBeimStart();
+    if (m_gestoppt || !DM1) return;
+    // 14.
+    repaint();
+    RestoreDetailLayouts();
+    ApplyTabRechte();
+    // 15.
+    if (feld(DM1->tblStamm2, "StartTg")) {
+        if (oeffneArbeitsTabelle(DM1->tblStammT1, QStringLiteral("A1DAT"),
+                                 QStringLiteral("Datei stammtermin nicht gefunden"))) {
+            if (ProgrammStart) ShowTagesUebersichtBeimStart();
+            DM1->tblStammT1.close();
+        }
+    }
+    // 16. The saved page comes back at every start.
+    DM1->tblStamm2.first();
+    const int seite = DM1->tblStamm2.fieldByName(QStringLiteral("KBox")).asInteger();
+    if (seite >= 0 && seite < cxPageControl1->count()) cxPageControl1->setCurrentIndex(seite);
+    if (cxPageControl1->currentIndex() == 0) {
+        cxPageControl1->setCurrentIndex(1);
+        cxPageControl1->setCurrentIndex(0);
+    }
+    // 17., 18.
+    DBGrid1->repaint();
+    SyncKartenfelderMitSpalten();
+    repaint();
+    schritt(QStringLiteral("Bereit"));
+}
+
+void TSeite01::SetSuchleiste(bool on) {
+    // The find panel belongs to the list grid, which comes with the list views; the tick is kept here.
+    if (QAction* a = action(QStringLiteral("FSuchLeiste1"))) a->setChecked(on);
+    if (QAction* a = action(QStringLiteral("PMSuchleiste1"))) a->setChecked(on);
+}
+
+void TSeite01::ApplyMenueHaken() {
+    if (!dm1Bereit() || !DM1->tblStamm2.active()) return;
+    db::Table& st2 = DM1->tblStamm2;
+    const char* const haken[][2] = {{"BZB", "SWZeigBearb1"}, {"BSWA", "SWSuchAWertVg1"},
+                                    {"BSWB", "SWSuchBWertVg1"}, {"CAlarm", "SWTerEr1"},
+                                    {"ZDLeiste", "SWZDLeiste1"}, {"BBLeiste", "Buchstabenleistezeigen1"}};
+    for (const auto& h : haken)
+        if (QAction* a = action(QLatin1String(h[1]))) a->setChecked(feld(st2, h[0]));
+    if (QAction* a = action(QStringLiteral("Buchstabenleiste1"))) a->setChecked(feld(st2, "BBLeiste"));
+    ShowBearbeiterFeld();
+}
+
+void TSeite01::ApplyAnsichtOptionen() {
+    if (!dm1Bereit() || !DM1->tblStamm2.active()) return;
+    ApplyMenueHaken();
+    db::Table& st2 = DM1->tblStamm2;
+    Panel3->setVisible(feld(st2, "BBLeiste"));
+    if (QAction* a = action(QStringLiteral("PMSuchleiste1"))) a->setChecked(feld(st2, "SLeiste"));
+    const QAction* zd = action(QStringLiteral("SWZDLeiste1"));
+    Panel7->setVisible(zd ? zd->isChecked() : feld(st2, "ZDLeiste"));
+}
+
+void TSeite01::ApplyListenOptionen() {
+    if (!dm1Bereit() || !DM1->tblStamm2.active()) return;
+    db::Table& st2 = DM1->tblStamm2;
+    ApplyMenueHaken();
+    cxPageControl1->setCurrentIndex(0);
+    // An unreadable logo file leaves the logo away; the start goes on.
+    const QString logo = st2.fieldByName(QStringLiteral("ELPfad")).asString();
+    QPixmap bild;
+    if (feld(st2, "ELogo") && !logo.isEmpty() && bild.load(logo)) {
+        LogoImage1->setPixmap(bild.scaledToHeight(32, Qt::SmoothTransformation));
+        LogoImage1->setVisible(true);
+    } else {
+        LogoImage1->clear();
+        LogoImage1->setVisible(false);
+    }
+    const int puffer = st2.fieldByName(QStringLiteral("GMBC")).asInteger();
+    if (puffer > 0) DM1->tblQAdresse1.setPageSize(puffer);
+    SetSuchleiste(feld(st2, "SLeiste"));
+    repaint();
+}
+
+void TSeite01::ResetListenStatus() {
+    DateiOffen = false;
+    AnzahlAdressen = 0;
+    ListeNichtLeer = false;
+    ListeNichtLeer2 = false;
+}
+
+void TSeite01::RestoreFensterZustand() {
+    schritt(QStringLiteral("RestoreFensterZustand"));
+    repaint();
+    if (OpenTabelle(DM1->Table1, QStringLiteral("A1DAT"), QStringLiteral("a1stamm2"))) {
+        DM1->Table1.first();
+        if (DM1->Table1.fieldByName(QStringLiteral("WsState")).asBoolean())
+            showNormal();
+        else
+            showMaximized();
+        CloseTabelle(DM1->Table1);
+    }
+    repaint();
+    DBGrid1->sortByColumn(-1, Qt::AscendingOrder);
+    RestoreListenLayout();
+    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
+    RefreshEinstellungen();
+}
+
+void TSeite01::RefreshEinstellungen() {
+    if (dm1Bereit() && DM1->tblStamm2.active()) DM1->tblStamm2.refresh();
+}
+
+void TSeite01::CheckAnmeldungBeimStart() {
+    schritt(QStringLiteral("CheckAnmeldungBeimStart"));
+    if (feld(DM1->tblStamm2, "PwStart")) MDBeAn1Click();
+}
+
+void TSeite01::MDBeAn1Click() {
+    schritt(QStringLiteral("MDBeAn1Click"));
+    db::Table& bearb = DM1->tblBearb1;
+    try {
+        bearb.close();
+        bearb.setDatabaseName(QStringLiteral("ADRDAT"));
+        bearb.open();
+    } catch (const db::Error& e) {
+        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        return;
+    }
+    // No editor yet: no log-in is needed.
+    if (bearb.isEmpty()) {
+        bearb.close();
+        return;
+    }
+    bearb.close();
+    // The log-in dialog comes with the editors' administration; until then nobody can log in,
+    // and a start that asks for a log-in ends here.
+    DialogErfolg = false;
+    if (DM1->tblPro2.active()) DM1->tblPro2.refresh();
+    EnableMenues();
+    if (DialogErfolg) {
+        cxPageControl1->setCurrentIndex(0);
+        ApplyTabRechte();
+        return;
+    }
+    info(QStringLiteral("...es wurde kein Bearbeiter angemeldet..."));
+    cxPageControl1->setCurrentIndex(0);
+    m_gestoppt = true;
+    m_schliessenErlaubt = true;
+    close();
+}
+
+void TSeite01::RestoreDetailLayouts() {
+    // Stored layouts of the contacts and documents grids come with the grid component.
+    schritt(QStringLiteral("RestoreDetailLayouts"));
+}
+
+void TSeite01::ApplyTabRechte() {
+    schritt(QStringLiteral("ApplyTabRechte"));
+    const std::pair<int, const char*> tabs[] = {{100, "Notiz"}, {101, "Dokumente"}, {102, "Kontakte"}};
+    for (const auto& [recht, tab] : tabs) {
+        bool erlaubt = false;
+        if (dm1Bereit()) {
+            try {
+                erlaubt = ::HasZugriffsrecht(DM1->tblPro1, DM1->tblZgr3, quint16(recht), false);
+            } catch (const db::Error&) {
+                erlaubt = false; // an unreadable rights table grants nothing
+            }
+        }
+        setDetailTabSichtbar(QLatin1String(tab), erlaubt);
+    }
+    cxPageControl2->repaint();
+}
+
+void TSeite01::ShowTagesUebersichtBeimStart() {
+    schritt(QStringLiteral("ShowTagesUebersichtBeimStart"));
+    DatumVon = QDate::currentDate();
+    // The day overview (builder and window) comes with the calendar; its place is here.
+}
+
+void TSeite01::SyncKartenfelderMitSpalten() {
+    // Every list column is visible until list layouts come with the grid component, and so is every card edit.
+}
+
+void TSeite01::ShowBearbeiterFeld() {
+    if (!dm1Bereit() || !DM1->tblStamm2.active()) return;
+    const bool zeigen = feld(DM1->tblStamm2, "BZB");
+    // A widget on a tool bar is shown and hidden through its action.
+    for (QAction* a : m_bearbeiterFeld) a->setVisible(zeigen);
+    QString name;
+    if (DM1->tblPro2.active()) {
+        try {
+            DM1->tblPro2.first();
+            name = DM1->tblPro2.fieldByName(QStringLiteral("PName")).asString();
+        } catch (const db::Error&) {
+        }
+    }
+    cxDBTextEdit74->setText(name);
+}

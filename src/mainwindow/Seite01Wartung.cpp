@@ -1,0 +1,48 @@
+// Maintenance commands of the File menu. Their dialogs (print centre, e-mail centre, import,
+// export, synchronisation, database copy, reorganisation, backup, restore) come with their
+// subsystems; until then the menu items stay inactive. What is built here is the path that
+// reorganisation, backup and restore share: close everything, run the dialog, start again.
+#include "mainwindow/Seite01.h"
+
+#include "core/DM1.h"
+#include "core/Shared.h"
+
+void TSeite01::MDPrint1Click() {}
+void TSeite01::eMailcenter1Click() {}
+void TSeite01::Datenimport1Click() {}
+void TSeite01::Datenexport1Click() {}
+void TSeite01::DatenexportaktuelleDatei1Click() {}
+void TSeite01::MDDAbgleich1Click() {}
+void TSeite01::Datenbankenkopieren1Click() {}
+void TSeite01::Reorganisieren1Click() {}
+void TSeite01::Datensicherung1Click() {}
+void TSeite01::Datenrcksicherung1Click() {}
+
+void TSeite01::SchliesseTabellenFuerWartung() {
+    schritt(QStringLiteral("SchliesseTabellenFuerWartung"));
+    if (!DM1) return;
+    if (DateiOffen) CloseAdressDatei();
+    for (db::DataSet* t :
+         {static_cast<db::DataSet*>(&DM1->tblQAdresse1), static_cast<db::DataSet*>(&DM1->tblAdresse1),
+          static_cast<db::DataSet*>(&DM1->tblKontakt1), static_cast<db::DataSet*>(&DM1->tblDoku1),
+          static_cast<db::DataSet*>(&DM1->tblAdr2), static_cast<db::DataSet*>(&DM1->tblStamm1),
+          static_cast<db::DataSet*>(&DM1->tblStamm2), static_cast<db::DataSet*>(&DM1->tblEinst1),
+          static_cast<db::DataSet*>(&DM1->tblPro1), static_cast<db::DataSet*>(&DM1->tblPro2),
+          static_cast<db::DataSet*>(&DM1->tblZgr3), static_cast<db::DataSet*>(&DM1->tblAlarm1),
+          static_cast<db::DataSet*>(&tblAlarm2)})
+        t->close();
+}
+
+void TSeite01::NeustartNachWartung(const std::function<void()>& dialog, bool steuerDatenbankOffenLassen) {
+    SchliesseTabellenFuerWartung();
+    m_db.AbmeldenArbeitsplatz();
+    for (db::Database* d : {&m_db.TdbDatabase2, &m_db.TdbDatabase3, &m_db.TdbDatabase4, &m_db.TdbDatabase5}) d->close();
+    if (!steuerDatenbankOffenLassen) m_db.TdbDatabase1.close();
+    schritt(QStringLiteral("WartungsDialog"));
+    if (dialog) dialog();
+    m_db.TdbDatabase1.close();
+    ProgrammStart = false;
+    StartProgramm();
+    ShowBearbeiterFeld();
+    repaint();
+}

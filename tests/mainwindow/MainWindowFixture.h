@@ -1,0 +1,48 @@
+#pragma once
+// A program folder and a working folder in a temporary directory, and a main window on them.
+#include "core/DM1.h"
+#include "core/Installation.h"
+#include "core/Shared.h"
+#include "mainwindow/Seite01.h"
+#include "platform/report/Job.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+struct MainWindowFixture {
+    QTemporaryDir tmp;
+    QString vorher = QDir::currentPath();
+    std::unique_ptr<TSeite01> w;
+
+    MainWindowFixture() {
+        QDir(tmp.path()).mkpath("prog");
+        QDir(tmp.path()).mkpath("work");
+        installation::setProgramDir(path("prog"));
+        QDir::setCurrent(path("work"));
+        DruckJob = 0;
+        DateiOffen = false;
+        neuesFenster();
+    }
+    ~MainWindowFixture() {
+        if (w) w->FormClose();
+        w.reset();
+        delete DM1;
+        DM1 = nullptr;
+        QDir::setCurrent(vorher);
+    }
+    QString path(const QString& rel) const { return QDir(tmp.path()).filePath(rel); }
+    void neuesFenster() {
+        if (w) w->FormClose();
+        w = std::make_unique<TSeite01>();
+        Seite01 = w.get();
+    }
+    // Writes one field of the workstation settings (first row of a1stamm2).
+    static void setStamm2(const QString& field, const QVariant& value) {
+        db::Table& t = DM1->tblStamm2;
+        t.first();
+        t.edit();
+        t.fieldByName(field).setValue(value);
+        t.post();
+    }
+};

@@ -1,0 +1,82 @@
+#include "MainWindowFixture.h"
+
+#include "mainwindow/AboutB1.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrlQuery>
+#include <QtTest>
+
+class TestHilfe : public QObject {
+    Q_OBJECT
+    QList<QUrl> geoeffnet;
+    std::function<bool(const QUrl&)> vorher;
+
+private slots:
+    void init() {
+        geoeffnet.clear();
+        vorher = TSeite01::shellOpen();
+        TSeite01::shellOpen() = [this](const QUrl& u) {
+            geoeffnet << u;
+            return true;
+        };
+    }
+    void cleanup() { TSeite01::shellOpen() = vorher; }
+
+    void handbuchPdfOderHilfeseite() {
+        MainWindowFixture f;
+        f.w->Handbuch2Click();
+        QCOMPARE(geoeffnet.size(), 1);
+        QCOMPARE(geoeffnet.first().toLocalFile(), f.path("prog/hilfe/Belvana-Hilfe.html"));
+        QFile pdf(f.path("prog/Handbuch.pdf"));
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.close();
+        f.w->Handbuch2Click();
+        QCOMPARE(geoeffnet.last().toLocalFile(), f.path("prog/Handbuch.pdf"));
+        f.w->HilfefrDesigner1Click();
+        QCOMPARE(geoeffnet.last().fragment(), QString("designer"));
+    }
+
+    void anregungenAlsKodierteMailAdresse() {
+        MainWindowFixture f;
+        QFile ini(f.path("prog/belvana.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Hersteller]\nEMail=hilfe&fragen@example.com\n");
+        ini.close();
+        f.w->AnregungenFragen1Click();
+        QCOMPARE(geoeffnet.size(), 1);
+        const QUrl u = geoeffnet.first();
+        QCOMPARE(u.scheme(), QString("mailto"));
+        QCOMPARE(u.path(), QString("hilfe&fragen@example.com"));
+        const QUrlQuery q(u);
+        QCOMPARE(q.queryItemValue("subject", QUrl::FullyDecoded), QString("Kalvors Belvana 2023 - Anregungen/Fragen"));
+        QCOMPARE(q.queryItemValue("body", QUrl::FullyDecoded),
+                 QString("tragen Sie hier Ihre Anregungen\r\noder Fragen ein"));
+    }
+
+    void infoZeigtVersionUndBibliotheken() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        ui::testing::DialogScript dialoge;
+        QString memo, bibliotheken;
+        dialoge.on("AboutB1", [&](QDialog* d) {
+            memo = d->findChild<QPlainTextEdit*>("Memo2")->toPlainText();
+            bibliotheken = d->findChild<QLabel*>("LblBibliotheken1")->text();
+            d->grab().save(QDir::temp().filePath("belvana-info.png"));
+            d->findChild<QPushButton*>("BtnOk1")->click();
+        });
+        f.w->Information1Click();
+        DM1->tblEinst1.first();
+        QCOMPARE(memo, DM1->tblEinst1.fieldByName("Version").asString());
+        for (const char* lib : {"Qt", "SQLite", "zint", "libcurl", "libzip", "libsodium"})
+            QVERIFY2(bibliotheken.contains(QLatin1String(lib)), lib);
+    }
+};
+
+QTEST_MAIN(TestHilfe)
+#include "test_hilfe.moc"
