@@ -78,18 +78,9 @@ bool RunAbfrage(db::Query& query, const QString& sql, const QString& alias) {
 }
 
 bool RunAbfrageOderSchliessen(db::Query& query, const QString& sql, const QString& alias) {
-    bindAlias(query, alias);
-    ui::HourglassGuard hourglass;
-    if (!openStatement(query, sql)) {
-        hourglass.release();
-        query.close();
-        return false;
-    }
-    if (query.recordCount() < 1) {
-        query.close();
-        return false;
-    }
-    return true;
+    if (RunAbfrage(query, sql, alias)) return true;
+    query.close();
+    return false;
 }
 
 bool RunAbfrageLeise(db::Query& query, const QString& sql, const QString& alias) {
