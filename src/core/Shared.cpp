@@ -33,5 +33,12 @@ QString PfadText;
 bool SQLEingabeOk = false;
 bool RTasteAktiv = false;
 
+// --- turnover statistic and birthday list ---
+int UmsatzAnsicht = -1;
+double UmsatzSumme = 0;
+qint16 GeburtsMonat = -1;
+QString GeburtsMonatName;
+// --- end turnover statistic and birthday list ---
+
 TDM1* DM1 = nullptr;
 TDM2* DM2 = nullptr;

@@ -39,5 +39,12 @@ extern QString PfadText;
 extern bool SQLEingabeOk;
 extern bool RTasteAktiv;
 
+// --- turnover statistic and birthday list ---
+extern int UmsatzAnsicht;           // kind of turnover statistic: -1 none, 0 single, 1 address, 2 day, 3 text
+extern double UmsatzSumme;          // grand total of the last turnover statistic
+extern qint16 GeburtsMonat;         // month of the birthday list 1..12, -1 while none is chosen
+extern QString GeburtsMonatName;    // its name from the appointment settings
+// --- end turnover statistic and birthday list ---
+
 extern TDM1* DM1;
 extern TDM2* DM2;

@@ -3,6 +3,7 @@
 
 #include "core/DM1.h"
 #include "core/Shared.h"
+#include "platform/grid/DataGrid.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -48,31 +49,6 @@ const char* const kListenSpalten[][2] = {
     {"Kreditkarte - Nr.", "KartenNr"}, {"gültig bis", "GueltigBis"}, {"Zahlungsbedingung", "Zahlungsbed"},
     {"letzter Umsatz", "LUmsatz"},
 };
-
-struct KartenFeld {
-    int nummer;
-    const char* label;
-};
-
-// The labelled edits of the first two card views, in two groups each.
-const QList<QList<KartenFeld>> kKarte1 = {
-    {{1, "Firma 1"}, {2, "Firma 2"}, {3, "Branche"}, {4, "Land"}, {5, "Bundesland"}, {6, "Plz"}, {7, "Ort"},
-     {8, "Straße"}, {9, "Gruppe"}, {10, "Abteilung"}, {11, "Suchwert A"}, {12, "Suchwert B"}},
-    {{13, "Titel"}, {14, "Anrede"}, {15, "Vorname"}, {16, "Nachame"}, {17, "Briefanrede"}, {18, "Postfach"},
-     {19, "Postfach-Plz"}, {20, "Geburtsdatum"}, {21, "letzter Besuch"}, {22, "Kundennr."}, {23, "Pfad zum Bild"}}};
-const QList<QList<KartenFeld>> kKarte2 = {
-    {{24, "Fon 1"}, {25, "Fon 2"}, {26, "Fax 1"}, {27, "Fax 2"}, {28, "Mobil 1"}, {29, "Mobil 2"},
-     {30, "eMail 1"}, {31, "eMail 2"}, {32, "Internet 1"}, {33, "Internet 2"}},
-    {{34, "Bank"}, {35, "Blz"}, {36, "Kontonummer"}, {37, "IBAN"}, {38, "BIC"}, {39, "Kreditkarte"},
-     {40, "Kreditkarte-Nr."}, {41, "gültig bis"}, {42, "Zahlungsbed."}, {43, "letzter Umsatz"}, {44, "UstId 1"},
-     {45, "UstId 2"}}};
-
-QLineEdit* kartenEdit(int nummer) {
-    auto* e = new QLineEdit;
-    e->setObjectName(QStringLiteral("DBAdvEdit%1").arg(nummer));
-    e->setReadOnly(true);
-    return e;
-}
 
 QTableView* detailGrid(const QString& name, const QStringList& spalten) {
     auto* view = new QTableView;
@@ -130,6 +106,8 @@ TSeite01::TSeite01(QWidget* owner) : QMainWindow(owner) {
     buildFenster();
     buildMenues();
     buildToolBar();
+    buildListenBefehle();
+    verbindeVerwandteBefehle();
     SetzeDeutscheTexte();
     resize(1180, 760);
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
@@ -152,22 +130,10 @@ void TSeite01::buildFenster() {
     spalte->setContentsMargins(6, 4, 6, 2);
     spalte->setSpacing(4);
 
-    // Letter bar: narrows the list by the first letter; its views come with the list.
+    // Letter bar: narrows the list by the first letter of the sorted column.
     Panel3 = new QWidget;
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    auto* buchstaben = new QHBoxLayout(Panel3);
-    buchstaben->setContentsMargins(0, 0, 0, 0);
-    buchstaben->setSpacing(1);
-    for (char c = 'A'; c <= 'Z'; ++c) {
-        auto* b = new QToolButton;
-        b->setText(QString(QChar(c)));
-        b->setObjectName(QStringLiteral("Buchstabe%1").arg(QChar(c)));
-        b->setAutoRaise(true);
-        b->setEnabled(false);
-        b->setMinimumWidth(24);
-        buchstaben->addWidget(b);
-    }
-    buchstaben->addStretch();
+    buildBuchstabenleiste(Panel3);
     spalte->addWidget(Panel3);
 
     auto* teiler = new QSplitter(Qt::Vertical);
@@ -176,19 +142,15 @@ void TSeite01::buildFenster() {
 
     cxPageControl1 = new QTabWidget;
     cxPageControl1->setObjectName(QStringLiteral("cxPageControl1"));
-    DBGrid1 = new QTableView;
+    DBGrid1 = new grid::DataGrid;
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1DBTableView1 = new QStandardItemModel(this);
+    DBGrid1DBTableView1 = DBGrid1->view();
     DBGrid1DBTableView1->setObjectName(QStringLiteral("DBGrid1DBTableView1"));
+    DBGrid1DBTableView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1DBTableView1->setAlternatingRowColors(true);
+    DBGrid1DBTableView1->horizontalHeader()->setDefaultSectionSize(110);
+    DBGrid1->setEmptyText(QStringLiteral("keine Adressen"));
     setListenModellLeer();
-    DBGrid1->setModel(DBGrid1DBTableView1);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setAlternatingRowColors(true);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(22);
-    DBGrid1->horizontalHeader()->setHighlightSections(false);
-    DBGrid1->horizontalHeader()->setDefaultSectionSize(110);
     cxPageControl1->addTab(DBGrid1, QStringLiteral(" Listenansicht "));
     for (int n = 1; n <= 3; ++n) cxPageControl1->addTab(buildKartenansicht(n), QStringLiteral(" Kartenansicht %1").arg(n));
     teiler->addWidget(cxPageControl1);
@@ -244,58 +206,23 @@ void TSeite01::buildFenster() {
 }
 
 void TSeite01::setListenModellLeer() {
-    QStringList kopf;
-    for (const auto& s : kListenSpalten) kopf << QString::fromUtf8(s[0]);
-    for (int k = 1; k <= 24; ++k) kopf << QStringLiteral("Eigene %1").arg(k);
-    DBGrid1DBTableView1->clear();
-    DBGrid1DBTableView1->setColumnCount(int(kopf.size()));
-    DBGrid1DBTableView1->setHorizontalHeaderLabels(kopf);
+    // The list's 68 columns, bound by field name; the own columns get their names with the file.
+    QList<grid::Column> spalten;
+    int n = 1;
+    for (const auto& s : kListenSpalten) {
+        grid::Column c(QString::fromLatin1(s[1]), QString::fromUtf8(s[0]));
+        c.name = QStringLiteral("DBGrid1DBTableView1Column%1").arg(n++);
+        spalten << c;
+    }
+    for (int k = 1; k <= 24; ++k) {
+        grid::Column c(QStringLiteral("Eigene%1").arg(k), QStringLiteral("Eigene %1").arg(k));
+        c.name = QStringLiteral("DBGrid1DBTableView1Column%1").arg(n++);
+        spalten << c;
+    }
+    DBGrid1->setColumns(spalten);
 }
 
-QWidget* TSeite01::buildKartenansicht(int nummer) {
-    auto* seite = new QWidget;
-    seite->setObjectName(QStringLiteral("cxTabSheet%1").arg(nummer + 1));
-    auto* zeile = new QHBoxLayout(seite);
-    zeile->setContentsMargins(10, 10, 10, 10);
-    zeile->setSpacing(16);
-    auto gruppe = [&](const QList<KartenFeld>& felder) {
-        auto* g = new QWidget;
-        auto* f = new QFormLayout(g);
-        f->setLabelAlignment(Qt::AlignRight);
-        for (const KartenFeld& k : felder) f->addRow(QString::fromUtf8(k.label), kartenEdit(k.nummer));
-        zeile->addWidget(g, 1);
-    };
-    if (nummer == 1)
-        for (const auto& g : kKarte1) gruppe(g);
-    else if (nummer == 2)
-        for (const auto& g : kKarte2) gruppe(g);
-    else {
-        for (int h = 0; h < 2; ++h) {
-            auto* g = new QWidget;
-            auto* f = new QFormLayout(g);
-            f->setLabelAlignment(Qt::AlignRight);
-            for (int k = 1 + 12 * h; k <= 12 + 12 * h; ++k) {
-                auto* e = kartenEdit(45 + k);
-                auto* l = new QLabel(QStringLiteral("Eigene %1").arg(k));
-                l->setObjectName(QStringLiteral("DBAdvEdit%1Label").arg(45 + k));
-                eigeneFelder << e;
-                eigeneLabels << l;
-                f->addRow(l, e);
-            }
-            zeile->addWidget(g, 1);
-        }
-        auto* sonst = new QWidget;
-        auto* sl = new QVBoxLayout(sonst);
-        sl->setContentsMargins(0, 0, 0, 0);
-        sl->addWidget(new QLabel(QStringLiteral("Sonstiges")));
-        auto* memo = new QTextEdit;
-        memo->setObjectName(QStringLiteral("cxDBMemo1"));
-        memo->setReadOnly(true);
-        sl->addWidget(memo);
-        zeile->addWidget(sonst, 1);
-    }
-    return seite;
-}
+// buildKartenansicht: Seite01Karten.cpp
 
 QWidget* TSeite01::buildDetailTabs() {
     cxPageControl2 = new QTabWidget;

@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -31,6 +32,10 @@ class QTableView;
 class QTextEdit;
 class QToolBar;
 class QToolButton;
+namespace grid {
+class DataGrid;
+class GridView;
+} // namespace grid
 
 class TSeite01 : public QMainWindow, public AdressDateiHost, public PfadeHost {
     Q_OBJECT
@@ -122,11 +127,130 @@ public:
     void BestellPreisliste1Click();
     void Information1Click();
 
+    // --- own field names, card views, detail tabs, related data (Seite01Karten.cpp, Seite01Verwandte.cpp) ---
+    // ApplyFeldnamen, BindKartenansicht, OpenDetailTabellen, ClearEigeneFelder and
+    // SyncKartenfelderMitSpalten are defined in Seite01Karten.cpp as well.
+    bool OpenFeldnamenTabellen(const QString& datei);
+    void CloseFeldnamenTabellen();
+    bool CreateFeldnamenEintrag(const QString& datei);
+    void SyncKartenfeldSichtbarkeit(); // field in AuswahlKurz, visibility in HilfsFlag
+    // Card edit DBAdvEdit<nummer> (1 .. 69), its label and the field it shows (empty: none).
+    QLineEdit* kartenEdit(int nummer) const;
+    QLabel* kartenLabel(int nummer) const;
+    QString kartenFeld(int nummer) const;
+    // Shows the current rows of the bound data sets in the card edits, stamps, flags and memos.
+    void aktualisiereKarten();
+    void UmsatzfrdieaktuelleAdresse1Click();
+    void agesbersichtseinstellung1Click();
+    void AnsprechpartnerfrdieaktuelleAdresse1Click();
+    void NebenadressefrdieaktuelleAdresse1Click();
+    void Kontaktdaten1Click();
+    void Dokumentdaten1Click();
+    void ermindaten1Click();
+    void Wiedervorlagedaten1Click();
+    bool OpenWiedervorlagen(const QString& datei);
+    void verbindeVerwandteBefehle();
+    // Windows of later subsystems that the View menu shows over related data, by class name
+    // ("TAdrAnsprech1", "TAdrNebenAdr1", "TZeigAllKdKontakt1", "TZeigAllKdDoku1", "TZeigAllTermin1",
+    // "TZeigWVLGrund1", "TTagesUeEinstellung1"). Each is set where its window is built, before the main
+    // window is created; it shows the window modally under the caption given (empty: its own).
+    // A command whose window is not set stays inactive.
+    using VerwandtesFenster = std::function<void(QWidget* owner, const QString& caption)>;
+    static QHash<QString, VerwandtesFenster>& verwandteFenster();
+    struct KartenBindung {
+        QWidget* widget = nullptr; // QLineEdit, QTextEdit or QCheckBox
+        QLabel* label = nullptr;
+        QString quelle; // component of data module 1 (empty: not bound)
+        QString feld;   // empty: shows nothing
+    };
+    QList<KartenBindung> m_karten; // DBAdvEdit1 .. DBAdvEdit69 first, then stamps, flags and memos
+    // Walks over many rows (loops over the list) refresh the cards once, when the events are handled.
+    void planeKartenAktualisierung();
+    bool m_kartenGeplant = false;
+
     // --- command enabling (Seite01Menues.cpp) ---
     void EnableMenues() override;
     void EnableDateiBefehle(bool on);
     void EnableAdressBefehle(bool on);
     void EnableAnmeldeBefehle();
+
+    // --- list, letter bar, views, sorting, search menu, view options (Seite01Liste.cpp, Seite01Ansicht.cpp) ---
+    bool RunListenAbfrage(const QString& datei, const QString& ordnung);
+    void ReloadListe(const QString& datei, int sortCode = 0, const QString& buchstabe = QStringLiteral("Alle"));
+    void RefreshSeite();
+    void FilterBuchstabe(int code, const QString& buchstabe);
+    bool FindSortierteSpalte();
+    void RunBuchstabenFilter(const QString& datei, const QString& spalte, const QString& buchstabe);
+    void MarkBuchstabe(int code);
+    void FilterKennzeichen(const QString& datei, const QString& feld, bool wert);
+    void RunKennzeichenAbfrage(const QString& datei, const QString& feld, bool wert);
+    void FilterDatumsbereich(int code, const QString& caption);
+    void Button1Click();
+    void SortListeAufsteigend(const QString& feld);
+    void SortListe(const QString& feld, bool absteigend);
+    void SortSuchergebnis(const QString& feld, bool absteigend);
+    void Sortierungzurcksetzen1Click();
+    void Buchstabenleiste1Click();
+    void FSuchLeiste1Click();
+    bool RunSQLEingabe(const QString& sql);
+    void Suche1Click();
+    void SucheinverschiedenenFeldern1Click();
+    void SuchenachDatum1Click();
+    void erfasstvon1Click();
+    void gendertvon1Click();
+    void SuchenachKundennummer1Click();
+    void globaleSuche1Click();
+    void Filter1Click();
+    void SQlEingabe1Click();
+    void SWSuchAWertVg1Click();
+    void SWSuchBWertVg1Click();
+    void SWZeigBearb1Click();
+    void HintergrundfarbeListendarstellung1Click();
+    void Buchstabenleistezeigen1Click();
+    void PMSuchleiste1Click();
+    void SWZDLeiste1Click();
+    void SWTerEr1Click();
+    void SpeedButton18Click();
+    // The search, filter and SQL dialogs come with the search windows: each registers how it is shown
+    // (by its class name, e.g. "TSQLEingabe3") and answers its Tag. Commands without one stay inactive.
+    using SuchDialog = std::function<int(TSeite01&)>;
+    static QHash<QString, SuchDialog>& suchDialoge();
+    // The statement the list shows (without the grid's column sort) and its bound values.
+    QString listenSql() const;
+    QVariantMap listenParameter() const;
+    QMenu* PopupMenu1 = nullptr;
+
+private:
+    void buildBuchstabenleiste(QWidget* panel);
+    void buildListenBefehle();
+    void bindeListe();
+    void listenSortierungGeklickt(const QString& feld, int richtung);
+    bool fuehreListeAus(const QString& sql, const QVariantMap& parameter);
+    void stelleListeWiederHer(const QString& sql, const QVariantMap& parameter);
+    void sortiere(const QString& feld, bool absteigend);
+    bool setzeStamm2Schalter(const char* feld);
+    QString m_ansichtSql;          // the view's statement without the grid's column sort
+    QVariantMap m_ansichtParameter;
+    QString m_ausgefuehrtSql;      // the statement last put on the list by these routines
+public:
+
+    // --- turnover and birthday work tables (Seite01Statistik.cpp) ---
+    void Umsatzdaten1Click();
+    bool BuildUmsatzEinzeln();
+    bool BuildUmsatzGesamt();
+    bool BuildUmsatzNachDatum();
+    bool BuildUmsatzNachText();
+    void Geburtstagsliste1Click();
+    bool ChooseGeburtsmonat();
+    bool FindGeburtstage();
+    void BuildGeburtstagsliste();
+    // Windows of later subsystems that these commands show. Each is set where its window is built
+    // (tests set them too); while unset, the kind chooser and the month question count as cancelled
+    // and the list windows are left out.
+    static std::function<void(QWidget* owner)>& umsatzArtWahl(); // leaves the kind in UmsatzAnsicht
+    static std::function<void(QWidget* owner, int art, const QString& caption)>& umsatzAnsicht();
+    static std::function<int()>& geburtsMonatFrage(); // month index 0..11, -1 when cancelled
+    static std::function<void(QWidget* owner, const QString& caption)>& geburtstagsliste();
 
     // Menu item, sub menu or speed button by its name, or null.
     QAction* action(const QString& name) const;
@@ -153,8 +277,8 @@ public:
 
     // --- widgets under their names ---
     QTabWidget* cxPageControl1 = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    QStandardItemModel* DBGrid1DBTableView1 = nullptr;
+    grid::DataGrid* DBGrid1 = nullptr;              // the address list
+    grid::GridView* DBGrid1DBTableView1 = nullptr;  // its table view
     QTabWidget* cxPageControl2 = nullptr;
     QWidget* Panel3 = nullptr; // letter bar
     QWidget* Panel7 = nullptr; // extra-data panel with the detail tabs

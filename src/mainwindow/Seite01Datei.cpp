@@ -19,9 +19,6 @@ namespace {
 
 void info(const QString& text) { ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk); }
 
-// The list shows at most this many rows until the list grid with its lazy model comes.
-constexpr int kListenVorschau = 1000;
-
 } // namespace
 
 bool TSeite01::HasZugriffsrecht(int recht) {
@@ -132,78 +129,7 @@ void TSeite01::SaveLetzteDatei(const QString& datei) {
     st2.post();
 }
 
-void TSeite01::RestoreListenLayout() {
-    // Stored list layouts come with the grid component.
-}
-
-void TSeite01::ApplyFeldnamen(const QString&) {
-    // The own columns carry the names the user gave them as their field names (positions 53 to 76).
-    const db::Query& q = DM1->tblQAdresse1;
-    const QStringList felder = q.fieldNames();
-    for (int k = 1; k <= 24; ++k) {
-        const int pos = 52 + k;
-        const QString name = pos < felder.size() ? felder.at(pos) : QStringLiteral("Eigene %1").arg(k);
-        DBGrid1DBTableView1->setHeaderData(43 + k, Qt::Horizontal, name);
-        eigeneLabels.at(k - 1)->setText(name);
-        eigeneFelder.at(k - 1)->setProperty("feld", name);
-    }
-}
-
-void TSeite01::BindKartenansicht() {
-    // The list grid with lazy loading comes with the list views; until then the first rows are shown.
-    DBGrid1DBTableView1->removeRows(0, DBGrid1DBTableView1->rowCount());
-    db::Query& q = DM1->tblQAdresse1;
-    if (!q.active()) return;
-    static const QStringList listenFelder = [] {
-        QStringList f = {"Firma1",    "Firma2",     "Branche",     "Land",      "BLand",       "Plz",
-                         "Ort",       "Strasse",    "SuchwertA",   "SuchwertB", "Gruppe",      "KdNr",
-                         "Abteilung", "Titel",      "Anrede",      "Vorname",   "Name",        "BAnrede",
-                         "Postfach",  "PlzP",       "GebDat",      "LBesuch",   "Fon1",        "Fon2",
-                         "Fax1",      "Fax2",       "Mobil1",      "Mobil2",    "EMail1",      "EMail2",
-                         "Internet1", "Internet2",  "UstID1",      "UstID2",    "Bank",        "Blz",
-                         "KtNr",      "IBAN",       "BIC",         "Kreditkarte", "KartenNr",  "GueltigBis",
-                         "Zahlungsbed", "LUmsatz"};
-        return f;
-    }();
-    const QStringList felder = q.fieldNames();
-    QList<int> spalteZuFeld;
-    for (const QString& f : listenFelder) spalteZuFeld << int(felder.indexOf(f));
-    for (int k = 1; k <= 24; ++k) spalteZuFeld << (52 + k < felder.size() ? 52 + k : -1);
-    const int zeilen = qMin(q.recordCount(), kListenVorschau);
-    for (int r = 0; r < zeilen; ++r) {
-        QList<QStandardItem*> zeile;
-        for (int idx : spalteZuFeld) {
-            QVariant v = idx >= 0 ? q.valueAt(r, idx) : QVariant();
-            if (v.typeId() == QMetaType::QDate) v = v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-            zeile << new QStandardItem(v.toString());
-        }
-        DBGrid1DBTableView1->appendRow(zeile);
-    }
-}
-
-void TSeite01::OpenDetailTabellen(const QString& datei) {
-    // The detail tables follow the current row of the list; their grids come with the list views.
-    const std::pair<db::Table*, const char*> details[] = {
-        {&DM1->tblDoku1, "do"}, {&DM1->tblKontakt1, "ko"}, {&DM1->tblAnsprech1, "as"}, {&DM1->tblAdr2, "zu"}};
-    for (const auto& [t, suffix] : details) {
-        t->close();
-        t->setDatabaseName(QStringLiteral("NEBENDAT"));
-        t->setTableName(datei + QLatin1String(suffix));
-        try {
-            t->open();
-        } catch (const db::Error&) {
-            // A missing dependent table leaves its tab empty; the list itself is open.
-        }
-    }
-}
-
-void TSeite01::ClearEigeneFelder() {
-    for (int k = 0; k < eigeneFelder.size(); ++k) {
-        eigeneFelder.at(k)->setProperty("feld", QString());
-        eigeneFelder.at(k)->clear();
-        eigeneLabels.at(k)->clear();
-    }
-}
+// ApplyFeldnamen, BindKartenansicht, OpenDetailTabellen, ClearEigeneFelder: Seite01Karten.cpp
 
 void TSeite01::ShowAlleSpalten(const QString&, bool) {
     auto* m = cxGridDBTableView1->model();

@@ -5,6 +5,7 @@
 #include "core/DM1.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/report/Job.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -99,16 +100,6 @@ void TSeite01::FormClose() {
     DM1 = nullptr;
     DateiOffen = false;
     schritt(QStringLiteral("FreeDatenmodul1"));
-}
-
-void TSeite01::SaveListenLayout() {
-    // The list layout is stored by the grid component, which comes with the list views.
-    schritt(QStringLiteral("SaveListenLayout"));
-}
-
-void TSeite01::SaveDetailLayouts() {
-    // The layouts of the contacts and documents grids are stored by the grid component.
-    schritt(QStringLiteral("SaveDetailLayouts"));
 }
 
 void TSeite01::BeendenHook(int) {}

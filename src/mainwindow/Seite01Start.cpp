@@ -10,6 +10,7 @@
 #include "core/report/LLJob.h"
 #include "platform/report/Job.h"
 #include "platform/ui/EnterKey.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/ui/MessageDlg.h"
 
 
@@ -216,9 +217,9 @@ void TSeite01::OpenArbeitsTabellen() {
     const int farbe = st2.fieldByName(QStringLiteral("AdColor")).asInteger();
     if (farbe > 0) {
         // Stored as blue-green-red, as the settings dialog writes it.
-        QPalette p = DBGrid1->palette();
+        QPalette p = DBGrid1DBTableView1->palette();
         p.setColor(QPalette::Base, QColor(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF));
-        DBGrid1->setPalette(p);
+        DBGrid1DBTableView1->setPalette(p);
     }
     // 6. - 8.
     SetSuchleiste(feld(st2, "SLeiste"));
@@ -272,12 +273,6 @@ void TSeite01::OpenArbeitsTabellen() {
     schritt(QStringLiteral("Bereit"));
 }
 
-void TSeite01::SetSuchleiste(bool on) {
-    // The find panel belongs to the list grid, which comes with the list views; the tick is kept here.
-    if (QAction* a = action(QStringLiteral("FSuchLeiste1"))) a->setChecked(on);
-    if (QAction* a = action(QStringLiteral("PMSuchleiste1"))) a->setChecked(on);
-}
-
 void TSeite01::ApplyMenueHaken() {
     if (!dm1Bereit() || !DM1->tblStamm2.active()) return;
     db::Table& st2 = DM1->tblStamm2;
@@ -316,7 +311,7 @@ void TSeite01::ApplyListenOptionen() {
         LogoImage1->setVisible(false);
     }
     const int puffer = st2.fieldByName(QStringLiteral("GMBC")).asInteger();
-    if (puffer > 0) DM1->tblQAdresse1.setPageSize(puffer);
+    if (puffer > 0) DBGrid1->setGridModeBufferCount(puffer);
     SetSuchleiste(feld(st2, "SLeiste"));
     repaint();
 }
@@ -340,7 +335,7 @@ void TSeite01::RestoreFensterZustand() {
         CloseTabelle(DM1->Table1);
     }
     repaint();
-    DBGrid1->sortByColumn(-1, Qt::AscendingOrder);
+    DBGrid1->clearSorting();
     RestoreListenLayout();
     if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
     RefreshEinstellungen();
@@ -389,11 +384,6 @@ void TSeite01::MDBeAn1Click() {
     close();
 }
 
-void TSeite01::RestoreDetailLayouts() {
-    // Stored layouts of the contacts and documents grids come with the grid component.
-    schritt(QStringLiteral("RestoreDetailLayouts"));
-}
-
 void TSeite01::ApplyTabRechte() {
     schritt(QStringLiteral("ApplyTabRechte"));
     const std::pair<int, const char*> tabs[] = {{100, "Notiz"}, {101, "Dokumente"}, {102, "Kontakte"}};
@@ -417,9 +407,7 @@ void TSeite01::ShowTagesUebersichtBeimStart() {
     // The day overview (builder and window) comes with the calendar; its place is here.
 }
 
-void TSeite01::SyncKartenfelderMitSpalten() {
-    // Every list column is visible until list layouts come with the grid component, and so is every card edit.
-}
+// SyncKartenfelderMitSpalten: Seite01Karten.cpp
 
 void TSeite01::ShowBearbeiterFeld() {
     if (!dm1Bereit() || !DM1->tblStamm2.active()) return;

@@ -1,3 +1,4 @@
+#include <QtWidgets/QtWidgets>
 #include "core/DatumHolen1.h"
 #include "core/GetDatum1.h"
 #include "core/GetKalDat1.h"

@@ -1,3 +1,4 @@
+#include <QtWidgets/QtWidgets>
 #include "CoreFixture.h"
 #include "core/Globfunk1.h"
 #include "core/StammDat1.h"

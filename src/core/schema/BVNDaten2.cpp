@@ -66,6 +66,6 @@ TableSpec stammTermin() {
 } // namespace
 
 // Database 2, the local data folder: workstation settings, log-in record, calendar texts, work tables.
-QList<TableSpec> database2() { return {stamm2(), pro(), stammTermin()}; }
+QList<TableSpec> database2() { return QList<TableSpec>{stamm2(), pro(), stammTermin()} + arbeitsTables(); }
 
 } // namespace schema

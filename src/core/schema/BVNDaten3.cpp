@@ -28,7 +28,7 @@ QList<TableSpec> database3() {
                       {"bSSL", true},      {"ShowMessage", false}, {"PiS", 0},       {"iPPort", 0},
                       {"EanA", false},     {"KTE", false},      {"KOT", false},       {"WFE", 0},
                       {"WeMail", ""},      {"BAnrede", true}}}};
-    return QList<TableSpec>{stamm1, netLogIn, eMail} + rechteTables();
+    return QList<TableSpec>{stamm1, netLogIn, eMail} + rechteTables() + feldnamenTables();
 }
 
 } // namespace schema

@@ -41,6 +41,10 @@ db::FieldDef blob(const char* name);
 
 // Tables of the editors and their access rights (database 3).
 QList<TableSpec> rechteTables();
+// Own field names and their captions per address file (database 3).
+QList<TableSpec> feldnamenTables();
+// Work tables of the turnover statistic and the birthday list (database 2).
+QList<TableSpec> arbeitsTables();
 // The ten tables of an address file.
 QList<TableSpec> adressDateiTables(const QString& file);
 

@@ -1,3 +1,4 @@
+#include <QtWidgets/QtWidgets>
 #include "GridFixture.h"
 #include "platform/db/Query.h"
 #include "platform/grid/CardView.h"

@@ -1,5 +1,6 @@
 // Renders the grid and a card view with German data, offscreen, for a look at what users see.
 // The pictures go to $GRID_SHOT_DIR (default: the temporary folder).
+#include <QtWidgets/QtWidgets>
 #include "GridFixture.h"
 #include "platform/grid/CardView.h"
 #include "platform/grid/DataGrid.h"

@@ -1,0 +1,74 @@
+#pragma once
+// The statements of the address list: the plain list, the letter bar, the flag and date views,
+// sorting and the SQL entry. Plain functions, so that every statement is tested without a window.
+//
+// Names (file, fields) are quoted identifiers; every value (letter, editor, dates, flags) is a bound
+// parameter of the returned statement.
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+
+namespace db { class Table; }
+
+namespace liste {
+
+// One list statement and its bound values.
+struct Anweisung {
+    QString sql;
+    QVariantMap parameter;
+    bool operator==(const Anweisung& o) const { return sql == o.sql && parameter == o.parameter; }
+};
+
+// The log-in record as far as the list needs it: with a log-in in force and "own addresses only"
+// the list shows only the addresses whose Bearbeiter is the logged-in editor.
+struct Anmeldung {
+    bool pwVor = false;
+    bool wd = false;
+    QString name;
+    bool nurEigene() const { return pwVor && wd; }
+};
+
+// Reads PwVor, WD and PName from the first row of the log-in cursor (a1pro); nothing when it is closed.
+Anmeldung leseAnmeldung(db::Table& pro);
+
+// "SELECT * FROM file", restricted to the editor's addresses when that applies, ordered by `ordnung`
+// (a field name) when it is given.
+Anweisung plainListe(const QString& datei, const Anmeldung& anm, const QString& ordnung = QString());
+
+// Rows whose column begins with the letter in upper or lower case (German case mapping).
+Anweisung buchstabe(const QString& datei, const QString& spalte, const QString& buchstabe, const Anmeldung& anm);
+
+// Rows whose yes/no field has the value (an empty field counts as no).
+Anweisung kennzeichen(const QString& datei, const QString& feld, bool wert, const Anmeldung& anm);
+
+// Field of the date views by their code: 9 resubmission, 10 entered, 11 changed; empty for others.
+QString datumsFeld(int code);
+// Rows whose date lies in the range (both days included), newest first.
+Anweisung datumsbereich(const QString& datei, const QString& feld, const QDate& von, const QDate& bis,
+                        const Anmeldung& anm);
+
+// The three parts of a statement around its outer ORDER BY: what comes before, the order terms, and
+// what follows them (LIMIT/OFFSET). Trailing semicolons are dropped.
+struct Teile {
+    QString basis;
+    QString ordnung;
+    QString rest;
+};
+Teile teile(const QString& sql);
+QString ohneOrderBy(const QString& sql);
+
+// The view re-sorted by one field: the view's statement without its own ORDER BY, then
+// "ORDER BY field ASC|DESC". An empty view sorts the plain list of the file.
+Anweisung sortiert(const Anweisung& ansicht, const QString& datei, const QString& feld, bool absteigend,
+                   const Anmeldung& anm);
+
+// The statement as the list runs it under the grid's column sort: that field first, then the
+// statement's own order terms.
+QString mitSpaltenSortierung(const QString& sql, const QString& feld, bool absteigend);
+
+// A statement typed in the SQL entry: only queries are accepted (SELECT, WITH, VALUES); under the
+// editor restriction it runs as a sub-select limited to the editor's addresses.
+bool istAbfrage(const QString& sql);
+Anweisung sqlEingabe(const QString& sql, const Anmeldung& anm);
+
+} // namespace liste

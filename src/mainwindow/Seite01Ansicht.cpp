@@ -1,0 +1,377 @@
+// The View menu's list views (flags, dates, "Alle zeigen"), the bar toggles, the find panel of the
+// list and the popup menu with the view options stored in the workstation settings.
+#include "mainwindow/ListenSql.h"
+#include "mainwindow/Seite01.h"
+
+#include "core/AdressDatei.h"
+#include "core/DM1.h"
+#include "core/Shared.h"
+#include "core/StatDat1.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QMenu>
+#include <QTabWidget>
+#include <QTableView>
+
+namespace {
+
+void info(const QString& text) { ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk); }
+
+struct KennzeichenAnsicht {
+    const char* menue;
+    int recht;
+    const char* feld;
+    bool wert;
+};
+const KennzeichenAnsicht kKennzeichen[] = {
+    {"allemarkierten1", 17, "Marke", true},      {"allenichtmarkierten1", 17, "Marke", false},
+    {"aallemarkierten1", 18, "SBrief", true},    {"allenichtmarkierten2", 18, "SBrief", false},
+    {"allemarkierten2", 19, "SEMail", true},     {"allenichtmarkierten3", 19, "SEMail", false},
+    {"allemarkierten3", 20, "Sperre", true},     {"allenichtmarkierten4", 20, "Sperre", false},
+};
+
+grid::DataGrid* datenGrid(QTableView* view) {
+    return view ? qobject_cast<grid::DataGrid*>(view->parentWidget()) : nullptr;
+}
+
+} // namespace
+
+// ---- commands of the list ------------------------------------------------------------------------
+
+void TSeite01::buildListenBefehle() {
+    // Commands of the View menu, the search menu and the tool bar that work on the list.
+    const auto befehl = [this](const char* name, std::function<void()> f, bool gebaut = true) {
+        QAction* a = action(QLatin1String(name));
+        if (!a) return;
+        a->setProperty("bvGebaut", gebaut);
+        if (!gebaut) return;
+        connect(a, &QAction::triggered, this, [f] { f(); });
+        a->setEnabled(true);
+    };
+    for (const KennzeichenAnsicht& k : kKennzeichen)
+        befehl(k.menue, [this, k] {
+            RefreshSeite();
+            if (!HasZugriffsrecht(k.recht)) return;
+            FilterKennzeichen(AktuelleAdressDatei(), QLatin1String(k.feld), k.wert);
+        });
+    const auto datum = [this](int recht, int code, const QString& caption, bool nurOffen) {
+        return [=, this] {
+            RefreshSeite();
+            if (nurOffen && (!dm1Bereit() || !DM1->tblQAdresse1.active())) return;
+            if (!HasZugriffsrecht(recht)) return;
+            FilterDatumsbereich(code, caption);
+            RefreshSeite();
+        };
+    };
+    befehl("Wiedervorlage1", datum(21, 9, QStringLiteral("Wiedervorlage"), true));
+    befehl("SpBtnWVl1", datum(21, 9, QStringLiteral("Wiedervorlage"), true));
+    befehl("erfasstam1", datum(22, 10, QStringLiteral("erfasst am"), false));
+    befehl("gendertam1", datum(23, 11, QStringLiteral("geändert am"), false));
+    befehl("Button1", [this] { Button1Click(); });
+    befehl("Sortierungzurcksetzen1", [this] { Sortierungzurcksetzen1Click(); });
+    befehl("Buchstabenleiste1", [this] { Buchstabenleiste1Click(); });
+    befehl("FSuchLeiste1", [this] { FSuchLeiste1Click(); });
+    befehl("SpeedButton18", [this] { SpeedButton18Click(); });
+
+    // The search dialogs come with the search windows: a command is active once its dialog is there.
+    const auto hat = [](const char* klasse) { return suchDialoge().contains(QLatin1String(klasse)); };
+    befehl("Suche1", [this] { Suche1Click(); }, hat("TISuche2"));
+    befehl("SpBtnSuch1", [this] { Suche1Click(); }, hat("TISuche2"));
+    befehl("SucheinverschiedenenFeldern1", [this] { SucheinverschiedenenFeldern1Click(); }, hat("TTeilSuche2"));
+    befehl("SuchenachDatum1", [this] { SuchenachDatum1Click(); }, hat("TISuche3"));
+    befehl("erfasstvon1", [this] { erfasstvon1Click(); }, hat("TSuchErfasst1"));
+    befehl("gendertvon1", [this] { gendertvon1Click(); }, hat("TSuchGeaendert1"));
+    befehl("SuchenachKundennummer1", [this] { SuchenachKundennummer1Click(); }, hat("TSuchKdNr1"));
+    befehl("globaleSuche1", [this] { globaleSuche1Click(); }, hat("TSuchInDateien1"));
+    befehl("Filter1", [this] { Filter1Click(); }, hat("TSQLFilter1"));
+    befehl("SpBtnFilter1", [this] { Filter1Click(); }, hat("TSQLFilter1"));
+    befehl("SQlEingabe1", [this] { SQlEingabe1Click(); }, hat("TSQLEingabe3"));
+    befehl("SpBtnSQL1", [this] { SQlEingabe1Click(); }, hat("TSQLEingabe3"));
+
+    // Popup menu of the window, the list, the cards, the detail tabs and the bars.
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    const auto eintrag = [this](const char* name, const QString& caption, void (TSeite01::*handler)(),
+                                bool gebaut = true, bool haken = false, bool sichtbar = true) {
+        QAction* a = PopupMenu1->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setCheckable(haken);
+        a->setVisible(sichtbar);
+        a->setEnabled(gebaut);
+        if (gebaut) connect(a, &QAction::triggered, this, handler);
+        m_actions.insert(QLatin1String(name), a);
+        return a;
+    };
+    eintrag("PMSuchen1", QStringLiteral("S&uchen"), &TSeite01::Suche1Click, hat("TISuche2"));
+    eintrag("PMFilter1", QStringLiteral("&Filter"), &TSeite01::Filter1Click, hat("TSQLFilter1"));
+    eintrag("PMSQLEingabe1", QStringLiteral("S&QL-Eingabe"), &TSeite01::SQlEingabe1Click, hat("TSQLEingabe3"));
+    PopupMenu1->addSeparator();
+    eintrag("SWSuchAWertVg1", QStringLiteral("Su&chwert A automatisch vergeben"), &TSeite01::SWSuchAWertVg1Click,
+            true, true);
+    eintrag("SWSuchBWertVg1", QStringLiteral("Such&wert B automatisch vergeben"), &TSeite01::SWSuchBWertVg1Click,
+            true, true);
+    eintrag("SWZeigBearb1", QStringLiteral("B&earbeiter zeigen"), &TSeite01::SWZeigBearb1Click, true, true);
+    eintrag("HintergrundfarbeListendarstellung1", QStringLiteral("Hintergrund&farbe, Listendarstellung"),
+            &TSeite01::HintergrundfarbeListendarstellung1Click, true, false, false);
+    PopupMenu1->addSeparator();
+    eintrag("Buchstabenleistezeigen1", QStringLiteral("Buchs&tabenleiste zeigen"),
+            &TSeite01::Buchstabenleistezeigen1Click, true, true);
+    eintrag("PMSuchleiste1", QStringLiteral("Suchleiste zeigen"), &TSeite01::PMSuchleiste1Click, true, true);
+    eintrag("SWZDLeiste1", QStringLiteral("&Zusatzdatenliste zeigen"), &TSeite01::SWZDLeiste1Click, true, true);
+    eintrag("SWTerEr1", QStringLiteral("Terminerinnerun&g anzeigen"), &TSeite01::SWTerEr1Click, true, true, false);
+    if (QWidget* z = centralWidget()) {
+        // Controls without a menu of their own pass the request on to here.
+        z->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(z, &QWidget::customContextMenuRequested, this,
+                [this, z](const QPoint& p) { PopupMenu1->popup(z->mapToGlobal(p)); });
+    }
+
+    connect(DBGrid1, &grid::DataGrid::sortRequested, this,
+            [this](const QString& feld, Qt::SortOrder o) { listenSortierungGeklickt(feld, int(o)); });
+}
+
+// ---- flag views ----------------------------------------------------------------------------------
+
+void TSeite01::FilterKennzeichen(const QString& datei, const QString& feld, bool wert) {
+    if (!DateiOffen || datei.isEmpty() || !dm1Bereit()) return;
+    RefreshSeite();
+    db::Table* details[] = {&DM1->tblDoku1, &DM1->tblKontakt1};
+    const char* const suffixe[] = {"do", "ko"};
+    for (db::Table* t : details) t->close();
+    RunKennzeichenAbfrage(datei, feld, wert);
+    if (AnzahlAdressen > 0) {
+        for (int i = 0; i < 2; ++i) {
+            details[i]->setDatabaseName(QStringLiteral("NEBENDAT"));
+            details[i]->setTableName(datei + QLatin1String(suffixe[i]));
+            try {
+                details[i]->open();
+            } catch (const db::Error&) {
+                // A missing dependent table leaves its tab empty.
+            }
+        }
+    }
+    SaveLetzteDatei(datei);
+    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.refresh();
+    EnableMenues();
+    RefreshSeite();
+}
+
+void TSeite01::RunKennzeichenAbfrage(const QString& datei, const QString& feld, bool wert) {
+    const QString vorher = listenSql();
+    const QVariantMap vorherParameter = listenParameter();
+    if (datei.isEmpty()) return;
+    if (!CheckDateiVorhanden(QStringLiteral("ADRESSE"), datei)) return;
+    try {
+        const liste::Anweisung a = liste::kennzeichen(datei, feld, wert, liste::leseAnmeldung(DM1->tblPro1));
+        ui::HourglassGuard sanduhr;
+        fuehreListeAus(a.sql, a.parameter);
+        DateiOffen = true;
+        AnzahlAdressen = DM1->tblQAdresse1.recordCount();
+    } catch (const db::Error&) {
+        DateiOffen = false;
+        info(QStringLiteral("...nichts gefunden...\n"));
+        stelleListeWiederHer(vorher, vorherParameter);
+        return;
+    }
+    if (AnzahlAdressen == 0) {
+        DateiOffen = false;
+        info(QStringLiteral("...nichts gefunden!...\n"));
+        stelleListeWiederHer(vorher, vorherParameter);
+    }
+}
+
+// ---- date views ----------------------------------------------------------------------------------
+
+void TSeite01::FilterDatumsbereich(int code, const QString& caption) {
+    if (!DateiOffen || !dm1Bereit()) return;
+    DialogErfolg = AskDatumsbereich(caption);
+    if (!DialogErfolg) return;
+    RefreshSeite();
+    const QString datei = AktuelleAdressDatei();
+    if (datei.isEmpty()) return;
+    const QString feld = liste::datumsFeld(code);
+    if (feld.isEmpty()) return;
+    const liste::Anweisung a =
+        liste::datumsbereich(datei, feld, DatumVon, DatumBis, liste::leseAnmeldung(DM1->tblPro1));
+    SQLText = a.sql;
+    AuswahlKurz = listenSql();
+    const QVariantMap vorherParameter = listenParameter();
+    db::Query& q = DM1->tblQAdresse1;
+    bool gefunden = false;
+    try {
+        ui::HourglassGuard sanduhr;
+        fuehreListeAus(a.sql, a.parameter);
+        gefunden = q.recordCount() >= 1;
+    } catch (const db::Error&) {
+        gefunden = false;
+    }
+    if (!gefunden) {
+        info(QStringLiteral("...nichts gefunden..."));
+        // The list shows again what it showed before, even when that was empty.
+        stelleListeWiederHer(AuswahlKurz, vorherParameter);
+    }
+    if (q.active()) {
+        q.first();
+        EnableMenues();
+    }
+    RefreshSeite();
+    if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
+}
+
+// ---- "Alle zeigen" -------------------------------------------------------------------------------
+
+void TSeite01::Button1Click() {
+    if (!dm1Bereit() || !DM1->tblQAdresse1.active()) return;
+    db::Query& q = DM1->tblQAdresse1;
+    // The whole file, whatever view was shown: the view's statement is dropped.
+    m_ansichtSql.clear();
+    m_ansichtParameter.clear();
+    m_ausgefuehrtSql = q.sql();
+    DBGrid1->clearSorting(false);
+    SortListe(QStringLiteral("Name"), false);
+    RestoreListenLayout();
+    BindKartenansicht();
+    EnableMenues();
+    if (q.active()) q.first();
+}
+
+// ---- View menu toggles ---------------------------------------------------------------------------
+
+void TSeite01::Sortierungzurcksetzen1Click() {
+    DBGrid1->clearSorting();
+    if (dm1Bereit() && DM1->tblQAdresse1.active()) {
+        DM1->tblQAdresse1.first();
+        DM1->tblQAdresse1.refresh();
+        info(QStringLiteral("...Sortierung wurde zurückgesetzt..."));
+        if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
+    }
+    RefreshSeite();
+}
+
+bool TSeite01::setzeStamm2Schalter(const char* feld) {
+    db::Table& st2 = DM1->tblStamm2;
+    st2.first();
+    const bool neu = !st2.fieldByName(QLatin1String(feld)).asBoolean();
+    st2.edit();
+    st2.fieldByName(QLatin1String(feld)).setAsBoolean(neu);
+    st2.post();
+    return neu;
+}
+
+void TSeite01::Buchstabenleiste1Click() {
+    if (!HasZugriffsrecht(32)) {
+        ApplyMenueHaken(); // the menu's own tick goes back
+        return;
+    }
+    setzeStamm2Schalter("BBLeiste");
+    ApplyAnsichtOptionen();
+}
+
+void TSeite01::FSuchLeiste1Click() {
+    if (!dm1Bereit()) return;
+    db::Table& st2 = DM1->tblStamm2;
+    st2.first();
+    HilfsFlag = !st2.fieldByName(QStringLiteral("SLeiste")).asBoolean();
+    st2.edit();
+    st2.fieldByName(QStringLiteral("SLeiste")).setAsBoolean(HilfsFlag);
+    st2.post();
+    SetSuchleiste(HilfsFlag);
+    RefreshSeite();
+}
+
+void TSeite01::SetSuchleiste(bool on) {
+    QList<grid::DataGrid*> grids{DBGrid1};
+    for (QTableView* v : {cxGridDBTableView1, cxGridDBTableView2})
+        if (grid::DataGrid* g = datenGrid(v)) grids << g;
+    if (on) {
+        bool oben = true, sofort = false, knoepfe = true;
+        if (dm1Bereit() && DM1->tblStamm2.active()) {
+            db::Table& st2 = DM1->tblStamm2;
+            st2.first();
+            oben = st2.fieldByName(QStringLiteral("FPPos")).asBoolean();
+            sofort = st2.fieldByName(QStringLiteral("FPAutoSearch")).asBoolean();
+            knoepfe = st2.fieldByName(QStringLiteral("FPButton")).asBoolean();
+        }
+        DBGrid1->setFindPanelPosition(oben ? grid::DataGrid::FindPanelPosition::Top
+                                           : grid::DataGrid::FindPanelPosition::Bottom);
+        DBGrid1->setFindAutoSearch(sofort);
+        DBGrid1->setFindButtonsVisible(knoepfe);
+        for (grid::DataGrid* g : grids) g->setGridMode(false);
+        DBGrid1->setFindPanelVisible(true);
+    } else {
+        DBGrid1->setFindPanelVisible(false);
+        for (grid::DataGrid* g : grids) g->setGridMode(true);
+    }
+    if (QAction* a = action(QStringLiteral("FSuchLeiste1"))) a->setChecked(on);
+    if (QAction* a = action(QStringLiteral("PMSuchleiste1"))) a->setChecked(on);
+}
+
+// ---- popup view options --------------------------------------------------------------------------
+
+void TSeite01::SWSuchAWertVg1Click() {
+    if (!dm1Bereit()) return;
+    action(QStringLiteral("SWSuchAWertVg1"))->setChecked(setzeStamm2Schalter("BSWA"));
+}
+
+void TSeite01::SWSuchBWertVg1Click() {
+    if (!dm1Bereit()) return;
+    action(QStringLiteral("SWSuchBWertVg1"))->setChecked(setzeStamm2Schalter("BSWB"));
+}
+
+void TSeite01::SWZeigBearb1Click() {
+    if (!dm1Bereit()) return;
+    action(QStringLiteral("SWZeigBearb1"))->setChecked(setzeStamm2Schalter("BZB"));
+    ShowBearbeiterFeld();
+}
+
+void TSeite01::HintergrundfarbeListendarstellung1Click() {
+    if (!dm1Bereit()) return;
+    db::Table& st2 = DM1->tblStamm2;
+    st2.first();
+    const QColor farbe = QColorDialog::getColor(DBGrid1DBTableView1->palette().color(QPalette::Base), this);
+    if (!farbe.isValid()) return;
+    QPalette p = DBGrid1DBTableView1->palette();
+    p.setColor(QPalette::Base, farbe);
+    DBGrid1DBTableView1->setPalette(p);
+    // Stored blue-green-red, as the start reads it.
+    st2.refresh();
+    st2.first();
+    st2.edit();
+    st2.fieldByName(QStringLiteral("AdColor")).setAsInteger(farbe.red() | (farbe.green() << 8) | (farbe.blue() << 16));
+    st2.post();
+}
+
+void TSeite01::Buchstabenleistezeigen1Click() {
+    if (!dm1Bereit()) return;
+    setzeStamm2Schalter("BBLeiste");
+    ApplyAnsichtOptionen();
+}
+
+void TSeite01::PMSuchleiste1Click() {
+    if (!dm1Bereit()) return;
+    SetSuchleiste(setzeStamm2Schalter("SLeiste"));
+    ApplyAnsichtOptionen();
+}
+
+void TSeite01::SWZDLeiste1Click() {
+    if (!dm1Bereit()) return;
+    setzeStamm2Schalter("ZDLeiste");
+    ApplyAnsichtOptionen();
+}
+
+void TSeite01::SWTerEr1Click() {
+    if (!dm1Bereit()) return;
+    action(QStringLiteral("SWTerEr1"))->setChecked(setzeStamm2Schalter("CAlarm"));
+    ApplyAnsichtOptionen();
+}
+
+void TSeite01::SpeedButton18Click() {
+    if (!dm1Bereit()) return;
+    const bool neu = setzeStamm2Schalter("ZDLeiste");
+    ApplyAnsichtOptionen();
+    Panel7->setVisible(neu);
+}

@@ -1,0 +1,575 @@
+// The address list: its query with the restore on failure, the letter bar, sorting, the search
+// menu around the search dialogs, the SQL entry, and the stored layouts of the list and detail grids.
+#include "mainwindow/ListenSql.h"
+#include "mainwindow/Seite01.h"
+
+#include "core/AdressDatei.h"
+#include "core/DM1.h"
+#include "core/Globfunk1.h"
+#include "core/Shared.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QSettings>
+#include <QHBoxLayout>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+void info(const QString& text) { ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk); }
+
+// The list's controls do not follow the query while its statement is replaced.
+class Einfrieren {
+public:
+    explicit Einfrieren(QWidget* w) : m_w(w), m_war(w->updatesEnabled()) { m_w->setUpdatesEnabled(false); }
+    ~Einfrieren() { m_w->setUpdatesEnabled(m_war); }
+
+private:
+    QWidget* m_w;
+    bool m_war;
+};
+
+// Fields of the simple search by the index its dialog hands back.
+const char* const kSuchFelder[] = {"Firma1", "Firma2", "Branche", "Gruppe",    "Name", "Plz",
+                                   "Ort",    "Strasse", "SuchwertA", "SuchwertB", "KdNr"};
+
+// The detail grid behind a detail table view, when it is a data grid.
+grid::DataGrid* datenGrid(QTableView* view) {
+    return view ? qobject_cast<grid::DataGrid*>(view->parentWidget()) : nullptr;
+}
+
+// A detail table view over a data-set model (not inside a data grid): its columns stored by field
+// name in the grid's layout format, so that either kind of grid reads the file.
+bool speichereSpalten(QTableView* view, const QString& pfad) {
+    auto* m = view ? qobject_cast<grid::DataSetModel*>(view->model()) : nullptr;
+    if (!m) return false;
+    QDir().mkpath(QFileInfo(pfad).absolutePath());
+    QFile::remove(pfad);
+    QSettings s(pfad, QSettings::IniFormat);
+    s.beginGroup(QStringLiteral("Layout"));
+    s.setValue(QStringLiteral("Version"), 1);
+    s.endGroup();
+    QHeaderView* h = view->horizontalHeader();
+    s.beginWriteArray(QStringLiteral("Columns"));
+    int i = 0;
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        const QString feld = c < m->columnCount() ? m->column(c).fieldName : QString();
+        if (feld.isEmpty()) continue;
+        s.setArrayIndex(i++);
+        s.setValue(QStringLiteral("Field"), feld);
+        s.setValue(QStringLiteral("Index"), v);
+        s.setValue(QStringLiteral("Width"), h->sectionSize(c));
+        s.setValue(QStringLiteral("Visible"), !h->isSectionHidden(c));
+    }
+    s.endArray();
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+bool leseSpalten(QTableView* view, const QString& pfad) {
+    auto* m = view ? qobject_cast<grid::DataSetModel*>(view->model()) : nullptr;
+    if (!m || !QFileInfo::exists(pfad)) return false;
+    QSettings s(pfad, QSettings::IniFormat);
+    QHeaderView* h = view->horizontalHeader();
+    struct Eintrag {
+        int spalte, index;
+    };
+    QList<Eintrag> ordnung;
+    const int n = s.beginReadArray(QStringLiteral("Columns"));
+    for (int i = 0; i < n; ++i) {
+        s.setArrayIndex(i);
+        // Columns the file names but the grid lacks are left out; the grid's other columns stay.
+        const int c = m->columnOfField(s.value(QStringLiteral("Field")).toString());
+        if (c < 0) continue;
+        const int breite = s.value(QStringLiteral("Width"), 0).toInt();
+        if (breite > 0) h->resizeSection(c, breite);
+        h->setSectionHidden(c, !s.value(QStringLiteral("Visible"), true).toBool());
+        ordnung.append({c, s.value(QStringLiteral("Index"), i).toInt()});
+    }
+    s.endArray();
+    std::stable_sort(ordnung.begin(), ordnung.end(), [](const Eintrag& a, const Eintrag& b) { return a.index < b.index; });
+    for (int pos = 0; pos < ordnung.size(); ++pos) {
+        const int von = h->visualIndex(ordnung[pos].spalte);
+        if (von != pos) h->moveSection(von, pos);
+    }
+    return true;
+}
+
+QString lokalerDatenordner() {
+    if (!DM1 || !DM1->tblEinst1.active()) return {};
+    DM1->tblEinst1.first();
+    return DM1->tblEinst1.fieldByName(QStringLiteral("LPDaten")).asString();
+}
+
+} // namespace
+
+// ---- letter bar --------------------------------------------------------------------------------
+
+void TSeite01::buildBuchstabenleiste(QWidget* panel) {
+    auto* zeile = new QHBoxLayout(panel);
+    zeile->setContentsMargins(0, 0, 0, 0);
+    zeile->setSpacing(1);
+    auto knopf = [&](const QString& name, int code, const QString& buchstabe) {
+        auto* b = new QToolButton;
+        b->setObjectName(name);
+        b->setText(buchstabe);
+        b->setAutoRaise(true);
+        b->setMinimumWidth(22);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, code, buchstabe] { FilterBuchstabe(code, buchstabe); });
+        zeile->addWidget(b);
+    };
+    knopf(QStringLiteral("BtnGA1"), 0, QStringLiteral("A"));
+    for (int i = 1; i <= 25; ++i) {
+        const QString b(QChar('A' + i));
+        knopf(QStringLiteral("Btn") + b + QStringLiteral("1"), i, b);
+    }
+    knopf(QStringLiteral("BtnAE1"), 26, QStringLiteral("Ä"));
+    knopf(QStringLiteral("BtnOE1"), 27, QStringLiteral("Ö"));
+    knopf(QStringLiteral("BtnUE1"), 28, QStringLiteral("Ü"));
+    zeile->addSpacing(12);
+    for (int d = 0; d <= 9; ++d) knopf(QStringLiteral("Btn%1Plz1").arg(d), 29 + d, QString::number(d));
+    zeile->addStretch();
+}
+
+void TSeite01::RefreshSeite() { repaint(); }
+
+void TSeite01::MarkBuchstabe(int) {
+    // The bar keeps no chosen letter.
+    RefreshSeite();
+}
+
+void TSeite01::FilterBuchstabe(int code, const QString& buchstabe) {
+    if (!DateiOffen || !dm1Bereit()) return;
+    db::Query& q = DM1->tblQAdresse1;
+    if (!q.active() || q.recordCount() == 0) return;
+    MeldungsText.clear();
+    if (!FindSortierteSpalte()) {
+        info(QStringLiteral("\t\t...keine Spalte sortiert...\n\nEs muß eine Spalte sortiert sein, dies ist z.Zt. "
+                            "nicht der Fall\n\nZur Sortierung klicken Sie einfach in die graue Kopfzeile einer Spalte"));
+        return;
+    }
+    RefreshSeite();
+    MarkBuchstabe(code);
+    const QString datei = AktuelleAdressDatei();
+    RunBuchstabenFilter(datei, MeldungsText, buchstabe);
+    if (AnzahlAdressen == 0) {
+        info(QStringLiteral("...nichts gefunden..."));
+        ReloadListe(datei, 0, QStringLiteral("Alle"));
+        RefreshSeite();
+        MarkBuchstabe(39);
+    }
+    EnableMenues();
+}
+
+bool TSeite01::FindSortierteSpalte() {
+    if (!dm1Bereit() || !DM1->tblQAdresse1.active()) return false;
+    MeldungsText.clear();
+    if (DBGrid1->sortField().isEmpty()) return false;
+    MeldungsText = DBGrid1->sortField();
+    return true;
+}
+
+void TSeite01::RunBuchstabenFilter(const QString& datei, const QString& spalte, const QString& buchstabe) {
+    const QString vorher = listenSql();
+    const QVariantMap vorherParameter = listenParameter();
+    if (!DateiOffen || datei.isEmpty()) return;
+    try {
+        const liste::Anweisung a = liste::buchstabe(datei, spalte, buchstabe, liste::leseAnmeldung(DM1->tblPro1));
+        ui::HourglassGuard sanduhr;
+        fuehreListeAus(a.sql, a.parameter);
+        DateiOffen = true;
+        AnzahlAdressen = DM1->tblQAdresse1.recordCount();
+    } catch (const db::Error&) {
+        DateiOffen = false;
+        info(QStringLiteral("Suchwert ") + buchstabe + QStringLiteral(" im Feld ") + spalte +
+             QStringLiteral(" nicht gefunden!\n"));
+        stelleListeWiederHer(vorher, vorherParameter);
+    }
+}
+
+// ---- the list statement ------------------------------------------------------------------------
+
+void TSeite01::bindeListe() {
+    if (DM1 && DBGrid1->dataSet() != &DM1->tblQAdresse1) DBGrid1->setDataSet(&DM1->tblQAdresse1);
+}
+
+QString TSeite01::listenSql() const {
+    if (!DM1) return {};
+    const db::Query& q = DM1->tblQAdresse1;
+    // Another window (a search, the filter) put its own statement on the list: that is the view now.
+    if (q.sql() != m_ausgefuehrtSql) return q.sql();
+    return m_ansichtSql;
+}
+
+QVariantMap TSeite01::listenParameter() const {
+    if (!DM1) return {};
+    const db::Query& q = DM1->tblQAdresse1;
+    if (q.sql() != m_ausgefuehrtSql) return q.bindings();
+    return m_ansichtParameter;
+}
+
+bool TSeite01::fuehreListeAus(const QString& sql, const QVariantMap& parameter) {
+    bindeListe();
+    db::Query& q = DM1->tblQAdresse1;
+    QString ausfuehren = sql;
+    if (!DBGrid1->sortField().isEmpty())
+        ausfuehren = liste::mitSpaltenSortierung(sql, DBGrid1->sortField(), DBGrid1->sortOrder() == Qt::DescendingOrder);
+    Einfrieren frieren(DBGrid1);
+    q.close();
+    q.setDatabaseName(QStringLiteral("ADRESSE"));
+    q.setRequestLive(true);
+    q.clearSql();
+    q.clearBindings();
+    q.setSql(ausfuehren);
+    for (auto it = parameter.begin(); it != parameter.end(); ++it) q.bindValue(it.key(), it.value());
+    q.open();
+    m_ansichtSql = sql;
+    m_ansichtParameter = parameter;
+    m_ausgefuehrtSql = q.sql();
+    q.first();
+    return true;
+}
+
+void TSeite01::stelleListeWiederHer(const QString& sql, const QVariantMap& parameter) {
+    db::Query& q = DM1->tblQAdresse1;
+    q.close();
+    if (sql.trimmed().isEmpty()) return;
+    try {
+        ui::HourglassGuard sanduhr;
+        fuehreListeAus(sql, parameter);
+        DateiOffen = true;
+        AnzahlAdressen = q.recordCount();
+    } catch (const db::Error& e) {
+        // The previous list cannot be shown either: say why, and leave the list closed.
+        DateiOffen = false;
+        AnzahlAdressen = 0;
+        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        EnableMenues();
+    }
+}
+
+bool TSeite01::RunListenAbfrage(const QString& datei, const QString& ordnung) {
+    const QString vorher = listenSql();
+    const QVariantMap vorherParameter = listenParameter();
+    if (datei.isEmpty() || !dm1Bereit()) return false;
+    if (!CheckDateiVorhanden(QStringLiteral("ADRESSE"), datei)) return false;
+    try {
+        const liste::Anweisung a = liste::plainListe(datei, liste::leseAnmeldung(DM1->tblPro1), ordnung);
+        ui::HourglassGuard sanduhr;
+        fuehreListeAus(a.sql, a.parameter);
+        DateiOffen = true;
+        AnzahlAdressen = DM1->tblQAdresse1.recordCount();
+    } catch (const db::Error&) {
+        DateiOffen = false;
+        info(QStringLiteral("...Suchwert nicht gefunden!...\n"));
+        stelleListeWiederHer(vorher, vorherParameter);
+        return false;
+    }
+    EnableMenues();
+    return true;
+}
+
+void TSeite01::ReloadListe(const QString& datei, int, const QString&) {
+    if (!DateiOffen || datei.isEmpty() || !dm1Bereit()) return;
+    db::Table* details[] = {&DM1->tblDoku1, &DM1->tblKontakt1, &DM1->tblAdr2};
+    const char* const suffixe[] = {"do", "ko", "zu"};
+    for (db::Table* t : details) t->close();
+    {
+        Einfrieren frieren(DBGrid1);
+        RunListenAbfrage(datei, QString());
+    }
+    if (AnzahlAdressen > 0) {
+        for (int i = 0; i < 3; ++i) {
+            db::Table* t = details[i];
+            t->setDatabaseName(QStringLiteral("NEBENDAT"));
+            t->setTableName(datei + QLatin1String(suffixe[i]));
+            try {
+                t->open();
+            } catch (const db::Error&) {
+                // A missing dependent table leaves its tab empty; the list itself is open.
+            }
+        }
+    }
+    SaveLetzteDatei(datei);
+}
+
+// ---- sorting -----------------------------------------------------------------------------------
+
+void TSeite01::sortiere(const QString& feld, bool absteigend) {
+    if (!dm1Bereit()) return;
+    const liste::Anweisung ansicht{listenSql(), listenParameter()};
+    const liste::Anweisung a = liste::sortiert(ansicht, AktuelleAdressDatei(), feld, absteigend,
+                                               liste::leseAnmeldung(DM1->tblPro1));
+    try {
+        ui::HourglassGuard sanduhr;
+        fuehreListeAus(a.sql, a.parameter);
+    } catch (const db::Error& e) {
+        // A sort that cannot run leaves the list as it was.
+        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        stelleListeWiederHer(ansicht.sql, ansicht.parameter);
+    }
+    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
+    RefreshSeite();
+}
+
+void TSeite01::SortListeAufsteigend(const QString& feld) { sortiere(feld, false); }
+void TSeite01::SortListe(const QString& feld, bool absteigend) { sortiere(feld, absteigend); }
+void TSeite01::SortSuchergebnis(const QString& feld, bool absteigend) { sortiere(feld, absteigend); }
+
+void TSeite01::listenSortierungGeklickt(const QString&, int) {
+    // A click on a column header: the same list, ordered by that column first; the current address stays.
+    if (!dm1Bereit() || !DM1->tblQAdresse1.active()) return;
+    db::Query& q = DM1->tblQAdresse1;
+    const QString sql = listenSql();
+    const QVariantMap parameter = listenParameter();
+    const qint64 key = q.currentKey();
+    try {
+        ui::HourglassGuard sanduhr;
+        fuehreListeAus(sql, parameter);
+        if (key >= 0 && !q.baseTable().isEmpty()) q.findKey(key);
+    } catch (const db::Error& e) {
+        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        DBGrid1->clearSorting(false);
+        stelleListeWiederHer(sql, parameter);
+    }
+}
+
+// ---- search menu and SQL entry -----------------------------------------------------------------
+
+QHash<QString, TSeite01::SuchDialog>& TSeite01::suchDialoge() {
+    static QHash<QString, SuchDialog> dialoge;
+    return dialoge;
+}
+
+namespace {
+
+// Shows a registered search dialog; with `ausschalten` the list does not follow while it is open.
+int zeigeSuchDialog(TSeite01& w, const char* klasse, bool ausschalten) {
+    const auto it = TSeite01::suchDialoge().constFind(QLatin1String(klasse));
+    if (it == TSeite01::suchDialoge().constEnd()) return -1;
+    if (!ausschalten) return (*it)(w);
+    Einfrieren frieren(w.DBGrid1);
+    return (*it)(w);
+}
+
+} // namespace
+
+void TSeite01::Suche1Click() {
+    RefreshSeite();
+    if (!HasZugriffsrecht(56)) return;
+    db::Query& q = DM1->tblQAdresse1;
+    if (!q.active()) return;
+    const int tag = zeigeSuchDialog(*this, "TISuche2", false);
+    if (tag < 0) return;
+    const qint64 nummer = AktAdr1Lfdnr;
+    if (q.active()) {
+        DBGrid1->clearSorting(false);
+        if (tag >= 0 && tag <= 10)
+            SortSuchergebnis(QLatin1String(kSuchFelder[tag]), false);
+        else
+            listenSortierungGeklickt(QString(), 0);
+        q.first();
+        {
+            Einfrieren frieren(DBGrid1);
+            AbfrageOk = LocateFeldwertQuery(q, QStringLiteral("Lfdnr"), QString::number(nummer), false, 2);
+        }
+        EnableMenues();
+    }
+    if (q.active()) q.refresh();
+    if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
+}
+
+void TSeite01::SucheinverschiedenenFeldern1Click() {
+    RefreshSeite();
+    db::Query& q = DM1->tblQAdresse1;
+    if (!q.active() || !HasZugriffsrecht(57)) return;
+    const int tag = zeigeSuchDialog(*this, "TTeilSuche2", true);
+    if (q.active()) q.first();
+    if (tag < 1) return;
+    DBGrid1->clearSorting(false);
+    SortSuchergebnis(QStringLiteral("Name"), false);
+    if (q.active()) {
+        q.first();
+        q.refresh();
+    }
+    EnableMenues();
+}
+
+void TSeite01::SuchenachDatum1Click() {
+    RefreshSeite();
+    db::Query& q = DM1->tblQAdresse1;
+    if (!q.active() || !HasZugriffsrecht(58)) return;
+    if (zeigeSuchDialog(*this, "TISuche3", true) == -1) return;
+    DBGrid1->clearSorting(false);
+    SortSuchergebnis(QStringLiteral("Name"), false);
+    if (q.active()) q.first();
+    EnableMenues();
+    if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
+}
+
+void TSeite01::erfasstvon1Click() {
+    RefreshSeite();
+    if (!HasZugriffsrecht(59)) return;
+    if (zeigeSuchDialog(*this, "TSuchErfasst1", true) < 1) return;
+    DBGrid1->clearSorting(false);
+    SortSuchergebnis(QStringLiteral("Name"), false);
+    EnableMenues();
+    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
+}
+
+void TSeite01::gendertvon1Click() {
+    RefreshSeite();
+    if (!HasZugriffsrecht(59)) return;
+    if (zeigeSuchDialog(*this, "TSuchGeaendert1", true) < 1) return;
+    DBGrid1->clearSorting(false);
+    SortSuchergebnis(QStringLiteral("Name"), false);
+    EnableMenues();
+    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
+}
+
+void TSeite01::SuchenachKundennummer1Click() {
+    RefreshSeite();
+    if (!HasZugriffsrecht(76)) return;
+    const int tag = zeigeSuchDialog(*this, "TSuchKdNr1", false);
+    if (tag < 0) return;
+    const qint64 nummer = AktAdr1Lfdnr;
+    db::Query& q = DM1->tblQAdresse1;
+    if (q.active()) {
+        DBGrid1->clearSorting(false);
+        SortListeAufsteigend(QStringLiteral("KdNr"));
+        q.first();
+        {
+            Einfrieren frieren(DBGrid1);
+            AbfrageOk = LocateFeldwertQuery(q, QStringLiteral("Lfdnr"), QString::number(nummer), false, 2);
+        }
+        EnableMenues();
+    }
+    if (q.active()) q.refresh();
+    if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
+}
+
+void TSeite01::globaleSuche1Click() { zeigeSuchDialog(*this, "TSuchInDateien1", false); }
+
+void TSeite01::Filter1Click() {
+    RefreshSeite();
+    if (!HasZugriffsrecht(60)) return;
+    if (zeigeSuchDialog(*this, "TSQLFilter1", false) > 0) {
+        DBGrid1->clearSorting(false);
+        SortSuchergebnis(QStringLiteral("Name"), false);
+        EnableMenues();
+    }
+    if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
+}
+
+void TSeite01::SQlEingabe1Click() {
+    RefreshSeite();
+    if (!DM1->tblQAdresse1.active()) return;
+    db::Table& adr = DM1->tblAdresse1;
+    if (!adr.active() || adr.isEmpty()) return;
+    if (!HasZugriffsrecht(68)) return;
+    SQLEingabeOk = false;
+    AuswahlText.clear();
+    zeigeSuchDialog(*this, "TSQLEingabe3", false);
+    if (SQLEingabeOk) RunSQLEingabe(AuswahlText);
+}
+
+bool TSeite01::RunSQLEingabe(const QString& sql) {
+    if (!dm1Bereit()) return false;
+    // Only a query may become the list: a statement that would change data is not run at all.
+    if (!liste::istAbfrage(sql)) {
+        info(QStringLiteral("Die SQL-Eingabe führt nur Abfragen aus, die Daten lesen (SELECT).\n"
+                            "Die Anweisung wurde nicht ausgeführt."));
+        return false;
+    }
+    const QString vorher = listenSql();
+    const QVariantMap vorherParameter = listenParameter();
+    try {
+        const liste::Anweisung a = liste::sqlEingabe(sql, liste::leseAnmeldung(DM1->tblPro1));
+        ui::HourglassGuard sanduhr;
+        fuehreListeAus(a.sql, a.parameter);
+        DateiOffen = true;
+        AnzahlAdressen = DM1->tblQAdresse1.recordCount();
+    } catch (const db::Error&) {
+        DateiOffen = false;
+        info(QStringLiteral("...Suchwert nicht gefunden!...\n"));
+        stelleListeWiederHer(vorher, vorherParameter);
+        return false;
+    }
+    EnableMenues();
+    return true;
+}
+
+// ---- layouts -----------------------------------------------------------------------------------
+
+void TSeite01::SaveListenLayout() {
+    schritt(QStringLiteral("SaveListenLayout"));
+    if (!DM1) return;
+    try {
+        const QString pfad = ListenLayoutDatei();
+        if (!pfad.isEmpty()) DBGrid1->saveLayout(pfad);
+    } catch (const db::Error&) {
+        // Without the settings there is no layout file to write.
+    }
+}
+
+void TSeite01::RestoreListenLayout() {
+    if (!DM1) return;
+    QString pfad;
+    try {
+        pfad = ListenLayoutDatei();
+    } catch (const db::Error&) {
+        return;
+    }
+    if (!pfad.isEmpty() && QFileInfo::exists(pfad))
+        DBGrid1->restoreLayout(pfad, grid::loFilterAndSummary | grid::loCreateMissingColumns);
+}
+
+void TSeite01::SaveDetailLayouts() {
+    schritt(QStringLiteral("SaveDetailLayouts"));
+    QString lp;
+    try {
+        lp = lokalerDatenordner();
+    } catch (const db::Error&) {
+        return;
+    }
+    if (lp.isEmpty()) return;
+    const auto sichern = [&](QTableView* view, const char* name) {
+        const QString pfad = grid::DataGrid::layoutPath(lp, QLatin1String(name));
+        if (grid::DataGrid* g = datenGrid(view))
+            g->saveLayout(pfad);
+        else
+            speichereSpalten(view, pfad);
+    };
+    sichern(cxGridDBTableView2, "KontGrid1");
+    sichern(cxGridDBTableView1, "DokuGrid1");
+}
+
+void TSeite01::RestoreDetailLayouts() {
+    schritt(QStringLiteral("RestoreDetailLayouts"));
+    QString lp;
+    try {
+        lp = lokalerDatenordner();
+    } catch (const db::Error&) {
+        return;
+    }
+    if (lp.isEmpty()) return;
+    const auto wieder = [&](QTableView* view, const char* name) {
+        const QString pfad = grid::DataGrid::layoutPath(lp, QLatin1String(name));
+        if (!QFileInfo::exists(pfad)) return; // the grid keeps its design
+        if (grid::DataGrid* g = datenGrid(view))
+            g->restoreLayout(pfad, grid::loFilterAndSummary | grid::loCreateMissingColumns);
+        else
+            leseSpalten(view, pfad);
+    };
+    wieder(cxGridDBTableView2, "KontGrid1");
+    wieder(cxGridDBTableView1, "DokuGrid1");
+}

@@ -1,0 +1,252 @@
+// Views of data related to the open address file (View menu): the contact persons and secondary
+// addresses of the current address, contacts, documents and appointments of a date range, the
+// resubmissions. The windows belong to other subsystems and are reached through verwandteFenster().
+#include "mainwindow/Seite01.h"
+
+#include "core/DM1.h"
+#include "core/Globfunk1.h"
+#include "core/Shared.h"
+#include "core/StatDat1.h"
+#include "platform/db/Sqlite.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QAction>
+
+namespace {
+
+void info(const QString& text) {
+    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
+}
+
+QString kurzesDatum(const QDate& d) {
+    return d.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
+// The current address file, from the first row of the workstation settings.
+QString aktuelleDatei() {
+    db::Table& st2 = DM1->tblStamm2;
+    if (!st2.active()) return QString();
+    st2.first();
+    return st2.fieldByName(QStringLiteral("ADatei")).asString();
+}
+
+bool zeige(const QString& fenster, QWidget* owner, const QString& caption) {
+    const auto f = TSeite01::verwandteFenster().value(fenster);
+    if (!f) return false;
+    f(owner, caption);
+    return true;
+}
+
+} // namespace
+
+QHash<QString, TSeite01::VerwandtesFenster>& TSeite01::verwandteFenster() {
+    static QHash<QString, VerwandtesFenster> fenster;
+    return fenster;
+}
+
+void TSeite01::verbindeVerwandteBefehle() {
+    struct Befehl {
+        const char* name;
+        void (TSeite01::*handler)();
+        const char* fenster; // nullptr: needs none
+    };
+    const Befehl befehle[] = {
+        // The turnover of the current address is a hidden item that asks only its right.
+        {"UmsatzfrdieaktuelleAdresse1", &TSeite01::UmsatzfrdieaktuelleAdresse1Click, nullptr},
+        {"agesbersichtseinstellung1", &TSeite01::agesbersichtseinstellung1Click, "TTagesUeEinstellung1"},
+        {"AnsprechpartnerfrdieaktuelleAdresse1", &TSeite01::AnsprechpartnerfrdieaktuelleAdresse1Click,
+         "TAdrAnsprech1"},
+        {"SpBtnAnsprechP1", &TSeite01::AnsprechpartnerfrdieaktuelleAdresse1Click, "TAdrAnsprech1"},
+        {"NebenadressefrdieaktuelleAdresse1", &TSeite01::NebenadressefrdieaktuelleAdresse1Click,
+         "TAdrNebenAdr1"},
+        {"SpBtnNebenAdr1", &TSeite01::NebenadressefrdieaktuelleAdresse1Click, "TAdrNebenAdr1"},
+        {"Kontaktdaten1", &TSeite01::Kontaktdaten1Click, "TZeigAllKdKontakt1"},
+        {"Dokumentdaten1", &TSeite01::Dokumentdaten1Click, "TZeigAllKdDoku1"},
+        {"ermindaten1", &TSeite01::ermindaten1Click, "TZeigAllTermin1"},
+        {"Wiedervorlagedaten1", &TSeite01::Wiedervorlagedaten1Click, "TZeigWVLGrund1"},
+    };
+    for (const Befehl& b : befehle) {
+        QAction* a = action(QLatin1String(b.name));
+        if (!a || (b.fenster && !verwandteFenster().contains(QLatin1String(b.fenster)))) continue;
+        connect(a, &QAction::triggered, this, b.handler);
+        a->setProperty("bvGebaut", true);
+        // Menu items follow their menu; the speed buttons are set by the command enabling.
+        if (!QLatin1String(b.name).startsWith(QLatin1String("SpBtn"))) a->setEnabled(true);
+    }
+}
+
+void TSeite01::UmsatzfrdieaktuelleAdresse1Click() {
+    HasZugriffsrecht(105);
+}
+
+void TSeite01::agesbersichtseinstellung1Click() {
+    zeige(QStringLiteral("TTagesUeEinstellung1"), this, QString());
+}
+
+namespace {
+
+// Contact persons and secondary addresses of the current address: the rows in tblQDatei1, the table
+// open for editing on the given cursor while the window is shown.
+void zeigeNebenzeilen(TSeite01& w, int recht, const QString& suffix, const QString& fenster,
+                      db::Table& cursor) {
+    if (!w.HasZugriffsrecht(recht) || !DM1) return;
+    NebenTabellenName = aktuelleDatei();
+    try {
+        AktAdr1Lfdnr = DM1->tblQAdresse1.active()
+                           ? DM1->tblQAdresse1.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt()
+                           : 0;
+    } catch (const db::Error&) {
+        AktAdr1Lfdnr = 0;
+    }
+    if (NebenTabellenName.isEmpty()) {
+        info(QStringLiteral("...Dateiname fehlt..."));
+        return;
+    }
+    NebenTabellenName += suffix;
+    db::Query& q = DM1->tblQDatei1;
+    {
+        ui::HourglassGuard sanduhr;
+        try {
+            q.close();
+            q.setDatabaseName(QStringLiteral("NEBENDAT"));
+            q.clearSql();
+            q.clearBindings();
+            q.setSql(QStringLiteral("SELECT * FROM ") + db::sql::quote(NebenTabellenName) +
+                     QStringLiteral(" WHERE Adr1Lfdnr = :nr"));
+            q.bindValue(QStringLiteral(":nr"), AktAdr1Lfdnr);
+            q.open();
+            HilfsFlag = true;
+        } catch (const db::Error&) {
+            HilfsFlag = false; // the window then shows an empty list
+        }
+    }
+    DialogErfolg = OpenTabelle(cursor, QStringLiteral("NEBENDAT"), NebenTabellenName);
+    if (DialogErfolg) zeige(fenster, &w, QString());
+    q.close();
+    CloseTabelle(cursor);
+}
+
+// Contacts or documents of the whole file within a date range.
+void zeigeZeitraum(TSeite01& w, int recht, db::Table& detail, const QString& bereich, const QString& suffix,
+                   const QString& fenster, const QString& titel) {
+    w.repaint();
+    if (!w.HasZugriffsrecht(recht) || !DM1) return;
+    if (!DateiOffen || !detail.active()) return;
+    DialogErfolg = AskDatumsbereich(bereich);
+    if (!DialogErfolg) return;
+    w.repaint();
+    const QString datei = aktuelleDatei();
+    AuswahlText = datei;
+    SQLText = datei + suffix;
+    NebenTabellenName = datei + suffix;
+    const QString caption = titel + kurzesDatum(DatumVon) + QStringLiteral(" - bis ") + kurzesDatum(DatumBis);
+    db::Table& t2 = DM1->tblTable2;
+    DialogErfolg = OpenTabelle(t2, detail.databaseName(), detail.tableName());
+    if (DialogErfolg) t2.first();
+    detail.close();
+    zeige(fenster, &w, caption);
+    // The detail tab shows the current address's rows again.
+    const QString alias = t2.databaseName(), tabelle = t2.tableName();
+    try {
+        detail.setDatabaseName(alias);
+        detail.setTableName(tabelle);
+        detail.open();
+    } catch (const db::Error&) {
+    }
+    CloseTabelle(t2);
+    if (detail.active()) detail.refresh();
+}
+
+} // namespace
+
+void TSeite01::AnsprechpartnerfrdieaktuelleAdresse1Click() {
+    zeigeNebenzeilen(*this, 104, QStringLiteral("as"), QStringLiteral("TAdrAnsprech1"), DM1->Table2);
+}
+
+void TSeite01::NebenadressefrdieaktuelleAdresse1Click() {
+    zeigeNebenzeilen(*this, 103, QStringLiteral("Nn"), QStringLiteral("TAdrNebenAdr1"), DM1->tblTable2);
+}
+
+void TSeite01::Kontaktdaten1Click() {
+    if (!DM1) return;
+    zeigeZeitraum(*this, 24, DM1->tblKontakt1, QStringLiteral("Kontaktdaten"), QStringLiteral("Ko"),
+                  QStringLiteral("TZeigAllKdKontakt1"), QStringLiteral("Kontaktdaten von "));
+}
+
+void TSeite01::Dokumentdaten1Click() {
+    if (!DM1) return;
+    zeigeZeitraum(*this, 25, DM1->tblDoku1, QStringLiteral("Dokumentdaten"), QStringLiteral("do"),
+                  QStringLiteral("TZeigAllKdDoku1"), QStringLiteral("Dokumentdaten von "));
+}
+
+void TSeite01::ermindaten1Click() {
+    repaint();
+    if (!HasZugriffsrecht(26) || !DM1) return;
+    if (!DateiOffen || !DM1->tblKontakt1.active()) return;
+    DialogErfolg = AskDatumsbereich(QStringLiteral("Termindaten"));
+    if (!DialogErfolg) return;
+    repaint();
+    AuswahlText = SQLText = NebenTabellenName = QStringLiteral("TerminDev1");
+    zeige(QStringLiteral("TZeigAllTermin1"), this,
+          QStringLiteral("Termindaten von ") + kurzesDatum(DatumVon) + QStringLiteral(" - bis ") +
+              kurzesDatum(DatumBis));
+}
+
+void TSeite01::Wiedervorlagedaten1Click() {
+    if (!HasZugriffsrecht(27) || !DM1) return;
+    const QString datei = aktuelleDatei();
+    if (!OpenWiedervorlagen(datei)) {
+        DM1->tblQTable1.close();
+        return;
+    }
+    NebenTabellenName = datei;
+    bool offen = true;
+    for (db::Table* t : {&DM1->tblAdr22, &DM1->tblNebenAdr2}) {
+        try {
+            t->close();
+            t->setDatabaseName(QStringLiteral("NEBENDAT"));
+            t->setTableName(datei + QStringLiteral("zu"));
+            t->open();
+            t->first();
+        } catch (const db::Error& e) {
+            ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+            offen = false;
+            break;
+        }
+    }
+    if (offen) zeige(QStringLiteral("TZeigWVLGrund1"), this, QString());
+    DM1->tblAdr22.close();
+    DM1->tblNebenAdr2.close();
+    DM1->tblQTable1.close();
+    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.refresh();
+}
+
+bool TSeite01::OpenWiedervorlagen(const QString& datei) {
+    repaint();
+    if (datei.isEmpty() || !DM1) return false;
+    if (!CheckDateiVorhanden(QStringLiteral("ADRESSE"), datei)) return false;
+    db::Query& q = DM1->tblQTable1;
+    bool gefunden = false;
+    try {
+        ui::HourglassGuard sanduhr;
+        q.close();
+        q.setDatabaseName(QStringLiteral("ADRESSE"));
+        q.setRequestLive(true);
+        q.clearSql();
+        q.clearBindings();
+        // The file name is an identifier; every address flagged for resubmission, whoever entered it.
+        q.setSql(QStringLiteral("SELECT * FROM ") + db::sql::quote(datei) +
+                 QStringLiteral(" WHERE WVLDa = 1"));
+        q.open();
+        q.first();
+        gefunden = !q.isEmpty();
+    } catch (const db::Error&) {
+        gefunden = false;
+    }
+    if (!gefunden) {
+        info(QStringLiteral("...keine Wiedervorlagen gefunden..."));
+        q.close();
+    }
+    return gefunden;
+}

@@ -1,0 +1,112 @@
+// Birthday list into a1aw1: which addresses a month lists.
+#include "CoreFixture.h"
+
+#include "core/AdressDatei.h"
+#include "core/Geburtstage.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString kDatei = QStringLiteral("Kunden-Nord"); // a hyphen: the table name is an identifier
+
+struct Umgebung {
+    CoreFixture f;
+    Umgebung() {
+        f.openAll();
+        CreateAdressDatei(kDatei);
+        db::Table adr;
+        adr.setDatabaseName("ADRESSE");
+        adr.setTableName(kDatei);
+        adr.open();
+        const std::pair<const char*, const char*> geburtstage[] = {
+            {"Dez1902", "1902-12-05"}, {"Dez1901", "1901-12-24"}, {"OhneDatum", nullptr},
+            {"Jan1902", "1902-01-15"}, {"Jan1903", "1903-01-15"}, {"Schalttag", "1904-02-29"},
+            {"Nov30", "1980-11-30"},   {"Dez01", "1980-12-01"},   {"Dez31", "1980-12-31"},
+            {"Jan01", "1981-01-01"},   {"Jul1899", "1899-07-01"}};
+        int nr = 100;
+        for (const auto& [name, geb] : geburtstage) {
+            adr.append();
+            adr.fieldByName("Name").setAsString(name);
+            adr.fieldByName("Firma1").setAsString(QString("Firma ") + name);
+            adr.fieldByName("Ort").setAsString("Köln");
+            adr.fieldByName("EMail2").setAsString("b@example.org");
+            adr.fieldByName("Adr1Lfdnr").setAsInteger(++nr);
+            if (geb) adr.fieldByName("GebDat").setAsDate(QDate::fromString(geb, Qt::ISODate));
+            adr.post();
+        }
+        adr.close();
+        db::Table& liste = DM1->tblGebDat1;
+        liste.setDatabaseName("A1DAT");
+        liste.open();
+    }
+    QStringList namen() {
+        QStringList out;
+        db::Table& t = DM1->tblGebDat1;
+        for (t.first(); !t.eof(); t.next())
+            out << t.fieldByName("Name").asString();
+        return out;
+    }
+};
+
+} // namespace
+
+class TestGeburtstage : public QObject {
+    Q_OBJECT
+private slots:
+    void monate_data() {
+        QTest::addColumn<int>("monat");
+        QTest::addColumn<QStringList>("erwartet");
+        // Table order; no birth date and births before 1 February 1902 are never listed.
+        QTest::newRow("Dezember") << 12 << QStringList{"Dez1902", "Dez01", "Dez31"};
+        QTest::newRow("Januar") << 1 << QStringList{"Jan1903", "Jan01"};
+        QTest::newRow("Februar, Schalttag") << 2 << QStringList{"Schalttag"};
+        QTest::newRow("November") << 11 << QStringList{"Nov30"};
+    }
+    void monate() {
+        QFETCH(int, monat);
+        QFETCH(QStringList, erwartet);
+        Umgebung u;
+        ui::testing::MessageScript msgs;
+        QVERIFY(geburtstage::Find(DM1->tblQTable2, kDatei, monat));
+        QVERIFY(DM1->tblQTable2.active());
+        QCOMPARE(geburtstage::Build(kDatei, monat, DM1->tblGebDat1), erwartet.size());
+        QCOMPARE(u.namen(), erwartet);
+        QVERIFY(msgs.texts().isEmpty());
+    }
+
+    void zeileTraegtDieAdresse() {
+        Umgebung u;
+        geburtstage::Build(kDatei, 2, DM1->tblGebDat1);
+        db::Table& t = DM1->tblGebDat1;
+        t.first();
+        QCOMPARE(t.fieldByName("Datum").asDateTime(), QDateTime(QDate(1904, 2, 29), QTime(0, 0)));
+        QCOMPARE(t.fieldByName("Geburtsdatum").asDate(), QDate(1904, 2, 29));
+        QCOMPARE(t.fieldByName("Firma1").asString(), QString("Firma Schalttag"));
+        QCOMPARE(t.fieldByName("Ort").asString(), QString("Köln"));
+        QCOMPARE(t.fieldByName("EMail2").asString(), QString("b@example.org"));
+        QCOMPARE(t.fieldByName("ALfdnr").asInteger(), 6);      // the address's own key
+        QCOMPARE(t.fieldByName("Adr1Lfdnr").asInteger(), 106); // its link number
+    }
+
+    void nurVorDerGrenzePasstDiePruefungUndGibtLeereListe() {
+        Umgebung u;
+        ui::testing::MessageScript msgs;
+        QVERIFY(geburtstage::Find(DM1->tblQTable2, kDatei, 7));
+        QCOMPARE(geburtstage::Build(kDatei, 7, DM1->tblGebDat1), 0);
+        QVERIFY(msgs.texts().isEmpty());
+    }
+
+    void keinGeburtstagOderKeineTabelle() {
+        Umgebung u;
+        ui::testing::MessageScript msgs;
+        QVERIFY(!geburtstage::Find(DM1->tblQTable2, kDatei, 3));
+        QVERIFY(!geburtstage::Find(DM1->tblQTable2, "Gibtsnicht", 12));
+        QCOMPARE(msgs.texts(), (QStringList{"...nichts gefunden...\n", "...nichts gefunden...\n"}));
+        QCOMPARE(DM1->tblGebDat1.recordCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestGeburtstage)
+#include "test_geburtstage.moc"

@@ -1,0 +1,514 @@
+// The address list of the main window: list query, letter bar, views, sorting, SQL entry, layouts,
+// command enabling and the view options.
+#include "MainWindowFixture.h"
+
+#include "core/AdressDatei.h"
+#include "core/Zugriff.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QAction>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+const QString kDatei = QStringLiteral("Kunden-Nord");
+
+// A started window with an open address file of six addresses.
+struct ListeFixture : MainWindowFixture {
+    ui::testing::MessageScript msgs;
+    explicit ListeFixture(bool zeigen = false) {
+        if (zeigen) {
+            // Shown, the window runs its start sequence itself.
+            w->resize(1280, 800);
+            w->show();
+            QTRY_VERIFY(w->schritte().contains("Bereit"));
+        } else {
+            w->FormActivate();
+        }
+        CreateAdressDatei(kDatei);
+        d5().exec(R"(INSERT INTO "Kunden-Nord" (Name, Ort, Plz, Bearbeiter, Sperre, Marke, Erfasst) VALUES
+            ('Müller', 'Köln', '50667', 'Anna', 1, NULL, '2024-01-10'),
+            ('meier', 'Ulm', '89073', 'O''Neil', 0, 1, '2024-02-05'),
+            ('Ärger', 'Aachen', '52062', 'O''Neil', NULL, 0, '2024-03-01'),
+            ('ärmel', 'Essen', '45127', 'Bernd', 0, 0, NULL),
+            ('Schulz', 'München', '80331', 'Anna', 0, 0, '2023-12-31'),
+            ('Zander', 'Mainz', '55116', 'Anna', 0, 0, '2024-02-20'))");
+        w->OpenAdressDatei(kDatei);
+        w->EnableMenues();
+        msgs.clear();
+    }
+    db::Database& d5() { return w->datenbanken().TdbDatabase5; }
+    db::Query& q() { return DM1->tblQAdresse1; }
+    // Names of the listed addresses in list order.
+    QStringList namen() {
+        QStringList out;
+        if (!q().active()) return out;
+        for (q().first(); !q().eof(); q().next()) out << q().fieldByName("Name").asString();
+        q().first();
+        return out;
+    }
+    QStringList sortiert(QStringList l) {
+        l.sort();
+        return l;
+    }
+    // Logs an editor in; with `wd` only their own addresses are listed. Rights by number.
+    void anmelden(const QString& name, bool wd, const QList<int>& rechte = {}) {
+        db::Table& pro = DM1->tblPro1;
+        pro.first();
+        pro.edit();
+        pro.fieldByName("PwVor").setAsBoolean(true);
+        pro.fieldByName("WD").setAsBoolean(wd);
+        pro.fieldByName("PName").setAsString(name);
+        pro.post();
+        auto& d3 = w->datenbanken().TdbDatabase3;
+        d3.exec("DELETE FROM zugr1");
+        d3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES (:b)", {{":b", name}});
+        for (int r : rechte) d3.exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(ZugriffsrechtFeld(quint16(r))));
+        DM1->tblZgr3.refresh();
+    }
+    void sortiereSpalte(const QString& feld, Qt::SortOrder o = Qt::AscendingOrder) { w->DBGrid1->setSort(feld, o); }
+    void klick(const char* knopf) { w->findChild<QToolButton*>(knopf)->click(); }
+    void setADatei(const QString& name) { MainWindowFixture::setStamm2("ADatei", name); }
+};
+
+// Answers the date-range question with the two days.
+void datumsbereich(ui::testing::DialogScript& s, QDate von, QDate bis) {
+    s.on("StatDat1", [=](QDialog* d) {
+        d->findChild<QDateEdit*>("DateEdit1")->setDate(von);
+        d->findChild<QDateEdit*>("DateEdit2")->setDate(bis);
+        d->findChild<QPushButton*>("BtnOk1")->click();
+    });
+}
+
+} // namespace
+
+class TestListe : public QObject {
+    Q_OBJECT
+private slots:
+    void gridZeigtDieListeMitIhrenSpalten() {
+        ListeFixture f;
+        QCOMPARE(f.w->DBGrid1->dataSet(), static_cast<db::DataSet*>(&DM1->tblQAdresse1));
+        QCOMPARE(f.w->DBGrid1->columnCount(), 68);
+        QCOMPARE(f.w->DBGrid1->model()->rowCount(), 6);
+        QCOMPARE(f.w->DBGrid1->model()->headerData(7, Qt::Horizontal).toString(), QString("Straße"));
+        QCOMPARE(f.w->DBGrid1->model()->column(44).fieldName, QString("Eigene1"));
+        QCOMPARE(f.w->DBGrid1DBTableView1->objectName(), QString("DBGrid1DBTableView1"));
+        QCOMPARE(f.w->findChildren<QToolButton*>(QRegularExpression("^Btn.*1$")).size(), 39);
+    }
+
+    void plainListeUndNeuLadenMitEigenenAdressen() {
+        ListeFixture f;
+        f.anmelden("O'Neil", true);
+        QVERIFY(f.w->RunListenAbfrage(kDatei, "Name"));
+        // The quote in the editor's name is a value: the two addresses of O'Neil, ordered by name.
+        QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
+        QCOMPARE(AnzahlAdressen, 2);
+        QVERIFY(DateiOffen);
+        QVERIFY(f.w->listenSql().contains(":bearbeiter"));
+        f.w->ReloadListe(kDatei);
+        QCOMPARE(AnzahlAdressen, 2);
+        QVERIFY(DM1->tblDoku1.active() && DM1->tblKontakt1.active() && DM1->tblAdr2.active());
+        // A reload without rows leaves the detail tables closed.
+        f.anmelden("Niemand", true);
+        f.w->ReloadListe(kDatei);
+        QCOMPARE(AnzahlAdressen, 0);
+        QVERIFY(!DM1->tblDoku1.active() && !DM1->tblKontakt1.active() && !DM1->tblAdr2.active());
+        // A log-in without "own addresses" lists everything.
+        f.anmelden("O'Neil", false);
+        f.w->ReloadListe(kDatei);
+        QCOMPARE(AnzahlAdressen, 6);
+        QVERIFY(f.msgs.texts().isEmpty());
+    }
+
+    void fehlendeDateiWirdGemeldetUndDieListeBleibt() {
+        ListeFixture f;
+        QVERIFY(!f.w->RunListenAbfrage("Weg-1", QString()));
+        QCOMPARE(f.msgs.texts(), QStringList{"Datei: ADRESSE\\Weg-1 ist nicht vorhanden."});
+        QCOMPARE(AktuelleAdressDatei(), QString());
+        QCOMPARE(AnzahlAdressen, 6);
+        QCOMPARE(f.q().recordCount(), 6);
+    }
+
+    void buchstabenleiste() {
+        ListeFixture f;
+        // No sorted column: the three-part message, the list stays.
+        f.klick("BtnM1");
+        QCOMPARE(f.msgs.texts(),
+                 QStringList{"\t\t...keine Spalte sortiert...\n\nEs muß eine Spalte sortiert sein, dies ist z.Zt. "
+                             "nicht der Fall\n\nZur Sortierung klicken Sie einfach in die graue Kopfzeile einer Spalte"});
+        QCOMPARE(AnzahlAdressen, 6);
+        f.msgs.clear();
+        f.sortiereSpalte("Name");
+        QCOMPARE(f.namen(), QStringList({"Ärger", "ärmel", "meier", "Müller", "Schulz", "Zander"}));
+        f.klick("BtnM1");
+        QCOMPARE(f.namen(), QStringList({"meier", "Müller"})); // both cases, still sorted by the column
+        f.klick("BtnAE1");
+        QCOMPARE(f.namen(), QStringList({"Ärger", "ärmel"}));
+        // Digits filter the sorted column, whatever it is.
+        f.sortiereSpalte("Plz");
+        f.klick("Btn5Plz1");
+        QCOMPARE(f.namen(), QStringList({"Müller", "Ärger", "Zander"}));
+        QVERIFY(f.msgs.texts().isEmpty());
+        // No hit: the message and the whole file, not the view shown before.
+        f.klick("Btn0Plz1");
+        QCOMPARE(f.msgs.texts(), QStringList{"...nichts gefunden..."});
+        QCOMPARE(AnzahlAdressen, 6);
+        QCOMPARE(f.w->action("MAnsicht1")->isEnabled(), true);
+    }
+
+    void buchstabenleisteMitEigenenAdressenUndFehler() {
+        ListeFixture f;
+        f.anmelden("O'Neil", true);
+        f.w->ReloadListe(kDatei);
+        f.sortiereSpalte("Name");
+        f.klick("BtnM1");
+        QCOMPARE(f.namen(), QStringList{"meier"});
+        // A statement that fails (the file went away behind the list): its message, the list before it.
+        f.setADatei("Weg");
+        f.klick("BtnAE1");
+        QCOMPARE(f.msgs.texts(), QStringList{"Suchwert Ä im Feld Name nicht gefunden!\n"});
+        QCOMPARE(f.namen(), QStringList{"meier"});
+        QVERIFY(DateiOffen);
+        QCOMPARE(AnzahlAdressen, 1);
+    }
+
+    void kennzeichenAnsichten() {
+        ListeFixture f;
+        f.w->action("allenichtmarkierten4")->trigger(); // Sperre: no (an empty flag counts as no)
+        QCOMPARE(f.sortiert(f.namen()), f.sortiert({"meier", "Ärger", "ärmel", "Schulz", "Zander"}));
+        QVERIFY(f.w->listenSql().contains("IFNULL(\"Sperre\", 0) = :wert"));
+        f.w->action("allemarkierten1")->trigger(); // Marke: yes
+        QCOMPARE(f.namen(), QStringList{"meier"});
+        // Nothing found: the message, and the list before it.
+        f.d5().exec(R"(UPDATE "Kunden-Nord" SET SEMail = 0)");
+        f.w->action("allemarkierten2")->trigger();
+        QCOMPARE(f.msgs.texts(), QStringList{"...nichts gefunden!...\n"});
+        QCOMPARE(f.namen(), QStringList{"meier"});
+        QVERIFY(DateiOffen);
+        // A logged-in editor with only own addresses sees only theirs; without the right, nothing happens.
+        f.msgs.clear();
+        f.anmelden("Anna", true, {17});
+        f.w->action("allenichtmarkierten1")->trigger();
+        QCOMPARE(f.sortiert(f.namen()), f.sortiert({"Müller", "Schulz", "Zander"}));
+        f.w->action("allemarkierten3")->trigger();
+        QCOMPARE(f.msgs.texts(), QStringList{"Zugriff ist nicht erlaubt!"});
+        QCOMPARE(AnzahlAdressen, 3);
+    }
+
+    void datumsAnsichten() {
+        ListeFixture f;
+        ui::testing::DialogScript s;
+        datumsbereich(s, QDate(2024, 1, 1), QDate(2024, 2, 29));
+        f.w->action("erfasstam1")->trigger();
+        QCOMPARE(f.namen(), QStringList({"Zander", "meier", "Müller"})); // newest first
+        QCOMPARE(f.w->listenParameter().value(":von").toString(), QString("2024-01-01"));
+        // With own addresses only, the date view is restricted too.
+        f.anmelden("O'Neil", true, {22, 23});
+        datumsbereich(s, QDate(2024, 1, 1), QDate(2024, 12, 31));
+        f.w->action("erfasstam1")->trigger();
+        QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
+        // No hit: the message and the view before it.
+        datumsbereich(s, QDate(2020, 1, 1), QDate(2020, 12, 31));
+        f.w->action("gendertam1")->trigger();
+        QCOMPARE(f.msgs.texts(), QStringList{"...nichts gefunden..."});
+        QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
+        // A failing statement: the same.
+        f.msgs.clear();
+        f.setADatei("Weg");
+        datumsbereich(s, QDate(2024, 1, 1), QDate(2024, 12, 31));
+        f.w->action("erfasstam1")->trigger();
+        QCOMPARE(f.msgs.texts(), QStringList{"...nichts gefunden..."});
+        QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
+        QCOMPARE(s.pendingHandlers(), 0);
+    }
+
+    void sortierenNachAnsichtUndAlleZeigen() {
+        ListeFixture f;
+        ui::testing::DialogScript s;
+        datumsbereich(s, QDate(2024, 1, 1), QDate(2024, 12, 31));
+        f.w->action("erfasstam1")->trigger();
+        f.w->SortListe("Name", false);
+        // One ORDER BY: the date view's own order made way for the new one, its range stays.
+        QCOMPARE(f.w->listenSql().count("ORDER BY"), 1);
+        QCOMPARE(f.namen(), QStringList({"Ärger", "meier", "Müller", "Zander"}));
+        f.w->SortListe("Name", true);
+        QCOMPARE(f.namen(), QStringList({"Zander", "Müller", "meier", "Ärger"}));
+        // A column sort goes before the statement's order.
+        f.sortiereSpalte("Ort");
+        QCOMPARE(f.namen(), QStringList({"Ärger", "Müller", "Zander", "meier"}));
+        f.w->Sortierungzurcksetzen1Click();
+        QCOMPARE(f.msgs.texts(), QStringList{"...Sortierung wurde zurückgesetzt..."});
+        QVERIFY(f.w->DBGrid1->sortField().isEmpty());
+        QCOMPARE(f.namen(), QStringList({"Zander", "Müller", "meier", "Ärger"}));
+        // "Alle zeigen": the whole file by name, for a logged-in editor only their own.
+        f.w->Button1Click();
+        QCOMPARE(f.namen(), QStringList({"Ärger", "ärmel", "meier", "Müller", "Schulz", "Zander"}));
+        QCOMPARE(f.w->listenSql(), QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Name\" ASC"));
+        f.anmelden("O'Neil", true);
+        f.w->Button1Click();
+        QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
+        QCOMPARE(AnzahlAdressen, 2);
+    }
+
+    void sqlEingabe() {
+        ListeFixture f;
+        f.sortiereSpalte("Name");
+        QVERIFY(f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\"\nWHERE Ort LIKE 'M%'"));
+        QCOMPARE(f.namen(), QStringList({"Müller"}).mid(0, 0) + QStringList({"Schulz", "Zander"}));
+        // A failing statement: the message, the list before it.
+        QVERIFY(!f.w->RunSQLEingabe("SELECT * FROM GibtEsNicht"));
+        QCOMPARE(f.msgs.texts(), QStringList{"...Suchwert nicht gefunden!...\n"});
+        QCOMPARE(f.namen(), QStringList({"Schulz", "Zander"}));
+        QVERIFY(DateiOffen);
+        // A statement that writes is never run.
+        f.msgs.clear();
+        for (const char* sql : {"DELETE FROM \"Kunden-Nord\"", "UPDATE \"Kunden-Nord\" SET Name = 'x'",
+                                "WITH x AS (SELECT 1) DELETE FROM \"Kunden-Nord\"",
+                                "SELECT 1; DELETE FROM \"Kunden-Nord\""})
+            QVERIFY(!f.w->RunSQLEingabe(sql));
+        QCOMPARE(f.d5().scalar("SELECT COUNT(*) FROM \"Kunden-Nord\"").toInt(), 6);
+        QCOMPARE(f.msgs.texts().first(),
+                 QString("Die SQL-Eingabe führt nur Abfragen aus, die Daten lesen (SELECT).\nDie Anweisung wurde nicht ausgeführt."));
+        QCOMPARE(f.namen(), QStringList({"Schulz", "Zander"}));
+        // Under "own addresses only" the statement is limited to the editor's rows; no rows is no failure.
+        f.msgs.clear();
+        f.anmelden("O'Neil", true);
+        QVERIFY(f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\" ORDER BY Name"));
+        QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
+        QVERIFY(f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\" WHERE Ort = 'Köln'"));
+        QCOMPARE(AnzahlAdressen, 0);
+        QVERIFY(!f.w->action("MSuchen1")->isEnabled());
+        QVERIFY(f.msgs.texts().isEmpty());
+    }
+
+    void sqlEingabeUeberDenDialog() {
+        TSeite01::suchDialoge().insert("TSQLEingabe3", [](TSeite01&) {
+            AuswahlText = "SELECT * FROM \"Kunden-Nord\" WHERE Name = 'Zander'";
+            SQLEingabeOk = true;
+            return 1;
+        });
+        {
+            ListeFixture f;
+            QVERIFY(f.w->action("SQlEingabe1")->isEnabled());
+            f.w->action("SpBtnSQL1")->trigger();
+            QCOMPARE(f.namen(), QStringList{"Zander"});
+            // On a file without addresses the command does nothing.
+            f.d5().exec("DELETE FROM \"Kunden-Nord\"");
+            DM1->tblAdresse1.refresh();
+            AuswahlText.clear();
+            f.w->SQlEingabe1Click();
+            QVERIFY(AuswahlText.isEmpty());
+        }
+        TSeite01::suchDialoge().remove("TSQLEingabe3");
+    }
+
+    void layoutsWerdenGespeichertUndWiederhergestellt() {
+        ListeFixture f;
+        f.w->DBGrid1->setColumnVisible("Branche", false);
+        f.w->DBGrid1->setColumnWidth("Ort", 222);
+        f.w->SaveListenLayout();
+        const QString pfad = ListenLayoutDatei();
+        QVERIFY(pfad.endsWith("/grd/Kunden-Nord.grd"));
+        QVERIFY(QFile::exists(pfad));
+        f.w->DBGrid1->setColumnVisible("Branche", true);
+        f.w->DBGrid1->setColumnWidth("Ort", 50);
+        f.w->RestoreListenLayout();
+        QVERIFY(!f.w->DBGrid1->isColumnVisible("Branche"));
+        QCOMPARE(f.w->DBGrid1->columnWidth("Ort"), 222);
+        // The detail grids' layouts: KontGrid1.grd and DokuGrid1.grd in the same folder, by field name.
+        QTableView* kontakte = f.w->cxGridDBTableView2;
+        QTableView* doku = f.w->cxGridDBTableView1;
+        auto* km = qobject_cast<grid::DataSetModel*>(kontakte->model());
+        QVERIFY(km);
+        const int art = km->columnOfField("Art");
+        kontakte->setColumnHidden(art, true);
+        kontakte->horizontalHeader()->resizeSection(0, 171);
+        f.w->SaveDetailLayouts();
+        const QString grd = QFileInfo(pfad).absolutePath();
+        QVERIFY(QFile::exists(grd + "/KontGrid1.grd"));
+        QVERIFY(QFile::exists(grd + "/DokuGrid1.grd"));
+        kontakte->setColumnHidden(art, false);
+        kontakte->horizontalHeader()->resizeSection(0, 60);
+        f.w->RestoreDetailLayouts();
+        QVERIFY(kontakte->isColumnHidden(art));
+        QCOMPARE(kontakte->horizontalHeader()->sectionSize(0), 171);
+        QVERIFY(!doku->isColumnHidden(0));
+    }
+
+    void befehleNachZustand_data() {
+        QTest::addColumn<int>("zustand"); // 0 no file, 1 empty list, 2 rows
+        QTest::addColumn<bool>("angemeldet");
+        for (int z = 0; z < 3; ++z)
+            for (bool a : {false, true})
+                QTest::addRow("%s, %s", z == 0 ? "no file" : z == 1 ? "empty list" : "rows",
+                              a ? "logged in" : "not logged in")
+                    << z << a;
+    }
+    void befehleNachZustand() {
+        QFETCH(int, zustand);
+        QFETCH(bool, angemeldet);
+        ListeFixture f;
+        // Every command counts as built here, so that the table shows as it will with all windows.
+        for (QAction* a : f.w->findChildren<QAction*>()) a->setProperty("bvGebaut", true);
+        // Start from everything on, to see what the routine switches off.
+        DateiOffen = true;
+        f.w->EnableDateiBefehle(true);
+        f.w->EnableAdressBefehle(true);
+        if (angemeldet) f.anmelden("Anna", false);
+        if (zustand == 1) f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\" WHERE 0");
+        AnzahlAdressen = 77;
+        if (zustand == 0) DateiOffen = false;
+        QHash<QString, bool> vorher;
+        for (const char* n : {"MDBeAn1", "MDBeAb1", "SpBtnBeArbAn1", "SpBtnBeArbAb1", "MBQDUebertragen1"})
+            vorher.insert(n, f.w->action(n)->isEnabled());
+        f.w->EnableMenues();
+        // control, state with no file, with an empty list, with rows
+        const struct {
+            const char* name;
+            bool keineDatei, leer, zeilen;
+        } tabelle[] = {
+            {"MDPrint1", false, false, true},     {"MDSchliess1", false, true, true},
+            {"MDLeeren1", false, true, true},     {"MDSetPfad1", false, true, true},
+            {"MDFZurueck1", false, false, true},  {"MBAdrDel1", false, false, true},
+            {"MBAdrChange1", false, false, true}, {"MBAdrCopy1", false, false, true},
+            {"MBMarkieren1", false, false, true}, {"MBWVL1", false, true, true},
+            {"MBFErsetz1", false, false, true},   {"MBaktWVLDel1", false, true, true},
+            {"MBFHinzu1", false, false, true},    {"MBFZur1", false, false, true},
+            {"MBADRZwAb1", false, false, true},   {"MBAenderKd1", false, false, true},
+            {"MBIDC1", false, false, true},       {"MDDAbgleich1", false, false, true},
+            {"MBADRlBesu1", false, false, true},  {"MAnsicht1", false, false, true},
+            {"MSuchen1", false, false, true},     {"MExtras1", false, true, true},
+            {"SpBtnPrint1", false, true, true},   {"SpBtneMail1", false, false, true},
+            {"SpBtnEdit1", false, false, true},   {"SpBtnDel1", false, false, true},
+            {"SpBtnSuch1", false, false, true},   {"SpBtnFilter1", false, false, true},
+            {"SpBtnSQL1", false, false, true},    {"SpBtnWVl1", false, false, true},
+            {"SpBtnNew1", false, true, true},     {"SpBtnAnsprechP1", false, false, true},
+            {"SpBtnNebenAdr1", false, false, true},
+        };
+        for (const auto& t : tabelle) {
+            const bool soll = zustand == 0 ? t.keineDatei : zustand == 1 ? t.leer : t.zeilen;
+            QVERIFY2(f.w->action(t.name)->isEnabled() == soll, t.name);
+        }
+        // Outside the file column: unchanged without a file.
+        if (zustand == 0) {
+            QCOMPARE(AnzahlAdressen, 77); // kept
+            for (auto it = vorher.begin(); it != vorher.end(); ++it)
+                QVERIFY2(f.w->action(it.key())->isEnabled() == it.value(), qPrintable(it.key())); // left as they were
+        } else {
+            QCOMPARE(AnzahlAdressen, zustand == 1 ? 0 : 6);
+            QCOMPARE(ListeNichtLeer, zustand == 2);
+            QCOMPARE(ListeNichtLeer2, zustand == 2);
+            QCOMPARE(f.w->action("MBQDUebertragen1")->isEnabled(), zustand == 2);
+            QCOMPARE(f.w->action("MDBeAn1")->isEnabled(), !angemeldet);
+            QCOMPARE(f.w->action("SpBtnBeArbAn1")->isEnabled(), !angemeldet);
+            QCOMPARE(f.w->action("MDBeAb1")->isEnabled(), angemeldet);
+            QCOMPARE(f.w->action("SpBtnBeArbAb1")->isEnabled(), angemeldet);
+        }
+    }
+
+    void ansichtsOptionenWerdenSofortGespeichert() {
+        ListeFixture f;
+        auto feld = [](const char* n) {
+            DM1->tblStamm2.first();
+            return DM1->tblStamm2.fieldByName(n).asBoolean();
+        };
+        const bool zd = feld("ZDLeiste");
+        f.w->action("SpeedButton18")->trigger();
+        QCOMPARE(feld("ZDLeiste"), !zd);
+        QCOMPARE(f.w->Panel7->isVisibleTo(f.w.get()), !zd);
+        QCOMPARE(f.w->action("SWZDLeiste1")->isChecked(), !zd);
+        f.w->action("SWZDLeiste1")->trigger();
+        QCOMPARE(feld("ZDLeiste"), zd);
+        QCOMPARE(f.w->Panel7->isVisibleTo(f.w.get()), zd);
+        // "B&earbeiter zeigen" twice: shown and hidden, the setting as before.
+        const bool bzb = feld("BZB");
+        f.w->action("SWZeigBearb1")->trigger();
+        QCOMPARE(f.w->action("SWZeigBearb1")->isChecked(), !bzb);
+        f.w->action("SWZeigBearb1")->trigger();
+        QCOMPARE(feld("BZB"), bzb);
+        // The search bar shows the find panel at once, ticked in both menus, and it comes back after a restart.
+        MainWindowFixture::setStamm2("FPPos", false);
+        MainWindowFixture::setStamm2("FPButton", false);
+        if (feld("SLeiste")) f.w->action("PMSuchleiste1")->trigger();
+        QVERIFY(!f.w->DBGrid1->findPanelVisible());
+        QVERIFY(f.w->DBGrid1->gridMode());
+        f.w->action("PMSuchleiste1")->trigger();
+        QVERIFY(feld("SLeiste"));
+        QVERIFY(f.w->DBGrid1->findPanelVisible());
+        QVERIFY(!f.w->DBGrid1->gridMode());
+        QCOMPARE(f.w->DBGrid1->findPanelPosition(), grid::DataGrid::FindPanelPosition::Bottom);
+        QVERIFY(f.w->action("FSuchLeiste1")->isChecked() && f.w->action("PMSuchleiste1")->isChecked());
+        f.neuesFenster();
+        f.w->FormActivate();
+        QVERIFY(f.w->DBGrid1->findPanelVisible());
+        // The letter bar toggle of the View menu asks right 32.
+        f.anmelden("Anna", false);
+        const bool bb = feld("BBLeiste");
+        f.w->Buchstabenleiste1Click();
+        QCOMPARE(feld("BBLeiste"), bb);
+        QCOMPARE(f.msgs.texts().last(), QString("Zugriff ist nicht erlaubt!"));
+        f.anmelden("Anna", false, {32});
+        f.w->Buchstabenleiste1Click();
+        QCOMPARE(feld("BBLeiste"), !bb);
+        QCOMPARE(f.w->Panel3->isVisibleTo(f.w.get()), !bb);
+    }
+
+    // With BELVANA_BILDER set to a folder: the main window with a few hundred addresses, as users see it.
+    void bildDerListe() {
+        const QString ordner = qEnvironmentVariable("BELVANA_BILDER");
+        if (ordner.isEmpty()) QSKIP("BELVANA_BILDER not set");
+        ListeFixture f(true);
+        const char* firmen[] = {"Bäckerei", "Autohaus", "Elektro", "Malerbetrieb", "Steuerbüro", "Gärtnerei", "Praxis"};
+        const char* namen[] = {"Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner", "Becker",
+                               "Schulz", "Hoffmann", "Schäfer", "Koch", "Bauer", "Richter", "Klein", "Wolf"};
+        const char* vornamen[] = {"Anna", "Bernd", "Claudia", "Dieter", "Eva", "Frank", "Gisela", "Jürgen"};
+        const char* orte[][2] = {{"50667", "Köln"}, {"80331", "München"}, {"20095", "Hamburg"}, {"10115", "Berlin"},
+                                 {"70173", "Stuttgart"}, {"01067", "Dresden"}, {"89073", "Ulm"}, {"52062", "Aachen"}};
+        db::Database::Transaction tx(f.d5(), true);
+        for (int i = 0; i < 300; ++i) {
+            const QString name = QString::fromUtf8(namen[i % 16]);
+            f.d5().exec(R"(INSERT INTO "Kunden-Nord" (Firma1, Name, Vorname, Anrede, Plz, Ort, Strasse, KdNr, Fon1,
+                           EMail1, Gruppe, Branche, Land, Erfasst, Bearbeiter, Marke, Sperre)
+                           VALUES (:f, :n, :v, :a, :p, :o, :s, :k, :t, :m, :g, :b, 'Deutschland', :e, 'Anna', :mk, 0))",
+                        {{":f", QString::fromUtf8(firmen[i % 7]) + " " + name},
+                         {":n", name},
+                         {":v", QString::fromUtf8(vornamen[i % 8])},
+                         {":a", i % 2 ? "Herr" : "Frau"},
+                         {":p", orte[i % 8][0]},
+                         {":o", QString::fromUtf8(orte[i % 8][1])},
+                         {":s", QString("Hauptstraße %1").arg(i % 90 + 1)},
+                         {":k", QString::number(10000 + i)},
+                         {":t", QString("0%1 %2").arg(200 + i % 700).arg(100000 + i * 37)},
+                         {":m", name.toLower() + QString("%1@example.de").arg(i)},
+                         {":g", i % 3 ? "Kunde" : "Lieferant"},
+                         {":b", i % 4 ? "Handwerk" : "Handel"},
+                         {":e", QDate(2023, 1, 1).addDays(i).toString(Qt::ISODate)},
+                         {":mk", i % 5 == 0}});
+        }
+        tx.commit();
+        f.w->Button1Click();
+        f.w->DBGrid1->setSort("Name", Qt::AscendingOrder);
+        f.w->cxPageControl1->setCurrentIndex(0);
+        QTest::qWait(50);
+        QVERIFY(f.w->grab().save(QDir(ordner).filePath("liste.png")));
+        f.klick("BtnS1");
+        QTest::qWait(50);
+        QVERIFY(f.w->grab().save(QDir(ordner).filePath("liste-buchstabe-s.png")));
+        f.w->PMSuchleiste1Click();
+        QTest::qWait(50);
+        QVERIFY(f.w->grab().save(QDir(ordner).filePath("liste-suchleiste.png")));
+    }
+};
+
+QTEST_MAIN(TestListe)
+#include "test_liste.moc"
