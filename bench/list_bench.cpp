@@ -27,10 +27,12 @@ struct Fall {
 
 // The statement as the list runs it, with values written in for sqlite3's prepared statement.
 QString ausgefuehrt(const Fall& f) {
-    return f.spalte.isEmpty() ? f.anweisung.sql : liste::mitSpaltenSortierung(f.anweisung.sql, f.spalte, false);
+    return f.spalte.isEmpty() ? f.anweisung.sql
+                              : liste::mitSpaltenSortierung(f.anweisung.sql, f.spalte, false);
 }
 
-// Through the program: the list query opened as the main window opens it, the first screen read by the grid model.
+// Through the program: the list query opened as the main window opens it, the first screen read by the grid
+// model.
 double unsere(const Fall& f, int& anzahl, qint64& speicher) {
     QElapsedTimer t;
     t.start();
@@ -38,7 +40,8 @@ double unsere(const Fall& f, int& anzahl, qint64& speicher) {
     q.setDatabaseName(QStringLiteral("ADRESSE"));
     q.setRequestLive(true);
     q.setSql(ausgefuehrt(f));
-    for (auto it = f.anweisung.parameter.begin(); it != f.anweisung.parameter.end(); ++it) q.bindValue(it.key(), it.value());
+    for (auto it = f.anweisung.parameter.begin(); it != f.anweisung.parameter.end(); ++it)
+        q.bindValue(it.key(), it.value());
     grid::DataSetModel model;
     model.setDataSet(&q);
     q.open();
@@ -46,7 +49,8 @@ double unsere(const Fall& f, int& anzahl, qint64& speicher) {
     anzahl = q.recordCount();
     qint64 zeichen = 0;
     for (int r = 0; r < qMin(50, model.rowCount()); ++r)
-        for (int c = 0; c < model.columnCount(); ++c) zeichen += model.data(model.index(r, c)).toString().size();
+        for (int c = 0; c < model.columnCount(); ++c)
+            zeichen += model.data(model.index(r, c)).toString().size();
     const double ms = t.nsecsElapsed() / 1e6;
     speicher = q.memoryHeld();
     Q_UNUSED(zeichen);
@@ -60,8 +64,10 @@ double sqlite(sqlite3* h, const Fall& f, int& anzahl) {
         for (auto it = f.anweisung.parameter.begin(); it != f.anweisung.parameter.end(); ++it) {
             const int i = sqlite3_bind_parameter_index(st, it.key().toUtf8().constData());
             if (i <= 0) continue;
-            if (it.value().typeId() == QMetaType::Int) sqlite3_bind_int(st, i, it.value().toInt());
-            else sqlite3_bind_text(st, i, it.value().toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            if (it.value().typeId() == QMetaType::Int)
+                sqlite3_bind_int(st, i, it.value().toInt());
+            else
+                sqlite3_bind_text(st, i, it.value().toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
         }
     };
     const liste::Teile teile = liste::teile(f.anweisung.sql);
@@ -104,9 +110,11 @@ int main(int argc, char** argv) {
     const liste::Anmeldung ohne;
     const QList<Fall> faelle = {
         {"open", liste::plainListe(file, ohne), QString()},
-        {"letter M", liste::buchstabe(file, QStringLiteral("Name"), QStringLiteral("M"), ohne), QStringLiteral("Name")},
+        {"letter M", liste::buchstabe(file, QStringLiteral("Name"), QStringLiteral("M"), ohne),
+         QStringLiteral("Name")},
         {"gesperrte Adressen", liste::kennzeichen(file, QStringLiteral("Sperre"), true, ohne), QString()},
-        {"sort Ort", liste::sortiert(liste::plainListe(file, ohne), file, QStringLiteral("Ort"), false, ohne), QString()},
+        {"sort Ort", liste::sortiert(liste::plainListe(file, ohne), file, QStringLiteral("Ort"), false, ohne),
+         QString()},
     };
 
     sqlite3* h = nullptr;

@@ -12,7 +12,9 @@ namespace {
 
 const QString kBearbeiter = QStringLiteral(":bearbeiter");
 
-QString q(const QString& name) { return db::sql::quote(name); }
+QString q(const QString& name) {
+    return db::sql::quote(name);
+}
 
 // Adds the editor restriction to a condition (empty: none yet).
 QString mitEinschraenkung(const QString& bedingung, const Anmeldung& anm, QVariantMap& p) {
@@ -28,7 +30,9 @@ QString auswahl(const QString& datei, const QString& bedingung) {
     return s;
 }
 
-QString richtung(bool absteigend) { return absteigend ? QStringLiteral(" DESC") : QStringLiteral(" ASC"); }
+QString richtung(bool absteigend) {
+    return absteigend ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+}
 
 } // namespace
 
@@ -50,7 +54,8 @@ Anweisung plainListe(const QString& datei, const Anmeldung& anm, const QString& 
     return a;
 }
 
-Anweisung buchstabe(const QString& datei, const QString& spalte, const QString& buchstabe, const Anmeldung& anm) {
+Anweisung buchstabe(const QString& datei, const QString& spalte, const QString& buchstabe,
+                    const Anmeldung& anm) {
     Anweisung a;
     const QLocale de(QLocale::German, QLocale::Germany);
     // The letter is a value: LIKE's own wildcards in it match themselves.
@@ -61,7 +66,8 @@ Anweisung buchstabe(const QString& datei, const QString& spalte, const QString& 
     a.parameter.insert(QStringLiteral(":gross"), de.toUpper(b) + QLatin1Char('%'));
     a.parameter.insert(QStringLiteral(":klein"), de.toLower(b) + QLatin1Char('%'));
     const QString s = q(spalte);
-    const QString bed = QStringLiteral("((%1 LIKE :gross ESCAPE '\\') OR (%1 LIKE :klein ESCAPE '\\'))").arg(s);
+    const QString bed =
+        QStringLiteral("((%1 LIKE :gross ESCAPE '\\') OR (%1 LIKE :klein ESCAPE '\\'))").arg(s);
     a.sql = auswahl(datei, mitEinschraenkung(bed, anm, a.parameter));
     return a;
 }
@@ -77,10 +83,14 @@ Anweisung kennzeichen(const QString& datei, const QString& feld, bool wert, cons
 
 QString datumsFeld(int code) {
     switch (code) {
-    case 9: return QStringLiteral("ADKontakt");
-    case 10: return QStringLiteral("Erfasst");
-    case 11: return QStringLiteral("Geaendert");
-    default: return QString();
+    case 9:
+        return QStringLiteral("ADKontakt");
+    case 10:
+        return QStringLiteral("Erfasst");
+    case 11:
+        return QStringLiteral("Geaendert");
+    default:
+        return QString();
     }
 }
 
@@ -99,7 +109,8 @@ Anweisung datumsbereich(const QString& datei, const QString& feld, const QDate& 
 
 Teile teile(const QString& sql) {
     QString s = sql.trimmed();
-    while (s.endsWith(QLatin1Char(';'))) s = s.chopped(1).trimmed();
+    while (s.endsWith(QLatin1Char(';')))
+        s = s.chopped(1).trimmed();
     const QList<db::sqltext::Token> t = db::sqltext::tokenize(s);
     // The outer ORDER BY (the last one outside brackets), and the LIMIT behind it.
     int order = -1, ordnungAb = -1;
@@ -158,13 +169,15 @@ bool istAbfrage(const QString& sql) {
 Anweisung sqlEingabe(const QString& sql, const Anmeldung& anm) {
     Anweisung a;
     QString s = sql.trimmed();
-    while (s.endsWith(QLatin1Char(';'))) s = s.chopped(1).trimmed();
+    while (s.endsWith(QLatin1Char(';')))
+        s = s.chopped(1).trimmed();
     if (!anm.nurEigene()) {
         a.sql = s;
         return a;
     }
     a.parameter.insert(kBearbeiter, anm.name);
-    a.sql = QStringLiteral("SELECT * FROM (\n") + s + QStringLiteral("\n) WHERE \"Bearbeiter\" = ") + kBearbeiter;
+    a.sql =
+        QStringLiteral("SELECT * FROM (\n") + s + QStringLiteral("\n) WHERE \"Bearbeiter\" = ") + kBearbeiter;
     return a;
 }
 

@@ -8,7 +8,9 @@
 #include <QString>
 #include <QVariantMap>
 
-namespace db { class Table; }
+namespace db {
+class Table;
+}
 
 namespace liste {
 
@@ -36,7 +38,8 @@ Anmeldung leseAnmeldung(db::Table& pro);
 Anweisung plainListe(const QString& datei, const Anmeldung& anm, const QString& ordnung = QString());
 
 // Rows whose column begins with the letter in upper or lower case (German case mapping).
-Anweisung buchstabe(const QString& datei, const QString& spalte, const QString& buchstabe, const Anmeldung& anm);
+Anweisung buchstabe(const QString& datei, const QString& spalte, const QString& buchstabe,
+                    const Anmeldung& anm);
 
 // Rows whose yes/no field has the value (an empty field counts as no).
 Anweisung kennzeichen(const QString& datei, const QString& feld, bool wert, const Anmeldung& anm);

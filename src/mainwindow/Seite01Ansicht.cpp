@@ -10,6 +10,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -19,7 +20,9 @@
 
 namespace {
 
-void info(const QString& text) { ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk); }
+void info(const QString& text) {
+    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
+}
 
 struct KennzeichenAnsicht {
     const char* menue;
@@ -28,10 +31,10 @@ struct KennzeichenAnsicht {
     bool wert;
 };
 const KennzeichenAnsicht kKennzeichen[] = {
-    {"allemarkierten1", 17, "Marke", true},      {"allenichtmarkierten1", 17, "Marke", false},
-    {"aallemarkierten1", 18, "SBrief", true},    {"allenichtmarkierten2", 18, "SBrief", false},
-    {"allemarkierten2", 19, "SEMail", true},     {"allenichtmarkierten3", 19, "SEMail", false},
-    {"allemarkierten3", 20, "Sperre", true},     {"allenichtmarkierten4", 20, "Sperre", false},
+    {"allemarkierten1", 17, "Marke", true},   {"allenichtmarkierten1", 17, "Marke", false},
+    {"aallemarkierten1", 18, "SBrief", true}, {"allenichtmarkierten2", 18, "SBrief", false},
+    {"allemarkierten2", 19, "SEMail", true},  {"allenichtmarkierten3", 19, "SEMail", false},
+    {"allemarkierten3", 20, "Sperre", true},  {"allenichtmarkierten4", 20, "Sperre", false},
 };
 
 grid::DataGrid* datenGrid(QTableView* view) {
@@ -79,18 +82,30 @@ void TSeite01::buildListenBefehle() {
 
     // The search dialogs come with the search windows: a command is active once its dialog is there.
     const auto hat = [](const char* klasse) { return suchDialoge().contains(QLatin1String(klasse)); };
-    befehl("Suche1", [this] { Suche1Click(); }, hat("TISuche2"));
-    befehl("SpBtnSuch1", [this] { Suche1Click(); }, hat("TISuche2"));
-    befehl("SucheinverschiedenenFeldern1", [this] { SucheinverschiedenenFeldern1Click(); }, hat("TTeilSuche2"));
-    befehl("SuchenachDatum1", [this] { SuchenachDatum1Click(); }, hat("TISuche3"));
-    befehl("erfasstvon1", [this] { erfasstvon1Click(); }, hat("TSuchErfasst1"));
-    befehl("gendertvon1", [this] { gendertvon1Click(); }, hat("TSuchGeaendert1"));
-    befehl("SuchenachKundennummer1", [this] { SuchenachKundennummer1Click(); }, hat("TSuchKdNr1"));
-    befehl("globaleSuche1", [this] { globaleSuche1Click(); }, hat("TSuchInDateien1"));
-    befehl("Filter1", [this] { Filter1Click(); }, hat("TSQLFilter1"));
-    befehl("SpBtnFilter1", [this] { Filter1Click(); }, hat("TSQLFilter1"));
-    befehl("SQlEingabe1", [this] { SQlEingabe1Click(); }, hat("TSQLEingabe3"));
-    befehl("SpBtnSQL1", [this] { SQlEingabe1Click(); }, hat("TSQLEingabe3"));
+    befehl(
+        "Suche1", [this] { Suche1Click(); }, hat("TISuche2"));
+    befehl(
+        "SpBtnSuch1", [this] { Suche1Click(); }, hat("TISuche2"));
+    befehl(
+        "SucheinverschiedenenFeldern1", [this] { SucheinverschiedenenFeldern1Click(); }, hat("TTeilSuche2"));
+    befehl(
+        "SuchenachDatum1", [this] { SuchenachDatum1Click(); }, hat("TISuche3"));
+    befehl(
+        "erfasstvon1", [this] { erfasstvon1Click(); }, hat("TSuchErfasst1"));
+    befehl(
+        "gendertvon1", [this] { gendertvon1Click(); }, hat("TSuchGeaendert1"));
+    befehl(
+        "SuchenachKundennummer1", [this] { SuchenachKundennummer1Click(); }, hat("TSuchKdNr1"));
+    befehl(
+        "globaleSuche1", [this] { globaleSuche1Click(); }, hat("TSuchInDateien1"));
+    befehl(
+        "Filter1", [this] { Filter1Click(); }, hat("TSQLFilter1"));
+    befehl(
+        "SpBtnFilter1", [this] { Filter1Click(); }, hat("TSQLFilter1"));
+    befehl(
+        "SQlEingabe1", [this] { SQlEingabe1Click(); }, hat("TSQLEingabe3"));
+    befehl(
+        "SpBtnSQL1", [this] { SQlEingabe1Click(); }, hat("TSQLEingabe3"));
 
     // Popup menu of the window, the list, the cards, the detail tabs and the bars.
     PopupMenu1 = new QMenu(this);
@@ -108,12 +123,13 @@ void TSeite01::buildListenBefehle() {
     };
     eintrag("PMSuchen1", QStringLiteral("S&uchen"), &TSeite01::Suche1Click, hat("TISuche2"));
     eintrag("PMFilter1", QStringLiteral("&Filter"), &TSeite01::Filter1Click, hat("TSQLFilter1"));
-    eintrag("PMSQLEingabe1", QStringLiteral("S&QL-Eingabe"), &TSeite01::SQlEingabe1Click, hat("TSQLEingabe3"));
+    eintrag("PMSQLEingabe1", QStringLiteral("S&QL-Eingabe"), &TSeite01::SQlEingabe1Click,
+            hat("TSQLEingabe3"));
     PopupMenu1->addSeparator();
-    eintrag("SWSuchAWertVg1", QStringLiteral("Su&chwert A automatisch vergeben"), &TSeite01::SWSuchAWertVg1Click,
-            true, true);
-    eintrag("SWSuchBWertVg1", QStringLiteral("Such&wert B automatisch vergeben"), &TSeite01::SWSuchBWertVg1Click,
-            true, true);
+    eintrag("SWSuchAWertVg1", QStringLiteral("Su&chwert A automatisch vergeben"),
+            &TSeite01::SWSuchAWertVg1Click, true, true);
+    eintrag("SWSuchBWertVg1", QStringLiteral("Such&wert B automatisch vergeben"),
+            &TSeite01::SWSuchBWertVg1Click, true, true);
     eintrag("SWZeigBearb1", QStringLiteral("B&earbeiter zeigen"), &TSeite01::SWZeigBearb1Click, true, true);
     eintrag("HintergrundfarbeListendarstellung1", QStringLiteral("Hintergrund&farbe, Listendarstellung"),
             &TSeite01::HintergrundfarbeListendarstellung1Click, true, false, false);
@@ -121,8 +137,10 @@ void TSeite01::buildListenBefehle() {
     eintrag("Buchstabenleistezeigen1", QStringLiteral("Buchs&tabenleiste zeigen"),
             &TSeite01::Buchstabenleistezeigen1Click, true, true);
     eintrag("PMSuchleiste1", QStringLiteral("Suchleiste zeigen"), &TSeite01::PMSuchleiste1Click, true, true);
-    eintrag("SWZDLeiste1", QStringLiteral("&Zusatzdatenliste zeigen"), &TSeite01::SWZDLeiste1Click, true, true);
-    eintrag("SWTerEr1", QStringLiteral("Terminerinnerun&g anzeigen"), &TSeite01::SWTerEr1Click, true, true, false);
+    eintrag("SWZDLeiste1", QStringLiteral("&Zusatzdatenliste zeigen"), &TSeite01::SWZDLeiste1Click, true,
+            true);
+    eintrag("SWTerEr1", QStringLiteral("Terminerinnerun&g anzeigen"), &TSeite01::SWTerEr1Click, true, true,
+            false);
     if (QWidget* z = centralWidget()) {
         // Controls without a menu of their own pass the request on to here.
         z->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -141,7 +159,8 @@ void TSeite01::FilterKennzeichen(const QString& datei, const QString& feld, bool
     RefreshSeite();
     db::Table* details[] = {&DM1->tblDoku1, &DM1->tblKontakt1};
     const char* const suffixe[] = {"do", "ko"};
-    for (db::Table* t : details) t->close();
+    for (db::Table* t : details)
+        t->close();
     RunKennzeichenAbfrage(datei, feld, wert);
     if (AnzahlAdressen > 0) {
         for (int i = 0; i < 2; ++i) {
@@ -300,11 +319,13 @@ void TSeite01::SetSuchleiste(bool on) {
                                            : grid::DataGrid::FindPanelPosition::Bottom);
         DBGrid1->setFindAutoSearch(sofort);
         DBGrid1->setFindButtonsVisible(knoepfe);
-        for (grid::DataGrid* g : grids) g->setGridMode(false);
+        for (grid::DataGrid* g : grids)
+            g->setGridMode(false);
         DBGrid1->setFindPanelVisible(true);
     } else {
         DBGrid1->setFindPanelVisible(false);
-        for (grid::DataGrid* g : grids) g->setGridMode(true);
+        for (grid::DataGrid* g : grids)
+            g->setGridMode(true);
     }
     if (QAction* a = action(QStringLiteral("FSuchLeiste1"))) a->setChecked(on);
     if (QAction* a = action(QStringLiteral("PMSuchleiste1"))) a->setChecked(on);
@@ -332,7 +353,10 @@ void TSeite01::HintergrundfarbeListendarstellung1Click() {
     if (!dm1Bereit()) return;
     db::Table& st2 = DM1->tblStamm2;
     st2.first();
-    const QColor farbe = QColorDialog::getColor(DBGrid1DBTableView1->palette().color(QPalette::Base), this);
+    QColorDialog dlg(DBGrid1DBTableView1->palette().color(QPalette::Base), this);
+    dlg.setObjectName(QStringLiteral("dxColorDialog1"));
+    if (ui::execModal(&dlg) != QDialog::Accepted) return;
+    const QColor farbe = dlg.selectedColor();
     if (!farbe.isValid()) return;
     QPalette p = DBGrid1DBTableView1->palette();
     p.setColor(QPalette::Base, farbe);
@@ -341,7 +365,8 @@ void TSeite01::HintergrundfarbeListendarstellung1Click() {
     st2.refresh();
     st2.first();
     st2.edit();
-    st2.fieldByName(QStringLiteral("AdColor")).setAsInteger(farbe.red() | (farbe.green() << 8) | (farbe.blue() << 16));
+    st2.fieldByName(QStringLiteral("AdColor"))
+        .setAsInteger(farbe.red() | (farbe.green() << 8) | (farbe.blue() << 16));
     st2.post();
 }
 

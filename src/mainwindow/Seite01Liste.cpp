@@ -14,16 +14,18 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSettings>
-#include <QHBoxLayout>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
 
 namespace {
 
-void info(const QString& text) { ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk); }
+void info(const QString& text) {
+    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
+}
 
 // The list's controls do not follow the query while its statement is replaced.
 class Einfrieren {
@@ -37,7 +39,7 @@ private:
 };
 
 // Fields of the simple search by the index its dialog hands back.
-const char* const kSuchFelder[] = {"Firma1", "Firma2", "Branche", "Gruppe",    "Name", "Plz",
+const char* const kSuchFelder[] = {"Firma1", "Firma2",  "Branche",   "Gruppe",    "Name", "Plz",
                                    "Ort",    "Strasse", "SuchwertA", "SuchwertB", "KdNr"};
 
 // The detail grid behind a detail table view, when it is a data grid.
@@ -95,7 +97,8 @@ bool leseSpalten(QTableView* view, const QString& pfad) {
         ordnung.append({c, s.value(QStringLiteral("Index"), i).toInt()});
     }
     s.endArray();
-    std::stable_sort(ordnung.begin(), ordnung.end(), [](const Eintrag& a, const Eintrag& b) { return a.index < b.index; });
+    std::stable_sort(ordnung.begin(), ordnung.end(),
+                     [](const Eintrag& a, const Eintrag& b) { return a.index < b.index; });
     for (int pos = 0; pos < ordnung.size(); ++pos) {
         const int von = h->visualIndex(ordnung[pos].spalte);
         if (von != pos) h->moveSection(von, pos);
@@ -124,7 +127,8 @@ void TSeite01::buildBuchstabenleiste(QWidget* panel) {
         b->setAutoRaise(true);
         b->setMinimumWidth(22);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, [this, code, buchstabe] { FilterBuchstabe(code, buchstabe); });
+        connect(b, &QToolButton::clicked, this,
+                [this, code, buchstabe] { FilterBuchstabe(code, buchstabe); });
         zeile->addWidget(b);
     };
     knopf(QStringLiteral("BtnGA1"), 0, QStringLiteral("A"));
@@ -136,11 +140,14 @@ void TSeite01::buildBuchstabenleiste(QWidget* panel) {
     knopf(QStringLiteral("BtnOE1"), 27, QStringLiteral("Ö"));
     knopf(QStringLiteral("BtnUE1"), 28, QStringLiteral("Ü"));
     zeile->addSpacing(12);
-    for (int d = 0; d <= 9; ++d) knopf(QStringLiteral("Btn%1Plz1").arg(d), 29 + d, QString::number(d));
+    for (int d = 0; d <= 9; ++d)
+        knopf(QStringLiteral("Btn%1Plz1").arg(d), 29 + d, QString::number(d));
     zeile->addStretch();
 }
 
-void TSeite01::RefreshSeite() { repaint(); }
+void TSeite01::RefreshSeite() {
+    repaint();
+}
 
 void TSeite01::MarkBuchstabe(int) {
     // The bar keeps no chosen letter.
@@ -153,8 +160,9 @@ void TSeite01::FilterBuchstabe(int code, const QString& buchstabe) {
     if (!q.active() || q.recordCount() == 0) return;
     MeldungsText.clear();
     if (!FindSortierteSpalte()) {
-        info(QStringLiteral("\t\t...keine Spalte sortiert...\n\nEs muß eine Spalte sortiert sein, dies ist z.Zt. "
-                            "nicht der Fall\n\nZur Sortierung klicken Sie einfach in die graue Kopfzeile einer Spalte"));
+        info(QStringLiteral(
+            "\t\t...keine Spalte sortiert...\n\nEs muß eine Spalte sortiert sein, dies ist z.Zt. "
+            "nicht der Fall\n\nZur Sortierung klicken Sie einfach in die graue Kopfzeile einer Spalte"));
         return;
     }
     RefreshSeite();
@@ -183,7 +191,8 @@ void TSeite01::RunBuchstabenFilter(const QString& datei, const QString& spalte, 
     const QVariantMap vorherParameter = listenParameter();
     if (!DateiOffen || datei.isEmpty()) return;
     try {
-        const liste::Anweisung a = liste::buchstabe(datei, spalte, buchstabe, liste::leseAnmeldung(DM1->tblPro1));
+        const liste::Anweisung a =
+            liste::buchstabe(datei, spalte, buchstabe, liste::leseAnmeldung(DM1->tblPro1));
         ui::HourglassGuard sanduhr;
         fuehreListeAus(a.sql, a.parameter);
         DateiOffen = true;
@@ -222,7 +231,8 @@ bool TSeite01::fuehreListeAus(const QString& sql, const QVariantMap& parameter) 
     db::Query& q = DM1->tblQAdresse1;
     QString ausfuehren = sql;
     if (!DBGrid1->sortField().isEmpty())
-        ausfuehren = liste::mitSpaltenSortierung(sql, DBGrid1->sortField(), DBGrid1->sortOrder() == Qt::DescendingOrder);
+        ausfuehren = liste::mitSpaltenSortierung(sql, DBGrid1->sortField(),
+                                                 DBGrid1->sortOrder() == Qt::DescendingOrder);
     Einfrieren frieren(DBGrid1);
     q.close();
     q.setDatabaseName(QStringLiteral("ADRESSE"));
@@ -230,7 +240,8 @@ bool TSeite01::fuehreListeAus(const QString& sql, const QVariantMap& parameter) 
     q.clearSql();
     q.clearBindings();
     q.setSql(ausfuehren);
-    for (auto it = parameter.begin(); it != parameter.end(); ++it) q.bindValue(it.key(), it.value());
+    for (auto it = parameter.begin(); it != parameter.end(); ++it)
+        q.bindValue(it.key(), it.value());
     q.open();
     m_ansichtSql = sql;
     m_ansichtParameter = parameter;
@@ -282,7 +293,8 @@ void TSeite01::ReloadListe(const QString& datei, int, const QString&) {
     if (!DateiOffen || datei.isEmpty() || !dm1Bereit()) return;
     db::Table* details[] = {&DM1->tblDoku1, &DM1->tblKontakt1, &DM1->tblAdr2};
     const char* const suffixe[] = {"do", "ko", "zu"};
-    for (db::Table* t : details) t->close();
+    for (db::Table* t : details)
+        t->close();
     {
         Einfrieren frieren(DBGrid1);
         RunListenAbfrage(datei, QString());
@@ -307,8 +319,8 @@ void TSeite01::ReloadListe(const QString& datei, int, const QString&) {
 void TSeite01::sortiere(const QString& feld, bool absteigend) {
     if (!dm1Bereit()) return;
     const liste::Anweisung ansicht{listenSql(), listenParameter()};
-    const liste::Anweisung a = liste::sortiert(ansicht, AktuelleAdressDatei(), feld, absteigend,
-                                               liste::leseAnmeldung(DM1->tblPro1));
+    const liste::Anweisung a =
+        liste::sortiert(ansicht, AktuelleAdressDatei(), feld, absteigend, liste::leseAnmeldung(DM1->tblPro1));
     try {
         ui::HourglassGuard sanduhr;
         fuehreListeAus(a.sql, a.parameter);
@@ -321,9 +333,15 @@ void TSeite01::sortiere(const QString& feld, bool absteigend) {
     RefreshSeite();
 }
 
-void TSeite01::SortListeAufsteigend(const QString& feld) { sortiere(feld, false); }
-void TSeite01::SortListe(const QString& feld, bool absteigend) { sortiere(feld, absteigend); }
-void TSeite01::SortSuchergebnis(const QString& feld, bool absteigend) { sortiere(feld, absteigend); }
+void TSeite01::SortListeAufsteigend(const QString& feld) {
+    sortiere(feld, false);
+}
+void TSeite01::SortListe(const QString& feld, bool absteigend) {
+    sortiere(feld, absteigend);
+}
+void TSeite01::SortSuchergebnis(const QString& feld, bool absteigend) {
+    sortiere(feld, absteigend);
+}
 
 void TSeite01::listenSortierungGeklickt(const QString&, int) {
     // A click on a column header: the same list, ordered by that column first; the current address stays.
@@ -457,7 +475,9 @@ void TSeite01::SuchenachKundennummer1Click() {
     if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
 }
 
-void TSeite01::globaleSuche1Click() { zeigeSuchDialog(*this, "TSuchInDateien1", false); }
+void TSeite01::globaleSuche1Click() {
+    zeigeSuchDialog(*this, "TSuchInDateien1", false);
+}
 
 void TSeite01::Filter1Click() {
     RefreshSeite();

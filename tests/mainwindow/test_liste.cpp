@@ -9,13 +9,14 @@
 #include "platform/ui/Modal.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QTableView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -53,7 +54,8 @@ struct ListeFixture : MainWindowFixture {
     QStringList namen() {
         QStringList out;
         if (!q().active()) return out;
-        for (q().first(); !q().eof(); q().next()) out << q().fieldByName("Name").asString();
+        for (q().first(); !q().eof(); q().next())
+            out << q().fieldByName("Name").asString();
         q().first();
         return out;
     }
@@ -73,10 +75,13 @@ struct ListeFixture : MainWindowFixture {
         auto& d3 = w->datenbanken().TdbDatabase3;
         d3.exec("DELETE FROM zugr1");
         d3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES (:b)", {{":b", name}});
-        for (int r : rechte) d3.exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(ZugriffsrechtFeld(quint16(r))));
+        for (int r : rechte)
+            d3.exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(ZugriffsrechtFeld(quint16(r))));
         DM1->tblZgr3.refresh();
     }
-    void sortiereSpalte(const QString& feld, Qt::SortOrder o = Qt::AscendingOrder) { w->DBGrid1->setSort(feld, o); }
+    void sortiereSpalte(const QString& feld, Qt::SortOrder o = Qt::AscendingOrder) {
+        w->DBGrid1->setSort(feld, o);
+    }
     void klick(const char* knopf) { w->findChild<QToolButton*>(knopf)->click(); }
     void setADatei(const QString& name) { MainWindowFixture::setStamm2("ADatei", name); }
 };
@@ -143,9 +148,11 @@ private slots:
         ListeFixture f;
         // No sorted column: the three-part message, the list stays.
         f.klick("BtnM1");
-        QCOMPARE(f.msgs.texts(),
-                 QStringList{"\t\t...keine Spalte sortiert...\n\nEs muß eine Spalte sortiert sein, dies ist z.Zt. "
-                             "nicht der Fall\n\nZur Sortierung klicken Sie einfach in die graue Kopfzeile einer Spalte"});
+        QCOMPARE(
+            f.msgs.texts(),
+            QStringList{
+                "\t\t...keine Spalte sortiert...\n\nEs muß eine Spalte sortiert sein, dies ist z.Zt. "
+                "nicht der Fall\n\nZur Sortierung klicken Sie einfach in die graue Kopfzeile einer Spalte"});
         QCOMPARE(AnzahlAdressen, 6);
         f.msgs.clear();
         f.sortiereSpalte("Name");
@@ -272,13 +279,13 @@ private slots:
         QVERIFY(DateiOffen);
         // A statement that writes is never run.
         f.msgs.clear();
-        for (const char* sql : {"DELETE FROM \"Kunden-Nord\"", "UPDATE \"Kunden-Nord\" SET Name = 'x'",
-                                "WITH x AS (SELECT 1) DELETE FROM \"Kunden-Nord\"",
-                                "SELECT 1; DELETE FROM \"Kunden-Nord\""})
+        for (const char* sql :
+             {"DELETE FROM \"Kunden-Nord\"", "UPDATE \"Kunden-Nord\" SET Name = 'x'",
+              "WITH x AS (SELECT 1) DELETE FROM \"Kunden-Nord\"", "SELECT 1; DELETE FROM \"Kunden-Nord\""})
             QVERIFY(!f.w->RunSQLEingabe(sql));
         QCOMPARE(f.d5().scalar("SELECT COUNT(*) FROM \"Kunden-Nord\"").toInt(), 6);
-        QCOMPARE(f.msgs.texts().first(),
-                 QString("Die SQL-Eingabe führt nur Abfragen aus, die Daten lesen (SELECT).\nDie Anweisung wurde nicht ausgeführt."));
+        QCOMPARE(f.msgs.texts().first(), QString("Die SQL-Eingabe führt nur Abfragen aus, die Daten lesen "
+                                                 "(SELECT).\nDie Anweisung wurde nicht ausgeführt."));
         QCOMPARE(f.namen(), QStringList({"Schulz", "Zander"}));
         // Under "own addresses only" the statement is limited to the editor's rows; no rows is no failure.
         f.msgs.clear();
@@ -350,7 +357,10 @@ private slots:
         QTest::addColumn<bool>("angemeldet");
         for (int z = 0; z < 3; ++z)
             for (bool a : {false, true})
-                QTest::addRow("%s, %s", z == 0 ? "no file" : z == 1 ? "empty list" : "rows",
+                QTest::addRow("%s, %s",
+                              z == 0   ? "no file"
+                              : z == 1 ? "empty list"
+                                       : "rows",
                               a ? "logged in" : "not logged in")
                     << z << a;
     }
@@ -359,7 +369,8 @@ private slots:
         QFETCH(bool, angemeldet);
         ListeFixture f;
         // Every command counts as built here, so that the table shows as it will with all windows.
-        for (QAction* a : f.w->findChildren<QAction*>()) a->setProperty("bvGebaut", true);
+        for (QAction* a : f.w->findChildren<QAction*>())
+            a->setProperty("bvGebaut", true);
         // Start from everything on, to see what the routine switches off.
         DateiOffen = true;
         f.w->EnableDateiBefehle(true);
@@ -377,22 +388,22 @@ private slots:
             const char* name;
             bool keineDatei, leer, zeilen;
         } tabelle[] = {
-            {"MDPrint1", false, false, true},     {"MDSchliess1", false, true, true},
-            {"MDLeeren1", false, true, true},     {"MDSetPfad1", false, true, true},
-            {"MDFZurueck1", false, false, true},  {"MBAdrDel1", false, false, true},
-            {"MBAdrChange1", false, false, true}, {"MBAdrCopy1", false, false, true},
-            {"MBMarkieren1", false, false, true}, {"MBWVL1", false, true, true},
-            {"MBFErsetz1", false, false, true},   {"MBaktWVLDel1", false, true, true},
-            {"MBFHinzu1", false, false, true},    {"MBFZur1", false, false, true},
-            {"MBADRZwAb1", false, false, true},   {"MBAenderKd1", false, false, true},
-            {"MBIDC1", false, false, true},       {"MDDAbgleich1", false, false, true},
-            {"MBADRlBesu1", false, false, true},  {"MAnsicht1", false, false, true},
-            {"MSuchen1", false, false, true},     {"MExtras1", false, true, true},
-            {"SpBtnPrint1", false, true, true},   {"SpBtneMail1", false, false, true},
-            {"SpBtnEdit1", false, false, true},   {"SpBtnDel1", false, false, true},
-            {"SpBtnSuch1", false, false, true},   {"SpBtnFilter1", false, false, true},
-            {"SpBtnSQL1", false, false, true},    {"SpBtnWVl1", false, false, true},
-            {"SpBtnNew1", false, true, true},     {"SpBtnAnsprechP1", false, false, true},
+            {"MDPrint1", false, false, true},       {"MDSchliess1", false, true, true},
+            {"MDLeeren1", false, true, true},       {"MDSetPfad1", false, true, true},
+            {"MDFZurueck1", false, false, true},    {"MBAdrDel1", false, false, true},
+            {"MBAdrChange1", false, false, true},   {"MBAdrCopy1", false, false, true},
+            {"MBMarkieren1", false, false, true},   {"MBWVL1", false, true, true},
+            {"MBFErsetz1", false, false, true},     {"MBaktWVLDel1", false, true, true},
+            {"MBFHinzu1", false, false, true},      {"MBFZur1", false, false, true},
+            {"MBADRZwAb1", false, false, true},     {"MBAenderKd1", false, false, true},
+            {"MBIDC1", false, false, true},         {"MDDAbgleich1", false, false, true},
+            {"MBADRlBesu1", false, false, true},    {"MAnsicht1", false, false, true},
+            {"MSuchen1", false, false, true},       {"MExtras1", false, true, true},
+            {"SpBtnPrint1", false, true, true},     {"SpBtneMail1", false, false, true},
+            {"SpBtnEdit1", false, false, true},     {"SpBtnDel1", false, false, true},
+            {"SpBtnSuch1", false, false, true},     {"SpBtnFilter1", false, false, true},
+            {"SpBtnSQL1", false, false, true},      {"SpBtnWVl1", false, false, true},
+            {"SpBtnNew1", false, true, true},       {"SpBtnAnsprechP1", false, false, true},
             {"SpBtnNebenAdr1", false, false, true},
         };
         for (const auto& t : tabelle) {
@@ -403,7 +414,8 @@ private slots:
         if (zustand == 0) {
             QCOMPARE(AnzahlAdressen, 77); // kept
             for (auto it = vorher.begin(); it != vorher.end(); ++it)
-                QVERIFY2(f.w->action(it.key())->isEnabled() == it.value(), qPrintable(it.key())); // left as they were
+                QVERIFY2(f.w->action(it.key())->isEnabled() == it.value(),
+                         qPrintable(it.key())); // left as they were
         } else {
             QCOMPARE(AnzahlAdressen, zustand == 1 ? 0 : 6);
             QCOMPARE(ListeNichtLeer, zustand == 2);
@@ -436,7 +448,8 @@ private slots:
         QCOMPARE(f.w->action("SWZeigBearb1")->isChecked(), !bzb);
         f.w->action("SWZeigBearb1")->trigger();
         QCOMPARE(feld("BZB"), bzb);
-        // The search bar shows the find panel at once, ticked in both menus, and it comes back after a restart.
+        // The search bar shows the find panel at once, ticked in both menus, and it comes back after a
+        // restart.
         MainWindowFixture::setStamm2("FPPos", false);
         MainWindowFixture::setStamm2("FPButton", false);
         if (feld("SLeiste")) f.w->action("PMSuchleiste1")->trigger();
@@ -451,6 +464,23 @@ private slots:
         f.neuesFenster();
         f.w->FormActivate();
         QVERIFY(f.w->DBGrid1->findPanelVisible());
+        // The hidden colour entry: a cancelled dialog changes nothing, a chosen colour is shown and stored.
+        auto farbe = [] {
+            DM1->tblStamm2.first();
+            return DM1->tblStamm2.fieldByName("AdColor").asInteger();
+        };
+        const int vorher = farbe();
+        ui::testing::DialogScript s;
+        s.on("dxColorDialog1", [](QDialog* d) { d->reject(); });
+        f.w->HintergrundfarbeListendarstellung1Click();
+        QCOMPARE(farbe(), vorher);
+        s.on("dxColorDialog1", [](QDialog* d) {
+            static_cast<QColorDialog*>(d)->setCurrentColor(QColor(0x11, 0x22, 0x33));
+            d->accept();
+        });
+        f.w->HintergrundfarbeListendarstellung1Click();
+        QCOMPARE(farbe(), 0x332211);
+        QCOMPARE(f.w->DBGrid1DBTableView1->palette().color(QPalette::Base), QColor(0x11, 0x22, 0x33));
         // The letter bar toggle of the View menu asks right 32.
         f.anmelden("Anna", false);
         const bool bb = feld("BBLeiste");
@@ -468,32 +498,36 @@ private slots:
         const QString ordner = qEnvironmentVariable("BELVANA_BILDER");
         if (ordner.isEmpty()) QSKIP("BELVANA_BILDER not set");
         ListeFixture f(true);
-        const char* firmen[] = {"Bäckerei", "Autohaus", "Elektro", "Malerbetrieb", "Steuerbüro", "Gärtnerei", "Praxis"};
-        const char* namen[] = {"Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner", "Becker",
-                               "Schulz", "Hoffmann", "Schäfer", "Koch", "Bauer", "Richter", "Klein", "Wolf"};
+        const char* firmen[] = {"Bäckerei",   "Autohaus",  "Elektro", "Malerbetrieb",
+                                "Steuerbüro", "Gärtnerei", "Praxis"};
+        const char* namen[] = {"Müller", "Schmidt", "Schneider", "Fischer",  "Weber",   "Meyer",
+                               "Wagner", "Becker",  "Schulz",    "Hoffmann", "Schäfer", "Koch",
+                               "Bauer",  "Richter", "Klein",     "Wolf"};
         const char* vornamen[] = {"Anna", "Bernd", "Claudia", "Dieter", "Eva", "Frank", "Gisela", "Jürgen"};
-        const char* orte[][2] = {{"50667", "Köln"}, {"80331", "München"}, {"20095", "Hamburg"}, {"10115", "Berlin"},
-                                 {"70173", "Stuttgart"}, {"01067", "Dresden"}, {"89073", "Ulm"}, {"52062", "Aachen"}};
+        const char* orte[][2] = {{"50667", "Köln"},   {"80331", "München"},   {"20095", "Hamburg"},
+                                 {"10115", "Berlin"}, {"70173", "Stuttgart"}, {"01067", "Dresden"},
+                                 {"89073", "Ulm"},    {"52062", "Aachen"}};
         db::Database::Transaction tx(f.d5(), true);
         for (int i = 0; i < 300; ++i) {
             const QString name = QString::fromUtf8(namen[i % 16]);
-            f.d5().exec(R"(INSERT INTO "Kunden-Nord" (Firma1, Name, Vorname, Anrede, Plz, Ort, Strasse, KdNr, Fon1,
+            f.d5().exec(
+                R"(INSERT INTO "Kunden-Nord" (Firma1, Name, Vorname, Anrede, Plz, Ort, Strasse, KdNr, Fon1,
                            EMail1, Gruppe, Branche, Land, Erfasst, Bearbeiter, Marke, Sperre)
                            VALUES (:f, :n, :v, :a, :p, :o, :s, :k, :t, :m, :g, :b, 'Deutschland', :e, 'Anna', :mk, 0))",
-                        {{":f", QString::fromUtf8(firmen[i % 7]) + " " + name},
-                         {":n", name},
-                         {":v", QString::fromUtf8(vornamen[i % 8])},
-                         {":a", i % 2 ? "Herr" : "Frau"},
-                         {":p", orte[i % 8][0]},
-                         {":o", QString::fromUtf8(orte[i % 8][1])},
-                         {":s", QString("Hauptstraße %1").arg(i % 90 + 1)},
-                         {":k", QString::number(10000 + i)},
-                         {":t", QString("0%1 %2").arg(200 + i % 700).arg(100000 + i * 37)},
-                         {":m", name.toLower() + QString("%1@example.de").arg(i)},
-                         {":g", i % 3 ? "Kunde" : "Lieferant"},
-                         {":b", i % 4 ? "Handwerk" : "Handel"},
-                         {":e", QDate(2023, 1, 1).addDays(i).toString(Qt::ISODate)},
-                         {":mk", i % 5 == 0}});
+                {{":f", QString::fromUtf8(firmen[i % 7]) + " " + name},
+                 {":n", name},
+                 {":v", QString::fromUtf8(vornamen[i % 8])},
+                 {":a", i % 2 ? "Herr" : "Frau"},
+                 {":p", orte[i % 8][0]},
+                 {":o", QString::fromUtf8(orte[i % 8][1])},
+                 {":s", QString("Hauptstraße %1").arg(i % 90 + 1)},
+                 {":k", QString::number(10000 + i)},
+                 {":t", QString("0%1 %2").arg(200 + i % 700).arg(100000 + i * 37)},
+                 {":m", name.toLower() + QString("%1@example.de").arg(i)},
+                 {":g", i % 3 ? "Kunde" : "Lieferant"},
+                 {":b", i % 4 ? "Handwerk" : "Handel"},
+                 {":e", QDate(2023, 1, 1).addDays(i).toString(Qt::ISODate)},
+                 {":mk", i % 5 == 0}});
         }
         tx.commit();
         f.w->Button1Click();

@@ -12,7 +12,9 @@ namespace {
 const Anmeldung kOhne{};
 const Anmeldung kEigene{true, true, QStringLiteral("O'Neil")};
 const Anmeldung kOhneWD{true, false, QStringLiteral("O'Neil")};
-QVariantMap bearbeiter() { return {{":bearbeiter", QStringLiteral("O'Neil")}}; }
+QVariantMap bearbeiter() {
+    return {{":bearbeiter", QStringLiteral("O'Neil")}};
+}
 } // namespace
 
 class TestListenSql : public QObject {
@@ -24,22 +26,25 @@ private slots:
         QTest::addColumn<QVariantMap>("parameter");
         QTest::newRow("plain") << liste::plainListe("Kunden-Nord", kOhne) << R"(SELECT * FROM "Kunden-Nord")"
                                << QVariantMap();
-        QTest::newRow("plain, log-in without WD") << liste::plainListe("Kunden-Nord", kOhneWD)
-                                                  << R"(SELECT * FROM "Kunden-Nord")" << QVariantMap();
+        QTest::newRow("plain, log-in without WD")
+            << liste::plainListe("Kunden-Nord", kOhneWD) << R"(SELECT * FROM "Kunden-Nord")" << QVariantMap();
         QTest::newRow("plain, own addresses, ordered")
             << liste::plainListe("Kunden-Nord", kEigene, "Name")
-            << R"(SELECT * FROM "Kunden-Nord" WHERE "Bearbeiter" = :bearbeiter ORDER BY "Name")" << bearbeiter();
+            << R"(SELECT * FROM "Kunden-Nord" WHERE "Bearbeiter" = :bearbeiter ORDER BY "Name")"
+            << bearbeiter();
         QVariantMap m{{":gross", "M%"}, {":klein", "m%"}, {":bearbeiter", "O'Neil"}};
         QTest::newRow("letter M, own addresses")
             << liste::buchstabe("Kunden-Nord", "Name", "M", kEigene)
             << R"(SELECT * FROM "Kunden-Nord" WHERE (("Name" LIKE :gross ESCAPE '\') OR ("Name" LIKE :klein ESCAPE '\')) AND "Bearbeiter" = :bearbeiter)"
             << m;
-        QTest::newRow("letter Ä") << liste::buchstabe("K", "Ort", QStringLiteral("Ä"), kOhne)
-                                  << R"(SELECT * FROM "K" WHERE (("Ort" LIKE :gross ESCAPE '\') OR ("Ort" LIKE :klein ESCAPE '\')))"
-                                  << QVariantMap{{":gross", QStringLiteral("Ä%")}, {":klein", QStringLiteral("ä%")}};
-        QTest::newRow("digit") << liste::buchstabe("K", "Plz", "7", kOhne)
-                               << R"(SELECT * FROM "K" WHERE (("Plz" LIKE :gross ESCAPE '\') OR ("Plz" LIKE :klein ESCAPE '\')))"
-                               << QVariantMap{{":gross", "7%"}, {":klein", "7%"}};
+        QTest::newRow("letter Ä")
+            << liste::buchstabe("K", "Ort", QStringLiteral("Ä"), kOhne)
+            << R"(SELECT * FROM "K" WHERE (("Ort" LIKE :gross ESCAPE '\') OR ("Ort" LIKE :klein ESCAPE '\')))"
+            << QVariantMap{{":gross", QStringLiteral("Ä%")}, {":klein", QStringLiteral("ä%")}};
+        QTest::newRow("digit")
+            << liste::buchstabe("K", "Plz", "7", kOhne)
+            << R"(SELECT * FROM "K" WHERE (("Plz" LIKE :gross ESCAPE '\') OR ("Plz" LIKE :klein ESCAPE '\')))"
+            << QVariantMap{{":gross", "7%"}, {":klein", "7%"}};
         QTest::newRow("flag Sperre no") << liste::kennzeichen("Kunden-Nord", "Sperre", false, kOhne)
                                         << R"(SELECT * FROM "Kunden-Nord" WHERE IFNULL("Sperre", 0) = :wert)"
                                         << QVariantMap{{":wert", 0}};
@@ -48,7 +53,8 @@ private slots:
             << R"(SELECT * FROM "K" WHERE IFNULL("Marke", 0) = :wert AND "Bearbeiter" = :bearbeiter)"
             << QVariantMap{{":wert", 1}, {":bearbeiter", "O'Neil"}};
         QTest::newRow("date range, own")
-            << liste::datumsbereich("Kunden-Nord", liste::datumsFeld(10), QDate(2024, 1, 31), QDate(2024, 2, 29), kEigene)
+            << liste::datumsbereich("Kunden-Nord", liste::datumsFeld(10), QDate(2024, 1, 31),
+                                    QDate(2024, 2, 29), kEigene)
             << R"(SELECT * FROM "Kunden-Nord" WHERE "Erfasst" >= :von AND "Erfasst" <= :bis AND "Bearbeiter" = :bearbeiter ORDER BY "Erfasst" DESC)"
             << QVariantMap{{":von", "2024-01-31"}, {":bis", "2024-02-29"}, {":bearbeiter", "O'Neil"}};
     }
@@ -70,7 +76,8 @@ private slots:
     void sortieren_data() {
         QTest::addColumn<QString>("ansicht");
         QTest::addColumn<QString>("erwartet");
-        QTest::newRow("plain") << R"(SELECT * FROM "K")" << "SELECT * FROM \"K\"\nORDER BY \"Ort\" ASC";
+        QTest::newRow("plain") << R"(SELECT * FROM "K")"
+                               << "SELECT * FROM \"K\"\nORDER BY \"Ort\" ASC";
         QTest::newRow("after a date view: one ORDER BY")
             << R"(SELECT * FROM "K" WHERE "Erfasst" >= :von ORDER BY "Erfasst" DESC)"
             << "SELECT * FROM \"K\" WHERE \"Erfasst\" >= :von\nORDER BY \"Ort\" ASC";
@@ -81,7 +88,8 @@ private slots:
             << "SELECT *\nFROM K\nWHERE Ort = 'Köln'\nORDER BY \"Ort\" ASC";
         QTest::newRow("ORDER BY in a sub-select and in text stays")
             << "SELECT * FROM (SELECT * FROM K ORDER BY Name) WHERE Notiz = 'order by x'"
-            << "SELECT * FROM (SELECT * FROM K ORDER BY Name) WHERE Notiz = 'order by x'\nORDER BY \"Ort\" ASC";
+            << "SELECT * FROM (SELECT * FROM K ORDER BY Name) WHERE Notiz = 'order by x'\nORDER BY \"Ort\" "
+               "ASC";
         QTest::newRow("LIMIT stays behind") << "SELECT * FROM K ORDER BY Name LIMIT 10"
                                             << "SELECT * FROM K\nORDER BY \"Ort\" ASC LIMIT 10";
     }
@@ -95,12 +103,16 @@ private slots:
 
     void sortierenOhneAnsichtNimmtDieDateiMitEinschraenkung() {
         const Anweisung a = liste::sortiert({}, "Kunden-Nord", "Name", true, kEigene);
-        QCOMPARE(a.sql, QString("SELECT * FROM \"Kunden-Nord\" WHERE \"Bearbeiter\" = :bearbeiter\nORDER BY \"Name\" DESC"));
+        QCOMPARE(
+            a.sql,
+            QString(
+                "SELECT * FROM \"Kunden-Nord\" WHERE \"Bearbeiter\" = :bearbeiter\nORDER BY \"Name\" DESC"));
         QCOMPARE(a.parameter, bearbeiter());
     }
 
     void spaltenSortierungGehtVor() {
-        QCOMPARE(liste::mitSpaltenSortierung(R"(SELECT * FROM "K" WHERE a = 1 ORDER BY "Erfasst" DESC)", "Name", false),
+        QCOMPARE(liste::mitSpaltenSortierung(R"(SELECT * FROM "K" WHERE a = 1 ORDER BY "Erfasst" DESC)",
+                                             "Name", false),
                  QString("SELECT * FROM \"K\" WHERE a = 1\nORDER BY \"Name\" ASC, \"Erfasst\" DESC"));
         QCOMPARE(liste::mitSpaltenSortierung("SELECT * FROM K", "Plz", true),
                  QString("SELECT * FROM K\nORDER BY \"Plz\" DESC"));
@@ -119,7 +131,8 @@ private slots:
                  QString("SELECT * FROM K\nWHERE Ort = 'Ulm'"));
         // With it, the typed statement is a sub-select under the editor's name.
         const Anweisung a = liste::sqlEingabe("SELECT * FROM K -- alle", kEigene);
-        QCOMPARE(a.sql, QString("SELECT * FROM (\nSELECT * FROM K -- alle\n) WHERE \"Bearbeiter\" = :bearbeiter"));
+        QCOMPARE(a.sql,
+                 QString("SELECT * FROM (\nSELECT * FROM K -- alle\n) WHERE \"Bearbeiter\" = :bearbeiter"));
         QCOMPARE(a.parameter, bearbeiter());
     }
 };
