@@ -51,43 +51,47 @@ void festerRahmen(QWidget* dialog) {
     dialog->setFixedSize(dialog->sizeHint());
 }
 
+void baueDatumsbereich(QWidget* dialog, QLabel*& label1, QLabel*& label2, QDateEdit*& von, QDateEdit*& bis,
+                       QPushButton*& ok, QPushButton*& abbruch) {
+    label1 = new QLabel(QStringLiteral("von"), dialog);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label2 = new QLabel(QStringLiteral("bis"), dialog);
+    label2->setObjectName(QStringLiteral("Label2"));
+    von = neuesDatumsfeld(dialog, QStringLiteral("DateEdit1"));
+    bis = neuesDatumsfeld(dialog, QStringLiteral("DateEdit2"));
+    label1->setBuddy(von);
+    label2->setBuddy(bis);
+    ok = new QPushButton(QStringLiteral("&OK"), dialog);
+    ok->setObjectName(QStringLiteral("BtnOk1"));
+    abbruch = new QPushButton(QStringLiteral("&Abbruch"), dialog);
+    abbruch->setObjectName(QStringLiteral("BtnAbr1"));
+
+    auto* felder = new QGridLayout;
+    felder->addWidget(label1, 0, 0);
+    felder->addWidget(von, 0, 1);
+    felder->addWidget(label2, 1, 0);
+    felder->addWidget(bis, 1, 1);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(ok);
+    knoepfe->addWidget(abbruch);
+    auto* root = new QVBoxLayout(dialog);
+    root->addLayout(felder);
+    root->addSpacing(8);
+    root->addLayout(knoepfe);
+}
+
 } // namespace picker
 
 TStatDat1::TStatDat1(QWidget* parent) : ui::Form(parent) {
     setObjectName(QStringLiteral("StatDat1"));
     setWindowTitle(QStringLiteral(" "));
 
-    Label1 = new QLabel(QStringLiteral("von"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("bis"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    DateEdit1 = picker::neuesDatumsfeld(this, QStringLiteral("DateEdit1"));
-    DateEdit2 = picker::neuesDatumsfeld(this, QStringLiteral("DateEdit2"));
-    Label1->setBuddy(DateEdit1);
-    Label2->setBuddy(DateEdit2);
+    picker::baueDatumsbereich(this, Label1, Label2, DateEdit1, DateEdit2, BtnOk1, BtnAbr1);
     // Only the keys of a date reach the fields.
     for (QDateEdit* e : {DateEdit1, DateEdit2}) e->installEventFilter(this);
-
-    BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
-    BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
-    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
     connect(BtnOk1, &QPushButton::clicked, this, &TStatDat1::BtnOk1Click);
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* felder = new QGridLayout;
-    felder->addWidget(Label1, 0, 0);
-    felder->addWidget(DateEdit1, 0, 1);
-    felder->addWidget(Label2, 1, 0);
-    felder->addWidget(DateEdit2, 1, 1);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnOk1);
-    knoepfe->addWidget(BtnAbr1);
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(felder);
-    root->addSpacing(8);
-    root->addLayout(knoepfe);
     picker::festerRahmen(this);
 }
 

@@ -48,4 +48,7 @@ QDateEdit* neuesDatumsfeld(QWidget* parent, const QString& name);
 bool enterGehtWeiter(QWidget* dialog, QKeyEvent* e);
 // Window frame of the pickers: fixed size, title and close box only; Enter left to the picker.
 void festerRahmen(QWidget* dialog);
+// Widgets and layout of the two date-range windows: "von", "bis", two date fields, OK and Abbruch.
+void baueDatumsbereich(QWidget* dialog, QLabel*& label1, QLabel*& label2, QDateEdit*& von, QDateEdit*& bis,
+                       QPushButton*& ok, QPushButton*& abbruch);
 } // namespace picker

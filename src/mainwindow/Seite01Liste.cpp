@@ -434,25 +434,24 @@ void TSeite01::SuchenachDatum1Click() {
     if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
 }
 
-void TSeite01::erfasstvon1Click() {
-    RefreshSeite();
-    if (!HasZugriffsrecht(59)) return;
-    if (zeigeSuchDialog(*this, "TSuchErfasst1", true) < 1) return;
-    DBGrid1->clearSorting(false);
-    SortSuchergebnis(QStringLiteral("Name"), false);
-    EnableMenues();
+namespace {
+
+// The two editor searches differ only in their dialog.
+void sucheNachBearbeiter(TSeite01& w, const char* dialog) {
+    w.RefreshSeite();
+    if (!w.HasZugriffsrecht(59)) return;
+    if (zeigeSuchDialog(w, dialog, true) < 1) return;
+    w.DBGrid1->clearSorting(false);
+    w.SortSuchergebnis(QStringLiteral("Name"), false);
+    w.EnableMenues();
     if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
 }
 
-void TSeite01::gendertvon1Click() {
-    RefreshSeite();
-    if (!HasZugriffsrecht(59)) return;
-    if (zeigeSuchDialog(*this, "TSuchGeaendert1", true) < 1) return;
-    DBGrid1->clearSorting(false);
-    SortSuchergebnis(QStringLiteral("Name"), false);
-    EnableMenues();
-    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
-}
+} // namespace
+
+void TSeite01::erfasstvon1Click() { sucheNachBearbeiter(*this, "TSuchErfasst1"); }
+
+void TSeite01::gendertvon1Click() { sucheNachBearbeiter(*this, "TSuchGeaendert1"); }
 
 void TSeite01::SuchenachKundennummer1Click() {
     RefreshSeite();
