@@ -22,6 +22,8 @@
 
 #include <functional>
 
+namespace liste { struct Anweisung; }
+
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -227,6 +229,8 @@ private:
     void listenSortierungGeklickt(const QString& feld, int richtung);
     bool fuehreListeAus(const QString& sql, const QVariantMap& parameter);
     void stelleListeWiederHer(const QString& sql, const QVariantMap& parameter);
+    // Builds and runs a list statement; on failure shows the text and puts the previous list back.
+    bool zeigeListe(const std::function<liste::Anweisung()>& baue, const QString& fehlerText);
     void sortiere(const QString& feld, bool absteigend);
     bool setzeStamm2Schalter(const char* feld);
     QString m_ansichtSql;          // the view's statement without the grid's column sort

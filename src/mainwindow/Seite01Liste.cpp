@@ -187,21 +187,27 @@ bool TSeite01::FindSortierteSpalte() {
 }
 
 void TSeite01::RunBuchstabenFilter(const QString& datei, const QString& spalte, const QString& buchstabe) {
+    if (!DateiOffen || datei.isEmpty()) return;
+    zeigeListe([&] { return liste::buchstabe(datei, spalte, buchstabe, liste::leseAnmeldung(DM1->tblPro1)); },
+               QStringLiteral("Suchwert ") + buchstabe + QStringLiteral(" im Feld ") + spalte +
+                   QStringLiteral(" nicht gefunden!\n"));
+}
+
+bool TSeite01::zeigeListe(const std::function<liste::Anweisung()>& baue, const QString& fehlerText) {
     const QString vorher = listenSql();
     const QVariantMap vorherParameter = listenParameter();
-    if (!DateiOffen || datei.isEmpty()) return;
     try {
-        const liste::Anweisung a =
-            liste::buchstabe(datei, spalte, buchstabe, liste::leseAnmeldung(DM1->tblPro1));
+        const liste::Anweisung a = baue();
         ui::HourglassGuard sanduhr;
         fuehreListeAus(a.sql, a.parameter);
         DateiOffen = true;
         AnzahlAdressen = DM1->tblQAdresse1.recordCount();
+        return true;
     } catch (const db::Error&) {
         DateiOffen = false;
-        info(QStringLiteral("Suchwert ") + buchstabe + QStringLiteral(" im Feld ") + spalte +
-             QStringLiteral(" nicht gefunden!\n"));
+        info(fehlerText);
         stelleListeWiederHer(vorher, vorherParameter);
+        return false;
     }
 }
 
@@ -269,22 +275,11 @@ void TSeite01::stelleListeWiederHer(const QString& sql, const QVariantMap& param
 }
 
 bool TSeite01::RunListenAbfrage(const QString& datei, const QString& ordnung) {
-    const QString vorher = listenSql();
-    const QVariantMap vorherParameter = listenParameter();
     if (datei.isEmpty() || !dm1Bereit()) return false;
     if (!CheckDateiVorhanden(QStringLiteral("ADRESSE"), datei)) return false;
-    try {
-        const liste::Anweisung a = liste::plainListe(datei, liste::leseAnmeldung(DM1->tblPro1), ordnung);
-        ui::HourglassGuard sanduhr;
-        fuehreListeAus(a.sql, a.parameter);
-        DateiOffen = true;
-        AnzahlAdressen = DM1->tblQAdresse1.recordCount();
-    } catch (const db::Error&) {
-        DateiOffen = false;
-        info(QStringLiteral("...Suchwert nicht gefunden!...\n"));
-        stelleListeWiederHer(vorher, vorherParameter);
+    if (!zeigeListe([&] { return liste::plainListe(datei, liste::leseAnmeldung(DM1->tblPro1), ordnung); },
+                    QStringLiteral("...Suchwert nicht gefunden!...\n")))
         return false;
-    }
     EnableMenues();
     return true;
 }
@@ -509,20 +504,9 @@ bool TSeite01::RunSQLEingabe(const QString& sql) {
                             "Die Anweisung wurde nicht ausgeführt."));
         return false;
     }
-    const QString vorher = listenSql();
-    const QVariantMap vorherParameter = listenParameter();
-    try {
-        const liste::Anweisung a = liste::sqlEingabe(sql, liste::leseAnmeldung(DM1->tblPro1));
-        ui::HourglassGuard sanduhr;
-        fuehreListeAus(a.sql, a.parameter);
-        DateiOffen = true;
-        AnzahlAdressen = DM1->tblQAdresse1.recordCount();
-    } catch (const db::Error&) {
-        DateiOffen = false;
-        info(QStringLiteral("...Suchwert nicht gefunden!...\n"));
-        stelleListeWiederHer(vorher, vorherParameter);
+    if (!zeigeListe([&] { return liste::sqlEingabe(sql, liste::leseAnmeldung(DM1->tblPro1)); },
+                    QStringLiteral("...Suchwert nicht gefunden!...\n")))
         return false;
-    }
     EnableMenues();
     return true;
 }
