@@ -231,6 +231,8 @@ private:
     void stelleListeWiederHer(const QString& sql, const QVariantMap& parameter);
     // Builds and runs a list statement; on failure shows the text and puts the previous list back.
     bool zeigeListe(const std::function<liste::Anweisung()>& baue, const QString& fehlerText);
+    // After a search that chose one address: sort, stand on that address, refresh the commands.
+    void zeigeGefundeneAdresse(qint64 nummer, const std::function<void()>& sortiere);
     void sortiere(const QString& feld, bool absteigend);
     bool setzeStamm2Schalter(const char* feld);
     QString m_ansichtSql;          // the view's statement without the grid's column sort

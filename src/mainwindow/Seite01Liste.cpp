@@ -383,13 +383,17 @@ void TSeite01::Suche1Click() {
     if (!q.active()) return;
     const int tag = zeigeSuchDialog(*this, "TISuche2", false);
     if (tag < 0) return;
-    const qint64 nummer = AktAdr1Lfdnr;
+    zeigeGefundeneAdresse(AktAdr1Lfdnr, [&] {
+        if (tag <= 10) SortSuchergebnis(QLatin1String(kSuchFelder[tag]), false);
+        else listenSortierungGeklickt(QString(), 0);
+    });
+}
+
+void TSeite01::zeigeGefundeneAdresse(qint64 nummer, const std::function<void()>& sortiere) {
+    db::Query& q = DM1->tblQAdresse1;
     if (q.active()) {
         DBGrid1->clearSorting(false);
-        if (tag >= 0 && tag <= 10)
-            SortSuchergebnis(QLatin1String(kSuchFelder[tag]), false);
-        else
-            listenSortierungGeklickt(QString(), 0);
+        sortiere();
         q.first();
         {
             Einfrieren frieren(DBGrid1);
@@ -453,20 +457,7 @@ void TSeite01::SuchenachKundennummer1Click() {
     if (!HasZugriffsrecht(76)) return;
     const int tag = zeigeSuchDialog(*this, "TSuchKdNr1", false);
     if (tag < 0) return;
-    const qint64 nummer = AktAdr1Lfdnr;
-    db::Query& q = DM1->tblQAdresse1;
-    if (q.active()) {
-        DBGrid1->clearSorting(false);
-        SortListeAufsteigend(QStringLiteral("KdNr"));
-        q.first();
-        {
-            Einfrieren frieren(DBGrid1);
-            AbfrageOk = LocateFeldwertQuery(q, QStringLiteral("Lfdnr"), QString::number(nummer), false, 2);
-        }
-        EnableMenues();
-    }
-    if (q.active()) q.refresh();
-    if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
+    zeigeGefundeneAdresse(AktAdr1Lfdnr, [&] { SortListeAufsteigend(QStringLiteral("KdNr")); });
 }
 
 void TSeite01::globaleSuche1Click() {
