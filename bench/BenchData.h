@@ -12,26 +12,33 @@
 
 namespace bench {
 
-inline const char* kFirstNames[] = {"Anna", "Bernd", "Claudia", "Dieter", "Eva", "Frank", "Gisela", "Heinz", "Ingrid",
-                                    "Jürgen", "Karin", "Lukas", "Monika", "Norbert", "Olga", "Peter", "Renate", "Stefan",
-                                    "Tanja", "Uwe", "Vera", "Werner", "Yvonne", "Zoran", "Özlem", "Ümit", "Ärne"};
-inline const char* kLastNames[] = {"Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner", "Becker",
-                                   "Schulz", "Hoffmann", "Schäfer", "Koch", "Bauer", "Richter", "Klein", "Wolf",
-                                   "Schröder", "Neumann", "Schwarz", "Zimmermann", "Braun", "Krüger", "Hofmann",
-                                   "Hartmann", "Lange", "Schmitt", "Werner", "Krause", "Meier", "Lehmann", "Öztürk",
-                                   "Ängström", "Maier", "Mayer", "Möller", "Straßer"};
-inline const char* kTowns[] = {"Berlin", "Hamburg", "München", "Köln", "Frankfurt", "Stuttgart", "Düsseldorf",
-                               "Leipzig", "Dortmund", "Essen", "Bremen", "Dresden", "Hannover", "Nürnberg", "Duisburg",
-                               "Bochum", "Wuppertal", "Bielefeld", "Bonn", "Münster", "Augsburg", "Aachen", "Mainz",
-                               "Osnabrück", "Lübeck", "Erfurt", "Rostock", "Kassel", "Würzburg", "Ulm"};
-template <typename T, size_t N> constexpr size_t count(T (&)[N]) { return N; }
+inline const char* kFirstNames[] = {"Anna",   "Bernd",  "Claudia", "Dieter", "Eva",   "Frank",  "Gisela",
+                                    "Heinz",  "Ingrid", "Jürgen",  "Karin",  "Lukas", "Monika", "Norbert",
+                                    "Olga",   "Peter",  "Renate",  "Stefan", "Tanja", "Uwe",    "Vera",
+                                    "Werner", "Yvonne", "Zoran",   "Özlem",  "Ümit",  "Ärne"};
+inline const char* kLastNames[] = {"Müller",  "Schmidt",    "Schneider", "Fischer",  "Weber",    "Meyer",
+                                   "Wagner",  "Becker",     "Schulz",    "Hoffmann", "Schäfer",  "Koch",
+                                   "Bauer",   "Richter",    "Klein",     "Wolf",     "Schröder", "Neumann",
+                                   "Schwarz", "Zimmermann", "Braun",     "Krüger",   "Hofmann",  "Hartmann",
+                                   "Lange",   "Schmitt",    "Werner",    "Krause",   "Meier",    "Lehmann",
+                                   "Öztürk",  "Ängström",   "Maier",     "Mayer",    "Möller",   "Straßer"};
+inline const char* kTowns[] = {"Berlin",     "Hamburg",  "München",  "Köln",   "Frankfurt", "Stuttgart",
+                               "Düsseldorf", "Leipzig",  "Dortmund", "Essen",  "Bremen",    "Dresden",
+                               "Hannover",   "Nürnberg", "Duisburg", "Bochum", "Wuppertal", "Bielefeld",
+                               "Bonn",       "Münster",  "Augsburg", "Aachen", "Mainz",     "Osnabrück",
+                               "Lübeck",     "Erfurt",   "Rostock",  "Kassel", "Würzburg",  "Ulm"};
+template <typename T, size_t N> constexpr size_t count(T (&)[N]) {
+    return N;
+}
 
 // Builds (or reuses) an address file `file` with `rows` addresses in database file `path`.
 inline void ensureAddressFile(const QString& path, const QString& file, int rows) {
     db::Database d(QStringLiteral("BENCHBUILD"));
     d.setLocation(path);
     d.open();
-    if (d.tableExists(file) && d.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(file)).toInt() == rows) return;
+    if (d.tableExists(file) &&
+        d.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(file)).toInt() == rows)
+        return;
     if (d.tableExists(file)) d.deleteTable(file);
     const auto specs = schema::adressDateiTables(file);
     if (specs.isEmpty()) qFatal("no address-file schema");
@@ -67,29 +74,46 @@ inline void ensureAddressFile(const QString& path, const QString& file, int rows
             const QString n = f.name.toLower();
             QByteArray v;
             switch (f.type) {
-            case db::FieldType::Boolean: sqlite3_bind_int(st, c + 1, n == QLatin1String("gesperrt") ? (r % 50 == 0) : 0); continue;
-            case db::FieldType::Integer: case db::FieldType::SmallInt:
+            case db::FieldType::Boolean:
+                sqlite3_bind_int(st, c + 1, n == QLatin1String("gesperrt") ? (r % 50 == 0) : 0);
+                continue;
+            case db::FieldType::Integer:
+            case db::FieldType::SmallInt:
                 sqlite3_bind_int64(st, c + 1, n == QLatin1String("adr1lfdnr") ? r + 1 : 0);
                 continue;
-            case db::FieldType::Float: sqlite3_bind_double(st, c + 1, (r % 1000) * 1.5); continue;
-            case db::FieldType::Date: case db::FieldType::DateTime:
+            case db::FieldType::Float:
+                sqlite3_bind_double(st, c + 1, (r % 1000) * 1.5);
+                continue;
+            case db::FieldType::Date:
+            case db::FieldType::DateTime:
                 v = QDate(1950, 1, 1).addDays(rng.bounded(20000)).toString(Qt::ISODate).toUtf8();
                 break;
-            case db::FieldType::Time: sqlite3_bind_null(st, c + 1); continue;
+            case db::FieldType::Time:
+                sqlite3_bind_null(st, c + 1);
+                continue;
             default:
-                if (n == QLatin1String("name") || n == QLatin1String("nachname")) v = last.toUtf8();
-                else if (n == QLatin1String("vorname")) v = first.toUtf8();
-                else if (n == QLatin1String("ort")) v = town.toUtf8();
-                else if (n == QLatin1String("plz")) v = QByteArray::number(10000 + rng.bounded(89999));
-                else if (n == QLatin1String("kdnr")) v = QByteArray::number(100000 + r);
-                else if (n == QLatin1String("strasse") || n == QLatin1String("straße")) v = "Hauptstraße " + QByteArray::number(r % 200);
-                else if (n == QLatin1String("firma1")) v = (last + QStringLiteral(" GmbH")).toUtf8();
-                else if (f.type == db::FieldType::String && f.size >= 2) v = QByteArray();
+                if (n == QLatin1String("name") || n == QLatin1String("nachname"))
+                    v = last.toUtf8();
+                else if (n == QLatin1String("vorname"))
+                    v = first.toUtf8();
+                else if (n == QLatin1String("ort"))
+                    v = town.toUtf8();
+                else if (n == QLatin1String("plz"))
+                    v = QByteArray::number(10000 + rng.bounded(89999));
+                else if (n == QLatin1String("kdnr"))
+                    v = QByteArray::number(100000 + r);
+                else if (n == QLatin1String("strasse") || n == QLatin1String("straße"))
+                    v = "Hauptstraße " + QByteArray::number(r % 200);
+                else if (n == QLatin1String("firma1"))
+                    v = (last + QStringLiteral(" GmbH")).toUtf8();
+                else if (f.type == db::FieldType::String && f.size >= 2)
+                    v = QByteArray();
                 if (v.isEmpty()) {
                     sqlite3_bind_null(st, c + 1);
                     continue;
                 }
-                if (f.type == db::FieldType::String && f.size > 0) v = QString::fromUtf8(v).left(f.size).toUtf8();
+                if (f.type == db::FieldType::String && f.size > 0)
+                    v = QString::fromUtf8(v).left(f.size).toUtf8();
             }
             sqlite3_bind_text(st, c + 1, v.constData(), int(v.size()), SQLITE_TRANSIENT);
         }

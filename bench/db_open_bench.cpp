@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
             qint64 chars = 0;
             int read = 0;
             for (q.first(); !q.eof() && read < 50; q.next(), ++read)
-                for (int f = 0; f < q.fieldCount(); ++f) chars += q.field(f).asString().size();
+                for (int f = 0; f < q.fieldCount(); ++f)
+                    chars += q.field(f).asString().size();
             ours << t.nsecsElapsed() / 1e6;
             memory = q.memoryHeld();
             if (n != rows || read != 50) qFatal("wrong count %d", n);
@@ -50,11 +51,15 @@ int main(int argc, char** argv) {
             QElapsedTimer t;
             t.start();
             sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(h, QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(file).toUtf8().constData(), -1, &st, nullptr);
+            sqlite3_prepare_v2(h,
+                               QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(file).toUtf8().constData(),
+                               -1, &st, nullptr);
             sqlite3_step(st);
             const int n = sqlite3_column_int(st, 0);
             sqlite3_finalize(st);
-            sqlite3_prepare_v2(h, QStringLiteral("SELECT * FROM \"%1\" ORDER BY Lfdnr").arg(file).toUtf8().constData(), -1, &st, nullptr);
+            sqlite3_prepare_v2(
+                h, QStringLiteral("SELECT * FROM \"%1\" ORDER BY Lfdnr").arg(file).toUtf8().constData(), -1,
+                &st, nullptr);
             qint64 bytes = 0;
             for (int r = 0; r < 50 && sqlite3_step(st) == SQLITE_ROW; ++r)
                 for (int c = 0; c < sqlite3_column_count(st); ++c) {

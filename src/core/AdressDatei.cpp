@@ -40,35 +40,59 @@ bool erzeuge(const QString& tabelle, const QString& suffix) {
     return true;
 }
 
-void zeigeInfo(const QString& text) { ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk); }
+void zeigeInfo(const QString& text) {
+    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
+}
 
 } // namespace
 
 QStringList AdressDateiSuffixe() {
-    return {QStringLiteral("Nn"), QStringLiteral("gf"), QStringLiteral("do"), QStringLiteral("ko"), QStringLiteral("as"),
-            QStringLiteral("zu"), QStringLiteral("gs"), QStringLiteral("uz"), QStringLiteral("nr")};
+    return {QStringLiteral("Nn"), QStringLiteral("gf"), QStringLiteral("do"),
+            QStringLiteral("ko"), QStringLiteral("as"), QStringLiteral("zu"),
+            QStringLiteral("gs"), QStringLiteral("uz"), QStringLiteral("nr")};
 }
 
 bool GueltigerDateiname(const QString& name) {
     if (name.isEmpty() || name.size() > 40 || name.startsWith(QLatin1Char('-'))) return false;
     for (const QChar c : name) {
         const ushort u = c.unicode();
-        const bool ok = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-';
+        const bool ok =
+            (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-';
         if (!ok) return false;
     }
     return true;
 }
 
-bool CreateAdressTabelle(const QString& datei) { return erzeuge(datei, QString()); }
-bool CreateNebenadressTabelle(const QString& t) { return erzeuge(t, QStringLiteral("Nn")); }
-bool CreateFilterTabelle(const QString& t) { return erzeuge(t, QStringLiteral("gf")); }
-bool CreateDokumentTabelle(const QString& t) { return erzeuge(t, QStringLiteral("do")); }
-bool CreateKontaktTabelle(const QString& t) { return erzeuge(t, QStringLiteral("ko")); }
-bool CreateAnsprechTabelle(const QString& t) { return erzeuge(t, QStringLiteral("as")); }
-bool CreateZusatzTabelle(const QString& t) { return erzeuge(t, QStringLiteral("zu")); }
-bool CreateSQLTabelle(const QString& t) { return erzeuge(t, QStringLiteral("gs")); }
-bool CreateUmsatzTabelle(const QString& t) { return erzeuge(t, QStringLiteral("uz")); }
-bool CreateNummernTabelle(const QString& t) { return erzeuge(t, QStringLiteral("nr")); }
+bool CreateAdressTabelle(const QString& datei) {
+    return erzeuge(datei, QString());
+}
+bool CreateNebenadressTabelle(const QString& t) {
+    return erzeuge(t, QStringLiteral("Nn"));
+}
+bool CreateFilterTabelle(const QString& t) {
+    return erzeuge(t, QStringLiteral("gf"));
+}
+bool CreateDokumentTabelle(const QString& t) {
+    return erzeuge(t, QStringLiteral("do"));
+}
+bool CreateKontaktTabelle(const QString& t) {
+    return erzeuge(t, QStringLiteral("ko"));
+}
+bool CreateAnsprechTabelle(const QString& t) {
+    return erzeuge(t, QStringLiteral("as"));
+}
+bool CreateZusatzTabelle(const QString& t) {
+    return erzeuge(t, QStringLiteral("zu"));
+}
+bool CreateSQLTabelle(const QString& t) {
+    return erzeuge(t, QStringLiteral("gs"));
+}
+bool CreateUmsatzTabelle(const QString& t) {
+    return erzeuge(t, QStringLiteral("uz"));
+}
+bool CreateNummernTabelle(const QString& t) {
+    return erzeuge(t, QStringLiteral("nr"));
+}
 
 QString VorhandeneAdressTabelle(const QString& datei) {
     if (datenbank(kAdressen).tableExists(datei)) return datei;
@@ -81,7 +105,8 @@ QString VorhandeneAdressTabelle(const QString& datei) {
 void CreateAdressDatei(const QString& datei) {
     if (!GueltigerDateiname(datei)) throw db::Error(QStringLiteral("Ungültiger Dateiname '%1'").arg(datei));
     const QString vorhanden = VorhandeneAdressTabelle(datei);
-    if (!vorhanden.isEmpty()) throw db::Error(QStringLiteral("Tabelle '%1' existiert bereits").arg(vorhanden));
+    if (!vorhanden.isEmpty())
+        throw db::Error(QStringLiteral("Tabelle '%1' existiert bereits").arg(vorhanden));
     db::Database& adressen = datenbank(kAdressen);
     db::Database& neben = datenbank(kNeben);
     db::Database::Transaction txNeben(neben, true);
@@ -102,7 +127,8 @@ void CreateAdressDatei(const QString& datei) {
         try {
             txAdressen.commit();
         } catch (const db::Error&) {
-            for (const QString& s : AdressDateiSuffixe()) try {
+            for (const QString& s : AdressDateiSuffixe())
+                try {
                     neben.deleteTable(datei + s);
                 } catch (const db::Error&) {
                 }
@@ -120,7 +146,8 @@ bool AdressDateienLesen(QStringList& namen) {
         namen = verbindung.tableNames();
         return true;
     } catch (const db::Error&) {
-        ui::MessageDlg(QStringLiteral("Kann Datenbank BVNDaten5.tdbd nicht öffnen\n"), ui::MsgType::Error, ui::mbOk);
+        ui::MessageDlg(QStringLiteral("Kann Datenbank BVNDaten5.tdbd nicht öffnen\n"), ui::MsgType::Error,
+                       ui::mbOk);
         return false;
     }
 }
@@ -143,8 +170,8 @@ QString ListenLayoutDatei() {
     const QString lokal = einst.fieldByName(QStringLiteral("LPDaten")).asString();
     const QString datei = AktuelleAdressDatei();
     // The name comes from the data: it must not lead out of the layout folder.
-    if (datei.isEmpty() || lokal.isEmpty() || datei.contains(QLatin1Char('/')) || datei.contains(QLatin1Char('\\')) ||
-        datei == QLatin1String(".") || datei == QLatin1String(".."))
+    if (datei.isEmpty() || lokal.isEmpty() || datei.contains(QLatin1Char('/')) ||
+        datei.contains(QLatin1Char('\\')) || datei == QLatin1String(".") || datei == QLatin1String(".."))
         return QString();
     return QDir(QDir(lokal).filePath(QStringLiteral("grd"))).filePath(datei + QStringLiteral(".grd"));
 }
@@ -162,7 +189,9 @@ void CloseAdressDatei(AdressDateiHost& host) {
     host.Repaint();
 }
 
-void MDSchliess1Click(AdressDateiHost& host) { host.CloseAdressDatei(); }
+void MDSchliess1Click(AdressDateiHost& host) {
+    host.CloseAdressDatei();
+}
 
 void ffnen1Click(AdressDateiHost& host) {
     if (!host.HasZugriffsrecht(43)) return;
@@ -209,7 +238,8 @@ void Neu1Click(AdressDateiHost& host) {
         ui::HourglassGuard hourglass;
         CreateAdressDatei(name);
     } catch (const db::Error& e) {
-        ui::MessageDlg(QStringLiteral("Datei ") + name + QStringLiteral(" konnte nicht angelegt werden.\n\n") + e.message(),
+        ui::MessageDlg(QStringLiteral("Datei ") + name +
+                           QStringLiteral(" konnte nicht angelegt werden.\n\n") + e.message(),
                        ui::MsgType::Error, ui::mbOk);
         return;
     }
@@ -264,13 +294,15 @@ void MDLeeren1Click(AdressDateiHost& host) {
         for (const QString& s : AdressDateiSuffixe())
             if (fehlt.isEmpty() && !neben.tableExists(datei + s)) fehlt = datei + s;
         if (!fehlt.isEmpty()) {
-            MeldungsText = QStringLiteral("Datei ") + fehlt + QStringLiteral(" nicht gefunden.\n\nDie Datei ") + datei +
+            MeldungsText = QStringLiteral("Datei ") + fehlt +
+                           QStringLiteral(" nicht gefunden.\n\nDie Datei ") + datei +
                            QStringLiteral(" wurde nicht geleert.");
             zeigeInfo(MeldungsText);
             return;
         }
     } catch (const db::Error& e) {
-        ui::MessageDlg(QStringLiteral("Datei ") + datei + QStringLiteral(" konnte nicht geleert werden.\n\n") + e.message(),
+        ui::MessageDlg(QStringLiteral("Datei ") + datei +
+                           QStringLiteral(" konnte nicht geleert werden.\n\n") + e.message(),
                        ui::MsgType::Error, ui::mbOk);
         return;
     }
@@ -297,7 +329,8 @@ void MDLeeren1Click(AdressDateiHost& host) {
         txNeben.commit();
     } catch (const db::Error& e) {
         hourglass.release();
-        ui::MessageDlg(QStringLiteral("Datei ") + datei + QStringLiteral(" konnte nicht geleert werden.\n\n") + e.message(),
+        ui::MessageDlg(QStringLiteral("Datei ") + datei +
+                           QStringLiteral(" konnte nicht geleert werden.\n\n") + e.message(),
                        ui::MsgType::Error, ui::mbOk);
     }
     if (DM1->tblStamm1.active()) DM1->tblStamm1.first();

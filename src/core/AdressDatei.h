@@ -10,7 +10,9 @@
 #include <QStringList>
 
 class QWidget;
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 class AdressDateiHost {
 public:

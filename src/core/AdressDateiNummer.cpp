@@ -29,7 +29,8 @@ Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Table& adressen) {
     const QString feld = QStringLiteral("Adr1Lfdnr");
     r.folgeBelegt = adressen.locate(feld, r.nummer);
     if (r.folgeBelegt)
-        while (adressen.locate(feld, r.nummer)) ++r.nummer;
+        while (adressen.locate(feld, r.nummer))
+            ++r.nummer;
     zaehler.edit();
     zaehler.fieldByName(QStringLiteral("Nummer")).setAsInteger(r.nummer);
     zaehler.post();

@@ -10,10 +10,12 @@
 
 class AdressDateiHost;
 
-namespace db { class Table; }
+namespace db {
+class Table;
+}
 
 struct Adr1Nummer {
-    qint64 nummer = 0;      // the number drawn
+    qint64 nummer = 0;        // the number drawn
     bool folgeBelegt = false; // counter + 1 was taken already, a later number was drawn
 };
 

@@ -2,8 +2,8 @@
 
 TDM1::TDM1(QObject* owner) : QObject(owner) {
     setObjectName(QStringLiteral("DM1"));
-#define BV_INIT_FIXED(name, table)                                                                                    \
-    name.setObjectName(QStringLiteral(#name));                                                                        \
+#define BV_INIT_FIXED(name, table)                                                                           \
+    name.setObjectName(QStringLiteral(#name));                                                               \
     name.setTableName(QStringLiteral(table));
 #define BV_INIT(name) name.setObjectName(QStringLiteral(#name));
     BV_DM1_FIXED_TABLES(BV_INIT_FIXED)
@@ -21,8 +21,10 @@ TDM1::TDM1(QObject* owner) : QObject(owner) {
 
 TDM1::~TDM1() {
     // Details first: they listen to the list query.
-    for (db::Table* t : {&tblDoku1, &tblKontakt1, &tblAnsprech1, &tblAdr2}) t->setMasterSource(nullptr, {}, {});
-    for (db::DataSet* ds : components()) ds->close();
+    for (db::Table* t : {&tblDoku1, &tblKontakt1, &tblAnsprech1, &tblAdr2})
+        t->setMasterSource(nullptr, {}, {});
+    for (db::DataSet* ds : components())
+        ds->close();
 }
 
 QList<db::DataSet*> TDM1::components() {
@@ -48,12 +50,14 @@ TDM2::TDM2(QObject* owner) : QObject(owner) {
     struct {
         db::DataSet* ds;
         const char* name;
-    } names[] = {{&tblCAdr1, "tblCAdr1"},         {&tblCDok1, "tblCDok1"},         {&tblCNeb1, "tblCNeb1"},
-                 {&tblCKon1, "tblCKon1"},         {&tblCAns1, "tblCAns1"},         {&tblCAdz1, "tblCAdz1"},
-                 {&tblCUms1, "tblCUms1"},         {&tblQTable1, "tblQTable1"},     {&tblFieldDef1, "tblFieldDef1"},
-                 {&tblFieldDef2, "tblFieldDef2"}, {&tblFieldDef3, "tblFieldDef3"}, {&tblFieldDef4, "tblFieldDef4"},
-                 {&tblFieldDef5, "tblFieldDef5"}, {&tblFieldDef6, "tblFieldDef6"}, {&tblTable1, "tblTable1"}};
-    for (auto& n : names) n.ds->setObjectName(QString::fromLatin1(n.name));
+    } names[] = {
+        {&tblCAdr1, "tblCAdr1"},         {&tblCDok1, "tblCDok1"},         {&tblCNeb1, "tblCNeb1"},
+        {&tblCKon1, "tblCKon1"},         {&tblCAns1, "tblCAns1"},         {&tblCAdz1, "tblCAdz1"},
+        {&tblCUms1, "tblCUms1"},         {&tblQTable1, "tblQTable1"},     {&tblFieldDef1, "tblFieldDef1"},
+        {&tblFieldDef2, "tblFieldDef2"}, {&tblFieldDef3, "tblFieldDef3"}, {&tblFieldDef4, "tblFieldDef4"},
+        {&tblFieldDef5, "tblFieldDef5"}, {&tblFieldDef6, "tblFieldDef6"}, {&tblTable1, "tblTable1"}};
+    for (auto& n : names)
+        n.ds->setObjectName(QString::fromLatin1(n.name));
     tblQTable1.setRequestLive(true);
     tblFieldDef1.setTableName(QStringLiteral("fielddef1"));
     tblFieldDef2.setTableName(QStringLiteral("fielddef2"));
@@ -66,10 +70,10 @@ TDM2::TDM2(QObject* owner) : QObject(owner) {
 TDM2::~TDM2() = default;
 
 db::DataSet* TDM2::component(const QString& name) {
-    for (db::DataSet* ds : std::initializer_list<db::DataSet*>{&tblCAdr1, &tblCDok1, &tblCNeb1, &tblCKon1, &tblCAns1,
-                                                               &tblCAdz1, &tblCUms1, &tblQTable1, &tblFieldDef1,
-                                                               &tblFieldDef2, &tblFieldDef3, &tblFieldDef4,
-                                                               &tblFieldDef5, &tblFieldDef6, &tblTable1})
+    for (db::DataSet* ds : std::initializer_list<db::DataSet*>{
+             &tblCAdr1, &tblCDok1, &tblCNeb1, &tblCKon1, &tblCAns1, &tblCAdz1, &tblCUms1, &tblQTable1,
+             &tblFieldDef1, &tblFieldDef2, &tblFieldDef3, &tblFieldDef4, &tblFieldDef5, &tblFieldDef6,
+             &tblTable1})
         if (ds->objectName() == name) return ds;
     return nullptr;
 }

@@ -6,6 +6,7 @@
 #include <QObject>
 
 // Cursors bound to a fixed table; the alias is set by whoever opens them.
+// clang-format off
 #define BV_DM1_FIXED_TABLES(X)                                                                                        \
     X(tblEinst1, "blveinst") X(tblStamm1, "a1stamm1") X(tblStamm2, "a1stamm2") X(tblStammT1, "stammtermin")           \
     X(tblStTermin1, "stammtermin") X(tblPro1, "a1pro") X(tblPro2, "a1pro") X(tblLog1, "a1pro") X(tblLog2, "a1log1")   \
@@ -29,6 +30,7 @@
 #define BV_DM1_QUERIES(X)                                                                                             \
     X(tblQAdresse1) X(tblQStdVw1) X(tblQuery1) X(tblQDruck1) X(tblQDoppel1) X(tblQTable1) X(tblQTable2) X(tblQDatei1) \
     X(tblQDatei2) X(tblQDatei3)
+// clang-format on
 
 class TDM1 : public QObject {
     Q_OBJECT

@@ -43,7 +43,8 @@ void Datenbanken::connect(db::Database& d, int n, bool withPrivateDir) {
 
 void Datenbanken::fail(int n, const QString& text, std::initializer_list<db::Database*> disconnect) {
     ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);
-    for (db::Database* d : disconnect) d->close();
+    for (db::Database* d : disconnect)
+        d->close();
     if (n > 1 && freeDatenmodul1) freeDatenmodul1();
 }
 
@@ -54,7 +55,8 @@ void Datenbanken::OpenSteuerDatenbank() {
         TdbDatabase1.open();
         schema::ensure(TdbDatabase1, 1);
     } catch (const db::Error&) {
-        ui::MessageDlg(QStringLiteral("Kann Datenbank BVNDaten1.tdbd nicht öffnen.\n\n"), ui::MsgType::Error, ui::mbOk);
+        ui::MessageDlg(QStringLiteral("Kann Datenbank BVNDaten1.tdbd nicht öffnen.\n\n"), ui::MsgType::Error,
+                       ui::mbOk);
         throw;
     }
 }
@@ -72,7 +74,8 @@ void Datenbanken::OpenAdressDatenbank() {
     try {
         connect(TdbDatabase3, 3, true);
     } catch (const db::Error&) {
-        fail(3, QStringLiteral("Kann Datenbank BVNDaten3.tdbd nicht öffnen\n"), {&TdbDatabase1, &TdbDatabase2});
+        fail(3, QStringLiteral("Kann Datenbank BVNDaten3.tdbd nicht öffnen\n"),
+             {&TdbDatabase1, &TdbDatabase2});
         throw;
     }
     // Register this workstation: its own earlier row (a crash) goes, a fresh one comes.
@@ -80,8 +83,9 @@ void Datenbanken::OpenAdressDatenbank() {
     const qint64 pid = QCoreApplication::applicationPid();
     TdbDatabase3.exec(QStringLiteral("DELETE FROM \"netLogIn\" WHERE Arbeitsplatz = :a AND Prozess = :p"),
                       {{":a", me}, {":p", pid}});
-    TdbDatabase3.exec(QStringLiteral("INSERT INTO \"netLogIn\" (Arbeitsplatz, Start, Prozess) VALUES (:a, :s, :p)"),
-                      {{":a", me}, {":s", QDateTime::currentDateTime()}, {":p", pid}});
+    TdbDatabase3.exec(
+        QStringLiteral("INSERT INTO \"netLogIn\" (Arbeitsplatz, Start, Prozess) VALUES (:a, :s, :p)"),
+        {{":a", me}, {":s", QDateTime::currentDateTime()}, {":p", pid}});
     m_loginRow = TdbDatabase3.lastInsertId();
     pruefeDatenkennung();
 }
@@ -135,12 +139,15 @@ bool Datenbanken::OpenStundenDatenbank() {
         connect(TdbDatabase25, 7, true);
         return true;
     } catch (const db::Error&) {
-        ui::MessageDlg(QStringLiteral("Kann Datenbank BVNDaten7.tdbd nicht öffnen\n"), ui::MsgType::Error, ui::mbOk);
+        ui::MessageDlg(QStringLiteral("Kann Datenbank BVNDaten7.tdbd nicht öffnen\n"), ui::MsgType::Error,
+                       ui::mbOk);
         return false;
     }
 }
 
-void Datenbanken::CloseStundenDatenbank() { TdbDatabase25.close(); }
+void Datenbanken::CloseStundenDatenbank() {
+    TdbDatabase25.close();
+}
 
 void Datenbanken::AbmeldenArbeitsplatz() {
     if (m_loginRow < 0 || !TdbDatabase3.isOpen()) return;
@@ -160,6 +167,7 @@ int Datenbanken::andereArbeitsplaetze() {
 
 void Datenbanken::disconnectAll() {
     AbmeldenArbeitsplatz();
-    for (db::Database* d : {&TdbDatabase1, &TdbDatabase2, &TdbDatabase3, &TdbDatabase4, &TdbDatabase5, &TdbSpare})
+    for (db::Database* d :
+         {&TdbDatabase1, &TdbDatabase2, &TdbDatabase3, &TdbDatabase4, &TdbDatabase5, &TdbSpare})
         d->close();
 }

@@ -30,10 +30,10 @@ public:
     // Each throws the failure on after its message and clean-up.
     void OpenSteuerDatenbank();
     void OpenLokaleDatenbank();
-    void OpenAdressDatenbank();      // also registers this workstation and checks the data marker
+    void OpenAdressDatenbank(); // also registers this workstation and checks the data marker
     void OpenNebenDatenbank();
     void OpenAdressDateienDatenbank();
-    bool OpenStundenDatenbank();     // hours database, on demand; false after its message
+    bool OpenStundenDatenbank(); // hours database, on demand; false after its message
     void CloseStundenDatenbank();
 
     // Disconnects databases 1 to 5 and the spare one.

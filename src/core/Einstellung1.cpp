@@ -59,10 +59,12 @@ TEinstellung1::TEinstellung1(QWidget* owner) : ui::Form(owner) {
     AdvEdit1 = neueZeile("AdvEdit1", QStringLiteral("Name der Backupdatei"), nullptr, nullptr, QString());
     AdvEdit1->setMaxLength(32767); // no limit of its own
     AdvEdit1->setText(QStringLiteral("BkUpNelv.ZIP"));
-    Edit5 = neueZeile("Edit5", QStringLiteral("Pfad zu den Daten von Kalvors Quiddo"), &Button5, "Button5", hint);
+    Edit5 =
+        neueZeile("Edit5", QStringLiteral("Pfad zu den Daten von Kalvors Quiddo"), &Button5, "Button5", hint);
     Edit6 = neueZeile("Edit6", QStringLiteral("Pfad für gemeinsame Dokumente"), &Button6, "Button6",
                       QStringLiteral("Pfad für gemeinsame Dokumente festlegen"));
-    Edit7 = neueZeile("Edit7", QStringLiteral("Alternativpfad für gemeinsame Dokumente"), &Button7, "Button7", hint);
+    Edit7 = neueZeile("Edit7", QStringLiteral("Alternativpfad für gemeinsame Dokumente"), &Button7, "Button7",
+                      hint);
 
     BtnSp1 = new QPushButton(QStringLiteral("&OK"), this);
     BtnSp1->setObjectName(QStringLiteral("BtnSp1"));
@@ -87,8 +89,9 @@ TEinstellung1::TEinstellung1(QWidget* owner) : ui::Form(owner) {
     });
     connect(Button1, &QPushButton::clicked, this,
             [this] { durchsuchen(Edit1, QStringLiteral("Pfad für gemeinsame Daten bestimmen"), Normal); });
-    connect(Button2, &QPushButton::clicked, this,
-            [this] { durchsuchen(Edit2, QStringLiteral("Pfad für gemeinsame Formulare bestimmen"), Normal); });
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        durchsuchen(Edit2, QStringLiteral("Pfad für gemeinsame Formulare bestimmen"), Normal);
+    });
     connect(Button3, &QPushButton::clicked, this,
             [this] { durchsuchen(Edit3, QStringLiteral("Pfad für lokale Daten bestimmen"), Normal); });
     connect(Button4, &QPushButton::clicked, this,
@@ -96,14 +99,17 @@ TEinstellung1::TEinstellung1(QWidget* owner) : ui::Form(owner) {
     connect(Button5, &QPushButton::clicked, this, [this] {
         durchsuchen(Edit5, QStringLiteral("Pfad zu den Daten für Kalvors Quiddo bestimmen"), LeerBeiAbbruch);
     });
-    connect(Button6, &QPushButton::clicked, this,
-            [this] { durchsuchen(Edit6, QStringLiteral("Pfad für gemeinsame Dokumente bestimmen"), Normal); });
-    connect(Button7, &QPushButton::clicked, this,
-            [this] { durchsuchen(Edit7, QStringLiteral("Alternativpfad für Dokumente festlegen"), MitTrenner); });
+    connect(Button6, &QPushButton::clicked, this, [this] {
+        durchsuchen(Edit6, QStringLiteral("Pfad für gemeinsame Dokumente bestimmen"), Normal);
+    });
+    connect(Button7, &QPushButton::clicked, this, [this] {
+        durchsuchen(Edit7, QStringLiteral("Alternativpfad für Dokumente festlegen"), MitTrenner);
+    });
 
     // Enter moves on in the edits and browse buttons.
-    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, AdvEdit1, Edit5, Edit6, Edit7,
-                                                      Button1, Button2, Button3, Button4, Button5, Button6, Button7})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, AdvEdit1, Edit5, Edit6, Edit7, Button1,
+                                         Button2, Button3, Button4, Button5, Button6, Button7})
         w->installEventFilter(this);
 
     setWindowTitle(QStringLiteral("Pfadangaben"));
@@ -114,15 +120,18 @@ void TEinstellung1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
     if (e->spontaneous()) return;
     Tag = 0;
-    for (QLineEdit* ed : {Edit1, Edit2, Edit3, Edit4, Edit6, Edit7}) ed->setReadOnly(false);
-    for (QPushButton* b : {Button1, Button2, Button6, Button7}) b->setEnabled(true);
+    for (QLineEdit* ed : {Edit1, Edit2, Edit3, Edit4, Edit6, Edit7})
+        ed->setReadOnly(false);
+    for (QPushButton* b : {Button1, Button2, Button6, Button7})
+        b->setEnabled(true);
     Edit1->setFocus();
 }
 
 bool TEinstellung1::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
             focusNextChild();
             return true;
         }

@@ -62,8 +62,8 @@ void FormatFilterWert(int art, QString& ausgabe, const QString& wert) {
             ausgabe = klein;
         } else {
             Hinweiston(27);
-            ui::MessageDlg(QStringLiteral("Es wird die Eingabe true oder false erwartet!"), ui::MsgType::Information,
-                           ui::mbOk);
+            ui::MessageDlg(QStringLiteral("Es wird die Eingabe true oder false erwartet!"),
+                           ui::MsgType::Information, ui::mbOk);
         }
         break;
     }
@@ -75,12 +75,18 @@ void FormatFilterWert(int art, QString& ausgabe, const QString& wert) {
     }
 }
 
-void CopySuchtext(const QString& suchtext, QString& ausgabe) { ausgabe = suchtext; }
+void CopySuchtext(const QString& suchtext, QString& ausgabe) {
+    ausgabe = suchtext;
+}
 
 namespace {
 
-bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
-bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isAsciiLetter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // Wraps in % and leaves no two % side by side.
 QString umrahmen(const QString& muster) {
@@ -98,7 +104,8 @@ void ersetzeWort(QString& text, const char* klein, const char* gross) {
     int pos = text.indexOf(a);
     if (pos < 0) pos = text.indexOf(b);
     if (pos < 0) return;
-    for (int i = 3; i <= 5; ++i) text[pos + i] = u'%';
+    for (int i = 3; i <= 5; ++i)
+        text[pos + i] = u'%';
 }
 
 } // namespace
@@ -144,4 +151,6 @@ QString MakeZiffernmuster(const QString& text) {
     return out;
 }
 
-QString MakeTextmuster(const QString& text) { return text; }
+QString MakeTextmuster(const QString& text) {
+    return text;
+}

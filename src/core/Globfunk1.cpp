@@ -130,7 +130,8 @@ bool LocateFeldwert(db::Table& table, const QString& field, const QString& value
     return locate(table, field, value, partial, kind);
 }
 
-bool LocateFeldwertQuery(db::Query& query, const QString& field, const QString& value, bool partial, int kind) {
+bool LocateFeldwertQuery(db::Query& query, const QString& field, const QString& value, bool partial,
+                         int kind) {
     return locate(query, field, value, partial, kind);
 }
 
@@ -203,7 +204,9 @@ void SetBoolFeld(db::Query& query, const QString& field) {
     });
 }
 
-void ShowHinweis(const QString& text) { ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk); }
+void ShowHinweis(const QString& text) {
+    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
+}
 void Hinweiston(int) {}
 void ShowRechner() {}
 void ShowKalender() {}

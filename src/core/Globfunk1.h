@@ -15,16 +15,19 @@ void CloseTabelle(db::Table& table);
 // Binds the component to alias and name (not opened) and asks whether the table exists.
 bool ExistsTabelle(db::Table& table, const QString& alias, const QString& tableName);
 
-// Runs one statement under the hourglass; true when at least one record came back. An empty result stays open.
+// Runs one statement under the hourglass; true when at least one record came back. An empty result stays
+// open.
 bool RunAbfrage(db::Query& query, const QString& sql, const QString& alias);
 // As RunAbfrage, but an empty result is closed.
 bool RunAbfrageOderSchliessen(db::Query& query, const QString& sql, const QString& alias);
-// As RunAbfrageOderSchliessen without the hourglass; a query that is not active after opening counts as success.
+// As RunAbfrageOderSchliessen without the hourglass; a query that is not active after opening counts as
+// success.
 bool RunAbfrageLeise(db::Query& query, const QString& sql, const QString& alias);
 
 // Positions on the first record whose field matches, case-insensitively; kind 0 text, 1 date, 2 integer.
 bool LocateFeldwert(db::Table& table, const QString& field, const QString& value, bool partial, int kind);
-bool LocateFeldwertQuery(db::Query& query, const QString& field, const QString& value, bool partial, int kind);
+bool LocateFeldwertQuery(db::Query& query, const QString& field, const QString& value, bool partial,
+                         int kind);
 
 // Filters the table case-insensitively; true when at least one record passes, else the filter is removed.
 bool SetTabellenfilter(db::Table& table, const QString& filter);

@@ -21,7 +21,9 @@ QString programDir() {
     return QCoreApplication::applicationDirPath();
 }
 
-void setProgramDir(const QString& dir) { overrideDir() = dir; }
+void setProgramDir(const QString& dir) {
+    overrideDir() = dir;
+}
 
 QString tablePassword() {
     QSettings ini(QDir(programDir()).filePath(QStringLiteral("belvana.ini")), QSettings::IniFormat);

@@ -10,7 +10,9 @@ QString GetMonatsname(db::Table& stammtermin, int monat) {
 namespace {
 
 // The field number for a Sunday-first day number: Sunday is the 7th of the Monday-first fields.
-int feldNummer(int tag) { return tag == 1 ? 7 : tag - 1; }
+int feldNummer(int tag) {
+    return tag == 1 ? 7 : tag - 1;
+}
 
 void wochentag(db::Table& t, const char* praefix, int tag, QString& ausgabe) {
     if (tag < 1 || tag > 7) return;
@@ -19,9 +21,13 @@ void wochentag(db::Table& t, const char* praefix, int tag, QString& ausgabe) {
 
 } // namespace
 
-void GetWochentagLang(db::Table& stammtermin, int tag, QString& ausgabe) { wochentag(stammtermin, "TL", tag, ausgabe); }
+void GetWochentagLang(db::Table& stammtermin, int tag, QString& ausgabe) {
+    wochentag(stammtermin, "TL", tag, ausgabe);
+}
 
-void GetWochentagKurz(db::Table& stammtermin, int tag, QString& ausgabe) { wochentag(stammtermin, "TK", tag, ausgabe); }
+void GetWochentagKurz(db::Table& stammtermin, int tag, QString& ausgabe) {
+    wochentag(stammtermin, "TK", tag, ausgabe);
+}
 
 void GetPrioritaetText(int prioritaet, QString& ausgabe) {
     static const char* const texte[] = {"ohne", "sehr niedrig", "niedrig", "mittel", "hoch", "sehr hoch"};
@@ -33,7 +39,9 @@ void GetStatusText(int status, QString& ausgabe) {
     ausgabe = status >= 0 && status <= 5 ? QString::fromUtf8(texte[status]) : QString();
 }
 
-QString GetStandardAlarmton() { return QString(); }
+QString GetStandardAlarmton() {
+    return QString();
+}
 
 bool IsTerminZeitFrei(db::Table& termine, const QDateTime& start) {
     // Stored times are whole seconds.

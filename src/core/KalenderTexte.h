@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QString>
 
-namespace db { class Table; }
+namespace db {
+class Table;
+}
 
 // Month name 1..12 from M1..M12 of the first row of stammtermin; any other number gives M1.
 QString GetMonatsname(db::Table& stammtermin, int monat);

@@ -42,7 +42,8 @@ void SetupPfade() {
     t.refresh();
     t.first();
     // Nothing is delivered on disk: the databases are created in these folders right after.
-    for (const QString& dir : {p.NPDaten, p.NPForm, p.LPDaten, p.Backup}) QDir().mkpath(dir);
+    for (const QString& dir : {p.NPDaten, p.NPForm, p.LPDaten, p.Backup})
+        QDir().mkpath(dir);
 }
 
 void PfadeBearbeiten(PfadeHost& host) {
@@ -63,7 +64,9 @@ void PfadeBearbeiten(PfadeHost& host) {
         t.first();
         t.edit();
         try {
-            auto setze = [&t](const char* f, const QString& v) { t.fieldByName(QString::fromLatin1(f)).setAsString(v); };
+            auto setze = [&t](const char* f, const QString& v) {
+                t.fieldByName(QString::fromLatin1(f)).setAsString(v);
+            };
             setze("NPDaten", dlg->Edit1->text());
             setze("NPForm", dlg->Edit2->text());
             setze("LPDaten", dlg->Edit3->text());
@@ -95,8 +98,10 @@ void MDSetPfad1Click(PfadeHost& host) {
         return;
     }
     if (andere > 0) {
-        AuswahlText = QStringLiteral("Pfade sollten nur dann geändert werden, wenn nur Sie das Programm zur Zeit nutzen.") +
-                      QStringLiteral("\n\nSind sich sicher, klicken Sie auf OK");
+        AuswahlText =
+            QStringLiteral(
+                "Pfade sollten nur dann geändert werden, wenn nur Sie das Programm zur Zeit nutzen.") +
+            QStringLiteral("\n\nSind sich sicher, klicken Sie auf OK");
         if (ui::MessageDlg(AuswahlText, ui::MsgType::Confirmation, ui::mbOk | ui::mbNo) != ui::mrOk) return;
     }
     if (QWidget* w = host.pfadFenster()) w->repaint();

@@ -6,10 +6,10 @@
 class TDM1;
 class TDM2;
 
-extern QString AuswahlText;   // chosen text handed into dialogs and back from pick lists
-extern QString AuswahlKurz;   // a country's short code, a previous statement, a field name
-extern QString MeldungsText;  // message buffer
-extern QString SQLText;       // SQL text and table names
+extern QString AuswahlText;  // chosen text handed into dialogs and back from pick lists
+extern QString AuswahlKurz;  // a country's short code, a previous statement, a field name
+extern QString MeldungsText; // message buffer
+extern QString SQLText;      // SQL text and table names
 extern QDate DatumVon;
 extern QDate DatumBis;
 extern QDate EinzelDatum;
@@ -40,10 +40,10 @@ extern bool SQLEingabeOk;
 extern bool RTasteAktiv;
 
 // --- turnover statistic and birthday list ---
-extern int UmsatzAnsicht;           // kind of turnover statistic: -1 none, 0 single, 1 address, 2 day, 3 text
-extern double UmsatzSumme;          // grand total of the last turnover statistic
-extern qint16 GeburtsMonat;         // month of the birthday list 1..12, -1 while none is chosen
-extern QString GeburtsMonatName;    // its name from the appointment settings
+extern int UmsatzAnsicht;        // kind of turnover statistic: -1 none, 0 single, 1 address, 2 day, 3 text
+extern double UmsatzSumme;       // grand total of the last turnover statistic
+extern qint16 GeburtsMonat;      // month of the birthday list 1..12, -1 while none is chosen
+extern QString GeburtsMonatName; // its name from the appointment settings
 // --- end turnover statistic and birthday list ---
 
 extern TDM1* DM1;

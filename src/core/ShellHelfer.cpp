@@ -43,7 +43,9 @@ QUrl EMailAdresse(const QString& adresse) {
     return url;
 }
 
-bool OpenEMailProgramm(const QString& adresse) { return shell::openUrl(EMailAdresse(adresse)); }
+bool OpenEMailProgramm(const QString& adresse) {
+    return shell::openUrl(EMailAdresse(adresse));
+}
 
 QString TelefonZiffern(const QString& nummer) {
     QString n = nummer.trimmed();
@@ -51,7 +53,8 @@ QString TelefonZiffern(const QString& nummer) {
     if (n.startsWith(u'+')) {
         out = QStringLiteral("+");
         // +49 (0)30 ...: the trunk zero in brackets is for callers inside the country.
-        static const QRegularExpression nullInKlammern(QStringLiteral("^(\\+[\\s\\d]*?\\d)\\s*\\(\\s*0\\s*\\)"));
+        static const QRegularExpression nullInKlammern(
+            QStringLiteral("^(\\+[\\s\\d]*?\\d)\\s*\\(\\s*0\\s*\\)"));
         n.replace(nullInKlammern, QStringLiteral("\\1 "));
     }
     for (QChar c : n)
@@ -70,9 +73,13 @@ bool DialTelefonnummer(const QString& nummer) {
     return url.isValid() && !url.isEmpty() && shell::openUrl(url);
 }
 
-bool StartWahlhilfe(const QString& programm) { return shell::startProgram(programm.trimmed()); }
+bool StartWahlhilfe(const QString& programm) {
+    return shell::startProgram(programm.trimmed());
+}
 
-bool OpenDokument(const QString& pfad) { return shell::openFile(pfad); }
+bool OpenDokument(const QString& pfad) {
+    return shell::openFile(pfad);
+}
 
 QString ChooseVerzeichnis(const QString& caption) {
     QFileDialog dlg(nullptr, caption, QDir::currentPath());

@@ -38,11 +38,13 @@ struct BenannteFarbe {
     int wert; // Windows colour
 };
 const BenannteFarbe kFarben[] = {
-    {"Schwarz", 0x000000},     {"Kastanienbraun", 0x000080}, {"Grün", 0x008000},      {"Oliv", 0x008080},
-    {"Marineblau", 0x800000},  {"Purpur", 0x800080},         {"Blaugrün", 0x808000},  {"Grau", 0x808080},
-    {"Silber", 0xC0C0C0},      {"Rot", 0x0000FF},            {"Hellgrün", 0x00FF00},  {"Gelb", 0x00FFFF},
-    {"Blau", 0xFF0000},        {"Fuchsia", 0xFF00FF},        {"Türkis", 0xFFFF00},    {"Weiß", 0xFFFFFF},
-    {"Geldgrün", 0xC0DCC0},    {"Himmelblau", 0xF0CAA6},     {"Creme", 0xF0FBFF},     {"Mittelgrau", 0xA4A0A0},
+    {"Schwarz", 0x000000},  {"Kastanienbraun", 0x000080}, {"Grün", 0x008000},
+    {"Oliv", 0x008080},     {"Marineblau", 0x800000},     {"Purpur", 0x800080},
+    {"Blaugrün", 0x808000}, {"Grau", 0x808080},           {"Silber", 0xC0C0C0},
+    {"Rot", 0x0000FF},      {"Hellgrün", 0x00FF00},       {"Gelb", 0x00FFFF},
+    {"Blau", 0xFF0000},     {"Fuchsia", 0xFF00FF},        {"Türkis", 0xFFFF00},
+    {"Weiß", 0xFFFFFF},     {"Geldgrün", 0xC0DCC0},       {"Himmelblau", 0xF0CAA6},
+    {"Creme", 0xF0FBFF},    {"Mittelgrau", 0xA4A0A0},
 };
 const QString kWeitere = QStringLiteral("Weitere Farben...");
 
@@ -68,16 +70,25 @@ QColor TFarbBox::toQColor(int w) {
     const quint32 v = quint32(w);
     if ((v & 0xFF000000u) == 0xFF000000u) { // a system colour of the classic programs
         switch (v & 0xFF) {
-        case 5: case 14: return Qt::white;             // window, highlighted text
-        case 8: case 7: case 9: return Qt::black;      // texts
-        case 13: return QColor(0x00, 0x78, 0xD7);      // highlight
-        default: return QColor(0xF0, 0xF0, 0xF0);      // faces and frames
+        case 5:
+        case 14:
+            return Qt::white; // window, highlighted text
+        case 8:
+        case 7:
+        case 9:
+            return Qt::black; // texts
+        case 13:
+            return QColor(0x00, 0x78, 0xD7); // highlight
+        default:
+            return QColor(0xF0, 0xF0, 0xF0); // faces and frames
         }
     }
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-int TFarbBox::fromQColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+int TFarbBox::fromQColor(const QColor& c) {
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
 
 int TFarbBox::farbe() const {
     const QVariant v = currentData();
@@ -86,9 +97,8 @@ int TFarbBox::farbe() const {
 
 int TFarbBox::eigeneEinfuegen(int w) {
     const int pos = count() - 1; // before "Weitere Farben..."
-    const QString name = (quint32(w) & 0xFF000000u) == 0xFF000000u
-                             ? QStringLiteral("Systemfarbe")
-                             : toQColor(w).name().toUpper();
+    const QString name = (quint32(w) & 0xFF000000u) == 0xFF000000u ? QStringLiteral("Systemfarbe")
+                                                                   : toQColor(w).name().toUpper();
     insertItem(pos, farbSymbol(toQColor(w)), name, w);
     return pos;
 }
@@ -128,7 +138,9 @@ TRadioGruppe::TRadioGruppe(const QString& caption, const QStringList& items, QWi
     }
 }
 
-int TRadioGruppe::itemIndex() const { return m_gruppe->checkedId(); }
+int TRadioGruppe::itemIndex() const {
+    return m_gruppe->checkedId();
+}
 
 void TRadioGruppe::setItemIndex(int i) {
     if (QAbstractButton* b = m_gruppe->button(i)) {
@@ -137,7 +149,8 @@ void TRadioGruppe::setItemIndex(int i) {
     }
     // None of the items: no button stays checked.
     m_gruppe->setExclusive(false);
-    for (QAbstractButton* b : m_gruppe->buttons()) b->setChecked(false);
+    for (QAbstractButton* b : m_gruppe->buttons())
+        b->setChecked(false);
     m_gruppe->setExclusive(true);
 }
 
@@ -180,27 +193,30 @@ QLabel* beschriftung(QWidget* parent, const QString& text, QWidget* buddy) {
     return l;
 }
 
-QString feldText(db::Table& t, const char* f) { return t.fieldByName(QString::fromLatin1(f)).asString(); }
-int feldZahl(db::Table& t, const char* f) { return t.fieldByName(QString::fromLatin1(f)).asInteger(); }
+QString feldText(db::Table& t, const char* f) {
+    return t.fieldByName(QString::fromLatin1(f)).asString();
+}
+int feldZahl(db::Table& t, const char* f) {
+    return t.fieldByName(QString::fromLatin1(f)).asInteger();
+}
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The dialog
 
 const QStringList& TStammDat1::suchwertFelder() {
-    static const QStringList l{QStringLiteral("Abteilung"), QStringLiteral("Branche"),
-                               QStringLiteral("Firma1"),    QStringLiteral("Firma2"),
-                               QStringLiteral("Gruppe"),    QStringLiteral("Nachname"),
-                               QStringLiteral("Vorname"),   QStringLiteral("Vorname+Nachname"),
-                               QStringLiteral("Nachname+Vorname")};
+    static const QStringList l{
+        QStringLiteral("Abteilung"), QStringLiteral("Branche"),          QStringLiteral("Firma1"),
+        QStringLiteral("Firma2"),    QStringLiteral("Gruppe"),           QStringLiteral("Nachname"),
+        QStringLiteral("Vorname"),   QStringLiteral("Vorname+Nachname"), QStringLiteral("Nachname+Vorname")};
     return l;
 }
 
 TStammDat1::TStammDat1(QWidget* owner) : ui::Form(owner) {
     setObjectName(QStringLiteral("TStammDat1"));
     setWindowTitle(QStringLiteral("Stammdaten"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
@@ -234,8 +250,9 @@ TStammDat1::TStammDat1(QWidget* owner) : ui::Form(owner) {
     // Enter moves on in the entries of the visible pages.
     const QList<QWidget*> felder = findChildren<QWidget*>();
     for (QWidget* w : felder)
-        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w) ||
-            qobject_cast<QLineEdit*>(w) || qobject_cast<QRadioButton*>(w))
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w) ||
+            qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+            qobject_cast<QRadioButton*>(w))
             w->installEventFilter(this);
 
     PageControl1->setCurrentIndex(0);
@@ -262,13 +279,15 @@ QWidget* TStammDat1::seite1() {
     CheckBox12 = neuerHaken(s, "CheckBox12", QStringLiteral("Programm beenden nachfragen"));
     CheckBox13 = neuerHaken(s, "CheckBox13", QStringLiteral("sortiert nach merken"));
     CheckBox14 = neuerHaken(s, "CheckBox14", QStringLiteral("Passwort bei Programmstart"));
-    CheckBox23 = neuerHaken(s, "CheckBox23", QStringLiteral("globale Vorbelegung bei Neu/Ändern mit Strg+V zeigen"));
-    for (QCheckBox* c : {CheckBox5, CheckBox6, CheckBox9, CheckBox13}) c->setVisible(false);
+    CheckBox23 =
+        neuerHaken(s, "CheckBox23", QStringLiteral("globale Vorbelegung bei Neu/Ändern mit Strg+V zeigen"));
+    for (QCheckBox* c : {CheckBox5, CheckBox6, CheckBox9, CheckBox13})
+        c->setVisible(false);
 
     auto* links = new QVBoxLayout;
     links->setSpacing(6);
-    for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox8, CheckBox9,
-                         CheckBox12, CheckBox13, CheckBox14, CheckBox23})
+    for (QCheckBox* c : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5, CheckBox6, CheckBox8,
+                         CheckBox9, CheckBox12, CheckBox13, CheckBox14, CheckBox23})
         links->addWidget(c);
     links->addStretch();
 
@@ -276,7 +295,8 @@ QWidget* TStammDat1::seite1() {
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox2 = new QComboBox(s);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
-    for (QComboBox* c : {ComboBox1, ComboBox2}) c->addItems(suchwertFelder()); // a list, no free text
+    for (QComboBox* c : {ComboBox1, ComboBox2})
+        c->addItems(suchwertFelder()); // a list, no free text
     CBKBox1 = new QComboBox(s);
     CBKBox1->setObjectName(QStringLiteral("CBKBox1"));
     CBKBox1->addItems({QStringLiteral("Notiz"), QStringLiteral("Dokument"), QStringLiteral("Kontakte")});
@@ -374,11 +394,14 @@ QWidget* TStammDat1::seite2() {
     auto* tag = new QGroupBox(QStringLiteral(" Tagesübersicht "), s);
     cxRadioGroup1 = new TRadioGruppe(QStringLiteral(" Terminanzeige"),
                                      {QStringLiteral("alle offene"), QStringLiteral("nur für heute")}, tag);
-    cxRadioGroup2 = new TRadioGruppe(QStringLiteral(" Aufgabenanzeige "),
-                                     {QStringLiteral("alle offene "), QStringLiteral("nur offene für heute")}, tag);
-    cxRadioGroup3 = new TRadioGruppe(QStringLiteral("Wiedervorlagenanzeige "),
-                                     {QStringLiteral("alle offene"), QStringLiteral("nur offene für heute")}, tag);
-    cxRadioGroup4 = new TRadioGruppe(QStringLiteral(" Geburtstag "), {QStringLiteral("Tag"), QStringLiteral("Monat")}, tag);
+    cxRadioGroup2 =
+        new TRadioGruppe(QStringLiteral(" Aufgabenanzeige "),
+                         {QStringLiteral("alle offene "), QStringLiteral("nur offene für heute")}, tag);
+    cxRadioGroup3 =
+        new TRadioGruppe(QStringLiteral("Wiedervorlagenanzeige "),
+                         {QStringLiteral("alle offene"), QStringLiteral("nur offene für heute")}, tag);
+    cxRadioGroup4 = new TRadioGruppe(QStringLiteral(" Geburtstag "),
+                                     {QStringLiteral("Tag"), QStringLiteral("Monat")}, tag);
     cxColorComboBox1 = new TFarbBox(tag);
     cxColorComboBox2 = new TFarbBox(tag);
     cxColorComboBox3 = new TFarbBox(tag);
@@ -405,7 +428,8 @@ QWidget* TStammDat1::seite2() {
     cxCheckBox5 = neuerHaken(such, "cxCheckBox5", QStringLiteral("automatische Suche"));
     cxCheckBox6 = neuerHaken(such, "cxCheckBox6", QStringLiteral("Schalter zeigen"));
     auto* sl = new QVBoxLayout(such);
-    for (QCheckBox* c : {cxCheckBox3, cxCheckBox4, cxCheckBox5, cxCheckBox6}) sl->addWidget(c);
+    for (QCheckBox* c : {cxCheckBox3, cxCheckBox4, cxCheckBox5, cxCheckBox6})
+        sl->addWidget(c);
     sl->addStretch();
 
     auto* g = new QGridLayout(s);
@@ -473,13 +497,13 @@ QWidget* TStammDat1::seite4() {
 
 QList<TStammDat1::Haken> TStammDat1::haken() const {
     db::Table* s2 = &DM1->tblStamm2;
-    return {{CheckBox1, s2, "NKdVor"},    {CheckBox2, s2, "BSWA"},        {CheckBox3, s2, "BSWB"},
-            {CheckBox4, s2, "BPlz"},      {CheckBox5, s2, "CAlarm"},      {CheckBox6, s2, "RTaste"},
-            {CheckBox8, s2, "BZB"},       {CheckBox9, s2, "BAutoBackup"}, {CheckBox12, s2, "CBPEnde"},
-            {CheckBox13, s2, "CBSortIdx"}, {CheckBox14, s2, "PwStart"},   {CheckBox23, s2, "GVor"},
-            {CheckBox10, s2, "AutoKd"},   {CheckBox7, s2, "ELogo"},       {CheckBox24, s2, "StartTg"},
-            {CheckBox26, s2, "STgMD"},    {cxCheckBox1, s2, "BGFa"},      {cxCheckBox3, s2, "SLeiste"},
-            {cxCheckBox4, s2, "FPPos"},   {cxCheckBox5, s2, "FPAutoSearch"}, {cxCheckBox6, s2, "FPButton"}};
+    return {{CheckBox1, s2, "NKdVor"},     {CheckBox2, s2, "BSWA"},           {CheckBox3, s2, "BSWB"},
+            {CheckBox4, s2, "BPlz"},       {CheckBox5, s2, "CAlarm"},         {CheckBox6, s2, "RTaste"},
+            {CheckBox8, s2, "BZB"},        {CheckBox9, s2, "BAutoBackup"},    {CheckBox12, s2, "CBPEnde"},
+            {CheckBox13, s2, "CBSortIdx"}, {CheckBox14, s2, "PwStart"},       {CheckBox23, s2, "GVor"},
+            {CheckBox10, s2, "AutoKd"},    {CheckBox7, s2, "ELogo"},          {CheckBox24, s2, "StartTg"},
+            {CheckBox26, s2, "STgMD"},     {cxCheckBox1, s2, "BGFa"},         {cxCheckBox3, s2, "SLeiste"},
+            {cxCheckBox4, s2, "FPPos"},    {cxCheckBox5, s2, "FPAutoSearch"}, {cxCheckBox6, s2, "FPButton"}};
 }
 
 void TStammDat1::showEvent(QShowEvent* e) {
@@ -503,7 +527,8 @@ void TStammDat1::Laden() {
     s2.first();
     st.first();
 
-    for (const Haken& h : haken()) h.box->setChecked(h.tabelle->fieldByName(QString::fromLatin1(h.feld)).asBoolean());
+    for (const Haken& h : haken())
+        h.box->setChecked(h.tabelle->fieldByName(QString::fromLatin1(h.feld)).asBoolean());
 
     TRadioGruppe* gruppen[] = {cxRadioGroup1, cxRadioGroup2, cxRadioGroup3, cxRadioGroup4};
     const char* radioFelder[] = {"TAZAOT", "AAZAOT", "WAZAOT", "TGebA"};
@@ -566,8 +591,8 @@ bool TStammDat1::Speichern() {
     bool ok = false;
     const int kdnr = Edit1->text().trimmed().toInt(&ok);
     if (!ok) {
-        ui::MessageDlg(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(Edit1->text()), ui::MsgType::Error,
-                       ui::mbOk);
+        ui::MessageDlg(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(Edit1->text()),
+                       ui::MsgType::Error, ui::mbOk);
         Edit1->setFocus();
         return false;
     }
@@ -587,10 +612,11 @@ bool TStammDat1::Speichern() {
             t.fieldByName(QString::fromLatin1(f)).setValue(v);
         };
 
-        const int radio[] = {cxRadioGroup1->itemIndex(), cxRadioGroup2->itemIndex(), cxRadioGroup3->itemIndex(),
-                             cxRadioGroup4->itemIndex()};
+        const int radio[] = {cxRadioGroup1->itemIndex(), cxRadioGroup2->itemIndex(),
+                             cxRadioGroup3->itemIndex(), cxRadioGroup4->itemIndex()};
         const char* radioFelder[] = {"TAZAOT", "AAZAOT", "WAZAOT", "TGebA"};
-        for (int i = 0; i < 4; ++i) setze(st, radioFelder[i], radio[i] < 0 ? m_radio[i] : radio[i]);
+        for (int i = 0; i < 4; ++i)
+            setze(st, radioFelder[i], radio[i] < 0 ? m_radio[i] : radio[i]);
         setze(st, "TeC", cxColorComboBox1->farbe());
         setze(st, "AuC", cxColorComboBox2->farbe());
         setze(st, "WiC", cxColorComboBox3->farbe());
@@ -600,7 +626,8 @@ bool TStammDat1::Speichern() {
 
         const int kbox = CBKBox1->currentIndex() < 0 ? m_kbox : CBKBox1->currentIndex();
         setze(s2, "KBox", kbox);
-        for (const Haken& h : haken()) setze(*h.tabelle, h.feld, h.box->isChecked());
+        for (const Haken& h : haken())
+            setze(*h.tabelle, h.feld, h.box->isChecked());
         setze(s2, "ELPfad", AdvEdit40->text());
         setze(s2, "GFa1", cxColorComboBox16->farbe());
         setze(s2, "GFa2", cxColorComboBox17->farbe());
@@ -616,7 +643,8 @@ bool TStammDat1::Speichern() {
             t->post();
             offen.removeOne(t);
         }
-        for (db::Table* t : {&s1, &s2, &st}) t->refresh();
+        for (db::Table* t : {&s1, &s2, &st})
+            t->refresh();
 
         if (m.active()) {
             m.first();
@@ -627,8 +655,9 @@ bool TStammDat1::Speichern() {
             setze(m, "Benutzername", Edit3->text());
             if (m_passwortNeu)
                 setze(m, "Passwort",
-                      Edit6->text().isEmpty() ? QVariant()
-                                              : QVariant(db::sealSecret(Edit6->text(), installation::tablePassword())));
+                      Edit6->text().isEmpty()
+                          ? QVariant()
+                          : QVariant(db::sealSecret(Edit6->text(), installation::tablePassword())));
             setze(m, "Absendername", Edit7->text());
             setze(m, "Absender", Edit4->text());
             setze(m, "BAnrede", CheckBox11->isChecked());
@@ -640,7 +669,8 @@ bool TStammDat1::Speichern() {
         }
     } catch (const db::Error& e) {
         for (db::Table* t : offen)
-            if (t->state() == db::DataSet::State::Edit || t->state() == db::DataSet::State::Insert) t->cancel();
+            if (t->state() == db::DataSet::State::Edit || t->state() == db::DataSet::State::Insert)
+                t->cancel();
         ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
         return false;
     }
@@ -652,7 +682,8 @@ void TStammDat1::done(int r) {
     // However the dialog ends, the two settings cursors stand on their first rows again.
     for (db::Table* t : {&DM1->tblStamm1, &DM1->tblStamm2}) {
         try {
-            if (t->state() == db::DataSet::State::Edit || t->state() == db::DataSet::State::Insert) t->cancel();
+            if (t->state() == db::DataSet::State::Edit || t->state() == db::DataSet::State::Insert)
+                t->cancel();
             if (t->active()) t->first();
         } catch (const db::Error&) {
         }
@@ -679,9 +710,10 @@ void TStammDat1::Button4Click() {
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setNameFilters({QStringLiteral("Alle (*.png *.jpg *.jpeg *.bmp *.ico *.emf *.wmf *.gif)"),
                         QStringLiteral("PNG graphics from DevExpress (*.png)"),
-                        QStringLiteral("JPEG-Grafikdatei (*.jpg)"), QStringLiteral("JPEG-Grafikdatei (*.jpeg)"),
-                        QStringLiteral("Bitmaps (*.bmp)"), QStringLiteral("Symbole (*.ico)"),
-                        QStringLiteral("Erweiterte Metadateien (*.emf)"), QStringLiteral("Metadateien (*.wmf)")});
+                        QStringLiteral("JPEG-Grafikdatei (*.jpg)"),
+                        QStringLiteral("JPEG-Grafikdatei (*.jpeg)"), QStringLiteral("Bitmaps (*.bmp)"),
+                        QStringLiteral("Symbole (*.ico)"), QStringLiteral("Erweiterte Metadateien (*.emf)"),
+                        QStringLiteral("Metadateien (*.wmf)")});
     if (ui::execModal(&dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
         AdvEdit40->setText(dlg.selectedFiles().first());
 }
@@ -689,8 +721,10 @@ void TStammDat1::Button4Click() {
 // ---------------------------------------------------------------------------------------------
 
 void StammdatenBearbeiten(QWidget* owner) {
-    if (!DM1->tblStamm1.active()) OpenTabelle(DM1->tblStamm1, QStringLiteral("ADRDAT"), QStringLiteral("a1stamm1"));
-    if (!DM1->tblStamm2.active()) OpenTabelle(DM1->tblStamm2, QStringLiteral("A1DAT"), QStringLiteral("a1stamm2"));
+    if (!DM1->tblStamm1.active())
+        OpenTabelle(DM1->tblStamm1, QStringLiteral("ADRDAT"), QStringLiteral("a1stamm1"));
+    if (!DM1->tblStamm2.active())
+        OpenTabelle(DM1->tblStamm2, QStringLiteral("A1DAT"), QStringLiteral("a1stamm2"));
     auto dlg = std::make_unique<TStammDat1>(owner);
     const bool termin = OpenTabelle(DM1->tblStammT1, QStringLiteral("A1DAT"), QStringLiteral("stammtermin"));
     const bool mail = OpenTabelle(DM1->tbleMail1, QStringLiteral("ADRDAT"), QStringLiteral("a1eMail"));

@@ -17,7 +17,9 @@ class QSpinBox;
 class QTabWidget;
 class QTimeEdit;
 
-namespace db { class Table; }
+namespace db {
+class Table;
+}
 
 // Colour list whose value is a Windows colour (0x00BBGGRR); any stored value is kept as it is.
 class TFarbBox : public QComboBox {
@@ -113,9 +115,9 @@ private:
         const char* feld;
     };
     QList<Haken> haken() const;
-    int m_kbox = 0;           // KBox as loaded
-    int m_radio[4] = {};      // radio indexes as loaded
-    bool m_zeitLeer[2] = {};  // a time that was empty stays empty until edited
+    int m_kbox = 0;          // KBox as loaded
+    int m_radio[4] = {};     // radio indexes as loaded
+    bool m_zeitLeer[2] = {}; // a time that was empty stays empty until edited
     bool m_passwortNeu = false;
 };
 

@@ -16,7 +16,8 @@
 TStatDat1* StatDat1 = nullptr;
 
 bool IsDatumTaste(QChar taste) {
-    return (taste >= u'0' && taste <= u'9') || taste == u'.' || taste == u'\b' || taste == u'\t' || taste == u'\r';
+    return (taste >= u'0' && taste <= u'9') || taste == u'.' || taste == u'\b' || taste == u'\t' ||
+           taste == u'\r';
 }
 
 namespace picker {
@@ -46,8 +47,8 @@ bool enterGehtWeiter(QWidget* dialog, QKeyEvent* e) {
 void festerRahmen(QWidget* dialog) {
     // The pickers move on with Enter themselves, field by field rather than date part by date part.
     ui::keepEnter(dialog);
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint);
+    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     dialog->setFixedSize(dialog->sizeHint());
 }
 
@@ -89,7 +90,8 @@ TStatDat1::TStatDat1(QWidget* parent) : ui::Form(parent) {
 
     picker::baueDatumsbereich(this, Label1, Label2, DateEdit1, DateEdit2, BtnOk1, BtnAbr1);
     // Only the keys of a date reach the fields.
-    for (QDateEdit* e : {DateEdit1, DateEdit2}) e->installEventFilter(this);
+    for (QDateEdit* e : {DateEdit1, DateEdit2})
+        e->installEventFilter(this);
     connect(BtnOk1, &QPushButton::clicked, this, &TStatDat1::BtnOk1Click);
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
     picker::festerRahmen(this);

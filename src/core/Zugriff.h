@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 
-namespace db { class Table; }
+namespace db {
+class Table;
+}
 
 // One right: its number, its field of zugr1, the page and caption of its check box in the rights
 // editor (page and caption empty for the rights that have no check box).

@@ -14,7 +14,8 @@
 QString TAboutB1::kontaktText() {
     const Hersteller h = Hersteller::lesen();
     QStringList zeilen;
-    for (const QString& z : {h.name, h.anschrift, h.land}) if (!z.isEmpty()) zeilen << z;
+    for (const QString& z : {h.name, h.anschrift, h.land})
+        if (!z.isEmpty()) zeilen << z;
     if (!h.telefon.isEmpty()) zeilen << QStringLiteral("Telefon: ") + h.telefon;
     if (!h.email.isEmpty()) zeilen << QStringLiteral("E-Mail: ") + h.email;
     if (!h.internet.isEmpty()) zeilen << QStringLiteral("Internet: ") + h.internet;
@@ -56,15 +57,14 @@ TAboutB1::TAboutB1(QWidget* owner) : ui::Form(owner) {
     LblKontakt1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->addWidget(LblKontakt1);
     text->addSpacing(8);
-    LblBibliotheken1 = new QLabel(
-        QStringLiteral("Dieses Programm verwendet:\n"
-                       "Qt %1 (The Qt Company, LGPL)\n"
-                       "SQLite (gemeinfrei)\n"
-                       "zint (Barcodes, BSD-Lizenz)\n"
-                       "libcurl (curl-Lizenz)\n"
-                       "libzip (BSD-Lizenz)\n"
-                       "libsodium (ISC-Lizenz)")
-            .arg(QString::fromLatin1(qVersion())));
+    LblBibliotheken1 = new QLabel(QStringLiteral("Dieses Programm verwendet:\n"
+                                                 "Qt %1 (The Qt Company, LGPL)\n"
+                                                 "SQLite (gemeinfrei)\n"
+                                                 "zint (Barcodes, BSD-Lizenz)\n"
+                                                 "libcurl (curl-Lizenz)\n"
+                                                 "libzip (BSD-Lizenz)\n"
+                                                 "libsodium (ISC-Lizenz)")
+                                      .arg(QString::fromLatin1(qVersion())));
     LblBibliotheken1->setObjectName(QStringLiteral("LblBibliotheken1"));
     text->addWidget(LblBibliotheken1);
     text->addSpacing(8);

@@ -219,4 +219,6 @@ bool SetzeDeutscheTexte() {
     return geladen == 1;
 }
 
-QString DeutscherText(const QString& id) { return texte().value(id, id); }
+QString DeutscherText(const QString& id) {
+    return texte().value(id, id);
+}

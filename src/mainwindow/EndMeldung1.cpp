@@ -16,9 +16,11 @@ TEndMeldung1::TEndMeldung1(QWidget* owner) : ui::Form(owner) {
     spalte->setSpacing(14);
     auto* zeile = new QHBoxLayout;
     zeile->setSpacing(12);
-    cxButton1 = new QPushButton(QIcon(QStringLiteral(":/icons/ende.svg")), QStringLiteral("&Programm beenden"));
+    cxButton1 =
+        new QPushButton(QIcon(QStringLiteral(":/icons/ende.svg")), QStringLiteral("&Programm beenden"));
     cxButton1->setObjectName(QStringLiteral("cxButton1"));
-    cxButton2 = new QPushButton(QIcon(QStringLiteral(":/icons/zurueck.svg")), QStringLiteral("Programm &nicht beenden"));
+    cxButton2 = new QPushButton(QIcon(QStringLiteral(":/icons/zurueck.svg")),
+                                QStringLiteral("Programm &nicht beenden"));
     cxButton2->setObjectName(QStringLiteral("cxButton2"));
     for (QPushButton* b : {cxButton1, cxButton2}) {
         b->setMinimumSize(190, 56);

@@ -6,7 +6,8 @@
 #include <QSettings>
 
 Hersteller Hersteller::lesen() {
-    QSettings ini(QDir(installation::programDir()).filePath(QStringLiteral("belvana.ini")), QSettings::IniFormat);
+    QSettings ini(QDir(installation::programDir()).filePath(QStringLiteral("belvana.ini")),
+                  QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Hersteller"));
     Hersteller h;
     h.name = ini.value(QStringLiteral("Name"), QStringLiteral("Ihr Belvana-Anbieter")).toString();

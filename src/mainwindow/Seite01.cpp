@@ -30,23 +30,57 @@
 
 TSeite01* Seite01 = nullptr;
 
-static void initRessourcen() { Q_INIT_RESOURCE(belvana); }
+static void initRessourcen() {
+    Q_INIT_RESOURCE(belvana);
+}
 
 namespace {
 
 // Captions and fields of the list columns, in the list's order; the own columns follow.
 const char* const kListenSpalten[][2] = {
-    {"Firma 1", "Firma1"}, {"Firma 2", "Firma2"}, {"Branche", "Branche"}, {"Land", "Land"},
-    {"Bundesland", "BLand"}, {"Plz", "Plz"}, {"Ort", "Ort"}, {"Straße", "Strasse"},
-    {"Suchwert A", "SuchwertA"}, {"Suchwert B", "SuchwertB"}, {"Gruppe", "Gruppe"}, {"Kundennr.", "KdNr"},
-    {"Abteilung", "Abteilung"}, {"Titel", "Titel"}, {"Anrede", "Anrede"}, {"Vorname", "Vorname"},
-    {"Name", "Name"}, {"Briefanrede", "BAnrede"}, {"Postfach", "Postfach"}, {"Postfach-Plz", "PlzP"},
-    {"Geburtsdatum", "GebDat"}, {"letzter Besuch", "LBesuch"}, {"Fon 1", "Fon1"}, {"Fon 2", "Fon2"},
-    {"Fax 1", "Fax1"}, {"Fax 2", "Fax2"}, {"Mobil 1", "Mobil1"}, {"Mobil 2", "Mobil2"},
-    {"eMail 1", "EMail1"}, {"eMail 2", "EMail2"}, {"Internet 1", "Internet1"}, {"Internet 2", "Internet2"},
-    {"UstId 1", "UstID1"}, {"UstId 2", "UstID2"}, {"Bank", "Bank"}, {"Blz", "Blz"},
-    {"Kontonummer", "KtNr"}, {"IBAN", "IBAN"}, {"BIC", "BIC"}, {"Kreditkarte", "Kreditkarte"},
-    {"Kreditkarte - Nr.", "KartenNr"}, {"gültig bis", "GueltigBis"}, {"Zahlungsbedingung", "Zahlungsbed"},
+    {"Firma 1", "Firma1"},
+    {"Firma 2", "Firma2"},
+    {"Branche", "Branche"},
+    {"Land", "Land"},
+    {"Bundesland", "BLand"},
+    {"Plz", "Plz"},
+    {"Ort", "Ort"},
+    {"Straße", "Strasse"},
+    {"Suchwert A", "SuchwertA"},
+    {"Suchwert B", "SuchwertB"},
+    {"Gruppe", "Gruppe"},
+    {"Kundennr.", "KdNr"},
+    {"Abteilung", "Abteilung"},
+    {"Titel", "Titel"},
+    {"Anrede", "Anrede"},
+    {"Vorname", "Vorname"},
+    {"Name", "Name"},
+    {"Briefanrede", "BAnrede"},
+    {"Postfach", "Postfach"},
+    {"Postfach-Plz", "PlzP"},
+    {"Geburtsdatum", "GebDat"},
+    {"letzter Besuch", "LBesuch"},
+    {"Fon 1", "Fon1"},
+    {"Fon 2", "Fon2"},
+    {"Fax 1", "Fax1"},
+    {"Fax 2", "Fax2"},
+    {"Mobil 1", "Mobil1"},
+    {"Mobil 2", "Mobil2"},
+    {"eMail 1", "EMail1"},
+    {"eMail 2", "EMail2"},
+    {"Internet 1", "Internet1"},
+    {"Internet 2", "Internet2"},
+    {"UstId 1", "UstID1"},
+    {"UstId 2", "UstID2"},
+    {"Bank", "Bank"},
+    {"Blz", "Blz"},
+    {"Kontonummer", "KtNr"},
+    {"IBAN", "IBAN"},
+    {"BIC", "BIC"},
+    {"Kreditkarte", "Kreditkarte"},
+    {"Kreditkarte - Nr.", "KartenNr"},
+    {"gültig bis", "GueltigBis"},
+    {"Zahlungsbedingung", "Zahlungsbed"},
     {"letzter Umsatz", "LUmsatz"},
 };
 
@@ -83,7 +117,9 @@ QWidget* tabKnoepfe(const QStringList& captions, const QString& prefix) {
 } // namespace
 
 std::function<bool(const QUrl&)>& TSeite01::shellOpen() {
-    static std::function<bool(const QUrl&)> f = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    static std::function<bool(const QUrl&)> f = [](const QUrl& url) {
+        return QDesktopServices::openUrl(url);
+    };
     return f;
 }
 
@@ -152,7 +188,8 @@ void TSeite01::buildFenster() {
     DBGrid1->setEmptyText(QStringLiteral("keine Adressen"));
     setListenModellLeer();
     cxPageControl1->addTab(DBGrid1, QStringLiteral(" Listenansicht "));
-    for (int n = 1; n <= 3; ++n) cxPageControl1->addTab(buildKartenansicht(n), QStringLiteral(" Kartenansicht %1").arg(n));
+    for (int n = 1; n <= 3; ++n)
+        cxPageControl1->addTab(buildKartenansicht(n), QStringLiteral(" Kartenansicht %1").arg(n));
     teiler->addWidget(cxPageControl1);
 
     Panel7 = new QWidget;
@@ -177,8 +214,10 @@ void TSeite01::buildFenster() {
         sf->addRow(QString::fromUtf8(f[1]), e);
     }
     auto* haken = new QGridLayout;
-    const char* const flags[][2] = {{"cxDBCheckBox1", "erledigt"},   {"cxDBCheckBox2", "Sperre"},
-                                    {"cxDBCheckBox3", "Markierung"}, {"cxDBCheckBox4", "Serienbrief"},
+    const char* const flags[][2] = {{"cxDBCheckBox1", "erledigt"},
+                                    {"cxDBCheckBox2", "Sperre"},
+                                    {"cxDBCheckBox3", "Markierung"},
+                                    {"cxDBCheckBox4", "Serienbrief"},
                                     {"cxDBCheckBox5", "Serien-eMail"}};
     int i = 0;
     for (const auto& f : flags) {
@@ -248,9 +287,10 @@ QWidget* TSeite01::buildDetailTabs() {
                                      QStringLiteral("Datei"), QStringLiteral("Bemerkung"),
                                      QStringLiteral("Bearbeiter"), QStringLiteral("Text2")});
     QWidget* doku = seiteMitKnoepfen(
-        cxGridDBTableView1, tabKnoepfe({QStringLiteral("Neu"), QStringLiteral("Bearbeiten"), QStringLiteral("Löschen"),
-                                        QStringLiteral("Aufrufen"), QStringLiteral("Aufruf altern.")},
-                                       QStringLiteral("DokuKnopf")));
+        cxGridDBTableView1,
+        tabKnoepfe({QStringLiteral("Neu"), QStringLiteral("Bearbeiten"), QStringLiteral("Löschen"),
+                    QStringLiteral("Aufrufen"), QStringLiteral("Aufruf altern.")},
+                   QStringLiteral("DokuKnopf")));
     m_detailSeiten.insert(QStringLiteral("Dokumente"), doku);
 
     cxGridDBTableView2 = detailGrid(QStringLiteral("cxGridDBTableView2"),
@@ -265,16 +305,19 @@ QWidget* TSeite01::buildDetailTabs() {
     kontaktTeil->setStretchFactor(0, 3);
     kontaktTeil->setStretchFactor(1, 2);
     QWidget* kontakte = seiteMitKnoepfen(
-        kontaktTeil, tabKnoepfe({QStringLiteral("Neu"), QStringLiteral("Bearbeiten"), QStringLiteral("Löschen")},
-                                QStringLiteral("KontaktKnopf")));
+        kontaktTeil,
+        tabKnoepfe({QStringLiteral("Neu"), QStringLiteral("Bearbeiten"), QStringLiteral("Löschen")},
+                   QStringLiteral("KontaktKnopf")));
     m_detailSeiten.insert(QStringLiteral("Kontakte"), kontakte);
 
-    cxGridDBTableView3 = detailGrid(QStringLiteral("cxGridDBTableView3"),
-                                    {QStringLiteral("Anrede"), QStringLiteral("Vorname"), QStringLiteral("Name"),
-                                     QStringLiteral("Abteilung"), QStringLiteral("Fon"), QStringLiteral("eMail")});
+    cxGridDBTableView3 =
+        detailGrid(QStringLiteral("cxGridDBTableView3"),
+                   {QStringLiteral("Anrede"), QStringLiteral("Vorname"), QStringLiteral("Name"),
+                    QStringLiteral("Abteilung"), QStringLiteral("Fon"), QStringLiteral("eMail")});
     QWidget* ansprech = seiteMitKnoepfen(
-        cxGridDBTableView3, tabKnoepfe({QStringLiteral("Neu"), QStringLiteral("Bearbeiten"), QStringLiteral("Löschen")},
-                                       QStringLiteral("AnsprechKnopf")));
+        cxGridDBTableView3,
+        tabKnoepfe({QStringLiteral("Neu"), QStringLiteral("Bearbeiten"), QStringLiteral("Löschen")},
+                   QStringLiteral("AnsprechKnopf")));
     m_detailSeiten.insert(QStringLiteral(" Ansprechpartner "), ansprech);
 
     cxPageControl2->addTab(cxDBMemo2, QStringLiteral("Notiz"));
@@ -290,7 +333,9 @@ void TSeite01::setDetailTabSichtbar(const QString& tab, bool sichtbar) {
     if (i >= 0) cxPageControl2->setTabVisible(i, sichtbar);
 }
 
-void TSeite01::setCaption(const QString& caption) { setWindowTitle(caption); }
+void TSeite01::setCaption(const QString& caption) {
+    setWindowTitle(caption);
+}
 
 void TSeite01::updateStatus() {
     if (DateiOffen) {
@@ -314,7 +359,9 @@ QString TSeite01::einstellung(const char* field) {
     }
 }
 
-bool TSeite01::dm1Bereit() const { return DM1 != nullptr && !m_gestoppt; }
+bool TSeite01::dm1Bereit() const {
+    return DM1 != nullptr && !m_gestoppt;
+}
 
 void TSeite01::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);

@@ -22,7 +22,9 @@
 
 #include <functional>
 
-namespace liste { struct Anweisung; }
+namespace liste {
+struct Anweisung;
+}
 
 class QAction;
 class QLabel;
@@ -129,8 +131,8 @@ public:
     void BestellPreisliste1Click();
     void Information1Click();
 
-    // --- own field names, card views, detail tabs, related data (Seite01Karten.cpp, Seite01Verwandte.cpp) ---
-    // ApplyFeldnamen, BindKartenansicht, OpenDetailTabellen, ClearEigeneFelder and
+    // --- own field names, card views, detail tabs, related data (Seite01Karten.cpp, Seite01Verwandte.cpp)
+    // --- ApplyFeldnamen, BindKartenansicht, OpenDetailTabellen, ClearEigeneFelder and
     // SyncKartenfelderMitSpalten are defined in Seite01Karten.cpp as well.
     bool OpenFeldnamenTabellen(const QString& datei);
     void CloseFeldnamenTabellen();
@@ -176,9 +178,11 @@ public:
     void EnableAdressBefehle(bool on);
     void EnableAnmeldeBefehle();
 
-    // --- list, letter bar, views, sorting, search menu, view options (Seite01Liste.cpp, Seite01Ansicht.cpp) ---
+    // --- list, letter bar, views, sorting, search menu, view options (Seite01Liste.cpp, Seite01Ansicht.cpp)
+    // ---
     bool RunListenAbfrage(const QString& datei, const QString& ordnung);
-    void ReloadListe(const QString& datei, int sortCode = 0, const QString& buchstabe = QStringLiteral("Alle"));
+    void ReloadListe(const QString& datei, int sortCode = 0,
+                     const QString& buchstabe = QStringLiteral("Alle"));
     void RefreshSeite();
     void FilterBuchstabe(int code, const QString& buchstabe);
     bool FindSortierteSpalte();
@@ -235,11 +239,10 @@ private:
     void zeigeGefundeneAdresse(qint64 nummer, const std::function<void()>& sortiere);
     void sortiere(const QString& feld, bool absteigend);
     bool setzeStamm2Schalter(const char* feld);
-    QString m_ansichtSql;          // the view's statement without the grid's column sort
+    QString m_ansichtSql; // the view's statement without the grid's column sort
     QVariantMap m_ansichtParameter;
-    QString m_ausgefuehrtSql;      // the statement last put on the list by these routines
+    QString m_ausgefuehrtSql; // the statement last put on the list by these routines
 public:
-
     // --- turnover and birthday work tables (Seite01Statistik.cpp) ---
     void Umsatzdaten1Click();
     bool BuildUmsatzEinzeln();
@@ -283,14 +286,14 @@ public:
 
     // --- widgets under their names ---
     QTabWidget* cxPageControl1 = nullptr;
-    grid::DataGrid* DBGrid1 = nullptr;              // the address list
-    grid::GridView* DBGrid1DBTableView1 = nullptr;  // its table view
+    grid::DataGrid* DBGrid1 = nullptr;             // the address list
+    grid::GridView* DBGrid1DBTableView1 = nullptr; // its table view
     QTabWidget* cxPageControl2 = nullptr;
     QWidget* Panel3 = nullptr; // letter bar
     QWidget* Panel7 = nullptr; // extra-data panel with the detail tabs
     QLabel* LogoImage1 = nullptr;
-    QLineEdit* cxDBTextEdit74 = nullptr; // logged-in editor
-    QTextEdit* cxDBMemo2 = nullptr;       // note of the current address
+    QLineEdit* cxDBTextEdit74 = nullptr;      // logged-in editor
+    QTextEdit* cxDBMemo2 = nullptr;           // note of the current address
     QTableView* cxGridDBTableView1 = nullptr; // documents
     QTableView* cxGridDBTableView2 = nullptr; // contacts
     QTableView* cxGridDBTableView3 = nullptr; // contact persons
@@ -335,7 +338,7 @@ private:
     QStringList m_schritte;
     bool m_aktiviert = false;
     bool m_gestoppt = false;
-    bool m_beendet = false;      // shutdown ran
+    bool m_beendet = false; // shutdown ran
     bool m_schliessenErlaubt = false;
     int m_programmEnde = -1;
 };

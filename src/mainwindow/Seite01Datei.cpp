@@ -17,7 +17,9 @@
 
 namespace {
 
-void info(const QString& text) { ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk); }
+void info(const QString& text) {
+    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
+}
 
 } // namespace
 
@@ -81,10 +83,10 @@ void TSeite01::OpenAdressDatei(const QString& datei) {
         } catch (const db::Error&) {
             DateiOffen = false;
             info(QStringLiteral("Datei ") + datei + QStringLiteral(" konnte nicht geöffnet werden."));
-            for (db::DataSet* t : {static_cast<db::DataSet*>(&q), static_cast<db::DataSet*>(&DM1->tblAdresse1),
-                                   static_cast<db::DataSet*>(&DM1->tblDoku1),
-                                   static_cast<db::DataSet*>(&DM1->tblKontakt1),
-                                   static_cast<db::DataSet*>(&DM1->tblAdr2)})
+            for (db::DataSet* t :
+                 {static_cast<db::DataSet*>(&q), static_cast<db::DataSet*>(&DM1->tblAdresse1),
+                  static_cast<db::DataSet*>(&DM1->tblDoku1), static_cast<db::DataSet*>(&DM1->tblKontakt1),
+                  static_cast<db::DataSet*>(&DM1->tblAdr2)})
                 t->close();
             return;
         }
@@ -115,7 +117,8 @@ bool TSeite01::CheckDateiVorhanden(const QString& alias, const QString& tabelle)
         vorhanden = false;
     }
     if (vorhanden) return true;
-    info(QStringLiteral("Datei: ") + alias + QStringLiteral("\\") + tabelle + QStringLiteral(" ist nicht vorhanden."));
+    info(QStringLiteral("Datei: ") + alias + QStringLiteral("\\") + tabelle +
+         QStringLiteral(" ist nicht vorhanden."));
     SaveLetzteDatei(QString());
     return false;
 }
@@ -133,13 +136,24 @@ void TSeite01::SaveLetzteDatei(const QString& datei) {
 
 void TSeite01::ShowAlleSpalten(const QString&, bool) {
     auto* m = cxGridDBTableView1->model();
-    for (int c = 0; c < m->columnCount(); ++c) cxGridDBTableView1->setColumnHidden(c, false);
+    for (int c = 0; c < m->columnCount(); ++c)
+        cxGridDBTableView1->setColumnHidden(c, false);
 }
 
-void TSeite01::ffnen1Click() { ::ffnen1Click(*this); }
-void TSeite01::SpeedButton1Click() { ffnen1Click(); }
-void TSeite01::MDSchliess1Click() { ::MDSchliess1Click(*this); }
-void TSeite01::Neu1Click() { ::Neu1Click(*this); }
-void TSeite01::MDLeeren1Click() { ::MDLeeren1Click(*this); }
+void TSeite01::ffnen1Click() {
+    ::ffnen1Click(*this);
+}
+void TSeite01::SpeedButton1Click() {
+    ffnen1Click();
+}
+void TSeite01::MDSchliess1Click() {
+    ::MDSchliess1Click(*this);
+}
+void TSeite01::Neu1Click() {
+    ::Neu1Click(*this);
+}
+void TSeite01::MDLeeren1Click() {
+    ::MDLeeren1Click(*this);
+}
 void TSeite01::Lschen1Click() {}
 void TSeite01::Umbenennen1Click() {}

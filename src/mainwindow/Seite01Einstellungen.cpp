@@ -4,7 +4,9 @@
 #include "core/Pfade.h"
 #include "core/StammDat1.h"
 
-void TSeite01::MDSetPfad1Click() { ::MDSetPfad1Click(*this); }
+void TSeite01::MDSetPfad1Click() {
+    ::MDSetPfad1Click(*this);
+}
 
 void TSeite01::Stammdaten1Click() {
     if (!HasZugriffsrecht(63)) return;

@@ -59,13 +59,13 @@ void TSeite01::FormClose() {
         st2.post();
         schritt(QStringLiteral("KBox"));
         // 8.
-        for (db::DataSet* t : {static_cast<db::DataSet*>(&DM1->tblStamm1), static_cast<db::DataSet*>(&DM1->tblStamm2),
-                               static_cast<db::DataSet*>(&DM1->tblEinst1), static_cast<db::DataSet*>(&DM1->tblPro1),
-                               static_cast<db::DataSet*>(&DM1->tblPro2), static_cast<db::DataSet*>(&DM1->tblZgr3),
-                               static_cast<db::DataSet*>(&DM1->tblAlarm1), static_cast<db::DataSet*>(&DM1->tblAdr2),
-                               static_cast<db::DataSet*>(&tblAlarm2), static_cast<db::DataSet*>(&DM1->tblDoku1),
-                               static_cast<db::DataSet*>(&DM1->tblKontakt1),
-                               static_cast<db::DataSet*>(&DM1->tblAnsprech1)})
+        for (db::DataSet* t :
+             {static_cast<db::DataSet*>(&DM1->tblStamm1), static_cast<db::DataSet*>(&DM1->tblStamm2),
+              static_cast<db::DataSet*>(&DM1->tblEinst1), static_cast<db::DataSet*>(&DM1->tblPro1),
+              static_cast<db::DataSet*>(&DM1->tblPro2), static_cast<db::DataSet*>(&DM1->tblZgr3),
+              static_cast<db::DataSet*>(&DM1->tblAlarm1), static_cast<db::DataSet*>(&DM1->tblAdr2),
+              static_cast<db::DataSet*>(&tblAlarm2), static_cast<db::DataSet*>(&DM1->tblDoku1),
+              static_cast<db::DataSet*>(&DM1->tblKontakt1), static_cast<db::DataSet*>(&DM1->tblAnsprech1)})
             t->close();
         // 9.
         db::Table& t1 = DM1->Table1;
@@ -91,9 +91,10 @@ void TSeite01::FormClose() {
     // 10. - 13.
     Timer1.stop();
     Timer2.stop();
-    for (db::DataSet* t : {static_cast<db::DataSet*>(&DM1->tblQAdresse1), static_cast<db::DataSet*>(&DM1->tblAdresse1),
-                           static_cast<db::DataSet*>(&DM1->tblKontakt1), static_cast<db::DataSet*>(&DM1->tblDoku1),
-                           static_cast<db::DataSet*>(&DM1->tblAdr2)})
+    for (db::DataSet* t :
+         {static_cast<db::DataSet*>(&DM1->tblQAdresse1), static_cast<db::DataSet*>(&DM1->tblAdresse1),
+          static_cast<db::DataSet*>(&DM1->tblKontakt1), static_cast<db::DataSet*>(&DM1->tblDoku1),
+          static_cast<db::DataSet*>(&DM1->tblAdr2)})
         t->close();
     m_db.disconnectAll();
     delete DM1;

@@ -18,7 +18,8 @@ namespace {
 
 // The HTML help page shipped beside the program, optionally at one of its sections.
 QUrl hilfeSeite(const QString& abschnitt = {}) {
-    QUrl url = QUrl::fromLocalFile(QDir(installation::programDir()).filePath(QStringLiteral("hilfe/Belvana-Hilfe.html")));
+    QUrl url = QUrl::fromLocalFile(
+        QDir(installation::programDir()).filePath(QStringLiteral("hilfe/Belvana-Hilfe.html")));
     if (!abschnitt.isEmpty()) url.setFragment(abschnitt);
     return url;
 }
@@ -57,7 +58,8 @@ void TSeite01::AnregungenFragen1Click() {
     url.setPath(Hersteller::lesen().email);
     QUrlQuery q;
     q.addQueryItem(QStringLiteral("subject"), QStringLiteral("Kalvors Belvana 2023 - Anregungen/Fragen"));
-    q.addQueryItem(QStringLiteral("body"), QStringLiteral("tragen Sie hier Ihre Anregungen\r\noder Fragen ein"));
+    q.addQueryItem(QStringLiteral("body"),
+                   QStringLiteral("tragen Sie hier Ihre Anregungen\r\noder Fragen ein"));
     url.setQuery(q);
     shellOpen()(url);
     repaint();
@@ -65,7 +67,8 @@ void TSeite01::AnregungenFragen1Click() {
 
 void TSeite01::BestellPreisliste1Click() {
     repaint();
-    shellOpen()(QUrl::fromLocalFile(QDir(installation::programDir()).filePath(QStringLiteral("Bestellformular.rtf"))));
+    shellOpen()(QUrl::fromLocalFile(
+        QDir(installation::programDir()).filePath(QStringLiteral("Bestellformular.rtf"))));
     repaint();
 }
 

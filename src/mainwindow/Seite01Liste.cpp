@@ -384,8 +384,10 @@ void TSeite01::Suche1Click() {
     const int tag = zeigeSuchDialog(*this, "TISuche2", false);
     if (tag < 0) return;
     zeigeGefundeneAdresse(AktAdr1Lfdnr, [&] {
-        if (tag <= 10) SortSuchergebnis(QLatin1String(kSuchFelder[tag]), false);
-        else listenSortierungGeklickt(QString(), 0);
+        if (tag <= 10)
+            SortSuchergebnis(QLatin1String(kSuchFelder[tag]), false);
+        else
+            listenSortierungGeklickt(QString(), 0);
     });
 }
 
@@ -448,9 +450,13 @@ void sucheNachBearbeiter(TSeite01& w, const char* dialog) {
 
 } // namespace
 
-void TSeite01::erfasstvon1Click() { sucheNachBearbeiter(*this, "TSuchErfasst1"); }
+void TSeite01::erfasstvon1Click() {
+    sucheNachBearbeiter(*this, "TSuchErfasst1");
+}
 
-void TSeite01::gendertvon1Click() { sucheNachBearbeiter(*this, "TSuchGeaendert1"); }
+void TSeite01::gendertvon1Click() {
+    sucheNachBearbeiter(*this, "TSuchGeaendert1");
+}
 
 void TSeite01::SuchenachKundennummer1Click() {
     RefreshSeite();

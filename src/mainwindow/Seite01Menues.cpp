@@ -16,8 +16,8 @@ namespace {
 const char* kGebaut = "bvGebaut";
 } // namespace
 
-QAction* TSeite01::addItem(QMenu* menu, const QString& name, const QString& caption, void (TSeite01::*handler)(),
-                           const QKeySequence& key, bool visible) {
+QAction* TSeite01::addItem(QMenu* menu, const QString& name, const QString& caption,
+                           void (TSeite01::*handler)(), const QKeySequence& key, bool visible) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
     if (!key.isEmpty()) a->setShortcut(key);
@@ -40,7 +40,9 @@ QMenu* TSeite01::addSubMenu(QMenu* menu, const QString& name, const QString& cap
     return m;
 }
 
-QAction* TSeite01::action(const QString& name) const { return m_actions.value(name); }
+QAction* TSeite01::action(const QString& name) const {
+    return m_actions.value(name);
+}
 
 void TSeite01::buildMenues() {
     QMenuBar* mb = menuBar();
@@ -89,7 +91,8 @@ void TSeite01::buildMenues() {
     addItem(bearb, "MBAdrChange1", "H&auptadresse ändern", nullptr, K("Ctrl+A"));
     addItem(bearb, "MBAdrCopy1", "Ha&upadresse kopieren", nullptr, K("Ctrl+K"));
     addItem(bearb, "MBAdrDel1", "&Hauptadresse löschen...", nullptr, K("Ctrl+Del"));
-    addItem(bearb, "allesichtbarenHauptadressenlschen1", "a&lle sichtbaren Hauptadressen löschen...", nullptr);
+    addItem(bearb, "allesichtbarenHauptadressenlschen1", "a&lle sichtbaren Hauptadressen löschen...",
+            nullptr);
     bearb->addSeparator();
     addItem(bearb, "MBWVL1", "&Wiedervorlage neu/bearbeiten", nullptr, K("F12"));
     addItem(bearb, "MBaktWVLDel1", "a&ktuelle Wiedervorlage löschen", nullptr, K("Ctrl+F12"));
@@ -102,9 +105,10 @@ void TSeite01::buildMenues() {
     addItem(mark, "Serienbriefmarkierungumkehren1", "&Serienbriefmarkierung umkehren", nullptr, K("F10"));
     addItem(mark, "alleSerienbriefmarkierungumkehren1", "alle Se&rienbriefmarkierung umkehren", nullptr,
             K("Ctrl+F10"));
-    addItem(mark, "alleSerienbriefmarkierungzurcksetzen1", "alle Ser&ienbriefmarkierung zurücksetzen", nullptr,
-            K("Ctrl+F9"));
-    addItem(mark, "SerienbriefmarkierungfralleDatenstze1", "Serie&nbriefmarkierung für alle Datensätze", nullptr);
+    addItem(mark, "alleSerienbriefmarkierungzurcksetzen1", "alle Ser&ienbriefmarkierung zurücksetzen",
+            nullptr, K("Ctrl+F9"));
+    addItem(mark, "SerienbriefmarkierungfralleDatenstze1", "Serie&nbriefmarkierung für alle Datensätze",
+            nullptr);
     mark->addSeparator();
     addItem(mark, "Sperreumkehren1", "S&perre umkehren", nullptr, K("F7"));
     addItem(mark, "alleSperrenumkehren1", "alle Sperren &umkehren", nullptr, K("Ctrl+F7"));
@@ -131,7 +135,8 @@ void TSeite01::buildMenues() {
     QMenu* idc = addSubMenu(bearb, "MBIDC1", "in Da&tei kopieren");
     addItem(idc, "aktuelleAdresse1", "&aktuelle Adresse...", nullptr);
     addItem(idc, "allesichtbarenAdressen1", "a&lle sichtbaren Adressen...", nullptr);
-    addItem(idc, "allesichtbarenAdressenohneNebendaten1", "all&e sichtbaren Adressen (ohne Nebendaten)...", nullptr);
+    addItem(idc, "allesichtbarenAdressenohneNebendaten1", "all&e sichtbaren Adressen (ohne Nebendaten)...",
+            nullptr);
     QMenu* qd = addSubMenu(bearb, "MBQDUebertragen1", "na&ch Kalvors Quiddo übertagen");
     addItem(qd, "aktuelleAdressen1", "&aktuelle Adresse...", nullptr);
     addItem(qd, "allesichtbarenAdressen2", "a&lle sichtbaren Adressen...", nullptr);
@@ -158,8 +163,8 @@ void TSeite01::buildMenues() {
             "&Feld Notiz für alle sichtbaren Adressen zurücksetzen...", nullptr);
     addItem(div, "FeldSonstigesfrallesichbarenAdressenzurcksetzen1",
             "F&eld Sonstiges für alle sichbaren Adressen zurücksetzen...", nullptr);
-    addItem(div, "SereineMailfralleAnsprechpartnersetzen1", "&Serein-eMail für alle Ansprechpartner setzen...",
-            nullptr);
+    addItem(div, "SereineMailfralleAnsprechpartnersetzen1",
+            "&Serein-eMail für alle Ansprechpartner setzen...", nullptr);
     addItem(div, "SerienbrieffralleAnsprechpartnersetzen1", "Se&rienbrief für alle Ansprechpartner setzen...",
             nullptr);
     addItem(div, "laufendeNummersetzen1", "laufende Nummer setzen...", nullptr);
@@ -190,10 +195,12 @@ void TSeite01::buildMenues() {
     ansicht->addSeparator();
     addItem(ansicht, "agesbersicht1", "&Tagesübersicht...", nullptr);
     addItem(ansicht, "agesbersichtseinstellung1", "Tagesübersichtseinstellung", nullptr);
-    addItem(ansicht, "UmsatzfrdieaktuelleAdresse1", "Ums&atz für die aktuelle Adresse...", nullptr, {}, false);
+    addItem(ansicht, "UmsatzfrdieaktuelleAdresse1", "Ums&atz für die aktuelle Adresse...", nullptr, {},
+            false);
     addItem(ansicht, "AnsprechpartnerfrdieaktuelleAdresse1", "A&nsprechpartner für die aktuelle Adresse...",
             nullptr, {}, false);
-    addItem(ansicht, "NebenadressefrdieaktuelleAdresse1", "Ne&benadresse für die aktuelle Adresse...", nullptr);
+    addItem(ansicht, "NebenadressefrdieaktuelleAdresse1", "Ne&benadresse für die aktuelle Adresse...",
+            nullptr);
     addItem(ansicht, "Kontaktdaten1", "&Kontaktdaten...", nullptr);
     addItem(ansicht, "Dokumentdaten1", "&Dokumentdaten...", nullptr);
     addItem(ansicht, "ermindaten1", "Term&indaten...", nullptr, {}, false);
@@ -204,7 +211,8 @@ void TSeite01::buildMenues() {
     // Search
     QMenu* suchen = hauptMenue(QStringLiteral("MSuchen1"), QStringLiteral("&Suchen"));
     addItem(suchen, "Suche1", "S&uche...", nullptr, K("Ctrl+U"));
-    addItem(suchen, "SucheinverschiedenenFeldern1", "&Suche in verschiedenen Feldern...", nullptr, K("Ctrl+S"));
+    addItem(suchen, "SucheinverschiedenenFeldern1", "&Suche in verschiedenen Feldern...", nullptr,
+            K("Ctrl+S"));
     addItem(suchen, "SuchenachDatum1", "Suche nach &Datum...", nullptr);
     QMenu* nachBearb = addSubMenu(suchen, "SuchenachBearbeiter1", "Suche nach &Bearbeiter");
     addItem(nachBearb, "erfasstvon1", "&erfasst von", nullptr);
@@ -241,7 +249,8 @@ void TSeite01::buildMenues() {
     addItem(hilfe, "HilfefrDesigner1", "Hilfe für &Designer", &S::HilfefrDesigner1Click);
     hilfe->addSeparator();
     addItem(hilfe, "Handbuch2", "&Handbuch", &S::Handbuch2Click);
-    addItem(hilfe, "nachHausetelefonieren1", "nach Hause &telefonieren", &S::nachHausetelefonieren1Click, {}, false);
+    addItem(hilfe, "nachHausetelefonieren1", "nach Hause &telefonieren", &S::nachHausetelefonieren1Click, {},
+            false);
     addItem(hilfe, "Handbuch1", "Belvana's &Zuhause", &S::Handbuch1Click);
     addItem(hilfe, "AnregungenFragen1", "&Anregungen/Fragen", &S::AnregungenFragen1Click);
     addItem(hilfe, "BestellPreisliste1", "Bestell-/Preisliste", &S::BestellPreisliste1Click, {}, false);
@@ -255,7 +264,8 @@ void TSeite01::buildToolBar() {
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(24, 24));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    auto knopf = [&](const QString& name, const QString& icon, const QString& hint, void (TSeite01::*handler)()) {
+    auto knopf = [&](const QString& name, const QString& icon, const QString& hint,
+                     void (TSeite01::*handler)()) {
         QAction* a = m_toolBar->addAction(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)), hint);
         a->setObjectName(name);
         a->setToolTip(hint);
@@ -343,20 +353,22 @@ void TSeite01::EnableMenues() {
 
 void TSeite01::EnableDateiBefehle(bool on) {
     for (const char* name :
-         {"MDPrint1", "MDSchliess1", "MDLeeren1", "MDSetPfad1", "MDFZurueck1", "MBAdrDel1", "MBAdrChange1",
-          "MBAdrCopy1", "MBMarkieren1", "MBWVL1", "MBFErsetz1", "MBaktWVLDel1", "MBFHinzu1", "MBFZur1", "MBADRZwAb1",
-          "MBAenderKd1", "MBIDC1", "MDDAbgleich1", "MBADRlBesu1", "MAnsicht1", "MSuchen1", "MExtras1", "SpBtnPrint1",
-          "SpBtneMail1", "SpBtnEdit1", "SpBtnDel1", "SpBtnSuch1", "SpBtnFilter1", "SpBtnSQL1", "SpBtnWVl1",
-          "SpBtnNew1", "SpBtnAnsprechP1", "SpBtnNebenAdr1"})
+         {"MDPrint1",     "MDSchliess1",     "MDLeeren1",     "MDSetPfad1",   "MDFZurueck1", "MBAdrDel1",
+          "MBAdrChange1", "MBAdrCopy1",      "MBMarkieren1",  "MBWVL1",       "MBFErsetz1",  "MBaktWVLDel1",
+          "MBFHinzu1",    "MBFZur1",         "MBADRZwAb1",    "MBAenderKd1",  "MBIDC1",      "MDDAbgleich1",
+          "MBADRlBesu1",  "MAnsicht1",       "MSuchen1",      "MExtras1",     "SpBtnPrint1", "SpBtneMail1",
+          "SpBtnEdit1",   "SpBtnDel1",       "SpBtnSuch1",    "SpBtnFilter1", "SpBtnSQL1",   "SpBtnWVl1",
+          "SpBtnNew1",    "SpBtnAnsprechP1", "SpBtnNebenAdr1"})
         setBefehl(QLatin1String(name), on);
 }
 
 void TSeite01::EnableAdressBefehle(bool on) {
     for (const char* name :
-         {"MDPrint1", "MDFZurueck1", "MBAdrDel1", "MBAdrChange1", "MBAdrCopy1", "MBMarkieren1", "MBFErsetz1",
-          "MBFHinzu1", "MBFZur1", "MBADRZwAb1", "MBAenderKd1", "MBIDC1", "MDDAbgleich1", "MBADRlBesu1",
-          "MBQDUebertragen1", "SpBtneMail1", "SpBtnEdit1", "SpBtnDel1", "SpBtnSuch1", "SpBtnFilter1", "SpBtnSQL1",
-          "SpBtnWVl1", "SpBtnAnsprechP1", "SpBtnNebenAdr1"})
+         {"MDPrint1",     "MDFZurueck1", "MBAdrDel1",       "MBAdrChange1",  "MBAdrCopy1",
+          "MBMarkieren1", "MBFErsetz1",  "MBFHinzu1",       "MBFZur1",       "MBADRZwAb1",
+          "MBAenderKd1",  "MBIDC1",      "MDDAbgleich1",    "MBADRlBesu1",   "MBQDUebertragen1",
+          "SpBtneMail1",  "SpBtnEdit1",  "SpBtnDel1",       "SpBtnSuch1",    "SpBtnFilter1",
+          "SpBtnSQL1",    "SpBtnWVl1",   "SpBtnAnsprechP1", "SpBtnNebenAdr1"})
         setBefehl(QLatin1String(name), on);
     setBefehl(QStringLiteral("SpBtnNew1"), true);
     EnableAnmeldeBefehle();

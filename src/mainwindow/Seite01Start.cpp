@@ -8,11 +8,10 @@
 #include "core/Shared.h"
 #include "core/Zugriff.h"
 #include "core/report/LLJob.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/report/Job.h"
 #include "platform/ui/EnterKey.h"
-#include "platform/grid/DataGrid.h"
 #include "platform/ui/MessageDlg.h"
-
 
 #include <QAction>
 #include <QApplication>
@@ -27,10 +26,13 @@
 
 namespace {
 
-void info(const QString& text) { ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk); }
+void info(const QString& text) {
+    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
+}
 
 // Opens a working table; on failure its own message and false, and the start goes on.
-bool oeffneArbeitsTabelle(db::Table& t, const QString& alias, const QString& meldung, bool ersteZeile = true) {
+bool oeffneArbeitsTabelle(db::Table& t, const QString& alias, const QString& meldung,
+                          bool ersteZeile = true) {
     try {
         t.close();
         t.setDatabaseName(alias);
@@ -201,7 +203,8 @@ void TSeite01::OpenArbeitsTabellen() {
     oeffneArbeitsTabelle(DM1->tblPro2, QStringLiteral("A1DAT"), QStringLiteral("DM1->tblPro2 ") + lp);
     // The reminder tables come with the calendar; until they are in the database they are left closed.
     if (m_db.TdbDatabase3.tableExists(DM1->tblAlarm1.tableName()))
-        oeffneArbeitsTabelle(DM1->tblAlarm1, QStringLiteral("ADRDAT"), QStringLiteral("DM1->tblAlarm1 ") + np);
+        oeffneArbeitsTabelle(DM1->tblAlarm1, QStringLiteral("ADRDAT"),
+                             QStringLiteral("DM1->tblAlarm1 ") + np);
     if (m_db.TdbDatabase3.tableExists(tblAlarm2.tableName()))
         oeffneArbeitsTabelle(tblAlarm2, QStringLiteral("ADRDAT"), QStringLiteral("tblAlarm2 ") + np);
 
@@ -276,8 +279,8 @@ void TSeite01::OpenArbeitsTabellen() {
 void TSeite01::ApplyMenueHaken() {
     if (!dm1Bereit() || !DM1->tblStamm2.active()) return;
     db::Table& st2 = DM1->tblStamm2;
-    const char* const haken[][2] = {{"BZB", "SWZeigBearb1"}, {"BSWA", "SWSuchAWertVg1"},
-                                    {"BSWB", "SWSuchBWertVg1"}, {"CAlarm", "SWTerEr1"},
+    const char* const haken[][2] = {{"BZB", "SWZeigBearb1"},     {"BSWA", "SWSuchAWertVg1"},
+                                    {"BSWB", "SWSuchBWertVg1"},  {"CAlarm", "SWTerEr1"},
                                     {"ZDLeiste", "SWZDLeiste1"}, {"BBLeiste", "Buchstabenleistezeigen1"}};
     for (const auto& h : haken)
         if (QAction* a = action(QLatin1String(h[1]))) a->setChecked(feld(st2, h[0]));
@@ -413,7 +416,8 @@ void TSeite01::ShowBearbeiterFeld() {
     if (!dm1Bereit() || !DM1->tblStamm2.active()) return;
     const bool zeigen = feld(DM1->tblStamm2, "BZB");
     // A widget on a tool bar is shown and hidden through its action.
-    for (QAction* a : m_bearbeiterFeld) a->setVisible(zeigen);
+    for (QAction* a : m_bearbeiterFeld)
+        a->setVisible(zeigen);
     QString name;
     if (DM1->tblPro2.active()) {
         try {

@@ -36,7 +36,8 @@ void TSeite01::SchliesseTabellenFuerWartung() {
 void TSeite01::NeustartNachWartung(const std::function<void()>& dialog, bool steuerDatenbankOffenLassen) {
     SchliesseTabellenFuerWartung();
     m_db.AbmeldenArbeitsplatz();
-    for (db::Database* d : {&m_db.TdbDatabase2, &m_db.TdbDatabase3, &m_db.TdbDatabase4, &m_db.TdbDatabase5}) d->close();
+    for (db::Database* d : {&m_db.TdbDatabase2, &m_db.TdbDatabase3, &m_db.TdbDatabase4, &m_db.TdbDatabase5})
+        d->close();
     if (!steuerDatenbankOffenLassen) m_db.TdbDatabase1.close();
     schritt(QStringLiteral("WartungsDialog"));
     if (dialog) dialog();

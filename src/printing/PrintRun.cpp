@@ -16,171 +16,175 @@ constexpr int kCompatibility = 1124;
 
 // Ends and closes the job on every way out.
 class JobGuard {
- public:
-  explicit JobGuard(int handle) : handle_(handle) {}
-  ~JobGuard() {
-    if (report::Job* j = report::job(handle_)) {
-      if (started_ && !ended_) j->printEnd(0);
-      report::closeJob(handle_);
+public:
+    explicit JobGuard(int handle) : handle_(handle) {}
+    ~JobGuard() {
+        if (report::Job* j = report::job(handle_)) {
+            if (started_ && !ended_) j->printEnd(0);
+            report::closeJob(handle_);
+        }
     }
-  }
-  void started() { started_ = true; }
-  void ended() { ended_ = true; }
+    void started() { started_ = true; }
+    void ended() { ended_ = true; }
 
- private:
-  int handle_;
-  bool started_ = false;
-  bool ended_ = false;
+private:
+    int handle_;
+    bool started_ = false;
+    bool ended_ = false;
 };
 
-}  // namespace
+} // namespace
 
 QString projectPath(const QString& formsFolder, const QString& projectFile) {
-  // The registered name is a file name: it never leads out of the forms folder.
-  return QDir(formsFolder).filePath(QFileInfo(projectFile).fileName());
+    // The registered name is a file name: it never leads out of the forms folder.
+    return QDir(formsFolder).filePath(QFileInfo(projectFile).fileName());
 }
 
 PrintRunResult runPrint(const PrintRunSetup& s) {
-  RecordSource& src = *s.source;
-  const bool list = s.projectType == 2;
-  const bool label = s.projectType == 1;
-  auto repaint = [&] {
-    if (s.repaint) s.repaint();
-  };
-  auto focus = [&] {
-    if (s.focusGrid) s.focusGrid();
-  };
-
-  int n = 0;
-  if (s.countFirst) {
-    n = src.count();
-    src.first();
-    if (n < 1) {
-      ui::MessageDlg(QStringLiteral("es liegen keine druckbaren Daten vorn"), ui::MsgType::Information, ui::mbOk);
-      return PrintRunResult::NoRecords;
-    }
-  }
-  const QString path = projectPath(s.formsFolder, s.projectFile);
-
-  int handle = 0;
-  if (!OpenLLJob(handle, -1)) return PrintRunResult::NoJob;
-  JobGuard guard(handle);
-  report::Job& job = *report::job(handle);
-  if (s.extensions) SetLLErweiterungen(handle);
-  report::setDialogMode(kDialogMode);
-  job.setCompatibility(kCompatibility);
-  job.setOption(0, 1);
-  if (list) job.setOption(20, 1);
-  if (s.defineCatalogue) s.defineCatalogue(handle);
-
-  if (job.printWithBoxStart(s.projectType, path, s.optionWord, 1, s.window, QStringLiteral("Drucken...")) < 0) {
-    guard.started();
-    return PrintRunResult::StartFailed;
-  }
-  guard.started();
-  if (job.printOptionsDialog(s.window, QString()) < 0) return PrintRunResult::Cancelled;
-  if (!s.countFirst) {
-    n = src.count();
-    src.first();
-  }
-
-  int status = 0;
-  QString printer, port;
-  job.printerName(&printer, &port);
-  const QString boxText = QStringLiteral("Druck auf %1 %2").arg(printer, port);
-  const int lastPage = job.printGetOption(report::kPrintOptionLastPage);
-  const int copies = job.printGetOption(report::kPrintOptionCopies);
-  // The run makes every copy itself, so the job prints each page once.
-  if (job.printGetOption(report::kPrintOptionCopiesSupported) < 0) job.printSetOption(report::kPrintOptionCopies, 1);
-  repaint();
-
-  auto defineVariables = [&] {
-    if (s.beforeRecord) s.beforeRecord();
-    for (const PrintName& v : s.variables) {
-      if (job.isVariableUsed(v.name) != 1) continue;
-      if (v.type)
-        job.defineVariableExt(v.name, v.value(), v.type, 0);
-      else
-        job.defineVariable(v.name, v.value());
-    }
-  };
-  auto defineFields = [&] {
-    if (s.beforeRow) s.beforeRow();
-    for (const PrintName& f : s.fields) {
-      if (job.isFieldUsed(f.name) != 1) continue;
-      if (f.type)
-        job.defineFieldExt(f.name, f.value(), f.type, 0);
-      else
-        job.defineField(f.name, f.value());
-    }
-  };
-  auto abort = [&](bool rewind) {
-    job.printEnd(0);
-    guard.ended();
-    if (rewind) src.first();
-    focus();
-    return PrintRunResult::Aborted;
-  };
-
-  for (int copy = 1; copy <= copies; ++copy) {
-    src.first();
-    int remaining = n;
-    int done = 0;
-    const int base = n;
-    int pageCounter = 0;
-    if (copy > 1) job.printBeginCopy();
-    auto advance = [&] {
-      --remaining;
-      ++done;
-      src.next();
+    RecordSource& src = *s.source;
+    const bool list = s.projectType == 2;
+    const bool label = s.projectType == 1;
+    auto repaint = [&] {
+        if (s.repaint) s.repaint();
+    };
+    auto focus = [&] {
+        if (s.focusGrid) s.focusGrid();
     };
 
-    while (remaining != 0 && job.printCurrentPage() <= lastPage && (status == 0 || status == report::kPageFull)) {
-      if (src.skip()) {
-        advance();
-        continue;
-      }
-      defineVariables();
-      if (!label && job.isVariableUsed(QStringLiteral("Seite")) == 1)
-        job.defineVariable(QStringLiteral("Seite"), QString::number(++pageCounter));
-      if (!list) {
-        status = job.printSetBoxText(boxText, done * 100 / base);
-        if (status == report::kUserAbort) return abort(false);
-      }
-      status = job.print();
-      if (!list) {
-        if (status == 0) advance();
-        continue;
-      }
-      // The rows of the page; the last page itself gets its rows too.
-      while (remaining != 0 && status == 0 && job.printCurrentPage() <= lastPage) {
-        if (src.skip()) {
-          advance();
-          continue;
+    int n = 0;
+    if (s.countFirst) {
+        n = src.count();
+        src.first();
+        if (n < 1) {
+            ui::MessageDlg(QStringLiteral("es liegen keine druckbaren Daten vorn"), ui::MsgType::Information,
+                           ui::mbOk);
+            return PrintRunResult::NoRecords;
         }
-        status = job.printSetBoxText(boxText, done * 100 / base);
-        if (status == report::kUserAbort) return abort(true);
-        defineFields();
-        status = job.printFields();
-        if (status == 0) advance();
-      }
     }
-  }
+    const QString path = projectPath(s.formsFolder, s.projectFile);
 
-  const bool failed = status != 0 && status != report::kPageFull;
-  if (job.printFieldsEnd() == report::kPageFull) job.printFieldsEnd();
-  const int endResult = job.printEnd(0);
-  guard.ended();
-  repaint();
-  if (s.optionWord == report::kPrintToPreview) {
-    // A broken print shows no half preview; its files go all the same.
-    if (!failed && endResult >= 0) job.previewDisplay(path, QString(), s.window);
-    job.previewDeleteFiles(path, QString());
-  }
-  report::closeJob(handle);
-  repaint();
-  focus();
-  return failed || endResult < 0 ? PrintRunResult::Failed : PrintRunResult::Done;
+    int handle = 0;
+    if (!OpenLLJob(handle, -1)) return PrintRunResult::NoJob;
+    JobGuard guard(handle);
+    report::Job& job = *report::job(handle);
+    if (s.extensions) SetLLErweiterungen(handle);
+    report::setDialogMode(kDialogMode);
+    job.setCompatibility(kCompatibility);
+    job.setOption(0, 1);
+    if (list) job.setOption(20, 1);
+    if (s.defineCatalogue) s.defineCatalogue(handle);
+
+    if (job.printWithBoxStart(s.projectType, path, s.optionWord, 1, s.window, QStringLiteral("Drucken...")) <
+        0) {
+        guard.started();
+        return PrintRunResult::StartFailed;
+    }
+    guard.started();
+    if (job.printOptionsDialog(s.window, QString()) < 0) return PrintRunResult::Cancelled;
+    if (!s.countFirst) {
+        n = src.count();
+        src.first();
+    }
+
+    int status = 0;
+    QString printer, port;
+    job.printerName(&printer, &port);
+    const QString boxText = QStringLiteral("Druck auf %1 %2").arg(printer, port);
+    const int lastPage = job.printGetOption(report::kPrintOptionLastPage);
+    const int copies = job.printGetOption(report::kPrintOptionCopies);
+    // The run makes every copy itself, so the job prints each page once.
+    if (job.printGetOption(report::kPrintOptionCopiesSupported) < 0)
+        job.printSetOption(report::kPrintOptionCopies, 1);
+    repaint();
+
+    auto defineVariables = [&] {
+        if (s.beforeRecord) s.beforeRecord();
+        for (const PrintName& v : s.variables) {
+            if (job.isVariableUsed(v.name) != 1) continue;
+            if (v.type)
+                job.defineVariableExt(v.name, v.value(), v.type, 0);
+            else
+                job.defineVariable(v.name, v.value());
+        }
+    };
+    auto defineFields = [&] {
+        if (s.beforeRow) s.beforeRow();
+        for (const PrintName& f : s.fields) {
+            if (job.isFieldUsed(f.name) != 1) continue;
+            if (f.type)
+                job.defineFieldExt(f.name, f.value(), f.type, 0);
+            else
+                job.defineField(f.name, f.value());
+        }
+    };
+    auto abort = [&](bool rewind) {
+        job.printEnd(0);
+        guard.ended();
+        if (rewind) src.first();
+        focus();
+        return PrintRunResult::Aborted;
+    };
+
+    for (int copy = 1; copy <= copies; ++copy) {
+        src.first();
+        int remaining = n;
+        int done = 0;
+        const int base = n;
+        int pageCounter = 0;
+        if (copy > 1) job.printBeginCopy();
+        auto advance = [&] {
+            --remaining;
+            ++done;
+            src.next();
+        };
+
+        while (remaining != 0 && job.printCurrentPage() <= lastPage &&
+               (status == 0 || status == report::kPageFull)) {
+            if (src.skip()) {
+                advance();
+                continue;
+            }
+            defineVariables();
+            if (!label && job.isVariableUsed(QStringLiteral("Seite")) == 1)
+                job.defineVariable(QStringLiteral("Seite"), QString::number(++pageCounter));
+            if (!list) {
+                status = job.printSetBoxText(boxText, done * 100 / base);
+                if (status == report::kUserAbort) return abort(false);
+            }
+            status = job.print();
+            if (!list) {
+                if (status == 0) advance();
+                continue;
+            }
+            // The rows of the page; the last page itself gets its rows too.
+            while (remaining != 0 && status == 0 && job.printCurrentPage() <= lastPage) {
+                if (src.skip()) {
+                    advance();
+                    continue;
+                }
+                status = job.printSetBoxText(boxText, done * 100 / base);
+                if (status == report::kUserAbort) return abort(true);
+                defineFields();
+                status = job.printFields();
+                if (status == 0) advance();
+            }
+        }
+    }
+
+    const bool failed = status != 0 && status != report::kPageFull;
+    if (job.printFieldsEnd() == report::kPageFull) job.printFieldsEnd();
+    const int endResult = job.printEnd(0);
+    guard.ended();
+    repaint();
+    if (s.optionWord == report::kPrintToPreview) {
+        // A broken print shows no half preview; its files go all the same.
+        if (!failed && endResult >= 0) job.previewDisplay(path, QString(), s.window);
+        job.previewDeleteFiles(path, QString());
+    }
+    report::closeJob(handle);
+    repaint();
+    focus();
+    return failed || endResult < 0 ? PrintRunResult::Failed : PrintRunResult::Done;
 }
 
-}  // namespace printing
+} // namespace printing

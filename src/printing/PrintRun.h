@@ -14,43 +14,43 @@ namespace printing {
 
 // The records of a run.
 class RecordSource {
- public:
-  virtual ~RecordSource() = default;
-  virtual int count() = 0;
-  virtual void first() = 0;
-  virtual void next() = 0;
-  // The run's skip test for the current record.
-  virtual bool skip() { return false; }
+public:
+    virtual ~RecordSource() = default;
+    virtual int count() = 0;
+    virtual void first() = 0;
+    virtual void next() = 0;
+    // The run's skip test for the current record.
+    virtual bool skip() { return false; }
 };
 
 // A name the run defines for each record (variable) or row (field), read
 // only when the project uses it.
 struct PrintName {
-  QString name;
-  std::function<QString()> value;
-  int type = 0;  // 0 text; else the typed code (barcode, picture)
+    QString name;
+    std::function<QString()> value;
+    int type = 0; // 0 text; else the typed code (barcode, picture)
 };
 
 struct PrintRunSetup {
-  int optionWord = 0;   // 2048 printer, 512 preview
-  int projectType = 2;  // 1 label, 2 list, 3 index card
-  QString formsFolder;
-  QString projectFile;  // file name as registered, without folder
-  RecordSource* source = nullptr;
-  // Count before the job with the message for none; otherwise count after
-  // the options dialog, without a message.
-  bool countFirst = true;
-  bool extensions = true;
-  std::function<void(int job)> defineCatalogue;
-  std::vector<PrintName> variables;
-  std::vector<PrintName> fields;
-  // Called before the variables of a record and before the fields of a row
-  // are read (e.g. to position companion rows).
-  std::function<void()> beforeRecord;
-  std::function<void()> beforeRow;
-  QWidget* window = nullptr;
-  std::function<void()> repaint;
-  std::function<void()> focusGrid;
+    int optionWord = 0;  // 2048 printer, 512 preview
+    int projectType = 2; // 1 label, 2 list, 3 index card
+    QString formsFolder;
+    QString projectFile; // file name as registered, without folder
+    RecordSource* source = nullptr;
+    // Count before the job with the message for none; otherwise count after
+    // the options dialog, without a message.
+    bool countFirst = true;
+    bool extensions = true;
+    std::function<void(int job)> defineCatalogue;
+    std::vector<PrintName> variables;
+    std::vector<PrintName> fields;
+    // Called before the variables of a record and before the fields of a row
+    // are read (e.g. to position companion rows).
+    std::function<void()> beforeRecord;
+    std::function<void()> beforeRow;
+    QWidget* window = nullptr;
+    std::function<void()> repaint;
+    std::function<void()> focusGrid;
 };
 
 enum class PrintRunResult { NoRecords, NoJob, StartFailed, Cancelled, Aborted, Failed, Done };
@@ -62,4 +62,4 @@ PrintRunResult runPrint(const PrintRunSetup& setup);
 // The project path: the registered name inside the forms folder.
 QString projectPath(const QString& formsFolder, const QString& projectFile);
 
-}  // namespace printing
+} // namespace printing

@@ -68,7 +68,8 @@ private slots:
         QFETCH(int, erwartet);
         QFETCH(bool, folgeBelegt);
         zaehler(stand);
-        for (int n : vergeben) adresse("X", n);
+        for (int n : vergeben)
+            adresse("X", n);
         ui::testing::MessageScript msgs;
         QVERIFY(NextAdr1Lfdnr());
         QCOMPARE(LetzteLfdnr, qint64(erwartet));
@@ -84,10 +85,14 @@ private slots:
         QTest::addColumn<QString>("alias");
         QTest::addColumn<QString>("tabelle");
         QTest::addColumn<QStringList>("meldungen");
-        QTest::newRow("Zähler") << "NEBENDAT" << "Kundennr"
-                                << QStringList{"Datei Kundennr nicht gefunden", "...kann Datei Kundennr nicht öffnen..."};
-        QTest::newRow("Haupttabelle") << "ADRESSE" << "Kunden"
-                                      << QStringList{"Datei Kunden nicht gefunden", "...kann Datei Kundennr nicht öffnen..."};
+        QTest::newRow("Zähler") << "NEBENDAT"
+                                << "Kundennr"
+                                << QStringList{"Datei Kundennr nicht gefunden",
+                                               "...kann Datei Kundennr nicht öffnen..."};
+        QTest::newRow("Haupttabelle")
+            << "ADRESSE"
+            << "Kunden"
+            << QStringList{"Datei Kunden nicht gefunden", "...kann Datei Kundennr nicht öffnen..."};
     }
     void tabelleFehlt() {
         QFETCH(QString, alias);
@@ -117,9 +122,11 @@ private slots:
         RepaintHost host;
         ui::testing::MessageScript msgs;
         ImportNummerieren(host);
-        QCOMPARE(adr().scalar("SELECT group_concat(Adr1Lfdnr) FROM (SELECT Adr1Lfdnr FROM Kunden ORDER BY Lfdnr)")
-                     .toString(),
-                 QString("11,12,13,14,5"));
+        QCOMPARE(
+            adr()
+                .scalar("SELECT group_concat(Adr1Lfdnr) FROM (SELECT Adr1Lfdnr FROM Kunden ORDER BY Lfdnr)")
+                .toString(),
+            QString("11,12,13,14,5"));
         QCOMPARE(zaehler(), 14);
         QCOMPARE(AuswahlText, QString("Kunden"));
         QCOMPARE(host.repaints, 1);
@@ -152,7 +159,8 @@ private slots:
                 k.open();
                 bereit = true;
                 los.arrive_and_wait(); // both connections ready: draw at the same moment
-                for (int j = 0; j < jeThread; ++j) ergebnisse[i] << ZieheAdr1Lfdnr(z, k).nummer;
+                for (int j = 0; j < jeThread; ++j)
+                    ergebnisse[i] << ZieheAdr1Lfdnr(z, k).nummer;
             } catch (const db::Error& e) {
                 fehler[i] = e.message();
                 if (!bereit) los.count_down();

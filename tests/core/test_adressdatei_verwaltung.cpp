@@ -72,8 +72,10 @@ class TestAdressDateiVerwaltung : public QObject {
         CreateAdressDatei(name);
         adr().exec("INSERT INTO \"" + name + "\" (Name, Adr1Lfdnr) VALUES ('Adler', 1), ('Bauer', 3)");
         for (const QString& s : AdressDateiSuffixe()) {
-            if (s == "nr") neben().exec("UPDATE \"" + name + "nr\" SET Nummer = 3");
-            else neben().exec("INSERT INTO \"" + name + s + "\" (Lfdnr) VALUES (NULL)");
+            if (s == "nr")
+                neben().exec("UPDATE \"" + name + "nr\" SET Nummer = 3");
+            else
+                neben().exec("INSERT INTO \"" + name + s + "\" (Lfdnr) VALUES (NULL)");
         }
     }
     bool alleTabellen(const QString& name, bool vorhanden) {
@@ -124,7 +126,8 @@ private slots:
         Neu1Click(host);
         QVERIFY(alleTabellen("Kunden-Nord", true));
         QCOMPARE(msgs.texts(), QStringList{"Datei Kunden-Nord angelegt"});
-        QCOMPARE(host.calls, (QStringList{"Recht 45", "Repaint", "ShowAlleSpalten Kunden-Nord", "EnableMenues"}));
+        QCOMPARE(host.calls,
+                 (QStringList{"Recht 45", "Repaint", "ShowAlleSpalten Kunden-Nord", "EnableMenues"}));
         QVERIFY(!DM1->tblAdresse1.active());
     }
 
@@ -136,7 +139,8 @@ private slots:
         QStringList liste;
         dlgs.on("TNeuerDateiname1", [&](QDialog* d) {
             auto* dlg = static_cast<TNeuerDateiname1*>(d);
-            for (int i = 0; i < dlg->cxListBox2->count(); ++i) liste << dlg->cxListBox2->item(i)->text();
+            for (int i = 0; i < dlg->cxListBox2->count(); ++i)
+                liste << dlg->cxListBox2->item(i)->text();
             dlg->cxTextEdit1->setText("Kunden 2");
             dlg->BtnOk1->click();
             QVERIFY(dlg->isVisible());
@@ -179,10 +183,18 @@ private slots:
         QTest::addColumn<QString>("alias");
         QTest::addColumn<QString>("tabelle");
         QTest::addColumn<QString>("gemeldet");
-        QTest::newRow("Haupttabelle") << "ADRESSE" << "Kunden" << "Kunden";
-        QTest::newRow("Haupttabelle anders geschrieben") << "ADRESSE" << "KUNDEN" << "Kunden";
-        QTest::newRow("verwaiste Zusatztabelle") << "NEBENDAT" << "Kundenzu" << "Kundenzu";
-        QTest::newRow("verwaister Zähler") << "NEBENDAT" << "KUNDENnr" << "Kundennr";
+        QTest::newRow("Haupttabelle") << "ADRESSE"
+                                      << "Kunden"
+                                      << "Kunden";
+        QTest::newRow("Haupttabelle anders geschrieben") << "ADRESSE"
+                                                         << "KUNDEN"
+                                                         << "Kunden";
+        QTest::newRow("verwaiste Zusatztabelle") << "NEBENDAT"
+                                                 << "Kundenzu"
+                                                 << "Kundenzu";
+        QTest::newRow("verwaister Zähler") << "NEBENDAT"
+                                           << "KUNDENnr"
+                                           << "Kundennr";
     }
     void neuMitVergebenemNamen() {
         QFETCH(QString, alias);
@@ -232,7 +244,8 @@ private slots:
         QStringList liste;
         dlgs.on("THolDatei1", [&](QDialog* d) {
             auto* dlg = static_cast<THolDatei1*>(d);
-            for (int i = 0; i < dlg->cxListBox1->count(); ++i) liste << dlg->cxListBox1->item(i)->text();
+            for (int i = 0; i < dlg->cxListBox1->count(); ++i)
+                liste << dlg->cxListBox1->item(i)->text();
             QVERIFY(dlg->cxListBox1->selectedItems().isEmpty());
             dlg->cxListBox1->setCurrentRow(1);
             dlg->BtnOk1->click();
@@ -242,9 +255,10 @@ private slots:
         QVERIFY(liste.contains("~versteckt"));
         QCOMPARE(liste.mid(liste.indexOf("Alpha"), 2), (QStringList{"Alpha", "Beta"}));
         const QString gewaehlt = liste.at(1);
-        QCOMPARE(host.calls, (QStringList{"Recht 43", "Repaint", "SaveListenLayout", "CloseAdressDatei", "Repaint",
-                                          "ClearEigeneFelder", "OpenAdressDatei " + gewaehlt, "RestoreFensterZustand",
-                                          "EnableMenues", "RestoreListenLayout", "EnableMenues"}));
+        QCOMPARE(host.calls,
+                 (QStringList{"Recht 43", "Repaint", "SaveListenLayout", "CloseAdressDatei", "Repaint",
+                              "ClearEigeneFelder", "OpenAdressDatei " + gewaehlt, "RestoreFensterZustand",
+                              "EnableMenues", "RestoreListenLayout", "EnableMenues"}));
         QVERIFY(msgs.texts().isEmpty());
     }
 
@@ -292,12 +306,14 @@ private slots:
         QCOMPARE(msgs.shown().first().type, ui::MsgType::Confirmation);
         QCOMPARE(msgs.shown().first().buttons, ui::mbOk | ui::mbNo);
         QCOMPARE(anzahl(adr(), "Alpha"), 0);
-        for (const QString& s : AdressDateiSuffixe()) QCOMPARE(anzahl(neben(), "Alpha" + s), s == "nr" ? 1 : 0);
+        for (const QString& s : AdressDateiSuffixe())
+            QCOMPARE(anzahl(neben(), "Alpha" + s), s == "nr" ? 1 : 0);
         QCOMPARE(neben().scalar("SELECT Nummer FROM Alphanr").toInt(), 0);
         // The other file keeps its rows.
         QCOMPARE(anzahl(adr(), "Beta"), 2);
         QCOMPARE(anzahl(neben(), "Betako"), 1);
-        QCOMPARE(host.calls, (QStringList{"Recht 47", "Repaint", "OpenAdressDatei Alpha", "Repaint", "EnableMenues"}));
+        QCOMPARE(host.calls,
+                 (QStringList{"Recht 47", "Repaint", "OpenAdressDatei Alpha", "Repaint", "EnableMenues"}));
         // The first number drawn afterwards is 1.
         AuswahlText = "Alpha";
         QVERIFY(NextAdr1Lfdnr());
@@ -339,7 +355,8 @@ private slots:
         ui::testing::MessageScript msgs;
         MDLeeren1Click(host);
         QCOMPARE(msgs.texts().size(), 2);
-        QCOMPARE(msgs.texts().at(1), QString("Datei Alphags nicht gefunden.\n\nDie Datei Alpha wurde nicht geleert."));
+        QCOMPARE(msgs.texts().at(1),
+                 QString("Datei Alphags nicht gefunden.\n\nDie Datei Alpha wurde nicht geleert."));
         QCOMPARE(anzahl(adr(), "Alpha"), 2);
         for (const QString& s : AdressDateiSuffixe())
             if (s != "gs") QCOMPARE(anzahl(neben(), "Alpha" + s), 1);
@@ -358,7 +375,8 @@ private slots:
 
     // Both dialogs with a few files, saved as pictures when BV_SCREENSHOT_DIR is set.
     void ansichten() {
-        for (const char* n : {"Kunden", "Lieferanten", "Interessenten-2024", "Vereine"}) CreateAdressDatei(n);
+        for (const char* n : {"Kunden", "Lieferanten", "Interessenten-2024", "Vereine"})
+            CreateAdressDatei(n);
         THolDatei1 hol;
         hol.show();
         QCOMPARE(hol.cxListBox1->count(), 4);

@@ -12,7 +12,8 @@ private slots:
         ui::testing::MessageScript msgs;
         f.openAll();
         QVERIFY(msgs.shown().isEmpty());
-        for (int n = 1; n <= 5; ++n) QVERIFY(QFile::exists(Datenbanken::location(n)));
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(QFile::exists(Datenbanken::location(n)));
         QVERIFY(Datenbanken::location(1).startsWith(f.path("prog")));
         QVERIFY(Datenbanken::location(2).startsWith(f.path("lokal")));
         QVERIFY(Datenbanken::location(4).startsWith(f.path("daten")));
@@ -101,7 +102,8 @@ private slots:
         QVERIFY(DM1 == nullptr);
         // Database 2 failing leaves database 1 connected; later ones disconnect all before them.
         QCOMPARE(f.dbs->TdbDatabase1.isOpen(), failing == 2);
-        for (db::Database* d : {&f.dbs->TdbDatabase2, &f.dbs->TdbDatabase3, &f.dbs->TdbDatabase4, &f.dbs->TdbDatabase5})
+        for (db::Database* d :
+             {&f.dbs->TdbDatabase2, &f.dbs->TdbDatabase3, &f.dbs->TdbDatabase4, &f.dbs->TdbDatabase5})
             QVERIFY(!d->isOpen());
     }
 

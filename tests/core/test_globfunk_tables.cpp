@@ -11,8 +11,10 @@ class TestGlobfunkTables : public QObject {
 
     void seed() {
         db::Database& d = f->dbs->TdbDatabase3;
-        d.createTable("a1gr", {{"Lfdnr", db::FieldType::AutoInc}, {"Text", db::FieldType::String, 40},
-                               {"Datum", db::FieldType::Date}, {"Nr", db::FieldType::Integer},
+        d.createTable("a1gr", {{"Lfdnr", db::FieldType::AutoInc},
+                               {"Text", db::FieldType::String, 40},
+                               {"Datum", db::FieldType::Date},
+                               {"Nr", db::FieldType::Integer},
                                {"Flag", db::FieldType::Boolean}});
         d.exec("INSERT INTO a1gr (Text, Datum, Nr, Flag) VALUES ('Kunde', '2024-03-01', 7, 1), "
                "('Lieferant', '2023-12-24', 8, 0), ('Kundin', NULL, 9, 1)");
@@ -100,8 +102,10 @@ private slots:
         db::Query& q = DM1->tblQTable2;
         QVERIFY(RunAbfrage(q, "SELECT * FROM a1gr ORDER BY Nr", "ADRDAT"));
         ToggleBoolFeld(q, "Flag", false);
-        QCOMPARE(f->dbs->TdbDatabase3.scalar("SELECT group_concat(Flag) FROM (SELECT Flag FROM a1gr ORDER BY Nr)").toString(),
-                 QString("0,1,0"));
+        QCOMPARE(
+            f->dbs->TdbDatabase3.scalar("SELECT group_concat(Flag) FROM (SELECT Flag FROM a1gr ORDER BY Nr)")
+                .toString(),
+            QString("0,1,0"));
         QCOMPARE(q.recNo(), 1);
         ToggleBoolFeld(q, "Flag", true);
         QCOMPARE(f->dbs->TdbDatabase3.scalar("SELECT SUM(Flag) FROM a1gr").toInt(), 0);

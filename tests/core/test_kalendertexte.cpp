@@ -38,12 +38,18 @@ private slots:
         QTest::addColumn<int>("tag");
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("kurz");
-        QTest::newRow("1 Sonntag") << 1 << "Sonntag" << "So";
-        QTest::newRow("2 Montag") << 2 << "Montag" << "Mo";
-        QTest::newRow("4 Mittwoch") << 4 << "Mittwoch" << "Mi";
-        QTest::newRow("7 Samstag") << 7 << "Samstag" << "Sa";
-        QTest::newRow("0 bleibt") << 0 << "vorher" << "vorher";
-        QTest::newRow("8 bleibt") << 8 << "vorher" << "vorher";
+        QTest::newRow("1 Sonntag") << 1 << "Sonntag"
+                                   << "So";
+        QTest::newRow("2 Montag") << 2 << "Montag"
+                                  << "Mo";
+        QTest::newRow("4 Mittwoch") << 4 << "Mittwoch"
+                                    << "Mi";
+        QTest::newRow("7 Samstag") << 7 << "Samstag"
+                                   << "Sa";
+        QTest::newRow("0 bleibt") << 0 << "vorher"
+                                  << "vorher";
+        QTest::newRow("8 bleibt") << 8 << "vorher"
+                                  << "vorher";
     }
     void wochentage() {
         QFETCH(int, tag);
@@ -61,14 +67,22 @@ private slots:
         QTest::addColumn<int>("n");
         QTest::addColumn<QString>("prioritaet");
         QTest::addColumn<QString>("status");
-        QTest::newRow("0") << 0 << "ohne" << "ohne";
-        QTest::newRow("1") << 1 << "sehr niedrig" << "offen";
-        QTest::newRow("2") << 2 << "niedrig" << "in Arbeit";
-        QTest::newRow("3") << 3 << "mittel" << "fertig";
-        QTest::newRow("4") << 4 << "hoch" << "verschoben";
-        QTest::newRow("5") << 5 << "sehr hoch" << "abgebrochen";
-        QTest::newRow("6") << 6 << "" << "";
-        QTest::newRow("-1") << -1 << "" << "";
+        QTest::newRow("0") << 0 << "ohne"
+                           << "ohne";
+        QTest::newRow("1") << 1 << "sehr niedrig"
+                           << "offen";
+        QTest::newRow("2") << 2 << "niedrig"
+                           << "in Arbeit";
+        QTest::newRow("3") << 3 << "mittel"
+                           << "fertig";
+        QTest::newRow("4") << 4 << "hoch"
+                           << "verschoben";
+        QTest::newRow("5") << 5 << "sehr hoch"
+                           << "abgebrochen";
+        QTest::newRow("6") << 6 << ""
+                           << "";
+        QTest::newRow("-1") << -1 << ""
+                            << "";
     }
     void prioritaetUndStatus() {
         QFETCH(int, n);
@@ -84,7 +98,8 @@ private slots:
 
     void terminZeitFrei() {
         db::Database& d = f->dbs->TdbDatabase3;
-        d.createTable("TerminTest", {{"Lfdnr", db::FieldType::AutoInc}, {"Start", db::FieldType::DateTime},
+        d.createTable("TerminTest", {{"Lfdnr", db::FieldType::AutoInc},
+                                     {"Start", db::FieldType::DateTime},
                                      {"Betreff", db::FieldType::String, 40}});
         db::Table& t = DM1->Table1;
         t.setDatabaseName("ADRDAT");
@@ -94,8 +109,7 @@ private slots:
         QVERIFY(IsTerminZeitFrei(t, zehn)); // empty table
 
         for (auto [start, betreff] : {std::pair{QDateTime(QDate(2024, 5, 6), QTime(9, 0)), "früh"},
-                                      std::pair{QDateTime(), "ohne Zeit"},
-                                      std::pair{zehn, "zehn"},
+                                      std::pair{QDateTime(), "ohne Zeit"}, std::pair{zehn, "zehn"},
                                       std::pair{QDateTime(QDate(2024, 5, 7), QTime(10, 0)), "Folgetag"}}) {
             t.append();
             t.fieldByName("Start").setAsDateTime(start);

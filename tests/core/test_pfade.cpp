@@ -26,20 +26,27 @@ struct Host : PfadeHost {
     void EnableMenues() override { ++enableMenues; }
 };
 
-QString einst(const char* f) { return DM1->tblEinst1.fieldByName(f).asString(); }
+QString einst(const char* f) {
+    return DM1->tblEinst1.fieldByName(f).asString();
+}
 
-const char* const kFelder[] = {"NPDaten", "NPForm", "LPDaten", "Backup", "QDPfad", "Backupfile", "DoPfad", "ADoPfad"};
+const char* const kFelder[] = {"NPDaten", "NPForm",     "LPDaten", "Backup",
+                               "QDPfad",  "Backupfile", "DoPfad",  "ADoPfad"};
 const char* const kEdits[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "AdvEdit1", "Edit6", "Edit7"};
 
 QStringList alleEinst() {
     DM1->tblEinst1.first();
     QStringList l;
-    for (const char* f : kFelder) l << einst(f);
-    for (const char* f : {"WDir", "Flag", "FStart"}) l << einst(f);
+    for (const char* f : kFelder)
+        l << einst(f);
+    for (const char* f : {"WDir", "Flag", "FStart"})
+        l << einst(f);
     return l;
 }
 
-void klick(QDialog* d, const char* name) { d->findChild<QPushButton*>(name)->click(); }
+void klick(QDialog* d, const char* name) {
+    d->findChild<QPushButton*>(name)->click();
+}
 
 } // namespace
 
@@ -110,7 +117,8 @@ private slots:
         CoreFixture f;
         f.openAll();
         for (int i = 0; i < andere; ++i)
-            f.dbs->TdbDatabase3.exec("INSERT INTO netLogIn (Arbeitsplatz) VALUES (:a)", {{":a", QString("PC%1").arg(i)}});
+            f.dbs->TdbDatabase3.exec("INSERT INTO netLogIn (Arbeitsplatz) VALUES (:a)",
+                                     {{":a", QString("PC%1").arg(i)}});
         Host host;
         host.dbs = f.dbs.get();
         host.recht = recht;
@@ -122,8 +130,9 @@ private slots:
         MDSetPfad1Click(host);
 
         QCOMPARE(host.gefragt, QList<int>{49});
-        const QString text = "Pfade sollten nur dann geändert werden, wenn nur Sie das Programm zur Zeit nutzen."
-                             "\n\nSind sich sicher, klicken Sie auf OK";
+        const QString text =
+            "Pfade sollten nur dann geändert werden, wenn nur Sie das Programm zur Zeit nutzen."
+            "\n\nSind sich sicher, klicken Sie auf OK";
         QCOMPARE(msgs.texts(), warnung ? QStringList{text} : QStringList{});
         if (warnung) {
             QCOMPARE(msgs.shown()[0].type, ui::MsgType::Confirmation);
@@ -150,7 +159,8 @@ private slots:
         ui::testing::DialogScript dialogs;
         QStringList gezeigt;
         QString titel;
-        const QStringList neu{"/n/daten", "/n/form", "/n/lokal", "/n/backup/", "/n/quiddo", "sich.zip", "/n/dok", "/n/alt/"};
+        const QStringList neu{"/n/daten",  "/n/form",  "/n/lokal", "/n/backup/",
+                              "/n/quiddo", "sich.zip", "/n/dok",   "/n/alt/"};
         dialogs.on("TEinstellung1", [&](QDialog* d) {
             titel = d->windowTitle();
             for (int i = 0; i < 8; ++i) {
@@ -165,7 +175,8 @@ private slots:
         MDSetPfad1Click(host);
         QCOMPARE(titel, QString("Pfadangaben für netzwerkfähige Programmversion"));
         QCOMPARE(gezeigt, vorher.mid(0, 8));
-        QCOMPARE(msgs.texts(), QStringList{"...Änderungen werden nach einem erneuten Programmstart aktiv..."});
+        QCOMPARE(msgs.texts(),
+                 QStringList{"...Änderungen werden nach einem erneuten Programmstart aktiv..."});
         QCOMPARE(alleEinst(), neu + QStringList({QDir::currentPath(), "True", "False"}));
 
         // Cancelled by the button or by Esc: nothing is written.
@@ -192,16 +203,40 @@ private slots:
         QTest::addColumn<QString>("gewaehlt");
         QTest::addColumn<QString>("erwartet");
         QTest::addColumn<QString>("titel");
-        QTest::newRow("data chosen") << "Button1" << "Edit1" << "/x" << "/x" << "Pfad für gemeinsame Daten bestimmen";
-        QTest::newRow("data cancelled") << "Button1" << "Edit1" << "" << "alt" << "Pfad für gemeinsame Daten bestimmen";
-        QTest::newRow("backup cancelled") << "Button4" << "Edit4" << "" << "alt" << "Pfad für Backupziel bestimmen";
-        QTest::newRow("billing chosen") << "Button5" << "Edit5" << "/q" << "/q"
+        QTest::newRow("data chosen") << "Button1"
+                                     << "Edit1"
+                                     << "/x"
+                                     << "/x"
+                                     << "Pfad für gemeinsame Daten bestimmen";
+        QTest::newRow("data cancelled") << "Button1"
+                                        << "Edit1"
+                                        << ""
+                                        << "alt"
+                                        << "Pfad für gemeinsame Daten bestimmen";
+        QTest::newRow("backup cancelled") << "Button4"
+                                          << "Edit4"
+                                          << ""
+                                          << "alt"
+                                          << "Pfad für Backupziel bestimmen";
+        QTest::newRow("billing chosen") << "Button5"
+                                        << "Edit5"
+                                        << "/q"
+                                        << "/q"
                                         << "Pfad zu den Daten für Kalvors Quiddo bestimmen";
-        QTest::newRow("billing cancelled empties") << "Button5" << "Edit5" << "" << ""
+        QTest::newRow("billing cancelled empties") << "Button5"
+                                                   << "Edit5"
+                                                   << ""
+                                                   << ""
                                                    << "Pfad zu den Daten für Kalvors Quiddo bestimmen";
-        QTest::newRow("alternative gets separator") << "Button7" << "Edit7" << "/dok" << "/dok/"
+        QTest::newRow("alternative gets separator") << "Button7"
+                                                    << "Edit7"
+                                                    << "/dok"
+                                                    << "/dok/"
                                                     << "Alternativpfad für Dokumente festlegen";
-        QTest::newRow("alternative cancelled") << "Button7" << "Edit7" << "" << "alt"
+        QTest::newRow("alternative cancelled") << "Button7"
+                                               << "Edit7"
+                                               << ""
+                                               << "alt"
                                                << "Alternativpfad für Dokumente festlegen";
     }
     void browseButtonsFillTheirEdit() {

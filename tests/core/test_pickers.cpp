@@ -1,4 +1,3 @@
-#include <QtWidgets/QtWidgets>
 #include "core/DatumHolen1.h"
 #include "core/GetDatum1.h"
 #include "core/GetKalDat1.h"
@@ -7,6 +6,7 @@
 #include "core/StatDat1.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/Modal.h"
+#include <QtWidgets/QtWidgets>
 
 #include <QCalendarWidget>
 #include <QDateEdit>
@@ -74,10 +74,10 @@ private slots:
         for (const char* name : {"GetDatum1", "StatDat1"}) {
             QTest::addRow("%s vertauscht", name) << name << QDate(2024, 12, 31) << QDate(2024, 1, 1)
                                                  << QDate(2024, 1, 1) << QDate(2024, 12, 31);
-            QTest::addRow("%s geordnet", name) << name << QDate(2023, 2, 1) << QDate(2023, 3, 1) << QDate(2023, 2, 1)
-                                               << QDate(2023, 3, 1);
-            QTest::addRow("%s gleich", name) << name << QDate(2022, 6, 6) << QDate(2022, 6, 6) << QDate(2022, 6, 6)
-                                             << QDate(2022, 6, 6);
+            QTest::addRow("%s geordnet", name)
+                << name << QDate(2023, 2, 1) << QDate(2023, 3, 1) << QDate(2023, 2, 1) << QDate(2023, 3, 1);
+            QTest::addRow("%s gleich", name)
+                << name << QDate(2022, 6, 6) << QDate(2022, 6, 6) << QDate(2022, 6, 6) << QDate(2022, 6, 6);
         }
     }
     void zeitraum() {
@@ -142,7 +142,8 @@ private slots:
     void datumsTasten_data() {
         QTest::addColumn<QChar>("taste");
         QTest::addColumn<bool>("erlaubt");
-        for (char c = '0'; c <= '9'; ++c) QTest::addRow("%c", c) << QChar(c) << true;
+        for (char c = '0'; c <= '9'; ++c)
+            QTest::addRow("%c", c) << QChar(c) << true;
         QTest::newRow("Punkt") << QChar('.') << true;
         QTest::newRow("Backspace") << QChar('\b') << true;
         QTest::newRow("Tab") << QChar('\t') << true;
@@ -181,7 +182,8 @@ private slots:
             klick(d, "BtnOk1");
         });
         QVERIFY(AskDatumsbereich("x"));
-        QCOMPARE(DatumVon, QDate::currentDate() < QDate(2024, 3, 15) ? QDate::currentDate() : QDate(2024, 3, 15));
+        QCOMPARE(DatumVon,
+                 QDate::currentDate() < QDate(2024, 3, 15) ? QDate::currentDate() : QDate(2024, 3, 15));
     }
 
     // Enter moves on from field to field; on a button it presses the button.
@@ -244,10 +246,12 @@ private slots:
 
     void shellPfadFoto() {
         ui::testing::DialogScript script;
-        script.on("ShellBrowserDialog1", [](QDialog* d) {
-                  qobject_cast<QFileDialog*>(d)->setDirectory(QDir::tempPath());
-                  d->accept();
-              })
+        script
+            .on("ShellBrowserDialog1",
+                [](QDialog* d) {
+                    qobject_cast<QFileDialog*>(d)->setDirectory(QDir::tempPath());
+                    d->accept();
+                })
             .on("GetShellPfad1", [](QDialog* d) {
                 foto(d);
                 QCOMPARE(d->findChild<QLabel*>("Label1")->text(), QString("gewählter Datenpfad"));

@@ -16,24 +16,40 @@ private slots:
     void internet_data() {
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<QString>("url"); // empty: nothing is opened
-        QTest::newRow("www") << "www.example.de" << "http://www.example.de";
+        QTest::newRow("www") << "www.example.de"
+                             << "http://www.example.de";
         QTest::newRow("www mit Pfad in Großschreibung") << "WWW.Example.DE/Seite/Info.HTML"
                                                         << "http://www.example.de/Seite/Info.HTML";
-        QTest::newRow("bloßer Host") << "Example.de" << "http://www.example.de";
-        QTest::newRow("bloßer Host mit Pfad") << "example.de/Kontakt" << "http://www.example.de/Kontakt";
-        QTest::newRow("http bleibt") << "http://shop.example.de/A?b=C" << "http://shop.example.de/A?b=C";
-        QTest::newRow("https bleibt") << "https://example.de/Pfad" << "https://example.de/Pfad";
-        QTest::newRow("http://www bleibt") << "http://www.Example.de/Pfad" << "http://www.example.de/Pfad";
-        QTest::newRow("HTTPS groß") << "HTTPS://example.de/X" << "https://example.de/X";
-        QTest::newRow("Leerzeichen außen") << "  www.example.de  " << "http://www.example.de";
-        QTest::newRow("Port") << "example.de:8080" << "http://www.example.de:8080";
-        QTest::newRow("leer") << "" << "";
-        QTest::newRow("nur Blanks") << "   " << "";
-        QTest::newRow("ftp") << "ftp://example.de" << "";
-        QTest::newRow("file") << "file:///etc/passwd" << "";
-        QTest::newRow("javascript") << "javascript:alert(1)" << "";
-        QTest::newRow("smb") << "smb://server/share" << "";
-        QTest::newRow("mailto im Webfeld") << "mailto:a@b.de" << "";
+        QTest::newRow("bloßer Host") << "Example.de"
+                                     << "http://www.example.de";
+        QTest::newRow("bloßer Host mit Pfad") << "example.de/Kontakt"
+                                              << "http://www.example.de/Kontakt";
+        QTest::newRow("http bleibt") << "http://shop.example.de/A?b=C"
+                                     << "http://shop.example.de/A?b=C";
+        QTest::newRow("https bleibt") << "https://example.de/Pfad"
+                                      << "https://example.de/Pfad";
+        QTest::newRow("http://www bleibt") << "http://www.Example.de/Pfad"
+                                           << "http://www.example.de/Pfad";
+        QTest::newRow("HTTPS groß") << "HTTPS://example.de/X"
+                                    << "https://example.de/X";
+        QTest::newRow("Leerzeichen außen") << "  www.example.de  "
+                                           << "http://www.example.de";
+        QTest::newRow("Port") << "example.de:8080"
+                              << "http://www.example.de:8080";
+        QTest::newRow("leer") << ""
+                              << "";
+        QTest::newRow("nur Blanks") << "   "
+                                    << "";
+        QTest::newRow("ftp") << "ftp://example.de"
+                             << "";
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "";
+        QTest::newRow("javascript") << "javascript:alert(1)"
+                                    << "";
+        QTest::newRow("smb") << "smb://server/share"
+                             << "";
+        QTest::newRow("mailto im Webfeld") << "mailto:a@b.de"
+                                           << "";
     }
     void internet() {
         QFETCH(QString, eingabe);
@@ -53,14 +69,21 @@ private slots:
     void email_data() {
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<QString>("url");
-        QTest::newRow("einfach") << "info@example.de" << "mailto:info@example.de";
-        QTest::newRow("Blanks") << " info@example.de " << "mailto:info@example.de";
-        QTest::newRow("mailto schon davor") << "MAILTO:info@example.de" << "mailto:info@example.de";
+        QTest::newRow("einfach") << "info@example.de"
+                                 << "mailto:info@example.de";
+        QTest::newRow("Blanks") << " info@example.de "
+                                << "mailto:info@example.de";
+        QTest::newRow("mailto schon davor") << "MAILTO:info@example.de"
+                                            << "mailto:info@example.de";
         // Nothing typed into the field can add headers or a second recipient to the mail.
-        QTest::newRow("Fragezeichen") << "a@b.de?bcc=x@y.de" << "mailto:a@b.de%3Fbcc=x@y.de";
-        QTest::newRow("Leerzeichen innen") << "a b@c.de" << "mailto:a%20b@c.de";
-        QTest::newRow("Umlaut") << "jörg@example.de" << "mailto:j%C3%B6rg@example.de";
-        QTest::newRow("leer") << "" << "mailto:";
+        QTest::newRow("Fragezeichen") << "a@b.de?bcc=x@y.de"
+                                      << "mailto:a@b.de%3Fbcc=x@y.de";
+        QTest::newRow("Leerzeichen innen") << "a b@c.de"
+                                           << "mailto:a%20b@c.de";
+        QTest::newRow("Umlaut") << "jörg@example.de"
+                                << "mailto:j%C3%B6rg@example.de";
+        QTest::newRow("leer") << ""
+                              << "mailto:";
     }
     void email() {
         QFETCH(QString, eingabe);
@@ -76,17 +99,28 @@ private slots:
     void telefon_data() {
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<QString>("ziffern");
-        QTest::newRow("international mit (0)") << "+49 (0)30 1234-56" << "+4930123456";
-        QTest::newRow("international") << "+49 30 1234-56" << "+4930123456";
-        QTest::newRow("national") << "030 / 1234 56" << "030123456";
-        QTest::newRow("(0) ohne +") << "(030) 1234" << "0301234";
-        QTest::newRow("19 Zeichen") << "0711 12345678-9012" << "0711123456789012";
-        QTest::newRow("lang, ohne Grenze") << "0049 711 1234 5678 9012 3456 78" << "0049711123456789012345678";
-        QTest::newRow("Buchstaben") << "Tel. 0800-FLOWERS 1" << "08001";
-        QTest::newRow("+ nicht vorn") << "0171 +5" << "01715";
-        QTest::newRow("ohne Ziffern") << "k.A." << "";
-        QTest::newRow("nur +") << "+" << "";
-        QTest::newRow("leer") << "" << "";
+        QTest::newRow("international mit (0)") << "+49 (0)30 1234-56"
+                                               << "+4930123456";
+        QTest::newRow("international") << "+49 30 1234-56"
+                                       << "+4930123456";
+        QTest::newRow("national") << "030 / 1234 56"
+                                  << "030123456";
+        QTest::newRow("(0) ohne +") << "(030) 1234"
+                                    << "0301234";
+        QTest::newRow("19 Zeichen") << "0711 12345678-9012"
+                                    << "0711123456789012";
+        QTest::newRow("lang, ohne Grenze") << "0049 711 1234 5678 9012 3456 78"
+                                           << "0049711123456789012345678";
+        QTest::newRow("Buchstaben") << "Tel. 0800-FLOWERS 1"
+                                    << "08001";
+        QTest::newRow("+ nicht vorn") << "0171 +5"
+                                      << "01715";
+        QTest::newRow("ohne Ziffern") << "k.A."
+                                      << "";
+        QTest::newRow("nur +") << "+"
+                               << "";
+        QTest::newRow("leer") << ""
+                              << "";
     }
     void telefon() {
         QFETCH(QString, eingabe);
@@ -127,7 +161,8 @@ private slots:
                 fd->setDirectory(dir.path());
                 d->accept();
             });
-            QCOMPARE(QDir(ChooseVerzeichnis("Zielordner wählen")).absolutePath(), QDir(dir.path()).absolutePath());
+            QCOMPARE(QDir(ChooseVerzeichnis("Zielordner wählen")).absolutePath(),
+                     QDir(dir.path()).absolutePath());
         }
         // Cancelling is no choice, never the working folder.
         ui::testing::DialogScript script;
@@ -140,11 +175,13 @@ private slots:
         // Browse, take the folder, confirm.
         {
             ui::testing::DialogScript script;
-            script.on("ShellBrowserDialog1", [&](QDialog* d) {
-                      auto* fd = qobject_cast<QFileDialog*>(d);
-                      fd->setDirectory(dir.path());
-                      d->accept();
-                  })
+            script
+                .on("ShellBrowserDialog1",
+                    [&](QDialog* d) {
+                        auto* fd = qobject_cast<QFileDialog*>(d);
+                        fd->setDirectory(dir.path());
+                        d->accept();
+                    })
                 .on("GetShellPfad1", [&](QDialog* d) {
                     QCOMPARE(d->windowTitle(), QString("Pfad für Daten"));
                     QCOMPARE(QDir(d->findChild<QLineEdit*>("Edit1")->text()).absolutePath(),
@@ -181,20 +218,24 @@ private slots:
         // A folder taken in the browser, then "Abbruch".
         {
             ui::testing::DialogScript script;
-            script.on("ShellBrowserDialog1", [&](QDialog* d) {
-                      qobject_cast<QFileDialog*>(d)->setDirectory(dir.path());
-                      d->accept();
-                  })
+            script
+                .on("ShellBrowserDialog1",
+                    [&](QDialog* d) {
+                        qobject_cast<QFileDialog*>(d)->setDirectory(dir.path());
+                        d->accept();
+                    })
                 .on("GetShellPfad1", [](QDialog* d) { d->findChild<QPushButton*>("BtnAbr1")->click(); });
             QVERIFY(ChooseDateipfad("x").isEmpty());
         }
         // Esc.
         {
             ui::testing::DialogScript script;
-            script.on("ShellBrowserDialog1", [&](QDialog* d) {
-                      qobject_cast<QFileDialog*>(d)->setDirectory(dir.path());
-                      d->accept();
-                  })
+            script
+                .on("ShellBrowserDialog1",
+                    [&](QDialog* d) {
+                        qobject_cast<QFileDialog*>(d)->setDirectory(dir.path());
+                        d->accept();
+                    })
                 .on("GetShellPfad1", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
             QVERIFY(ChooseDateipfad("x").isEmpty());
         }

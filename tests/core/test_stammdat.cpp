@@ -1,10 +1,10 @@
-#include <QtWidgets/QtWidgets>
 #include "CoreFixture.h"
 #include "core/Globfunk1.h"
 #include "core/StammDat1.h"
 #include "platform/db/Secret.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include <QtWidgets/QtWidgets>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +23,8 @@ QVariantMap zeile(db::Database& d, const QString& table) {
     t.open();
     t.first();
     QVariantMap m;
-    for (int i = 0; i < t.fieldCount(); ++i) m.insert(t.field(i).fieldName(), t.field(i).value());
+    for (int i = 0; i < t.fieldCount(); ++i)
+        m.insert(t.field(i).fieldName(), t.field(i).value());
     return m;
 }
 
@@ -38,7 +39,9 @@ template <class W> W* kind(QDialog* d, const char* name) {
     return w;
 }
 
-void klick(QDialog* d, const char* name) { kind<QPushButton>(d, name)->click(); }
+void klick(QDialog* d, const char* name) {
+    kind<QPushButton>(d, name)->click();
+}
 
 } // namespace
 
@@ -66,13 +69,15 @@ private slots:
     void openAndSaveKeepsEverySetting() {
         // Unusual values everywhere, the hidden controls and the e-mail page included.
         setze(f->dbs->TdbDatabase2,
-              "UPDATE a1stamm2 SET CAlarm = 1, RTaste = 0, BAutoBackup = 1, CBSortIdx = 1, GFa1 = :g1, GFa2 = :g2, "
+              "UPDATE a1stamm2 SET CAlarm = 1, RTaste = 0, BAutoBackup = 1, CBSortIdx = 1, GFa1 = :g1, GFa2 "
+              "= :g2, "
               "KBox = 2, GMBC = 300, SWA = 'Vorname+Nachname', SWB = 'Branche', ELPfad = '/bilder/logo.png'",
               {{":g1", 0x123456}, {":g2", int(0xFF00000F)}});
         setze(f->dbs->TdbDatabase2,
               "UPDATE stammtermin SET TAZAOT = 1, TGebA = 1, TeC = :c, VorAnfT = '07:30:00', VorEndT = NULL",
               {{":c", 0x0A0B0C}});
-        setze(f->dbs->TdbDatabase3, "UPDATE a1stamm1 SET IKdNr = 4711, PBuffer = 7, WHilfe = '/usr/bin/wahl'");
+        setze(f->dbs->TdbDatabase3,
+              "UPDATE a1stamm1 SET IKdNr = 4711, PBuffer = 7, WHilfe = '/usr/bin/wahl'");
         setze(f->dbs->TdbDatabase3,
               "UPDATE a1eMail SET ServerAdr = 'smtp.example.org', ServerPort = NULL, Benutzername = 'anna', "
               "BAnrede = 0, Passwort = :p",
@@ -112,10 +117,14 @@ private slots:
     void searchValueFieldsAreOneOfTheNine_data() {
         QTest::addColumn<QString>("gespeichert");
         QTest::addColumn<QString>("gezeigt");
-        QTest::newRow("one of them") << "Gruppe" << "Gruppe";
-        QTest::newRow("other field") << "Ort" << "Abteilung";
-        QTest::newRow("letter case") << "nachname" << "Abteilung";
-        QTest::newRow("empty") << "" << "Abteilung";
+        QTest::newRow("one of them") << "Gruppe"
+                                     << "Gruppe";
+        QTest::newRow("other field") << "Ort"
+                                     << "Abteilung";
+        QTest::newRow("letter case") << "nachname"
+                                     << "Abteilung";
+        QTest::newRow("empty") << ""
+                               << "Abteilung";
     }
     void searchValueFieldsAreOneOfTheNine() {
         QFETCH(QString, gespeichert);
@@ -140,10 +149,14 @@ private slots:
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<QString>("meldung");
         QTest::addColumn<int>("gespeichert");
-        QTest::newRow("number") << "1200" << "Ihre Stammdaten wurden gespeichert." << 1200;
-        QTest::newRow("empty gives 1") << "" << "Ihre Stammdaten wurden gespeichert." << 1;
-        QTest::newRow("no number") << "12a" << "'12a' ist kein gültiger Integerwert" << 50;
-        QTest::newRow("too big") << "99999999999" << "'99999999999' ist kein gültiger Integerwert" << 50;
+        QTest::newRow("number") << "1200"
+                                << "Ihre Stammdaten wurden gespeichert." << 1200;
+        QTest::newRow("empty gives 1") << ""
+                                       << "Ihre Stammdaten wurden gespeichert." << 1;
+        QTest::newRow("no number") << "12a"
+                                   << "'12a' ist kein gültiger Integerwert" << 50;
+        QTest::newRow("too big") << "99999999999"
+                                 << "'99999999999' ist kein gültiger Integerwert" << 50;
     }
     void customerNumberEntry() {
         QFETCH(QString, eingabe);
@@ -167,8 +180,10 @@ private slots:
         QCOMPARE(msgs.shown()[0].type, fehler ? ui::MsgType::Error : ui::MsgType::Information);
         QCOMPARE(danach, eingabe.isEmpty() ? QString("1") : eingabe);
         QCOMPARE(f->dbs->TdbDatabase3.scalar("SELECT IKdNr FROM a1stamm1").toInt(), gespeichert);
-        if (fehler) QVERIFY(stand() == vorher); // not even the tick box
-        else QCOMPARE(f->dbs->TdbDatabase2.scalar("SELECT NKdVor FROM a1stamm2").toInt(), 1);
+        if (fehler)
+            QVERIFY(stand() == vorher); // not even the tick box
+        else
+            QCOMPARE(f->dbs->TdbDatabase2.scalar("SELECT NKdVor FROM a1stamm2").toInt(), 1);
     }
 
     void backDiscardsTheEntries() {
@@ -253,14 +268,16 @@ private slots:
             klick(d, "BitBtn1");
         });
         StammdatenBearbeiten(nullptr);
-        const QByteArray gesiegelt = f->dbs->TdbDatabase3.scalar("SELECT Passwort FROM a1eMail").toByteArray();
+        const QByteArray gesiegelt =
+            f->dbs->TdbDatabase3.scalar("SELECT Passwort FROM a1eMail").toByteArray();
         QVERIFY(!gesiegelt.contains("Sehr-Geheim"));
         QCOMPARE(db::openSecret(gesiegelt, installation::tablePassword()), QString("Sehr-Geheim!"));
 
         StammdatenBearbeiten(nullptr); // shown again and saved without touching the password
         QCOMPARE(gezeigt, QString());
         QCOMPARE(f->dbs->TdbDatabase3.scalar("SELECT Passwort FROM a1eMail").toByteArray(), gesiegelt);
-        QCOMPARE(f->dbs->TdbDatabase3.scalar("SELECT ServerAdr FROM a1eMail").toString(), QString("mail.example.org"));
+        QCOMPARE(f->dbs->TdbDatabase3.scalar("SELECT ServerAdr FROM a1eMail").toString(),
+                 QString("mail.example.org"));
     }
 
     void screenshots() {
@@ -270,7 +287,8 @@ private slots:
             auto* pages = kind<QTabWidget>(d, "PageControl1");
             for (int i : {0, 1, 3}) {
                 pages->setCurrentIndex(i);
-                QVERIFY(d->grab().save(QDir::temp().filePath(QString("belvana-stammdat1-%1.png").arg(i + 1))));
+                QVERIFY(
+                    d->grab().save(QDir::temp().filePath(QString("belvana-stammdat1-%1.png").arg(i + 1))));
             }
         });
         StammdatenBearbeiten(nullptr);
@@ -282,28 +300,43 @@ private slots:
         using T = db::FieldType;
         const QMap<QString, QMap<QString, T>> soll{
             {"blveinst",
-             {{"NPDaten", T::String}, {"NPForm", T::String}, {"LPDaten", T::String}, {"Backup", T::String},
-              {"Backupfile", T::String}, {"QDPfad", T::String}, {"DoPfad", T::String}, {"ADoPfad", T::String},
-              {"FStart", T::Boolean}, {"WDir", T::String}, {"Flag", T::Boolean}, {"Version", T::String}}},
-            {"a1stamm1", {{"IKdNr", T::Integer}, {"PBuffer", T::Integer}, {"WHilfe", T::String}, {"PZiffer", T::String}}},
-            {"a1stamm2",
-             {{"ADatei", T::String},      {"KBox", T::Integer},       {"WsState", T::Boolean},  {"PwStart", T::Boolean},
-              {"StartTg", T::Boolean},    {"STgMD", T::Boolean},      {"RTaste", T::Boolean},   {"NKdVor", T::Boolean},
-              {"AutoKd", T::Boolean},     {"BSWA", T::Boolean},       {"BSWB", T::Boolean},     {"SWA", T::String},
-              {"SWB", T::String},         {"BPlz", T::Boolean},       {"GVor", T::Boolean},     {"BZB", T::Boolean},
-              {"CAlarm", T::Boolean},     {"BBLeiste", T::Boolean},   {"ZDLeiste", T::Boolean}, {"SLeiste", T::Boolean},
-              {"FPPos", T::Boolean},      {"FPAutoSearch", T::Boolean}, {"FPButton", T::Boolean}, {"GMBC", T::Integer},
-              {"AdColor", T::Integer},    {"ELogo", T::Boolean},      {"ELPfad", T::String},    {"DAgMsg", T::Boolean},
-              {"ImpMsg", T::Boolean},     {"CBPEnde", T::Boolean},    {"BAutoBackup", T::Boolean},
-              {"CBSortIdx", T::Boolean},  {"BGFa", T::Boolean},       {"GFa1", T::Integer},     {"GFa2", T::Integer}}},
+             {{"NPDaten", T::String},
+              {"NPForm", T::String},
+              {"LPDaten", T::String},
+              {"Backup", T::String},
+              {"Backupfile", T::String},
+              {"QDPfad", T::String},
+              {"DoPfad", T::String},
+              {"ADoPfad", T::String},
+              {"FStart", T::Boolean},
+              {"WDir", T::String},
+              {"Flag", T::Boolean},
+              {"Version", T::String}}},
+            {"a1stamm1",
+             {{"IKdNr", T::Integer}, {"PBuffer", T::Integer}, {"WHilfe", T::String}, {"PZiffer", T::String}}},
+            {"a1stamm2", {{"ADatei", T::String},        {"KBox", T::Integer},      {"WsState", T::Boolean},
+                          {"PwStart", T::Boolean},      {"StartTg", T::Boolean},   {"STgMD", T::Boolean},
+                          {"RTaste", T::Boolean},       {"NKdVor", T::Boolean},    {"AutoKd", T::Boolean},
+                          {"BSWA", T::Boolean},         {"BSWB", T::Boolean},      {"SWA", T::String},
+                          {"SWB", T::String},           {"BPlz", T::Boolean},      {"GVor", T::Boolean},
+                          {"BZB", T::Boolean},          {"CAlarm", T::Boolean},    {"BBLeiste", T::Boolean},
+                          {"ZDLeiste", T::Boolean},     {"SLeiste", T::Boolean},   {"FPPos", T::Boolean},
+                          {"FPAutoSearch", T::Boolean}, {"FPButton", T::Boolean},  {"GMBC", T::Integer},
+                          {"AdColor", T::Integer},      {"ELogo", T::Boolean},     {"ELPfad", T::String},
+                          {"DAgMsg", T::Boolean},       {"ImpMsg", T::Boolean},    {"CBPEnde", T::Boolean},
+                          {"BAutoBackup", T::Boolean},  {"CBSortIdx", T::Boolean}, {"BGFa", T::Boolean},
+                          {"GFa1", T::Integer},         {"GFa2", T::Integer}}},
         };
         QMap<QString, T> termin{{"TAZAOT", T::Integer}, {"AAZAOT", T::Integer}, {"WAZAOT", T::Integer},
                                 {"TGebA", T::Integer},  {"TeC", T::Integer},    {"AuC", T::Integer},
                                 {"WiC", T::Integer},    {"GC", T::Integer},     {"VorAnfT", T::Time},
                                 {"VorEndT", T::Time},   {"TEr", T::Integer}};
-        for (int i = 1; i <= 12; ++i) termin.insert(QString("M%1").arg(i), T::String);
-        for (int i = 1; i <= 7; ++i) termin.insert(QString("TL%1").arg(i), T::String);
-        for (int i = 1; i <= 7; ++i) termin.insert(QString("TK%1").arg(i), T::String);
+        for (int i = 1; i <= 12; ++i)
+            termin.insert(QString("M%1").arg(i), T::String);
+        for (int i = 1; i <= 7; ++i)
+            termin.insert(QString("TL%1").arg(i), T::String);
+        for (int i = 1; i <= 7; ++i)
+            termin.insert(QString("TK%1").arg(i), T::String);
         auto alle = soll;
         alle.insert("stammtermin", termin);
 
@@ -313,17 +346,20 @@ private slots:
                                                {"stammtermin", &f->dbs->TdbDatabase2}};
         for (auto it = alle.cbegin(); it != alle.cend(); ++it) {
             QMap<QString, T> ist;
-            for (const db::FieldDef& d : dbs[it.key()]->fieldDefs(it.key())) ist.insert(d.name, d.type);
+            for (const db::FieldDef& d : dbs[it.key()]->fieldDefs(it.key()))
+                ist.insert(d.name, d.type);
             QCOMPARE(ist, it.value());
             // One delivered row.
             if (it.key() != "blveinst")
-                QCOMPARE(dbs[it.key()]->scalar(QString("SELECT COUNT(*) FROM \"%1\"").arg(it.key())).toInt(), 1);
+                QCOMPARE(dbs[it.key()]->scalar(QString("SELECT COUNT(*) FROM \"%1\"").arg(it.key())).toInt(),
+                         1);
         }
         DM1->tblEinst1.first();
         QCOMPARE(DM1->tblEinst1.recordCount(), 1);
         QCOMPARE(DM1->tblStamm2.fieldByName("SWA").asString(), QString("Nachname"));
         QVERIFY(TStammDat1::suchwertFelder().contains(DM1->tblStamm2.fieldByName("SWB").asString()));
-        QCOMPARE(f->dbs->TdbDatabase2.scalar("SELECT TL1 || TK7 || M3 FROM stammtermin").toString(), QString("MontagSoMärz"));
+        QCOMPARE(f->dbs->TdbDatabase2.scalar("SELECT TL1 || TK7 || M3 FROM stammtermin").toString(),
+                 QString("MontagSoMärz"));
     }
 };
 

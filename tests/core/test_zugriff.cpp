@@ -59,7 +59,8 @@ private slots:
         QVERIFY(felder.contains("bNBZ"));
         QCOMPARE(Zugriffsrechte().size(), 84);
         QStringList a1bea;
-        for (const db::FieldDef& def : d.fieldDefs("a1bea")) a1bea << def.name;
+        for (const db::FieldDef& def : d.fieldDefs("a1bea"))
+            a1bea << def.name;
         QCOMPARE(a1bea, (QStringList{"Lfdnr", "VName", "NName", "BName", "PW"}));
     }
 
@@ -73,7 +74,8 @@ private slots:
         // No log-in: everything, also numbers that name no right, and the refused editor's rights.
         QTest::newRow("ohne Anmeldung 0") << false << "" << 0 << true << true << false;
         QTest::newRow("ohne Anmeldung 999") << false << "" << 999 << true << true << false;
-        QTest::newRow("ohne Anmeldung, Recht des Namens falsch") << false << "Meier" << 2 << true << true << false;
+        QTest::newRow("ohne Anmeldung, Recht des Namens falsch")
+            << false << "Meier" << 2 << true << true << false;
         QTest::newRow("gewährt") << true << "Meier" << 1 << true << true << false;
         QTest::newRow("verweigert mit Meldung") << true << "Meier" << 2 << true << false << true;
         QTest::newRow("verweigert still") << true << "Meier" << 2 << false << false << false;
@@ -112,7 +114,8 @@ private slots:
     void jedeNummerIhrFeld() {
         anmelden(true, "Einzel");
         QStringList alle;
-        for (const Zugriffsrecht& r : Zugriffsrechte()) alle << r.feld;
+        for (const Zugriffsrecht& r : Zugriffsrechte())
+            alle << r.feld;
         rechteZeile("Einzel", alle);
         db::Table& z = DM1->tblZgr3;
         ui::testing::MessageScript msgs;
@@ -125,7 +128,8 @@ private slots:
             z.fieldByName(rechte[i].feld).setAsBoolean(true);
             z.post();
             QVERIFY2(HasZugriffsrecht(DM1->tblPro1, z, rechte[i].nummer, false), rechte[i].feld);
-            if (i > 0) QVERIFY2(!HasZugriffsrecht(DM1->tblPro1, z, rechte[i - 1].nummer, false), rechte[i].feld);
+            if (i > 0)
+                QVERIFY2(!HasZugriffsrecht(DM1->tblPro1, z, rechte[i - 1].nummer, false), rechte[i].feld);
         }
         QCOMPARE(ZugriffsrechtFeld(13), QString("bBTELW"));
         QCOMPARE(ZugriffsrechtFeld(100), QString("bNotiz"));

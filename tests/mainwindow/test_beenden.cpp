@@ -42,14 +42,16 @@ private slots:
         DM1->tblPro1.fieldByName("PwVor").setAsBoolean(true);
         DM1->tblPro1.fieldByName("PName").setAsString("Anna");
         DM1->tblPro1.post();
-        if (maximiert) f.w->showMaximized(); else f.w->showNormal();
+        if (maximiert)
+            f.w->showMaximized();
+        else
+            f.w->showNormal();
         f.w->cxPageControl1->setCurrentIndex(seite);
         const int job = DruckJob;
         f.w->clearSchritte();
         f.w->FormClose();
-        QCOMPARE(f.w->schritte(),
-                 QStringList({"FormClose", "SaveListenLayout", "SaveDetailLayouts", "ResetAnmeldung", "KBox",
-                              "WsState", "FreeDatenmodul1"}));
+        QCOMPARE(f.w->schritte(), QStringList({"FormClose", "SaveListenLayout", "SaveDetailLayouts",
+                                               "ResetAnmeldung", "KBox", "WsState", "FreeDatenmodul1"}));
         QVERIFY(DM1 == nullptr);
         QVERIFY(report::job(job) == nullptr);
         QVERIFY(!f.w->datenbanken().TdbDatabase3.isOpen());

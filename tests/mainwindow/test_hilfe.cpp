@@ -53,7 +53,8 @@ private slots:
         QCOMPARE(u.scheme(), QString("mailto"));
         QCOMPARE(u.path(), QString("hilfe&fragen@example.com"));
         const QUrlQuery q(u);
-        QCOMPARE(q.queryItemValue("subject", QUrl::FullyDecoded), QString("Kalvors Belvana 2023 - Anregungen/Fragen"));
+        QCOMPARE(q.queryItemValue("subject", QUrl::FullyDecoded),
+                 QString("Kalvors Belvana 2023 - Anregungen/Fragen"));
         QCOMPARE(q.queryItemValue("body", QUrl::FullyDecoded),
                  QString("tragen Sie hier Ihre Anregungen\r\noder Fragen ein"));
     }

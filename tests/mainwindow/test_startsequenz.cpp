@@ -18,10 +18,10 @@ private slots:
         ui::testing::MessageScript msgs;
         f.w->FormActivate();
         QCOMPARE(f.w->schritte().mid(0, 13),
-                 QStringList({"StartProgramm", "CreateDatenmodul1", "OpenSteuerDatenbank", "SetArbeitsVerzeichnis",
-                              "OpenEinstellungen", "HandleErstStart", "SetupPfade", "OpenLokaleDatenbank",
-                              "OpenAdressDatenbank", "OpenNebenDatenbank", "OpenAdressDateienDatenbank",
-                              "OpenAnmeldung", "OpenLLJob"}));
+                 QStringList({"StartProgramm", "CreateDatenmodul1", "OpenSteuerDatenbank",
+                              "SetArbeitsVerzeichnis", "OpenEinstellungen", "HandleErstStart", "SetupPfade",
+                              "OpenLokaleDatenbank", "OpenAdressDatenbank", "OpenNebenDatenbank",
+                              "OpenAdressDateienDatenbank", "OpenAnmeldung", "OpenLLJob"}));
         QCOMPARE(f.w->schritte().last(), QString("Bereit"));
         QVERIFY(!f.w->gestoppt());
         QVERIFY(ProgrammStart);
@@ -123,7 +123,8 @@ private slots:
         f.w->FormActivate();
         CreateAdressDatei("Kunden");
         auto& d5 = f.w->datenbanken().TdbDatabase5;
-        d5.exec("INSERT INTO Kunden (Firma1, Bearbeiter) VALUES ('A', 'Anna'), ('B', 'Bernd'), ('C', 'O''Neil')");
+        d5.exec(
+            "INSERT INTO Kunden (Firma1, Bearbeiter) VALUES ('A', 'Anna'), ('B', 'Bernd'), ('C', 'O''Neil')");
         db::Table& pro = DM1->tblPro1;
         pro.first();
         pro.edit();

@@ -21,326 +21,346 @@ namespace {
 
 // Rows of a made-up record source, counting how it was moved.
 class Rows : public RecordSource {
- public:
-  explicit Rows(int n) {
-    for (int i = 1; i <= n; ++i) rows.append(QStringLiteral("Firma %1").arg(i));
-  }
-  int count() override { return int(rows.size()); }
-  void first() override {
-    pos = 0;
-    ++firsts;
-  }
-  void next() override { ++pos; }
-  bool skip() override { return skipped.contains(pos + 1); }
-  QString current() const { return rows.value(pos); }
+public:
+    explicit Rows(int n) {
+        for (int i = 1; i <= n; ++i)
+            rows.append(QStringLiteral("Firma %1").arg(i));
+    }
+    int count() override { return int(rows.size()); }
+    void first() override {
+        pos = 0;
+        ++firsts;
+    }
+    void next() override { ++pos; }
+    bool skip() override { return skipped.contains(pos + 1); }
+    QString current() const { return rows.value(pos); }
 
-  QStringList rows;
-  int pos = -1;
-  int firsts = 0;
-  QSet<int> skipped;  // record numbers from 1
+    QStringList rows;
+    int pos = -1;
+    int firsts = 0;
+    QSet<int> skipped; // record numbers from 1
 };
 
 struct Run {
-  Rows rows;
-  PrintRunSetup setup;
-  int reads = 0;  // values read from the source
+    Rows rows;
+    PrintRunSetup setup;
+    int reads = 0; // values read from the source
 
-  Run(int n, int type, int optionWord = report::kPrintToPreview) : rows(n) {
-    setup.optionWord = optionWord;
-    setup.projectType = type;
-    setup.formsFolder = QStringLiteral("/formulare");
-    setup.projectFile = QStringLiteral("adressen.lst");
-    setup.source = &rows;
-    setup.defineCatalogue = [type](int job) {
-      report::Job* j = report::job(job);
-      j->defineVariableStart();
-      j->defineVariable(QStringLiteral("Firma1"), QStringLiteral("Beispiel"));
-      j->defineVariable(QStringLiteral("Ort"), QStringLiteral("Beispielort"));
-      if (type != 1) j->defineVariable(QStringLiteral("Seite"), QStringLiteral("1"));
-      if (type == 2) {
-        j->defineFieldStart();
-        j->defineField(QStringLiteral("Firma1"), QStringLiteral("Beispiel"));
-      }
-    };
-    setup.variables = {{QStringLiteral("Firma1"), [this] { ++reads; return rows.current(); }},
-                       {QStringLiteral("Ort"), [this] { ++reads; return QStringLiteral("Berlin"); }}};
-    setup.fields = {{QStringLiteral("Firma1"), [this] { ++reads; return rows.current(); }}};
-  }
+    Run(int n, int type, int optionWord = report::kPrintToPreview) : rows(n) {
+        setup.optionWord = optionWord;
+        setup.projectType = type;
+        setup.formsFolder = QStringLiteral("/formulare");
+        setup.projectFile = QStringLiteral("adressen.lst");
+        setup.source = &rows;
+        setup.defineCatalogue = [type](int job) {
+            report::Job* j = report::job(job);
+            j->defineVariableStart();
+            j->defineVariable(QStringLiteral("Firma1"), QStringLiteral("Beispiel"));
+            j->defineVariable(QStringLiteral("Ort"), QStringLiteral("Beispielort"));
+            if (type != 1) j->defineVariable(QStringLiteral("Seite"), QStringLiteral("1"));
+            if (type == 2) {
+                j->defineFieldStart();
+                j->defineField(QStringLiteral("Firma1"), QStringLiteral("Beispiel"));
+            }
+        };
+        setup.variables = {{QStringLiteral("Firma1"),
+                            [this] {
+                                ++reads;
+                                return rows.current();
+                            }},
+                           {QStringLiteral("Ort"), [this] {
+                                ++reads;
+                                return QStringLiteral("Berlin");
+                            }}};
+        setup.fields = {{QStringLiteral("Firma1"), [this] {
+                             ++reads;
+                             return rows.current();
+                         }}};
+    }
 };
 
 // "value@page" of each print() or printFields() call that succeeded.
 QStringList printedRows(const report::testing::JobRecord& rec, bool rows, const QString& name = "Firma1") {
-  QStringList out;
-  for (const auto& p : rec.printed)
-    if (p.row == rows && p.result == 0) out += p.values.value(name) + u'@' + QString::number(p.page);
-  return out;
+    QStringList out;
+    for (const auto& p : rec.printed)
+        if (p.row == rows && p.result == 0) out += p.values.value(name) + u'@' + QString::number(p.page);
+    return out;
 }
 
 QStringList percents(const report::testing::JobRecord& rec) {
-  QStringList out;
-  for (const QString& c : rec.calls)
-    if (c.startsWith(QLatin1String("printSetBoxText("))) out += c.section(u',', -1).chopped(1).trimmed();
-  return out;
+    QStringList out;
+    for (const QString& c : rec.calls)
+        if (c.startsWith(QLatin1String("printSetBoxText("))) out += c.section(u',', -1).chopped(1).trimmed();
+    return out;
 }
 
-}  // namespace
+} // namespace
 
 class TstPrintRun : public QObject {
-  Q_OBJECT
- private slots:
-  void listRepeatsARowThatDidNotFit();
-  void cardRepeatsARecordThatDidNotFit();
-  void labelsCountNoPage();
-  void abortEndsWithoutPreview();
-  void lastPageStopsTheCopy();
-  void twoCopiesAreMadeByTheRun();
-  void emptySource();
-  void startFailureAndCancelledOptions();
-  void failureMidwayClosesWithoutPreview();
-  void onlyUsedNamesAreRead();
-  void theJobIsClosedWhenAValueThrows();
-  void realEngineListToPdf();
-  void cleanup() { QCOMPARE(report::openJobCount(), 0); }
+    Q_OBJECT
+private slots:
+    void listRepeatsARowThatDidNotFit();
+    void cardRepeatsARecordThatDidNotFit();
+    void labelsCountNoPage();
+    void abortEndsWithoutPreview();
+    void lastPageStopsTheCopy();
+    void twoCopiesAreMadeByTheRun();
+    void emptySource();
+    void startFailureAndCancelledOptions();
+    void failureMidwayClosesWithoutPreview();
+    void onlyUsedNamesAreRead();
+    void theJobIsClosedWhenAValueThrows();
+    void realEngineListToPdf();
+    void cleanup() { QCOMPARE(report::openJobCount(), 0); }
 };
 
 void TstPrintRun::listRepeatsARowThatDidNotFit() {
-  JobScript script;
-  script.fullOnFields = {3};
-  RecordingJobs jobs(script);
-  Run run(5, 2);
-  QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
-  const auto& rec = jobs.last();
-  QCOMPARE(printedRows(rec, true), (QStringList{"Firma 1@1", "Firma 2@1", "Firma 3@2", "Firma 4@2", "Firma 5@2"}));
-  // One print() per page; the page's variables come from the row that opens it.
-  QCOMPARE(printedRows(rec, false), (QStringList{"Firma 1@1", "Firma 3@2"}));
-  QCOMPARE(printedRows(rec, false, "Seite"), (QStringList{"1@1", "2@2"}));
-  QCOMPARE(percents(rec), (QStringList{"0", "20", "40", "40", "60", "80"}));
-  const QStringList names = rec.callNames();
-  QCOMPARE(names.first(), QStringLiteral("open"));
-  QCOMPARE(names.mid(names.indexOf("printFieldsEnd")),
-           (QStringList{"printFieldsEnd", "printEnd", "previewDisplay", "previewDeleteFiles", "close"}));
-  QVERIFY(rec.calls.contains("printWithBoxStart(2, /formulare/adressen.lst, 512, 1, Drucken...)"));
-  QVERIFY(rec.calls.contains("setOption(20, 1)"));
-  QCOMPARE(rec.count("setOptionString"), 5);
-  QVERIFY(rec.calls.contains("printSetBoxText(Druck auf Testdrucker LPT1, 0)"));
+    JobScript script;
+    script.fullOnFields = {3};
+    RecordingJobs jobs(script);
+    Run run(5, 2);
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+    const auto& rec = jobs.last();
+    QCOMPARE(printedRows(rec, true),
+             (QStringList{"Firma 1@1", "Firma 2@1", "Firma 3@2", "Firma 4@2", "Firma 5@2"}));
+    // One print() per page; the page's variables come from the row that opens it.
+    QCOMPARE(printedRows(rec, false), (QStringList{"Firma 1@1", "Firma 3@2"}));
+    QCOMPARE(printedRows(rec, false, "Seite"), (QStringList{"1@1", "2@2"}));
+    QCOMPARE(percents(rec), (QStringList{"0", "20", "40", "40", "60", "80"}));
+    const QStringList names = rec.callNames();
+    QCOMPARE(names.first(), QStringLiteral("open"));
+    QCOMPARE(names.mid(names.indexOf("printFieldsEnd")),
+             (QStringList{"printFieldsEnd", "printEnd", "previewDisplay", "previewDeleteFiles", "close"}));
+    QVERIFY(rec.calls.contains("printWithBoxStart(2, /formulare/adressen.lst, 512, 1, Drucken...)"));
+    QVERIFY(rec.calls.contains("setOption(20, 1)"));
+    QCOMPARE(rec.count("setOptionString"), 5);
+    QVERIFY(rec.calls.contains("printSetBoxText(Druck auf Testdrucker LPT1, 0)"));
 }
 
 void TstPrintRun::cardRepeatsARecordThatDidNotFit() {
-  JobScript script;
-  script.fullOnPrint = {2};
-  RecordingJobs jobs(script);
-  Run run(3, 3, report::kPrintToPrinter);
-  run.rows.skipped = {3};
-  run.rows.rows.append(QStringLiteral("Firma 4"));
-  QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
-  const auto& rec = jobs.last();
-  QStringList cards;
-  for (const auto& p : rec.printed) cards += p.values.value("Firma1") + u'/' + p.values.value("Seite");
-  // The second card is printed again; the third is skipped; "Seite" counts each pass.
-  QCOMPARE(cards, (QStringList{"Firma 1/1", "Firma 2/2", "Firma 2/3", "Firma 4/4"}));
-  QCOMPARE(percents(rec), (QStringList{"0", "25", "25", "75"}));
-  QCOMPARE(rec.count("previewDisplay") + rec.count("previewDeleteFiles"), 0);
-  QCOMPARE(rec.count("setOption(20"), 0);
-  QVERIFY(!rec.calls.contains("setOption(20, 1)"));
+    JobScript script;
+    script.fullOnPrint = {2};
+    RecordingJobs jobs(script);
+    Run run(3, 3, report::kPrintToPrinter);
+    run.rows.skipped = {3};
+    run.rows.rows.append(QStringLiteral("Firma 4"));
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+    const auto& rec = jobs.last();
+    QStringList cards;
+    for (const auto& p : rec.printed)
+        cards += p.values.value("Firma1") + u'/' + p.values.value("Seite");
+    // The second card is printed again; the third is skipped; "Seite" counts each pass.
+    QCOMPARE(cards, (QStringList{"Firma 1/1", "Firma 2/2", "Firma 2/3", "Firma 4/4"}));
+    QCOMPARE(percents(rec), (QStringList{"0", "25", "25", "75"}));
+    QCOMPARE(rec.count("previewDisplay") + rec.count("previewDeleteFiles"), 0);
+    QCOMPARE(rec.count("setOption(20"), 0);
+    QVERIFY(!rec.calls.contains("setOption(20, 1)"));
 }
 
 void TstPrintRun::labelsCountNoPage() {
-  RecordingJobs jobs;
-  Run run(3, 1);
-  QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
-  const auto& rec = jobs.last();
-  QCOMPARE(rec.count("print"), 3);
-  for (const QString& c : rec.calls) QVERIFY2(!c.contains("Seite"), qPrintable(c));
+    RecordingJobs jobs;
+    Run run(3, 1);
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+    const auto& rec = jobs.last();
+    QCOMPARE(rec.count("print"), 3);
+    for (const QString& c : rec.calls)
+        QVERIFY2(!c.contains("Seite"), qPrintable(c));
 }
 
 void TstPrintRun::abortEndsWithoutPreview() {
-  {
-    JobScript script;
-    script.abortAtPercent = 50;
-    RecordingJobs jobs(script);
-    Run run(4, 3);
-    QCOMPARE(runPrint(run.setup), PrintRunResult::Aborted);
-    const auto& rec = jobs.last();
-    QCOMPARE(percents(rec), (QStringList{"0", "25", "50"}));
-    QCOMPARE(rec.count("print"), 2);
-    QCOMPARE(rec.callNames().mid(rec.callNames().size() - 2), (QStringList{"printEnd", "close"}));
-    QCOMPARE(rec.count("printFieldsEnd") + rec.count("previewDisplay") + rec.count("previewDeleteFiles"), 0);
-  }
-  {
-    // In the row loop the source goes back to its first record.
-    JobScript script;
-    script.abortAtPercent = 60;
-    RecordingJobs jobs(script);
-    Run run(5, 2);
-    bool focused = false;
-    run.setup.focusGrid = [&] { focused = true; };
-    QCOMPARE(runPrint(run.setup), PrintRunResult::Aborted);
-    QCOMPARE(jobs.last().count("printFields"), 3);
-    QCOMPARE(run.rows.pos, 0);
-    QVERIFY(focused);
-  }
+    {
+        JobScript script;
+        script.abortAtPercent = 50;
+        RecordingJobs jobs(script);
+        Run run(4, 3);
+        QCOMPARE(runPrint(run.setup), PrintRunResult::Aborted);
+        const auto& rec = jobs.last();
+        QCOMPARE(percents(rec), (QStringList{"0", "25", "50"}));
+        QCOMPARE(rec.count("print"), 2);
+        QCOMPARE(rec.callNames().mid(rec.callNames().size() - 2), (QStringList{"printEnd", "close"}));
+        QCOMPARE(rec.count("printFieldsEnd") + rec.count("previewDisplay") + rec.count("previewDeleteFiles"),
+                 0);
+    }
+    {
+        // In the row loop the source goes back to its first record.
+        JobScript script;
+        script.abortAtPercent = 60;
+        RecordingJobs jobs(script);
+        Run run(5, 2);
+        bool focused = false;
+        run.setup.focusGrid = [&] { focused = true; };
+        QCOMPARE(runPrint(run.setup), PrintRunResult::Aborted);
+        QCOMPARE(jobs.last().count("printFields"), 3);
+        QCOMPARE(run.rows.pos, 0);
+        QVERIFY(focused);
+    }
 }
 
 void TstPrintRun::lastPageStopsTheCopy() {
-  JobScript script;
-  script.fullOnFields = {3, 7};  // calls: row 3 first, row 6 first
-  script.lastPage = 2;
-  RecordingJobs jobs(script);
-  Run run(10, 2);
-  QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
-  // The last page gets its rows; the page after it is not printed on.
-  QCOMPARE(printedRows(jobs.last(), true),
-           (QStringList{"Firma 1@1", "Firma 2@1", "Firma 3@2", "Firma 4@2", "Firma 5@2"}));
+    JobScript script;
+    script.fullOnFields = {3, 7}; // calls: row 3 first, row 6 first
+    script.lastPage = 2;
+    RecordingJobs jobs(script);
+    Run run(10, 2);
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+    // The last page gets its rows; the page after it is not printed on.
+    QCOMPARE(printedRows(jobs.last(), true),
+             (QStringList{"Firma 1@1", "Firma 2@1", "Firma 3@2", "Firma 4@2", "Firma 5@2"}));
 
-  script.fullOnFields = {};
-  script.fullOnPrint = {};
-  script.lastPage = 1;
-  script.labelsPerSheet = 2;
-  jobs.script() = script;
-  Run labels(5, 1);
-  runPrint(labels.setup);
-  QCOMPARE(jobs.last().count("print"), 2);  // one sheet of two labels
+    script.fullOnFields = {};
+    script.fullOnPrint = {};
+    script.lastPage = 1;
+    script.labelsPerSheet = 2;
+    jobs.script() = script;
+    Run labels(5, 1);
+    runPrint(labels.setup);
+    QCOMPARE(jobs.last().count("print"), 2); // one sheet of two labels
 }
 
 void TstPrintRun::twoCopiesAreMadeByTheRun() {
-  JobScript script;
-  script.copies = 2;
-  RecordingJobs jobs(script);
-  Run run(3, 3);
-  QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
-  const auto& rec = jobs.last();
-  QVERIFY(rec.calls.contains("printSetOption(0, 1)"));  // the job prints each page once
-  QCOMPARE(rec.count("printBeginCopy"), 1);
-  QStringList cards;
-  for (const auto& p : rec.printed) cards += p.values.value("Firma1") + u'/' + p.values.value("Seite");
-  QCOMPARE(cards, (QStringList{"Firma 1/1", "Firma 2/2", "Firma 3/3", "Firma 1/1", "Firma 2/2", "Firma 3/3"}));
-  QCOMPARE(percents(rec), (QStringList{"0", "33", "66", "0", "33", "66"}));
+    JobScript script;
+    script.copies = 2;
+    RecordingJobs jobs(script);
+    Run run(3, 3);
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+    const auto& rec = jobs.last();
+    QVERIFY(rec.calls.contains("printSetOption(0, 1)")); // the job prints each page once
+    QCOMPARE(rec.count("printBeginCopy"), 1);
+    QStringList cards;
+    for (const auto& p : rec.printed)
+        cards += p.values.value("Firma1") + u'/' + p.values.value("Seite");
+    QCOMPARE(cards,
+             (QStringList{"Firma 1/1", "Firma 2/2", "Firma 3/3", "Firma 1/1", "Firma 2/2", "Firma 3/3"}));
+    QCOMPARE(percents(rec), (QStringList{"0", "33", "66", "0", "33", "66"}));
 
-  // A job that makes copies itself keeps its number.
-  jobs.script().copiesSupported = 1;
-  jobs.script().copies = 1;
-  Run single(2, 3);
-  runPrint(single.setup);
-  QCOMPARE(jobs.last().count("printSetOption"), 0);
+    // A job that makes copies itself keeps its number.
+    jobs.script().copiesSupported = 1;
+    jobs.script().copies = 1;
+    Run single(2, 3);
+    runPrint(single.setup);
+    QCOMPARE(jobs.last().count("printSetOption"), 0);
 }
 
 void TstPrintRun::emptySource() {
-  RecordingJobs jobs;
-  ui::testing::MessageScript msgs;
-  Run run(0, 2);
-  QCOMPARE(runPrint(run.setup), PrintRunResult::NoRecords);
-  QCOMPARE(msgs.texts(), QStringList{"es liegen keine druckbaren Daten vorn"});
-  QCOMPARE(msgs.shown()[0].type, ui::MsgType::Information);
-  QVERIFY(jobs.records().empty());
+    RecordingJobs jobs;
+    ui::testing::MessageScript msgs;
+    Run run(0, 2);
+    QCOMPARE(runPrint(run.setup), PrintRunResult::NoRecords);
+    QCOMPARE(msgs.texts(), QStringList{"es liegen keine druckbaren Daten vorn"});
+    QCOMPARE(msgs.shown()[0].type, ui::MsgType::Information);
+    QVERIFY(jobs.records().empty());
 
-  // Counted after the options dialog: an empty report, no message.
-  run.setup.countFirst = false;
-  QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
-  QCOMPARE(msgs.shown().size(), 1);
-  QCOMPARE(jobs.last().count("print") + jobs.last().count("printFields"), 0);
-  QCOMPARE(jobs.last().count("printEnd"), 1);
+    // Counted after the options dialog: an empty report, no message.
+    run.setup.countFirst = false;
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+    QCOMPARE(msgs.shown().size(), 1);
+    QCOMPARE(jobs.last().count("print") + jobs.last().count("printFields"), 0);
+    QCOMPARE(jobs.last().count("printEnd"), 1);
 }
 
 void TstPrintRun::startFailureAndCancelledOptions() {
-  ui::testing::MessageScript msgs;
-  RecordingJobs jobs;
-  jobs.script().printStartResult = -2;
-  Run run(3, 2);
-  QCOMPARE(runPrint(run.setup), PrintRunResult::StartFailed);
-  QCOMPARE(jobs.last().callNames().mid(jobs.last().callNames().size() - 3),
-           (QStringList{"printWithBoxStart", "printEnd", "close"}));
-  jobs.script().printStartResult = 0;
-  jobs.script().optionsDialogResult = report::kUserAbort;
-  QCOMPARE(runPrint(run.setup), PrintRunResult::Cancelled);
-  QCOMPARE(jobs.last().callNames().mid(jobs.last().callNames().size() - 3),
-           (QStringList{"printOptionsDialog", "printEnd", "close"}));
-  jobs.script().failOpen = true;
-  QCOMPARE(runPrint(run.setup), PrintRunResult::NoJob);
-  QCOMPARE(msgs.texts(), QStringList{"Druckauftrag kann nicht initialisiert werden!"});
+    ui::testing::MessageScript msgs;
+    RecordingJobs jobs;
+    jobs.script().printStartResult = -2;
+    Run run(3, 2);
+    QCOMPARE(runPrint(run.setup), PrintRunResult::StartFailed);
+    QCOMPARE(jobs.last().callNames().mid(jobs.last().callNames().size() - 3),
+             (QStringList{"printWithBoxStart", "printEnd", "close"}));
+    jobs.script().printStartResult = 0;
+    jobs.script().optionsDialogResult = report::kUserAbort;
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Cancelled);
+    QCOMPARE(jobs.last().callNames().mid(jobs.last().callNames().size() - 3),
+             (QStringList{"printOptionsDialog", "printEnd", "close"}));
+    jobs.script().failOpen = true;
+    QCOMPARE(runPrint(run.setup), PrintRunResult::NoJob);
+    QCOMPARE(msgs.texts(), QStringList{"Druckauftrag kann nicht initialisiert werden!"});
 }
 
 void TstPrintRun::failureMidwayClosesWithoutPreview() {
-  JobScript script;
-  script.failOnFields = 2;
-  script.copies = 2;
-  script.fieldsEndFull = 1;
-  RecordingJobs jobs(script);
-  Run run(5, 2);
-  QCOMPARE(runPrint(run.setup), PrintRunResult::Failed);
-  const auto& rec = jobs.last();
-  QCOMPARE(rec.count("printFields"), 2);  // the later copy prints nothing
-  QCOMPARE(rec.count("printFieldsEnd"), 2);  // -998 once: called once more
-  QCOMPARE(rec.count("previewDisplay"), 0);
-  QCOMPARE(rec.count("previewDeleteFiles"), 1);
-  QVERIFY(rec.closed);
+    JobScript script;
+    script.failOnFields = 2;
+    script.copies = 2;
+    script.fieldsEndFull = 1;
+    RecordingJobs jobs(script);
+    Run run(5, 2);
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Failed);
+    const auto& rec = jobs.last();
+    QCOMPARE(rec.count("printFields"), 2);    // the later copy prints nothing
+    QCOMPARE(rec.count("printFieldsEnd"), 2); // -998 once: called once more
+    QCOMPARE(rec.count("previewDisplay"), 0);
+    QCOMPARE(rec.count("previewDeleteFiles"), 1);
+    QVERIFY(rec.closed);
 }
 
 void TstPrintRun::onlyUsedNamesAreRead() {
-  JobScript script;
-  script.allNamesUsed = false;
-  script.usedVariables = {"Ort"};
-  script.fieldsEndFull = 5;
-  RecordingJobs jobs(script);
-  Run run(4, 3);
-  runPrint(run.setup);
-  QCOMPARE(run.reads, 4);  // "Ort" once per card, "Firma1" never
-  QCOMPARE(jobs.last().count("defineVariable"), 3 + 4);  // the catalogue's three, then "Ort"
-  QCOMPARE(jobs.last().count("printFieldsEnd"), 2);      // and only a second time
+    JobScript script;
+    script.allNamesUsed = false;
+    script.usedVariables = {"Ort"};
+    script.fieldsEndFull = 5;
+    RecordingJobs jobs(script);
+    Run run(4, 3);
+    runPrint(run.setup);
+    QCOMPARE(run.reads, 4);                               // "Ort" once per card, "Firma1" never
+    QCOMPARE(jobs.last().count("defineVariable"), 3 + 4); // the catalogue's three, then "Ort"
+    QCOMPARE(jobs.last().count("printFieldsEnd"), 2);     // and only a second time
 }
 
 void TstPrintRun::theJobIsClosedWhenAValueThrows() {
-  RecordingJobs jobs;
-  Run run(3, 3);
-  run.setup.variables.push_back({QStringLiteral("Ort"), []() -> QString { throw std::runtime_error("weg"); }});
-  QVERIFY_THROWS_EXCEPTION(std::runtime_error, runPrint(run.setup));
-  QVERIFY(jobs.last().closed);
-  QCOMPARE(jobs.last().count("printEnd"), 1);
-  QCOMPARE(jobs.last().count("previewDisplay"), 0);
+    RecordingJobs jobs;
+    Run run(3, 3);
+    run.setup.variables.push_back(
+        {QStringLiteral("Ort"), []() -> QString { throw std::runtime_error("weg"); }});
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, runPrint(run.setup));
+    QVERIFY(jobs.last().closed);
+    QCOMPARE(jobs.last().count("printEnd"), 1);
+    QCOMPARE(jobs.last().count("previewDisplay"), 0);
 }
 
 void TstPrintRun::realEngineListToPdf() {
-  // The whole way through the real engine into a PDF.
-  QTemporaryDir dir;
-  report::Project p = report::newProject(report::ProjectType::List);
-  report::ReportObject head;
-  head.text = QStringLiteral("Kunden ab {Firma1} - Seite {Seite}");
-  head.rect = QRectF(15, 10, 180, 8);
-  p.objects.append(head);
-  report::ReportObject table;
-  table.kind = report::ObjectKind::Table;
-  table.rect = QRectF(15, 20, 180, 60);
-  table.columns = {{QStringLiteral("Firma"), QStringLiteral("{Firma1}"), 80, report::Align::Left}};
-  p.objects.append(table);
-  QVERIFY(report::saveProject(p, dir.filePath(QStringLiteral("kunden.lst")), nullptr));
-  const QString pdf = dir.filePath(QStringLiteral("kunden.pdf"));
+    // The whole way through the real engine into a PDF.
+    QTemporaryDir dir;
+    report::Project p = report::newProject(report::ProjectType::List);
+    report::ReportObject head;
+    head.text = QStringLiteral("Kunden ab {Firma1} - Seite {Seite}");
+    head.rect = QRectF(15, 10, 180, 8);
+    p.objects.append(head);
+    report::ReportObject table;
+    table.kind = report::ObjectKind::Table;
+    table.rect = QRectF(15, 20, 180, 60);
+    table.columns = {{QStringLiteral("Firma"), QStringLiteral("{Firma1}"), 80, report::Align::Left}};
+    p.objects.append(table);
+    QVERIFY(report::saveProject(p, dir.filePath(QStringLiteral("kunden.lst")), nullptr));
+    const QString pdf = dir.filePath(QStringLiteral("kunden.pdf"));
 
-  ui::testing::DialogScript dialogs;
-  dialogs.on(QStringLiteral("PrintOptionsDialog"), [&](QDialog* d) {
-    d->findChild<QComboBox*>(QStringLiteral("CbDrucker"))->setCurrentText(QStringLiteral("PDF-Datei"));
-    d->findChild<QLineEdit*>(QStringLiteral("EdPdfDatei"))->setText(pdf);
-    d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click();
-  });
-  Run run(40, 2, report::kPrintToPrinter);
-  run.setup.formsFolder = dir.path();
-  run.setup.projectFile = QStringLiteral("kunden.lst");
-  QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+    ui::testing::DialogScript dialogs;
+    dialogs.on(QStringLiteral("PrintOptionsDialog"), [&](QDialog* d) {
+        d->findChild<QComboBox*>(QStringLiteral("CbDrucker"))->setCurrentText(QStringLiteral("PDF-Datei"));
+        d->findChild<QLineEdit*>(QStringLiteral("EdPdfDatei"))->setText(pdf);
+        d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click();
+    });
+    Run run(40, 2, report::kPrintToPrinter);
+    run.setup.formsFolder = dir.path();
+    run.setup.projectFile = QStringLiteral("kunden.lst");
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
 
-  QProcess pt;
-  pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  QVERIFY(pt.waitForFinished(30000));
-  const QString txt = QString::fromUtf8(pt.readAllStandardOutput());
-  const QStringList pages = txt.split(u'\f', Qt::SkipEmptyParts);
-  QVERIFY(pages.size() >= 3);
-  for (int i = 0; i < pages.size(); ++i) QVERIFY(pages[i].contains(QStringLiteral("- Seite %1").arg(i + 1)));
-  for (int i = 1; i <= 40; ++i) {
-    const QRegularExpression row(QStringLiteral("^\\s*Firma %1$").arg(i), QRegularExpression::MultilineOption);
-    QCOMPARE(txt.count(row), 1);
-  }
+    QProcess pt;
+    pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    QVERIFY(pt.waitForFinished(30000));
+    const QString txt = QString::fromUtf8(pt.readAllStandardOutput());
+    const QStringList pages = txt.split(u'\f', Qt::SkipEmptyParts);
+    QVERIFY(pages.size() >= 3);
+    for (int i = 0; i < pages.size(); ++i)
+        QVERIFY(pages[i].contains(QStringLiteral("- Seite %1").arg(i + 1)));
+    for (int i = 1; i <= 40; ++i) {
+        const QRegularExpression row(QStringLiteral("^\\s*Firma %1$").arg(i),
+                                     QRegularExpression::MultilineOption);
+        QCOMPARE(txt.count(row), 1);
+    }
 }
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  TstPrintRun t;
-  return QTest::qExec(&t, argc, argv);
+    QApplication app(argc, argv);
+    TstPrintRun t;
+    return QTest::qExec(&t, argc, argv);
 }
 #include "tst_printrun.moc"

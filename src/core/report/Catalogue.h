@@ -11,9 +11,9 @@
 namespace catalogue {
 
 struct Entry {
-  QString name;
-  QString sample;
-  int type = 0;  // 0 text; report::kTypeBarcode | kind for barcodes
+    QString name;
+    QString sample;
+    int type = 0; // 0 text; report::kTypeBarcode | kind for barcodes
 };
 
 // The 24 own column names; missing or empty ones take their default names Eigene1..Eigene24.
@@ -33,7 +33,7 @@ void setSampleFolder(const QString& folder);
 // empty number included, so that no record prints another record's code.
 void defineUsedBarcodes(int job, const QString& number);
 
-}  // namespace catalogue
+} // namespace catalogue
 
 // The catalogue's set functions on a job (by handle).
 void DefineLLVariablen(const QStringList& ownColumns, int job, int projectType);

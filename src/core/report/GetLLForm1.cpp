@@ -10,57 +10,60 @@
 TGetLLForm1* GetLLForm1 = nullptr;
 
 TGetLLForm1::TGetLLForm1(QWidget* parent) : ui::Form(parent) {
-  setObjectName(QStringLiteral("GetLLForm1"));
-  setWindowTitle(QStringLiteral("Formularart"));
-  // No system menu: only the title and the close box.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setObjectName(QStringLiteral("GetLLForm1"));
+    setWindowTitle(QStringLiteral("Formularart"));
+    // No system menu: only the title and the close box.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
-  RadioGroup1 = new QGroupBox(this);
-  RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-  items_ = new QButtonGroup(this);
-  auto* box = new QVBoxLayout(RadioGroup1);
-  const QStringList texts = {QStringLiteral("&Etikett..."), QStringLiteral("&Karteikarte..."), QStringLiteral("&Liste...")};
-  for (int i = 0; i < texts.size(); ++i) {
-    auto* b = new QRadioButton(texts[i], RadioGroup1);
-    b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
-    items_->addButton(b, i);
-    box->addWidget(b);
-  }
-  setItemIndex(0);
+    RadioGroup1 = new QGroupBox(this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    items_ = new QButtonGroup(this);
+    auto* box = new QVBoxLayout(RadioGroup1);
+    const QStringList texts = {QStringLiteral("&Etikett..."), QStringLiteral("&Karteikarte..."),
+                               QStringLiteral("&Liste...")};
+    for (int i = 0; i < texts.size(); ++i) {
+        auto* b = new QRadioButton(texts[i], RadioGroup1);
+        b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        items_->addButton(b, i);
+        box->addWidget(b);
+    }
+    setItemIndex(0);
 
-  BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
-  BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
-  BtnOk1->setDefault(true);
-  BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
-  BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
-  BtnAbr1->setAutoDefault(false);
-  connect(BtnOk1, &QPushButton::clicked, this, [this] {
-    Tag = itemIndex();
-    accept();
-  });
-  connect(BtnAbr1, &QPushButton::clicked, this, [this] {
-    Tag = -1;
-    reject();
-  });
-  connect(this, &QDialog::rejected, this, [this] { Tag = -1; });
+    BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
+    BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
+    BtnOk1->setDefault(true);
+    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
+    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
+    BtnAbr1->setAutoDefault(false);
+    connect(BtnOk1, &QPushButton::clicked, this, [this] {
+        Tag = itemIndex();
+        accept();
+    });
+    connect(BtnAbr1, &QPushButton::clicked, this, [this] {
+        Tag = -1;
+        reject();
+    });
+    connect(this, &QDialog::rejected, this, [this] { Tag = -1; });
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(BtnOk1);
-  buttons->addWidget(BtnAbr1);
-  auto* root = new QVBoxLayout(this);
-  root->addWidget(RadioGroup1);
-  root->addLayout(buttons);
-  setFixedSize(sizeHint().expandedTo(QSize(260, 0)));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BtnOk1);
+    buttons->addWidget(BtnAbr1);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(RadioGroup1);
+    root->addLayout(buttons);
+    setFixedSize(sizeHint().expandedTo(QSize(260, 0)));
 }
 
-int TGetLLForm1::itemIndex() const { return items_->checkedId(); }
+int TGetLLForm1::itemIndex() const {
+    return items_->checkedId();
+}
 
 void TGetLLForm1::setItemIndex(int index) {
-  if (QAbstractButton* b = items_->button(index)) b->setChecked(true);
+    if (QAbstractButton* b = items_->button(index)) b->setChecked(true);
 }
 
 void TGetLLForm1::showEvent(QShowEvent* e) {
-  ui::Form::showEvent(e);
-  if (QAbstractButton* b = items_->checkedButton()) b->setFocus();
+    ui::Form::showEvent(e);
+    if (QAbstractButton* b = items_->checkedButton()) b->setFocus();
 }

@@ -7,26 +7,29 @@ namespace {
 // Workstation settings and the state the main window remembers.
 TableSpec stamm2() {
     return {"a1stamm2",
-            {text("ADatei", 60),     integer("KBox"),        boolean("WsState"),    boolean("PwStart"),
-             boolean("StartTg"),     boolean("STgMD"),       boolean("RTaste"),     boolean("NKdVor"),
-             boolean("AutoKd"),      boolean("BSWA"),        boolean("BSWB"),       text("SWA", 30),
-             text("SWB", 30),        boolean("BPlz"),        boolean("GVor"),       boolean("BZB"),
-             boolean("CAlarm"),      boolean("BBLeiste"),    boolean("ZDLeiste"),   boolean("SLeiste"),
-             boolean("FPPos"),       boolean("FPAutoSearch"), boolean("FPButton"),  integer("GMBC"),
-             integer("AdColor"),     boolean("ELogo"),       text("ELPfad", 255),   boolean("DAgMsg"),
-             boolean("ImpMsg"),      boolean("CBPEnde"),     boolean("BAutoBackup"), boolean("CBSortIdx"),
-             boolean("BGFa"),        integer("GFa1"),        integer("GFa2")},
+            {text("ADatei", 60), integer("KBox"),         boolean("WsState"),     boolean("PwStart"),
+             boolean("StartTg"), boolean("STgMD"),        boolean("RTaste"),      boolean("NKdVor"),
+             boolean("AutoKd"),  boolean("BSWA"),         boolean("BSWB"),        text("SWA", 30),
+             text("SWB", 30),    boolean("BPlz"),         boolean("GVor"),        boolean("BZB"),
+             boolean("CAlarm"),  boolean("BBLeiste"),     boolean("ZDLeiste"),    boolean("SLeiste"),
+             boolean("FPPos"),   boolean("FPAutoSearch"), boolean("FPButton"),    integer("GMBC"),
+             integer("AdColor"), boolean("ELogo"),        text("ELPfad", 255),    boolean("DAgMsg"),
+             boolean("ImpMsg"),  boolean("CBPEnde"),      boolean("BAutoBackup"), boolean("CBSortIdx"),
+             boolean("BGFa"),    integer("GFa1"),         integer("GFa2")},
             {},
             // Colours are Windows colour values (0x00BBGGRR).
-            {{{"ADatei", ""},          {"KBox", 0},            {"WsState", true},      {"PwStart", false},
-              {"StartTg", false},      {"STgMD", false},       {"RTaste", true},       {"NKdVor", false},
-              {"AutoKd", true},        {"BSWA", false},        {"BSWB", false},        {"SWA", "Nachname"},
-              {"SWB", "Firma1"},       {"BPlz", true},         {"GVor", false},        {"BZB", true},
-              {"CAlarm", false},       {"BBLeiste", true},     {"ZDLeiste", true},    {"SLeiste", true},
-              {"FPPos", true},         {"FPAutoSearch", true}, {"FPButton", true},     {"GMBC", 500},
-              {"AdColor", 0xFFFFFF},   {"ELogo", false},       {"ELPfad", ""},         {"DAgMsg", true},
-              {"ImpMsg", true},        {"CBPEnde", true},      {"BAutoBackup", false}, {"CBSortIdx", false},
-              {"BGFa", false},         {"GFa1", 0xFFFFFF},     {"GFa2", 0xF0F0F0}}}};
+            {{{"ADatei", ""},         {"KBox", 0},          {"WsState", true},
+              {"PwStart", false},     {"StartTg", false},   {"STgMD", false},
+              {"RTaste", true},       {"NKdVor", false},    {"AutoKd", true},
+              {"BSWA", false},        {"BSWB", false},      {"SWA", "Nachname"},
+              {"SWB", "Firma1"},      {"BPlz", true},       {"GVor", false},
+              {"BZB", true},          {"CAlarm", false},    {"BBLeiste", true},
+              {"ZDLeiste", true},     {"SLeiste", true},    {"FPPos", true},
+              {"FPAutoSearch", true}, {"FPButton", true},   {"GMBC", 500},
+              {"AdColor", 0xFFFFFF},  {"ELogo", false},     {"ELPfad", ""},
+              {"DAgMsg", true},       {"ImpMsg", true},     {"CBPEnde", true},
+              {"BAutoBackup", false}, {"CBSortIdx", false}, {"BGFa", false},
+              {"GFa1", 0xFFFFFF},     {"GFa2", 0xF0F0F0}}}};
 }
 
 // The log-in record of this workstation.
@@ -41,11 +44,12 @@ TableSpec pro() {
 TableSpec stammTermin() {
     TableSpec t{"stammtermin",
                 {integer("TAZAOT"), integer("AAZAOT"), integer("WAZAOT"), integer("TGebA"), integer("TeC"),
-                 integer("AuC"), integer("WiC"), integer("GC"), time("VorAnfT"), time("VorEndT"), integer("TEr")},
+                 integer("AuC"), integer("WiC"), integer("GC"), time("VorAnfT"), time("VorEndT"),
+                 integer("TEr")},
                 {},
                 {}};
-    QVariantMap row{{"TAZAOT", 0},       {"AAZAOT", 0},       {"WAZAOT", 0},       {"TGebA", 0},
-                    {"TeC", 0xFFE0C0},   {"AuC", 0xC0FFC0},   {"WiC", 0xC0E0FF},   {"GC", 0xE0C0FF},
+    QVariantMap row{{"TAZAOT", 0},           {"AAZAOT", 0},           {"WAZAOT", 0},     {"TGebA", 0},
+                    {"TeC", 0xFFE0C0},       {"AuC", 0xC0FFC0},       {"WiC", 0xC0E0FF}, {"GC", 0xE0C0FF},
                     {"VorAnfT", "08:00:00"}, {"VorEndT", "17:00:00"}, {"TEr", 0}};
     static const char* const months[] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                                          "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
@@ -56,9 +60,12 @@ TableSpec stammTermin() {
         t.fields << db::FieldDef{name, db::FieldType::String, size};
         row.insert(name, QString::fromUtf8(value));
     };
-    for (int i = 0; i < 12; ++i) add(QStringLiteral("M%1").arg(i + 1), 20, months[i]);
-    for (int i = 0; i < 7; ++i) add(QStringLiteral("TL%1").arg(i + 1), 20, days[i]);
-    for (int i = 0; i < 7; ++i) add(QStringLiteral("TK%1").arg(i + 1), 5, shortDays[i]);
+    for (int i = 0; i < 12; ++i)
+        add(QStringLiteral("M%1").arg(i + 1), 20, months[i]);
+    for (int i = 0; i < 7; ++i)
+        add(QStringLiteral("TL%1").arg(i + 1), 20, days[i]);
+    for (int i = 0; i < 7; ++i)
+        add(QStringLiteral("TK%1").arg(i + 1), 5, shortDays[i]);
     t.rows = {row};
     return t;
 }
@@ -66,6 +73,8 @@ TableSpec stammTermin() {
 } // namespace
 
 // Database 2, the local data folder: workstation settings, log-in record, calendar texts, work tables.
-QList<TableSpec> database2() { return QList<TableSpec>{stamm2(), pro(), stammTermin()} + arbeitsTables(); }
+QList<TableSpec> database2() {
+    return QList<TableSpec>{stamm2(), pro(), stammTermin()} + arbeitsTables();
+}
 
 } // namespace schema

@@ -3,9 +3,17 @@
 namespace schema {
 
 // Databases whose delivered tables come with the subsystems that use them.
-QList<TableSpec> database4() { return {}; }
-QList<TableSpec> database5() { return {}; }
-QList<TableSpec> database6() { return {}; }
-QList<TableSpec> database7() { return {}; }
+QList<TableSpec> database4() {
+    return {};
+}
+QList<TableSpec> database5() {
+    return {};
+}
+QList<TableSpec> database6() {
+    return {};
+}
+QList<TableSpec> database7() {
+    return {};
+}
 
 } // namespace schema

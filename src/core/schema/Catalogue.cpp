@@ -8,28 +8,58 @@ namespace schema {
 using db::FieldDef;
 using db::FieldType;
 
-FieldDef text(const char* n, int size) { return {QString::fromUtf8(n), FieldType::String, size}; }
-FieldDef memo(const char* n) { return {QString::fromUtf8(n), FieldType::Memo}; }
-FieldDef integer(const char* n) { return {QString::fromUtf8(n), FieldType::Integer}; }
-FieldDef smallint(const char* n) { return {QString::fromUtf8(n), FieldType::SmallInt}; }
-FieldDef boolean(const char* n) { return {QString::fromUtf8(n), FieldType::Boolean}; }
-FieldDef real(const char* n) { return {QString::fromUtf8(n), FieldType::Float}; }
-FieldDef date(const char* n) { return {QString::fromUtf8(n), FieldType::Date}; }
-FieldDef time(const char* n) { return {QString::fromUtf8(n), FieldType::Time}; }
-FieldDef datetime(const char* n) { return {QString::fromUtf8(n), FieldType::DateTime}; }
-FieldDef autoinc(const char* n) { return {QString::fromUtf8(n), FieldType::AutoInc}; }
-FieldDef blob(const char* n) { return {QString::fromUtf8(n), FieldType::Blob}; }
+FieldDef text(const char* n, int size) {
+    return {QString::fromUtf8(n), FieldType::String, size};
+}
+FieldDef memo(const char* n) {
+    return {QString::fromUtf8(n), FieldType::Memo};
+}
+FieldDef integer(const char* n) {
+    return {QString::fromUtf8(n), FieldType::Integer};
+}
+FieldDef smallint(const char* n) {
+    return {QString::fromUtf8(n), FieldType::SmallInt};
+}
+FieldDef boolean(const char* n) {
+    return {QString::fromUtf8(n), FieldType::Boolean};
+}
+FieldDef real(const char* n) {
+    return {QString::fromUtf8(n), FieldType::Float};
+}
+FieldDef date(const char* n) {
+    return {QString::fromUtf8(n), FieldType::Date};
+}
+FieldDef time(const char* n) {
+    return {QString::fromUtf8(n), FieldType::Time};
+}
+FieldDef datetime(const char* n) {
+    return {QString::fromUtf8(n), FieldType::DateTime};
+}
+FieldDef autoinc(const char* n) {
+    return {QString::fromUtf8(n), FieldType::AutoInc};
+}
+FieldDef blob(const char* n) {
+    return {QString::fromUtf8(n), FieldType::Blob};
+}
 
 QList<TableSpec> tablesOf(int database) {
     switch (database) {
-    case 1: return database1();
-    case 2: return database2();
-    case 3: return database3();
-    case 4: return database4();
-    case 5: return database5();
-    case 6: return database6();
-    case 7: return database7();
-    default: return {};
+    case 1:
+        return database1();
+    case 2:
+        return database2();
+    case 3:
+        return database3();
+    case 4:
+        return database4();
+    case 5:
+        return database5();
+    case 6:
+        return database6();
+    case 7:
+        return database7();
+    default:
+        return {};
     }
 }
 
@@ -42,14 +72,16 @@ static void insertRows(db::Database& d, const TableSpec& tdef) {
     t.open();
     for (const QVariantMap& row : tdef.rows) {
         t.append();
-        for (auto it = row.cbegin(); it != row.cend(); ++it) t.fieldByName(it.key()).setValue(it.value());
+        for (auto it = row.cbegin(); it != row.cend(); ++it)
+            t.fieldByName(it.key()).setValue(it.value());
         t.post();
     }
     t.close();
 }
 
 void create(db::Database& d, const TableSpec& tdef) {
-    d.createTable(tdef.name, tdef.fields, tdef.indexes, tdef.encrypted ? installation::tablePassword() : QString());
+    d.createTable(tdef.name, tdef.fields, tdef.indexes,
+                  tdef.encrypted ? installation::tablePassword() : QString());
     insertRows(d, tdef);
 }
 
@@ -63,11 +95,14 @@ void ensure(db::Database& d, int database) {
         }
         // An older file: add the fields a newer program knows.
         QStringList have;
-        for (const FieldDef& f : d.fieldDefs(tdef.name)) have << f.name.toLower();
+        for (const FieldDef& f : d.fieldDefs(tdef.name))
+            have << f.name.toLower();
         for (const FieldDef& f : tdef.fields)
-            if (!have.contains(f.name.toLower()) && !tdef.encrypted && f.type != FieldType::AutoInc) d.addField(tdef.name, f);
+            if (!have.contains(f.name.toLower()) && !tdef.encrypted && f.type != FieldType::AutoInc)
+                d.addField(tdef.name, f);
         QStringList idx;
-        for (const db::IndexDef& i : d.indexDefs(tdef.name)) idx << i.name.toLower();
+        for (const db::IndexDef& i : d.indexDefs(tdef.name))
+            idx << i.name.toLower();
         for (const db::IndexDef& i : tdef.indexes)
             if (!idx.contains(i.name.toLower()) && !i.primary) d.createIndex(tdef.name, i);
     }

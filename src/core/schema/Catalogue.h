@@ -5,7 +5,9 @@
 #include <QList>
 #include <QVariantMap>
 
-namespace db { class Database; }
+namespace db {
+class Database;
+}
 
 namespace schema {
 

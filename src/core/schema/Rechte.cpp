@@ -7,13 +7,15 @@ namespace schema {
 // to log in, and without a log-in every right is granted.
 QList<TableSpec> rechteTables() {
     // PW holds an Argon2id hash string (up to 127 characters), never the password itself.
-    TableSpec bearbeiter{"a1bea",
-                         {autoinc("Lfdnr"), text("VName", 40), text("NName", 40), text("BName", 40), text("PW", 128)},
-                         {{"Lfdnr-00", {"Lfdnr"}, true, true}},
-                         {}};
+    TableSpec bearbeiter{
+        "a1bea",
+        {autoinc("Lfdnr"), text("VName", 40), text("NName", 40), text("BName", 40), text("PW", 128)},
+        {{"Lfdnr-00", {"Lfdnr"}, true, true}},
+        {}};
 
     TableSpec rechte{"zugr1", {text("Bearbeiter", 40)}, {}, {}};
-    for (const Zugriffsrecht& r : Zugriffsrechte()) rechte.fields << boolean(r.feld);
+    for (const Zugriffsrecht& r : Zugriffsrechte())
+        rechte.fields << boolean(r.feld);
     rechte.fields << boolean(kNurEigeneAdressenFeld);
     return {bearbeiter, rechte};
 }

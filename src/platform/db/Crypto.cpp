@@ -45,7 +45,8 @@ Key deriveKey(const QString& password, const QByteArray& salt) {
 }
 
 static QByteArray seal(const Key& key, const QByteArray& plain) {
-    QByteArray out(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + plain.size() + crypto_aead_xchacha20poly1305_ietf_ABYTES,
+    QByteArray out(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + plain.size() +
+                       crypto_aead_xchacha20poly1305_ietf_ABYTES,
                    Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(out.data());
     randombytes_buf(nonce, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
@@ -85,7 +86,9 @@ QByteArray encrypt(const Key& key, const QVariant& v) {
     QByteArray plain;
     QDataStream ds(&plain, QIODevice::WriteOnly);
     switch (v.typeId()) {
-    case QMetaType::LongLong: case QMetaType::Int: case QMetaType::Bool:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Bool:
         ds << quint8(1) << v.toLongLong();
         break;
     case QMetaType::Double:
@@ -108,10 +111,26 @@ QVariant decrypt(const Key& key, const QByteArray& sealed) {
     quint8 kind = 0;
     ds >> kind;
     switch (kind) {
-    case 1: { qint64 n; ds >> n; return QVariant(n); }
-    case 2: { double d; ds >> d; return QVariant(d); }
-    case 4: { QByteArray b; ds >> b; return QVariant(b); }
-    default: { QString s; ds >> s; return QVariant(s); }
+    case 1: {
+        qint64 n;
+        ds >> n;
+        return QVariant(n);
+    }
+    case 2: {
+        double d;
+        ds >> d;
+        return QVariant(d);
+    }
+    case 4: {
+        QByteArray b;
+        ds >> b;
+        return QVariant(b);
+    }
+    default: {
+        QString s;
+        ds >> s;
+        return QVariant(s);
+    }
     }
 }
 

@@ -3,8 +3,8 @@
 #include "Crypto.h"
 #include "Database.h"
 #include "FilterText.h"
-#include "Sqlite.h"
 #include "SqlText.h"
+#include "Sqlite.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -30,8 +30,9 @@ QString germanFloat(double d) {
 bool parseBool(const QString& s, bool& ok) {
     const QString t = s.trimmed().toLower();
     ok = true;
-    if (t == QLatin1String("true") || t == QLatin1String("t") || t == QLatin1String("1") || t == QLatin1String("ja") ||
-        t == QLatin1String("j") || t == QLatin1String("y") || t == QLatin1String("yes"))
+    if (t == QLatin1String("true") || t == QLatin1String("t") || t == QLatin1String("1") ||
+        t == QLatin1String("ja") || t == QLatin1String("j") || t == QLatin1String("y") ||
+        t == QLatin1String("yes"))
         return true;
     if (t.isEmpty() || t == QLatin1String("false") || t == QLatin1String("f") || t == QLatin1String("0") ||
         t == QLatin1String("nein") || t == QLatin1String("n") || t == QLatin1String("no"))
@@ -65,8 +66,8 @@ QTime parseTime(const QString& s) {
 
 QDateTime parseDateTime(const QString& s) {
     const QString t = s.trimmed();
-    for (const char* f : {"yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm",
-                          "d.M.yyyy H:mm:ss", "d.M.yyyy H:mm"}) {
+    for (const char* f : {"yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "dd.MM.yyyy HH:mm:ss",
+                          "dd.MM.yyyy HH:mm", "d.M.yyyy H:mm:ss", "d.M.yyyy H:mm"}) {
         QDateTime x = QDateTime::fromString(t, QLatin1String(f));
         if (x.isValid()) return x;
     }
@@ -75,30 +76,42 @@ QDateTime parseDateTime(const QString& s) {
     return {};
 }
 
-bool isText(FieldType t) { return t == FieldType::String || t == FieldType::Memo; }
+bool isText(FieldType t) {
+    return t == FieldType::String || t == FieldType::Memo;
+}
 
 } // namespace
 
 // ---- Field -------------------------------------------------------------------------------------
 
-QVariant Field::value() const { return m_owner->currentValue(m_index); }
-bool Field::isNull() const { return !value().isValid(); }
+QVariant Field::value() const {
+    return m_owner->currentValue(m_index);
+}
+bool Field::isNull() const {
+    return !value().isValid();
+}
 
 QString Field::asString() const {
     const QVariant v = value();
     if (!v.isValid()) return QString();
     switch (m_def.type) {
-    case FieldType::Boolean: return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case FieldType::Float: return germanFloat(v.toDouble());
-    case FieldType::Date: return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-    case FieldType::Time: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case FieldType::Float:
+        return germanFloat(v.toDouble());
+    case FieldType::Date:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case FieldType::Time:
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case FieldType::DateTime: {
         const QDateTime dt = v.toDateTime();
         if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
         return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     }
-    case FieldType::Blob: return QString::fromUtf8(v.toByteArray());
-    default: return v.toString();
+    case FieldType::Blob:
+        return QString::fromUtf8(v.toByteArray());
+    default:
+        return v.toString();
     }
 }
 
@@ -106,8 +119,10 @@ qint64 Field::asLargeInt() const {
     const QVariant v = value();
     if (!v.isValid()) return 0;
     switch (m_def.type) {
-    case FieldType::Float: return qRound64(v.toDouble());
-    case FieldType::Boolean: return v.toBool() ? 1 : 0;
+    case FieldType::Float:
+        return qRound64(v.toDouble());
+    case FieldType::Boolean:
+        return v.toBool() ? 1 : 0;
     case FieldType::String:
     case FieldType::Memo: {
         bool ok = false;
@@ -117,11 +132,14 @@ qint64 Field::asLargeInt() const {
         if (!ok) throw Error(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(v.toString()));
         return n;
     }
-    default: return v.toLongLong();
+    default:
+        return v.toLongLong();
     }
 }
 
-int Field::asInteger() const { return int(asLargeInt()); }
+int Field::asInteger() const {
+    return int(asLargeInt());
+}
 
 double Field::asFloat() const {
     const QVariant v = value();
@@ -156,8 +174,10 @@ QDate Field::asDate() const {
     const QVariant v = value();
     if (!v.isValid()) return {};
     switch (m_def.type) {
-    case FieldType::Date: return v.toDate();
-    case FieldType::DateTime: return v.toDateTime().date();
+    case FieldType::Date:
+        return v.toDate();
+    case FieldType::DateTime:
+        return v.toDateTime().date();
     case FieldType::String:
     case FieldType::Memo: {
         if (v.toString().trimmed().isEmpty()) return {};
@@ -165,7 +185,8 @@ QDate Field::asDate() const {
         if (!d.isValid()) throw Error(QStringLiteral("'%1' ist kein gültiges Datum").arg(v.toString()));
         return d;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -182,10 +203,14 @@ QDateTime Field::asDateTime() const {
     const QVariant v = value();
     if (!v.isValid()) return {};
     switch (m_def.type) {
-    case FieldType::DateTime: return v.toDateTime();
-    case FieldType::Date: return v.toDate().startOfDay();
-    case FieldType::Time: return QDateTime(QDate(1899, 12, 30), v.toTime());
-    default: return isText(m_def.type) ? parseDateTime(v.toString()) : QDateTime();
+    case FieldType::DateTime:
+        return v.toDateTime();
+    case FieldType::Date:
+        return v.toDate().startOfDay();
+    case FieldType::Time:
+        return QDateTime(QDate(1899, 12, 30), v.toTime());
+    default:
+        return isText(m_def.type) ? parseDateTime(v.toString()) : QDateTime();
     }
 }
 
@@ -198,7 +223,8 @@ QVariant Field::convert(const QVariant& v) const {
     case FieldType::Memo:
         if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
         if (v.typeId() == QMetaType::Double) return germanFloat(v.toDouble());
-        if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        if (v.typeId() == QMetaType::Bool)
+            return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         return v.toString();
     case FieldType::SmallInt:
     case FieldType::Integer:
@@ -236,7 +262,8 @@ QVariant Field::convert(const QVariant& v) const {
     }
     case FieldType::Date: {
         if (v.typeId() == QMetaType::QDate) return v.toDate().isValid() ? v : QVariant();
-        if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().isValid() ? QVariant(v.toDateTime().date()) : QVariant();
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().isValid() ? QVariant(v.toDateTime().date()) : QVariant();
         if (s.trimmed().isEmpty()) return QVariant();
         QDate d = parseDate(s);
         if (!d.isValid()) throw Error(QStringLiteral("'%1' ist kein gültiges Datum").arg(s));
@@ -257,7 +284,8 @@ QVariant Field::convert(const QVariant& v) const {
             dt.setTime(QTime(dt.time().hour(), dt.time().minute(), dt.time().second()));
             return QVariant(dt);
         }
-        if (v.typeId() == QMetaType::QDate) return v.toDate().isValid() ? QVariant(v.toDate().startOfDay()) : QVariant();
+        if (v.typeId() == QMetaType::QDate)
+            return v.toDate().isValid() ? QVariant(v.toDate().startOfDay()) : QVariant();
         if (s.trimmed().isEmpty()) return QVariant();
         QDateTime dt = parseDateTime(s);
         if (!dt.isValid()) throw Error(QStringLiteral("'%1' ist kein gültiger Zeitpunkt").arg(s));
@@ -274,7 +302,9 @@ void Field::setValue(const QVariant& v) {
     m_owner->setCurrentValue(m_index, convert(v));
 }
 
-void Field::setAsString(const QString& s) { setValue(QVariant(s)); }
+void Field::setAsString(const QString& s) {
+    setValue(QVariant(s));
+}
 
 // ---- DataSet: set-up ---------------------------------------------------------------------------
 
@@ -297,7 +327,9 @@ void DataSet::setDatabase(Database* d) {
     m_alias = d ? d->alias() : QString();
 }
 
-Database* DataSet::database() const { return m_db ? m_db.data() : Database::byAlias(m_alias); }
+Database* DataSet::database() const {
+    return m_db ? m_db.data() : Database::byAlias(m_alias);
+}
 
 Database* DataSet::resolve() const {
     Database* d = database();
@@ -308,7 +340,8 @@ Database* DataSet::resolve() const {
 
 void DataSet::requireInactive(const char* what) const {
     if (m_state != State::Inactive)
-        throw Error(QStringLiteral("%1 kann bei geöffneter Datenmenge nicht geändert werden").arg(QLatin1String(what)));
+        throw Error(QStringLiteral("%1 kann bei geöffneter Datenmenge nicht geändert werden")
+                        .arg(QLatin1String(what)));
 }
 
 void DataSet::resetCursorData() {
@@ -359,7 +392,8 @@ void DataSet::open() {
             if (!m_password.isEmpty() || d->isEncrypted(m_base)) m_cryptKey = d->tableKey(m_base, m_password);
             m_live = m_src.live;
             QStringList idents = sqltext::identifiers(m_src.where + QLatin1Char(' ') + m_filterText);
-            for (const auto& t : m_src.order) idents += sqltext::identifiers(t.expr);
+            for (const auto& t : m_src.order)
+                idents += sqltext::identifiers(t.expr);
             m_conditionIdents = idents;
             if (!m_src.lazy || m_cryptKey) materialize();
         }
@@ -387,13 +421,14 @@ void DataSet::close() {
 
 void DataSet::buildFields() {
     Database* d = m_db.data();
-    const QString sqlText =
-        QStringLiteral("SELECT rowid, %1 FROM %2 LIMIT 0").arg(m_src.select, m_src.from);
+    const QString sqlText = QStringLiteral("SELECT rowid, %1 FROM %2 LIMIT 0").arg(m_src.select, m_src.from);
     Stmt st(d->handle(), sqlText);
     const FieldDefs tableDefs = m_base.isEmpty() ? FieldDefs() : d->fieldDefs(m_base);
     QHash<QString, FieldDef> byName;
-    for (const FieldDef& f : tableDefs) byName.insert(f.name.toLower(), f);
-    for (const FieldDef& f : tableDefs) m_columnNames.insert(f.name.toLower(), f.name);
+    for (const FieldDef& f : tableDefs)
+        byName.insert(f.name.toLower(), f);
+    for (const FieldDef& f : tableDefs)
+        m_columnNames.insert(f.name.toLower(), f.name);
     const int n = st.columnCount();
     for (int c = 1; c < n; ++c) {
         const QString name = st.columnName(c);
@@ -408,7 +443,8 @@ void DataSet::buildFields() {
             def = fieldDefFromDeclared(name, decl ? QString::fromUtf8(decl) : QStringLiteral("TEXT"), false);
         }
         def.name = name;
-        if (m_fieldIndex.contains(name.toLower())) continue; // the first of equal names wins, as in the engine
+        if (m_fieldIndex.contains(name.toLower()))
+            continue; // the first of equal names wins, as in the engine
         const int idx = int(m_fields.size());
         m_fields.push_back(std::make_unique<Field>(this, idx, def, readOnly || !m_src.live));
         m_fieldIndex.insert(name.toLower(), idx);
@@ -421,13 +457,15 @@ void DataSet::buildFields() {
 void DataSet::openStatic() {
     Database* d = m_db.data();
     Stmt st(d->handle(), m_src.staticSql);
-    for (auto it = m_src.params.cbegin(); it != m_src.params.cend(); ++it) st.bind(it.key(), it.value());
+    for (auto it = m_src.params.cbegin(); it != m_src.params.cend(); ++it)
+        st.bind(it.key(), it.value());
     const int n = st.columnCount();
     auto defs = std::vector<FieldDef>(size_t(n));
     std::vector<bool> typed(size_t(n), false);
     for (int c = 0; c < n; ++c) {
         const char* decl = sqlite3_column_decltype(st.raw(), c);
-        defs[size_t(c)] = fieldDefFromDeclared(st.columnName(c), decl ? QString::fromUtf8(decl) : QString(), false);
+        defs[size_t(c)] =
+            fieldDefFromDeclared(st.columnName(c), decl ? QString::fromUtf8(decl) : QString(), false);
         typed[size_t(c)] = decl != nullptr;
     }
     std::vector<std::vector<QVariant>> raw;
@@ -437,10 +475,17 @@ void DataSet::openStatic() {
             r[size_t(c)] = st.value(c);
             if (!typed[size_t(c)] && r[size_t(c)].isValid()) {
                 switch (st.columnType(c)) {
-                case SQLITE_INTEGER: defs[size_t(c)].type = FieldType::Integer; break;
-                case SQLITE_FLOAT: defs[size_t(c)].type = FieldType::Float; break;
-                case SQLITE_BLOB: defs[size_t(c)].type = FieldType::Blob; break;
-                default: defs[size_t(c)].type = FieldType::String;
+                case SQLITE_INTEGER:
+                    defs[size_t(c)].type = FieldType::Integer;
+                    break;
+                case SQLITE_FLOAT:
+                    defs[size_t(c)].type = FieldType::Float;
+                    break;
+                case SQLITE_BLOB:
+                    defs[size_t(c)].type = FieldType::Blob;
+                    break;
+                default:
+                    defs[size_t(c)].type = FieldType::String;
                 }
                 typed[size_t(c)] = true;
             }
@@ -458,14 +503,16 @@ void DataSet::openStatic() {
     m_staticRows.reserve(raw.size());
     for (auto& r : raw) {
         Row row(m_fields.size());
-        for (size_t i = 0; i < m_fields.size(); ++i) row[i] = readStored(r[size_t(m_fetchColumn[i])], m_fields[i]->def());
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            row[i] = readStored(r[size_t(m_fetchColumn[i])], m_fields[i]->def());
         m_staticRows.push_back(std::move(row));
     }
     m_static = true;
     m_live = false;
     m_materialized = true;
     m_allKeys.resize(m_staticRows.size());
-    for (size_t i = 0; i < m_allKeys.size(); ++i) m_allKeys[i] = qint64(i);
+    for (size_t i = 0; i < m_allKeys.size(); ++i)
+        m_allKeys[i] = qint64(i);
     m_count = qint64(m_staticRows.size());
 }
 
@@ -481,7 +528,8 @@ Field& DataSet::fieldByName(const QString& name) {
 
 QStringList DataSet::fieldNames() const {
     QStringList out;
-    for (const auto& f : m_fields) out << f->fieldName();
+    for (const auto& f : m_fields)
+        out << f->fieldName();
     return out;
 }
 
@@ -500,20 +548,23 @@ QString DataSet::condition(const QString& extra) const {
 
 QString DataSet::orderBy() const {
     QStringList t;
-    for (const auto& o : m_src.order) t << (o.expr + (o.desc ? QStringLiteral(" DESC") : QString()));
+    for (const auto& o : m_src.order)
+        t << (o.expr + (o.desc ? QStringLiteral(" DESC") : QString()));
     t << QStringLiteral("rowid");
     return t.join(QLatin1String(", "));
 }
 
 QString DataSet::termList() const {
     QString s = QStringLiteral("rowid");
-    for (const auto& o : m_src.order) s += QStringLiteral(", ") + o.expr;
+    for (const auto& o : m_src.order)
+        s += QStringLiteral(", ") + o.expr;
     return s;
 }
 
 namespace {
 void bindAll(Stmt& st, const QVariantMap& params) {
-    for (auto it = params.cbegin(); it != params.cend(); ++it) st.bind(it.key(), it.value());
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        st.bind(it.key(), it.value());
 }
 } // namespace
 
@@ -523,7 +574,8 @@ static QVariantMap withFilterParams(const QVariantMap& base, const QString& filt
     QVariantMap p = base;
     if (filtered && !filter.trimmed().isEmpty()) {
         const auto c = filtertext::translate(filter, cols, opts);
-        for (int i = 0; i < c.values.size(); ++i) p.insert(QStringLiteral(":__f%1").arg(i), c.values[i]);
+        for (int i = 0; i < c.values.size(); ++i)
+            p.insert(QStringLiteral(":__f%1").arg(i), c.values[i]);
     }
     return p;
 }
@@ -533,7 +585,8 @@ qint64 DataSet::countWhere(const QString& cond, const QVariantMap& extra) {
     if (!cond.isEmpty()) s += QStringLiteral(" WHERE ") + cond;
     Stmt st(m_db->handle(), s);
     QVariantMap p = withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
-    for (auto it = extra.cbegin(); it != extra.cend(); ++it) p.insert(it.key(), it.value());
+    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
+        p.insert(it.key(), it.value());
     bindAll(st, p);
     st.step();
     return st.int64(0);
@@ -554,11 +607,17 @@ QString DataSet::afterCondition(const QVariantList& vals, qint64 key, bool after
         const bool nul = !v.isValid() || v.isNull();
         const bool ascending = t.desc ? !after : after; // "greater" in storage terms
         QString cmp;
-        if (ascending) cmp = nul ? QStringLiteral("(%1) IS NOT NULL").arg(t.expr) : QStringLiteral("(%1) > %2").arg(t.expr, param(v));
-        else cmp = nul ? QStringLiteral("0") : QStringLiteral("((%1) < %2 OR (%1) IS NULL)").arg(t.expr, param(v));
+        if (ascending)
+            cmp = nul ? QStringLiteral("(%1) IS NOT NULL").arg(t.expr)
+                      : QStringLiteral("(%1) > %2").arg(t.expr, param(v));
+        else
+            cmp = nul ? QStringLiteral("0")
+                      : QStringLiteral("((%1) < %2 OR (%1) IS NULL)").arg(t.expr, param(v));
         if (cmp != QLatin1String("0"))
-            ors << (eqs.isEmpty() ? cmp : QStringLiteral("(%1 AND %2)").arg(eqs.join(QLatin1String(" AND ")), cmp));
-        eqs << (nul ? QStringLiteral("(%1) IS NULL").arg(t.expr) : QStringLiteral("(%1) IS %2").arg(t.expr, param(v)));
+            ors << (eqs.isEmpty() ? cmp
+                                  : QStringLiteral("(%1 AND %2)").arg(eqs.join(QLatin1String(" AND ")), cmp));
+        eqs << (nul ? QStringLiteral("(%1) IS NULL").arg(t.expr)
+                    : QStringLiteral("(%1) IS %2").arg(t.expr, param(v)));
     }
     const QString k = QString::number(key);
     QString last = after ? (orEqual ? QStringLiteral("rowid >= ") : QStringLiteral("rowid > ")) + k
@@ -566,14 +625,16 @@ QString DataSet::afterCondition(const QVariantList& vals, qint64 key, bool after
     ors << (eqs.isEmpty() ? last : QStringLiteral("(%1 AND %2)").arg(eqs.join(QLatin1String(" AND ")), last));
     QString cond = QStringLiteral("(") + ors.join(QLatin1String(" OR ")) + QStringLiteral(")");
     // A plain lower bound on the first term lets the engine seek in its index.
-    if (after && !m_src.order.isEmpty() && !m_src.order[0].desc && vals.value(0).isValid() && !vals.value(0).isNull())
+    if (after && !m_src.order.isEmpty() && !m_src.order[0].desc && vals.value(0).isValid() &&
+        !vals.value(0).isNull())
         cond = QStringLiteral("(%1) >= %2 AND %3").arg(m_src.order[0].expr, param(vals.value(0)), cond);
     if (after && m_src.order.isEmpty()) cond = last;
     return cond;
 }
 
 void DataSet::loadBlock(qint64 b) {
-    QVariantMap params = withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
+    QVariantMap params =
+        withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
     QString extra;
     bool continuation = false;
     if (b > 0) {
@@ -596,7 +657,8 @@ void DataSet::loadBlock(qint64 b) {
     while (st.step()) {
         blk.keys.push_back(st.int64(0));
         vals.clear();
-        for (int i = 0; i < terms; ++i) vals << st.value(i + 1);
+        for (int i = 0; i < terms; ++i)
+            vals << st.value(i + 1);
         if (blk.keys.size() == 1) blk.firstVals = vals;
     }
     blk.lastVals = vals;
@@ -626,14 +688,16 @@ void DataSet::materialize() {
     bindAll(st, withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions));
     std::vector<qint64> keys;
     keys.reserve(size_t(qMax<qint64>(m_count, 0)));
-    while (st.step()) keys.push_back(st.int64(0));
+    while (st.step())
+        keys.push_back(st.int64(0));
     m_allKeys = std::move(keys);
     m_materialized = true;
     m_blocks.clear();
     m_count = qint64(m_allKeys.size());
     if (m_key >= 0) {
         auto it = std::find(m_allKeys.begin(), m_allKeys.end(), m_key);
-        if (it != m_allKeys.end()) m_pos = it - m_allKeys.begin();
+        if (it != m_allKeys.end())
+            m_pos = it - m_allKeys.begin();
         else {
             m_pos = qMin(m_pos, m_count - 1);
             m_key = keyAt(m_pos);
@@ -645,12 +709,14 @@ QVariantList DataSet::orderValues(qint64 key) {
     QVariantList out;
     if (m_src.order.isEmpty()) return out;
     QStringList exprs;
-    for (const auto& t : m_src.order) exprs << t.expr;
+    for (const auto& t : m_src.order)
+        exprs << t.expr;
     Stmt st(m_db->handle(), QStringLiteral("SELECT 1, %1 FROM %2 WHERE rowid = %3")
                                 .arg(exprs.join(QLatin1String(", ")), m_src.from, QString::number(key)));
     bindAll(st, m_src.params);
     if (!st.step()) throw Error(QStringLiteral("Datensatz nicht gefunden"));
-    for (int i = 0; i < exprs.size(); ++i) out << st.value(i + 1);
+    for (int i = 0; i < exprs.size(); ++i)
+        out << st.value(i + 1);
     return out;
 }
 
@@ -691,7 +757,9 @@ void DataSet::setPosition(qint64 pos, bool notify) {
 // ---- navigation -------------------------------------------------------------------------------
 
 void DataSet::checkBrowse(const char* what) {
-    if (!active()) throw Error(QStringLiteral("Operation nicht möglich: Datenmenge ist geschlossen (%1)").arg(QLatin1String(what)));
+    if (!active())
+        throw Error(QStringLiteral("Operation nicht möglich: Datenmenge ist geschlossen (%1)")
+                        .arg(QLatin1String(what)));
     if (m_state == State::Edit || m_state == State::Insert) post();
     ensureFresh();
 }
@@ -742,7 +810,9 @@ int DataSet::moveBy(int distance) {
     return moved;
 }
 
-bool DataSet::isEmpty() { return recordCount() == 0; }
+bool DataSet::isEmpty() {
+    return recordCount() == 0;
+}
 
 int DataSet::recordCount() {
     if (!active()) return 0;
@@ -792,11 +862,14 @@ QVariant DataSet::readStored(const QVariant& stored, const FieldDef& def) const 
         v = crypto::decrypt(*m_cryptKey, v.toByteArray());
     switch (def.type) {
     case FieldType::String:
-    case FieldType::Memo: return v.toString();
+    case FieldType::Memo:
+        return v.toString();
     case FieldType::SmallInt:
     case FieldType::Integer:
-    case FieldType::AutoInc: return QVariant(v.toLongLong());
-    case FieldType::Float: return QVariant(v.toDouble());
+    case FieldType::AutoInc:
+        return QVariant(v.toLongLong());
+    case FieldType::Float:
+        return QVariant(v.toDouble());
     case FieldType::Boolean:
         if (v.typeId() == QMetaType::QString) {
             bool ok = false;
@@ -815,7 +888,8 @@ QVariant DataSet::readStored(const QVariant& stored, const FieldDef& def) const 
         QDateTime dt = parseDateTime(v.toString());
         return dt.isValid() ? QVariant(dt) : QVariant();
     }
-    case FieldType::Blob: return QVariant(v.toByteArray());
+    case FieldType::Blob:
+        return QVariant(v.toByteArray());
     }
     return v;
 }
@@ -832,11 +906,20 @@ QVariant DataSet::toStored(const QVariant& v, const FieldDef& def) const {
         out = s;
         break;
     }
-    case FieldType::Boolean: out = QVariant(qint64(v.toBool() ? 1 : 0)); break;
-    case FieldType::Date: out = v.toDate().toString(Qt::ISODate); break;
-    case FieldType::Time: out = v.toTime().toString(QStringLiteral("HH:mm:ss")); break;
-    case FieldType::DateTime: out = v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")); break;
-    default: out = v;
+    case FieldType::Boolean:
+        out = QVariant(qint64(v.toBool() ? 1 : 0));
+        break;
+    case FieldType::Date:
+        out = v.toDate().toString(Qt::ISODate);
+        break;
+    case FieldType::Time:
+        out = v.toTime().toString(QStringLiteral("HH:mm:ss"));
+        break;
+    case FieldType::DateTime:
+        out = v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        break;
+    default:
+        out = v;
     }
     if (m_cryptKey && def.type != FieldType::AutoInc) return QVariant(crypto::encrypt(*m_cryptKey, out));
     return out;
@@ -845,14 +928,16 @@ QVariant DataSet::toStored(const QVariant& v, const FieldDef& def) const {
 void DataSet::fetchRows(const std::vector<qint64>& keys) {
     if (keys.empty()) return;
     QStringList ks;
-    for (qint64 k : keys) ks << QString::number(k);
+    for (qint64 k : keys)
+        ks << QString::number(k);
     Stmt st(m_db->handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
                                 .arg(m_src.select, m_src.from, ks.join(QLatin1Char(','))));
     bindAll(st, m_src.params);
     if (m_rows.size() > 8192) m_rows.clear();
     while (st.step()) {
         Row r(m_fields.size());
-        for (size_t i = 0; i < m_fields.size(); ++i) r[i] = readStored(st.value(m_fetchColumn[i]), m_fields[i]->def());
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            r[i] = readStored(st.value(m_fetchColumn[i]), m_fields[i]->def());
         m_rows.insert(st.int64(0), std::move(r));
     }
     // Rows removed meanwhile by another workstation read as empty.
@@ -906,7 +991,8 @@ QVariant DataSet::valueAt(int pos, int fieldIndex) {
 
 qint64 DataSet::memoryHeld() const {
     qint64 bytes = qint64(m_allKeys.capacity()) * 8;
-    for (const auto& b : m_blocks) bytes += qint64(b.second.keys.capacity()) * 8 + 64;
+    for (const auto& b : m_blocks)
+        bytes += qint64(b.second.keys.capacity()) * 8 + 64;
     bytes += qint64(m_rows.size()) * qint64(m_fields.size()) * 48;
     bytes += qint64(m_staticRows.size()) * qint64(m_fields.size()) * 48;
     return bytes;
@@ -972,10 +1058,13 @@ void DataSet::post() {
         if (isQuery()) materialize();
         d->aboutToWrite(m_base, this);
         QStringList sets;
-        for (int i = 0; i < cols.size(); ++i) sets << sql::quote(cols[i]) + QStringLiteral(" = ?");
-        Stmt st(d->handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = %3")
-                                 .arg(sql::quote(m_base), sets.join(QLatin1String(", ")), QString::number(m_key)));
-        for (int i = 0; i < vals.size(); ++i) st.bind(i + 1, vals[i]);
+        for (int i = 0; i < cols.size(); ++i)
+            sets << sql::quote(cols[i]) + QStringLiteral(" = ?");
+        Stmt st(d->handle(),
+                QStringLiteral("UPDATE %1 SET %2 WHERE rowid = %3")
+                    .arg(sql::quote(m_base), sets.join(QLatin1String(", ")), QString::number(m_key)));
+        for (int i = 0; i < vals.size(); ++i)
+            st.bind(i + 1, vals[i]);
         st.step();
         m_rows.remove(m_key);
         const qint64 key = m_key;
@@ -1007,7 +1096,8 @@ void DataSet::post() {
                 .arg(sql::quote(m_base), q.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
     }
     Stmt st(d->handle(), s);
-    for (int i = 0; i < vals.size(); ++i) st.bind(i + 1, vals[i]);
+    for (int i = 0; i < vals.size(); ++i)
+        st.bind(i + 1, vals[i]);
     st.step();
     const qint64 key = sqlite3_last_insert_rowid(d->handle());
     m_buffer.clear();
@@ -1041,7 +1131,9 @@ void DataSet::del() {
     materialize();
     Database* d = m_db.data();
     d->aboutToWrite(m_base, this);
-    Stmt st(d->handle(), QStringLiteral("DELETE FROM %1 WHERE rowid = %2").arg(sql::quote(m_base), QString::number(m_key)));
+    Stmt st(
+        d->handle(),
+        QStringLiteral("DELETE FROM %1 WHERE rowid = %2").arg(sql::quote(m_base), QString::number(m_key)));
     st.step();
     const qint64 key = m_key;
     m_rows.remove(key);
@@ -1070,7 +1162,10 @@ bool DataSet::locate(const QString& fields, const QVariant& values, LocateOption
                 QVariant want = f.convert(vals[i]);
                 if (isText(f.dataType())) {
                     QString a = have.toString(), b = want.toString();
-                    if (options & loCaseInsensitive) { a = sql::fold(a); b = sql::fold(b); }
+                    if (options & loCaseInsensitive) {
+                        a = sql::fold(a);
+                        b = sql::fold(b);
+                    }
                     all = (options & loPartialKey) ? a.startsWith(b) : a == b;
                 } else {
                     all = have == want;
@@ -1098,13 +1193,15 @@ bool DataSet::locate(const QString& fields, const QVariant& values, LocateOption
             const QString text = v.toString();
             params.insert(p, text);
             if (options & loPartialKey)
-                conds << ((options & loCaseInsensitive) ? QStringLiteral("bvstarts(%1, %2)").arg(col, p)
-                                                        : QStringLiteral("substr(%1, 1, length(%2)) = %2").arg(col, p));
+                conds << ((options & loCaseInsensitive)
+                              ? QStringLiteral("bvstarts(%1, %2)").arg(col, p)
+                              : QStringLiteral("substr(%1, 1, length(%2)) = %2").arg(col, p));
             else if (text.isEmpty())
                 conds << QStringLiteral("(%1 IS NULL OR %1 = '')").arg(col);
             else
-                conds << ((options & loCaseInsensitive) ? QStringLiteral("bvfold(%1) = bvfold(%2)").arg(col, p)
-                                                        : QStringLiteral("%1 = %2").arg(col, p));
+                conds << ((options & loCaseInsensitive)
+                              ? QStringLiteral("bvfold(%1) = bvfold(%2)").arg(col, p)
+                              : QStringLiteral("%1 = %2").arg(col, p));
         } else if (!v.isValid()) {
             conds << QStringLiteral("%1 IS NULL").arg(col);
         } else {
@@ -1115,8 +1212,10 @@ bool DataSet::locate(const QString& fields, const QVariant& values, LocateOption
     QString s = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
                     .arg(m_src.from, condition(conds.join(QLatin1String(" AND "))), orderBy());
     Stmt st(m_db->handle(), s);
-    QVariantMap all = withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
-    for (auto it = params.cbegin(); it != params.cend(); ++it) all.insert(it.key(), it.value());
+    QVariantMap all =
+        withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        all.insert(it.key(), it.value());
     bindAll(st, all);
     if (!st.step()) return false;
     return findKey(st.int64(0));
@@ -1193,16 +1292,20 @@ void DataSet::foreignWriteComing() {
 
 void DataSet::foreignWriteDone(const QStringList& changedFields, bool rowsAddedOrRemoved, qint64 key) {
     if (!active() || m_static) return;
-    if (key >= 0) m_rows.remove(key);
-    else m_rows.clear();
+    if (key >= 0)
+        m_rows.remove(key);
+    else
+        m_rows.clear();
     if (!isQuery()) {
         bool moves = rowsAddedOrRemoved || key < 0;
         for (const QString& c : changedFields)
             if (m_conditionIdents.contains(c)) moves = true;
         if (moves) m_stale = true;
     }
-    if (m_stale) emit layoutChanged();
-    else emit rowChanged(key);
+    if (m_stale)
+        emit layoutChanged();
+    else
+        emit rowChanged(key);
 }
 
 } // namespace db

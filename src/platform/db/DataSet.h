@@ -17,7 +17,9 @@ namespace db {
 
 class Database;
 class DataSet;
-namespace crypto { struct Key; }
+namespace crypto {
+struct Key;
+}
 
 // One column of an open table or query; reads and writes the current record.
 class Field {
@@ -32,10 +34,11 @@ public:
     bool readOnly() const { return m_readOnly; }
     const FieldDef& def() const { return m_def; }
 
-    QVariant value() const; // null QVariant for NULL; QDate/QTime/QDateTime/bool/qint64/double/QString/QByteArray
+    QVariant
+    value() const; // null QVariant for NULL; QDate/QTime/QDateTime/bool/qint64/double/QString/QByteArray
     bool isNull() const;
-    QString asString() const;      // dates as dd.MM.yyyy, booleans "True"/"False", floats with a comma
-    int asInteger() const;         // throws Error when a text is no integer
+    QString asString() const; // dates as dd.MM.yyyy, booleans "True"/"False", floats with a comma
+    int asInteger() const;    // throws Error when a text is no integer
     qint64 asLargeInt() const;
     double asFloat() const;
     bool asBoolean() const;
@@ -43,7 +46,8 @@ public:
     QTime asTime() const;
     QDateTime asDateTime() const;
 
-    void setValue(const QVariant& v); // converts to the field's type; throws when the record is not in edit mode
+    void
+    setValue(const QVariant& v); // converts to the field's type; throws when the record is not in edit mode
     void setAsString(const QString& s);
     void setAsInteger(qint64 n) { setValue(QVariant(n)); }
     void setAsFloat(double d) { setValue(QVariant(d)); }
@@ -93,9 +97,9 @@ public:
     bool bof() const { return m_bof; }
     bool isEmpty();
     int recordCount();
-    int recNo();               // 1-based; 0 when empty
-    void setRecNo(int recNo);  // 1-based
-    void refresh();            // reads keys and rows again, stays on the current record where it still exists
+    int recNo();              // 1-based; 0 when empty
+    void setRecNo(int recNo); // 1-based
+    void refresh();           // reads keys and rows again, stays on the current record where it still exists
 
     int fieldCount() const { return int(m_fields.size()); }
     Field& field(int i) { return *m_fields.at(size_t(i)); }
@@ -110,8 +114,8 @@ public:
     void cancel();
     void del(); // "Delete"
 
-    // Positions on the first record (in the cursor's order) whose field(s) match; keeps the position when none does.
-    // Several fields are separated by ';' and take a QVariantList.
+    // Positions on the first record (in the cursor's order) whose field(s) match; keeps the position when
+    // none does. Several fields are separated by ';' and take a QVariantList.
     bool locate(const QString& fields, const QVariant& values, LocateOptions options = 0);
     bool findKey(qint64 key); // positions on the record with this key
 
@@ -140,24 +144,27 @@ public:
 signals:
     void opened();
     void closed();
-    void currentChanged();  // the current record changed
-    void layoutChanged();   // keys were read again: positions may differ
+    void currentChanged(); // the current record changed
+    void layoutChanged();  // keys were read again: positions may differ
     void rowChanged(qint64 key);
     void stateChanged();
 
 protected:
     // What the cursor reads: filled by Table and Query when opening.
     struct Source {
-        QString from;     // FROM text
-        QString base;     // base table name (empty for result sets)
-        QString where;    // condition text, may use named parameters
+        QString from;  // FROM text
+        QString base;  // base table name (empty for result sets)
+        QString where; // condition text, may use named parameters
         QVariantMap params;
-        struct Term { QString expr; bool desc; };
+        struct Term {
+            QString expr;
+            bool desc;
+        };
         QList<Term> order; // the key is always the last order term
-        QString select;   // select list for row fetches ("*" or expressions)
+        QString select;    // select list for row fetches ("*" or expressions)
         bool live = false;
-        bool lazy = true; // false: all keys are read at once (unusual ORDER BY)
-        QString staticSql; // result set: run as it stands and held in memory
+        bool lazy = true;    // false: all keys are read at once (unusual ORDER BY)
+        QString staticSql;   // result set: run as it stands and held in memory
         QString fallbackSql; // used as staticSql when the live reading cannot be set up
     };
     virtual Source makeSource() = 0;
@@ -188,7 +195,8 @@ private:
     void ensureFresh();
     qint64 countWhere(const QString& cond, const QVariantMap& extra);
     QVariantList orderValues(qint64 key);
-    QString afterCondition(const QVariantList& vals, qint64 key, bool after, QVariantMap& params, bool orEqual) const;
+    QString afterCondition(const QVariantList& vals, qint64 key, bool after, QVariantMap& params,
+                           bool orEqual) const;
     void setPosition(qint64 pos, bool notify = true);
     const Row* currentRow();
     const Row* rowFor(qint64 key, qint64 posHint);

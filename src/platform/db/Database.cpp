@@ -45,15 +45,18 @@ Database::~Database() {
     }
     QMutexLocker lock(&registryMutex);
     for (auto it = registry().begin(); it != registry().end();) {
-        if (it.value() == this) it = registry().erase(it);
-        else ++it;
+        if (it.value() == this)
+            it = registry().erase(it);
+        else
+            ++it;
     }
     qDeleteAll(m_keys);
 }
 
 void Database::setAlias(const QString& alias) {
     QMutexLocker lock(&registryMutex);
-    if (!m_alias.isEmpty() && registry().value(m_alias.toUpper()) == this) registry().remove(m_alias.toUpper());
+    if (!m_alias.isEmpty() && registry().value(m_alias.toUpper()) == this)
+        registry().remove(m_alias.toUpper());
     m_alias = alias;
     if (!alias.isEmpty()) registry().insert(alias.toUpper(), this);
 }
@@ -73,7 +76,8 @@ void Database::open(bool mustExist) {
     if (m_location.isEmpty()) throw Error(QStringLiteral("Kein Datenbankpfad angegeben"));
     const QFileInfo fi(m_location);
     if (mustExist && !fi.exists()) throw Error(QStringLiteral("Datenbank %1 nicht gefunden").arg(m_location));
-    if (!fi.absoluteDir().exists()) throw Error(QStringLiteral("Verzeichnis %1 nicht gefunden").arg(fi.absolutePath()));
+    if (!fi.absoluteDir().exists())
+        throw Error(QStringLiteral("Verzeichnis %1 nicht gefunden").arg(fi.absolutePath()));
     {
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         c.setDatabaseName(m_location);
@@ -85,7 +89,8 @@ void Database::open(bool mustExist) {
             throw Error(msg);
         }
         QVariant h = c.driver()->handle();
-        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) throw Error(QStringLiteral("Kein SQLite-Treiber"));
+        if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+            throw Error(QStringLiteral("Kein SQLite-Treiber"));
         m_handle = *static_cast<sqlite3**>(h.data());
     }
     try {
@@ -106,7 +111,8 @@ void Database::open(bool mustExist) {
 void Database::close() {
     if (!isOpen()) return;
     const auto cursors = m_cursors;
-    for (DataSet* ds : cursors) ds->close();
+    for (DataSet* ds : cursors)
+        ds->close();
     m_cursors.clear();
     m_txDepth = 0;
     m_handle = nullptr;
@@ -122,8 +128,10 @@ void Database::checkOpen() const {
 }
 
 static void bindParams(Stmt& st, const QVariantMap& named, const QVariantList& positional) {
-    for (int i = 0; i < positional.size(); ++i) st.bind(i + 1, positional[i]);
-    for (auto it = named.cbegin(); it != named.cend(); ++it) st.bind(it.key(), it.value());
+    for (int i = 0; i < positional.size(); ++i)
+        st.bind(i + 1, positional[i]);
+    for (auto it = named.cbegin(); it != named.cend(); ++it)
+        st.bind(it.key(), it.value());
 }
 
 int Database::exec(const QString& sqlText, const QVariantMap& named, const QVariantList& positional) {
@@ -142,12 +150,16 @@ QVariant Database::scalar(const QString& sqlText, const QVariantMap& named, cons
     return st.step() ? st.value(0) : QVariant();
 }
 
-qint64 Database::lastInsertId() const { return m_handle ? sqlite3_last_insert_rowid(m_handle) : 0; }
+qint64 Database::lastInsertId() const {
+    return m_handle ? sqlite3_last_insert_rowid(m_handle) : 0;
+}
 
 void Database::begin(bool immediate) {
     checkOpen();
-    if (m_txDepth == 0) exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else exec(QStringLiteral("SAVEPOINT bv%1").arg(m_txDepth));
+    if (m_txDepth == 0)
+        exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    else
+        exec(QStringLiteral("SAVEPOINT bv%1").arg(m_txDepth));
     ++m_txDepth;
 }
 
@@ -155,51 +167,63 @@ void Database::commit() {
     checkOpen();
     if (m_txDepth == 0) return;
     --m_txDepth;
-    if (m_txDepth == 0) exec(QStringLiteral("COMMIT"));
-    else exec(QStringLiteral("RELEASE bv%1").arg(m_txDepth));
+    if (m_txDepth == 0)
+        exec(QStringLiteral("COMMIT"));
+    else
+        exec(QStringLiteral("RELEASE bv%1").arg(m_txDepth));
 }
 
 void Database::rollback() {
     checkOpen();
     if (m_txDepth == 0) return;
     --m_txDepth;
-    if (m_txDepth == 0) exec(QStringLiteral("ROLLBACK"));
+    if (m_txDepth == 0)
+        exec(QStringLiteral("ROLLBACK"));
     else {
         exec(QStringLiteral("ROLLBACK TO bv%1").arg(m_txDepth));
         exec(QStringLiteral("RELEASE bv%1").arg(m_txDepth));
     }
-    for (DataSet* ds : m_cursors) ds->foreignWriteDone({}, true, -1);
+    for (DataSet* ds : m_cursors)
+        ds->foreignWriteDone({}, true, -1);
 }
 
 // ---- catalogue -----------------------------------------------------------------------------------
 
 bool Database::tableExists(const QString& table) const {
     checkOpen();
-    Stmt st(m_handle, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
+    Stmt st(m_handle,
+            QStringLiteral(
+                "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
     st.bind(1, table);
     return !table.isEmpty() && st.step();
 }
 
 QStringList Database::tableNames() const {
     checkOpen();
-    Stmt st(m_handle, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-                                     "ESCAPE '\\' AND name NOT LIKE '\\_\\_bv\\_%' ESCAPE '\\' ORDER BY name COLLATE BVDE"));
+    Stmt st(m_handle,
+            QStringLiteral(
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+                "ESCAPE '\\' AND name NOT LIKE '\\_\\_bv\\_%' ESCAPE '\\' ORDER BY name COLLATE BVDE"));
     QStringList out;
-    while (st.step()) out << st.text(0);
+    while (st.step())
+        out << st.text(0);
     return out;
 }
 
-static QString physicalIndexName(const QString& table, const QString& index) { return table + QLatin1Char('.') + index; }
+static QString physicalIndexName(const QString& table, const QString& index) {
+    return table + QLatin1Char('.') + index;
+}
 
 void Database::createIndex(const QString& table, const IndexDef& index) {
     QStringList cols;
     for (const QString& f : index.fields) {
         const bool desc = f.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
-        cols << quote(desc ? f.left(f.size() - 5).trimmed() : f) + (desc ? QStringLiteral(" DESC") : QString());
+        cols << quote(desc ? f.left(f.size() - 5).trimmed() : f) +
+                    (desc ? QStringLiteral(" DESC") : QString());
     }
     exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-             .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(), quote(physicalIndexName(table, index.name)),
-                  quote(table), cols.join(QLatin1String(", "))));
+             .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
+                  quote(physicalIndexName(table, index.name)), quote(table), cols.join(QLatin1String(", "))));
 }
 
 void Database::createTable(const QString& table, const FieldDefs& fields, const IndexDefs& indexes,
@@ -210,10 +234,12 @@ void Database::createTable(const QString& table, const FieldDefs& fields, const 
     QStringList cols;
     for (const FieldDef& f : fields) {
         QString c = quote(f.name) + QLatin1Char(' ');
-        if (f.type == FieldType::AutoInc) c += QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        if (f.type == FieldType::AutoInc)
+            c += QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
         else {
             c += declaredType(f);
-            if (f.type == FieldType::String || f.type == FieldType::Memo) c += QStringLiteral(" COLLATE BVDE");
+            if (f.type == FieldType::String || f.type == FieldType::Memo)
+                c += QStringLiteral(" COLLATE BVDE");
             if (f.required) c += QStringLiteral(" NOT NULL");
         }
         cols << c;
@@ -226,14 +252,19 @@ void Database::createTable(const QString& table, const FieldDefs& fields, const 
         if (onKey) {
             onKey = false;
             for (const FieldDef& f : fields)
-                if (f.type == FieldType::AutoInc && f.name.compare(i.fields[0], Qt::CaseInsensitive) == 0) onKey = true;
+                if (f.type == FieldType::AutoInc && f.name.compare(i.fields[0], Qt::CaseInsensitive) == 0)
+                    onKey = true;
         }
-        if (!onKey) createIndex(table, i);
-        else exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"__bv_keyidx\" (tbl TEXT, idx TEXT, fld TEXT)")),
-             exec(QStringLiteral("INSERT INTO \"__bv_keyidx\" VALUES (?, ?, ?)"), {}, {table, i.name, i.fields[0]});
+        if (!onKey)
+            createIndex(table, i);
+        else
+            exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"__bv_keyidx\" (tbl TEXT, idx TEXT, fld TEXT)")),
+                exec(QStringLiteral("INSERT INTO \"__bv_keyidx\" VALUES (?, ?, ?)"), {},
+                     {table, i.name, i.fields[0]});
     }
     if (!password.isEmpty()) {
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (tbl TEXT PRIMARY KEY COLLATE NOCASE, salt BLOB, chk BLOB)")
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (tbl TEXT PRIMARY KEY COLLATE NOCASE, salt "
+                            "BLOB, chk BLOB)")
                  .arg(QLatin1String(kCryptTable)));
         const QByteArray salt = crypto::newSalt();
         const crypto::Key key = crypto::deriveKey(password, salt);
@@ -245,8 +276,9 @@ void Database::createTable(const QString& table, const FieldDefs& fields, const 
 
 bool Database::isEncrypted(const QString& table) const {
     checkOpen();
-    if (!const_cast<Database*>(this)->scalar(
-             QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(kCryptTable)))
+    if (!const_cast<Database*>(this)
+             ->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'")
+                          .arg(QLatin1String(kCryptTable)))
              .toBool())
         return false;
     Stmt st(m_handle, QStringLiteral("SELECT 1 FROM \"%1\" WHERE tbl = ?").arg(QLatin1String(kCryptTable)));
@@ -258,7 +290,8 @@ const crypto::Key* Database::tableKey(const QString& table, const QString& passw
     if (!isEncrypted(table)) return nullptr;
     for (KeyEntry* e : m_keys)
         if (e->table.compare(table, Qt::CaseInsensitive) == 0 && e->password == password) return &e->key;
-    Stmt st(m_handle, QStringLiteral("SELECT salt, chk FROM \"%1\" WHERE tbl = ?").arg(QLatin1String(kCryptTable)));
+    Stmt st(m_handle,
+            QStringLiteral("SELECT salt, chk FROM \"%1\" WHERE tbl = ?").arg(QLatin1String(kCryptTable)));
     st.bind(1, table);
     if (!st.step()) return nullptr;
     const crypto::Key key = crypto::deriveKey(password, st.blob(0));
@@ -273,24 +306,30 @@ IndexDefs Database::indexDefs(const QString& table) const {
     checkOpen();
     IndexDefs out;
     auto* self = const_cast<Database*>(this);
-    if (self->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '__bv_keyidx'")).toBool()) {
+    if (self->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '__bv_keyidx'"))
+            .toBool()) {
         Stmt k(m_handle, QStringLiteral("SELECT idx, fld FROM \"__bv_keyidx\" WHERE tbl = ? COLLATE NOCASE"));
         k.bind(1, table);
-        while (k.step()) out << IndexDef{k.text(0), {k.text(1)}, true, true};
+        while (k.step())
+            out << IndexDef{k.text(0), {k.text(1)}, true, true};
     }
     Stmt st(m_handle, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?) ORDER BY name"));
     st.bind(1, table);
     const QString prefix = table + QLatin1Char('.');
     QList<QPair<QString, bool>> found;
-    while (st.step()) found << qMakePair(st.text(0), st.int64(1) != 0);
+    while (st.step())
+        found << qMakePair(st.text(0), st.int64(1) != 0);
     for (const auto& f : found) {
         if (!f.first.startsWith(prefix, Qt::CaseInsensitive)) continue;
         IndexDef d;
         d.name = f.first.mid(prefix.size());
         d.unique = f.second;
-        Stmt cols(m_handle, QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
+        Stmt cols(
+            m_handle,
+            QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
         cols.bind(1, f.first);
-        while (cols.step()) d.fields << cols.text(0) + (cols.int64(1) ? QStringLiteral(" DESC") : QString());
+        while (cols.step())
+            d.fields << cols.text(0) + (cols.int64(1) ? QStringLiteral(" DESC") : QString());
         out << d;
     }
     return out;
@@ -312,9 +351,13 @@ void Database::renameTable(const QString& from, const QString& to) {
     for (const IndexDef& i : indexes)
         if (!i.primary) createIndex(to, i);
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '__bv_keyidx'")).toBool())
-        exec(QStringLiteral("UPDATE \"__bv_keyidx\" SET tbl = ? WHERE tbl = ? COLLATE NOCASE"), {}, {to, from});
-    if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(kCryptTable))).toBool())
-        exec(QStringLiteral("UPDATE \"%1\" SET tbl = ? WHERE tbl = ?").arg(QLatin1String(kCryptTable)), {}, {to, from});
+        exec(QStringLiteral("UPDATE \"__bv_keyidx\" SET tbl = ? WHERE tbl = ? COLLATE NOCASE"), {},
+             {to, from});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'")
+                   .arg(QLatin1String(kCryptTable)))
+            .toBool())
+        exec(QStringLiteral("UPDATE \"%1\" SET tbl = ? WHERE tbl = ?").arg(QLatin1String(kCryptTable)), {},
+             {to, from});
     tx.commit();
     for (KeyEntry* e : m_keys)
         if (e->table.compare(from, Qt::CaseInsensitive) == 0) e->table = to;
@@ -338,7 +381,9 @@ void Database::deleteTable(const QString& table) {
     exec(QStringLiteral("DROP TABLE %1").arg(quote(table)));
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '__bv_keyidx'")).toBool())
         exec(QStringLiteral("DELETE FROM \"__bv_keyidx\" WHERE tbl = ? COLLATE NOCASE"), {}, {table});
-    if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(kCryptTable))).toBool())
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'")
+                   .arg(QLatin1String(kCryptTable)))
+            .toBool())
         exec(QStringLiteral("DELETE FROM \"%1\" WHERE tbl = ?").arg(QLatin1String(kCryptTable)), {}, {table});
     tx.commit();
 }
@@ -354,7 +399,8 @@ void Database::repairTable(const QString& table) {
 void Database::addField(const QString& table, const FieldDef& field) {
     checkOpen();
     QString c = quote(field.name) + QLatin1Char(' ') + declaredType(field);
-    if (field.type == FieldType::String || field.type == FieldType::Memo) c += QStringLiteral(" COLLATE BVDE");
+    if (field.type == FieldType::String || field.type == FieldType::Memo)
+        c += QStringLiteral(" COLLATE BVDE");
     exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quote(table), c));
 }
 
@@ -368,7 +414,8 @@ FieldDefs Database::fieldDefs(const QString& table) const {
     Stmt st(m_handle, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"));
     st.bind(1, table);
     FieldDefs out;
-    while (st.step()) out << fieldDefFromDeclared(st.text(0), st.text(1), st.int64(2) != 0);
+    while (st.step())
+        out << fieldDefFromDeclared(st.text(0), st.text(1), st.int64(2) != 0);
     return out;
 }
 
@@ -378,12 +425,15 @@ void Database::attach(DataSet* ds) {
     if (!m_cursors.contains(ds)) m_cursors << ds;
 }
 
-void Database::detach(DataSet* ds) { m_cursors.removeAll(ds); }
+void Database::detach(DataSet* ds) {
+    m_cursors.removeAll(ds);
+}
 
 void Database::aboutToWrite(const QString& table, DataSet* writer) {
     const auto cursors = m_cursors;
     for (DataSet* ds : cursors)
-        if (ds != writer && ds->baseTable().compare(table, Qt::CaseInsensitive) == 0) ds->foreignWriteComing();
+        if (ds != writer && ds->baseTable().compare(table, Qt::CaseInsensitive) == 0)
+            ds->foreignWriteComing();
 }
 
 void Database::written(const QString& table, DataSet* writer, const QStringList& changedFields,
@@ -398,17 +448,28 @@ void Database::written(const QString& table, DataSet* writer, const QStringList&
 
 QString declaredType(const FieldDef& def) {
     switch (def.type) {
-    case FieldType::String: return def.size > 0 ? QStringLiteral("TEXT(%1)").arg(def.size) : QStringLiteral("TEXT");
-    case FieldType::Memo: return QStringLiteral("CLOB");
-    case FieldType::SmallInt: return QStringLiteral("SMALLINT");
-    case FieldType::Integer: return QStringLiteral("INTEGER");
-    case FieldType::AutoInc: return QStringLiteral("INTEGER");
-    case FieldType::Boolean: return QStringLiteral("BOOLEAN");
-    case FieldType::Float: return QStringLiteral("FLOAT");
-    case FieldType::Date: return QStringLiteral("DATE");
-    case FieldType::Time: return QStringLiteral("TIME");
-    case FieldType::DateTime: return QStringLiteral("DATETIME");
-    case FieldType::Blob: return QStringLiteral("BLOB");
+    case FieldType::String:
+        return def.size > 0 ? QStringLiteral("TEXT(%1)").arg(def.size) : QStringLiteral("TEXT");
+    case FieldType::Memo:
+        return QStringLiteral("CLOB");
+    case FieldType::SmallInt:
+        return QStringLiteral("SMALLINT");
+    case FieldType::Integer:
+        return QStringLiteral("INTEGER");
+    case FieldType::AutoInc:
+        return QStringLiteral("INTEGER");
+    case FieldType::Boolean:
+        return QStringLiteral("BOOLEAN");
+    case FieldType::Float:
+        return QStringLiteral("FLOAT");
+    case FieldType::Date:
+        return QStringLiteral("DATE");
+    case FieldType::Time:
+        return QStringLiteral("TIME");
+    case FieldType::DateTime:
+        return QStringLiteral("DATETIME");
+    case FieldType::Blob:
+        return QStringLiteral("BLOB");
     }
     return QStringLiteral("TEXT");
 }
@@ -417,20 +478,31 @@ FieldDef fieldDefFromDeclared(const QString& name, const QString& declared, bool
     FieldDef d;
     d.name = name;
     const QString t = declared.trimmed().toUpper();
-    if (primaryKey && t.startsWith(QLatin1String("INTEGER"))) d.type = FieldType::AutoInc;
+    if (primaryKey && t.startsWith(QLatin1String("INTEGER")))
+        d.type = FieldType::AutoInc;
     else if (t.startsWith(QLatin1String("TEXT(")) || t.startsWith(QLatin1String("VARCHAR("))) {
         d.type = FieldType::String;
         d.size = t.mid(t.indexOf(QLatin1Char('(')) + 1).chopped(1).toInt();
-    } else if (t == QLatin1String("CLOB") || t == QLatin1String("MEMO")) d.type = FieldType::Memo;
-    else if (t == QLatin1String("SMALLINT")) d.type = FieldType::SmallInt;
-    else if (t.startsWith(QLatin1String("INT"))) d.type = FieldType::Integer;
-    else if (t == QLatin1String("BOOLEAN")) d.type = FieldType::Boolean;
-    else if (t == QLatin1String("FLOAT") || t == QLatin1String("REAL") || t == QLatin1String("DOUBLE")) d.type = FieldType::Float;
-    else if (t == QLatin1String("DATE")) d.type = FieldType::Date;
-    else if (t == QLatin1String("TIME")) d.type = FieldType::Time;
-    else if (t == QLatin1String("DATETIME") || t == QLatin1String("TIMESTAMP")) d.type = FieldType::DateTime;
-    else if (t == QLatin1String("BLOB")) d.type = FieldType::Blob;
-    else d.type = FieldType::String;
+    } else if (t == QLatin1String("CLOB") || t == QLatin1String("MEMO"))
+        d.type = FieldType::Memo;
+    else if (t == QLatin1String("SMALLINT"))
+        d.type = FieldType::SmallInt;
+    else if (t.startsWith(QLatin1String("INT")))
+        d.type = FieldType::Integer;
+    else if (t == QLatin1String("BOOLEAN"))
+        d.type = FieldType::Boolean;
+    else if (t == QLatin1String("FLOAT") || t == QLatin1String("REAL") || t == QLatin1String("DOUBLE"))
+        d.type = FieldType::Float;
+    else if (t == QLatin1String("DATE"))
+        d.type = FieldType::Date;
+    else if (t == QLatin1String("TIME"))
+        d.type = FieldType::Time;
+    else if (t == QLatin1String("DATETIME") || t == QLatin1String("TIMESTAMP"))
+        d.type = FieldType::DateTime;
+    else if (t == QLatin1String("BLOB"))
+        d.type = FieldType::Blob;
+    else
+        d.type = FieldType::String;
     return d;
 }
 

@@ -13,7 +13,9 @@ struct sqlite3;
 namespace db {
 
 class DataSet;
-namespace crypto { struct Key; }
+namespace crypto {
+struct Key;
+}
 
 // One database: one SQLite file, one named connection, reached by its alias.
 class Database : public QObject {
@@ -72,7 +74,10 @@ public:
     public:
         explicit Transaction(Database& d, bool immediate = false) : m_db(d) { m_db.begin(immediate); }
         ~Transaction() {
-            if (!m_done) try { m_db.rollback(); } catch (...) {}
+            if (!m_done) try {
+                    m_db.rollback();
+                } catch (...) {
+                }
         }
         void commit() {
             m_db.commit();
@@ -91,8 +96,8 @@ public:
     void attach(DataSet* ds);
     void detach(DataSet* ds);
     void aboutToWrite(const QString& table, DataSet* writer);
-    void written(const QString& table, DataSet* writer, const QStringList& changedFields, bool rowsAddedOrRemoved,
-                 qint64 key);
+    void written(const QString& table, DataSet* writer, const QStringList& changedFields,
+                 bool rowsAddedOrRemoved, qint64 key);
 
     // Key of an encrypted table (after a password check), or null when the table is plain.
     const crypto::Key* tableKey(const QString& table, const QString& password);

@@ -1,7 +1,7 @@
 #include "FilterText.h"
 #include "Error.h"
-#include "Sqlite.h"
 #include "SqlText.h"
+#include "Sqlite.h"
 
 namespace db::filtertext {
 
@@ -77,7 +77,8 @@ struct Parser {
         } else if (x.kind == Token::Number) {
             bool ok = false;
             qlonglong n = x.text.toLongLong(&ok);
-            if (ok) o.value = n;
+            if (ok)
+                o.value = n;
             else {
                 double d = x.text.toDouble(&ok);
                 if (!ok) fail();
@@ -131,13 +132,18 @@ struct Parser {
         Operand b = operand();
         if (!a.isField && b.isField) {
             std::swap(a, b);
-            if (op == QLatin1String("<")) op = QStringLiteral(">");
-            else if (op == QLatin1String(">")) op = QStringLiteral("<");
-            else if (op == QLatin1String("<=")) op = QStringLiteral(">=");
-            else if (op == QLatin1String(">=")) op = QStringLiteral("<=");
+            if (op == QLatin1String("<"))
+                op = QStringLiteral(">");
+            else if (op == QLatin1String(">"))
+                op = QStringLiteral("<");
+            else if (op == QLatin1String("<="))
+                op = QStringLiteral(">=");
+            else if (op == QLatin1String(">="))
+                op = QStringLiteral("<=");
         }
         if (!a.isField) fail();
-        if (b.isField) return QStringLiteral("(%1 %2 %3)").arg(a.sql, like ? QStringLiteral("LIKE") : op, b.sql);
+        if (b.isField)
+            return QStringLiteral("(%1 %2 %3)").arg(a.sql, like ? QStringLiteral("LIKE") : op, b.sql);
         if (!b.value.isValid()) {
             if (op == QLatin1String("=")) return QStringLiteral("(%1 IS NULL)").arg(a.sql);
             if (op == QLatin1String("<>")) return QStringLiteral("(%1 IS NOT NULL)").arg(a.sql);
@@ -155,7 +161,8 @@ struct Parser {
             }
             if (wild) {
                 const QString m = QStringLiteral("bvmatch(%1, %2)").arg(a.sql, param(v));
-                return op == QLatin1String("<>") ? QStringLiteral("(NOT %1)").arg(m) : QStringLiteral("(%1)").arg(m);
+                return op == QLatin1String("<>") ? QStringLiteral("(NOT %1)").arg(m)
+                                                 : QStringLiteral("(%1)").arg(m);
             }
             if (ci && (op == QLatin1String("=") || op == QLatin1String("<>")))
                 return QStringLiteral("(bvfold(%1) %2 bvfold(%3))").arg(a.sql, op, param(v));

@@ -1,7 +1,7 @@
 #include "Query.h"
 #include "Database.h"
-#include "Sqlite.h"
 #include "SqlText.h"
+#include "Sqlite.h"
 
 namespace db {
 
@@ -43,7 +43,8 @@ DataSet::Source Query::makeSource() {
         s.select = sel.selectList;
         s.live = m_requestLive;
         s.lazy = sel.orderParsed;
-        for (const auto& t : sel.order) s.order.append({t.expr, t.desc});
+        for (const auto& t : sel.order)
+            s.order.append({t.expr, t.desc});
         if (!sel.orderParsed) s.order.clear(), s.lazy = false;
         s.fallbackSql = text;
         if (!sel.orderParsed) {

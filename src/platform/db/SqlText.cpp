@@ -11,17 +11,21 @@ QList<Token> tokenize(const QString& s) {
     int depth = 0;
     const int n = int(s.size());
     int i = 0;
-    auto push = [&](Token::Kind k, int from, int to) { out.append(Token{k, s.mid(from, to - from), from, depth}); };
+    auto push = [&](Token::Kind k, int from, int to) {
+        out.append(Token{k, s.mid(from, to - from), from, depth});
+    };
     while (i < n) {
         const QChar c = s[i];
         if (c.isSpace()) {
             ++i;
         } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
-            while (i < n && s[i] != QLatin1Char('\n')) ++i;
+            while (i < n && s[i] != QLatin1Char('\n'))
+                ++i;
         } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
             int e = int(s.indexOf(QLatin1String("*/"), i + 2));
             i = e < 0 ? n : e + 2;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') ||
+                   c == QLatin1Char('[')) {
             const QChar close = (c == QLatin1Char('[')) ? QLatin1Char(']') : c;
             int j = i + 1;
             for (;;) {
@@ -40,17 +44,21 @@ QList<Token> tokenize(const QString& s) {
             i = j;
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             int j = i + 1;
-            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('$'))) ++j;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_') || s[j] == QLatin1Char('$')))
+                ++j;
             push(Token::Word, i, j);
             i = j;
         } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
             int j = i + 1;
-            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('.'))) ++j;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('.')))
+                ++j;
             push(Token::Number, i, j);
             i = j;
-        } else if (c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$') || c == QLatin1Char('?')) {
+        } else if (c == QLatin1Char(':') || c == QLatin1Char('@') || c == QLatin1Char('$') ||
+                   c == QLatin1Char('?')) {
             int j = i + 1;
-            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_'))) ++j;
+            while (j < n && (s[j].isLetterOrNumber() || s[j] == QLatin1Char('_')))
+                ++j;
             push(Token::Param, i, j);
             i = j;
         } else {
@@ -70,7 +78,8 @@ QList<Token> tokenize(const QString& s) {
 QString unquoteIdent(const QString& t) {
     if (t.size() >= 2) {
         const QChar a = t.front(), b = t.back();
-        if ((a == QLatin1Char('"') && b == QLatin1Char('"')) || (a == QLatin1Char('`') && b == QLatin1Char('`'))) {
+        if ((a == QLatin1Char('"') && b == QLatin1Char('"')) ||
+            (a == QLatin1Char('`') && b == QLatin1Char('`'))) {
             QString inner = t.mid(1, t.size() - 2);
             inner.replace(QString(2, a), QString(a));
             return inner;
@@ -133,7 +142,8 @@ QList<OrderTerm> splitOrder(const QString& src, const QList<Token>& toks, int fr
 bool parseSingleSelect(const QString& sql, SingleSelect& out) {
     const QList<Token> t = tokenize(sql);
     int end = int(t.size()) - 1; // End token
-    while (end > 0 && t[end - 1].kind == Token::Punct && t[end - 1].text == QLatin1String(";")) --end;
+    while (end > 0 && t[end - 1].kind == Token::Punct && t[end - 1].text == QLatin1String(";"))
+        --end;
     if (end < 4 || !t[0].is("select")) return false;
     int i = 1;
     if (t[i].is("distinct")) return false;
@@ -153,12 +163,12 @@ bool parseSingleSelect(const QString& sql, SingleSelect& out) {
     for (int k = fromAt + 1; k < end; ++k) {
         if (t[k].depth != 0) continue;
         const Token& x = t[k];
-        if (x.is("group") || x.is("having") || x.is("limit") || x.is("union") || x.is("intersect") || x.is("except") ||
-            x.is("join") || x.is("window") || x.is("natural") || x.is("cross") || x.is("inner") || x.is("left") ||
-            x.is("outer") || x.is("offset"))
+        if (x.is("group") || x.is("having") || x.is("limit") || x.is("union") || x.is("intersect") ||
+            x.is("except") || x.is("join") || x.is("window") || x.is("natural") || x.is("cross") ||
+            x.is("inner") || x.is("left") || x.is("outer") || x.is("offset"))
             return false;
-        if (x.kind == Token::Punct && (x.text == QLatin1String(",") || x.text == QLatin1String("(")) && whereAt < 0 &&
-            orderAt < 0)
+        if (x.kind == Token::Punct && (x.text == QLatin1String(",") || x.text == QLatin1String("(")) &&
+            whereAt < 0 && orderAt < 0)
             return false;
         if (x.is("where") && whereAt < 0 && orderAt < 0) whereAt = k;
         if (x.is("order") && k + 1 < end && t[k + 1].is("by")) {
@@ -198,7 +208,8 @@ QString writtenTable(const QString& sql) {
     const QList<Token> t = tokenize(sql);
     int i = 0;
     auto name = [&](int k) -> QString {
-        if (k < t.size() && (t[k].kind == Token::Word || t[k].kind == Token::QuotedIdent)) return unquoteIdent(t[k].text);
+        if (k < t.size() && (t[k].kind == Token::Word || t[k].kind == Token::QuotedIdent))
+            return unquoteIdent(t[k].text);
         return QString();
     };
     if (t.size() < 3) return QString();
@@ -209,7 +220,8 @@ QString writtenTable(const QString& sql) {
     }
     if (t[i].is("delete") && t[i + 1].is("from")) return name(i + 2);
     if (t[i].is("insert") || t[i].is("replace")) {
-        while (i < t.size() && !t[i].is("into")) ++i;
+        while (i < t.size() && !t[i].is("into"))
+            ++i;
         return name(i + 1);
     }
     return QString();

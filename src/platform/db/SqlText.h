@@ -1,8 +1,8 @@
 #pragma once
 // Small SQL text analysis: enough to recognise single-table SELECTs and split their parts.
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 
 namespace db::sqltext {
 

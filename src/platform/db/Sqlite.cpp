@@ -40,7 +40,9 @@ Stmt::~Stmt() {
     if (m_stmt) sqlite3_finalize(m_stmt);
 }
 
-void Stmt::fail(int rc) const { throwError(m_db, rc); }
+void Stmt::fail(int rc) const {
+    throwError(m_db, rc);
+}
 
 void Stmt::bind(int index, const QVariant& v) {
     int rc = SQLITE_OK;
@@ -75,13 +77,15 @@ void Stmt::bind(int index, const QVariant& v) {
                                    SQLITE_TRANSIENT);
             break;
         case QMetaType::QTime:
-            rc = sqlite3_bind_text(m_stmt, index, v.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8().constData(),
-                                   -1, SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(m_stmt, index,
+                                   v.toTime().toString(QStringLiteral("HH:mm:ss")).toUtf8().constData(), -1,
+                                   SQLITE_TRANSIENT);
             break;
         case QMetaType::QDateTime:
-            rc = sqlite3_bind_text(m_stmt, index,
-                                   v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8().constData(),
-                                   -1, SQLITE_TRANSIENT);
+            rc = sqlite3_bind_text(
+                m_stmt, index,
+                v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toUtf8().constData(), -1,
+                SQLITE_TRANSIENT);
             break;
         default: {
             const QByteArray t = v.toString().toUtf8();
@@ -117,11 +121,21 @@ void Stmt::reset() {
     sqlite3_clear_bindings(m_stmt);
 }
 
-int Stmt::columnCount() const { return sqlite3_column_count(m_stmt); }
-QString Stmt::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, i)); }
-int Stmt::columnType(int i) const { return sqlite3_column_type(m_stmt, i); }
-qint64 Stmt::int64(int i) const { return sqlite3_column_int64(m_stmt, i); }
-double Stmt::real(int i) const { return sqlite3_column_double(m_stmt, i); }
+int Stmt::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
+QString Stmt::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+}
+int Stmt::columnType(int i) const {
+    return sqlite3_column_type(m_stmt, i);
+}
+qint64 Stmt::int64(int i) const {
+    return sqlite3_column_int64(m_stmt, i);
+}
+double Stmt::real(int i) const {
+    return sqlite3_column_double(m_stmt, i);
+}
 QString Stmt::text(int i) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(m_stmt, i)) : QString();
@@ -132,18 +146,27 @@ QByteArray Stmt::blob(int i) const {
 }
 QVariant Stmt::value(int i) const {
     switch (columnType(i)) {
-    case SQLITE_INTEGER: return QVariant(int64(i));
-    case SQLITE_FLOAT: return QVariant(real(i));
-    case SQLITE_TEXT: return QVariant(text(i));
-    case SQLITE_BLOB: return QVariant(blob(i));
-    default: return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(int64(i));
+    case SQLITE_FLOAT:
+        return QVariant(real(i));
+    case SQLITE_TEXT:
+        return QVariant(text(i));
+    case SQLITE_BLOB:
+        return QVariant(blob(i));
+    default:
+        return QVariant();
     }
 }
-bool Stmt::readOnly() const { return sqlite3_stmt_readonly(m_stmt) != 0; }
+bool Stmt::readOnly() const {
+    return sqlite3_stmt_readonly(m_stmt) != 0;
+}
 
 // ---- folding and German order -------------------------------------------------------------
 
-QString fold(const QString& s) { return s.toCaseFolded(); }
+QString fold(const QString& s) {
+    return s.toCaseFolded();
+}
 
 namespace {
 
@@ -159,11 +182,20 @@ Key computeKey(char32_t cp) {
         return {{c, 0}, 1};
     }
     switch (cp) {
-    case 0xDF: case 0x1E9E: return {{'s', 's'}, 2};
-    case 0xC6: case 0xE6: return {{'a', 'e'}, 2};
-    case 0x152: case 0x153: return {{'o', 'e'}, 2};
-    case 0xD8: case 0xF8: return {{'o', 0}, 1};
-    default: break;
+    case 0xDF:
+    case 0x1E9E:
+        return {{'s', 's'}, 2};
+    case 0xC6:
+    case 0xE6:
+        return {{'a', 'e'}, 2};
+    case 0x152:
+    case 0x153:
+        return {{'o', 'e'}, 2};
+    case 0xD8:
+    case 0xF8:
+        return {{'o', 0}, 1};
+    default:
+        break;
     }
     if (cp > 0xFFFF) return {{cp, 0}, 1};
     QChar ch(static_cast<char16_t>(cp));
@@ -200,7 +232,8 @@ inline char32_t decode(const unsigned char*& p, const unsigned char* end) {
     if (c < 0x80) return c;
     int extra = (c >= 0xF0) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : 0;
     char32_t cp = c & (0x3F >> extra);
-    while (extra-- > 0 && p < end) cp = (cp << 6) | (*p++ & 0x3F);
+    while (extra-- > 0 && p < end)
+        cp = (cp << 6) | (*p++ & 0x3F);
     return cp;
 }
 
@@ -304,7 +337,8 @@ bool wildcardMatch(const QString& text, const QString& pattern) {
             return false;
         }
     }
-    while (pi < p.size() && p[pi] == QLatin1Char('*')) ++pi;
+    while (pi < p.size() && p[pi] == QLatin1Char('*'))
+        ++pi;
     return pi == p.size();
 }
 

@@ -32,14 +32,16 @@ CardView::CardView(QWidget* parent) : QWidget(parent) {
 }
 
 void CardView::setModel(DataSetModel* model) {
-    for (const auto& c : m_conns) disconnect(c);
+    for (const auto& c : m_conns)
+        disconnect(c);
     m_conns.clear();
     m_model = model;
     if (model) {
         m_conns << connect(model, &DataSetModel::merged, this, &CardView::refresh);
         m_conns << connect(model, &QAbstractItemModel::dataChanged, this, &CardView::refresh);
         m_conns << connect(model, &QAbstractItemModel::modelReset, this, &CardView::refresh);
-        if (db::DataSet* ds = model->dataSet()) m_conns << connect(ds, &db::DataSet::currentChanged, this, &CardView::refresh);
+        if (db::DataSet* ds = model->dataSet())
+            m_conns << connect(ds, &db::DataSet::currentChanged, this, &CardView::refresh);
     }
     m_nav->setDataSet(model ? model->dataSet() : nullptr);
     refresh();
@@ -50,7 +52,9 @@ void CardView::setCaption(const QString& caption) {
     m_caption->setVisible(!caption.isEmpty());
 }
 
-QString CardView::caption() const { return m_caption->text(); }
+QString CardView::caption() const {
+    return m_caption->text();
+}
 
 int CardView::addGroup(const QString& title) {
     auto* box = new QGroupBox(title, this);
@@ -63,7 +67,8 @@ int CardView::addGroup(const QString& title) {
     return int(m_groupLayouts.size()) - 1;
 }
 
-QLineEdit* CardView::addField(const QString& name, const QString& label, const QString& fieldName, int group) {
+QLineEdit* CardView::addField(const QString& name, const QString& label, const QString& fieldName,
+                              int group) {
     if (m_groupLayouts.isEmpty()) addGroup();
     if (group < 0 || group >= m_groupLayouts.size()) group = int(m_groupLayouts.size()) - 1;
     QGridLayout* g = m_groupLayouts[group];
@@ -97,7 +102,8 @@ QLabel* CardView::label(const QString& name) const {
 
 QStringList CardView::fieldEdits() const {
     QStringList out;
-    for (const Item& i : m_items) out << i.name;
+    for (const Item& i : m_items)
+        out << i.name;
     return out;
 }
 

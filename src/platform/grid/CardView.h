@@ -32,7 +32,7 @@ public:
     QLineEdit* addField(const QString& name, const QString& label, const QString& fieldName, int group = -1);
     QLineEdit* edit(const QString& name) const;
     QLabel* label(const QString& name) const;
-    QStringList fieldEdits() const; // names of the edits in the order added
+    QStringList fieldEdits() const;                                   // names of the edits in the order added
     void setFieldName(const QString& name, const QString& fieldName); // empty: the edit shows nothing
     QString fieldName(const QString& name) const;
     void setFieldLabel(const QString& name, const QString& label);

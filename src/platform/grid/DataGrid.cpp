@@ -46,10 +46,17 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     const auto mods = e->modifiers() & ~Qt::KeypadModifier;
     if (mods == Qt::NoModifier) {
         switch (e->key()) {
-        case Qt::Key_Insert: emit insertPressed(); return;
-        case Qt::Key_Delete: emit deletePressed(); return;
-        case Qt::Key_Space: emit takeOverPressed(); return;
-        default: break;
+        case Qt::Key_Insert:
+            emit insertPressed();
+            return;
+        case Qt::Key_Delete:
+            emit deletePressed();
+            return;
+        case Qt::Key_Space:
+            emit takeOverPressed();
+            return;
+        default:
+            break;
         }
     } else if (mods == Qt::ControlModifier) {
         if (e->key() == Qt::Key_D) {
@@ -69,8 +76,8 @@ void GridView::paintEvent(QPaintEvent* e) {
     if (!m_empty.isEmpty() && model() && model()->rowCount() == 0) {
         QPainter p(viewport());
         p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-        p.drawText(viewport()->rect().adjusted(8, 8, -8, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                   m_empty);
+        p.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
+                   Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_empty);
     }
 }
 
@@ -79,7 +86,8 @@ void GridView::paintEvent(QPaintEvent* e) {
 // The row under the grid with the column summaries, drawn under the header sections.
 class FooterBar : public QWidget {
 public:
-    FooterBar(GridView* view, DataSetModel* model, QWidget* parent) : QWidget(parent), m_view(view), m_model(model) {
+    FooterBar(GridView* view, DataSetModel* model, QWidget* parent)
+        : QWidget(parent), m_view(view), m_model(model) {
         setObjectName(QStringLiteral("Footer"));
         setFixedHeight(fontMetrics().height() + 8);
         auto dirty = [this] {
@@ -144,7 +152,8 @@ private:
                 continue;
             }
             const int n = m_model->rowCount();
-            double sum = 0, mn = std::numeric_limits<double>::max(), mx = std::numeric_limits<double>::lowest();
+            double sum = 0, mn = std::numeric_limits<double>::max(),
+                   mx = std::numeric_limits<double>::lowest();
             int counted = 0;
             try {
                 for (int r = 0; r < n; ++r) {
@@ -162,12 +171,23 @@ private:
             }
             double value = 0;
             switch (col.footer) {
-            case SummaryKind::Sum: value = sum; break;
-            case SummaryKind::Count: value = counted; break;
-            case SummaryKind::Average: value = counted ? sum / counted : 0; break;
-            case SummaryKind::Min: value = counted ? mn : 0; break;
-            case SummaryKind::Max: value = counted ? mx : 0; break;
-            case SummaryKind::None: break;
+            case SummaryKind::Sum:
+                value = sum;
+                break;
+            case SummaryKind::Count:
+                value = counted;
+                break;
+            case SummaryKind::Average:
+                value = counted ? sum / counted : 0;
+                break;
+            case SummaryKind::Min:
+                value = counted ? mn : 0;
+                break;
+            case SummaryKind::Max:
+                value = counted ? mx : 0;
+                break;
+            case SummaryKind::None:
+                break;
             }
             QString s = col.footerFormat.isEmpty() ? formatValue(value, db::FieldType::Float)
                                                    : formatNumber(value, col.footerFormat);
@@ -200,7 +220,9 @@ QString sqlIdent(const QString& name) {
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
-bool isTextType(db::FieldType t) { return t == db::FieldType::String || t == db::FieldType::Memo; }
+bool isTextType(db::FieldType t) {
+    return t == db::FieldType::String || t == db::FieldType::Memo;
+}
 
 } // namespace
 
@@ -228,7 +250,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     QHeaderView* h = m_view->horizontalHeader();
     connect(h, &QHeaderView::sectionClicked, this, &DataGrid::headerClicked);
     connect(h, &QHeaderView::customContextMenuRequested, this, &DataGrid::headerMenu);
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DataGrid::viewRowChanged);
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &DataGrid::viewRowChanged);
     connect(m_model, &DataSetModel::merged, this, [this] { followCursor(false); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] { applyColumnDefaults(0); });
     connect(m_view, &GridView::insertPressed, this, &DataGrid::insertRequested);
@@ -249,7 +272,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     setFocusProxy(m_view);
 }
 
-void DataGrid::reportError(const QString& text) const { ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk); }
+void DataGrid::reportError(const QString& text) const {
+    ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);
+}
 
 DataGrid::~DataGrid() {
     // The find narrows the cursor only while this grid shows it.
@@ -285,7 +310,9 @@ void DataGrid::setDataSet(db::DataSet* ds) {
     m_footer->markDirty();
 }
 
-db::DataSet* DataGrid::dataSet() const { return m_ds; }
+db::DataSet* DataGrid::dataSet() const {
+    return m_ds;
+}
 
 void DataGrid::setColumns(const QList<Column>& cols) {
     m_model->setColumns(cols); // resets: applyColumnDefaults follows
@@ -326,7 +353,8 @@ bool DataGrid::isColumnVisible(const QString& fieldName) const {
 QStringList DataGrid::fieldNamesInViewOrder() const {
     QStringList out;
     QHeaderView* h = m_view->horizontalHeader();
-    for (int v = 0; v < h->count(); ++v) out << m_model->column(h->logicalIndex(v)).fieldName;
+    for (int v = 0; v < h->count(); ++v)
+        out << m_model->column(h->logicalIndex(v)).fieldName;
     return out;
 }
 
@@ -377,7 +405,8 @@ void DataGrid::followCursor(bool select) {
         if (col < 0) col = 0;
     }
     QItemSelectionModel* sel = m_view->selectionModel();
-    const bool reselect = select && (!cur.isValid() || cur.row() != row || !sel->isRowSelected(row, QModelIndex()));
+    const bool reselect =
+        select && (!cur.isValid() || cur.row() != row || !sel->isRowSelected(row, QModelIndex()));
     if (cur.isValid() && cur.row() == row && !reselect) return;
     ++m_syncing;
     const QModelIndex target = m_model->index(row, col);
@@ -451,21 +480,27 @@ void DataGrid::clearSorting(bool notify) {
 
 QString DataGrid::sortedStatement(const QString& sql, const QString& fieldName, Qt::SortOrder order) {
     QString base = sql.trimmed();
-    while (base.endsWith(QLatin1Char(';'))) base.chop(1);
+    while (base.endsWith(QLatin1Char(';')))
+        base.chop(1);
     // The statement's own ORDER BY at the outer level (outside brackets and quotes), if any.
     int depth = 0, orderAt = -1;
     QChar quote;
-    static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression orderBy(QStringLiteral("^ORDER\\s+BY\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
     for (int i = 0; i < base.size(); ++i) {
         const QChar ch = base[i];
         if (!quote.isNull()) {
             if (ch == quote) quote = QChar();
             continue;
         }
-        if (ch == '\'' || ch == '"' || ch == '`') quote = ch;
-        else if (ch == '[') quote = QLatin1Char(']');
-        else if (ch == '(') ++depth;
-        else if (ch == ')') --depth;
+        if (ch == '\'' || ch == '"' || ch == '`')
+            quote = ch;
+        else if (ch == '[')
+            quote = QLatin1Char(']');
+        else if (ch == '(')
+            ++depth;
+        else if (ch == ')')
+            --depth;
         else if (depth == 0 && (ch == 'o' || ch == 'O') && (i == 0 || !base[i - 1].isLetterOrNumber()) &&
                  orderBy.match(QStringView(base).mid(i)).hasMatch())
             orderAt = i;
@@ -486,7 +521,8 @@ void DataGrid::applyQuerySort() {
     auto* q = qobject_cast<db::Query*>(m_ds.data());
     if (!q) return;
     if (m_sortBaseSql.isEmpty() || q->sql() != m_sortAppliedSql) m_sortBaseSql = q->sql();
-    const QString sql = m_sortField.isEmpty() ? m_sortBaseSql : sortedStatement(m_sortBaseSql, m_sortField, m_sortOrder);
+    const QString sql =
+        m_sortField.isEmpty() ? m_sortBaseSql : sortedStatement(m_sortBaseSql, m_sortField, m_sortOrder);
     const bool wasActive = q->active();
     const qint64 key = q->currentKey();
     const bool keyed = !q->baseTable().isEmpty();
@@ -511,8 +547,10 @@ void DataGrid::headerMenu(const QPoint& pos) {
     if (c >= 0) {
         const QString f = m_model->column(c).fieldName;
         const bool sortable = !f.isEmpty() && m_model->fieldIndex(c) >= 0;
-        QAction* asc = menu.addAction(texts::SortAscending, this, [this, f] { setSort(f, Qt::AscendingOrder); });
-        QAction* desc = menu.addAction(texts::SortDescending, this, [this, f] { setSort(f, Qt::DescendingOrder); });
+        QAction* asc =
+            menu.addAction(texts::SortAscending, this, [this, f] { setSort(f, Qt::AscendingOrder); });
+        QAction* desc =
+            menu.addAction(texts::SortDescending, this, [this, f] { setSort(f, Qt::DescendingOrder); });
         asc->setEnabled(sortable);
         desc->setEnabled(sortable);
         menu.addSeparator();
@@ -522,10 +560,13 @@ void DataGrid::headerMenu(const QPoint& pos) {
         });
         QMenu* align = menu.addMenu(texts::Alignment);
         auto* group = new QActionGroup(align);
-        const Qt::Alignment cur = m_model->data(m_model->index(0, c), Qt::TextAlignmentRole).value<Qt::Alignment>();
-        for (auto [text, a] : {std::pair{texts::AlignLeft, Qt::AlignLeft}, std::pair{texts::AlignRight, Qt::AlignRight},
-                               std::pair{texts::AlignCenter, Qt::AlignHCenter}}) {
-            QAction* act = align->addAction(text, this, [this, c, a = a] { m_model->setColumnAlignment(c, a); });
+        const Qt::Alignment cur =
+            m_model->data(m_model->index(0, c), Qt::TextAlignmentRole).value<Qt::Alignment>();
+        for (auto [text, a] :
+             {std::pair{texts::AlignLeft, Qt::AlignLeft}, std::pair{texts::AlignRight, Qt::AlignRight},
+              std::pair{texts::AlignCenter, Qt::AlignHCenter}}) {
+            QAction* act =
+                align->addAction(text, this, [this, c, a = a] { m_model->setColumnAlignment(c, a); });
             act->setCheckable(true);
             act->setChecked(m_model->rowCount() > 0 && (cur & Qt::AlignHorizontal_Mask) == a);
             group->addAction(act);
@@ -554,8 +595,10 @@ void DataGrid::headerMenu(const QPoint& pos) {
 
 void DataGrid::placeFindPanel() {
     m_lay->removeWidget(m_find);
-    if (m_findPos == FindPanelPosition::Top) m_lay->insertWidget(0, m_find);
-    else m_lay->insertWidget(m_lay->indexOf(m_view) + 1, m_find);
+    if (m_findPos == FindPanelPosition::Top)
+        m_lay->insertWidget(0, m_find);
+    else
+        m_lay->insertWidget(m_lay->indexOf(m_view) + 1, m_find);
     m_find->setVisible(findPanelVisible());
 }
 
@@ -570,11 +613,17 @@ void DataGrid::setFindPanelPosition(FindPanelPosition p) {
     placeFindPanel();
 }
 
-void DataGrid::setFindAutoSearch(bool on, int delayMs) { m_find->setAutoSearch(on, delayMs); }
+void DataGrid::setFindAutoSearch(bool on, int delayMs) {
+    m_find->setAutoSearch(on, delayMs);
+}
 
-void DataGrid::setFindButtonsVisible(bool on) { m_find->setButtonsVisible(on); }
+void DataGrid::setFindButtonsVisible(bool on) {
+    m_find->setButtonsVisible(on);
+}
 
-void DataGrid::setFindInfoText(const QString& text) { m_find->setInfoText(text); }
+void DataGrid::setFindInfoText(const QString& text) {
+    m_find->setInfoText(text);
+}
 
 void DataGrid::find(const QString& text) {
     if (m_find->text() != text) m_find->setText(text);
@@ -590,7 +639,8 @@ QString DataGrid::findFilter(const QString& text) const {
     QHeaderView* h = m_view->horizontalHeader();
     for (int v = 0; v < h->count(); ++v) {
         const int c = h->logicalIndex(v);
-        if (h->isSectionHidden(c) || m_model->fieldIndex(c) < 0 || !isTextType(m_model->fieldType(c))) continue;
+        if (h->isSectionHidden(c) || m_model->fieldIndex(c) < 0 || !isTextType(m_model->fieldType(c)))
+            continue;
         const QString f = m_ds->field(m_model->fieldIndex(c)).fieldName();
         if (!fields.contains(f)) fields << f;
     }
@@ -662,14 +712,17 @@ void DataGrid::setFooterVisible(bool on) {
     m_footer->markDirty();
 }
 
-bool DataGrid::footerVisible() const { return m_footer->isVisibleTo(const_cast<DataGrid*>(this)); }
+bool DataGrid::footerVisible() const {
+    return m_footer->isVisibleTo(const_cast<DataGrid*>(this));
+}
 
 QString DataGrid::footerText(const QString& fieldName) const {
     const int c = m_model->columnOfField(fieldName);
     return c >= 0 ? m_footer->text(c) : QString();
 }
 
-void DataGrid::setFooterSummary(const QString& fieldName, SummaryKind kind, const QString& format, const QString& text) {
+void DataGrid::setFooterSummary(const QString& fieldName, SummaryKind kind, const QString& format,
+                                const QString& text) {
     const int c = m_model->columnOfField(fieldName);
     if (c < 0) return;
     QList<Column> cols = m_model->columns();
@@ -684,7 +737,9 @@ void DataGrid::setFooterSummary(const QString& fieldName, SummaryKind kind, cons
     m_footer->markDirty();
 }
 
-void DataGrid::setNavigatorVisible(bool on) { m_nav->setVisible(on); }
+void DataGrid::setNavigatorVisible(bool on) {
+    m_nav->setVisible(on);
+}
 
 // ---- layouts
 
@@ -701,7 +756,8 @@ bool DataGrid::saveLayout(const QString& path, LayoutOptions options) const {
     s.beginGroup(QStringLiteral("Layout"));
     s.setValue(QStringLiteral("Version"), 1);
     s.setValue(QStringLiteral("SortField"), m_sortField);
-    s.setValue(QStringLiteral("SortOrder"), m_sortOrder == Qt::DescendingOrder ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    s.setValue(QStringLiteral("SortOrder"),
+               m_sortOrder == Qt::DescendingOrder ? QStringLiteral("DESC") : QStringLiteral("ASC"));
     if (options & loFilterAndSummary) s.setValue(QStringLiteral("FindText"), m_findText);
     s.endGroup();
     s.beginWriteArray(QStringLiteral("Columns"));
@@ -753,9 +809,11 @@ bool DataGrid::restoreLayout(const QString& path, LayoutOptions options) {
             c = m_model->columnCount() - 1;
         }
         bool known = false;
-        for (const Entry& e : std::as_const(entries)) known = known || e.column == c;
+        for (const Entry& e : std::as_const(entries))
+            known = known || e.column == c;
         if (known) continue;
-        entries.append({c, s.value(QStringLiteral("Index"), i).toInt(), s.value(QStringLiteral("Width"), 0).toInt(),
+        entries.append({c, s.value(QStringLiteral("Index"), i).toInt(),
+                        s.value(QStringLiteral("Width"), 0).toInt(),
                         s.value(QStringLiteral("Visible"), true).toBool()});
         if (s.contains(QStringLiteral("Alignment")))
             m_model->setColumnAlignment(c, Qt::Alignment(s.value(QStringLiteral("Alignment")).toInt()));
@@ -787,20 +845,24 @@ bool DataGrid::restoreLayout(const QString& path, LayoutOptions options) {
         h->setSectionHidden(e.column, !e.visible);
     }
     // Order: stored columns at their stored places, the others fill the gaps in their present order.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.index < b.index; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.index < b.index; });
     const int count = h->count();
     QList<int> others;
     for (int v = 0; v < count; ++v) {
         const int c = h->logicalIndex(v);
         bool stored = false;
-        for (const Entry& e : std::as_const(entries)) stored = stored || e.column == c;
+        for (const Entry& e : std::as_const(entries))
+            stored = stored || e.column == c;
         if (!stored) others << c;
     }
     QList<int> order;
     int ei = 0, oi = 0;
     for (int pos = 0; pos < count; ++pos) {
-        if (ei < entries.size() && (entries[ei].index <= pos || oi >= others.size())) order << entries[ei++].column;
-        else if (oi < others.size()) order << others[oi++];
+        if (ei < entries.size() && (entries[ei].index <= pos || oi >= others.size()))
+            order << entries[ei++].column;
+        else if (oi < others.size())
+            order << others[oi++];
     }
     for (int pos = 0; pos < order.size(); ++pos) {
         const int from = h->visualIndex(order[pos]);

@@ -6,7 +6,9 @@
 #include <QWidget>
 
 class QVBoxLayout;
-namespace db { class Query; }
+namespace db {
+class Query;
+}
 
 namespace grid {
 
@@ -20,7 +22,10 @@ class GridView : public QTableView {
     Q_OBJECT
 public:
     explicit GridView(QWidget* parent = nullptr);
-    void setEmptyText(const QString& t) { m_empty = t; viewport()->update(); }
+    void setEmptyText(const QString& t) {
+        m_empty = t;
+        viewport()->update();
+    }
     QString emptyText() const { return m_empty; }
 
 signals:
@@ -120,7 +125,8 @@ public:
 
     // ---- layouts
     bool saveLayout(const QString& path, LayoutOptions options = loNone) const;
-    bool restoreLayout(const QString& path, LayoutOptions options = loFilterAndSummary | loCreateMissingColumns);
+    bool restoreLayout(const QString& path,
+                       LayoutOptions options = loFilterAndSummary | loCreateMissingColumns);
     // <localDataDir>/grd/<name>.grd
     static QString layoutPath(const QString& localDataDir, const QString& name);
 

@@ -13,7 +13,8 @@ using db::FieldType;
 namespace {
 
 bool isNumber(FieldType t) {
-    return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::AutoInc || t == FieldType::Float;
+    return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::AutoInc ||
+           t == FieldType::Float;
 }
 
 const QLocale& german() {
@@ -62,8 +63,10 @@ QString formatNumber(double d, const QString& pattern) {
     int fixed = 0, optional = 0;
     if (dot >= 0)
         for (int i = dot + 1; i < pic.size(); ++i) {
-            if (pic[i] == '0') ++fixed;
-            else if (pic[i] == '#') ++optional;
+            if (pic[i] == '0')
+                ++fixed;
+            else if (pic[i] == '#')
+                ++optional;
         }
     const bool thousands = pic.left(dot < 0 ? pic.size() : dot).contains(QLatin1Char(','));
     QLocale l = german();
@@ -74,13 +77,15 @@ QString formatNumber(double d, const QString& pattern) {
         // Optional decimals go when they are zero.
         int keep = int(s.size());
         const int comma = int(s.lastIndexOf(QLatin1Char(',')));
-        while (keep > comma + 1 + fixed && s[keep - 1] == '0') --keep;
+        while (keep > comma + 1 + fixed && s[keep - 1] == '0')
+            --keep;
         if (keep == comma + 1) keep = comma;
         s.truncate(keep);
     }
-    if (s == QLatin1String("-0") || s.startsWith(QLatin1String("-0,")) ) {
+    if (s == QLatin1String("-0") || s.startsWith(QLatin1String("-0,"))) {
         bool allZero = true;
-        for (QChar c : s.mid(1)) if (c != '0' && c != ',' && c != '.') allZero = false;
+        for (QChar c : s.mid(1))
+            if (c != '0' && c != ',' && c != '.') allZero = false;
         if (allZero) s.remove(0, 1);
     }
     return prefix + s + suffix;
@@ -99,9 +104,11 @@ QString formatValue(const QVariant& v, FieldType type, const QString& format) {
     }
     case FieldType::DateTime: {
         const QDateTime t = v.toDateTime();
-        return t.isValid() ? t.toString(format.isEmpty() ? QStringLiteral("dd.MM.yyyy hh:mm:ss") : format) : QString();
+        return t.isValid() ? t.toString(format.isEmpty() ? QStringLiteral("dd.MM.yyyy hh:mm:ss") : format)
+                           : QString();
     }
-    case FieldType::Boolean: return v.toBool() ? QStringLiteral("Ja") : QStringLiteral("Nein");
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("Ja") : QStringLiteral("Nein");
     case FieldType::Float: {
         const double d = v.toDouble();
         if (!format.isEmpty()) return formatNumber(d, format);
@@ -112,9 +119,12 @@ QString formatValue(const QVariant& v, FieldType type, const QString& format) {
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::AutoInc:
-        return format.isEmpty() ? QString::number(v.toLongLong()) : formatNumber(double(v.toLongLong()), format);
-    case FieldType::Blob: return QString();
-    default: return v.toString();
+        return format.isEmpty() ? QString::number(v.toLongLong())
+                                : formatNumber(double(v.toLongLong()), format);
+    case FieldType::Blob:
+        return QString();
+    default:
+        return v.toString();
     }
 }
 
@@ -123,7 +133,8 @@ DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 void DataSetModel::setDataSet(db::DataSet* ds) {
     if (ds == m_ds) return;
     beginResetModel();
-    for (const auto& c : m_conns) disconnect(c);
+    for (const auto& c : m_conns)
+        disconnect(c);
     m_conns.clear();
     m_ds = ds;
     if (m_ds) {
@@ -200,9 +211,13 @@ int DataSetModel::columnOfField(const QString& fieldName) const {
     return -1;
 }
 
-int DataSetModel::fieldIndex(int c) const { return m_fieldOfColumn.value(c, -1); }
+int DataSetModel::fieldIndex(int c) const {
+    return m_fieldOfColumn.value(c, -1);
+}
 
-db::FieldType DataSetModel::fieldType(int c) const { return m_typeOfColumn.value(c, FieldType::String); }
+db::FieldType DataSetModel::fieldType(int c) const {
+    return m_typeOfColumn.value(c, FieldType::String);
+}
 
 void DataSetModel::resolveFields() {
     m_fieldOfColumn.clear();
@@ -254,7 +269,9 @@ void DataSetModel::onClosed() {
     emit merged();
 }
 
-void DataSetModel::sync() { onLayoutChanged(); }
+void DataSetModel::sync() {
+    onLayoutChanged();
+}
 
 void DataSetModel::onLayoutChanged() {
     if (m_merging || !m_ds) return;
@@ -270,7 +287,8 @@ void DataSetModel::onLayoutChanged() {
         m_rows = n;
         endRemoveRows();
     }
-    if (m_rows > 0 && !m_cols.isEmpty()) emit dataChanged(index(0, 0), index(m_rows - 1, int(m_cols.size()) - 1));
+    if (m_rows > 0 && !m_cols.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_cols.size()) - 1));
     m_merging = false;
     emit merged();
 }
@@ -283,12 +301,17 @@ void DataSetModel::onRowChanged(qint64) {
         return;
     }
     // Only the current row's position is known without a search; repaint what is shown.
-    if (m_rows > 0 && !m_cols.isEmpty()) emit dataChanged(index(0, 0), index(m_rows - 1, int(m_cols.size()) - 1));
+    if (m_rows > 0 && !m_cols.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rows - 1, int(m_cols.size()) - 1));
 }
 
-int DataSetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_rows; }
+int DataSetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
 
-int DataSetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_cols.size()); }
+int DataSetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_cols.size());
+}
 
 QString DataSetModel::displayText(int row, int c) const {
     const int fi = fieldIndex(c);
@@ -311,7 +334,8 @@ QString DataSetModel::fieldText(int row, const QString& fieldName) const {
     db::Field* f = m_ds->findField(fieldName);
     if (!f) return QString();
     const int c = columnOfField(fieldName);
-    return formatValue(readValue(m_ds, row, f->index()), f->dataType(), c >= 0 ? m_cols[c].format : QString());
+    return formatValue(readValue(m_ds, row, f->index()), f->dataType(),
+                       c >= 0 ? m_cols[c].format : QString());
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
@@ -333,14 +357,18 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole: {
         Qt::Alignment a = m_cols[c].alignment;
         if (!a) {
-            if (t == FieldType::Boolean) a = Qt::AlignCenter;
-            else if (isNumber(t)) a = Qt::AlignRight | Qt::AlignVCenter;
-            else a = Qt::AlignLeft | Qt::AlignVCenter;
+            if (t == FieldType::Boolean)
+                a = Qt::AlignCenter;
+            else if (isNumber(t))
+                a = Qt::AlignRight | Qt::AlignVCenter;
+            else
+                a = Qt::AlignLeft | Qt::AlignVCenter;
         }
         if (!(a & Qt::AlignVertical_Mask)) a |= Qt::AlignVCenter;
         return QVariant::fromValue(a);
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 

@@ -4,7 +4,6 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
-
 namespace grid {
 
 enum class SummaryKind { None, Sum, Count, Average, Min, Max };
@@ -16,23 +15,24 @@ struct Column {
     Column(const char* field, const char* caption_ = "")
         : fieldName(QString::fromUtf8(field)), caption(QString::fromUtf8(caption_)) {}
 
-    QString fieldName;              // empty: the column shows nothing
-    QString caption;                // empty: the field name
-    QString name;                   // identifier of the column (its component name), optional
-    int width = 0;                  // default width in pixels; 0: the view's default
-    Qt::Alignment alignment = {};   // cells; none: numbers right, check boxes centred, the rest left
+    QString fieldName;            // empty: the column shows nothing
+    QString caption;              // empty: the field name
+    QString name;                 // identifier of the column (its component name), optional
+    int width = 0;                // default width in pixels; 0: the view's default
+    Qt::Alignment alignment = {}; // cells; none: numbers right, check boxes centred, the rest left
     Qt::Alignment headerAlignment = {};
-    QString format;                 // dates/times: a QDateTime pattern; numbers: "0.00", ",0.00;-,0.00"
+    QString format; // dates/times: a QDateTime pattern; numbers: "0.00", ",0.00;-,0.00"
     bool visible = true;
-    bool multiLine = false;         // memo text keeps its line breaks
+    bool multiLine = false; // memo text keeps its line breaks
     SummaryKind footer = SummaryKind::None;
-    QString footerFormat;           // number pattern of the footer value, as `format`
-    QString footerText;             // shown before the footer value
+    QString footerFormat; // number pattern of the footer value, as `format`
+    QString footerText;   // shown before the footer value
 };
 
 // Text of a value as the grids show it: dates dd.MM.yyyy, floats with a decimal comma, empty dates empty.
 QString formatValue(const QVariant& v, db::FieldType type, const QString& format = QString());
-// A number by a pattern of the kind "0.00", "#,##0.00", ",0.00;-,0.00" (thousands mark, decimals, negative part).
+// A number by a pattern of the kind "0.00", "#,##0.00", ",0.00;-,0.00" (thousands mark, decimals, negative
+// part).
 QString formatNumber(double d, const QString& pattern);
 
 // A read-only table model over a db cursor. Rows are read through DataSet::valueAt as they are shown,
@@ -55,7 +55,7 @@ public:
     void setColumnField(int c, const QString& fieldName);
     void setColumnAlignment(int c, Qt::Alignment a);
     int columnOfField(const QString& fieldName) const; // exact name, then case-insensitive; -1 when none
-    int fieldIndex(int c) const;                        // field of the data set behind column c, -1 when none
+    int fieldIndex(int c) const;                       // field of the data set behind column c, -1 when none
     db::FieldType fieldType(int c) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -28,7 +28,8 @@ FindPanel::FindPanel(QWidget* parent) : QWidget(parent) {
     m_find->setObjectName(QStringLiteral("FindPanelFind"));
     m_clear = new QPushButton(texts::ClearButton, this);
     m_clear->setObjectName(QStringLiteral("FindPanelClear"));
-    for (QPushButton* b : {m_find, m_clear}) b->setAutoDefault(false);
+    for (QPushButton* b : {m_find, m_clear})
+        b->setAutoDefault(false);
     lay->addWidget(m_close);
     lay->addWidget(m_edit, 1);
     lay->addWidget(m_find);
@@ -57,14 +58,18 @@ FindPanel::FindPanel(QWidget* parent) : QWidget(parent) {
     });
 }
 
-QString FindPanel::text() const { return m_edit->text(); }
+QString FindPanel::text() const {
+    return m_edit->text();
+}
 
 void FindPanel::setText(const QString& t) {
     m_edit->setText(t);
     m_lastFired = t;
 }
 
-void FindPanel::setInfoText(const QString& t) { m_edit->setPlaceholderText(t); }
+void FindPanel::setInfoText(const QString& t) {
+    m_edit->setPlaceholderText(t);
+}
 
 void FindPanel::setAutoSearch(bool on, int delayMs) {
     m_auto = on;

@@ -15,7 +15,7 @@ public:
     explicit FindPanel(QWidget* parent = nullptr);
 
     QString text() const;
-    void setText(const QString& t); // no search
+    void setText(const QString& t);     // no search
     void setInfoText(const QString& t); // grey text in the empty edit
     // Search while typing, after the delay (milliseconds); otherwise only on Enter or the find button.
     void setAutoSearch(bool on, int delayMs = 1000);

@@ -6,7 +6,8 @@
 namespace grid::texts {
 
 // Grid and its column menu.
-inline const QString ColumnCustomizeHint = QStringLiteral("Klicken Sie hier, um Spalten zu verschieben oder anzuzeigen");
+inline const QString ColumnCustomizeHint =
+    QStringLiteral("Klicken Sie hier, um Spalten zu verschieben oder anzuzeigen");
 inline const QString SortAscending = QStringLiteral("aufsteigend");
 inline const QString SortDescending = QStringLiteral("absteigend");
 inline const QString RemoveColumn = QStringLiteral("Spalte entfernen");

@@ -38,7 +38,8 @@ Navigator::Navigator(QWidget* parent) : QWidget(parent), m_mask(texts::Navigator
 }
 
 void Navigator::setDataSet(db::DataSet* ds) {
-    for (const auto& c : m_conns) disconnect(c);
+    for (const auto& c : m_conns)
+        disconnect(c);
     m_conns.clear();
     m_ds = ds;
     if (ds) {
@@ -54,13 +55,18 @@ void Navigator::setInfoMask(const QString& mask) {
     updateState();
 }
 
-QString Navigator::infoText() const { return m_info->text(); }
-
-void Navigator::setButtonsVisible(bool on) {
-    for (QToolButton* b : {m_first, m_prior, m_next, m_last}) b->setVisible(on);
+QString Navigator::infoText() const {
+    return m_info->text();
 }
 
-void Navigator::setInfoVisible(bool on) { m_info->setVisible(on); }
+void Navigator::setButtonsVisible(bool on) {
+    for (QToolButton* b : {m_first, m_prior, m_next, m_last})
+        b->setVisible(on);
+}
+
+void Navigator::setInfoVisible(bool on) {
+    m_info->setVisible(on);
+}
 
 void Navigator::updateState() {
     const bool active = m_ds && m_ds->active();
@@ -85,10 +91,18 @@ void Navigator::move(int how) {
     if (!m_ds || !m_ds->active()) return;
     try {
         switch (how) {
-        case 0: m_ds->first(); break;
-        case 1: m_ds->prior(); break;
-        case 2: m_ds->next(); break;
-        default: m_ds->last(); break;
+        case 0:
+            m_ds->first();
+            break;
+        case 1:
+            m_ds->prior();
+            break;
+        case 2:
+            m_ds->next();
+            break;
+        default:
+            m_ds->last();
+            break;
         }
     } catch (const db::Error& e) {
         // Moving posts a pending edit; its failure is the engine's message.

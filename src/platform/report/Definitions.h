@@ -8,40 +8,40 @@
 namespace report {
 
 class Definitions {
- public:
-  struct Entry {
-    QString name;
-    QString contents;
-    int type = 0;  // 0 text, else kTypeBarcode | kind or kTypePicture
-  };
+public:
+    struct Entry {
+        QString name;
+        QString contents;
+        int type = 0; // 0 text, else kTypeBarcode | kind or kTypePicture
+    };
 
-  void clear() {
-    entries_.clear();
-    index_.clear();
-  }
-  // Defining a name again replaces its contents and keeps its place.
-  void define(const QString& name, const QString& contents, int type = 0) {
-    auto it = index_.constFind(name);
-    if (it != index_.constEnd()) {
-      Entry& e = entries_[*it];
-      e.contents = contents;
-      e.type = type;
-      return;
+    void clear() {
+        entries_.clear();
+        index_.clear();
     }
-    index_.insert(name, int(entries_.size()));
-    entries_.append({name, contents, type});
-  }
-  const Entry* find(const QString& name) const {
-    auto it = index_.constFind(name);
-    return it == index_.constEnd() ? nullptr : &entries_[*it];
-  }
-  bool contains(const QString& name) const { return index_.contains(name); }
-  const QVector<Entry>& entries() const { return entries_; }
-  qsizetype size() const { return entries_.size(); }
+    // Defining a name again replaces its contents and keeps its place.
+    void define(const QString& name, const QString& contents, int type = 0) {
+        auto it = index_.constFind(name);
+        if (it != index_.constEnd()) {
+            Entry& e = entries_[*it];
+            e.contents = contents;
+            e.type = type;
+            return;
+        }
+        index_.insert(name, int(entries_.size()));
+        entries_.append({name, contents, type});
+    }
+    const Entry* find(const QString& name) const {
+        auto it = index_.constFind(name);
+        return it == index_.constEnd() ? nullptr : &entries_[*it];
+    }
+    bool contains(const QString& name) const { return index_.contains(name); }
+    const QVector<Entry>& entries() const { return entries_; }
+    qsizetype size() const { return entries_.size(); }
 
- private:
-  QVector<Entry> entries_;
-  QHash<QString, int> index_;
+private:
+    QVector<Entry> entries_;
+    QHash<QString, int> index_;
 };
 
-}  // namespace report
+} // namespace report

@@ -17,280 +17,295 @@ namespace report {
 
 // Streams finished pages to a printer or a PDF file.
 class PageOutput {
- public:
-  explicit PageOutput(const PrintOptions& options) : options_(options) {}
+public:
+    explicit PageOutput(const PrintOptions& options) : options_(options) {}
 
-  bool add(const PreparedPage& page, QString* error) {
-    if (!painter_.isActive()) {
-      if (!begin(page.size, error)) return false;
-    } else {
-      device_->setPageSize(QPageSize(page.size, QPageSize::Millimeter));
-      if (!device_->newPage()) {
-        if (error) *error = QStringLiteral("Die nächste Seite kann nicht gedruckt werden.");
-        return false;
-      }
+    bool add(const PreparedPage& page, QString* error) {
+        if (!painter_.isActive()) {
+            if (!begin(page.size, error)) return false;
+        } else {
+            device_->setPageSize(QPageSize(page.size, QPageSize::Millimeter));
+            if (!device_->newPage()) {
+                if (error) *error = QStringLiteral("Die nächste Seite kann nicht gedruckt werden.");
+                return false;
+            }
+        }
+        drawPage(painter_, page, dpmm_);
+        return true;
     }
-    drawPage(painter_, page, dpmm_);
-    return true;
-  }
-  bool finish() { return !painter_.isActive() || painter_.end(); }
+    bool finish() { return !painter_.isActive() || painter_.end(); }
 
- private:
-  bool begin(const QSizeF& size, QString* error) {
-    if (!options_.pdfFile.isEmpty()) {
-      auto* w = new QPdfWriter(options_.pdfFile);
-      w->setCreator(QStringLiteral("Belvana"));
-      w->setResolution(600);
-      device_.reset(w);
-    } else {
-      auto* p = new QPrinter(QPrinter::HighResolution);
-      if (!options_.printer.isEmpty()) p->setPrinterName(options_.printer);
-      p->setFullPage(true);
-      device_.reset(p);
+private:
+    bool begin(const QSizeF& size, QString* error) {
+        if (!options_.pdfFile.isEmpty()) {
+            auto* w = new QPdfWriter(options_.pdfFile);
+            w->setCreator(QStringLiteral("Belvana"));
+            w->setResolution(600);
+            device_.reset(w);
+        } else {
+            auto* p = new QPrinter(QPrinter::HighResolution);
+            if (!options_.printer.isEmpty()) p->setPrinterName(options_.printer);
+            p->setFullPage(true);
+            device_.reset(p);
+        }
+        device_->setPageSize(QPageSize(size, QPageSize::Millimeter));
+        device_->setPageMargins(QMarginsF(0, 0, 0, 0));
+        if (!painter_.begin(device_.get())) {
+            if (error)
+                *error = options_.pdfFile.isEmpty()
+                             ? QStringLiteral("Der Drucker <%1> kann nicht angesprochen werden.")
+                                   .arg(options_.printer)
+                             : QStringLiteral("Kann Datei <%1> nicht schreiben!").arg(options_.pdfFile);
+            return false;
+        }
+        dpmm_ = device_->logicalDpiX() / 25.4;
+        return true;
     }
-    device_->setPageSize(QPageSize(size, QPageSize::Millimeter));
-    device_->setPageMargins(QMarginsF(0, 0, 0, 0));
-    if (!painter_.begin(device_.get())) {
-      if (error)
-        *error = options_.pdfFile.isEmpty()
-                     ? QStringLiteral("Der Drucker <%1> kann nicht angesprochen werden.").arg(options_.printer)
-                     : QStringLiteral("Kann Datei <%1> nicht schreiben!").arg(options_.pdfFile);
-      return false;
-    }
-    dpmm_ = device_->logicalDpiX() / 25.4;
-    return true;
-  }
 
-  PrintOptions options_;
-  std::unique_ptr<QPagedPaintDevice> device_;
-  QPainter painter_;
-  double dpmm_ = 1.0;
+    PrintOptions options_;
+    std::unique_ptr<QPagedPaintDevice> device_;
+    QPainter painter_;
+    double dpmm_ = 1.0;
 };
 
 Engine::Engine() = default;
 Engine::~Engine() = default;
 
 void Engine::setOptionString(int, const QString&) {
-  // Extension modules and every other option string: nothing to load here.
+    // Extension modules and every other option string: nothing to load here.
 }
 
 void Engine::setOption(int, int) {}
 
 int Engine::printWithBoxStart(int projectType, const QString& projectPath, int optionWord, int boxStyle,
                               QWidget* window, const QString& title) {
-  if (printing()) return kFailed;
-  const auto type = projectTypeFromInt(projectType);
-  if (!type) return kFailed;
-  QString error;
-  project_ = loadProject(projectPath, *type, &error);
-  if (!project_) {
-    ui::MessageDlg(error, ui::MsgType::Error, ui::mbOk);
-    return kFailed;
-  }
-  optionWord_ = optionWord;
-  window_ = window;
-  usedFields_.clear();
-  usedVariables_.clear();
-  for (const QString& n : project_->fieldNames()) usedFields_.insert(n);
-  for (const QString& n : project_->variableNames()) usedVariables_.insert(n);
-  // A name in a table column that is no field is taken from the variables.
-  for (const QString& n : std::as_const(usedFields_))
-    if (!fields_.contains(n)) usedVariables_.insert(n);
-  builder_ = std::make_unique<PageBuilder>(*project_, vars_, fields_);
-  pageFullPending_ = false;
-  failed_ = false;
-  pageInCopy_ = 0;
-  finishedInCopy_ = 0;
-  pagesOut_ = 0;
-  preview_.clear();
-  output_.reset();
-  if (boxStyle != 0 && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    box_ = std::make_unique<QProgressDialog>(window);
-    box_->setObjectName(QStringLiteral("PrintProgressBox"));
-    box_->setWindowTitle(title);
-    box_->setCancelButtonText(QStringLiteral("Abbrechen"));
-    box_->setRange(0, 100);
-    box_->setMinimumDuration(0);
-    box_->setWindowModality(Qt::WindowModal);
-    box_->show();
-    boxTimer_.start();
-  }
-  return kOk;
+    if (printing()) return kFailed;
+    const auto type = projectTypeFromInt(projectType);
+    if (!type) return kFailed;
+    QString error;
+    project_ = loadProject(projectPath, *type, &error);
+    if (!project_) {
+        ui::MessageDlg(error, ui::MsgType::Error, ui::mbOk);
+        return kFailed;
+    }
+    optionWord_ = optionWord;
+    window_ = window;
+    usedFields_.clear();
+    usedVariables_.clear();
+    for (const QString& n : project_->fieldNames())
+        usedFields_.insert(n);
+    for (const QString& n : project_->variableNames())
+        usedVariables_.insert(n);
+    // A name in a table column that is no field is taken from the variables.
+    for (const QString& n : std::as_const(usedFields_))
+        if (!fields_.contains(n)) usedVariables_.insert(n);
+    builder_ = std::make_unique<PageBuilder>(*project_, vars_, fields_);
+    pageFullPending_ = false;
+    failed_ = false;
+    pageInCopy_ = 0;
+    finishedInCopy_ = 0;
+    pagesOut_ = 0;
+    preview_.clear();
+    output_.reset();
+    if (boxStyle != 0 && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        box_ = std::make_unique<QProgressDialog>(window);
+        box_->setObjectName(QStringLiteral("PrintProgressBox"));
+        box_->setWindowTitle(title);
+        box_->setCancelButtonText(QStringLiteral("Abbrechen"));
+        box_->setRange(0, 100);
+        box_->setMinimumDuration(0);
+        box_->setWindowModality(Qt::WindowModal);
+        box_->show();
+        boxTimer_.start();
+    }
+    return kOk;
 }
 
 int Engine::printOptionsDialog(QWidget* window, const QString& title) {
-  if (!printing()) return kFailed;
-  if (box_) box_->hide();
-  const bool ok = runPrintOptionsDialog(window, title, options_);
-  if (box_) box_->show();
-  return ok ? kOk : kUserAbort;
+    if (!printing()) return kFailed;
+    if (box_) box_->hide();
+    const bool ok = runPrintOptionsDialog(window, title, options_);
+    if (box_) box_->show();
+    return ok ? kOk : kUserAbort;
 }
 
 int Engine::printerName(QString* printer, QString* port) {
-  if (printer) {
-    if (optionWord_ == kPrintToPreview)
-      *printer = QStringLiteral("Vorschau");
-    else if (!options_.pdfFile.isEmpty())
-      *printer = QStringLiteral("PDF-Datei");
-    else
-      *printer = options_.printer.isEmpty() ? QPrinterInfo::defaultPrinterName() : options_.printer;
-  }
-  if (port) *port = optionWord_ == kPrintToPreview ? QString() : options_.pdfFile;
-  return kOk;
+    if (printer) {
+        if (optionWord_ == kPrintToPreview)
+            *printer = QStringLiteral("Vorschau");
+        else if (!options_.pdfFile.isEmpty())
+            *printer = QStringLiteral("PDF-Datei");
+        else
+            *printer = options_.printer.isEmpty() ? QPrinterInfo::defaultPrinterName() : options_.printer;
+    }
+    if (port) *port = optionWord_ == kPrintToPreview ? QString() : options_.pdfFile;
+    return kOk;
 }
 
 int Engine::printGetOption(int option) {
-  switch (option) {
-    case kPrintOptionCopies: return options_.copies;
+    switch (option) {
+    case kPrintOptionCopies:
+        return options_.copies;
     // The print run makes the copies itself; the layer never multiplies them.
-    case kPrintOptionCopiesSupported: return -1;
-    case kPrintOptionFirstPage: return options_.firstPage;
-    case kPrintOptionLastPage: return options_.lastPage;
-  }
-  return 0;
+    case kPrintOptionCopiesSupported:
+        return -1;
+    case kPrintOptionFirstPage:
+        return options_.firstPage;
+    case kPrintOptionLastPage:
+        return options_.lastPage;
+    }
+    return 0;
 }
 
 int Engine::printSetOption(int option, int value) {
-  switch (option) {
-    case kPrintOptionCopies: options_.copies = std::max(1, value); break;
-    case kPrintOptionFirstPage: options_.firstPage = std::max(1, value); break;
-    case kPrintOptionLastPage: options_.lastPage = std::max(1, value); break;
-    default: break;
-  }
-  return kOk;
+    switch (option) {
+    case kPrintOptionCopies:
+        options_.copies = std::max(1, value);
+        break;
+    case kPrintOptionFirstPage:
+        options_.firstPage = std::max(1, value);
+        break;
+    case kPrintOptionLastPage:
+        options_.lastPage = std::max(1, value);
+        break;
+    default:
+        break;
+    }
+    return kOk;
 }
 
 int Engine::printCurrentPage() {
-  if (!printing()) return 0;
-  return builder_->pageOpen() ? pageInCopy_ : pageInCopy_ + 1;
+    if (!printing()) return 0;
+    return builder_->pageOpen() ? pageInCopy_ : pageInCopy_ + 1;
 }
 
 int Engine::printSetBoxText(const QString& text, int percent) {
-  if (!printing()) return kFailed;
-  if (box_) {
-    // Repaint and look for the cancel button a few times a second, not per row.
-    if (boxTimer_.elapsed() > 100 || percent >= 100) {
-      box_->setLabelText(text);
-      box_->setValue(std::clamp(percent, 0, 100));
-      QCoreApplication::processEvents();
-      boxTimer_.restart();
+    if (!printing()) return kFailed;
+    if (box_) {
+        // Repaint and look for the cancel button a few times a second, not per row.
+        if (boxTimer_.elapsed() > 100 || percent >= 100) {
+            box_->setLabelText(text);
+            box_->setValue(std::clamp(percent, 0, 100));
+            QCoreApplication::processEvents();
+            boxTimer_.restart();
+        }
+        if (box_->wasCanceled()) return kUserAbort;
     }
-    if (box_->wasCanceled()) return kUserAbort;
-  }
-  return kOk;
+    return kOk;
 }
 
 int Engine::flushPages() {
-  while (auto page = builder_->takeFinishedPage()) {
-    const int number = ++finishedInCopy_;
-    if (number < options_.firstPage || number > options_.lastPage) continue;
-    if (optionWord_ == kPrintToPreview) {
-      preview_.push_back(std::move(*page));
-      ++pagesOut_;
-      continue;
+    while (auto page = builder_->takeFinishedPage()) {
+        const int number = ++finishedInCopy_;
+        if (number < options_.firstPage || number > options_.lastPage) continue;
+        if (optionWord_ == kPrintToPreview) {
+            preview_.push_back(std::move(*page));
+            ++pagesOut_;
+            continue;
+        }
+        if (!output_) output_ = std::make_unique<PageOutput>(options_);
+        QString error;
+        if (!output_->add(*page, &error)) {
+            failed_ = true;
+            ui::MessageDlg(error, ui::MsgType::Error, ui::mbOk);
+            return kFailed;
+        }
+        ++pagesOut_;
     }
-    if (!output_) output_ = std::make_unique<PageOutput>(options_);
-    QString error;
-    if (!output_->add(*page, &error)) {
-      failed_ = true;
-      ui::MessageDlg(error, ui::MsgType::Error, ui::mbOk);
-      return kFailed;
-    }
-    ++pagesOut_;
-  }
-  return kOk;
+    return kOk;
 }
 
 int Engine::print() {
-  if (!printing() || failed_) return kFailed;
-  switch (project_->type) {
+    if (!printing() || failed_) return kFailed;
+    switch (project_->type) {
     case ProjectType::List:
-      // Every call begins a page: the first, or the next after a full one.
-      builder_->openListPage();
-      ++pageInCopy_;
-      pageFullPending_ = false;
-      break;
+        // Every call begins a page: the first, or the next after a full one.
+        builder_->openListPage();
+        ++pageInCopy_;
+        pageFullPending_ = false;
+        break;
     case ProjectType::Label:
-      if (!builder_->pageOpen()) ++pageInCopy_;
-      builder_->addLabel();
-      break;
+        if (!builder_->pageOpen()) ++pageInCopy_;
+        builder_->addLabel();
+        break;
     case ProjectType::Card:
-      ++pageInCopy_;
-      builder_->addCard();
-      break;
-  }
-  return flushPages();
+        ++pageInCopy_;
+        builder_->addCard();
+        break;
+    }
+    return flushPages();
 }
 
 int Engine::printFields() {
-  if (!printing() || failed_) return kFailed;
-  if (project_->type != ProjectType::List) return kFailed;
-  if (pageFullPending_) return kPageFull;
-  if (!builder_->pageOpen()) {
-    builder_->openListPage();
-    ++pageInCopy_;
-  }
-  if (!builder_->addRow()) {
-    pageFullPending_ = true;
-    return kPageFull;
-  }
-  return flushPages();
+    if (!printing() || failed_) return kFailed;
+    if (project_->type != ProjectType::List) return kFailed;
+    if (pageFullPending_) return kPageFull;
+    if (!builder_->pageOpen()) {
+        builder_->openListPage();
+        ++pageInCopy_;
+    }
+    if (!builder_->addRow()) {
+        pageFullPending_ = true;
+        return kPageFull;
+    }
+    return flushPages();
 }
 
 int Engine::printFieldsEnd() {
-  if (!printing() || failed_) return kFailed;
-  return kOk;
+    if (!printing() || failed_) return kFailed;
+    return kOk;
 }
 
 int Engine::printBeginCopy() {
-  if (!printing() || failed_) return kFailed;
-  builder_->finishPage();
-  builder_->restartSheet();
-  const int rc = flushPages();
-  pageInCopy_ = 0;
-  finishedInCopy_ = 0;
-  pageFullPending_ = false;
-  return rc;
+    if (!printing() || failed_) return kFailed;
+    builder_->finishPage();
+    builder_->restartSheet();
+    const int rc = flushPages();
+    pageInCopy_ = 0;
+    finishedInCopy_ = 0;
+    pageFullPending_ = false;
+    return rc;
 }
 
 int Engine::printEnd(int) {
-  if (!printing()) return kFailed;
-  builder_->finishPage();
-  int rc = failed_ ? kFailed : flushPages();
-  if (output_ && !output_->finish() && rc == kOk) {
-    rc = kFailed;
-    ui::MessageDlg(QStringLiteral("Der Druck konnte nicht abgeschlossen werden."), ui::MsgType::Error, ui::mbOk);
-  }
-  output_.reset();
-  builder_.reset();
-  box_.reset();
-  if (rc != kOk) preview_.clear();  // no half preview of a broken print
-  return rc;
+    if (!printing()) return kFailed;
+    builder_->finishPage();
+    int rc = failed_ ? kFailed : flushPages();
+    if (output_ && !output_->finish() && rc == kOk) {
+        rc = kFailed;
+        ui::MessageDlg(QStringLiteral("Der Druck konnte nicht abgeschlossen werden."), ui::MsgType::Error,
+                       ui::mbOk);
+    }
+    output_.reset();
+    builder_.reset();
+    box_.reset();
+    if (rc != kOk) preview_.clear(); // no half preview of a broken print
+    return rc;
 }
 
 int Engine::previewDisplay(const QString&, const QString& title, QWidget* window) {
-  if (printing()) return kFailed;
-  if (preview_.empty()) return kFailed;
-  runPreview(preview_, title, window);
-  return kOk;
+    if (printing()) return kFailed;
+    if (preview_.empty()) return kFailed;
+    runPreview(preview_, title, window);
+    return kOk;
 }
 
 int Engine::previewDeleteFiles(const QString&, const QString&) {
-  preview_.clear();
-  preview_.shrink_to_fit();
-  return kOk;
+    preview_.clear();
+    preview_.shrink_to_fit();
+    return kOk;
 }
 
 int Engine::selectFileDialog(QWidget* window, const QString& title, int projectType, QString* path) {
-  const auto type = projectTypeFromInt(projectType & ~kFileDialogAllowNew);
-  if (!type || !path) return kFailed;
-  return runProjectFileDialog(window, title, *type, projectType & kFileDialogAllowNew, path);
+    const auto type = projectTypeFromInt(projectType & ~kFileDialogAllowNew);
+    if (!type || !path) return kFailed;
+    return runProjectFileDialog(window, title, *type, projectType & kFileDialogAllowNew, path);
 }
 
 int Engine::designer(QWidget* window, const QString& title, int projectType, const QString& projectPath) {
-  const auto type = projectTypeFromInt(projectType);
-  if (!type || projectPath.isEmpty() || printing()) return kFailed;
-  return runDesigner(window, title, *type, projectPath, vars_, fields_);
+    const auto type = projectTypeFromInt(projectType);
+    if (!type || projectPath.isEmpty() || printing()) return kFailed;
+    return runDesigner(window, title, *type, projectPath, vars_, fields_);
 }
 
 // -- job registry --
@@ -298,43 +313,49 @@ int Engine::designer(QWidget* window, const QString& title, int projectType, con
 namespace {
 
 std::map<int, std::unique_ptr<Job>>& jobs() {
-  static std::map<int, std::unique_ptr<Job>> j;
-  return j;
+    static std::map<int, std::unique_ptr<Job>> j;
+    return j;
 }
 
 JobFactory& factory() {
-  static JobFactory f;
-  return f;
+    static JobFactory f;
+    return f;
 }
 
 int nextHandle = 1;
 int dialogMode = 0;
 
-}  // namespace
+} // namespace
 
 int openJob(int language) {
-  std::unique_ptr<Job> j = factory() ? factory()(language) : std::make_unique<Engine>();
-  if (!j) return kNoJob;
-  const int handle = nextHandle++;
-  jobs().emplace(handle, std::move(j));
-  return handle;
+    std::unique_ptr<Job> j = factory() ? factory()(language) : std::make_unique<Engine>();
+    if (!j) return kNoJob;
+    const int handle = nextHandle++;
+    jobs().emplace(handle, std::move(j));
+    return handle;
 }
 
 Job* job(int handle) {
-  auto it = jobs().find(handle);
-  return it == jobs().end() ? nullptr : it->second.get();
+    auto it = jobs().find(handle);
+    return it == jobs().end() ? nullptr : it->second.get();
 }
 
-void closeJob(int handle) { jobs().erase(handle); }
+void closeJob(int handle) {
+    jobs().erase(handle);
+}
 
-int openJobCount() { return int(jobs().size()); }
+int openJobCount() {
+    return int(jobs().size());
+}
 
-void setDialogMode(int mode) { dialogMode = mode; }
+void setDialogMode(int mode) {
+    dialogMode = mode;
+}
 
 JobFactory setJobFactory(JobFactory f) {
-  JobFactory old = std::move(factory());
-  factory() = std::move(f);
-  return old;
+    JobFactory old = std::move(factory());
+    factory() = std::move(f);
+    return old;
 }
 
-}  // namespace report
+} // namespace report

@@ -22,76 +22,80 @@ namespace report {
 class PageOutput;
 
 class Engine : public Job {
- public:
-  Engine();
-  ~Engine() override;
+public:
+    Engine();
+    ~Engine() override;
 
-  // Print jobs (2048) go into this PDF file instead of a printer, unless the
-  // options dialog chooses otherwise.
-  void setPdfFile(const QString& path) { options_.pdfFile = path; }
-  const PrintOptions& printOptions() const { return options_; }
-  // The pages kept for the preview.
-  const std::vector<PreparedPage>& previewPages() const { return preview_; }
-  int pagesPrinted() const { return pagesOut_; }
-  const Definitions& variables() const { return vars_; }
-  const Definitions& fields() const { return fields_; }
+    // Print jobs (2048) go into this PDF file instead of a printer, unless the
+    // options dialog chooses otherwise.
+    void setPdfFile(const QString& path) { options_.pdfFile = path; }
+    const PrintOptions& printOptions() const { return options_; }
+    // The pages kept for the preview.
+    const std::vector<PreparedPage>& previewPages() const { return preview_; }
+    int pagesPrinted() const { return pagesOut_; }
+    const Definitions& variables() const { return vars_; }
+    const Definitions& fields() const { return fields_; }
 
-  void setOptionString(int option, const QString& value) override;
-  void setOption(int option, int value) override;
-  void setCompatibility(int) override {}
-  void prohibitDesignerAction(int) override {}
+    void setOptionString(int option, const QString& value) override;
+    void setOption(int option, int value) override;
+    void setCompatibility(int) override {}
+    void prohibitDesignerAction(int) override {}
 
-  void defineVariableStart() override { vars_.clear(); }
-  void defineFieldStart() override { fields_.clear(); }
-  void defineVariable(const QString& name, const QString& contents) override { vars_.define(name, contents); }
-  void defineField(const QString& name, const QString& contents) override { fields_.define(name, contents); }
-  void defineVariableExt(const QString& name, const QString& contents, int type, int) override {
-    vars_.define(name, contents, type);
-  }
-  void defineFieldExt(const QString& name, const QString& contents, int type, int) override {
-    fields_.define(name, contents, type);
-  }
-  int isVariableUsed(const QString& name) override { return usedVariables_.contains(name) ? 1 : 0; }
-  int isFieldUsed(const QString& name) override { return usedFields_.contains(name) ? 1 : 0; }
+    void defineVariableStart() override { vars_.clear(); }
+    void defineFieldStart() override { fields_.clear(); }
+    void defineVariable(const QString& name, const QString& contents) override {
+        vars_.define(name, contents);
+    }
+    void defineField(const QString& name, const QString& contents) override {
+        fields_.define(name, contents);
+    }
+    void defineVariableExt(const QString& name, const QString& contents, int type, int) override {
+        vars_.define(name, contents, type);
+    }
+    void defineFieldExt(const QString& name, const QString& contents, int type, int) override {
+        fields_.define(name, contents, type);
+    }
+    int isVariableUsed(const QString& name) override { return usedVariables_.contains(name) ? 1 : 0; }
+    int isFieldUsed(const QString& name) override { return usedFields_.contains(name) ? 1 : 0; }
 
-  int printWithBoxStart(int projectType, const QString& projectPath, int optionWord, int boxStyle, QWidget* window,
-                        const QString& title) override;
-  int printOptionsDialog(QWidget* window, const QString& title) override;
-  int printerName(QString* printer, QString* port) override;
-  int printGetOption(int option) override;
-  int printSetOption(int option, int value) override;
-  int printCurrentPage() override;
-  int printSetBoxText(const QString& text, int percent) override;
-  int print() override;
-  int printFields() override;
-  int printFieldsEnd() override;
-  int printBeginCopy() override;
-  int printEnd(int pages) override;
-  int previewDisplay(const QString& projectPath, const QString& title, QWidget* window) override;
-  int previewDeleteFiles(const QString& projectPath, const QString& text) override;
-  int selectFileDialog(QWidget* window, const QString& title, int projectType, QString* path) override;
-  int designer(QWidget* window, const QString& title, int projectType, const QString& projectPath) override;
+    int printWithBoxStart(int projectType, const QString& projectPath, int optionWord, int boxStyle,
+                          QWidget* window, const QString& title) override;
+    int printOptionsDialog(QWidget* window, const QString& title) override;
+    int printerName(QString* printer, QString* port) override;
+    int printGetOption(int option) override;
+    int printSetOption(int option, int value) override;
+    int printCurrentPage() override;
+    int printSetBoxText(const QString& text, int percent) override;
+    int print() override;
+    int printFields() override;
+    int printFieldsEnd() override;
+    int printBeginCopy() override;
+    int printEnd(int pages) override;
+    int previewDisplay(const QString& projectPath, const QString& title, QWidget* window) override;
+    int previewDeleteFiles(const QString& projectPath, const QString& text) override;
+    int selectFileDialog(QWidget* window, const QString& title, int projectType, QString* path) override;
+    int designer(QWidget* window, const QString& title, int projectType, const QString& projectPath) override;
 
- private:
-  bool printing() const { return builder_ != nullptr; }
-  int flushPages();  // hands finished pages to the output; kFailed when it broke
+private:
+    bool printing() const { return builder_ != nullptr; }
+    int flushPages(); // hands finished pages to the output; kFailed when it broke
 
-  Definitions vars_, fields_;
-  QSet<QString> usedVariables_, usedFields_;
-  PrintOptions options_;
-  std::optional<Project> project_;
-  std::unique_ptr<PageBuilder> builder_;
-  int optionWord_ = kPrintToPreview;
-  bool pageFullPending_ = false;
-  bool failed_ = false;
-  int pageInCopy_ = 0;  // pages begun in the current copy
-  int finishedInCopy_ = 0;
-  int pagesOut_ = 0;
-  std::vector<PreparedPage> preview_;
-  std::unique_ptr<PageOutput> output_;
-  std::unique_ptr<QProgressDialog> box_;
-  QElapsedTimer boxTimer_;
-  QPointer<QWidget> window_;
+    Definitions vars_, fields_;
+    QSet<QString> usedVariables_, usedFields_;
+    PrintOptions options_;
+    std::optional<Project> project_;
+    std::unique_ptr<PageBuilder> builder_;
+    int optionWord_ = kPrintToPreview;
+    bool pageFullPending_ = false;
+    bool failed_ = false;
+    int pageInCopy_ = 0; // pages begun in the current copy
+    int finishedInCopy_ = 0;
+    int pagesOut_ = 0;
+    std::vector<PreparedPage> preview_;
+    std::unique_ptr<PageOutput> output_;
+    std::unique_ptr<QProgressDialog> box_;
+    QElapsedTimer boxTimer_;
+    QPointer<QWidget> window_;
 };
 
-}  // namespace report
+} // namespace report

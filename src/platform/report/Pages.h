@@ -19,21 +19,21 @@ class QPagedPaintDevice;
 namespace report {
 
 struct PageOp {
-  enum Kind { Text, Line, Rect, Image, Barcode, Marker };
-  Kind kind = Text;
-  QRectF rect;  // millimetres on the page; a line runs from topLeft to bottomRight
-  QString text;
-  QFont font;
-  int flags = 0;  // Qt::Alignment | Qt::TextWordWrap for text
-  double lineWidth = 0.3;
-  QColor color = Qt::black;
-  QImage image;
-  std::shared_ptr<const BarcodeGeometry> barcode;
+    enum Kind { Text, Line, Rect, Image, Barcode, Marker };
+    Kind kind = Text;
+    QRectF rect; // millimetres on the page; a line runs from topLeft to bottomRight
+    QString text;
+    QFont font;
+    int flags = 0; // Qt::Alignment | Qt::TextWordWrap for text
+    double lineWidth = 0.3;
+    QColor color = Qt::black;
+    QImage image;
+    std::shared_ptr<const BarcodeGeometry> barcode;
 };
 
 struct PreparedPage {
-  QSizeF size;  // millimetres
-  std::vector<PageOp> ops;
+    QSizeF size; // millimetres
+    std::vector<PageOp> ops;
 };
 
 // Draws the page with its top-left corner at the painter's origin, dpmm
@@ -51,11 +51,11 @@ QString dumpPage(const PreparedPage& page);
 
 // Text measuring in millimetres, independent of any screen.
 class TextMeasure {
- public:
-  static double lineHeight(const QFont& font);
-  static double width(const QFont& font, const QString& text);
-  // Height of the text wrapped into the width.
-  static double height(const QFont& font, const QString& text, double width, bool wrap);
+public:
+    static double lineHeight(const QFont& font);
+    static double width(const QFont& font, const QString& text);
+    // Height of the text wrapped into the width.
+    static double height(const QFont& font, const QString& text, double width, bool wrap);
 };
 
-}  // namespace report
+} // namespace report

@@ -22,186 +22,195 @@ namespace {
 constexpr double kScreenDpi = 96.0;
 // Zoom choices; negative values fit the page width (-1) or the whole page (-2).
 const QList<QPair<QString, double>> kZooms = {
-    {QStringLiteral("50 %"), 0.5},   {QStringLiteral("75 %"), 0.75},         {QStringLiteral("100 %"), 1.0},
-    {QStringLiteral("150 %"), 1.5},  {QStringLiteral("200 %"), 2.0},         {QStringLiteral("Seitenbreite"), -1},
+    {QStringLiteral("50 %"), 0.5},      {QStringLiteral("75 %"), 0.75}, {QStringLiteral("100 %"), 1.0},
+    {QStringLiteral("150 %"), 1.5},     {QStringLiteral("200 %"), 2.0}, {QStringLiteral("Seitenbreite"), -1},
     {QStringLiteral("Ganze Seite"), -2}};
-}  // namespace
+} // namespace
 
 PreviewWindow::PreviewWindow(const std::vector<PreparedPage>& pages, const QString& title, QWidget* parent)
     : QDialog(parent), pages_(pages) {
-  setObjectName(QStringLiteral("PreviewWindow"));
-  setWindowTitle(title.isEmpty() ? QStringLiteral("Vorschau") : QStringLiteral("Vorschau - %1").arg(title));
-  setWindowFlag(Qt::WindowMaximizeButtonHint);
-  resize(900, 800);
+    setObjectName(QStringLiteral("PreviewWindow"));
+    setWindowTitle(title.isEmpty() ? QStringLiteral("Vorschau") : QStringLiteral("Vorschau - %1").arg(title));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(900, 800);
 
-  auto tool = [this](const char* name, const QString& text, const QString& tip) {
-    auto* b = new QToolButton(this);
-    b->setObjectName(QLatin1String(name));
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setAutoRaise(true);
-    b->setMinimumWidth(32);
-    return b;
-  };
-  BtnErste1 = tool("BtnErste1", QStringLiteral("|◀"), QStringLiteral("Erste Seite"));
-  BtnZurueck1 = tool("BtnZurueck1", QStringLiteral("◀"), QStringLiteral("Vorige Seite (Bild auf)"));
-  BtnWeiter1 = tool("BtnWeiter1", QStringLiteral("▶"), QStringLiteral("Nächste Seite (Bild ab)"));
-  BtnLetzte1 = tool("BtnLetzte1", QStringLiteral("▶|"), QStringLiteral("Letzte Seite"));
-  SpSeite1 = new QSpinBox(this);
-  SpSeite1->setObjectName(QStringLiteral("SpSeite1"));
-  SpSeite1->setRange(1, std::max<int>(1, int(pages_.size())));
-  LblSeiten1 = new QLabel(QStringLiteral("von %1").arg(pages_.size()), this);
-  LblSeiten1->setObjectName(QStringLiteral("LblSeiten1"));
-  CbZoom1 = new QComboBox(this);
-  CbZoom1->setObjectName(QStringLiteral("CbZoom1"));
-  for (const auto& z : kZooms) CbZoom1->addItem(z.first, z.second);
-  CbZoom1->setCurrentIndex(5);
-  BtnDrucken1 = new QPushButton(QStringLiteral("&Drucken..."), this);
-  BtnDrucken1->setObjectName(QStringLiteral("BtnDrucken1"));
-  BtnPdf1 = new QPushButton(QStringLiteral("Als &PDF speichern..."), this);
-  BtnPdf1->setObjectName(QStringLiteral("BtnPdf1"));
-  BtnSchliessen1 = new QPushButton(QStringLiteral("&Schließen"), this);
-  BtnSchliessen1->setObjectName(QStringLiteral("BtnSchliessen1"));
+    auto tool = [this](const char* name, const QString& text, const QString& tip) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(text);
+        b->setToolTip(tip);
+        b->setAutoRaise(true);
+        b->setMinimumWidth(32);
+        return b;
+    };
+    BtnErste1 = tool("BtnErste1", QStringLiteral("|◀"), QStringLiteral("Erste Seite"));
+    BtnZurueck1 = tool("BtnZurueck1", QStringLiteral("◀"), QStringLiteral("Vorige Seite (Bild auf)"));
+    BtnWeiter1 = tool("BtnWeiter1", QStringLiteral("▶"), QStringLiteral("Nächste Seite (Bild ab)"));
+    BtnLetzte1 = tool("BtnLetzte1", QStringLiteral("▶|"), QStringLiteral("Letzte Seite"));
+    SpSeite1 = new QSpinBox(this);
+    SpSeite1->setObjectName(QStringLiteral("SpSeite1"));
+    SpSeite1->setRange(1, std::max<int>(1, int(pages_.size())));
+    LblSeiten1 = new QLabel(QStringLiteral("von %1").arg(pages_.size()), this);
+    LblSeiten1->setObjectName(QStringLiteral("LblSeiten1"));
+    CbZoom1 = new QComboBox(this);
+    CbZoom1->setObjectName(QStringLiteral("CbZoom1"));
+    for (const auto& z : kZooms)
+        CbZoom1->addItem(z.first, z.second);
+    CbZoom1->setCurrentIndex(5);
+    BtnDrucken1 = new QPushButton(QStringLiteral("&Drucken..."), this);
+    BtnDrucken1->setObjectName(QStringLiteral("BtnDrucken1"));
+    BtnPdf1 = new QPushButton(QStringLiteral("Als &PDF speichern..."), this);
+    BtnPdf1->setObjectName(QStringLiteral("BtnPdf1"));
+    BtnSchliessen1 = new QPushButton(QStringLiteral("&Schließen"), this);
+    BtnSchliessen1->setObjectName(QStringLiteral("BtnSchliessen1"));
 
-  auto* bar = new QHBoxLayout;
-  bar->addWidget(BtnErste1);
-  bar->addWidget(BtnZurueck1);
-  bar->addWidget(new QLabel(QStringLiteral("Seite"), this));
-  bar->addWidget(SpSeite1);
-  bar->addWidget(LblSeiten1);
-  bar->addWidget(BtnWeiter1);
-  bar->addWidget(BtnLetzte1);
-  bar->addSpacing(16);
-  bar->addWidget(new QLabel(QStringLiteral("Zoom:"), this));
-  bar->addWidget(CbZoom1);
-  bar->addStretch();
-  bar->addWidget(BtnDrucken1);
-  bar->addWidget(BtnPdf1);
-  bar->addWidget(BtnSchliessen1);
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(BtnErste1);
+    bar->addWidget(BtnZurueck1);
+    bar->addWidget(new QLabel(QStringLiteral("Seite"), this));
+    bar->addWidget(SpSeite1);
+    bar->addWidget(LblSeiten1);
+    bar->addWidget(BtnWeiter1);
+    bar->addWidget(BtnLetzte1);
+    bar->addSpacing(16);
+    bar->addWidget(new QLabel(QStringLiteral("Zoom:"), this));
+    bar->addWidget(CbZoom1);
+    bar->addStretch();
+    bar->addWidget(BtnDrucken1);
+    bar->addWidget(BtnPdf1);
+    bar->addWidget(BtnSchliessen1);
 
-  canvas_ = new QLabel;
-  canvas_->setObjectName(QStringLiteral("PreviewCanvas"));
-  canvas_->setAlignment(Qt::AlignCenter);
-  scroll_ = new QScrollArea(this);
-  scroll_->setObjectName(QStringLiteral("PreviewScroll"));
-  scroll_->setWidget(canvas_);
-  scroll_->setWidgetResizable(true);
-  scroll_->setAlignment(Qt::AlignCenter);
-  scroll_->setBackgroundRole(QPalette::Dark);
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: #808080; } QLabel#PreviewCanvas { background: #808080; }"));
+    canvas_ = new QLabel;
+    canvas_->setObjectName(QStringLiteral("PreviewCanvas"));
+    canvas_->setAlignment(Qt::AlignCenter);
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName(QStringLiteral("PreviewScroll"));
+    scroll_->setWidget(canvas_);
+    scroll_->setWidgetResizable(true);
+    scroll_->setAlignment(Qt::AlignCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    scroll_->setStyleSheet(
+        QStringLiteral("QScrollArea { background: #808080; } QLabel#PreviewCanvas { background: #808080; }"));
 
-  auto* root = new QVBoxLayout(this);
-  root->addLayout(bar);
-  root->addWidget(scroll_, 1);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(bar);
+    root->addWidget(scroll_, 1);
 
-  connect(BtnErste1, &QToolButton::clicked, this, [this] { showPage(0); });
-  connect(BtnZurueck1, &QToolButton::clicked, this, [this] { showPage(page_ - 1); });
-  connect(BtnWeiter1, &QToolButton::clicked, this, [this] { showPage(page_ + 1); });
-  connect(BtnLetzte1, &QToolButton::clicked, this, [this] { showPage(int(pages_.size()) - 1); });
-  connect(SpSeite1, &QSpinBox::valueChanged, this, [this](int v) { showPage(v - 1); });
-  connect(CbZoom1, &QComboBox::currentIndexChanged, this, [this] { applyZoomChoice(); });
-  connect(BtnDrucken1, &QPushButton::clicked, this, [this] { printPages(); });
-  connect(BtnPdf1, &QPushButton::clicked, this, [this] { savePdf(); });
-  connect(BtnSchliessen1, &QPushButton::clicked, this, &QDialog::accept);
-  applyZoomChoice();
+    connect(BtnErste1, &QToolButton::clicked, this, [this] { showPage(0); });
+    connect(BtnZurueck1, &QToolButton::clicked, this, [this] { showPage(page_ - 1); });
+    connect(BtnWeiter1, &QToolButton::clicked, this, [this] { showPage(page_ + 1); });
+    connect(BtnLetzte1, &QToolButton::clicked, this, [this] { showPage(int(pages_.size()) - 1); });
+    connect(SpSeite1, &QSpinBox::valueChanged, this, [this](int v) { showPage(v - 1); });
+    connect(CbZoom1, &QComboBox::currentIndexChanged, this, [this] { applyZoomChoice(); });
+    connect(BtnDrucken1, &QPushButton::clicked, this, [this] { printPages(); });
+    connect(BtnPdf1, &QPushButton::clicked, this, [this] { savePdf(); });
+    connect(BtnSchliessen1, &QPushButton::clicked, this, &QDialog::accept);
+    applyZoomChoice();
 }
 
 void PreviewWindow::showPage(int index) {
-  if (pages_.empty()) return;
-  index = std::clamp(index, 0, int(pages_.size()) - 1);
-  const bool changed = index != page_;
-  page_ = index;
-  SpSeite1->blockSignals(true);
-  SpSeite1->setValue(page_ + 1);
-  SpSeite1->blockSignals(false);
-  BtnErste1->setEnabled(page_ > 0);
-  BtnZurueck1->setEnabled(page_ > 0);
-  BtnWeiter1->setEnabled(page_ + 1 < int(pages_.size()));
-  BtnLetzte1->setEnabled(page_ + 1 < int(pages_.size()));
-  if (changed || canvas_->pixmap().isNull()) render();
+    if (pages_.empty()) return;
+    index = std::clamp(index, 0, int(pages_.size()) - 1);
+    const bool changed = index != page_;
+    page_ = index;
+    SpSeite1->blockSignals(true);
+    SpSeite1->setValue(page_ + 1);
+    SpSeite1->blockSignals(false);
+    BtnErste1->setEnabled(page_ > 0);
+    BtnZurueck1->setEnabled(page_ > 0);
+    BtnWeiter1->setEnabled(page_ + 1 < int(pages_.size()));
+    BtnLetzte1->setEnabled(page_ + 1 < int(pages_.size()));
+    if (changed || canvas_->pixmap().isNull()) render();
 }
 
 void PreviewWindow::setZoom(double factor) {
-  zoom_ = std::clamp(factor, 0.1, 8.0);
-  render();
+    zoom_ = std::clamp(factor, 0.1, 8.0);
+    render();
 }
 
 void PreviewWindow::applyZoomChoice() {
-  const double z = CbZoom1->currentData().toDouble();
-  if (z > 0 || pages_.empty()) {
-    setZoom(z > 0 ? z : 1.0);
+    const double z = CbZoom1->currentData().toDouble();
+    if (z > 0 || pages_.empty()) {
+        setZoom(z > 0 ? z : 1.0);
+        showPage(page_);
+        return;
+    }
+    const QSizeF mm = pages_[size_t(page_)].size;
+    const QSize avail = scroll_->viewport()->size() - QSize(24, 24);
+    const double perMm = kScreenDpi / 25.4;
+    double f = avail.width() / (mm.width() * perMm);
+    if (z < -1.5) f = std::min(f, avail.height() / (mm.height() * perMm));
+    setZoom(f);
     showPage(page_);
-    return;
-  }
-  const QSizeF mm = pages_[size_t(page_)].size;
-  const QSize avail = scroll_->viewport()->size() - QSize(24, 24);
-  const double perMm = kScreenDpi / 25.4;
-  double f = avail.width() / (mm.width() * perMm);
-  if (z < -1.5) f = std::min(f, avail.height() / (mm.height() * perMm));
-  setZoom(f);
-  showPage(page_);
 }
 
 void PreviewWindow::render() {
-  if (pages_.empty()) {
-    canvas_->setText(QStringLiteral("Keine Seiten vorhanden."));
-    return;
-  }
-  const qreal dpr = devicePixelRatioF();
-  QImage img = renderPage(pages_[size_t(page_)], kScreenDpi * zoom_ * dpr);
-  img.setDevicePixelRatio(dpr);
-  // A thin frame so the white page stands out from the background.
-  QPixmap pm = QPixmap::fromImage(img);
-  canvas_->setPixmap(pm);
+    if (pages_.empty()) {
+        canvas_->setText(QStringLiteral("Keine Seiten vorhanden."));
+        return;
+    }
+    const qreal dpr = devicePixelRatioF();
+    QImage img = renderPage(pages_[size_t(page_)], kScreenDpi * zoom_ * dpr);
+    img.setDevicePixelRatio(dpr);
+    // A thin frame so the white page stands out from the background.
+    QPixmap pm = QPixmap::fromImage(img);
+    canvas_->setPixmap(pm);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* e) {
-  switch (e->key()) {
-    case Qt::Key_PageDown: showPage(page_ + 1); return;
-    case Qt::Key_PageUp: showPage(page_ - 1); return;
+    switch (e->key()) {
+    case Qt::Key_PageDown:
+        showPage(page_ + 1);
+        return;
+    case Qt::Key_PageUp:
+        showPage(page_ - 1);
+        return;
     case Qt::Key_Home:
-      if (e->modifiers() & Qt::ControlModifier) {
-        showPage(0);
-        return;
-      }
-      break;
+        if (e->modifiers() & Qt::ControlModifier) {
+            showPage(0);
+            return;
+        }
+        break;
     case Qt::Key_End:
-      if (e->modifiers() & Qt::ControlModifier) {
-        showPage(int(pages_.size()) - 1);
-        return;
-      }
-      break;
-    default: break;
-  }
-  QDialog::keyPressEvent(e);
+        if (e->modifiers() & Qt::ControlModifier) {
+            showPage(int(pages_.size()) - 1);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void PreviewWindow::resizeEvent(QResizeEvent* e) {
-  QDialog::resizeEvent(e);
-  if (CbZoom1->currentData().toDouble() < 0) applyZoomChoice();
+    QDialog::resizeEvent(e);
+    if (CbZoom1->currentData().toDouble() < 0) applyZoomChoice();
 }
 
 void PreviewWindow::printPages() {
-  PrintOptions options;
-  if (!runPrintOptionsDialog(this, QStringLiteral("Drucken"), options)) return;
-  QString error;
-  if (!report::printPages(pages_, options, &error)) ui::MessageDlg(error, ui::MsgType::Error, ui::mbOk);
+    PrintOptions options;
+    if (!runPrintOptionsDialog(this, QStringLiteral("Drucken"), options)) return;
+    QString error;
+    if (!report::printPages(pages_, options, &error)) ui::MessageDlg(error, ui::MsgType::Error, ui::mbOk);
 }
 
 void PreviewWindow::savePdf() {
-  QFileDialog fd(this, QStringLiteral("Als PDF speichern"), QString(), QStringLiteral("PDF-Dateien (*.pdf)"));
-  fd.setObjectName(QStringLiteral("PdfFileDialog"));
-  fd.setAcceptMode(QFileDialog::AcceptSave);
-  fd.setDefaultSuffix(QStringLiteral("pdf"));
-  fd.setOption(QFileDialog::DontUseNativeDialog);
-  if (ui::execModal(&fd) != QDialog::Accepted || fd.selectedFiles().isEmpty()) return;
-  QString error;
-  if (!writePdf(pages_, fd.selectedFiles().first(), &error)) ui::MessageDlg(error, ui::MsgType::Error, ui::mbOk);
+    QFileDialog fd(this, QStringLiteral("Als PDF speichern"), QString(),
+                   QStringLiteral("PDF-Dateien (*.pdf)"));
+    fd.setObjectName(QStringLiteral("PdfFileDialog"));
+    fd.setAcceptMode(QFileDialog::AcceptSave);
+    fd.setDefaultSuffix(QStringLiteral("pdf"));
+    fd.setOption(QFileDialog::DontUseNativeDialog);
+    if (ui::execModal(&fd) != QDialog::Accepted || fd.selectedFiles().isEmpty()) return;
+    QString error;
+    if (!writePdf(pages_, fd.selectedFiles().first(), &error))
+        ui::MessageDlg(error, ui::MsgType::Error, ui::mbOk);
 }
 
 void runPreview(const std::vector<PreparedPage>& pages, const QString& title, QWidget* parent) {
-  PreviewWindow w(pages, title, parent);
-  ui::execModal(&w);
+    PreviewWindow w(pages, title, parent);
+    ui::execModal(&w);
 }
 
-}  // namespace report
+} // namespace report

@@ -3,211 +3,223 @@
 namespace report::testing {
 
 int JobRecord::count(const QString& call) const {
-  int n = 0;
-  for (const QString& c : calls)
-    if (c.section(u'(', 0, 0) == call) ++n;
-  return n;
+    int n = 0;
+    for (const QString& c : calls)
+        if (c.section(u'(', 0, 0) == call) ++n;
+    return n;
 }
 
 QStringList JobRecord::callNames() const {
-  QStringList out;
-  for (const QString& c : calls) out += c.section(u'(', 0, 0);
-  return out;
+    QStringList out;
+    for (const QString& c : calls)
+        out += c.section(u'(', 0, 0);
+    return out;
 }
 
 QStringList JobRecord::variableNames() const {
-  QStringList out;
-  for (const auto& e : variables.entries()) out += e.name;
-  return out;
+    QStringList out;
+    for (const auto& e : variables.entries())
+        out += e.name;
+    return out;
 }
 
 QStringList JobRecord::fieldNames() const {
-  QStringList out;
-  for (const auto& e : fields.entries()) out += e.name;
-  return out;
+    QStringList out;
+    for (const auto& e : fields.entries())
+        out += e.name;
+    return out;
 }
 
 RecordingJob::RecordingJob(const JobScript& script, std::shared_ptr<JobRecord> record)
     : script_(script), rec_(std::move(record)), projectType_(script.projectType), copies_(script.copies) {}
 
 RecordingJob::~RecordingJob() {
-  log(QStringLiteral("close"));
-  rec_->closed = true;
+    log(QStringLiteral("close"));
+    rec_->closed = true;
 }
 
 void RecordingJob::log(const QString& name, const QStringList& args) {
-  rec_->calls += name + u'(' + args.join(QStringLiteral(", ")) + u')';
+    rec_->calls += name + u'(' + args.join(QStringLiteral(", ")) + u')';
 }
 
 void RecordingJob::setOptionString(int option, const QString& value) {
-  log(QStringLiteral("setOptionString"), {QString::number(option), value});
+    log(QStringLiteral("setOptionString"), {QString::number(option), value});
 }
 void RecordingJob::setOption(int option, int value) {
-  log(QStringLiteral("setOption"), {QString::number(option), QString::number(value)});
+    log(QStringLiteral("setOption"), {QString::number(option), QString::number(value)});
 }
-void RecordingJob::setCompatibility(int value) { log(QStringLiteral("setCompatibility"), {QString::number(value)}); }
+void RecordingJob::setCompatibility(int value) {
+    log(QStringLiteral("setCompatibility"), {QString::number(value)});
+}
 void RecordingJob::prohibitDesignerAction(int action) {
-  log(QStringLiteral("prohibitDesignerAction"), {QString::number(action)});
+    log(QStringLiteral("prohibitDesignerAction"), {QString::number(action)});
 }
 void RecordingJob::defineVariableStart() {
-  log(QStringLiteral("defineVariableStart"));
-  rec_->variables.clear();
+    log(QStringLiteral("defineVariableStart"));
+    rec_->variables.clear();
 }
 void RecordingJob::defineFieldStart() {
-  log(QStringLiteral("defineFieldStart"));
-  rec_->fields.clear();
+    log(QStringLiteral("defineFieldStart"));
+    rec_->fields.clear();
 }
 void RecordingJob::defineVariable(const QString& name, const QString& contents) {
-  log(QStringLiteral("defineVariable"), {name, contents});
-  rec_->variables.define(name, contents);
+    log(QStringLiteral("defineVariable"), {name, contents});
+    rec_->variables.define(name, contents);
 }
 void RecordingJob::defineField(const QString& name, const QString& contents) {
-  log(QStringLiteral("defineField"), {name, contents});
-  rec_->fields.define(name, contents);
+    log(QStringLiteral("defineField"), {name, contents});
+    rec_->fields.define(name, contents);
 }
 void RecordingJob::defineVariableExt(const QString& name, const QString& contents, int type, int hint) {
-  log(QStringLiteral("defineVariableExt"), {name, contents, QString::number(type, 16), QString::number(hint)});
-  rec_->variables.define(name, contents, type);
+    log(QStringLiteral("defineVariableExt"),
+        {name, contents, QString::number(type, 16), QString::number(hint)});
+    rec_->variables.define(name, contents, type);
 }
 void RecordingJob::defineFieldExt(const QString& name, const QString& contents, int type, int hint) {
-  log(QStringLiteral("defineFieldExt"), {name, contents, QString::number(type, 16), QString::number(hint)});
-  rec_->fields.define(name, contents, type);
+    log(QStringLiteral("defineFieldExt"), {name, contents, QString::number(type, 16), QString::number(hint)});
+    rec_->fields.define(name, contents, type);
 }
 int RecordingJob::isVariableUsed(const QString& name) {
-  return script_.allNamesUsed || script_.usedVariables.contains(name) ? 1 : 0;
+    return script_.allNamesUsed || script_.usedVariables.contains(name) ? 1 : 0;
 }
 int RecordingJob::isFieldUsed(const QString& name) {
-  return script_.allNamesUsed || script_.usedFields.contains(name) ? 1 : 0;
+    return script_.allNamesUsed || script_.usedFields.contains(name) ? 1 : 0;
 }
 
 int RecordingJob::printWithBoxStart(int projectType, const QString& projectPath, int optionWord, int boxStyle,
                                     QWidget*, const QString& title) {
-  log(QStringLiteral("printWithBoxStart"), {QString::number(projectType), projectPath, QString::number(optionWord),
-                                            QString::number(boxStyle), title});
-  projectType_ = projectType;
-  return script_.printStartResult;
+    log(QStringLiteral("printWithBoxStart"), {QString::number(projectType), projectPath,
+                                              QString::number(optionWord), QString::number(boxStyle), title});
+    projectType_ = projectType;
+    return script_.printStartResult;
 }
 int RecordingJob::printOptionsDialog(QWidget*, const QString& title) {
-  log(QStringLiteral("printOptionsDialog"), {title});
-  return script_.optionsDialogResult;
+    log(QStringLiteral("printOptionsDialog"), {title});
+    return script_.optionsDialogResult;
 }
 int RecordingJob::printerName(QString* printer, QString* port) {
-  log(QStringLiteral("printerName"));
-  if (printer) *printer = QStringLiteral("Testdrucker");
-  if (port) *port = QStringLiteral("LPT1");
-  return kOk;
+    log(QStringLiteral("printerName"));
+    if (printer) *printer = QStringLiteral("Testdrucker");
+    if (port) *port = QStringLiteral("LPT1");
+    return kOk;
 }
 int RecordingJob::printGetOption(int option) {
-  log(QStringLiteral("printGetOption"), {QString::number(option)});
-  switch (option) {
-    case kPrintOptionCopies: return copies_;
-    case kPrintOptionCopiesSupported: return script_.copiesSupported;
-    case kPrintOptionLastPage: return script_.lastPage;
-  }
-  return 0;
+    log(QStringLiteral("printGetOption"), {QString::number(option)});
+    switch (option) {
+    case kPrintOptionCopies:
+        return copies_;
+    case kPrintOptionCopiesSupported:
+        return script_.copiesSupported;
+    case kPrintOptionLastPage:
+        return script_.lastPage;
+    }
+    return 0;
 }
 int RecordingJob::printSetOption(int option, int value) {
-  log(QStringLiteral("printSetOption"), {QString::number(option), QString::number(value)});
-  if (option == kPrintOptionCopies) copies_ = value;
-  return kOk;
+    log(QStringLiteral("printSetOption"), {QString::number(option), QString::number(value)});
+    if (option == kPrintOptionCopies) copies_ = value;
+    return kOk;
 }
 int RecordingJob::printCurrentPage() {
-  log(QStringLiteral("printCurrentPage"));
-  return page_;
+    log(QStringLiteral("printCurrentPage"));
+    return page_;
 }
 int RecordingJob::printSetBoxText(const QString& text, int percent) {
-  log(QStringLiteral("printSetBoxText"), {text, QString::number(percent)});
-  if (script_.abortAtPercent >= 0 && percent >= script_.abortAtPercent) return kUserAbort;
-  return kOk;
+    log(QStringLiteral("printSetBoxText"), {text, QString::number(percent)});
+    if (script_.abortAtPercent >= 0 && percent >= script_.abortAtPercent) return kUserAbort;
+    return kOk;
 }
 
 QMap<QString, QString> RecordingJob::usedValues(const Definitions& defs, bool fields) {
-  QMap<QString, QString> out;
-  for (const auto& e : defs.entries()) {
-    const bool used = script_.allNamesUsed ||
-                      (fields ? script_.usedFields.contains(e.name) : script_.usedVariables.contains(e.name));
-    if (used) out.insert(e.name, e.contents);
-  }
-  return out;
+    QMap<QString, QString> out;
+    for (const auto& e : defs.entries()) {
+        const bool used = script_.allNamesUsed || (fields ? script_.usedFields.contains(e.name)
+                                                          : script_.usedVariables.contains(e.name));
+        if (used) out.insert(e.name, e.contents);
+    }
+    return out;
 }
 
 int RecordingJob::print() {
-  ++printCalls_;
-  int rc = kOk;
-  if (script_.fullOnPrint.contains(printCalls_)) rc = kPageFull;
-  if (projectType_ == 2) {
-    // Every call begins a page: the first, or the one after a full page.
-    if (pageBegun_) ++page_;
-    pageBegun_ = true;
-  } else if (rc == kOk) {
-    ++cardsOrLabels_;
-  } else {
-    ++page_;  // did not fit: the next page
-  }
-  if (projectType_ == 3 && rc == kOk) page_ = cardsOrLabels_ + 1;
-  if (projectType_ == 1 && rc == kOk) page_ = cardsOrLabels_ / std::max(1, script_.labelsPerSheet) + 1;
-  log(QStringLiteral("print"), {QString::number(rc)});
-  rec_->printed.push_back({false, page_, rc, usedValues(rec_->variables, false)});
-  return rc;
+    ++printCalls_;
+    int rc = kOk;
+    if (script_.fullOnPrint.contains(printCalls_)) rc = kPageFull;
+    if (projectType_ == 2) {
+        // Every call begins a page: the first, or the one after a full page.
+        if (pageBegun_) ++page_;
+        pageBegun_ = true;
+    } else if (rc == kOk) {
+        ++cardsOrLabels_;
+    } else {
+        ++page_; // did not fit: the next page
+    }
+    if (projectType_ == 3 && rc == kOk) page_ = cardsOrLabels_ + 1;
+    if (projectType_ == 1 && rc == kOk) page_ = cardsOrLabels_ / std::max(1, script_.labelsPerSheet) + 1;
+    log(QStringLiteral("print"), {QString::number(rc)});
+    rec_->printed.push_back({false, page_, rc, usedValues(rec_->variables, false)});
+    return rc;
 }
 
 int RecordingJob::printFields() {
-  ++fieldCalls_;
-  int rc = kOk;
-  if (script_.fullOnFields.contains(fieldCalls_)) rc = kPageFull;
-  if (script_.failOnFields == fieldCalls_) rc = kFailed;
-  log(QStringLiteral("printFields"), {QString::number(rc)});
-  rec_->printed.push_back({true, page_, rc, usedValues(rec_->fields, true)});
-  return rc;
+    ++fieldCalls_;
+    int rc = kOk;
+    if (script_.fullOnFields.contains(fieldCalls_)) rc = kPageFull;
+    if (script_.failOnFields == fieldCalls_) rc = kFailed;
+    log(QStringLiteral("printFields"), {QString::number(rc)});
+    rec_->printed.push_back({true, page_, rc, usedValues(rec_->fields, true)});
+    return rc;
 }
 
 int RecordingJob::printFieldsEnd() {
-  ++fieldsEndCalls_;
-  const int rc = fieldsEndCalls_ <= script_.fieldsEndFull ? kPageFull : kOk;
-  log(QStringLiteral("printFieldsEnd"), {QString::number(rc)});
-  return rc;
+    ++fieldsEndCalls_;
+    const int rc = fieldsEndCalls_ <= script_.fieldsEndFull ? kPageFull : kOk;
+    log(QStringLiteral("printFieldsEnd"), {QString::number(rc)});
+    return rc;
 }
 
 int RecordingJob::printBeginCopy() {
-  log(QStringLiteral("printBeginCopy"));
-  page_ = 1;
-  pageBegun_ = false;
-  cardsOrLabels_ = 0;
-  return kOk;
+    log(QStringLiteral("printBeginCopy"));
+    page_ = 1;
+    pageBegun_ = false;
+    cardsOrLabels_ = 0;
+    return kOk;
 }
 
 int RecordingJob::printEnd(int pages) {
-  log(QStringLiteral("printEnd"), {QString::number(pages)});
-  return kOk;
+    log(QStringLiteral("printEnd"), {QString::number(pages)});
+    return kOk;
 }
 int RecordingJob::previewDisplay(const QString& projectPath, const QString& title, QWidget*) {
-  log(QStringLiteral("previewDisplay"), {projectPath, title});
-  return kOk;
+    log(QStringLiteral("previewDisplay"), {projectPath, title});
+    return kOk;
 }
 int RecordingJob::previewDeleteFiles(const QString& projectPath, const QString& text) {
-  log(QStringLiteral("previewDeleteFiles"), {projectPath, text});
-  return kOk;
+    log(QStringLiteral("previewDeleteFiles"), {projectPath, text});
+    return kOk;
 }
 int RecordingJob::selectFileDialog(QWidget*, const QString& title, int projectType, QString* path) {
-  log(QStringLiteral("selectFileDialog"), {title, QString::number(projectType), path ? *path : QString()});
-  if (script_.fileDialogResult == kOk && path && !script_.fileDialogPath.isEmpty()) *path = script_.fileDialogPath;
-  return script_.fileDialogResult;
+    log(QStringLiteral("selectFileDialog"), {title, QString::number(projectType), path ? *path : QString()});
+    if (script_.fileDialogResult == kOk && path && !script_.fileDialogPath.isEmpty())
+        *path = script_.fileDialogPath;
+    return script_.fileDialogResult;
 }
 int RecordingJob::designer(QWidget*, const QString& title, int projectType, const QString& projectPath) {
-  log(QStringLiteral("designer"), {title, QString::number(projectType), projectPath});
-  return script_.designerResult;
+    log(QStringLiteral("designer"), {title, QString::number(projectType), projectPath});
+    return script_.designerResult;
 }
 
 RecordingJobs::RecordingJobs(const JobScript& script) : script_(script) {
-  previous_ = setJobFactory([this](int language) -> std::unique_ptr<Job> {
-    if (script_.failOpen) return nullptr;
-    auto rec = std::make_shared<JobRecord>();
-    rec->calls += QStringLiteral("open(%1)").arg(language);
-    records_.push_back(rec);
-    return std::make_unique<RecordingJob>(script_, rec);
-  });
+    previous_ = setJobFactory([this](int language) -> std::unique_ptr<Job> {
+        if (script_.failOpen) return nullptr;
+        auto rec = std::make_shared<JobRecord>();
+        rec->calls += QStringLiteral("open(%1)").arg(language);
+        records_.push_back(rec);
+        return std::make_unique<RecordingJob>(script_, rec);
+    });
 }
 
-RecordingJobs::~RecordingJobs() { setJobFactory(std::move(previous_)); }
+RecordingJobs::~RecordingJobs() {
+    setJobFactory(std::move(previous_));
+}
 
-}  // namespace report::testing
+} // namespace report::testing

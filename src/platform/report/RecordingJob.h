@@ -15,111 +15,111 @@
 namespace report::testing {
 
 struct JobScript {
-  bool failOpen = false;          // openJob() gives kNoJob
-  int printStartResult = kOk;     // answer of printWithBoxStart
-  int optionsDialogResult = kOk;  // answer of printOptionsDialog
-  int copies = 1;
-  int lastPage = 9999;
-  int copiesSupported = -1;       // print option 3
-  int projectType = 2;            // used for page counting when no print started
-  QSet<int> fullOnPrint;          // n-th print() calls (from 1) that answer kPageFull
-  QSet<int> fullOnFields;         // n-th printFields() calls that answer kPageFull
-  int failOnFields = 0;           // n-th printFields() answers kFailed
-  int abortAtPercent = -1;        // printSetBoxText answers kUserAbort from this percent on
-  int fieldsEndFull = 0;          // how many printFieldsEnd() calls answer kPageFull
-  int labelsPerSheet = 24;
-  bool allNamesUsed = true;       // otherwise only the names listed below
-  QSet<QString> usedVariables, usedFields;
-  int designerResult = kOk;
-  int fileDialogResult = kOk;
-  QString fileDialogPath;         // chosen path; empty keeps the proposed one
+    bool failOpen = false;         // openJob() gives kNoJob
+    int printStartResult = kOk;    // answer of printWithBoxStart
+    int optionsDialogResult = kOk; // answer of printOptionsDialog
+    int copies = 1;
+    int lastPage = 9999;
+    int copiesSupported = -1; // print option 3
+    int projectType = 2;      // used for page counting when no print started
+    QSet<int> fullOnPrint;    // n-th print() calls (from 1) that answer kPageFull
+    QSet<int> fullOnFields;   // n-th printFields() calls that answer kPageFull
+    int failOnFields = 0;     // n-th printFields() answers kFailed
+    int abortAtPercent = -1;  // printSetBoxText answers kUserAbort from this percent on
+    int fieldsEndFull = 0;    // how many printFieldsEnd() calls answer kPageFull
+    int labelsPerSheet = 24;
+    bool allNamesUsed = true; // otherwise only the names listed below
+    QSet<QString> usedVariables, usedFields;
+    int designerResult = kOk;
+    int fileDialogResult = kOk;
+    QString fileDialogPath; // chosen path; empty keeps the proposed one
 };
 
 // One print() or printFields() call with the values of the used names.
 struct PrintedItem {
-  bool row = false;
-  int page = 0;
-  int result = 0;
-  QMap<QString, QString> values;
+    bool row = false;
+    int page = 0;
+    int result = 0;
+    QMap<QString, QString> values;
 };
 
 struct JobRecord {
-  QStringList calls;  // "name(arg, arg)"
-  Definitions variables, fields;
-  std::vector<PrintedItem> printed;
-  bool closed = false;
+    QStringList calls; // "name(arg, arg)"
+    Definitions variables, fields;
+    std::vector<PrintedItem> printed;
+    bool closed = false;
 
-  int count(const QString& call) const;        // calls whose name is call
-  QStringList callNames() const;               // calls without arguments
-  QStringList variableNames() const;
-  QStringList fieldNames() const;
+    int count(const QString& call) const; // calls whose name is call
+    QStringList callNames() const;        // calls without arguments
+    QStringList variableNames() const;
+    QStringList fieldNames() const;
 };
 
 class RecordingJob : public Job {
- public:
-  RecordingJob(const JobScript& script, std::shared_ptr<JobRecord> record);
-  ~RecordingJob() override;
+public:
+    RecordingJob(const JobScript& script, std::shared_ptr<JobRecord> record);
+    ~RecordingJob() override;
 
-  void setOptionString(int option, const QString& value) override;
-  void setOption(int option, int value) override;
-  void setCompatibility(int value) override;
-  void prohibitDesignerAction(int action) override;
-  void defineVariableStart() override;
-  void defineFieldStart() override;
-  void defineVariable(const QString& name, const QString& contents) override;
-  void defineField(const QString& name, const QString& contents) override;
-  void defineVariableExt(const QString& name, const QString& contents, int type, int hint) override;
-  void defineFieldExt(const QString& name, const QString& contents, int type, int hint) override;
-  int isVariableUsed(const QString& name) override;
-  int isFieldUsed(const QString& name) override;
-  int printWithBoxStart(int projectType, const QString& projectPath, int optionWord, int boxStyle, QWidget* window,
-                        const QString& title) override;
-  int printOptionsDialog(QWidget* window, const QString& title) override;
-  int printerName(QString* printer, QString* port) override;
-  int printGetOption(int option) override;
-  int printSetOption(int option, int value) override;
-  int printCurrentPage() override;
-  int printSetBoxText(const QString& text, int percent) override;
-  int print() override;
-  int printFields() override;
-  int printFieldsEnd() override;
-  int printBeginCopy() override;
-  int printEnd(int pages) override;
-  int previewDisplay(const QString& projectPath, const QString& title, QWidget* window) override;
-  int previewDeleteFiles(const QString& projectPath, const QString& text) override;
-  int selectFileDialog(QWidget* window, const QString& title, int projectType, QString* path) override;
-  int designer(QWidget* window, const QString& title, int projectType, const QString& projectPath) override;
+    void setOptionString(int option, const QString& value) override;
+    void setOption(int option, int value) override;
+    void setCompatibility(int value) override;
+    void prohibitDesignerAction(int action) override;
+    void defineVariableStart() override;
+    void defineFieldStart() override;
+    void defineVariable(const QString& name, const QString& contents) override;
+    void defineField(const QString& name, const QString& contents) override;
+    void defineVariableExt(const QString& name, const QString& contents, int type, int hint) override;
+    void defineFieldExt(const QString& name, const QString& contents, int type, int hint) override;
+    int isVariableUsed(const QString& name) override;
+    int isFieldUsed(const QString& name) override;
+    int printWithBoxStart(int projectType, const QString& projectPath, int optionWord, int boxStyle,
+                          QWidget* window, const QString& title) override;
+    int printOptionsDialog(QWidget* window, const QString& title) override;
+    int printerName(QString* printer, QString* port) override;
+    int printGetOption(int option) override;
+    int printSetOption(int option, int value) override;
+    int printCurrentPage() override;
+    int printSetBoxText(const QString& text, int percent) override;
+    int print() override;
+    int printFields() override;
+    int printFieldsEnd() override;
+    int printBeginCopy() override;
+    int printEnd(int pages) override;
+    int previewDisplay(const QString& projectPath, const QString& title, QWidget* window) override;
+    int previewDeleteFiles(const QString& projectPath, const QString& text) override;
+    int selectFileDialog(QWidget* window, const QString& title, int projectType, QString* path) override;
+    int designer(QWidget* window, const QString& title, int projectType, const QString& projectPath) override;
 
- private:
-  void log(const QString& name, const QStringList& args = {});
-  QMap<QString, QString> usedValues(const Definitions& defs, bool fields);
+private:
+    void log(const QString& name, const QStringList& args = {});
+    QMap<QString, QString> usedValues(const Definitions& defs, bool fields);
 
-  JobScript script_;
-  std::shared_ptr<JobRecord> rec_;
-  int projectType_ = 2;
-  int printCalls_ = 0, fieldCalls_ = 0, fieldsEndCalls_ = 0;
-  int page_ = 1;
-  bool pageBegun_ = false;
-  int cardsOrLabels_ = 0;
-  int copies_ = 1;
+    JobScript script_;
+    std::shared_ptr<JobRecord> rec_;
+    int projectType_ = 2;
+    int printCalls_ = 0, fieldCalls_ = 0, fieldsEndCalls_ = 0;
+    int page_ = 1;
+    bool pageBegun_ = false;
+    int cardsOrLabels_ = 0;
+    int copies_ = 1;
 };
 
 // While it lives, openJob() creates recording jobs answering from script().
 class RecordingJobs {
- public:
-  explicit RecordingJobs(const JobScript& script = {});
-  ~RecordingJobs();
-  RecordingJobs(const RecordingJobs&) = delete;
-  RecordingJobs& operator=(const RecordingJobs&) = delete;
+public:
+    explicit RecordingJobs(const JobScript& script = {});
+    ~RecordingJobs();
+    RecordingJobs(const RecordingJobs&) = delete;
+    RecordingJobs& operator=(const RecordingJobs&) = delete;
 
-  JobScript& script() { return script_; }
-  const std::vector<std::shared_ptr<JobRecord>>& records() const { return records_; }
-  JobRecord& last() { return *records_.back(); }
+    JobScript& script() { return script_; }
+    const std::vector<std::shared_ptr<JobRecord>>& records() const { return records_; }
+    JobRecord& last() { return *records_.back(); }
 
- private:
-  JobScript script_;
-  std::vector<std::shared_ptr<JobRecord>> records_;
-  JobFactory previous_;
+private:
+    JobScript script_;
+    std::vector<std::shared_ptr<JobRecord>> records_;
+    JobFactory previous_;
 };
 
-}  // namespace report::testing
+} // namespace report::testing

@@ -31,174 +31,178 @@ const QString kPdfEntry = QStringLiteral("PDF-Datei");
 }
 
 bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& options) {
-  QDialog dlg(parent);
-  dlg.setObjectName(QStringLiteral("PrintOptionsDialog"));
-  dlg.setWindowTitle(title.isEmpty() ? QStringLiteral("Drucken") : title);
-  auto* form = new QFormLayout;
+    QDialog dlg(parent);
+    dlg.setObjectName(QStringLiteral("PrintOptionsDialog"));
+    dlg.setWindowTitle(title.isEmpty() ? QStringLiteral("Drucken") : title);
+    auto* form = new QFormLayout;
 
-  auto* printer = new QComboBox;
-  printer->setObjectName(QStringLiteral("CbDrucker"));
-  const QStringList printers = QPrinterInfo::availablePrinterNames();
-  printer->addItems(printers);
-  printer->addItem(kPdfEntry);
-  if (!options.pdfFile.isEmpty())
-    printer->setCurrentText(kPdfEntry);
-  else if (!options.printer.isEmpty() && printers.contains(options.printer))
-    printer->setCurrentText(options.printer);
-  else if (!printers.isEmpty())
-    printer->setCurrentText(QPrinterInfo::defaultPrinterName().isEmpty() ? printers.first()
-                                                                         : QPrinterInfo::defaultPrinterName());
-  form->addRow(QStringLiteral("&Drucker:"), printer);
+    auto* printer = new QComboBox;
+    printer->setObjectName(QStringLiteral("CbDrucker"));
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    printer->addItems(printers);
+    printer->addItem(kPdfEntry);
+    if (!options.pdfFile.isEmpty())
+        printer->setCurrentText(kPdfEntry);
+    else if (!options.printer.isEmpty() && printers.contains(options.printer))
+        printer->setCurrentText(options.printer);
+    else if (!printers.isEmpty())
+        printer->setCurrentText(QPrinterInfo::defaultPrinterName().isEmpty()
+                                    ? printers.first()
+                                    : QPrinterInfo::defaultPrinterName());
+    form->addRow(QStringLiteral("&Drucker:"), printer);
 
-  auto* pdfRow = new QHBoxLayout;
-  auto* pdfFile = new QLineEdit(options.pdfFile);
-  pdfFile->setObjectName(QStringLiteral("EdPdfDatei"));
-  auto* pdfBrowse = new QToolButton;
-  pdfBrowse->setObjectName(QStringLiteral("BtnPdfDatei"));
-  pdfBrowse->setText(QStringLiteral("..."));
-  pdfRow->addWidget(pdfFile);
-  pdfRow->addWidget(pdfBrowse);
-  form->addRow(QStringLiteral("PDF-Datei:"), pdfRow);
+    auto* pdfRow = new QHBoxLayout;
+    auto* pdfFile = new QLineEdit(options.pdfFile);
+    pdfFile->setObjectName(QStringLiteral("EdPdfDatei"));
+    auto* pdfBrowse = new QToolButton;
+    pdfBrowse->setObjectName(QStringLiteral("BtnPdfDatei"));
+    pdfBrowse->setText(QStringLiteral("..."));
+    pdfRow->addWidget(pdfFile);
+    pdfRow->addWidget(pdfBrowse);
+    form->addRow(QStringLiteral("PDF-Datei:"), pdfRow);
 
-  auto* copies = new QSpinBox;
-  copies->setObjectName(QStringLiteral("SpExemplare"));
-  copies->setRange(1, 999);
-  copies->setValue(options.copies);
-  form->addRow(QStringLiteral("&Exemplare:"), copies);
+    auto* copies = new QSpinBox;
+    copies->setObjectName(QStringLiteral("SpExemplare"));
+    copies->setRange(1, 999);
+    copies->setValue(options.copies);
+    form->addRow(QStringLiteral("&Exemplare:"), copies);
 
-  auto* all = new QRadioButton(QStringLiteral("&Alle Seiten"));
-  all->setObjectName(QStringLiteral("RbAlle"));
-  auto* range = new QRadioButton(QStringLiteral("&Seiten von"));
-  range->setObjectName(QStringLiteral("RbSeiten"));
-  auto* from = new QSpinBox;
-  from->setObjectName(QStringLiteral("SpVon"));
-  from->setRange(1, 99999);
-  from->setValue(options.firstPage);
-  auto* to = new QSpinBox;
-  to->setObjectName(QStringLiteral("SpBis"));
-  to->setRange(1, 99999);
-  to->setValue(std::min(options.lastPage, 99999));
-  const bool ranged = options.firstPage > 1 || options.lastPage < 9999;
-  (ranged ? range : all)->setChecked(true);
-  auto* rangeRow = new QHBoxLayout;
-  rangeRow->addWidget(range);
-  rangeRow->addWidget(from);
-  rangeRow->addWidget(new QLabel(QStringLiteral("bis")));
-  rangeRow->addWidget(to);
-  rangeRow->addStretch();
-  form->addRow(QStringLiteral("Seiten:"), all);
-  form->addRow(QString(), rangeRow);
+    auto* all = new QRadioButton(QStringLiteral("&Alle Seiten"));
+    all->setObjectName(QStringLiteral("RbAlle"));
+    auto* range = new QRadioButton(QStringLiteral("&Seiten von"));
+    range->setObjectName(QStringLiteral("RbSeiten"));
+    auto* from = new QSpinBox;
+    from->setObjectName(QStringLiteral("SpVon"));
+    from->setRange(1, 99999);
+    from->setValue(options.firstPage);
+    auto* to = new QSpinBox;
+    to->setObjectName(QStringLiteral("SpBis"));
+    to->setRange(1, 99999);
+    to->setValue(std::min(options.lastPage, 99999));
+    const bool ranged = options.firstPage > 1 || options.lastPage < 9999;
+    (ranged ? range : all)->setChecked(true);
+    auto* rangeRow = new QHBoxLayout;
+    rangeRow->addWidget(range);
+    rangeRow->addWidget(from);
+    rangeRow->addWidget(new QLabel(QStringLiteral("bis")));
+    rangeRow->addWidget(to);
+    rangeRow->addStretch();
+    form->addRow(QStringLiteral("Seiten:"), all);
+    form->addRow(QString(), rangeRow);
 
-  auto updateEnabled = [=] {
-    const bool pdf = printer->currentText() == kPdfEntry;
-    pdfFile->setEnabled(pdf);
-    pdfBrowse->setEnabled(pdf);
-    from->setEnabled(range->isChecked());
-    to->setEnabled(range->isChecked());
-  };
-  QObject::connect(printer, &QComboBox::currentTextChanged, &dlg, updateEnabled);
-  QObject::connect(range, &QRadioButton::toggled, &dlg, updateEnabled);
-  QObject::connect(pdfBrowse, &QToolButton::clicked, &dlg, [&] {
-    QFileDialog fd(&dlg, QStringLiteral("PDF-Datei wählen"), pdfFile->text(), QStringLiteral("PDF-Dateien (*.pdf)"));
-    fd.setObjectName(QStringLiteral("PdfFileDialog"));
-    fd.setAcceptMode(QFileDialog::AcceptSave);
-    fd.setDefaultSuffix(QStringLiteral("pdf"));
-    fd.setOption(QFileDialog::DontUseNativeDialog);
-    if (ui::execModal(&fd) == QDialog::Accepted && !fd.selectedFiles().isEmpty())
-      pdfFile->setText(fd.selectedFiles().first());
-  });
-  updateEnabled();
+    auto updateEnabled = [=] {
+        const bool pdf = printer->currentText() == kPdfEntry;
+        pdfFile->setEnabled(pdf);
+        pdfBrowse->setEnabled(pdf);
+        from->setEnabled(range->isChecked());
+        to->setEnabled(range->isChecked());
+    };
+    QObject::connect(printer, &QComboBox::currentTextChanged, &dlg, updateEnabled);
+    QObject::connect(range, &QRadioButton::toggled, &dlg, updateEnabled);
+    QObject::connect(pdfBrowse, &QToolButton::clicked, &dlg, [&] {
+        QFileDialog fd(&dlg, QStringLiteral("PDF-Datei wählen"), pdfFile->text(),
+                       QStringLiteral("PDF-Dateien (*.pdf)"));
+        fd.setObjectName(QStringLiteral("PdfFileDialog"));
+        fd.setAcceptMode(QFileDialog::AcceptSave);
+        fd.setDefaultSuffix(QStringLiteral("pdf"));
+        fd.setOption(QFileDialog::DontUseNativeDialog);
+        if (ui::execModal(&fd) == QDialog::Accepted && !fd.selectedFiles().isEmpty())
+            pdfFile->setText(fd.selectedFiles().first());
+    });
+    updateEnabled();
 
-  auto* ok = new QPushButton(QStringLiteral("&OK"));
-  ok->setObjectName(QStringLiteral("BtnOk1"));
-  ok->setDefault(true);
-  auto* cancel = new QPushButton(QStringLiteral("&Abbruch"));
-  cancel->setObjectName(QStringLiteral("BtnAbr1"));
-  QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
-  QObject::connect(ok, &QPushButton::clicked, &dlg, [&] {
-    if (printer->currentText() == kPdfEntry && pdfFile->text().trimmed().isEmpty()) {
-      pdfFile->setFocus();
-      return;
+    auto* ok = new QPushButton(QStringLiteral("&OK"));
+    ok->setObjectName(QStringLiteral("BtnOk1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Abbruch"));
+    cancel->setObjectName(QStringLiteral("BtnAbr1"));
+    QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
+    QObject::connect(ok, &QPushButton::clicked, &dlg, [&] {
+        if (printer->currentText() == kPdfEntry && pdfFile->text().trimmed().isEmpty()) {
+            pdfFile->setFocus();
+            return;
+        }
+        dlg.accept();
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* root = new QVBoxLayout(&dlg);
+    root->addLayout(form);
+    root->addLayout(buttons);
+
+    if (ui::execModal(&dlg) != QDialog::Accepted) return false;
+    if (printer->currentText() == kPdfEntry) {
+        options.pdfFile = pdfFile->text().trimmed();
+        options.printer.clear();
+    } else {
+        options.pdfFile.clear();
+        options.printer = printer->currentText();
     }
-    dlg.accept();
-  });
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-
-  auto* root = new QVBoxLayout(&dlg);
-  root->addLayout(form);
-  root->addLayout(buttons);
-
-  if (ui::execModal(&dlg) != QDialog::Accepted) return false;
-  if (printer->currentText() == kPdfEntry) {
-    options.pdfFile = pdfFile->text().trimmed();
-    options.printer.clear();
-  } else {
-    options.pdfFile.clear();
-    options.printer = printer->currentText();
-  }
-  options.copies = copies->value();
-  options.firstPage = range->isChecked() ? from->value() : 1;
-  options.lastPage = range->isChecked() ? std::max(from->value(), to->value()) : 9999;
-  return true;
+    options.copies = copies->value();
+    options.firstPage = range->isChecked() ? from->value() : 1;
+    options.lastPage = range->isChecked() ? std::max(from->value(), to->value()) : 9999;
+    return true;
 }
 
-int runProjectFileDialog(QWidget* parent, const QString& title, ProjectType type, bool allowNew, QString* path) {
-  static const char* kinds[] = {"", "Etiketten", "Listen", "Karteikarten"};
-  const QString ext = projectExtension(type);
-  QFileDialog fd(parent, title.isEmpty() ? QStringLiteral("Formular wählen") : title, *path,
-                 QStringLiteral("%1 (*%2)").arg(QLatin1String(kinds[int(type)]), ext));
-  fd.setObjectName(QStringLiteral("ProjectFileDialog"));
-  fd.setOption(QFileDialog::DontUseNativeDialog);
-  fd.setDefaultSuffix(ext.mid(1));
-  if (allowNew) {
-    fd.setAcceptMode(QFileDialog::AcceptSave);
-    fd.setOption(QFileDialog::DontConfirmOverwrite);
-  } else {
-    fd.setFileMode(QFileDialog::ExistingFile);
-  }
-  const QFileInfo proposed(*path);
-  if (!path->isEmpty()) {
-    fd.setDirectory(proposed.absolutePath());
-    fd.selectFile(proposed.fileName());
-  }
-  if (ui::execModal(&fd) != QDialog::Accepted || fd.selectedFiles().isEmpty()) return kUserAbort;
-  *path = fd.selectedFiles().first();
-  return kOk;
+int runProjectFileDialog(QWidget* parent, const QString& title, ProjectType type, bool allowNew,
+                         QString* path) {
+    static const char* kinds[] = {"", "Etiketten", "Listen", "Karteikarten"};
+    const QString ext = projectExtension(type);
+    QFileDialog fd(parent, title.isEmpty() ? QStringLiteral("Formular wählen") : title, *path,
+                   QStringLiteral("%1 (*%2)").arg(QLatin1String(kinds[int(type)]), ext));
+    fd.setObjectName(QStringLiteral("ProjectFileDialog"));
+    fd.setOption(QFileDialog::DontUseNativeDialog);
+    fd.setDefaultSuffix(ext.mid(1));
+    if (allowNew) {
+        fd.setAcceptMode(QFileDialog::AcceptSave);
+        fd.setOption(QFileDialog::DontConfirmOverwrite);
+    } else {
+        fd.setFileMode(QFileDialog::ExistingFile);
+    }
+    const QFileInfo proposed(*path);
+    if (!path->isEmpty()) {
+        fd.setDirectory(proposed.absolutePath());
+        fd.selectFile(proposed.fileName());
+    }
+    if (ui::execModal(&fd) != QDialog::Accepted || fd.selectedFiles().isEmpty()) return kUserAbort;
+    *path = fd.selectedFiles().first();
+    return kOk;
 }
 
 bool printPages(const std::vector<PreparedPage>& pages, const PrintOptions& options, QString* error) {
-  std::vector<PreparedPage> chosen;
-  for (size_t i = 0; i < pages.size(); ++i) {
-    const int n = int(i) + 1;
-    if (n >= options.firstPage && n <= options.lastPage) chosen.push_back(pages[i]);
-  }
-  if (chosen.empty()) {
-    if (error) *error = QStringLiteral("Im gewählten Seitenbereich liegen keine Seiten.");
-    return false;
-  }
-  if (!options.pdfFile.isEmpty()) return writePdf(chosen, options.pdfFile, error);
-  QPrinter printer(QPrinter::HighResolution);
-  if (!options.printer.isEmpty()) printer.setPrinterName(options.printer);
-  printer.setFullPage(true);
-  printer.setCopyCount(options.copies);
-  printer.setPageSize(QPageSize(chosen.front().size, QPageSize::Millimeter));
-  QPainter p;
-  if (!p.begin(&printer)) {
-    if (error) *error = QStringLiteral("Der Drucker <%1> kann nicht angesprochen werden.").arg(options.printer);
-    return false;
-  }
-  const double dpmm = printer.resolution() / 25.4;
-  for (size_t i = 0; i < chosen.size(); ++i) {
-    if (i > 0) {
-      printer.setPageSize(QPageSize(chosen[i].size, QPageSize::Millimeter));
-      printer.newPage();
+    std::vector<PreparedPage> chosen;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const int n = int(i) + 1;
+        if (n >= options.firstPage && n <= options.lastPage) chosen.push_back(pages[i]);
     }
-    drawPage(p, chosen[i], dpmm);
-  }
-  return p.end();
+    if (chosen.empty()) {
+        if (error) *error = QStringLiteral("Im gewählten Seitenbereich liegen keine Seiten.");
+        return false;
+    }
+    if (!options.pdfFile.isEmpty()) return writePdf(chosen, options.pdfFile, error);
+    QPrinter printer(QPrinter::HighResolution);
+    if (!options.printer.isEmpty()) printer.setPrinterName(options.printer);
+    printer.setFullPage(true);
+    printer.setCopyCount(options.copies);
+    printer.setPageSize(QPageSize(chosen.front().size, QPageSize::Millimeter));
+    QPainter p;
+    if (!p.begin(&printer)) {
+        if (error)
+            *error = QStringLiteral("Der Drucker <%1> kann nicht angesprochen werden.").arg(options.printer);
+        return false;
+    }
+    const double dpmm = printer.resolution() / 25.4;
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        if (i > 0) {
+            printer.setPageSize(QPageSize(chosen[i].size, QPageSize::Millimeter));
+            printer.newPage();
+        }
+        drawPage(p, chosen[i], dpmm);
+    }
+    return p.end();
 }
 
-}  // namespace report
+} // namespace report

@@ -14,11 +14,11 @@ class QWidget;
 namespace report {
 
 struct PrintOptions {
-  QString printer;      // empty: the system's default printer
-  QString pdfFile;      // set: print into this PDF file instead of a printer
-  int copies = 1;
-  int firstPage = 1;
-  int lastPage = 9999;
+    QString printer; // empty: the system's default printer
+    QString pdfFile; // set: print into this PDF file instead of a printer
+    int copies = 1;
+    int firstPage = 1;
+    int lastPage = 9999;
 };
 
 // Printer, copies and page range; false when cancelled.
@@ -32,9 +32,10 @@ int runDesigner(QWidget* parent, const QString& title, ProjectType type, const Q
                 const Definitions& variables, const Definitions& fields);
 
 // Choose a project file; 0 and the path, or kUserAbort.
-int runProjectFileDialog(QWidget* parent, const QString& title, ProjectType type, bool allowNew, QString* path);
+int runProjectFileDialog(QWidget* parent, const QString& title, ProjectType type, bool allowNew,
+                         QString* path);
 
 // Prints pages on a printer or into a PDF as the options say; false and a German error.
 bool printPages(const std::vector<PreparedPage>& pages, const PrintOptions& options, QString* error);
 
-}  // namespace report
+} // namespace report

@@ -37,7 +37,7 @@ public:
     ShellRecorder(const ShellRecorder&) = delete;
     ShellRecorder& operator=(const ShellRecorder&) = delete;
 
-    QList<QUrl> urls() const { return m_urls; }        // openUrl and openFile, in order
+    QList<QUrl> urls() const { return m_urls; }          // openUrl and openFile, in order
     QList<Started> started() const { return m_started; } // startProgram, in order
     void setResult(bool ok) { m_result = ok; }
     bool result() const { return m_result; }

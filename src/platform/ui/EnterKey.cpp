@@ -17,36 +17,29 @@ const char* const kKeepEnter = "bvKeepsEnter";
 
 bool g_on = false;
 
-bool isQtOwnDialog(const QWidget* window)
-{
+bool isQtOwnDialog(const QWidget* window) {
     static const char* const names[] = {
-        "QMessageBox", "QFileDialog", "QInputDialog", "QWizard", "QColorDialog", "QFontDialog",
-        "QProgressDialog", "QErrorMessage", "QAbstractPrintDialog", "QPageSetupDialog",
-        "QPrintPreviewDialog",
+        "QMessageBox",          "QFileDialog",      "QInputDialog",        "QWizard",
+        "QColorDialog",         "QFontDialog",      "QProgressDialog",     "QErrorMessage",
+        "QAbstractPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog",
     };
     for (const char* n : names)
-        if (window->inherits(n))
-            return true;
+        if (window->inherits(n)) return true;
     return false;
 }
 
 // Whether Enter on this focus widget should move on: only inside our own dialogs, and not where
 // Enter has a meaning of its own.
-bool movesOn(QWidget* w)
-{
+bool movesOn(QWidget* w) {
     QWidget* window = w->window();
-    if (!qobject_cast<QDialog*>(window) || isQtOwnDialog(window))
-        return false;
-    if (qobject_cast<QPushButton*>(w))
-        return false;
+    if (!qobject_cast<QDialog*>(window) || isQtOwnDialog(window)) return false;
+    if (qobject_cast<QPushButton*>(w)) return false;
     for (QWidget* p = w; p; p = p->parentWidget()) {
-        if (p->property(kKeepEnter).toBool())
+        if (p->property(kKeepEnter).toBool()) return false;
+        if (qobject_cast<QPlainTextEdit*>(p) || qobject_cast<QTextEdit*>(p) ||
+            qobject_cast<QAbstractItemView*>(p))
             return false;
-        if (qobject_cast<QPlainTextEdit*>(p) || qobject_cast<QTextEdit*>(p)
-            || qobject_cast<QAbstractItemView*>(p))
-            return false;
-        if (p == window)
-            break;
+        if (p == window) break;
     }
     return true;
 }
@@ -56,19 +49,14 @@ public:
     using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject* obj, QEvent* ev) override
-    {
-        if (!g_on || ev->type() != QEvent::KeyPress)
-            return false;
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (!g_on || ev->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(ev);
-        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
-            return false;
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-            return false;
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
         // Only the first delivery, to the focus widget; the key travelling on to parents is not ours.
         auto* w = qobject_cast<QWidget*>(obj);
-        if (!w || w->window()->focusWidget() != w || !movesOn(w))
-            return false;
+        if (!w || w->window()->focusWidget() != w || !movesOn(w)) return false;
         // A Tab to the same widget takes the path a real Tab takes, focus proxies included.
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QCoreApplication::sendEvent(w, &tab);
@@ -78,32 +66,25 @@ protected:
 
 QPointer<EnterFilter> g_filter;
 
-void ensureInstalled()
-{
-    if (g_filter || !qApp)
-        return;
+void ensureInstalled() {
+    if (g_filter || !qApp) return;
     g_filter = new EnterFilter(qApp);
     qApp->installEventFilter(g_filter);
 }
 
 } // namespace
 
-void setEnterMovesNext(bool on)
-{
+void setEnterMovesNext(bool on) {
     g_on = on;
-    if (on)
-        ensureInstalled();
+    if (on) ensureInstalled();
 }
 
-bool enterMovesNext()
-{
+bool enterMovesNext() {
     return g_on;
 }
 
-void keepEnter(QWidget* widget, bool keep)
-{
-    if (widget)
-        widget->setProperty(kKeepEnter, keep);
+void keepEnter(QWidget* widget, bool keep) {
+    if (widget) widget->setProperty(kKeepEnter, keep);
 }
 
 } // namespace ui

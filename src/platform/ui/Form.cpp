@@ -2,8 +2,6 @@
 
 namespace ui {
 
-Form::Form(QWidget* parent) : QDialog(parent)
-{
-}
+Form::Form(QWidget* parent) : QDialog(parent) {}
 
 } // namespace ui

@@ -8,36 +8,28 @@ namespace ui {
 namespace {
 int g_depth = 0;
 
-bool haveGui()
-{
+bool haveGui() {
     return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
 }
 } // namespace
 
-HourglassGuard::HourglassGuard() : m_active(true)
-{
+HourglassGuard::HourglassGuard() : m_active(true) {
     ++g_depth;
-    if (haveGui())
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (haveGui()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-HourglassGuard::~HourglassGuard()
-{
+HourglassGuard::~HourglassGuard() {
     release();
 }
 
-void HourglassGuard::release()
-{
-    if (!m_active)
-        return;
+void HourglassGuard::release() {
+    if (!m_active) return;
     m_active = false;
     --g_depth;
-    if (haveGui())
-        QGuiApplication::restoreOverrideCursor();
+    if (haveGui()) QGuiApplication::restoreOverrideCursor();
 }
 
-bool hourglassActive()
-{
+bool hourglassActive() {
     return g_depth > 0;
 }
 

@@ -35,51 +35,51 @@ const ButtonDef kButtons[] = {
     {mbHelp, mrHelp, "&Hilfe"},
 };
 
-MsgButtons effective(MsgButtons buttons)
-{
+MsgButtons effective(MsgButtons buttons) {
     buttons &= 0xFFF;
     return buttons == 0 ? MsgButtons(mbOk) : buttons;
 }
 
-int defaultAnswer(MsgButtons buttons)
-{
+int defaultAnswer(MsgButtons buttons) {
     for (const ButtonDef& b : kButtons)
-        if (buttons & b.flag)
-            return b.result;
+        if (buttons & b.flag) return b.result;
     return mrOk;
 }
 
-QString caption(MsgType type)
-{
+QString caption(MsgType type) {
     switch (type) {
-    case MsgType::Information: return QStringLiteral("Information");
-    case MsgType::Error: return QStringLiteral("Fehler");
-    case MsgType::Warning: return QStringLiteral("Warnung");
-    case MsgType::Confirmation: return QStringLiteral("Bestätigung");
+    case MsgType::Information:
+        return QStringLiteral("Information");
+    case MsgType::Error:
+        return QStringLiteral("Fehler");
+    case MsgType::Warning:
+        return QStringLiteral("Warnung");
+    case MsgType::Confirmation:
+        return QStringLiteral("Bestätigung");
     }
     return QString();
 }
 
-QMessageBox::Icon icon(MsgType type)
-{
+QMessageBox::Icon icon(MsgType type) {
     switch (type) {
-    case MsgType::Information: return QMessageBox::Information;
-    case MsgType::Error: return QMessageBox::Critical;
-    case MsgType::Warning: return QMessageBox::Warning;
-    case MsgType::Confirmation: return QMessageBox::Question;
+    case MsgType::Information:
+        return QMessageBox::Information;
+    case MsgType::Error:
+        return QMessageBox::Critical;
+    case MsgType::Warning:
+        return QMessageBox::Warning;
+    case MsgType::Confirmation:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
 
-QWidget* ownerWindow()
-{
-    if (QWidget* w = QApplication::activeModalWidget())
-        return w;
+QWidget* ownerWindow() {
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
     return QApplication::activeWindow();
 }
 
-int runBox(QMessageBox::Icon ic, const QString& title, const QString& text, MsgButtons buttons)
-{
+int runBox(QMessageBox::Icon ic, const QString& title, const QString& text, MsgButtons buttons) {
     QMessageBox box(ownerWindow());
     box.setIcon(ic);
     box.setWindowTitle(title);
@@ -91,15 +91,13 @@ int runBox(QMessageBox::Icon ic, const QString& title, const QString& text, MsgB
     QHash<int, QPushButton*> byFlag;
     QPushButton* first = nullptr;
     for (const ButtonDef& b : kButtons) {
-        if (!(buttons & b.flag))
-            continue;
+        if (!(buttons & b.flag)) continue;
         auto* btn = new QPushButton(QString::fromUtf8(b.caption));
         // One role for all keeps our order; the platform's button-box layout would sort by role.
         box.addButton(btn, QMessageBox::ActionRole);
         results.insert(btn, b.result);
         byFlag.insert(b.flag, btn);
-        if (!first)
-            first = btn;
+        if (!first) first = btn;
     }
     box.setDefaultButton(first);
     for (int flag : {int(mbCancel), int(mbNo), int(mbOk)}) {
@@ -111,43 +109,34 @@ int runBox(QMessageBox::Icon ic, const QString& title, const QString& text, MsgB
 
     // A box shown while a wait cursor is up still wants the arrow.
     const bool waiting = hourglassActive();
-    if (waiting)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (waiting) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     box.exec();
-    if (waiting)
-        QGuiApplication::restoreOverrideCursor();
+    if (waiting) QGuiApplication::restoreOverrideCursor();
 
     return results.value(box.clickedButton(), mrCancel);
 }
 
 } // namespace
 
-QString buttonCaption(MsgButton button)
-{
+QString buttonCaption(MsgButton button) {
     for (const ButtonDef& b : kButtons)
-        if (b.flag == button)
-            return QString::fromUtf8(b.caption);
+        if (b.flag == button) return QString::fromUtf8(b.caption);
     return QString();
 }
 
-int buttonResult(MsgButton button)
-{
+int buttonResult(MsgButton button) {
     for (const ButtonDef& b : kButtons)
-        if (b.flag == button)
-            return b.result;
+        if (b.flag == button) return b.result;
     return mrNone;
 }
 
-int MessageDlg(const QString& text, MsgType type, MsgButtons buttons, int /*helpContext*/)
-{
+int MessageDlg(const QString& text, MsgType type, MsgButtons buttons, int /*helpContext*/) {
     buttons = effective(buttons);
-    if (auto* script = testing::MessageScript::current())
-        return script->record(type, text, buttons, false);
+    if (auto* script = testing::MessageScript::current()) return script->record(type, text, buttons, false);
     return runBox(icon(type), caption(type), text, buttons);
 }
 
-void ShowMessage(const QString& text)
-{
+void ShowMessage(const QString& text) {
     if (auto* script = testing::MessageScript::current()) {
         script->record(MsgType::Information, text, mbOk, true);
         return;
@@ -164,54 +153,44 @@ namespace {
 MessageScript* g_current = nullptr;
 }
 
-MessageScript::MessageScript() : m_previous(g_current)
-{
+MessageScript::MessageScript() : m_previous(g_current) {
     g_current = this;
 }
 
-MessageScript::~MessageScript()
-{
-    if (g_current == this)
-        g_current = m_previous;
+MessageScript::~MessageScript() {
+    if (g_current == this) g_current = m_previous;
 }
 
-MessageScript& MessageScript::answer(int modalResult)
-{
+MessageScript& MessageScript::answer(int modalResult) {
     m_answers.append(modalResult);
     return *this;
 }
 
-const QList<ShownMessage>& MessageScript::shown() const
-{
+const QList<ShownMessage>& MessageScript::shown() const {
     return m_shown;
 }
 
-QStringList MessageScript::texts() const
-{
+QStringList MessageScript::texts() const {
     QStringList out;
     for (const ShownMessage& m : m_shown)
         out << m.text;
     return out;
 }
 
-int MessageScript::pendingAnswers() const
-{
+int MessageScript::pendingAnswers() const {
     return int(m_answers.size());
 }
 
-void MessageScript::clear()
-{
+void MessageScript::clear() {
     m_shown.clear();
     m_answers.clear();
 }
 
-MessageScript* MessageScript::current()
-{
+MessageScript* MessageScript::current() {
     return g_current;
 }
 
-int MessageScript::record(MsgType type, const QString& text, MsgButtons buttons, bool plain)
-{
+int MessageScript::record(MsgType type, const QString& text, MsgButtons buttons, bool plain) {
     const int answer = m_answers.isEmpty() ? defaultAnswer(buttons) : m_answers.takeFirst();
     m_shown.append(ShownMessage{type, text, buttons, answer, plain});
     return answer;

@@ -10,15 +10,36 @@ enum class MsgType { Information, Error, Warning, Confirmation };
 
 // Button set flags.
 enum MsgButton : int {
-    mbOk = 0x1, mbCancel = 0x2, mbYes = 0x4, mbNo = 0x8, mbAbort = 0x10, mbRetry = 0x20,
-    mbIgnore = 0x40, mbAll = 0x80, mbYesToAll = 0x100, mbNoToAll = 0x200, mbHelp = 0x400, mbClose = 0x800
+    mbOk = 0x1,
+    mbCancel = 0x2,
+    mbYes = 0x4,
+    mbNo = 0x8,
+    mbAbort = 0x10,
+    mbRetry = 0x20,
+    mbIgnore = 0x40,
+    mbAll = 0x80,
+    mbYesToAll = 0x100,
+    mbNoToAll = 0x200,
+    mbHelp = 0x400,
+    mbClose = 0x800
 };
 using MsgButtons = int;
 
 // Modal results (the classic values).
 enum ModalResult : int {
-    mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
-    mrNo = 7, mrClose = 8, mrHelp = 9, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14
+    mrNone = 0,
+    mrOk = 1,
+    mrCancel = 2,
+    mrAbort = 3,
+    mrRetry = 4,
+    mrIgnore = 5,
+    mrYes = 6,
+    mrNo = 7,
+    mrClose = 8,
+    mrHelp = 9,
+    mrAll = 12,
+    mrNoToAll = 13,
+    mrYesToAll = 14
 };
 
 // Shows a modal German message box over the active window and returns the ModalResult of the
@@ -62,9 +83,9 @@ public:
 
     MessageScript& answer(int modalResult); // queue one answer
     const QList<ShownMessage>& shown() const;
-    QStringList texts() const; // texts of all shown messages, in order
+    QStringList texts() const;  // texts of all shown messages, in order
     int pendingAnswers() const; // queued answers not used yet
-    void clear();              // forgets the shown messages and the queued answers
+    void clear();               // forgets the shown messages and the queued answers
 
     // Used by MessageDlg/ShowMessage.
     static MessageScript* current();

@@ -9,21 +9,16 @@
 
 namespace ui {
 
-int execModal(QDialog* dlg)
-{
-    if (!dlg)
-        return QDialog::Rejected;
-    if (auto* script = testing::DialogScript::current())
-        return script->run(dlg);
+int execModal(QDialog* dlg) {
+    if (!dlg) return QDialog::Rejected;
+    if (auto* script = testing::DialogScript::current()) return script->run(dlg);
 
     // A dialog opened while a wait cursor is up still wants the arrow.
     const bool waiting = hourglassActive();
-    if (waiting)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    if (waiting) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     QPointer<QDialog> guard(dlg);
     dlg->exec();
-    if (waiting)
-        QGuiApplication::restoreOverrideCursor();
+    if (waiting) QGuiApplication::restoreOverrideCursor();
     return guard ? guard->result() : int(QDialog::Rejected);
 }
 
@@ -34,55 +29,45 @@ namespace ui::testing {
 namespace {
 DialogScript* g_current = nullptr;
 
-QString nameOf(const QDialog* dlg)
-{
+QString nameOf(const QDialog* dlg) {
     return dlg->objectName().isEmpty() ? QString::fromLatin1(dlg->metaObject()->className())
                                        : dlg->objectName();
 }
 } // namespace
 
-DialogScript::DialogScript() : m_previous(g_current)
-{
+DialogScript::DialogScript() : m_previous(g_current) {
     g_current = this;
 }
 
-DialogScript::~DialogScript()
-{
-    if (g_current == this)
-        g_current = m_previous;
+DialogScript::~DialogScript() {
+    if (g_current == this) g_current = m_previous;
 }
 
-DialogScript& DialogScript::on(const QString& objectNameOrClass, std::function<void(QDialog*)> handler)
-{
+DialogScript& DialogScript::on(const QString& objectNameOrClass, std::function<void(QDialog*)> handler) {
     m_handlers[objectNameOrClass].append(std::move(handler));
     return *this;
 }
 
-QStringList DialogScript::opened() const
-{
+QStringList DialogScript::opened() const {
     return m_opened;
 }
 
-QStringList DialogScript::unhandled() const
-{
+QStringList DialogScript::unhandled() const {
     return m_unhandled;
 }
 
-int DialogScript::pendingHandlers() const
-{
+int DialogScript::pendingHandlers() const {
     int n = 0;
     for (const auto& queue : m_handlers)
         n += int(queue.size());
     return n;
 }
 
-DialogScript* DialogScript::current()
-{
+DialogScript* DialogScript::current() {
     return g_current;
 }
 
-int DialogScript::run(QDialog* dlg)
-{
+int DialogScript::run(QDialog* dlg) {
     const QString name = nameOf(dlg);
     m_opened.append(name);
 
@@ -113,10 +98,8 @@ int DialogScript::run(QDialog* dlg)
             qWarning("DialogScript: no handler for dialog \"%s\"; rejected", qPrintable(name));
         }
     }
-    if (!guard)
-        return QDialog::Rejected;
-    if (dlg->isVisible())
-        dlg->reject();
+    if (!guard) return QDialog::Rejected;
+    if (dlg->isVisible()) dlg->reject();
     if (dlg->isVisible())
         dlg->hide(); // a dialog that refuses to close on reject() still ends its modal run here
     dlg->setAttribute(Qt::WA_ShowModal, wasModal);

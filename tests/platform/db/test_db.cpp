@@ -1,7 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/Table.h"
 #include "platform/db/Sqlite.h"
+#include "platform/db/Table.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,9 +17,10 @@ class TestDb : public QObject {
     std::unique_ptr<Database> d;
 
     FieldDefs personFields() {
-        return {{"Lfdnr", FieldType::AutoInc},    {"Name", FieldType::String, 20}, {"Ort", FieldType::String, 30},
-                {"Geb", FieldType::Date},         {"Aktiv", FieldType::Boolean},   {"Betrag", FieldType::Float},
-                {"Notiz", FieldType::Memo},       {"Nummer", FieldType::Integer}};
+        return {{"Lfdnr", FieldType::AutoInc},  {"Name", FieldType::String, 20},
+                {"Ort", FieldType::String, 30}, {"Geb", FieldType::Date},
+                {"Aktiv", FieldType::Boolean},  {"Betrag", FieldType::Float},
+                {"Notiz", FieldType::Memo},     {"Nummer", FieldType::Integer}};
     }
     void addPerson(Table& t, const QString& name, const QString& ort, const QVariant& geb = {}) {
         t.append();
@@ -30,7 +31,8 @@ class TestDb : public QObject {
     }
     QStringList names(DataSet& ds, const QString& field = "Name") {
         QStringList out;
-        for (ds.first(); !ds.eof(); ds.next()) out << ds.fieldByName(field).asString();
+        for (ds.first(); !ds.eof(); ds.next())
+            out << ds.fieldByName(field).asString();
         return out;
     }
 
@@ -40,8 +42,9 @@ private slots:
         d = std::make_unique<Database>("TESTDB");
         d->setLocation(dir->filePath("test.tdbd"));
         d->open();
-        d->createTable("Personen", personFields(),
-                       {{"Name", {"Name"}}, {"Ort", {"Ort", "Name DESC"}}, {"Lfdnr-00", {"Lfdnr"}, true, true}});
+        d->createTable(
+            "Personen", personFields(),
+            {{"Name", {"Name"}}, {"Ort", {"Ort", "Name DESC"}}, {"Lfdnr-00", {"Lfdnr"}, true, true}});
     }
     void cleanup() {
         d.reset();
@@ -53,7 +56,8 @@ private slots:
         t.setDatabaseName("TESTDB");
         t.setTableName("Personen");
         t.open();
-        for (const char* n : {"Zander", "Ärzte", "Apel", "müller", "Müller", "MÜLLER", "Mueller", "Straße", "Strasse", "Bäcker", "Baum"})
+        for (const char* n : {"Zander", "Ärzte", "Apel", "müller", "Müller", "MÜLLER", "Mueller", "Straße",
+                              "Strasse", "Bäcker", "Baum"})
             addPerson(t, QString::fromUtf8(n), "X");
         t.close();
         t.setIndexName("Name");
@@ -72,7 +76,9 @@ private slots:
         QVERIFY(!t.locate("Name", "Nobody", loCaseInsensitive));
         QCOMPARE(t.recNo(), before);
         // Equality stays exact: three spellings of Müller are three values.
-        QCOMPARE(d->scalar("SELECT COUNT(DISTINCT Name) FROM Personen WHERE bvfold(Name) = bvfold('MÜLLER')").toInt(), 3);
+        QCOMPARE(d->scalar("SELECT COUNT(DISTINCT Name) FROM Personen WHERE bvfold(Name) = bvfold('MÜLLER')")
+                     .toInt(),
+                 3);
     }
 
     void keysetPagingMatchesPlainOrder() {
@@ -93,11 +99,13 @@ private slots:
         QList<qint64> expected;
         {
             sql::Stmt st(d->handle(), "SELECT rowid FROM Personen ORDER BY Ort, Name DESC, rowid");
-            while (st.step()) expected << st.int64(0);
+            while (st.step())
+                expected << st.int64(0);
         }
         QCOMPARE(t.recordCount(), 500);
         QList<qint64> walked;
-        for (t.first(); !t.eof(); t.next()) walked << t.currentKey();
+        for (t.first(); !t.eof(); t.next())
+            walked << t.currentKey();
         QCOMPARE(walked, expected);
         // Jumps: last, backwards, random positions.
         t.last();
@@ -192,7 +200,8 @@ private slots:
         q.open();
         QVERIFY(q.canModify());
         QCOMPARE(names(q), QStringList({"Cora", "Anna"}));
-        // Editing every listed row walks a snapshot: rows leaving the condition are neither skipped nor repeated.
+        // Editing every listed row walks a snapshot: rows leaving the condition are neither skipped nor
+        // repeated.
         int n = 0;
         for (q.first(); !q.eof(); q.next()) {
             q.edit();
@@ -243,7 +252,9 @@ private slots:
         t.setFiltered(false);
         QCOMPARE(t.recordCount(), 3);
 
-        d->createTable("Kontakte", {{"Lfdnr", FieldType::AutoInc}, {"PLfdnr", FieldType::Integer}, {"Text", FieldType::String, 40}});
+        d->createTable(
+            "Kontakte",
+            {{"Lfdnr", FieldType::AutoInc}, {"PLfdnr", FieldType::Integer}, {"Text", FieldType::String, 40}});
         d->exec("INSERT INTO Kontakte (PLfdnr, Text) VALUES (1, 'a1'), (1, 'a2'), (2, 'b1')");
         Table k;
         k.setDatabaseName("TESTDB");
@@ -264,7 +275,8 @@ private slots:
         t.setTableName("Personen");
         t.setIndexName("Name");
         t.open();
-        for (const char* n : {"A", "B", "C", "D"}) addPerson(t, n, "X");
+        for (const char* n : {"A", "B", "C", "D"})
+            addPerson(t, n, "X");
         QVERIFY(t.locate("Name", "B", 0));
         t.del();
         QCOMPARE(t.fieldByName("Name").asString(), QString("C"));
@@ -279,7 +291,8 @@ private slots:
     }
 
     void encryptedTable() {
-        d->createTable("blveinst", {{"NPDaten", FieldType::String, 255}, {"FStart", FieldType::Boolean}}, {}, "Geh€im-ß!");
+        d->createTable("blveinst", {{"NPDaten", FieldType::String, 255}, {"FStart", FieldType::Boolean}}, {},
+                       "Geh€im-ß!");
         {
             Table t;
             t.setDatabaseName("TESTDB");

@@ -1,4 +1,3 @@
-#include <QtWidgets/QtWidgets>
 #include "GridFixture.h"
 #include "platform/db/Query.h"
 #include "platform/grid/CardView.h"
@@ -6,17 +5,18 @@
 #include "platform/grid/FindPanel.h"
 #include "platform/grid/GridTexts.h"
 #include "platform/grid/Navigator.h"
+#include <QtWidgets/QtWidgets>
 
 #include <QAbstractItemModelTester>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -84,15 +84,20 @@ private slots:
         const QModelIndex sperre = g.model()->index(rowSchroeder, g.columnOfField("Sperre"));
         QCOMPARE(sperre.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
         QVERIFY(sperre.data(Qt::DisplayRole).toString().isEmpty());
-        QCOMPARE(g.model()->index(0, g.columnOfField("Sperre")).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+        QCOMPARE(g.model()->index(0, g.columnOfField("Sperre")).data(Qt::CheckStateRole).toInt(),
+                 int(Qt::Unchecked));
         QVERIFY(!(g.model()->flags(sperre) & Qt::ItemIsEditable));
-        const auto numAlign = g.model()->index(0, g.columnOfField("LUmsatz")).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+        const auto numAlign = g.model()
+                                  ->index(0, g.columnOfField("LUmsatz"))
+                                  .data(Qt::TextAlignmentRole)
+                                  .value<Qt::Alignment>();
         QVERIFY(numAlign & Qt::AlignRight);
         QCOMPARE(g.model()->headerData(g.columnOfField("Ort"), Qt::Horizontal).toString(), QString("Ort"));
 
         // Columns given by the owner: captions, and a column without field shows nothing.
         QList<Column> cols;
-        cols << Column{"Firma1", "Firma 1"} << Column{"Plz"} << Column{"", ""} << Column{"LUmsatz", "letzter Umsatz"};
+        cols << Column{"Firma1", "Firma 1"} << Column{"Plz"} << Column{"", ""}
+             << Column{"LUmsatz", "letzter Umsatz"};
         cols.last().format = ",0.00;-,0.00";
         g.setColumns(cols);
         QCOMPARE(g.model()->columnCount(), 4);
@@ -170,7 +175,8 @@ private slots:
 
         // Reopening the same cursor keeps the columns the user arranged.
         g.setColumnVisible("Plz", false);
-        g.view()->horizontalHeader()->moveSection(g.view()->horizontalHeader()->visualIndex(g.columnOfField("Ort")), 0);
+        g.view()->horizontalHeader()->moveSection(
+            g.view()->horizontalHeader()->visualIndex(g.columnOfField("Ort")), 0);
         t->close();
         QCOMPARE(g.model()->rowCount(), 0);
         t->open();
@@ -222,7 +228,8 @@ private slots:
         QTimer::singleShot(0, this, [&] {
             auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             QVERIFY(m);
-            for (QAction* a : m->actions()) seen << a->text();
+            for (QAction* a : m->actions())
+                seen << a->text();
             for (QAction* a : m->actions())
                 if (a->text() == texts::RemoveColumn) a->trigger();
             m->close();
@@ -240,12 +247,14 @@ private slots:
     void sortedStatement_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "SELECT * FROM Adressen" << "SELECT * FROM Adressen\nORDER BY \"Ort\" ASC";
+        QTest::newRow("plain") << "SELECT * FROM Adressen"
+                               << "SELECT * FROM Adressen\nORDER BY \"Ort\" ASC";
         QTest::newRow("own order stays second")
             << "SELECT * FROM Adressen WHERE Name LIKE 'M%' ORDER BY Name DESC"
             << "SELECT * FROM Adressen WHERE Name LIKE 'M%'\nORDER BY \"Ort\" ASC, Name DESC";
-        QTest::newRow("order by in a literal is text") << "SELECT * FROM Adressen WHERE Notiz = 'order by x'"
-                                                       << "SELECT * FROM Adressen WHERE Notiz = 'order by x'\nORDER BY \"Ort\" ASC";
+        QTest::newRow("order by in a literal is text")
+            << "SELECT * FROM Adressen WHERE Notiz = 'order by x'"
+            << "SELECT * FROM Adressen WHERE Notiz = 'order by x'\nORDER BY \"Ort\" ASC";
         QTest::newRow("two lines") << "SELECT * FROM Adressen\nORDER BY Plz;"
                                    << "SELECT * FROM Adressen\nORDER BY \"Ort\" ASC, Plz";
     }
@@ -270,7 +279,8 @@ private slots:
         QVERIFY(q.locate("Name", "Weiß"));
         g.setSort("Ort", Qt::DescendingOrder);
         QStringList orte;
-        for (int r = 0; r < g.model()->rowCount(); ++r) orte << cell(g, r, "Ort");
+        for (int r = 0; r < g.model()->rowCount(); ++r)
+            orte << cell(g, r, "Ort");
         QCOMPARE(orte, QStringList({"Stuttgart", "München", "Köln"}));
         QCOMPARE(q.fieldByName("Name").asString(), QString("Weiß"));
         QCOMPARE(g.currentRow(), 2);
@@ -345,9 +355,11 @@ private slots:
         g.setFindPanelPosition(DataGrid::FindPanelPosition::Bottom);
         QTRY_VERIFY(p->y() > g.view()->y());
         g.setFindButtonsVisible(false);
-        QVERIFY(!p->findButton()->isVisible() && !p->clearButton()->isVisible() && !p->closeButton()->isVisible());
+        QVERIFY(!p->findButton()->isVisible() && !p->clearButton()->isVisible() &&
+                !p->closeButton()->isVisible());
         g.setFindButtonsVisible(true);
-        QVERIFY(p->findButton()->isVisible() && p->clearButton()->isVisible() && p->closeButton()->isVisible());
+        QVERIFY(p->findButton()->isVisible() && p->clearButton()->isVisible() &&
+                p->closeButton()->isVisible());
 
         // Typing searches only after the delay, once.
         QSignalSpy asked(&g, &DataGrid::findRequested);
@@ -403,7 +415,8 @@ private slots:
 
         DataGrid g2;
         QList<Column> cols;
-        for (const char* f : {"Notiz", "Name", "Plz", "Lfdnr", "Firma1"}) cols << Column{f};
+        for (const char* f : {"Notiz", "Name", "Plz", "Lfdnr", "Firma1"})
+            cols << Column{f};
         g2.setColumns(cols);
         g2.setDataSet(t.get());
         QSignalSpy sort(&g2, &DataGrid::sortRequested);
@@ -462,7 +475,8 @@ private slots:
         g.setDataSet(t.get());
         g.show();
         QSignalSpy ins(&g, &DataGrid::insertRequested), del(&g, &DataGrid::deleteRequested),
-            take(&g, &DataGrid::rowActivated), print(&g, &DataGrid::printRequested), prev(&g, &DataGrid::previewRequested);
+            take(&g, &DataGrid::rowActivated), print(&g, &DataGrid::printRequested),
+            prev(&g, &DataGrid::previewRequested);
         t->setRecNo(3);
         QTest::keyClick(g.view(), Qt::Key_Insert);
         QTest::keyClick(g.view(), Qt::Key_Delete);
@@ -532,10 +546,13 @@ private slots:
     // A large file opens at the cost of its count; scrolling to the end reads the shown rows only.
     void largeTableStaysLazy() {
         // GRID_BIG_ROWS lets a run try a larger file (1,000,000) by hand.
-        const int big = qEnvironmentVariableIsSet("GRID_BIG_ROWS") ? qEnvironmentVariableIntValue("GRID_BIG_ROWS") : 100000;
+        const int big = qEnvironmentVariableIsSet("GRID_BIG_ROWS")
+                            ? qEnvironmentVariableIntValue("GRID_BIG_ROWS")
+                            : 100000;
         fx.d->exec(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
                            "INSERT INTO Adressen (Firma1, Name, Ort, LUmsatz) "
-                           "SELECT 'Firma ' || i, 'Name ' || printf('%07d', i), 'Ort', i * 1.5 FROM n").arg(big));
+                           "SELECT 'Firma ' || i, 'Name ' || printf('%07d', i), 'Ort', i * 1.5 FROM n")
+                       .arg(big));
         db::Query q;
         q.setDatabaseName("GRIDDB");
         q.setRequestLive(true);
@@ -563,7 +580,8 @@ private slots:
         QCOMPARE(cell(g, big + 4, "Name"), QString("Name %1").arg(big, 7, 10, QChar('0')));
         // Rows in memory: a few pages, not 100,000 rows (each row is counted at ~10 fields * 48 bytes).
         const qint64 held = q.memoryHeld();
-        QVERIFY2(held < 1000 * 10 * 48, qPrintable(QString("held %1 bytes after %2").arg(held).arg(afterOpen)));
+        QVERIFY2(held < 1000 * 10 * 48,
+                 qPrintable(QString("held %1 bytes after %2").arg(held).arg(afterOpen)));
         QVERIFY2(g.model()->rowsRead() < 500, qPrintable(QString::number(g.model()->rowsRead())));
         // The model keeps Qt's rules on a large cursor too (checked last: the tester walks every index).
         QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);

@@ -1,10 +1,10 @@
 // Renders the grid and a card view with German data, offscreen, for a look at what users see.
 // The pictures go to $GRID_SHOT_DIR (default: the temporary folder).
-#include <QtWidgets/QtWidgets>
 #include "GridFixture.h"
 #include "platform/grid/CardView.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/FindPanel.h"
+#include <QtWidgets/QtWidgets>
 
 #include <QDir>
 #include <QtTest>
@@ -37,8 +37,9 @@ private slots:
         DataGrid g;
         g.setObjectName("DBGrid1");
         QList<Column> cols;
-        cols << Column{"Firma1", "Firma 1"} << Column{"Name"} << Column{"Vorname"} << Column{"Plz"} << Column{"Ort"}
-             << Column{"GebDat", "Geburtsdatum"} << Column{"Sperre"} << Column{"LUmsatz", "letzter Umsatz"};
+        cols << Column{"Firma1", "Firma 1"} << Column{"Name"} << Column{"Vorname"} << Column{"Plz"}
+             << Column{"Ort"} << Column{"GebDat", "Geburtsdatum"} << Column{"Sperre"}
+             << Column{"LUmsatz", "letzter Umsatz"};
         cols[0].width = 180;
         cols[5].alignment = Qt::AlignHCenter;
         cols[7].format = ",0.00;-,0.00";
@@ -78,10 +79,13 @@ private slots:
         card.setObjectName("Kartenansicht1");
         card.setCaption(" Kartenansicht 1");
         card.addGroup();
-        const char* first[][3] = {{"DBAdvEdit1", "Firma 1", "Firma1"}, {"DBAdvEdit6", "Plz", "Plz"},
-                                  {"DBAdvEdit7", "Ort", "Ort"}, {"DBAdvEdit15", "Vorname", "Vorname"},
+        const char* first[][3] = {{"DBAdvEdit1", "Firma 1", "Firma1"},
+                                  {"DBAdvEdit6", "Plz", "Plz"},
+                                  {"DBAdvEdit7", "Ort", "Ort"},
+                                  {"DBAdvEdit15", "Vorname", "Vorname"},
                                   {"DBAdvEdit16", "Nachame", "Name"}};
-        for (auto& f : first) card.addField(f[0], QString::fromUtf8(f[1]), f[2]);
+        for (auto& f : first)
+            card.addField(f[0], QString::fromUtf8(f[1]), f[2]);
         card.addGroup();
         card.addField("DBAdvEdit20", "Geburtsdatum", "GebDat");
         card.addField("DBAdvEdit43", "letzter Umsatz", "LUmsatz");

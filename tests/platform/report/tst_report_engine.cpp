@@ -12,320 +12,337 @@ using namespace report;
 namespace {
 
 QString pdfText(const QString& path) {
-  QProcess p;
-  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  if (!p.waitForFinished(30000)) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 ReportObject text(const QString& t, QRectF r, double size = 10) {
-  ReportObject o;
-  o.text = t;
-  o.rect = r;
-  o.font.size = size;
-  return o;
+    ReportObject o;
+    o.text = t;
+    o.rect = r;
+    o.font.size = size;
+    return o;
 }
 
 QString save(const Project& p, const QString& path) {
-  QString error;
-  if (!saveProject(p, path, &error)) qFatal("%s", qPrintable(error));
-  return path;
+    QString error;
+    if (!saveProject(p, path, &error)) qFatal("%s", qPrintable(error));
+    return path;
 }
 
-}  // namespace
+} // namespace
 
 class TstReportEngine : public QObject {
-  Q_OBJECT
- private slots:
-  void listOf120RowsBreaksPagesAndRepeatsTheHeader();
-  void labelSheetOf3x8Takes30RecordsOnTwoPages();
-  void cardsOnePerRecordAndPageRange();
-  void barcodesRenderAndBadContentShowsItsMarker();
-  void pictureFromVariableAndMissingFile();
-  void damagedProjectFailsWithAMessage();
-  void usedNamesAndCopies();
-  void progressBoxCancelAborts();
+    Q_OBJECT
+private slots:
+    void listOf120RowsBreaksPagesAndRepeatsTheHeader();
+    void labelSheetOf3x8Takes30RecordsOnTwoPages();
+    void cardsOnePerRecordAndPageRange();
+    void barcodesRenderAndBadContentShowsItsMarker();
+    void pictureFromVariableAndMissingFile();
+    void damagedProjectFailsWithAMessage();
+    void usedNamesAndCopies();
+    void progressBoxCancelAborts();
 
- private:
-  QTemporaryDir dir_;
+private:
+    QTemporaryDir dir_;
 };
 
 void TstReportEngine::listOf120RowsBreaksPagesAndRepeatsTheHeader() {
-  Project p = newProject(ProjectType::List);
-  p.objects.append(text(QStringLiteral("Kopf {Titel} ab {Firma1}"), QRectF(15, 10, 180, 8), 12));
-  p.objects.append(text(QStringLiteral("Fuss Seite {Seite}"), QRectF(15, 280, 180, 6), 8));
-  ReportObject table;
-  table.kind = ObjectKind::Table;
-  table.rect = QRectF(15, 25, 180, 250);
-  table.columns = {{QStringLiteral("Nummer"), QStringLiteral("{Nr}"), 30, Align::Right},
-                   {QStringLiteral("Firma"), QStringLiteral("{Firma1}"), 90, Align::Left},
-                   {QStringLiteral("Ort"), QStringLiteral("{Plz} {Ort}"), 60, Align::Left}};
-  p.objects.append(table);
-  const QString path = save(p, dir_.filePath(QStringLiteral("liste.lst")));
-  const QString pdf = dir_.filePath(QStringLiteral("liste.pdf"));
+    Project p = newProject(ProjectType::List);
+    p.objects.append(text(QStringLiteral("Kopf {Titel} ab {Firma1}"), QRectF(15, 10, 180, 8), 12));
+    p.objects.append(text(QStringLiteral("Fuss Seite {Seite}"), QRectF(15, 280, 180, 6), 8));
+    ReportObject table;
+    table.kind = ObjectKind::Table;
+    table.rect = QRectF(15, 25, 180, 250);
+    table.columns = {{QStringLiteral("Nummer"), QStringLiteral("{Nr}"), 30, Align::Right},
+                     {QStringLiteral("Firma"), QStringLiteral("{Firma1}"), 90, Align::Left},
+                     {QStringLiteral("Ort"), QStringLiteral("{Plz} {Ort}"), 60, Align::Left}};
+    p.objects.append(table);
+    const QString path = save(p, dir_.filePath(QStringLiteral("liste.lst")));
+    const QString pdf = dir_.filePath(QStringLiteral("liste.pdf"));
 
-  Engine e;
-  e.setPdfFile(pdf);
-  e.defineVariableStart();
-  e.defineVariable(QStringLiteral("Titel"), QStringLiteral("Adressliste"));
-  e.defineVariable(QStringLiteral("Firma1"), QString());
-  e.defineVariable(QStringLiteral("Seite"), QStringLiteral("1"));
-  e.defineFieldStart();
-  for (const char* f : {"Nr", "Firma1", "Plz", "Ort"}) e.defineField(QLatin1String(f), QString());
-  QCOMPARE(e.printWithBoxStart(2, path, kPrintToPrinter, 0, nullptr, QStringLiteral("Drucken...")), kOk);
-  QCOMPARE(e.isVariableUsed(QStringLiteral("Titel")), 1);
-  QCOMPARE(e.isFieldUsed(QStringLiteral("Ort")), 1);
-  QCOMPARE(e.isFieldUsed(QStringLiteral("Titel")), 0);
+    Engine e;
+    e.setPdfFile(pdf);
+    e.defineVariableStart();
+    e.defineVariable(QStringLiteral("Titel"), QStringLiteral("Adressliste"));
+    e.defineVariable(QStringLiteral("Firma1"), QString());
+    e.defineVariable(QStringLiteral("Seite"), QStringLiteral("1"));
+    e.defineFieldStart();
+    for (const char* f : {"Nr", "Firma1", "Plz", "Ort"})
+        e.defineField(QLatin1String(f), QString());
+    QCOMPARE(e.printWithBoxStart(2, path, kPrintToPrinter, 0, nullptr, QStringLiteral("Drucken...")), kOk);
+    QCOMPARE(e.isVariableUsed(QStringLiteral("Titel")), 1);
+    QCOMPARE(e.isFieldUsed(QStringLiteral("Ort")), 1);
+    QCOMPARE(e.isFieldUsed(QStringLiteral("Titel")), 0);
 
-  int page = 0;
-  auto beginPage = [&](int row) {
-    e.defineVariable(QStringLiteral("Firma1"), QStringLiteral("Firma %1").arg(row, 3, 10, QChar(u'0')));
-    e.defineVariable(QStringLiteral("Seite"), QString::number(++page));
-    QCOMPARE(e.print(), kOk);
-  };
-  beginPage(1);
-  int repeats = 0;
-  for (int row = 1; row <= 120; ++row) {
-    e.defineField(QStringLiteral("Nr"), QString::number(row));
-    e.defineField(QStringLiteral("Firma1"), QStringLiteral("Firma %1").arg(row, 3, 10, QChar(u'0')));
-    e.defineField(QStringLiteral("Plz"), QStringLiteral("12345"));
-    e.defineField(QStringLiteral("Ort"), row % 10 ? QStringLiteral("Berlin") : QStringLiteral("Ort mit einem sehr langen Namen, der in der Spalte umbrechen muss"));
-    int rc = e.printFields();
-    if (rc == kPageFull) {
-      ++repeats;
-      QCOMPARE(e.printFields(), kPageFull);  // stays full until the next page begins
-      beginPage(row);
-      rc = e.printFields();
+    int page = 0;
+    auto beginPage = [&](int row) {
+        e.defineVariable(QStringLiteral("Firma1"), QStringLiteral("Firma %1").arg(row, 3, 10, QChar(u'0')));
+        e.defineVariable(QStringLiteral("Seite"), QString::number(++page));
+        QCOMPARE(e.print(), kOk);
+    };
+    beginPage(1);
+    int repeats = 0;
+    for (int row = 1; row <= 120; ++row) {
+        e.defineField(QStringLiteral("Nr"), QString::number(row));
+        e.defineField(QStringLiteral("Firma1"), QStringLiteral("Firma %1").arg(row, 3, 10, QChar(u'0')));
+        e.defineField(QStringLiteral("Plz"), QStringLiteral("12345"));
+        e.defineField(
+            QStringLiteral("Ort"),
+            row % 10 ? QStringLiteral("Berlin")
+                     : QStringLiteral("Ort mit einem sehr langen Namen, der in der Spalte umbrechen muss"));
+        int rc = e.printFields();
+        if (rc == kPageFull) {
+            ++repeats;
+            QCOMPARE(e.printFields(), kPageFull); // stays full until the next page begins
+            beginPage(row);
+            rc = e.printFields();
+        }
+        QCOMPARE(rc, kOk);
     }
-    QCOMPARE(rc, kOk);
-  }
-  QCOMPARE(e.printFieldsEnd(), kOk);
-  QCOMPARE(e.printEnd(0), kOk);
-  QVERIFY(repeats >= 2);
-  QCOMPARE(e.pagesPrinted(), repeats + 1);
+    QCOMPARE(e.printFieldsEnd(), kOk);
+    QCOMPARE(e.printEnd(0), kOk);
+    QVERIFY(repeats >= 2);
+    QCOMPARE(e.pagesPrinted(), repeats + 1);
 
-  if (qEnvironmentVariableIsSet("REPORT_TEST_OUT"))  // to look at the output
-    QFile::copy(pdf, qEnvironmentVariable("REPORT_TEST_OUT") + QStringLiteral("/liste.pdf"));
-  const QString txt = pdfText(pdf);
-  const QStringList pages = txt.split(u'\f', Qt::SkipEmptyParts);
-  QCOMPARE(pages.size(), repeats + 1);
-  for (int i = 0; i < pages.size(); ++i) {
-    QVERIFY2(pages[i].contains(QStringLiteral("Kopf Adressliste ab Firma")), qPrintable(pages[i]));
-    QVERIFY(pages[i].contains(QStringLiteral("Fuss Seite %1").arg(i + 1)));
-    QVERIFY(pages[i].contains(QStringLiteral("Nummer")));  // column titles on every page
-  }
-  for (int row = 1; row <= 120; ++row) {
-    const QString name = QStringLiteral("Firma %1").arg(row, 3, 10, QChar(u'0'));
-    // Once in its row; and once more in the header of the page it opens.
-    const int headers = txt.count(QStringLiteral("ab ") + name);
-    QCOMPARE(txt.count(name) - headers, 1);
-  }
+    if (qEnvironmentVariableIsSet("REPORT_TEST_OUT")) // to look at the output
+        QFile::copy(pdf, qEnvironmentVariable("REPORT_TEST_OUT") + QStringLiteral("/liste.pdf"));
+    const QString txt = pdfText(pdf);
+    const QStringList pages = txt.split(u'\f', Qt::SkipEmptyParts);
+    QCOMPARE(pages.size(), repeats + 1);
+    for (int i = 0; i < pages.size(); ++i) {
+        QVERIFY2(pages[i].contains(QStringLiteral("Kopf Adressliste ab Firma")), qPrintable(pages[i]));
+        QVERIFY(pages[i].contains(QStringLiteral("Fuss Seite %1").arg(i + 1)));
+        QVERIFY(pages[i].contains(QStringLiteral("Nummer"))); // column titles on every page
+    }
+    for (int row = 1; row <= 120; ++row) {
+        const QString name = QStringLiteral("Firma %1").arg(row, 3, 10, QChar(u'0'));
+        // Once in its row; and once more in the header of the page it opens.
+        const int headers = txt.count(QStringLiteral("ab ") + name);
+        QCOMPARE(txt.count(name) - headers, 1);
+    }
 }
 
 void TstReportEngine::labelSheetOf3x8Takes30RecordsOnTwoPages() {
-  Project p = newProject(ProjectType::Label);
-  p.label = LabelSheet{3, 8, 7.0, 12.5, 66.0, 34.0, 63.5, 33.9, 0.0, 0.0};
-  p.objects.append(text(QStringLiteral("{Name}"), QRectF(3, 3, 55, 8)));
-  const QString path = save(p, dir_.filePath(QStringLiteral("etikett.lbl")));
-  Engine e;
-  e.defineVariableStart();
-  QCOMPARE(e.printWithBoxStart(1, path, kPrintToPreview, 0, nullptr, QString()), kOk);
-  for (int i = 1; i <= 30; ++i) {
-    e.defineVariable(QStringLiteral("Name"), QStringLiteral("Etikett %1").arg(i));
-    QCOMPARE(e.printCurrentPage(), i <= 24 ? 1 : 2);
-    QCOMPARE(e.print(), kOk);
-  }
-  QCOMPARE(e.printEnd(0), kOk);
-  QCOMPARE(e.previewPages().size(), size_t(2));
-  const QString first = dumpPage(e.previewPages()[0]);
-  QCOMPARE(first.count(QStringLiteral("Etikett")), 24);
-  // Label 5: second column, second row.
-  QVERIFY2(first.contains(QStringLiteral("text 76.0,49.5 55.0x8.0 Etikett 5")), qPrintable(first));
-  QCOMPARE(dumpPage(e.previewPages()[1]).count(QStringLiteral("Etikett")), 6);
-  QCOMPARE(e.previewDeleteFiles(path, QString()), kOk);
-  QVERIFY(e.previewPages().empty());
+    Project p = newProject(ProjectType::Label);
+    p.label = LabelSheet{3, 8, 7.0, 12.5, 66.0, 34.0, 63.5, 33.9, 0.0, 0.0};
+    p.objects.append(text(QStringLiteral("{Name}"), QRectF(3, 3, 55, 8)));
+    const QString path = save(p, dir_.filePath(QStringLiteral("etikett.lbl")));
+    Engine e;
+    e.defineVariableStart();
+    QCOMPARE(e.printWithBoxStart(1, path, kPrintToPreview, 0, nullptr, QString()), kOk);
+    for (int i = 1; i <= 30; ++i) {
+        e.defineVariable(QStringLiteral("Name"), QStringLiteral("Etikett %1").arg(i));
+        QCOMPARE(e.printCurrentPage(), i <= 24 ? 1 : 2);
+        QCOMPARE(e.print(), kOk);
+    }
+    QCOMPARE(e.printEnd(0), kOk);
+    QCOMPARE(e.previewPages().size(), size_t(2));
+    const QString first = dumpPage(e.previewPages()[0]);
+    QCOMPARE(first.count(QStringLiteral("Etikett")), 24);
+    // Label 5: second column, second row.
+    QVERIFY2(first.contains(QStringLiteral("text 76.0,49.5 55.0x8.0 Etikett 5")), qPrintable(first));
+    QCOMPARE(dumpPage(e.previewPages()[1]).count(QStringLiteral("Etikett")), 6);
+    QCOMPARE(e.previewDeleteFiles(path, QString()), kOk);
+    QVERIFY(e.previewPages().empty());
 }
 
 void TstReportEngine::cardsOnePerRecordAndPageRange() {
-  Project p = newProject(ProjectType::Card);
-  p.objects.append(text(QStringLiteral("Karte {Name}"), QRectF(5, 5, 100, 10)));
-  const QString path = save(p, dir_.filePath(QStringLiteral("karte.crd")));
-  Engine e;
-  QCOMPARE(e.printWithBoxStart(3, path, kPrintToPreview, 0, nullptr, QString()), kOk);
-  e.printSetOption(kPrintOptionFirstPage, 2);
-  e.printSetOption(kPrintOptionLastPage, 3);
-  QCOMPARE(e.printGetOption(kPrintOptionCopiesSupported), -1);
-  for (int copy = 1; copy <= 2; ++copy) {
-    QCOMPARE(e.printBeginCopy(), kOk);
-    for (int i = 1; i <= 5 && e.printCurrentPage() <= 3; ++i) {
-      e.defineVariable(QStringLiteral("Name"), QStringLiteral("%1/%2").arg(copy).arg(i));
-      QCOMPARE(e.print(), kOk);
+    Project p = newProject(ProjectType::Card);
+    p.objects.append(text(QStringLiteral("Karte {Name}"), QRectF(5, 5, 100, 10)));
+    const QString path = save(p, dir_.filePath(QStringLiteral("karte.crd")));
+    Engine e;
+    QCOMPARE(e.printWithBoxStart(3, path, kPrintToPreview, 0, nullptr, QString()), kOk);
+    e.printSetOption(kPrintOptionFirstPage, 2);
+    e.printSetOption(kPrintOptionLastPage, 3);
+    QCOMPARE(e.printGetOption(kPrintOptionCopiesSupported), -1);
+    for (int copy = 1; copy <= 2; ++copy) {
+        QCOMPARE(e.printBeginCopy(), kOk);
+        for (int i = 1; i <= 5 && e.printCurrentPage() <= 3; ++i) {
+            e.defineVariable(QStringLiteral("Name"), QStringLiteral("%1/%2").arg(copy).arg(i));
+            QCOMPARE(e.print(), kOk);
+        }
     }
-  }
-  e.printEnd(0);
-  QStringList shown;
-  for (const auto& page : e.previewPages()) shown += dumpPage(page).section(u' ', 3).trimmed();
-  QCOMPARE(shown, (QStringList{"Karte 1/2", "Karte 1/3", "Karte 2/2", "Karte 2/3"}));
+    e.printEnd(0);
+    QStringList shown;
+    for (const auto& page : e.previewPages())
+        shown += dumpPage(page).section(u' ', 3).trimmed();
+    QCOMPARE(shown, (QStringList{"Karte 1/2", "Karte 1/3", "Karte 2/2", "Karte 2/3"}));
 }
 
 void TstReportEngine::barcodesRenderAndBadContentShowsItsMarker() {
-  Project p = newProject(ProjectType::Card);
-  auto code = [](const QString& t, double y, int kind = -1) {
-    ReportObject o;
-    o.kind = ObjectKind::Barcode;
-    o.text = t;
-    o.rect = QRectF(10, y, 60, 20);
-    o.barcodeKind = kind;
-    return o;
-  };
-  p.objects.append(code(QStringLiteral("{Barcode_EAN13}"), 5));
-  p.objects.append(code(QStringLiteral("{Barcode_CODE128}"), 30));
-  p.objects.append(code(QStringLiteral("{Kundennr.}"), 55, kEan13));
-  p.objects.append(code(QStringLiteral("{Leer}"), 80, kEan13));
-  const QString path = save(p, dir_.filePath(QStringLiteral("code.crd")));
-  const QString pdf = dir_.filePath(QStringLiteral("code.pdf"));
-  Engine e;
-  e.setPdfFile(pdf);
-  e.defineVariableStart();
-  e.defineVariableExt(QStringLiteral("Barcode_EAN13"), QStringLiteral("400638133393"), kTypeBarcode | kEan13, 0);
-  e.defineVariableExt(QStringLiteral("Barcode_CODE128"), QStringLiteral("KD-4711"), kTypeBarcode | kCode128, 0);
-  e.defineVariable(QStringLiteral("Kundennr."), QStringLiteral("ABC123"));
-  e.defineVariable(QStringLiteral("Leer"), QString());
-  QCOMPARE(e.printWithBoxStart(3, path, kPrintToPreview, 0, nullptr, QString()), kOk);
-  QCOMPARE(e.print(), kOk);
-  QCOMPARE(e.printEnd(0), kOk);
-  QCOMPARE(e.previewPages().size(), size_t(1));
-  const QString dump = dumpPage(e.previewPages()[0]);
-  QCOMPARE(dump.count(QStringLiteral("barcode ")), 2);
-  QVERIFY2(dump.contains(QStringLiteral("marker 10.0,55.0 60.0x20.0 Strichcode ungültig: ABC123")), qPrintable(dump));
-  QVERIFY(!dump.contains(QStringLiteral("80.0")));  // empty content prints nothing
+    Project p = newProject(ProjectType::Card);
+    auto code = [](const QString& t, double y, int kind = -1) {
+        ReportObject o;
+        o.kind = ObjectKind::Barcode;
+        o.text = t;
+        o.rect = QRectF(10, y, 60, 20);
+        o.barcodeKind = kind;
+        return o;
+    };
+    p.objects.append(code(QStringLiteral("{Barcode_EAN13}"), 5));
+    p.objects.append(code(QStringLiteral("{Barcode_CODE128}"), 30));
+    p.objects.append(code(QStringLiteral("{Kundennr.}"), 55, kEan13));
+    p.objects.append(code(QStringLiteral("{Leer}"), 80, kEan13));
+    const QString path = save(p, dir_.filePath(QStringLiteral("code.crd")));
+    const QString pdf = dir_.filePath(QStringLiteral("code.pdf"));
+    Engine e;
+    e.setPdfFile(pdf);
+    e.defineVariableStart();
+    e.defineVariableExt(QStringLiteral("Barcode_EAN13"), QStringLiteral("400638133393"),
+                        kTypeBarcode | kEan13, 0);
+    e.defineVariableExt(QStringLiteral("Barcode_CODE128"), QStringLiteral("KD-4711"), kTypeBarcode | kCode128,
+                        0);
+    e.defineVariable(QStringLiteral("Kundennr."), QStringLiteral("ABC123"));
+    e.defineVariable(QStringLiteral("Leer"), QString());
+    QCOMPARE(e.printWithBoxStart(3, path, kPrintToPreview, 0, nullptr, QString()), kOk);
+    QCOMPARE(e.print(), kOk);
+    QCOMPARE(e.printEnd(0), kOk);
+    QCOMPARE(e.previewPages().size(), size_t(1));
+    const QString dump = dumpPage(e.previewPages()[0]);
+    QCOMPARE(dump.count(QStringLiteral("barcode ")), 2);
+    QVERIFY2(dump.contains(QStringLiteral("marker 10.0,55.0 60.0x20.0 Strichcode ungültig: ABC123")),
+             qPrintable(dump));
+    QVERIFY(!dump.contains(QStringLiteral("80.0"))); // empty content prints nothing
 
-  QVERIFY(writePdf(e.previewPages(), pdf));
-  if (qEnvironmentVariableIsSet("REPORT_TEST_OUT"))
-    QFile::copy(pdf, qEnvironmentVariable("REPORT_TEST_OUT") + QStringLiteral("/code.pdf"));
-  const QString txt = pdfText(pdf);
-  QVERIFY2(txt.contains(QStringLiteral("4711")), qPrintable(txt));
-  QVERIFY(txt.contains(QStringLiteral("006381")));
-  QVERIFY(txt.contains(QStringLiteral("Strichcode ungültig")));
+    QVERIFY(writePdf(e.previewPages(), pdf));
+    if (qEnvironmentVariableIsSet("REPORT_TEST_OUT"))
+        QFile::copy(pdf, qEnvironmentVariable("REPORT_TEST_OUT") + QStringLiteral("/code.pdf"));
+    const QString txt = pdfText(pdf);
+    QVERIFY2(txt.contains(QStringLiteral("4711")), qPrintable(txt));
+    QVERIFY(txt.contains(QStringLiteral("006381")));
+    QVERIFY(txt.contains(QStringLiteral("Strichcode ungültig")));
 
-  // Every kind of the catalogue encodes its own sample.
-  const QList<QPair<int, QString>> samples = {
-      {kEan13, "44|44444|44444"}, {kEan13, "44|44444|44444|44"}, {kEan13, "44|44444|44444|44444"},
-      {kEan128, "EAN128ean1288"}, {kCode128, "Code 128"},       {kCodabar, "A123456A"},
-      {kUpcA, "44|44444"},        {kCode39, "*TEST*"},          {kCode25Industrial, "44444"},
-      {kCode25Interleaved, "444444"}, {kCode25Matrix, "44444"}, {kCode25DataLogic, "44444"},
-      {kPostnet, "44444"},        {kPostnet, "44444-4444"},     {kPostnet, "44444-444444"},
-      {kFim, "A"}};
-  for (const auto& [kind, sample] : samples) {
-    const BarcodeGeometry g = encodeBarcode(kind, sample);
-    QVERIFY2(g.ok, qPrintable(sample + u' ' + g.error));
-    QVERIFY(!g.bars.isEmpty());
-  }
-  QVERIFY(!encodeBarcode(kEan13, QStringLiteral("4006381333932")).ok);  // wrong check digit
-  QVERIFY(!encodeBarcode(3, QStringLiteral("1")).ok);                     // no such kind
+    // Every kind of the catalogue encodes its own sample.
+    const QList<QPair<int, QString>> samples = {{kEan13, "44|44444|44444"},
+                                                {kEan13, "44|44444|44444|44"},
+                                                {kEan13, "44|44444|44444|44444"},
+                                                {kEan128, "EAN128ean1288"},
+                                                {kCode128, "Code 128"},
+                                                {kCodabar, "A123456A"},
+                                                {kUpcA, "44|44444"},
+                                                {kCode39, "*TEST*"},
+                                                {kCode25Industrial, "44444"},
+                                                {kCode25Interleaved, "444444"},
+                                                {kCode25Matrix, "44444"},
+                                                {kCode25DataLogic, "44444"},
+                                                {kPostnet, "44444"},
+                                                {kPostnet, "44444-4444"},
+                                                {kPostnet, "44444-444444"},
+                                                {kFim, "A"}};
+    for (const auto& [kind, sample] : samples) {
+        const BarcodeGeometry g = encodeBarcode(kind, sample);
+        QVERIFY2(g.ok, qPrintable(sample + u' ' + g.error));
+        QVERIFY(!g.bars.isEmpty());
+    }
+    QVERIFY(!encodeBarcode(kEan13, QStringLiteral("4006381333932")).ok); // wrong check digit
+    QVERIFY(!encodeBarcode(3, QStringLiteral("1")).ok);                  // no such kind
 }
 
 void TstReportEngine::pictureFromVariableAndMissingFile() {
-  QImage img(20, 10, QImage::Format_RGB32);
-  img.fill(Qt::blue);
-  const QString file = dir_.filePath(QStringLiteral("bild.png"));
-  QVERIFY(img.save(file));
-  Project p = newProject(ProjectType::Card);
-  ReportObject pic;
-  pic.kind = ObjectKind::Picture;
-  pic.text = QStringLiteral("{Bild}");
-  pic.rect = QRectF(5, 5, 40, 20);
-  p.objects.append(pic);
-  const QString path = save(p, dir_.filePath(QStringLiteral("bild.crd")));
-  Engine e;
-  QCOMPARE(e.printWithBoxStart(3, path, kPrintToPreview, 0, nullptr, QString()), kOk);
-  e.defineVariableExt(QStringLiteral("Bild"), file, kTypePicture, 0);
-  e.print();
-  e.defineVariableExt(QStringLiteral("Bild"), dir_.filePath(QStringLiteral("fehlt.png")), kTypePicture, 0);
-  e.print();
-  e.printEnd(0);
-  QCOMPARE(e.previewPages().size(), size_t(2));
-  QVERIFY(dumpPage(e.previewPages()[0]).startsWith(QStringLiteral("image ")));
-  QCOMPARE(dumpPage(e.previewPages()[1]), QString());
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    const QString file = dir_.filePath(QStringLiteral("bild.png"));
+    QVERIFY(img.save(file));
+    Project p = newProject(ProjectType::Card);
+    ReportObject pic;
+    pic.kind = ObjectKind::Picture;
+    pic.text = QStringLiteral("{Bild}");
+    pic.rect = QRectF(5, 5, 40, 20);
+    p.objects.append(pic);
+    const QString path = save(p, dir_.filePath(QStringLiteral("bild.crd")));
+    Engine e;
+    QCOMPARE(e.printWithBoxStart(3, path, kPrintToPreview, 0, nullptr, QString()), kOk);
+    e.defineVariableExt(QStringLiteral("Bild"), file, kTypePicture, 0);
+    e.print();
+    e.defineVariableExt(QStringLiteral("Bild"), dir_.filePath(QStringLiteral("fehlt.png")), kTypePicture, 0);
+    e.print();
+    e.printEnd(0);
+    QCOMPARE(e.previewPages().size(), size_t(2));
+    QVERIFY(dumpPage(e.previewPages()[0]).startsWith(QStringLiteral("image ")));
+    QCOMPARE(dumpPage(e.previewPages()[1]), QString());
 }
 
 void TstReportEngine::damagedProjectFailsWithAMessage() {
-  const QString path = dir_.filePath(QStringLiteral("kaputt.lst"));
-  QFile f(path);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write("{ nicht fertig");
-  f.close();
-  ui::testing::MessageScript msgs;
-  Engine e;
-  QVERIFY(e.printWithBoxStart(2, path, kPrintToPreview, 0, nullptr, QString()) < 0);
-  QCOMPARE(msgs.shown().size(), 1);
-  QCOMPARE(msgs.shown()[0].type, ui::MsgType::Error);
-  QVERIFY(msgs.texts()[0].contains(QStringLiteral("kann nicht gelesen werden")));
-  QVERIFY(e.print() < 0);
-  QVERIFY(e.printWithBoxStart(7, path, kPrintToPreview, 0, nullptr, QString()) < 0);
+    const QString path = dir_.filePath(QStringLiteral("kaputt.lst"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{ nicht fertig");
+    f.close();
+    ui::testing::MessageScript msgs;
+    Engine e;
+    QVERIFY(e.printWithBoxStart(2, path, kPrintToPreview, 0, nullptr, QString()) < 0);
+    QCOMPARE(msgs.shown().size(), 1);
+    QCOMPARE(msgs.shown()[0].type, ui::MsgType::Error);
+    QVERIFY(msgs.texts()[0].contains(QStringLiteral("kann nicht gelesen werden")));
+    QVERIFY(e.print() < 0);
+    QVERIFY(e.printWithBoxStart(7, path, kPrintToPreview, 0, nullptr, QString()) < 0);
 }
 
 void TstReportEngine::usedNamesAndCopies() {
-  Project p = newProject(ProjectType::List);
-  ReportObject table;
-  table.kind = ObjectKind::Table;
-  table.rect = QRectF(10, 10, 100, 100);
-  table.columns = {{QStringLiteral("{Titel}"), QStringLiteral("{Feld} {NurVariable}"), 50, Align::Left}};
-  p.objects.append(table);
-  const QString path = save(p, dir_.filePath(QStringLiteral("namen.lst")));
-  Engine e;
-  // Options the layer does not know are accepted and ignored.
-  e.setOption(4711, 1);
-  e.setOptionString(99, QStringLiteral("irgendwas"));
-  e.setCompatibility(1124);
-  e.prohibitDesignerAction(524);
-  QCOMPARE(e.printGetOption(42), 0);
-  e.defineFieldStart();
-  e.defineField(QStringLiteral("Feld"), QStringLiteral("f"));
-  QCOMPARE(e.isFieldUsed(QStringLiteral("Feld")), 0);  // no project loaded yet
-  QCOMPARE(e.printWithBoxStart(2, path, kPrintToPreview, 0, nullptr, QString()), kOk);
-  QCOMPARE(e.isFieldUsed(QStringLiteral("Feld")), 1);
-  QCOMPARE(e.isVariableUsed(QStringLiteral("Titel")), 1);
-  QCOMPARE(e.isVariableUsed(QStringLiteral("NurVariable")), 1);  // not a field: read from the variables
-  QCOMPARE(e.isVariableUsed(QStringLiteral("Feld")), 0);
-  e.printSetOption(kPrintOptionCopies, 3);
-  QCOMPARE(e.printGetOption(kPrintOptionCopies), 3);
-  e.printSetOption(kPrintOptionCopies, 1);
-  QCOMPARE(e.print(), kOk);
-  QCOMPARE(e.printFields(), kOk);
-  e.printEnd(0);
-  QCOMPARE(e.previewPages().size(), size_t(1));  // the layer never multiplies copies
+    Project p = newProject(ProjectType::List);
+    ReportObject table;
+    table.kind = ObjectKind::Table;
+    table.rect = QRectF(10, 10, 100, 100);
+    table.columns = {{QStringLiteral("{Titel}"), QStringLiteral("{Feld} {NurVariable}"), 50, Align::Left}};
+    p.objects.append(table);
+    const QString path = save(p, dir_.filePath(QStringLiteral("namen.lst")));
+    Engine e;
+    // Options the layer does not know are accepted and ignored.
+    e.setOption(4711, 1);
+    e.setOptionString(99, QStringLiteral("irgendwas"));
+    e.setCompatibility(1124);
+    e.prohibitDesignerAction(524);
+    QCOMPARE(e.printGetOption(42), 0);
+    e.defineFieldStart();
+    e.defineField(QStringLiteral("Feld"), QStringLiteral("f"));
+    QCOMPARE(e.isFieldUsed(QStringLiteral("Feld")), 0); // no project loaded yet
+    QCOMPARE(e.printWithBoxStart(2, path, kPrintToPreview, 0, nullptr, QString()), kOk);
+    QCOMPARE(e.isFieldUsed(QStringLiteral("Feld")), 1);
+    QCOMPARE(e.isVariableUsed(QStringLiteral("Titel")), 1);
+    QCOMPARE(e.isVariableUsed(QStringLiteral("NurVariable")), 1); // not a field: read from the variables
+    QCOMPARE(e.isVariableUsed(QStringLiteral("Feld")), 0);
+    e.printSetOption(kPrintOptionCopies, 3);
+    QCOMPARE(e.printGetOption(kPrintOptionCopies), 3);
+    e.printSetOption(kPrintOptionCopies, 1);
+    QCOMPARE(e.print(), kOk);
+    QCOMPARE(e.printFields(), kOk);
+    e.printEnd(0);
+    QCOMPARE(e.previewPages().size(), size_t(1)); // the layer never multiplies copies
 }
 
 void TstReportEngine::progressBoxCancelAborts() {
-  Project p = newProject(ProjectType::Card);
-  const QString path = save(p, dir_.filePath(QStringLiteral("abbruch.crd")));
-  Engine e;
-  QCOMPARE(e.printWithBoxStart(3, path, kPrintToPreview, 1, nullptr, QStringLiteral("Drucken...")), kOk);
-  QProgressDialog* box = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String("PrintProgressBox")) box = qobject_cast<QProgressDialog*>(w);
-  QVERIFY(box && box->isVisible());
-  QCOMPARE(box->windowTitle(), QStringLiteral("Drucken..."));
-  QCOMPARE(e.printSetBoxText(QStringLiteral("Druck auf Vorschau"), 10), kOk);
-  box->cancel();
-  QCOMPARE(e.printSetBoxText(QStringLiteral("Druck auf Vorschau"), 20), kUserAbort);
-  e.printEnd(0);
+    Project p = newProject(ProjectType::Card);
+    const QString path = save(p, dir_.filePath(QStringLiteral("abbruch.crd")));
+    Engine e;
+    QCOMPARE(e.printWithBoxStart(3, path, kPrintToPreview, 1, nullptr, QStringLiteral("Drucken...")), kOk);
+    QProgressDialog* box = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("PrintProgressBox")) box = qobject_cast<QProgressDialog*>(w);
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->windowTitle(), QStringLiteral("Drucken..."));
+    QCOMPARE(e.printSetBoxText(QStringLiteral("Druck auf Vorschau"), 10), kOk);
+    box->cancel();
+    QCOMPARE(e.printSetBoxText(QStringLiteral("Druck auf Vorschau"), 20), kUserAbort);
+    e.printEnd(0);
 
-  // An output that cannot be written fails the job once, with the reason.
-  ui::testing::MessageScript msgs;
-  e.setPdfFile(dir_.filePath(QStringLiteral("fehlt/nicht/da.pdf")));
-  QCOMPARE(e.printWithBoxStart(3, path, kPrintToPrinter, 0, nullptr, QString()), kOk);
-  QCOMPARE(e.print(), kFailed);
-  QCOMPARE(e.print(), kFailed);
-  QVERIFY(e.printEnd(0) < 0);
-  QCOMPARE(msgs.texts().size(), 1);
-  QVERIFY(msgs.texts()[0].contains(QStringLiteral("nicht schreiben")));
+    // An output that cannot be written fails the job once, with the reason.
+    ui::testing::MessageScript msgs;
+    e.setPdfFile(dir_.filePath(QStringLiteral("fehlt/nicht/da.pdf")));
+    QCOMPARE(e.printWithBoxStart(3, path, kPrintToPrinter, 0, nullptr, QString()), kOk);
+    QCOMPARE(e.print(), kFailed);
+    QCOMPARE(e.print(), kFailed);
+    QVERIFY(e.printEnd(0) < 0);
+    QCOMPARE(msgs.texts().size(), 1);
+    QVERIFY(msgs.texts()[0].contains(QStringLiteral("nicht schreiben")));
 }
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  TstReportEngine t;
-  return QTest::qExec(&t, argc, argv);
+    QApplication app(argc, argv);
+    TstReportEngine t;
+    return QTest::qExec(&t, argc, argv);
 }
 #include "tst_report_engine.moc"

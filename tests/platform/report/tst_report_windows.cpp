@@ -9,14 +9,14 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
-#include <QToolButton>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -25,358 +25,363 @@ using namespace report;
 namespace {
 
 void shot(QWidget* w, const QString& name) {
-  // Screenshots to look at: REPORT_TEST_OUT=/some/folder.
-  if (!qEnvironmentVariableIsSet("REPORT_TEST_OUT")) return;
-  w->grab().save(qEnvironmentVariable("REPORT_TEST_OUT") + u'/' + name + QStringLiteral(".png"));
+    // Screenshots to look at: REPORT_TEST_OUT=/some/folder.
+    if (!qEnvironmentVariableIsSet("REPORT_TEST_OUT")) return;
+    w->grab().save(qEnvironmentVariable("REPORT_TEST_OUT") + u'/' + name + QStringLiteral(".png"));
 }
 
 void defineSamples(Job& j) {
-  j.defineVariableStart();
-  j.defineVariable(QStringLiteral("Firma1"), QStringLiteral("Muster GmbH"));
-  j.defineVariable(QStringLiteral("Plz"), QStringLiteral("12345"));
-  j.defineVariable(QStringLiteral("Ort"), QStringLiteral("Musterstadt"));
-  j.defineVariable(QStringLiteral("vonDatum"), QStringLiteral("01.01.2026"));
-  j.defineVariable(QStringLiteral("bisDatum"), QStringLiteral("31.12.2026"));
-  j.defineVariable(QStringLiteral("Seite"), QStringLiteral("1"));
-  j.defineVariableExt(QStringLiteral("Barcode_EAN13"), QStringLiteral("44|44444|44444"), kTypeBarcode | kEan13, 0);
-  j.defineFieldStart();
-  j.defineField(QStringLiteral("Kundennr."), QStringLiteral("10001"));
-  j.defineField(QStringLiteral("Firma1"), QStringLiteral("Muster GmbH"));
-  j.defineField(QStringLiteral("Strasse"), QStringLiteral("Hauptstraße 1"));
-  j.defineField(QStringLiteral("Plz"), QStringLiteral("12345"));
-  j.defineField(QStringLiteral("Ort"), QStringLiteral("Musterstadt"));
-  j.defineField(QStringLiteral("Fon (ge.)"), QStringLiteral("0123 456789"));
+    j.defineVariableStart();
+    j.defineVariable(QStringLiteral("Firma1"), QStringLiteral("Muster GmbH"));
+    j.defineVariable(QStringLiteral("Plz"), QStringLiteral("12345"));
+    j.defineVariable(QStringLiteral("Ort"), QStringLiteral("Musterstadt"));
+    j.defineVariable(QStringLiteral("vonDatum"), QStringLiteral("01.01.2026"));
+    j.defineVariable(QStringLiteral("bisDatum"), QStringLiteral("31.12.2026"));
+    j.defineVariable(QStringLiteral("Seite"), QStringLiteral("1"));
+    j.defineVariableExt(QStringLiteral("Barcode_EAN13"), QStringLiteral("44|44444|44444"),
+                        kTypeBarcode | kEan13, 0);
+    j.defineFieldStart();
+    j.defineField(QStringLiteral("Kundennr."), QStringLiteral("10001"));
+    j.defineField(QStringLiteral("Firma1"), QStringLiteral("Muster GmbH"));
+    j.defineField(QStringLiteral("Strasse"), QStringLiteral("Hauptstraße 1"));
+    j.defineField(QStringLiteral("Plz"), QStringLiteral("12345"));
+    j.defineField(QStringLiteral("Ort"), QStringLiteral("Musterstadt"));
+    j.defineField(QStringLiteral("Fon (ge.)"), QStringLiteral("0123 456789"));
 }
 
 Project listProject() {
-  Project p = newProject(ProjectType::List);
-  ReportObject head;
-  head.text = QStringLiteral("Adressliste vom {vonDatum} bis {bisDatum}");
-  head.rect = QRectF(15, 10, 150, 10);
-  head.font.size = 14;
-  head.font.bold = true;
-  p.objects.append(head);
-  ReportObject page;
-  page.text = QStringLiteral("Seite {Seite}");
-  page.rect = QRectF(165, 10, 30, 8);
-  page.align = Align::Right;
-  p.objects.append(page);
-  ReportObject table;
-  table.kind = ObjectKind::Table;
-  table.rect = QRectF(15, 25, 180, 250);
-  table.columns = {{QStringLiteral("Kd.-Nr."), QStringLiteral("{Kundennr.}"), 20, Align::Right},
-                   {QStringLiteral("Firma"), QStringLiteral("{Firma1}"), 60, Align::Left},
-                   {QStringLiteral("Straße"), QStringLiteral("{Strasse}"), 45, Align::Left},
-                   {QStringLiteral("Ort"), QStringLiteral("{Plz} {Ort}"), 55, Align::Left}};
-  p.objects.append(table);
-  ReportObject line;
-  line.kind = ObjectKind::Line;
-  line.rect = QRectF(QPointF(15, 280), QPointF(195, 280));
-  p.objects.append(line);
-  return p;
+    Project p = newProject(ProjectType::List);
+    ReportObject head;
+    head.text = QStringLiteral("Adressliste vom {vonDatum} bis {bisDatum}");
+    head.rect = QRectF(15, 10, 150, 10);
+    head.font.size = 14;
+    head.font.bold = true;
+    p.objects.append(head);
+    ReportObject page;
+    page.text = QStringLiteral("Seite {Seite}");
+    page.rect = QRectF(165, 10, 30, 8);
+    page.align = Align::Right;
+    p.objects.append(page);
+    ReportObject table;
+    table.kind = ObjectKind::Table;
+    table.rect = QRectF(15, 25, 180, 250);
+    table.columns = {{QStringLiteral("Kd.-Nr."), QStringLiteral("{Kundennr.}"), 20, Align::Right},
+                     {QStringLiteral("Firma"), QStringLiteral("{Firma1}"), 60, Align::Left},
+                     {QStringLiteral("Straße"), QStringLiteral("{Strasse}"), 45, Align::Left},
+                     {QStringLiteral("Ort"), QStringLiteral("{Plz} {Ort}"), 55, Align::Left}};
+    p.objects.append(table);
+    ReportObject line;
+    line.kind = ObjectKind::Line;
+    line.rect = QRectF(QPointF(15, 280), QPointF(195, 280));
+    p.objects.append(line);
+    return p;
 }
 
-}  // namespace
+} // namespace
 
 class TstReportWindows : public QObject {
-  Q_OBJECT
- private slots:
-  void designerEditsItsListProject();
-  void designerThroughTheJob();
-  void designerForALabelSheet();
-  void previewNavigatesAndSavesPdf();
-  void printOptionsDialogSetsCopiesRangeAndPdf();
-  void projectFileDialog();
+    Q_OBJECT
+private slots:
+    void designerEditsItsListProject();
+    void designerThroughTheJob();
+    void designerForALabelSheet();
+    void previewNavigatesAndSavesPdf();
+    void printOptionsDialogSetsCopiesRangeAndPdf();
+    void projectFileDialog();
 
- private:
-  QTemporaryDir dir_;
+private:
+    QTemporaryDir dir_;
 };
 
 void TstReportWindows::designerEditsItsListProject() {
-  const QString path = dir_.filePath(QStringLiteral("adressen.lst"));
-  QString error;
-  QVERIFY(saveProject(listProject(), path, &error));
-  const QString other = dir_.filePath(QStringLiteral("andere.lst"));
-  QVERIFY(saveProject(listProject(), other, &error));
-  const QByteArray otherBefore = [&] { QFile f(other); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+    const QString path = dir_.filePath(QStringLiteral("adressen.lst"));
+    QString error;
+    QVERIFY(saveProject(listProject(), path, &error));
+    const QString other = dir_.filePath(QStringLiteral("andere.lst"));
+    QVERIFY(saveProject(listProject(), other, &error));
+    const QByteArray otherBefore = [&] {
+        QFile f(other);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
 
-  Engine samples;
-  defineSamples(samples);
-  DesignerWindow w(ProjectType::List, path, samples.variables(), samples.fields());
-  QVERIFY(w.load());
-  QCOMPARE(w.project(), listProject());
-  w.show();
-  w.select(2);
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
-  shot(&w, QStringLiteral("designer-list"));
-  w.findChild<QTabWidget*>(QStringLiteral("TabDesigner1"))->setCurrentIndex(2);
-  shot(&w, QStringLiteral("designer-names"));
-  w.findChild<QTabWidget*>(QStringLiteral("TabDesigner1"))->setCurrentIndex(1);
-  shot(&w, QStringLiteral("designer-page"));
+    Engine samples;
+    defineSamples(samples);
+    DesignerWindow w(ProjectType::List, path, samples.variables(), samples.fields());
+    QVERIFY(w.load());
+    QCOMPARE(w.project(), listProject());
+    w.show();
+    w.select(2);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    shot(&w, QStringLiteral("designer-list"));
+    w.findChild<QTabWidget*>(QStringLiteral("TabDesigner1"))->setCurrentIndex(2);
+    shot(&w, QStringLiteral("designer-names"));
+    w.findChild<QTabWidget*>(QStringLiteral("TabDesigner1"))->setCurrentIndex(1);
+    shot(&w, QStringLiteral("designer-page"));
 
-  // The names list offers the job's variables and fields with their samples.
-  auto* names = w.findChild<QTreeWidget*>(QStringLiteral("TvNamen1"));
-  QVERIFY(names);
-  QCOMPARE(names->topLevelItemCount(), 2);
-  QCOMPARE(names->topLevelItem(1)->child(5)->text(0), QStringLiteral("Fon (ge.)"));
-  QCOMPARE(names->topLevelItem(1)->child(5)->text(1), QStringLiteral("0123 456789"));
+    // The names list offers the job's variables and fields with their samples.
+    auto* names = w.findChild<QTreeWidget*>(QStringLiteral("TvNamen1"));
+    QVERIFY(names);
+    QCOMPARE(names->topLevelItemCount(), 2);
+    QCOMPARE(names->topLevelItem(1)->child(5)->text(0), QStringLiteral("Fon (ge.)"));
+    QCOMPARE(names->topLevelItem(1)->child(5)->text(1), QStringLiteral("0123 456789"));
 
-  // A field goes into the selected table as a new column.
-  w.insertName(QStringLiteral("Fon (ge.)"), true);
-  QCOMPARE(w.project().objects[2].columns.size(), 5);
-  QCOMPARE(w.project().objects[2].columns.last().text, QStringLiteral("{Fon (ge.)}"));
+    // A field goes into the selected table as a new column.
+    w.insertName(QStringLiteral("Fon (ge.)"), true);
+    QCOMPARE(w.project().objects[2].columns.size(), 5);
+    QCOMPARE(w.project().objects[2].columns.last().text, QStringLiteral("{Fon (ge.)}"));
 
-  // Moving by mouse on the canvas, snapped to half millimetres.
-  auto* canvas = w.findChild<DesignCanvas*>();
-  QVERIFY(canvas);
-  const double s = canvas->scale();
-  const QPoint inHead(int(20 + 20 * s), int(20 + 12 * s));
-  QTest::mousePress(canvas, Qt::LeftButton, {}, inHead);
-  QCOMPARE(w.selectedIndex(), 0);
-  QTest::mouseMove(canvas, inHead + QPoint(int(10 * s), int(5 * s)));
-  QTest::mouseRelease(canvas, Qt::LeftButton, {}, inHead + QPoint(int(10 * s), int(5 * s)));
-  QVERIFY(qAbs(w.project().objects[0].rect.x() - 25) <= 0.5);
-  QVERIFY(qAbs(w.project().objects[0].rect.y() - 15) <= 0.5);
+    // Moving by mouse on the canvas, snapped to half millimetres.
+    auto* canvas = w.findChild<DesignCanvas*>();
+    QVERIFY(canvas);
+    const double s = canvas->scale();
+    const QPoint inHead(int(20 + 20 * s), int(20 + 12 * s));
+    QTest::mousePress(canvas, Qt::LeftButton, {}, inHead);
+    QCOMPARE(w.selectedIndex(), 0);
+    QTest::mouseMove(canvas, inHead + QPoint(int(10 * s), int(5 * s)));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, inHead + QPoint(int(10 * s), int(5 * s)));
+    QVERIFY(qAbs(w.project().objects[0].rect.x() - 25) <= 0.5);
+    QVERIFY(qAbs(w.project().objects[0].rect.y() - 15) <= 0.5);
 
-  // Property fields edit the selected object; undo takes the steps back.
-  auto* x = w.findChild<QDoubleSpinBox*>(QStringLiteral("SpX1"));
-  x->setValue(40);
-  QCOMPARE(w.project().objects[0].rect.x(), 40.0);
-  auto* undo = w.findChild<QPushButton*>(QStringLiteral("BtnRueckgaengig1"));
-  undo->click();
-  QVERIFY(qAbs(w.project().objects[0].rect.x() - 25) <= 0.5);
-  undo->click();
-  QCOMPARE(w.project().objects[0].rect.x(), 15.0);
+    // Property fields edit the selected object; undo takes the steps back.
+    auto* x = w.findChild<QDoubleSpinBox*>(QStringLiteral("SpX1"));
+    x->setValue(40);
+    QCOMPARE(w.project().objects[0].rect.x(), 40.0);
+    auto* undo = w.findChild<QPushButton*>(QStringLiteral("BtnRueckgaengig1"));
+    undo->click();
+    QVERIFY(qAbs(w.project().objects[0].rect.x() - 25) <= 0.5);
+    undo->click();
+    QCOMPARE(w.project().objects[0].rect.x(), 15.0);
 
-  // A barcode object added by its button takes its kind from the variable.
-  w.findChild<QPushButton*>(QStringLiteral("BtnStrichcode1"))->click();
-  w.insertName(QStringLiteral("Barcode_EAN13"), false);
-  QCOMPARE(w.project().objects.last().text, QStringLiteral("{Barcode_EAN13}"));
+    // A barcode object added by its button takes its kind from the variable.
+    w.findChild<QPushButton*>(QStringLiteral("BtnStrichcode1"))->click();
+    w.insertName(QStringLiteral("Barcode_EAN13"), false);
+    QCOMPARE(w.project().objects.last().text, QStringLiteral("{Barcode_EAN13}"));
 
-  // The sample preview is filled with the samples.
-  const auto pages = w.samplePages();
-  QCOMPARE(pages.size(), size_t(1));
-  const QString dump = dumpPage(pages[0]);
-  QVERIFY2(dump.contains(QStringLiteral("Adressliste vom 01.01.2026 bis 31.12.2026")), qPrintable(dump));
-  QVERIFY(dump.contains(QStringLiteral("0123 456789")));
-  QVERIFY(dump.contains(QStringLiteral("barcode ")));
+    // The sample preview is filled with the samples.
+    const auto pages = w.samplePages();
+    QCOMPARE(pages.size(), size_t(1));
+    const QString dump = dumpPage(pages[0]);
+    QVERIFY2(dump.contains(QStringLiteral("Adressliste vom 01.01.2026 bis 31.12.2026")), qPrintable(dump));
+    QVERIFY(dump.contains(QStringLiteral("0123 456789")));
+    QVERIFY(dump.contains(QStringLiteral("barcode ")));
 
-  QVERIFY(w.isModified());
-  QVERIFY(w.save());
-  QVERIFY(!w.isModified());
-  QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("adressen.lsp"))));
-  QVERIFY(!QImage(dir_.filePath(QStringLiteral("adressen.lsv"))).isNull());
-  const auto back = loadProject(path, ProjectType::List, &error);
-  QVERIFY(back && *back == w.project());
-  QFile f(other);
-  QVERIFY(f.open(QIODevice::ReadOnly));
-  QCOMPARE(f.readAll(), otherBefore);  // only its own file
-  QCOMPARE(QDir(dir_.path()).entryList(QDir::Files).filter(QStringLiteral("andere")).size(), 2);
+    QVERIFY(w.isModified());
+    QVERIFY(w.save());
+    QVERIFY(!w.isModified());
+    QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("adressen.lsp"))));
+    QVERIFY(!QImage(dir_.filePath(QStringLiteral("adressen.lsv"))).isNull());
+    const auto back = loadProject(path, ProjectType::List, &error);
+    QVERIFY(back && *back == w.project());
+    QFile f(other);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), otherBefore); // only its own file
+    QCOMPARE(QDir(dir_.path()).entryList(QDir::Files).filter(QStringLiteral("andere")).size(), 2);
 }
 
 void TstReportWindows::designerThroughTheJob() {
-  const QString path = dir_.filePath(QStringLiteral("neu.crd"));
-  Engine e;
-  defineSamples(e);
-  ui::testing::DialogScript dialogs;
-  ui::testing::MessageScript msgs;
-  int names = 0;
-  dialogs.on(QStringLiteral("DesignerWindow"), [&](QDialog* d) {
-    auto* w = static_cast<DesignerWindow*>(d);
-    names = w->findChild<QTreeWidget*>(QStringLiteral("TvNamen1"))->topLevelItem(0)->childCount();
-    w->insertName(QStringLiteral("Firma1"), false);
-    shot(w, QStringLiteral("designer-card"));
-    w->findChild<QPushButton*>(QStringLiteral("BtnSpeichern1"))->click();
-    w->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
-  });
-  QCOMPARE(e.designer(nullptr, QStringLiteral("Designer"), 3, path), kOk);
-  QCOMPARE(names, 7);
-  QVERIFY(msgs.texts().isEmpty());  // saved: no question on close
-  QVERIFY(QFile::exists(path));
-  QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("neu.crp"))));
+    const QString path = dir_.filePath(QStringLiteral("neu.crd"));
+    Engine e;
+    defineSamples(e);
+    ui::testing::DialogScript dialogs;
+    ui::testing::MessageScript msgs;
+    int names = 0;
+    dialogs.on(QStringLiteral("DesignerWindow"), [&](QDialog* d) {
+        auto* w = static_cast<DesignerWindow*>(d);
+        names = w->findChild<QTreeWidget*>(QStringLiteral("TvNamen1"))->topLevelItem(0)->childCount();
+        w->insertName(QStringLiteral("Firma1"), false);
+        shot(w, QStringLiteral("designer-card"));
+        w->findChild<QPushButton*>(QStringLiteral("BtnSpeichern1"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
+    });
+    QCOMPARE(e.designer(nullptr, QStringLiteral("Designer"), 3, path), kOk);
+    QCOMPARE(names, 7);
+    QVERIFY(msgs.texts().isEmpty()); // saved: no question on close
+    QVERIFY(QFile::exists(path));
+    QVERIFY(QFile::exists(dir_.filePath(QStringLiteral("neu.crp"))));
 
-  // A damaged file: the reason, and the designer does not start.
-  const QString bad = dir_.filePath(QStringLiteral("kaputt.lbl"));
-  QFile f(bad);
-  QVERIFY(f.open(QIODevice::WriteOnly));
-  f.write("kein Formular");
-  f.close();
-  QVERIFY(e.designer(nullptr, QStringLiteral("Designer"), 1, bad) < 0);
-  QCOMPARE(msgs.texts().size(), 1);
-  QVERIFY(msgs.texts()[0].contains(QStringLiteral("kann nicht gelesen werden")));
-  QCOMPARE(dialogs.opened(), QStringList{QStringLiteral("DesignerWindow")});
+    // A damaged file: the reason, and the designer does not start.
+    const QString bad = dir_.filePath(QStringLiteral("kaputt.lbl"));
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("kein Formular");
+    f.close();
+    QVERIFY(e.designer(nullptr, QStringLiteral("Designer"), 1, bad) < 0);
+    QCOMPARE(msgs.texts().size(), 1);
+    QVERIFY(msgs.texts()[0].contains(QStringLiteral("kann nicht gelesen werden")));
+    QCOMPARE(dialogs.opened(), QStringList{QStringLiteral("DesignerWindow")});
 
-  // Closing with changes asks; "Nein" leaves the file as it was.
-  dialogs.on(QStringLiteral("DesignerWindow"), [&](QDialog* d) {
-    static_cast<DesignerWindow*>(d)->addObject(ObjectKind::Rect);
-    d->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
-  });
-  msgs.answer(ui::mrNo);
-  const auto before = loadProject(path, ProjectType::Card, nullptr);
-  QCOMPARE(e.designer(nullptr, QString(), 3, path), kOk);
-  QVERIFY(msgs.texts().last().contains(QStringLiteral("Sollen die Änderungen gespeichert werden?")));
-  QVERIFY(*loadProject(path, ProjectType::Card, nullptr) == *before);
+    // Closing with changes asks; "Nein" leaves the file as it was.
+    dialogs.on(QStringLiteral("DesignerWindow"), [&](QDialog* d) {
+        static_cast<DesignerWindow*>(d)->addObject(ObjectKind::Rect);
+        d->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
+    });
+    msgs.answer(ui::mrNo);
+    const auto before = loadProject(path, ProjectType::Card, nullptr);
+    QCOMPARE(e.designer(nullptr, QString(), 3, path), kOk);
+    QVERIFY(msgs.texts().last().contains(QStringLiteral("Sollen die Änderungen gespeichert werden?")));
+    QVERIFY(*loadProject(path, ProjectType::Card, nullptr) == *before);
 }
 
 void TstReportWindows::designerForALabelSheet() {
-  Engine samples;
-  defineSamples(samples);
-  DesignerWindow w(ProjectType::Label, dir_.filePath(QStringLiteral("etikett.lbl")), samples.variables(),
-                   samples.fields());
-  QVERIFY(w.load());
-  w.insertName(QStringLiteral("Firma1"), false);
-  w.findChild<QSpinBox*>(QStringLiteral("SpSpalten1"))->setValue(2);
-  w.findChild<QSpinBox*>(QStringLiteral("SpZeilen1"))->setValue(5);
-  w.findChild<QDoubleSpinBox*>(QStringLiteral("SpAbstandX1"))->setValue(100);
-  QCOMPARE(w.project().label.columns, 2);
-  QCOMPARE(w.project().label.rows, 5);
-  QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("BtnTabelle1"))->isEnabled());  // tables are for lists
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
-  shot(&w, QStringLiteral("designer-label"));
-  const auto pages = w.samplePages();
-  QCOMPARE(pages.size(), size_t(1));
-  QCOMPARE(dumpPage(pages[0]).count(QStringLiteral("Muster GmbH")), 10);
-  QVERIFY(dumpPage(pages[0]).contains(QStringLiteral("text 110.0,15.5")));  // second column: 7 + 100 + 3
-  ui::testing::MessageScript msgs;
-  msgs.answer(ui::mrCancel);
-  w.findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();  // unsaved: asks; Abbrechen stays
-  QVERIFY(w.isVisible());
-  QCOMPARE(msgs.shown().size(), 1);
+    Engine samples;
+    defineSamples(samples);
+    DesignerWindow w(ProjectType::Label, dir_.filePath(QStringLiteral("etikett.lbl")), samples.variables(),
+                     samples.fields());
+    QVERIFY(w.load());
+    w.insertName(QStringLiteral("Firma1"), false);
+    w.findChild<QSpinBox*>(QStringLiteral("SpSpalten1"))->setValue(2);
+    w.findChild<QSpinBox*>(QStringLiteral("SpZeilen1"))->setValue(5);
+    w.findChild<QDoubleSpinBox*>(QStringLiteral("SpAbstandX1"))->setValue(100);
+    QCOMPARE(w.project().label.columns, 2);
+    QCOMPARE(w.project().label.rows, 5);
+    QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("BtnTabelle1"))->isEnabled()); // tables are for lists
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    shot(&w, QStringLiteral("designer-label"));
+    const auto pages = w.samplePages();
+    QCOMPARE(pages.size(), size_t(1));
+    QCOMPARE(dumpPage(pages[0]).count(QStringLiteral("Muster GmbH")), 10);
+    QVERIFY(dumpPage(pages[0]).contains(QStringLiteral("text 110.0,15.5"))); // second column: 7 + 100 + 3
+    ui::testing::MessageScript msgs;
+    msgs.answer(ui::mrCancel);
+    w.findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click(); // unsaved: asks; Abbrechen stays
+    QVERIFY(w.isVisible());
+    QCOMPARE(msgs.shown().size(), 1);
 }
 
 void TstReportWindows::previewNavigatesAndSavesPdf() {
-  // The list over 60 sample rows gives a preview of several pages.
-  const QString path = dir_.filePath(QStringLiteral("vorschau.lst"));
-  QVERIFY(saveProject(listProject(), path, nullptr));
-  Engine e;
-  defineSamples(e);
-  QCOMPARE(e.printWithBoxStart(2, path, kPrintToPreview, 1, nullptr, QStringLiteral("Drucken...")), kOk);
-  int page = 0;
-  auto begin = [&] {
-    e.defineVariable(QStringLiteral("Seite"), QString::number(++page));
-    e.print();
-  };
-  begin();
-  for (int i = 1; i <= 120; ++i) {
-    e.defineField(QStringLiteral("Kundennr."), QString::number(10000 + i));
-    e.defineField(QStringLiteral("Firma1"), QStringLiteral("Firma Nummer %1").arg(i));
-    if (e.printFields() == kPageFull) {
-      begin();
-      QCOMPARE(e.printFields(), kOk);
+    // The list over 60 sample rows gives a preview of several pages.
+    const QString path = dir_.filePath(QStringLiteral("vorschau.lst"));
+    QVERIFY(saveProject(listProject(), path, nullptr));
+    Engine e;
+    defineSamples(e);
+    QCOMPARE(e.printWithBoxStart(2, path, kPrintToPreview, 1, nullptr, QStringLiteral("Drucken...")), kOk);
+    int page = 0;
+    auto begin = [&] {
+        e.defineVariable(QStringLiteral("Seite"), QString::number(++page));
+        e.print();
+    };
+    begin();
+    for (int i = 1; i <= 120; ++i) {
+        e.defineField(QStringLiteral("Kundennr."), QString::number(10000 + i));
+        e.defineField(QStringLiteral("Firma1"), QStringLiteral("Firma Nummer %1").arg(i));
+        if (e.printFields() == kPageFull) {
+            begin();
+            QCOMPARE(e.printFields(), kOk);
+        }
     }
-  }
-  e.printFieldsEnd();
-  e.printEnd(0);
-  QVERIFY(e.previewPages().size() >= 2);
+    e.printFieldsEnd();
+    e.printEnd(0);
+    QVERIFY(e.previewPages().size() >= 2);
 
-  ui::testing::DialogScript dialogs;
-  const QString pdf = dir_.filePath(QStringLiteral("vorschau.pdf"));
-  dialogs.on(QStringLiteral("PreviewWindow"), [&](QDialog* d) {
-    auto* w = static_cast<PreviewWindow*>(d);
-    d->resize(900, 900);
-    w->setZoom(0.75);
-    shot(w, QStringLiteral("preview-list"));
-    w->findChild<QToolButton*>(QStringLiteral("BtnLetzte1"))->click();
-    QCOMPARE(w->currentPage(), int(e.previewPages().size()) - 1);
-    QVERIFY(!w->findChild<QToolButton*>(QStringLiteral("BtnWeiter1"))->isEnabled());
-    w->findChild<QToolButton*>(QStringLiteral("BtnZurueck1"))->click();
-    QCOMPARE(w->currentPage(), int(e.previewPages().size()) - 2);
-    w->findChild<QPushButton*>(QStringLiteral("BtnPdf1"))->click();
-    w->findChild<QPushButton*>(QStringLiteral("BtnDrucken1"))->click();
-    w->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
-  });
-  const QString printed = dir_.filePath(QStringLiteral("gedruckt.pdf"));
-  dialogs.on(QStringLiteral("PrintOptionsDialog"), [&](QDialog* d) {
-    d->findChild<QComboBox*>(QStringLiteral("CbDrucker"))->setCurrentText(QStringLiteral("PDF-Datei"));
-    d->findChild<QLineEdit*>(QStringLiteral("EdPdfDatei"))->setText(printed);
-    d->findChild<QRadioButton*>(QStringLiteral("RbSeiten"))->setChecked(true);
-    d->findChild<QSpinBox*>(QStringLiteral("SpVon"))->setValue(2);
-    d->findChild<QSpinBox*>(QStringLiteral("SpBis"))->setValue(2);
-    d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click();
-  });
-  dialogs.on(QStringLiteral("PdfFileDialog"), [&](QDialog* d) {
-    auto* fd = static_cast<QFileDialog*>(d);
-    fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(pdf);
-    QMetaObject::invokeMethod(fd, "accept");
-  });
-  QCOMPARE(e.previewDisplay(path, QString(), nullptr), kOk);
-  QCOMPARE(dialogs.opened(), (QStringList{"PreviewWindow", "PdfFileDialog", "PrintOptionsDialog"}));
-  QVERIFY(QFileInfo(pdf).size() > 1000);
-  QProcess info;  // the page range printed one page
-  info.start(QStringLiteral("pdfinfo"), {printed});
-  QVERIFY(info.waitForFinished(30000));
-  QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
-  QCOMPARE(e.previewDeleteFiles(path, QString()), kOk);
-  QVERIFY(e.previewDisplay(path, QString(), nullptr) < 0);  // nothing left to show
+    ui::testing::DialogScript dialogs;
+    const QString pdf = dir_.filePath(QStringLiteral("vorschau.pdf"));
+    dialogs.on(QStringLiteral("PreviewWindow"), [&](QDialog* d) {
+        auto* w = static_cast<PreviewWindow*>(d);
+        d->resize(900, 900);
+        w->setZoom(0.75);
+        shot(w, QStringLiteral("preview-list"));
+        w->findChild<QToolButton*>(QStringLiteral("BtnLetzte1"))->click();
+        QCOMPARE(w->currentPage(), int(e.previewPages().size()) - 1);
+        QVERIFY(!w->findChild<QToolButton*>(QStringLiteral("BtnWeiter1"))->isEnabled());
+        w->findChild<QToolButton*>(QStringLiteral("BtnZurueck1"))->click();
+        QCOMPARE(w->currentPage(), int(e.previewPages().size()) - 2);
+        w->findChild<QPushButton*>(QStringLiteral("BtnPdf1"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("BtnDrucken1"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
+    });
+    const QString printed = dir_.filePath(QStringLiteral("gedruckt.pdf"));
+    dialogs.on(QStringLiteral("PrintOptionsDialog"), [&](QDialog* d) {
+        d->findChild<QComboBox*>(QStringLiteral("CbDrucker"))->setCurrentText(QStringLiteral("PDF-Datei"));
+        d->findChild<QLineEdit*>(QStringLiteral("EdPdfDatei"))->setText(printed);
+        d->findChild<QRadioButton*>(QStringLiteral("RbSeiten"))->setChecked(true);
+        d->findChild<QSpinBox*>(QStringLiteral("SpVon"))->setValue(2);
+        d->findChild<QSpinBox*>(QStringLiteral("SpBis"))->setValue(2);
+        d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click();
+    });
+    dialogs.on(QStringLiteral("PdfFileDialog"), [&](QDialog* d) {
+        auto* fd = static_cast<QFileDialog*>(d);
+        fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(pdf);
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    QCOMPARE(e.previewDisplay(path, QString(), nullptr), kOk);
+    QCOMPARE(dialogs.opened(), (QStringList{"PreviewWindow", "PdfFileDialog", "PrintOptionsDialog"}));
+    QVERIFY(QFileInfo(pdf).size() > 1000);
+    QProcess info; // the page range printed one page
+    info.start(QStringLiteral("pdfinfo"), {printed});
+    QVERIFY(info.waitForFinished(30000));
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput())
+                .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    QCOMPARE(e.previewDeleteFiles(path, QString()), kOk);
+    QVERIFY(e.previewDisplay(path, QString(), nullptr) < 0); // nothing left to show
 }
 
 void TstReportWindows::printOptionsDialogSetsCopiesRangeAndPdf() {
-  const QString path = dir_.filePath(QStringLiteral("optionen.crd"));
-  Project p = newProject(ProjectType::Card);
-  ReportObject t;
-  t.text = QStringLiteral("{Firma1}");
-  t.rect = QRectF(5, 5, 80, 10);
-  p.objects.append(t);
-  QVERIFY(saveProject(p, path, nullptr));
-  const QString pdf = dir_.filePath(QStringLiteral("optionen.pdf"));
-  Engine e;
-  QCOMPARE(e.printWithBoxStart(3, path, kPrintToPrinter, 1, nullptr, QString()), kOk);
-  ui::testing::DialogScript dialogs;
-  dialogs.on(QStringLiteral("PrintOptionsDialog"), [&](QDialog* d) {
-    shot(d, QStringLiteral("print-options"));
-    d->findChild<QComboBox*>(QStringLiteral("CbDrucker"))->setCurrentText(QStringLiteral("PDF-Datei"));
-    d->findChild<QLineEdit*>(QStringLiteral("EdPdfDatei"))->setText(pdf);
-    d->findChild<QSpinBox*>(QStringLiteral("SpExemplare"))->setValue(2);
-    d->findChild<QRadioButton*>(QStringLiteral("RbSeiten"))->setChecked(true);
-    d->findChild<QSpinBox*>(QStringLiteral("SpVon"))->setValue(1);
-    d->findChild<QSpinBox*>(QStringLiteral("SpBis"))->setValue(3);
-    d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click();
-  });
-  QCOMPARE(e.printOptionsDialog(nullptr, QString()), kOk);
-  QCOMPARE(e.printGetOption(kPrintOptionCopies), 2);
-  QCOMPARE(e.printGetOption(kPrintOptionLastPage), 3);
-  QString printer, port;
-  e.printerName(&printer, &port);
-  QCOMPARE(printer, QStringLiteral("PDF-Datei"));
-  for (int i = 0; i < 5 && e.printCurrentPage() <= 3; ++i) {
-    e.defineVariable(QStringLiteral("Firma1"), QStringLiteral("Karte %1").arg(i + 1));
-    QCOMPARE(e.print(), kOk);
-  }
-  QCOMPARE(e.printEnd(0), kOk);
-  QCOMPARE(e.pagesPrinted(), 3);
-  QVERIFY(QFileInfo(pdf).size() > 500);
+    const QString path = dir_.filePath(QStringLiteral("optionen.crd"));
+    Project p = newProject(ProjectType::Card);
+    ReportObject t;
+    t.text = QStringLiteral("{Firma1}");
+    t.rect = QRectF(5, 5, 80, 10);
+    p.objects.append(t);
+    QVERIFY(saveProject(p, path, nullptr));
+    const QString pdf = dir_.filePath(QStringLiteral("optionen.pdf"));
+    Engine e;
+    QCOMPARE(e.printWithBoxStart(3, path, kPrintToPrinter, 1, nullptr, QString()), kOk);
+    ui::testing::DialogScript dialogs;
+    dialogs.on(QStringLiteral("PrintOptionsDialog"), [&](QDialog* d) {
+        shot(d, QStringLiteral("print-options"));
+        d->findChild<QComboBox*>(QStringLiteral("CbDrucker"))->setCurrentText(QStringLiteral("PDF-Datei"));
+        d->findChild<QLineEdit*>(QStringLiteral("EdPdfDatei"))->setText(pdf);
+        d->findChild<QSpinBox*>(QStringLiteral("SpExemplare"))->setValue(2);
+        d->findChild<QRadioButton*>(QStringLiteral("RbSeiten"))->setChecked(true);
+        d->findChild<QSpinBox*>(QStringLiteral("SpVon"))->setValue(1);
+        d->findChild<QSpinBox*>(QStringLiteral("SpBis"))->setValue(3);
+        d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click();
+    });
+    QCOMPARE(e.printOptionsDialog(nullptr, QString()), kOk);
+    QCOMPARE(e.printGetOption(kPrintOptionCopies), 2);
+    QCOMPARE(e.printGetOption(kPrintOptionLastPage), 3);
+    QString printer, port;
+    e.printerName(&printer, &port);
+    QCOMPARE(printer, QStringLiteral("PDF-Datei"));
+    for (int i = 0; i < 5 && e.printCurrentPage() <= 3; ++i) {
+        e.defineVariable(QStringLiteral("Firma1"), QStringLiteral("Karte %1").arg(i + 1));
+        QCOMPARE(e.print(), kOk);
+    }
+    QCOMPARE(e.printEnd(0), kOk);
+    QCOMPARE(e.pagesPrinted(), 3);
+    QVERIFY(QFileInfo(pdf).size() > 500);
 
-  dialogs.on(QStringLiteral("PrintOptionsDialog"), [](QDialog* d) {
-    d->findChild<QPushButton*>(QStringLiteral("BtnAbr1"))->click();
-  });
-  QCOMPARE(e.printWithBoxStart(3, path, kPrintToPrinter, 0, nullptr, QString()), kOk);
-  QCOMPARE(e.printOptionsDialog(nullptr, QString()), kUserAbort);
-  e.printEnd(0);
+    dialogs.on(QStringLiteral("PrintOptionsDialog"),
+               [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("BtnAbr1"))->click(); });
+    QCOMPARE(e.printWithBoxStart(3, path, kPrintToPrinter, 0, nullptr, QString()), kOk);
+    QCOMPARE(e.printOptionsDialog(nullptr, QString()), kUserAbort);
+    e.printEnd(0);
 }
 
 void TstReportWindows::projectFileDialog() {
-  Engine e;
-  ui::testing::DialogScript dialogs;
-  const QString chosen = dir_.filePath(QStringLiteral("gewaehlt.lbl"));
-  dialogs.on(QStringLiteral("ProjectFileDialog"), [&](QDialog* d) {
-    auto* fd = static_cast<QFileDialog*>(d);
-    QCOMPARE(fd->acceptMode(), QFileDialog::AcceptSave);  // a new name is allowed
-    QVERIFY(fd->nameFilters().join(u' ').contains(QStringLiteral("*.lbl")));
-    fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
-    QMetaObject::invokeMethod(fd, "accept");
-  });
-  QString path = dir_.filePath(QStringLiteral("vorschlag.lbl"));
-  QCOMPARE(e.selectFileDialog(nullptr, QString(), 1 | kFileDialogAllowNew, &path), kOk);
-  QCOMPARE(path, chosen);
-  dialogs.on(QStringLiteral("ProjectFileDialog"), [](QDialog* d) { d->reject(); });
-  QCOMPARE(e.selectFileDialog(nullptr, QStringLiteral("Löschen"), 2, &path), kUserAbort);
-  QCOMPARE(path, chosen);
+    Engine e;
+    ui::testing::DialogScript dialogs;
+    const QString chosen = dir_.filePath(QStringLiteral("gewaehlt.lbl"));
+    dialogs.on(QStringLiteral("ProjectFileDialog"), [&](QDialog* d) {
+        auto* fd = static_cast<QFileDialog*>(d);
+        QCOMPARE(fd->acceptMode(), QFileDialog::AcceptSave); // a new name is allowed
+        QVERIFY(fd->nameFilters().join(u' ').contains(QStringLiteral("*.lbl")));
+        fd->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(chosen);
+        QMetaObject::invokeMethod(fd, "accept");
+    });
+    QString path = dir_.filePath(QStringLiteral("vorschlag.lbl"));
+    QCOMPARE(e.selectFileDialog(nullptr, QString(), 1 | kFileDialogAllowNew, &path), kOk);
+    QCOMPARE(path, chosen);
+    dialogs.on(QStringLiteral("ProjectFileDialog"), [](QDialog* d) { d->reject(); });
+    QCOMPARE(e.selectFileDialog(nullptr, QStringLiteral("Löschen"), 2, &path), kUserAbort);
+    QCOMPARE(path, chosen);
 }
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  TstReportWindows t;
-  return QTest::qExec(&t, argc, argv);
+    QApplication app(argc, argv);
+    TstReportWindows t;
+    return QTest::qExec(&t, argc, argv);
 }
 #include "tst_report_windows.moc"

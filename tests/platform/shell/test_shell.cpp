@@ -5,8 +5,7 @@
 class TestShell : public QObject {
     Q_OBJECT
 private slots:
-    void recordsInsteadOfOpening()
-    {
+    void recordsInsteadOfOpening() {
         shell::testing::ShellRecorder rec;
         QVERIFY(shell::openUrl(QUrl("https://example.org/a b")));
         QVERIFY(shell::openFile("/tmp/Handbuch.pdf"));
@@ -23,8 +22,7 @@ private slots:
         QCOMPARE(rec.urls().size(), 3);
     }
 
-    void refusesEmptyInput()
-    {
+    void refusesEmptyInput() {
         shell::testing::ShellRecorder rec;
         QVERIFY(!shell::openUrl(QUrl()));
         QVERIFY(!shell::openUrl(QUrl("relative/path")));
@@ -34,8 +32,7 @@ private slots:
         QVERIFY(rec.started().isEmpty());
     }
 
-    void nests()
-    {
+    void nests() {
         shell::testing::ShellRecorder outer;
         {
             shell::testing::ShellRecorder inner;
@@ -46,8 +43,7 @@ private slots:
         QCOMPARE(shell::testing::ShellRecorder::current(), &outer);
     }
 
-    void startsRealProgramWithoutShell()
-    {
+    void startsRealProgramWithoutShell() {
         // A real start: the arguments reach the program as they are, no shell expands them.
         QTemporaryDir dir;
         const QString out = dir.filePath("out.txt");

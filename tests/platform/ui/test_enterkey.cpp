@@ -16,8 +16,7 @@ namespace {
 
 // A small dialog: tab order is the order of creation.
 struct Dlg : ui::Form {
-    Dlg()
-    {
+    Dlg() {
         auto* lay = new QVBoxLayout(this);
         auto add = [&](QWidget* w, const char* name) {
             w->setObjectName(name);
@@ -43,8 +42,7 @@ struct Dlg : ui::Form {
 };
 
 // The focus is on the named control or on its inner part (a spin box's edit).
-bool focusIn(QWidget* window, const QString& name)
-{
+bool focusIn(QWidget* window, const QString& name) {
     QWidget* now = window->focusWidget();
     QWidget* expected = window->findChild<QWidget*>(name);
     return now && (now == expected || now->parentWidget() == expected);
@@ -57,24 +55,30 @@ class TestEnterKey : public QObject {
 private slots:
     void cleanup() { ui::setEnterMovesNext(false); }
 
-    void enterInDialog_data()
-    {
+    void enterInDialog_data() {
         QTest::addColumn<bool>("on");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("focusAfter");
         QTest::addColumn<int>("okClicks"); // Enter that is not taken reaches the dialog's default button
 
-        QTest::newRow("line edit moves on") << true << "EdName1" << "SpAnzahl1" << 0;
-        QTest::newRow("spin box moves on") << true << "SpAnzahl1" << "MemBemerkung1" << 0;
-        QTest::newRow("multi-line edit keeps it") << true << "MemBemerkung1" << "MemBemerkung1" << 0;
-        QTest::newRow("push button keeps it") << true << "BtnOk1" << "BtnOk1" << 1;
-        QTest::newRow("list keeps it") << true << "LbDateien1" << "LbDateien1" << 1;
-        QTest::newRow("marked edit keeps it") << true << "EdSuche1" << "EdSuche1" << 1;
-        QTest::newRow("last control wraps") << true << "EdLetzte1" << "EdName1" << 0;
-        QTest::newRow("off: line edit stays") << false << "EdName1" << "EdName1" << 1;
+        QTest::newRow("line edit moves on") << true << "EdName1"
+                                            << "SpAnzahl1" << 0;
+        QTest::newRow("spin box moves on") << true << "SpAnzahl1"
+                                           << "MemBemerkung1" << 0;
+        QTest::newRow("multi-line edit keeps it") << true << "MemBemerkung1"
+                                                  << "MemBemerkung1" << 0;
+        QTest::newRow("push button keeps it") << true << "BtnOk1"
+                                              << "BtnOk1" << 1;
+        QTest::newRow("list keeps it") << true << "LbDateien1"
+                                       << "LbDateien1" << 1;
+        QTest::newRow("marked edit keeps it") << true << "EdSuche1"
+                                              << "EdSuche1" << 1;
+        QTest::newRow("last control wraps") << true << "EdLetzte1"
+                                            << "EdName1" << 0;
+        QTest::newRow("off: line edit stays") << false << "EdName1"
+                                              << "EdName1" << 1;
     }
-    void enterInDialog()
-    {
+    void enterInDialog() {
         QFETCH(bool, on);
         QFETCH(QString, from);
         QFETCH(QString, focusAfter);
@@ -91,7 +95,8 @@ private slots:
         QVERIFY(target == start || target->parentWidget() == start);
 
         QTest::keyClick(target, Qt::Key_Return);
-        QVERIFY2(focusIn(&dlg, focusAfter), qPrintable(dlg.focusWidget() ? dlg.focusWidget()->objectName() : "-"));
+        QVERIFY2(focusIn(&dlg, focusAfter),
+                 qPrintable(dlg.focusWidget() ? dlg.focusWidget()->objectName() : "-"));
 
         // The places that keep Enter got it.
         if (from == "MemBemerkung1")
@@ -100,8 +105,7 @@ private slots:
         QCOMPARE(dlg.searches, from == "EdSuche1" ? 1 : 0);
     }
 
-    void keypadEnterMovesOnModifiedEnterDoesNot()
-    {
+    void keypadEnterMovesOnModifiedEnterDoesNot() {
         ui::setEnterMovesNext(true);
         Dlg dlg;
         dlg.show();
@@ -116,8 +120,7 @@ private slots:
     }
 
     // Only dialogs of the program: a plain window and Qt's own input dialog keep their Enter.
-    void otherWindowsKeepEnter()
-    {
+    void otherWindowsKeepEnter() {
         ui::setEnterMovesNext(true);
 
         QWidget window;

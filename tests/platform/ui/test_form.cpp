@@ -10,8 +10,7 @@ class TestForm : public QObject {
     Q_OBJECT
 private slots:
     // Esc closes a running window as a cancel, even with the focus in an edit; Tag stays as set.
-    void escClosesAsCancel()
-    {
+    void escClosesAsCancel() {
         ui::Form form;
         auto* ed = new QLineEdit(&form);
         (new QVBoxLayout(&form))->addWidget(ed);
@@ -20,8 +19,7 @@ private slots:
         QTimer::singleShot(0, [&] {
             sawModal = QApplication::activeModalWidget() == &form;
             QTest::keyClick(ed, Qt::Key_Escape);
-            if (form.isVisible())
-                form.done(99);
+            if (form.isVisible()) form.done(99);
         });
         QCOMPARE(ui::execModal(&form), int(QDialog::Rejected));
         QVERIFY(sawModal);

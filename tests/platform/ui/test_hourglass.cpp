@@ -6,8 +6,7 @@
 using ui::HourglassGuard;
 
 namespace {
-Qt::CursorShape shape()
-{
+Qt::CursorShape shape() {
     const QCursor* c = QGuiApplication::overrideCursor();
     return c ? c->shape() : Qt::BitmapCursor; // BitmapCursor: no override at all
 }
@@ -16,8 +15,7 @@ Qt::CursorShape shape()
 class TestHourglass : public QObject {
     Q_OBJECT
 private slots:
-    void nestsAndRestores()
-    {
+    void nestsAndRestores() {
         QVERIFY(!ui::hourglassActive());
         {
             HourglassGuard outer;
@@ -34,8 +32,7 @@ private slots:
         QCOMPARE(shape(), Qt::BitmapCursor);
     }
 
-    void releaseEndsEarlyOnce()
-    {
+    void releaseEndsEarlyOnce() {
         HourglassGuard outer;
         {
             HourglassGuard inner;

@@ -12,8 +12,7 @@ using ui::testing::MessageScript;
 
 namespace {
 
-QString plainCaption(const QAbstractButton* b)
-{
+QString plainCaption(const QAbstractButton* b) {
     return b->text().remove(QLatin1Char('&'));
 }
 
@@ -31,34 +30,29 @@ struct Seen {
 
 // Inspects the next message box once it is up and closes it by the given key or button caption.
 // Never asserts inside, so a wrong box cannot leave the test hanging.
-void closeNextBox(Seen* seen, const QString& press)
-{
+void closeNextBox(Seen* seen, const QString& press) {
     QTimer::singleShot(0, [seen, press] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+        if (!box) return;
         seen->found = true;
         seen->title = box->windowTitle();
         seen->icon = box->icon();
         seen->format = box->textFormat();
         seen->text = box->text();
-        if (const QCursor* c = QGuiApplication::overrideCursor())
-            seen->cursor = c->shape();
+        if (const QCursor* c = QGuiApplication::overrideCursor()) seen->cursor = c->shape();
         // left to right is the order the user reads
         QList<QPushButton*> shown = box->findChildren<QPushButton*>();
         std::sort(shown.begin(), shown.end(), [](QPushButton* a, QPushButton* b) { return a->x() < b->x(); });
         for (QPushButton* b : shown)
             seen->buttons << plainCaption(b);
-        if (box->defaultButton())
-            seen->defaultButton = plainCaption(box->defaultButton());
+        if (box->defaultButton()) seen->defaultButton = plainCaption(box->defaultButton());
         if (const QByteArray dir = qgetenv("BV_SHOT_DIR"); !dir.isEmpty())
             box->grab().save(QString::fromLocal8Bit(dir) + "/msg-" + seen->title + ".png");
         if (press == "Esc") {
             QTest::keyClick(box, Qt::Key_Escape);
         } else {
             for (QPushButton* b : shown)
-                if (plainCaption(b) == press)
-                    b->click();
+                if (plainCaption(b) == press) b->click();
         }
         if (box->isVisible()) // the press did not close it
             box->done(-1);
@@ -70,14 +64,12 @@ void closeNextBox(Seen* seen, const QString& press)
 class TestMessageDlg : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QApplication::setApplicationDisplayName("Kalvors Belvana");
         QApplication::setStyle("Fusion");
     }
 
-    void scriptRecordsTextsTypesAndAnswers()
-    {
+    void scriptRecordsTextsTypesAndAnswers() {
         MessageScript script;
         script.answer(mrNo).answer(mrCancel);
 
@@ -85,7 +77,8 @@ private slots:
         ShowMessage("...fertig..."); // takes the next queued answer too
         QCOMPARE(MessageDlg("Ungültige Eingabe", MsgType::Error, mbOk), int(mrOk)); // queue empty: default
 
-        QCOMPARE(script.texts(), QStringList({"Datei x wirklich löschen?", "...fertig...", "Ungültige Eingabe"}));
+        QCOMPARE(script.texts(),
+                 QStringList({"Datei x wirklich löschen?", "...fertig...", "Ungültige Eingabe"}));
         const auto& shown = script.shown();
         QCOMPARE(shown[0].type, MsgType::Confirmation);
         QCOMPARE(shown[0].buttons, mbOk | mbNo);
@@ -103,8 +96,7 @@ private slots:
         QCOMPARE(script.pendingAnswers(), 0);
     }
 
-    void defaultAnswerIsDefaultButton_data()
-    {
+    void defaultAnswerIsDefaultButton_data() {
         QTest::addColumn<int>("buttons");
         QTest::addColumn<int>("answer");
         QTest::newRow("ok+no") << (mbOk | mbNo) << int(mrOk);
@@ -118,16 +110,14 @@ private slots:
         QTest::newRow("help+close") << (mbHelp | mbClose) << int(mrClose);
         QTest::newRow("no buttons") << 0 << int(mrOk);
     }
-    void defaultAnswerIsDefaultButton()
-    {
+    void defaultAnswerIsDefaultButton() {
         QFETCH(int, buttons);
         QFETCH(int, answer);
         MessageScript script;
         QCOMPARE(MessageDlg("x", MsgType::Confirmation, buttons), answer);
     }
 
-    void scriptsNest()
-    {
+    void scriptsNest() {
         MessageScript outer;
         {
             MessageScript inner;
@@ -140,8 +130,7 @@ private slots:
     }
 
     // A real box, offscreen: German caption, icon by type, buttons in order, default and Esc.
-    void realBox_data()
-    {
+    void realBox_data() {
         QTest::addColumn<int>("type");
         QTest::addColumn<int>("buttons");
         QTest::addColumn<QString>("title");
@@ -151,7 +140,8 @@ private slots:
         QTest::addColumn<int>("result");
 
         QTest::newRow("information") << int(MsgType::Information) << int(mbOk) << "Information"
-                                     << int(QMessageBox::Information) << QStringList{"OK"} << "Esc" << int(mrOk);
+                                     << int(QMessageBox::Information) << QStringList{"OK"} << "Esc"
+                                     << int(mrOk);
         QTest::newRow("error") << int(MsgType::Error) << int(mbOk) << "Fehler" << int(QMessageBox::Critical)
                                << QStringList{"OK"} << "OK" << int(mrOk);
         QTest::newRow("warning ok/cancel, esc")
@@ -165,14 +155,14 @@ private slots:
             << int(QMessageBox::Question) << QStringList{"Ja", "Nein", "Abbrechen"} << "Nein" << int(mrNo);
         QTest::newRow("all the rest")
             << int(MsgType::Warning) << (mbYesToAll | mbNoToAll | mbAll | mbHelp | mbClose) << "Warnung"
-            << int(QMessageBox::Warning) << QStringList{"Ja, alle", "Nein, alle", "Alle", "Schließen", "Hilfe"}
-            << "Nein, alle" << int(mrNoToAll);
+            << int(QMessageBox::Warning)
+            << QStringList{"Ja, alle", "Nein, alle", "Alle", "Schließen", "Hilfe"} << "Nein, alle"
+            << int(mrNoToAll);
         QTest::newRow("abort/retry/ignore")
             << int(MsgType::Error) << (mbAbort | mbRetry | mbIgnore) << "Fehler" << int(QMessageBox::Critical)
             << QStringList{"Abbrechen", "Wiederholen", "Ignorieren"} << "Ignorieren" << int(mrIgnore);
     }
-    void realBox()
-    {
+    void realBox() {
         QFETCH(int, type);
         QFETCH(int, buttons);
         QFETCH(QString, title);
@@ -194,16 +184,14 @@ private slots:
         QCOMPARE(r, result);
     }
 
-    void escDoesNothingWithoutAWayOut()
-    {
+    void escDoesNothingWithoutAWayOut() {
         Seen seen;
         closeNextBox(&seen, "Esc"); // the box stays, the helper then closes it with -1
         QCOMPARE(MessageDlg("x", MsgType::Error, mbAbort | mbRetry | mbIgnore), int(mrCancel));
         QVERIFY(seen.found);
     }
 
-    void realShowMessageIsPlain()
-    {
+    void realShowMessageIsPlain() {
         Seen seen;
         closeNextBox(&seen, "OK");
         ShowMessage("...nichts gefunden...");
@@ -214,8 +202,7 @@ private slots:
         QCOMPARE(seen.text, QString("...nichts gefunden..."));
     }
 
-    void boxOverWaitCursorShowsArrow()
-    {
+    void boxOverWaitCursorShowsArrow() {
         HourglassGuard wait;
         Seen seen;
         closeNextBox(&seen, "OK");

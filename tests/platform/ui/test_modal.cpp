@@ -20,8 +20,7 @@ namespace modaltest {
 class NameDlg : public Form {
     Q_OBJECT
 public:
-    explicit NameDlg(QWidget* parent = nullptr) : Form(parent)
-    {
+    explicit NameDlg(QWidget* parent = nullptr) : Form(parent) {
         setObjectName("TNeuerName1");
         auto* lay = new QVBoxLayout(this);
         EdName1 = new QLineEdit(this);
@@ -47,8 +46,7 @@ public:
         connect(BtnInner1, &QPushButton::clicked, this, [this] {
             NameDlg inner(this);
             inner.setObjectName("TInnerName1");
-            if (execModal(&inner) == QDialog::Accepted)
-                EdName1->setText(inner.EdName1->text());
+            if (execModal(&inner) == QDialog::Accepted) EdName1->setText(inner.EdName1->text());
         });
     }
     QLineEdit* EdName1;
@@ -58,8 +56,7 @@ public:
 
 protected:
     // Fills the list when the window becomes active, as the program's windows do.
-    void changeEvent(QEvent* e) override
-    {
+    void changeEvent(QEvent* e) override {
         if (e->type() == QEvent::ActivationChange && isActiveWindow() && LbDateien1->count() == 0)
             LbDateien1->addItems({"Kunden", "Lieferanten"});
         Form::changeEvent(e);
@@ -78,8 +75,7 @@ using modaltest::NameDlg;
 class TestModal : public QObject {
     Q_OBJECT
 private slots:
-    void handlerFillsAndConfirms()
-    {
+    void handlerFillsAndConfirms() {
         DialogScript script;
         int listedOnEntry = -1;
         script.on("TNeuerName1", [&](QDialog* d) {
@@ -98,8 +94,7 @@ private slots:
         QCOMPARE(script.pendingHandlers(), 0);
     }
 
-    void unhandledIsRejectedAndRecorded()
-    {
+    void unhandledIsRejectedAndRecorded() {
         DialogScript script;
         NameDlg dlg;
         dlg.Tag = 7; // mode in; untouched by a rejection
@@ -113,8 +108,7 @@ private slots:
 
     // The handler's click is refused with a message; the dialog stays open and the runner then
     // closes it as Esc would.
-    void refusedInputEndsRejectedWithMessageRecorded()
-    {
+    void refusedInputEndsRejectedWithMessageRecorded() {
         MessageScript messages;
         DialogScript script;
         script.on("TNeuerName1", [](QDialog* d) { d->findChild<QPushButton*>("BtnOk1")->click(); });
@@ -126,8 +120,7 @@ private slots:
         QCOMPARE(messages.shown().first().type, MsgType::Error);
     }
 
-    void handlersQueueFifoPerNameAndMatchClassNames()
-    {
+    void handlersQueueFifoPerNameAndMatchClassNames() {
         DialogScript script;
         script.on("TNeuerName1", [](QDialog* d) { d->accept(); })
             .on("TNeuerName1", [](QDialog* d) { d->reject(); })
@@ -143,8 +136,7 @@ private slots:
                  QStringList({"TNeuerName1", "TNeuerName1", "modaltest::PlainDlg", "modaltest::PlainDlg"}));
     }
 
-    void nestedDialogsRunInsideTheHandler()
-    {
+    void nestedDialogsRunInsideTheHandler() {
         DialogScript script;
         script.on("TNeuerName1", [](QDialog* d) {
             d->findChild<QPushButton*>("BtnInner1")->click();
@@ -161,8 +153,7 @@ private slots:
     }
 
     // Without a script the dialog really runs its own event loop.
-    void realRunReturnsResult()
-    {
+    void realRunReturnsResult() {
         NameDlg dlg;
         QTimer::singleShot(0, [&] {
             if (QApplication::activeModalWidget() == &dlg) {
