@@ -1,0 +1,5 @@
+#include "addresses/Registrierung.h"
+
+#include "core/Fensterregister.h"
+
+void registriereAddresses(Fensterregister&) {}

@@ -1,0 +1,5 @@
+#include "calendar/Registrierung.h"
+
+#include "core/Fensterregister.h"
+
+void registriereCalendar(Fensterregister&) {}

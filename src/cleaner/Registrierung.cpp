@@ -1,0 +1,5 @@
+#include "cleaner/Registrierung.h"
+
+#include "core/Fensterregister.h"
+
+void registriereCleaner(Fensterregister&) {}

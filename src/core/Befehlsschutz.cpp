@@ -1,0 +1,80 @@
+#include "core/Befehlsschutz.h"
+
+#include "platform/db/Error.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QRegularExpression>
+
+namespace schutz {
+
+namespace {
+
+// "S&uche..." -> "Suche": the caption as the user reads it.
+QString lesbar(QString titel) {
+    titel.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    while (titel.endsWith(QLatin1Char('.')))
+        titel.chop(1);
+    return titel.trimmed();
+}
+
+QString anfang(const QString& titel) {
+    const QString t = lesbar(titel);
+    return t.isEmpty() ? QStringLiteral("Die Aktion")
+                       : QStringLiteral("Der Befehl „") + t + QStringLiteral("“");
+}
+
+QString details(const QString& text) {
+    return text.trimmed().isEmpty() ? QString() : QStringLiteral("\n\nDetails: ") + text.trimmed();
+}
+
+} // namespace
+
+QString fehlerText(const QString& titel, std::exception_ptr fehler) {
+    try {
+        if (fehler) std::rethrow_exception(fehler);
+    } catch (const db::Error& e) {
+        // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes: another workstation holds the lock.
+        const int grund = e.code() & 0xff;
+        if (grund == 5 || grund == 6)
+            return anfang(titel) +
+                   QStringLiteral(" wurde abgebrochen: Die Daten sind gerade von einem anderen Arbeitsplatz "
+                                  "gesperrt.\nBitte versuchen Sie es in einem Augenblick noch einmal.") +
+                   details(e.message());
+        return anfang(titel) +
+               QStringLiteral(" wurde abgebrochen: Beim Zugriff auf die Daten ist ein Fehler aufgetreten.\n"
+                              "Das Programm läuft weiter; bitte versuchen Sie es noch einmal.") +
+               details(e.message());
+    } catch (const std::exception& e) {
+        return anfang(titel) +
+               QStringLiteral(
+                   " wurde wegen eines unerwarteten Fehlers abgebrochen. Das Programm läuft weiter.") +
+               details(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+    }
+    return anfang(titel) +
+           QStringLiteral(" wurde wegen eines unerwarteten Fehlers abgebrochen. Das Programm läuft weiter.");
+}
+
+void meldeFehler(const QString& titel, std::exception_ptr fehler) {
+    const QString text = fehlerText(titel, fehler);
+    try {
+        ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);
+    } catch (...) {
+        // The box itself failed: nothing more can be said, and the program still runs on.
+    }
+}
+
+bool ausfuehren(const QString& titel, const std::function<void()>& befehl) {
+    std::exception_ptr fehler;
+    try {
+        befehl();
+        return true;
+    } catch (...) {
+        fehler = std::current_exception();
+    }
+    // The box runs its own event loop: show it outside the handler.
+    meldeFehler(titel, fehler);
+    return false;
+}
+
+} // namespace schutz

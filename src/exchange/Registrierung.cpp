@@ -1,0 +1,5 @@
+#include "exchange/Registrierung.h"
+
+#include "core/Fensterregister.h"
+
+void registriereExchange(Fensterregister&) {}

@@ -1,0 +1,5 @@
+#include "fields/Registrierung.h"
+
+#include "core/Fensterregister.h"
+
+void registriereFields(Fensterregister&) {}

@@ -1,0 +1,5 @@
+#pragma once
+// Puts the windows of this subsystem into the window register; main() calls it once at start.
+class Fensterregister;
+
+void registriereFields(Fensterregister& r);

@@ -1,0 +1,5 @@
+#include "masterdata/Registrierung.h"
+
+#include "core/Fensterregister.h"
+
+void registriereMasterdata(Fensterregister&) {}

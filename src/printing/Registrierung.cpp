@@ -1,0 +1,5 @@
+#include "printing/Registrierung.h"
+
+#include "core/Fensterregister.h"
+
+void registrierePrinting(Fensterregister&) {}

@@ -1,0 +1,5 @@
+#include "records/Registrierung.h"
+
+#include "core/Fensterregister.h"
+
+void registriereRecords(Fensterregister&) {}

@@ -1,0 +1,5 @@
+#include "search/Registrierung.h"
+
+#include "core/Fensterregister.h"
+
+void registriereSearch(Fensterregister&) {}

@@ -1,0 +1,5 @@
+#include "sync/Registrierung.h"
+
+#include "core/Fensterregister.h"
+
+void registriereSync(Fensterregister&) {}

@@ -1,0 +1,196 @@
+// The command guard, the application object that catches what escapes an event handler, the modal
+// window helper and the window register.
+#include "core/Anwendung.h"
+#include "core/Befehlsschutz.h"
+#include "core/Fensterregister.h"
+#include "core/ModalFenster.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+
+// An object whose event handler throws what it is given.
+class Werfer : public QObject {
+public:
+    std::function<void()> wirf;
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User) wirf();
+        return QObject::event(e);
+    }
+};
+
+class Fenster : public ui::Form {
+public:
+    explicit Fenster(QWidget* owner, bool* frei = nullptr) : ui::Form(owner), m_frei(frei) {
+        setObjectName(QStringLiteral("TProbe1"));
+    }
+    ~Fenster() override {
+        if (m_frei) *m_frei = true;
+    }
+    bool* m_frei;
+};
+
+} // namespace
+
+class TestBefehlsschutz : public QObject {
+    Q_OBJECT
+private slots:
+    void fehlerWerdenZurDeutschenMeldung_data() {
+        QTest::addColumn<int>("art"); // 0 data error, 1 locked, 2 std::runtime_error, 3 anything else
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("anfang");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("data error") << 0 << "S&uche..."
+                                    << "Der Befehl „Suche“ wurde abgebrochen: Beim Zugriff auf die Daten"
+                                    << "\n\nDetails: no such column: Nme";
+        QTest::newRow("locked") << 1 << "&Filter..."
+                                << "Der Befehl „Filter“ wurde abgebrochen: Die Daten sind gerade von einem "
+                                   "anderen Arbeitsplatz gesperrt."
+                                << "\n\nDetails: database is locked";
+        QTest::newRow("runtime_error")
+            << 2 << QString() << "Die Aktion wurde wegen eines unerwarteten Fehlers abgebrochen."
+            << "\n\nDetails: kaputt";
+        QTest::newRow("anything") << 3 << "&Info"
+                                  << "Der Befehl „Info“ wurde wegen eines unerwarteten Fehlers"
+                                  << "Das Programm läuft weiter.";
+    }
+    void fehlerWerdenZurDeutschenMeldung() {
+        QFETCH(int, art);
+        QFETCH(QString, titel);
+        QFETCH(QString, anfang);
+        QFETCH(QString, details);
+        ui::testing::MessageScript msgs;
+        bool weiter = false;
+        const bool ok = schutz::ausfuehren(titel, [&] {
+            switch (art) {
+            case 0:
+                throw db::Error(QStringLiteral("no such column: Nme"), 1);
+            case 1:
+                throw db::Error(QStringLiteral("database is locked"), 5);
+            case 2:
+                throw std::runtime_error("kaputt");
+            default:
+                throw 42;
+            }
+        });
+        weiter = true;
+        QVERIFY(!ok);
+        QVERIFY(weiter);
+        QCOMPARE(msgs.shown().size(), 1);
+        QCOMPARE(msgs.shown()[0].type, ui::MsgType::Error);
+        QVERIFY2(msgs.shown()[0].text.startsWith(anfang), qPrintable(msgs.shown()[0].text));
+        QVERIFY2(msgs.shown()[0].text.endsWith(details), qPrintable(msgs.shown()[0].text));
+    }
+
+    void ohneFehlerKeineMeldung() {
+        ui::testing::MessageScript msgs;
+        int n = 0;
+        QVERIFY(schutz::ausfuehren(QStringLiteral("x"), [&] { ++n; }));
+        QCOMPARE(n, 1);
+        QVERIFY(msgs.shown().isEmpty());
+    }
+
+    // What escapes an event handler is caught by the application object; the event loop runs on.
+    void anwendungFaengtWasEinemEreignisEntkommt() {
+        QVERIFY(qobject_cast<Anwendung*>(qApp));
+        ui::testing::MessageScript msgs;
+        Werfer w;
+        w.wirf = [] { throw db::Error(QStringLiteral("disk I/O error"), 10); };
+        QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
+        bool danach = false;
+        QTimer::singleShot(0, [&] { danach = true; });
+        QTRY_VERIFY(danach);
+        QCOMPARE(msgs.shown().size(), 1);
+        QVERIFY(msgs.shown()[0].text.endsWith("Details: disk I/O error"));
+        // A timer's handler as well.
+        QTimer::singleShot(0, [] { throw std::runtime_error("Zeitgeber"); });
+        QTRY_COMPARE(msgs.shown().size(), 2);
+        QVERIFY(msgs.shown()[1].text.endsWith("Details: Zeitgeber"));
+    }
+
+    // The instance variable refers to the window only while it is shown; it is freed on every path.
+    void modalesFensterWirdImmerFreigegeben() {
+        ui::testing::DialogScript dialoge;
+        Fenster* instanz = nullptr;
+        bool frei = false;
+        {
+            ModalFenster<Fenster> f(instanz, new Fenster(nullptr, &frei));
+            QCOMPARE(instanz, f.get());
+            dialoge.on("TProbe1", [](QDialog* d) { static_cast<Fenster*>(d)->Tag = 7; });
+            f.zeige();
+            QCOMPARE(f->Tag, 7);
+        }
+        QVERIFY(frei);
+        QVERIFY(!instanz);
+        frei = false;
+        try {
+            ModalFenster<Fenster> f(instanz, new Fenster(nullptr, &frei));
+            dialoge.on("TProbe1", [](QDialog*) { throw std::runtime_error("im Fenster"); });
+            f.zeige();
+            QFAIL("not thrown");
+        } catch (const std::runtime_error&) {
+        }
+        QVERIFY(frei);
+        QVERIFY(!instanz);
+    }
+
+    void registerZeigtFensterNachKlassenname() {
+        Fensterregister r;
+        QSignalSpy spy(&r, &Fensterregister::geaendert);
+        QVERIFY(!r.contains("TProbe1"));
+        QCOMPARE(r.zeige("TProbe1", nullptr), -1);
+        bool frei = false;
+        QWidget owner;
+        QWidget* gesehenerOwner = nullptr;
+        r.add("TProbe1", [&](QWidget* o) {
+            gesehenerOwner = o;
+            return new Fenster(o, &frei);
+        });
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy[0][0].toString(), QString("TProbe1"));
+        QVERIFY(r.contains("TProbe1"));
+        ui::testing::DialogScript dialoge;
+        QString caption;
+        int tagVorher = 0;
+        dialoge.on("TProbe1", [&](QDialog* d) {
+            caption = d->windowTitle();
+            tagVorher = static_cast<Fenster*>(d)->Tag;
+            static_cast<Fenster*>(d)->Tag = 4;
+        });
+        // Caption and Tag go in, the Tag comes back, the window is freed.
+        QCOMPARE(r.zeige("TProbe1", &owner, "Suche - geändert von", -1), 4);
+        QCOMPARE(caption, QString("Suche - geändert von"));
+        QCOMPARE(tagVorher, -1);
+        QCOMPARE(gesehenerOwner, &owner);
+        QVERIFY(frei);
+
+        // An opener of its own gets the call as it is.
+        Fensterregister::Aufruf gesehen;
+        r.addOeffner("TAnders1", [&](const Fensterregister::Aufruf& a) {
+            gesehen = a;
+            return 9;
+        });
+        QCOMPARE(r.zeige("TAnders1", &owner, "Titel", 2), 9);
+        QCOMPARE(gesehen.caption, QString("Titel"));
+        QCOMPARE(gesehen.tag, 2);
+        r.remove("TAnders1");
+        QVERIFY(!r.contains("TAnders1"));
+        QCOMPARE(spy.size(), 3);
+    }
+};
+
+int main(int argc, char** argv) {
+    Anwendung app(argc, argv);
+    TestBefehlsschutz t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_befehlsschutz.moc"
