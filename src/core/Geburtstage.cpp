@@ -1,6 +1,8 @@
 #include "Geburtstage.h"
+#include "Fortschritt.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 #include "platform/ui/MessageDlg.h"
@@ -50,39 +52,55 @@ bool Find(db::Query& abfrage, const QString& datei, int monat) {
     return true;
 }
 
-int Build(const QString& datei, int monat, db::Table& ziel) {
-    db::Query quelle;
-    quelle.setDatabaseName(QStringLiteral("ADRESSE"));
-    quelle.setSql(auswahl(datei, QStringLiteral("GebDat >= :grenze")));
-    quelle.bindValue(QStringLiteral(":monat"), monat);
-    quelle.bindValue(QStringLiteral(":grenze"), Untergrenze());
-    quelle.open();
+int Build(const QString& datei, int monat, db::Table& ziel, Fortschritt* fortschritt) {
+    db::Database* adressen = db::Database::byAlias(QStringLiteral("ADRESSE"));
+    db::Database* a1dat = ziel.database();
+    if (!adressen || !adressen->isOpen())
+        throw db::Error(QStringLiteral("Datenbank 'ADRESSE' ist nicht geöffnet"));
+    if (!a1dat || !a1dat->isOpen()) throw db::Error(QStringLiteral("Tabelle a1aw1 ist nicht geöffnet"));
 
+    // The texts are copied as they stand; the row's own number and link number follow.
     static const char* const texte[] = {"Firma1", "Firma2", "Vorname", "Name",   "Plz",    "Ort",   "Strasse",
                                         "Fon1",   "Fon2",   "Mobil1",  "Mobil2", "EMail1", "EMail2"};
-    db::Database* d = ziel.database();
-    if (!d) throw db::Error(QStringLiteral("Tabelle a1aw1 ist nicht geöffnet"));
-    db::Database::Transaction tx(*d);
-    int n = 0;
-    for (quelle.first(); !quelle.eof(); quelle.next()) {
-        const QDate geb = quelle.fieldByName(QStringLiteral("GebDat")).asDate();
-        ziel.append();
-        for (const char* f : texte) {
-            const QString name = QLatin1String(f);
-            ziel.fieldByName(name).setAsString(quelle.fieldByName(name).asString());
+    constexpr int nTexte = int(std::size(texte));
+    QString spalten;
+    QStringList ziele;
+    for (const char* f : texte) {
+        spalten += db::sql::quote(QLatin1String(f)) + QStringLiteral(", ");
+        ziele << QLatin1String(f);
+    }
+    db::RowStream quelle(
+        *adressen, QStringLiteral("SELECT ") + spalten + QStringLiteral("GebDat, Lfdnr, Adr1Lfdnr FROM ") +
+                       db::sql::quote(datei) + QStringLiteral(" WHERE ") + QLatin1String(kMonatGleich) +
+                       QStringLiteral(" AND GebDat >= :grenze ORDER BY Lfdnr"));
+    quelle.bind(QStringLiteral(":monat"), monat);
+    quelle.bind(QStringLiteral(":grenze"), Untergrenze().toString(Qt::ISODate));
+    // Rows come in the order of their numbers: the highest number measures progress.
+    const qint64 gesamt =
+        adressen->scalar(QStringLiteral("SELECT max(Lfdnr) FROM ") + db::sql::quote(datei)).toLongLong();
+
+    ziele << QStringLiteral("Datum") << QStringLiteral("Geburtsdatum") << QStringLiteral("ALfdnr")
+          << QStringLiteral("Adr1Lfdnr");
+    db::Database::Transaction tx(*a1dat);
+    db::RowAppender liste(*a1dat, ziel.tableName(), ziele);
+    QVariantList zeile;
+    qint64 gelesen = 0;
+    while (quelle.next()) {
+        if (fortschritt && (++gelesen & 0x3f) == 0) {
+            fortschritt->schritt(quelle.asLargeInt(nTexte + 1), gesamt);
+            if (fortschritt->abgebrochen()) return -1; // the transaction rolls back
         }
-        ziel.fieldByName(QStringLiteral("Datum")).setAsDateTime(geb.startOfDay());
-        ziel.fieldByName(QStringLiteral("Geburtsdatum")).setAsDateTime(geb.startOfDay());
-        ziel.fieldByName(QStringLiteral("ALfdnr"))
-            .setAsInteger(quelle.fieldByName(QStringLiteral("Lfdnr")).asLargeInt());
-        ziel.fieldByName(QStringLiteral("Adr1Lfdnr"))
-            .setAsInteger(quelle.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt());
-        ziel.post();
-        ++n;
+        zeile.clear();
+        for (int i = 0; i < nTexte; ++i)
+            zeile << quelle.asString(i);
+        const QDateTime geb = quelle.asDate(nTexte).startOfDay();
+        zeile << geb << geb << quelle.asLargeInt(nTexte + 1) << quelle.asLargeInt(nTexte + 2);
+        liste.append(zeile);
     }
     tx.commit();
-    quelle.close();
-    return n;
+    liste.done();
+    if (fortschritt) fortschritt->schritt(gesamt, gesamt);
+    return int(liste.count());
 }
 
 } // namespace geburtstage

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+class Fortschritt;
+
 namespace db {
 class Query;
 class Table;
@@ -20,7 +22,9 @@ bool Find(db::Query& abfrage, const QString& datei, int monat);
 
 // Appends to `ziel` (a1aw1, open) one row for every address of `datei` whose birth date lies in
 // `monat` and not before the lower limit, in the order the table holds them. Addresses without a
-// birth date are never listed. Returns the number of rows appended. Throws db::Error.
-int Build(const QString& datei, int monat, db::Table& ziel);
+// birth date are never listed. One pass over the table, all rows written in one transaction.
+// Returns the number of rows appended, or -1 when cancelled through `fortschritt` (nothing written).
+// Throws db::Error.
+int Build(const QString& datei, int monat, db::Table& ziel, Fortschritt* fortschritt = nullptr);
 
 } // namespace geburtstage

@@ -1,12 +1,13 @@
 #include "Umsatz.h"
+#include "Fortschritt.h"
 #include "Globfunk1.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowStream.h"
+#include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
 
-#include <QHash>
 #include <QLocale>
 #include <QTime>
-#include <vector>
 
 namespace umsatz {
 
@@ -24,138 +25,107 @@ QString BetragText(double betrag) {
 
 namespace {
 
-struct Adresse {
-    bool gefunden = false;
-    QString firma1, firma2, name, vorname, kdNr;
-};
+// Columns of a statistic row as both statements below deliver them.
+enum Spalte { Reihe, Betrag, Adr, Datum, Zeit, Text, Bearbeiter };
 
-struct Zeile {
-    qint64 adr1Lfdnr = 0;
-    const Adresse* adresse = nullptr;
-    QDate datum;
-    QTime zeit;
-    double betrag = 0;
-    QString bearbeiter;
-    QString text;
-};
-
-// The group a counted entry belongs to; texts compare exactly, as the engine compares them.
-QString gruppe(int art, const Zeile& z) {
-    const QString a = QString::number(z.adr1Lfdnr);
-    switch (art) {
-    case Gesamt:
-        return a;
-    case NachDatum:
-        return a + QLatin1Char('\x1f') + z.datum.toString(Qt::ISODate);
-    case NachText:
-        return a + QLatin1Char('\x1f') + z.text;
-    default:
-        return {};
-    }
+// The counted entries of the range, one row each (kind 0) or one per group with the group's sum and
+// its last entry (kinds 1 to 3), ordered as the entries or the groups' first entries lie in the table.
+// Texts group exactly as spelt; an entry without a date or amount matches no condition.
+QString statistik(int art, const QString& tabelle) {
+    const QString t = db::sql::quote(tabelle);
+    const QString gezaehlt = QStringLiteral(" WHERE Betrag <> 0 AND Datum >= :von AND Datum <= :bis");
+    if (art == Einzeln)
+        return QStringLiteral("SELECT Lfdnr, Betrag, Adr1Lfdnr, Datum, Zeit, Text, Bearbeiter FROM ") + t +
+               gezaehlt + QStringLiteral(" ORDER BY Lfdnr");
+    QString gruppe = QStringLiteral("Adr1Lfdnr");
+    if (art == NachDatum) gruppe += QStringLiteral(", Datum");
+    if (art == NachText) gruppe += QStringLiteral(", coalesce(Text, '')");
+    return QStringLiteral("SELECT g.erst, g.summe, u.Adr1Lfdnr, u.Datum, u.Zeit, u.Text, u.Bearbeiter FROM "
+                          "(SELECT min(Lfdnr) AS erst, max(Lfdnr) AS letzt, sum(Betrag) AS summe FROM ") +
+           t + gezaehlt + QStringLiteral(" GROUP BY ") + gruppe + QStringLiteral(") AS g JOIN ") + t +
+           QStringLiteral(" AS u ON u.Lfdnr = g.letzt ORDER BY g.erst");
 }
 
-void schreibe(db::Table& ziel, const Zeile& z) {
-    ziel.append();
-    ziel.fieldByName(QStringLiteral("Adr1Lfdnr")).setAsInteger(z.adr1Lfdnr);
-    ziel.fieldByName(QStringLiteral("Text3")).setAsString(z.adresse->firma1);
-    ziel.fieldByName(QStringLiteral("Text4")).setAsString(z.adresse->firma2);
-    ziel.fieldByName(QStringLiteral("Text5")).setAsString(z.adresse->name);
-    ziel.fieldByName(QStringLiteral("Text6")).setAsString(z.adresse->vorname);
-    ziel.fieldByName(QStringLiteral("Datum")).setAsDate(z.datum);
-    ziel.fieldByName(QStringLiteral("Zeit")).setValue(z.zeit.isValid() ? QVariant(z.zeit) : QVariant());
-    ziel.fieldByName(QStringLiteral("Betrag")).setAsFloat(z.betrag);
-    ziel.fieldByName(QStringLiteral("Bearbeiter")).setAsString(z.bearbeiter);
-    ziel.fieldByName(QStringLiteral("Text7")).setAsString(z.text);
-    ziel.fieldByName(QStringLiteral("Text8")).setAsString(z.adresse->kdNr);
-    ziel.post();
+db::Database& datenbank(db::Table& t) {
+    db::Database* d = t.database();
+    if (!d || !d->isOpen())
+        throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(t.databaseName()));
+    return *d;
 }
 
 } // namespace
 
 bool Build(int art, const QString& umsatzTabelle, const QDate& von, const QDate& bis, db::Table& quelle,
-           db::Table& adressen, db::Table& ziel, double& summe) {
+           db::Table& adressen, db::Table& ziel, double& summe, Fortschritt* fortschritt) {
     // A copy: the name may live in MeldungsText, which OpenTabelle overwrites with its message.
     const QString tabelle = umsatzTabelle;
     summe = 0;
     if (art < Einzeln || art > NachText) return false;
     if (!OpenTabelle(quelle, QStringLiteral("NEBENDAT"), tabelle)) return false;
-
-    // Each address is looked up once, however many entries it has.
-    QHash<qint64, Adresse> adressCache;
-    auto adresse = [&](qint64 a) -> const Adresse* {
-        auto it = adressCache.find(a);
-        if (it == adressCache.end()) {
-            Adresse neu;
-            if (LocateFeldwert(adressen, QStringLiteral("Adr1Lfdnr"), QString::number(a), false, 2)) {
-                neu.gefunden = true;
-                neu.firma1 = adressen.fieldByName(QStringLiteral("Firma1")).asString();
-                neu.firma2 = adressen.fieldByName(QStringLiteral("Firma2")).asString();
-                neu.name = adressen.fieldByName(QStringLiteral("Name")).asString();
-                neu.vorname = adressen.fieldByName(QStringLiteral("Vorname")).asString();
-                neu.kdNr = adressen.fieldByName(QStringLiteral("KdNr")).asString();
-            }
-            it = adressCache.insert(a, neu);
-        }
-        return it->gefunden ? &*it : nullptr;
-    };
-
-    std::vector<Zeile> zeilen;
-    QHash<QString, size_t> gruppen;
-    try {
-        db::Field& fAdr = quelle.fieldByName(QStringLiteral("Adr1Lfdnr"));
-        db::Field& fBetrag = quelle.fieldByName(QStringLiteral("Betrag"));
-        db::Field& fDatum = quelle.fieldByName(QStringLiteral("Datum"));
-        db::Field& fZeit = quelle.fieldByName(QStringLiteral("Zeit"));
-        db::Field& fText = quelle.fieldByName(QStringLiteral("Text"));
-        db::Field& fBearbeiter = quelle.fieldByName(QStringLiteral("Bearbeiter"));
-        quelle.last();
-        const int n = quelle.recordCount();
-        quelle.first();
-        for (int i = 0; i < n; ++i, quelle.next()) {
-            Zeile z;
-            z.adr1Lfdnr = fAdr.asLargeInt();
-            z.betrag = fBetrag.asFloat();
-            if (z.betrag == 0) continue;
-            z.adresse = adresse(z.adr1Lfdnr);
-            if (!z.adresse) continue;
-            // An entry without a date lies in no range.
-            z.datum = fDatum.asDate();
-            if (!z.datum.isValid() || z.datum < von || z.datum > bis) continue;
-            z.zeit = fZeit.asTime();
-            z.text = fText.asString();
-            z.bearbeiter = fBearbeiter.asString();
-            summe += z.betrag;
-            if (art == Einzeln) {
-                zeilen.push_back(z);
-                continue;
-            }
-            const QString key = gruppe(art, z);
-            auto g = gruppen.constFind(key);
-            if (g == gruppen.constEnd()) {
-                gruppen.insert(key, zeilen.size());
-                zeilen.push_back(z);
-            } else {
-                Zeile& row = zeilen[*g];
-                const double bisher = row.betrag;
-                row = z;
-                row.betrag = bisher + z.betrag;
-            }
-        }
-    } catch (...) {
-        CloseTabelle(quelle);
-        throw;
-    }
+    db::Database* nebendat = quelle.database();
     CloseTabelle(quelle);
+    if (!nebendat) return false;
 
-    db::Database* d = ziel.database();
-    if (!d) throw db::Error(QStringLiteral("Tabelle AW2 ist nicht geöffnet"));
-    db::Database::Transaction tx(*d);
-    for (const Zeile& z : zeilen)
-        schreibe(ziel, z);
+    db::RowStream eintraege(*nebendat, statistik(art, tabelle));
+    eintraege.bind(QStringLiteral(":von"), von.toString(Qt::ISODate));
+    eintraege.bind(QStringLiteral(":bis"), bis.toString(Qt::ISODate));
+    // The rows come in the order of their first entry's number: the highest number measures progress.
+    const qint64 gesamt =
+        nebendat->scalar(QStringLiteral("SELECT max(Lfdnr) FROM ") + db::sql::quote(tabelle)).toLongLong();
+
+    // The first address of that number, as a locate in the main table would find it.
+    db::RowStream adresse(datenbank(adressen),
+                          QStringLiteral("SELECT Firma1, Firma2, Name, Vorname, KdNr FROM ") +
+                              db::sql::quote(adressen.tableName()) +
+                              QStringLiteral(" WHERE Adr1Lfdnr = :a ORDER BY Lfdnr LIMIT 1"));
+
+    db::Database& a1dat = datenbank(ziel);
+    db::Database::Transaction tx(a1dat);
+    db::RowAppender aw2(a1dat, ziel.tableName(),
+                        {QStringLiteral("Adr1Lfdnr"), QStringLiteral("Text3"), QStringLiteral("Text4"),
+                         QStringLiteral("Text5"), QStringLiteral("Text6"), QStringLiteral("Datum"),
+                         QStringLiteral("Zeit"), QStringLiteral("Betrag"), QStringLiteral("Bearbeiter"),
+                         QStringLiteral("Text7"), QStringLiteral("Text8")});
+    double total = 0;
+    qint64 gelesen = 0;
+    qint64 letzteAdresse = -1;
+    bool adresseDa = false;
+    QVariantList zeile;
+    while (eintraege.next()) {
+        if (fortschritt && (++gelesen & 0x3f) == 0) {
+            fortschritt->schritt(eintraege.asLargeInt(Reihe), gesamt);
+            if (fortschritt->abgebrochen()) return false; // the transaction rolls back
+        }
+        const qint64 a = eintraege.asLargeInt(Adr);
+        if (a != letzteAdresse) {
+            adresse.bind(QStringLiteral(":a"), a);
+            adresseDa = adresse.next();
+            letzteAdresse = a;
+        }
+        if (!adresseDa) continue;
+        const double betrag = eintraege.asFloat(Betrag);
+        const QDate datum = eintraege.asDate(Datum);
+        const QTime zeit = eintraege.asTime(Zeit);
+        zeile = {a,
+                 adresse.asString(0),
+                 adresse.asString(1),
+                 adresse.asString(2),
+                 adresse.asString(3),
+                 datum,
+                 zeit.isValid() ? QVariant(zeit) : QVariant(),
+                 betrag,
+                 eintraege.asString(Bearbeiter),
+                 eintraege.asString(Text),
+                 adresse.asString(4)};
+        aw2.append(zeile);
+        total += betrag;
+    }
     tx.commit();
+    aw2.done();
+    summe = total;
+    if (fortschritt) fortschritt->schritt(gesamt, gesamt);
 
-    ziel.last();
-    if (ziel.recordCount() < 1) return false;
+    if (aw2.count() < 1) return false;
     ziel.first();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "mainwindow/Seite01.h"
 
 #include "core/DM1.h"
+#include "core/Fortschritt.h"
 #include "core/Geburtstage.h"
 #include "core/GetDatum1.h"
 #include "core/Globfunk1.h"
@@ -12,6 +13,10 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 
 namespace {
 
@@ -26,6 +31,35 @@ void fehler(const db::Error& e) {
 void leeren(db::Table& t) {
     t.close();
     t.emptyTable();
+}
+
+// A progress bar with "Abbrechen" for the builders; it appears only when the work takes a while and
+// keeps the window answering in between.
+class Balken : public Fortschritt {
+public:
+    Balken(QWidget* owner, const QString& text) : m_box(text, QStringLiteral("Abbrechen"), 0, 1000, owner) {
+        m_box.setWindowModality(Qt::WindowModal);
+        m_box.setMinimumDuration(400);
+        m_box.setAutoClose(false);
+        m_box.setAutoReset(false);
+        m_uhr.start();
+    }
+    void schritt(qint64 getan, qint64 gesamt) override {
+        if (m_uhr.elapsed() < 50) return;
+        m_uhr.restart();
+        if (gesamt > 0) m_box.setValue(int(qBound(qint64(0), getan * 1000 / gesamt, qint64(1000))));
+        QCoreApplication::processEvents();
+    }
+    bool abgebrochen() override { return m_box.wasCanceled(); }
+
+private:
+    QProgressDialog m_box;
+    QElapsedTimer m_uhr;
+};
+
+Balken*& laufenderBalken() {
+    static Balken* b = nullptr;
+    return b;
 }
 
 } // namespace
@@ -79,6 +113,11 @@ void TSeite01::Umsatzdaten1Click() {
         }
         UmsatzSumme = 0;
         bool gefuellt = false;
+        Balken balken(this, QStringLiteral("Umsatzdaten"));
+        laufenderBalken() = &balken;
+        struct Weg {
+            ~Weg() { laufenderBalken() = nullptr; }
+        } weg;
         switch (UmsatzAnsicht) {
         case umsatz::Einzeln:
             gefuellt = BuildUmsatzEinzeln();
@@ -115,7 +154,7 @@ namespace {
 
 bool buildUmsatz(int art) {
     return umsatz::Build(art, MeldungsText, DatumVon, DatumBis, DM1->tblQuelle1, DM1->tblAdresse1,
-                         DM1->tblTable2, UmsatzSumme);
+                         DM1->tblTable2, UmsatzSumme, laufenderBalken());
 }
 
 } // namespace
@@ -150,11 +189,22 @@ void TSeite01::Geburtstagsliste1Click() {
         liste.setDatabaseName(QStringLiteral("A1DAT"));
         leeren(liste);
         liste.open();
+        bool fertig = false;
         {
             ui::HourglassGuard sanduhr;
+            Balken balken(this, QStringLiteral("Geburtstagsliste"));
+            laufenderBalken() = &balken;
+            struct Weg {
+                ~Weg() { laufenderBalken() = nullptr; }
+            } weg;
             BuildGeburtstagsliste();
+            fertig = !balken.abgebrochen();
         }
         DM1->tblQTable2.close();
+        if (!fertig) {
+            liste.close();
+            return;
+        }
         repaint();
         liste.close();
         const QString caption = QStringLiteral("Geburtstagsliste - ") + GeburtsMonatName;
@@ -192,5 +242,5 @@ bool TSeite01::FindGeburtstage() {
 }
 
 void TSeite01::BuildGeburtstagsliste() {
-    geburtstage::Build(einstellung("ADatei"), GeburtsMonat, DM1->tblGebDat1);
+    geburtstage::Build(einstellung("ADatei"), GeburtsMonat, DM1->tblGebDat1, laufenderBalken());
 }

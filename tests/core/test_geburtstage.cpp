@@ -2,6 +2,7 @@
 #include "CoreFixture.h"
 
 #include "core/AdressDatei.h"
+#include "core/Fortschritt.h"
 #include "core/Geburtstage.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -50,6 +51,25 @@ struct Umgebung {
     }
 };
 
+// Cancels at the n-th report and keeps what it was told.
+struct AbbruchNach : Fortschritt {
+    int n;
+    QList<qint64> getan;
+    explicit AbbruchNach(int bei) : n(bei) {}
+    void schritt(qint64 g, qint64) override { getan << g; }
+    bool abgebrochen() override { return getan.size() >= n; }
+};
+
+// 3,000 more addresses: day d of month m (1..12) in the year 1900 + the row's number % 100.
+void dreitausend() {
+    db::Database* d = db::Database::byAlias("ADRESSE");
+    db::Database::Transaction tx(*d);
+    for (int i = 0; i < 3000; ++i)
+        d->exec("INSERT INTO \"Kunden-Nord\" (Name, GebDat) VALUES (?, ?)", {},
+                {QString("G%1").arg(i), QDate(1900 + i % 100, 1 + i % 12, 1 + i % 28).toString(Qt::ISODate)});
+    tx.commit();
+}
+
 } // namespace
 
 class TestGeburtstage : public QObject {
@@ -96,6 +116,28 @@ private slots:
         QVERIFY(geburtstage::Find(DM1->tblQTable2, kDatei, 7));
         QCOMPARE(geburtstage::Build(kDatei, 7, DM1->tblGebDat1), 0);
         QVERIFY(msgs.texts().isEmpty());
+    }
+
+    // March over 3,011 addresses: the rows with i % 12 == 2 born from 1902 on (i % 100 >= 2), in table
+    // order; a cancel writes nothing.
+    void grosseTabelleUndAbbruch() {
+        Umgebung u;
+        dreitausend();
+        QStringList erwartet;
+        for (int i = 0; i < 3000; ++i)
+            if (i % 12 == 2 && i % 100 >= 2) erwartet << QString("G%1").arg(i);
+        AbbruchNach nie(1 << 30);
+        QCOMPARE(geburtstage::Build(kDatei, 3, DM1->tblGebDat1, &nie), erwartet.size());
+        QCOMPARE(u.namen(), erwartet);
+        QVERIFY(std::is_sorted(nie.getan.cbegin(), nie.getan.cend()));
+        QCOMPARE(nie.getan.last(), 3011);
+
+        db::Database::byAlias("A1DAT")->exec("DELETE FROM a1aw1");
+        DM1->tblGebDat1.refresh();
+        AbbruchNach abbrechen(1);
+        QCOMPARE(geburtstage::Build(kDatei, 3, DM1->tblGebDat1, &abbrechen), -1);
+        QCOMPARE(abbrechen.getan.size(), 1);
+        QCOMPARE(DM1->tblGebDat1.recordCount(), 0);
     }
 
     void keinGeburtstagOderKeineTabelle() {

@@ -2,6 +2,7 @@
 #include "CoreFixture.h"
 
 #include "core/AdressDatei.h"
+#include "core/Fortschritt.h"
 #include "core/Umsatz.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageDlg.h"
@@ -100,6 +101,74 @@ struct Umgebung {
     }
 };
 
+// 1,000 addresses, three counted entries each, written kind by kind so that the groups' first entries
+// lie in address order: "A" on 01.03. (amount = the address number), "B" on 01.03. (1.00) and "A"
+// on 02.03. (2.00); every tenth address also has an entry in April that no kind counts.
+struct Grosse : Umgebung {
+    static constexpr int kAdressen = 1000;
+    Grosse() {
+        db::Database* adressen = db::Database::byAlias("ADRESSE");
+        db::Database* neben = db::Database::byAlias("NEBENDAT");
+        {
+            db::Database::Transaction tx(*adressen);
+            adressen->exec("DELETE FROM \"Kunden-Nord\"");
+            for (int i = 1; i <= kAdressen; ++i)
+                adressen->exec(
+                    "INSERT INTO \"Kunden-Nord\" (Adr1Lfdnr, Firma1, Name, KdNr) VALUES (?, ?, ?, ?)", {},
+                    {i, QString("F%1").arg(i), QString("N%1").arg(i), QString("K%1").arg(i)});
+            tx.commit();
+        }
+        db::Database::Transaction tx(*neben);
+        neben->exec("DELETE FROM \"Kunden-Norduz\"");
+        auto eintrag = [&](int adr, const char* datum, const char* text, double betrag) {
+            neben->exec("INSERT INTO \"Kunden-Norduz\" (Adr1Lfdnr, Datum, Zeit, Text, Betrag, Bearbeiter) "
+                        "VALUES (?, ?, '12:00:00', ?, ?, 'Eva')",
+                        {}, {adr, datum, text, betrag});
+        };
+        for (int i = 1; i <= kAdressen; ++i)
+            eintrag(i, "2024-03-01", "A", i);
+        for (int i = 1; i <= kAdressen; ++i) {
+            eintrag(i, "2024-03-01", "B", 1.0);
+            if (i % 10 == 0) eintrag(i, "2024-04-01", "A", 50.0);
+        }
+        for (int i = 1; i <= kAdressen; ++i)
+            eintrag(i, "2024-03-02", "A", 2.0);
+        tx.commit();
+        DM1->tblAdresse1.refresh();
+    }
+    // "address|date|text|amount|name" of every AW2 row.
+    QStringList alle() {
+        QStringList out;
+        db::Table& t = DM1->tblTable2;
+        for (t.first(); !t.eof(); t.next())
+            out << QStringList{t.fieldByName("Adr1Lfdnr").asString(),
+                               t.fieldByName("Datum").asDate().toString("dd.MM."),
+                               t.fieldByName("Text7").asString(),
+                               QString::number(t.fieldByName("Betrag").asFloat(), 'f', 2),
+                               t.fieldByName("Text5").asString()}
+                       .join('|');
+        return out;
+    }
+};
+
+QString zeile(int adr, const char* datum, const char* text, double betrag) {
+    return QStringList{QString::number(adr), datum, text, QString::number(betrag, 'f', 2),
+                       QString("N%1").arg(adr)}
+        .join('|');
+}
+
+// Cancels at the n-th report and keeps what it was told.
+struct AbbruchNach : Fortschritt {
+    int n;
+    QList<qint64> getan;
+    explicit AbbruchNach(int bei) : n(bei) {}
+    void schritt(qint64 g, qint64 gesamt) override {
+        QVERIFY(gesamt > 0);
+        getan << g;
+    }
+    bool abgebrochen() override { return getan.size() >= n; }
+};
+
 QString ohneLeer(QString s) {
     return s.remove(QChar(0xa0)).remove(QChar(0x202f)).remove(' ');
 }
@@ -194,6 +263,77 @@ private slots:
         QCOMPARE(ohneLeer(umsatz::BetragText(s)), QString::fromUtf8("100,00€"));
         QVERIFY(qAbs(s - 100.0) < 1e-9);
         QCOMPARE(u.zeilen(), QStringList{"1|10.03.|||100.00"});
+    }
+
+    // The four kinds over 1,000 addresses, each row against its value computed by hand.
+    void tausendAdressen_data() {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QStringList>("erwartet");
+        const int n = Grosse::kAdressen;
+        QStringList einzeln, gesamt, datum, text;
+        for (int i = 1; i <= n; ++i) {
+            einzeln << zeile(i, "01.03.", "A", i);
+            gesamt << zeile(i, "02.03.", "A", i + 3.0);
+            datum << zeile(i, "01.03.", "B", i + 1.0);
+            text << zeile(i, "02.03.", "A", i + 2.0);
+        }
+        for (int i = 1; i <= n; ++i) {
+            einzeln << zeile(i, "01.03.", "B", 1.0);
+            text << zeile(i, "01.03.", "B", 1.0);
+        }
+        for (int i = 1; i <= n; ++i) {
+            einzeln << zeile(i, "02.03.", "A", 2.0);
+            datum << zeile(i, "02.03.", "A", 2.0);
+        }
+        QTest::newRow("einzeln") << int(umsatz::Einzeln) << einzeln;
+        QTest::newRow("gesamt") << int(umsatz::Gesamt) << gesamt;
+        QTest::newRow("Datum") << int(umsatz::NachDatum) << datum;
+        QTest::newRow("Text") << int(umsatz::NachText) << text;
+    }
+    void tausendAdressen() {
+        QFETCH(int, art);
+        QFETCH(QStringList, erwartet);
+        Grosse u;
+        double s = -1;
+        AbbruchNach nie(1 << 30);
+        QVERIFY(umsatz::Build(art, kDatei + "uz", {2024, 3, 1}, {2024, 3, 31}, DM1->tblQuelle1,
+                              DM1->tblAdresse1, DM1->tblTable2, s, &nie));
+        const QStringList ist = u.alle();
+        QCOMPARE(ist.size(), erwartet.size());
+        QCOMPARE(ist, erwartet);
+        QCOMPARE(s, 500500.0 + 3 * Grosse::kAdressen);
+        // Progress rises to the end.
+        QVERIFY(!nie.getan.isEmpty());
+        QVERIFY(std::is_sorted(nie.getan.cbegin(), nie.getan.cend()));
+        QCOMPARE(nie.getan.last(), db::Database::byAlias("NEBENDAT")
+                                       ->scalar("SELECT max(Lfdnr) FROM \"Kunden-Norduz\"")
+                                       .toLongLong());
+    }
+
+    // A cancel writes nothing: AW2 stays empty and the total is 0.
+    void abbruch_data() {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<int>("bei");
+        QTest::newRow("einzeln, 1") << int(umsatz::Einzeln) << 1;
+        QTest::newRow("einzeln, 5") << int(umsatz::Einzeln) << 5;
+        QTest::newRow("Text, 3") << int(umsatz::NachText) << 3;
+    }
+    void abbruch() {
+        QFETCH(int, art);
+        QFETCH(int, bei);
+        Grosse u;
+        double s = -1;
+        AbbruchNach abbrechen(bei);
+        QVERIFY(!umsatz::Build(art, kDatei + "uz", {2024, 3, 1}, {2024, 3, 31}, DM1->tblQuelle1,
+                               DM1->tblAdresse1, DM1->tblTable2, s, &abbrechen));
+        QCOMPARE(abbrechen.getan.size(), bei);
+        QCOMPARE(s, 0.0);
+        QCOMPARE(DM1->tblTable2.recordCount(), 0);
+        QCOMPARE(db::Database::byAlias("A1DAT")->scalar("SELECT count(*) FROM AW2").toInt(), 0);
+        // The next run starts clean.
+        QVERIFY(umsatz::Build(art, kDatei + "uz", {2024, 3, 1}, {2024, 3, 31}, DM1->tblQuelle1,
+                              DM1->tblAdresse1, DM1->tblTable2, s));
+        QCOMPARE(s, 500500.0 + 3 * Grosse::kAdressen);
     }
 
     void texte() {

@@ -894,33 +894,32 @@ QVariant DataSet::readStored(const QVariant& stored, const FieldDef& def) const 
     return v;
 }
 
-QVariant DataSet::toStored(const QVariant& v, const FieldDef& def) const {
+QVariant storedForm(const QVariant& v, const FieldDef& def) {
     if (!v.isValid() || v.isNull()) return QVariant();
-    QVariant out;
     switch (def.type) {
     case FieldType::String:
     case FieldType::Memo: {
         QString s = v.toString();
         // Texts longer than the column are cut, as the engine always did.
         if (def.type == FieldType::String && def.size > 0 && s.size() > def.size) s.truncate(def.size);
-        out = s;
-        break;
+        return s;
     }
     case FieldType::Boolean:
-        out = QVariant(qint64(v.toBool() ? 1 : 0));
-        break;
+        return QVariant(qint64(v.toBool() ? 1 : 0));
     case FieldType::Date:
-        out = v.toDate().toString(Qt::ISODate);
-        break;
+        return v.toDate().toString(Qt::ISODate);
     case FieldType::Time:
-        out = v.toTime().toString(QStringLiteral("HH:mm:ss"));
-        break;
+        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
     case FieldType::DateTime:
-        out = v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-        break;
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
     default:
-        out = v;
+        return v;
     }
+}
+
+QVariant DataSet::toStored(const QVariant& v, const FieldDef& def) const {
+    if (!v.isValid() || v.isNull()) return QVariant();
+    const QVariant out = storedForm(v, def);
     if (m_cryptKey && def.type != FieldType::AutoInc) return QVariant(crypto::encrypt(*m_cryptKey, out));
     return out;
 }

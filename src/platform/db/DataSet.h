@@ -66,6 +66,9 @@ private:
     bool m_readOnly;
 };
 
+// A value in the form a field of this definition stores it (texts cut to the width, ISO dates).
+QVariant storedForm(const QVariant& v, const FieldDef& def);
+
 // A cursor over rows of one database: the common part of Table and Query.
 // Rows are found by key (the SQLite rowid) in the order of the source and fetched on demand in pages.
 class DataSet : public QObject {

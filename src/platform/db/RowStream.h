@@ -1,0 +1,58 @@
+#pragma once
+// Reading and writing many rows without cursors: what builders of work tables use, so that a run
+// over a million rows holds one row at a time and prepares each statement once.
+#include "Error.h"
+#include "Types.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace db {
+
+class Database;
+
+// The rows of one statement in the order it delivers them, one at a time. Reads plain tables
+// (values as stored). The statement can be run again with new values (a lookup in a loop).
+class RowStream {
+public:
+    RowStream(Database& d, const QString& sql);
+    ~RowStream();
+    RowStream(const RowStream&) = delete;
+    RowStream& operator=(const RowStream&) = delete;
+
+    // Binds ":name" (ignored when the statement has no such name); starts the statement anew.
+    void bind(const QString& name, const QVariant& value);
+    bool next(); // true: a row is ready
+    bool isNull(int column) const;
+    qint64 asLargeInt(int column) const;
+    double asFloat(int column) const;
+    QString asString(int column) const;
+    QDate asDate(int column) const; // ISO text; null when empty
+    QTime asTime(int column) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Appends rows to one plain table through one prepared INSERT. Values are converted and cut to the
+// field widths as a posted record is. Open cursors on the table learn of the new rows from done().
+class RowAppender {
+public:
+    RowAppender(Database& d, const QString& table, const QStringList& fields);
+    ~RowAppender();
+    RowAppender(const RowAppender&) = delete;
+    RowAppender& operator=(const RowAppender&) = delete;
+
+    void append(const QVariantList& values); // one value per field, in the order given
+    qint64 count() const;                    // rows appended
+    void done();                             // tells the table's open cursors to read again
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace db
