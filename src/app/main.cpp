@@ -36,8 +36,7 @@ void registriereFenster(Fensterregister& r) {
 
 int main(int argc, char** argv) {
     Anwendung app(argc, argv);
-    app.setApplicationName(QStringLiteral("Kalvors Belvana"));
-    app.setApplicationDisplayName(QStringLiteral("Kalvors Belvana"));
+    TSeite01::richteAnwendungEin();
     int ende = 0;
     try {
         registriereFenster(Fensterregister::instanz());

@@ -56,7 +56,9 @@ TAboutB1::TAboutB1(QWidget* owner) : ui::Form(owner) {
     LblKontakt1->setObjectName(QStringLiteral("LblKontakt1"));
     LblKontakt1->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->addWidget(LblKontakt1);
-    text->addSpacing(8);
+    // The maker's block appears once the installation names the maker.
+    LblKontakt1->setVisible(!LblKontakt1->text().isEmpty());
+    if (LblKontakt1->isVisibleTo(this)) text->addSpacing(8);
     LblBibliotheken1 = new QLabel(QStringLiteral("Dieses Programm verwendet:\n"
                                                  "Qt %1 (The Qt Company, LGPL)\n"
                                                  "SQLite (gemeinfrei)\n"
@@ -68,12 +70,23 @@ TAboutB1::TAboutB1(QWidget* owner) : ui::Form(owner) {
     LblBibliotheken1->setObjectName(QStringLiteral("LblBibliotheken1"));
     text->addWidget(LblBibliotheken1);
     text->addSpacing(8);
+    // The version the installation settings record, as a plain line of text.
+    auto* installation = new QHBoxLayout;
+    auto* memoLabel = new QLabel(QStringLiteral("Version der Installation:"));
+    memoLabel->setObjectName(QStringLiteral("LblMemo2"));
+    installation->addWidget(memoLabel);
     Memo2 = new QPlainTextEdit;
     Memo2->setObjectName(QStringLiteral("Memo2"));
     Memo2->setReadOnly(true);
-    Memo2->setMaximumHeight(60);
-    Memo2->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #ffffc0; color: black; }"));
-    text->addWidget(Memo2);
+    Memo2->setFrameShape(QFrame::NoFrame);
+    Memo2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo2->viewport()->setAutoFillBackground(false);
+    Memo2->document()->setDocumentMargin(0);
+    Memo2->setFixedHeight(Memo2->fontMetrics().height() + 4);
+    memoLabel->setBuddy(Memo2);
+    installation->addWidget(Memo2, 1);
+    text->addLayout(installation);
     text->addStretch();
     inhalt->addLayout(text, 1);
     PageControl1->addTab(seite, QStringLiteral("Kalvors Belvana"));

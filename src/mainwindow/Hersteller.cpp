@@ -10,11 +10,11 @@ Hersteller Hersteller::lesen() {
                   QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Hersteller"));
     Hersteller h;
-    h.name = ini.value(QStringLiteral("Name"), QStringLiteral("Ihr Belvana-Anbieter")).toString();
+    h.name = ini.value(QStringLiteral("Name"), QString()).toString();
     h.anschrift = ini.value(QStringLiteral("Anschrift"), QString()).toString();
     h.land = ini.value(QStringLiteral("Land"), QString()).toString();
     h.telefon = ini.value(QStringLiteral("Telefon"), QString()).toString();
-    h.email = ini.value(QStringLiteral("EMail"), QStringLiteral("support@example.com")).toString();
-    h.internet = ini.value(QStringLiteral("Internet"), QStringLiteral("https://www.example.com")).toString();
+    h.email = ini.value(QStringLiteral("EMail"), QString()).toString();
+    h.internet = ini.value(QStringLiteral("Internet"), QString()).toString();
     return h;
 }

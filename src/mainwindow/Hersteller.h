@@ -1,6 +1,6 @@
 #pragma once
 // The maker's contact data: settings of the installation (belvana.ini beside the program,
-// section [Hersteller]) with neutral defaults.
+// section [Hersteller]); empty until the installation sets them.
 #include <QString>
 
 struct Hersteller {

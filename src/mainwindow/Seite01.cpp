@@ -145,8 +145,16 @@ TSeite01::TSeite01(QWidget* owner) : QMainWindow(owner) {
     buildListenBefehle();
     verbindeVerwandteBefehle();
     SetzeDeutscheTexte();
-    resize(1180, 760);
-    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    // The first size fits the screen with the window frame; the card pages scroll when it is small.
+    QSize groesse(1180, 760);
+    if (QScreen* s = screen()) {
+        const QRect frei = s->availableGeometry();
+        groesse = groesse.boundedTo(frei.size() - QSize(16, 48)).expandedTo(QSize(640, 400));
+        resize(groesse);
+        move(frei.center() - rect().center());
+    } else {
+        resize(groesse);
+    }
 }
 
 TSeite01::~TSeite01() {
@@ -314,8 +322,16 @@ QWidget* TSeite01::buildDetailTabs() {
         detailGrid(QStringLiteral("cxGridDBTableView3"),
                    {QStringLiteral("Anrede"), QStringLiteral("Vorname"), QStringLiteral("Name"),
                     QStringLiteral("Abteilung"), QStringLiteral("Fon"), QStringLiteral("eMail")});
+    auto* ansprechTeil = new QSplitter(Qt::Horizontal);
+    ansprechTeil->addWidget(cxGridDBTableView3);
+    auto* memo4 = new QTextEdit;
+    memo4->setObjectName(QStringLiteral("cxDBMemo4"));
+    memo4->setReadOnly(true);
+    ansprechTeil->addWidget(memo4);
+    ansprechTeil->setStretchFactor(0, 3);
+    ansprechTeil->setStretchFactor(1, 2);
     QWidget* ansprech = seiteMitKnoepfen(
-        cxGridDBTableView3,
+        ansprechTeil,
         tabKnoepfe({QStringLiteral("Neu"), QStringLiteral("Bearbeiten"), QStringLiteral("Löschen")},
                    QStringLiteral("AnsprechKnopf")));
     m_detailSeiten.insert(QStringLiteral(" Ansprechpartner "), ansprech);

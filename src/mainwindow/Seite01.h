@@ -283,6 +283,8 @@ public:
 
     // Opens a document or address through the desktop; tests replace it.
     static std::function<bool(const QUrl&)>& shellOpen();
+    // Names the application before the first window; window titles stay exactly as the windows set them.
+    static void richteAnwendungEin();
 
     // --- widgets under their names ---
     QTabWidget* cxPageControl1 = nullptr;

@@ -5,6 +5,7 @@
 
 #include "core/Installation.h"
 #include "core/ShellHelfer.h"
+#include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
 #include <QDir>
@@ -24,10 +25,24 @@ QUrl hilfeSeite(const QString& abschnitt = {}) {
     return url;
 }
 
+// Opens a help document through the desktop; when no program takes it, says so and names the file.
+void zeigeDokument(const std::function<bool(const QUrl&)>& oeffnen, const QUrl& url) {
+    if (oeffnen(url)) return;
+    const QString datei = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    const QString warum =
+        url.isLocalFile() && !QFileInfo::exists(datei)
+            ? QStringLiteral("Die Datei ist nicht vorhanden.")
+            : QStringLiteral("Auf diesem Rechner ist kein Programm eingerichtet, das sie anzeigt.");
+    ui::MessageDlg(QStringLiteral("Die Datei\n%1\nkann nicht geöffnet werden.\n\n%2\n"
+                                  "Öffnen Sie die Datei bitte selbst mit einem passenden Programm.")
+                       .arg(QDir::toNativeSeparators(datei), warum),
+                   ui::MsgType::Information, ui::mbOk);
+}
+
 } // namespace
 
 void TSeite01::HilfefrDesigner1Click() {
-    shellOpen()(hilfeSeite(QStringLiteral("designer")));
+    zeigeDokument(shellOpen(), hilfeSeite(QStringLiteral("designer")));
     repaint();
 }
 
@@ -35,7 +50,7 @@ void TSeite01::Handbuch2Click() {
     repaint();
     // The manual as PDF when the installation ships one, otherwise the HTML help page.
     const QString pdf = QDir(installation::programDir()).filePath(QStringLiteral("Handbuch.pdf"));
-    shellOpen()(QFileInfo::exists(pdf) ? QUrl::fromLocalFile(pdf) : hilfeSeite());
+    zeigeDokument(shellOpen(), QFileInfo::exists(pdf) ? QUrl::fromLocalFile(pdf) : hilfeSeite());
     repaint();
 }
 
@@ -67,8 +82,9 @@ void TSeite01::AnregungenFragen1Click() {
 
 void TSeite01::BestellPreisliste1Click() {
     repaint();
-    shellOpen()(QUrl::fromLocalFile(
-        QDir(installation::programDir()).filePath(QStringLiteral("Bestellformular.rtf"))));
+    zeigeDokument(shellOpen(),
+                  QUrl::fromLocalFile(
+                      QDir(installation::programDir()).filePath(QStringLiteral("Bestellformular.rtf"))));
     repaint();
 }
 

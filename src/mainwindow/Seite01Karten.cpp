@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
@@ -95,12 +96,13 @@ constexpr int kFesteSpalten = 44;
 
 // Stamps, flags and memos: widget, field, source as the form gives it (empty: set when bound).
 const char* const kWeitereBindungen[][3] = {
-    {"cxDBTextEdit1", "Erfasst", ""},   {"cxDBTextEdit2", "Geaendert", ""},
-    {"cxDBTextEdit3", "ADKontakt", ""}, {"cxDBTextEdit4", "WVLGrund", "tblQAdresse1"},
-    {"cxDBCheckBox1", "Erledigt", ""},  {"cxDBCheckBox2", "Sperre", ""},
-    {"cxDBCheckBox3", "Marke", ""},     {"cxDBCheckBox4", "SBrief", ""},
-    {"cxDBCheckBox5", "SEMail", ""},    {"cxDBMemo1", "Notiz", ""},
-    {"cxDBMemo2", "Notiz2", ""},        {"cxDBMemo3", "Text", ""}};
+    {"cxDBTextEdit1", "Erfasst", ""},      {"cxDBTextEdit2", "Geaendert", ""},
+    {"cxDBTextEdit3", "ADKontakt", ""},    {"cxDBTextEdit4", "WVLGrund", "tblQAdresse1"},
+    {"cxDBCheckBox1", "Erledigt", ""},     {"cxDBCheckBox2", "Sperre", ""},
+    {"cxDBCheckBox3", "Marke", ""},        {"cxDBCheckBox4", "SBrief", ""},
+    {"cxDBCheckBox5", "SEMail", ""},       {"cxDBMemo1", "Notiz", ""},
+    {"cxDBMemo2", "Notiz2", ""},           {"cxDBMemo3", "Text", ""},
+    {"cxDBMemo4", "Notiz", "tblAnsprech1"}};
 
 QLineEdit* neuesKartenEdit(int nummer) {
     auto* e = new QLineEdit;
@@ -217,7 +219,13 @@ QWidget* TSeite01::buildKartenansicht(int nummer) {
     navZeile->addWidget(nav);
     navZeile->addStretch(1);
     spalte->addLayout(navZeile);
-    return seite;
+    // On a small screen the page scrolls instead of making the window taller than the screen.
+    auto* rahmen = new QScrollArea;
+    rahmen->setObjectName(QStringLiteral("cxTabSheet%1Rahmen").arg(nummer + 1));
+    rahmen->setWidgetResizable(true);
+    rahmen->setFrameShape(QFrame::NoFrame);
+    rahmen->setWidget(seite);
+    return rahmen;
 }
 
 QLineEdit* TSeite01::kartenEdit(int nummer) const {
@@ -266,7 +274,7 @@ void TSeite01::BindKartenansicht() {
             nav->setDataSet(&DM1->tblQAdresse1);
     for (db::DataSet* ds :
          {static_cast<db::DataSet*>(&DM1->tblQAdresse1), static_cast<db::DataSet*>(&DM1->tblAdr2),
-          static_cast<db::DataSet*>(&DM1->tblKontakt1)}) {
+          static_cast<db::DataSet*>(&DM1->tblKontakt1), static_cast<db::DataSet*>(&DM1->tblAnsprech1)}) {
         connect(ds, &db::DataSet::currentChanged, this, &TSeite01::planeKartenAktualisierung,
                 Qt::UniqueConnection);
         connect(ds, &db::DataSet::opened, this, &TSeite01::planeKartenAktualisierung, Qt::UniqueConnection);

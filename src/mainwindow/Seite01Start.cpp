@@ -52,6 +52,11 @@ bool feld(db::Table& t, const char* name) {
 
 } // namespace
 
+void TSeite01::richteAnwendungEin() {
+    // No display name: the platform would append it to every title ("... - Kunden — Kalvors Belvana").
+    QCoreApplication::setApplicationName(QStringLiteral("Kalvors Belvana"));
+}
+
 void TSeite01::FormActivate() {
     TabellenLevel = 4;
     ProgrammStart = true;
@@ -218,10 +223,14 @@ void TSeite01::OpenArbeitsTabellen() {
     DBGrid1->setFocus();
     st2.first();
     const int farbe = st2.fieldByName(QStringLiteral("AdColor")).asInteger();
-    if (farbe > 0) {
-        // Stored as blue-green-red, as the settings dialog writes it.
+    if (farbe >= 0) {
+        // Stored as blue-green-red, as the settings dialog writes it; 0 is black. The text keeps
+        // its contrast on a dark colour.
+        const QColor grund(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF);
         QPalette p = DBGrid1DBTableView1->palette();
-        p.setColor(QPalette::Base, QColor(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF));
+        p.setColor(QPalette::Base, grund);
+        p.setColor(QPalette::AlternateBase, grund.lightness() < 128 ? grund.lighter(130) : grund.darker(106));
+        p.setColor(QPalette::Text, grund.lightness() < 128 ? QColor(Qt::white) : QColor(Qt::black));
         DBGrid1DBTableView1->setPalette(p);
     }
     // 6. - 8.
@@ -313,8 +322,8 @@ void TSeite01::ApplyListenOptionen() {
         LogoImage1->clear();
         LogoImage1->setVisible(false);
     }
-    const int puffer = st2.fieldByName(QStringLiteral("GMBC")).asInteger();
-    if (puffer > 0) DBGrid1->setGridModeBufferCount(puffer);
+    // 0 is valid: the grid then holds its smallest window of rows.
+    DBGrid1->setGridModeBufferCount(qMax(0, st2.fieldByName(QStringLiteral("GMBC")).asInteger()));
     SetSuchleiste(feld(st2, "SLeiste"));
     repaint();
 }

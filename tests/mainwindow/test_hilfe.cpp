@@ -41,6 +41,22 @@ private slots:
         QCOMPARE(geoeffnet.last().fragment(), QString("designer"));
     }
 
+    // Without a program that opens the help, the user is told which file could not be shown.
+    void hilfeOhneProgrammWirdGemeldet() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        TSeite01::shellOpen() = [](const QUrl&) { return false; };
+        QFile pdf(f.path("prog/Handbuch.pdf"));
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.close();
+        f.w->Handbuch2Click();
+        f.w->HilfefrDesigner1Click();
+        QCOMPARE(msgs.texts().size(), 2);
+        QVERIFY(msgs.texts().at(0).contains(f.path("prog/Handbuch.pdf")));
+        QVERIFY(msgs.texts().at(0).contains("kein Programm"));
+        QVERIFY(msgs.texts().at(1).contains(f.path("prog/hilfe/Belvana-Hilfe.html")));
+    }
+
     void anregungenAlsKodierteMailAdresse() {
         MainWindowFixture f;
         QFile ini(f.path("prog/belvana.ini"));
@@ -65,8 +81,11 @@ private slots:
         f.w->FormActivate();
         ui::testing::DialogScript dialoge;
         QString memo, bibliotheken;
+        bool kontaktSichtbar = true;
         dialoge.on("AboutB1", [&](QDialog* d) {
             memo = d->findChild<QPlainTextEdit*>("Memo2")->toPlainText();
+            kontaktSichtbar = d->findChild<QLabel*>("LblKontakt1")->isVisibleTo(d);
+            QVERIFY(!d->findChild<QPlainTextEdit*>("Memo2")->styleSheet().contains("background"));
             bibliotheken = d->findChild<QLabel*>("LblBibliotheken1")->text();
             d->grab().save(QDir::temp().filePath("belvana-info.png"));
             d->findChild<QPushButton*>("BtnOk1")->click();
@@ -76,6 +95,22 @@ private slots:
         QCOMPARE(memo, DM1->tblEinst1.fieldByName("Version").asString());
         for (const char* lib : {"Qt", "SQLite", "zint", "libcurl", "libzip", "libsodium"})
             QVERIFY2(bibliotheken.contains(QLatin1String(lib)), lib);
+        // No maker configured: no contact block, no made-up addresses.
+        QVERIFY(!kontaktSichtbar);
+        QVERIFY(TAboutB1::kontaktText().isEmpty());
+
+        QFile ini(f.path("prog/belvana.ini"));
+        QVERIFY(ini.open(QIODevice::Append));
+        ini.write("\n[Hersteller]\nName=Büro Service Nord\nEMail=hilfe@buero-nord.de\n");
+        ini.close();
+        dialoge.on("AboutB1", [&](QDialog* d) {
+            kontaktSichtbar = d->findChild<QLabel*>("LblKontakt1")->isVisibleTo(d);
+            QCOMPARE(d->findChild<QLabel*>("LblKontakt1")->text(),
+                     QString("Büro Service Nord\nE-Mail: hilfe@buero-nord.de"));
+            d->findChild<QPushButton*>("BtnOk1")->click();
+        });
+        f.w->Information1Click();
+        QVERIFY(kontaktSichtbar);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/AdressDatei.h"
+#include "mainwindow/AboutB1.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/Navigator.h"
 #include "platform/ui/MessageDlg.h"
@@ -10,7 +11,11 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -101,9 +106,9 @@ void fuelleDatei(TSeite01& w, int n) {
                            "'Brief', 'Angebot', 'angebot.pdf', 'Meier')",
                        {{":n", i}});
             neben.exec("INSERT INTO \"" + kDatei +
-                           "as\" (Adr1Lfdnr, Name, Vorname, Fon1) VALUES (:n, 'Berger', "
-                           "'Klaus', '040 1234')",
-                       {{":n", i}});
+                           "as\" (Adr1Lfdnr, Name, Vorname, Fon1, Notiz) VALUES (:n, 'Berger', "
+                           "'Klaus', '040 1234', :notiz)",
+                       {{":n", i}, {":notiz", QStringLiteral("Einkauf, Adresse %1").arg(i)}});
         }
     }
     tn.commit();
@@ -182,6 +187,16 @@ private slots:
         QCOMPARE(f.w->findChild<QTextEdit*>("cxDBMemo1")->toPlainText(),
                  QStringLiteral("Stammkunde seit %1.").arg(2000 + nr2 % 20));
         QCOMPARE(f.w->cxGridDBTableView2->model()->rowCount(), nr2 % 3 == 1 ? 2 : 0);
+
+        // The contact person's note, read-only, follows the contact person of the current address.
+        auto* notiz = f.w->findChild<QTextEdit*>("cxDBMemo4");
+        QVERIFY(notiz && notiz->isReadOnly());
+        QVERIFY(q.locate("Adr1Lfdnr", 6));
+        QTest::qWait(1);
+        QCOMPARE(notiz->toPlainText(), QString("Einkauf, Adresse 6"));
+        QVERIFY(q.locate("Adr1Lfdnr", 7));
+        QTest::qWait(1);
+        QVERIFY(notiz->toPlainText().isEmpty());
     }
 
     // After own columns were renamed (field and fielddef1 row), the list columns, the card labels and the
@@ -453,27 +468,76 @@ private slots:
         QCOMPARE(msgs.texts(), QStringList{"Zugriff ist nicht erlaubt!"});
     }
 
-    // The window on each page with a few hundred addresses, for looking at.
-    void bildschirmfotos() {
+    // The window fits a 1366x768 screen with its frame and still works at 1024x640, where the card
+    // pages scroll; each page is saved as a picture for looking at (real window under Xvfb with
+    // QT_QPA_PLATFORM=xcb, or offscreen).
+    void fenstergroesseUndBildschirmfotos() {
         MainWindowFixture f;
         ui::testing::MessageScript msgs;
         f.w->FormActivate();
         fuelleDatei(*f.w, 300);
         f.w->OpenAdressDatei(kDatei);
         f.w->EnableMenues();
-        f.w->resize(1280, 800);
+        const QSize minimum = f.w->minimumSizeHint().expandedTo(f.w->minimumSize());
+        QVERIFY2(minimum.width() <= 1024 && minimum.height() <= 640,
+                 qPrintable(QStringLiteral("%1x%2").arg(minimum.width()).arg(minimum.height())));
         f.w->show();
         DM1->tblQAdresse1.setRecNo(4);
-        QTest::qWait(20);
         const QString ziel = qEnvironmentVariable("BV_SCREENSHOTS", QDir::tempPath());
-        for (int seite = 0; seite < 4; ++seite) {
-            f.w->cxPageControl1->setCurrentIndex(seite);
-            f.w->cxPageControl2->setCurrentIndex(seite == 0 ? 2 : 0);
-            QTest::qWait(20);
-            QVERIFY(f.w->grab().save(QStringLiteral("%1/belvana-seite%2.png").arg(ziel).arg(seite)));
+        // 1366x768 less a title bar and a panel; then the smallest size that has to work.
+        for (const QSize groesse : {QSize(1366, 700), QSize(1024, 640)}) {
+            f.w->resize(groesse);
+            QTest::qWait(50);
+            QCOMPARE(f.w->size(), groesse);
+            QVERIFY(f.w->statusBar()->geometry().bottom() < groesse.height());
+            for (int seite = 0; seite < 4; ++seite) {
+                f.w->cxPageControl1->setCurrentIndex(seite);
+                f.w->cxPageControl2->setCurrentIndex(seite == 0 ? 2 : 3);
+                QTest::qWait(20);
+                QVERIFY(f.w->grab().save(QStringLiteral("%1/belvana-%2x%3-seite%4.png")
+                                             .arg(ziel)
+                                             .arg(groesse.width())
+                                             .arg(groesse.height())
+                                             .arg(seite)));
+            }
+            auto* karte = f.w->findChild<QScrollArea*>("cxTabSheet2Rahmen");
+            QVERIFY(karte);
+            if (groesse.height() == 640) {
+                // The first card page is taller than its place: it scrolls to its last edit.
+                f.w->cxPageControl1->setCurrentIndex(1);
+                QTest::qWait(20);
+                QVERIFY(karte->verticalScrollBar()->maximum() > 0);
+            }
         }
         QCOMPARE(f.w->kartenEdit(1)->text(), DM1->tblQAdresse1.fieldByName("Firma1").asString());
         QCOMPARE(AnzahlAdressen, 300);
+    }
+
+    // On a real X display the titles are exactly the windows' own: the main window's caption with
+    // the file, the information window's "Info", nothing appended by the platform.
+    void fenstertitelUnterX11() {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("runs on an X display (xvfb-run)");
+        TSeite01::richteAnwendungEin();
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        fuelleDatei(*f.w, 20);
+        f.w->OpenAdressDatei(kDatei);
+        f.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+        TAboutB1 info(f.w.get());
+        info.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        const auto titel = [](QWidget* w) {
+            QProcess xprop;
+            xprop.start("xprop", {"-id", QString::number(w->winId()), "_NET_WM_NAME"});
+            xprop.waitForFinished(5000);
+            const QString aus = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+            const int gleich = aus.indexOf(QLatin1String(" = \""));
+            return gleich < 0 ? aus : aus.mid(gleich + 4).chopped(1);
+        };
+        QCOMPARE(titel(f.w.get()), QString("Kalvors Belvana - Kunden-2024"));
+        QCOMPARE(titel(&info), QString("Info"));
     }
 };
 

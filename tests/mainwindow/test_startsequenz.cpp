@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/AdressDatei.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 class TestStartsequenz : public QObject {
@@ -215,6 +217,24 @@ private slots:
         f.w->FormActivate();
         QCOMPARE(f.w->schritte().last(), QString("Bereit"));
         QVERIFY(f.w->LogoImage1->isHidden());
+    }
+
+    // A list colour of 0 (black) and a grid buffer of 0 are settings like any other.
+    void listenfarbeUndPufferNullWerdenAngewandt() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        MainWindowFixture::setStamm2("AdColor", 0);
+        MainWindowFixture::setStamm2("GMBC", 300);
+        f.neuesFenster();
+        f.w->FormActivate();
+        const QPalette p = f.w->DBGrid1DBTableView1->palette();
+        QCOMPARE(p.color(QPalette::Base), QColor(Qt::black));
+        QCOMPARE(p.color(QPalette::Text), QColor(Qt::white));
+        QCOMPARE(f.w->DBGrid1->gridModeBufferCount(), 300);
+        MainWindowFixture::setStamm2("GMBC", 0);
+        f.w->ApplyListenOptionen();
+        QVERIFY(f.w->DBGrid1->gridModeBufferCount() < 300);
     }
 };
 
