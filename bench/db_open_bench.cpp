@@ -1,7 +1,7 @@
 // Opening a large address file's list through the data layer against plain sqlite3 doing the same work.
 #include "BenchData.h"
 #include "platform/db/Query.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/internal/Sqlite.h"
 
 #include <QCoreApplication>
 #include <QDir>

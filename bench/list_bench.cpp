@@ -5,7 +5,7 @@
 #include "BenchData.h"
 #include "mainwindow/ListenSql.h"
 #include "platform/db/Query.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/internal/Sqlite.h"
 #include "platform/grid/DataSetModel.h"
 
 #include <QCoreApplication>

@@ -1,11 +1,6 @@
 #pragma once
 // Long work reports here and asks whether the user cancelled; the window adapts it to a progress bar.
-#include <QtGlobal>
+// The interface is the data layer's, so that its loops and the program's logic share one.
+#include "platform/db/Fortschritt.h"
 
-class Fortschritt {
-public:
-    virtual ~Fortschritt() = default;
-    // `getan` of `gesamt` units are done; gesamt 0 when unknown.
-    virtual void schritt(qint64 getan, qint64 gesamt) = 0;
-    virtual bool abgebrochen() = 0;
-};
+using Fortschritt = db::Fortschritt;

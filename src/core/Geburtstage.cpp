@@ -3,7 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowStream.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -12,11 +12,13 @@ namespace geburtstage {
 namespace {
 
 // The month of the stored ISO date; NULL (no birth date) matches no month.
-const char* const kMonatGleich = "CAST(strftime('%m', GebDat) AS INTEGER) = :monat";
+QString monatGleich() {
+    return db::monthOf(db::quoteName(QStringLiteral("GebDat"))) + QStringLiteral(" = :monat");
+}
 
 QString auswahl(const QString& datei, const QString& extra = QString()) {
-    QString sql = QStringLiteral("SELECT * FROM ") + db::sql::quote(datei) + QStringLiteral(" WHERE ") +
-                  QLatin1String(kMonatGleich);
+    QString sql =
+        QStringLiteral("SELECT * FROM ") + db::quoteName(datei) + QStringLiteral(" WHERE ") + monatGleich();
     if (!extra.isEmpty()) sql += QStringLiteral(" AND ") + extra;
     return sql;
 }
@@ -66,18 +68,18 @@ int Build(const QString& datei, int monat, db::Table& ziel, Fortschritt* fortsch
     QString spalten;
     QStringList ziele;
     for (const char* f : texte) {
-        spalten += db::sql::quote(QLatin1String(f)) + QStringLiteral(", ");
+        spalten += db::quoteName(QLatin1String(f)) + QStringLiteral(", ");
         ziele << QLatin1String(f);
     }
-    db::RowStream quelle(
-        *adressen, QStringLiteral("SELECT ") + spalten + QStringLiteral("GebDat, Lfdnr, Adr1Lfdnr FROM ") +
-                       db::sql::quote(datei) + QStringLiteral(" WHERE ") + QLatin1String(kMonatGleich) +
-                       QStringLiteral(" AND GebDat >= :grenze ORDER BY Lfdnr"));
+    db::RowStream quelle(*adressen, QStringLiteral("SELECT ") + spalten +
+                                        QStringLiteral("GebDat, Lfdnr, Adr1Lfdnr FROM ") +
+                                        db::quoteName(datei) + QStringLiteral(" WHERE ") + monatGleich() +
+                                        QStringLiteral(" AND GebDat >= :grenze ORDER BY Lfdnr"));
     quelle.bind(QStringLiteral(":monat"), monat);
     quelle.bind(QStringLiteral(":grenze"), Untergrenze().toString(Qt::ISODate));
     // Rows come in the order of their numbers: the highest number measures progress.
     const qint64 gesamt =
-        adressen->scalar(QStringLiteral("SELECT max(Lfdnr) FROM ") + db::sql::quote(datei)).toLongLong();
+        adressen->scalar(QStringLiteral("SELECT max(Lfdnr) FROM ") + db::quoteName(datei)).toLongLong();
 
     ziele << QStringLiteral("Datum") << QStringLiteral("Geburtsdatum") << QStringLiteral("ALfdnr")
           << QStringLiteral("Adr1Lfdnr");

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-class Fortschritt;
+#include "core/Fortschritt.h"
 
 namespace db {
 class Query;

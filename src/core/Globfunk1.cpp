@@ -1,5 +1,6 @@
 #include "Globfunk1.h"
 #include "Shared.h"
+#include "platform/db/AlleZeilen.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -164,44 +165,20 @@ bool SetTabellenfilter(db::Table& table, const QString& filter) {
     return true;
 }
 
-namespace {
-
-// Walks the records counted once at the start; commits in batches so that long lists stay fast.
-template <typename Fn> void forEachRecord(db::Query& query, Fn fn) {
+void ToggleBoolFeld(db::Query& query, const QString& field, bool reset, db::Fortschritt* fortschritt) {
     ui::HourglassGuard hourglass;
-    query.last();
-    const int n = query.recordCount();
-    query.first();
-    db::Database* d = query.database();
-    const int batch = 500;
-    for (int i = 0; i < n; i += batch) {
-        db::Database::Transaction tx(*d);
-        for (int j = i; j < qMin(n, i + batch); ++j) {
-            fn();
-            query.next();
-        }
-        tx.commit();
-    }
+    db::alleZeilen(query, fortschritt, [&](db::DataSet& zeile) {
+        db::Field& f = zeile.fieldByName(field);
+        f.setAsBoolean(reset ? false : !f.asBoolean());
+    });
     query.first();
 }
 
-} // namespace
-
-void ToggleBoolFeld(db::Query& query, const QString& field, bool reset) {
-    forEachRecord(query, [&] {
-        const bool now = reset ? false : !query.fieldByName(field).asBoolean();
-        query.edit();
-        query.fieldByName(field).setAsBoolean(now);
-        query.post();
-    });
-}
-
-void SetBoolFeld(db::Query& query, const QString& field) {
-    forEachRecord(query, [&] {
-        query.edit();
-        query.fieldByName(field).setAsBoolean(true);
-        query.post();
-    });
+void SetBoolFeld(db::Query& query, const QString& field, db::Fortschritt* fortschritt) {
+    ui::HourglassGuard hourglass;
+    db::alleZeilen(query, fortschritt,
+                   [&](db::DataSet& zeile) { zeile.fieldByName(field).setAsBoolean(true); });
+    query.first();
 }
 
 void ShowHinweis(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QString>
 
 namespace db {
+class Fortschritt;
 class Table;
 class Query;
 class DataSet;
@@ -34,9 +35,11 @@ bool SetTabellenfilter(db::Table& table, const QString& filter);
 void ClearTabellenfilter(db::DataSet& dataSet);
 
 // Over all records of the query: inverts the boolean field, or sets it false when reset is true.
-void ToggleBoolFeld(db::Query& query, const QString& field, bool reset);
+// Both walk the listed rows with db::alleZeilen and end on the first record.
+void ToggleBoolFeld(db::Query& query, const QString& field, bool reset,
+                    db::Fortschritt* fortschritt = nullptr);
 // Over all records of the query: sets the boolean field true.
-void SetBoolFeld(db::Query& query, const QString& field);
+void SetBoolFeld(db::Query& query, const QString& field, db::Fortschritt* fortschritt = nullptr);
 
 void ShowHinweis(const QString& text);
 void Hinweiston(int code);

@@ -3,7 +3,7 @@
 #include "Globfunk1.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 
 #include <QLocale>
@@ -32,7 +32,7 @@ enum Spalte { Reihe, Betrag, Adr, Datum, Zeit, Text, Bearbeiter };
 // its last entry (kinds 1 to 3), ordered as the entries or the groups' first entries lie in the table.
 // Texts group exactly as spelt; an entry without a date or amount matches no condition.
 QString statistik(int art, const QString& tabelle) {
-    const QString t = db::sql::quote(tabelle);
+    const QString t = db::quoteName(tabelle);
     const QString gezaehlt = QStringLiteral(" WHERE Betrag <> 0 AND Datum >= :von AND Datum <= :bis");
     if (art == Einzeln)
         return QStringLiteral("SELECT Lfdnr, Betrag, Adr1Lfdnr, Datum, Zeit, Text, Bearbeiter FROM ") + t +
@@ -71,12 +71,12 @@ bool Build(int art, const QString& umsatzTabelle, const QDate& von, const QDate&
     eintraege.bind(QStringLiteral(":bis"), bis.toString(Qt::ISODate));
     // The rows come in the order of their first entry's number: the highest number measures progress.
     const qint64 gesamt =
-        nebendat->scalar(QStringLiteral("SELECT max(Lfdnr) FROM ") + db::sql::quote(tabelle)).toLongLong();
+        nebendat->scalar(QStringLiteral("SELECT max(Lfdnr) FROM ") + db::quoteName(tabelle)).toLongLong();
 
     // The first address of that number, as a locate in the main table would find it.
     db::RowStream adresse(datenbank(adressen),
                           QStringLiteral("SELECT Firma1, Firma2, Name, Vorname, KdNr FROM ") +
-                              db::sql::quote(adressen.tableName()) +
+                              db::quoteName(adressen.tableName()) +
                               QStringLiteral(" WHERE Adr1Lfdnr = :a ORDER BY Lfdnr LIMIT 1"));
 
     db::Database& a1dat = datenbank(ziel);

@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QString>
 
-class Fortschritt;
+#include "core/Fortschritt.h"
 
 namespace db {
 class Table;

@@ -1,10 +1,7 @@
 #include "mainwindow/ListenSql.h"
 
-#include "platform/db/SqlText.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Table.h"
-
-#include <QLocale>
 
 namespace liste {
 
@@ -13,7 +10,7 @@ namespace {
 const QString kBearbeiter = QStringLiteral(":bearbeiter");
 
 QString q(const QString& name) {
-    return db::sql::quote(name);
+    return db::quoteName(name);
 }
 
 // Adds the editor restriction to a condition (empty: none yet).
@@ -57,17 +54,9 @@ Anweisung plainListe(const QString& datei, const Anmeldung& anm, const QString& 
 Anweisung buchstabe(const QString& datei, const QString& spalte, const QString& buchstabe,
                     const Anmeldung& anm) {
     Anweisung a;
-    const QLocale de(QLocale::German, QLocale::Germany);
     // The letter is a value: LIKE's own wildcards in it match themselves.
-    QString b = buchstabe;
-    b.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-        .replace(QLatin1Char('%'), QLatin1String("\\%"))
-        .replace(QLatin1Char('_'), QLatin1String("\\_"));
-    a.parameter.insert(QStringLiteral(":gross"), de.toUpper(b) + QLatin1Char('%'));
-    a.parameter.insert(QStringLiteral(":klein"), de.toLower(b) + QLatin1Char('%'));
-    const QString s = q(spalte);
-    const QString bed =
-        QStringLiteral("((%1 LIKE :gross ESCAPE '\\') OR (%1 LIKE :klein ESCAPE '\\'))").arg(s);
+    a.parameter.insert(QStringLiteral(":buchstabe"), db::likeStartsWith(buchstabe));
+    const QString bed = db::likeCondition(q(spalte), QStringLiteral(":buchstabe"));
     a.sql = auswahl(datei, mitEinschraenkung(bed, anm, a.parameter));
     return a;
 }
@@ -76,7 +65,7 @@ Anweisung kennzeichen(const QString& datei, const QString& feld, bool wert, cons
     Anweisung a;
     a.parameter.insert(QStringLiteral(":wert"), wert ? 1 : 0);
     // An empty yes/no field reads as no.
-    const QString bed = QStringLiteral("IFNULL(%1, 0) = :wert").arg(q(feld));
+    const QString bed = db::emptyAsNo(q(feld)) + QStringLiteral(" = :wert");
     a.sql = auswahl(datei, mitEinschraenkung(bed, anm, a.parameter));
     return a;
 }
@@ -108,29 +97,8 @@ Anweisung datumsbereich(const QString& datei, const QString& feld, const QDate& 
 }
 
 Teile teile(const QString& sql) {
-    QString s = sql.trimmed();
-    while (s.endsWith(QLatin1Char(';')))
-        s = s.chopped(1).trimmed();
-    const QList<db::sqltext::Token> t = db::sqltext::tokenize(s);
-    // The outer ORDER BY (the last one outside brackets), and the LIMIT behind it.
-    int order = -1, ordnungAb = -1;
-    for (int i = 0; i + 1 < t.size(); ++i)
-        if (t[i].depth == 0 && t[i].is("ORDER") && t[i + 1].is("BY")) {
-            order = t[i].pos;
-            ordnungAb = i + 2 < t.size() ? t[i + 2].pos : int(s.size());
-        }
-    int rest = -1;
-    for (const auto& tok : t)
-        if (tok.depth == 0 && tok.is("LIMIT") && tok.pos > order) {
-            rest = tok.pos;
-            break;
-        }
-    Teile out;
-    const int basisEnde = order >= 0 ? order : (rest >= 0 ? rest : int(s.size()));
-    out.basis = s.left(basisEnde).trimmed();
-    if (order >= 0) out.ordnung = s.mid(ordnungAb, (rest >= 0 ? rest : int(s.size())) - ordnungAb).trimmed();
-    if (rest >= 0) out.rest = s.mid(rest).trimmed();
-    return out;
+    const db::SqlParts p = db::splitOrderBy(sql);
+    return Teile{p.base, p.orderBy, p.rest};
 }
 
 QString ohneOrderBy(const QString& sql) {
@@ -156,14 +124,7 @@ QString mitSpaltenSortierung(const QString& sql, const QString& feld, bool abste
 }
 
 bool istAbfrage(const QString& sql) {
-    const QList<db::sqltext::Token> t = db::sqltext::tokenize(sql);
-    if (t.isEmpty()) return false;
-    // A bracketed query begins with its brackets.
-    for (const auto& tok : t) {
-        if (tok.kind == db::sqltext::Token::Punct && tok.text == QLatin1String("(")) continue;
-        return tok.is("SELECT") || tok.is("WITH") || tok.is("VALUES");
-    }
-    return false;
+    return db::isQueryText(sql);
 }
 
 Anweisung sqlEingabe(const QString& sql, const Anmeldung& anm) {

@@ -6,7 +6,7 @@
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
 #include "core/Zugriff.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -54,7 +54,7 @@ void TSeite01::OpenAdressDatei(const QString& datei) {
         db::Query& q = DM1->tblQAdresse1;
         try {
             // The file name is an identifier, the editor's name a bound value.
-            QString sql = QStringLiteral("SELECT * FROM ") + db::sql::quote(datei);
+            QString sql = QStringLiteral("SELECT * FROM ") + db::quoteName(datei);
             const bool nurEigene = pwVor && wd;
             if (nurEigene) sql += QStringLiteral(" WHERE Bearbeiter = :bearbeiter");
             ui::HourglassGuard sanduhr;

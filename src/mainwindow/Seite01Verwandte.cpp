@@ -7,7 +7,7 @@
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
 #include "core/StatDat1.h"
-#include "platform/db/Sqlite.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -112,7 +112,7 @@ void zeigeNebenzeilen(TSeite01& w, int recht, const QString& suffix, const QStri
             q.setDatabaseName(QStringLiteral("NEBENDAT"));
             q.clearSql();
             q.clearBindings();
-            q.setSql(QStringLiteral("SELECT * FROM ") + db::sql::quote(NebenTabellenName) +
+            q.setSql(QStringLiteral("SELECT * FROM ") + db::quoteName(NebenTabellenName) +
                      QStringLiteral(" WHERE Adr1Lfdnr = :nr"));
             q.bindValue(QStringLiteral(":nr"), AktAdr1Lfdnr);
             q.open();
@@ -236,7 +236,7 @@ bool TSeite01::OpenWiedervorlagen(const QString& datei) {
         q.clearSql();
         q.clearBindings();
         // The file name is an identifier; every address flagged for resubmission, whoever entered it.
-        q.setSql(QStringLiteral("SELECT * FROM ") + db::sql::quote(datei) +
+        q.setSql(QStringLiteral("SELECT * FROM ") + db::quoteName(datei) +
                  QStringLiteral(" WHERE WVLDa = 1"));
         q.open();
         q.first();

@@ -32,19 +32,19 @@ private slots:
             << liste::plainListe("Kunden-Nord", kEigene, "Name")
             << R"(SELECT * FROM "Kunden-Nord" WHERE "Bearbeiter" = :bearbeiter ORDER BY "Name")"
             << bearbeiter();
-        QVariantMap m{{":gross", "M%"}, {":klein", "m%"}, {":bearbeiter", "O'Neil"}};
+        QVariantMap m{{":buchstabe", "M%"}, {":bearbeiter", "O'Neil"}};
         QTest::newRow("letter M, own addresses")
             << liste::buchstabe("Kunden-Nord", "Name", "M", kEigene)
-            << R"(SELECT * FROM "Kunden-Nord" WHERE (("Name" LIKE :gross ESCAPE '\') OR ("Name" LIKE :klein ESCAPE '\')) AND "Bearbeiter" = :bearbeiter)"
+            << R"(SELECT * FROM "Kunden-Nord" WHERE (bvfold("Name") LIKE bvfold(:buchstabe) ESCAPE '\') AND "Bearbeiter" = :bearbeiter)"
             << m;
         QTest::newRow("letter Ä")
             << liste::buchstabe("K", "Ort", QStringLiteral("Ä"), kOhne)
-            << R"(SELECT * FROM "K" WHERE (("Ort" LIKE :gross ESCAPE '\') OR ("Ort" LIKE :klein ESCAPE '\')))"
-            << QVariantMap{{":gross", QStringLiteral("Ä%")}, {":klein", QStringLiteral("ä%")}};
+            << R"(SELECT * FROM "K" WHERE (bvfold("Ort") LIKE bvfold(:buchstabe) ESCAPE '\'))"
+            << QVariantMap{{":buchstabe", QStringLiteral("Ä%")}};
         QTest::newRow("digit")
             << liste::buchstabe("K", "Plz", "7", kOhne)
-            << R"(SELECT * FROM "K" WHERE (("Plz" LIKE :gross ESCAPE '\') OR ("Plz" LIKE :klein ESCAPE '\')))"
-            << QVariantMap{{":gross", "7%"}, {":klein", "7%"}};
+            << R"(SELECT * FROM "K" WHERE (bvfold("Plz") LIKE bvfold(:buchstabe) ESCAPE '\'))"
+            << QVariantMap{{":buchstabe", "7%"}};
         QTest::newRow("flag Sperre no") << liste::kennzeichen("Kunden-Nord", "Sperre", false, kOhne)
                                         << R"(SELECT * FROM "Kunden-Nord" WHERE IFNULL("Sperre", 0) = :wert)"
                                         << QVariantMap{{":wert", 0}};

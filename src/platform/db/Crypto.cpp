@@ -1,4 +1,4 @@
-#include "Crypto.h"
+#include "internal/Crypto.h"
 #include "Error.h"
 
 #include <QDataStream>

@@ -1,10 +1,10 @@
 #define SQLITE_ENABLE_COLUMN_METADATA 1
 #include "DataSet.h"
-#include "Crypto.h"
 #include "Database.h"
-#include "FilterText.h"
-#include "SqlText.h"
-#include "Sqlite.h"
+#include "internal/Crypto.h"
+#include "internal/FilterText.h"
+#include "internal/SqlText.h"
+#include "internal/Sqlite.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -760,8 +760,16 @@ void DataSet::checkBrowse(const char* what) {
     if (!active())
         throw Error(QStringLiteral("Operation nicht möglich: Datenmenge ist geschlossen (%1)")
                         .arg(QLatin1String(what)));
-    if (m_state == State::Edit || m_state == State::Insert) post();
+    requireNoPendingEdit();
     ensureFresh();
+}
+
+void DataSet::requireNoPendingEdit() const {
+    // A pending edit is posted or cancelled by its owner, never by a move of the cursor.
+    if (m_state == State::Edit || m_state == State::Insert)
+        throw Error(
+            QStringLiteral("Der Datensatz in '%1' wird noch bearbeitet: erst speichern oder verwerfen")
+                .arg(m_base.isEmpty() ? m_alias : m_base));
 }
 
 void DataSet::first() {
@@ -835,7 +843,7 @@ void DataSet::setRecNo(int recNo) {
 
 void DataSet::refresh() {
     if (!active()) return;
-    if (m_state == State::Edit || m_state == State::Insert) post();
+    requireNoPendingEdit();
     if (m_static) {
         const qint64 pos = m_pos;
         m_staticRows.clear();
@@ -1023,7 +1031,7 @@ void DataSet::edit() {
 void DataSet::append() {
     if (!active()) throw Error(QStringLiteral("Datenmenge ist geschlossen"));
     if (!m_live) throw Error(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden"));
-    if (m_state == State::Edit || m_state == State::Insert) post();
+    requireNoPendingEdit();
     m_buffer.assign(m_fields.size(), QVariant());
     m_modified.assign(m_fields.size(), false);
     setState(State::Insert);
@@ -1066,6 +1074,11 @@ void DataSet::post() {
             st.bind(i + 1, vals[i]);
         st.step();
         m_rows.remove(m_key);
+        if (sqlite3_changes(d->handle()) == 0)
+            // The edit stays pending: its owner decides (an edit guard cancels it).
+            throw Error(QStringLiteral("Der Datensatz in '%1' wurde inzwischen an einem anderen Arbeitsplatz "
+                                       "gelöscht. Die Änderung wurde nicht gespeichert.")
+                            .arg(m_base));
         const qint64 key = m_key;
         m_buffer.clear();
         m_modified.clear();
@@ -1305,6 +1318,89 @@ void DataSet::foreignWriteDone(const QStringList& changedFields, bool rowsAddedO
         emit layoutChanged();
     else
         emit rowChanged(key);
+}
+
+} // namespace db
+
+namespace db {
+
+// ---- snapshots for loops over all rows ---------------------------------------------------------------
+
+namespace {
+
+// The rows of chosen keys, read through another cursor's source.
+class KeyBatch : public DataSet {
+public:
+    explicit KeyBatch(Source s) : m_source(std::move(s)) {}
+
+protected:
+    Source makeSource() override { return m_source; }
+    // Like a query result: its own writes never drop a row from it, so each key stays reachable.
+    bool isQuery() const override { return true; }
+
+private:
+    Source m_source;
+};
+
+} // namespace
+
+std::vector<qint64> DataSet::keySnapshot() {
+    checkBrowse("Schlüssel");
+    materialize();
+    return m_allKeys;
+}
+
+std::unique_ptr<DataSet> DataSet::rowsWithKeys(const std::vector<qint64>& keys) {
+    if (!active()) throw Error(QStringLiteral("Datenmenge ist geschlossen"));
+    if (!m_live || m_static || m_base.isEmpty())
+        throw Error(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden"));
+    QStringList ks;
+    for (qint64 k : keys)
+        ks << QString::number(k);
+    Source s = m_src;
+    const QString in = QStringLiteral("rowid IN (%1)").arg(ks.join(QLatin1Char(',')));
+    s.where = s.where.trimmed().isEmpty() ? in : QStringLiteral("(%1) AND %2").arg(s.where, in);
+    s.order.clear();
+    s.lazy = false;
+    s.live = true;
+    s.staticSql.clear();
+    s.fallbackSql.clear();
+    auto batch = std::make_unique<KeyBatch>(s);
+    DataSet* b = batch.get();
+    b->m_password = m_password;
+    b->m_filterText = m_filterText;
+    b->m_filtered = m_filtered;
+    b->m_filterOptions = m_filterOptions;
+    b->setDatabase(m_db.data());
+    b->open();
+    return batch;
+}
+
+// ---- edit guard -----------------------------------------------------------------------------------
+
+Bearbeitung::Bearbeitung(DataSet& ds, Art art) : m_ds(ds) {
+    if (art == Neu)
+        ds.append();
+    else
+        ds.edit();
+}
+
+Bearbeitung::~Bearbeitung() {
+    if (!m_offen) return;
+    try {
+        m_ds.cancel();
+    } catch (...) {
+    }
+}
+
+void Bearbeitung::post() {
+    m_ds.post();
+    m_offen = false;
+}
+
+void Bearbeitung::cancel() {
+    m_ds.cancel();
+    m_offen = false;
 }
 
 } // namespace db

@@ -110,6 +110,9 @@ public:
     Field* findField(const QString& name);
     QStringList fieldNames() const;
 
+    // An edit is posted or cancelled by its owner (see Bearbeitung): moving, refreshing or appending
+    // while an edit is pending throws instead of posting it. post() throws when the row was deleted
+    // meanwhile; the edit then stays pending.
     void edit();
     void append();
     void insert() { append(); }
@@ -130,6 +133,11 @@ public:
     FilterOptions filterOptions() const { return m_filterOptions; }
 
     bool canModify() const { return m_live; }
+    // The keys of the listed rows in the cursor's order, read now: a snapshot for loops over all rows.
+    std::vector<qint64> keySnapshot();
+    // A live cursor over those of `keys` that this cursor still lists, with the same fields; rows are
+    // positioned with findKey. Throws when this cursor cannot be edited.
+    std::unique_ptr<DataSet> rowsWithKeys(const std::vector<qint64>& keys);
     qint64 currentKey() const { return m_key; }
     QString baseTable() const { return m_base; }
 
@@ -208,6 +216,7 @@ private:
     QVariant readStored(const QVariant& stored, const FieldDef& def) const;
     QVariant toStored(const QVariant& v, const FieldDef& def) const;
     void checkBrowse(const char* what);
+    void requireNoPendingEdit() const;
     void setState(State s);
     void resetCursorData();
     void openStatic();
@@ -248,6 +257,25 @@ private:
     bool m_filtered = false;
     FilterOptions m_filterOptions = 0;
     QStringList m_conditionIdents;
+};
+
+// An edit that is posted or cancelled, never left half-written: cancels on unwind unless posted.
+class Bearbeitung {
+public:
+    enum Art { Aendern, Neu };
+    explicit Bearbeitung(DataSet& ds, Art art = Aendern);
+    ~Bearbeitung();
+    Bearbeitung(const Bearbeitung&) = delete;
+    Bearbeitung& operator=(const Bearbeitung&) = delete;
+
+    // Throws db::Error when another workstation deleted the row meanwhile; the edit is then cancelled
+    // on unwind.
+    void post();
+    void cancel();
+
+private:
+    DataSet& m_ds;
+    bool m_offen = true;
 };
 
 } // namespace db

@@ -1,7 +1,7 @@
 #include "Database.h"
-#include "Crypto.h"
 #include "DataSet.h"
-#include "Sqlite.h"
+#include "internal/Crypto.h"
+#include "internal/Sqlite.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -156,9 +156,14 @@ qint64 Database::lastInsertId() const {
 
 void Database::begin(bool immediate) {
     checkOpen();
-    if (m_txDepth == 0)
+    if (m_txDepth > 0 && immediate && !m_txImmediate)
+        throw Error(QStringLiteral("Datenbank '%1': eine Transaktion mit Schreibsperre kann nicht innerhalb "
+                                   "einer Transaktion ohne Schreibsperre beginnen")
+                        .arg(m_alias));
+    if (m_txDepth == 0) {
         exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
-    else
+        m_txImmediate = immediate;
+    } else
         exec(QStringLiteral("SAVEPOINT bv%1").arg(m_txDepth));
     ++m_txDepth;
 }

@@ -65,14 +65,19 @@ public:
     qint64 lastInsertId() const;
 
     // Transactions. Immediate takes the write lock at once: the form for read-modify-write of a counter.
+    // Nested, a transaction is a savepoint of the outer one; an immediate one inside a deferred one
+    // throws, because it would run without the write lock it asks for.
     void begin(bool immediate = false);
     void commit();
     void rollback();
     bool inTransaction() const { return m_txDepth > 0; }
 
+    // Commits when told; rolls back when left otherwise (an exception on its way).
     class Transaction {
     public:
         explicit Transaction(Database& d, bool immediate = false) : m_db(d) { m_db.begin(immediate); }
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
         ~Transaction() {
             if (!m_done) try {
                     m_db.rollback();
@@ -111,6 +116,7 @@ private:
     int m_busyTimeoutMs = 8000;
     sqlite3* m_handle = nullptr;
     int m_txDepth = 0;
+    bool m_txImmediate = false; // the outermost transaction holds the write lock
     QList<DataSet*> m_cursors;
     struct KeyEntry;
     QList<KeyEntry*> m_keys;

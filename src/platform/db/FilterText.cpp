@@ -1,7 +1,7 @@
-#include "FilterText.h"
+#include "internal/FilterText.h"
 #include "Error.h"
-#include "SqlText.h"
-#include "Sqlite.h"
+#include "internal/SqlText.h"
+#include "internal/Sqlite.h"
 
 namespace db::filtertext {
 

@@ -1,7 +1,7 @@
 #include "Query.h"
 #include "Database.h"
-#include "SqlText.h"
-#include "Sqlite.h"
+#include "internal/SqlText.h"
+#include "internal/Sqlite.h"
 
 namespace db {
 

@@ -1,7 +1,7 @@
 #include "RowStream.h"
 #include "DataSet.h"
 #include "Database.h"
-#include "Sqlite.h"
+#include "internal/Sqlite.h"
 
 #include <QDate>
 #include <QTime>

@@ -1,5 +1,5 @@
 #include "Secret.h"
-#include "Crypto.h"
+#include "internal/Crypto.h"
 
 namespace db {
 

@@ -1,4 +1,4 @@
-#include "SqlText.h"
+#include "internal/SqlText.h"
 
 namespace db::sqltext {
 

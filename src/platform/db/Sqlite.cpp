@@ -1,4 +1,4 @@
-#include "Sqlite.h"
+#include "internal/Sqlite.h"
 
 #include <QStringView>
 #include <array>

@@ -1,6 +1,6 @@
 #include "Table.h"
 #include "Database.h"
-#include "Sqlite.h"
+#include "internal/Sqlite.h"
 
 namespace db {
 

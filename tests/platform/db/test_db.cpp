@@ -1,7 +1,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "platform/db/Sqlite.h"
 #include "platform/db/Table.h"
+#include "platform/db/internal/Sqlite.h"
 
 #include <QTemporaryDir>
 #include <QThread>

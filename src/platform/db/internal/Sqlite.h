@@ -1,6 +1,6 @@
 #pragma once
 // Thin RAII helpers over the SQLite C API; internal to the data layer.
-#include "Error.h"
+#include "../Error.h"
 #include <QByteArray>
 #include <QString>
 #include <QVariant>

@@ -1,6 +1,6 @@
 #pragma once
 // Translates a table filter text ("(Land = 'DE') AND (Plz = '1*')") into an SQL condition with bound values.
-#include "Types.h"
+#include "../Types.h"
 #include <QHash>
 #include <QString>
 #include <QVariantList>

@@ -1,0 +1,36 @@
+#pragma once
+// Building blocks for SQL text outside the data layer. Windows and core code build statements only
+// from these (and bound values), so that nothing engine-specific leaks out of the data layer.
+#include <QString>
+
+namespace db {
+
+// A table or column name in SQL text: "name", embedded quotes doubled. Every name goes through it.
+QString quoteName(const QString& name);
+
+// Condition: the text expression matches the LIKE pattern bound as `param` (":name"), folding case for
+// all of Unicode ("MÜLLER" matches "müller%"). Build the pattern with likeStartsWith/likeContains.
+QString likeCondition(const QString& expr, const QString& param);
+// Pattern values for likeCondition: `text` is a value, LIKE's own wildcards (% _) in it match themselves.
+QString likeStartsWith(const QString& text);
+QString likeContains(const QString& text);
+
+// A yes/no or number expression where an empty value counts as no (0).
+QString emptyAsNo(const QString& expr);
+
+// The month (1 to 12) of a stored date expression; empty for an empty date.
+QString monthOf(const QString& expr);
+
+// The parts of a statement around its outer ORDER BY (the last one outside brackets) and the LIMIT
+// behind it: base text, the order terms (without "ORDER BY"), and the rest from LIMIT on.
+struct SqlParts {
+    QString base;
+    QString orderBy;
+    QString rest;
+};
+SqlParts splitOrderBy(const QString& sql);
+
+// True when the statement is a query (SELECT, WITH or VALUES, also in brackets).
+bool isQueryText(const QString& sql);
+
+} // namespace db

@@ -1,0 +1,39 @@
+#pragma once
+// The window side of db::Fortschritt: a progress dialog with "Abbrechen" that appears only when the
+// work lasts longer than half a second.
+#include "platform/db/Fortschritt.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+class QProgressDialog;
+class QWidget;
+
+namespace ui {
+
+class ProgressDialog : public db::Fortschritt {
+public:
+    explicit ProgressDialog(QWidget* owner, const QString& text, int showAfterMs = 500);
+    ~ProgressDialog() override;
+    ProgressDialog(const ProgressDialog&) = delete;
+    ProgressDialog& operator=(const ProgressDialog&) = delete;
+
+    void schritt(qint64 erledigt, qint64 gesamt) override;
+    bool abgebrochen() override;
+
+    // The dialog, once shown (null before); for tests.
+    QProgressDialog* dialog() const { return m_dialog; }
+
+private:
+    void update(qint64 erledigt, qint64 gesamt);
+    QWidget* m_owner;
+    QString m_text;
+    int m_showAfterMs;
+    QElapsedTimer m_since;
+    QElapsedTimer m_lastPaint;
+    QPointer<QProgressDialog> m_dialog;
+    bool m_cancelled = false;
+};
+
+} // namespace ui
