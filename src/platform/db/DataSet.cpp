@@ -1,6 +1,7 @@
 #define SQLITE_ENABLE_COLUMN_METADATA 1
 #include "DataSet.h"
 #include "Database.h"
+#include "Session.h"
 #include "internal/Crypto.h"
 #include "internal/FilterText.h"
 #include "internal/SqlText.h"
@@ -325,10 +326,21 @@ void DataSet::setDatabase(Database* d) {
     requireInactive("Datenbank");
     m_db = d;
     m_alias = d ? d->alias() : QString();
+    m_session = d ? d->session() : nullptr;
+    m_ownSession = d != nullptr;
+}
+
+void DataSet::setSession(Session* s) {
+    requireInactive("Sitzung");
+    m_session = s;
+    m_ownSession = s != nullptr;
+    m_db = nullptr;
 }
 
 Database* DataSet::database() const {
-    return m_db ? m_db.data() : Database::byAlias(m_alias);
+    if (m_db) return m_db.data();
+    if (!m_ownSession) return Database::byAlias(m_alias);
+    return m_session ? m_session->byAlias(m_alias) : nullptr;
 }
 
 Database* DataSet::resolve() const {

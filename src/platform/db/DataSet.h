@@ -1,5 +1,6 @@
 #pragma once
 #include "Error.h"
+#include "Session.h"
 #include "Types.h"
 
 #include <QDate>
@@ -17,6 +18,7 @@ namespace db {
 
 class Database;
 class DataSet;
+class Session;
 namespace crypto {
 struct Key;
 }
@@ -84,6 +86,8 @@ public:
     QString databaseName() const { return m_alias; }
     void setDatabase(Database* d);
     Database* database() const;
+    // The session whose aliases setDatabaseName names (default: the program's).
+    void setSession(Session* s);
 
     void open();
     void close();
@@ -185,6 +189,8 @@ protected:
     QString m_password;
     QString m_alias;
     QPointer<Database> m_db;
+    QPointer<Session> m_session;
+    bool m_ownSession = false;
 
 private:
     friend class Field;

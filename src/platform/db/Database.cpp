@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DataSet.h"
+#include "Session.h"
 #include "internal/Crypto.h"
 #include "internal/Sqlite.h"
 
@@ -18,11 +19,6 @@ using sql::quote;
 using sql::Stmt;
 
 namespace {
-QMutex registryMutex;
-QHash<QString, Database*>& registry() {
-    static QHash<QString, Database*> r;
-    return r;
-}
 std::atomic<int> connectionCounter{0};
 const char* kCryptTable = "__bv_crypt";
 } // namespace
@@ -33,7 +29,10 @@ struct Database::KeyEntry {
     crypto::Key key;
 };
 
-Database::Database(const QString& alias, QObject* parent) : QObject(parent) {
+Database::Database(const QString& alias, QObject* parent) : Database(Session::program(), alias, parent) {}
+
+Database::Database(Session& session, const QString& alias, QObject* parent)
+    : QObject(parent), m_session(&session) {
     m_connectionName = QStringLiteral("bv%1").arg(++connectionCounter);
     setAlias(alias);
 }
@@ -43,27 +42,19 @@ Database::~Database() {
         close();
     } catch (...) {
     }
-    QMutexLocker lock(&registryMutex);
-    for (auto it = registry().begin(); it != registry().end();) {
-        if (it.value() == this)
-            it = registry().erase(it);
-        else
-            ++it;
-    }
+    if (m_session) m_session->forget(this);
     qDeleteAll(m_keys);
 }
 
 void Database::setAlias(const QString& alias) {
-    QMutexLocker lock(&registryMutex);
-    if (!m_alias.isEmpty() && registry().value(m_alias.toUpper()) == this)
-        registry().remove(m_alias.toUpper());
+    if (m_session && !m_alias.isEmpty()) m_session->release(m_alias, this);
     m_alias = alias;
-    if (!alias.isEmpty()) registry().insert(alias.toUpper(), this);
+    // An alias held by another open database stays with it; open() then refuses.
+    if (m_session && !alias.isEmpty()) m_session->claim(alias, this);
 }
 
 Database* Database::byAlias(const QString& alias) {
-    QMutexLocker lock(&registryMutex);
-    return registry().value(alias.toUpper(), nullptr);
+    return Session::program().byAlias(alias);
 }
 
 void Database::setLocation(const QString& path) {
@@ -74,6 +65,10 @@ void Database::setLocation(const QString& path) {
 void Database::open(bool mustExist) {
     if (isOpen()) return;
     if (m_location.isEmpty()) throw Error(QStringLiteral("Kein Datenbankpfad angegeben"));
+    if (m_session && !m_alias.isEmpty() && !m_session->claim(m_alias, this))
+        throw Error(QStringLiteral("Der Datenbankname '%1' wird schon von einer geöffneten Datenbank benutzt "
+                                   "(%2)")
+                        .arg(m_alias, m_session->byAlias(m_alias)->location()));
     const QFileInfo fi(m_location);
     if (mustExist && !fi.exists()) throw Error(QStringLiteral("Datenbank %1 nicht gefunden").arg(m_location));
     if (!fi.absoluteDir().exists())

@@ -1,9 +1,11 @@
 #pragma once
 #include "Error.h"
+#include "Session.h"
 #include "Types.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -13,20 +15,25 @@ struct sqlite3;
 namespace db {
 
 class DataSet;
+class Session;
 namespace crypto {
 struct Key;
 }
 
-// One database: one SQLite file, one named connection, reached by its alias.
+// One database: one SQLite file, one named connection, reached by its alias within its session.
 class Database : public QObject {
     Q_OBJECT
 public:
+    // A database of the program's own session.
     explicit Database(const QString& alias = QString(), QObject* parent = nullptr);
+    // A database of another session (another data folder).
+    Database(Session& session, const QString& alias, QObject* parent = nullptr);
     ~Database() override;
 
-    // The alias under which tables and queries find this database (e.g. "ADRDAT").
+    // The alias under which tables and queries of the session find this database (e.g. "ADRDAT").
     void setAlias(const QString& alias);
     QString alias() const { return m_alias; }
+    Session* session() const { return m_session.data(); }
     // The database file.
     void setLocation(const QString& path);
     QString location() const { return m_location; }
@@ -36,11 +43,13 @@ public:
     // How long a statement waits for another workstation's lock.
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
 
-    // Connects; creates the file when it is missing unless mustExist. Throws Error.
+    // Connects; creates the file when it is missing unless mustExist. Throws Error, also when another
+    // open database of the session uses the alias.
     void open(bool mustExist = false);
     void close(); // closes every open table and query of this database first
     bool isOpen() const { return m_handle != nullptr; }
 
+    // The database of the program's session known under this alias.
     static Database* byAlias(const QString& alias);
 
     // Catalogue.
@@ -108,7 +117,9 @@ public:
     const crypto::Key* tableKey(const QString& table, const QString& password);
 
 private:
+    friend class Session;
     void checkOpen() const;
+    QPointer<Session> m_session;
     QString m_alias;
     QString m_location;
     QString m_privateDir;
