@@ -8,6 +8,7 @@
 #include "internal/Sqlite.h"
 
 #include <QLocale>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace db {
@@ -390,9 +391,9 @@ void DataSet::open() {
             try {
                 buildFields();
                 m_count = countWhere(condition(), {});
-            } catch (const Error&) {
+            } catch (const Error& e) {
                 // A statement the key reader cannot follow (a view, an alias in ORDER BY) is read whole.
-                if (m_src.fallbackSql.isEmpty()) throw;
+                if (m_src.fallbackSql.isEmpty() || e.kind() == Error::Kind::Interrupted) throw;
                 resetCursorData();
                 m_src.staticSql = m_src.fallbackSql;
                 m_base.clear();
@@ -466,6 +467,18 @@ void DataSet::buildFields() {
     }
 }
 
+namespace {
+qint64 g_resultMemoryLimit = qint64(256) << 20;
+}
+
+qint64 DataSet::resultMemoryLimit() {
+    return g_resultMemoryLimit;
+}
+
+void DataSet::setResultMemoryLimit(qint64 bytes) {
+    g_resultMemoryLimit = bytes;
+}
+
 void DataSet::openStatic() {
     Database* d = m_db.data();
     Stmt st(d->handle(), m_src.staticSql);
@@ -481,10 +494,16 @@ void DataSet::openStatic() {
         typed[size_t(c)] = decl != nullptr;
     }
     std::vector<std::vector<QVariant>> raw;
+    // A result is held in memory: one that outgrows the limit (a runaway statement) is refused.
+    qint64 bytes = 0;
+    const qint64 limit = resultMemoryLimit();
     while (st.step()) {
         auto r = std::vector<QVariant>(size_t(n));
+        bytes += qint64(sizeof(r)) + qint64(n) * qint64(sizeof(QVariant)) + 32;
         for (int c = 0; c < n; ++c) {
             r[size_t(c)] = st.value(c);
+            if (r[size_t(c)].typeId() == QMetaType::QString || r[size_t(c)].typeId() == QMetaType::QByteArray)
+                bytes += 2 * qint64(sqlite3_column_bytes(st.raw(), c)) + 16;
             if (!typed[size_t(c)] && r[size_t(c)].isValid()) {
                 switch (st.columnType(c)) {
                 case SQLITE_INTEGER:
@@ -503,6 +522,11 @@ void DataSet::openStatic() {
             }
         }
         raw.push_back(std::move(r));
+        if (bytes > limit)
+            throw Error(QStringLiteral("Die Abfrage liefert zu viele Daten (mehr als %1 MB).\n"
+                                       "Schränken Sie die Abfrage ein, z.B. mit WHERE oder LIMIT.")
+                            .arg(limit >> 20),
+                        Error::Kind::TooLarge);
     }
     for (int c = 0; c < n; ++c) {
         const QString name = defs[size_t(c)].name;
@@ -518,6 +542,7 @@ void DataSet::openStatic() {
         for (size_t i = 0; i < m_fields.size(); ++i)
             row[i] = readStored(r[size_t(m_fetchColumn[i])], m_fields[i]->def());
         m_staticRows.push_back(std::move(row));
+        std::vector<QVariant>().swap(r);
     }
     m_static = true;
     m_live = false;
@@ -920,8 +945,12 @@ QVariant storedForm(const QVariant& v, const FieldDef& def) {
     case FieldType::String:
     case FieldType::Memo: {
         QString s = v.toString();
-        // Texts longer than the column are cut, as the engine always did.
-        if (def.type == FieldType::String && def.size > 0 && s.size() > def.size) s.truncate(def.size);
+        // Texts longer than the column are cut, as the engine always did, but never inside a character.
+        if (def.type == FieldType::String && def.size > 0 && s.size() > def.size) {
+            QTextBoundaryFinder chars(QTextBoundaryFinder::Grapheme, s);
+            chars.setPosition(def.size);
+            s.truncate(chars.isAtBoundary() ? def.size : qMax<qsizetype>(0, chars.toPreviousBoundary()));
+        }
         return s;
     }
     case FieldType::Boolean:

@@ -155,6 +155,9 @@ public:
     void foreignWriteDone(const QStringList& changedFields, bool rowsAddedOrRemoved, qint64 key);
     // Test aid: rows and key blocks held in memory.
     qint64 memoryHeld() const;
+    // Memory a result read whole (joins, groups) may take; a larger one fails with Error::Kind::TooLarge.
+    static qint64 resultMemoryLimit();
+    static void setResultMemoryLimit(qint64 bytes);
 
 signals:
     void opened();

@@ -81,7 +81,7 @@ void Database::open(bool mustExist) {
             const QString msg = c.lastError().text();
             c = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
-            throw Error(msg);
+            throw Error(msg, Error::Kind::CantOpen, m_location);
         }
         QVariant h = c.driver()->handle();
         if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)

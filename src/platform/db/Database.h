@@ -20,6 +20,21 @@ namespace crypto {
 struct Key;
 }
 
+// While alive, long statements run by this thread call `shouldCancel` every few milliseconds of engine
+// work; true stops the statement (Error::Kind::Interrupted). The check may let the window react: the
+// connection of the running statement meanwhile refuses every other statement (Error::Kind::Busy).
+class CancelCheckScope {
+public:
+    explicit CancelCheckScope(const std::function<bool()>& shouldCancel);
+    ~CancelCheckScope();
+    CancelCheckScope(const CancelCheckScope&) = delete;
+    CancelCheckScope& operator=(const CancelCheckScope&) = delete;
+
+private:
+    std::function<bool()> m_check;
+    const std::function<bool()>* m_previous;
+};
+
 // One database: one SQLite file, one named connection, reached by its alias within its session.
 class Database : public QObject {
     Q_OBJECT

@@ -7,15 +7,62 @@ namespace db {
 // Every failure of the data layer: the engine's message, German where it is ours.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString& message, int code = 0)
-        : std::runtime_error(message.toStdString()), m_message(message), m_code(code) {}
+    // What went wrong, as far as the user can act on it; the window builds its German text from it.
+    enum class Kind {
+        Other,        // anything else (a wrong statement, a missing table, our own checks)
+        Corrupt,      // the file is damaged
+        NotADatabase, // the file is no database (of this program)
+        ReadOnly,     // the file or its folder may not be written
+        Busy,         // another workstation holds the lock
+        CantOpen,     // the file cannot be opened or created
+        Full,         // the disk is full
+        Interrupted,  // the user cancelled the statement
+        TooLarge      // the result would not fit in memory
+    };
+
+    explicit Error(const QString& message, int code = 0, const QString& file = QString())
+        : std::runtime_error(message.toStdString()), m_message(message), m_code(code), m_file(file),
+          m_kind(kindOf(code)) {}
+    Error(const QString& message, Kind kind, const QString& file = QString())
+        : std::runtime_error(message.toStdString()), m_message(message), m_file(file), m_kind(kind) {}
     const QString& message() const { return m_message; }
     // The engine's result code (SQLITE_BUSY, SQLITE_CONSTRAINT ...), 0 for our own checks.
     int code() const { return m_code; }
+    // The database file the failure belongs to, empty when unknown.
+    const QString& file() const { return m_file; }
+    Kind kind() const { return m_kind; }
+    // True when a window has already shown this failure to the user: callers further up stay silent.
+    bool reported() const { return m_reported; }
+    void setReported() const { m_reported = true; }
+
+    static Kind kindOf(int code) {
+        switch (code & 0xff) {
+        case 11: // SQLITE_CORRUPT
+            return Kind::Corrupt;
+        case 26: // SQLITE_NOTADB
+            return Kind::NotADatabase;
+        case 8: // SQLITE_READONLY
+            return Kind::ReadOnly;
+        case 5: // SQLITE_BUSY
+        case 6: // SQLITE_LOCKED
+            return Kind::Busy;
+        case 14: // SQLITE_CANTOPEN
+            return Kind::CantOpen;
+        case 13: // SQLITE_FULL
+            return Kind::Full;
+        case 9: // SQLITE_INTERRUPT
+            return Kind::Interrupted;
+        default:
+            return Kind::Other;
+        }
+    }
 
 private:
     QString m_message;
-    int m_code;
+    int m_code = 0;
+    QString m_file;
+    Kind m_kind = Kind::Other;
+    mutable bool m_reported = false;
 };
 
 } // namespace db

@@ -81,3 +81,74 @@ bool Query::isReadOnlyStatement(Database* d, const QString& text) {
 }
 
 } // namespace db
+
+namespace db {
+
+Query::Check Query::checkSingleRead(Database* d, const QString& text) {
+    Check out;
+    if (!d || !d->isOpen()) {
+        out.result = Check::Invalid;
+        out.message = QStringLiteral("Datenbank ist nicht geöffnet");
+        return out;
+    }
+    sqlite3* h = d->handle();
+    const QByteArray utf8 = text.toUtf8();
+    const char* begin = utf8.constData();
+    const char* end = begin + utf8.size();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    // Leading comments and semicolons prepare to nothing.
+    const char* at = begin;
+    for (;;) {
+        if (sqlite3_prepare_v2(h, at, int(end - at), &st, &tail) != SQLITE_OK) {
+            out.result = Check::Invalid;
+            out.message = QString::fromUtf8(sqlite3_errmsg(h));
+            return out;
+        }
+        if (st || !tail || tail == at || tail >= end) break;
+        at = tail;
+    }
+    if (!st) {
+        out.result = Check::Invalid;
+        out.message = QStringLiteral("Leere SQL-Anweisung");
+        return out;
+    }
+    const bool reads = sqlite3_stmt_readonly(st) && sqlite3_column_count(st) > 0;
+    sqlite3_finalize(st);
+    if (!reads) {
+        out.result = Check::Writes;
+        return out;
+    }
+    const qsizetype firstEnd = tail ? tail - begin : utf8.size();
+    // What follows may be comments, semicolons and whitespace only.
+    for (const char* p = tail; p && p < end;) {
+        sqlite3_stmt* next = nullptr;
+        const char* rest = nullptr;
+        if (sqlite3_prepare_v2(h, p, int(end - p), &next, &rest) != SQLITE_OK) {
+            out.result = Check::Invalid;
+            out.message = QString::fromUtf8(sqlite3_errmsg(h));
+            return out;
+        }
+        if (next) {
+            const bool nextReads = sqlite3_stmt_readonly(next) != 0;
+            sqlite3_finalize(next);
+            out.result = nextReads ? Check::Several : Check::Writes;
+            return out;
+        }
+        if (!rest || rest == p) break;
+        p = rest;
+    }
+    // Cut after the statement's last word: nothing built around it can fall into a trailing comment.
+    const QString first = QString::fromUtf8(begin, firstEnd);
+    const QList<sqltext::Token> tokens = sqltext::tokenize(first);
+    qsizetype cut = 0;
+    for (const auto& t : tokens) {
+        if (t.kind == sqltext::Token::End) break;
+        if (t.kind == sqltext::Token::Punct && t.text == QLatin1String(";")) continue;
+        cut = t.pos + t.text.size();
+    }
+    out.statement = first.left(cut).trimmed();
+    return out;
+}
+
+} // namespace db

@@ -25,6 +25,19 @@ public:
     // True when the statement only reads (and may therefore be shown as a list).
     static bool isReadOnlyStatement(Database* db, const QString& sql);
 
+    // A statement typed by a user, checked on its own before anything is built around it.
+    struct Check {
+        enum Result {
+            Ok,      // exactly one complete statement that reads and returns rows
+            Writes,  // it (or a statement after it) would change data or returns no rows
+            Several, // more than one statement
+            Invalid  // the engine cannot prepare it: `message` says why
+        } result = Ok;
+        QString message;   // the engine's message for Invalid
+        QString statement; // for Ok: the statement without trailing semicolons and comments
+    };
+    static Check checkSingleRead(Database* db, const QString& sql);
+
 protected:
     Source makeSource() override;
     bool isQuery() const override { return true; }

@@ -1,9 +1,13 @@
 #include "internal/Sqlite.h"
+#include "Database.h"
 
 #include <QStringView>
 #include <array>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace db::sql {
 
@@ -16,23 +20,50 @@ QString quote(const QString& ident) {
 void throwError(sqlite3* h, int rc, const QString& context) {
     QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
     if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
-    throw Error(msg, rc & 0xff);
+    const char* file = h ? sqlite3_db_filename(h, "main") : nullptr;
+    throw Error(msg, rc & 0xff, file ? QString::fromUtf8(file) : QString());
+}
+
+namespace {
+// The connection whose statement is running while the cancel check lets the window react: nothing
+// else may use that connection until the statement returns.
+thread_local sqlite3* t_running = nullptr;
+
+void checkNotRunning(sqlite3* h) {
+    if (h && h == t_running)
+        throw Error(QStringLiteral("Die Datenbank ist mit einer anderen Abfrage beschäftigt"),
+                    Error::Kind::Busy);
+}
+} // namespace
+
+// True when only whitespace, semicolons and comments follow.
+static bool onlyCommentsFollow(sqlite3* h, const char* tail) {
+    while (tail && *tail) {
+        sqlite3_stmt* next = nullptr;
+        const char* rest = nullptr;
+        if (sqlite3_prepare_v2(h, tail, -1, &next, &rest) != SQLITE_OK) return false;
+        if (next) {
+            sqlite3_finalize(next);
+            return false;
+        }
+        if (rest == tail) return false;
+        tail = rest;
+    }
+    return true;
 }
 
 Stmt::Stmt(sqlite3* h, const QString& sql) : m_db(h), m_sql(sql) {
     if (!h) throw Error(QStringLiteral("Datenbank ist nicht geöffnet"));
+    checkNotRunning(h);
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
     if (rc != SQLITE_OK) throwError(h, rc);
     if (!m_stmt) throw Error(QStringLiteral("Leere SQL-Anweisung"));
-    if (tail) {
-        for (const char* p = tail; *p; ++p) {
-            if (*p == ';' || std::isspace(static_cast<unsigned char>(*p))) continue;
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
-            throw Error(QStringLiteral("Nur eine SQL-Anweisung ist erlaubt"));
-        }
+    if (!onlyCommentsFollow(h, tail)) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw Error(QStringLiteral("Nur eine SQL-Anweisung ist erlaubt"));
     }
 }
 
@@ -109,6 +140,7 @@ void Stmt::bind(const QString& name, const QVariant& v) {
 }
 
 bool Stmt::step() {
+    checkNotRunning(m_db);
     int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -342,7 +374,174 @@ bool wildcardMatch(const QString& text, const QString& pattern) {
     return pi == p.size();
 }
 
+// ---- LIKE with case folding for all of Unicode --------------------------------------------------
+
+namespace {
+
+inline char32_t foldCp(char32_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    return QChar::toCaseFolded(c);
+}
+
+// A pattern decoded once per statement: folded code points, with '%' and '_' as wildcards unless escaped.
+struct LikePattern {
+    enum : char32_t { AnyOne = 0xFFFFFFFE, AnyMany = 0xFFFFFFFF };
+    std::vector<char32_t> items;
+    char32_t esc = 0;
+};
+
+LikePattern* makePattern(const unsigned char* p, int n, char32_t esc) {
+    auto* pat = new LikePattern;
+    pat->esc = esc;
+    pat->items.reserve(size_t(n));
+    const unsigned char* end = p + n;
+    while (p < end) {
+        char32_t c = decode(p, end);
+        if (c == esc) {
+            if (p >= end) break; // a trailing escape matches nothing more, as in the engine
+            pat->items.push_back(foldCp(decode(p, end)));
+        } else if (c == '%') {
+            // Several '%' in a row match as one.
+            if (pat->items.empty() || pat->items.back() != LikePattern::AnyMany)
+                pat->items.push_back(LikePattern::AnyMany);
+        } else if (c == '_') {
+            pat->items.push_back(LikePattern::AnyOne);
+        } else {
+            pat->items.push_back(foldCp(c));
+        }
+    }
+    return pat;
+}
+
+// Matching with backtracking to the last '%': linear for the usual patterns.
+bool likeMatch(const LikePattern& pat, const unsigned char* t, const unsigned char* end) {
+    const char32_t* pi = pat.items.data();
+    const char32_t* pend = pi + pat.items.size();
+    const char32_t* star = nullptr;
+    const unsigned char* mark = nullptr;
+    auto nextChar = [end](const unsigned char*& p) -> char32_t {
+        return *p < 0x80 ? char32_t(*p++) : decode(p, end);
+    };
+    while (t < end) {
+        if (pi < pend && *pi == LikePattern::AnyMany) {
+            if (pi + 1 == pend) return true; // a trailing '%' takes the rest
+            star = pi++;
+            mark = t;
+            continue;
+        }
+        const unsigned char* after = t;
+        const char32_t c = nextChar(after);
+        if (pi < pend && (*pi == LikePattern::AnyOne || *pi == foldCp(c))) {
+            ++pi;
+            t = after;
+            continue;
+        }
+        if (!star) return false;
+        // Let the last '%' take one more character.
+        pi = star + 1;
+        nextChar(mark);
+        t = mark;
+    }
+    while (pi < pend && *pi == LikePattern::AnyMany)
+        ++pi;
+    return pi == pend;
+}
+
+void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    // like(pattern, text [, escape]), as the engine calls it for "text LIKE pattern [ESCAPE e]".
+    char32_t esc = 0xFFFFFFFD; // no escape character
+    auto* cached = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (cached && sqlite3_value_type(argv[1]) != SQLITE_NULL &&
+        (argc == 2 ? cached->esc == esc
+                   : (sqlite3_value_bytes(argv[2]) == 1 && cached->esc == *sqlite3_value_text(argv[2])))) {
+        // The usual case, once per row: the same pattern and a one-byte escape as before.
+        const auto* t = sqlite3_value_text(argv[1]);
+        sqlite3_result_int(ctx, likeMatch(*cached, t, t + sqlite3_value_bytes(argv[1])) ? 1 : 0);
+        return;
+    }
+    if (argc == 3) {
+        if (sqlite3_value_type(argv[2]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+        const auto* e = sqlite3_value_text(argv[2]);
+        const int ne = sqlite3_value_bytes(argv[2]);
+        const unsigned char* ep = e;
+        const unsigned char* eend = e + ne;
+        const char32_t c = ne > 0 ? decode(ep, eend) : 0;
+        if (ne == 0 || ep != eend) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        esc = c;
+    }
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    auto* pat = cached && cached->esc == esc ? cached : nullptr;
+    if (!pat) {
+        const auto* p = sqlite3_value_text(argv[0]);
+        pat = makePattern(p, sqlite3_value_bytes(argv[0]), esc);
+        sqlite3_set_auxdata(ctx, 0, pat, [](void* x) { delete static_cast<LikePattern*>(x); });
+        // The engine may have freed it at once (a pattern that is no constant): take it back.
+        pat = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+        if (!pat) {
+            std::unique_ptr<LikePattern> own(makePattern(p, sqlite3_value_bytes(argv[0]), esc));
+            const auto* t = sqlite3_value_text(argv[1]);
+            sqlite3_result_int(ctx, likeMatch(*own, t, t + sqlite3_value_bytes(argv[1])) ? 1 : 0);
+            return;
+        }
+    }
+    const auto* t = sqlite3_value_text(argv[1]);
+    sqlite3_result_int(ctx, likeMatch(*pat, t, t + sqlite3_value_bytes(argv[1])) ? 1 : 0);
+}
+
+// ---- cancelling long statements ------------------------------------------------------------------
+
+thread_local const std::function<bool()>* t_cancelCheck = nullptr;
+
+int onProgress(void* ctx) {
+    if (!t_cancelCheck || t_running) return 0;
+    t_running = static_cast<sqlite3*>(ctx);
+    bool stop = false;
+    try {
+        stop = (*t_cancelCheck)();
+    } catch (...) {
+        stop = true;
+    }
+    t_running = nullptr;
+    return stop ? 1 : 0;
+}
+
+} // namespace
+
+} // namespace db::sql
+
+namespace db {
+
+CancelCheckScope::CancelCheckScope(const std::function<bool()>& shouldCancel)
+    : m_check(shouldCancel), m_previous(sql::t_cancelCheck) {
+    sql::t_cancelCheck = &m_check;
+}
+
+CancelCheckScope::~CancelCheckScope() {
+    sql::t_cancelCheck = m_previous;
+}
+
+} // namespace db
+
+namespace db::sql {
+
 void registerExtensions(sqlite3* h) {
+    // A double-quoted name that is no column is an error, never a text value.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // Engine work of this thread asks the cancel check of the running scope now and then.
+    sqlite3_progress_handler(h, 4000, onProgress, h);
+    const int likeFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(h, "like", 2, likeFlags, nullptr, fnLike, nullptr, nullptr);
+    sqlite3_create_function(h, "like", 3, likeFlags, nullptr, fnLike, nullptr, nullptr);
     sqlite3_create_collation(h, "BVDE", SQLITE_UTF8, nullptr, collate);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(h, "bvfold", 1, flags, nullptr, fnFold, nullptr, nullptr);

@@ -45,7 +45,8 @@ private:
 
 [[noreturn]] void throwError(sqlite3* h, int rc, const QString& context = {});
 
-// Registers the German collation BVDE and the functions bvfold, bvstarts, bvmatch on a connection.
+// Sets up a connection: no double-quoted text values, LIKE folding case for all of Unicode, the
+// German collation BVDE, the functions bvfold, bvstarts, bvmatch, and the cancel check of long statements.
 void registerExtensions(sqlite3* h);
 
 // Case folding for all of Unicode, as used by every case-insensitive comparison.

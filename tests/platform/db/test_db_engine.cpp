@@ -1,0 +1,245 @@
+// What every connection sets up (quoted names, LIKE, cancelling), statement checks, the text cut, and
+// how engine failures are classified.
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace db;
+
+namespace {
+
+FieldDefs felder() {
+    return {{"Lfdnr", FieldType::AutoInc}, {"Name", FieldType::String, 20}, {"Ort", FieldType::String, 30}};
+}
+
+} // namespace
+
+class TestDbEngine : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Database> d;
+
+    Error::Kind failureKind(const std::function<void()>& f, QString* message = nullptr) {
+        try {
+            f();
+        } catch (const Error& e) {
+            if (message) *message = e.message();
+            return e.kind();
+        }
+        return Error::Kind(-1);
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        d = std::make_unique<Database>("ENGINE");
+        d->setLocation(dir->filePath("engine.tdbd"));
+        d->open();
+        d->createTable("Personen", felder());
+        d->exec("INSERT INTO Personen (Name, Ort) VALUES ('Müller', 'Ulm'), ('meier', 'Köln'), ('Ärger', "
+                "'Essen'),"
+                "('50% Rabatt', 'Bonn'), ('a_b', 'Bonn'), ('😀x', 'Jena')");
+    }
+    void cleanup() {
+        DataSet::setResultMemoryLimit(qint64(256) << 20);
+        d.reset();
+        dir.reset();
+    }
+
+    void quotedNameThatIsNoColumnIsAnError() {
+        QString msg;
+        QCOMPARE(
+            failureKind([&] { d->scalar(R"(SELECT COUNT(*) FROM Personen WHERE "GibtEsNicht" = 'Ulm')"); },
+                        &msg),
+            Error::Kind::Other);
+        QVERIFY2(msg.contains("no such column: GibtEsNicht"), qPrintable(msg));
+        QVERIFY_THROWS_EXCEPTION(Error, d->exec(R"(CREATE INDEX ix ON Personen("Nix"))"));
+        // A quoted name that is a column still works, and so do single-quoted texts.
+        QCOMPARE(d->scalar(R"(SELECT COUNT(*) FROM Personen WHERE "Ort" = 'Bonn')").toInt(), 2);
+    }
+
+    void likeFoldsCaseForAllOfUnicode_data() {
+        QTest::addColumn<QString>("bedingung");
+        QTest::addColumn<QStringList>("namen");
+        QTest::newRow("umlaut upper") << "Name LIKE 'MÜLLER%'" << QStringList{"Müller"};
+        QTest::newRow("umlaut lower") << "Name LIKE 'ä%'" << QStringList{"Ärger"};
+        QTest::newRow("ascii") << "Name LIKE 'MEI%'" << QStringList{"meier"};
+        QTest::newRow("inner") << "Name LIKE '%RG%'" << QStringList{"Ärger"};
+        QTest::newRow("one character, emoji") << "Name LIKE '_x'" << QStringList{"😀x"};
+        QTest::newRow("backtracking") << "Name LIKE '%e%r'" << QStringList{"Müller", "Ärger", "meier"};
+        QTest::newRow("escape percent") << R"(Name LIKE '50\% %' ESCAPE '\')" << QStringList{"50% Rabatt"};
+        QTest::newRow("escape underscore") << R"(Name LIKE 'A\_B' ESCAPE '\')" << QStringList{"a_b"};
+        QTest::newRow("unescaped underscore") << "Name LIKE 'a_b'" << QStringList{"a_b"};
+        QTest::newRow("not like") << "Name NOT LIKE '%e%' AND Ort = 'Bonn'"
+                                  << QStringList{"50% Rabatt", "a_b"};
+        QTest::newRow("bound pattern") << "Name LIKE :p" << QStringList{"Müller"};
+    }
+    void likeFoldsCaseForAllOfUnicode() {
+        QFETCH(QString, bedingung);
+        QFETCH(QStringList, namen);
+        QStringList got;
+        Query q;
+        q.setDatabase(d.get());
+        q.setSql("SELECT Name FROM Personen WHERE " + bedingung + " ORDER BY Lfdnr");
+        q.bindValue(":p", QString("mü%"));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            got << q.fieldByName("Name").asString();
+        std::sort(got.begin(), got.end());
+        std::sort(namen.begin(), namen.end());
+        QCOMPARE(got, namen);
+    }
+
+    void likeNullsAndBadEscape() {
+        QVERIFY(d->scalar("SELECT NULL LIKE 'a'").isNull());
+        QVERIFY(d->scalar("SELECT 'a' LIKE NULL").isNull());
+        QCOMPARE(d->scalar("SELECT 123 LIKE '1%'").toInt(), 1);
+        QCOMPARE(d->scalar("SELECT '' LIKE '%'").toInt(), 1);
+        QCOMPARE(d->scalar("SELECT 'abc' LIKE '%b'").toInt(), 0);
+        QVERIFY_THROWS_EXCEPTION(Error, d->scalar("SELECT 'a' LIKE 'a' ESCAPE 'xy'"));
+    }
+
+    void textIsCutOnWholeCharacters_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("gespeichert");
+        const QString x19(19, QLatin1Char('x'));
+        QTest::newRow("emoji at the width") << x19 + "😀" << x19;
+        QTest::newRow("combining accent at the width") << x19 + "e\u0301" << x19;
+        QTest::newRow("plain") << QString(25, QLatin1Char('y')) << QString(20, QLatin1Char('y'));
+        QTest::newRow("emoji inside")
+            << "😀" + QString(30, QLatin1Char('z')) << "😀" + QString(18, QLatin1Char('z'));
+    }
+    void textIsCutOnWholeCharacters() {
+        QFETCH(QString, text);
+        QFETCH(QString, gespeichert);
+        Table t;
+        t.setDatabase(d.get());
+        t.setTableName("Personen");
+        t.open();
+        t.append();
+        t.fieldByName("Name").setAsString(text);
+        t.post();
+        QCOMPARE(d->scalar("SELECT Name FROM Personen ORDER BY Lfdnr DESC LIMIT 1").toString(), gespeichert);
+    }
+
+    void typedStatementIsCheckedOnItsOwn_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("ergebnis");
+        QTest::addColumn<QString>("anweisung");
+        using C = Query::Check;
+        QTest::newRow("plain") << "SELECT * FROM Personen" << int(C::Ok) << "SELECT * FROM Personen";
+        QTest::newRow("semicolon and comment")
+            << "SELECT Name FROM Personen; -- Notiz" << int(C::Ok) << "SELECT Name FROM Personen";
+        QTest::newRow("comments around")
+            << "/* vorne */ SELECT 1 -- hinten;\n;;" << int(C::Ok) << "/* vorne */ SELECT 1";
+        QTest::newRow("open comment at the end") << "SELECT 1 /* offen" << int(C::Ok) << "SELECT 1";
+        QTest::newRow("with") << "WITH x AS (SELECT 1 AS a) SELECT a FROM x" << int(C::Ok)
+                              << "WITH x AS (SELECT 1 AS a) SELECT a FROM x";
+        QTest::newRow("delete") << "DELETE FROM Personen" << int(C::Writes) << "";
+        QTest::newRow("write inside with")
+            << "WITH x AS (SELECT 1) DELETE FROM Personen" << int(C::Writes) << "";
+        QTest::newRow("create") << "CREATE TABLE y (a)" << int(C::Writes) << "";
+        QTest::newRow("read, then write") << "SELECT 1; DELETE FROM Personen" << int(C::Writes) << "";
+        QTest::newRow("two reads") << "SELECT 1; SELECT 2" << int(C::Several) << "";
+        QTest::newRow("syntax") << "SELEC 1" << int(C::Invalid) << "";
+        QTest::newRow("empty") << "  -- nur Kommentar" << int(C::Invalid) << "";
+        QTest::newRow("closing bracket")
+            << R"(SELECT * FROM "Personen") UNION ALL SELECT * FROM "Personen" /*)" << int(C::Invalid) << "";
+    }
+    void typedStatementIsCheckedOnItsOwn() {
+        QFETCH(QString, sql);
+        QFETCH(int, ergebnis);
+        QFETCH(QString, anweisung);
+        const Query::Check c = Query::checkSingleRead(d.get(), sql);
+        QCOMPARE(int(c.result), ergebnis);
+        if (ergebnis == Query::Check::Ok) QCOMPARE(c.statement, anweisung);
+        if (ergebnis == Query::Check::Invalid) QVERIFY(!c.message.isEmpty());
+        QCOMPARE(d->scalar("SELECT COUNT(*) FROM Personen").toInt(), 6);
+    }
+
+    void runawayResultIsRefusedInTime() {
+        DataSet::setResultMemoryLimit(qint64(32) << 20);
+        Query q;
+        q.setDatabase(d.get());
+        q.setSql("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT x FROM c");
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(failureKind([&] { q.open(); }), Error::Kind::TooLarge);
+        QVERIFY(clock.elapsed() < 20000);
+        QVERIFY(!q.active());
+        // A result within the limit is read as before.
+        q.setSql("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c LIMIT 5000) SELECT x FROM c");
+        q.open();
+        QCOMPARE(q.recordCount(), 5000);
+    }
+
+    void longStatementCanBeCancelled() {
+        QElapsedTimer clock;
+        clock.start();
+        QString besetzt;
+        int gefragt = 0;
+        {
+            CancelCheckScope scope([&] {
+                ++gefragt;
+                // Meanwhile the connection refuses other statements instead of misusing the engine.
+                if (besetzt.isEmpty()) failureKind([&] { d->scalar("SELECT 1"); }, &besetzt);
+                return clock.elapsed() > 300;
+            });
+            QCOMPARE(failureKind([&] {
+                         d->scalar("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT "
+                                   "count(*) FROM c");
+                     }),
+                     Error::Kind::Interrupted);
+        }
+        QVERIFY(gefragt > 1);
+        QVERIFY(clock.elapsed() < 10000);
+        QVERIFY(!besetzt.isEmpty());
+        // Outside a scope nothing is asked, and the connection works again.
+        QCOMPARE(d->scalar("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c LIMIT 100000) "
+                           "SELECT count(*) FROM c")
+                     .toInt(),
+                 100000);
+    }
+
+    void failuresNameTheirFileAndKind() {
+        // A file that is no database.
+        const QString kaputt = dir->filePath("kaputt.tdbd");
+        QFile f(kaputt);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+        f.close();
+        Database k("KAPUTT");
+        k.setLocation(kaputt);
+        try {
+            k.open();
+            QFAIL("opened");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::NotADatabase);
+            QCOMPARE(e.file(), kaputt);
+            QVERIFY(e.message().contains("file is not a database"));
+        }
+        // Another workstation holds the write lock.
+        Database zweite("ZWEITE");
+        zweite.setLocation(d->location());
+        zweite.setBusyTimeout(100);
+        zweite.open();
+        d->begin(true);
+        QString msg;
+        QCOMPARE(failureKind([&] { zweite.exec("INSERT INTO Personen (Name) VALUES ('x')"); }, &msg),
+                 Error::Kind::Busy);
+        d->rollback();
+        // Codes of the engine by their kind.
+        QCOMPARE(Error("attempt to write a readonly database", 8).kind(), Error::Kind::ReadOnly);
+        QCOMPARE(Error("database disk image is malformed", 11).kind(), Error::Kind::Corrupt);
+        QCOMPARE(Error("ours").kind(), Error::Kind::Other);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbEngine)
+#include "test_db_engine.moc"
