@@ -1,5 +1,6 @@
 #include "Datenbanken.h"
 #include "DM1.h"
+#include "DbFehler.h"
 #include "Installation.h"
 #include "Shared.h"
 #include "platform/ui/MessageDlg.h"
@@ -41,8 +42,10 @@ void Datenbanken::connect(db::Database& d, int n, bool withPrivateDir) {
     schema::ensure(d, n);
 }
 
-void Datenbanken::fail(int n, const QString& text, std::initializer_list<db::Database*> disconnect) {
-    ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);
+void Datenbanken::fail(int n, const db::Error& e, const QString& text,
+                       std::initializer_list<db::Database*> disconnect) {
+    // One box: the failed database, and for a damaged, locked or write-protected file what to do.
+    zeigeDbFehler(e, text);
     for (db::Database* d : disconnect)
         d->close();
     if (n > 1 && freeDatenmodul1) freeDatenmodul1();
@@ -54,9 +57,8 @@ void Datenbanken::OpenSteuerDatenbank() {
         TdbDatabase1.setLocation(location(1));
         TdbDatabase1.open();
         schema::ensure(TdbDatabase1, 1);
-    } catch (const db::Error&) {
-        ui::MessageDlg(QStringLiteral("Kann Datenbank BVNDaten1.tdbd nicht öffnen.\n\n"), ui::MsgType::Error,
-                       ui::mbOk);
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e, QStringLiteral("Kann Datenbank BVNDaten1.tdbd nicht öffnen.\n\n"));
         throw;
     }
 }
@@ -64,8 +66,8 @@ void Datenbanken::OpenSteuerDatenbank() {
 void Datenbanken::OpenLokaleDatenbank() {
     try {
         connect(TdbDatabase2, 2, true);
-    } catch (const db::Error&) {
-        fail(2, QStringLiteral("Kann Datenbank BVNDaten2.tdbd nicht öffnen\n"), {&TdbDatabase2});
+    } catch (const db::Error& e) {
+        fail(2, e, QStringLiteral("Kann Datenbank BVNDaten2.tdbd nicht öffnen\n"), {&TdbDatabase2});
         throw;
     }
 }
@@ -73,8 +75,8 @@ void Datenbanken::OpenLokaleDatenbank() {
 void Datenbanken::OpenAdressDatenbank() {
     try {
         connect(TdbDatabase3, 3, true);
-    } catch (const db::Error&) {
-        fail(3, QStringLiteral("Kann Datenbank BVNDaten3.tdbd nicht öffnen\n"),
+    } catch (const db::Error& e) {
+        fail(3, e, QStringLiteral("Kann Datenbank BVNDaten3.tdbd nicht öffnen\n"),
              {&TdbDatabase1, &TdbDatabase2});
         throw;
     }
@@ -117,8 +119,8 @@ void Datenbanken::pruefeDatenkennung() {
 void Datenbanken::OpenNebenDatenbank() {
     try {
         connect(TdbDatabase4, 4, true);
-    } catch (const db::Error&) {
-        fail(4, QStringLiteral("Kann Datenbank BVNDaten4.tdbd nicht öffnen\n"),
+    } catch (const db::Error& e) {
+        fail(4, e, QStringLiteral("Kann Datenbank BVNDaten4.tdbd nicht öffnen\n"),
              {&TdbDatabase1, &TdbDatabase2, &TdbDatabase3});
         throw;
     }
@@ -127,8 +129,8 @@ void Datenbanken::OpenNebenDatenbank() {
 void Datenbanken::OpenAdressDateienDatenbank() {
     try {
         connect(TdbDatabase5, 5, true);
-    } catch (const db::Error&) {
-        fail(5, QStringLiteral("Kann Datenbank BVNDaten5.tdbd nicht öffnen\n"),
+    } catch (const db::Error& e) {
+        fail(5, e, QStringLiteral("Kann Datenbank BVNDaten5.tdbd nicht öffnen\n"),
              {&TdbDatabase1, &TdbDatabase2, &TdbDatabase3, &TdbDatabase4});
         throw;
     }
@@ -138,9 +140,8 @@ bool Datenbanken::OpenStundenDatenbank() {
     try {
         connect(TdbDatabase25, 7, true);
         return true;
-    } catch (const db::Error&) {
-        ui::MessageDlg(QStringLiteral("Kann Datenbank BVNDaten7.tdbd nicht öffnen\n"), ui::MsgType::Error,
-                       ui::mbOk);
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e, QStringLiteral("Kann Datenbank BVNDaten7.tdbd nicht öffnen\n"));
         return false;
     }
 }

@@ -48,7 +48,8 @@ public:
 
 private:
     void connect(db::Database& d, int n, bool withPrivateDir);
-    void fail(int n, const QString& text, std::initializer_list<db::Database*> disconnect);
+    void fail(int n, const db::Error& e, const QString& text,
+              std::initializer_list<db::Database*> disconnect);
     void pruefeDatenkennung();
     qint64 m_loginRow = -1;
 };

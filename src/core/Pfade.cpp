@@ -1,5 +1,6 @@
 #include "Pfade.h"
 #include "DM1.h"
+#include "DbFehler.h"
 #include "Einstellung1.h"
 #include "Shared.h"
 #include "platform/db/Error.h"
@@ -94,7 +95,7 @@ void MDSetPfad1Click(PfadeHost& host) {
     try {
         andere = host.andereArbeitsplaetze();
     } catch (const db::Error& e) {
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        zeigeDbFehler(e);
         return;
     }
     if (andere > 0) {
@@ -108,7 +109,7 @@ void MDSetPfad1Click(PfadeHost& host) {
     try {
         PfadeBearbeiten(host);
     } catch (const db::Error& e) {
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        zeigeDbFehler(e);
     }
     DM1->tblEinst1.first();
 }

@@ -1,5 +1,6 @@
 #include "StammDat1.h"
 #include "DM1.h"
+#include "DbFehler.h"
 #include "Globfunk1.h"
 #include "Installation.h"
 #include "Shared.h"
@@ -515,7 +516,7 @@ void TStammDat1::showEvent(QShowEvent* e) {
     try {
         Laden();
     } catch (const db::Error& err) {
-        ui::MessageDlg(err.message(), ui::MsgType::Error, ui::mbOk);
+        zeigeDbFehler(err);
     }
 }
 
@@ -671,7 +672,7 @@ bool TStammDat1::Speichern() {
         for (db::Table* t : offen)
             if (t->state() == db::DataSet::State::Edit || t->state() == db::DataSet::State::Insert)
                 t->cancel();
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        zeigeDbFehler(e);
         return false;
     }
     ui::MessageDlg(QStringLiteral("Ihre Stammdaten wurden gespeichert."), ui::MsgType::Information, ui::mbOk);

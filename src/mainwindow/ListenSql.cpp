@@ -123,22 +123,14 @@ QString mitSpaltenSortierung(const QString& sql, const QString& feld, bool abste
     return s;
 }
 
-bool istAbfrage(const QString& sql) {
-    return db::isQueryText(sql);
-}
-
-Anweisung sqlEingabe(const QString& sql, const Anmeldung& anm) {
+Anweisung sqlEingabe(const QString& sql, const QString& datei, const Anmeldung& anm) {
     Anweisung a;
-    QString s = sql.trimmed();
-    while (s.endsWith(QLatin1Char(';')))
-        s = s.chopped(1).trimmed();
     if (!anm.nurEigene()) {
-        a.sql = s;
+        a.sql = sql;
         return a;
     }
-    a.parameter.insert(kBearbeiter, anm.name);
-    a.sql =
-        QStringLiteral("SELECT * FROM (\n") + s + QStringLiteral("\n) WHERE \"Bearbeiter\" = ") + kBearbeiter;
+    a.sql = db::withRestrictedTable(sql, datei, QStringLiteral("\"Bearbeiter\" = ") + kBearbeiter);
+    if (!a.sql.isEmpty()) a.parameter.insert(kBearbeiter, anm.name);
     return a;
 }
 

@@ -69,9 +69,11 @@ Anweisung sortiert(const Anweisung& ansicht, const QString& datei, const QString
 // statement's own order terms.
 QString mitSpaltenSortierung(const QString& sql, const QString& feld, bool absteigend);
 
-// A statement typed in the SQL entry: only queries are accepted (SELECT, WITH, VALUES); under the
-// editor restriction it runs as a sub-select limited to the editor's addresses.
-bool istAbfrage(const QString& sql);
-Anweisung sqlEingabe(const QString& sql, const Anmeldung& anm);
+// A statement typed in the SQL entry, checked already as one statement that reads (without trailing
+// semicolons and comments). Under the editor restriction the file's table is read through a common
+// table expression of the same name that holds only the editor's addresses: the typed columns stay,
+// and nothing typed can close the restriction. Empty when the statement names the file's table with a
+// database name ("main", "temp"), which would pass the restriction by.
+Anweisung sqlEingabe(const QString& sql, const QString& datei, const Anmeldung& anm);
 
 } // namespace liste

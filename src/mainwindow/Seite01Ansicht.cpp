@@ -5,6 +5,7 @@
 
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
+#include "core/DbFehler.h"
 #include "core/Shared.h"
 #include "core/StatDat1.h"
 #include "platform/grid/DataGrid.h"
@@ -190,9 +191,10 @@ void TSeite01::RunKennzeichenAbfrage(const QString& datei, const QString& feld, 
         fuehreListeAus(a.sql, a.parameter);
         DateiOffen = true;
         AnzahlAdressen = DM1->tblQAdresse1.recordCount();
-    } catch (const db::Error&) {
+    } catch (const db::Error& e) {
+        // A view that cannot run (a field that is gone) says why; it is not "nothing found".
         DateiOffen = false;
-        info(QStringLiteral("...nichts gefunden...\n"));
+        zeigeDbFehler(e, QStringLiteral("Die Ansicht nach dem Feld %1 kann nicht gezeigt werden.").arg(feld));
         stelleListeWiederHer(vorher, vorherParameter);
         return;
     }

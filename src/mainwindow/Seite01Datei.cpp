@@ -3,6 +3,7 @@
 
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
+#include "core/DbFehler.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
 #include "core/Zugriff.h"
@@ -28,7 +29,7 @@ bool TSeite01::HasZugriffsrecht(int recht) {
     try {
         return ::HasZugriffsrecht(DM1->tblPro1, DM1->tblZgr3, quint16(recht), true);
     } catch (const db::Error& e) {
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        zeigeDbFehler(e);
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "mainwindow/Seite01.h"
 
 #include "core/DM1.h"
+#include "core/DbFehler.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
 #include "platform/grid/DataGrid.h"
@@ -86,7 +87,7 @@ void TSeite01::FormClose() {
         CloseTabelle(t1);
         schritt(QStringLiteral("WsState"));
     } catch (const db::Error& e) {
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        zeigeDbFehler(e);
     }
     // 10. - 13.
     Timer1.stop();

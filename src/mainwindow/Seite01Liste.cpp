@@ -5,9 +5,12 @@
 
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
+#include "core/DbFehler.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
+#include "platform/db/Database.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/CancelPrompt.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -269,7 +272,7 @@ void TSeite01::stelleListeWiederHer(const QString& sql, const QVariantMap& param
         // The previous list cannot be shown either: say why, and leave the list closed.
         DateiOffen = false;
         AnzahlAdressen = 0;
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        zeigeDbFehler(e);
         EnableMenues();
     }
 }
@@ -321,7 +324,7 @@ void TSeite01::sortiere(const QString& feld, bool absteigend) {
         fuehreListeAus(a.sql, a.parameter);
     } catch (const db::Error& e) {
         // A sort that cannot run leaves the list as it was.
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        zeigeDbFehler(e);
         stelleListeWiederHer(ansicht.sql, ansicht.parameter);
     }
     if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
@@ -350,7 +353,7 @@ void TSeite01::listenSortierungGeklickt(const QString&, int) {
         fuehreListeAus(sql, parameter);
         if (key >= 0 && !q.baseTable().isEmpty()) q.findKey(key);
     } catch (const db::Error& e) {
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        zeigeDbFehler(e);
         DBGrid1->clearSorting(false);
         stelleListeWiederHer(sql, parameter);
     }
@@ -495,15 +498,52 @@ void TSeite01::SQlEingabe1Click() {
 
 bool TSeite01::RunSQLEingabe(const QString& sql) {
     if (!dm1Bereit()) return false;
-    // Only a query may become the list: a statement that would change data is not run at all.
-    if (!liste::istAbfrage(sql)) {
+    // The typed text on its own first: exactly one statement that only reads. Nothing is built around
+    // it before, so that no text can close or comment out what is added.
+    const db::Query::Check pruefung =
+        db::Query::checkSingleRead(db::Database::byAlias(QStringLiteral("ADRESSE")), sql);
+    switch (pruefung.result) {
+    case db::Query::Check::Writes:
         info(QStringLiteral("Die SQL-Eingabe führt nur Abfragen aus, die Daten lesen (SELECT).\n"
                             "Die Anweisung wurde nicht ausgeführt."));
         return false;
-    }
-    if (!zeigeListe([&] { return liste::sqlEingabe(sql, liste::leseAnmeldung(DM1->tblPro1)); },
-                    QStringLiteral("...Suchwert nicht gefunden!...\n")))
+    case db::Query::Check::Several:
+        info(QStringLiteral("Die SQL-Eingabe führt nur eine einzelne Anweisung aus.\n"
+                            "Die Anweisung wurde nicht ausgeführt."));
         return false;
+    case db::Query::Check::Invalid:
+        ui::MessageDlgWithDetails(
+            QStringLiteral("Die SQL-Anweisung ist fehlerhaft und wurde nicht ausgeführt."), pruefung.message,
+            ui::MsgType::Error, ui::mbOk);
+        return false;
+    case db::Query::Check::Ok:
+        break;
+    }
+    const liste::Anweisung a =
+        liste::sqlEingabe(pruefung.statement, AktuelleAdressDatei(), liste::leseAnmeldung(DM1->tblPro1));
+    if (a.sql.isEmpty()) {
+        info(QStringLiteral("Die SQL-Eingabe nennt die Adressdatei ohne Datenbanknamen.\n"
+                            "Die Anweisung wurde nicht ausgeführt."));
+        return false;
+    }
+    const QString vorher = listenSql();
+    const QVariantMap vorherParameter = listenParameter();
+    try {
+        ui::HourglassGuard sanduhr;
+        // A long statement can be cancelled: after a moment a small box offers "Abbrechen".
+        ui::CancelPrompt abbruch(QStringLiteral("Die SQL-Abfrage läuft..."));
+        db::CancelCheckScope pruefen([&abbruch] { return abbruch(); });
+        fuehreListeAus(a.sql, a.parameter);
+        DateiOffen = true;
+        AnzahlAdressen = DM1->tblQAdresse1.recordCount();
+    } catch (const db::Error& e) {
+        DateiOffen = false;
+        zeigeDbFehler(e, dbFehlerText(e).isEmpty() && e.code() != 0
+                             ? QStringLiteral("Die SQL-Anweisung konnte nicht ausgeführt werden.")
+                             : QString());
+        stelleListeWiederHer(vorher, vorherParameter);
+        return false;
+    }
     EnableMenues();
     return true;
 }

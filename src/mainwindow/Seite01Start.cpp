@@ -2,6 +2,7 @@
 #include "mainwindow/Seite01.h"
 
 #include "core/DM1.h"
+#include "core/DbFehler.h"
 #include "core/Globfunk1.h"
 #include "core/Installation.h"
 #include "core/Pfade.h"
@@ -106,10 +107,10 @@ void TSeite01::StartProgramm() {
     } catch (const ProgrammEnde& e) {
         beendeProgramm(e.exitCode);
     } catch (const db::Error& e) {
-        // The failing step has told the user already; the window stays open without data.
+        // The window stays open without data; a failure no step has shown yet is shown here, once.
         m_gestoppt = true;
         schritt(QStringLiteral("Abbruch"));
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        if (!e.reported()) zeigeDbFehler(e);
         EnableDateiBefehle(false);
     }
 }
@@ -370,7 +371,7 @@ void TSeite01::MDBeAn1Click() {
         bearb.setDatabaseName(QStringLiteral("ADRDAT"));
         bearb.open();
     } catch (const db::Error& e) {
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        zeigeDbFehler(e);
         return;
     }
     // No editor yet: no log-in is needed.

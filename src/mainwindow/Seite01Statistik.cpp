@@ -3,6 +3,7 @@
 #include "mainwindow/Seite01.h"
 
 #include "core/DM1.h"
+#include "core/DbFehler.h"
 #include "core/Fortschritt.h"
 #include "core/Geburtstage.h"
 #include "core/GetDatum1.h"
@@ -24,7 +25,7 @@ constexpr int kRechtUmsatz = 105;     // bUms
 constexpr int kRechtGeburtstage = 28; // bAGEBL
 
 void fehler(const db::Error& e) {
-    ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+    zeigeDbFehler(e);
 }
 
 // Closes the component and empties its table; the table stays bound.

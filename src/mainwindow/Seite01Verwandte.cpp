@@ -4,6 +4,7 @@
 #include "mainwindow/Seite01.h"
 
 #include "core/DM1.h"
+#include "core/DbFehler.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
 #include "core/StatDat1.h"
@@ -210,7 +211,7 @@ void TSeite01::Wiedervorlagedaten1Click() {
             t->open();
             t->first();
         } catch (const db::Error& e) {
-            ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+            zeigeDbFehler(e);
             offen = false;
             break;
         }

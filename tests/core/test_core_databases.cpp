@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QtTest>
 
@@ -97,7 +98,11 @@ private slots:
             failed = true;
         }
         QVERIFY(failed);
-        QCOMPARE(msgs.texts(), QStringList{text});
+        // One German box names the file and says what to do; the engine's words are the details.
+        QCOMPARE(msgs.texts(), QStringList{text + "Die Datei " + QDir::toNativeSeparators(bad) +
+                                           " ist beschädigt oder keine Datenbank dieses Programms.\n"
+                                           "Stellen Sie die Datei aus einer Datensicherung wieder her."});
+        QCOMPARE(msgs.shown().first().details, QString("file is not a database"));
         QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);
         QVERIFY(DM1 == nullptr);
         // Database 2 failing leaves database 1 connected; later ones disconnect all before them.

@@ -5,18 +5,22 @@
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QColorDialog>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -202,6 +206,14 @@ private slots:
         QCOMPARE(f.msgs.texts(), QStringList{"...nichts gefunden!...\n"});
         QCOMPARE(f.namen(), QStringList{"meier"});
         QVERIFY(DateiOffen);
+        // A field that is gone is an error, not "nothing found"; the list before it stays.
+        f.msgs.clear();
+        f.w->RunKennzeichenAbfrage(kDatei, "GibtEsNicht", true);
+        QCOMPARE(f.msgs.texts(),
+                 QStringList{"Die Ansicht nach dem Feld GibtEsNicht kann nicht gezeigt werden."});
+        QVERIFY(f.msgs.shown().first().details.contains("no such column: GibtEsNicht"));
+        QCOMPARE(f.namen(), QStringList{"meier"});
+        QVERIFY(DateiOffen);
         // A logged-in editor with only own addresses sees only theirs; without the right, nothing happens.
         f.msgs.clear();
         f.anmelden("Anna", true, {17});
@@ -271,21 +283,47 @@ private slots:
         ListeFixture f;
         f.sortiereSpalte("Name");
         QVERIFY(f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\"\nWHERE Ort LIKE 'M%'"));
-        QCOMPARE(f.namen(), QStringList({"Müller"}).mid(0, 0) + QStringList({"Schulz", "Zander"}));
-        // A failing statement: the message, the list before it.
-        QVERIFY(!f.w->RunSQLEingabe("SELECT * FROM GibtEsNicht"));
-        QCOMPARE(f.msgs.texts(), QStringList{"...Suchwert nicht gefunden!...\n"});
         QCOMPARE(f.namen(), QStringList({"Schulz", "Zander"}));
-        QVERIFY(DateiOffen);
+        // LIKE folds umlauts as every other comparison does; a trailing comment is no second statement.
+        QVERIFY(f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\" WHERE Name LIKE 'ÄR%'; -- Notiz"));
+        QCOMPARE(f.namen(), QStringList({"Ärger", "ärmel"}));
+        QVERIFY(f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\"\nWHERE Ort LIKE 'M%'"));
+        QVERIFY(f.msgs.texts().isEmpty());
+        // Statements that cannot run say why (the engine's words in the details); nothing ran, the list
+        // stays.
+        const struct {
+            const char* sql;
+            const char* text;
+            const char* details;
+        } faelle[] = {
+            {"SELECT * FROM GibtEsNicht", "Die SQL-Anweisung ist fehlerhaft und wurde nicht ausgeführt.",
+             "no such table: GibtEsNicht"},
+            {"SELECT * FROM \"Kunden-Nord\" WHERE \"GibtEsNicht\" = 'Ulm'",
+             "Die SQL-Anweisung ist fehlerhaft und wurde nicht ausgeführt.", "no such column: GibtEsNicht"},
+            {"SELEKT 1", "Die SQL-Anweisung ist fehlerhaft und wurde nicht ausgeführt.", "syntax error"},
+            {"SELECT 1; SELECT 2",
+             "Die SQL-Eingabe führt nur eine einzelne Anweisung aus.\n"
+             "Die Anweisung wurde nicht ausgeführt.",
+             ""},
+        };
+        for (const auto& fall : faelle) {
+            f.msgs.clear();
+            QVERIFY2(!f.w->RunSQLEingabe(fall.sql), fall.sql);
+            QCOMPARE(f.msgs.texts(), QStringList{fall.text});
+            QVERIFY2(f.msgs.shown().first().details.contains(fall.details), fall.sql);
+            QCOMPARE(f.namen(), QStringList({"Schulz", "Zander"}));
+            QVERIFY(DateiOffen);
+        }
         // A statement that writes is never run.
-        f.msgs.clear();
         for (const char* sql :
              {"DELETE FROM \"Kunden-Nord\"", "UPDATE \"Kunden-Nord\" SET Name = 'x'",
-              "WITH x AS (SELECT 1) DELETE FROM \"Kunden-Nord\"", "SELECT 1; DELETE FROM \"Kunden-Nord\""})
+              "WITH x AS (SELECT 1) DELETE FROM \"Kunden-Nord\"", "SELECT 1; DELETE FROM \"Kunden-Nord\""}) {
+            f.msgs.clear();
             QVERIFY(!f.w->RunSQLEingabe(sql));
+            QCOMPARE(f.msgs.texts(), QStringList{"Die SQL-Eingabe führt nur Abfragen aus, die Daten lesen "
+                                                 "(SELECT).\nDie Anweisung wurde nicht ausgeführt."});
+        }
         QCOMPARE(f.d5().scalar("SELECT COUNT(*) FROM \"Kunden-Nord\"").toInt(), 6);
-        QCOMPARE(f.msgs.texts().first(), QString("Die SQL-Eingabe führt nur Abfragen aus, die Daten lesen "
-                                                 "(SELECT).\nDie Anweisung wurde nicht ausgeführt."));
         QCOMPARE(f.namen(), QStringList({"Schulz", "Zander"}));
         // Under "own addresses only" the statement is limited to the editor's rows; no rows is no failure.
         f.msgs.clear();
@@ -296,6 +334,62 @@ private slots:
         QCOMPARE(AnzahlAdressen, 0);
         QVERIFY(!f.w->action("MSuchen1")->isEnabled());
         QVERIFY(f.msgs.texts().isEmpty());
+        // A select list without Bearbeiter, a join and a count stay restricted too.
+        QVERIFY(f.w->RunSQLEingabe("SELECT Name, Ort FROM \"Kunden-Nord\" ORDER BY Name"));
+        QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
+        QVERIFY(f.w->RunSQLEingabe("SELECT COUNT(*) AS Name FROM \"Kunden-Nord\""));
+        QCOMPARE(f.namen(), QStringList({"2"}));
+        QVERIFY(f.w->RunSQLEingabe(
+            "SELECT a.Name FROM \"Kunden-Nord\" a JOIN (SELECT Lfdnr FROM \"Kunden-Nord\") b "
+            "USING (Lfdnr) ORDER BY a.Name"));
+        QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
+        // Ways around the restriction run nothing and show no other editor's address.
+        for (const char* sql : {"SELECT * FROM \"Kunden-Nord\") UNION ALL SELECT * FROM \"Kunden-Nord\" /*",
+                                "SELECT * FROM main.\"Kunden-Nord\""}) {
+            f.msgs.clear();
+            QVERIFY2(!f.w->RunSQLEingabe(sql), sql);
+            QCOMPARE(f.msgs.texts().size(), 1);
+            QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
+        }
+    }
+
+    void sqlEingabeOhneEndeLaeuftNichtDavon() {
+        ListeFixture f;
+        QVERIFY(f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\" WHERE Ort LIKE 'M%' ORDER BY Name"));
+        // A result that grows without end is refused before it fills the memory.
+        QElapsedTimer uhr;
+        uhr.start();
+        QVERIFY(!f.w->RunSQLEingabe(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT x FROM c"));
+        QVERIFY2(uhr.elapsed() < 60000, qPrintable(QString::number(uhr.elapsed())));
+        QCOMPARE(f.msgs.texts().size(), 1);
+        QVERIFY(f.msgs.texts().first().startsWith("Die Abfrage liefert zu viele Daten"));
+        QCOMPARE(f.namen(), QStringList({"Schulz", "Zander"}));
+        QVERIFY(DateiOffen);
+        // A statement that computes without end shows "Abbrechen" after a moment; cancelling it brings
+        // the previous list back with a message.
+        f.msgs.clear();
+        bool geklickt = false;
+        QTimer suchen;
+        QObject::connect(&suchen, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "AbbruchBox" && w->isVisible())
+                    if (auto* b = w->findChild<QPushButton*>("BtnAbbrechen")) {
+                        geklickt = true;
+                        b->click();
+                    }
+        });
+        suchen.start(50);
+        uhr.restart();
+        QVERIFY(!f.w->RunSQLEingabe(
+            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT COUNT(*) AS Name FROM c"));
+        suchen.stop();
+        QVERIFY(geklickt);
+        QVERIFY(uhr.elapsed() < 30000);
+        QCOMPARE(f.msgs.texts(), QStringList{"Die Abfrage wurde abgebrochen."});
+        QCOMPARE(f.namen(), QStringList({"Schulz", "Zander"}));
+        QVERIFY(DateiOffen);
+        QVERIFY(!ui::hourglassActive());
     }
 
     void sqlEingabeUeberDenDialog() {

@@ -35,16 +35,14 @@ private slots:
         QVariantMap m{{":buchstabe", "M%"}, {":bearbeiter", "O'Neil"}};
         QTest::newRow("letter M, own addresses")
             << liste::buchstabe("Kunden-Nord", "Name", "M", kEigene)
-            << R"(SELECT * FROM "Kunden-Nord" WHERE (bvfold("Name") LIKE bvfold(:buchstabe) ESCAPE '\') AND "Bearbeiter" = :bearbeiter)"
+            << R"(SELECT * FROM "Kunden-Nord" WHERE ("Name" LIKE :buchstabe ESCAPE '\') AND "Bearbeiter" = :bearbeiter)"
             << m;
-        QTest::newRow("letter Ä")
-            << liste::buchstabe("K", "Ort", QStringLiteral("Ä"), kOhne)
-            << R"(SELECT * FROM "K" WHERE (bvfold("Ort") LIKE bvfold(:buchstabe) ESCAPE '\'))"
-            << QVariantMap{{":buchstabe", QStringLiteral("Ä%")}};
-        QTest::newRow("digit")
-            << liste::buchstabe("K", "Plz", "7", kOhne)
-            << R"(SELECT * FROM "K" WHERE (bvfold("Plz") LIKE bvfold(:buchstabe) ESCAPE '\'))"
-            << QVariantMap{{":buchstabe", "7%"}};
+        QTest::newRow("letter Ä") << liste::buchstabe("K", "Ort", QStringLiteral("Ä"), kOhne)
+                                  << R"(SELECT * FROM "K" WHERE ("Ort" LIKE :buchstabe ESCAPE '\'))"
+                                  << QVariantMap{{":buchstabe", QStringLiteral("Ä%")}};
+        QTest::newRow("digit") << liste::buchstabe("K", "Plz", "7", kOhne)
+                               << R"(SELECT * FROM "K" WHERE ("Plz" LIKE :buchstabe ESCAPE '\'))"
+                               << QVariantMap{{":buchstabe", "7%"}};
         QTest::newRow("flag Sperre no") << liste::kennzeichen("Kunden-Nord", "Sperre", false, kOhne)
                                         << R"(SELECT * FROM "Kunden-Nord" WHERE IFNULL("Sperre", 0) = :wert)"
                                         << QVariantMap{{":wert", 0}};
@@ -119,21 +117,26 @@ private slots:
     }
 
     void sqlEingabe() {
-        QVERIFY(liste::istAbfrage("select * from K"));
-        QVERIFY(liste::istAbfrage("  -- Kommentar\nWITH x AS (SELECT 1) SELECT * FROM x"));
-        QVERIFY(liste::istAbfrage("(SELECT * FROM K)"));
-        QVERIFY(!liste::istAbfrage("DELETE FROM K"));
-        QVERIFY(!liste::istAbfrage("UPDATE K SET Name = 'x'"));
-        QVERIFY(!liste::istAbfrage("PRAGMA journal_mode = WAL"));
-        QVERIFY(!liste::istAbfrage(""));
-        // Without the restriction the text runs as typed.
-        QCOMPARE(liste::sqlEingabe("SELECT * FROM K\nWHERE Ort = 'Ulm';", kOhne).sql,
+        // Without the restriction the checked text runs as it stands.
+        QCOMPARE(liste::sqlEingabe("SELECT * FROM K\nWHERE Ort = 'Ulm'", "K", kOhne).sql,
                  QString("SELECT * FROM K\nWHERE Ort = 'Ulm'"));
-        // With it, the typed statement is a sub-select under the editor's name.
-        const Anweisung a = liste::sqlEingabe("SELECT * FROM K -- alle", kEigene);
+        // With it, the file's table is read through an expression of the same name: only the editor's rows.
+        const Anweisung a = liste::sqlEingabe("SELECT Name FROM \"Kunden-Nord\"", "Kunden-Nord", kEigene);
         QCOMPARE(a.sql,
-                 QString("SELECT * FROM (\nSELECT * FROM K -- alle\n) WHERE \"Bearbeiter\" = :bearbeiter"));
+                 QString("WITH \"Kunden-Nord\" AS (SELECT * FROM main.\"Kunden-Nord\" WHERE \"Bearbeiter\" = "
+                         ":bearbeiter)\nSELECT Name FROM \"Kunden-Nord\""));
         QCOMPARE(a.parameter, bearbeiter());
+        // A statement with its own expressions gets the restricted table first.
+        QCOMPARE(
+            liste::sqlEingabe("with recursive c(x) AS (SELECT 1) SELECT * FROM K, c", "K", kEigene).sql,
+            QString("with recursive \"K\" AS (SELECT * FROM main.\"K\" WHERE \"Bearbeiter\" = :bearbeiter),\n"
+                    "c(x) AS (SELECT 1) SELECT * FROM K, c"));
+        // Naming the table with its database would pass the restriction by: refused.
+        for (const char* sql :
+             {"SELECT * FROM main.K", "SELECT * FROM \"main\" . [k]", "SELECT * FROM temp.\"K\""})
+            QVERIFY2(liste::sqlEingabe(sql, "K", kEigene).sql.isEmpty(), sql);
+        // A column named like the file after a table name is no database name.
+        QVERIFY(!liste::sqlEingabe("SELECT x.Name FROM K AS x", "Name", kEigene).sql.isEmpty());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
@@ -180,6 +181,28 @@ private slots:
         // Closing the window after the early stop must not touch the freed data module.
         f.w->FormClose();
         QVERIFY(DM1 == nullptr);
+    }
+
+    void beschaedigteDatenbankEinDeutscherKasten() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        const QString datei = f.w->datenbanken().TdbDatabase4.location();
+        f.neuesFenster();
+        // The file of database 4 becomes something else than a database.
+        QFile kaputt(datei);
+        QVERIFY(kaputt.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        kaputt.write(QByteArray(4096, 'x'));
+        kaputt.close();
+        msgs.clear();
+        f.w->FormActivate();
+        QVERIFY(f.w->gestoppt());
+        // One box: the failed database, the file and what to do; the engine's words only in the details.
+        QCOMPARE(msgs.texts(), QStringList{"Kann Datenbank BVNDaten4.tdbd nicht öffnen\nDie Datei " +
+                                           QDir::toNativeSeparators(datei) +
+                                           " ist beschädigt oder keine Datenbank dieses Programms.\n"
+                                           "Stellen Sie die Datei aus einer Datensicherung wieder her."});
+        QCOMPARE(msgs.shown().first().details, QString("file is not a database"));
     }
 
     void anmeldungBeimStartOhneAnmeldungSchliesstDasFenster() {

@@ -19,8 +19,8 @@ QString quoteName(const QString& name) {
 }
 
 QString likeCondition(const QString& expr, const QString& param) {
-    // The engine's LIKE folds ASCII only; folding both sides first covers the rest.
-    return QStringLiteral("(bvfold(%1) LIKE bvfold(%2) ESCAPE '\\')").arg(expr, param);
+    // LIKE folds case for all of Unicode on every connection.
+    return QStringLiteral("(%1 LIKE %2 ESCAPE '\\')").arg(expr, param);
 }
 
 QString likeStartsWith(const QString& text) {
@@ -73,6 +73,32 @@ bool isQueryText(const QString& sql) {
         return tok.is("SELECT") || tok.is("WITH") || tok.is("VALUES");
     }
     return false;
+}
+
+QString withRestrictedTable(const QString& sql, const QString& table, const QString& condition) {
+    using sqltext::Token;
+    const QList<Token> t = sqltext::tokenize(sql);
+    auto name = [&](int i) {
+        return (t[i].kind == Token::Word || t[i].kind == Token::QuotedIdent)
+                   ? sqltext::unquoteIdent(t[i].text)
+                   : QString();
+    };
+    for (int i = 2; i < t.size(); ++i) {
+        const QString schema = name(i - 2);
+        if (t[i - 1].kind == Token::Punct && t[i - 1].text == QLatin1String(".") &&
+            (schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ||
+             schema.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0) &&
+            name(i).compare(table, Qt::CaseInsensitive) == 0)
+            return QString();
+    }
+    // A name qualified with its database never means the expression: the body reads the table itself.
+    const QString rows = sql::quote(table) + QStringLiteral(" AS (SELECT * FROM main.") + sql::quote(table) +
+                         QStringLiteral(" WHERE ") + condition + QLatin1Char(')');
+    // A statement with its own WITH gets the restricted table as the first of its expressions.
+    int rest = -1;
+    if (!t.isEmpty() && t[0].is("WITH")) rest = (t.size() > 1 && t[1].is("RECURSIVE")) ? 2 : 1;
+    if (rest < 0) return QStringLiteral("WITH ") + rows + QLatin1Char('\n') + sql;
+    return sql.left(t[rest].pos) + rows + QStringLiteral(",\n") + sql.mid(t[rest].pos);
 }
 
 } // namespace db

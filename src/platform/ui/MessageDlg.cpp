@@ -79,13 +79,15 @@ QWidget* ownerWindow() {
     return QApplication::activeWindow();
 }
 
-int runBox(QMessageBox::Icon ic, const QString& title, const QString& text, MsgButtons buttons) {
+int runBox(QMessageBox::Icon ic, const QString& title, const QString& text, MsgButtons buttons,
+           const QString& details = QString()) {
     QMessageBox box(ownerWindow());
     box.setIcon(ic);
     box.setWindowTitle(title);
     // Plain text: a text with "<" from the data must not turn into markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
+    if (!details.isEmpty()) box.setDetailedText(details);
 
     QHash<QAbstractButton*, int> results;
     QHash<int, QPushButton*> byFlag;
@@ -134,6 +136,13 @@ int MessageDlg(const QString& text, MsgType type, MsgButtons buttons, int /*help
     buttons = effective(buttons);
     if (auto* script = testing::MessageScript::current()) return script->record(type, text, buttons, false);
     return runBox(icon(type), caption(type), text, buttons);
+}
+
+int MessageDlgWithDetails(const QString& text, const QString& details, MsgType type, MsgButtons buttons) {
+    buttons = effective(buttons);
+    if (auto* script = testing::MessageScript::current())
+        return script->record(type, text, buttons, false, details);
+    return runBox(icon(type), caption(type), text, buttons, details);
 }
 
 void ShowMessage(const QString& text) {
@@ -190,9 +199,10 @@ MessageScript* MessageScript::current() {
     return g_current;
 }
 
-int MessageScript::record(MsgType type, const QString& text, MsgButtons buttons, bool plain) {
+int MessageScript::record(MsgType type, const QString& text, MsgButtons buttons, bool plain,
+                          const QString& details) {
     const int answer = m_answers.isEmpty() ? defaultAnswer(buttons) : m_answers.takeFirst();
-    m_shown.append(ShownMessage{type, text, buttons, answer, plain});
+    m_shown.append(ShownMessage{type, text, buttons, answer, plain, details});
     return answer;
 }
 

@@ -50,6 +50,10 @@ enum ModalResult : int {
 // set; with none of them Esc does nothing. An empty set shows OK.
 int MessageDlg(const QString& text, MsgType type, MsgButtons buttons, int helpContext = 0);
 
+// The same box with a "Details" part holding `details` (e.g. the engine's own message), hidden until asked
+// for.
+int MessageDlgWithDetails(const QString& text, const QString& details, MsgType type, MsgButtons buttons);
+
 // Plain box with the text and an OK button (no icon, application title as caption).
 void ShowMessage(const QString& text);
 
@@ -67,7 +71,8 @@ struct ShownMessage {
     QString text;
     ui::MsgButtons buttons;
     int answer;
-    bool plain; // shown by ShowMessage (type Information, buttons mbOk)
+    bool plain;      // shown by ShowMessage (type Information, buttons mbOk)
+    QString details; // the hidden details part, empty when none
 };
 
 // While an instance lives, no message window is shown: every MessageDlg/ShowMessage call is
@@ -89,7 +94,8 @@ public:
 
     // Used by MessageDlg/ShowMessage.
     static MessageScript* current();
-    int record(ui::MsgType type, const QString& text, ui::MsgButtons buttons, bool plain);
+    int record(ui::MsgType type, const QString& text, ui::MsgButtons buttons, bool plain,
+               const QString& details = QString());
 
 private:
     QList<ShownMessage> m_shown;

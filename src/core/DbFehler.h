@@ -1,0 +1,15 @@
+#pragma once
+// German messages for failures of the data layer: the file, what happened and what to do; the
+// engine's own (English) message goes into the box's details.
+#include "platform/db/Error.h"
+
+#include <QString>
+
+// The German text for a failure the user can act on (damaged file, write-protected, locked, disk
+// full, cancelled, too large); empty for any other failure.
+QString dbFehlerText(const db::Error& e);
+
+// One error box for the failure: `vorspann` (the caller's own text, may be empty) and the German text
+// of dbFehlerText; the failure's own message goes into the details (without `vorspann`, a message of
+// our own, German already, is the text itself). Marks the failure as reported.
+void zeigeDbFehler(const db::Error& e, const QString& vorspann = QString());
