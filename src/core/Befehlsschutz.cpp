@@ -1,4 +1,5 @@
 #include "core/Befehlsschutz.h"
+#include "core/DbFehler.h"
 
 #include "platform/db/Error.h"
 #include "platform/ui/MessageDlg.h"
@@ -40,6 +41,10 @@ QString fehlerText(const QString& titel, std::exception_ptr fehler) {
                    QStringLiteral(" wurde abgebrochen: Die Daten sind gerade von einem anderen Arbeitsplatz "
                                   "gesperrt.\nBitte versuchen Sie es in einem Augenblick noch einmal.") +
                    details(e.message());
+        // A damaged, write-protected or full file: the file and what to do.
+        const QString klasse = dbFehlerText(e);
+        if (!klasse.isEmpty())
+            return anfang(titel) + QStringLiteral(" wurde abgebrochen.\n") + klasse + details(e.message());
         return anfang(titel) +
                QStringLiteral(" wurde abgebrochen: Beim Zugriff auf die Daten ist ein Fehler aufgetreten.\n"
                               "Das Programm läuft weiter; bitte versuchen Sie es noch einmal.") +
@@ -56,6 +61,13 @@ QString fehlerText(const QString& titel, std::exception_ptr fehler) {
 }
 
 void meldeFehler(const QString& titel, std::exception_ptr fehler) {
+    // A failure a window has shown already is not shown twice.
+    try {
+        if (fehler) std::rethrow_exception(fehler);
+    } catch (const db::Error& e) {
+        if (e.reported()) return;
+    } catch (...) {
+    }
     const QString text = fehlerText(titel, fehler);
     try {
         ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);

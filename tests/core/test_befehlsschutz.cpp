@@ -44,7 +44,8 @@ class TestBefehlsschutz : public QObject {
     Q_OBJECT
 private slots:
     void fehlerWerdenZurDeutschenMeldung_data() {
-        QTest::addColumn<int>("art"); // 0 data error, 1 locked, 2 std::runtime_error, 3 anything else
+        QTest::addColumn<int>(
+            "art"); // 0 data error, 1 locked, 2 std::runtime_error, 3 anything else, 4 damaged file
         QTest::addColumn<QString>("titel");
         QTest::addColumn<QString>("anfang");
         QTest::addColumn<QString>("details");
@@ -58,6 +59,11 @@ private slots:
         QTest::newRow("runtime_error")
             << 2 << QString() << "Die Aktion wurde wegen eines unerwarteten Fehlers abgebrochen."
             << "\n\nDetails: kaputt";
+        QTest::newRow("damaged file")
+            << 4 << "&Sichern"
+            << "Der Befehl „Sichern“ wurde abgebrochen.\nDie Datei /daten/BVNDaten5.tdbd "
+               "ist beschädigt oder keine Datenbank dieses Programms.\nStellen Sie"
+            << "\n\nDetails: database disk image is malformed";
         QTest::newRow("anything") << 3 << "&Info"
                                   << "Der Befehl „Info“ wurde wegen eines unerwarteten Fehlers"
                                   << "Das Programm läuft weiter.";
@@ -77,6 +83,9 @@ private slots:
                 throw db::Error(QStringLiteral("database is locked"), 5);
             case 2:
                 throw std::runtime_error("kaputt");
+            case 4:
+                throw db::Error(QStringLiteral("database disk image is malformed"), 11,
+                                QStringLiteral("/daten/BVNDaten5.tdbd"));
             default:
                 throw 42;
             }
@@ -88,6 +97,17 @@ private slots:
         QCOMPARE(msgs.shown()[0].type, ui::MsgType::Error);
         QVERIFY2(msgs.shown()[0].text.startsWith(anfang), qPrintable(msgs.shown()[0].text));
         QVERIFY2(msgs.shown()[0].text.endsWith(details), qPrintable(msgs.shown()[0].text));
+    }
+
+    void gezeigterFehlerNichtZweimal() {
+        ui::testing::MessageScript msgs;
+        QVERIFY(!schutz::ausfuehren(QStringLiteral("x"), [] {
+            db::Error e(QStringLiteral("attempt to write a readonly database"), 8,
+                        QStringLiteral("/d/x.tdbd"));
+            e.setReported();
+            throw e;
+        }));
+        QVERIFY(msgs.shown().isEmpty());
     }
 
     void ohneFehlerKeineMeldung() {
