@@ -1,5 +1,6 @@
 #include "HolDatei1.h"
 #include "AdressDatei.h"
+#include "DM1.h"
 #include "Shared.h"
 
 #include <QHBoxLayout>
@@ -55,8 +56,15 @@ void THolDatei1::FormActivate() {
         return;
     }
     cxListBox1->addItems(namen);
-    cxListBox1->setCurrentRow(-1);
-    cxListBox1->clearSelection();
+    // The row with the focus frame is the one OK takes: the current file, else the first entry.
+    QString aktuell;
+    try {
+        if (DM1) aktuell = AktuelleAdressDatei();
+    } catch (const db::Error&) {
+        // Without the settings the first entry is preselected.
+    }
+    const int zeile = namen.indexOf(aktuell);
+    if (!namen.isEmpty()) cxListBox1->setCurrentRow(zeile >= 0 ? int(zeile) : 0);
     cxListBox1->setFocus();
 }
 

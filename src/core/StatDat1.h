@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 
 class QDateEdit;
+class QDateTimeEdit;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -43,6 +44,9 @@ bool IsDatumTaste(QChar taste);
 namespace picker {
 // A date field as every picker shows it: dd.MM.yyyy, centred, drop-down calendar with week numbers.
 QDateEdit* neuesDatumsfeld(QWidget* parent, const QString& name);
+// The German buttons under a date field's calendar: "Heute", for date and time "aktuell", and
+// "Zurück" to the date shown when the calendar opened.
+void datumsPopupKnoepfe(QDateTimeEdit* feld);
 // Whether this key is an Enter that should move to the next control (Enter on a button presses it).
 // The dialog then calls focusNextChild(): a Tab sent to a date field would only move between its parts.
 bool enterGehtWeiter(QWidget* dialog, QKeyEvent* e);

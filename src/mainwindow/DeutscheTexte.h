@@ -1,12 +1,10 @@
 #pragma once
 // German texts of the built-in components: Qt's own German translation for its dialogs and
 // standard buttons, and the program's wording for grid, filter, date and scheduler elements.
+#include "platform/ui/KomponentenTexte.h"
+
 #include <QString>
 
 // Installs the German texts once per process; later calls do nothing. True when Qt's German
 // translation was found and loaded.
 bool SetzeDeutscheTexte();
-
-// The German text of a built-in element by its identifier ("Grid.SortAscending" ...), or the
-// identifier itself when the table does not hold it.
-QString DeutscherText(const QString& id);

@@ -8,6 +8,7 @@
 #include "core/Pfade.h"
 #include "core/Shared.h"
 #include "core/Zugriff.h"
+#include "core/report/Catalogue.h"
 #include "core/report/LLJob.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/Job.h"
@@ -148,6 +149,8 @@ void TSeite01::SetArbeitsVerzeichnis() {
     schritt(QStringLiteral("SetArbeitsVerzeichnis"));
     ArbeitsVerzeichnis = QDir::currentPath();
     DatenVerzeichnis = QDir(ArbeitsVerzeichnis).filePath(QStringLiteral("Daten"));
+    // The report designer's sample picture lies in the data folder.
+    catalogue::setSampleFolder(DatenVerzeichnis);
     repaint();
 }
 

@@ -246,7 +246,9 @@ private slots:
             auto* dlg = static_cast<THolDatei1*>(d);
             for (int i = 0; i < dlg->cxListBox1->count(); ++i)
                 liste << dlg->cxListBox1->item(i)->text();
-            QVERIFY(dlg->cxListBox1->selectedItems().isEmpty());
+            // No current file: the first entry is selected, so OK at once would open it.
+            QCOMPARE(dlg->cxListBox1->selectedItems().size(), 1);
+            QCOMPARE(dlg->cxListBox1->currentRow(), 0);
             dlg->cxListBox1->setCurrentRow(1);
             dlg->BtnOk1->click();
         });
@@ -267,13 +269,28 @@ private slots:
         FakeHost host;
         ui::testing::DialogScript dlgs;
         dlgs.on("THolDatei1", [](QDialog* d) { d->findChild<QPushButton*>("BtnAbr1")->click(); });
-        dlgs.on("THolDatei1", [](QDialog* d) { d->findChild<QPushButton*>("BtnOk1")->click(); });
+        dlgs.on("THolDatei1", [](QDialog* d) {
+            d->findChild<QListWidget*>("cxListBox1")->clearSelection();
+            d->findChild<QPushButton*>("BtnOk1")->click();
+        });
         dlgs.on("THolDatei1", [](QDialog* d) { d->reject(); }); // Esc
         for (int i = 0; i < 3; ++i) {
             host.calls.clear();
             ffnen1Click(host);
             QCOMPARE(host.calls, (QStringList{"Recht 43", "Repaint"}));
         }
+    }
+
+    // The current file is selected when the dialog opens: OK at once opens it.
+    void oeffnenMitVorauswahl() {
+        CreateAdressDatei("Alpha");
+        CreateAdressDatei("Beta");
+        setzeADatei("Beta");
+        FakeHost host;
+        ui::testing::DialogScript dlgs;
+        dlgs.on("THolDatei1", [](QDialog* d) { d->findChild<QPushButton*>("BtnOk1")->click(); });
+        ffnen1Click(host);
+        QVERIFY(host.calls.contains("OpenAdressDatei Beta"));
     }
 
     void schliessen() {

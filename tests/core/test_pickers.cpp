@@ -244,6 +244,61 @@ private slots:
         }
     }
 
+    // The calendar of every date field carries the German buttons: "Heute" takes today, "Zurück"
+    // returns to the date the field showed when the calendar opened.
+    void datumsPopupKnoepfe() {
+        TStatDat1 dlg;
+        QDateEdit* von = dlg.DateEdit1;
+        QCalendarWidget* kal = von->calendarWidget();
+        auto* heuteKnopf = kal->window()->findChild<QPushButton*>("BtnHeute");
+        auto* zurueck = kal->window()->findChild<QPushButton*>("BtnZurueck");
+        QVERIFY(heuteKnopf && zurueck);
+        QCOMPARE(heuteKnopf->text(), QString("Heute"));
+        QCOMPARE(zurueck->text(), QString("Zurück"));
+        QVERIFY(!kal->window()->findChild<QPushButton*>("BtnAktuell")); // a date without time: no "aktuell"
+        dlg.show();
+        von->setDate(QDate(2021, 3, 15));
+        von->setFocus();
+        QTest::mouseClick(von, Qt::LeftButton, {}, QPoint(von->width() - 6, von->height() / 2)); // opens
+        QVERIFY(kal->window()->isVisible());
+        if (qEnvironmentVariableIsSet("BV_SCREENSHOTS"))
+            kal->window()->grab().save(
+                QDir(qEnvironmentVariable("BV_SCREENSHOTS")).filePath("datumspopup.png"));
+        von->setDate(QDate(2021, 4, 1));
+        zurueck->click();
+        QCOMPARE(von->date(), QDate(2021, 3, 15));
+        heuteKnopf->click();
+        QCOMPARE(von->date(), heute);
+
+        QDateTimeEdit mitZeit;
+        mitZeit.setDisplayFormat("dd.MM.yyyy hh:mm");
+        mitZeit.setCalendarPopup(true);
+        picker::datumsPopupKnoepfe(&mitZeit);
+        auto* aktuell = mitZeit.calendarWidget()->window()->findChild<QPushButton*>("BtnAktuell");
+        QVERIFY(aktuell);
+        QCOMPARE(aktuell->text(), QString("aktuell"));
+    }
+
+    // The folder browser has its own caption and label, whatever caption the dialog was given.
+    void verzeichnisbrowser() {
+        QString titel, label;
+        ui::testing::DialogScript script;
+        script
+            .on("ShellBrowserDialog1",
+                [&](QDialog* d) {
+                    titel = d->windowTitle();
+                    label = qobject_cast<QFileDialog*>(d)->labelText(QFileDialog::LookIn);
+                    d->reject();
+                })
+            .on("GetShellPfad1", [](QDialog* d) { klick(d, "BtnAbr1"); });
+        TGetShellPfad1 dlg;
+        dlg.setWindowTitle("Pfad für gemeinsame Formulare");
+        ui::execModal(&dlg);
+        QCOMPARE(titel, QString("Verzeichnisbrowser"));
+        QCOMPARE(label, QString("aktuelles Verzeichnis"));
+        QCOMPARE(dlg.Tag, 0);
+    }
+
     void shellPfadFoto() {
         ui::testing::DialogScript script;
         script

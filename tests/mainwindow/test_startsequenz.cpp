@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "core/AdressDatei.h"
+#include "core/report/Catalogue.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -8,6 +9,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableView>
@@ -38,6 +40,11 @@ private slots:
         DM1->tblEinst1.first();
         QVERIFY(!DM1->tblEinst1.fieldByName("FStart").asBoolean());
         QCOMPARE(DM1->tblEinst1.fieldByName("LPDaten").asString(), f.path("work/Daten"));
+        // The designer's sample picture is in the data folder.
+        QString bildPfad;
+        for (const auto& e : catalogue::addressVariables({}, 2))
+            if (e.name == QLatin1String("BildPfad")) bildPfad = e.sample;
+        QCOMPARE(QFileInfo(bildPfad).absolutePath(), f.path("work/Daten"));
         QVERIFY(DruckJob > 0);
         // No address file yet: the one message of a first start, and the file commands are off.
         QCOMPARE(msgs.texts(), QStringList{"Sie haben noch keine Adressdatei geöffnet.\n"});

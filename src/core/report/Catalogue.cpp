@@ -9,8 +9,9 @@ namespace catalogue {
 
 namespace {
 
+// The data folder ("Daten" in the working folder) until the start sequence names it.
 QString& sampleFolder() {
-    static QString folder = QDir::homePath();
+    static QString folder = QDir::current().filePath(QStringLiteral("Daten"));
     return folder;
 }
 

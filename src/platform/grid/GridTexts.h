@@ -1,53 +1,54 @@
 #pragma once
 // Built-in German texts of the grid, its find panel, the filter box, filter row and filter dialog,
-// and the date editor popup. Every grid of the program shows these words.
+// and the date editor popup, from the program's one table. Every grid shows these words.
+#include "platform/ui/KomponentenTexte.h"
+
 #include <QString>
 
 namespace grid::texts {
 
 // Grid and its column menu.
-inline const QString ColumnCustomizeHint =
-    QStringLiteral("Klicken Sie hier, um Spalten zu verschieben oder anzuzeigen");
-inline const QString SortAscending = QStringLiteral("aufsteigend");
-inline const QString SortDescending = QStringLiteral("absteigend");
-inline const QString RemoveColumn = QStringLiteral("Spalte entfernen");
-inline const QString Alignment = QStringLiteral("Ausrichtung");
-inline const QString AlignLeft = QStringLiteral("linksbündig");
-inline const QString AlignRight = QStringLiteral("rechtsbündig");
-inline const QString AlignCenter = QStringLiteral("Blocksatz");
-inline const QString Today = QStringLiteral("Heute");
+inline const QString ColumnCustomizeHint = DeutscherText(QStringLiteral("Grid.CustomizeHint"));
+inline const QString SortAscending = DeutscherText(QStringLiteral("Grid.SortAscending"));
+inline const QString SortDescending = DeutscherText(QStringLiteral("Grid.SortDescending"));
+inline const QString RemoveColumn = DeutscherText(QStringLiteral("Grid.RemoveColumn"));
+inline const QString Alignment = DeutscherText(QStringLiteral("Grid.Alignment"));
+inline const QString AlignLeft = DeutscherText(QStringLiteral("Grid.AlignLeft"));
+inline const QString AlignRight = DeutscherText(QStringLiteral("Grid.AlignRight"));
+inline const QString AlignCenter = DeutscherText(QStringLiteral("Grid.AlignCenter"));
+inline const QString Today = DeutscherText(QStringLiteral("Grid.Today"));
 
 // Find panel.
-inline const QString FindButton = QStringLiteral("Suchen");
-inline const QString ClearButton = QStringLiteral("Löschen");
+inline const QString FindButton = DeutscherText(QStringLiteral("FindPanel.Find"));
+inline const QString ClearButton = DeutscherText(QStringLiteral("FindPanel.Clear"));
 
 // Filter box and filter row.
-inline const QString FilterCustom = QStringLiteral("Filter anwenden");
-inline const QString FilterAll = QStringLiteral("Alle Daten zeigen");
-inline const QString FilterBlanks = QStringLiteral("Leerzeichen");
-inline const QString FilterToday = QStringLiteral("Heute");
-inline const QString And = QStringLiteral("und");
-inline const QString Or = QStringLiteral("oder");
-inline const QString Not = QStringLiteral("nicht");
-inline const QString OpEqual = QStringLiteral("gleich");
-inline const QString OpNotEqual = QStringLiteral("ungleich");
-inline const QString OpLess = QStringLiteral("kleiner");
-inline const QString OpLessEqual = QStringLiteral("kleiner gleich");
-inline const QString OpGreater = QStringLiteral("größer");
-inline const QString OpGreaterEqual = QStringLiteral("größer gleich");
+inline const QString FilterCustom = DeutscherText(QStringLiteral("Filter.Custom"));
+inline const QString FilterAll = DeutscherText(QStringLiteral("Filter.All"));
+inline const QString FilterBlanks = DeutscherText(QStringLiteral("Filter.Blanks"));
+inline const QString FilterToday = DeutscherText(QStringLiteral("Filter.Today"));
+inline const QString And = DeutscherText(QStringLiteral("Filter.And"));
+inline const QString Or = DeutscherText(QStringLiteral("Filter.Or"));
+inline const QString Not = DeutscherText(QStringLiteral("Filter.Not"));
+inline const QString OpEqual = DeutscherText(QStringLiteral("Filter.Equal"));
+inline const QString OpNotEqual = DeutscherText(QStringLiteral("Filter.NotEqual"));
+inline const QString OpLess = DeutscherText(QStringLiteral("Filter.Less"));
+inline const QString OpLessEqual = DeutscherText(QStringLiteral("Filter.LessEqual"));
+inline const QString OpGreater = DeutscherText(QStringLiteral("Filter.Greater"));
+inline const QString OpGreaterEqual = DeutscherText(QStringLiteral("Filter.GreaterEqual"));
 
 // Filter dialog.
-inline const QString FilterDialogCaption = QStringLiteral("Filter");
-inline const QString FilterDialogAnd = QStringLiteral("und");
-inline const QString FilterDialogOr = QStringLiteral("oder");
-inline const QString FilterDialogRows = QStringLiteral("Filtern im Feld");
-inline const QString WildcardOne = QStringLiteral("für einzelnes Zeichen");
-inline const QString WildcardMany = QStringLiteral("für beliebige Zeichenfolge");
+inline const QString FilterDialogCaption = DeutscherText(QStringLiteral("FilterDialog.Caption"));
+inline const QString FilterDialogAnd = DeutscherText(QStringLiteral("Filter.And"));
+inline const QString FilterDialogOr = DeutscherText(QStringLiteral("Filter.Or"));
+inline const QString FilterDialogRows = DeutscherText(QStringLiteral("FilterDialog.Rows"));
+inline const QString WildcardOne = DeutscherText(QStringLiteral("FilterDialog.AnyChar"));
+inline const QString WildcardMany = DeutscherText(QStringLiteral("FilterDialog.AnyChars"));
 
 // Date editor popup.
-inline const QString DateToday = QStringLiteral("Heute");
-inline const QString DateClear = QStringLiteral("Zurück");
-inline const QString DateNow = QStringLiteral("aktuell");
+inline const QString DateToday = DeutscherText(QStringLiteral("DateEdit.Today"));
+inline const QString DateClear = DeutscherText(QStringLiteral("DateEdit.Clear"));
+inline const QString DateNow = DeutscherText(QStringLiteral("DateEdit.Now"));
 
 // Navigator: the default mask of its information panel.
 inline const QString NavigatorInfoMask = QStringLiteral("[RecordIndex] von [RecordCount]");

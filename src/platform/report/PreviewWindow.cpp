@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -105,7 +106,25 @@ PreviewWindow::PreviewWindow(const std::vector<PreparedPage>& pages, const QStri
     connect(BtnDrucken1, &QPushButton::clicked, this, [this] { printPages(); });
     connect(BtnPdf1, &QPushButton::clicked, this, [this] { savePdf(); });
     connect(BtnSchliessen1, &QPushButton::clicked, this, &QDialog::accept);
+    // The fitting zooms follow the visible area: once the window is laid out and on every resize.
+    scroll_->viewport()->installEventFilter(this);
     applyZoomChoice();
+}
+
+bool PreviewWindow::eventFilter(QObject* obj, QEvent* e) {
+    if (obj == scroll_->viewport() && e->type() == QEvent::Resize && CbZoom1->currentData().toDouble() < 0 &&
+        !fitPending_) {
+        // After the resize has settled (scroll bars come and go with the page size).
+        fitPending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fitPending_ = false;
+                applyZoomChoice();
+            },
+            Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(obj, e);
 }
 
 void PreviewWindow::showPage(int index) {
@@ -136,11 +155,16 @@ void PreviewWindow::applyZoomChoice() {
         return;
     }
     const QSizeF mm = pages_[size_t(page_)].size;
-    const QSize avail = scroll_->viewport()->size() - QSize(24, 24);
+    // The width beside a vertical scroll bar, so that the bar's coming does not change the fit.
+    const int leiste = z < -1.5 || scroll_->verticalScrollBar()->isVisible()
+                           ? 0
+                           : scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const QSize avail = scroll_->viewport()->size() - QSize(24 + leiste, 24);
     const double perMm = kScreenDpi / 25.4;
     double f = avail.width() / (mm.width() * perMm);
     if (z < -1.5) f = std::min(f, avail.height() / (mm.height() * perMm));
-    setZoom(f);
+    // A change below half a percent is a scroll bar's doing, not the window's.
+    if (std::abs(f - zoom_) > zoom_ * 0.005 || canvas_->pixmap().isNull()) setZoom(f);
     showPage(page_);
 }
 
@@ -185,7 +209,6 @@ void PreviewWindow::keyPressEvent(QKeyEvent* e) {
 
 void PreviewWindow::resizeEvent(QResizeEvent* e) {
     QDialog::resizeEvent(e);
-    if (CbZoom1->currentData().toDouble() < 0) applyZoomChoice();
 }
 
 void PreviewWindow::printPages() {

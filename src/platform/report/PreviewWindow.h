@@ -29,6 +29,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
     void render();
@@ -39,6 +40,7 @@ private:
     const std::vector<PreparedPage>& pages_;
     int page_ = 0;
     double zoom_ = 1.0;
+    bool fitPending_ = false;
     QScrollArea* scroll_;
     QLabel* canvas_;
     QSpinBox* SpSeite1;

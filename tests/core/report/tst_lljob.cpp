@@ -63,6 +63,7 @@ void TstLLJob::chooseKind_data() {
     QTest::newRow("list") << "2" << 2 << "*.lst";
     QTest::newRow("cancel button") << "cancel" << -1 << "";
     QTest::newRow("close box") << "close" << -1 << "";
+    QTest::newRow("Esc") << "esc" << -1 << "";
 }
 
 void TstLLJob::chooseKind() {
@@ -80,6 +81,9 @@ void TstLLJob::chooseKind() {
             f->BtnAbr1->click();
         } else if (action == "close") {
             f->close();
+        } else if (action == "esc") {
+            QTest::keyClick(f->focusWidget() ? f->focusWidget() : f, Qt::Key_Escape);
+            QVERIFY(!f->isVisible()); // Esc itself closed it
         } else {
             if (action != "ok")
                 f->RadioGroup1->findChildren<QRadioButton*>()[action.toInt()]->setChecked(true);

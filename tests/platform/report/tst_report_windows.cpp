@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -279,6 +281,22 @@ void TstReportWindows::previewNavigatesAndSavesPdf() {
     const QString pdf = dir_.filePath(QStringLiteral("vorschau.pdf"));
     dialogs.on(QStringLiteral("PreviewWindow"), [&](QDialog* d) {
         auto* w = static_cast<PreviewWindow*>(d);
+        // "Seitenbreite": the page fills the width once the window is up, and again after a resize.
+        auto* zoomWahl = w->findChild<QComboBox*>(QStringLiteral("CbZoom1"));
+        QCOMPARE(zoomWahl->currentText(), QStringLiteral("Seitenbreite"));
+        auto* flaeche = w->findChild<QScrollArea*>(QStringLiteral("PreviewScroll"));
+        auto* seite = w->findChild<QLabel*>(QStringLiteral("PreviewCanvas"));
+        const auto seitenBreite = [&] {
+            const QPixmap pm = seite->pixmap();
+            return int(pm.width() / pm.devicePixelRatio());
+        };
+        for (const int breite : {0, 600, 900}) { // as opened, then resized
+            if (breite) d->resize(breite, 900);
+            QTest::qWait(20);
+            const int frei = flaeche->viewport()->width();
+            QVERIFY2(seitenBreite() <= frei && seitenBreite() >= frei - 60,
+                     qPrintable(QStringLiteral("%1 in %2").arg(seitenBreite()).arg(frei)));
+        }
         d->resize(900, 900);
         w->setZoom(0.75);
         shot(w, QStringLiteral("preview-list"));
