@@ -3,6 +3,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 
+#include <QCryptographicHash>
+
 namespace schema {
 
 using db::FieldDef;
@@ -85,26 +87,69 @@ void create(db::Database& d, const TableSpec& tdef) {
     insertRows(d, tdef);
 }
 
-void ensure(db::Database& d, int database) {
-    const QList<TableSpec> defs = tablesOf(database);
-    db::Database::Transaction tx(d, true);
+namespace {
+
+// The catalogue's version and its fingerprint; both change together.
+constexpr int kVersion = 1;
+const char* const kFingerprint = "28364f0f2bf5405a";
+
+void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {
         if (!d.tableExists(tdef.name)) {
             create(d, tdef);
             continue;
         }
-        // An older file: add the fields a newer program knows.
+        // A field added later reads empty in the rows already there, in encrypted tables too.
         QStringList have;
         for (const FieldDef& f : d.fieldDefs(tdef.name))
             have << f.name.toLower();
         for (const FieldDef& f : tdef.fields)
-            if (!have.contains(f.name.toLower()) && !tdef.encrypted && f.type != FieldType::AutoInc)
-                d.addField(tdef.name, f);
+            if (!have.contains(f.name.toLower()) && f.type != FieldType::AutoInc) d.addField(tdef.name, f);
         QStringList idx;
         for (const db::IndexDef& i : d.indexDefs(tdef.name))
             idx << i.name.toLower();
         for (const db::IndexDef& i : tdef.indexes)
             if (!idx.contains(i.name.toLower()) && !i.primary) d.createIndex(tdef.name, i);
+    }
+}
+
+} // namespace
+
+int version() {
+    return kVersion;
+}
+
+QString recordedFingerprint() {
+    return QString::fromLatin1(kFingerprint);
+}
+
+QString fingerprint() {
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (int n = 1; n <= 7; ++n)
+        for (const TableSpec& t : tablesOf(n)) {
+            QStringList parts{QString::number(n), t.name, t.encrypted ? QStringLiteral("crypt") : QString()};
+            for (const FieldDef& f : t.fields)
+                parts << QStringLiteral("%1:%2:%3").arg(f.name).arg(int(f.type)).arg(f.size);
+            for (const db::IndexDef& i : t.indexes)
+                parts << QStringLiteral("%1(%2)%3")
+                             .arg(i.name, i.fields.join(QLatin1Char(',')),
+                                  i.unique ? QStringLiteral("u") : QString());
+            h.addData(parts.join(QLatin1Char('|')).toUtf8());
+            h.addData("\n");
+        }
+    return QString::fromLatin1(h.result().toHex().left(16));
+}
+
+void ensure(db::Database& d, int database) {
+    const QList<TableSpec> defs = tablesOf(database);
+    db::Database::Transaction tx(d, true);
+    if (d.schemaVersion() >= kVersion) {
+        // Up to date: no field is compared; only a table deleted since comes back.
+        for (const TableSpec& tdef : defs)
+            if (!d.tableExists(tdef.name)) create(d, tdef);
+    } else {
+        upgrade(d, defs);
+        d.setSchemaVersion(kVersion);
     }
     tx.commit();
 }

@@ -22,7 +22,17 @@ struct TableSpec {
 // Tables of database 1 to 7 (BVNDaten1 ... BVNDaten7).
 QList<TableSpec> tablesOf(int database);
 
-// Creates missing tables with their rows and adds missing fields to existing ones, in one transaction.
+// Version of the catalogue, kept in every file it creates or upgrades. Raise it with every table, field
+// or index added to tablesOf(), and record the new fingerprint beside it (the catalogue's test says so).
+int version();
+// A digest of every table, field and index of tablesOf(1 ... 7).
+QString fingerprint();
+// The fingerprint recorded for version().
+QString recordedFingerprint();
+
+// A file of an older version (or a new one) is brought to version() in one transaction: missing
+// tables are created with their rows, missing fields and indexes added (encrypted tables included).
+// A file of this version only gets back tables deleted since. Nothing is ever recreated.
 void ensure(db::Database& d, int database);
 
 // Creates one table from its tdef (used for tables that have a name of the user's, like address files).

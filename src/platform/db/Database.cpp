@@ -419,6 +419,17 @@ FieldDefs Database::fieldDefs(const QString& table) const {
     return out;
 }
 
+int Database::schemaVersion() const {
+    checkOpen();
+    return const_cast<Database*>(this)->scalar(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+void Database::setSchemaVersion(int version) {
+    checkOpen();
+    // Part of the file's header: written with the transaction that is open, if any.
+    exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
 // ---- cursor notifications -------------------------------------------------------------------------
 
 void Database::attach(DataSet* ds) {

@@ -82,6 +82,9 @@ public:
     FieldDefs fieldDefs(const QString& table) const;
     IndexDefs indexDefs(const QString& table) const;
     bool isEncrypted(const QString& table) const;
+    // Version of the program's table catalogue the file was last brought to (0: never).
+    int schemaVersion() const;
+    void setSchemaVersion(int version);
 
     // Statements outside cursors. Values are bound by name (":name") or position (1-based order of `values`).
     int exec(const QString& sql, const QVariantMap& named = {}, const QVariantList& positional = {});

@@ -1,0 +1,116 @@
+#include "core/Installation.h"
+#include "core/schema/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace db;
+
+// Files of older versions are upgraded in place, in one transaction, never recreated.
+class TestSchema : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir tmp;
+
+    // A file as an older program left it: the tables of database `n` without the fields in `ohne`,
+    // with one row in each table that has delivered rows.
+    std::unique_ptr<Database> altesFile(const QString& datei, int n, const QStringList& ohne) {
+        auto d = std::make_unique<Database>(QStringLiteral("ALT%1").arg(n));
+        d->setLocation(tmp.filePath(datei));
+        d->open();
+        for (schema::TableSpec t : schema::tablesOf(n)) {
+            t.fields.erase(std::remove_if(t.fields.begin(), t.fields.end(),
+                                          [&](const FieldDef& f) { return ohne.contains(f.name); }),
+                           t.fields.end());
+            for (QVariantMap& r : t.rows)
+                for (const QString& f : ohne)
+                    r.remove(f);
+            schema::create(*d, t);
+        }
+        return d;
+    }
+    static bool hatFeld(Database& d, const QString& tabelle, const QString& feld) {
+        for (const FieldDef& f : d.fieldDefs(tabelle))
+            if (f.name == feld) return true;
+        return false;
+    }
+
+private slots:
+    void initTestCase() {
+        QDir(tmp.path()).mkpath("prog");
+        installation::setProgramDir(tmp.filePath("prog"));
+    }
+
+    void catalogueChangesRaiseTheVersion() {
+        QVERIFY2(schema::fingerprint() == schema::recordedFingerprint(),
+                 qPrintable(QStringLiteral("The table catalogue changed: raise kVersion in Catalogue.cpp and "
+                                           "record the fingerprint %1")
+                                .arg(schema::fingerprint())));
+    }
+
+    void olderFileGetsNewFieldsAlsoEncrypted() {
+        // Database 1 holds the encrypted settings table, database 3 plain ones.
+        auto eins = altesFile("alt1.tdbd", 1, {"Version"});
+        auto drei = altesFile("alt3.tdbd", 3, {"WHilfe"});
+        QCOMPARE(eins->schemaVersion(), 0);
+        QVERIFY(!hatFeld(*eins, "blveinst", "Version"));
+        drei->exec("UPDATE a1stamm1 SET IKdNr = 41");
+
+        schema::ensure(*eins, 1);
+        schema::ensure(*drei, 3);
+
+        QCOMPARE(eins->schemaVersion(), schema::version());
+        QCOMPARE(drei->schemaVersion(), schema::version());
+        QVERIFY(hatFeld(*eins, "blveinst", "Version"));
+        QVERIFY(hatFeld(*drei, "a1stamm1", "WHilfe"));
+        // The rows stay: the file was upgraded, not recreated.
+        QCOMPARE(drei->scalar("SELECT IKdNr FROM a1stamm1").toInt(), 41);
+        QCOMPARE(drei->scalar("SELECT COUNT(*) FROM a1stamm1").toInt(), 1);
+        Table einst;
+        einst.setDatabase(eins.get());
+        einst.setTableName("blveinst");
+        einst.setPassword(installation::tablePassword());
+        einst.open();
+        QCOMPARE(einst.recordCount(), 1);
+        QCOMPARE(einst.fieldByName("Backupfile").asString(), QString("BkUpNelv.ZIP"));
+        QVERIFY(einst.fieldByName("Version").isNull());
+        // The new field is written and read encrypted like the others.
+        einst.edit();
+        einst.fieldByName("Version").setAsString("2.0");
+        einst.post();
+        QVERIFY(eins->scalar("SELECT typeof(Version) FROM blveinst").toString() == "blob");
+        einst.refresh();
+        QCOMPARE(einst.fieldByName("Version").asString(), QString("2.0"));
+    }
+
+    void upgradeIsOneTransaction() {
+        auto drei = altesFile("alt3b.tdbd", 3, {"WHilfe"});
+        // An index of a later table cannot be made: the upgrade fails as a whole.
+        drei->exec("DROP INDEX \"netLogIn.Arbeitsplatz-01\"");
+        drei->exec("CREATE TABLE \"netLogIn.Arbeitsplatz-01\" (x)");
+        QVERIFY_THROWS_EXCEPTION(Error, schema::ensure(*drei, 3));
+        QVERIFY(!drei->inTransaction());
+        QCOMPARE(drei->schemaVersion(), 0);
+        QVERIFY(!hatFeld(*drei, "a1stamm1", "WHilfe"));
+        drei->exec("DROP TABLE \"netLogIn.Arbeitsplatz-01\"");
+        schema::ensure(*drei, 3);
+        QVERIFY(hatFeld(*drei, "a1stamm1", "WHilfe"));
+        QCOMPARE(drei->schemaVersion(), schema::version());
+    }
+
+    void currentFileOnlyGetsDeletedTablesBack() {
+        auto drei = altesFile("neu3.tdbd", 3, {});
+        schema::ensure(*drei, 3);
+        drei->deleteTable("netLogIn");
+        drei->exec("UPDATE a1stamm1 SET IKdNr = 7");
+        schema::ensure(*drei, 3);
+        QVERIFY(drei->tableExists("netLogIn"));
+        QCOMPARE(drei->scalar("SELECT IKdNr FROM a1stamm1").toInt(), 7);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "test_schema.moc"
