@@ -1,6 +1,7 @@
 #include "printing/PrintRun.h"
 
 #include "core/report/LLJob.h"
+#include "platform/db/DataSet.h"
 #include "platform/report/Job.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -34,6 +35,32 @@ private:
 };
 
 } // namespace
+
+ListenQuelle::ListenQuelle(db::DataSet& liste, std::function<bool()> auslassen)
+    : m_liste(liste), m_auslassen(std::move(auslassen)) {}
+
+int ListenQuelle::count() {
+    m_keys = m_liste.keySnapshot();
+    return int(m_keys.size());
+}
+
+void ListenQuelle::first() {
+    m_pos = 0;
+    positionieren();
+}
+
+void ListenQuelle::next() {
+    ++m_pos;
+    positionieren();
+}
+
+void ListenQuelle::positionieren() {
+    m_da = m_pos < m_keys.size() && m_liste.findKey(m_keys[m_pos]);
+}
+
+bool ListenQuelle::skip() {
+    return !m_da || (m_auslassen && m_auslassen());
+}
 
 QString projectPath(const QString& formsFolder, const QString& projectFile) {
     // The registered name is a file name: it never leads out of the forms folder.

@@ -4,11 +4,16 @@
 // repeat at a page break, and the preview.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <functional>
 #include <vector>
 
 class QWidget;
+
+namespace db {
+class DataSet;
+}
 
 namespace printing {
 
@@ -21,6 +26,26 @@ public:
     virtual void next() = 0;
     // The run's skip test for the current record.
     virtual bool skip() { return false; }
+};
+
+// The records of a list cursor, through a snapshot of its keys taken when the run counts them: a row
+// deleted during the run (here or at another workstation) is skipped, never printed empty.
+class ListenQuelle : public RecordSource {
+public:
+    // `auslassen`: the run's own skip test for the current record (may be empty).
+    explicit ListenQuelle(db::DataSet& liste, std::function<bool()> auslassen = {});
+    int count() override;
+    void first() override;
+    void next() override;
+    bool skip() override;
+
+private:
+    void positionieren();
+    db::DataSet& m_liste;
+    std::function<bool()> m_auslassen;
+    std::vector<qint64> m_keys;
+    size_t m_pos = 0;
+    bool m_da = false;
 };
 
 // A name the run defines for each record (variable) or row (field), read

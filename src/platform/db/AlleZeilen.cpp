@@ -1,6 +1,5 @@
 #include "AlleZeilen.h"
 #include "Database.h"
-#include "internal/Sqlite.h"
 
 namespace db {
 
@@ -15,9 +14,6 @@ AlleZeilenErgebnis alleZeilen(DataSet& liste, Fortschritt* fortschritt,
     const std::vector<qint64> keys = liste.keySnapshot();
     const qint64 gesamt = qint64(keys.size());
     const size_t groesse = size_t(qMax(1, stapel));
-    // The work may delete rows further down the list through its own statements.
-    const QString vorhanden =
-        QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(sql::quote(liste.baseTable()));
     if (fortschritt) fortschritt->schritt(0, gesamt);
     size_t i = 0;
     while (i < keys.size() && !e.abgebrochen) {
@@ -38,7 +34,8 @@ AlleZeilenErgebnis alleZeilen(DataSet& liste, Fortschritt* fortschritt,
                     e.abgebrochen = true;
                     break;
                 }
-                if (!d->scalar(vorhanden, {}, {keys[i]}).isValid() || !zeilen->findKey(keys[i])) {
+                // Not found: deleted meanwhile, also by the work itself further up the list.
+                if (!zeilen->findKey(keys[i])) {
                     ++e.uebersprungen;
                 } else {
                     Bearbeitung b(*zeilen);

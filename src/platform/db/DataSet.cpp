@@ -1280,6 +1280,12 @@ bool DataSet::findKey(qint64 key) {
     if (m_materialized) {
         auto it = std::find(m_allKeys.begin(), m_allKeys.end(), key);
         if (it == m_allKeys.end()) return false;
+        // Keys held in memory may outlive their rows: a row deleted meanwhile is not found.
+        if (!m_static && !m_base.isEmpty()) {
+            Stmt st(m_db->handle(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = %2")
+                                        .arg(sql::quote(m_base), QString::number(key)));
+            if (!st.step()) return false;
+        }
         pos = it - m_allKeys.begin();
     } else {
         QVariantList vals;
