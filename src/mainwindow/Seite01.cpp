@@ -2,8 +2,10 @@
 #include "mainwindow/DeutscheTexte.h"
 
 #include "core/DM1.h"
+#include "core/DbFehler.h"
 #include "core/Shared.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/ErrorReport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -130,6 +132,8 @@ TSeite01::TSeite01(QWidget* owner) : QMainWindow(owner) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
     setWindowIcon(QIcon(QStringLiteral(":/icons/belvana.svg")));
     setWindowTitle(QStringLiteral("Kalvors Belvana"));
+    // Data errors inside the grids get the same German box as everywhere else.
+    grid::setErrorReporter([](const db::Error& e) { zeigeDbFehler(e); });
     tblTable1.setObjectName(QStringLiteral("tblTable1"));
     tblAlarm2.setObjectName(QStringLiteral("tblAlarm2"));
     tblAlarm2.setTableName(QStringLiteral("TerminDev1"));

@@ -1,4 +1,5 @@
 #include "DataGrid.h"
+#include "ErrorReport.h"
 #include "FindPanel.h"
 #include "GridTexts.h"
 #include "Navigator.h"
@@ -272,8 +273,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     setFocusProxy(m_view);
 }
 
-void DataGrid::reportError(const QString& text) const {
-    ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);
+void DataGrid::reportError(const db::Error& e) const {
+    showError(e);
 }
 
 DataGrid::~DataGrid() {
@@ -430,7 +431,7 @@ void DataGrid::viewRowChanged(const QModelIndex& cur, const QModelIndex& prev) {
             m_ds->setRecNo(cur.row() + 1);
         } catch (const db::Error& e) {
             --m_syncing;
-            reportError(e.message());
+            reportError(e);
             return;
         }
         --m_syncing;
@@ -535,7 +536,7 @@ void DataGrid::applyQuerySort() {
             if (keyed && key >= 0) q->findKey(key);
         }
     } catch (const db::Error& e) {
-        reportError(e.message());
+        reportError(e);
     }
 }
 
@@ -674,7 +675,7 @@ void DataGrid::applyFind(const QString& text) {
         m_ds->setFiltered(true);
         m_findActive = true;
     } catch (const db::Error& e) {
-        reportError(e.message());
+        reportError(e);
     }
     m_model->sync();
 }
@@ -702,7 +703,7 @@ void DataGrid::applyPageSize() {
         try {
             m_ds->refresh();
         } catch (const db::Error& e) {
-            reportError(e.message());
+            reportError(e);
         }
     }
 }

@@ -7,8 +7,9 @@
 
 class QVBoxLayout;
 namespace db {
+class Error;
 class Query;
-}
+} // namespace db
 
 namespace grid {
 
@@ -152,7 +153,7 @@ private:
     void placeFindPanel();
     void applyPageSize();
     void applyColumnDefaults(int from);
-    void reportError(const QString& text) const;
+    void reportError(const db::Error& e) const;
 
     DataSetModel* m_model;
     GridView* m_view;

@@ -1,4 +1,5 @@
 #include "Navigator.h"
+#include "ErrorReport.h"
 #include "GridTexts.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/MessageDlg.h"
@@ -105,8 +106,8 @@ void Navigator::move(int how) {
             break;
         }
     } catch (const db::Error& e) {
-        // Moving posts a pending edit; its failure is the engine's message.
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        // Moving posts a pending edit; its failure is shown as the program shows data errors.
+        showError(e);
     }
     updateState();
 }

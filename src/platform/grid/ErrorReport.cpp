@@ -1,0 +1,25 @@
+#include "ErrorReport.h"
+
+#include "platform/ui/MessageDlg.h"
+
+namespace grid {
+
+namespace {
+std::function<void(const db::Error&)>& reporter() {
+    static std::function<void(const db::Error&)> r;
+    return r;
+}
+} // namespace
+
+void setErrorReporter(std::function<void(const db::Error&)> r) {
+    reporter() = std::move(r);
+}
+
+void showError(const db::Error& e) {
+    if (reporter())
+        reporter()(e);
+    else
+        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+}
+
+} // namespace grid
