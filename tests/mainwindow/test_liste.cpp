@@ -330,6 +330,10 @@ private slots:
         f.anmelden("O'Neil", true);
         QVERIFY(f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\" ORDER BY Name"));
         QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
+        QVERIFY(f.q().canModify()); // a plain select stays a live keyset cursor
+        QVERIFY(f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\" WHERE Ort = 'Ulm' OR Ort = 'Köln' -- alle\n"
+                                   "ORDER BY Name"));
+        QCOMPARE(f.namen(), QStringList({"meier"}));
         QVERIFY(f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\" WHERE Ort = 'Köln'"));
         QCOMPARE(AnzahlAdressen, 0);
         QVERIFY(!f.w->action("MSuchen1")->isEnabled());

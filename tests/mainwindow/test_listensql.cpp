@@ -120,12 +120,19 @@ private slots:
         // Without the restriction the checked text runs as it stands.
         QCOMPARE(liste::sqlEingabe("SELECT * FROM K\nWHERE Ort = 'Ulm'", "K", kOhne).sql,
                  QString("SELECT * FROM K\nWHERE Ort = 'Ulm'"));
-        // With it, the file's table is read through an expression of the same name: only the editor's rows.
+        // With it, a plain select of the file gets the editor's condition and stays a keyset cursor.
         const Anweisung a = liste::sqlEingabe("SELECT Name FROM \"Kunden-Nord\"", "Kunden-Nord", kEigene);
-        QCOMPARE(a.sql,
-                 QString("WITH \"Kunden-Nord\" AS (SELECT * FROM main.\"Kunden-Nord\" WHERE \"Bearbeiter\" = "
-                         ":bearbeiter)\nSELECT Name FROM \"Kunden-Nord\""));
+        QCOMPARE(a.sql, QString("SELECT Name\nFROM \"Kunden-Nord\"\nWHERE \"Bearbeiter\" = :bearbeiter"));
         QCOMPARE(a.parameter, bearbeiter());
+        QCOMPARE(liste::sqlEingabe("SELECT * FROM K k WHERE Ort = 'Ulm' OR 1 -- alle\nORDER BY Name DESC",
+                                   "K", kEigene)
+                     .sql,
+                 QString("SELECT *\nFROM K k\nWHERE (Ort = 'Ulm' OR 1\n) AND \"Bearbeiter\" = :bearbeiter\n"
+                         "ORDER BY Name DESC"));
+        // Any other statement reads the file through an expression of the same name: only the editor's rows.
+        QCOMPARE(liste::sqlEingabe("SELECT * FROM K WHERE Lfdnr IN (SELECT Lfdnr FROM K)", "K", kEigene).sql,
+                 QString("WITH \"K\" AS (SELECT * FROM main.\"K\" WHERE \"Bearbeiter\" = :bearbeiter)\n"
+                         "SELECT * FROM K WHERE Lfdnr IN (SELECT Lfdnr FROM K)"));
         // A statement with its own expressions gets the restricted table first.
         QCOMPARE(
             liste::sqlEingabe("with recursive c(x) AS (SELECT 1) SELECT * FROM K, c", "K", kEigene).sql,

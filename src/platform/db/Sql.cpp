@@ -91,6 +91,23 @@ QString withRestrictedTable(const QString& sql, const QString& table, const QStr
             name(i).compare(table, Qt::CaseInsensitive) == 0)
             return QString();
     }
+    // A plain select of the table without sub-selects keeps its keyset cursor: the restriction joins its
+    // condition. The statement is complete and checked, so its condition is balanced; the line break
+    // ends a comment inside it.
+    sqltext::SingleSelect sel;
+    int selects = 0;
+    for (const Token& tok : t)
+        selects += tok.is("SELECT") ? 1 : 0;
+    if (selects == 1 && sqltext::parseSingleSelect(sql, sel) &&
+        sel.table.compare(table, Qt::CaseInsensitive) == 0) {
+        QString out = QStringLiteral("SELECT ") + sel.selectList + QStringLiteral("\nFROM ") + sel.fromText +
+                      QStringLiteral("\nWHERE ");
+        out += sel.where.isEmpty() ? condition
+                                   : QStringLiteral("(") + sel.where + QStringLiteral("\n) AND ") + condition;
+        const QString order = splitOrderBy(sql).orderBy;
+        if (!order.isEmpty()) out += QStringLiteral("\nORDER BY ") + order;
+        return out;
+    }
     // A name qualified with its database never means the expression: the body reads the table itself.
     const QString rows = sql::quote(table) + QStringLiteral(" AS (SELECT * FROM main.") + sql::quote(table) +
                          QStringLiteral(" WHERE ") + condition + QLatin1Char(')');

@@ -34,10 +34,11 @@ SqlParts splitOrderBy(const QString& sql);
 bool isQueryText(const QString& sql);
 
 // A statement checked as one statement that reads (Query::checkSingleRead) in which `table` holds only
-// the rows that meet `condition` (on the table's columns, values bound): the table's name is bound to
-// a common table expression of those rows, put in front, so that every column the statement selects
-// stays and nothing in it can close the restriction. Empty when the statement names the table with a
-// database name ("main", "temp"), which would read past the expression.
+// the rows that meet `condition` (on the table's columns, values bound). A plain select of the table
+// without sub-selects gets the condition added (and stays a live keyset cursor); any other statement
+// gets the table's name bound to a common table expression of those rows, put in front. Every column
+// the statement selects stays, and nothing in it can close the restriction. Empty when the statement
+// names the table with a database name ("main", "temp"), which would read past the expression.
 QString withRestrictedTable(const QString& sql, const QString& table, const QString& condition);
 
 } // namespace db
