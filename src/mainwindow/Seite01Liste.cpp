@@ -10,15 +10,16 @@
 #include "core/Shared.h"
 #include "platform/db/Database.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/ui/CancelPrompt.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/ProgressDialog.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
@@ -531,8 +532,11 @@ bool TSeite01::RunSQLEingabe(const QString& sql) {
     try {
         ui::HourglassGuard sanduhr;
         // A long statement can be cancelled: after a moment a small box offers "Abbrechen".
-        ui::CancelPrompt abbruch(QStringLiteral("Die SQL-Abfrage läuft..."));
-        db::CancelCheckScope pruefen([&abbruch] { return abbruch(); });
+        ui::ProgressDialog abbruch(this, QStringLiteral("Die SQL-Abfrage läuft..."));
+        db::CancelCheckScope pruefen([&abbruch] {
+            abbruch.schritt(0, 1);
+            return abbruch.abgebrochen();
+        });
         fuehreListeAus(a.sql, a.parameter);
         DateiOffen = true;
         AnzahlAdressen = DM1->tblQAdresse1.recordCount();

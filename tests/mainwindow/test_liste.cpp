@@ -10,13 +10,13 @@
 #include "platform/ui/Modal.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QColorDialog>
 #include <QDateEdit>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -376,9 +376,9 @@ private slots:
         bool geklickt = false;
         QTimer suchen;
         QObject::connect(&suchen, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->objectName() == "AbbruchBox" && w->isVisible())
-                    if (auto* b = w->findChild<QPushButton*>("BtnAbbrechen")) {
+            for (auto* box : f.w->findChildren<QProgressDialog*>("Fortschritt"))
+                if (box->isVisible())
+                    if (auto* b = box->findChild<QPushButton*>()) {
                         geklickt = true;
                         b->click();
                     }
