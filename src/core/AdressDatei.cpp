@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <memory>
 
 namespace {
@@ -42,6 +43,56 @@ bool erzeuge(const QString& tabelle, const QString& suffix) {
 
 void zeigeInfo(const QString& text) {
     ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
+}
+
+// The dependent-table database joined to a connection of its own on the address database: one
+// transaction then writes the main table and its nine dependent tables together, so that a crash
+// leaves either all of the change or none of it.
+const QString kNebenSchema = QStringLiteral("neben");
+
+std::unique_ptr<db::Database> verbundeneDatenbanken() {
+    auto d = std::make_unique<db::Database>();
+    d->setLocation(datenbank(kAdressen).location());
+    d->open(true);
+    d->attachFile(kNebenSchema, datenbank(kNeben).location());
+    return d;
+}
+
+QStringList feldNamen(const db::FieldDefs& defs) {
+    QStringList out;
+    for (const db::FieldDef& f : defs)
+        out << f.name.toLower();
+    return out;
+}
+
+// A dependent table left behind by an interrupted creation: the right fields and no rows (the
+// counter with at most its first row). Such a table may become part of the file of its name.
+bool leererRest(db::Database& d, const schema::TableSpec& def, const QString& schemaName) {
+    if (feldNamen(d.fieldDefs(def.name, schemaName)) != feldNamen(def.fields)) return false;
+    return d.rowCount(def.name, schemaName) <= def.rows.size();
+}
+
+// Creates the missing tables of the file on the joined connection; the caller holds the transaction.
+QStringList ergaenze(db::Database& d, const QString& datei, bool mitHaupttabelle) {
+    const QList<schema::TableSpec> defs = schema::adressDateiTables(datei);
+    QStringList angelegt;
+    for (int i = 0; i < defs.size(); ++i) {
+        const schema::TableSpec& def = defs[i];
+        const QString schemaName = i == 0 ? QString() : kNebenSchema;
+        if (i == 0 && !mitHaupttabelle) continue;
+        if (d.tableExists(def.name, schemaName)) {
+            // A leftover counter without its row gets it; every other table stays as it is.
+            if (!def.rows.isEmpty() && d.rowCount(def.name, schemaName) == 0)
+                for (const QVariantMap& row : def.rows)
+                    d.insertRow(def.name, row, schemaName);
+            continue;
+        }
+        d.createTable(def.name, def.fields, def.indexes, QString(), schemaName);
+        for (const QVariantMap& row : def.rows)
+            d.insertRow(def.name, row, schemaName);
+        angelegt << def.name;
+    }
+    return angelegt;
 }
 
 } // namespace
@@ -94,47 +145,99 @@ bool CreateNummernTabelle(const QString& t) {
     return erzeuge(t, QStringLiteral("nr"));
 }
 
-QString VorhandeneAdressTabelle(const QString& datei) {
-    if (datenbank(kAdressen).tableExists(datei)) return datei;
-    db::Database& neben = datenbank(kNeben);
-    for (const QString& s : AdressDateiSuffixe())
-        if (neben.tableExists(datei + s)) return datei + s;
+namespace {
+// The first table of the family that stands in the way of a new file of this name: the main table,
+// or a dependent table that is more than an empty leftover of an interrupted creation.
+QString imWeg(db::Database& d, const QString& datei) {
+    const QList<schema::TableSpec> defs = schema::adressDateiTables(datei);
+    if (d.tableExists(datei)) return datei;
+    for (int i = 1; i < defs.size(); ++i)
+        if (d.tableExists(defs[i].name, kNebenSchema) && !leererRest(d, defs[i], kNebenSchema))
+            return defs[i].name;
     return QString();
+}
+} // namespace
+
+QString VorhandeneAdressTabelle(const QString& datei) {
+    auto d = verbundeneDatenbanken();
+    return imWeg(*d, datei);
 }
 
 void CreateAdressDatei(const QString& datei) {
     if (!GueltigerDateiname(datei)) throw db::Error(QStringLiteral("Ungültiger Dateiname '%1'").arg(datei));
-    const QString vorhanden = VorhandeneAdressTabelle(datei);
+    auto d = verbundeneDatenbanken();
+    db::Database::Transaction tx(*d, true);
+    const QString vorhanden = imWeg(*d, datei);
     if (!vorhanden.isEmpty())
         throw db::Error(QStringLiteral("Tabelle '%1' existiert bereits").arg(vorhanden));
+    // Empty leftovers of an interrupted creation become part of the file.
+    ergaenze(*d, datei, true);
+    tx.commit();
+}
+
+QStringList FehlendeNebenTabellenAnlegen(const QString& datei) {
+    auto d = verbundeneDatenbanken();
+    db::Database::Transaction tx(*d, true);
+    if (!d->tableExists(datei)) return {};
+    const QStringList angelegt = ergaenze(*d, datei, false);
+    tx.commit();
+    return angelegt;
+}
+
+QStringList AdressDateienErgaenzen() {
+    QSet<QString> vorhanden;
+    for (const QString& t : datenbank(kNeben).tableNames())
+        vorhanden.insert(t.toLower());
+    QStringList angelegt;
+    for (const QString& datei : datenbank(kAdressen).tableNames()) {
+        if (datei.startsWith(QLatin1Char('~'))) continue;
+        bool vollstaendig = true;
+        for (const QString& s : AdressDateiSuffixe())
+            vollstaendig = vollstaendig && vorhanden.contains((datei + s).toLower());
+        // Only a file with a gap takes the write lock.
+        if (!vollstaendig) angelegt << FehlendeNebenTabellenAnlegen(datei);
+    }
+    return angelegt;
+}
+
+void NebenTabellenBeimStartErgaenzen() {
+    QStringList angelegt;
+    try {
+        angelegt = AdressDateienErgaenzen();
+    } catch (const db::Error&) {
+        // Opening the file reports what is still missing.
+        return;
+    }
+    if (angelegt.isEmpty()) return;
+    zeigeInfo(QStringLiteral("Fehlende Nebendateien wurden leer neu angelegt:\n\n") +
+              angelegt.join(QLatin1Char('\n')));
+}
+
+void LeereAdressDatei(const QString& datei) {
     db::Database& adressen = datenbank(kAdressen);
     db::Database& neben = datenbank(kNeben);
-    db::Database::Transaction txNeben(neben, true);
+    const QStringList suffixe = AdressDateiSuffixe();
+    // Cursors of the program's own connections write back what they hold before the change.
+    adressen.aboutToWrite(datei, nullptr);
+    for (const QString& s : suffixe)
+        neben.aboutToWrite(datei + s, nullptr);
     {
-        db::Database::Transaction txAdressen(adressen, true);
-        CreateAdressTabelle(datei);
-        CreateNebenadressTabelle(datei + QStringLiteral("Nn"));
-        CreateFilterTabelle(datei + QStringLiteral("gf"));
-        CreateDokumentTabelle(datei + QStringLiteral("do"));
-        CreateKontaktTabelle(datei + QStringLiteral("ko"));
-        CreateAnsprechTabelle(datei + QStringLiteral("as"));
-        CreateZusatzTabelle(datei + QStringLiteral("zu"));
-        CreateSQLTabelle(datei + QStringLiteral("gs"));
-        CreateUmsatzTabelle(datei + QStringLiteral("uz"));
-        CreateNummernTabelle(datei + QStringLiteral("nr"));
-        // The dependent tables first: should the main table's commit fail, nothing is left behind.
-        txNeben.commit();
-        try {
-            txAdressen.commit();
-        } catch (const db::Error&) {
-            for (const QString& s : AdressDateiSuffixe())
-                try {
-                    neben.deleteTable(datei + s);
-                } catch (const db::Error&) {
-                }
-            throw;
-        }
+        auto d = verbundeneDatenbanken();
+        db::Database::Transaction tx(*d, true);
+        if (!d->tableExists(datei)) throw db::Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(datei));
+        for (const QString& s : suffixe)
+            if (!d->tableExists(datei + s, kNebenSchema))
+                throw db::Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(datei + s));
+        d->emptyTable(datei);
+        for (const QString& s : suffixe)
+            d->emptyTable(datei + s, kNebenSchema);
+        // The counter starts again at 0.
+        d->insertRow(datei + QStringLiteral("nr"), {{QStringLiteral("Nummer"), 0}}, kNebenSchema);
+        tx.commit();
     }
+    adressen.written(datei, nullptr, {}, true, -1);
+    for (const QString& s : suffixe)
+        neben.written(datei + s, nullptr, {}, true, -1);
 }
 
 bool AdressDateienLesen(QStringList& namen) {
@@ -276,7 +379,7 @@ void EmptyNebenTabellen(const QString& datei) {
 void MDLeeren1Click(AdressDateiHost& host) {
     if (!host.HasZugriffsrecht(47)) return;
     if (ui::MessageDlg(QStringLiteral("..alle Datensätze aus der aktuellen Datei entfernen?..."),
-                       ui::MsgType::Confirmation, ui::mbOk | ui::mbNo) != ui::mrOk) {
+                       ui::MsgType::Confirmation, ui::mbOk | ui::mbNo, ui::mbNo) != ui::mrOk) {
         host.Repaint();
         host.EnableMenues();
         return;
@@ -311,22 +414,13 @@ void MDLeeren1Click(AdressDateiHost& host) {
     DM1->tblQAdresse1.close();
     ui::HourglassGuard hourglass;
     try {
-        db::Database& adrDb = datenbank(kAdressen);
-        db::Database& nebenDb = datenbank(kNeben);
-        db::Database::Transaction txNeben(nebenDb, true);
-        db::Database::Transaction txAdressen(adrDb, true);
         adressen.close();
-        adrDb.emptyTable(datei);
         DM1->tblDoku1.close();
-        nebenDb.emptyTable(datei + QStringLiteral("do"));
         DM1->tblKontakt1.close();
-        nebenDb.emptyTable(datei + QStringLiteral("ko"));
         SQLText = datei + QStringLiteral("zu");
         DM1->tblAdr2.close();
-        EmptyNebenTabellen(datei);
-        // The addresses first: should the second commit fail, no address has lost its dependent rows.
-        txAdressen.commit();
-        txNeben.commit();
+        // All ten tables in one step: a crash leaves the file full or empty, never half.
+        LeereAdressDatei(datei);
     } catch (const db::Error& e) {
         hourglass.release();
         ui::MessageDlg(QStringLiteral("Datei ") + datei +

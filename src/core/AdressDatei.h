@@ -51,11 +51,21 @@ bool CreateSQLTabelle(const QString& tabelle);
 bool CreateUmsatzTabelle(const QString& tabelle);
 bool CreateNummernTabelle(const QString& tabelle);
 
-// The first of the ten table names that exists already, or the empty text.
+// The first of the ten table names that is taken, or the empty text. An empty dependent table of the
+// right form that an interrupted creation left behind does not count: a new file takes it over.
 QString VorhandeneAdressTabelle(const QString& datei);
-// Creates the ten tables of a new file, one transaction per database: either all ten exist afterwards
-// or none. Throws db::Error (also when one of the names is taken).
+// Creates the ten tables of a new file in one step over both databases: either all ten exist
+// afterwards or none. Throws db::Error (also when one of the names is taken).
 void CreateAdressDatei(const QString& datei);
+// Empties all ten tables of a file in one step over both databases; the counter starts again at 0.
+// Throws db::Error (also when one of the ten tables is missing); then nothing has changed.
+void LeereAdressDatei(const QString& datei);
+// Creates the missing dependent tables of an existing file, empty; returns their names.
+QStringList FehlendeNebenTabellenAnlegen(const QString& datei);
+// The same for every address file of the address database.
+QStringList AdressDateienErgaenzen();
+// At start: the same, and a message naming the tables that were created.
+void NebenTabellenBeimStartErgaenzen();
 
 // Names of the tables of the address database BVNDaten5.tdbd, read on a connection of their own.
 // False after the message "Kann Datenbank BVNDaten5.tdbd nicht öffnen\n".

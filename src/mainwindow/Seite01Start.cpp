@@ -1,6 +1,7 @@
 // The start sequence of the main window and the working tables it opens.
 #include "mainwindow/Seite01.h"
 
+#include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
 #include "core/Globfunk1.h"
@@ -90,6 +91,8 @@ void TSeite01::StartProgramm() {
         OpenAdressDatenbank();
         OpenNebenDatenbank();
         OpenAdressDateienDatenbank();
+        // What an interrupted creation or a lost file left incomplete is made whole again, empty.
+        NebenTabellenBeimStartErgaenzen();
 
         schritt(QStringLiteral("OpenAnmeldung"));
         DM1->tblPro1.close();

@@ -5,6 +5,7 @@
 #include "core/Globfunk1.h"
 #include "core/HolDatei1.h"
 #include "core/NeuerDateiname1.h"
+#include "core/schema/Catalogue.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -231,6 +232,49 @@ private slots:
         QVERIFY(alleTabellen("Kunden", false));
     }
 
+    // An interrupted creation of an earlier version left the nine dependent tables without the main
+    // table: the name is free again, and a new file of that name takes the empty tables over.
+    void neuUebernimmtLeereResteEinerUnterbrochenenAnlage() {
+        const QList<schema::TableSpec> defs = schema::adressDateiTables("Kunden");
+        for (int i = 1; i < defs.size(); ++i)
+            schema::create(neben(), defs[i]);
+        QVERIFY(VorhandeneAdressTabelle("Kunden").isEmpty());
+        ui::testing::MessageScript msgs;
+        ui::testing::DialogScript dlgs;
+        dlgs.on("TNeuerDateiname1", [](QDialog* d) { tippeName(d, "Kunden"); });
+        FakeHost host;
+        Neu1Click(host);
+        QCOMPARE(msgs.texts(), QStringList{"Datei Kunden angelegt"});
+        QVERIFY(alleTabellen("Kunden", true));
+        QCOMPARE(anzahl(neben(), "Kundennr"), 1);
+
+        // A leftover that holds rows is somebody's data: the name stays taken.
+        for (int i = 1; i < defs.size(); ++i)
+            schema::create(neben(), schema::adressDateiTables("Reste")[i]);
+        neben().exec("INSERT INTO Resteko (Adr1Lfdnr) VALUES (7)");
+        QCOMPARE(VorhandeneAdressTabelle("Reste"), QString("Resteko"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, CreateAdressDatei("Reste"));
+        QVERIFY(!adr().tableExists("Reste"));
+        QCOMPARE(anzahl(neben(), "Resteko"), 1);
+    }
+
+    // Missing dependent tables of listed files are created again, empty; nothing else changes.
+    void fehlendeNebentabellenErgaenzen() {
+        gefuellteDatei("Alpha");
+        gefuellteDatei("Beta");
+        neben().deleteTable("Alphado");
+        neben().deleteTable("Alphanr");
+        adr().createTable("~intern", {{"x", db::FieldType::Integer}});
+        QCOMPARE(AdressDateienErgaenzen(), (QStringList{"Alphado", "Alphanr"}));
+        QVERIFY(alleTabellen("Alpha", true));
+        QCOMPARE(anzahl(neben(), "Alphado"), 0);
+        QCOMPARE(neben().scalar("SELECT Nummer FROM Alphanr").toInt(), 0);
+        QCOMPARE(anzahl(neben(), "Alphako"), 1);
+        QCOMPARE(anzahl(adr(), "Alpha"), 2);
+        QVERIFY(!neben().tableExists("~interndo"));
+        QVERIFY(AdressDateienErgaenzen().isEmpty());
+    }
+
     void oeffnen() {
         CreateAdressDatei("Beta");
         CreateAdressDatei("Alpha");
@@ -318,10 +362,12 @@ private slots:
         host.OpenAdressDatei("Alpha");
         host.calls.clear();
         ui::testing::MessageScript msgs;
+        msgs.answer(ui::mrOk);
         MDLeeren1Click(host);
         QCOMPARE(msgs.texts(), QStringList{"..alle Datensätze aus der aktuellen Datei entfernen?..."});
         QCOMPARE(msgs.shown().first().type, ui::MsgType::Confirmation);
         QCOMPARE(msgs.shown().first().buttons, ui::mbOk | ui::mbNo);
+        QCOMPARE(msgs.shown().first().defaultButton, int(ui::mbNo));
         QCOMPARE(anzahl(adr(), "Alpha"), 0);
         for (const QString& s : AdressDateiSuffixe())
             QCOMPARE(anzahl(neben(), "Alpha" + s), s == "nr" ? 1 : 0);
@@ -349,12 +395,19 @@ private slots:
         MDLeeren1Click(host);
         QCOMPARE(host.calls, (QStringList{"Recht 47", "Repaint", "EnableMenues"}));
         QCOMPARE(anzahl(adr(), "Alpha"), 2);
+        // Enter alone (the default button) empties nothing either.
+        host.calls.clear();
+        MDLeeren1Click(host);
+        QCOMPARE(host.calls, (QStringList{"Recht 47", "Repaint", "EnableMenues"}));
+        QCOMPARE(anzahl(adr(), "Alpha"), 2);
+        QCOMPARE(anzahl(neben(), "Alphako"), 1);
 
         setzeADatei("Leer");
         host.OpenAdressDatei("Leer");
         neben().exec("INSERT INTO Leergf (Bezeichnung) VALUES ('bleibt')");
         host.calls.clear();
         msgs.clear();
+        msgs.answer(ui::mrOk);
         MDLeeren1Click(host);
         QCOMPARE(msgs.texts().size(), 1);
         QCOMPARE(host.calls, QStringList{"Recht 47"});
@@ -370,6 +423,7 @@ private slots:
         host.OpenAdressDatei("Alpha");
         host.calls.clear();
         ui::testing::MessageScript msgs;
+        msgs.answer(ui::mrOk);
         MDLeeren1Click(host);
         QCOMPARE(msgs.texts().size(), 2);
         QCOMPARE(msgs.texts().at(1),

@@ -113,6 +113,39 @@ private slots:
         QCOMPARE(f.w->eigeneLabels.first()->text(), QString("Eigene1"));
     }
 
+    // A dependent table lost from the open file: the start creates it again, empty, and says so.
+    void fehlendeNebentabelleWirdBeimStartErgaenzt() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        CreateAdressDatei("Kunden");
+        f.w->OpenAdressDatei("Kunden");
+        f.w->datenbanken().TdbDatabase5.exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES ('Adler', 1)");
+        f.w->datenbanken().TdbDatabase4.exec("INSERT INTO Kundenko (Adr1Lfdnr) VALUES (1)");
+        f.neuesFenster();
+        {
+            db::Database d4;
+            d4.setLocation(f.path("work/Daten/BVNDaten4.tdbd"));
+            d4.open(true);
+            d4.deleteTable("Kundenzu");
+            d4.deleteTable("Kundendo");
+        }
+        msgs.clear();
+        f.w->FormActivate();
+        QCOMPARE(msgs.texts(),
+                 QStringList{"Fehlende Nebendateien wurden leer neu angelegt:\n\nKundendo\nKundenzu"});
+        QVERIFY(DateiOffen);
+        QCOMPARE(AnzahlAdressen, 1);
+        auto& d4 = f.w->datenbanken().TdbDatabase4;
+        QVERIFY(d4.tableExists("Kundenzu") && d4.tableExists("Kundendo"));
+        QCOMPARE(d4.rowCount("Kundenko"), 1);
+        // The next start has nothing to repair and says nothing.
+        f.neuesFenster();
+        msgs.clear();
+        f.w->FormActivate();
+        QVERIFY(msgs.texts().isEmpty());
+    }
+
     void verschwundeneDateiWirdGemeldetUndVergessen() {
         MainWindowFixture f;
         ui::testing::MessageScript msgs;

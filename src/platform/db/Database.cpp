@@ -187,13 +187,38 @@ void Database::rollback() {
         ds->foreignWriteDone({}, true, -1);
 }
 
+// ---- joined files --------------------------------------------------------------------------------
+
+// A name in a joined file ("schema"."name"), or in this database's own file.
+static QString qualified(const QString& schema, const QString& name) {
+    return schema.isEmpty() ? quote(name) : quote(schema) + QLatin1Char('.') + quote(name);
+}
+
+void Database::attachFile(const QString& schema, const QString& path) {
+    checkOpen();
+    if (m_txDepth > 0)
+        throw Error(QStringLiteral("Datei kann nicht während einer Transaktion verbunden werden"));
+    if (schema.isEmpty()) throw Error(QStringLiteral("Kein Name für die verbundene Datei angegeben"));
+    if (!QFileInfo::exists(path)) throw Error(QStringLiteral("Datenbank %1 nicht gefunden").arg(path));
+    exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote(schema)), {}, {path});
+    // Both files need the classic journal: only then does one commit cover both.
+    exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(quote(schema)));
+}
+
+void Database::detachFile(const QString& schema) {
+    checkOpen();
+    if (m_txDepth > 0)
+        throw Error(QStringLiteral("Datei kann nicht während einer Transaktion getrennt werden"));
+    exec(QStringLiteral("DETACH DATABASE %1").arg(quote(schema)));
+}
+
 // ---- catalogue -----------------------------------------------------------------------------------
 
-bool Database::tableExists(const QString& table) const {
+bool Database::tableExists(const QString& table, const QString& schema) const {
     checkOpen();
     Stmt st(m_handle,
-            QStringLiteral(
-                "SELECT 1 FROM sqlite_master WHERE type IN ('table','view') AND name = ? COLLATE NOCASE"));
+            QStringLiteral("SELECT 1 FROM %1 WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
+                .arg(qualified(schema, QStringLiteral("sqlite_master"))));
     st.bind(1, table);
     return !table.isEmpty() && st.step();
 }
@@ -214,7 +239,7 @@ static QString physicalIndexName(const QString& table, const QString& index) {
     return table + QLatin1Char('.') + index;
 }
 
-void Database::createIndex(const QString& table, const IndexDef& index) {
+void Database::createIndex(const QString& table, const IndexDef& index, const QString& schema) {
     QStringList cols;
     for (const QString& f : index.fields) {
         const bool desc = f.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
@@ -223,14 +248,15 @@ void Database::createIndex(const QString& table, const IndexDef& index) {
     }
     exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
              .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
-                  quote(physicalIndexName(table, index.name)), quote(table), cols.join(QLatin1String(", "))));
+                  qualified(schema, physicalIndexName(table, index.name)), quote(table),
+                  cols.join(QLatin1String(", "))));
 }
 
 void Database::createTable(const QString& table, const FieldDefs& fields, const IndexDefs& indexes,
-                           const QString& password) {
+                           const QString& password, const QString& schema) {
     checkOpen();
     if (table.trimmed().isEmpty()) throw Error(QStringLiteral("Kein Tabellenname angegeben"));
-    if (tableExists(table)) throw Error(QStringLiteral("Tabelle '%1' existiert bereits").arg(table));
+    if (tableExists(table, schema)) throw Error(QStringLiteral("Tabelle '%1' existiert bereits").arg(table));
     QStringList cols;
     for (const FieldDef& f : fields) {
         QString c = quote(f.name) + QLatin1Char(' ');
@@ -245,7 +271,9 @@ void Database::createTable(const QString& table, const FieldDefs& fields, const 
         cols << c;
     }
     Transaction tx(*this);
-    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(table), cols.join(QLatin1String(", "))));
+    exec(
+        QStringLiteral("CREATE TABLE %1 (%2)").arg(qualified(schema, table), cols.join(QLatin1String(", "))));
+    const QString keyIdx = qualified(schema, QStringLiteral("__bv_keyidx"));
     for (const IndexDef& i : indexes) {
         // The key of an autoincrement field is the rowid itself.
         bool onKey = i.fields.size() == 1;
@@ -256,19 +284,20 @@ void Database::createTable(const QString& table, const FieldDefs& fields, const 
                     onKey = true;
         }
         if (!onKey)
-            createIndex(table, i);
+            createIndex(table, i, schema);
         else
-            exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"__bv_keyidx\" (tbl TEXT, idx TEXT, fld TEXT)")),
-                exec(QStringLiteral("INSERT INTO \"__bv_keyidx\" VALUES (?, ?, ?)"), {},
+            exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tbl TEXT, idx TEXT, fld TEXT)").arg(keyIdx)),
+                exec(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?)").arg(keyIdx), {},
                      {table, i.name, i.fields[0]});
     }
     if (!password.isEmpty()) {
-        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS \"%1\" (tbl TEXT PRIMARY KEY COLLATE NOCASE, salt "
+        const QString crypt = qualified(schema, QLatin1String(kCryptTable));
+        exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (tbl TEXT PRIMARY KEY COLLATE NOCASE, salt "
                             "BLOB, chk BLOB)")
-                 .arg(QLatin1String(kCryptTable)));
+                 .arg(crypt));
         const QByteArray salt = crypto::newSalt();
         const crypto::Key key = crypto::deriveKey(password, salt);
-        exec(QStringLiteral("INSERT INTO \"%1\" VALUES (?, ?, ?)").arg(QLatin1String(kCryptTable)), {},
+        exec(QStringLiteral("INSERT INTO %1 VALUES (?, ?, ?)").arg(crypt), {},
              {table, salt, crypto::makeCheck(key)});
     }
     tx.commit();
@@ -363,12 +392,40 @@ void Database::renameTable(const QString& from, const QString& to) {
         if (e->table.compare(from, Qt::CaseInsensitive) == 0) e->table = to;
 }
 
-void Database::emptyTable(const QString& table) {
+void Database::emptyTable(const QString& table, const QString& schema) {
     checkOpen();
-    if (!tableExists(table)) throw Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(table));
-    aboutToWrite(table, nullptr);
-    exec(QStringLiteral("DELETE FROM %1").arg(quote(table)));
-    written(table, nullptr, {}, true, -1);
+    if (!tableExists(table, schema)) throw Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(table));
+    // Cursors of this connection read this database's own file only.
+    if (schema.isEmpty()) aboutToWrite(table, nullptr);
+    exec(QStringLiteral("DELETE FROM %1").arg(qualified(schema, table)));
+    if (schema.isEmpty()) written(table, nullptr, {}, true, -1);
+}
+
+qint64 Database::rowCount(const QString& table, const QString& schema) const {
+    checkOpen();
+    Stmt st(m_handle, QStringLiteral("SELECT COUNT(*) FROM %1").arg(qualified(schema, table)));
+    return st.step() ? st.int64(0) : 0;
+}
+
+void Database::insertRow(const QString& table, const QVariantMap& values, const QString& schema) {
+    checkOpen();
+    QStringList cols;
+    QStringList marks;
+    QVariantList args;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        cols << quote(it.key());
+        marks << QStringLiteral("?");
+        args << it.value();
+    }
+    if (schema.isEmpty()) aboutToWrite(table, nullptr);
+    if (cols.isEmpty())
+        exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualified(schema, table)));
+    else
+        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                 .arg(qualified(schema, table), cols.join(QLatin1String(", ")),
+                      marks.join(QLatin1String(", "))),
+             {}, args);
+    if (schema.isEmpty()) written(table, nullptr, {}, true, lastInsertId());
 }
 
 void Database::deleteTable(const QString& table) {
@@ -409,10 +466,11 @@ void Database::renameField(const QString& table, const QString& from, const QStr
     exec(QStringLiteral("ALTER TABLE %1 RENAME COLUMN %2 TO %3").arg(quote(table), quote(from), quote(to)));
 }
 
-FieldDefs Database::fieldDefs(const QString& table) const {
+FieldDefs Database::fieldDefs(const QString& table, const QString& schema) const {
     checkOpen();
-    Stmt st(m_handle, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?) ORDER BY cid"));
+    Stmt st(m_handle, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?) ORDER BY cid"));
     st.bind(1, table);
+    st.bind(2, schema.isEmpty() ? QStringLiteral("main") : schema);
     FieldDefs out;
     while (st.step())
         out << fieldDefFromDeclared(st.text(0), st.text(1), st.int64(2) != 0);

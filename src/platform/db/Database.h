@@ -67,19 +67,28 @@ public:
     // The database of the program's session known under this alias.
     static Database* byAlias(const QString& alias);
 
-    // Catalogue.
-    bool tableExists(const QString& table) const;
+    // Another database file joined to this connection under a schema name, so that one transaction
+    // writes both files together: after a crash either both changes are there or neither. No
+    // transaction may be open. The catalogue calls below that take a schema work on that file.
+    void attachFile(const QString& schema, const QString& path);
+    void detachFile(const QString& schema);
+
+    // Catalogue. An empty schema is this database's own file.
+    bool tableExists(const QString& table, const QString& schema = QString()) const;
     QStringList tableNames() const; // user tables, in name order
     void createTable(const QString& table, const FieldDefs& fields, const IndexDefs& indexes = {},
-                     const QString& password = QString());
-    void createIndex(const QString& table, const IndexDef& index);
+                     const QString& password = QString(), const QString& schema = QString());
+    void createIndex(const QString& table, const IndexDef& index, const QString& schema = QString());
     void renameTable(const QString& from, const QString& to);
-    void emptyTable(const QString& table);
+    void emptyTable(const QString& table, const QString& schema = QString());
+    qint64 rowCount(const QString& table, const QString& schema = QString()) const;
+    // One row of plain (not encrypted) values, by field name.
+    void insertRow(const QString& table, const QVariantMap& values, const QString& schema = QString());
     void deleteTable(const QString& table);
     void repairTable(const QString& table); // rebuilds indexes; throws when the file is damaged
     void addField(const QString& table, const FieldDef& field);
     void renameField(const QString& table, const QString& from, const QString& to);
-    FieldDefs fieldDefs(const QString& table) const;
+    FieldDefs fieldDefs(const QString& table, const QString& schema = QString()) const;
     IndexDefs indexDefs(const QString& table) const;
     bool isEncrypted(const QString& table) const;
     // Version of the program's table catalogue the file was last brought to (0: never).

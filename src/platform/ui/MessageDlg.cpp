@@ -40,10 +40,12 @@ MsgButtons effective(MsgButtons buttons) {
     return buttons == 0 ? MsgButtons(mbOk) : buttons;
 }
 
-int defaultAnswer(MsgButtons buttons) {
+// The flag of the default button: the one asked for when it is in the set, else the first shown.
+int defaultFlag(MsgButtons buttons, int wanted) {
+    if (wanted != 0 && (buttons & wanted) == wanted) return wanted;
     for (const ButtonDef& b : kButtons)
-        if (buttons & b.flag) return b.result;
-    return mrOk;
+        if (buttons & b.flag) return b.flag;
+    return mbOk;
 }
 
 QString caption(MsgType type) {
@@ -80,7 +82,7 @@ QWidget* ownerWindow() {
 }
 
 int runBox(QMessageBox::Icon ic, const QString& title, const QString& text, MsgButtons buttons,
-           const QString& details = QString()) {
+           int defaultButton, const QString& details = QString()) {
     QMessageBox box(ownerWindow());
     box.setIcon(ic);
     box.setWindowTitle(title);
@@ -91,7 +93,6 @@ int runBox(QMessageBox::Icon ic, const QString& title, const QString& text, MsgB
 
     QHash<QAbstractButton*, int> results;
     QHash<int, QPushButton*> byFlag;
-    QPushButton* first = nullptr;
     for (const ButtonDef& b : kButtons) {
         if (!(buttons & b.flag)) continue;
         auto* btn = new QPushButton(QString::fromUtf8(b.caption));
@@ -99,9 +100,8 @@ int runBox(QMessageBox::Icon ic, const QString& title, const QString& text, MsgB
         box.addButton(btn, QMessageBox::ActionRole);
         results.insert(btn, b.result);
         byFlag.insert(b.flag, btn);
-        if (!first) first = btn;
     }
-    box.setDefaultButton(first);
+    box.setDefaultButton(byFlag.value(defaultFlag(buttons, defaultButton)));
     for (int flag : {int(mbCancel), int(mbNo), int(mbOk)}) {
         if (byFlag.contains(flag)) {
             box.setEscapeButton(byFlag.value(flag));
@@ -133,25 +133,31 @@ int buttonResult(MsgButton button) {
 }
 
 int MessageDlg(const QString& text, MsgType type, MsgButtons buttons, int /*helpContext*/) {
+    return MessageDlg(text, type, buttons, MsgButton(0));
+}
+
+int MessageDlg(const QString& text, MsgType type, MsgButtons buttons, MsgButton defaultButton) {
     buttons = effective(buttons);
-    if (auto* script = testing::MessageScript::current()) return script->record(type, text, buttons, false);
-    return runBox(icon(type), caption(type), text, buttons);
+    const int def = defaultFlag(buttons, defaultButton);
+    if (auto* script = testing::MessageScript::current())
+        return script->record(type, text, buttons, false, QString(), def);
+    return runBox(icon(type), caption(type), text, buttons, def);
 }
 
 int MessageDlgWithDetails(const QString& text, const QString& details, MsgType type, MsgButtons buttons) {
     buttons = effective(buttons);
     if (auto* script = testing::MessageScript::current())
         return script->record(type, text, buttons, false, details);
-    return runBox(icon(type), caption(type), text, buttons, details);
+    return runBox(icon(type), caption(type), text, buttons, 0, details);
 }
 
 void ShowMessage(const QString& text) {
     if (auto* script = testing::MessageScript::current()) {
-        script->record(MsgType::Information, text, mbOk, true);
+        script->record(MsgType::Information, text, mbOk, true, QString(), mbOk);
         return;
     }
     QString title = QGuiApplication::applicationDisplayName();
-    runBox(QMessageBox::NoIcon, title, text, mbOk);
+    runBox(QMessageBox::NoIcon, title, text, mbOk, mbOk);
 }
 
 } // namespace ui
@@ -200,9 +206,10 @@ MessageScript* MessageScript::current() {
 }
 
 int MessageScript::record(MsgType type, const QString& text, MsgButtons buttons, bool plain,
-                          const QString& details) {
-    const int answer = m_answers.isEmpty() ? defaultAnswer(buttons) : m_answers.takeFirst();
-    m_shown.append(ShownMessage{type, text, buttons, answer, plain, details});
+                          const QString& details, int defaultButton) {
+    const int def = defaultFlag(buttons, defaultButton);
+    const int answer = m_answers.isEmpty() ? buttonResult(MsgButton(def)) : m_answers.takeFirst();
+    m_shown.append(ShownMessage{type, text, buttons, answer, plain, details, def});
     return answer;
 }
 

@@ -49,6 +49,9 @@ enum ModalResult : int {
 // first of them is the default button. Esc answers Cancel, else No, else OK, whichever is in the
 // set; with none of them Esc does nothing. An empty set shows OK.
 int MessageDlg(const QString& text, MsgType type, MsgButtons buttons, int helpContext = 0);
+// The same with another default button (Enter answers it), e.g. mbNo for a destructive question.
+// A default button that is not in the set leaves the first one as default.
+int MessageDlg(const QString& text, MsgType type, MsgButtons buttons, MsgButton defaultButton);
 
 // The same box with a "Details" part holding `details` (e.g. the engine's own message), hidden until asked
 // for.
@@ -71,14 +74,16 @@ struct ShownMessage {
     QString text;
     ui::MsgButtons buttons;
     int answer;
-    bool plain;      // shown by ShowMessage (type Information, buttons mbOk)
-    QString details; // the hidden details part, empty when none
+    bool plain;        // shown by ShowMessage (type Information, buttons mbOk)
+    QString details;   // the hidden details part, empty when none
+    int defaultButton; // the flag of the default button (Enter)
 };
 
 // While an instance lives, no message window is shown: every MessageDlg/ShowMessage call is
 // recorded and answered with the next queued answer, ShowMessage included. When the queue is
-// empty the answer is the box's default button: mrOk if mbOk is among the buttons, else mrYes if
-// mbYes is, else the first button's result. Instances nest; the innermost one records.
+// empty the answer is the box's default button: the one the caller named, else mrOk if mbOk is
+// among the buttons, else mrYes if mbYes is, else the first button's result. Instances nest; the
+// innermost one records.
 class MessageScript {
 public:
     MessageScript();
@@ -95,7 +100,7 @@ public:
     // Used by MessageDlg/ShowMessage.
     static MessageScript* current();
     int record(ui::MsgType type, const QString& text, ui::MsgButtons buttons, bool plain,
-               const QString& details = QString());
+               const QString& details = QString(), int defaultButton = 0);
 
 private:
     QList<ShownMessage> m_shown;

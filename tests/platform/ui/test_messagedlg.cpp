@@ -50,6 +50,8 @@ void closeNextBox(Seen* seen, const QString& press) {
             box->grab().save(QString::fromLocal8Bit(dir) + "/msg-" + seen->title + ".png");
         if (press == "Esc") {
             QTest::keyClick(box, Qt::Key_Escape);
+        } else if (press == "Enter") {
+            QTest::keyClick(box, Qt::Key_Return);
         } else {
             for (QPushButton* b : shown)
                 if (plainCaption(b) == press) b->click();
@@ -115,6 +117,33 @@ private slots:
         QFETCH(int, answer);
         MessageScript script;
         QCOMPARE(MessageDlg("x", MsgType::Confirmation, buttons), answer);
+    }
+
+    // A destructive question names "Nein" as its default: Enter and Esc both answer No, and the
+    // seam records the default and answers with it when nothing is queued.
+    void destructiveQuestionDefaultsToNo() {
+        {
+            MessageScript script;
+            QCOMPARE(MessageDlg("leeren?", MsgType::Confirmation, mbOk | mbNo, mbNo), int(mrNo));
+            QCOMPARE(MessageDlg("frage", MsgType::Confirmation, mbOk | mbNo), int(mrOk));
+            QCOMPARE(MessageDlg("fremd", MsgType::Confirmation, mbOk | mbCancel, mbNo), int(mrOk));
+            QCOMPARE(script.shown()[0].defaultButton, int(mbNo));
+            QCOMPARE(script.shown()[1].defaultButton, int(mbOk));
+            QCOMPARE(script.shown()[2].defaultButton, int(mbOk)); // not in the set: the first one
+        }
+        for (const QString press : {"Enter", "Esc"}) {
+            Seen seen;
+            closeNextBox(&seen, press);
+            const int r =
+                MessageDlg("..alle Datensätze entfernen?..", MsgType::Confirmation, mbOk | mbNo, mbNo);
+            QVERIFY(seen.found);
+            QCOMPARE(seen.buttons, QStringList({"OK", "Nein"}));
+            QCOMPARE(seen.defaultButton, QString("Nein"));
+            QCOMPARE(r, int(mrNo));
+        }
+        Seen seen;
+        closeNextBox(&seen, "Enter");
+        QCOMPARE(MessageDlg("weiter?", MsgType::Confirmation, mbOk | mbNo), int(mrOk));
     }
 
     void scriptsNest() {
