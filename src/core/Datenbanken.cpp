@@ -29,7 +29,7 @@ static QString einstellung(const char* field) {
 
 QString Datenbanken::location(int n) {
     const QString file = QStringLiteral("BVNDaten%1.tdbd").arg(n);
-    if (n == 1) return QDir(installation::programDir()).filePath(file);
+    if (n == 1) return QDir(installation::installationDir()).filePath(file);
     const QString folder = einstellung(n == 2 ? "LPDaten" : "NPDaten");
     return QDir(folder).filePath(file);
 }

@@ -1,7 +1,13 @@
 #include "Installation.h"
 
+#include "platform/db/Database.h"
+#include "platform/db/Secret.h"
+#include "platform/db/Table.h"
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QSysInfo>
 
@@ -12,8 +18,16 @@ QString& overrideDir() {
     static QString d;
     return d;
 }
-// Shipped default; an installation may set its own in belvana.ini.
-const char16_t* kDefaultTablePassword = u"Kv7ÄöüßQ-x3!z";
+const char* const kPasswortSchluessel = "Installation/Tabellenpasswort";
+// What earlier versions sealed the installation settings with when belvana.ini set nothing.
+const char16_t* kFruehererStandard = u"Kv7ÄöüßQ-x3!z";
+
+QString konfigurationsOrdner() {
+    // A relative XDG_CONFIG_HOME is invalid and is ignored.
+    const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return xdg;
+    return QDir(QDir::homePath()).filePath(QStringLiteral(".config"));
+}
 } // namespace
 
 QString programDir() {
@@ -25,10 +39,73 @@ void setProgramDir(const QString& dir) {
     overrideDir() = dir;
 }
 
+QString installationDir() {
+    const QString portabel = programDir();
+    if (QFileInfo::exists(QDir(portabel).filePath(QStringLiteral("BVNDaten1.tdbd")))) return portabel;
+    const QString ordner = QDir(konfigurationsOrdner()).filePath(QStringLiteral("belvana"));
+    if (!QFileInfo::exists(ordner) && QDir().mkpath(ordner))
+        QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return ordner;
+}
+
+QString iniPath() {
+    return QDir(installationDir()).filePath(QStringLiteral("belvana.ini"));
+}
+
 QString tablePassword() {
-    QSettings ini(QDir(programDir()).filePath(QStringLiteral("belvana.ini")), QSettings::IniFormat);
-    const QString pw = ini.value(QStringLiteral("Installation/Tabellenpasswort")).toString();
-    return pw.isEmpty() ? QString::fromUtf16(kDefaultTablePassword) : pw;
+    const QString ini = iniPath();
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        const QString pw = s.value(QLatin1String(kPasswortSchluessel)).toString();
+        if (!pw.isEmpty()) return pw;
+    }
+    // Settings written by an earlier version (the database holds its table already) were sealed
+    // with the password it shipped with; everything else gets a password of its own.
+    bool frueher = false;
+    if (db::Database* d = db::Database::byAlias(QStringLiteral("STEUERDAT")); d && d->isOpen()) {
+        frueher = d->tableExists(QStringLiteral("blveinst"));
+    } else {
+        const QFileInfo einst(QDir(installationDir()).filePath(QStringLiteral("BVNDaten1.tdbd")));
+        frueher = einst.exists() && einst.size() > 0;
+    }
+    const QString pw = frueher ? QString::fromUtf16(kFruehererStandard) : db::newTablePassword();
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QLatin1String(kPasswortSchluessel), pw);
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            throw db::Error(QStringLiteral("Das Tabellenpasswort kann nicht in %1 gespeichert werden.\n\n"
+                                           "Prüfen Sie, ob Sie in diesem Ordner schreiben dürfen.")
+                                .arg(QDir::toNativeSeparators(ini)));
+    }
+    QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+    return pw;
+}
+
+QString falschesTabellenpasswortText() {
+    return QStringLiteral("Das Tabellenpasswort in %1 passt nicht zu den Daten.\n\n"
+                          "Jeder Arbeitsplatz, der einen gemeinsamen Datenordner nutzt, braucht dieselbe "
+                          "Datei belvana.ini. Kopieren Sie die belvana.ini eines Arbeitsplatzes, an dem "
+                          "die Daten geöffnet werden können, in den Ordner %2 und starten Sie das Programm "
+                          "neu.")
+        .arg(QDir::toNativeSeparators(iniPath()), QDir::toNativeSeparators(installationDir()));
+}
+
+void oeffneEinstellungen(db::Table& einst) {
+    einst.close();
+    einst.setDatabaseName(QStringLiteral("STEUERDAT"));
+    einst.setTableName(QStringLiteral("blveinst"));
+    const QString pw = tablePassword();
+    einst.setPassword(pw);
+    if (db::Database* d = db::Database::byAlias(QStringLiteral("STEUERDAT")); d && d->isOpen()) {
+        try {
+            d->tableKey(QStringLiteral("blveinst"), pw);
+        } catch (const db::Error&) {
+            throw db::Error(falschesTabellenpasswortText());
+        }
+    }
+    einst.open();
+    einst.first();
 }
 
 QString workstationName() {

@@ -1,17 +1,36 @@
 #pragma once
 #include <QString>
 
-// Settings of this program copy that live beside the program file (belvana.ini) and
-// the fixed values both programs share.
+namespace db {
+class Table;
+}
+
+// Settings of this program copy that live in the installation folder (BVNDaten1.tdbd, belvana.ini)
+// and the fixed values both programs share.
 namespace installation {
 
-// Folder of the program file; tests point it elsewhere.
+// Folder of the program file (the files shipped with the program); tests point it elsewhere.
 QString programDir();
 void setProgramDir(const QString& dir);
 
-// Table password of the encrypted installation settings: the setting "Tabellenpasswort"
-// in belvana.ini beside the program, or the shipped default when the file does not set it.
+// The installation folder that holds BVNDaten1.tdbd and belvana.ini: the folder of the program file
+// when it already holds BVNDaten1.tdbd (a portable install), else $XDG_CONFIG_HOME/belvana (default
+// ~/.config/belvana), created readable by the owner only when missing.
+QString installationDir();
+// belvana.ini in the installation folder.
+QString iniPath();
+
+// Table password of the encrypted installation settings and of the secrets kept in the data: the
+// setting "Tabellenpasswort" of belvana.ini. When the setting is missing, a random one is made and
+// written there, readable by the owner only; an installation whose settings database exists from
+// an earlier version keeps the password it was sealed with. Throws db::Error when belvana.ini
+// cannot be written.
 QString tablePassword();
+// The message for data sealed with another table password.
+QString falschesTabellenpasswortText();
+// Opens blveinst on the cursor with the table password; a password that does not fit throws
+// db::Error with falschesTabellenpasswortText().
+void oeffneEinstellungen(db::Table& einst);
 
 // The marker that the shared settings must carry for the data to belong to this program.
 inline constexpr const char* kDatenKennung = "BELVANA-D1";

@@ -79,12 +79,7 @@ void TSeite01::StartProgramm() {
         SetArbeitsVerzeichnis();
 
         schritt(QStringLiteral("OpenEinstellungen"));
-        db::Table& einst = DM1->tblEinst1;
-        einst.close();
-        einst.setDatabaseName(QStringLiteral("STEUERDAT"));
-        einst.setPassword(installation::tablePassword());
-        einst.open();
-        einst.first();
+        installation::oeffneEinstellungen(DM1->tblEinst1);
 
         HandleErstStart();
         OpenLokaleDatenbank();

@@ -18,6 +18,8 @@ struct CoreFixture {
         QDir(tmp.path()).mkpath("daten");
         QDir(tmp.path()).mkpath("lokal");
         installation::setProgramDir(path("prog"));
+        // The installation folder (belvana.ini, BVNDaten1.tdbd) lies in the temporary directory too.
+        qputenv("XDG_CONFIG_HOME", path("config").toLocal8Bit());
         dbs = std::make_unique<Datenbanken>();
         dbs->freeDatenmodul1 = [] {
             delete DM1;

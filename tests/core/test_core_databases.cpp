@@ -15,7 +15,7 @@ private slots:
         QVERIFY(msgs.shown().isEmpty());
         for (int n = 1; n <= 5; ++n)
             QVERIFY(QFile::exists(Datenbanken::location(n)));
-        QVERIFY(Datenbanken::location(1).startsWith(f.path("prog")));
+        QVERIFY(Datenbanken::location(1).startsWith(f.path("config/belvana/")));
         QVERIFY(Datenbanken::location(2).startsWith(f.path("lokal")));
         QVERIFY(Datenbanken::location(4).startsWith(f.path("daten")));
         DM1->tblEinst1.first();
@@ -114,7 +114,11 @@ private slots:
 
     void controlDatabaseFailure() {
         CoreFixture f;
-        installation::setProgramDir(f.path("gibtsnicht"));
+        // The installation folder cannot be made: a file stands where its parent should be.
+        QFile sperre(f.path("sperre"));
+        QVERIFY(sperre.open(QIODevice::WriteOnly));
+        sperre.close();
+        qputenv("XDG_CONFIG_HOME", f.path("sperre").toLocal8Bit());
         ui::testing::MessageScript msgs;
         QVERIFY_THROWS_EXCEPTION(db::Error, f.dbs->OpenSteuerDatenbank());
         QCOMPARE(msgs.texts(), QStringList{"Kann Datenbank BVNDaten1.tdbd nicht öffnen.\n\n"});
@@ -141,7 +145,7 @@ private slots:
         DM1->tblEinst1.close();
         f.dbs->TdbDatabase1.close();
         {
-            QSettings ini(f.path("prog/belvana.ini"), QSettings::IniFormat);
+            QSettings ini(installation::iniPath(), QSettings::IniFormat);
             ini.setValue("Installation/Tabellenpasswort", "anderes Passwort");
         }
         QCOMPARE(installation::tablePassword(), QString("anderes Passwort"));

@@ -19,6 +19,8 @@ struct MainWindowFixture {
         QDir(tmp.path()).mkpath("prog");
         QDir(tmp.path()).mkpath("work");
         installation::setProgramDir(path("prog"));
+        // The installation folder (belvana.ini, BVNDaten1.tdbd) lies in the temporary directory too.
+        qputenv("XDG_CONFIG_HOME", path("config").toLocal8Bit());
         QDir::setCurrent(path("work"));
         DruckJob = 0;
         DateiOffen = false;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
@@ -36,7 +37,7 @@ private slots:
         // The default paths were written before the local database was opened: it lies in the new folder.
         QVERIFY(QFile::exists(f.path("work/Daten/BVNDaten2.tdbd")));
         QVERIFY(QFile::exists(f.path("work/Daten/BVNDaten5.tdbd")));
-        QVERIFY(QFile::exists(f.path("prog/BVNDaten1.tdbd")));
+        QVERIFY(QFile::exists(f.path("config/belvana/BVNDaten1.tdbd")));
         DM1->tblEinst1.first();
         QVERIFY(!DM1->tblEinst1.fieldByName("FStart").asBoolean());
         QCOMPARE(DM1->tblEinst1.fieldByName("LPDaten").asString(), f.path("work/Daten"));
@@ -198,6 +199,22 @@ private slots:
         QVERIFY(DM1 == nullptr);
         QCOMPARE(msgs.texts(), QStringList{"...Daten sind nicht kompatibel..."});
         QVERIFY(!f.w->schritte().contains("OpenLLJob"));
+    }
+
+    // belvana.ini with another table password than the settings were sealed with: one German
+    // message that names the file, and the start stops.
+    void falschesTabellenpasswortHaeltDenStartAn() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        f.neuesFenster();
+        QSettings(installation::iniPath(), QSettings::IniFormat)
+            .setValue("Installation/Tabellenpasswort", "selbst gewählt");
+        msgs.clear();
+        f.w->FormActivate();
+        QVERIFY(f.w->gestoppt());
+        QCOMPARE(msgs.texts(), QStringList{installation::falschesTabellenpasswortText()});
+        QVERIFY(msgs.texts().first().contains(f.path("config/belvana/belvana.ini")));
     }
 
     void fehlendeDatenbankHaeltDenStartAn() {
