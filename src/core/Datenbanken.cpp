@@ -7,8 +7,12 @@
 #include "schema/Catalogue.h"
 
 #include <QCoreApplication>
+
 #include <QDateTime>
 #include <QDir>
+#include <cerrno>
+#include <limits>
+#include <signal.h>
 
 Datenbanken::Datenbanken() = default;
 
@@ -46,6 +50,8 @@ void Datenbanken::fail(int n, const db::Error& e, const QString& text,
                        std::initializer_list<db::Database*> disconnect) {
     // One box: the failed database, and for a damaged, locked or write-protected file what to do.
     zeigeDbFehler(e, text);
+    // A start that ends here leaves no registration of this workstation behind.
+    AbmeldenArbeitsplatz();
     for (db::Database* d : disconnect)
         d->close();
     if (n > 1 && freeDatenmodul1) freeDatenmodul1();
@@ -80,16 +86,43 @@ void Datenbanken::OpenAdressDatenbank() {
              {&TdbDatabase1, &TdbDatabase2});
         throw;
     }
-    // Register this workstation: its own earlier row (a crash) goes, a fresh one comes.
+    // Register this workstation: its rows of earlier runs that ended without logging out (a crash)
+    // go, a fresh one comes.
     const QString me = installation::workstationName();
     const qint64 pid = QCoreApplication::applicationPid();
-    TdbDatabase3.exec(QStringLiteral("DELETE FROM \"netLogIn\" WHERE Arbeitsplatz = :a AND Prozess = :p"),
-                      {{":a", me}, {":p", pid}});
+    entferneVerwaisteAnmeldungen(me, pid);
     TdbDatabase3.exec(
         QStringLiteral("INSERT INTO \"netLogIn\" (Arbeitsplatz, Start, Prozess) VALUES (:a, :s, :p)"),
         {{":a", me}, {":s", QDateTime::currentDateTime()}, {":p", pid}});
     m_loginRow = TdbDatabase3.lastInsertId();
     pruefeDatenkennung();
+}
+
+namespace {
+// Whether a process of this host still runs (one of another user counts as running).
+bool prozessLaeuft(qint64 pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+} // namespace
+
+void Datenbanken::entferneVerwaisteAnmeldungen(const QString& arbeitsplatz, qint64 eigenerProzess) {
+    QList<qint64> weg;
+    {
+        db::Table t;
+        t.setDatabase(&TdbDatabase3);
+        t.setTableName(QStringLiteral("netLogIn"));
+        t.open();
+        for (t.first(); !t.eof(); t.next()) {
+            if (t.fieldByName(QStringLiteral("Arbeitsplatz")).asString() != arbeitsplatz) continue;
+            const qint64 prozess = t.fieldByName(QStringLiteral("Prozess")).asLargeInt();
+            if (prozess == eigenerProzess || !prozessLaeuft(prozess))
+                weg << t.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
+        }
+        t.close();
+    }
+    for (const qint64 lfdnr : weg)
+        TdbDatabase3.exec(QStringLiteral("DELETE FROM \"netLogIn\" WHERE Lfdnr = :n"), {{":n", lfdnr}});
 }
 
 void Datenbanken::pruefeDatenkennung() {

@@ -51,5 +51,7 @@ private:
     void fail(int n, const db::Error& e, const QString& text,
               std::initializer_list<db::Database*> disconnect);
     void pruefeDatenkennung();
+    // Rows of this workstation whose process is gone, and those of this process (a re-run).
+    void entferneVerwaisteAnmeldungen(const QString& arbeitsplatz, qint64 eigenerProzess);
     qint64 m_loginRow = -1;
 };

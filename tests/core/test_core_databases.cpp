@@ -2,6 +2,7 @@
 #include "platform/ui/MessageDlg.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QSettings>
 #include <QtTest>
 
@@ -110,6 +111,43 @@ private slots:
         for (db::Database* d :
              {&f.dbs->TdbDatabase2, &f.dbs->TdbDatabase3, &f.dbs->TdbDatabase4, &f.dbs->TdbDatabase5})
             QVERIFY(!d->isOpen());
+        // A start that ended after this workstation registered leaves no row of it behind.
+        if (failing > 3) {
+            db::Database check;
+            check.setLocation(f.path("daten/BVNDaten3.tdbd"));
+            check.open(true);
+            QCOMPARE(check.rowCount("netLogIn"), 0);
+        }
+    }
+
+    // Rows of this workstation whose process is gone (a crashed run) are removed at start; rows of
+    // running processes and of other workstations stay.
+    void crashedRunsOfThisWorkstationAreRemoved() {
+        QProcess beendet;
+        beendet.start("true");
+        QVERIFY(beendet.waitForFinished());
+        QProcess laeuft;
+        laeuft.start("sleep", {"30"});
+        QVERIFY(laeuft.waitForStarted());
+        CoreFixture f;
+        f.openAll();
+        const QString ich = installation::workstationName();
+        auto& d3 = f.dbs->TdbDatabase3;
+        for (const auto& [platz, pid] :
+             {std::pair{ich, beendet.processId()}, std::pair{ich, laeuft.processId()},
+              std::pair{QString("PC2"), beendet.processId()}, std::pair{ich, qint64(0)}})
+            d3.exec("INSERT INTO netLogIn (Arbeitsplatz, Prozess) VALUES (:a, :p)",
+                    {{":a", platz}, {":p", pid}});
+        f.dbs->disconnectAll();
+        f.openAll();
+        QCOMPARE(d3.scalar("SELECT group_concat(Arbeitsplatz || '/' || Prozess, ' ') FROM netLogIn "
+                           "WHERE Prozess <> :p ORDER BY Lfdnr",
+                           {{":p", QCoreApplication::applicationPid()}})
+                     .toString(),
+                 QStringLiteral("%1/%2 PC2/%3").arg(ich).arg(laeuft.processId()).arg(beendet.processId()));
+        QCOMPARE(f.dbs->andereArbeitsplaetze(), 2);
+        laeuft.kill();
+        laeuft.waitForFinished();
     }
 
     void controlDatabaseFailure() {
