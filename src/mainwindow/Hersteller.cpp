@@ -6,8 +6,7 @@
 #include <QSettings>
 
 Hersteller Hersteller::lesen() {
-    QSettings ini(QDir(installation::programDir()).filePath(QStringLiteral("belvana.ini")),
-                  QSettings::IniFormat);
+    QSettings ini(installation::iniPath(), QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Hersteller"));
     Hersteller h;
     h.name = ini.value(QStringLiteral("Name"), QString()).toString();

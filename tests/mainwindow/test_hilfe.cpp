@@ -59,7 +59,7 @@ private slots:
 
     void anregungenAlsKodierteMailAdresse() {
         MainWindowFixture f;
-        QFile ini(f.path("prog/belvana.ini"));
+        QFile ini(installation::iniPath());
         QVERIFY(ini.open(QIODevice::WriteOnly));
         ini.write("[Hersteller]\nEMail=hilfe&fragen@example.com\n");
         ini.close();
@@ -99,7 +99,7 @@ private slots:
         QVERIFY(!kontaktSichtbar);
         QVERIFY(TAboutB1::kontaktText().isEmpty());
 
-        QFile ini(f.path("prog/belvana.ini"));
+        QFile ini(installation::iniPath());
         QVERIFY(ini.open(QIODevice::Append));
         ini.write("\n[Hersteller]\nName=Büro Service Nord\nEMail=hilfe@buero-nord.de\n");
         ini.close();
