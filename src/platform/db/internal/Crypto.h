@@ -1,4 +1,7 @@
 #pragma once
+#ifndef BV_DB_INTERNAL
+#error "internal to the data layer: use the public headers of platform/db"
+#endif
 // Encryption of table values: XChaCha20-Poly1305 with a key derived from the table password by Argon2id.
 #include <QByteArray>
 #include <QString>

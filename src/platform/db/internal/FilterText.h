@@ -1,4 +1,7 @@
 #pragma once
+#ifndef BV_DB_INTERNAL
+#error "internal to the data layer: use the public headers of platform/db"
+#endif
 // Translates a table filter text ("(Land = 'DE') AND (Plz = '1*')") into an SQL condition with bound values.
 #include "../Types.h"
 #include <QHash>

@@ -1,4 +1,7 @@
 #pragma once
+#ifndef BV_DB_INTERNAL
+#error "internal to the data layer: use the public headers of platform/db"
+#endif
 // Small SQL text analysis: enough to recognise single-table SELECTs and split their parts.
 #include <QList>
 #include <QString>

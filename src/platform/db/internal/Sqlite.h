@@ -1,4 +1,7 @@
 #pragma once
+#ifndef BV_DB_INTERNAL
+#error "internal to the data layer: use the public headers of platform/db"
+#endif
 // Thin RAII helpers over the SQLite C API; internal to the data layer.
 #include "../Error.h"
 #include <QByteArray>
