@@ -369,7 +369,8 @@ void DataSet::resetCursorData() {
     m_stale = false;
     m_materialized = false;
     m_allKeys.clear();
-    m_blocks.clear();
+    m_keysAscending = true;
+    m_keyIndex.clear();
     m_rows.clear();
     m_staticRows.clear();
     m_buffer.clear();
@@ -390,7 +391,7 @@ void DataSet::open() {
         if (m_src.staticSql.isEmpty()) {
             try {
                 buildFields();
-                m_count = countWhere(condition(), {});
+                materialize();
             } catch (const Error& e) {
                 // A statement the key reader cannot follow (a view, an alias in ORDER BY) is read whole.
                 if (m_src.fallbackSql.isEmpty() || e.kind() == Error::Kind::Interrupted) throw;
@@ -408,7 +409,6 @@ void DataSet::open() {
             for (const auto& t : m_src.order)
                 idents += sqltext::identifiers(t.expr);
             m_conditionIdents = idents;
-            if (!m_src.lazy || m_cryptKey) materialize();
         }
     } catch (...) {
         resetCursorData();
@@ -617,104 +617,11 @@ static QVariantMap withFilterParams(const QVariantMap& base, const QString& filt
     return p;
 }
 
-qint64 DataSet::countWhere(const QString& cond, const QVariantMap& extra) {
-    QString s = QStringLiteral("SELECT COUNT(*) FROM %1").arg(m_src.from);
-    if (!cond.isEmpty()) s += QStringLiteral(" WHERE ") + cond;
-    Stmt st(m_db->handle(), s);
-    QVariantMap p = withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
-    for (auto it = extra.cbegin(); it != extra.cend(); ++it)
-        p.insert(it.key(), it.value());
-    bindAll(st, p);
-    st.step();
-    return st.int64(0);
-}
-
-QString DataSet::afterCondition(const QVariantList& vals, qint64 key, bool after, QVariantMap& params,
-                                bool orEqual) const {
-    QStringList ors;
-    QStringList eqs;
-    auto param = [&](const QVariant& v) {
-        const QString n = QStringLiteral(":__c%1").arg(params.size());
-        params.insert(n, v);
-        return n;
-    };
-    for (int i = 0; i < m_src.order.size(); ++i) {
-        const auto& t = m_src.order[i];
-        const QVariant& v = vals.value(i);
-        const bool nul = !v.isValid() || v.isNull();
-        const bool ascending = t.desc ? !after : after; // "greater" in storage terms
-        QString cmp;
-        if (ascending)
-            cmp = nul ? QStringLiteral("(%1) IS NOT NULL").arg(t.expr)
-                      : QStringLiteral("(%1) > %2").arg(t.expr, param(v));
-        else
-            cmp = nul ? QStringLiteral("0")
-                      : QStringLiteral("((%1) < %2 OR (%1) IS NULL)").arg(t.expr, param(v));
-        if (cmp != QLatin1String("0"))
-            ors << (eqs.isEmpty() ? cmp
-                                  : QStringLiteral("(%1 AND %2)").arg(eqs.join(QLatin1String(" AND ")), cmp));
-        eqs << (nul ? QStringLiteral("(%1) IS NULL").arg(t.expr)
-                    : QStringLiteral("(%1) IS %2").arg(t.expr, param(v)));
-    }
-    const QString k = QString::number(key);
-    QString last = after ? (orEqual ? QStringLiteral("rowid >= ") : QStringLiteral("rowid > ")) + k
-                         : (orEqual ? QStringLiteral("rowid <= ") : QStringLiteral("rowid < ")) + k;
-    ors << (eqs.isEmpty() ? last : QStringLiteral("(%1 AND %2)").arg(eqs.join(QLatin1String(" AND ")), last));
-    QString cond = QStringLiteral("(") + ors.join(QLatin1String(" OR ")) + QStringLiteral(")");
-    // A plain lower bound on the first term lets the engine seek in its index.
-    if (after && !m_src.order.isEmpty() && !m_src.order[0].desc && vals.value(0).isValid() &&
-        !vals.value(0).isNull())
-        cond = QStringLiteral("(%1) >= %2 AND %3").arg(m_src.order[0].expr, param(vals.value(0)), cond);
-    if (after && m_src.order.isEmpty()) cond = last;
-    return cond;
-}
-
-void DataSet::loadBlock(qint64 b) {
-    QVariantMap params =
-        withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
-    QString extra;
-    bool continuation = false;
-    if (b > 0) {
-        auto prev = m_blocks.find(b - 1);
-        if (prev != m_blocks.end() && qint64(prev->second.keys.size()) == m_page) {
-            extra = afterCondition(prev->second.lastVals, prev->second.keys.back(), true, params, false);
-            continuation = true;
-        }
-    }
-    QString s = QStringLiteral("SELECT %1 FROM %2").arg(termList(), m_src.from);
-    const QString cond = condition(extra);
-    if (!cond.isEmpty()) s += QStringLiteral(" WHERE ") + cond;
-    s += QStringLiteral(" ORDER BY ") + orderBy() + QStringLiteral(" LIMIT %1").arg(m_page);
-    if (!continuation) s += QStringLiteral(" OFFSET %1").arg(b * m_page);
-    Stmt st(m_db->handle(), s);
-    bindAll(st, params);
-    Block blk;
-    const int terms = int(m_src.order.size());
-    QVariantList vals;
-    while (st.step()) {
-        blk.keys.push_back(st.int64(0));
-        vals.clear();
-        for (int i = 0; i < terms; ++i)
-            vals << st.value(i + 1);
-        if (blk.keys.size() == 1) blk.firstVals = vals;
-    }
-    blk.lastVals = vals;
-    m_blocks[b] = std::move(blk);
-}
-
 qint64 DataSet::keyAt(qint64 pos) {
-    if (pos < 0 || pos >= m_count) return -1;
-    if (m_materialized) return pos < qint64(m_allKeys.size()) ? m_allKeys[size_t(pos)] : -1;
-    const qint64 b = pos / m_page;
-    auto it = m_blocks.find(b);
-    if (it == m_blocks.end()) {
-        loadBlock(b);
-        it = m_blocks.find(b);
-    }
-    const qint64 i = pos % m_page;
-    return i < qint64(it->second.keys.size()) ? it->second.keys[size_t(i)] : -1;
+    return pos >= 0 && pos < qint64(m_allKeys.size()) ? m_allKeys[size_t(pos)] : -1;
 }
 
+// Reads the ordered keys once; the current record keeps its place when it is still listed.
 void DataSet::materialize() {
     if (m_materialized || m_static) return;
     QString s = QStringLiteral("SELECT rowid FROM %1").arg(m_src.from);
@@ -724,62 +631,52 @@ void DataSet::materialize() {
     Stmt st(m_db->handle(), s);
     bindAll(st, withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions));
     std::vector<qint64> keys;
-    keys.reserve(size_t(qMax<qint64>(m_count, 0)));
-    while (st.step())
-        keys.push_back(st.int64(0));
-    m_allKeys = std::move(keys);
-    m_materialized = true;
-    m_blocks.clear();
-    m_count = qint64(m_allKeys.size());
-    if (m_key >= 0) {
-        auto it = std::find(m_allKeys.begin(), m_allKeys.end(), m_key);
-        if (it != m_allKeys.end())
-            m_pos = it - m_allKeys.begin();
-        else {
-            m_pos = qMin(m_pos, m_count - 1);
-            m_key = keyAt(m_pos);
-        }
+    keys.reserve(m_allKeys.size());
+    bool ascending = true;
+    while (st.step()) {
+        const qint64 k = st.int64(0);
+        if (!keys.empty() && k < keys.back()) ascending = false;
+        keys.push_back(k);
     }
+    setKeys(std::move(keys), ascending);
 }
 
-QVariantList DataSet::orderValues(qint64 key) {
-    QVariantList out;
-    if (m_src.order.isEmpty()) return out;
-    QStringList exprs;
-    for (const auto& t : m_src.order)
-        exprs << t.expr;
-    Stmt st(m_db->handle(), QStringLiteral("SELECT 1, %1 FROM %2 WHERE rowid = %3")
-                                .arg(exprs.join(QLatin1String(", ")), m_src.from, QString::number(key)));
-    bindAll(st, m_src.params);
-    if (!st.step()) throw Error(QStringLiteral("Datensatz nicht gefunden"));
-    for (int i = 0; i < exprs.size(); ++i)
-        out << st.value(i + 1);
-    return out;
+void DataSet::setKeys(std::vector<qint64> keys, bool ascending) {
+    m_allKeys = std::move(keys);
+    m_keysAscending = ascending;
+    m_keyIndex.clear();
+    m_materialized = true;
+    m_count = qint64(m_allKeys.size());
+    qint64 pos = -1;
+    if (m_count > 0) {
+        pos = qBound<qint64>(0, m_pos, m_count - 1);
+        const qint64 p = m_key >= 0 ? positionOf(m_key) : -1;
+        if (p >= 0) pos = p; // else the record is gone: stay at the same position
+    }
+    m_pos = pos;
+    m_key = keyAt(pos);
+}
+
+qint64 DataSet::positionOf(qint64 key) {
+    if (m_keysAscending) {
+        auto it = std::lower_bound(m_allKeys.begin(), m_allKeys.end(), key);
+        return it != m_allKeys.end() && *it == key ? qint64(it - m_allKeys.begin()) : -1;
+    }
+    if (m_keyIndex.empty() && !m_allKeys.empty()) {
+        m_keyIndex.reserve(m_allKeys.size());
+        for (size_t i = 0; i < m_allKeys.size(); ++i)
+            m_keyIndex.emplace_back(m_allKeys[i], qint64(i));
+        std::sort(m_keyIndex.begin(), m_keyIndex.end());
+    }
+    auto it = std::lower_bound(m_keyIndex.begin(), m_keyIndex.end(), std::pair<qint64, qint64>(key, -1));
+    return it != m_keyIndex.end() && it->first == key ? it->second : -1;
 }
 
 void DataSet::ensureFresh() {
     if (!m_stale || m_static) return;
     m_stale = false;
     m_materialized = false;
-    m_allKeys.clear();
-    m_blocks.clear();
-    m_count = countWhere(condition(), {});
-    qint64 pos = -1;
-    if (m_count > 0) {
-        pos = qBound<qint64>(0, m_pos, m_count - 1);
-        if (m_key >= 0) {
-            try {
-                QVariantMap extra;
-                const QString before = afterCondition(orderValues(m_key), m_key, false, extra, false);
-                pos = qMin(countWhere(condition(before), extra), m_count - 1);
-            } catch (const Error&) {
-                // The record is gone: stay at the same position.
-            }
-        }
-    }
-    if (!m_src.lazy) materialize();
-    m_pos = pos;
-    m_key = keyAt(pos);
+    materialize();
     emit layoutChanged();
 }
 
@@ -1038,9 +935,7 @@ QVariant DataSet::valueAt(int pos, int fieldIndex) {
 }
 
 qint64 DataSet::memoryHeld() const {
-    qint64 bytes = qint64(m_allKeys.capacity()) * 8;
-    for (const auto& b : m_blocks)
-        bytes += qint64(b.second.keys.capacity()) * 8 + 64;
+    qint64 bytes = qint64(m_allKeys.capacity()) * 8 + qint64(m_keyIndex.capacity()) * 16;
     bytes += qint64(m_rows.size()) * qint64(m_fields.size()) * 48;
     bytes += qint64(m_staticRows.size()) * qint64(m_fields.size()) * 48;
     return bytes;
@@ -1159,7 +1054,9 @@ void DataSet::post() {
     d->written(m_base, this, changed, true, key);
     m_key = key;
     if (isQuery()) {
+        if (!m_allKeys.empty() && key < m_allKeys.back()) m_keysAscending = false;
         m_allKeys.push_back(key);
+        m_keyIndex.clear();
         m_count = qint64(m_allKeys.size());
         m_pos = m_count - 1;
     } else {
@@ -1191,6 +1088,7 @@ void DataSet::del() {
     const qint64 key = m_key;
     m_rows.remove(key);
     if (m_pos >= 0 && m_pos < qint64(m_allKeys.size())) m_allKeys.erase(m_allKeys.begin() + m_pos);
+    m_keyIndex.clear();
     m_count = qint64(m_allKeys.size());
     d->written(m_base, this, {}, true, key);
     setPosition(qMin(m_pos, m_count - 1), false);
@@ -1262,44 +1160,50 @@ bool DataSet::locate(const QString& fields, const QVariant& values, LocateOption
             conds << QStringLiteral("%1 = %2").arg(col, p);
         }
     }
-    QString s = QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
-                    .arg(m_src.from, condition(conds.join(QLatin1String(" AND "))), orderBy());
+    // The engine finds the matching keys (through an index where one fits); their places in the
+    // cursor's order are looked up in memory, and the first listed one wins.
+    QString s = QStringLiteral("SELECT rowid FROM %1 WHERE %2")
+                    .arg(m_src.from, condition(conds.join(QLatin1String(" AND "))));
+    if (m_src.order.isEmpty()) s += QStringLiteral(" ORDER BY rowid");
     Stmt st(m_db->handle(), s);
     QVariantMap all =
         withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         all.insert(it.key(), it.value());
     bindAll(st, all);
-    if (!st.step()) return false;
-    return findKey(st.int64(0));
+    qint64 best = -1;
+    std::vector<qint64> unlisted;
+    while (st.step()) {
+        const qint64 k = st.int64(0);
+        const qint64 p = positionOf(k);
+        if (p < 0) unlisted.push_back(k);
+        if (p >= 0 && (best < 0 || p < best)) best = p;
+        if (best >= 0 && m_src.order.isEmpty()) break; // rowid order: the first listed match is first
+    }
+    if (best < 0 && !unlisted.empty() && !isQuery()) {
+        // Rows that another workstation added since the keys were read: read them again once.
+        m_stale = true;
+        ensureFresh();
+        for (qint64 k : unlisted) {
+            const qint64 p = positionOf(k);
+            if (p >= 0 && (best < 0 || p < best)) best = p;
+        }
+    }
+    if (best < 0) return false;
+    setPosition(best);
+    m_bof = m_eof = false;
+    return true;
 }
 
 bool DataSet::findKey(qint64 key) {
     checkBrowse("FindKey");
-    qint64 pos = -1;
-    if (m_materialized) {
-        auto it = std::find(m_allKeys.begin(), m_allKeys.end(), key);
-        if (it == m_allKeys.end()) return false;
-        // Keys held in memory may outlive their rows: a row deleted meanwhile is not found.
-        if (!m_static && !m_base.isEmpty()) {
-            Stmt st(m_db->handle(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = %2")
-                                        .arg(sql::quote(m_base), QString::number(key)));
-            if (!st.step()) return false;
-        }
-        pos = it - m_allKeys.begin();
-    } else {
-        QVariantList vals;
-        try {
-            vals = orderValues(key);
-        } catch (const Error&) {
-            return false;
-        }
-        QVariantMap extra;
-        const QString before = afterCondition(vals, key, false, extra, false);
-        // The record must pass the cursor's own condition too.
-        QVariantMap none;
-        if (countWhere(condition(QStringLiteral("rowid = %1").arg(key)), none) == 0) return false;
-        pos = countWhere(condition(before), extra);
+    const qint64 pos = positionOf(key);
+    if (pos < 0) return false;
+    // Keys held in memory may outlive their rows: a row deleted meanwhile is not found.
+    if (!m_static && !m_base.isEmpty()) {
+        Stmt st(m_db->handle(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = %2")
+                                    .arg(sql::quote(m_base), QString::number(key)));
+        if (!st.step()) return false;
     }
     m_pos = pos;
     m_key = key;

@@ -72,7 +72,8 @@ private:
 QVariant storedForm(const QVariant& v, const FieldDef& def);
 
 // A cursor over rows of one database: the common part of Table and Query.
-// Rows are found by key (the SQLite rowid) in the order of the source and fetched on demand in pages.
+// The ordered keys (SQLite rowids) are read once when opening and held in memory, so positions and
+// the record count cost nothing; row contents are fetched by key on demand in pages, never by offset.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -181,7 +182,6 @@ protected:
         QList<Term> order; // the key is always the last order term
         QString select;    // select list for row fetches ("*" or expressions)
         bool live = false;
-        bool lazy = true;    // false: all keys are read at once (unusual ORDER BY)
         QString staticSql;   // result set: run as it stands and held in memory
         QString fallbackSql; // used as staticSql when the live reading cannot be set up
     };
@@ -198,10 +198,6 @@ protected:
 private:
     friend class Field;
     using Row = std::vector<QVariant>;
-    struct Block {
-        std::vector<qint64> keys;
-        QVariantList firstVals, lastVals;
-    };
 
     Database* resolve() const;
     void buildFields();
@@ -210,13 +206,10 @@ private:
     QString termList() const;
     // Key at position pos; -1 when beyond the data.
     qint64 keyAt(qint64 pos);
-    void loadBlock(qint64 b);
     void materialize();
+    void setKeys(std::vector<qint64> keys, bool ascending);
+    qint64 positionOf(qint64 key); // -1 when the key is not listed
     void ensureFresh();
-    qint64 countWhere(const QString& cond, const QVariantMap& extra);
-    QVariantList orderValues(qint64 key);
-    QString afterCondition(const QVariantList& vals, qint64 key, bool after, QVariantMap& params,
-                           bool orEqual) const;
     void setPosition(qint64 pos, bool notify = true);
     const Row* currentRow();
     const Row* rowFor(qint64 key, qint64 posHint);
@@ -250,8 +243,9 @@ private:
     bool m_eof = true;
     bool m_stale = false;
     bool m_materialized = false;
-    std::vector<qint64> m_allKeys;
-    std::map<qint64, Block> m_blocks;
+    std::vector<qint64> m_allKeys;                     // the listed keys in the cursor's order
+    bool m_keysAscending = true;                       // then positions are found by binary search
+    std::vector<std::pair<qint64, qint64>> m_keyIndex; // (key, position), sorted; built when needed
     int m_page = 256;
 
     // Rows.

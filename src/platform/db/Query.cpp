@@ -42,10 +42,9 @@ DataSet::Source Query::makeSource() {
         s.where = sel.where;
         s.select = sel.selectList;
         s.live = m_requestLive;
-        s.lazy = sel.orderParsed;
         for (const auto& t : sel.order)
             s.order.append({t.expr, t.desc});
-        if (!sel.orderParsed) s.order.clear(), s.lazy = false;
+        if (!sel.orderParsed) s.order.clear();
         s.fallbackSql = text;
         if (!sel.orderParsed) {
             // Keys in the statement's own order, read whole.

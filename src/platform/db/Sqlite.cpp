@@ -1,6 +1,9 @@
 #include "internal/Sqlite.h"
 #include "Database.h"
 
+#include <QStringList>
+#include <atomic>
+
 #include <QStringView>
 #include <array>
 #include <cstring>
@@ -52,9 +55,24 @@ static bool onlyCommentsFollow(sqlite3* h, const char* tail) {
     return true;
 }
 
+namespace {
+std::atomic<qint64> g_prepared{0};
+std::atomic<QStringList*> g_recorded{nullptr};
+} // namespace
+
+qint64 preparedCount() {
+    return g_prepared.load();
+}
+
+void recordStatements(QStringList* into) {
+    g_recorded.store(into);
+}
+
 Stmt::Stmt(sqlite3* h, const QString& sql) : m_db(h), m_sql(sql) {
     if (!h) throw Error(QStringLiteral("Datenbank ist nicht geöffnet"));
     checkNotRunning(h);
+    ++g_prepared;
+    if (QStringList* r = g_recorded.load()) *r << sql;
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &m_stmt, &tail);

@@ -578,8 +578,9 @@ private slots:
         q.last();
         QCOMPARE(g.currentRow(), big + 4);
         QCOMPARE(cell(g, big + 4, "Name"), QString("Name %1").arg(big, 7, 10, QChar('0')));
-        // Rows in memory: a few pages, not 100,000 rows (each row is counted at ~10 fields * 48 bytes).
-        const qint64 held = q.memoryHeld();
+        // Rows in memory: a few pages, not 100,000 rows (each row is counted at ~10 fields * 48 bytes),
+        // beside the 8 bytes a row of the key list.
+        const qint64 held = q.memoryHeld() - qint64(big + 5) * 8;
         QVERIFY2(held < 1000 * 10 * 48,
                  qPrintable(QString("held %1 bytes after %2").arg(held).arg(afterOpen)));
         QVERIFY2(g.model()->rowsRead() < 500, qPrintable(QString::number(g.model()->rowsRead())));

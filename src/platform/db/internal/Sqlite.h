@@ -46,6 +46,11 @@ private:
     QString m_sql;
 };
 
+// Test aids: statements prepared so far in this process, and a list that receives every statement's
+// text while set (nullptr stops it; one thread only).
+qint64 preparedCount();
+void recordStatements(QStringList* into);
+
 [[noreturn]] void throwError(sqlite3* h, int rc, const QString& context = {});
 
 // Sets up a connection: no double-quoted text values, LIKE folding case for all of Unicode, the

@@ -1,0 +1,245 @@
+// The keyset cursor: ordered keys read once, positions in memory, rows fetched by key.
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/db/internal/Sqlite.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace db;
+
+namespace {
+
+// Statements prepared while it lives, with their texts.
+struct Mitschnitt {
+    QStringList texte;
+    qint64 start = sql::preparedCount();
+    Mitschnitt() { sql::recordStatements(&texte); }
+    ~Mitschnitt() { sql::recordStatements(nullptr); }
+    qint64 anzahl() const { return sql::preparedCount() - start; }
+    // No statement counts rows of the data or skips them by offset (the catalogue aside).
+    bool ohneZaehlen() const {
+        for (const QString& t : texte)
+            if (!t.contains("sqlite_master") &&
+                (t.contains("COUNT", Qt::CaseInsensitive) || t.contains("OFFSET", Qt::CaseInsensitive)))
+                return false;
+        return true;
+    }
+    // Statements that read the table's rows.
+    QStringList aufDaten() const { return texte.filter(QStringLiteral("FROM \"Personen\"")); }
+};
+
+} // namespace
+
+class TestKeyset : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Database> d;
+    std::unique_ptr<Database> andere; // a second workstation on the same file
+
+    // n rows: Name "N0000".. in key order, Nummer = a permutation of 0..n-1, Ort one of 10.
+    void fuelle(int n) {
+        d->exec(QStringLiteral("INSERT INTO Personen (Name, Nummer, Ort) "
+                               "WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
+                               "SELECT printf('N%06d', x), (x * 7919) % %2, 'Ort' || (x % 10) FROM c")
+                    .arg(n - 1)
+                    .arg(n));
+    }
+    QStringList alleNamen(DataSet& ds) {
+        QStringList out;
+        for (ds.first(); !ds.eof(); ds.next())
+            out << ds.fieldByName("Name").asString();
+        return out;
+    }
+    QStringList namenLaut(Database& db, const QString& sqlText) {
+        QStringList out;
+        sql::Stmt st(db.handle(), sqlText);
+        while (st.step())
+            out << st.text(0);
+        return out;
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        d = std::make_unique<Database>("TESTDB");
+        d->setLocation(dir->filePath("test.tdbd"));
+        d->open();
+        d->createTable("Personen",
+                       {{"Lfdnr", FieldType::AutoInc},
+                        {"Name", FieldType::String, 20},
+                        {"Ort", FieldType::String, 30},
+                        {"Nummer", FieldType::Integer}},
+                       {{"Name", {"Name"}}, {"Nummer", {"Nummer"}}});
+        andere = std::make_unique<Database>("ANDERE");
+        andere->setLocation(dir->filePath("test.tdbd"));
+        andere->open(true);
+    }
+    void cleanup() {
+        andere.reset();
+        d.reset();
+        dir.reset();
+    }
+
+    // Another workstation inserts, deletes and edits; after a refresh the list has the keys in
+    // order, the count is the key count, and the current record keeps its place where it still exists.
+    void fremdeAenderungen_data() {
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("anweisung");
+        QTest::addColumn<int>("recNo");
+        QTest::addColumn<QString>("aktuell");
+        QTest::addColumn<int>("anzahl");
+        for (const char* index : {"", "Name"}) {
+            const QString i = QString::fromLatin1(index);
+            const QString p = i.isEmpty() ? "Schlüssel: " : "Name: ";
+            QTest::newRow(qPrintable(p + "Einfügen am Ende"))
+                << i << "INSERT INTO Personen (Name) VALUES ('O')" << 1001 << "N001000" << 2001;
+            QTest::newRow(qPrintable(p + "Löschen davor"))
+                << i << "DELETE FROM Personen WHERE Name = 'N000005'" << 1000 << "N001000" << 1999;
+            QTest::newRow(qPrintable(p + "Löschen des aktuellen"))
+                << i << "DELETE FROM Personen WHERE Name = 'N001000'" << 1001 << "N001001" << 1999;
+            QTest::newRow(qPrintable(p + "Ändern ohne Umsortieren"))
+                << i << "UPDATE Personen SET Ort = 'Ulm' WHERE Name = 'N001000'" << 1001 << "N001000" << 2000;
+        }
+        // Only the name order moves rows when the name changes.
+        QTest::newRow("Name: Einfügen davor")
+            << "Name"
+            << "INSERT INTO Personen (Name) VALUES ('M')" << 1002 << "N001000" << 2001;
+        QTest::newRow("Name: davor nach hinten")
+            << "Name"
+            << "UPDATE Personen SET Name = 'Z' WHERE Name = 'N000001'" << 1000 << "N001000" << 2000;
+        QTest::newRow("Name: aktueller nach vorn")
+            << "Name"
+            << "UPDATE Personen SET Name = 'A' WHERE Name = 'N001000'" << 1 << "A" << 2000;
+    }
+    void fremdeAenderungen() {
+        QFETCH(QString, index);
+        QFETCH(QString, anweisung);
+        QFETCH(int, recNo);
+        QFETCH(QString, aktuell);
+        QFETCH(int, anzahl);
+        fuelle(2000);
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName(index);
+        t.open();
+        QVERIFY(t.locate("Name", "N001000"));
+        QCOMPARE(t.recNo(), 1001);
+        andere->exec(anweisung);
+        {
+            Mitschnitt m;
+            t.refresh();
+            QCOMPARE(t.recordCount(), anzahl);
+            QCOMPARE(t.recNo(), recNo);
+            QCOMPARE(t.fieldByName("Name").asString(), aktuell);
+            QVERIFY(m.ohneZaehlen());
+            QCOMPARE(m.anzahl(), 2); // the keys, and the rows around the current one
+        }
+        const QString order = index.isEmpty() ? "rowid" : "Name, rowid";
+        QCOMPARE(alleNamen(t), namenLaut(*andere, "SELECT Name FROM Personen ORDER BY " + order));
+    }
+
+    // Writes through another cursor of this program are seen without a refresh.
+    void eigenerZweiterCursor() {
+        fuelle(300);
+        Table a, b;
+        for (Table* t : {&a, &b}) {
+            t->setDatabaseName("TESTDB");
+            t->setTableName("Personen");
+            t->setIndexName("Name");
+            t->open();
+        }
+        QVERIFY(a.locate("Name", "N000200"));
+        QVERIFY(b.locate("Name", "N000100"));
+        b.edit();
+        b.fieldByName("Name").setAsString("Z");
+        b.post();
+        QCOMPARE(a.recNo(), 200);
+        QCOMPARE(a.fieldByName("Name").asString(), QString("N000200"));
+        b.del();
+        QCOMPARE(a.recordCount(), 299);
+        a.last();
+        QCOMPARE(a.fieldByName("Name").asString(), QString("N000299"));
+    }
+
+    // A locate in a loop over 100,000 rows: one statement for the key and at most one for the rows,
+    // never a count of the rows before it; open, count, last and positions cost nothing more.
+    void locateImSchleife_data() {
+        QTest::addColumn<QString>("index");
+        QTest::newRow("Schlüsselfolge") << "";
+        QTest::newRow("Namensfolge") << "Name";
+        QTest::newRow("absteigend") << "Nummer";
+    }
+    void locateImSchleife() {
+        QFETCH(QString, index);
+        const int n = 100000;
+        fuelle(n);
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName(index);
+        Mitschnitt m;
+        t.open();
+        // The column probe and the one read of the ordered keys.
+        QCOMPARE(m.aufDaten().size(), 2);
+        QVERIFY(m.aufDaten().last().startsWith("SELECT rowid FROM"));
+        const qint64 offen = m.anzahl();
+        QCOMPARE(t.recordCount(), n);
+        t.last();
+        QCOMPARE(t.recNo(), n);
+        QVERIFY2(m.anzahl() - offen <= 1, qPrintable(m.texte.join('\n'))); // the last rows
+
+        const qint64 vorher = m.anzahl();
+        for (int i = 0; i < 1000; ++i) {
+            const int nummer = (i * 9973) % n;
+            QVERIFY(t.locate("Nummer", nummer));
+            QCOMPARE(t.fieldByName("Nummer").asInteger(), nummer);
+        }
+        QVERIFY2(m.anzahl() - vorher <= 2000, qPrintable(QString::number(m.anzahl() - vorher)));
+        QVERIFY(!t.locate("Nummer", n + 5));
+        QVERIFY(m.ohneZaehlen());
+        // Key at a position and position of a key, both ways.
+        t.setRecNo(54321);
+        const qint64 k = t.currentKey();
+        t.first();
+        const qint64 davor = m.anzahl();
+        QVERIFY(t.findKey(k));
+        QCOMPARE(t.recNo(), 54321);
+        QCOMPARE(m.anzahl(), davor);
+    }
+
+    // A live single-table query is a keyset cursor too; its list stays as read until a refresh.
+    void liveAbfrage() {
+        fuelle(1000);
+        Query q;
+        q.setDatabaseName("TESTDB");
+        q.setRequestLive(true);
+        q.setSql("SELECT * FROM Personen WHERE Ort = :ort ORDER BY Name DESC");
+        q.bindValue("ort", "Ort3");
+        Mitschnitt m;
+        q.open();
+        QCOMPARE(q.recordCount(), 100);
+        QVERIFY(q.locate("Name", "N000503"));
+        QCOMPARE(q.recNo(), 50);
+        q.edit();
+        q.fieldByName("Ort").setAsString("Ulm"); // leaves the condition, stays listed
+        q.post();
+        QCOMPARE(q.recordCount(), 100);
+        QCOMPARE(q.recNo(), 50);
+        andere->exec("INSERT INTO Personen (Name, Ort) VALUES ('N999999', 'Ort3')");
+        QVERIFY(!q.locate("Name", "N999999"));
+        q.refresh();
+        QCOMPARE(q.recordCount(), 100); // one left, one came
+        QCOMPARE(q.recNo(), 50);        // the edited row is gone: the same position
+        QCOMPARE(q.fieldByName("Name").asString(), QString("N000513"));
+        QVERIFY(q.locate("Name", "N999999"));
+        QCOMPARE(q.recNo(), 1);
+        QVERIFY(m.ohneZaehlen());
+    }
+};
+
+QTEST_MAIN(TestKeyset)
+#include "test_keyset.moc"
