@@ -1,6 +1,6 @@
 #include "Geburtstage.h"
-#include "Fortschritt.h"
 #include "platform/db/Database.h"
+#include "platform/db/Fortschritt.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
@@ -54,7 +54,7 @@ bool Find(db::Query& abfrage, const QString& datei, int monat) {
     return true;
 }
 
-int Build(const QString& datei, int monat, db::Table& ziel, Fortschritt* fortschritt) {
+int Build(const QString& datei, int monat, db::Table& ziel, db::Fortschritt* fortschritt) {
     db::Database* adressen = db::Database::byAlias(QStringLiteral("ADRESSE"));
     db::Database* a1dat = ziel.database();
     if (!adressen || !adressen->isOpen())

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-#include "core/Fortschritt.h"
+#include "platform/db/Fortschritt.h"
 
 namespace db {
 class Query;
@@ -25,6 +25,6 @@ bool Find(db::Query& abfrage, const QString& datei, int monat);
 // birth date are never listed. One pass over the table, all rows written in one transaction.
 // Returns the number of rows appended, or -1 when cancelled through `fortschritt` (nothing written).
 // Throws db::Error.
-int Build(const QString& datei, int monat, db::Table& ziel, Fortschritt* fortschritt = nullptr);
+int Build(const QString& datei, int monat, db::Table& ziel, db::Fortschritt* fortschritt = nullptr);
 
 } // namespace geburtstage

@@ -1,7 +1,7 @@
 #include "Umsatz.h"
-#include "Fortschritt.h"
 #include "Globfunk1.h"
 #include "platform/db/Database.h"
+#include "platform/db/Fortschritt.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
@@ -56,7 +56,7 @@ db::Database& datenbank(db::Table& t) {
 } // namespace
 
 bool Build(int art, const QString& umsatzTabelle, const QDate& von, const QDate& bis, db::Table& quelle,
-           db::Table& adressen, db::Table& ziel, double& summe, Fortschritt* fortschritt) {
+           db::Table& adressen, db::Table& ziel, double& summe, db::Fortschritt* fortschritt) {
     // A copy: the name may live in MeldungsText, which OpenTabelle overwrites with its message.
     const QString tabelle = umsatzTabelle;
     summe = 0;

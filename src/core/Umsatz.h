@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QString>
 
-#include "core/Fortschritt.h"
+#include "platform/db/Fortschritt.h"
 
 namespace db {
 class Table;
@@ -37,6 +37,6 @@ QString BetragText(double betrag);
 // `summe` to 0 and answers false.
 // Returns true when AW2 holds rows; `ziel` then stands on the first. Throws db::Error.
 bool Build(int art, const QString& umsatzTabelle, const QDate& von, const QDate& bis, db::Table& quelle,
-           db::Table& adressen, db::Table& ziel, double& summe, Fortschritt* fortschritt = nullptr);
+           db::Table& adressen, db::Table& ziel, double& summe, db::Fortschritt* fortschritt = nullptr);
 
 } // namespace umsatz

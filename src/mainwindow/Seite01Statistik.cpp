@@ -4,7 +4,6 @@
 
 #include "core/DM1.h"
 #include "core/DbFehler.h"
-#include "core/Fortschritt.h"
 #include "core/Geburtstage.h"
 #include "core/GetDatum1.h"
 #include "core/Globfunk1.h"
@@ -14,9 +13,8 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ProgressDialog.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProgressDialog>
 
 namespace {
@@ -34,32 +32,10 @@ void leeren(db::Table& t) {
     t.emptyTable();
 }
 
-// A progress bar with "Abbrechen" for the builders; it appears only when the work takes a while and
-// keeps the window answering in between.
-class Balken : public Fortschritt {
-public:
-    Balken(QWidget* owner, const QString& text) : m_box(text, QStringLiteral("Abbrechen"), 0, 1000, owner) {
-        m_box.setWindowModality(Qt::WindowModal);
-        m_box.setMinimumDuration(400);
-        m_box.setAutoClose(false);
-        m_box.setAutoReset(false);
-        m_uhr.start();
-    }
-    void schritt(qint64 getan, qint64 gesamt) override {
-        if (m_uhr.elapsed() < 50) return;
-        m_uhr.restart();
-        if (gesamt > 0) m_box.setValue(int(qBound(qint64(0), getan * 1000 / gesamt, qint64(1000))));
-        QCoreApplication::processEvents();
-    }
-    bool abgebrochen() override { return m_box.wasCanceled(); }
-
-private:
-    QProgressDialog m_box;
-    QElapsedTimer m_uhr;
-};
-
-Balken*& laufenderBalken() {
-    static Balken* b = nullptr;
+// The progress dialog of the running builder (the builders are reached through TSeite01 methods
+// without arguments).
+db::Fortschritt*& laufenderBalken() {
+    static db::Fortschritt* b = nullptr;
     return b;
 }
 
@@ -114,7 +90,7 @@ void TSeite01::Umsatzdaten1Click() {
         }
         UmsatzSumme = 0;
         bool gefuellt = false;
-        Balken balken(this, QStringLiteral("Umsatzdaten"));
+        ui::ProgressDialog balken(this, QStringLiteral("Umsatzdaten"));
         laufenderBalken() = &balken;
         struct Weg {
             ~Weg() { laufenderBalken() = nullptr; }
@@ -193,7 +169,7 @@ void TSeite01::Geburtstagsliste1Click() {
         bool fertig = false;
         {
             ui::HourglassGuard sanduhr;
-            Balken balken(this, QStringLiteral("Geburtstagsliste"));
+            ui::ProgressDialog balken(this, QStringLiteral("Geburtstagsliste"));
             laufenderBalken() = &balken;
             struct Weg {
                 ~Weg() { laufenderBalken() = nullptr; }

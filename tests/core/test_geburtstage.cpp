@@ -2,8 +2,8 @@
 #include "CoreFixture.h"
 
 #include "core/AdressDatei.h"
-#include "core/Fortschritt.h"
 #include "core/Geburtstage.h"
+#include "platform/db/Fortschritt.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QtTest>
@@ -49,15 +49,6 @@ struct Umgebung {
             out << t.fieldByName("Name").asString();
         return out;
     }
-};
-
-// Cancels at the n-th report and keeps what it was told.
-struct AbbruchNach : Fortschritt {
-    int n;
-    QList<qint64> getan;
-    explicit AbbruchNach(int bei) : n(bei) {}
-    void schritt(qint64 g, qint64) override { getan << g; }
-    bool abgebrochen() override { return getan.size() >= n; }
 };
 
 // 3,000 more addresses: day d of month m (1..12) in the year 1900 + the row's number % 100.
@@ -126,17 +117,17 @@ private slots:
         QStringList erwartet;
         for (int i = 0; i < 3000; ++i)
             if (i % 12 == 2 && i % 100 >= 2) erwartet << QString("G%1").arg(i);
-        AbbruchNach nie(1 << 30);
+        db::FortschrittProtokoll nie;
         QCOMPARE(geburtstage::Build(kDatei, 3, DM1->tblGebDat1, &nie), erwartet.size());
         QCOMPARE(u.namen(), erwartet);
-        QVERIFY(std::is_sorted(nie.getan.cbegin(), nie.getan.cend()));
-        QCOMPARE(nie.getan.last(), 3011);
+        QVERIFY(std::is_sorted(nie.schritte.cbegin(), nie.schritte.cend()));
+        QCOMPARE(nie.schritte.last(), 3011);
 
         db::Database::byAlias("A1DAT")->exec("DELETE FROM a1aw1");
         DM1->tblGebDat1.refresh();
-        AbbruchNach abbrechen(1);
+        db::FortschrittProtokoll abbrechen(1);
         QCOMPARE(geburtstage::Build(kDatei, 3, DM1->tblGebDat1, &abbrechen), -1);
-        QCOMPARE(abbrechen.getan.size(), 1);
+        QCOMPARE(abbrechen.schritte.size(), 1);
         QCOMPARE(DM1->tblGebDat1.recordCount(), 0);
     }
 

@@ -2,9 +2,9 @@
 #include "CoreFixture.h"
 
 #include "core/AdressDatei.h"
-#include "core/Fortschritt.h"
 #include "core/Umsatz.h"
 #include "platform/db/Database.h"
+#include "platform/db/Fortschritt.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QtTest>
@@ -157,18 +157,6 @@ QString zeile(int adr, const char* datum, const char* text, double betrag) {
         .join('|');
 }
 
-// Cancels at the n-th report and keeps what it was told.
-struct AbbruchNach : Fortschritt {
-    int n;
-    QList<qint64> getan;
-    explicit AbbruchNach(int bei) : n(bei) {}
-    void schritt(qint64 g, qint64 gesamt) override {
-        QVERIFY(gesamt > 0);
-        getan << g;
-    }
-    bool abgebrochen() override { return getan.size() >= n; }
-};
-
 QString ohneLeer(QString s) {
     return s.remove(QChar(0xa0)).remove(QChar(0x202f)).remove(' ');
 }
@@ -295,7 +283,7 @@ private slots:
         QFETCH(QStringList, erwartet);
         Grosse u;
         double s = -1;
-        AbbruchNach nie(1 << 30);
+        db::FortschrittProtokoll nie;
         QVERIFY(umsatz::Build(art, kDatei + "uz", {2024, 3, 1}, {2024, 3, 31}, DM1->tblQuelle1,
                               DM1->tblAdresse1, DM1->tblTable2, s, &nie));
         const QStringList ist = u.alle();
@@ -303,30 +291,35 @@ private slots:
         QCOMPARE(ist, erwartet);
         QCOMPARE(s, 500500.0 + 3 * Grosse::kAdressen);
         // Progress rises to the end.
-        QVERIFY(!nie.getan.isEmpty());
-        QVERIFY(std::is_sorted(nie.getan.cbegin(), nie.getan.cend()));
-        QCOMPARE(nie.getan.last(), db::Database::byAlias("NEBENDAT")
-                                       ->scalar("SELECT max(Lfdnr) FROM \"Kunden-Norduz\"")
-                                       .toLongLong());
+        const qint64 hoechste = db::Database::byAlias("NEBENDAT")
+                                    ->scalar("SELECT max(Lfdnr) FROM \"Kunden-Norduz\"")
+                                    .toLongLong();
+        QVERIFY(nie.schritte.size() > 1);
+        QVERIFY(std::is_sorted(nie.schritte.cbegin(), nie.schritte.cend()));
+        QCOMPARE(nie.schritte.last(), hoechste);
+        QCOMPARE(nie.gesamt, hoechste);
     }
 
-    // A cancel writes nothing: AW2 stays empty and the total is 0.
+    // A cancel writes nothing: AW2 stays empty and the total is 0. `bei`: the entry number at which
+    // the user cancels (the first report, mid-way, near the end).
     void abbruch_data() {
         QTest::addColumn<int>("art");
         QTest::addColumn<int>("bei");
-        QTest::newRow("einzeln, 1") << int(umsatz::Einzeln) << 1;
-        QTest::newRow("einzeln, 5") << int(umsatz::Einzeln) << 5;
-        QTest::newRow("Text, 3") << int(umsatz::NachText) << 3;
+        QTest::newRow("einzeln, sofort") << int(umsatz::Einzeln) << 1;
+        QTest::newRow("einzeln, Mitte") << int(umsatz::Einzeln) << 1500;
+        QTest::newRow("Text, spät") << int(umsatz::NachText) << 1800;
     }
     void abbruch() {
         QFETCH(int, art);
         QFETCH(int, bei);
         Grosse u;
         double s = -1;
-        AbbruchNach abbrechen(bei);
+        db::FortschrittProtokoll abbrechen(bei);
         QVERIFY(!umsatz::Build(art, kDatei + "uz", {2024, 3, 1}, {2024, 3, 31}, DM1->tblQuelle1,
                                DM1->tblAdresse1, DM1->tblTable2, s, &abbrechen));
-        QCOMPARE(abbrechen.getan.size(), bei);
+        // It stopped at the first report that reached the cancel.
+        QVERIFY(abbrechen.schritte.last() >= bei);
+        QVERIFY(abbrechen.schritte.size() == 1 || abbrechen.schritte[abbrechen.schritte.size() - 2] < bei);
         QCOMPARE(s, 0.0);
         QCOMPARE(DM1->tblTable2.recordCount(), 0);
         QCOMPARE(db::Database::byAlias("A1DAT")->scalar("SELECT count(*) FROM AW2").toInt(), 0);

@@ -1312,7 +1312,6 @@ std::unique_ptr<DataSet> DataSet::rowsWithKeys(const std::vector<qint64>& keys) 
     const QString in = QStringLiteral("rowid IN (%1)").arg(ks.join(QLatin1Char(',')));
     s.where = s.where.trimmed().isEmpty() ? in : QStringLiteral("(%1) AND %2").arg(s.where, in);
     s.order.clear();
-    s.lazy = false;
     s.live = true;
     s.staticSql.clear();
     s.fallbackSql.clear();
