@@ -1,6 +1,7 @@
 #include "AdressDatei.h"
 #include "DM1.h"
 #include "Datenbanken.h"
+#include "DbFehler.h"
 #include "Globfunk1.h"
 #include "HolDatei1.h"
 #include "NeuerDateiname1.h"
@@ -341,9 +342,8 @@ void Neu1Click(AdressDateiHost& host) {
         ui::HourglassGuard hourglass;
         CreateAdressDatei(name);
     } catch (const db::Error& e) {
-        ui::MessageDlg(QStringLiteral("Datei ") + name +
-                           QStringLiteral(" konnte nicht angelegt werden.\n\n") + e.message(),
-                       ui::MsgType::Error, ui::mbOk);
+        zeigeDbFehler(e,
+                      QStringLiteral("Datei ") + name + QStringLiteral(" konnte nicht angelegt werden.\n"));
         return;
     }
     host.ShowAlleSpalten(name, true);
@@ -404,9 +404,8 @@ void MDLeeren1Click(AdressDateiHost& host) {
             return;
         }
     } catch (const db::Error& e) {
-        ui::MessageDlg(QStringLiteral("Datei ") + datei +
-                           QStringLiteral(" konnte nicht geleert werden.\n\n") + e.message(),
-                       ui::MsgType::Error, ui::mbOk);
+        zeigeDbFehler(e,
+                      QStringLiteral("Datei ") + datei + QStringLiteral(" konnte nicht geleert werden.\n"));
         return;
     }
 
@@ -423,9 +422,8 @@ void MDLeeren1Click(AdressDateiHost& host) {
         LeereAdressDatei(datei);
     } catch (const db::Error& e) {
         hourglass.release();
-        ui::MessageDlg(QStringLiteral("Datei ") + datei +
-                           QStringLiteral(" konnte nicht geleert werden.\n\n") + e.message(),
-                       ui::MsgType::Error, ui::mbOk);
+        zeigeDbFehler(e,
+                      QStringLiteral("Datei ") + datei + QStringLiteral(" konnte nicht geleert werden.\n"));
     }
     if (DM1->tblStamm1.active()) DM1->tblStamm1.first();
     DM1->tblStamm2.first();

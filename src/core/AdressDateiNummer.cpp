@@ -1,6 +1,7 @@
 #include "AdressDateiNummer.h"
 #include "AdressDatei.h"
 #include "DM1.h"
+#include "DbFehler.h"
 #include "Globfunk1.h"
 #include "Shared.h"
 #include "platform/db/Database.h"
@@ -65,8 +66,10 @@ bool NextAdr1Lfdnr() {
         LetzteLfdnr = n.nummer;
         ok = true;
     } catch (const db::Error& e) {
-        MeldungsText = meldung + QStringLiteral("\n\n") + e.message();
-        ui::MessageDlg(MeldungsText, ui::MsgType::Information, ui::mbOk);
+        // The engine's words go into the details; a damaged or locked file says what to do.
+        const QString klasse = dbFehlerText(e);
+        MeldungsText = klasse.isEmpty() ? meldung : meldung + QStringLiteral("\n\n") + klasse;
+        ui::MessageDlgWithDetails(MeldungsText, e.message(), ui::MsgType::Information, ui::mbOk);
     }
     CloseTabelle(zaehler);
     CloseTabelle(pruefung);

@@ -226,6 +226,9 @@ private slots:
         QVERIFY(alleTabellen("Kunden", false));
         QCOMPARE(msgs.shown().size(), 1);
         QVERIFY(msgs.texts().first().startsWith("Datei Kunden konnte nicht angelegt werden."));
+        // The engine's English words only in the details.
+        QVERIFY(!msgs.texts().first().contains("already exists"));
+        QVERIFY(msgs.shown().first().details.contains("already exists"));
         QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);
         QVERIFY(!host.calls.contains("ShowAlleSpalten Kunden"));
         QVERIFY_THROWS_EXCEPTION(db::Error, CreateAdressDatei("Kunden"));
