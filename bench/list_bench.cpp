@@ -5,6 +5,7 @@
 #include "BenchData.h"
 #include "mainwindow/ListenSql.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/db/internal/Sqlite.h"
 #include "platform/grid/DataSetModel.h"
 
@@ -70,8 +71,8 @@ double sqlite(sqlite3* h, const Fall& f, int& anzahl) {
                 sqlite3_bind_text(st, i, it.value().toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
         }
     };
-    const liste::Teile teile = liste::teile(f.anweisung.sql);
-    const QString zaehlen = QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(teile.basis);
+    const QString zaehlen =
+        QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(db::splitOrderBy(f.anweisung.sql).base);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(h, zaehlen.toUtf8().constData(), -1, &st, nullptr);
     binde(st);

@@ -96,29 +96,24 @@ Anweisung datumsbereich(const QString& datei, const QString& feld, const QDate& 
     return a;
 }
 
-Teile teile(const QString& sql) {
-    const db::SqlParts p = db::splitOrderBy(sql);
-    return Teile{p.base, p.orderBy, p.rest};
-}
-
 QString ohneOrderBy(const QString& sql) {
-    const Teile t = teile(sql);
-    return t.rest.isEmpty() ? t.basis : t.basis + QLatin1Char(' ') + t.rest;
+    const db::SqlParts t = db::splitOrderBy(sql);
+    return t.rest.isEmpty() ? t.base : t.base + QLatin1Char(' ') + t.rest;
 }
 
 Anweisung sortiert(const Anweisung& ansicht, const QString& datei, const QString& feld, bool absteigend,
                    const Anmeldung& anm) {
     Anweisung a = ansicht.sql.trimmed().isEmpty() ? plainListe(datei, anm) : ansicht;
-    const Teile t = teile(a.sql);
-    a.sql = t.basis + QStringLiteral("\nORDER BY ") + q(feld) + richtung(absteigend);
+    const db::SqlParts t = db::splitOrderBy(a.sql);
+    a.sql = t.base + QStringLiteral("\nORDER BY ") + q(feld) + richtung(absteigend);
     if (!t.rest.isEmpty()) a.sql += QLatin1Char(' ') + t.rest;
     return a;
 }
 
 QString mitSpaltenSortierung(const QString& sql, const QString& feld, bool absteigend) {
-    const Teile t = teile(sql);
-    QString s = t.basis + QStringLiteral("\nORDER BY ") + q(feld) + richtung(absteigend);
-    if (!t.ordnung.isEmpty()) s += QStringLiteral(", ") + t.ordnung;
+    const db::SqlParts t = db::splitOrderBy(sql);
+    QString s = t.base + QStringLiteral("\nORDER BY ") + q(feld) + richtung(absteigend);
+    if (!t.orderBy.isEmpty()) s += QStringLiteral(", ") + t.orderBy;
     if (!t.rest.isEmpty()) s += QLatin1Char(' ') + t.rest;
     return s;
 }

@@ -50,14 +50,7 @@ QString datumsFeld(int code);
 Anweisung datumsbereich(const QString& datei, const QString& feld, const QDate& von, const QDate& bis,
                         const Anmeldung& anm);
 
-// The three parts of a statement around its outer ORDER BY: what comes before, the order terms, and
-// what follows them (LIMIT/OFFSET). Trailing semicolons are dropped.
-struct Teile {
-    QString basis;
-    QString ordnung;
-    QString rest;
-};
-Teile teile(const QString& sql);
+// The statement without its outer ORDER BY (a LIMIT behind it stays); trailing semicolons are dropped.
 QString ohneOrderBy(const QString& sql);
 
 // The view re-sorted by one field: the view's statement without its own ORDER BY, then
