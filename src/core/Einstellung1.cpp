@@ -1,6 +1,7 @@
 #include "Einstellung1.h"
 #include "ShellHelfer.h"
 #include "platform/ui/MessageDlg.h"
+#include "schema/Catalogue.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -33,7 +34,8 @@ TEinstellung1::TEinstellung1(QWidget* owner) : ui::Form(owner) {
         auto* l = new QLabel(label, this);
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(240);
+        // A full path fits; a longer text is refused when saved, never cut.
+        e->setMaxLength(schema::kPfadBreite);
         e->setMinimumWidth(420);
         l->setBuddy(e);
         grid->addWidget(l, row++, 0, 1, 2);

@@ -4,6 +4,7 @@
 #include "Einstellung1.h"
 #include "Shared.h"
 #include "platform/db/Error.h"
+#include "platform/db/Table.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -24,10 +25,31 @@ ErstStartPfade erstStartPfade(const QString& arbeitsVerzeichnis) {
     return p;
 }
 
+QString ZuLangerPfad(db::Table& einst, const QList<QPair<QString, QString>>& werte) {
+    for (const auto& [feld, wert] : werte) {
+        const int breite = einst.fieldByName(feld).size();
+        if (breite > 0 && wert.size() > breite)
+            return QStringLiteral("Der Pfad\n\n%1\n\nist zu lang: %2 Zeichen, gespeichert werden können "
+                                  "höchstens %3 Zeichen. Die Pfade wurden nicht gespeichert.\n\n"
+                                  "Wählen Sie einen Ordner mit einem kürzeren Pfad.")
+                .arg(wert)
+                .arg(wert.size())
+                .arg(breite);
+    }
+    return QString();
+}
+
 void SetupPfade() {
     const ErstStartPfade p = erstStartPfade(ArbeitsVerzeichnis);
     db::Table& t = DM1->tblEinst1;
     t.refresh();
+    // A path is stored whole or not at all: a cut one would point somewhere else.
+    const QString zuLang = ZuLangerPfad(t, {{QStringLiteral("NPDaten"), p.NPDaten},
+                                            {QStringLiteral("NPForm"), p.NPForm},
+                                            {QStringLiteral("LPDaten"), p.LPDaten},
+                                            {QStringLiteral("Backup"), p.Backup},
+                                            {QStringLiteral("WDir"), ArbeitsVerzeichnis}});
+    if (!zuLang.isEmpty()) throw db::Error(zuLang);
     t.edit();
     t.fieldByName(QStringLiteral("NPDaten")).setAsString(p.NPDaten);
     t.fieldByName(QStringLiteral("NPForm")).setAsString(p.NPForm);
@@ -62,6 +84,21 @@ void PfadeBearbeiten(PfadeHost& host) {
     dlg->Edit7->setText(wert("ADoPfad"));
     ui::execModal(dlg.get());
     if (dlg->Tag == 1) {
+        const QString zuLang = ZuLangerPfad(t, {{QStringLiteral("NPDaten"), dlg->Edit1->text()},
+                                                {QStringLiteral("NPForm"), dlg->Edit2->text()},
+                                                {QStringLiteral("LPDaten"), dlg->Edit3->text()},
+                                                {QStringLiteral("Backup"), dlg->Edit4->text()},
+                                                {QStringLiteral("WDir"), QDir::currentPath()},
+                                                {QStringLiteral("QDPfad"), dlg->Edit5->text()},
+                                                {QStringLiteral("Backupfile"), dlg->AdvEdit1->text()},
+                                                {QStringLiteral("DoPfad"), dlg->Edit6->text()},
+                                                {QStringLiteral("ADoPfad"), dlg->Edit7->text()}});
+        if (!zuLang.isEmpty()) {
+            dlg.reset();
+            ui::MessageDlg(zuLang, ui::MsgType::Error, ui::mbOk);
+            host.EnableMenues();
+            return;
+        }
         t.first();
         t.edit();
         try {

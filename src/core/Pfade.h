@@ -6,9 +6,14 @@
 //   - its first-start step, while FStart of blveinst is true:   SetupPfade();
 //   - menu "&Pfadeinstellungen...":                               MDSetPfad1Click(*this);
 // where the main window implements PfadeHost.
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QWidget;
+namespace db {
+class Table;
+}
 
 class PfadeHost {
 public:
@@ -32,11 +37,17 @@ struct ErstStartPfade {
 };
 ErstStartPfade erstStartPfade(const QString& arbeitsVerzeichnis);
 
+// The message for the first of the values (field of blveinst, path) that its field cannot hold
+// whole, or the empty text when all fit. A path is never cut: a cut one points somewhere else.
+QString ZuLangerPfad(db::Table& einst, const QList<QPair<QString, QString>>& werte);
+
 // Writes the first-start folders into blveinst (DM1->tblEinst1, open) from ArbeitsVerzeichnis and
-// creates those folders, so that the databases can be created in them. Shows nothing.
+// creates those folders, so that the databases can be created in them. Shows nothing; a folder path
+// too long to be stored throws db::Error with the message of ZuLangerPfad and writes nothing.
 void SetupPfade();
 
-// Shows the path dialog filled from blveinst and stores what the user confirmed.
+// Shows the path dialog filled from blveinst and stores what the user confirmed; a path too long to
+// be stored is refused with a message, and nothing is stored.
 void PfadeBearbeiten(PfadeHost& host);
 
 // The menu command: right 49, a warning when other workstations are running, then the dialog.

@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 #include "core/Einstellung1.h"
 #include "core/Pfade.h"
+#include "core/schema/Catalogue.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -95,6 +96,92 @@ private slots:
         QVERIFY(QFile::exists(f.path("arbeit/Daten/BVNDaten5.tdbd")));
         QVERIFY(msgs.shown().isEmpty());
         QVERIFY(dialogs.opened().isEmpty());
+    }
+
+    // Paths are stored whole: a long working folder works, one too long to store is refused and
+    // nothing of it is written.
+    void longPathsAreStoredWholeOrRefused() {
+        CoreFixture f;
+        f.openSettings();
+        db::Table& e = DM1->tblEinst1;
+        QCOMPARE(e.fieldByName("NPDaten").size(), 4096);
+        QString lang = f.path("arbeit");
+        while (lang.size() < 300)
+            lang += "/Ordner-mit-einem-recht-langen-Namen";
+        ArbeitsVerzeichnis = lang;
+        SetupPfade();
+        QCOMPARE(einst("NPForm"), lang + "/Daten/Formular");
+        QCOMPARE(einst("WDir"), lang);
+        f.dbs->OpenLokaleDatenbank();
+        QCOMPARE(f.dbs->TdbDatabase2.location(), lang + "/Daten/BVNDaten2.tdbd");
+
+        const QStringList vorher = alleEinst();
+        ArbeitsVerzeichnis = "/" + QString(4090, 'x');
+        e.first();
+        try {
+            SetupPfade();
+            QFAIL("kein Fehler");
+        } catch (const db::Error& err) {
+            QVERIFY(err.message().startsWith("Der Pfad\n\n/" + QString(4090, 'x') +
+                                             "/Daten\n\nist zu lang: 4097"));
+            QVERIFY(err.message().contains("höchstens 4096 Zeichen"));
+        }
+        QCOMPARE(alleEinst(), vorher);
+
+        // The dialog refuses too long a value with its message and stores nothing.
+        f.dbs->OpenAdressDatenbank();
+        Host host;
+        host.dbs = f.dbs.get();
+        ui::testing::MessageScript msgs;
+        ui::testing::DialogScript dialogs;
+        dialogs.on("TEinstellung1", [](QDialog* d) {
+            d->findChild<QLineEdit*>("Edit1")->setText("/neu");
+            d->findChild<QLineEdit*>("AdvEdit1")->setText(QString(300, 'b'));
+            klick(d, "BtnSp1");
+        });
+        MDSetPfad1Click(host);
+        QCOMPARE(msgs.texts().size(), 2);
+        QVERIFY(
+            msgs.texts().at(1).contains("ist zu lang: 300 Zeichen, gespeichert werden können höchstens 255"));
+        QCOMPARE(msgs.shown().at(1).type, ui::MsgType::Error);
+        QCOMPARE(alleEinst(), vorher);
+        QCOMPARE(host.enableMenues, 1);
+    }
+
+    // A settings database of an earlier version held paths of 255 characters: it is widened in place,
+    // its encrypted row kept.
+    void olderSettingsDatabaseIsWidened() {
+        CoreFixture f;
+        {
+            db::Database alt("ALT");
+            alt.setLocation(installation::installationDir() + "/BVNDaten1.tdbd");
+            alt.open();
+            schema::TableSpec t = schema::database1().first();
+            for (db::FieldDef& d : t.fields)
+                if (d.type == db::FieldType::String && d.size > 255) d.size = 255;
+            schema::create(alt, t);
+            alt.setSchemaVersion(1);
+            db::Table e;
+            e.setDatabase(&alt);
+            e.setTableName("blveinst");
+            e.setPassword(installation::tablePassword());
+            e.open();
+            e.edit();
+            e.fieldByName("NPDaten").setAsString("/alt/daten");
+            e.fieldByName("FStart").setAsBoolean(false);
+            e.post();
+        }
+        f.openSettings();
+        db::Table& e = DM1->tblEinst1;
+        QCOMPARE(e.fieldByName("LPDaten").size(), 4096);
+        QCOMPARE(e.fieldByName("Backupfile").asString(), QString("BkUpNelv.ZIP"));
+        QCOMPARE(e.recordCount(), 1);
+        const QString lang = "/" + QString(1000, 'p');
+        e.edit();
+        e.fieldByName("DoPfad").setAsString(lang);
+        e.post();
+        e.refresh();
+        QCOMPARE(einst("DoPfad"), lang);
     }
 
     void pathCommandWarnsOnlyWhenOthersAreWorking_data() {
@@ -270,8 +357,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), dlg.Edit2);
         QVERIFY(dlg.isVisible());
         QCOMPARE(dlg.Tag, 0);
-        dlg.Edit1->setText(QString(300, 'x'));
-        QCOMPARE(dlg.Edit1->text().size(), 240);
+        // A full Linux path fits.
+        dlg.Edit1->setText(QString(5000, 'x'));
+        QCOMPARE(dlg.Edit1->text().size(), 4096);
     }
 
     void screenshot() {

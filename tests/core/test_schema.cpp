@@ -42,6 +42,7 @@ private slots:
     void initTestCase() {
         QDir(tmp.path()).mkpath("prog");
         installation::setProgramDir(tmp.filePath("prog"));
+        qputenv("XDG_CONFIG_HOME", tmp.filePath("config").toLocal8Bit());
     }
 
     void catalogueChangesRaiseTheVersion() {

@@ -6,9 +6,10 @@ namespace schema {
 // the first-start set-up, which writes the folders.
 QList<TableSpec> database1() {
     TableSpec einst{"blveinst",
-                    {text("NPDaten", 255), text("NPForm", 255), text("LPDaten", 255), text("Backup", 255),
-                     text("Backupfile", 255), text("QDPfad", 255), text("DoPfad", 255), text("ADoPfad", 255),
-                     boolean("FStart"), text("WDir", 255), boolean("Flag"), text("Version", 40)},
+                    {text("NPDaten", kPfadBreite), text("NPForm", kPfadBreite), text("LPDaten", kPfadBreite),
+                     text("Backup", kPfadBreite), text("Backupfile", 255), text("QDPfad", kPfadBreite),
+                     text("DoPfad", kPfadBreite), text("ADoPfad", kPfadBreite), boolean("FStart"),
+                     text("WDir", kPfadBreite), boolean("Flag"), text("Version", 40)},
                     {},
                     {{{"NPDaten", ""},
                       {"NPForm", ""},

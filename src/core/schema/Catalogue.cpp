@@ -90,8 +90,8 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 1;
-const char* const kFingerprint = "28364f0f2bf5405a";
+constexpr int kVersion = 2;
+const char* const kFingerprint = "40aaf00939a02da4";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {
@@ -105,6 +105,17 @@ void upgrade(db::Database& d, const QList<TableSpec>& defs) {
             have << f.name.toLower();
         for (const FieldDef& f : tdef.fields)
             if (!have.contains(f.name.toLower()) && f.type != FieldType::AutoInc) d.addField(tdef.name, f);
+        // Text fields declared wider since (paths: version 2) are widened, with their rows.
+        db::FieldDefs felder = d.fieldDefs(tdef.name);
+        bool breiter = false;
+        for (FieldDef& f : felder)
+            for (const FieldDef& soll : tdef.fields)
+                if (soll.name.compare(f.name, Qt::CaseInsensitive) == 0 && soll.type == FieldType::String &&
+                    f.type == FieldType::String && f.size > 0 && soll.size > f.size) {
+                    f.size = soll.size;
+                    breiter = true;
+                }
+        if (breiter) d.redefineFields(tdef.name, felder);
         QStringList idx;
         for (const db::IndexDef& i : d.indexDefs(tdef.name))
             idx << i.name.toLower();

@@ -19,6 +19,9 @@ struct TableSpec {
     bool encrypted = false;  // with the installation's table password
 };
 
+// Width of a text field that holds a folder or file path: a full Linux path.
+inline constexpr int kPfadBreite = 4096;
+
 // Tables of database 1 to 7 (BVNDaten1 ... BVNDaten7).
 QList<TableSpec> tablesOf(int database);
 
@@ -31,7 +34,8 @@ QString fingerprint();
 QString recordedFingerprint();
 
 // A file of an older version (or a new one) is brought to version() in one transaction: missing
-// tables are created with their rows, missing fields and indexes added (encrypted tables included).
+// tables are created with their rows, missing fields and indexes added and text fields widened to the
+// widths given here, never narrowed (encrypted tables included).
 // A file of this version only gets back tables deleted since. Nothing is ever recreated.
 void ensure(db::Database& d, int database);
 

@@ -252,11 +252,8 @@ void Database::createIndex(const QString& table, const IndexDef& index, const QS
                   cols.join(QLatin1String(", "))));
 }
 
-void Database::createTable(const QString& table, const FieldDefs& fields, const IndexDefs& indexes,
-                           const QString& password, const QString& schema) {
-    checkOpen();
-    if (table.trimmed().isEmpty()) throw Error(QStringLiteral("Kein Tabellenname angegeben"));
-    if (tableExists(table, schema)) throw Error(QStringLiteral("Tabelle '%1' existiert bereits").arg(table));
+// The column list of CREATE TABLE.
+static QString columnsSql(const FieldDefs& fields) {
     QStringList cols;
     for (const FieldDef& f : fields) {
         QString c = quote(f.name) + QLatin1Char(' ');
@@ -270,9 +267,17 @@ void Database::createTable(const QString& table, const FieldDefs& fields, const 
         }
         cols << c;
     }
+    return cols.join(QLatin1String(", "));
+}
+
+void Database::createTable(const QString& table, const FieldDefs& fields, const IndexDefs& indexes,
+                           const QString& password, const QString& schema) {
+    checkOpen();
+    if (table.trimmed().isEmpty()) throw Error(QStringLiteral("Kein Tabellenname angegeben"));
+    if (tableExists(table, schema)) throw Error(QStringLiteral("Tabelle '%1' existiert bereits").arg(table));
+    const QString cols = columnsSql(fields);
     Transaction tx(*this);
-    exec(
-        QStringLiteral("CREATE TABLE %1 (%2)").arg(qualified(schema, table), cols.join(QLatin1String(", "))));
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(qualified(schema, table), cols));
     const QString keyIdx = qualified(schema, QStringLiteral("__bv_keyidx"));
     for (const IndexDef& i : indexes) {
         // The key of an autoincrement field is the rowid itself.
@@ -459,6 +464,45 @@ void Database::addField(const QString& table, const FieldDef& field) {
     if (field.type == FieldType::String || field.type == FieldType::Memo)
         c += QStringLiteral(" COLLATE BVDE");
     exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quote(table), c));
+}
+
+void Database::redefineFields(const QString& table, const FieldDefs& fields) {
+    checkOpen();
+    const FieldDefs now = fieldDefs(table);
+    if (now.size() != fields.size())
+        throw Error(QStringLiteral("Tabelle '%1': andere Felder als erwartet").arg(table));
+    bool autoInc = false;
+    QStringList names;
+    for (int i = 0; i < now.size(); ++i) {
+        if (now[i].name.compare(fields[i].name, Qt::CaseInsensitive) != 0)
+            throw Error(QStringLiteral("Tabelle '%1': andere Felder als erwartet").arg(table));
+        autoInc = autoInc || now[i].type == FieldType::AutoInc;
+        names << quote(now[i].name);
+    }
+    for (DataSet* ds : m_cursors)
+        if (ds->baseTable().compare(table, Qt::CaseInsensitive) == 0)
+            throw Error(QStringLiteral("Tabelle '%1' ist geöffnet").arg(table));
+    const IndexDefs indexes = indexDefs(table);
+    // A new table under a passing name takes the rows, then the name. The rows keep their row numbers,
+    // and the counter of the numbers handed out goes along, so that no number is handed out twice.
+    // The bookkeeping rows of the table (key index, encryption) are kept by name and stay as they are.
+    const QString temp = QStringLiteral("__bv_neu_") + table;
+    const QString cols = names.join(QLatin1String(", "));
+    const QString rowid = autoInc ? QString() : QStringLiteral("rowid, ");
+    Transaction tx(*this);
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(temp), columnsSql(fields)));
+    exec(QStringLiteral("INSERT INTO %1 (%2%3) SELECT %2%3 FROM %4")
+             .arg(quote(temp), rowid, cols, quote(table)));
+    if (autoInc)
+        exec(QStringLiteral(
+                 "UPDATE sqlite_sequence SET seq = (SELECT seq FROM sqlite_sequence WHERE name = ?) "
+                 "WHERE name = ?"),
+             {}, {table, temp});
+    exec(QStringLiteral("DROP TABLE %1").arg(quote(table)));
+    exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quote(temp), quote(table)));
+    for (const IndexDef& i : indexes)
+        if (!i.primary) createIndex(table, i);
+    tx.commit();
 }
 
 void Database::renameField(const QString& table, const QString& from, const QString& to) {

@@ -87,6 +87,9 @@ public:
     void deleteTable(const QString& table);
     void repairTable(const QString& table); // rebuilds indexes; throws when the file is damaged
     void addField(const QString& table, const FieldDef& field);
+    // Gives the fields of a table new types or sizes (e.g. a wider text), keeping its rows, their
+    // row numbers, its indexes and its encryption. The fields keep their names and their order.
+    void redefineFields(const QString& table, const FieldDefs& fields);
     void renameField(const QString& table, const QString& from, const QString& to);
     FieldDefs fieldDefs(const QString& table, const QString& schema = QString()) const;
     IndexDefs indexDefs(const QString& table) const;

@@ -1,0 +1,112 @@
+// Catalogue work that spans files or rebuilds a table: a joined file written in one transaction, and
+// fields given a new width with their rows kept.
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace db;
+
+class TestDbKatalog : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+
+private slots:
+    // One transaction on a connection with a joined file commits or rolls back both files.
+    void joinedFileSharesTheTransaction() {
+        Database a("KAT_A");
+        Database b("KAT_B");
+        a.setLocation(tmp.filePath("a.tdbd"));
+        b.setLocation(tmp.filePath("b.tdbd"));
+        a.open();
+        b.open();
+        b.close(); // the file exists
+        const FieldDefs felder{{"Lfdnr", FieldType::AutoInc}, {"Name", FieldType::String, 20}};
+        a.attachFile("b", b.location());
+        {
+            Database::Transaction tx(a, true);
+            QVERIFY_THROWS_EXCEPTION(Error, a.detachFile("b"));
+            a.createTable("Kunden", felder, {{"Name-01", {"Name"}}});
+            a.createTable("Kundenko", felder, {{"Name-01", {"Name"}}}, QString(), "b");
+            a.insertRow("Kunden", {{"Name", "Adler"}});
+            a.insertRow("Kundenko", {{"Name", "Notiz"}}, "b");
+            tx.commit();
+        }
+        QVERIFY(a.tableExists("Kunden") && !a.tableExists("Kundenko"));
+        QVERIFY(a.tableExists("Kundenko", "b") && !a.tableExists("Kunden", "b"));
+        {
+            Database::Transaction tx(a, true);
+            a.emptyTable("Kunden");
+            a.emptyTable("Kundenko", "b");
+            QCOMPARE(a.rowCount("Kundenko", "b"), 0);
+            // left without commit: both files keep their rows
+        }
+        QCOMPARE(a.rowCount("Kunden"), 1);
+        QCOMPARE(a.rowCount("Kundenko", "b"), 1);
+        a.detachFile("b");
+        QVERIFY_THROWS_EXCEPTION(Error, a.tableExists("Kundenko", "b"));
+        b.open(true);
+        QCOMPARE(b.fieldDefs("Kundenko").size(), 2);
+        QCOMPARE(b.indexDefs("Kundenko").size(), 1);
+        QCOMPARE(b.scalar("SELECT Name FROM Kundenko").toString(), QString("Notiz"));
+        QVERIFY_THROWS_EXCEPTION(Error, a.attachFile("c", tmp.filePath("gibtsnicht.tdbd")));
+    }
+
+    // A wider text field: rows, row numbers, the counter of numbers, indexes and encryption stay.
+    void widerFieldKeepsEverything() {
+        Database d("KAT_W");
+        d.setLocation(tmp.filePath("w.tdbd"));
+        d.open();
+        d.createTable("Adressen", {{"Lfdnr", FieldType::AutoInc}, {"Name", FieldType::String, 5}},
+                      {{"Adr-02", {"Lfdnr"}, true, true}, {"Adr-01", {"Name"}}});
+        {
+            Database::Transaction tx(d);
+            for (int i = 0; i < 1000; ++i)
+                d.insertRow("Adressen", {{"Name", QString::number(i)}});
+            tx.commit();
+        }
+        d.exec("DELETE FROM Adressen WHERE Lfdnr > 990");
+        d.createTable("einst", {{"Pfad", FieldType::String, 10}}, {}, "pw");
+        {
+            Table t;
+            t.setDatabase(&d);
+            t.setTableName("einst");
+            t.setPassword("pw");
+            t.open();
+            t.append();
+            t.fieldByName("Pfad").setAsString("/kurz");
+            t.post();
+        }
+
+        d.redefineFields("Adressen", {{"Lfdnr", FieldType::AutoInc}, {"Name", FieldType::String, 50}});
+        d.redefineFields("einst", {{"Pfad", FieldType::String, 4096}});
+
+        QCOMPARE(d.fieldDefs("Adressen").at(1).size, 50);
+        QCOMPARE(d.rowCount("Adressen"), 990);
+        QCOMPARE(d.scalar("SELECT Name FROM Adressen WHERE Lfdnr = 500").toString(), QString("499"));
+        QStringList indexe;
+        for (const IndexDef& i : d.indexDefs("Adressen"))
+            indexe << i.name;
+        QCOMPARE(indexe, QStringList({"Adr-02", "Adr-01"}));
+        d.insertRow("Adressen", {{"Name", "neu"}});
+        QCOMPARE(d.lastInsertId(), 1001); // numbers of deleted rows are not handed out again
+        Table t;
+        t.setDatabase(&d);
+        t.setTableName("einst");
+        t.setPassword("pw");
+        t.open();
+        QCOMPARE(t.fieldByName("Pfad").asString(), QString("/kurz"));
+        t.edit();
+        t.fieldByName("Pfad").setAsString("/" + QString(300, 'p'));
+        t.post();
+        t.refresh();
+        QCOMPARE(t.fieldByName("Pfad").asString().size(), 301);
+        QVERIFY_THROWS_EXCEPTION(Error, d.redefineFields("einst", {{"Pfad", FieldType::String, 8000}}));
+        t.close();
+        QVERIFY_THROWS_EXCEPTION(Error, d.redefineFields("einst", {{"Anders", FieldType::String, 8000}}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbKatalog)
+#include "test_db_katalog.moc"
