@@ -370,30 +370,34 @@ private slots:
         QVERIFY(f.msgs.texts().first().startsWith("Die Abfrage liefert zu viele Daten"));
         QCOMPARE(f.namen(), QStringList({"Schulz", "Zander"}));
         QVERIFY(DateiOffen);
-        // A statement that computes without end shows "Abbrechen" after a moment; cancelling it brings
-        // the previous list back with a message.
-        f.msgs.clear();
-        bool geklickt = false;
-        QTimer suchen;
-        QObject::connect(&suchen, &QTimer::timeout, [&] {
-            for (auto* box : f.w->findChildren<QProgressDialog*>("Fortschritt"))
-                if (box->isVisible())
-                    if (auto* b = box->findChild<QPushButton*>()) {
-                        geklickt = true;
-                        b->click();
-                    }
-        });
-        suchen.start(50);
-        uhr.restart();
-        QVERIFY(!f.w->RunSQLEingabe(
-            "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) SELECT COUNT(*) AS Name FROM c"));
-        suchen.stop();
-        QVERIFY(geklickt);
-        QVERIFY(uhr.elapsed() < 30000);
-        QCOMPARE(f.msgs.texts(), QStringList{"Die Abfrage wurde abgebrochen."});
-        QCOMPARE(f.namen(), QStringList({"Schulz", "Zander"}));
-        QVERIFY(DateiOffen);
-        QVERIFY(!ui::hourglassActive());
+        // A statement that computes without end shows "Abbrechen" after a moment; cancelling it (button or
+        // Esc) brings the previous list back with a message.
+        for (const bool esc : {false, true}) {
+            f.msgs.clear();
+            bool gefunden = false;
+            QTimer suchen;
+            QObject::connect(&suchen, &QTimer::timeout, [&] {
+                for (auto* box : f.w->findChildren<QProgressDialog*>("Fortschritt")) {
+                    if (!box->isVisible() || gefunden) continue;
+                    gefunden = true;
+                    if (esc)
+                        QTest::keyClick(box, Qt::Key_Escape);
+                    else
+                        box->findChild<QPushButton*>()->click();
+                }
+            });
+            suchen.start(50);
+            uhr.restart();
+            QVERIFY(!f.w->RunSQLEingabe("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM c) "
+                                        "SELECT COUNT(*) AS Name FROM c"));
+            suchen.stop();
+            QVERIFY(gefunden);
+            QVERIFY(uhr.elapsed() < 30000);
+            QCOMPARE(f.msgs.texts(), QStringList{"Die Abfrage wurde abgebrochen."});
+            QCOMPARE(f.namen(), QStringList({"Schulz", "Zander"}));
+            QVERIFY(DateiOffen);
+            QVERIFY(!ui::hourglassActive());
+        }
     }
 
     void sqlEingabeUeberDenDialog() {

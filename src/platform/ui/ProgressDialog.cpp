@@ -35,6 +35,8 @@ void ProgressDialog::update(qint64 erledigt, qint64 gesamt) {
         m_dialog->setAutoClose(false);
         m_dialog->setAutoReset(false);
         QObject::connect(m_dialog, &QProgressDialog::canceled, [this] { m_cancelled = true; });
+        // Esc closes the box without "canceled": it cancels all the same, the work must not run on unseen.
+        QObject::connect(m_dialog, &QDialog::rejected, [this] { m_cancelled = true; });
         m_dialog->show();
     }
     // A scale of 1000 keeps counts beyond int's range on the bar.
