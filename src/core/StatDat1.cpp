@@ -1,5 +1,6 @@
 #include "StatDat1.h"
 #include "Shared.h"
+#include "platform/text/ValueText.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/KomponentenTexte.h"
 #include "platform/ui/Modal.h"
@@ -26,7 +27,7 @@ namespace picker {
 QDateEdit* neuesDatumsfeld(QWidget* parent, const QString& name) {
     auto* e = new QDateEdit(parent);
     e->setObjectName(name);
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    e->setDisplayFormat(QLatin1String(text::kDatePattern));
     e->setAlignment(Qt::AlignCenter);
     e->setCalendarPopup(true);
     const QLocale deutsch(QLocale::German, QLocale::Germany);
@@ -97,16 +98,9 @@ void datumsPopupKnoepfe(QDateTimeEdit* feld) {
     spalte->addWidget(leiste);
 }
 
-bool enterGehtWeiter(QWidget* dialog, QKeyEvent* e) {
-    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return false;
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
-    QWidget* fokus = dialog->focusWidget();
-    return fokus && !qobject_cast<QPushButton*>(fokus);
-}
-
 void festerRahmen(QWidget* dialog) {
-    // The pickers move on with Enter themselves, field by field rather than date part by date part.
-    ui::keepEnter(dialog);
+    // Enter moves on field by field in every picker, whatever the setting.
+    ui::enterAlwaysMovesNext(dialog);
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     dialog->setFixedSize(dialog->sizeHint());
@@ -162,15 +156,6 @@ void TStatDat1::showEvent(QShowEvent* e) {
     DateEdit1->setDate(QDate::currentDate());
     DateEdit2->setDate(QDate::currentDate());
     BtnOk1->setFocus();
-}
-
-void TStatDat1::keyPressEvent(QKeyEvent* e) {
-    if (picker::enterGehtWeiter(this, e)) {
-        focusNextChild();
-        e->accept();
-        return;
-    }
-    ui::Form::keyPressEvent(e);
 }
 
 bool TStatDat1::eventFilter(QObject* obj, QEvent* ev) {

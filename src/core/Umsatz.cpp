@@ -5,8 +5,8 @@
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
+#include "platform/text/ValueText.h"
 
-#include <QLocale>
 #include <QTime>
 
 namespace umsatz {
@@ -15,12 +15,11 @@ QString Titel(int art, const QDate& von, const QDate& bis) {
     static const char* const praefix[] = {"Umsatzdaten einzeln von ", "Umsatzdaten gesamt von ",
                                           "Umsatzdaten Datum von ", "Umsatzdaten Text von "};
     if (art < Einzeln || art > NachText) return {};
-    const QString f = QStringLiteral("dd.MM.yyyy");
-    return QString::fromUtf8(praefix[art]) + von.toString(f) + QStringLiteral(" bis ") + bis.toString(f);
+    return QString::fromUtf8(praefix[art]) + text::date(von) + QStringLiteral(" bis ") + text::date(bis);
 }
 
 QString BetragText(double betrag) {
-    return QLocale(QLocale::German, QLocale::Germany).toCurrencyString(betrag, QString::fromUtf8("€"), 2);
+    return text::currency(betrag);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "core/Shared.h"
 #include "core/StatDat1.h"
 #include "platform/db/Sql.h"
+#include "platform/text/ValueText.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -18,10 +19,6 @@ namespace {
 
 void info(const QString& text) {
     ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
-
-QString kurzesDatum(const QDate& d) {
-    return d.toString(QStringLiteral("dd.MM.yyyy"));
 }
 
 // The current address file, from the first row of the workstation settings.
@@ -141,7 +138,7 @@ void zeigeZeitraum(TSeite01& w, int recht, db::Table& detail, const QString& ber
     AuswahlText = datei;
     SQLText = datei + suffix;
     NebenTabellenName = datei + suffix;
-    const QString caption = titel + kurzesDatum(DatumVon) + QStringLiteral(" - bis ") + kurzesDatum(DatumBis);
+    const QString caption = titel + text::date(DatumVon) + QStringLiteral(" - bis ") + text::date(DatumBis);
     db::Table& t2 = DM1->tblTable2;
     DialogErfolg = OpenTabelle(t2, detail.databaseName(), detail.tableName());
     if (DialogErfolg) t2.first();
@@ -190,8 +187,8 @@ void TSeite01::ermindaten1Click() {
     repaint();
     AuswahlText = SQLText = NebenTabellenName = QStringLiteral("TerminDev1");
     zeige(QStringLiteral("TZeigAllTermin1"), this,
-          QStringLiteral("Termindaten von ") + kurzesDatum(DatumVon) + QStringLiteral(" - bis ") +
-              kurzesDatum(DatumBis));
+          QStringLiteral("Termindaten von ") + text::date(DatumVon) + QStringLiteral(" - bis ") +
+              text::date(DatumBis));
 }
 
 void TSeite01::Wiedervorlagedaten1Click() {

@@ -6,6 +6,7 @@
 #include "internal/FilterText.h"
 #include "internal/SqlText.h"
 #include "internal/Sqlite.h"
+#include "platform/text/ValueText.h"
 
 #include <QLocale>
 #include <QTextBoundaryFinder>
@@ -22,12 +23,6 @@ public:
 };
 
 namespace {
-
-QString germanFloat(double d) {
-    QString s = QString::number(d, 'g', 15);
-    s.replace(QLatin1Char('.'), QLatin1Char(','));
-    return s;
-}
 
 bool parseBool(const QString& s, bool& ok) {
     const QString t = s.trimmed().toLower();
@@ -100,16 +95,13 @@ QString Field::asString() const {
     case FieldType::Boolean:
         return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case FieldType::Float:
-        return germanFloat(v.toDouble());
+        return text::decimal(v.toDouble());
     case FieldType::Date:
-        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+        return text::date(v.toDate());
     case FieldType::Time:
-        return v.toTime().toString(QStringLiteral("HH:mm:ss"));
-    case FieldType::DateTime: {
-        const QDateTime dt = v.toDateTime();
-        if (dt.time() == QTime(0, 0)) return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
-        return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    }
+        return text::time(v.toTime());
+    case FieldType::DateTime:
+        return text::dateTime(v.toDateTime());
     case FieldType::Blob:
         return QString::fromUtf8(v.toByteArray());
     default:
@@ -223,8 +215,8 @@ QVariant Field::convert(const QVariant& v) const {
     switch (m_def.type) {
     case FieldType::String:
     case FieldType::Memo:
-        if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-        if (v.typeId() == QMetaType::Double) return germanFloat(v.toDouble());
+        if (v.typeId() == QMetaType::QDate) return text::date(v.toDate());
+        if (v.typeId() == QMetaType::Double) return text::decimal(v.toDouble());
         if (v.typeId() == QMetaType::Bool)
             return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         return v.toString();

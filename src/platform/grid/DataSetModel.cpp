@@ -1,10 +1,9 @@
 #include "DataSetModel.h"
 #include "platform/db/DataSet.h"
+#include "platform/text/ValueText.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QLocale>
-#include <cmath>
 
 namespace grid {
 
@@ -15,11 +14,6 @@ namespace {
 bool isNumber(FieldType t) {
     return t == FieldType::SmallInt || t == FieldType::Integer || t == FieldType::AutoInc ||
            t == FieldType::Float;
-}
-
-const QLocale& german() {
-    static const QLocale l(QLocale::German, QLocale::Germany);
-    return l;
 }
 
 // Cells are read while painting: a failing read (a table removed by another workstation) shows empty.
@@ -41,86 +35,30 @@ int readCount(db::DataSet* ds) {
 
 } // namespace
 
-QString formatNumber(double d, const QString& pattern) {
-    const QStringList sections = pattern.split(QLatin1Char(';'));
-    QString sec = sections.value(0);
-    bool negSection = false;
-    if (d < 0 && sections.size() > 1 && !sections[1].isEmpty()) {
-        sec = sections[1];
-        negSection = true;
-    }
-    auto isPic = [](QChar c) { return c == '0' || c == '#' || c == ',' || c == '.'; };
-    int first = -1, last = -1;
-    for (int i = 0; i < sec.size(); ++i)
-        if (isPic(sec[i])) {
-            if (first < 0) first = i;
-            last = i;
-        }
-    if (first < 0) return sec; // a pattern without digits is shown as it stands
-    const QString pic = sec.mid(first, last - first + 1);
-    const QString prefix = sec.left(first), suffix = sec.mid(last + 1);
-    const int dot = int(pic.indexOf(QLatin1Char('.')));
-    int fixed = 0, optional = 0;
-    if (dot >= 0)
-        for (int i = dot + 1; i < pic.size(); ++i) {
-            if (pic[i] == '0')
-                ++fixed;
-            else if (pic[i] == '#')
-                ++optional;
-        }
-    const bool thousands = pic.left(dot < 0 ? pic.size() : dot).contains(QLatin1Char(','));
-    QLocale l = german();
-    l.setNumberOptions(thousands ? QLocale::NumberOptions() : QLocale::OmitGroupSeparator);
-    const double v = negSection ? std::fabs(d) : d;
-    QString s = l.toString(v, 'f', fixed + optional);
-    if (optional > 0) {
-        // Optional decimals go when they are zero.
-        int keep = int(s.size());
-        const int comma = int(s.lastIndexOf(QLatin1Char(',')));
-        while (keep > comma + 1 + fixed && s[keep - 1] == '0')
-            --keep;
-        if (keep == comma + 1) keep = comma;
-        s.truncate(keep);
-    }
-    if (s == QLatin1String("-0") || s.startsWith(QLatin1String("-0,"))) {
-        bool allZero = true;
-        for (QChar c : s.mid(1))
-            if (c != '0' && c != ',' && c != '.') allZero = false;
-        if (allZero) s.remove(0, 1);
-    }
-    return prefix + s + suffix;
-}
-
 QString formatValue(const QVariant& v, FieldType type, const QString& format) {
     if (!v.isValid() || v.isNull()) return QString();
     switch (type) {
     case FieldType::Date: {
         const QDate d = v.toDate();
-        return d.isValid() ? d.toString(format.isEmpty() ? QStringLiteral("dd.MM.yyyy") : format) : QString();
+        return format.isEmpty() || !d.isValid() ? text::date(d) : d.toString(format);
     }
     case FieldType::Time: {
         const QTime t = v.toTime();
-        return t.isValid() ? t.toString(format.isEmpty() ? QStringLiteral("hh:mm:ss") : format) : QString();
+        return format.isEmpty() || !t.isValid() ? text::time(t) : t.toString(format);
     }
     case FieldType::DateTime: {
         const QDateTime t = v.toDateTime();
-        return t.isValid() ? t.toString(format.isEmpty() ? QStringLiteral("dd.MM.yyyy hh:mm:ss") : format)
-                           : QString();
+        return format.isEmpty() || !t.isValid() ? text::dateTime(t) : t.toString(format);
     }
     case FieldType::Boolean:
-        return v.toBool() ? QStringLiteral("Ja") : QStringLiteral("Nein");
-    case FieldType::Float: {
-        const double d = v.toDouble();
-        if (!format.isEmpty()) return formatNumber(d, format);
-        QString s = QString::number(d, 'g', 15);
-        s.replace(QLatin1Char('.'), QLatin1Char(','));
-        return s;
-    }
+        return text::yesNo(v.toBool());
+    case FieldType::Float:
+        return format.isEmpty() ? text::decimal(v.toDouble()) : text::number(v.toDouble(), format);
     case FieldType::SmallInt:
     case FieldType::Integer:
     case FieldType::AutoInc:
         return format.isEmpty() ? QString::number(v.toLongLong())
-                                : formatNumber(double(v.toLongLong()), format);
+                                : text::number(double(v.toLongLong()), format);
     case FieldType::Blob:
         return QString();
     default:

@@ -29,11 +29,8 @@ struct Column {
     QString footerText;   // shown before the footer value
 };
 
-// Text of a value as the grids show it: dates dd.MM.yyyy, floats with a decimal comma, empty dates empty.
+// Text of a value as the grids show it (platform/text), or by the column's own pattern.
 QString formatValue(const QVariant& v, db::FieldType type, const QString& format = QString());
-// A number by a pattern of the kind "0.00", "#,##0.00", ",0.00;-,0.00" (thousands mark, decimals, negative
-// part).
-QString formatNumber(double d, const QString& pattern);
 
 // A read-only table model over a db cursor. Rows are read through DataSet::valueAt as they are shown,
 // so a large table costs its key scan, not its rows. When the cursor re-reads its keys the model merges
