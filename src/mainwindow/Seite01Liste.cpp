@@ -10,17 +10,16 @@
 #include "core/Shared.h"
 #include "platform/db/Database.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ProgressDialog.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressDialog>
-#include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -51,62 +50,28 @@ grid::DataGrid* datenGrid(QTableView* view) {
     return view ? qobject_cast<grid::DataGrid*>(view->parentWidget()) : nullptr;
 }
 
-// A detail table view over a data-set model (not inside a data grid): its columns stored by field
-// name in the grid's layout format, so that either kind of grid reads the file.
+// A detail table view over a data-set model (not inside a data grid): its columns stored in the grid's
+// layout file, so that either kind of grid reads the file.
 bool speichereSpalten(QTableView* view, const QString& pfad) {
     auto* m = view ? qobject_cast<grid::DataSetModel*>(view->model()) : nullptr;
     if (!m) return false;
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    QFile::remove(pfad);
-    QSettings s(pfad, QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("Layout"));
-    s.setValue(QStringLiteral("Version"), 1);
-    s.endGroup();
-    QHeaderView* h = view->horizontalHeader();
-    s.beginWriteArray(QStringLiteral("Columns"));
-    int i = 0;
-    for (int v = 0; v < h->count(); ++v) {
-        const int c = h->logicalIndex(v);
-        const QString feld = c < m->columnCount() ? m->column(c).fieldName : QString();
-        if (feld.isEmpty()) continue;
-        s.setArrayIndex(i++);
-        s.setValue(QStringLiteral("Field"), feld);
-        s.setValue(QStringLiteral("Index"), v);
-        s.setValue(QStringLiteral("Width"), h->sectionSize(c));
-        s.setValue(QStringLiteral("Visible"), !h->isSectionHidden(c));
-    }
-    s.endArray();
-    s.sync();
-    return s.status() == QSettings::NoError;
+    grid::Layout l;
+    l.columns = grid::headerColumns(view->horizontalHeader(), [m](int c) {
+        return c < m->columnCount() ? m->column(c).fieldName : QString();
+    });
+    return grid::writeLayout(pfad, l);
 }
 
 bool leseSpalten(QTableView* view, const QString& pfad) {
     auto* m = view ? qobject_cast<grid::DataSetModel*>(view->model()) : nullptr;
-    if (!m || !QFileInfo::exists(pfad)) return false;
-    QSettings s(pfad, QSettings::IniFormat);
-    QHeaderView* h = view->horizontalHeader();
-    struct Eintrag {
-        int spalte, index;
-    };
-    QList<Eintrag> ordnung;
-    const int n = s.beginReadArray(QStringLiteral("Columns"));
-    for (int i = 0; i < n; ++i) {
-        s.setArrayIndex(i);
-        // Columns the file names but the grid lacks are left out; the grid's other columns stay.
-        const int c = m->columnOfField(s.value(QStringLiteral("Field")).toString());
-        if (c < 0) continue;
-        const int breite = s.value(QStringLiteral("Width"), 0).toInt();
-        if (breite > 0) h->resizeSection(c, breite);
-        h->setSectionHidden(c, !s.value(QStringLiteral("Visible"), true).toBool());
-        ordnung.append({c, s.value(QStringLiteral("Index"), i).toInt()});
-    }
-    s.endArray();
-    std::stable_sort(ordnung.begin(), ordnung.end(),
-                     [](const Eintrag& a, const Eintrag& b) { return a.index < b.index; });
-    for (int pos = 0; pos < ordnung.size(); ++pos) {
-        const int von = h->visualIndex(ordnung[pos].spalte);
-        if (von != pos) h->moveSection(von, pos);
-    }
+    if (!m) return false;
+    const auto l = grid::readLayout(pfad);
+    if (!l) return false;
+    // Columns the file names but the grid lacks are left out; the grid's other columns stay.
+    QList<std::pair<int, grid::LayoutColumn>> gespeichert;
+    for (const grid::LayoutColumn& s : l->columns)
+        if (const int c = m->columnOfField(s.field); c >= 0) gespeichert.append({c, s});
+    grid::applyColumns(view->horizontalHeader(), gespeichert);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "ErrorReport.h"
 #include "FindPanel.h"
 #include "GridTexts.h"
+#include "LayoutFile.h"
 #include "Navigator.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
@@ -16,7 +17,6 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSettings>
 #include <QVBoxLayout>
 #include <limits>
 
@@ -190,8 +190,7 @@ private:
             case SummaryKind::None:
                 break;
             }
-            QString s = col.footerFormat.isEmpty() ? formatValue(value, db::FieldType::Float)
-                                                   : formatNumber(value, col.footerFormat);
+            QString s = formatValue(value, db::FieldType::Float, col.footerFormat);
             if (!col.footerText.isEmpty()) s = col.footerText + QLatin1Char(' ') + s;
             m_texts << s;
         }
@@ -749,84 +748,51 @@ QString DataGrid::layoutPath(const QString& localDataDir, const QString& name) {
 }
 
 bool DataGrid::saveLayout(const QString& path, LayoutOptions options) const {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    // The file is written anew: entries of an earlier layout do not linger.
-    QFile::remove(path);
-    QSettings s(path, QSettings::IniFormat);
     QHeaderView* h = m_view->horizontalHeader();
-    s.beginGroup(QStringLiteral("Layout"));
-    s.setValue(QStringLiteral("Version"), 1);
-    s.setValue(QStringLiteral("SortField"), m_sortField);
-    s.setValue(QStringLiteral("SortOrder"),
-               m_sortOrder == Qt::DescendingOrder ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-    if (options & loFilterAndSummary) s.setValue(QStringLiteral("FindText"), m_findText);
-    s.endGroup();
-    s.beginWriteArray(QStringLiteral("Columns"));
-    int i = 0;
-    for (int v = 0; v < h->count(); ++v) {
-        const int c = h->logicalIndex(v);
-        const Column& col = m_model->column(c);
-        if (col.fieldName.isEmpty()) continue; // layouts go by field name
-        s.setArrayIndex(i++);
-        s.setValue(QStringLiteral("Field"), col.fieldName);
-        s.setValue(QStringLiteral("Index"), v);
-        s.setValue(QStringLiteral("Width"), h->sectionSize(c));
-        s.setValue(QStringLiteral("Visible"), !h->isSectionHidden(c));
-        if (col.alignment) s.setValue(QStringLiteral("Alignment"), int(col.alignment));
-        if ((options & loFilterAndSummary) && col.footer != SummaryKind::None) {
-            s.setValue(QStringLiteral("Summary"), int(col.footer));
-            s.setValue(QStringLiteral("SummaryFormat"), col.footerFormat);
-            s.setValue(QStringLiteral("SummaryText"), col.footerText);
+    Layout l;
+    l.sortField = m_sortField;
+    l.sortOrder = m_sortOrder;
+    if (options & loFilterAndSummary) l.findText = m_findText;
+    l.columns = headerColumns(h, [this](int c) { return m_model->column(c).fieldName; });
+    for (LayoutColumn& lc : l.columns) {
+        const Column& col = m_model->column(h->logicalIndex(lc.index));
+        lc.alignment = col.alignment;
+        if (options & loFilterAndSummary) {
+            lc.summary = col.footer;
+            lc.summaryFormat = col.footerFormat;
+            lc.summaryText = col.footerText;
         }
     }
-    s.endArray();
-    s.sync();
-    return s.status() == QSettings::NoError;
+    return writeLayout(path, l);
 }
 
 bool DataGrid::restoreLayout(const QString& path, LayoutOptions options) {
-    if (!QFileInfo::exists(path)) return false;
-    QSettings s(path, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError) return false;
-    struct Entry {
-        int column;
-        int index;
-        int width;
-        bool visible;
-    };
-    QList<Entry> entries;
+    const std::optional<Layout> l = readLayout(path);
+    if (!l) return false;
+    QList<std::pair<int, LayoutColumn>> entries;
     QList<Column> summaries;
-    const int n = s.beginReadArray(QStringLiteral("Columns"));
-    for (int i = 0; i < n; ++i) {
-        s.setArrayIndex(i);
-        const QString f = s.value(QStringLiteral("Field")).toString();
-        if (f.isEmpty()) continue;
-        int c = m_model->columnOfField(f);
+    for (const LayoutColumn& lc : l->columns) {
+        int c = m_model->columnOfField(lc.field);
         if (c < 0) {
             if (!(options & loCreateMissingColumns)) continue;
             Column col;
-            col.fieldName = f;
+            col.fieldName = lc.field;
             m_model->addColumn(col);
             c = m_model->columnCount() - 1;
         }
-        bool known = false;
-        for (const Entry& e : std::as_const(entries))
-            known = known || e.column == c;
+        const bool known =
+            std::any_of(entries.cbegin(), entries.cend(), [c](const auto& e) { return e.first == c; });
         if (known) continue;
-        entries.append({c, s.value(QStringLiteral("Index"), i).toInt(),
-                        s.value(QStringLiteral("Width"), 0).toInt(),
-                        s.value(QStringLiteral("Visible"), true).toBool()});
-        if (s.contains(QStringLiteral("Alignment")))
-            m_model->setColumnAlignment(c, Qt::Alignment(s.value(QStringLiteral("Alignment")).toInt()));
+        entries.append({c, lc});
+        if (lc.alignment) m_model->setColumnAlignment(c, lc.alignment);
         if (options & loFilterAndSummary) {
             Column sc = m_model->column(c);
-            sc.footer = SummaryKind(s.value(QStringLiteral("Summary"), 0).toInt());
-            sc.footerFormat = s.value(QStringLiteral("SummaryFormat")).toString();
-            sc.footerText = s.value(QStringLiteral("SummaryText")).toString();
+            sc.footer = lc.summary;
+            sc.footerFormat = lc.summaryFormat;
+            sc.footerText = lc.summaryText;
             summaries << sc;
         }
     }
-    s.endArray();
 
     QHeaderView* h = m_view->horizontalHeader();
     if (!summaries.isEmpty()) {
@@ -841,43 +807,11 @@ bool DataGrid::restoreLayout(const QString& path, LayoutOptions options) {
         m_model->setColumns(cols);
         h->restoreState(state);
     }
-    for (const Entry& e : std::as_const(entries)) {
-        if (e.width > 0) h->resizeSection(e.column, e.width);
-        h->setSectionHidden(e.column, !e.visible);
-    }
-    // Order: stored columns at their stored places, the others fill the gaps in their present order.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.index < b.index; });
-    const int count = h->count();
-    QList<int> others;
-    for (int v = 0; v < count; ++v) {
-        const int c = h->logicalIndex(v);
-        bool stored = false;
-        for (const Entry& e : std::as_const(entries))
-            stored = stored || e.column == c;
-        if (!stored) others << c;
-    }
-    QList<int> order;
-    int ei = 0, oi = 0;
-    for (int pos = 0; pos < count; ++pos) {
-        if (ei < entries.size() && (entries[ei].index <= pos || oi >= others.size()))
-            order << entries[ei++].column;
-        else if (oi < others.size())
-            order << others[oi++];
-    }
-    for (int pos = 0; pos < order.size(); ++pos) {
-        const int from = h->visualIndex(order[pos]);
-        if (from != pos) h->moveSection(from, pos);
-    }
+    applyColumns(h, entries);
 
-    s.beginGroup(QStringLiteral("Layout"));
-    const QString sortField = s.value(QStringLiteral("SortField")).toString();
-    const bool desc = s.value(QStringLiteral("SortOrder")).toString() == QLatin1String("DESC");
-    const QString findText = s.value(QStringLiteral("FindText")).toString();
-    s.endGroup();
-    if (!sortField.isEmpty() && m_model->columnOfField(sortField) >= 0)
-        setSort(sortField, desc ? Qt::DescendingOrder : Qt::AscendingOrder);
-    if ((options & loFilterAndSummary) && !findText.isEmpty() && findPanelVisible()) find(findText);
+    if (!l->sortField.isEmpty() && m_model->columnOfField(l->sortField) >= 0)
+        setSort(l->sortField, l->sortOrder);
+    if ((options & loFilterAndSummary) && !l->findText.isEmpty() && findPanelVisible()) find(l->findText);
     m_footer->markDirty();
     return true;
 }

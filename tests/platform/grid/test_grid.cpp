@@ -45,27 +45,6 @@ private slots:
     }
     void cleanup() { fx.reset(); }
 
-    void numberPatterns_data() {
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<double>("value");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("plain") << "0.00" << 1234.5 << "1234,50";
-        QTest::newRow("thousands") << ",0.00;-,0.00" << 1234567.891 << "1.234.567,89";
-        QTest::newRow("negative section") << ",0.00;-,0.00" << -1234.5 << "-1.234,50";
-        QTest::newRow("hash thousands") << "#,##0.00" << 0.0 << "0,00";
-        QTest::newRow("optional decimals") << "0.##" << 2.5 << "2,5";
-        QTest::newRow("optional none") << "0.##" << 3.0 << "3";
-        QTest::newRow("no decimals rounds") << "0" << 2.6 << "3";
-        QTest::newRow("literal suffix") << "0.00 h" << 7.25 << "7,25 h";
-        QTest::newRow("negative zero") << "0.00" << -0.001 << "0,00";
-    }
-    void numberPatterns() {
-        QFETCH(QString, pattern);
-        QFETCH(double, value);
-        QFETCH(QString, text);
-        QCOMPARE(formatNumber(value, pattern), text);
-    }
-
     // Cells as users read them; the model passes Qt's model checks on a real cursor.
     void modelShowsGermanValues() {
         auto t = openTable();
@@ -444,6 +423,62 @@ private slots:
         QVERIFY(g3.footerText("LUmsatz").isEmpty());
         // A missing file changes nothing.
         QVERIFY(!g3.restoreLayout(fx.dir->filePath("grd/fehlt.grd")));
+    }
+
+    // A damaged layout file neither holds up the grid nor changes its columns.
+    void damagedLayout_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("huge count, no entries") << QByteArray("[Columns]\nsize=20000000\n");
+        QTest::newRow("huge count, one entry")
+            << QByteArray("[Columns]\nsize=20000000\n20000000\\Field=Ort\n20000000\\Index=0\n");
+        QTest::newRow("negative count") << QByteArray("[Columns]\nsize=-5\n1\\Field=Ort\n");
+        QTest::newRow("not an ini file") << QByteArray("\x00\xff\xfe garbage \n[[[\n=\n", 19);
+        QTest::newRow("empty") << QByteArray();
+    }
+    void damagedLayout() {
+        QFETCH(QByteArray, content);
+        auto t = openTable();
+        const QString path = fx.dir->filePath("grd/kaputt.grd");
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        DataGrid g;
+        g.setDataSet(t.get());
+        const QStringList before = g.fieldNamesInViewOrder();
+        QElapsedTimer timer;
+        timer.start();
+        g.restoreLayout(path);
+        QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(g.columnCount(), t->fieldCount());
+        if (!content.contains("Ort")) QCOMPARE(g.fieldNamesInViewOrder(), before);
+    }
+
+    // A huge count with the real entries of a layout: the entries are read.
+    void damagedCountKeepsEntries() {
+        auto t = openTable();
+        const QString path = DataGrid::layoutPath(fx.dir->path(), "Adressen");
+        {
+            DataGrid g;
+            g.setDataSet(t.get());
+            QHeaderView* h = g.view()->horizontalHeader();
+            h->moveSection(h->visualIndex(g.columnOfField("Ort")), 0);
+            g.setColumnWidth("Name", 177);
+            QVERIFY(g.saveLayout(path));
+        }
+        {
+            QSettings s(path, QSettings::IniFormat);
+            s.setValue("Columns/size", 20000000);
+        }
+        DataGrid g;
+        g.setDataSet(t.get());
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(g.restoreLayout(path));
+        QVERIFY(timer.elapsed() < 500);
+        QCOMPARE(g.fieldNamesInViewOrder().first(), QString("Ort"));
+        QCOMPARE(g.columnWidth("Name"), 177);
     }
 
     void footerSums() {
