@@ -4,9 +4,9 @@
 
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TDatumHolen1* DatumHolen1 = nullptr;
@@ -53,13 +53,4 @@ void TDatumHolen1::showEvent(QShowEvent* e) {
     Tag = -1;
     DateEdit1->setDate(QDate::currentDate());
     DateEdit1->setFocus();
-}
-
-void TDatumHolen1::keyPressEvent(QKeyEvent* e) {
-    if (picker::enterGehtWeiter(this, e)) {
-        focusNextChild();
-        e->accept();
-        return;
-    }
-    ui::Form::keyPressEvent(e);
 }

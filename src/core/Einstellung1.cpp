@@ -1,14 +1,15 @@
 #include "Einstellung1.h"
 #include "ShellHelfer.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 #include "schema/Catalogue.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace {
@@ -112,7 +113,7 @@ TEinstellung1::TEinstellung1(QWidget* owner) : ui::Form(owner) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, AdvEdit1, Edit5, Edit6, Edit7, Button1,
                                          Button2, Button3, Button4, Button5, Button6, Button7})
-        w->installEventFilter(this);
+        ui::enterAlwaysMovesNext(w);
 
     setWindowTitle(QStringLiteral("Pfadangaben"));
     adjustSize();
@@ -127,18 +128,6 @@ void TEinstellung1::showEvent(QShowEvent* e) {
     for (QPushButton* b : {Button1, Button2, Button6, Button7})
         b->setEnabled(true);
     Edit1->setFocus();
-}
-
-bool TEinstellung1::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return ui::Form::eventFilter(watched, e);
 }
 
 void TEinstellung1::BtnSp1Click() {

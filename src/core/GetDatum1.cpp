@@ -6,9 +6,9 @@
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TGetDatum1* GetDatum1 = nullptr;
@@ -30,15 +30,6 @@ void TGetDatum1::showEvent(QShowEvent* e) {
     DateEdit1->setDate(DatumVon);
     DateEdit2->setDate(DatumBis);
     DateEdit1->setFocus();
-}
-
-void TGetDatum1::keyPressEvent(QKeyEvent* e) {
-    if (picker::enterGehtWeiter(this, e)) {
-        focusNextChild();
-        e->accept();
-        return;
-    }
-    ui::Form::keyPressEvent(e);
 }
 
 void TGetDatum1::BtnOk1Click() {

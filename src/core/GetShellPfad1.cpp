@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 TGetShellPfad1* GetShellPfad1 = nullptr;
@@ -70,15 +70,6 @@ void TGetShellPfad1::Durchsuchen() {
     if (ui::execModal(&browser) == QDialog::Accepted && !browser.selectedFiles().isEmpty())
         Edit1->setText(QDir::toNativeSeparators(browser.selectedFiles().first()));
     BtnOk1->setFocus();
-}
-
-void TGetShellPfad1::keyPressEvent(QKeyEvent* e) {
-    if (picker::enterGehtWeiter(this, e)) {
-        focusNextChild();
-        e->accept();
-        return;
-    }
-    ui::Form::keyPressEvent(e);
 }
 
 void TGetShellPfad1::BtnOk1Click() {

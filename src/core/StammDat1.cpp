@@ -6,6 +6,7 @@
 #include "Shared.h"
 #include "platform/db/Secret.h"
 #include "platform/db/Table.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -17,13 +18,13 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -254,7 +255,7 @@ TStammDat1::TStammDat1(QWidget* owner) : ui::Form(owner) {
         if (qobject_cast<QCheckBox*>(w) || qobject_cast<QComboBox*>(w) ||
             qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w) ||
             qobject_cast<QRadioButton*>(w))
-            w->installEventFilter(this);
+            ui::enterAlwaysMovesNext(w);
 
     PageControl1->setCurrentIndex(0);
     adjustSize();
@@ -690,20 +691,6 @@ void TStammDat1::done(int r) {
         }
     }
     ui::Form::done(r);
-}
-
-bool TStammDat1::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && k->modifiers() == Qt::NoModifier) {
-            auto* combo = qobject_cast<QComboBox*>(watched);
-            if (!(combo && combo->view() && combo->view()->isVisible())) {
-                focusNextChild();
-                return true;
-            }
-        }
-    }
-    return ui::Form::eventFilter(watched, e);
 }
 
 void TStammDat1::Button4Click() {

@@ -100,7 +100,6 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void done(int r) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Button4Click();

@@ -14,6 +14,7 @@ namespace ui {
 namespace {
 
 const char* const kKeepEnter = "bvKeepsEnter";
+const char* const kMovesOn = "bvEnterMovesNext";
 
 bool g_on = false;
 
@@ -28,20 +29,23 @@ bool isQtOwnDialog(const QWidget* window) {
     return false;
 }
 
-// Whether Enter on this focus widget should move on: only inside our own dialogs, and not where
-// Enter has a meaning of its own.
+// Whether Enter on this focus widget should move on: only inside our own dialogs, where the setting or a
+// mark asks for it, and not where Enter has a meaning of its own.
 bool movesOn(QWidget* w) {
     QWidget* window = w->window();
     if (!qobject_cast<QDialog*>(window) || isQtOwnDialog(window)) return false;
-    if (qobject_cast<QPushButton*>(w)) return false;
+    bool marked = false;
     for (QWidget* p = w; p; p = p->parentWidget()) {
         if (p->property(kKeepEnter).toBool()) return false;
+        marked = marked || p->property(kMovesOn).toBool();
         if (qobject_cast<QPlainTextEdit*>(p) || qobject_cast<QTextEdit*>(p) ||
             qobject_cast<QAbstractItemView*>(p))
             return false;
         if (p == window) break;
     }
-    return true;
+    if (!g_on && !marked) return false;
+    // A button presses, unless it is marked itself.
+    return !qobject_cast<QPushButton*>(w) || w->property(kMovesOn).toBool();
 }
 
 class EnterFilter : public QObject {
@@ -50,16 +54,17 @@ public:
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
-        if (!g_on || ev->type() != QEvent::KeyPress) return false;
+        if (ev->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(ev);
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
         // Only the first delivery, to the focus widget; the key travelling on to parents is not ours.
         auto* w = qobject_cast<QWidget*>(obj);
         if (!w || w->window()->focusWidget() != w || !movesOn(w)) return false;
-        // A Tab to the same widget takes the path a real Tab takes, focus proxies included.
+        // A Tab to the window moves field by field, focus proxies included (a Tab to a date field would
+        // move between the parts of the date).
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(w, &tab);
+        QCoreApplication::sendEvent(w->window(), &tab);
         return true;
     }
 };
@@ -85,6 +90,12 @@ bool enterMovesNext() {
 
 void keepEnter(QWidget* widget, bool keep) {
     if (widget) widget->setProperty(kKeepEnter, keep);
+}
+
+void enterAlwaysMovesNext(QWidget* widget) {
+    if (!widget) return;
+    widget->setProperty(kMovesOn, true);
+    ensureInstalled();
 }
 
 } // namespace ui

@@ -4,9 +4,10 @@ class QWidget;
 
 namespace ui {
 
-// When on, Enter/Return in a dialog moves the focus to the next control (like Tab), except on
-// push buttons, multi-line text edits, item views and their cell editors, in Qt's own dialogs
-// (file, message, input, wizard ...) and in places that handle Enter themselves (see keepEnter).
+// The one place where Enter moves on. When on, Enter/Return in a dialog moves the focus to the next
+// control (like Tab), except on push buttons, multi-line text edits, item views and their cell editors,
+// in Qt's own dialogs (file, message, input, wizard ...) and in places that handle Enter themselves (see
+// keepEnter).
 // Installed once as an application event filter; needs the QApplication to exist.
 void setEnterMovesNext(bool on);
 bool enterMovesNext();
@@ -14,5 +15,10 @@ bool enterMovesNext();
 // Marks a widget, or a whole dialog, that handles Enter itself (a list whose Enter takes the row,
 // a search edit whose Enter starts the search): Enter reaches it unchanged.
 void keepEnter(QWidget* widget, bool keep = true);
+
+// Marks a control, or a whole dialog, where Enter moves on whatever the setting (entry dialogs that are
+// filled field by field). The exceptions above hold inside a marked dialog; a push button marked itself
+// moves on too.
+void enterAlwaysMovesNext(QWidget* widget);
 
 } // namespace ui

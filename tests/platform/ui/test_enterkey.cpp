@@ -2,6 +2,7 @@
 #include "platform/ui/Form.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,6 +118,54 @@ private slots:
         name->setFocus();
         QTest::keyClick(name, Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(dlg.focusWidget(), name);
+    }
+
+    // A marked dialog moves on with the setting off: field by field (a date field as a whole), a button
+    // presses unless it is marked itself.
+    void markedDialogMovesOn_data() {
+        QTest::addColumn<bool>("markButton");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("focusAfter");
+        QTest::addColumn<int>("okClicks");
+        QTest::newRow("line edit") << false << "EdName1"
+                                   << "DeDatum1" << 0;
+        QTest::newRow("date field as a whole") << false << "DeDatum1"
+                                               << "BtnOk1" << 0;
+        QTest::newRow("button presses") << false << "BtnOk1"
+                                        << "BtnOk1" << 1;
+        QTest::newRow("marked button moves on") << true << "BtnOk1"
+                                                << "EdName1" << 0;
+    }
+    void markedDialogMovesOn() {
+        QFETCH(bool, markButton);
+        QFETCH(QString, from);
+        QFETCH(QString, focusAfter);
+        QFETCH(int, okClicks);
+        ui::Form dlg;
+        auto* lay = new QVBoxLayout(&dlg);
+        auto* name = new QLineEdit;
+        name->setObjectName("EdName1");
+        auto* datum = new QDateEdit(QDate(2026, 3, 7));
+        datum->setObjectName("DeDatum1");
+        datum->setDisplayFormat("dd.MM.yyyy");
+        auto* ok = new QPushButton("&OK");
+        ok->setObjectName("BtnOk1");
+        int clicks = 0;
+        connect(ok, &QPushButton::clicked, &dlg, [&] { ++clicks; });
+        for (QWidget* w :
+             {static_cast<QWidget*>(name), static_cast<QWidget*>(datum), static_cast<QWidget*>(ok)})
+            lay->addWidget(w);
+        ui::enterAlwaysMovesNext(&dlg);
+        if (markButton) ui::enterAlwaysMovesNext(ok);
+        QVERIFY(!ui::enterMovesNext());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QWidget* start = dlg.findChild<QWidget*>(from);
+        start->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(dlg.focusWidget(), Qt::Key_Return);
+        QVERIFY2(focusIn(&dlg, focusAfter),
+                 qPrintable(dlg.focusWidget() ? dlg.focusWidget()->objectName() : "-"));
+        QCOMPARE(clicks, okClicks);
     }
 
     // Only dialogs of the program: a plain window and Qt's own input dialog keep their Enter.
