@@ -1,6 +1,9 @@
-// Statements of the address list, built without a window.
+// Statements of the address list, run on a small address file: the rows they give, not their text.
 #include "mainwindow/ListenSql.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(liste::Anweisung)
@@ -9,141 +12,231 @@ using liste::Anmeldung;
 using liste::Anweisung;
 
 namespace {
+
 const Anmeldung kOhne{};
 const Anmeldung kEigene{true, true, QStringLiteral("O'Neil")};
 const Anmeldung kOhneWD{true, false, QStringLiteral("O'Neil")};
-QVariantMap bearbeiter() {
-    return {{":bearbeiter", QStringLiteral("O'Neil")}};
+const QString kDatei = QStringLiteral("Kunden-Nord");
+
+struct Adresse {
+    const char* name;
+    const char* ort;
+    const char* plz;
+    QVariant sperre, marke;
+    const char* erfasst;
+    const char* geaendert;
+    const char* kontakt;
+    const char* bearbeiter;
+};
+
+// clang-format off
+const Adresse kAdressen[] = {
+    {"Müller",       "Köln",   "50667", 0,          1,          "2024-01-31", "2024-06-01", "2024-07-01", "O'Neil"},
+    {"meier",        "Ulm",    "89073", 1,          QVariant(), "2024-02-29", nullptr,      nullptr,      "Anna"},
+    {"Äpfel",        "Aachen", "52062", QVariant(), 0,          "2024-03-01", "2024-02-15", nullptr,      "O'Neil"},
+    {"äsche",        "Essen",  "45127", 0,          1,          "2024-02-10", nullptr,      "2024-02-20", "O'Neil"},
+    {"Apel",         "Bonn",   "53111", 1,          0,          nullptr,      nullptr,      nullptr,      "O'Neil"},
+    {"%Rabatt",      "Mainz",  "55116", 0,          0,          "2023-12-31", nullptr,      nullptr,      "Anna"},
+    {"Zorn",         "Berlin", "10115", 0,          1,          "2024-02-01", nullptr,      nullptr,      "O'Neil"},
+    {"_Unterstrich", "Dessau", "06844", 0,          0,          "2024-02-29", nullptr,      nullptr,      "O'Neil"},
+    {"Müller",       "Gera",   "07545", 0,          0,          "2024-05-05", nullptr,      nullptr,      "O'Neil"},
+};
+// clang-format on
+
+QStringList sortiert(QStringList l) {
+    l.sort();
+    return l;
 }
+
 } // namespace
 
 class TestListenSql : public QObject {
     Q_OBJECT
+    QTemporaryDir tmp;
+    std::unique_ptr<db::Database> d;
+
+    // Values of a column over the rows of the statement, in the order it gives them.
+    QStringList zeilen(const Anweisung& a, const char* spalte = "Name") {
+        db::Query q;
+        q.setDatabaseName(QStringLiteral("LISTDB"));
+        q.setSql(a.sql);
+        for (auto it = a.parameter.cbegin(); it != a.parameter.cend(); ++it)
+            q.bindValue(it.key(), it.value());
+        q.open();
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.fieldByName(QString::fromUtf8(spalte)).asString();
+        return out;
+    }
+
 private slots:
-    void anweisungen_data() {
-        QTest::addColumn<Anweisung>("ist");
-        QTest::addColumn<QString>("sql");
-        QTest::addColumn<QVariantMap>("parameter");
-        QTest::newRow("plain") << liste::plainListe("Kunden-Nord", kOhne) << R"(SELECT * FROM "Kunden-Nord")"
-                               << QVariantMap();
-        QTest::newRow("plain, log-in without WD")
-            << liste::plainListe("Kunden-Nord", kOhneWD) << R"(SELECT * FROM "Kunden-Nord")" << QVariantMap();
-        QTest::newRow("plain, own addresses, ordered")
-            << liste::plainListe("Kunden-Nord", kEigene, "Name")
-            << R"(SELECT * FROM "Kunden-Nord" WHERE "Bearbeiter" = :bearbeiter ORDER BY "Name")"
-            << bearbeiter();
-        QVariantMap m{{":buchstabe", "M%"}, {":bearbeiter", "O'Neil"}};
-        QTest::newRow("letter M, own addresses")
-            << liste::buchstabe("Kunden-Nord", "Name", "M", kEigene)
-            << R"(SELECT * FROM "Kunden-Nord" WHERE ("Name" LIKE :buchstabe ESCAPE '\') AND "Bearbeiter" = :bearbeiter)"
-            << m;
-        QTest::newRow("letter Ä") << liste::buchstabe("K", "Ort", QStringLiteral("Ä"), kOhne)
-                                  << R"(SELECT * FROM "K" WHERE ("Ort" LIKE :buchstabe ESCAPE '\'))"
-                                  << QVariantMap{{":buchstabe", QStringLiteral("Ä%")}};
-        QTest::newRow("digit") << liste::buchstabe("K", "Plz", "7", kOhne)
-                               << R"(SELECT * FROM "K" WHERE ("Plz" LIKE :buchstabe ESCAPE '\'))"
-                               << QVariantMap{{":buchstabe", "7%"}};
-        QTest::newRow("flag Sperre no") << liste::kennzeichen("Kunden-Nord", "Sperre", false, kOhne)
-                                        << R"(SELECT * FROM "Kunden-Nord" WHERE IFNULL("Sperre", 0) = :wert)"
-                                        << QVariantMap{{":wert", 0}};
-        QTest::newRow("flag Marke yes, own")
-            << liste::kennzeichen("K", "Marke", true, kEigene)
-            << R"(SELECT * FROM "K" WHERE IFNULL("Marke", 0) = :wert AND "Bearbeiter" = :bearbeiter)"
-            << QVariantMap{{":wert", 1}, {":bearbeiter", "O'Neil"}};
-        QTest::newRow("date range, own")
-            << liste::datumsbereich("Kunden-Nord", liste::datumsFeld(10), QDate(2024, 1, 31),
-                                    QDate(2024, 2, 29), kEigene)
-            << R"(SELECT * FROM "Kunden-Nord" WHERE "Erfasst" >= :von AND "Erfasst" <= :bis AND "Bearbeiter" = :bearbeiter ORDER BY "Erfasst" DESC)"
-            << QVariantMap{{":von", "2024-01-31"}, {":bis", "2024-02-29"}, {":bearbeiter", "O'Neil"}};
+    void initTestCase() {
+        d = std::make_unique<db::Database>(QStringLiteral("LISTDB"));
+        d->setLocation(tmp.filePath(QStringLiteral("BVNDaten5.tdbd")));
+        d->open();
+        using db::FieldType;
+        d->createTable(kDatei, {{"Lfdnr", FieldType::AutoInc},
+                                {"Name", FieldType::String, 40},
+                                {"Ort", FieldType::String, 40},
+                                {"Plz", FieldType::String, 10},
+                                {"Sperre", FieldType::Boolean},
+                                {"Marke", FieldType::Boolean},
+                                {"Erfasst", FieldType::Date},
+                                {"Geaendert", FieldType::Date},
+                                {"ADKontakt", FieldType::Date},
+                                {"Bearbeiter", FieldType::String, 40}});
+        auto datum = [](const char* s) { return s ? QVariant(QString::fromUtf8(s)) : QVariant(); };
+        for (const Adresse& a : kAdressen)
+            d->exec(QStringLiteral(
+                        R"(INSERT INTO "Kunden-Nord" (Name, Ort, Plz, Sperre, Marke, Erfasst, Geaendert,
+                                      ADKontakt, Bearbeiter) VALUES (:n, :o, :p, :s, :m, :e, :g, :k, :b))"),
+                    {{":n", QString::fromUtf8(a.name)},
+                     {":o", QString::fromUtf8(a.ort)},
+                     {":p", QString::fromUtf8(a.plz)},
+                     {":s", a.sperre},
+                     {":m", a.marke},
+                     {":e", datum(a.erfasst)},
+                     {":g", datum(a.geaendert)},
+                     {":k", datum(a.kontakt)},
+                     {":b", QString::fromUtf8(a.bearbeiter)}});
     }
-    void anweisungen() {
-        QFETCH(Anweisung, ist);
-        QFETCH(QString, sql);
-        QFETCH(QVariantMap, parameter);
-        QCOMPARE(ist.sql, sql);
-        QCOMPARE(ist.parameter, parameter);
+    void cleanupTestCase() { d.reset(); }
+
+    // Statements without an order of their own: the set of rows.
+    void auswahl_data() {
+        QTest::addColumn<Anweisung>("anweisung");
+        QTest::addColumn<QStringList>("namen");
+        const QStringList alle{"Müller",  "meier", "Äpfel",        "äsche", "Apel",
+                               "%Rabatt", "Zorn",  "_Unterstrich", "Müller"};
+        const QStringList eigene{"Müller", "Äpfel", "äsche", "Apel", "Zorn", "_Unterstrich", "Müller"};
+        QTest::newRow("plain") << liste::plainListe(kDatei, kOhne) << alle;
+        QTest::newRow("plain, log-in without WD") << liste::plainListe(kDatei, kOhneWD) << alle;
+        QTest::newRow("plain, own addresses") << liste::plainListe(kDatei, kEigene) << eigene;
+        QTest::newRow("letter M, own")
+            << liste::buchstabe(kDatei, "Name", "M", kEigene) << QStringList{"Müller", "Müller"};
+        QTest::newRow("letter m, everyone")
+            << liste::buchstabe(kDatei, "Name", "m", kOhne) << QStringList{"Müller", "meier", "Müller"};
+        QTest::newRow("letter Ä, not A")
+            << liste::buchstabe(kDatei, "Name", "Ä", kOhne) << QStringList{"Äpfel", "äsche"};
+        QTest::newRow("letter %, no wildcard")
+            << liste::buchstabe(kDatei, "Name", "%", kOhne) << QStringList{"%Rabatt"};
+        QTest::newRow("letter _, no wildcard")
+            << liste::buchstabe(kDatei, "Name", "_", kOhne) << QStringList{"_Unterstrich"};
+        QTest::newRow("digit in Plz") << liste::buchstabe(kDatei, "Plz", "5", kOhne)
+                                      << QStringList{"Müller", "Äpfel", "Apel", "%Rabatt"};
+        QTest::newRow("Sperre no, empty counts as no")
+            << liste::kennzeichen(kDatei, "Sperre", false, kOhne)
+            << QStringList{"Müller", "Äpfel", "äsche", "%Rabatt", "Zorn", "_Unterstrich", "Müller"};
+        QTest::newRow("Sperre yes") << liste::kennzeichen(kDatei, "Sperre", true, kOhne)
+                                    << QStringList{"meier", "Apel"};
+        QTest::newRow("Marke yes, own")
+            << liste::kennzeichen(kDatei, "Marke", true, kEigene) << QStringList{"Müller", "äsche", "Zorn"};
+        QTest::newRow("Marke no, empty counts as no")
+            << liste::kennzeichen(kDatei, "Marke", false, kOhne)
+            << QStringList{"meier", "Äpfel", "Apel", "%Rabatt", "_Unterstrich", "Müller"};
+        QTest::newRow("typed, as it stands")
+            << liste::sqlEingabe("SELECT * FROM \"Kunden-Nord\"\nWHERE Ort = 'Ulm'", kDatei, kOhne)
+            << QStringList{"meier"};
+        QTest::newRow("typed, own addresses")
+            << liste::sqlEingabe("SELECT Name FROM \"Kunden-Nord\"", kDatei, kEigene) << eigene;
+        QTest::newRow("typed, own addresses, OR and a comment cannot widen it")
+            << liste::sqlEingabe(
+                   "SELECT * FROM \"Kunden-Nord\" k WHERE Ort = 'Ulm' OR 1 -- alle\nORDER BY Name DESC",
+                   kDatei, kEigene)
+            << eigene;
+        QTest::newRow("typed with a sub-select, own addresses")
+            << liste::sqlEingabe(
+                   "SELECT * FROM \"Kunden-Nord\" WHERE Lfdnr IN (SELECT Lfdnr FROM \"Kunden-Nord\")", kDatei,
+                   kEigene)
+            << eigene;
+        QTest::newRow("typed with its own expressions, own addresses")
+            << liste::sqlEingabe("with recursive c(x) AS (SELECT 1) SELECT * FROM \"Kunden-Nord\", c", kDatei,
+                                 kEigene)
+            << eigene;
+    }
+    void auswahl() {
+        QFETCH(Anweisung, anweisung);
+        QFETCH(QStringList, namen);
+        QCOMPARE(sortiert(zeilen(anweisung)), sortiert(namen));
     }
 
-    void datumsFelder() {
-        QCOMPARE(liste::datumsFeld(9), QString("ADKontakt"));
-        QCOMPARE(liste::datumsFeld(10), QString("Erfasst"));
-        QCOMPARE(liste::datumsFeld(11), QString("Geaendert"));
-        QVERIFY(liste::datumsFeld(12).isEmpty());
-    }
+    // Statements with an order: the rows in that order.
+    void reihenfolge_data() {
+        QTest::addColumn<Anweisung>("anweisung");
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<QStringList>("werte");
+        const QDate von(2024, 1, 31), bis(2024, 2, 29);
+        QTest::newRow("plain by Ort, own")
+            << liste::plainListe(kDatei, kEigene, "Ort") << "Ort"
+            << QStringList{"Aachen", "Berlin", "Bonn", "Dessau", "Essen", "Gera", "Köln"};
+        QTest::newRow("entered, both days included, newest first, own")
+            << liste::datumsbereich(kDatei, liste::datumsFeld(10), von, bis, kEigene) << "Name"
+            << QStringList{"_Unterstrich", "äsche", "Zorn", "Müller"};
+        QTest::newRow("changed") << liste::datumsbereich(kDatei, liste::datumsFeld(11), von, bis, kOhne)
+                                 << "Name" << QStringList{"Äpfel"};
+        QTest::newRow("resubmission") << liste::datumsbereich(kDatei, liste::datumsFeld(9), von, bis, kOhne)
+                                      << "Name" << QStringList{"äsche"};
 
-    void sortieren_data() {
-        QTest::addColumn<QString>("ansicht");
-        QTest::addColumn<QString>("erwartet");
-        QTest::newRow("plain") << R"(SELECT * FROM "K")"
-                               << "SELECT * FROM \"K\"\nORDER BY \"Ort\" ASC";
-        QTest::newRow("after a date view: one ORDER BY")
-            << R"(SELECT * FROM "K" WHERE "Erfasst" >= :von ORDER BY "Erfasst" DESC)"
-            << "SELECT * FROM \"K\" WHERE \"Erfasst\" >= :von\nORDER BY \"Ort\" ASC";
-        QTest::newRow("sorted twice") << "SELECT * FROM \"K\" WHERE x = 1\nORDER BY \"Name\" DESC"
-                                      << "SELECT * FROM \"K\" WHERE x = 1\nORDER BY \"Ort\" ASC";
+        // Re-sorting a view by a field keeps its rows and values and drops its own order.
+        const Anweisung ab2024{QStringLiteral(R"(SELECT * FROM "Kunden-Nord" WHERE "Erfasst" >= :von)"
+                                              R"( ORDER BY "Erfasst" DESC)"),
+                               {{":von", "2024-02-10"}}};
+        QTest::newRow("view re-sorted") << liste::sortiert(ab2024, kDatei, "Ort", false, kEigene) << "Ort"
+                                        << QStringList{"Aachen", "Dessau", "Essen", "Gera", "Ulm"};
+        const Anweisung zweimal{"SELECT * FROM \"Kunden-Nord\" WHERE \"Marke\" = 1\nORDER BY \"Name\" DESC",
+                                {}};
+        QTest::newRow("sorted twice") << liste::sortiert(zweimal, kDatei, "Ort", true, kEigene) << "Ort"
+                                      << QStringList{"Köln", "Essen", "Berlin"};
+        const Anweisung mehrzeilig{"SELECT *\nFROM \"Kunden-Nord\"\nWHERE Sperre = 1\nORDER BY Name;", {}};
         QTest::newRow("several lines keep their WHERE")
-            << "SELECT *\nFROM K\nWHERE Ort = 'Köln'\nORDER BY Name;"
-            << "SELECT *\nFROM K\nWHERE Ort = 'Köln'\nORDER BY \"Ort\" ASC";
+            << liste::sortiert(mehrzeilig, kDatei, "Ort", false, kEigene) << "Ort"
+            << QStringList{"Bonn", "Ulm"};
+        const Anweisung innen{"SELECT * FROM (SELECT * FROM \"Kunden-Nord\" ORDER BY Name) WHERE Name <> "
+                              "'order by x' AND Plz < '2'",
+                              {}};
         QTest::newRow("ORDER BY in a sub-select and in text stays")
-            << "SELECT * FROM (SELECT * FROM K ORDER BY Name) WHERE Notiz = 'order by x'"
-            << "SELECT * FROM (SELECT * FROM K ORDER BY Name) WHERE Notiz = 'order by x'\nORDER BY \"Ort\" "
-               "ASC";
-        QTest::newRow("LIMIT stays behind") << "SELECT * FROM K ORDER BY Name LIMIT 10"
-                                            << "SELECT * FROM K\nORDER BY \"Ort\" ASC LIMIT 10";
+            << liste::sortiert(innen, kDatei, "Ort", false, kEigene) << "Ort"
+            << QStringList{"Berlin", "Dessau", "Gera"};
+        const Anweisung begrenzt{"SELECT * FROM \"Kunden-Nord\" ORDER BY Name LIMIT 3", {}};
+        QTest::newRow("LIMIT stays behind") << liste::sortiert(begrenzt, kDatei, "Ort", false, kEigene)
+                                            << "Ort" << QStringList{"Aachen", "Berlin", "Bonn"};
+        QTest::newRow("no view: the file, own addresses")
+            << liste::sortiert({}, kDatei, "Plz", true, kEigene) << "Plz"
+            << QStringList{"53111", "52062", "50667", "45127", "10115", "07545", "06844"};
+
+        // The grid's column sort goes first, the statement's own order after it.
+        const QString nachErfasst = QStringLiteral(R"(SELECT * FROM "Kunden-Nord" WHERE Name = 'Müller')"
+                                                   R"( ORDER BY "Erfasst" DESC)");
+        QTest::newRow("column sort first")
+            << Anweisung{liste::mitSpaltenSortierung(nachErfasst, "Name", false), {}} << "Ort"
+            << QStringList{"Gera", "Köln"};
+        QTest::newRow("column sort alone")
+            << Anweisung{liste::mitSpaltenSortierung(R"(SELECT * FROM "Kunden-Nord" WHERE Plz < '1')", "Plz",
+                                                     true),
+                         {}}
+            << "Plz" << QStringList{"07545", "06844"};
     }
-    void sortieren() {
-        QFETCH(QString, ansicht);
-        QFETCH(QString, erwartet);
-        const Anweisung a = liste::sortiert({ansicht, {{":von", "2024-01-01"}}}, "K", "Ort", false, kEigene);
-        QCOMPARE(a.sql, erwartet);
-        QCOMPARE(a.parameter, (QVariantMap{{":von", "2024-01-01"}})); // the view's values stay bound
+    void reihenfolge() {
+        QFETCH(Anweisung, anweisung);
+        QFETCH(QString, spalte);
+        QFETCH(QStringList, werte);
+        QCOMPARE(zeilen(anweisung, spalte.toUtf8().constData()), werte);
     }
 
-    void sortierenOhneAnsichtNimmtDieDateiMitEinschraenkung() {
-        const Anweisung a = liste::sortiert({}, "Kunden-Nord", "Name", true, kEigene);
-        QCOMPARE(
-            a.sql,
-            QString(
-                "SELECT * FROM \"Kunden-Nord\" WHERE \"Bearbeiter\" = :bearbeiter\nORDER BY \"Name\" DESC"));
-        QCOMPARE(a.parameter, bearbeiter());
+    // Naming the table with its database would pass the restriction by: refused.
+    void eigeneNichtUmgehbar_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("main") << "SELECT * FROM main.\"Kunden-Nord\"";
+        QTest::newRow("quoted main, brackets") << "SELECT * FROM \"main\" . [Kunden-Nord]";
+        QTest::newRow("temp") << "SELECT * FROM temp.\"Kunden-Nord\"";
     }
-
-    void spaltenSortierungGehtVor() {
-        QCOMPARE(liste::mitSpaltenSortierung(R"(SELECT * FROM "K" WHERE a = 1 ORDER BY "Erfasst" DESC)",
-                                             "Name", false),
-                 QString("SELECT * FROM \"K\" WHERE a = 1\nORDER BY \"Name\" ASC, \"Erfasst\" DESC"));
-        QCOMPARE(liste::mitSpaltenSortierung("SELECT * FROM K", "Plz", true),
-                 QString("SELECT * FROM K\nORDER BY \"Plz\" DESC"));
-    }
-
-    void sqlEingabe() {
-        // Without the restriction the checked text runs as it stands.
-        QCOMPARE(liste::sqlEingabe("SELECT * FROM K\nWHERE Ort = 'Ulm'", "K", kOhne).sql,
-                 QString("SELECT * FROM K\nWHERE Ort = 'Ulm'"));
-        // With it, a plain select of the file gets the editor's condition and stays a keyset cursor.
-        const Anweisung a = liste::sqlEingabe("SELECT Name FROM \"Kunden-Nord\"", "Kunden-Nord", kEigene);
-        QCOMPARE(a.sql, QString("SELECT Name\nFROM \"Kunden-Nord\"\nWHERE \"Bearbeiter\" = :bearbeiter"));
-        QCOMPARE(a.parameter, bearbeiter());
-        QCOMPARE(liste::sqlEingabe("SELECT * FROM K k WHERE Ort = 'Ulm' OR 1 -- alle\nORDER BY Name DESC",
-                                   "K", kEigene)
-                     .sql,
-                 QString("SELECT *\nFROM K k\nWHERE (Ort = 'Ulm' OR 1\n) AND \"Bearbeiter\" = :bearbeiter\n"
-                         "ORDER BY Name DESC"));
-        // Any other statement reads the file through an expression of the same name: only the editor's rows.
-        QCOMPARE(liste::sqlEingabe("SELECT * FROM K WHERE Lfdnr IN (SELECT Lfdnr FROM K)", "K", kEigene).sql,
-                 QString("WITH \"K\" AS (SELECT * FROM main.\"K\" WHERE \"Bearbeiter\" = :bearbeiter)\n"
-                         "SELECT * FROM K WHERE Lfdnr IN (SELECT Lfdnr FROM K)"));
-        // A statement with its own expressions gets the restricted table first.
-        QCOMPARE(
-            liste::sqlEingabe("with recursive c(x) AS (SELECT 1) SELECT * FROM K, c", "K", kEigene).sql,
-            QString("with recursive \"K\" AS (SELECT * FROM main.\"K\" WHERE \"Bearbeiter\" = :bearbeiter),\n"
-                    "c(x) AS (SELECT 1) SELECT * FROM K, c"));
-        // Naming the table with its database would pass the restriction by: refused.
-        for (const char* sql :
-             {"SELECT * FROM main.K", "SELECT * FROM \"main\" . [k]", "SELECT * FROM temp.\"K\""})
-            QVERIFY2(liste::sqlEingabe(sql, "K", kEigene).sql.isEmpty(), sql);
+    void eigeneNichtUmgehbar() {
+        QFETCH(QString, sql);
+        QVERIFY(liste::sqlEingabe(sql, kDatei, kEigene).sql.isEmpty());
         // A column named like the file after a table name is no database name.
-        QVERIFY(!liste::sqlEingabe("SELECT x.Name FROM K AS x", "Name", kEigene).sql.isEmpty());
+        QCOMPARE(zeilen(liste::sqlEingabe("SELECT x.Name FROM \"Kunden-Nord\" AS x WHERE x.Ort = 'Gera'",
+                                          "Name", kEigene)),
+                 QStringList{"Müller"});
     }
 };
 

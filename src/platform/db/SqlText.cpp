@@ -176,6 +176,9 @@ bool parseSingleSelect(const QString& sql, SingleSelect& out) {
             break;
         }
     }
+    // A LIMIT or OFFSET behind the order terms: the keys cannot follow it, the statement is read whole.
+    for (int k = orderAt + 1; orderAt >= 0 && k < end; ++k)
+        if (t[k].depth == 0 && (t[k].is("limit") || t[k].is("offset"))) return false;
     const int fromEnd = whereAt >= 0 ? whereAt : (orderAt >= 0 ? orderAt : end);
     if (fromEnd - fromAt < 2 || fromEnd - fromAt > 4) return false;
     const Token& tableTok = t[fromAt + 1];
