@@ -26,7 +26,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:
@@ -47,10 +46,7 @@ QDateEdit* neuesDatumsfeld(QWidget* parent, const QString& name);
 // The German buttons under a date field's calendar: "Heute", for date and time "aktuell", and
 // "Zurück" to the date shown when the calendar opened.
 void datumsPopupKnoepfe(QDateTimeEdit* feld);
-// Whether this key is an Enter that should move to the next control (Enter on a button presses it).
-// The dialog then calls focusNextChild(): a Tab sent to a date field would only move between its parts.
-bool enterGehtWeiter(QWidget* dialog, QKeyEvent* e);
-// Window frame of the pickers: fixed size, title and close box only; Enter left to the picker.
+// Window frame of the pickers: fixed size, title and close box only; Enter moves on (a button presses).
 void festerRahmen(QWidget* dialog);
 // Widgets and layout of the two date-range windows: "von", "bis", two date fields, OK and Abbruch.
 void baueDatumsbereich(QWidget* dialog, QLabel*& label1, QLabel*& label2, QDateEdit*& von, QDateEdit*& bis,

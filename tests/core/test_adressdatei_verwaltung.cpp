@@ -1,5 +1,6 @@
 // File menu commands on address files: Neu, Öffnen, Schließen, Leeren, with their dialogs.
 #include "CoreFixture.h"
+#include "Screenshots.h"
 #include "core/AdressDatei.h"
 #include "core/AdressDateiNummer.h"
 #include "core/Globfunk1.h"
@@ -447,7 +448,7 @@ private slots:
         QVERIFY(ListenLayoutDatei().isEmpty());
     }
 
-    // Both dialogs with a few files, saved as pictures when BV_SCREENSHOT_DIR is set.
+    // Both dialogs with a few files, as pictures when screenshots are wanted.
     void ansichten() {
         for (const char* n : {"Kunden", "Lieferanten", "Interessenten-2024", "Vereine"})
             CreateAdressDatei(n);
@@ -460,11 +461,8 @@ private slots:
         QCOMPARE(neu.cxListBox2->count(), 4);
         QCOMPARE(neu.cxTextEdit1->maxLength(), 40);
         neu.cxTextEdit1->setText("Partner");
-        const QString dir = qEnvironmentVariable("BV_SCREENSHOT_DIR");
-        if (!dir.isEmpty()) {
-            QVERIFY(hol.grab().save(dir + "/THolDatei1.png"));
-            QVERIFY(neu.grab().save(dir + "/TNeuerDateiname1.png"));
-        }
+        QVERIFY(screenshots::save(&hol, "THolDatei1"));
+        QVERIFY(screenshots::save(&neu, "TNeuerDateiname1"));
     }
 
     // The pickers close as if cancelled when the address database cannot be reached.

@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "Screenshots.h"
 #include "core/Einstellung1.h"
 #include "core/Pfade.h"
 #include "core/schema/Catalogue.h"
@@ -369,7 +370,7 @@ private slots:
         dlg.Edit2->setText("/home/anna/Belvana/Daten/Formular");
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QVERIFY(dlg.grab().save(QDir::temp().filePath("belvana-einstellung1.png")));
+        QVERIFY(screenshots::save(&dlg, "belvana-einstellung1"));
     }
 };
 

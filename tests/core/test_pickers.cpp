@@ -1,3 +1,4 @@
+#include "Screenshots.h"
 #include "core/DatumHolen1.h"
 #include "core/GetDatum1.h"
 #include "core/GetKalDat1.h"
@@ -17,14 +18,11 @@
 #include <QtTest>
 
 // The date pickers, filled and confirmed as a person would, through the dialog seam.
-// With BV_SCREENSHOTS set to a folder, each picker is saved there as it looks when open.
+// Each picker is saved as it looks when open, when screenshots are wanted.
 class TestPickers : public QObject {
     Q_OBJECT
 
-    static void foto(QDialog* d) {
-        const QString dir = qEnvironmentVariable("BV_SCREENSHOTS");
-        if (!dir.isEmpty()) d->grab().save(QDir(dir).filePath(d->objectName() + ".png"));
-    }
+    static void foto(QDialog* d) { screenshots::save(d, d->objectName()); }
     static QDateEdit* feld(QDialog* d, const char* name) { return d->findChild<QDateEdit*>(name); }
     static void klick(QDialog* d, const char* name) { d->findChild<QPushButton*>(name)->click(); }
     const QDate heute = QDate::currentDate();
@@ -261,9 +259,7 @@ private slots:
         von->setFocus();
         QTest::mouseClick(von, Qt::LeftButton, {}, QPoint(von->width() - 6, von->height() / 2)); // opens
         QVERIFY(kal->window()->isVisible());
-        if (qEnvironmentVariableIsSet("BV_SCREENSHOTS"))
-            kal->window()->grab().save(
-                QDir(qEnvironmentVariable("BV_SCREENSHOTS")).filePath("datumspopup.png"));
+        screenshots::save(kal->window(), "datumspopup");
         von->setDate(QDate(2021, 4, 1));
         zurueck->click();
         QCOMPARE(von->date(), QDate(2021, 3, 15));

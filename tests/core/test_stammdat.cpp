@@ -1,4 +1,5 @@
 #include "CoreFixture.h"
+#include "Screenshots.h"
 #include "core/Globfunk1.h"
 #include "core/StammDat1.h"
 #include "platform/db/Secret.h"
@@ -287,8 +288,7 @@ private slots:
             auto* pages = kind<QTabWidget>(d, "PageControl1");
             for (int i : {0, 1, 3}) {
                 pages->setCurrentIndex(i);
-                QVERIFY(
-                    d->grab().save(QDir::temp().filePath(QString("belvana-stammdat1-%1.png").arg(i + 1))));
+                QVERIFY(screenshots::save(d, QString("belvana-stammdat1-%1").arg(i + 1)));
             }
         });
         StammdatenBearbeiten(nullptr);

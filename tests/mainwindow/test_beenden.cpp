@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "Screenshots.h"
 
 #include "mainwindow/EndMeldung1.h"
 #include "platform/ui/MessageDlg.h"
@@ -85,7 +86,7 @@ private slots:
                 QVERIFY(nein);
                 QCOMPARE(nein->text(), QString("Programm &nicht beenden"));
                 QCOMPARE(d->windowTitle(), QString("Programm beenden"));
-                d->grab().save(QDir::temp().filePath("belvana-ende.png"));
+                screenshots::save(d, "belvana-ende");
                 nein->click();
             });
             f.w->Ende1Click();

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "Screenshots.h"
 
 #include "mainwindow/AboutB1.h"
 #include "platform/ui/MessageDlg.h"
@@ -87,7 +88,7 @@ private slots:
             kontaktSichtbar = d->findChild<QLabel*>("LblKontakt1")->isVisibleTo(d);
             QVERIFY(!d->findChild<QPlainTextEdit*>("Memo2")->styleSheet().contains("background"));
             bibliotheken = d->findChild<QLabel*>("LblBibliotheken1")->text();
-            d->grab().save(QDir::temp().filePath("belvana-info.png"));
+            screenshots::save(d, "belvana-info");
             d->findChild<QPushButton*>("BtnOk1")->click();
         });
         f.w->Information1Click();

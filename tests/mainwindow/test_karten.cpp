@@ -1,6 +1,7 @@
 // Own field names on list columns and card edits, the card views and the detail tabs of the main window,
 // the field-name rows of a new file and the resubmission query of the View menu.
 #include "MainWindowFixture.h"
+#include "Screenshots.h"
 
 #include "core/AdressDatei.h"
 #include "mainwindow/AboutB1.h"
@@ -483,7 +484,6 @@ private slots:
                  qPrintable(QStringLiteral("%1x%2").arg(minimum.width()).arg(minimum.height())));
         f.w->show();
         DM1->tblQAdresse1.setRecNo(4);
-        const QString ziel = qEnvironmentVariable("BV_SCREENSHOTS", QDir::tempPath());
         // 1366x768 less a title bar and a panel; then the smallest size that has to work.
         for (const QSize groesse : {QSize(1366, 700), QSize(1024, 640)}) {
             f.w->resize(groesse);
@@ -494,11 +494,10 @@ private slots:
                 f.w->cxPageControl1->setCurrentIndex(seite);
                 f.w->cxPageControl2->setCurrentIndex(seite == 0 ? 2 : 3);
                 QTest::qWait(20);
-                QVERIFY(f.w->grab().save(QStringLiteral("%1/belvana-%2x%3-seite%4.png")
-                                             .arg(ziel)
-                                             .arg(groesse.width())
-                                             .arg(groesse.height())
-                                             .arg(seite)));
+                QVERIFY(screenshots::save(f.w.get(), QStringLiteral("belvana-%1x%2-seite%3")
+                                                         .arg(groesse.width())
+                                                         .arg(groesse.height())
+                                                         .arg(seite)));
             }
             auto* karte = f.w->findChild<QScrollArea*>("cxTabSheet2Rahmen");
             QVERIFY(karte);

@@ -1,6 +1,7 @@
 // The address list of the main window: list query, letter bar, views, sorting, SQL entry, layouts,
 // command enabling and the view options.
 #include "MainWindowFixture.h"
+#include "Screenshots.h"
 
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
@@ -595,10 +596,9 @@ private slots:
         QCOMPARE(f.w->Panel3->isVisibleTo(f.w.get()), !bb);
     }
 
-    // With BELVANA_BILDER set to a folder: the main window with a few hundred addresses, as users see it.
+    // When screenshots are wanted: the main window with a few hundred addresses, as users see it.
     void bildDerListe() {
-        const QString ordner = qEnvironmentVariable("BELVANA_BILDER");
-        if (ordner.isEmpty()) QSKIP("BELVANA_BILDER not set");
+        if (!screenshots::wanted()) QSKIP("BV_SCREENSHOTS not set");
         ListeFixture f(true);
         const char* firmen[] = {"Bäckerei",   "Autohaus",  "Elektro", "Malerbetrieb",
                                 "Steuerbüro", "Gärtnerei", "Praxis"};
@@ -636,13 +636,13 @@ private slots:
         f.w->DBGrid1->setSort("Name", Qt::AscendingOrder);
         f.w->cxPageControl1->setCurrentIndex(0);
         QTest::qWait(50);
-        QVERIFY(f.w->grab().save(QDir(ordner).filePath("liste.png")));
+        QVERIFY(screenshots::save(f.w.get(), "liste"));
         f.klick("BtnS1");
         QTest::qWait(50);
-        QVERIFY(f.w->grab().save(QDir(ordner).filePath("liste-buchstabe-s.png")));
+        QVERIFY(screenshots::save(f.w.get(), "liste-buchstabe-s"));
         f.w->PMSuchleiste1Click();
         QTest::qWait(50);
-        QVERIFY(f.w->grab().save(QDir(ordner).filePath("liste-suchleiste.png")));
+        QVERIFY(screenshots::save(f.w.get(), "liste-suchleiste"));
     }
 };
 

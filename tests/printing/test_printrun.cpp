@@ -363,4 +363,4 @@ int main(int argc, char** argv) {
     TstPrintRun t;
     return QTest::qExec(&t, argc, argv);
 }
-#include "tst_printrun.moc"
+#include "test_printrun.moc"

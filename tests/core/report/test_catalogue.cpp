@@ -346,4 +346,4 @@ void TstCatalogue::barcodeValuesNeverKeepTheLastRecord() {
 }
 
 QTEST_GUILESS_MAIN(TstCatalogue)
-#include "tst_catalogue.moc"
+#include "test_catalogue.moc"

@@ -1,3 +1,4 @@
+#include "Screenshots.h"
 #include "core/report/GetLLForm1.h"
 #include "core/report/LLJob.h"
 #include "platform/report/RecordingJob.h"
@@ -75,8 +76,7 @@ void TstLLJob::chooseKind() {
     dialogs.on(QStringLiteral("GetLLForm1"), [&](QDialog* d) {
         auto* f = static_cast<TGetLLForm1*>(d);
         QCOMPARE(f->windowTitle(), QStringLiteral("Formularart"));
-        if (qEnvironmentVariableIsSet("REPORT_TEST_OUT")) // to look at the window
-            f->grab().save(qEnvironmentVariable("REPORT_TEST_OUT") + QStringLiteral("/getllform1.png"));
+        screenshots::save(f, QStringLiteral("getllform1"));
         if (action == "cancel") {
             f->BtnAbr1->click();
         } else if (action == "close") {
@@ -183,4 +183,4 @@ int main(int argc, char** argv) {
     TstLLJob t;
     return QTest::qExec(&t, argc, argv);
 }
-#include "tst_lljob.moc"
+#include "test_lljob.moc"

@@ -1,6 +1,7 @@
 // Renders the grid and a card view with German data, offscreen, for a look at what users see.
-// The pictures go to $GRID_SHOT_DIR (default: the temporary folder).
+// The pictures go to $BV_SCREENSHOTS; without it the test runs and saves nothing.
 #include "GridFixture.h"
+#include "Screenshots.h"
 #include "platform/grid/CardView.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/FindPanel.h"
@@ -14,12 +15,6 @@ using namespace grid;
 class TestGridShots : public QObject {
     Q_OBJECT
     GridFixture fx;
-
-    static QString out(const QString& name) {
-        const QString dir = qEnvironmentVariable("GRID_SHOT_DIR", QDir::tempPath());
-        QDir().mkpath(dir);
-        return QDir(dir).filePath(name);
-    }
 
 private slots:
     void init() {
@@ -56,15 +51,15 @@ private slots:
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         t.setRecNo(2);
-        QVERIFY(g.grab().save(out("grid-list.png")));
+        QVERIFY(screenshots::save(&g, "grid-list"));
 
         g.find("ö");
         QCOMPARE(g.model()->rowCount(), 3);
-        QVERIFY(g.grab().save(out("grid-find.png")));
+        QVERIFY(screenshots::save(&g, "grid-find"));
 
         g.find("keiner hier");
         g.setEmptyText("<...keine Daten vorhanden...>");
-        QVERIFY(g.grab().save(out("grid-empty.png")));
+        QVERIFY(screenshots::save(&g, "grid-empty"));
     }
 
     void cardView() {
@@ -96,7 +91,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&card));
         t.setRecNo(4);
         QCOMPARE(card.edit("DBAdvEdit16")->text(), QString("Schröder"));
-        QVERIFY(card.grab().save(out("grid-card.png")));
+        QVERIFY(screenshots::save(&card, "grid-card"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "Screenshots.h"
 #include "platform/report/Engine.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -108,8 +109,7 @@ void TstReportEngine::listOf120RowsBreaksPagesAndRepeatsTheHeader() {
     QVERIFY(repeats >= 2);
     QCOMPARE(e.pagesPrinted(), repeats + 1);
 
-    if (qEnvironmentVariableIsSet("REPORT_TEST_OUT")) // to look at the output
-        QFile::copy(pdf, qEnvironmentVariable("REPORT_TEST_OUT") + QStringLiteral("/liste.pdf"));
+    screenshots::keep(pdf, QStringLiteral("liste.pdf"));
     const QString txt = pdfText(pdf);
     const QStringList pages = txt.split(u'\f', Qt::SkipEmptyParts);
     QCOMPARE(pages.size(), repeats + 1);
@@ -209,8 +209,7 @@ void TstReportEngine::barcodesRenderAndBadContentShowsItsMarker() {
     QVERIFY(!dump.contains(QStringLiteral("80.0"))); // empty content prints nothing
 
     QVERIFY(writePdf(e.previewPages(), pdf));
-    if (qEnvironmentVariableIsSet("REPORT_TEST_OUT"))
-        QFile::copy(pdf, qEnvironmentVariable("REPORT_TEST_OUT") + QStringLiteral("/code.pdf"));
+    screenshots::keep(pdf, QStringLiteral("code.pdf"));
     const QString txt = pdfText(pdf);
     QVERIFY2(txt.contains(QStringLiteral("4711")), qPrintable(txt));
     QVERIFY(txt.contains(QStringLiteral("006381")));
@@ -345,4 +344,4 @@ int main(int argc, char** argv) {
     TstReportEngine t;
     return QTest::qExec(&t, argc, argv);
 }
-#include "tst_report_engine.moc"
+#include "test_report_engine.moc"

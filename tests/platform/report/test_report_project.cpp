@@ -120,4 +120,4 @@ void TstReportProject::companionsSitBesideTheProject() {
 }
 
 QTEST_GUILESS_MAIN(TstReportProject)
-#include "tst_report_project.moc"
+#include "test_report_project.moc"

@@ -1,3 +1,4 @@
+#include "Screenshots.h"
 #include "platform/report/DesignerWindow.h"
 #include "platform/report/Engine.h"
 #include "platform/report/PreviewWindow.h"
@@ -27,9 +28,7 @@ using namespace report;
 namespace {
 
 void shot(QWidget* w, const QString& name) {
-    // Screenshots to look at: REPORT_TEST_OUT=/some/folder.
-    if (!qEnvironmentVariableIsSet("REPORT_TEST_OUT")) return;
-    w->grab().save(qEnvironmentVariable("REPORT_TEST_OUT") + u'/' + name + QStringLiteral(".png"));
+    screenshots::save(w, name);
 }
 
 void defineSamples(Job& j) {
@@ -402,4 +401,4 @@ int main(int argc, char** argv) {
     TstReportWindows t;
     return QTest::qExec(&t, argc, argv);
 }
-#include "tst_report_windows.moc"
+#include "test_report_windows.moc"

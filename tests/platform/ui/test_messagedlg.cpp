@@ -1,3 +1,4 @@
+#include "Screenshots.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -46,8 +47,7 @@ void closeNextBox(Seen* seen, const QString& press) {
         for (QPushButton* b : shown)
             seen->buttons << plainCaption(b);
         if (box->defaultButton()) seen->defaultButton = plainCaption(box->defaultButton());
-        if (const QByteArray dir = qgetenv("BV_SHOT_DIR"); !dir.isEmpty())
-            box->grab().save(QString::fromLocal8Bit(dir) + "/msg-" + seen->title + ".png");
+        screenshots::save(box, "msg-" + seen->title);
         if (press == "Esc") {
             QTest::keyClick(box, Qt::Key_Escape);
         } else if (press == "Enter") {

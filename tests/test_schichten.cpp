@@ -1,0 +1,214 @@
+// The layers of the source tree, checked on every include: a file includes headers of its own layer and
+// the layers below (platform, core, the subsystem libraries, mainwindow, app); the main window includes
+// no subsystem header; only the data layer reaches the SQL engine and its own internal headers. The
+// build files list their sources: no GLOB, no EXISTS guards.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QStringList kSubsysteme = {"masterdata", "addresses", "printing", "records",  "search",
+                                 "calendar",   "fields",    "sync",     "exchange", "cleaner"};
+const QStringList kOberordner = QStringList{"platform", "core", "mainwindow", "app"} + kSubsysteme;
+
+struct Schicht {
+    int rang = -1; // -1: not a file of ours
+    QString name;
+};
+
+// Inside platform: value text, then the data layer, then the small services, then what builds on them.
+int plattformRang(const QString& ordner) {
+    if (ordner == QLatin1String("text")) return 0;
+    if (ordner == QLatin1String("db")) return 1;
+    if (QStringList{"ui", "shell", "mail", "archive"}.contains(ordner)) return 2;
+    return 3; // grid, report, scheduler, exchange
+}
+
+// Layer of a path relative to the root: src/<folder>/… and tests/<folder>/… alike; bench/ is on top.
+Schicht schichtVon(const QString& pfad) {
+    QStringList teile = pfad.split(QLatin1Char('/'));
+    if (teile.value(0) == QLatin1String("bench")) return {100, QStringLiteral("bench")};
+    if (teile.value(0) != QLatin1String("src") && teile.value(0) != QLatin1String("tests")) return {};
+    const bool test = teile.first() == QLatin1String("tests");
+    teile.removeFirst();
+    if (teile.size() < 2) return test ? Schicht{0, QStringLiteral("tests")} : Schicht{};
+    const QString ordner = teile.first();
+    if (ordner == QLatin1String("platform"))
+        return {plattformRang(teile.value(1)), QStringLiteral("platform/") + teile.value(1)};
+    if (ordner == QLatin1String("core")) return {10, ordner};
+    if (kSubsysteme.contains(ordner)) return {20, ordner};
+    if (ordner == QLatin1String("mainwindow")) return {30, ordner};
+    if (ordner == QLatin1String("app")) return {40, ordner};
+    return {};
+}
+
+bool darfEinbinden(const Schicht& von, const Schicht& nach) {
+    if (nach.rang > von.rang) return false;
+    // The main window opens other subsystems' windows through the window registry only.
+    if (von.name == QLatin1String("mainwindow") && nach.rang == 20) return false;
+    return true;
+}
+
+// Only the data layer, its own tests and the benchmarks (which measure it against plain SQLite) talk
+// to the engine.
+bool darfEngine(const QString& pfad) {
+    return pfad.startsWith(QLatin1String("src/platform/db/")) ||
+           pfad.startsWith(QLatin1String("tests/platform/db/")) || pfad.startsWith(QLatin1String("bench/"));
+}
+
+bool istEngineHeader(const QString& name) {
+    static const QRegularExpression re(QStringLiteral("^(QtSql(/.*)?|QSql[A-Za-z]*|sqlite3(ext)?\\.h)$"));
+    return re.match(name).hasMatch();
+}
+
+// Path (relative to the root) of an included header of ours, empty when it is not one.
+QString aufloesen(const QDir& wurzel, const QString& datei, const QString& name) {
+    if (kOberordner.contains(name.section(QLatin1Char('/'), 0, 0))) return QStringLiteral("src/") + name;
+    const QString nebenan = QDir::cleanPath(QFileInfo(datei).path() + QLatin1Char('/') + name);
+    if (QFileInfo::exists(wurzel.filePath(nebenan))) return nebenan;
+    if (datei.startsWith(QLatin1String("tests/")) && QFileInfo::exists(wurzel.filePath("tests/" + name)))
+        return QStringLiteral("tests/") + name;
+    return {};
+}
+
+QStringList includeFehler(const QDir& wurzel, const QString& datei) {
+    QFile f(wurzel.filePath(datei));
+    if (!f.open(QIODevice::ReadOnly)) return {datei + QStringLiteral(": nicht lesbar")};
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*[<\"]([^>\"]+)[>\"]"));
+    const Schicht von = schichtVon(datei);
+    QStringList fehler;
+    int nr = 0;
+    for (const QString& zeile : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        ++nr;
+        const auto m = include.match(zeile);
+        if (!m.hasMatch()) continue;
+        const QString name = m.captured(1);
+        const QString ort = QStringLiteral("%1:%2: %3").arg(datei).arg(nr).arg(name);
+        if (istEngineHeader(name) && !darfEngine(datei)) {
+            fehler << ort + QStringLiteral(" (the SQL engine belongs to platform/db)");
+            continue;
+        }
+        const QString ziel = aufloesen(wurzel, datei, name);
+        if (ziel.isEmpty()) continue;
+        if (ziel.contains(QLatin1String("platform/db/internal/")) && !darfEngine(datei)) {
+            fehler << ort + QStringLiteral(" (internal to platform/db)");
+            continue;
+        }
+        const Schicht nach = schichtVon(ziel);
+        if (von.rang >= 0 && nach.rang >= 0 && !darfEinbinden(von, nach))
+            fehler << ort + QStringLiteral(" (%1 may not include %2)").arg(von.name, nach.name);
+    }
+    return fehler;
+}
+
+QStringList bauFehler(const QDir& wurzel, const QString& datei) {
+    QFile f(wurzel.filePath(datei));
+    if (!f.open(QIODevice::ReadOnly)) return {datei + QStringLiteral(": nicht lesbar")};
+    static const QRegularExpression verboten(QStringLiteral("\\bfile\\s*\\(\\s*GLOB|\\bEXISTS\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QStringList fehler;
+    int nr = 0;
+    for (const QString& zeile : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+        ++nr;
+        if (verboten.match(zeile.section(QLatin1Char('#'), 0, 0)).hasMatch())
+            fehler
+                << QStringLiteral("%1:%2: sources are listed, never searched or guarded").arg(datei).arg(nr);
+    }
+    return fehler;
+}
+
+// Every fault of the tree below the root.
+QStringList verstoesse(const QString& wurzelPfad) {
+    const QDir wurzel(wurzelPfad);
+    QStringList fehler;
+    if (QFileInfo(wurzel.filePath("CMakeLists.txt")).isFile()) fehler << bauFehler(wurzel, "CMakeLists.txt");
+    for (const char* oben : {"src", "tests", "bench"}) {
+        QDirIterator it(wurzel.filePath(oben), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString datei = wurzel.relativeFilePath(it.next());
+            const QString suffix = QFileInfo(datei).suffix();
+            if (QFileInfo(datei).fileName() == QLatin1String("CMakeLists.txt") ||
+                suffix == QLatin1String("cmake"))
+                fehler << bauFehler(wurzel, datei);
+            else if (QStringList{"h", "hpp", "cpp", "c"}.contains(suffix))
+                fehler << includeFehler(wurzel, datei);
+        }
+    }
+    return fehler;
+}
+
+void schreibe(const QDir& wurzel, const QString& datei, const QString& inhalt) {
+    QDir().mkpath(QFileInfo(wurzel.filePath(datei)).path());
+    QFile f(wurzel.filePath(datei));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(inhalt.toUtf8());
+}
+
+} // namespace
+
+class TestSchichten : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A small tree with one header in each layer, and one file that includes something.
+    void fixture_data() {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("inhalt");
+        QTest::addColumn<bool>("fehler");
+        // clang-format off
+        QTest::newRow("core below mainwindow")     << "src/mainwindow/A.cpp" << "#include \"core/Globfunk1.h\"" << false;
+        QTest::newRow("core includes mainwindow")  << "src/core/A.cpp" << "#include \"mainwindow/Seite01.h\"" << true;
+        QTest::newRow("relative path upwards")     << "src/core/A.cpp" << "#include \"../mainwindow/Seite01.h\"" << true;
+        QTest::newRow("same folder")               << "src/core/A.cpp" << "#include \"Globfunk1.h\"" << false;
+        QTest::newRow("db includes core")          << "src/platform/db/A.cpp" << "#include \"core/Globfunk1.h\"" << true;
+        QTest::newRow("db includes ui")            << "src/platform/db/A.cpp" << "#include \"platform/ui/MessageDlg.h\"" << true;
+        QTest::newRow("ui includes grid")          << "src/platform/ui/A.cpp" << "#include \"platform/grid/DataGrid.h\"" << true;
+        QTest::newRow("grid includes db and text") << "src/platform/grid/A.cpp" << "#include \"platform/db/DataSet.h\"\n#include \"platform/text/ValueText.h\"" << false;
+        QTest::newRow("text includes db")          << "src/platform/text/A.cpp" << "#include \"platform/db/DataSet.h\"" << true;
+        QTest::newRow("subsystem uses subsystem")  << "src/addresses/A.cpp" << "#include \"printing/PrintRun.h\"" << false;
+        QTest::newRow("subsystem includes mainwindow") << "src/printing/A.cpp" << "#include \"mainwindow/Seite01.h\"" << true;
+        QTest::newRow("mainwindow includes subsystem") << "src/mainwindow/A.cpp" << "#include \"printing/PrintRun.h\"" << true;
+        QTest::newRow("app includes all")          << "src/app/A.cpp" << "#include \"mainwindow/Seite01.h\"\n#include \"printing/PrintRun.h\"" << false;
+        QTest::newRow("test of core includes mainwindow") << "tests/core/test_a.cpp" << "#include \"mainwindow/Seite01.h\"" << true;
+        QTest::newRow("test helper of the tests")  << "tests/core/test_a.cpp" << "#include \"Hilfe.h\"" << false;
+        QTest::newRow("QtSql in core")             << "src/core/A.cpp" << "#include <QSqlQuery>" << true;
+        QTest::newRow("QtSql module in grid")      << "src/platform/grid/A.cpp" << "#include <QtSql/QSqlError>" << true;
+        QTest::newRow("sqlite3 in a core test")    << "tests/core/test_a.cpp" << "#include <sqlite3.h>" << true;
+        QTest::newRow("db internal in mainwindow") << "src/mainwindow/A.cpp" << "#include \"platform/db/internal/Sqlite.h\"" << true;
+        QTest::newRow("db internal in db")         << "src/platform/db/A.cpp" << "#include \"internal/Sqlite.h\"\n#include <QSqlDatabase>\n#include <sqlite3.h>" << false;
+        QTest::newRow("include in a comment")      << "src/core/A.cpp" << "// #include \"mainwindow/Seite01.h\"" << false;
+        QTest::newRow("file GLOB")                 << "src/core/CMakeLists.txt" << "file(GLOB S *.cpp)" << true;
+        QTest::newRow("EXISTS guard")              << "tests/CMakeLists.txt" << "if(EXISTS ${D}/x)\nendif()" << true;
+        QTest::newRow("explicit list")             << "src/core/CMakeLists.txt" << "bv_library(bv_core SOURCES A.cpp) # no GLOB here" << false;
+        // clang-format on
+    }
+    void fixture() {
+        QFETCH(QString, datei);
+        QFETCH(QString, inhalt);
+        QFETCH(bool, fehler);
+        QTemporaryDir tmp;
+        const QDir wurzel(tmp.path());
+        for (const char* h : {"src/platform/text/ValueText.h", "src/platform/db/DataSet.h",
+                              "src/platform/db/internal/Sqlite.h", "src/platform/ui/MessageDlg.h",
+                              "src/platform/grid/DataGrid.h", "src/core/Globfunk1.h",
+                              "src/printing/PrintRun.h", "src/mainwindow/Seite01.h", "tests/Hilfe.h"})
+            schreibe(wurzel, h, "#pragma once\n");
+        QVERIFY(verstoesse(tmp.path()).isEmpty());
+        schreibe(wurzel, datei, inhalt + "\n");
+        const QStringList gefunden = verstoesse(tmp.path());
+        QVERIFY2(gefunden.isEmpty() != fehler, qPrintable(gefunden.join('\n')));
+        if (fehler) QVERIFY2(gefunden.first().startsWith(datei + ':'), qPrintable(gefunden.first()));
+    }
+
+    void baum() {
+        const QStringList gefunden = verstoesse(QStringLiteral(BV_SOURCE_DIR));
+        QVERIFY2(gefunden.isEmpty(), qPrintable(gefunden.join('\n')));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchichten)
+#include "test_schichten.moc"
