@@ -121,6 +121,29 @@ QStringList bauFehler(const QDir& wurzel, const QString& datei) {
     return fehler;
 }
 
+// A source that no build file names is never compiled: each one is listed in the CMakeLists.txt of its
+// folder or of the nearest folder above it that has one; a test file by its topic.
+QStringList nichtGelistet(const QDir& wurzel, const QString& datei) {
+    QString ordner = QFileInfo(datei).path();
+    while (!QFileInfo::exists(wurzel.filePath(ordner + QStringLiteral("/CMakeLists.txt"))) &&
+           ordner.contains('/'))
+        ordner = ordner.section(QLatin1Char('/'), 0, -2);
+    QFile f(wurzel.filePath(ordner + QStringLiteral("/CMakeLists.txt")));
+    if (!f.open(QIODevice::ReadOnly)) return {datei + QStringLiteral(": no CMakeLists.txt above it")};
+    const QString bau = QString::fromUtf8(f.readAll());
+    const QString name = QFileInfo(datei).fileName();
+    bool gelistet = false;
+    if (datei.startsWith(QLatin1String("tests/"))) {
+        if (!name.startsWith(QLatin1String("test_")) || !name.endsWith(QLatin1String(".cpp"))) return {};
+        const QString thema = QRegularExpression::escape(name.mid(5).chopped(4));
+        gelistet = QRegularExpression(QStringLiteral("\\b(test_)?%1\\b").arg(thema)).match(bau).hasMatch();
+    } else {
+        gelistet = bau.contains(QDir(wurzel.filePath(ordner)).relativeFilePath(wurzel.filePath(datei)));
+    }
+    if (gelistet) return {};
+    return {datei + QStringLiteral(": not listed in %1/CMakeLists.txt").arg(ordner)};
+}
+
 // Every fault of the tree below the root.
 QStringList verstoesse(const QString& wurzelPfad) {
     const QDir wurzel(wurzelPfad);
@@ -135,7 +158,7 @@ QStringList verstoesse(const QString& wurzelPfad) {
                 suffix == QLatin1String("cmake"))
                 fehler << bauFehler(wurzel, datei);
             else if (QStringList{"h", "hpp", "cpp", "c"}.contains(suffix))
-                fehler << includeFehler(wurzel, datei);
+                fehler << includeFehler(wurzel, datei) << nichtGelistet(wurzel, datei);
         }
     }
     return fehler;
@@ -181,9 +204,11 @@ private slots:
         QTest::newRow("db internal in mainwindow") << "src/mainwindow/A.cpp" << "#include \"platform/db/internal/Sqlite.h\"" << true;
         QTest::newRow("db internal in db")         << "src/platform/db/A.cpp" << "#include \"internal/Sqlite.h\"\n#include <QSqlDatabase>\n#include <sqlite3.h>" << false;
         QTest::newRow("include in a comment")      << "src/core/A.cpp" << "// #include \"mainwindow/Seite01.h\"" << false;
+        QTest::newRow("source not listed")        << "src/core/Neu.cpp" << "int x;" << true;
+        QTest::newRow("test not listed")          << "tests/core/test_neu.cpp" << "int x;" << true;
         QTest::newRow("file GLOB")                 << "src/core/CMakeLists.txt" << "file(GLOB S *.cpp)" << true;
         QTest::newRow("EXISTS guard")              << "tests/CMakeLists.txt" << "if(EXISTS ${D}/x)\nendif()" << true;
-        QTest::newRow("explicit list")             << "src/core/CMakeLists.txt" << "bv_library(bv_core SOURCES A.cpp) # no GLOB here" << false;
+        QTest::newRow("explicit list")             << "src/core/CMakeLists.txt" << "bv_library(bv_core SOURCES A.cpp Globfunk1.h) # no GLOB here" << false;
         // clang-format on
     }
     void fixture() {
@@ -197,11 +222,26 @@ private slots:
                               "src/platform/grid/DataGrid.h", "src/core/Globfunk1.h",
                               "src/printing/PrintRun.h", "src/mainwindow/Seite01.h", "tests/Hilfe.h"})
             schreibe(wurzel, h, "#pragma once\n");
-        QVERIFY(verstoesse(tmp.path()).isEmpty());
+        // Every header is listed by its folder; the file under test as well, unless it is not to be.
+        QString bau;
+        for (const char* h :
+             {"src/platform/text/ValueText.h", "src/platform/db/DataSet.h",
+              "src/platform/db/internal/Sqlite.h", "src/platform/ui/MessageDlg.h",
+              "src/platform/grid/DataGrid.h", "src/core/Globfunk1.h", "src/printing/PrintRun.h",
+              "src/mainwindow/Seite01.h", "src/addresses/A.cpp", "src/app/A.cpp"})
+            bau += QString::fromUtf8(h).mid(4) + ' ';
+        schreibe(wurzel, "src/CMakeLists.txt",
+                 "# " + bau +
+                     "platform/db/A.cpp platform/ui/A.cpp platform/grid/A.cpp "
+                     "platform/text/A.cpp core/A.cpp printing/A.cpp mainwindow/A.cpp\n");
+        schreibe(wurzel, "tests/CMakeLists.txt", "bv_test(test_a)\n");
+        QVERIFY2(verstoesse(tmp.path()).isEmpty(), qPrintable(verstoesse(tmp.path()).join('\n')));
         schreibe(wurzel, datei, inhalt + "\n");
         const QStringList gefunden = verstoesse(tmp.path());
         QVERIFY2(gefunden.isEmpty() != fehler, qPrintable(gefunden.join('\n')));
-        if (fehler) QVERIFY2(gefunden.first().startsWith(datei + ':'), qPrintable(gefunden.first()));
+        // The fault is reported at the file that has it.
+        for (const QString& f : gefunden)
+            QVERIFY2(f.startsWith(datei + ':'), qPrintable(f));
     }
 
     void baum() {
