@@ -206,7 +206,7 @@ private slots:
         QTest::newRow("include in a comment")      << "src/core/A.cpp" << "// #include \"mainwindow/Seite01.h\"" << false;
         QTest::newRow("source not listed")        << "src/core/Neu.cpp" << "int x;" << true;
         QTest::newRow("test not listed")          << "tests/core/test_neu.cpp" << "int x;" << true;
-        QTest::newRow("file GLOB")                 << "src/core/CMakeLists.txt" << "file(GLOB S *.cpp)" << true;
+        QTest::newRow("file GLOB")                 << "src/core/CMakeLists.txt" << "file(GLOB S *.cpp) # Globfunk1.h" << true;
         QTest::newRow("EXISTS guard")              << "tests/CMakeLists.txt" << "if(EXISTS ${D}/x)\nendif()" << true;
         QTest::newRow("explicit list")             << "src/core/CMakeLists.txt" << "bv_library(bv_core SOURCES A.cpp Globfunk1.h) # no GLOB here" << false;
         // clang-format on
