@@ -99,8 +99,9 @@ int TFarbBox::farbe() const {
 
 int TFarbBox::eigeneEinfuegen(int w) {
     const int pos = count() - 1; // before "Weitere Farben..."
+    // A colour outside the named list shows as its swatch with a word, never as a hex code.
     const QString name = (quint32(w) & 0xFF000000u) == 0xFF000000u ? QStringLiteral("Systemfarbe")
-                                                                   : toQColor(w).name().toUpper();
+                                                                   : QStringLiteral("eigene Farbe");
     insertItem(pos, farbSymbol(toQColor(w)), name, w);
     return pos;
 }

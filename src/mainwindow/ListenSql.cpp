@@ -111,8 +111,16 @@ Anweisung sortiert(const Anweisung& ansicht, const QString& datei, const QString
 }
 
 QString mitSpaltenSortierung(const QString& sql, const QString& feld, bool absteigend) {
+    return mitSpaltenSortierung(sql, QList<QPair<QString, bool>>{{feld, absteigend}});
+}
+
+QString mitSpaltenSortierung(const QString& sql, const QList<QPair<QString, bool>>& spalten) {
     const db::SqlParts t = db::splitOrderBy(sql);
-    QString s = t.base + QStringLiteral("\nORDER BY ") + q(feld) + richtung(absteigend);
+    QStringList begriffe;
+    for (const auto& sp : spalten)
+        begriffe << q(sp.first) + richtung(sp.second);
+    QString s = t.base + QStringLiteral("
+ORDER BY ") + begriffe.join(QStringLiteral(", "));
     if (!t.orderBy.isEmpty()) s += QStringLiteral(", ") + t.orderBy;
     if (!t.rest.isEmpty()) s += QLatin1Char(' ') + t.rest;
     return s;

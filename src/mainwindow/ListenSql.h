@@ -61,6 +61,8 @@ Anweisung sortiert(const Anweisung& ansicht, const QString& datei, const QString
 // The statement as the list runs it under the grid's column sort: that field first, then the
 // statement's own order terms.
 QString mitSpaltenSortierung(const QString& sql, const QString& feld, bool absteigend);
+// The same with several sorted columns, in their sort priority (field, descending).
+QString mitSpaltenSortierung(const QString& sql, const QList<QPair<QString, bool>>& spalten);
 
 // A statement typed in the SQL entry, checked already as one statement that reads (without trailing
 // semicolons and comments). Under the editor restriction the file's table is read through a common

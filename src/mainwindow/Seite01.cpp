@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -144,6 +145,7 @@ TSeite01::TSeite01(QWidget* owner) : QMainWindow(owner) {
         DM1 = nullptr;
     };
     buildFenster();
+    richteDetailModelleEin();
     buildMenues();
     buildToolBar();
     buildListenBefehle();
@@ -360,7 +362,8 @@ void TSeite01::setCaption(const QString& caption) {
 void TSeite01::updateStatus() {
     if (DateiOffen) {
         statusDatei->setText(QStringLiteral("Adressdatei: ") + einstellung("ADatei"));
-        statusAnzahl->setText(QStringLiteral("%1 Adressen").arg(AnzahlAdressen));
+        statusAnzahl->setText(QStringLiteral("%1 Adressen")
+                                  .arg(QLocale(QLocale::German, QLocale::Germany).toString(AnzahlAdressen)));
     } else {
         statusDatei->setText(QStringLiteral("keine Adressdatei geöffnet"));
         statusAnzahl->clear();

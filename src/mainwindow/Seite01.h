@@ -327,6 +327,7 @@ private:
     bool dm1Bereit() const;
     void beendeProgramm(int exitCode);
     void setListenModellLeer();
+    void richteDetailModelleEin();
     void updateStatus();
     void setCaption(const QString& caption);
     QString einstellung(const char* field);

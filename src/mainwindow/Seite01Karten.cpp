@@ -134,6 +134,22 @@ struct DetailSpalte {
     const char* caption;
 };
 
+// Columns of the three detail grids.
+const QList<DetailSpalte> kDokuSpalten = {{"Anlage", "Datum/Zeit"},
+                                          {"Art", ""},
+                                          {"Text", "Dokument"},
+                                          {"Datei", ""},
+                                          {"Bemerkung", ""},
+                                          {"Bearbeiter", ""},
+                                          {"Text2", "Dokument (alternativ)"}};
+const QList<DetailSpalte> kKontaktSpalten = {
+    {"Datum", ""}, {"Art", ""}, {"Bemerkung", ""}, {"Zeit", ""}, {"Bearbeiter", ""}};
+const QList<DetailSpalte> kAnsprechSpalten = {
+    {"Name", ""},      {"Vorname", ""},   {"Land", ""},   {"Plz", ""},       {"Ort", ""},    {"Strasse", ""},
+    {"Postfach", ""},  {"Titel", ""},     {"Anrede", ""}, {"BAnrede", ""},   {"Fon1", ""},   {"Fon2", ""},
+    {"Fax1", ""},      {"Fax2", ""},      {"eMail1", ""}, {"eMail2", ""},    {"Mobil1", ""}, {"Mobil2", ""},
+    {"Internet1", ""}, {"Internet2", ""}, {"GebDat", ""}, {"Abteilung", ""}, {"SEMail", ""}, {"SEBrief", ""}};
+
 void setzeDetailModell(QTableView* view, const QString& name, const QList<DetailSpalte>& spalten,
                        db::DataSet* ds) {
     auto* m = qobject_cast<grid::DataSetModel*>(view->model());
@@ -150,7 +166,13 @@ void setzeDetailModell(QTableView* view, const QString& name, const QList<Detail
         view->setModel(m);
         if (alt && alt->parent() == view) alt->deleteLater();
     }
+    // A new data set resets the model; the columns' order, widths and visibility (a stored
+    // layout included) stay as they are.
+    QHeaderView* kopf = view->horizontalHeader();
+    const QByteArray zustand = kopf->saveState();
+    const int spaltenVorher = kopf->count();
     m->setDataSet(ds);
+    if (kopf->count() == spaltenVorher) kopf->restoreState(zustand);
 }
 
 } // namespace
@@ -428,28 +450,19 @@ void TSeite01::OpenDetailTabellen(const QString& datei) {
         }
     }
     if (!DM1) return;
-    setzeDetailModell(cxGridDBTableView1, QStringLiteral("SDoku1"),
-                      {{"Anlage", "Datum/Zeit"},
-                       {"Art", ""},
-                       {"Text", "Dokument"},
-                       {"Datei", ""},
-                       {"Bemerkung", ""},
-                       {"Bearbeiter", ""},
-                       {"Text2", "Dokument (alternativ)"}},
-                      &DM1->tblDoku1);
-    setzeDetailModell(cxGridDBTableView2, QStringLiteral("SKontakt1"),
-                      {{"Datum", ""}, {"Art", ""}, {"Bemerkung", ""}, {"Zeit", ""}, {"Bearbeiter", ""}},
-                      &DM1->tblKontakt1);
-    setzeDetailModell(cxGridDBTableView3, QStringLiteral("SAnsprech1"),
-                      {{"Name", ""},   {"Vorname", ""},   {"Land", ""},      {"Plz", ""},
-                       {"Ort", ""},    {"Strasse", ""},   {"Postfach", ""},  {"Titel", ""},
-                       {"Anrede", ""}, {"BAnrede", ""},   {"Fon1", ""},      {"Fon2", ""},
-                       {"Fax1", ""},   {"Fax2", ""},      {"eMail1", ""},    {"eMail2", ""},
-                       {"Mobil1", ""}, {"Mobil2", ""},    {"Internet1", ""}, {"Internet2", ""},
-                       {"GebDat", ""}, {"Abteilung", ""}, {"SEMail", ""},    {"SEBrief", ""}},
-                      &DM1->tblAnsprech1);
+    setzeDetailModell(cxGridDBTableView1, QStringLiteral("SDoku1"), kDokuSpalten, &DM1->tblDoku1);
+    setzeDetailModell(cxGridDBTableView2, QStringLiteral("SKontakt1"), kKontaktSpalten, &DM1->tblKontakt1);
+    setzeDetailModell(cxGridDBTableView3, QStringLiteral("SAnsprech1"), kAnsprechSpalten, &DM1->tblAnsprech1);
     for (KartenBindung& b : m_karten)
         if (b.widget && b.widget->objectName() == QLatin1String("cxDBMemo3"))
             b.quelle = QStringLiteral("tblKontakt1");
     planeKartenAktualisierung();
+}
+
+void TSeite01::richteDetailModelleEin() {
+    // The detail grids have their columns from the start, so that their stored layouts apply even
+    // when the program starts without an open file; the data sets follow with the file.
+    setzeDetailModell(cxGridDBTableView1, QStringLiteral("SDoku1"), kDokuSpalten, nullptr);
+    setzeDetailModell(cxGridDBTableView2, QStringLiteral("SKontakt1"), kKontaktSpalten, nullptr);
+    setzeDetailModell(cxGridDBTableView3, QStringLiteral("SAnsprech1"), kAnsprechSpalten, nullptr);
 }

@@ -4,6 +4,7 @@
 #include "mainwindow/Seite01.h"
 
 #include "core/AdressDatei.h"
+#include "core/Befehlsschutz.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
 #include "core/Globfunk1.h"
@@ -96,8 +97,9 @@ void TSeite01::buildBuchstabenleiste(QWidget* panel) {
         b->setAutoRaise(true);
         b->setMinimumWidth(22);
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this,
-                [this, code, buchstabe] { FilterBuchstabe(code, buchstabe); });
+        connect(b, &QToolButton::clicked, this, [this, code, buchstabe] {
+            schutz::ausfuehren(QString(), [&] { FilterBuchstabe(code, buchstabe); });
+        });
         zeile->addWidget(b);
     };
     knopf(QStringLiteral("BtnGA1"), 0, QStringLiteral("A"));
@@ -150,9 +152,9 @@ void TSeite01::FilterBuchstabe(int code, const QString& buchstabe) {
 bool TSeite01::FindSortierteSpalte() {
     if (!dm1Bereit() || !DM1->tblQAdresse1.active()) return false;
     MeldungsText.clear();
-    if (DBGrid1->sortField().isEmpty()) return false;
-    MeldungsText = DBGrid1->sortField();
-    return true;
+    // The first sorted column in column order, whatever its sort priority.
+    MeldungsText = DBGrid1->firstSortedField();
+    return !MeldungsText.isEmpty();
 }
 
 void TSeite01::RunBuchstabenFilter(const QString& datei, const QString& spalte, const QString& buchstabe) {
@@ -205,9 +207,12 @@ bool TSeite01::fuehreListeAus(const QString& sql, const QVariantMap& parameter) 
     bindeListe();
     db::Query& q = DM1->tblQAdresse1;
     QString ausfuehren = sql;
-    if (!DBGrid1->sortField().isEmpty())
-        ausfuehren = liste::mitSpaltenSortierung(sql, DBGrid1->sortField(),
-                                                 DBGrid1->sortOrder() == Qt::DescendingOrder);
+    if (!DBGrid1->sortKeys().isEmpty()) {
+        QList<QPair<QString, bool>> spalten;
+        for (const grid::DataGrid::SortKey& k : DBGrid1->sortKeys())
+            spalten.append({k.field, k.order == Qt::DescendingOrder});
+        ausfuehren = liste::mitSpaltenSortierung(sql, spalten);
+    }
     Einfrieren frieren(DBGrid1);
     q.close();
     q.setDatabaseName(QStringLiteral("ADRESSE"));
@@ -268,11 +273,8 @@ void TSeite01::ReloadListe(const QString& datei, int, const QString&) {
             db::Table* t = details[i];
             t->setDatabaseName(QStringLiteral("NEBENDAT"));
             t->setTableName(datei + QLatin1String(suffixe[i]));
-            try {
-                t->open();
-            } catch (const db::Error&) {
-                // A missing dependent table leaves its tab empty; the list itself is open.
-            }
+            // An error here goes to the command's guard, which tells the user.
+            t->open();
         }
     }
     SaveLetzteDatei(datei);

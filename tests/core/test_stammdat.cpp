@@ -209,6 +209,21 @@ private slots:
         QVERIFY(msgs.texts().isEmpty());
     }
 
+    // Colours outside the named list show a swatch and a word, not a hex code; the value stays.
+    void colourBoxNamesEveryColour() {
+        TFarbBox box;
+        for (int farbe : {0xF0F0F0, int(0xFF00000F), 0x000000}) {
+            box.setFarbe(farbe);
+            QVERIFY2(!box.currentText().startsWith('#'), qPrintable(box.currentText()));
+            QVERIFY(!box.itemIcon(box.currentIndex()).isNull());
+            QCOMPARE(box.farbe(), farbe);
+        }
+        box.setFarbe(0xF0F0F0);
+        QCOMPARE(box.currentText(), QString("eigene Farbe"));
+        box.setFarbe(0x000000);
+        QCOMPARE(box.currentText(), QString("Schwarz"));
+    }
+
     void changedSettingsReachTheirFields() {
         ui::testing::MessageScript msgs;
         ui::testing::DialogScript dialogs;

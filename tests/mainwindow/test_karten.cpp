@@ -6,16 +6,19 @@
 #include "core/AdressDatei.h"
 #include "mainwindow/AboutB1.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/DataSetModel.h"
 #include "platform/grid/Navigator.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
 #include <QAction>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 
 #include <QCheckBox>
@@ -326,6 +329,48 @@ private slots:
         QCOMPARE(f.w->cxGridDBTableView1->model()->objectName(), QString("SDoku1"));
     }
 
+    // Stored layouts of the contacts and documents grids apply when the program started without an
+    // open file, once a file is opened, and stay across a reopening.
+    void detailLayoutsOhneOffeneDatei() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        fuelleDatei(*f.w, 10);
+        f.w->CloseAdressDatei();
+        MainWindowFixture::setStamm2("ADatei", QString());
+        DM1->tblEinst1.first();
+        const QString lp = DM1->tblEinst1.fieldByName("LPDaten").asString();
+        // The shutdown writes the layouts; the stored one is written after it.
+        f.w->FormClose();
+        f.w.reset();
+        {
+            QSettings s(grid::DataGrid::layoutPath(lp, "KontGrid1"), QSettings::IniFormat);
+            s.beginWriteArray("Columns");
+            const char* const felder[] = {"Bemerkung", "Datum", "Art"};
+            for (int i = 0; i < 3; ++i) {
+                s.setArrayIndex(i);
+                s.setValue("Field", felder[i]);
+                s.setValue("Index", i);
+                s.setValue("Width", i == 1 ? 177 : 90);
+                s.setValue("Visible", i != 2);
+            }
+            s.endArray();
+        }
+        f.neuesFenster();
+        f.w->FormActivate();
+        QVERIFY(!DateiOffen);
+        for (int runde = 0; runde < 2; ++runde) {
+            f.w->OpenAdressDatei(kDatei);
+            QVERIFY(DateiOffen);
+            QHeaderView* h = f.w->cxGridDBTableView2->horizontalHeader();
+            auto* m = qobject_cast<grid::DataSetModel*>(f.w->cxGridDBTableView2->model());
+            QVERIFY(m);
+            QCOMPARE(h->logicalIndex(0), m->columnOfField("Bemerkung"));
+            QCOMPARE(h->sectionSize(m->columnOfField("Datum")), 177);
+            QVERIFY(h->isSectionHidden(m->columnOfField("Art")));
+        }
+    }
+
     void wiedervorlagen() {
         MainWindowFixture f;
         ui::testing::MessageScript msgs;
@@ -476,7 +521,7 @@ private slots:
         MainWindowFixture f;
         ui::testing::MessageScript msgs;
         f.w->FormActivate();
-        fuelleDatei(*f.w, 300);
+        fuelleDatei(*f.w, 1200);
         f.w->OpenAdressDatei(kDatei);
         f.w->EnableMenues();
         const QSize minimum = f.w->minimumSizeHint().expandedTo(f.w->minimumSize());
@@ -509,7 +554,10 @@ private slots:
             }
         }
         QCOMPARE(f.w->kartenEdit(1)->text(), DM1->tblQAdresse1.fieldByName("Firma1").asString());
-        QCOMPARE(AnzahlAdressen, 300);
+        // Counts carry the German digit grouping.
+        QCOMPARE(AnzahlAdressen, 1200);
+        QCOMPARE(f.w->findChild<QLabel*>("StatusAnzahl")->text(), QString("1.200 Adressen"));
+        QVERIFY(f.w->findChild<grid::Navigator*>("cxDBNavigator1")->infoText().endsWith(" von 1.200"));
     }
 
     // On a real X display the titles are exactly the windows' own: the main window's caption with

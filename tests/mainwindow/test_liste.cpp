@@ -178,6 +178,34 @@ private slots:
         QCOMPARE(f.w->action("MAnsicht1")->isEnabled(), true);
     }
 
+    // Several sorted columns: the letter bar takes the first sorted column in column order (Plz
+    // before Name), not the one sorted first; the list is ordered by every sorted column.
+    void buchstabenleisteMitMehrerenSortiertenSpalten() {
+        ListeFixture f;
+        f.sortiereSpalte("Name", Qt::DescendingOrder);
+        f.w->DBGrid1->addSort("Plz", Qt::AscendingOrder);
+        QCOMPARE(f.w->DBGrid1->sortField(), QString("Name"));
+        QVERIFY(f.w->FindSortierteSpalte());
+        QCOMPARE(MeldungsText, QString("Plz"));
+        QVERIFY(f.q().sql().contains("ORDER BY \"Name\" DESC, \"Plz\" ASC"));
+        f.klick("Btn5Plz1");
+        QCOMPARE(f.namen(), QStringList({"Zander", "Müller", "Ärger"}));
+        QVERIFY(f.msgs.texts().isEmpty());
+    }
+
+    // The reload after a letter without hits reports a dependent table it cannot open.
+    void neuladenMeldetFehlerDerNebentabellen() {
+        ListeFixture f;
+        f.sortiereSpalte("Plz");
+        DM1->tblKontakt1.close();
+        f.w->datenbanken().TdbDatabase4.deleteTable(kDatei + "ko");
+        f.klick("Btn0Plz1");
+        QCOMPARE(f.msgs.texts().size(), 2);
+        QCOMPARE(f.msgs.texts().first(), QString("...nichts gefunden..."));
+        QCOMPARE(f.msgs.shown().last().type, ui::MsgType::Error);
+        QCOMPARE(AnzahlAdressen, 6); // the list itself is back
+    }
+
     void buchstabenleisteMitEigenenAdressenUndFehler() {
         ListeFixture f;
         f.anmelden("O'Neil", true);

@@ -11,6 +11,7 @@
 #include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -305,7 +306,13 @@ void DataGrid::setDataSet(db::DataSet* ds) {
     m_sortAppliedSql.clear();
     if (ds) m_curConn = connect(ds, &db::DataSet::currentChanged, this, [this] { followCursor(true); });
     applyPageSize();
+    // Another data set resets the model; the columns keep their order, widths and visibility
+    // (a layout restored before the data came included).
+    QHeaderView* h = m_view->horizontalHeader();
+    const QByteArray state = h->saveState();
+    const int columnsBefore = h->count();
     m_model->setDataSet(ds);
+    if (h->count() == columnsBefore && columnsBefore > 0) h->restoreState(state);
     m_nav->setDataSet(ds);
     m_footer->markDirty();
 }
@@ -449,9 +456,13 @@ void DataGrid::headerClicked(int logical) {
         h->setSortIndicator(m_sortField.isEmpty() ? -1 : m_model->columnOfField(m_sortField), m_sortOrder);
         return;
     }
-    const Qt::SortOrder o =
-        (f == m_sortField && m_sortOrder == Qt::AscendingOrder) ? Qt::DescendingOrder : Qt::AscendingOrder;
-    setSort(f, o);
+    Qt::SortOrder o = Qt::AscendingOrder;
+    for (const SortKey& k : std::as_const(m_sortKeys))
+        if (k.field == f && k.order == Qt::AscendingOrder) o = Qt::DescendingOrder;
+    if ((QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) && !m_sortKeys.isEmpty())
+        addSort(f, o);
+    else
+        setSort(f, m_sortKeys.size() == 1 ? o : Qt::AscendingOrder);
 }
 
 void DataGrid::setSort(const QString& fieldName, Qt::SortOrder order, bool notify) {
@@ -460,25 +471,58 @@ void DataGrid::setSort(const QString& fieldName, Qt::SortOrder order, bool notif
         return;
     }
     const int c = m_model->columnOfField(fieldName);
-    m_sortField = c >= 0 ? m_model->column(c).fieldName : fieldName;
-    m_sortOrder = order;
-    m_view->horizontalHeader()->setSortIndicator(c, order);
+    m_sortKeys = {SortKey{c >= 0 ? m_model->column(c).fieldName : fieldName, order}};
+    sortChanged(notify);
+}
+
+void DataGrid::addSort(const QString& fieldName, Qt::SortOrder order, bool notify) {
+    if (fieldName.isEmpty()) return;
+    const int c = m_model->columnOfField(fieldName);
+    const QString f = c >= 0 ? m_model->column(c).fieldName : fieldName;
+    bool known = false;
+    for (SortKey& k : m_sortKeys)
+        if (k.field == f) {
+            k.order = order;
+            known = true;
+        }
+    if (!known) m_sortKeys.append({f, order});
+    sortChanged(notify);
+}
+
+void DataGrid::sortChanged(bool notify) {
+    m_sortField = m_sortKeys.isEmpty() ? QString() : m_sortKeys.first().field;
+    m_sortOrder = m_sortKeys.isEmpty() ? Qt::AscendingOrder : m_sortKeys.first().order;
+    // The header shows the first key's indicator.
+    m_view->horizontalHeader()->setSortIndicator(
+        m_sortField.isEmpty() ? -1 : m_model->columnOfField(m_sortField), m_sortOrder);
     if (!notify) return;
     if (m_autoSortQuery) applyQuerySort();
     emit sortRequested(m_sortField, m_sortOrder);
 }
 
 void DataGrid::clearSorting(bool notify) {
-    const bool had = !m_sortField.isEmpty();
-    m_sortField.clear();
-    m_sortOrder = Qt::AscendingOrder;
-    m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    const bool had = !m_sortKeys.isEmpty();
+    m_sortKeys.clear();
+    sortChanged(false);
     if (!notify || !had) return;
     if (m_autoSortQuery) applyQuerySort();
     emit sortRequested(QString(), Qt::AscendingOrder);
 }
 
+QString DataGrid::firstSortedField() const {
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const QString f = m_model->column(c).fieldName;
+        for (const SortKey& k : m_sortKeys)
+            if (!f.isEmpty() && k.field == f) return f;
+    }
+    return QString();
+}
+
 QString DataGrid::sortedStatement(const QString& sql, const QString& fieldName, Qt::SortOrder order) {
+    return sortedStatement(sql, QList<SortKey>{{fieldName, order}});
+}
+
+QString DataGrid::sortedStatement(const QString& sql, const QList<SortKey>& keys) {
     QString base = sql.trimmed();
     while (base.endsWith(QLatin1Char(';')))
         base.chop(1);
@@ -511,8 +555,11 @@ QString DataGrid::sortedStatement(const QString& sql, const QString& fieldName, 
         own = base.mid(orderAt + m.capturedLength()).trimmed();
         base = base.left(orderAt).trimmed();
     }
-    QString s = base + QStringLiteral("\nORDER BY ") + sqlIdent(fieldName) +
-                (order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    QStringList terms;
+    for (const SortKey& k : keys)
+        terms << sqlIdent(k.field) +
+                     (k.order == Qt::DescendingOrder ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    QString s = base + QStringLiteral("\nORDER BY ") + terms.join(QStringLiteral(", "));
     if (!own.isEmpty()) s += QStringLiteral(", ") + own;
     return s;
 }
@@ -521,8 +568,7 @@ void DataGrid::applyQuerySort() {
     auto* q = qobject_cast<db::Query*>(m_ds.data());
     if (!q) return;
     if (m_sortBaseSql.isEmpty() || q->sql() != m_sortAppliedSql) m_sortBaseSql = q->sql();
-    const QString sql =
-        m_sortField.isEmpty() ? m_sortBaseSql : sortedStatement(m_sortBaseSql, m_sortField, m_sortOrder);
+    const QString sql = m_sortKeys.isEmpty() ? m_sortBaseSql : sortedStatement(m_sortBaseSql, m_sortKeys);
     const bool wasActive = q->active();
     const qint64 key = q->currentKey();
     const bool keyed = !q->baseTable().isEmpty();

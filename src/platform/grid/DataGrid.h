@@ -82,15 +82,27 @@ public:
     // Row that is current in the view (0-based, -1 when none); follows the cursor and moves it.
     int currentRow() const;
 
-    // ---- sorting: the grid shows and remembers it, the owner orders the data (sortRequested)
-    QString sortField() const { return m_sortField; }
+    // ---- sorting: the grid shows and remembers it, the owner orders the data (sortRequested).
+    // A click on a header sorts by that column alone; Shift+click adds the column as a further key.
+    struct SortKey {
+        QString field;
+        Qt::SortOrder order;
+    };
+    QString sortField() const { return m_sortField; } // the first key (sort priority 0)
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    QList<SortKey> sortKeys() const { return m_sortKeys; } // in sort priority
+    // The field of the first sorted column in column order (hidden columns count), whatever its
+    // sort priority; empty when nothing is sorted.
+    QString firstSortedField() const;
     void setSort(const QString& fieldName, Qt::SortOrder order, bool notify = true);
+    // Adds a key after the others, or changes the order of a key already there.
+    void addSort(const QString& fieldName, Qt::SortOrder order, bool notify = true);
     void clearSorting(bool notify = true);
     // With a db::Query: the grid re-runs the query ordered by the clicked column itself.
     void setAutoSortQuery(bool on) { m_autoSortQuery = on; }
     // The statement ordered by fieldName first and by its own ORDER BY terms after that.
     static QString sortedStatement(const QString& sql, const QString& fieldName, Qt::SortOrder order);
+    static QString sortedStatement(const QString& sql, const QList<SortKey>& keys);
 
     // ---- find panel
     FindPanel* findPanel() const { return m_find; }
@@ -150,6 +162,7 @@ private:
     void applyFind(const QString& text);
     void liftFind();
     void applyQuerySort();
+    void sortChanged(bool notify);
     void placeFindPanel();
     void applyPageSize();
     void applyColumnDefaults(int from);
@@ -166,6 +179,7 @@ private:
 
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QList<SortKey> m_sortKeys;
     bool m_autoSortQuery = false;
     QString m_sortBaseSql, m_sortAppliedSql;
 

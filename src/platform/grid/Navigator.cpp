@@ -6,6 +6,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QStyle>
 #include <QToolButton>
 
@@ -83,8 +84,10 @@ void Navigator::updateState() {
     m_next->setEnabled(count > 0 && rec < count);
     m_last->setEnabled(count > 0 && rec < count);
     QString s = m_mask;
-    s.replace(QLatin1String("[RecordIndex]"), QString::number(rec));
-    s.replace(QLatin1String("[RecordCount]"), QString::number(count));
+    // German digit grouping: "1.234 von 200.000".
+    const QLocale deutsch(QLocale::German, QLocale::Germany);
+    s.replace(QLatin1String("[RecordIndex]"), deutsch.toString(qlonglong(rec)));
+    s.replace(QLatin1String("[RecordCount]"), deutsch.toString(qlonglong(count)));
     m_info->setText(count > 0 ? s : QString());
 }
 

@@ -190,6 +190,25 @@ private slots:
         QVERIFY(sort.at(3).at(0).toString().isEmpty());
         QCOMPARE(h->sortIndicatorSection(), -1);
         QVERIFY(g.sortField().isEmpty());
+
+        // Shift+click adds a key; the first sorted column in column order is not the first key.
+        g.resize(1400, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(&g));
+        const auto klick = [&](const char* feld, Qt::KeyboardModifiers mod) {
+            const int c = g.columnOfField(feld);
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, mod,
+                              QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+        };
+        const QString zweite = h->logicalIndex(0) == g.columnOfField("Plz") ? "Name" : "Plz";
+        klick("Ort", Qt::NoModifier);
+        klick(qPrintable(zweite), Qt::ShiftModifier);
+        QCOMPARE(g.sortKeys().size(), 2);
+        QCOMPARE(g.sortField(), QString("Ort"));
+        QCOMPARE(g.sortKeys().at(1).field, zweite);
+        const QString erste = g.columnOfField("Ort") < g.columnOfField(zweite) ? QString("Ort") : zweite;
+        QCOMPARE(g.firstSortedField(), erste);
+        klick("Ort", Qt::NoModifier); // a plain click sorts by that column alone
+        QCOMPARE(g.sortKeys().size(), 1);
     }
 
     // The column menu speaks German; "Spalte entfernen" hides the column and tells the owner.
@@ -371,6 +390,36 @@ private slots:
     }
 
     // Layouts go by field name: a grid with its columns in another order gets the stored arrangement.
+    // A layout restored before the grid has its data (a start without an open file) stays when
+    // the data comes, and when another data set follows.
+    void layoutRestoredBeforeTheData() {
+        auto t = openTable();
+        const QString path = DataGrid::layoutPath(fx.dir->path(), "Frueh");
+        QList<Column> cols;
+        for (const char* f : {"Firma1", "Name", "Plz", "Ort", "Notiz"})
+            cols << Column{f};
+        {
+            DataGrid g;
+            g.setColumns(cols);
+            g.setDataSet(t.get());
+            QHeaderView* h = g.view()->horizontalHeader();
+            h->moveSection(h->visualIndex(g.columnOfField("Ort")), 0);
+            g.setColumnWidth("Name", 177);
+            g.setColumnVisible("Notiz", false);
+            QVERIFY(g.saveLayout(path));
+        }
+        DataGrid g2;
+        g2.setColumns(cols);
+        QVERIFY(g2.restoreLayout(path, loNone));
+        auto t2 = openTable();
+        for (db::DataSet* ds : {static_cast<db::DataSet*>(t.get()), static_cast<db::DataSet*>(t2.get())}) {
+            g2.setDataSet(ds);
+            QCOMPARE(g2.fieldNamesInViewOrder().first(), QString("Ort"));
+            QCOMPARE(g2.columnWidth("Name"), 177);
+            QVERIFY(!g2.isColumnVisible("Notiz"));
+        }
+    }
+
     void layoutStoredAndRestored() {
         auto t = openTable();
         const QString path = DataGrid::layoutPath(fx.dir->path(), "Adressen");
