@@ -119,8 +119,7 @@ QString mitSpaltenSortierung(const QString& sql, const QList<QPair<QString, bool
     QStringList begriffe;
     for (const auto& sp : spalten)
         begriffe << q(sp.first) + richtung(sp.second);
-    QString s = t.base + QStringLiteral("
-ORDER BY ") + begriffe.join(QStringLiteral(", "));
+    QString s = t.base + QStringLiteral("\nORDER BY ") + begriffe.join(QStringLiteral(", "));
     if (!t.orderBy.isEmpty()) s += QStringLiteral(", ") + t.orderBy;
     if (!t.rest.isEmpty()) s += QLatin1Char(' ') + t.rest;
     return s;
