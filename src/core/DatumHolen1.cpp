@@ -2,6 +2,7 @@
 #include "Shared.h"
 #include "StatDat1.h"
 
+#include "platform/ui/Pickers.h"
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +18,7 @@ TDatumHolen1::TDatumHolen1(QWidget* parent) : ui::Form(parent) {
 
     Label1 = new QLabel(QStringLiteral("Datum"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    DateEdit1 = picker::neuesDatumsfeld(this, QStringLiteral("DateEdit1"));
+    DateEdit1 = ui::newDateEdit(this, QStringLiteral("DateEdit1"));
     Label1->setBuddy(DateEdit1);
 
     BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
@@ -45,7 +46,7 @@ TDatumHolen1::TDatumHolen1(QWidget* parent) : ui::Form(parent) {
     root->addLayout(feld);
     root->addSpacing(8);
     root->addLayout(knoepfe);
-    picker::festerRahmen(this);
+    ui::setPickerFrame(this);
 }
 
 void TDatumHolen1::showEvent(QShowEvent* e) {

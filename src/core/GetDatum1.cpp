@@ -3,6 +3,7 @@
 #include "Shared.h"
 #include "StatDat1.h"
 
+#include "platform/ui/Pickers.h"
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,7 +21,7 @@ TGetDatum1::TGetDatum1(QWidget* parent) : ui::Form(parent) {
     picker::baueDatumsbereich(this, Label1, Label2, DateEdit1, DateEdit2, BtnOk1, BtnAbr1);
     connect(BtnOk1, &QPushButton::clicked, this, &TGetDatum1::BtnOk1Click);
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
-    picker::festerRahmen(this);
+    ui::setPickerFrame(this);
 }
 
 void TGetDatum1::showEvent(QShowEvent* e) {

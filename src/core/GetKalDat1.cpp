@@ -1,6 +1,7 @@
 #include "GetKalDat1.h"
 #include "StatDat1.h"
 
+#include "platform/ui/Pickers.h"
 #include <QCalendarWidget>
 #include <QVBoxLayout>
 
@@ -24,7 +25,7 @@ TGetKalDat1::TGetKalDat1(QWidget* parent) : ui::Form(parent) {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(MonthCalendar1);
-    picker::festerRahmen(this);
+    ui::setPickerFrame(this);
 }
 
 void TGetKalDat1::showEvent(QShowEvent* e) {

@@ -3,6 +3,7 @@
 #include "StatDat1.h"
 #include "platform/ui/KomponentenTexte.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Pickers.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -45,7 +46,7 @@ TGetShellPfad1::TGetShellPfad1(QWidget* parent) : ui::Form(parent) {
     root->addWidget(Edit1);
     root->addSpacing(8);
     root->addLayout(knoepfe);
-    picker::festerRahmen(this);
+    ui::setPickerFrame(this);
 }
 
 void TGetShellPfad1::showEvent(QShowEvent* e) {

@@ -4,6 +4,7 @@
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/KomponentenTexte.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Pickers.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -24,96 +25,14 @@ bool IsDatumTaste(QChar taste) {
 
 namespace picker {
 
-QDateEdit* neuesDatumsfeld(QWidget* parent, const QString& name) {
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(name);
-    e->setDisplayFormat(QLatin1String(text::kDatePattern));
-    e->setAlignment(Qt::AlignCenter);
-    e->setCalendarPopup(true);
-    const QLocale deutsch(QLocale::German, QLocale::Germany);
-    e->setLocale(deutsch);
-    e->calendarWidget()->setLocale(deutsch);
-    e->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-    e->calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    e->setMinimumWidth(120);
-    datumsPopupKnoepfe(e);
-    return e;
-}
-
-namespace {
-
-// Remembers the field's date when its calendar opens, for "Zurück".
-class PopupBeginn : public QObject {
-public:
-    PopupBeginn(QDateTimeEdit* feld, QCalendarWidget* kalender) : QObject(kalender), m_feld(feld) {
-        // The calendar sits in the field's popup window, which is what opens and closes.
-        kalender->window()->installEventFilter(this);
-    }
-    QDateTime beginn;
-
-protected:
-    bool eventFilter(QObject*, QEvent* ev) override {
-        if (ev->type() == QEvent::Show) beginn = m_feld->dateTime();
-        return false;
-    }
-
-private:
-    QDateTimeEdit* m_feld;
-};
-
-} // namespace
-
-void datumsPopupKnoepfe(QDateTimeEdit* feld) {
-    QCalendarWidget* kalender = feld->calendarWidget();
-    // The buttons go under the calendar in the field's popup window, which sizes itself to both.
-    QWidget* popup = kalender ? kalender->window() : nullptr;
-    auto* spalte = popup && popup != feld->window() ? qobject_cast<QBoxLayout*>(popup->layout()) : nullptr;
-    if (!spalte || popup->findChild<QWidget*>(QStringLiteral("DatumsKnoepfe"))) return;
-    auto* beginn = new PopupBeginn(feld, kalender);
-    auto* leiste = new QWidget(popup);
-    leiste->setObjectName(QStringLiteral("DatumsKnoepfe"));
-    auto* zeile = new QHBoxLayout(leiste);
-    zeile->setContentsMargins(4, 2, 4, 4);
-    // A click on a day of the calendar takes the date and closes the popup; the buttons do the same.
-    const auto knopf = [&](const char* name, const char* textId, auto wahl) {
-        auto* b = new QPushButton(DeutscherText(QLatin1String(textId)), leiste);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        QObject::connect(b, &QPushButton::clicked, feld, [feld, kalender, wahl] {
-            const QDateTime wert = wahl();
-            if (!wert.isValid()) return;
-            feld->setDateTime(wert);
-            kalender->setSelectedDate(wert.date());
-            kalender->window()->hide();
-        });
-        zeile->addWidget(b);
-    };
-    knopf("BtnHeute", "DateEdit.Today", [feld] { return QDateTime(QDate::currentDate(), feld->time()); });
-    if (feld->displayedSections() & QDateTimeEdit::TimeSections_Mask)
-        knopf("BtnAktuell", "DateEdit.Now", [] { return QDateTime::currentDateTime(); });
-    // The fields of the pickers cannot be empty: "Zurück" returns to the date shown before.
-    knopf("BtnZurueck", "DateEdit.Clear", [beginn] { return beginn->beginn; });
-    zeile->addStretch();
-    spalte->addWidget(leiste);
-}
-
-void festerRahmen(QWidget* dialog) {
-    // Enter moves on field by field in every picker, whatever the setting.
-    ui::enterAlwaysMovesNext(dialog);
-    dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    dialog->setFixedSize(dialog->sizeHint());
-}
-
 void baueDatumsbereich(QWidget* dialog, QLabel*& label1, QLabel*& label2, QDateEdit*& von, QDateEdit*& bis,
                        QPushButton*& ok, QPushButton*& abbruch) {
     label1 = new QLabel(QStringLiteral("von"), dialog);
     label1->setObjectName(QStringLiteral("Label1"));
     label2 = new QLabel(QStringLiteral("bis"), dialog);
     label2->setObjectName(QStringLiteral("Label2"));
-    von = neuesDatumsfeld(dialog, QStringLiteral("DateEdit1"));
-    bis = neuesDatumsfeld(dialog, QStringLiteral("DateEdit2"));
+    von = ui::newDateEdit(dialog, QStringLiteral("DateEdit1"));
+    bis = ui::newDateEdit(dialog, QStringLiteral("DateEdit2"));
     label1->setBuddy(von);
     label2->setBuddy(bis);
     ok = new QPushButton(QStringLiteral("&OK"), dialog);
@@ -148,7 +67,7 @@ TStatDat1::TStatDat1(QWidget* parent) : ui::Form(parent) {
         e->installEventFilter(this);
     connect(BtnOk1, &QPushButton::clicked, this, &TStatDat1::BtnOk1Click);
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
-    picker::festerRahmen(this);
+    ui::setPickerFrame(this);
 }
 
 void TStatDat1::showEvent(QShowEvent* e) {

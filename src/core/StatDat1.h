@@ -41,13 +41,6 @@ bool AskDatumsbereich(const QString& caption);
 bool IsDatumTaste(QChar taste);
 
 namespace picker {
-// A date field as every picker shows it: dd.MM.yyyy, centred, drop-down calendar with week numbers.
-QDateEdit* neuesDatumsfeld(QWidget* parent, const QString& name);
-// The German buttons under a date field's calendar: "Heute", for date and time "aktuell", and
-// "Zurück" to the date shown when the calendar opened.
-void datumsPopupKnoepfe(QDateTimeEdit* feld);
-// Window frame of the pickers: fixed size, title and close box only; Enter moves on (a button presses).
-void festerRahmen(QWidget* dialog);
 // Widgets and layout of the two date-range windows: "von", "bis", two date fields, OK and Abbruch.
 void baueDatumsbereich(QWidget* dialog, QLabel*& label1, QLabel*& label2, QDateEdit*& von, QDateEdit*& bis,
                        QPushButton*& ok, QPushButton*& abbruch);

@@ -7,6 +7,7 @@
 #include "core/StatDat1.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/Pickers.h"
 #include <QtWidgets/QtWidgets>
 
 #include <QCalendarWidget>
@@ -269,7 +270,7 @@ private slots:
         QDateTimeEdit mitZeit;
         mitZeit.setDisplayFormat("dd.MM.yyyy hh:mm");
         mitZeit.setCalendarPopup(true);
-        picker::datumsPopupKnoepfe(&mitZeit);
+        ui::addDatePopupButtons(&mitZeit);
         auto* aktuell = mitZeit.calendarWidget()->window()->findChild<QPushButton*>("BtnAktuell");
         QVERIFY(aktuell);
         QCOMPARE(aktuell->text(), QString("aktuell"));

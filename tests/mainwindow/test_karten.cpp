@@ -9,7 +9,9 @@
 #include "platform/grid/DataSetModel.h"
 #include "platform/grid/Navigator.h"
 #include "platform/ui/MessageDlg.h"
+
 #include "platform/ui/Modal.h"
+#include <QAbstractItemModelTester>
 
 #include <QAction>
 #include <QDateEdit>
@@ -164,6 +166,11 @@ private slots:
         q.first();
         q.setRecNo(4); // address 4: two contacts, a document, a contact person
         f.w->aktualisiereKarten();
+        // The detail grids' models pass Qt's model checks while the list moves.
+        QAbstractItemModelTester pruefer1(f.w->cxGridDBTableView1->model(),
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester pruefer2(f.w->cxGridDBTableView2->model(),
+                                          QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QString firma = q.fieldByName("Firma1").asString();
         QCOMPARE(f.w->kartenEdit(1)->text(), firma);
         QCOMPARE(f.w->kartenEdit(16)->text(), q.fieldByName("Name").asString());

@@ -96,7 +96,7 @@ QStringList percents(const report::testing::JobRecord& rec) {
 
 } // namespace
 
-class TstPrintRun : public QObject {
+class TestPrintRun : public QObject {
     Q_OBJECT
 private slots:
     void listRepeatsARowThatDidNotFit();
@@ -114,7 +114,7 @@ private slots:
     void cleanup() { QCOMPARE(report::openJobCount(), 0); }
 };
 
-void TstPrintRun::listRepeatsARowThatDidNotFit() {
+void TestPrintRun::listRepeatsARowThatDidNotFit() {
     JobScript script;
     script.fullOnFields = {3};
     RecordingJobs jobs(script);
@@ -137,7 +137,7 @@ void TstPrintRun::listRepeatsARowThatDidNotFit() {
     QVERIFY(rec.calls.contains("printSetBoxText(Druck auf Testdrucker LPT1, 0)"));
 }
 
-void TstPrintRun::cardRepeatsARecordThatDidNotFit() {
+void TestPrintRun::cardRepeatsARecordThatDidNotFit() {
     JobScript script;
     script.fullOnPrint = {2};
     RecordingJobs jobs(script);
@@ -157,7 +157,7 @@ void TstPrintRun::cardRepeatsARecordThatDidNotFit() {
     QVERIFY(!rec.calls.contains("setOption(20, 1)"));
 }
 
-void TstPrintRun::labelsCountNoPage() {
+void TestPrintRun::labelsCountNoPage() {
     RecordingJobs jobs;
     Run run(3, 1);
     QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
@@ -167,7 +167,7 @@ void TstPrintRun::labelsCountNoPage() {
         QVERIFY2(!c.contains("Seite"), qPrintable(c));
 }
 
-void TstPrintRun::abortEndsWithoutPreview() {
+void TestPrintRun::abortEndsWithoutPreview() {
     {
         JobScript script;
         script.abortAtPercent = 50;
@@ -196,7 +196,7 @@ void TstPrintRun::abortEndsWithoutPreview() {
     }
 }
 
-void TstPrintRun::lastPageStopsTheCopy() {
+void TestPrintRun::lastPageStopsTheCopy() {
     JobScript script;
     script.fullOnFields = {3, 7}; // calls: row 3 first, row 6 first
     script.lastPage = 2;
@@ -217,7 +217,7 @@ void TstPrintRun::lastPageStopsTheCopy() {
     QCOMPARE(jobs.last().count("print"), 2); // one sheet of two labels
 }
 
-void TstPrintRun::twoCopiesAreMadeByTheRun() {
+void TestPrintRun::twoCopiesAreMadeByTheRun() {
     JobScript script;
     script.copies = 2;
     RecordingJobs jobs(script);
@@ -241,7 +241,7 @@ void TstPrintRun::twoCopiesAreMadeByTheRun() {
     QCOMPARE(jobs.last().count("printSetOption"), 0);
 }
 
-void TstPrintRun::emptySource() {
+void TestPrintRun::emptySource() {
     RecordingJobs jobs;
     ui::testing::MessageScript msgs;
     Run run(0, 2);
@@ -258,7 +258,7 @@ void TstPrintRun::emptySource() {
     QCOMPARE(jobs.last().count("printEnd"), 1);
 }
 
-void TstPrintRun::startFailureAndCancelledOptions() {
+void TestPrintRun::startFailureAndCancelledOptions() {
     ui::testing::MessageScript msgs;
     RecordingJobs jobs;
     jobs.script().printStartResult = -2;
@@ -276,7 +276,7 @@ void TstPrintRun::startFailureAndCancelledOptions() {
     QCOMPARE(msgs.texts(), QStringList{"Druckauftrag kann nicht initialisiert werden!"});
 }
 
-void TstPrintRun::failureMidwayClosesWithoutPreview() {
+void TestPrintRun::failureMidwayClosesWithoutPreview() {
     JobScript script;
     script.failOnFields = 2;
     script.copies = 2;
@@ -292,7 +292,7 @@ void TstPrintRun::failureMidwayClosesWithoutPreview() {
     QVERIFY(rec.closed);
 }
 
-void TstPrintRun::onlyUsedNamesAreRead() {
+void TestPrintRun::onlyUsedNamesAreRead() {
     JobScript script;
     script.allNamesUsed = false;
     script.usedVariables = {"Ort"};
@@ -305,7 +305,7 @@ void TstPrintRun::onlyUsedNamesAreRead() {
     QCOMPARE(jobs.last().count("printFieldsEnd"), 2);     // and only a second time
 }
 
-void TstPrintRun::theJobIsClosedWhenAValueThrows() {
+void TestPrintRun::theJobIsClosedWhenAValueThrows() {
     RecordingJobs jobs;
     Run run(3, 3);
     run.setup.variables.push_back(
@@ -316,7 +316,7 @@ void TstPrintRun::theJobIsClosedWhenAValueThrows() {
     QCOMPARE(jobs.last().count("previewDisplay"), 0);
 }
 
-void TstPrintRun::realEngineListToPdf() {
+void TestPrintRun::realEngineListToPdf() {
     // The whole way through the real engine into a PDF.
     QTemporaryDir dir;
     report::Project p = report::newProject(report::ProjectType::List);
@@ -360,7 +360,7 @@ void TstPrintRun::realEngineListToPdf() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    TstPrintRun t;
+    TestPrintRun t;
     return QTest::qExec(&t, argc, argv);
 }
 #include "test_printrun.moc"

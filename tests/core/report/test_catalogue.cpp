@@ -169,7 +169,7 @@ QStringList namesOf(const QVector<catalogue::Entry>& entries) {
 
 } // namespace
 
-class TstCatalogue : public QObject {
+class TestCatalogue : public QObject {
     Q_OBJECT
 private slots:
     void setsHaveTheirNamesInOrder_data();
@@ -181,7 +181,7 @@ private slots:
     void barcodeValuesNeverKeepTheLastRecord();
 };
 
-void TstCatalogue::setsHaveTheirNamesInOrder_data() {
+void TestCatalogue::setsHaveTheirNamesInOrder_data() {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("count");
@@ -215,7 +215,7 @@ void TstCatalogue::setsHaveTheirNamesInOrder_data() {
                                   << 224;
 }
 
-void TstCatalogue::setsHaveTheirNamesInOrder() {
+void TestCatalogue::setsHaveTheirNamesInOrder() {
     QFETCH(QStringList, names);
     QFETCH(QStringList, expected);
     QFETCH(int, count);
@@ -224,7 +224,7 @@ void TstCatalogue::setsHaveTheirNamesInOrder() {
     QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), count); // no name twice
 }
 
-void TstCatalogue::ownColumnsUnderTheirCurrentNames() {
+void TestCatalogue::ownColumnsUnderTheirCurrentNames() {
     QStringList renamed = own();
     renamed[2] = QStringLiteral("Lieblingsfarbe");
     for (const auto& set :
@@ -240,7 +240,7 @@ void TstCatalogue::ownColumnsUnderTheirCurrentNames() {
     QCOMPARE(catalogue::ownColumnNames({}).value(23), QStringLiteral("Eigene24"));
 }
 
-void TstCatalogue::samples() {
+void TestCatalogue::samples() {
     const auto vars = catalogue::addressVariables(own(), 2);
     QHash<QString, QString> s;
     for (const auto& e : vars)
@@ -262,7 +262,7 @@ void TstCatalogue::samples() {
         QVERIFY2(e.type == 0, qPrintable(e.name)); // all text
 }
 
-void TstCatalogue::barcodeAndSalutationSets() {
+void TestCatalogue::barcodeAndSalutationSets() {
     const auto codes = catalogue::barcodes();
     QCOMPARE(codes.size(), 17);
     const QList<QPair<QString, int>> expected = {
@@ -304,7 +304,7 @@ void TstCatalogue::barcodeAndSalutationSets() {
     QCOMPARE(sal[3].sample, QStringLiteral("Mustermann, Max"));
 }
 
-void TstCatalogue::setsOnAJob() {
+void TestCatalogue::setsOnAJob() {
     RecordingJobs jobs;
     const int job = report::openJob(-1);
     DefineLLVariablen(own(), job, 2);
@@ -327,7 +327,7 @@ void TstCatalogue::setsOnAJob() {
     report::closeJob(job);
 }
 
-void TstCatalogue::barcodeValuesNeverKeepTheLastRecord() {
+void TestCatalogue::barcodeValuesNeverKeepTheLastRecord() {
     report::testing::JobScript script;
     script.allNamesUsed = false;
     script.usedVariables = {"Barcode_EAN13", "Barcode_CODE128"};
@@ -345,5 +345,5 @@ void TstCatalogue::barcodeValuesNeverKeepTheLastRecord() {
     report::closeJob(job);
 }
 
-QTEST_GUILESS_MAIN(TstCatalogue)
+QTEST_GUILESS_MAIN(TestCatalogue)
 #include "test_catalogue.moc"

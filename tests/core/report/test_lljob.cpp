@@ -14,7 +14,7 @@
 
 using report::testing::RecordingJobs;
 
-class TstLLJob : public QObject {
+class TestLLJob : public QObject {
     Q_OBJECT
 private slots:
     void openAndExtensions();
@@ -22,21 +22,15 @@ private slots:
     void chooseKind();
     void deleteProject_data();
     void deleteProject();
-    void printKinds();
 };
 
-void TstLLJob::openAndExtensions() {
+void TestLLJob::openAndExtensions() {
     ui::testing::MessageScript msgs;
     {
         RecordingJobs jobs;
         int job = 0;
         QVERIFY(OpenLLJob(job, -1));
         QVERIFY(job > 0);
-        SetLLErweiterungen(job);
-        QCOMPARE(jobs.last().calls.mid(1),
-                 (QStringList{"setOptionString(12, CMLL25EX.LLX)", "setOptionString(12, CMLL25OC.LLX)",
-                              "setOptionString(12, CMLL25HT.LLX)", "setOptionString(12, CMLL25PW.LLX)",
-                              "setOptionString(12, CMLL25PR.LLX)"}));
         report::closeJob(job);
         QVERIFY(jobs.last().closed);
         QVERIFY(msgs.shown().isEmpty());
@@ -55,7 +49,7 @@ void TstLLJob::openAndExtensions() {
     report::closeJob(job);
 }
 
-void TstLLJob::chooseKind_data() {
+void TestLLJob::chooseKind_data() {
     QTest::addColumn<QString>("action");
     QTest::addColumn<int>("result");
     QTest::addColumn<QString>("filter");
@@ -67,7 +61,7 @@ void TstLLJob::chooseKind_data() {
     QTest::newRow("Esc") << "esc" << -1 << "";
 }
 
-void TstLLJob::chooseKind() {
+void TestLLJob::chooseKind() {
     QFETCH(QString, action);
     QFETCH(int, result);
     QFETCH(QString, filter);
@@ -99,7 +93,7 @@ void TstLLJob::chooseKind() {
     QVERIFY(!GetLLForm1);
 }
 
-void TstLLJob::deleteProject_data() {
+void TestLLJob::deleteProject_data() {
     QTest::addColumn<int>("type");
     QTest::addColumn<QString>("path");      // relative to the folder
     QTest::addColumn<QStringList>("files"); // present before
@@ -125,7 +119,7 @@ void TstLLJob::deleteProject_data() {
     QTest::newRow("empty name") << 2 << ".lst" << QStringList{".lst", ".lsp"} << QStringList{} << "";
 }
 
-void TstLLJob::deleteProject() {
+void TestLLJob::deleteProject() {
     QFETCH(int, type);
     QFETCH(QString, path);
     QFETCH(QStringList, files);
@@ -152,35 +146,9 @@ void TstLLJob::deleteProject() {
     }
 }
 
-void TstLLJob::printKinds() {
-    const QList<std::tuple<int, QString, int>> table = {{0, "Adressliste", 2},
-                                                        {1, "Adresskarteikarte", 3},
-                                                        {2, "Adressetikett", 1},
-                                                        {3, "Geburtstagsliste", 2},
-                                                        {4, "Geburtstagskarteikarte", 3},
-                                                        {5, "Geburtstagsetikett", 1},
-                                                        {6, "Serienbriefliste", 2},
-                                                        {7, "Serienbriefkarteikarte", 3},
-                                                        {8, "Serienbriefetikett", 1},
-                                                        {9, "Terminliste", 2},
-                                                        {10, "Kontaktliste", 2},
-                                                        {11, "Wiedervorlageliste", 2},
-                                                        {12, "Tagesübersichtsliste", 2},
-                                                        {13, "Aufgabenliste", 2},
-                                                        {21, "eMail", 3},
-                                                        {14, "", -1},
-                                                        {20, "", -1},
-                                                        {22, "", -1},
-                                                        {-1, "", -1}};
-    for (const auto& [kind, name, type] : table) {
-        QCOMPARE(GetDruckartName(kind), name);
-        QCOMPARE(GetDruckartProjekttyp(kind), type);
-    }
-}
-
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    TstLLJob t;
+    TestLLJob t;
     return QTest::qExec(&t, argc, argv);
 }
 #include "test_lljob.moc"

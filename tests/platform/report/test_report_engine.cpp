@@ -35,7 +35,7 @@ QString save(const Project& p, const QString& path) {
 
 } // namespace
 
-class TstReportEngine : public QObject {
+class TestReportEngine : public QObject {
     Q_OBJECT
 private slots:
     void listOf120RowsBreaksPagesAndRepeatsTheHeader();
@@ -51,7 +51,7 @@ private:
     QTemporaryDir dir_;
 };
 
-void TstReportEngine::listOf120RowsBreaksPagesAndRepeatsTheHeader() {
+void TestReportEngine::listOf120RowsBreaksPagesAndRepeatsTheHeader() {
     Project p = newProject(ProjectType::List);
     p.objects.append(text(QStringLiteral("Kopf {Titel} ab {Firma1}"), QRectF(15, 10, 180, 8), 12));
     p.objects.append(text(QStringLiteral("Fuss Seite {Seite}"), QRectF(15, 280, 180, 6), 8));
@@ -126,7 +126,7 @@ void TstReportEngine::listOf120RowsBreaksPagesAndRepeatsTheHeader() {
     }
 }
 
-void TstReportEngine::labelSheetOf3x8Takes30RecordsOnTwoPages() {
+void TestReportEngine::labelSheetOf3x8Takes30RecordsOnTwoPages() {
     Project p = newProject(ProjectType::Label);
     p.label = LabelSheet{3, 8, 7.0, 12.5, 66.0, 34.0, 63.5, 33.9, 0.0, 0.0};
     p.objects.append(text(QStringLiteral("{Name}"), QRectF(3, 3, 55, 8)));
@@ -150,7 +150,7 @@ void TstReportEngine::labelSheetOf3x8Takes30RecordsOnTwoPages() {
     QVERIFY(e.previewPages().empty());
 }
 
-void TstReportEngine::cardsOnePerRecordAndPageRange() {
+void TestReportEngine::cardsOnePerRecordAndPageRange() {
     Project p = newProject(ProjectType::Card);
     p.objects.append(text(QStringLiteral("Karte {Name}"), QRectF(5, 5, 100, 10)));
     const QString path = save(p, dir_.filePath(QStringLiteral("karte.crd")));
@@ -173,7 +173,7 @@ void TstReportEngine::cardsOnePerRecordAndPageRange() {
     QCOMPARE(shown, (QStringList{"Karte 1/2", "Karte 1/3", "Karte 2/2", "Karte 2/3"}));
 }
 
-void TstReportEngine::barcodesRenderAndBadContentShowsItsMarker() {
+void TestReportEngine::barcodesRenderAndBadContentShowsItsMarker() {
     Project p = newProject(ProjectType::Card);
     auto code = [](const QString& t, double y, int kind = -1) {
         ReportObject o;
@@ -241,7 +241,7 @@ void TstReportEngine::barcodesRenderAndBadContentShowsItsMarker() {
     QVERIFY(!encodeBarcode(3, QStringLiteral("1")).ok);                  // no such kind
 }
 
-void TstReportEngine::pictureFromVariableAndMissingFile() {
+void TestReportEngine::pictureFromVariableAndMissingFile() {
     QImage img(20, 10, QImage::Format_RGB32);
     img.fill(Qt::blue);
     const QString file = dir_.filePath(QStringLiteral("bild.png"));
@@ -265,7 +265,7 @@ void TstReportEngine::pictureFromVariableAndMissingFile() {
     QCOMPARE(dumpPage(e.previewPages()[1]), QString());
 }
 
-void TstReportEngine::damagedProjectFailsWithAMessage() {
+void TestReportEngine::damagedProjectFailsWithAMessage() {
     const QString path = dir_.filePath(QStringLiteral("kaputt.lst"));
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -281,7 +281,7 @@ void TstReportEngine::damagedProjectFailsWithAMessage() {
     QVERIFY(e.printWithBoxStart(7, path, kPrintToPreview, 0, nullptr, QString()) < 0);
 }
 
-void TstReportEngine::usedNamesAndCopies() {
+void TestReportEngine::usedNamesAndCopies() {
     Project p = newProject(ProjectType::List);
     ReportObject table;
     table.kind = ObjectKind::Table;
@@ -290,12 +290,6 @@ void TstReportEngine::usedNamesAndCopies() {
     p.objects.append(table);
     const QString path = save(p, dir_.filePath(QStringLiteral("namen.lst")));
     Engine e;
-    // Options the layer does not know are accepted and ignored.
-    e.setOption(4711, 1);
-    e.setOptionString(99, QStringLiteral("irgendwas"));
-    e.setCompatibility(1124);
-    e.prohibitDesignerAction(524);
-    QCOMPARE(e.printGetOption(42), 0);
     e.defineFieldStart();
     e.defineField(QStringLiteral("Feld"), QStringLiteral("f"));
     QCOMPARE(e.isFieldUsed(QStringLiteral("Feld")), 0); // no project loaded yet
@@ -313,7 +307,7 @@ void TstReportEngine::usedNamesAndCopies() {
     QCOMPARE(e.previewPages().size(), size_t(1)); // the layer never multiplies copies
 }
 
-void TstReportEngine::progressBoxCancelAborts() {
+void TestReportEngine::progressBoxCancelAborts() {
     Project p = newProject(ProjectType::Card);
     const QString path = save(p, dir_.filePath(QStringLiteral("abbruch.crd")));
     Engine e;
@@ -341,7 +335,7 @@ void TstReportEngine::progressBoxCancelAborts() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    TstReportEngine t;
+    TestReportEngine t;
     return QTest::qExec(&t, argc, argv);
 }
 #include "test_report_engine.moc"

@@ -6,7 +6,7 @@
 
 using namespace report;
 
-class TstReportProject : public QObject {
+class TestReportProject : public QObject {
     Q_OBJECT
 private slots:
     void namesInBraces_data();
@@ -18,7 +18,7 @@ private slots:
     void companionsSitBesideTheProject();
 };
 
-void TstReportProject::namesInBraces_data() {
+void TestReportProject::namesInBraces_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("expanded");
@@ -30,7 +30,7 @@ void TstReportProject::namesInBraces_data() {
     QTest::newRow("unclosed") << "a {Ort" << QStringList{} << "a {Ort";
 }
 
-void TstReportProject::namesInBraces() {
+void TestReportProject::namesInBraces() {
     QFETCH(QString, text);
     QFETCH(QStringList, names);
     QFETCH(QString, expanded);
@@ -38,7 +38,7 @@ void TstReportProject::namesInBraces() {
     QCOMPARE(expandText(text, [](const QString& n) { return u'<' + n + u'>'; }), expanded);
 }
 
-void TstReportProject::roundTrip() {
+void TestReportProject::roundTrip() {
     Project p = newProject(ProjectType::Label);
     p.label.columns = 2;
     p.label.offsetX = 1.5;
@@ -63,7 +63,7 @@ void TstReportProject::roundTrip() {
     QVERIFY(*back == p);
 }
 
-void TstReportProject::badFiles_data() {
+void TestReportProject::badFiles_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason");
     QTest::newRow("not json") << QByteArray("\x00\x01binary", 8) << "kein Formular dieses Programms";
@@ -80,7 +80,7 @@ void TstReportProject::badFiles_data() {
                                 << "keine Zahl";
 }
 
-void TstReportProject::badFiles() {
+void TestReportProject::badFiles() {
     QFETCH(QByteArray, content);
     QFETCH(QString, reason);
     QTemporaryDir dir;
@@ -98,7 +98,7 @@ void TstReportProject::badFiles() {
     QVERIFY(error.contains(QStringLiteral("nicht vorhanden")));
 }
 
-void TstReportProject::usedNamesComeFromTheFile() {
+void TestReportProject::usedNamesComeFromTheFile() {
     Project p = newProject(ProjectType::List);
     ReportObject head;
     head.text = QStringLiteral("Liste {vonDatum} - {bisDatum}, Seite {Seite}");
@@ -112,12 +112,12 @@ void TstReportProject::usedNamesComeFromTheFile() {
     QCOMPARE(p.fieldNames(), (QStringList{"Firma1", "Plz", "Ort"}));
 }
 
-void TstReportProject::companionsSitBesideTheProject() {
+void TestReportProject::companionsSitBesideTheProject() {
     QCOMPARE(companionPath(QStringLiteral("/f.d/x.y.lst"), ProjectType::List, 1),
              QStringLiteral("/f.d/x.y.lsv"));
     QCOMPARE(companionPath(QStringLiteral("/f/karte.crd"), ProjectType::Card, 0),
              QStringLiteral("/f/karte.crp"));
 }
 
-QTEST_GUILESS_MAIN(TstReportProject)
+QTEST_GUILESS_MAIN(TestReportProject)
 #include "test_report_project.moc"

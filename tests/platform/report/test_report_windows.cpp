@@ -80,7 +80,7 @@ Project listProject() {
 
 } // namespace
 
-class TstReportWindows : public QObject {
+class TestReportWindows : public QObject {
     Q_OBJECT
 private slots:
     void designerEditsItsListProject();
@@ -94,7 +94,7 @@ private:
     QTemporaryDir dir_;
 };
 
-void TstReportWindows::designerEditsItsListProject() {
+void TestReportWindows::designerEditsItsListProject() {
     const QString path = dir_.filePath(QStringLiteral("adressen.lst"));
     QString error;
     QVERIFY(saveProject(listProject(), path, &error));
@@ -180,7 +180,7 @@ void TstReportWindows::designerEditsItsListProject() {
     QCOMPARE(QDir(dir_.path()).entryList(QDir::Files).filter(QStringLiteral("andere")).size(), 2);
 }
 
-void TstReportWindows::designerThroughTheJob() {
+void TestReportWindows::designerThroughTheJob() {
     const QString path = dir_.filePath(QStringLiteral("neu.crd"));
     Engine e;
     defineSamples(e);
@@ -224,7 +224,7 @@ void TstReportWindows::designerThroughTheJob() {
     QVERIFY(*loadProject(path, ProjectType::Card, nullptr) == *before);
 }
 
-void TstReportWindows::designerForALabelSheet() {
+void TestReportWindows::designerForALabelSheet() {
     Engine samples;
     defineSamples(samples);
     DesignerWindow w(ProjectType::Label, dir_.filePath(QStringLiteral("etikett.lbl")), samples.variables(),
@@ -251,7 +251,7 @@ void TstReportWindows::designerForALabelSheet() {
     QCOMPARE(msgs.shown().size(), 1);
 }
 
-void TstReportWindows::previewNavigatesAndSavesPdf() {
+void TestReportWindows::previewNavigatesAndSavesPdf() {
     // The list over 60 sample rows gives a preview of several pages.
     const QString path = dir_.filePath(QStringLiteral("vorschau.lst"));
     QVERIFY(saveProject(listProject(), path, nullptr));
@@ -334,7 +334,7 @@ void TstReportWindows::previewNavigatesAndSavesPdf() {
     QVERIFY(e.previewDisplay(path, QString(), nullptr) < 0); // nothing left to show
 }
 
-void TstReportWindows::printOptionsDialogSetsCopiesRangeAndPdf() {
+void TestReportWindows::printOptionsDialogSetsCopiesRangeAndPdf() {
     const QString path = dir_.filePath(QStringLiteral("optionen.crd"));
     Project p = newProject(ProjectType::Card);
     ReportObject t;
@@ -377,7 +377,7 @@ void TstReportWindows::printOptionsDialogSetsCopiesRangeAndPdf() {
     e.printEnd(0);
 }
 
-void TstReportWindows::projectFileDialog() {
+void TestReportWindows::projectFileDialog() {
     Engine e;
     ui::testing::DialogScript dialogs;
     const QString chosen = dir_.filePath(QStringLiteral("gewaehlt.lbl"));
@@ -398,7 +398,7 @@ void TstReportWindows::projectFileDialog() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    TstReportWindows t;
+    TestReportWindows t;
     return QTest::qExec(&t, argc, argv);
 }
 #include "test_report_windows.moc"
