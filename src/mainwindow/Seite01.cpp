@@ -6,6 +6,7 @@
 #include "core/Shared.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/ErrorReport.h"
+#include "platform/text/ValueText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -362,8 +362,7 @@ void TSeite01::setCaption(const QString& caption) {
 void TSeite01::updateStatus() {
     if (DateiOffen) {
         statusDatei->setText(QStringLiteral("Adressdatei: ") + einstellung("ADatei"));
-        statusAnzahl->setText(QStringLiteral("%1 Adressen")
-                                  .arg(QLocale(QLocale::German, QLocale::Germany).toString(AnzahlAdressen)));
+        statusAnzahl->setText(QStringLiteral("%1 Adressen").arg(text::count(AnzahlAdressen)));
     } else {
         statusDatei->setText(QStringLiteral("keine Adressdatei geöffnet"));
         statusAnzahl->clear();

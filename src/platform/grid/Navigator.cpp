@@ -2,11 +2,11 @@
 #include "ErrorReport.h"
 #include "GridTexts.h"
 #include "platform/db/DataSet.h"
+#include "platform/text/ValueText.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QStyle>
 #include <QToolButton>
 
@@ -85,9 +85,8 @@ void Navigator::updateState() {
     m_last->setEnabled(count > 0 && rec < count);
     QString s = m_mask;
     // German digit grouping: "1.234 von 200.000".
-    const QLocale deutsch(QLocale::German, QLocale::Germany);
-    s.replace(QLatin1String("[RecordIndex]"), deutsch.toString(qlonglong(rec)));
-    s.replace(QLatin1String("[RecordCount]"), deutsch.toString(qlonglong(count)));
+    s.replace(QLatin1String("[RecordIndex]"), text::count(rec));
+    s.replace(QLatin1String("[RecordCount]"), text::count(count));
     m_info->setText(count > 0 ? s : QString());
 }
 
