@@ -7,6 +7,7 @@
 #include "fields/Registrierung.h"
 #include "mainwindow/Seite01.h"
 #include "masterdata/Registrierung.h"
+#include "platform/db/StallLog.h"
 #include "platform/ui/MessageDlg.h"
 #include "printing/Registrierung.h"
 #include "records/Registrierung.h"
@@ -36,6 +37,7 @@ void registriereFenster(Fensterregister& r) {
 
 int main(int argc, char** argv) {
     Anwendung app(argc, argv);
+    db::stall::startFromEnvironment();
     TSeite01::richteAnwendungEin();
     int ende = 0;
     try {

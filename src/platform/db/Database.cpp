@@ -3,6 +3,7 @@
 #include "Session.h"
 #include "internal/Crypto.h"
 #include "internal/Sqlite.h"
+#include "internal/StallWatch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -90,6 +91,7 @@ void Database::open(bool mustExist) {
     }
     try {
         sql::registerExtensions(m_handle);
+        stall::watch(m_handle);
         // Shared folders: the classic journal, never WAL.
         exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
