@@ -78,6 +78,8 @@ bool Build(int art, const QString& umsatzTabelle, const QDate& von, const QDate&
                               db::quoteName(adressen.tableName()) +
                               QStringLiteral(" WHERE Adr1Lfdnr = :a ORDER BY Lfdnr LIMIT 1"));
 
+    // One read transaction for all lookups: the file is locked and checked once, not once per lookup.
+    db::Database::Transaction lesen(datenbank(adressen));
     db::Database& a1dat = datenbank(ziel);
     db::Database::Transaction tx(a1dat);
     db::RowAppender aw2(a1dat, ziel.tableName(),
@@ -120,6 +122,7 @@ bool Build(int art, const QString& umsatzTabelle, const QDate& von, const QDate&
         total += betrag;
     }
     tx.commit();
+    lesen.commit();
     aw2.done();
     summe = total;
     if (fortschritt) fortschritt->schritt(gesamt, gesamt);
