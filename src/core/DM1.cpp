@@ -1,5 +1,7 @@
 #include "DM1.h"
 
+#include "core/Shared.h"
+
 TDM1::TDM1(QObject* owner) : QObject(owner) {
     setObjectName(QStringLiteral("DM1"));
 #define BV_INIT_FIXED(name, table)                                                                           \
@@ -43,6 +45,23 @@ db::DataSet* TDM1::component(const QString& name) {
     for (db::DataSet* ds : components())
         if (ds->objectName() == name) return ds;
     return nullptr;
+}
+
+Datenmodul1Besitzer::~Datenmodul1Besitzer() {
+    freigeben();
+}
+
+TDM1& Datenmodul1Besitzer::erzeugen() {
+    freigeben();
+    m_dm1 = std::make_unique<TDM1>();
+    DM1 = m_dm1.get();
+    return *m_dm1;
+}
+
+void Datenmodul1Besitzer::freigeben() {
+    if (!m_dm1) return;
+    if (DM1 == m_dm1.get()) DM1 = nullptr;
+    m_dm1.reset();
 }
 
 TDM2::TDM2(QObject* owner) : QObject(owner) {

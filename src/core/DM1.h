@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 // Cursors bound to a fixed table; the alias is set by whoever opens them.
 // clang-format off
 #define BV_DM1_FIXED_TABLES(X)                                                                                        \
@@ -51,6 +53,26 @@ public:
     // A shared cursor by its name, or null.
     db::DataSet* component(const QString& name);
     QList<db::DataSet*> components();
+};
+
+// The one owner of data module 1. The shared pointer DM1 refers to the module this owner holds, or
+// is null; only the owner creates and frees it. DM1 is null before the module goes, so that nothing
+// reached while it is torn down takes it for alive.
+class Datenmodul1Besitzer {
+public:
+    Datenmodul1Besitzer() = default;
+    ~Datenmodul1Besitzer();
+    Datenmodul1Besitzer(const Datenmodul1Besitzer&) = delete;
+    Datenmodul1Besitzer& operator=(const Datenmodul1Besitzer&) = delete;
+
+    // A new module in place of the one held (an earlier start's); DM1 refers to it.
+    TDM1& erzeugen();
+    // Frees the module; DM1 is null afterwards. Nothing happens when none is held.
+    void freigeben();
+    bool vorhanden() const { return m_dm1 != nullptr; }
+
+private:
+    std::unique_ptr<TDM1> m_dm1;
 };
 
 class TDM2 : public QObject {

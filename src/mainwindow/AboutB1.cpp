@@ -115,3 +115,5 @@ void TAboutB1::showEvent(QShowEvent* e) {
     Memo2->setPlainText(version);
     BtnOk1->setFocus();
 }
+
+TAboutB1* AboutB1 = nullptr;

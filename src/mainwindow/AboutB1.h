@@ -26,3 +26,5 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 };
+
+extern TAboutB1* AboutB1; // the shown Info window, else null

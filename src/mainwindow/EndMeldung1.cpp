@@ -45,3 +45,5 @@ void TEndMeldung1::showEvent(QShowEvent* e) {
     // Enter quits.
     cxButton1->setFocus();
 }
+
+TEndMeldung1* EndMeldung1 = nullptr;

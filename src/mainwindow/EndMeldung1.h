@@ -15,3 +15,5 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
 };
+
+extern TEndMeldung1* EndMeldung1; // the shown quit question, else null

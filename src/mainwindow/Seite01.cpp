@@ -140,16 +140,11 @@ TSeite01::TSeite01(QWidget* owner) : QMainWindow(owner) {
     tblAlarm2.setTableName(QStringLiteral("TerminDev1"));
     Timer1.setInterval(3000);
     Timer2.setInterval(2500);
-    m_db.freeDatenmodul1 = [] {
-        delete DM1;
-        DM1 = nullptr;
-    };
+    m_db.freeDatenmodul1 = [this] { m_dm1.freigeben(); };
     buildFenster();
     richteDetailModelleEin();
-    buildMenues();
-    buildToolBar();
+    buildBefehle();
     buildListenBefehle();
-    verbindeVerwandteBefehle();
     SetzeDeutscheTexte();
     // The first size fits the screen with the window frame; the card pages scroll when it is small.
     QSize groesse(1180, 760);
@@ -165,7 +160,9 @@ TSeite01::TSeite01(QWidget* owner) : QMainWindow(owner) {
 
 TSeite01::~TSeite01() {
     if (!m_beendet) {
-        // Closed without the shutdown (tests, an early failure): release what is still held.
+        // Closed without the shutdown (tests, an early failure): release what is still held, the
+        // module before the databases it works on.
+        m_dm1.freigeben();
         try {
             m_db.disconnectAll();
         } catch (...) {

@@ -2,13 +2,15 @@
 // The main window: address list frame, menus, tool bar, start sequence and shutdown.
 // Its methods are spread over several files by concern:
 //   Seite01.cpp          construction, widgets, window events
-//   Seite01Menues.cpp    menus, tool bar, command enabling
+//   Seite01Menues.cpp    menus, tool bar and popup menu from the command tables, command enabling
+//   befehle/             the commands as table rows, one table per concern
 //   Seite01Start.cpp     start sequence and working tables
 //   Seite01Ende.cpp      shutdown, quit question
 //   Seite01Datei.cpp     opening and closing address files, File menu commands
 //   Seite01Wartung.cpp   maintenance commands that close everything and start again
 //   Seite01Hilfe.cpp     Help menu and information window
 #include "core/AdressDatei.h"
+#include "core/DM1.h"
 #include "core/Datenbanken.h"
 #include "core/Pfade.h"
 #include "platform/db/Table.h"
@@ -24,6 +26,9 @@
 
 namespace liste {
 struct Anweisung;
+}
+namespace befehle {
+class Befehlstabelle;
 }
 
 class QAction;
@@ -144,7 +149,6 @@ public:
     QString kartenFeld(int nummer) const;
     // Shows the current rows of the bound data sets in the card edits, stamps, flags and memos.
     void aktualisiereKarten();
-    void UmsatzfrdieaktuelleAdresse1Click();
     void agesbersichtseinstellung1Click();
     void AnsprechpartnerfrdieaktuelleAdresse1Click();
     void NebenadressefrdieaktuelleAdresse1Click();
@@ -153,14 +157,6 @@ public:
     void ermindaten1Click();
     void Wiedervorlagedaten1Click();
     bool OpenWiedervorlagen(const QString& datei);
-    void verbindeVerwandteBefehle();
-    // Windows of later subsystems that the View menu shows over related data, by class name
-    // ("TAdrAnsprech1", "TAdrNebenAdr1", "TZeigAllKdKontakt1", "TZeigAllKdDoku1", "TZeigAllTermin1",
-    // "TZeigWVLGrund1", "TTagesUeEinstellung1"). Each is set where its window is built, before the main
-    // window is created; it shows the window modally under the caption given (empty: its own).
-    // A command whose window is not set stays inactive.
-    using VerwandtesFenster = std::function<void(QWidget* owner, const QString& caption)>;
-    static QHash<QString, VerwandtesFenster>& verwandteFenster();
     struct KartenBindung {
         QWidget* widget = nullptr; // QLineEdit, QTextEdit or QCheckBox
         QLabel* label = nullptr;
@@ -217,10 +213,6 @@ public:
     void SWZDLeiste1Click();
     void SWTerEr1Click();
     void SpeedButton18Click();
-    // The search, filter and SQL dialogs come with the search windows: each registers how it is shown
-    // (by its class name, e.g. "TSQLEingabe3") and answers its Tag. Commands without one stay inactive.
-    using SuchDialog = std::function<int(TSeite01&)>;
-    static QHash<QString, SuchDialog>& suchDialoge();
     // The statement the list shows (without the grid's column sort) and its bound values.
     QString listenSql() const;
     QVariantMap listenParameter() const;
@@ -253,16 +245,11 @@ public:
     bool ChooseGeburtsmonat();
     bool FindGeburtstage();
     void BuildGeburtstagsliste();
-    // Windows of later subsystems that these commands show. Each is set where its window is built
-    // (tests set them too); while unset, the kind chooser and the month question count as cancelled
-    // and the list windows are left out.
-    static std::function<void(QWidget* owner)>& umsatzArtWahl(); // leaves the kind in UmsatzAnsicht
-    static std::function<void(QWidget* owner, int art, const QString& caption)>& umsatzAnsicht();
-    static std::function<int()>& geburtsMonatFrage(); // month index 0..11, -1 when cancelled
-    static std::function<void(QWidget* owner, const QString& caption)>& geburtstagsliste();
 
     // Menu item, sub menu or speed button by its name, or null.
     QAction* action(const QString& name) const;
+    // The commands of the window (menus, tool bar, popup menu) from the command tables.
+    befehle::Befehlstabelle& befehle() { return *m_befehle; }
     Datenbanken& datenbanken() { return m_db; }
 
     // AdressDateiHost
@@ -315,14 +302,9 @@ protected:
 
 private:
     void buildFenster();
-    void buildMenues();
-    void buildToolBar();
+    void buildBefehle();
     QWidget* buildKartenansicht(int nummer);
     QWidget* buildDetailTabs();
-    QAction* addItem(QMenu* menu, const QString& name, const QString& caption, void (TSeite01::*handler)(),
-                     const QKeySequence& key = {}, bool visible = true);
-    QMenu* addSubMenu(QMenu* menu, const QString& name, const QString& caption);
-    void setBefehl(const QString& name, bool on);
     void schritt(const QString& name) { m_schritte << name; }
     bool dm1Bereit() const;
     void beendeProgramm(int exitCode);
@@ -334,7 +316,9 @@ private:
     void setDetailTabSichtbar(const QString& tab, bool sichtbar);
 
     Datenbanken m_db;
-    QHash<QString, QAction*> m_actions;
+    // Data module 1 lives from the start sequence to the shutdown; it goes before the databases.
+    Datenmodul1Besitzer m_dm1;
+    befehle::Befehlstabelle* m_befehle = nullptr;
     QHash<QString, QWidget*> m_detailSeiten;
     QToolBar* m_toolBar = nullptr;
     QList<QAction*> m_bearbeiterFeld; // label and field of the logged-in editor on the tool bar

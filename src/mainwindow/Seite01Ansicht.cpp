@@ -25,19 +25,6 @@ void info(const QString& text) {
     ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
 }
 
-struct KennzeichenAnsicht {
-    const char* menue;
-    int recht;
-    const char* feld;
-    bool wert;
-};
-const KennzeichenAnsicht kKennzeichen[] = {
-    {"allemarkierten1", 17, "Marke", true},   {"allenichtmarkierten1", 17, "Marke", false},
-    {"aallemarkierten1", 18, "SBrief", true}, {"allenichtmarkierten2", 18, "SBrief", false},
-    {"allemarkierten2", 19, "SEMail", true},  {"allenichtmarkierten3", 19, "SEMail", false},
-    {"allemarkierten3", 20, "Sperre", true},  {"allenichtmarkierten4", 20, "Sperre", false},
-};
-
 grid::DataGrid* datenGrid(QTableView* view) {
     return view ? qobject_cast<grid::DataGrid*>(view->parentWidget()) : nullptr;
 }
@@ -47,101 +34,8 @@ grid::DataGrid* datenGrid(QTableView* view) {
 // ---- commands of the list ------------------------------------------------------------------------
 
 void TSeite01::buildListenBefehle() {
-    // Commands of the View menu, the search menu and the tool bar that work on the list.
-    const auto befehl = [this](const char* name, std::function<void()> f, bool gebaut = true) {
-        QAction* a = action(QLatin1String(name));
-        if (!a) return;
-        a->setProperty("bvGebaut", gebaut);
-        if (!gebaut) return;
-        connect(a, &QAction::triggered, this, [f] { f(); });
-        a->setEnabled(true);
-    };
-    for (const KennzeichenAnsicht& k : kKennzeichen)
-        befehl(k.menue, [this, k] {
-            RefreshSeite();
-            if (!HasZugriffsrecht(k.recht)) return;
-            FilterKennzeichen(AktuelleAdressDatei(), QLatin1String(k.feld), k.wert);
-        });
-    const auto datum = [this](int recht, int code, const QString& caption, bool nurOffen) {
-        return [=, this] {
-            RefreshSeite();
-            if (nurOffen && (!dm1Bereit() || !DM1->tblQAdresse1.active())) return;
-            if (!HasZugriffsrecht(recht)) return;
-            FilterDatumsbereich(code, caption);
-            RefreshSeite();
-        };
-    };
-    befehl("Wiedervorlage1", datum(21, 9, QStringLiteral("Wiedervorlage"), true));
-    befehl("SpBtnWVl1", datum(21, 9, QStringLiteral("Wiedervorlage"), true));
-    befehl("erfasstam1", datum(22, 10, QStringLiteral("erfasst am"), false));
-    befehl("gendertam1", datum(23, 11, QStringLiteral("geändert am"), false));
-    befehl("Button1", [this] { Button1Click(); });
-    befehl("Sortierungzurcksetzen1", [this] { Sortierungzurcksetzen1Click(); });
-    befehl("Buchstabenleiste1", [this] { Buchstabenleiste1Click(); });
-    befehl("FSuchLeiste1", [this] { FSuchLeiste1Click(); });
-    befehl("SpeedButton18", [this] { SpeedButton18Click(); });
-
-    // The search dialogs come with the search windows: a command is active once its dialog is there.
-    const auto hat = [](const char* klasse) { return suchDialoge().contains(QLatin1String(klasse)); };
-    befehl(
-        "Suche1", [this] { Suche1Click(); }, hat("TISuche2"));
-    befehl(
-        "SpBtnSuch1", [this] { Suche1Click(); }, hat("TISuche2"));
-    befehl(
-        "SucheinverschiedenenFeldern1", [this] { SucheinverschiedenenFeldern1Click(); }, hat("TTeilSuche2"));
-    befehl(
-        "SuchenachDatum1", [this] { SuchenachDatum1Click(); }, hat("TISuche3"));
-    befehl(
-        "erfasstvon1", [this] { erfasstvon1Click(); }, hat("TSuchErfasst1"));
-    befehl(
-        "gendertvon1", [this] { gendertvon1Click(); }, hat("TSuchGeaendert1"));
-    befehl(
-        "SuchenachKundennummer1", [this] { SuchenachKundennummer1Click(); }, hat("TSuchKdNr1"));
-    befehl(
-        "globaleSuche1", [this] { globaleSuche1Click(); }, hat("TSuchInDateien1"));
-    befehl(
-        "Filter1", [this] { Filter1Click(); }, hat("TSQLFilter1"));
-    befehl(
-        "SpBtnFilter1", [this] { Filter1Click(); }, hat("TSQLFilter1"));
-    befehl(
-        "SQlEingabe1", [this] { SQlEingabe1Click(); }, hat("TSQLEingabe3"));
-    befehl(
-        "SpBtnSQL1", [this] { SQlEingabe1Click(); }, hat("TSQLEingabe3"));
-
-    // Popup menu of the window, the list, the cards, the detail tabs and the bars.
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto eintrag = [this](const char* name, const QString& caption, void (TSeite01::*handler)(),
-                                bool gebaut = true, bool haken = false, bool sichtbar = true) {
-        QAction* a = PopupMenu1->addAction(caption);
-        a->setObjectName(QLatin1String(name));
-        a->setCheckable(haken);
-        a->setVisible(sichtbar);
-        a->setEnabled(gebaut);
-        if (gebaut) connect(a, &QAction::triggered, this, handler);
-        m_actions.insert(QLatin1String(name), a);
-        return a;
-    };
-    eintrag("PMSuchen1", QStringLiteral("S&uchen"), &TSeite01::Suche1Click, hat("TISuche2"));
-    eintrag("PMFilter1", QStringLiteral("&Filter"), &TSeite01::Filter1Click, hat("TSQLFilter1"));
-    eintrag("PMSQLEingabe1", QStringLiteral("S&QL-Eingabe"), &TSeite01::SQlEingabe1Click,
-            hat("TSQLEingabe3"));
-    PopupMenu1->addSeparator();
-    eintrag("SWSuchAWertVg1", QStringLiteral("Su&chwert A automatisch vergeben"),
-            &TSeite01::SWSuchAWertVg1Click, true, true);
-    eintrag("SWSuchBWertVg1", QStringLiteral("Such&wert B automatisch vergeben"),
-            &TSeite01::SWSuchBWertVg1Click, true, true);
-    eintrag("SWZeigBearb1", QStringLiteral("B&earbeiter zeigen"), &TSeite01::SWZeigBearb1Click, true, true);
-    eintrag("HintergrundfarbeListendarstellung1", QStringLiteral("Hintergrund&farbe, Listendarstellung"),
-            &TSeite01::HintergrundfarbeListendarstellung1Click, true, false, false);
-    PopupMenu1->addSeparator();
-    eintrag("Buchstabenleistezeigen1", QStringLiteral("Buchs&tabenleiste zeigen"),
-            &TSeite01::Buchstabenleistezeigen1Click, true, true);
-    eintrag("PMSuchleiste1", QStringLiteral("Suchleiste zeigen"), &TSeite01::PMSuchleiste1Click, true, true);
-    eintrag("SWZDLeiste1", QStringLiteral("&Zusatzdatenliste zeigen"), &TSeite01::SWZDLeiste1Click, true,
-            true);
-    eintrag("SWTerEr1", QStringLiteral("Terminerinnerun&g anzeigen"), &TSeite01::SWTerEr1Click, true, true,
-            false);
+    // The popup menu of the window, the list, the cards, the detail tabs and the bars comes from
+    // the command tables (buildBefehle).
     if (QWidget* z = centralWidget()) {
         // Controls without a menu of their own pass the request on to here.
         z->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -284,10 +178,7 @@ bool TSeite01::setzeStamm2Schalter(const char* feld) {
 }
 
 void TSeite01::Buchstabenleiste1Click() {
-    if (!HasZugriffsrecht(32)) {
-        ApplyMenueHaken(); // the menu's own tick goes back
-        return;
-    }
+    if (!dm1Bereit()) return;
     setzeStamm2Schalter("BBLeiste");
     ApplyAnsichtOptionen();
 }

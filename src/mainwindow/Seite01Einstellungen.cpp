@@ -9,7 +9,7 @@ void TSeite01::MDSetPfad1Click() {
 }
 
 void TSeite01::Stammdaten1Click() {
-    if (!HasZugriffsrecht(63)) return;
+    if (!dm1Bereit()) return;
     StammdatenBearbeiten(this);
     ApplyListenOptionen();
 }

@@ -5,6 +5,7 @@
 #include "core/DM1.h"
 #include "core/DbFehler.h"
 #include "core/Globfunk1.h"
+#include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/Job.h"
@@ -25,8 +26,7 @@ void TSeite01::FormClose() {
         if (DruckJob > 0) report::closeJob(DruckJob);
         DruckJob = 0;
         m_db.disconnectAll();
-        delete DM1;
-        DM1 = nullptr;
+        m_dm1.freigeben();
         return;
     }
     try {
@@ -98,8 +98,7 @@ void TSeite01::FormClose() {
           static_cast<db::DataSet*>(&DM1->tblAdr2)})
         t->close();
     m_db.disconnectAll();
-    delete DM1;
-    DM1 = nullptr;
+    m_dm1.freigeben();
     DateiOffen = false;
     schritt(QStringLiteral("FreeDatenmodul1"));
 }
@@ -127,9 +126,9 @@ void TSeite01::Ende1Click() {
 void TSeite01::FrageProgrammEnde() {
     int tag = 0;
     {
-        std::unique_ptr<TEndMeldung1> dlg(new TEndMeldung1(this));
-        ui::execModal(dlg.get());
-        tag = dlg->Tag;
+        ModalFenster<TEndMeldung1> dlg(EndMeldung1, new TEndMeldung1(this));
+        dlg.zeige();
+        if (dlg) tag = dlg->Tag;
     }
     if (tag > 0) {
         m_schliessenErlaubt = true;

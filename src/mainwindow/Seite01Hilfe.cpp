@@ -4,6 +4,7 @@
 #include "mainwindow/Seite01.h"
 
 #include "core/Installation.h"
+#include "core/ModalFenster.h"
 #include "core/ShellHelfer.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -89,6 +90,6 @@ void TSeite01::BestellPreisliste1Click() {
 }
 
 void TSeite01::Information1Click() {
-    std::unique_ptr<TAboutB1> dlg(new TAboutB1(this));
-    ui::execModal(dlg.get());
+    ModalFenster<TAboutB1> dlg(AboutB1, new TAboutB1(this));
+    dlg.zeige();
 }

@@ -7,6 +7,7 @@
 #include "core/Befehlsschutz.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
+#include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
 #include "platform/db/Database.h"
@@ -329,27 +330,23 @@ void TSeite01::listenSortierungGeklickt(const QString&, int) {
 
 // ---- search menu and SQL entry -----------------------------------------------------------------
 
-QHash<QString, TSeite01::SuchDialog>& TSeite01::suchDialoge() {
-    static QHash<QString, SuchDialog> dialoge;
-    return dialoge;
-}
-
 namespace {
 
-// Shows a registered search dialog; with `ausschalten` the list does not follow while it is open.
-int zeigeSuchDialog(TSeite01& w, const char* klasse, bool ausschalten) {
-    const auto it = TSeite01::suchDialoge().constFind(QLatin1String(klasse));
-    if (it == TSeite01::suchDialoge().constEnd()) return -1;
-    if (!ausschalten) return (*it)(w);
+// Shows a search dialog of the window register and answers its Tag (-1 when it is not there); with
+// `ausschalten` the list does not follow while it is open.
+int zeigeSuchDialog(TSeite01& w, const char* klasse, bool ausschalten, const QString& caption = QString()) {
+    Fensterregister& r = Fensterregister::instanz();
+    if (!r.contains(QLatin1String(klasse))) return -1;
+    if (!ausschalten) return r.zeige(QLatin1String(klasse), &w, caption);
     Einfrieren frieren(w.DBGrid1);
-    return (*it)(w);
+    return r.zeige(QLatin1String(klasse), &w, caption);
 }
 
 } // namespace
 
 void TSeite01::Suche1Click() {
     RefreshSeite();
-    if (!HasZugriffsrecht(56)) return;
+    if (!dm1Bereit()) return;
     db::Query& q = DM1->tblQAdresse1;
     if (!q.active()) return;
     const int tag = zeigeSuchDialog(*this, "TISuche2", false);
@@ -381,7 +378,7 @@ void TSeite01::zeigeGefundeneAdresse(qint64 nummer, const std::function<void()>&
 void TSeite01::SucheinverschiedenenFeldern1Click() {
     RefreshSeite();
     db::Query& q = DM1->tblQAdresse1;
-    if (!q.active() || !HasZugriffsrecht(57)) return;
+    if (!dm1Bereit() || !q.active()) return;
     const int tag = zeigeSuchDialog(*this, "TTeilSuche2", true);
     if (q.active()) q.first();
     if (tag < 1) return;
@@ -397,7 +394,7 @@ void TSeite01::SucheinverschiedenenFeldern1Click() {
 void TSeite01::SuchenachDatum1Click() {
     RefreshSeite();
     db::Query& q = DM1->tblQAdresse1;
-    if (!q.active() || !HasZugriffsrecht(58)) return;
+    if (!dm1Bereit() || !q.active()) return;
     if (zeigeSuchDialog(*this, "TISuche3", true) == -1) return;
     DBGrid1->clearSorting(false);
     SortSuchergebnis(QStringLiteral("Name"), false);
@@ -408,11 +405,11 @@ void TSeite01::SuchenachDatum1Click() {
 
 namespace {
 
-// The two editor searches differ only in their dialog.
-void sucheNachBearbeiter(TSeite01& w, const char* dialog) {
+// The two editor searches differ only in their dialog and its caption.
+void sucheNachBearbeiter(TSeite01& w, const char* dialog, const QString& caption) {
     w.RefreshSeite();
-    if (!w.HasZugriffsrecht(59)) return;
-    if (zeigeSuchDialog(w, dialog, true) < 1) return;
+    if (!DM1 || w.gestoppt()) return;
+    if (zeigeSuchDialog(w, dialog, true, caption) < 1) return;
     w.DBGrid1->clearSorting(false);
     w.SortSuchergebnis(QStringLiteral("Name"), false);
     w.EnableMenues();
@@ -422,16 +419,16 @@ void sucheNachBearbeiter(TSeite01& w, const char* dialog) {
 } // namespace
 
 void TSeite01::erfasstvon1Click() {
-    sucheNachBearbeiter(*this, "TSuchErfasst1");
+    sucheNachBearbeiter(*this, "TSuchErfasst1", QStringLiteral("Suche - erfasst von"));
 }
 
 void TSeite01::gendertvon1Click() {
-    sucheNachBearbeiter(*this, "TSuchGeaendert1");
+    sucheNachBearbeiter(*this, "TSuchGeaendert1", QStringLiteral("Suche - geändert von"));
 }
 
 void TSeite01::SuchenachKundennummer1Click() {
     RefreshSeite();
-    if (!HasZugriffsrecht(76)) return;
+    if (!dm1Bereit()) return;
     const int tag = zeigeSuchDialog(*this, "TSuchKdNr1", false);
     if (tag < 0) return;
     zeigeGefundeneAdresse(AktAdr1Lfdnr, [&] { SortListeAufsteigend(QStringLiteral("KdNr")); });
@@ -443,7 +440,7 @@ void TSeite01::globaleSuche1Click() {
 
 void TSeite01::Filter1Click() {
     RefreshSeite();
-    if (!HasZugriffsrecht(60)) return;
+    if (!dm1Bereit()) return;
     if (zeigeSuchDialog(*this, "TSQLFilter1", false) > 0) {
         DBGrid1->clearSorting(false);
         SortSuchergebnis(QStringLiteral("Name"), false);
@@ -454,10 +451,9 @@ void TSeite01::Filter1Click() {
 
 void TSeite01::SQlEingabe1Click() {
     RefreshSeite();
-    if (!DM1->tblQAdresse1.active()) return;
+    if (!dm1Bereit() || !DM1->tblQAdresse1.active()) return;
     db::Table& adr = DM1->tblAdresse1;
     if (!adr.active() || adr.isEmpty()) return;
-    if (!HasZugriffsrecht(68)) return;
     SQLEingabeOk = false;
     AuswahlText.clear();
     zeigeSuchDialog(*this, "TSQLEingabe3", false);

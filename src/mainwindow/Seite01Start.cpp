@@ -127,11 +127,8 @@ void TSeite01::beendeProgramm(int exitCode) {
 void TSeite01::CreateDatenmodul1() {
     schritt(QStringLiteral("CreateDatenmodul1"));
     // The instance of an earlier run goes; every window works on the new one.
-    TDM1* alt = DM1;
-    DM1 = nullptr;
-    delete alt;
     try {
-        DM1 = new TDM1();
+        m_dm1.erzeugen();
     } catch (const std::bad_alloc&) {
         ui::MessageDlg(QStringLiteral("Kann Datenmodul 1 nicht öffnen.\n\n"), ui::MsgType::Error, ui::mbOk);
         throw db::Error(QStringLiteral("Kann Datenmodul 1 nicht öffnen."));

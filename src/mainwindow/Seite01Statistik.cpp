@@ -4,10 +4,12 @@
 
 #include "core/DM1.h"
 #include "core/DbFehler.h"
+#include "core/Fensterregister.h"
 #include "core/Geburtstage.h"
 #include "core/GetDatum1.h"
 #include "core/Globfunk1.h"
 #include "core/KalenderTexte.h"
+#include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "core/Umsatz.h"
 #include "platform/ui/Hourglass.h"
@@ -19,11 +21,20 @@
 
 namespace {
 
-constexpr int kRechtUmsatz = 105;     // bUms
-constexpr int kRechtGeburtstage = 28; // bAGEBL
-
 void fehler(const db::Error& e) {
     zeigeDbFehler(e);
+}
+
+// The sales view of each kind.
+QString umsatzFenster(int art) {
+    switch (art) {
+    case umsatz::Einzeln:
+        return QStringLiteral("TZeigUmsGesEin1");
+    case umsatz::NachText:
+        return QStringLiteral("TZeigUmsText1");
+    default:
+        return QStringLiteral("TZeigUmsGes1");
+    }
 }
 
 // Closes the component and empties its table; the table stays bound.
@@ -41,40 +52,19 @@ db::Fortschritt*& laufenderBalken() {
 
 } // namespace
 
-std::function<void(QWidget*)>& TSeite01::umsatzArtWahl() {
-    static std::function<void(QWidget*)> f;
-    return f;
-}
-
-std::function<void(QWidget*, int, const QString&)>& TSeite01::umsatzAnsicht() {
-    static std::function<void(QWidget*, int, const QString&)> f;
-    return f;
-}
-
-std::function<int()>& TSeite01::geburtsMonatFrage() {
-    static std::function<int()> f;
-    return f;
-}
-
-std::function<void(QWidget*, const QString&)>& TSeite01::geburtstagsliste() {
-    static std::function<void(QWidget*, const QString&)> f;
-    return f;
-}
-
 // --- turnover statistic ---
 
 void TSeite01::Umsatzdaten1Click() {
-    if (!HasZugriffsrecht(kRechtUmsatz)) return;
     if (!DateiOffen || !dm1Bereit()) return;
     {
-        TGetDatum1 bereich;
-        bereich.setWindowTitle(QStringLiteral("Umsatzdaten"));
-        AbfrageOk = ui::execModal(&bereich) == QDialog::Accepted;
+        ModalFenster<TGetDatum1> bereich(GetDatum1, new TGetDatum1());
+        bereich->setWindowTitle(QStringLiteral("Umsatzdaten"));
+        AbfrageOk = bereich.zeige() == QDialog::Accepted;
     }
     if (!AbfrageOk) return;
 
     UmsatzAnsicht = -1;
-    if (umsatzArtWahl()) umsatzArtWahl()(this);
+    Fensterregister::instanz().zeige(QStringLiteral("TUmsKdWahl1"), this);
     MeldungsText = einstellung("ADatei") + QStringLiteral("uz");
 
     db::Table& aw2 = DM1->tblTable2;
@@ -116,7 +106,7 @@ void TSeite01::Umsatzdaten1Click() {
             DialogErfolg = OpenTabelle(ansicht, QStringLiteral("A1DAT"), QStringLiteral("AW2"));
             if (DialogErfolg) {
                 MeldungsText = umsatz::Titel(UmsatzAnsicht, DatumVon, DatumBis);
-                if (umsatzAnsicht()) umsatzAnsicht()(this, UmsatzAnsicht, MeldungsText);
+                Fensterregister::instanz().zeige(umsatzFenster(UmsatzAnsicht), this, MeldungsText);
                 leeren(ansicht);
                 CloseTabelle(ansicht);
             }
@@ -153,7 +143,6 @@ bool TSeite01::BuildUmsatzNachText() {
 
 void TSeite01::Geburtstagsliste1Click() {
     repaint();
-    if (!HasZugriffsrecht(kRechtGeburtstage)) return;
     if (!dm1Bereit()) return;
     try {
         DialogErfolg = ChooseGeburtsmonat();
@@ -186,7 +175,7 @@ void TSeite01::Geburtstagsliste1Click() {
         liste.close();
         const QString caption = QStringLiteral("Geburtstagsliste - ") + GeburtsMonatName;
         AuswahlText = einstellung("ADatei");
-        if (geburtstagsliste()) geburtstagsliste()(this, caption);
+        Fensterregister::instanz().zeige(QStringLiteral("TZeigGebDaten1"), this, caption);
         leeren(liste);
     } catch (const db::Error& e) {
         DM1->tblQTable2.close();
@@ -199,7 +188,9 @@ bool TSeite01::ChooseGeburtsmonat() {
     GeburtsMonat = -1;
     GeburtsMonatName.clear();
     repaint();
-    const int tag = geburtsMonatFrage() ? geburtsMonatFrage()() : -1;
+    // The month question has no owner; it answers the month's index 0..11, -1 when cancelled.
+    const int tag = Fensterregister::instanz().zeige(QStringLiteral("TGetGebMonat1"), nullptr,
+                                                     QStringLiteral("Geburtstagsliste"), -1);
     if (tag < 0 || tag > 11) return false;
     db::Table& termin = DM1->tblStTermin1;
     termin.close();

@@ -1,10 +1,11 @@
 // Views of data related to the open address file (View menu): the contact persons and secondary
 // addresses of the current address, contacts, documents and appointments of a date range, the
-// resubmissions. The windows belong to other subsystems and are reached through verwandteFenster().
+// resubmissions. The windows belong to other subsystems and are opened through the window register.
 #include "mainwindow/Seite01.h"
 
 #include "core/DM1.h"
 #include "core/DbFehler.h"
+#include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
 #include "core/StatDat1.h"
@@ -29,54 +30,11 @@ QString aktuelleDatei() {
     return st2.fieldByName(QStringLiteral("ADatei")).asString();
 }
 
-bool zeige(const QString& fenster, QWidget* owner, const QString& caption) {
-    const auto f = TSeite01::verwandteFenster().value(fenster);
-    if (!f) return false;
-    f(owner, caption);
-    return true;
+void zeige(const QString& fenster, QWidget* owner, const QString& caption) {
+    Fensterregister::instanz().zeige(fenster, owner, caption);
 }
 
 } // namespace
-
-QHash<QString, TSeite01::VerwandtesFenster>& TSeite01::verwandteFenster() {
-    static QHash<QString, VerwandtesFenster> fenster;
-    return fenster;
-}
-
-void TSeite01::verbindeVerwandteBefehle() {
-    struct Befehl {
-        const char* name;
-        void (TSeite01::*handler)();
-        const char* fenster; // nullptr: needs none
-    };
-    const Befehl befehle[] = {
-        // The turnover of the current address is a hidden item that asks only its right.
-        {"UmsatzfrdieaktuelleAdresse1", &TSeite01::UmsatzfrdieaktuelleAdresse1Click, nullptr},
-        {"agesbersichtseinstellung1", &TSeite01::agesbersichtseinstellung1Click, "TTagesUeEinstellung1"},
-        {"AnsprechpartnerfrdieaktuelleAdresse1", &TSeite01::AnsprechpartnerfrdieaktuelleAdresse1Click,
-         "TAdrAnsprech1"},
-        {"SpBtnAnsprechP1", &TSeite01::AnsprechpartnerfrdieaktuelleAdresse1Click, "TAdrAnsprech1"},
-        {"NebenadressefrdieaktuelleAdresse1", &TSeite01::NebenadressefrdieaktuelleAdresse1Click,
-         "TAdrNebenAdr1"},
-        {"SpBtnNebenAdr1", &TSeite01::NebenadressefrdieaktuelleAdresse1Click, "TAdrNebenAdr1"},
-        {"Kontaktdaten1", &TSeite01::Kontaktdaten1Click, "TZeigAllKdKontakt1"},
-        {"Dokumentdaten1", &TSeite01::Dokumentdaten1Click, "TZeigAllKdDoku1"},
-        {"ermindaten1", &TSeite01::ermindaten1Click, "TZeigAllTermin1"},
-        {"Wiedervorlagedaten1", &TSeite01::Wiedervorlagedaten1Click, "TZeigWVLGrund1"},
-    };
-    for (const Befehl& b : befehle) {
-        QAction* a = action(QLatin1String(b.name));
-        if (!a || (b.fenster && !verwandteFenster().contains(QLatin1String(b.fenster)))) continue;
-        connect(a, &QAction::triggered, this, b.handler);
-        a->setProperty("bvGebaut", true);
-        // Menu items follow their menu; the speed buttons are set by the command enabling.
-        if (!QLatin1String(b.name).startsWith(QLatin1String("SpBtn"))) a->setEnabled(true);
-    }
-}
-
-void TSeite01::UmsatzfrdieaktuelleAdresse1Click() {
-    HasZugriffsrecht(105);
-}
 
 void TSeite01::agesbersichtseinstellung1Click() {
     zeige(QStringLiteral("TTagesUeEinstellung1"), this, QString());
@@ -86,9 +44,8 @@ namespace {
 
 // Contact persons and secondary addresses of the current address: the rows in tblQDatei1, the table
 // open for editing on the given cursor while the window is shown.
-void zeigeNebenzeilen(TSeite01& w, int recht, const QString& suffix, const QString& fenster,
-                      db::Table& cursor) {
-    if (!w.HasZugriffsrecht(recht) || !DM1) return;
+void zeigeNebenzeilen(TSeite01& w, const QString& suffix, const QString& fenster, db::Table& cursor) {
+    if (!DM1) return;
     NebenTabellenName = aktuelleDatei();
     try {
         AktAdr1Lfdnr = DM1->tblQAdresse1.active()
@@ -126,10 +83,10 @@ void zeigeNebenzeilen(TSeite01& w, int recht, const QString& suffix, const QStri
 }
 
 // Contacts or documents of the whole file within a date range.
-void zeigeZeitraum(TSeite01& w, int recht, db::Table& detail, const QString& bereich, const QString& suffix,
+void zeigeZeitraum(TSeite01& w, db::Table& detail, const QString& bereich, const QString& suffix,
                    const QString& fenster, const QString& titel) {
     w.repaint();
-    if (!w.HasZugriffsrecht(recht) || !DM1) return;
+    if (!DM1) return;
     if (!DateiOffen || !detail.active()) return;
     DialogErfolg = AskDatumsbereich(bereich);
     if (!DialogErfolg) return;
@@ -159,28 +116,28 @@ void zeigeZeitraum(TSeite01& w, int recht, db::Table& detail, const QString& ber
 } // namespace
 
 void TSeite01::AnsprechpartnerfrdieaktuelleAdresse1Click() {
-    zeigeNebenzeilen(*this, 104, QStringLiteral("as"), QStringLiteral("TAdrAnsprech1"), DM1->Table2);
+    zeigeNebenzeilen(*this, QStringLiteral("as"), QStringLiteral("TAdrAnsprech1"), DM1->Table2);
 }
 
 void TSeite01::NebenadressefrdieaktuelleAdresse1Click() {
-    zeigeNebenzeilen(*this, 103, QStringLiteral("Nn"), QStringLiteral("TAdrNebenAdr1"), DM1->tblTable2);
+    zeigeNebenzeilen(*this, QStringLiteral("Nn"), QStringLiteral("TAdrNebenAdr1"), DM1->tblTable2);
 }
 
 void TSeite01::Kontaktdaten1Click() {
     if (!DM1) return;
-    zeigeZeitraum(*this, 24, DM1->tblKontakt1, QStringLiteral("Kontaktdaten"), QStringLiteral("Ko"),
+    zeigeZeitraum(*this, DM1->tblKontakt1, QStringLiteral("Kontaktdaten"), QStringLiteral("Ko"),
                   QStringLiteral("TZeigAllKdKontakt1"), QStringLiteral("Kontaktdaten von "));
 }
 
 void TSeite01::Dokumentdaten1Click() {
     if (!DM1) return;
-    zeigeZeitraum(*this, 25, DM1->tblDoku1, QStringLiteral("Dokumentdaten"), QStringLiteral("do"),
+    zeigeZeitraum(*this, DM1->tblDoku1, QStringLiteral("Dokumentdaten"), QStringLiteral("do"),
                   QStringLiteral("TZeigAllKdDoku1"), QStringLiteral("Dokumentdaten von "));
 }
 
 void TSeite01::ermindaten1Click() {
     repaint();
-    if (!HasZugriffsrecht(26) || !DM1) return;
+    if (!DM1) return;
     if (!DateiOffen || !DM1->tblKontakt1.active()) return;
     DialogErfolg = AskDatumsbereich(QStringLiteral("Termindaten"));
     if (!DialogErfolg) return;
@@ -192,7 +149,7 @@ void TSeite01::ermindaten1Click() {
 }
 
 void TSeite01::Wiedervorlagedaten1Click() {
-    if (!HasZugriffsrecht(27) || !DM1) return;
+    if (!DM1) return;
     const QString datei = aktuelleDatei();
     if (!OpenWiedervorlagen(datei)) {
         DM1->tblQTable1.close();

@@ -1,6 +1,7 @@
 #pragma once
 // A program folder and a working folder in a temporary directory, and a main window on them.
 #include "core/DM1.h"
+#include "core/Fensterregister.h"
 #include "core/Installation.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
@@ -9,6 +10,20 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <memory>
+
+// Windows of other subsystems, replaced for one test: in the window register while this lives.
+struct Attrappen {
+    QStringList klassen;
+    Attrappen& add(const QString& klasse, std::function<int(const Fensterregister::Aufruf&)> oeffner) {
+        Fensterregister::instanz().addOeffner(klasse, std::move(oeffner));
+        klassen << klasse;
+        return *this;
+    }
+    ~Attrappen() {
+        for (const QString& k : klassen)
+            Fensterregister::instanz().remove(k);
+    }
+};
 
 struct MainWindowFixture {
     QTemporaryDir tmp;
@@ -29,8 +44,6 @@ struct MainWindowFixture {
     ~MainWindowFixture() {
         if (w) w->FormClose();
         w.reset();
-        delete DM1;
-        DM1 = nullptr;
         QDir::setCurrent(vorher);
     }
     QString path(const QString& rel) const { return QDir(tmp.path()).filePath(rel); }

@@ -2,6 +2,7 @@
 // the field-name rows of a new file and the resubmission query of the View menu.
 #include "MainWindowFixture.h"
 #include "Screenshots.h"
+#include "mainwindow/befehle/Befehl.h"
 
 #include "core/AdressDatei.h"
 #include "mainwindow/AboutB1.h"
@@ -405,11 +406,9 @@ private slots:
 
     // Commands whose windows are not built stay inactive; with a window they prepare its data.
     void ansprechpartnerDerAktuellenAdresse() {
-        TSeite01::verwandteFenster().clear();
         {
             MainWindowFixture f;
-            QVERIFY(f.w->action("SpBtnAnsprechP1") &&
-                    !f.w->action("SpBtnAnsprechP1")->property("bvGebaut").toBool());
+            QVERIFY(f.w->action("SpBtnAnsprechP1") && !f.w->befehle().gebaut("SpBtnAnsprechP1"));
         }
         struct Gesehen {
             QString tabelle;
@@ -418,10 +417,12 @@ private slots:
             bool bearbeitbar = false;
         };
         QList<Gesehen> gesehen;
-        TSeite01::verwandteFenster().insert("TAdrAnsprech1", [&](QWidget*, const QString&) {
+        Attrappen fenster;
+        fenster.add("TAdrAnsprech1", [&](const Fensterregister::Aufruf&) {
             gesehen << Gesehen{NebenTabellenName, AktAdr1Lfdnr,
                                DM1->tblQDatei1.active() ? DM1->tblQDatei1.recordCount() : -1,
                                DM1->Table2.active()};
+            return 0;
         });
         MainWindowFixture f;
         ui::testing::MessageScript msgs;
@@ -438,7 +439,6 @@ private slots:
         knopf->trigger();
         QVERIFY(q.locate("Adr1Lfdnr", 2));
         knopf->trigger();
-        TSeite01::verwandteFenster().clear();
         QCOMPARE(gesehen.size(), 2);
         QCOMPARE(gesehen[0].tabelle, kDatei + "as");
         QCOMPARE(gesehen[0].adresse, 6);
@@ -454,10 +454,12 @@ private slots:
     void kontaktdatenEinesZeitraums() {
         QString caption, tabelle;
         bool detailZu = false;
-        TSeite01::verwandteFenster().insert("TZeigAllKdKontakt1", [&](QWidget*, const QString& c) {
-            caption = c;
+        Attrappen fenster;
+        fenster.add("TZeigAllKdKontakt1", [&](const Fensterregister::Aufruf& a) {
+            caption = a.caption;
             tabelle = SQLText;
             detailZu = !DM1->tblKontakt1.active() && DM1->tblTable2.active();
+            return 0;
         });
         MainWindowFixture f;
         ui::testing::MessageScript msgs;
@@ -475,7 +477,6 @@ private slots:
             d->findChild<QPushButton*>("BtnOk1")->click();
         });
         f.w->action("Kontaktdaten1")->trigger();
-        TSeite01::verwandteFenster().clear();
         QCOMPARE(caption, QString("Kontaktdaten von 01.03.2024 - bis 31.03.2024"));
         QCOMPARE(tabelle, kDatei + "Ko");
         QVERIFY(detailZu);
@@ -490,9 +491,11 @@ private slots:
     void wiedervorlagedatenUndUmsatzrecht() {
         int gesehen = -1;
         bool zusatzOffen = false;
-        TSeite01::verwandteFenster().insert("TZeigWVLGrund1", [&](QWidget*, const QString&) {
+        Attrappen fenster;
+        fenster.add("TZeigWVLGrund1", [&](const Fensterregister::Aufruf&) {
             gesehen = DM1->tblQTable1.recordCount();
             zusatzOffen = DM1->tblAdr22.active() && DM1->tblNebenAdr2.active() && NebenTabellenName == kDatei;
+            return 0;
         });
         MainWindowFixture f;
         ui::testing::MessageScript msgs;
@@ -503,7 +506,6 @@ private slots:
         f.w->EnableMenues();
         msgs.clear();
         f.w->action("Wiedervorlagedaten1")->trigger();
-        TSeite01::verwandteFenster().clear();
         QCOMPARE(gesehen, 1);
         QVERIFY(zusatzOffen);
         QVERIFY(!DM1->tblQTable1.active() && !DM1->tblAdr22.active() && !DM1->tblNebenAdr2.active());

@@ -2,6 +2,7 @@
 // command enabling and the view options.
 #include "MainWindowFixture.h"
 #include "Screenshots.h"
+#include "mainwindow/befehle/Befehl.h"
 
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
@@ -430,7 +431,8 @@ private slots:
     }
 
     void sqlEingabeUeberDenDialog() {
-        TSeite01::suchDialoge().insert("TSQLEingabe3", [](TSeite01&) {
+        Attrappen fenster;
+        fenster.add("TSQLEingabe3", [](const Fensterregister::Aufruf&) {
             AuswahlText = "SELECT * FROM \"Kunden-Nord\" WHERE Name = 'Zander'";
             SQLEingabeOk = true;
             return 1;
@@ -447,7 +449,6 @@ private slots:
             f.w->SQlEingabe1Click();
             QVERIFY(AuswahlText.isEmpty());
         }
-        TSeite01::suchDialoge().remove("TSQLEingabe3");
     }
 
     void layoutsWerdenGespeichertUndWiederhergestellt() {
@@ -500,8 +501,7 @@ private slots:
         QFETCH(bool, angemeldet);
         ListeFixture f;
         // Every command counts as built here, so that the table shows as it will with all windows.
-        for (QAction* a : f.w->findChildren<QAction*>())
-            a->setProperty("bvGebaut", true);
+        f.w->befehle().setAlleGebaut(true);
         // Start from everything on, to see what the routine switches off.
         DateiOffen = true;
         f.w->EnableDateiBefehle(true);
@@ -615,11 +615,14 @@ private slots:
         // The letter bar toggle of the View menu asks right 32.
         f.anmelden("Anna", false);
         const bool bb = feld("BBLeiste");
-        f.w->Buchstabenleiste1Click();
+        QAction* leiste = f.w->action("Buchstabenleiste1");
+        leiste->setChecked(bb);
+        leiste->trigger();
         QCOMPARE(feld("BBLeiste"), bb);
         QCOMPARE(f.msgs.texts().last(), QString("Zugriff ist nicht erlaubt!"));
+        QCOMPARE(leiste->isChecked(), bb); // the refused switch keeps its tick
         f.anmelden("Anna", false, {32});
-        f.w->Buchstabenleiste1Click();
+        leiste->trigger();
         QCOMPARE(feld("BBLeiste"), !bb);
         QCOMPARE(f.w->Panel3->isVisibleTo(f.w.get()), !bb);
     }

@@ -1,10 +1,12 @@
 // The View menu commands that fill the turnover and birthday work tables, run whole.
 #include "MainWindowFixture.h"
+#include "mainwindow/befehle/Befehl.h"
 
 #include "core/AdressDatei.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -19,23 +21,27 @@ struct Fenster {
     int monat = -1; // index 0..11
     QStringList gezeigt;
     int zeilen = -1;
+    Attrappen attrappen;
     Fenster() {
-        TSeite01::umsatzArtWahl() = [this](QWidget*) { UmsatzAnsicht = umsatzArt; };
-        TSeite01::umsatzAnsicht() = [this](QWidget*, int art, const QString& caption) {
-            gezeigt << QString::number(art) + ": " + caption;
-            zeilen = DM1->tblDatei2.active() ? DM1->tblDatei2.recordCount() : -1;
-        };
-        TSeite01::geburtsMonatFrage() = [this] { return monat; };
-        TSeite01::geburtstagsliste() = [this](QWidget*, const QString& caption) {
-            gezeigt << caption + " / " + AuswahlText;
+        attrappen.add("TUmsKdWahl1", [this](const Fensterregister::Aufruf&) {
+            UmsatzAnsicht = umsatzArt;
+            return 0;
+        });
+        for (const char* ansicht : {"TZeigUmsGesEin1", "TZeigUmsGes1", "TZeigUmsText1"})
+            attrappen.add(ansicht, [this, ansicht](const Fensterregister::Aufruf& a) {
+                gezeigt << QString::number(UmsatzAnsicht) + ": " + a.caption + " (" + ansicht + ")";
+                zeilen = DM1->tblDatei2.active() ? DM1->tblDatei2.recordCount() : -1;
+                return 0;
+            });
+        // The month question has no owner and starts with Tag -1.
+        attrappen.add("TGetGebMonat1", [this](const Fensterregister::Aufruf& a) {
+            return !a.owner && a.tag == -1 && a.caption == "Geburtstagsliste" ? monat : -2;
+        });
+        attrappen.add("TZeigGebDaten1", [this](const Fensterregister::Aufruf& a) {
+            gezeigt << a.caption + " / " + AuswahlText;
             zeilen = db::Database::byAlias("A1DAT")->scalar("SELECT COUNT(*) FROM a1aw1").toInt();
-        };
-    }
-    ~Fenster() {
-        TSeite01::umsatzArtWahl() = nullptr;
-        TSeite01::umsatzAnsicht() = nullptr;
-        TSeite01::geburtsMonatFrage() = nullptr;
-        TSeite01::geburtstagsliste() = nullptr;
+            return 0;
+        });
     }
 };
 
@@ -87,7 +93,8 @@ private slots:
         ui::testing::DialogScript s;
         bereich(s, {2024, 3, 1}, {2024, 3, 31});
         u.f.w->Umsatzdaten1Click();
-        QCOMPARE(fenster.gezeigt, QStringList{"1: Umsatzdaten gesamt von 01.03.2024 bis 31.03.2024"});
+        QCOMPARE(fenster.gezeigt,
+                 QStringList{"1: Umsatzdaten gesamt von 01.03.2024 bis 31.03.2024 (TZeigUmsGes1)"});
         QCOMPARE(fenster.zeilen, 2);
         QCOMPARE(UmsatzSumme, 34.75);
         QCOMPARE(anzahl("AW2"), 0);
@@ -157,8 +164,10 @@ private slots:
         pro.fieldByName("PName").setAsString("Eva");
         pro.post();
         ui::testing::DialogScript s;
-        u.f.w->Umsatzdaten1Click();
-        u.f.w->Geburtstagsliste1Click();
+        QVERIFY(u.f.w->befehle().gebaut("Umsatzdaten1")); // hidden: reached through the table only
+        QVERIFY(u.f.w->action("Geburtstagsliste1")->isEnabled());
+        u.f.w->befehle().fuehreAus("Umsatzdaten1");
+        u.f.w->action("Geburtstagsliste1")->trigger();
         QCOMPARE(u.msgs.texts(), (QStringList{"Zugriff ist nicht erlaubt!", "Zugriff ist nicht erlaubt!"}));
         QVERIFY(s.opened().isEmpty());
         QVERIFY(fenster.gezeigt.isEmpty());

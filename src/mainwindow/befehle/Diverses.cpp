@@ -1,0 +1,37 @@
+// Misc menu and its tool buttons: log-in, settings, defaults, administration, appointments, tasks
+// and hours. Most windows come with the master-data and calendar subsystems.
+#include "mainwindow/befehle/Befehl.h"
+
+#include "mainwindow/Seite01.h"
+
+namespace befehle {
+
+namespace {
+// clang-format off
+const Befehl kZeilen[] = {
+    // objectName              caption                               right      handler                                          enabled when
+    {"MDBeAn1",                "Bearbeiter a&nmelden...",            keinRecht, nullptr,                                         Freigabe::Anmelden},
+    {"SpBtnBeArbAn1",          "Bearbeiter anmelden",                keinRecht, nullptr,                                         Freigabe::Anmelden, nullptr, nullptr, 0, "anmelden"},
+    {"MDBeAb1",                "&Bearbeiter abmelden...",            keinRecht, nullptr,                                         Freigabe::Abmelden},
+    {"SpBtnBeArbAb1",          "Bearbeiter abmelden",                keinRecht, nullptr,                                         Freigabe::Abmelden, nullptr, nullptr, 0, "abmelden"},
+    {"Stammdaten1",            "&Stammdaten...",                     63,        [](TSeite01& w) { w.Stammdaten1Click(); },       Freigabe::Immer},
+    {"NeuanlageAdresse1",      "&Neuanlage Adresse...",              62,        nullptr,                                         Freigabe::Immer},
+    {"Kopieren1",              "&Kopieren...",                       62,        nullptr,                                         Freigabe::Immer},
+    {"eMailEinstellungen1",    "&eMail-Einstellungen...",            keinRecht, nullptr,                                         Freigabe::Immer},
+    {"DivMenBearbeiter1",      "Be&arbeiter...",                     64,        nullptr,                                         Freigabe::Immer},
+    {"MDZugriffsrechte1",      "&Zugriffsrechte...",                 65,        nullptr,                                         Freigabe::Immer},
+    {"PlzOrte1",               "&Plz/Orte...",                       keinRecht, nullptr,                                         Freigabe::Immer},
+    {"erminverwaltung1",       "&Terminverwaltung...",               66,        nullptr,                                         Freigabe::Immer},
+    {"SpBtnTermin1",           "zur Terminverwaltung",               66,        nullptr,                                         Freigabe::Immer, nullptr, nullptr, 0, "termine"},
+    {"MDivTermRes1",           "Ressourcenverwaltung für Termine",   keinRecht, nullptr,                                         Freigabe::Immer},
+    {"Aufgabenverwaltung1",    "Auf&gabenverwaltung...",             77,        nullptr,                                         Freigabe::Immer},
+    {"SpBtnAufgaben1",         "zur Aufgabenverwaltung",             77,        nullptr,                                         Freigabe::Immer, nullptr, nullptr, 0, "aufgaben"},
+    {"DivMenStunden1",         "Stundenverwaltung",                  keinRecht, nullptr,                                         Freigabe::Immer},
+    {"SpBtnStunden1",          "Stundenverwaltung",                  keinRecht, nullptr,                                         Freigabe::Immer, nullptr, nullptr, 0, "stunden"},
+};
+// clang-format on
+} // namespace
+
+const std::span<const Befehl> kDiverses{kZeilen};
+
+} // namespace befehle

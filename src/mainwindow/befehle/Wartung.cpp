@@ -1,0 +1,31 @@
+// File menu: print centre, e-mail centre, exchange and maintenance. Their windows come with their
+// subsystems.
+#include "mainwindow/befehle/Befehl.h"
+
+#include "mainwindow/Seite01.h"
+
+namespace befehle {
+
+namespace {
+// clang-format off
+const Befehl kZeilen[] = {
+    // objectName                   caption                             right      handler  enabled when
+    {"MDPrint1",                    "&Druckcenter",                     keinRecht, nullptr, Freigabe::Zeilen},
+    {"SpBtnPrint1",                 "zum Druckcenter",                  keinRecht, nullptr, Freigabe::Datei, nullptr, nullptr, 0, "drucken"},
+    {"eMailcenter1",                "e&Mailcenter",                     38,        nullptr, Freigabe::Immer},
+    {"SpBtneMail1",                 "zum eMail-Center",                 38,        nullptr, Freigabe::Zeilen, nullptr, nullptr, 0, "email"},
+    {"Datenimport1",                "Daten&import...",                  53,        nullptr, Freigabe::Immer},
+    {"Datenexport1",                "Datene&xport...",                  54,        nullptr, Freigabe::Immer},
+    {"DatenexportaktuelleDatei1",   "Datenexp&ort (aktuelle Datei)",    55,        nullptr, Freigabe::Immer},
+    {"MDDAbgleich1",                "Datenabgleich...",                 69,        nullptr, Freigabe::Zeilen},
+    {"Datenbankenkopieren1",        "Datenbanken &kopieren...",         70,        nullptr, Freigabe::Immer},
+    {"Reorganisieren1",             "&Reorganisieren...",               71,        nullptr, Freigabe::Immer},
+    {"Datensicherung1",             "Da&tensicherung...",               72,        nullptr, Freigabe::Immer},
+    {"Datenrcksicherung1",          "Datenrü&cksicherung...",           73,        nullptr, Freigabe::Immer},
+};
+// clang-format on
+} // namespace
+
+const std::span<const Befehl> kWartung{kZeilen};
+
+} // namespace befehle

@@ -1,0 +1,234 @@
+// The command tables of the main window: every command is a row with a right (or none) and an enable
+// rule, placed once and reachable by its name; the key map; commands that wait for their window in
+// the register; the guard that turns an escaping error into a message.
+#include "MainWindowFixture.h"
+#include "mainwindow/befehle/Befehl.h"
+
+#include "core/Zugriff.h"
+#include "platform/db/Error.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace befehle;
+
+namespace {
+
+int g_laeufe = 0;
+int g_fehlerArt = 0;
+
+void wirf(TSeite01&) {
+    ++g_laeufe;
+    if (g_fehlerArt == 0) throw db::Error(QStringLiteral("database is locked"), 5);
+    throw std::runtime_error("unerwartet");
+}
+
+const Befehl kWerfer{"Werfer1", "&Werfen...", keinRecht, wirf, Freigabe::Immer};
+
+// A search dialog of the search subsystem, as it will register itself.
+class Suchdialog : public ui::Form {
+public:
+    Suchdialog(QWidget* owner, const QString& name) : ui::Form(owner) { setObjectName(name); }
+};
+
+} // namespace
+
+class TestBefehle : public QObject {
+    Q_OBJECT
+private slots:
+    void jederBefehlIstEineZeile() {
+        MainWindowFixture f;
+        QSet<QString> namen;
+        int anzahl = 0;
+        for (const auto& tabelle : alleTabellen())
+            for (const Befehl& z : tabelle) {
+                const QString name = QLatin1String(z.name);
+                QVERIFY2(!namen.contains(name), qPrintable(name));
+                namen.insert(name);
+                ++anzahl;
+                // A right that exists, or none.
+                QVERIFY2(z.recht == keinRecht || !ZugriffsrechtFeld(quint16(z.recht)).isEmpty(), z.name);
+                // Reachable by its object name, under its caption.
+                auto* a = f.w->findChild<QAction*>(name);
+                QVERIFY2(a, z.name);
+                QCOMPARE(f.w->action(name), a);
+                QCOMPARE(f.w->befehle().zeile(name), &z);
+                QCOMPARE(a->text(),
+                         name == "Button1" ? QString("Alle zeigen") : QString::fromUtf8(z.caption));
+                QCOMPARE(a->isVisible(), !(z.art & kVerborgen));
+                QCOMPARE(a->isCheckable(), bool(z.art & kHaken));
+                // Without a handler a command stays inactive.
+                if (!z.handler) QVERIFY2(!a->isEnabled() && !f.w->befehle().gebaut(name), z.name);
+            }
+        QVERIFY(anzahl >= 125);
+
+        // Every row sits exactly once in a menu, the tool bar or the popup menu; every entry there is
+        // a row, a menu, a separator or a place for a widget.
+        QHash<QString, int> plaetze;
+        QSet<QString> menues;
+        for (const Menue& m : kMenues)
+            menues.insert(QLatin1String(m.name));
+        for (const Menue& m : kMenues)
+            for (const QString& e : QString::fromLatin1(m.eintraege).split(' ', Qt::SkipEmptyParts)) {
+                if (e == "|" || e.startsWith('@')) continue;
+                QVERIFY2(namen.contains(e) || menues.contains(e), qPrintable(e));
+                ++plaetze[e];
+            }
+        for (const QString& n : namen)
+            QVERIFY2(plaetze.value(n) == 1, qPrintable(n));
+        for (const Menue& m : kMenues) {
+            const QString name = QLatin1String(m.name);
+            if (name == "MainMenu1" || name == "ToolBar1" || name == "PopupMenu1") continue;
+            QCOMPARE(plaetze.value(name), 1);
+            QVERIFY(f.w->findChild<QMenu*>(name));
+        }
+    }
+
+    void tastenSindEineTabelle() {
+        MainWindowFixture f;
+        QHash<QString, QString> tasten; // key -> command
+        for (const Taste& t : kTasten) {
+            const QString taste = QKeySequence(QString::fromLatin1(t.taste)).toString();
+            QVERIFY2(!taste.isEmpty(), t.taste);
+            QVERIFY2(!tasten.contains(taste), t.taste); // one command per key
+            tasten.insert(taste, QLatin1String(t.befehl));
+            QVERIFY2(f.w->action(QLatin1String(t.befehl)), t.befehl);
+        }
+        // No action carries a key the map does not give it.
+        int mitTaste = 0;
+        for (QAction* a : f.w->findChildren<QAction*>()) {
+            if (a->shortcut().isEmpty()) continue;
+            ++mitTaste;
+            QCOMPARE(tasten.value(a->shortcut().toString()), a->objectName());
+        }
+        QCOMPARE(mitTaste, tasten.size());
+        QCOMPARE(f.w->action("Ende1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Escape));
+    }
+
+    // A command whose window is not registered stays inactive; it becomes active when the window
+    // comes, and inactive again when it goes.
+    void befehlWartetAufSeinFenster() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        msgs.clear(); // the start's note that no file is open
+        QAction* a = f.w->action("Kontaktdaten1");
+        QVERIFY(!Fensterregister::instanz().contains("TZeigAllKdKontakt1"));
+        QVERIFY(!a->isEnabled());
+        {
+            Attrappen fenster;
+            fenster.add("TZeigAllKdKontakt1", [](const Fensterregister::Aufruf&) { return 0; });
+            QVERIFY(a->isEnabled());
+            QVERIFY(f.w->befehle().gebaut("Kontaktdaten1"));
+        }
+        QVERIFY(!a->isEnabled());
+        // A command that needs several windows waits for all of them.
+        Attrappen fenster;
+        fenster.add("TGetGebMonat1", [](const Fensterregister::Aufruf&) { return -1; });
+        QVERIFY(!f.w->action("Geburtstagsliste1")->isEnabled());
+        fenster.add("TZeigGebDaten1", [](const Fensterregister::Aufruf&) { return 0; });
+        QVERIFY(f.w->action("Geburtstagsliste1")->isEnabled());
+    }
+
+    // The two editor searches share one right and show their dialogs under their own captions.
+    void bearbeitersucheMitCaption() {
+        Fensterregister& r = Fensterregister::instanz();
+        r.add("TSuchErfasst1", [](QWidget* o) { return new Suchdialog(o, "TSuchErfasst1"); });
+        r.add("TSuchGeaendert1", [](QWidget* o) { return new Suchdialog(o, "TSuchGeaendert1"); });
+        {
+            MainWindowFixture f;
+            ui::testing::MessageScript msgs;
+            f.w->FormActivate();
+            msgs.clear(); // the start's note that no file is open
+            ui::testing::DialogScript dialoge;
+            QStringList captions;
+            for (const char* d : {"TSuchErfasst1", "TSuchGeaendert1"})
+                dialoge.on(d, [&](QDialog* dlg) {
+                    captions << dlg->windowTitle();
+                    QCOMPARE(dlg->parentWidget(), f.w.get());
+                    QCOMPARE(static_cast<ui::Form*>(dlg)->Tag, 0);
+                });
+            f.w->action("erfasstvon1")->trigger();
+            f.w->action("gendertvon1")->trigger();
+            QCOMPARE(captions, (QStringList{"Suche - erfasst von", "Suche - geändert von"}));
+            QVERIFY(msgs.texts().isEmpty());
+            QCOMPARE(f.w->befehle().zeile("erfasstvon1")->recht, 59);
+            QCOMPARE(f.w->befehle().zeile("gendertvon1")->recht, 59);
+        }
+        r.remove("TSuchErfasst1");
+        r.remove("TSuchGeaendert1");
+    }
+
+    // A command that throws shows the German error box; the window runs on, and the quit question
+    // afterwards still runs the shutdown steps.
+    void fehlerImBefehlWirdGemeldet() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->show();
+        f.w->FormActivate();
+        msgs.clear(); // the start's note that no file is open
+        QAction* a = f.w->befehle().registriere(kWerfer, f.w.get());
+        QCOMPARE(a->objectName(), QString("Werfer1"));
+        g_laeufe = 0;
+        g_fehlerArt = 0;
+        a->trigger();
+        g_fehlerArt = 1;
+        a->trigger();
+        QCOMPARE(g_laeufe, 2);
+        QCOMPARE(msgs.shown().size(), 2);
+        for (const auto& m : msgs.shown())
+            QCOMPARE(m.type, ui::MsgType::Error);
+        QVERIFY(msgs.texts()[0].startsWith("Der Befehl „Werfen“ wurde abgebrochen: Die Daten sind gerade von "
+                                           "einem anderen Arbeitsplatz gesperrt."));
+        QVERIFY(msgs.texts()[0].endsWith("Details: database is locked"));
+        QVERIFY(msgs.texts()[1].endsWith("Details: unerwartet"));
+        QVERIFY(f.w->isVisible());
+        QVERIFY(DM1);
+
+        f.w->clearSchritte();
+        ui::testing::DialogScript dialoge;
+        dialoge.on("EndMeldung1", [](QDialog* d) { d->findChild<QPushButton*>("cxButton1")->click(); });
+        f.w->action("Ende1")->trigger();
+        QVERIFY(!f.w->isVisible());
+        QVERIFY(!DM1);
+        for (const char* s :
+             {"FormClose", "SaveListenLayout", "ResetAnmeldung", "KBox", "WsState", "FreeDatenmodul1"})
+            QVERIFY2(f.w->schritte().contains(s), s);
+    }
+
+    // A refused right ends the command before its handler; a precondition that fails says nothing.
+    void rechtUndVorbedingungVorDemHandler() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        msgs.clear(); // the start's note that no file is open
+        f.w->datenbanken().TdbDatabase3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES ('Eva')");
+        db::Table& pro = DM1->tblPro1;
+        pro.first();
+        pro.edit();
+        pro.fieldByName("PwVor").setAsBoolean(true);
+        pro.fieldByName("PName").setAsString("Eva");
+        pro.post();
+        Attrappen fenster;
+        int gezeigt = 0;
+        for (const char* d : {"TISuche2", "TTeilSuche2"})
+            fenster.add(d, [&](const Fensterregister::Aufruf&) { return ++gezeigt; });
+        // No list: the search in several fields stops silently before its right.
+        f.w->befehle().fuehreAus("SucheinverschiedenenFeldern1");
+        QVERIFY(msgs.texts().isEmpty());
+        // The simple search asks its right first.
+        f.w->befehle().fuehreAus("Suche1");
+        QCOMPARE(msgs.texts(), QStringList{"Zugriff ist nicht erlaubt!"});
+        QCOMPARE(gezeigt, 0);
+    }
+};
+
+QTEST_MAIN(TestBefehle)
+#include "test_befehle.moc"
