@@ -5,6 +5,7 @@
 //   bench_aktionen [rows] [cache folder]
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
+#include "core/Fensterregister.h"
 #include "core/Installation.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
@@ -321,8 +322,9 @@ int main(int argc, char** argv) {
         "flag view gesperrte", [&] { w->action(QStringLiteral("allemarkierten3"))->trigger(); }, listeRoh);
 
     // Birthday list for March and the turnover statistic, with the windows that show them replaced.
-    TSeite01::geburtsMonatFrage() = [] { return 2; };
-    TSeite01::geburtstagsliste() = [](QWidget*, const QString&) {};
+    Fensterregister& fenster = Fensterregister::instanz();
+    fenster.addOeffner(QStringLiteral("TGetGebMonat1"), [](const Fensterregister::Aufruf&) { return 2; });
+    fenster.addOeffner(QStringLiteral("TZeigGebDaten1"), [](const Fensterregister::Aufruf&) { return 0; });
     const QString gebSpalten = QStringLiteral("Firma1, Firma2, Vorname, Name, Datum, Geburtsdatum, Plz, Ort, "
                                               "Strasse, Fon1, Fon2, Mobil1, Mobil2, EMail1, "
                                               "EMail2, ALfdnr, Adr1Lfdnr");
@@ -342,8 +344,12 @@ int main(int argc, char** argv) {
     const char* gruppen[] = {"", "GROUP BY u.Adr1Lfdnr", "GROUP BY u.Adr1Lfdnr, u.Datum",
                              "GROUP BY u.Adr1Lfdnr, u.Text"};
     for (int art = 0; art < 4; ++art) {
-        TSeite01::umsatzArtWahl() = [art](QWidget*) { UmsatzAnsicht = art; };
-        TSeite01::umsatzAnsicht() = [](QWidget*, int, const QString&) {};
+        fenster.addOeffner(QStringLiteral("TUmsKdWahl1"), [art](const Fensterregister::Aufruf&) {
+            UmsatzAnsicht = art;
+            return 0;
+        });
+        for (const char* ansicht : {"TZeigUmsGesEin1", "TZeigUmsGes1", "TZeigUmsText1"})
+            fenster.addOeffner(QLatin1String(ansicht), [](const Fensterregister::Aufruf&) { return 0; });
         ui::testing::DialogScript s;
         s.on("GetDatum1", [](QDialog* d) {
             d->findChild<QDateEdit*>("DateEdit1")->setDate({2024, 1, 1});
