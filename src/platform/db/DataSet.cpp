@@ -953,6 +953,8 @@ void DataSet::edit() {
     const Row* r = currentRow();
     m_buffer = r ? *r : Row(m_fields.size());
     m_modified.assign(m_fields.size(), false);
+    // The edit belongs to this row, wherever the cursor's position goes meanwhile.
+    m_editKey = m_key;
     setState(State::Edit);
 }
 
@@ -997,17 +999,17 @@ void DataSet::post() {
             sets << sql::quote(cols[i]) + QStringLiteral(" = ?");
         Stmt st(d->handle(),
                 QStringLiteral("UPDATE %1 SET %2 WHERE rowid = %3")
-                    .arg(sql::quote(m_base), sets.join(QLatin1String(", ")), QString::number(m_key)));
+                    .arg(sql::quote(m_base), sets.join(QLatin1String(", ")), QString::number(m_editKey)));
         for (int i = 0; i < vals.size(); ++i)
             st.bind(i + 1, vals[i]);
         st.step();
-        m_rows.remove(m_key);
+        m_rows.remove(m_editKey);
         if (sqlite3_changes(d->handle()) == 0)
             // The edit stays pending: its owner decides (an edit guard cancels it).
             throw Error(QStringLiteral("Der Datensatz in '%1' wurde inzwischen an einem anderen Arbeitsplatz "
                                        "gelöscht. Die Änderung wurde nicht gespeichert.")
                             .arg(m_base));
-        const qint64 key = m_key;
+        const qint64 key = m_editKey;
         m_buffer.clear();
         m_modified.clear();
         setState(State::Browse);
@@ -1206,6 +1208,7 @@ bool DataSet::findKey(qint64 key) {
 
 void DataSet::setFilter(const QString& text) {
     if (text == m_filterText) return;
+    if (active()) requireNoPendingEdit();
     m_filterText = text;
     if (active() && m_filtered && !m_static) {
         // Check the text before the cursor relies on it.
@@ -1219,6 +1222,7 @@ void DataSet::setFilter(const QString& text) {
 
 void DataSet::setFiltered(bool on) {
     if (on == m_filtered) return;
+    if (active()) requireNoPendingEdit();
     if (on && active() && !m_filterText.trimmed().isEmpty())
         filtertext::translate(m_filterText, m_columnNames, m_filterOptions);
     m_filtered = on;
@@ -1231,6 +1235,7 @@ void DataSet::setFiltered(bool on) {
 }
 
 void DataSet::setFilterOptions(FilterOptions o) {
+    if (active()) requireNoPendingEdit();
     m_filterOptions = o;
     if (active() && m_filtered && !m_static) {
         m_stale = true;

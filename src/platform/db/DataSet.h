@@ -254,6 +254,7 @@ private:
 
     // Edit buffer.
     Row m_buffer;
+    qint64 m_editKey = -1;
     std::vector<bool> m_modified;
 
     QString m_filterText;

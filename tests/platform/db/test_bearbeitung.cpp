@@ -91,6 +91,19 @@ private slots:
             }
             QCOMPARE(x.t->state(), DataSet::State::Edit);
         }) << "" << false;
+        QTest::newRow("row deleted through another cursor here") << Fall([](TestBearbeitung& x) {
+            Bearbeitung e(*x.t);
+            x.t->fieldByName("Name").setAsString("Verloren");
+            Table andere;
+            andere.setDatabase(x.a.get());
+            andere.setTableName("Kunden");
+            andere.open();
+            QVERIFY(andere.locate("Nr", 1));
+            andere.del();
+            // The cursor re-reads its keys and moves on; the edit stays with its own row.
+            QCOMPARE(x.t->recordCount(), 2);
+            QVERIFY_THROWS_EXCEPTION(Error, e.post());
+        }) << "" << false;
         QTest::newRow("row changed by the other workstation is still written")
             << Fall([](TestBearbeitung& x) {
                    Bearbeitung e(*x.t);
