@@ -224,6 +224,36 @@ private slots:
             QCOMPARE(e.file(), kaputt);
             QVERIFY(e.message().contains("file is not a database"));
         }
+        // A database whose pages were overwritten.
+        {
+            const QString beschaedigt = dir->filePath("beschaedigt.tdbd");
+            {
+                Database b("BESCHAEDIGT");
+                b.setLocation(beschaedigt);
+                b.open();
+                b.createTable("Viele", felder());
+                b.begin();
+                for (int i = 0; i < 2000; ++i)
+                    b.exec("INSERT INTO Viele (Name, Ort) VALUES (:n, 'Ort')",
+                           {{":n", QString("Name %1").arg(i)}});
+                b.commit();
+            }
+            QFile f2(beschaedigt);
+            QVERIFY(f2.open(QIODevice::ReadWrite));
+            f2.seek(4096 * 3);
+            f2.write(QByteArray(4096 * 4, '\xff'));
+            f2.close();
+            Database b("BESCHAEDIGT");
+            b.setLocation(beschaedigt);
+            try {
+                b.open();
+                b.scalar("SELECT COUNT(*) FROM Viele WHERE Ort <> Name");
+                QFAIL("read a damaged file");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), Error::Kind::Corrupt);
+                QCOMPARE(e.file(), beschaedigt);
+            }
+        }
         // Another workstation holds the write lock.
         Database zweite("ZWEITE");
         zweite.setLocation(d->location());
