@@ -486,8 +486,9 @@ bool TSeite01::RunSQLEingabe(const QString& sql) {
     const liste::Anweisung a =
         liste::sqlEingabe(pruefung.statement, AktuelleAdressDatei(), liste::leseAnmeldung(DM1->tblPro1));
     if (a.sql.isEmpty()) {
-        info(QStringLiteral("Die SQL-Eingabe nennt die Adressdatei ohne Datenbanknamen.\n"
-                            "Die Anweisung wurde nicht ausgeführt."));
+        info(QStringLiteral("Die SQL-Eingabe darf die Adressdatei nur ohne Datenbanknamen nennen "
+                            "(nicht main.\"%1\").\nDie Anweisung wurde nicht ausgeführt.")
+                 .arg(AktuelleAdressDatei()));
         return false;
     }
     const QString vorher = listenSql();

@@ -383,6 +383,7 @@ private slots:
             f.msgs.clear();
             QVERIFY2(!f.w->RunSQLEingabe(sql), sql);
             QCOMPARE(f.msgs.texts().size(), 1);
+            QVERIFY(f.msgs.texts().first().contains("nicht ausgeführt"));
             QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
         }
     }
