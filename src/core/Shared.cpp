@@ -30,6 +30,8 @@ QString ArbeitsVerzeichnis;
 QString DatenVerzeichnis;
 QString ProduktTitel;
 QString PfadText;
+QString FormularPfad;
+QString FormularVerzeichnis;
 bool SQLEingabeOk = false;
 bool RTasteAktiv = false;
 

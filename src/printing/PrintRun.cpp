@@ -1,8 +1,11 @@
 #include "printing/PrintRun.h"
 
+#include "core/DM1.h"
+#include "core/Shared.h"
 #include "core/report/LLJob.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Job.h"
+#include "platform/text/ValueText.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QDir>
@@ -62,6 +65,39 @@ bool ListenQuelle::skip() {
     return !m_da || (m_auslassen && m_auslassen());
 }
 
+QString leseFormularVerzeichnis() {
+    QString ordner;
+    if (DM1 && DM1->tblEinst1.active()) {
+        DM1->tblEinst1.first();
+        ordner = DM1->tblEinst1.fieldByName(QStringLiteral("NPForm")).asString();
+    }
+    FormularPfad = ordner;
+    FormularVerzeichnis = ordner;
+    return ordner;
+}
+
+QString druckText(const db::Field& feld) {
+    if (feld.isNull()) return QString();
+    switch (feld.dataType()) {
+    case db::FieldType::DateTime:
+        return text::dateTime(feld.asDateTime());
+    case db::FieldType::Date:
+        return text::date(feld.asDate());
+    case db::FieldType::Time:
+        return text::time(feld.asTime());
+    default:
+        return feld.asString();
+    }
+}
+
+// The forms folder of a run: the caller's, or the settings' (both become the shared texts).
+static QString formularOrdner(const QString& vorgabe) {
+    if (vorgabe.isEmpty()) return leseFormularVerzeichnis();
+    FormularPfad = vorgabe;
+    FormularVerzeichnis = vorgabe;
+    return vorgabe;
+}
+
 QString projectPath(const QString& formsFolder, const QString& projectFile) {
     // The registered name is a file name: it never leads out of the forms folder.
     return QDir(formsFolder).filePath(QFileInfo(projectFile).fileName());
@@ -88,7 +124,7 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
             return PrintRunResult::NoRecords;
         }
     }
-    const QString path = projectPath(s.formsFolder, s.projectFile);
+    const QString path = projectPath(formularOrdner(s.formsFolder), s.projectFile);
 
     int handle = 0;
     if (!OpenLLJob(handle, -1)) return PrintRunResult::NoJob;
@@ -212,6 +248,49 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
     repaint();
     focus();
     return failed || endResult < 0 ? PrintRunResult::Failed : PrintRunResult::Done;
+}
+
+DesignerResult runDesigner(const DesignerSetup& s, QString* chosenPath) {
+    const QString ordner = formularOrdner(s.formsFolder);
+    QString path = s.fileDialog ? QDir(ordner).filePath(s.projectFile) : projectPath(ordner, s.projectFile);
+
+    int handle = 0;
+    if (!OpenLLJob(handle, -1)) return DesignerResult::NoJob;
+    JobGuard guard(handle);
+    report::Job& job = *report::job(handle);
+    if (s.option100) job.setOption(100, 1);
+    if (s.extensions) SetLLErweiterungen(handle);
+    report::setDialogMode(kDialogMode);
+    job.setCompatibility(kCompatibility);
+    job.setOption(0, 1);
+    job.setOption(9, 1);
+    if (s.projectType == 2) job.setOption(20, 1);
+    job.setOption(22, 1);
+
+    if (s.fileDialog) {
+        const int typ = s.projectType | (s.mode == 1 ? report::kFileDialogAllowNew : 0);
+        const int r =
+            job.selectFileDialog(s.window, s.mode == 2 ? QStringLiteral("Löschen") : QString(), typ, &path);
+        if (r == report::kUserAbort) return DesignerResult::Cancelled;
+        if (r < 0) {
+            ui::MessageDlg(QStringLiteral("Es wird schon gedruckt!"), ui::MsgType::Error, ui::mbOk);
+            return DesignerResult::DialogFailed;
+        }
+    }
+    if (chosenPath) *chosenPath = path;
+    if (s.mode == 2) {
+        DeleteLLProjekt(s.projectType, path);
+        return DesignerResult::Deleted;
+    }
+    if (s.defineCatalogue) s.defineCatalogue(handle);
+    for (int aktion : s.prohibitedActions)
+        job.prohibitDesignerAction(aktion);
+    if (job.designer(s.window, QStringLiteral("Designer"), s.projectType, path) != 0) {
+        ui::MessageDlg(QStringLiteral("Kann Designer nicht starten!"),
+                       s.startFailureAsError ? ui::MsgType::Error : ui::MsgType::Information, ui::mbOk);
+        return DesignerResult::StartFailed;
+    }
+    return DesignerResult::Done;
 }
 
 } // namespace printing

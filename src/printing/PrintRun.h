@@ -12,6 +12,10 @@
 class QWidget;
 
 namespace db {
+class Field;
+}
+
+namespace db {
 class DataSet;
 }
 
@@ -59,7 +63,7 @@ struct PrintName {
 struct PrintRunSetup {
     int optionWord = 0;  // 2048 printer, 512 preview
     int projectType = 2; // 1 label, 2 list, 3 index card
-    QString formsFolder;
+    QString formsFolder; // empty: the run reads the forms folder of the installation settings
     QString projectFile; // file name as registered, without folder
     RecordSource* source = nullptr;
     // Count before the job with the message for none; otherwise count after
@@ -86,5 +90,37 @@ PrintRunResult runPrint(const PrintRunSetup& setup);
 
 // The project path: the registered name inside the forms folder.
 QString projectPath(const QString& formsFolder, const QString& projectFile);
+
+// Reads the forms folder (NPForm, first row of the installation settings) into FormularPfad and
+// FormularVerzeichnis and returns it; empty when the settings are not open.
+QString leseFormularVerzeichnis();
+
+// A column's value as print variables and fields carry it: texts as they are, date-times as short
+// date and long time (the date alone at midnight), dates as short date; empty for NULL.
+QString druckText(const db::Field& feld);
+
+// ---- the designer half: one report job that opens the designer on a project.
+struct DesignerSetup {
+    int mode = 0;        // 0 edit, 1 new, 2 delete
+    int projectType = 2; // 1 label, 2 list, 3 index card
+    QString formsFolder; // empty: the forms folder of the installation settings
+    QString projectFile; // file name, or with fileDialog the pattern ("*.lst")
+    // The project-file dialog first (from the forms folder and the pattern); in mode 1 a new
+    // name may be typed. Without it the project is projectFile in the forms folder.
+    bool fileDialog = false;
+    bool extensions = true;
+    bool option100 = false;                       // job option 100, before everything else
+    std::function<void(int job)> defineCatalogue; // variable and field sets with samples
+    std::vector<int> prohibitedActions;           // designer actions, in this order
+    bool startFailureAsError = true;              // "Kann Designer nicht starten!" as error box
+    QWidget* window = nullptr;
+};
+
+enum class DesignerResult { NoJob, Cancelled, DialogFailed, Deleted, StartFailed, Done };
+
+// Opens the job, sets it up, asks for the project when wanted, deletes it (mode 2) or defines the
+// sets and runs the designer; the job is closed on every path once opened. The chosen project path
+// is left in *chosenPath when given.
+DesignerResult runDesigner(const DesignerSetup& setup, QString* chosenPath = nullptr);
 
 } // namespace printing

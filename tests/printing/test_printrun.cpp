@@ -1,5 +1,7 @@
 #include "printing/PrintRun.h"
 
+#include "core/CoreFixture.h"
+
 #include "platform/report/Engine.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/MessageDlg.h"
@@ -111,6 +113,10 @@ private slots:
     void onlyUsedNamesAreRead();
     void theJobIsClosedWhenAValueThrows();
     void realEngineListToPdf();
+    void formsFolderAndValuesFromTheSettings();
+    void valuesAsPrinted();
+    void designerCallOrder();
+    void designerFailuresAndProjectDialog();
     void cleanup() { QCOMPARE(report::openJobCount(), 0); }
 };
 
@@ -356,6 +362,147 @@ void TestPrintRun::realEngineListToPdf() {
                                      QRegularExpression::MultilineOption);
         QCOMPARE(txt.count(row), 1);
     }
+}
+
+// Both halves read the forms folder from the installation settings when the caller names none,
+// and leave it in FormularPfad and FormularVerzeichnis; values are formatted as the runs print them.
+void TestPrintRun::formsFolderAndValuesFromTheSettings() {
+    CoreFixture f;
+    f.openSettings();
+    db::Table& e = DM1->tblEinst1;
+    e.first();
+    e.edit();
+    e.fieldByName("NPForm").setAsString(f.path("formulare"));
+    e.post();
+    FormularPfad.clear();
+    FormularVerzeichnis.clear();
+    RecordingJobs jobs;
+    Run run(2, 3);
+    run.setup.formsFolder.clear();
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+    QCOMPARE(FormularPfad, f.path("formulare"));
+    QCOMPARE(FormularVerzeichnis, f.path("formulare"));
+    QVERIFY(jobs.last().calls.join('\n').contains(f.path("formulare/adressen.lst")));
+    DesignerSetup d;
+    d.projectFile = QStringLiteral("karte.crd");
+    d.projectType = 3;
+    FormularVerzeichnis.clear();
+    QString pfad;
+    QCOMPARE(runDesigner(d, &pfad), DesignerResult::Done);
+    QCOMPARE(pfad, f.path("formulare/karte.crd"));
+    QCOMPARE(FormularVerzeichnis, f.path("formulare"));
+}
+
+void TestPrintRun::valuesAsPrinted() {
+    CoreFixture f;
+    f.openSettings();
+    db::Database& d = *db::Database::byAlias(QStringLiteral("STEUERDAT"));
+    d.createTable(QStringLiteral("druckwerte"), {{QStringLiteral("Lfdnr"), db::FieldType::AutoInc},
+                                                 {QStringLiteral("Zeitpunkt"), db::FieldType::DateTime},
+                                                 {QStringLiteral("Tag"), db::FieldType::Date},
+                                                 {QStringLiteral("Name"), db::FieldType::String, 40}});
+    d.exec("INSERT INTO druckwerte (Zeitpunkt, Tag, Name) VALUES ('2026-03-07T09:05:00', '2026-03-07', "
+           "'Müller'), ('2026-03-07T00:00:00', NULL, '')");
+    db::Table t;
+    t.setDatabaseName(QStringLiteral("STEUERDAT"));
+    t.setTableName(QStringLiteral("druckwerte"));
+    t.open();
+    t.first();
+    QCOMPARE(druckText(t.fieldByName("Zeitpunkt")), QString("07.03.2026 09:05:00"));
+    QCOMPARE(druckText(t.fieldByName("Tag")), QString("07.03.2026"));
+    QCOMPARE(druckText(t.fieldByName("Name")), QString("Müller"));
+    t.next();
+    QCOMPARE(druckText(t.fieldByName("Zeitpunkt")), QString("07.03.2026")); // midnight: the date alone
+    QCOMPARE(druckText(t.fieldByName("Tag")), QString());
+}
+
+// The designer job: options, sample sets, prohibited actions and the designer, in this order.
+void TestPrintRun::designerCallOrder() {
+    RecordingJobs jobs;
+    ui::testing::MessageScript msgs;
+    DesignerSetup d;
+    d.projectType = 2;
+    d.formsFolder = QStringLiteral("/formulare");
+    d.projectFile = QStringLiteral("adressen.lst");
+    d.prohibitedActions = {524, 519, 515};
+    d.defineCatalogue = [](int job) {
+        report::job(job)->defineVariableStart();
+        report::job(job)->defineVariable(QStringLiteral("Firma1"), QStringLiteral("Beispiel"));
+    };
+    QString pfad;
+    QCOMPARE(runDesigner(d, &pfad), DesignerResult::Done);
+    QCOMPARE(pfad, QStringLiteral("/formulare/adressen.lst"));
+    QCOMPARE(FormularVerzeichnis, QStringLiteral("/formulare"));
+    const QStringList calls = jobs.last().calls;
+    const QStringList erwartet = {"setCompatibility(1124)",
+                                  "setOption(0, 1)",
+                                  "setOption(9, 1)",
+                                  "setOption(20, 1)",
+                                  "setOption(22, 1)",
+                                  "defineVariableStart()",
+                                  "prohibitDesignerAction(524)",
+                                  "prohibitDesignerAction(519)",
+                                  "prohibitDesignerAction(515)",
+                                  "designer(Designer, 2, /formulare/adressen.lst)"};
+    int zuletzt = -1;
+    for (const QString& c : erwartet) {
+        const int i = int(calls.indexOf(c));
+        QVERIFY2(i > zuletzt, qPrintable(c));
+        zuletzt = i;
+    }
+    QVERIFY(jobs.last().closed);
+    QVERIFY(msgs.texts().isEmpty());
+    QVERIFY(calls.join(' ').contains("setOptionString(12")); // the extension modules
+}
+
+void TestPrintRun::designerFailuresAndProjectDialog() {
+    RecordingJobs jobs;
+    ui::testing::MessageScript msgs;
+    DesignerSetup d;
+    d.projectType = 1;
+    d.formsFolder = QStringLiteral("/formulare");
+    d.projectFile = QStringLiteral("etikett.lbl");
+    jobs.script().designerResult = -1;
+    QCOMPARE(runDesigner(d), DesignerResult::StartFailed);
+    QCOMPARE(msgs.texts(), QStringList{"Kann Designer nicht starten!"});
+    QCOMPARE(msgs.shown().last().type, ui::MsgType::Error);
+    d.startFailureAsError = false; // the new-form dialog tells it as information
+    QCOMPARE(runDesigner(d), DesignerResult::StartFailed);
+    QCOMPARE(msgs.shown().last().type, ui::MsgType::Information);
+    QVERIFY(jobs.last().closed);
+    QVERIFY(!jobs.last().calls.join(' ').contains("setOption(20"));
+
+    // Project-file dialog: cancelled silently, failed with its message, a new name allowed in mode 1.
+    jobs.script().designerResult = 0;
+    msgs.clear();
+    d.fileDialog = true;
+    d.projectFile = QStringLiteral("*.lbl");
+    jobs.script().fileDialogResult = report::kUserAbort;
+    QCOMPARE(runDesigner(d), DesignerResult::Cancelled);
+    QVERIFY(msgs.texts().isEmpty());
+    QVERIFY(!jobs.last().calls.join(' ').contains("designer("));
+    jobs.script().fileDialogResult = -2;
+    QCOMPARE(runDesigner(d), DesignerResult::DialogFailed);
+    QCOMPARE(msgs.texts(), QStringList{"Es wird schon gedruckt!"});
+    QCOMPARE(msgs.shown().last().type, ui::MsgType::Error);
+    jobs.script().fileDialogResult = report::kOk;
+    jobs.script().fileDialogPath = QStringLiteral("/formulare/neu.lbl");
+    d.mode = 1;
+    QString pfad;
+    QCOMPARE(runDesigner(d, &pfad), DesignerResult::Done);
+    QCOMPARE(pfad, QStringLiteral("/formulare/neu.lbl"));
+    QVERIFY(jobs.last().calls.contains(
+        QStringLiteral("selectFileDialog(, %1, /formulare/*.lbl)").arg(1 | report::kFileDialogAllowNew)));
+    QVERIFY(jobs.last().calls.contains("designer(Designer, 1, /formulare/neu.lbl)"));
+
+    // Mode 2 deletes the chosen project; no sets, no designer.
+    d.mode = 2;
+    msgs.clear();
+    QCOMPARE(runDesigner(d), DesignerResult::Deleted);
+    QVERIFY(jobs.last().calls.contains("selectFileDialog(Löschen, 1, /formulare/*.lbl)"));
+    QVERIFY(!jobs.last().calls.join(' ').contains("designer("));
+    QCOMPARE(msgs.texts(), QStringList{"Datei </formulare/neu.lbl> nicht gefunden!"});
+    QVERIFY(jobs.last().closed);
 }
 
 int main(int argc, char** argv) {
