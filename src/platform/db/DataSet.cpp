@@ -619,7 +619,10 @@ void DataSet::materialize() {
     QString s = QStringLiteral("SELECT rowid FROM %1").arg(m_src.from);
     const QString cond = condition();
     if (!cond.isEmpty()) s += QStringLiteral(" WHERE ") + cond;
-    s += QStringLiteral(" ORDER BY ") + orderBy();
+    // In key order the engine may read the keys from its smallest index (a fraction of the table's
+    // pages); they are sorted here.
+    const bool byKey = m_src.order.isEmpty();
+    if (!byKey) s += QStringLiteral(" ORDER BY ") + orderBy();
     Stmt st(m_db->handle(), s);
     bindAll(st, withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions));
     std::vector<qint64> keys;
@@ -629,6 +632,10 @@ void DataSet::materialize() {
         const qint64 k = st.int64(0);
         if (!keys.empty() && k < keys.back()) ascending = false;
         keys.push_back(k);
+    }
+    if (byKey && !ascending) {
+        std::sort(keys.begin(), keys.end());
+        ascending = true;
     }
     setKeys(std::move(keys), ascending);
 }
