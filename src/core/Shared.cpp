@@ -4,6 +4,8 @@ QString AuswahlText;
 QString AuswahlKurz;
 QString MeldungsText;
 QString SQLText;
+QString MemoText;
+qint16 ArtTabelle = 0;
 QDate DatumVon;
 QDate DatumBis;
 QDate EinzelDatum;

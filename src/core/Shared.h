@@ -10,6 +10,8 @@ extern QString AuswahlText;  // chosen text handed into dialogs and back from pi
 extern QString AuswahlKurz;  // a country's short code, a previous statement, a field name
 extern QString MeldungsText; // message buffer
 extern QString SQLText;      // SQL text and table names
+extern QString MemoText;     // multi-line text handed back from the reason-text list
+extern qint16 ArtTabelle;    // table of the kind-name entry: 0 document kinds, 1 contact kinds, 2 tblDatei2
 extern QDate DatumVon;
 extern QDate DatumBis;
 extern QDate EinzelDatum;

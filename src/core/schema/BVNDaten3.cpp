@@ -42,7 +42,8 @@ QList<TableSpec> database3() {
                       {"WFE", 0},
                       {"WeMail", ""},
                       {"BAnrede", true}}}};
-    return QList<TableSpec>{stamm1, netLogIn, eMail} + rechteTables() + feldnamenTables();
+    return QList<TableSpec>{stamm1, netLogIn, eMail} + rechteTables() + feldnamenTables() +
+           stammlistenTables();
 }
 
 } // namespace schema

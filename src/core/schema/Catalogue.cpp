@@ -90,8 +90,8 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 2;
-const char* const kFingerprint = "40aaf00939a02da4";
+constexpr int kVersion = 3;
+const char* const kFingerprint = "a30e86cea3bf750e";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {

@@ -59,6 +59,8 @@ db::FieldDef blob(const char* name);
 QList<TableSpec> rechteTables();
 // Own field names and their captions per address file (database 3).
 QList<TableSpec> feldnamenTables();
+// Pick lists, preset texts and the postcode register (database 3).
+QList<TableSpec> stammlistenTables();
 // Work tables of the turnover statistic and the birthday list (database 2).
 QList<TableSpec> arbeitsTables();
 // The ten tables of an address file.

@@ -1,0 +1,230 @@
+#include "masterdata/Auswahlliste1.h"
+
+#include "core/Globfunk1.h"
+#include "core/ModalFenster.h"
+#include "core/Shared.h"
+#include "masterdata/NeuerEintrag1.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/ui/MessageDlg.h"
+#include "records/NDokument1.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace stammlisten;
+
+namespace {
+
+QPushButton* knopf(QWidget* panel, const char* name, const char* caption, const char* hint) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), panel);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// The index that orders the table by Text: "Text-00", else any index on Text alone; empty when none.
+QString textIndex(db::Table& t) {
+    db::Database* d = t.database();
+    if (!d) return QString();
+    QString treffer;
+    for (const db::IndexDef& i : d->indexDefs(t.tableName())) {
+        if (i.fields.size() != 1 || i.fields.first().compare(QLatin1String("Text"), Qt::CaseInsensitive) != 0)
+            continue;
+        if (i.name.compare(QLatin1String("Text-00"), Qt::CaseInsensitive) == 0) return i.name;
+        if (treffer.isEmpty()) treffer = i.name;
+    }
+    return treffer;
+}
+
+} // namespace
+
+TAuswahlliste1::TAuswahlliste1(const Stammliste& art, QWidget* owner) : ui::Form(owner), m_art(art) {
+    setObjectName(QLatin1String(art.name));
+    setWindowTitle(QString::fromUtf8(art.caption));
+
+    DBGrid1 = new grid::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    grid::Column spalte(QStringLiteral("Text"));
+    spalte.name = QStringLiteral("cxGridDBColumn1");
+    spalte.multiLine = art.art & kMemo;
+    DBGrid1->setColumns({spalte});
+    DBGrid1->setEmptyText(QStringLiteral("<...keine Daten vorhanden...>"));
+    DBGrid1->view()->horizontalHeader()->hide();
+    DBGrid1->view()->horizontalHeader()->setStretchLastSection(true);
+    // Rows as high as their text, so that texts of several lines show whole.
+    if (art.art & kMemo)
+        DBGrid1->view()->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DBGrid1->view()->installEventFilter(this);
+
+    Panel2 = new QWidget(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    BtnNeu1 = knopf(Panel2, art.neu, "&Neu", "Taste Einfg");
+    BtnEdit1 = knopf(Panel2, "BtnEdit1", "&Ändern", "Taste A oder a");
+    BtnDel1 = knopf(Panel2, "BtnDel1", "&Löschen", "Taste Entf");
+    Button1 = knopf(Panel2, art.uebernehmen, "&Übernehmen", "Leertaste");
+    BtnAbr1 = knopf(Panel2, art.zurueck, "&Zurück", "Taste Esc");
+    auto* leiste = new QHBoxLayout(Panel2);
+    leiste->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton* b : {BtnNeu1, BtnEdit1, BtnDel1, Button1, BtnAbr1})
+        leiste->addWidget(b);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(DBGrid1, 1);
+    lay->addWidget(Panel2);
+    resize(art.art & kMemo ? 620 : 520, 420);
+
+    connect(BtnNeu1, &QPushButton::clicked, this, &TAuswahlliste1::BtnNeu1Click);
+    connect(BtnEdit1, &QPushButton::clicked, this, &TAuswahlliste1::BtnEdit1Click);
+    connect(BtnDel1, &QPushButton::clicked, this, &TAuswahlliste1::BtnDel1Click);
+    connect(Button1, &QPushButton::clicked, this, &TAuswahlliste1::Button1Click);
+    connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(DBGrid1, &grid::DataGrid::insertRequested, this, &TAuswahlliste1::BtnNeu1Click);
+    connect(DBGrid1, &grid::DataGrid::deleteRequested, this, &TAuswahlliste1::BtnDel1Click);
+    connect(DBGrid1->view(), &grid::GridView::takeOverPressed, this, &TAuswahlliste1::Button1Click);
+    if (!(art.art & kKeinDoppelklick))
+        connect(DBGrid1->view(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+            if (i.isValid()) Button1Click();
+        });
+}
+
+void TAuswahlliste1::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    FormActivate();
+}
+
+bool TAuswahlliste1::eventFilter(QObject* o, QEvent* e) {
+    if (o == DBGrid1->view() && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_A) {
+            BtnEdit1Click();
+            return true;
+        }
+    }
+    return ui::Form::eventFilter(o, e);
+}
+
+void TAuswahlliste1::FormActivate() {
+    Tag = 0;
+    if (m_art.art & kMemo)
+        MemoText.clear();
+    else
+        AuswahlText.clear();
+    if (m_art.art & kKurz) AuswahlKurz.clear();
+    if (m_art.layout) {
+        const QString datei = layoutDatei(QLatin1String(m_art.layout));
+        if (!datei.isEmpty() && QFileInfo::exists(datei)) DBGrid1->restoreLayout(datei);
+    }
+    sortiere();
+    DBGrid1->setDataSet(&tabelle());
+    UpdateButtons();
+    DBGrid1->view()->setFocus();
+}
+
+// The view shows the rows sorted by Text unless the list keeps the caller's order; the caller's index
+// comes back when the list closes.
+void TAuswahlliste1::sortiere() {
+    if (m_art.art & kUnsortiert) return;
+    db::Table& t = tabelle();
+    const QString index = textIndex(t);
+    if (index.isEmpty() || index.compare(t.indexName(), Qt::CaseInsensitive) == 0) return;
+    m_alterIndex = t.indexName();
+    t.setIndexName(index);
+    m_indexGesetzt = true;
+}
+
+void TAuswahlliste1::UpdateButtons() {
+    const bool zeilen = stammlisten::zeilen(tabelle()) > 0;
+    BtnDel1->setEnabled(zeilen);
+    BtnEdit1->setEnabled(zeilen);
+    Button1->setEnabled(zeilen);
+}
+
+void TAuswahlliste1::eintrag(int tag) {
+    db::Table& t = tabelle();
+    const bool suche = m_art.art & kSucheNachEintrag;
+    QString& gespeichert = (m_art.art & kMemo) ? MemoText : SQLText;
+    if (suche) gespeichert.clear();
+    const QString caption = tag == 0 ? QStringLiteral("neu") : QStringLiteral("ändern");
+    if (m_art.art & kNDokument) {
+        ModalFenster<TNDokument1> dlg(NDokument1, new TNDokument1(this));
+        dlg->setWindowTitle(caption);
+        dlg->Tag = tag;
+        ArtTabelle = 2;
+        dlg->cxLabel4->setText(QString::fromUtf8(m_art.label));
+        dlg.zeige();
+    } else {
+        TNeuerEintrag1* instanz = nullptr;
+        ModalFenster<TNeuerEintrag1> dlg(instanz, new TNeuerEintrag1(m_art.eintrag, t, this));
+        dlg->setWindowTitle(caption);
+        dlg->Tag = tag;
+        dlg->setLabel(QString::fromUtf8(m_art.label));
+        dlg.zeige();
+    }
+    // After a new row the list stands on its first row; after a change on the changed row, except
+    // where the list returns to the first row.
+    if (tag == 0 || suche || (m_art.art & kNachAendernErste)) UpdateButtons();
+    if (suche && !gespeichert.isEmpty()) LocateFeldwert(t, QStringLiteral("Text"), gespeichert, false, 0);
+    DBGrid1->view()->setFocus();
+}
+
+void TAuswahlliste1::BtnNeu1Click() {
+    eintrag(0);
+}
+
+void TAuswahlliste1::BtnEdit1Click() {
+    if (!BtnEdit1->isEnabled() || tabelle().isEmpty()) return;
+    eintrag(1);
+}
+
+void TAuswahlliste1::BtnDel1Click() {
+    if (!BtnDel1->isEnabled() || tabelle().isEmpty()) return;
+    db::Table& t = tabelle();
+    if (ui::MessageDlg(QString::fromUtf8(m_art.loeschFrage), ui::MsgType::Confirmation, ui::mbOk | ui::mbNo,
+                       ui::mbNo) == ui::mrOk) {
+        t.del();
+        UpdateButtons();
+    } else if (!(m_art.art & kAblehnenBleibt)) {
+        t.first();
+    }
+    DBGrid1->view()->setFocus();
+}
+
+void TAuswahlliste1::Button1Click() {
+    if (!Button1->isEnabled() || tabelle().isEmpty()) return;
+    db::Table& t = tabelle();
+    Tag = 1;
+    const QString text = t.fieldByName(QStringLiteral("Text")).asString();
+    if (m_art.art & kMemo)
+        MemoText = text;
+    else
+        AuswahlText = text;
+    if (m_art.art & kKurz) {
+        db::Field* kurz = t.findField(QStringLiteral("Kurz"));
+        AuswahlKurz = kurz ? kurz->asString() : QString();
+    }
+    accept();
+}
+
+void TAuswahlliste1::done(int r) {
+    if (m_art.layout) {
+        const QString datei = layoutDatei(QLatin1String(m_art.layout));
+        if (!datei.isEmpty()) DBGrid1->saveLayout(datei);
+    }
+    if (m_indexGesetzt) {
+        m_indexGesetzt = false;
+        DBGrid1->setDataSet(nullptr);
+        try {
+            tabelle().setIndexName(m_alterIndex);
+        } catch (const db::Error&) {
+            // The caller closes the table anyway.
+        }
+    }
+    ui::Form::done(r);
+}

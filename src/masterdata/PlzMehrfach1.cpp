@@ -1,0 +1,75 @@
+#include "masterdata/PlzMehrfach1.h"
+
+#include "core/DM1.h"
+#include "core/Shared.h"
+#include "masterdata/PlOrt1.h"
+#include "masterdata/Stammlisten.h"
+#include "platform/db/Table.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TPlzMehrfach1* PlzMehrfach1 = nullptr;
+
+namespace {
+const char* const kLayout = "Plz1";
+}
+
+TPlzMehrfach1::TPlzMehrfach1(QWidget* owner) : ui::Form(owner) {
+    setObjectName(QStringLiteral("PlzMehrfach1"));
+    setWindowTitle(QStringLiteral("Plz/Ort auswählen"));
+    DBGrid1 = new grid::DataGrid(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    plzSpalten(DBGrid1, 250, 90);
+    BtnUeber1 = new QPushButton(QStringLiteral("&Übernehmen"), this);
+    BtnUeber1->setObjectName(QStringLiteral("BtnUeber1"));
+    BtnUeber1->setAutoDefault(false);
+    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
+    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
+    BtnAbr1->setAutoDefault(false);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BtnUeber1);
+    knoepfe->addWidget(BtnAbr1);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(DBGrid1, 1);
+    lay->addLayout(knoepfe);
+    resize(600, 320);
+
+    connect(BtnUeber1, &QPushButton::clicked, this, &TPlzMehrfach1::BtnUeber1Click);
+    connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(DBGrid1, &grid::DataGrid::rowActivated, this, &TPlzMehrfach1::BtnUeber1Click);
+}
+
+void TPlzMehrfach1::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    FormActivate();
+}
+
+void TPlzMehrfach1::FormActivate() {
+    const QString datei = stammlisten::layoutDatei(QLatin1String(kLayout));
+    if (!datei.isEmpty() && QFileInfo::exists(datei)) DBGrid1->restoreLayout(datei);
+    Tag = 0;
+    DBGrid1->setDataSet(&DM1->tblPlz2);
+    UpdateButtons();
+    DBGrid1->view()->setFocus();
+}
+
+void TPlzMehrfach1::UpdateButtons() {
+    BtnUeber1->setEnabled(stammlisten::zeilen(DM1->tblPlz2) > 0);
+}
+
+void TPlzMehrfach1::BtnUeber1Click() {
+    if (!BtnUeber1->isEnabled()) return;
+    Tag = 1;
+    accept();
+}
+
+void TPlzMehrfach1::done(int r) {
+    const QString datei = stammlisten::layoutDatei(QLatin1String(kLayout));
+    if (!datei.isEmpty()) DBGrid1->saveLayout(datei);
+    ui::Form::done(r);
+}

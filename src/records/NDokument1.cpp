@@ -1,0 +1,109 @@
+#include "records/NDokument1.h"
+
+#include "core/DM1.h"
+#include "core/Shared.h"
+#include "platform/db/Table.h"
+#include "platform/ui/EnterKey.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TNDokument1* NDokument1 = nullptr;
+
+TNDokument1::TNDokument1(QWidget* owner) : ui::Form(owner) {
+    setObjectName(QStringLiteral("NDokument1"));
+    cxLabel4 = new QLabel(QStringLiteral("Art"), this);
+    cxLabel4->setObjectName(QStringLiteral("cxLabel4"));
+    cxTextEdit1 = new QLineEdit(this);
+    cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
+    cxLabel4->setBuddy(cxTextEdit1);
+    BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
+    BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
+    BtnOk1->setAutoDefault(false);
+    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
+    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
+    BtnAbr1->setAutoDefault(false);
+
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BtnOk1);
+    knoepfe->addWidget(BtnAbr1);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(cxLabel4);
+    lay->addWidget(cxTextEdit1);
+    lay->addLayout(knoepfe);
+    setFixedWidth(420);
+
+    ui::enterAlwaysMovesNext(cxTextEdit1);
+    connect(BtnOk1, &QPushButton::clicked, this, &TNDokument1::BtnOk1Click);
+    connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+db::Table* TNDokument1::tabelle() {
+    if (!DM1) return nullptr;
+    switch (ArtTabelle) {
+    case 0:
+        return &DM1->tblDArt1;
+    case 1:
+        return &DM1->tblKoArt1;
+    case 2:
+        return &DM1->tblDatei2;
+    default:
+        return nullptr;
+    }
+}
+
+void TNDokument1::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    FormActivate();
+}
+
+void TNDokument1::FormActivate() {
+    db::Table* t = tabelle();
+    if (Tag != 0 && t && t->active() && !t->isEmpty())
+        cxTextEdit1->setText(t->fieldByName(QStringLiteral("Text")).asString());
+    else
+        cxTextEdit1->clear();
+    cxTextEdit1->setFocus();
+}
+
+bool TNDokument1::ArtExists(db::Table& t, const QString& name) {
+    t.last();
+    const int n = t.recordCount();
+    t.first();
+    for (int i = 0; i < n; ++i) {
+        if (t.fieldByName(QStringLiteral("Text")).asString() == name) return true;
+        t.next();
+    }
+    return false;
+}
+
+void TNDokument1::BtnOk1Click() {
+    db::Table* t = tabelle();
+    if (!t) {
+        accept();
+        return;
+    }
+    const QString name = cxTextEdit1->text();
+    if (name.isEmpty()) {
+        cxTextEdit1->clear();
+        cxTextEdit1->setFocus();
+        return;
+    }
+    if (Tag == 0 && ArtExists(*t, name) &&
+        ui::MessageDlg(QStringLiteral("...schon vorhanden...\n\n") + name +
+                           QStringLiteral("\n\nTrotzdem speichern?"),
+                       ui::MsgType::Warning, ui::mbOk | ui::mbNo) != ui::mrOk) {
+        cxTextEdit1->setFocus();
+        return;
+    }
+    db::Bearbeitung b(*t, Tag != 0 ? db::Bearbeitung::Aendern : db::Bearbeitung::Neu);
+    t->fieldByName(QStringLiteral("Text")).setAsString(name);
+    b.post();
+    SQLText = name;
+    accept();
+}

@@ -1,0 +1,252 @@
+// The postcode register: its list in the modes of the main window and of a picking form, the entry
+// dialog in the modes new, change and add, and the chooser among the places of one postcode.
+#include "MasterdataFixture.h"
+#include "Screenshots.h"
+#include "core/Fensterregister.h"
+#include "core/ModalFenster.h"
+#include "core/Shared.h"
+#include "masterdata/NewPlOrt1.h"
+#include "masterdata/PlOrt1.h"
+#include "masterdata/PlzMehrfach1.h"
+#include "masterdata/Registrierung.h"
+#include "masterdata/Stammlisten.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QtTest>
+
+using namespace seam;
+using ui::testing::DialogScript;
+using ui::testing::MessageScript;
+
+namespace {
+
+void neuerOrt(DialogScript& script, const QStringList& werte, bool offen = false) {
+    script.on("NewPlOrt1", [=](QDialog* e) {
+        const char* namen[] = {"Edit1", "Edit2", "Edit3", "Edit4"};
+        for (int i = 0; i < 4; ++i)
+            feld(e, namen[i])->setText(werte.value(i));
+        knopf(e, "BtnSp1")->click();
+        QCOMPARE(e->isVisible(), offen);
+    });
+}
+
+} // namespace
+
+class TestPlz : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { f = std::make_unique<MasterdataFixture>(); }
+    void cleanup() { f.reset(); }
+
+    // The list as a picking form opens it: new, duplicate warning, empty place, change, delete, take
+    // over; the cursors are opened and closed around it and the layout is kept.
+    void listeDerOrte() {
+        MessageScript msg;
+        DialogScript script;
+        script.on("PlOrt1", [&](QDialog* d) {
+            screenshots::save(d, "PlOrt1");
+            db::Table& t = DM1->tblPlz1;
+            QCOMPARE(d->windowTitle(), QString("Plz/Orte"));
+            QVERIFY(knopf(d, "Button1")->isVisible());
+            // Sorted by postcode.
+            QCOMPARE(t.fieldByName("Plz").asString(), QString("01945"));
+            const int n = t.recordCount();
+
+            // An empty place: all four fields are emptied, nothing is written.
+            script.on("NewPlOrt1", [](QDialog* e) {
+                QCOMPARE(e->windowTitle(), QString("neu"));
+                feld(e, "Edit1")->setText("DE");
+                feld(e, "Edit2")->setText("12345");
+                knopf(e, "BtnSp1")->click();
+                QVERIFY(e->isVisible());
+                for (const char* k : {"Edit1", "Edit2", "Edit3", "Edit4"})
+                    QCOMPARE(feld(e, k)->text(), QString());
+                QCOMPARE(e->focusWidget(), feld(e, "Edit1"));
+            });
+            taste(d, Qt::Key_Insert);
+            QCOMPARE(t.recordCount(), n);
+
+            // Country and postcode already there: warning; No keeps the fields, OK stores a second row.
+            msg.answer(ui::mrNo);
+            script.on("NewPlOrt1", [](QDialog* e) {
+                feld(e, "Edit1")->setText("DE");
+                feld(e, "Edit2")->setText("10115");
+                feld(e, "Edit3")->setText("Berlin-Mitte");
+                knopf(e, "BtnSp1")->click();
+                QVERIFY(e->isVisible());
+                QCOMPARE(feld(e, "Edit3")->text(), QString("Berlin-Mitte"));
+                QCOMPARE(e->focusWidget(), feld(e, "Edit1"));
+            });
+            taste(d, Qt::Key_Insert);
+            QCOMPARE(msg.texts().last(),
+                     QString("Die Postleitzahl\nDE-10115\nist schon vorhanden.\nTrotzdem speichern?"));
+            QCOMPARE(t.recordCount(), n);
+            msg.answer(ui::mrOk);
+            neuerOrt(script, {"DE", "10115", "Berlin-Mitte", "030"});
+            knopf(d, "BtnNeu1")->click();
+            QCOMPARE(t.recordCount(), n + 1);
+            // The country in other letter case is another register entry: no warning.
+            const int meldungen = int(msg.shown().size());
+            neuerOrt(script, {"de", "10115", "Berlin", "030"});
+            taste(d, Qt::Key_Insert);
+            QCOMPARE(int(msg.shown().size()), meldungen);
+            QCOMPARE(t.fieldByName("Plz").asString(), QString("01945")); // first row after new
+
+            // Change: the row's values, no duplicate test.
+            QVERIFY(LocateFeldwert(t, "Ort", "Köln", false, 0));
+            script.on("NewPlOrt1", [&](QDialog* e) {
+                QCOMPARE(e->windowTitle(), QString("ändern"));
+                QCOMPARE(feld(e, "Edit3")->text(), QString("Köln"));
+                QCOMPARE(feld(e, "Edit4")->text(), QString("0221"));
+                feld(e, "Edit2")->setText("10115");
+                knopf(e, "BtnSp1")->click();
+            });
+            taste(d, Qt::Key_A);
+            QVERIFY(LocateFeldwert(t, "Ort", "Köln", false, 0));
+            QCOMPARE(t.fieldByName("Plz").asString(), QString("10115"));
+            QCOMPARE(int(msg.shown().size()), meldungen);
+
+            // Delete asks, Nein by default.
+            msg.answer(ui::mrNo);
+            taste(d, Qt::Key_Delete);
+            QCOMPARE(msg.shown().last().defaultButton, int(ui::mbNo));
+            QCOMPARE(t.recordCount(), n + 2);
+            QVERIFY(LocateFeldwert(t, "Ort", "Berlin-Mitte", false, 0));
+            msg.answer(ui::mrOk);
+            knopf(d, "BtnDel1")->click();
+            QCOMPARE(t.recordCount(), n + 1);
+
+            QVERIFY(LocateFeldwert(t, "Ort", "Wien", false, 0));
+            taste(d, Qt::Key_Space);
+        });
+        const PlzTreffer tr = plzListeZeigen(nullptr, true);
+        QVERIFY(tr.genommen);
+        QCOMPARE(tr.land, QString("AT"));
+        QCOMPARE(tr.plz, QString("1010"));
+        QCOMPARE(tr.ort, QString("Wien"));
+        QCOMPARE(tr.vorwahl, QString("01"));
+        QVERIFY(DialogErfolg);
+        QVERIFY(!DM1->tblPlz1.active());
+        QVERIFY(!DM1->tblPlz2.active());
+        QVERIFY(QFileInfo::exists(f->path("lokal/grd/Plz2.grd")));
+        QVERIFY(script.unhandled().isEmpty());
+
+        // Esc and Zurück take nothing.
+        script.on("PlOrt1", [](QDialog* d) { taste(d, Qt::Key_Escape); });
+        QVERIFY(!plzListeZeigen(nullptr, true).genommen);
+        QVERIFY(!DialogErfolg);
+        script.on("PlOrt1", [](QDialog* d) { knopf(d, "BtnAbr1")->click(); });
+        QVERIFY(!plzListeZeigen(nullptr, true).genommen);
+    }
+
+    // From the main window (through the register) "Übernehmen" is hidden; Space only closes the list.
+    void hauptfenster() {
+        Fensterregister r;
+        registriereMasterdata(r);
+        DialogScript script;
+        bool gezeigt = false;
+        script.on("PlOrt1", [&](QDialog* d) {
+            gezeigt = true;
+            QVERIFY(!knopf(d, "Button1")->isVisible());
+            taste(d, Qt::Key_Space);
+            QVERIFY(!d->isVisible());
+        });
+        r.zeige("TPlOrt1", nullptr);
+        QVERIFY(gezeigt);
+        QVERIFY(!DM1->tblPlz1.active());
+    }
+
+    // An empty register: change, delete and take over do nothing, with no message; Einfg still works.
+    void leer() {
+        MessageScript msg;
+        DialogScript script;
+        script.on("PlOrt1", [&](QDialog* d) {
+            MasterdataFixture::leere(DM1->tblPlz1);
+            DM1->tblPlz2.refresh();
+            qobject_cast<TPlOrt1*>(d)->UpdateButtons();
+            for (const char* k : {"BtnDel1", "BtnEdit1", "Button1"})
+                QVERIFY(!knopf(d, k)->isEnabled());
+            for (Qt::Key k : {Qt::Key_A, Qt::Key_Delete, Qt::Key_Space})
+                taste(d, k);
+            QVERIFY(d->isVisible());
+            QVERIFY(msg.shown().isEmpty());
+            QCOMPARE(script.opened(), QStringList{"PlOrt1"});
+            neuerOrt(script, {"DE", "99999", "Testort", ""});
+            taste(d, Qt::Key_Insert);
+            QVERIFY(knopf(d, "Button1")->isEnabled());
+            taste(d, Qt::Key_Escape);
+        });
+        QVERIFY(!plzListeZeigen(nullptr, true).genommen);
+    }
+
+    // Mode add: the lookup's postcode of 8 characters is stored whole; Tag 10 after the save, 2 after
+    // Abbruch.
+    void hinzufuegen() {
+        QVERIFY(OpenTabelle(DM1->tblPlz1, "ADRDAT", "a1ort"));
+        QVERIFY(OpenTabelle(DM1->tblPlz2, "ADRDAT", "a1ort"));
+        const int n = DM1->tblPlz1.recordCount();
+        DialogScript script;
+        for (bool speichern : {false, true}) {
+            ModalFenster<TNewPlOrt1> dlg(NewPlOrt1, new TNewPlOrt1);
+            dlg->setWindowTitle("Plz/Ort hinzufügen");
+            dlg->Tag = 2;
+            dlg->setzeFelder("GB", "SW1A 1AA", "", "");
+            script.on("NewPlOrt1", [&](QDialog* e) {
+                QCOMPARE(feld(e, "Edit2")->text(), QString("SW1A 1AA"));
+                feld(e, "Edit3")->setText("London");
+                feld(e, "Edit4")->setText("020");
+                knopf(e, speichern ? "BtnSp1" : "BtnAbr1")->click();
+            });
+            dlg.zeige();
+            QCOMPARE(dlg->Tag, speichern ? 10 : 2);
+        }
+        DM1->tblPlz2.refresh();
+        QCOMPARE(DM1->tblPlz2.recordCount(), n + 1);
+        QCOMPARE(stammlisten::orteZurPlz(DM1->tblPlz2, "GB", "SW1A 1AA"), 1);
+        QCOMPARE(DM1->tblPlz2.fieldByName("Ort").asString(), QString("London"));
+        CloseTabelle(DM1->tblPlz1);
+        CloseTabelle(DM1->tblPlz2);
+    }
+
+    // The lookup narrows the second cursor with bound values; the chooser shows the places of one
+    // postcode and leaves the cursor on the chosen one.
+    void auswahl() {
+        QVERIFY(OpenTabelle(DM1->tblPlz1, "ADRDAT", "a1ort"));
+        QVERIFY(OpenTabelle(DM1->tblPlz2, "ADRDAT", "a1ort"));
+        db::Table& t = DM1->tblPlz2;
+        QCOMPARE(stammlisten::orteZurPlz(t, "DE", "10115"), 1);
+        QCOMPARE(stammlisten::orteZurPlz(t, "de", "01945"), 2);
+        // A quote or a pattern in the input is a value, never part of the filter.
+        QCOMPARE(stammlisten::orteZurPlz(DM1->tblPlz1, "DE' or 'a'='a", "01945"), 0);
+        QCOMPARE(stammlisten::orteZurPlz(DM1->tblPlz1, "DE", "0194*"), 0);
+        QVERIFY(!DM1->tblPlz1.filtered());
+
+        DialogScript script;
+        for (bool nehmen : {true, false}) {
+            ModalFenster<TPlzMehrfach1> dlg(PlzMehrfach1, new TPlzMehrfach1);
+            script.on("PlzMehrfach1", [&](QDialog* d) {
+                if (nehmen) screenshots::save(d, "PlzMehrfach1");
+                QCOMPARE(d->windowTitle(), QString("Plz/Ort auswählen"));
+                QCOMPARE(liste(d)->model()->rowCount(), 2);
+                QVERIFY(knopf(d, "BtnUeber1")->isEnabled());
+                liste(d)->setCurrentIndex(liste(d)->model()->index(1, 0));
+                taste(d, nehmen ? Qt::Key_Space : Qt::Key_Escape);
+            });
+            dlg.zeige();
+            QCOMPARE(dlg->Tag, nehmen ? 1 : 0);
+            if (nehmen) QCOMPARE(t.recNo(), 2);
+        }
+        QVERIFY(QStringList({"Ruhland", "Guteborn"}).contains(t.fieldByName("Ort").asString()));
+        QVERIFY(QFileInfo::exists(f->path("lokal/grd/Plz1.grd")));
+        CloseTabelle(DM1->tblPlz1);
+        CloseTabelle(DM1->tblPlz2);
+    }
+
+private:
+    std::unique_ptr<MasterdataFixture> f;
+};
+
+QTEST_MAIN(TestPlz)
+#include "test_plz.moc"
