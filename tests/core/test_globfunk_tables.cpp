@@ -9,14 +9,15 @@ class TestGlobfunkTables : public QObject {
     Q_OBJECT
     std::unique_ptr<CoreFixture> f;
 
+    // A table of its own, beside the catalogue's pick lists.
     void seed() {
         db::Database& d = f->dbs->TdbDatabase3;
-        d.createTable("a1gr", {{"Lfdnr", db::FieldType::AutoInc},
-                               {"Text", db::FieldType::String, 40},
-                               {"Datum", db::FieldType::Date},
-                               {"Nr", db::FieldType::Integer},
-                               {"Flag", db::FieldType::Boolean}});
-        d.exec("INSERT INTO a1gr (Text, Datum, Nr, Flag) VALUES ('Kunde', '2024-03-01', 7, 1), "
+        d.createTable("probegr", {{"Lfdnr", db::FieldType::AutoInc},
+                                  {"Text", db::FieldType::String, 40},
+                                  {"Datum", db::FieldType::Date},
+                                  {"Nr", db::FieldType::Integer},
+                                  {"Flag", db::FieldType::Boolean}});
+        d.exec("INSERT INTO probegr (Text, Datum, Nr, Flag) VALUES ('Kunde', '2024-03-01', 7, 1), "
                "('Lieferant', '2023-12-24', 8, 0), ('Kundin', NULL, 9, 1)");
     }
 
@@ -31,7 +32,7 @@ private slots:
     void openAndClose() {
         ui::testing::MessageScript msgs;
         db::Table& t = DM1->Table1;
-        QVERIFY(OpenTabelle(t, "ADRDAT", "a1gr"));
+        QVERIFY(OpenTabelle(t, "ADRDAT", "probegr"));
         QVERIFY(t.active());
         QVERIFY(t.indexName().isEmpty());
         QVERIFY(!OpenTabelle(t, "ADRDAT", "a1fehlt"));
@@ -40,12 +41,12 @@ private slots:
         QVERIFY(!t.active());
         QCOMPARE(t.databaseName(), QString("ADRDAT"));
         QCOMPARE(t.tableName(), QString("a1fehlt"));
-        QVERIFY(OpenTabelle(t, "ADRDAT", "a1gr"));
+        QVERIFY(OpenTabelle(t, "ADRDAT", "probegr"));
         CloseTabelle(t);
         QVERIFY(!t.active());
         QVERIFY(t.databaseName().isEmpty());
-        QCOMPARE(t.tableName(), QString("a1gr"));
-        QVERIFY(ExistsTabelle(t, "ADRDAT", "a1gr"));
+        QCOMPARE(t.tableName(), QString("probegr"));
+        QVERIFY(ExistsTabelle(t, "ADRDAT", "probegr"));
         QVERIFY(!ExistsTabelle(t, "ADRDAT", "a1fehlt"));
         QVERIFY(!t.active());
     }
@@ -53,13 +54,13 @@ private slots:
     void queries() {
         ui::testing::MessageScript msgs;
         db::Query& q = DM1->tblQTable2;
-        QVERIFY(RunAbfrage(q, "SELECT * FROM a1gr WHERE Nr > 7", "ADRDAT"));
+        QVERIFY(RunAbfrage(q, "SELECT * FROM probegr WHERE Nr > 7", "ADRDAT"));
         QCOMPARE(q.recordCount(), 2);
-        QVERIFY(!RunAbfrage(q, "SELECT * FROM a1gr WHERE Nr > 70", "ADRDAT"));
+        QVERIFY(!RunAbfrage(q, "SELECT * FROM probegr WHERE Nr > 70", "ADRDAT"));
         QVERIFY(q.active());
-        QVERIFY(!RunAbfrageOderSchliessen(q, "SELECT * FROM a1gr WHERE Nr > 70", "ADRDAT"));
+        QVERIFY(!RunAbfrageOderSchliessen(q, "SELECT * FROM probegr WHERE Nr > 70", "ADRDAT"));
         QVERIFY(!q.active());
-        QVERIFY(!RunAbfrageLeise(q, "SELECT * FROM a1gr WHERE Nr > 70", "ADRDAT"));
+        QVERIFY(!RunAbfrageLeise(q, "SELECT * FROM probegr WHERE Nr > 70", "ADRDAT"));
         QVERIFY(!q.active());
         QVERIFY(!RunAbfrage(q, "SELECT * FROM gibtsnicht", "ADRDAT"));
         QVERIFY(!q.active());
@@ -69,7 +70,7 @@ private slots:
 
     void locateByKind() {
         db::Table& t = DM1->Table1;
-        QVERIFY(OpenTabelle(t, "ADRDAT", "a1gr"));
+        QVERIFY(OpenTabelle(t, "ADRDAT", "probegr"));
         QVERIFY(LocateFeldwert(t, "Text", "KUNDE", false, 0));
         QCOMPARE(t.fieldByName("Nr").asInteger(), 7);
         QVERIFY(LocateFeldwert(t, "Text", "lief", true, 0));
@@ -86,7 +87,7 @@ private slots:
 
     void filters() {
         db::Table& t = DM1->Table1;
-        QVERIFY(OpenTabelle(t, "ADRDAT", "a1gr"));
+        QVERIFY(OpenTabelle(t, "ADRDAT", "probegr"));
         QVERIFY(SetTabellenfilter(t, "Text = 'kund*'"));
         QCOMPARE(t.recordCount(), 2);
         QVERIFY(t.filtered());
@@ -100,19 +101,19 @@ private slots:
 
     void boolLoops() {
         db::Query& q = DM1->tblQTable2;
-        QVERIFY(RunAbfrage(q, "SELECT * FROM a1gr ORDER BY Nr", "ADRDAT"));
+        QVERIFY(RunAbfrage(q, "SELECT * FROM probegr ORDER BY Nr", "ADRDAT"));
         ToggleBoolFeld(q, "Flag", false);
-        QCOMPARE(
-            f->dbs->TdbDatabase3.scalar("SELECT group_concat(Flag) FROM (SELECT Flag FROM a1gr ORDER BY Nr)")
-                .toString(),
-            QString("0,1,0"));
+        QCOMPARE(f->dbs->TdbDatabase3
+                     .scalar("SELECT group_concat(Flag) FROM (SELECT Flag FROM probegr ORDER BY Nr)")
+                     .toString(),
+                 QString("0,1,0"));
         QCOMPARE(q.recNo(), 1);
         ToggleBoolFeld(q, "Flag", true);
-        QCOMPARE(f->dbs->TdbDatabase3.scalar("SELECT SUM(Flag) FROM a1gr").toInt(), 0);
+        QCOMPARE(f->dbs->TdbDatabase3.scalar("SELECT SUM(Flag) FROM probegr").toInt(), 0);
         // A list narrowed by the flag itself still visits every row once.
-        QVERIFY(RunAbfrage(q, "SELECT * FROM a1gr WHERE Flag = 0", "ADRDAT"));
+        QVERIFY(RunAbfrage(q, "SELECT * FROM probegr WHERE Flag = 0", "ADRDAT"));
         SetBoolFeld(q, "Flag");
-        QCOMPARE(f->dbs->TdbDatabase3.scalar("SELECT SUM(Flag) FROM a1gr").toInt(), 3);
+        QCOMPARE(f->dbs->TdbDatabase3.scalar("SELECT SUM(Flag) FROM probegr").toInt(), 3);
     }
 };
 
