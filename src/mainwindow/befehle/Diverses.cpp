@@ -2,6 +2,7 @@
 // and hours. Most windows come with the master-data and calendar subsystems.
 #include "mainwindow/befehle/Befehl.h"
 
+#include "core/Fensterregister.h"
 #include "mainwindow/Seite01.h"
 
 namespace befehle {
@@ -20,7 +21,7 @@ const Befehl kZeilen[] = {
     {"eMailEinstellungen1",    "&eMail-Einstellungen...",            keinRecht, nullptr,                                         Freigabe::Immer},
     {"DivMenBearbeiter1",      "Be&arbeiter...",                     64,        nullptr,                                         Freigabe::Immer},
     {"MDZugriffsrechte1",      "&Zugriffsrechte...",                 65,        nullptr,                                         Freigabe::Immer},
-    {"PlzOrte1",               "&Plz/Orte...",                       keinRecht, nullptr,                                         Freigabe::Immer},
+    {"PlzOrte1",               "&Plz/Orte...",                       keinRecht, [](TSeite01& w) { Fensterregister::instanz().zeige("TPlOrt1", &w); }, Freigabe::Immer, "TPlOrt1"},
     {"erminverwaltung1",       "&Terminverwaltung...",               66,        nullptr,                                         Freigabe::Immer},
     {"SpBtnTermin1",           "zur Terminverwaltung",               66,        nullptr,                                         Freigabe::Immer, nullptr, nullptr, 0, "termine"},
     {"MDivTermRes1",           "Ressourcenverwaltung für Termine",   keinRecht, nullptr,                                         Freigabe::Immer},
