@@ -6,22 +6,28 @@
 // and do nothing further when it answers false; the detail tabs pass false for the message.
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Table;
 }
 
-// One right: its number, its field of zugr1, the page and caption of its check box in the rights
-// editor (page and caption empty for the rights that have no check box).
+// One right: its number, its field of zugr1, and the page, caption and objectName of its check box
+// in the rights editor. The check and the rights editor both read this one table.
 struct Zugriffsrecht {
     quint16 nummer;
     const char* feld;
     const char* seite;
     const char* text;
+    const char* box;
 };
 
 // The 84 numbered rights in number order.
 const QList<Zugriffsrecht>& Zugriffsrechte();
+// The switch that is no command right (number 0): "nur Adressen des aktuellen Bearbeiter zeigen".
+const Zugriffsrecht& NurEigeneAdressenRecht();
+// The pages of the rights editor in their order.
+QStringList ZugriffsrechtSeiten();
 // The field of zugr1 for a right number; empty for a number that names no right.
 QString ZugriffsrechtFeld(quint16 nummer);
 // The right that is no command right: copied into WD of a1pro at log-in.

@@ -2,10 +2,12 @@
 
 #include "core/Fensterregister.h"
 #include "masterdata/Auswahlliste1.h"
+#include "masterdata/GetZugBearb1.h"
 #include "masterdata/NewPlOrt1.h"
 #include "masterdata/PlOrt1.h"
 #include "masterdata/PlzMehrfach1.h"
 #include "masterdata/Stammlisten.h"
+#include "masterdata/Verwaltung.h"
 
 void registriereMasterdata(Fensterregister& r) {
     // The pick lists work on the table their caller opened.
@@ -18,4 +20,12 @@ void registriereMasterdata(Fensterregister& r) {
     });
     r.add(QStringLiteral("TNewPlOrt1"), [](QWidget* owner) { return new TNewPlOrt1(owner); });
     r.add(QStringLiteral("TPlzMehrfach1"), [](QWidget* owner) { return new TPlzMehrfach1(owner); });
+    // Editors, log-in and rights: the opener does what the command does around the window.
+    r.addOeffner(QStringLiteral("TBearbeiter1"),
+                 [](const Fensterregister::Aufruf& a) { return verwaltung::zeigeBearbeiterListe(a.owner); });
+    r.addOeffner(QStringLiteral("TGetBearbeiter1"),
+                 [](const Fensterregister::Aufruf& a) { return verwaltung::zeigeAnmeldung(a.owner); });
+    r.addOeffner(QStringLiteral("TZugriffverwaltung1"),
+                 [](const Fensterregister::Aufruf& a) { return verwaltung::zeigeZugriffsrechte(a.owner); });
+    r.add(QStringLiteral("TGetZugBearb1"), [](QWidget* owner) { return new TGetZugBearb1(owner); });
 }

@@ -28,4 +28,36 @@ QString newTablePassword() {
         bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+namespace {
+bool g_cheap = false;
+void sodiumBereit() {
+    if (sodium_init() < 0) throw Error(QStringLiteral("Verschlüsselung nicht verfügbar"));
+}
+} // namespace
+
+void setPasswordHashCheap(bool cheap) {
+    g_cheap = cheap;
+}
+
+QString hashPassword(const QString& plain) {
+    sodiumBereit();
+    const QByteArray pw = plain.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    const unsigned long long ops = g_cheap ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    const size_t mem = g_cheap ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE;
+    if (crypto_pwhash_str_alg(out, pw.constData(), size_t(pw.size()), ops, mem,
+                              crypto_pwhash_ALG_ARGON2ID13) != 0)
+        throw Error(QStringLiteral("Das Passwort konnte nicht verschlüsselt werden (zu wenig Speicher)."));
+    return QString::fromLatin1(out);
+}
+
+bool verifyPassword(const QString& hash, const QString& plain) {
+    if (hash.isEmpty()) return plain.isEmpty();
+    sodiumBereit();
+    const QByteArray h = hash.toLatin1();
+    if (!h.startsWith("$argon2")) return false;
+    const QByteArray pw = plain.toUtf8();
+    return crypto_pwhash_str_verify(h.constData(), pw.constData(), size_t(pw.size())) == 0;
+}
+
 } // namespace db

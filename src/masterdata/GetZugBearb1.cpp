@@ -1,0 +1,61 @@
+#include "masterdata/GetZugBearb1.h"
+
+#include "core/DM1.h"
+#include "core/Shared.h"
+#include "masterdata/Bearbeiter.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TGetZugBearb1* GetZugBearb1 = nullptr;
+
+TGetZugBearb1::TGetZugBearb1(QWidget* owner) : ui::Form(owner) {
+    setObjectName(QStringLiteral("TGetZugBearb1"));
+    setWindowTitle(QStringLiteral("Bearbeiter wählen"));
+    auto* label1 = new QLabel(QStringLiteral("Bearbeiter"), this);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    label1->setBuddy(ComboBox1);
+    BtnSp1 = new QPushButton(QStringLiteral("&OK"), this);
+    BtnSp1->setObjectName(QStringLiteral("BtnSp1"));
+    BtnSp1->setDefault(true);
+    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
+    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
+    BtnAbr1->setAutoDefault(false);
+
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(label1);
+    lay->addWidget(ComboBox1);
+    lay->addStretch();
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch();
+    knoepfe->addWidget(BtnSp1);
+    knoepfe->addWidget(BtnAbr1);
+    lay->addLayout(knoepfe);
+    resize(300, 130);
+
+    connect(BtnSp1, &QPushButton::clicked, this, [this] {
+        AuswahlText = ComboBox1->currentText();
+        accept();
+    });
+    connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TGetZugBearb1::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    AuswahlText.clear();
+    FillEditorCombo();
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    ComboBox1->setFocus();
+}
+
+void TGetZugBearb1::FillEditorCombo() {
+    QStringList namen = bearbeiter::namen(DM1->tblBearb1);
+    std::sort(namen.begin(), namen.end(),
+              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
+    ComboBox1->clear();
+    ComboBox1->addItems(namen);
+}
