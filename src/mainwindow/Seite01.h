@@ -78,7 +78,12 @@ public:
     void SyncKartenfelderMitSpalten();
     void ShowBearbeiterFeld();
     void RefreshEinstellungen();
+    // Log-in by the menu item (reloads the list) and by the tool button (leaves it), log-out.
     void MDBeAn1Click();
+    void SpBtnBeArbAn1Click();
+    void MDBeAb1Click();
+    void DivMenBearbeiter1Click();
+    void MDZugriffsrechte1Click();
 
     // --- shutdown and quit (Seite01Ende.cpp) ---
     void FormClose();
@@ -86,6 +91,7 @@ public:
     void SaveDetailLayouts();
     void BeendenHook(int lfdnr);
     void ResetAnmeldung();
+    void Anmelden(bool listeNeu);
     void Ende1Click();
     void FrageProgrammEnde();
 

@@ -4,6 +4,7 @@
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
+#include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "core/Installation.h"
 #include "core/Pfade.h"
@@ -362,30 +363,33 @@ void TSeite01::CheckAnmeldungBeimStart() {
 }
 
 void TSeite01::MDBeAn1Click() {
+    Anmelden(true);
+}
+
+void TSeite01::SpBtnBeArbAn1Click() {
+    Anmelden(false);
+}
+
+void TSeite01::Anmelden(bool listeNeu) {
     schritt(QStringLiteral("MDBeAn1Click"));
-    db::Table& bearb = DM1->tblBearb1;
-    try {
-        bearb.close();
-        bearb.setDatabaseName(QStringLiteral("ADRDAT"));
-        bearb.open();
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e);
-        return;
-    }
-    // No editor yet: no log-in is needed.
-    if (bearb.isEmpty()) {
-        bearb.close();
-        return;
-    }
-    bearb.close();
-    // The log-in dialog comes with the editors' administration; until then nobody can log in,
-    // and a start that asks for a log-in ends here.
     DialogErfolg = false;
-    if (DM1->tblPro2.active()) DM1->tblPro2.refresh();
+    // The log-in window's opener answers 2 when there is no editor: nobody needs to log in, and
+    // the log-in record stays as it is. Not registered (-1): nobody can log in.
+    const int ergebnis = Fensterregister::instanz().zeige(QStringLiteral("TGetBearbeiter1"), this);
+    if (ergebnis == 2) return;
+    if (DM1->tblPro2.active()) {
+        DM1->tblPro2.refresh();
+        DM1->tblPro2.first();
+    }
     EnableMenues();
     if (DialogErfolg) {
         cxPageControl1->setCurrentIndex(0);
+        if (DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
         ApplyTabRechte();
+        // The list follows the new editor's own-addresses switch at once.
+        if (listeNeu) Button1Click();
+        ShowBearbeiterFeld();
+        repaint();
         return;
     }
     info(QStringLiteral("...es wurde kein Bearbeiter angemeldet..."));
@@ -393,6 +397,40 @@ void TSeite01::MDBeAn1Click() {
     m_gestoppt = true;
     m_schliessenErlaubt = true;
     close();
+}
+
+void TSeite01::MDBeAb1Click() {
+    schritt(QStringLiteral("MDBeAb1Click"));
+    db::Table& pro = DM1->tblPro1;
+    pro.first();
+    if (!pro.isEmpty()) {
+        db::Bearbeitung b(pro);
+        pro.fieldByName(QStringLiteral("PwVor")).setAsBoolean(false);
+        pro.fieldByName(QStringLiteral("LLfdnr")).setAsInteger(0);
+        pro.fieldByName(QStringLiteral("PName")).setAsString(QString());
+        pro.fieldByName(QStringLiteral("Status")).setAsBoolean(true);
+        b.post();
+    }
+    if (DM1->tblPro2.active()) {
+        DM1->tblPro2.refresh();
+        DM1->tblPro2.first();
+    }
+    EnableMenues();
+    ApplyTabRechte();
+    ShowBearbeiterFeld();
+    if (feld(DM1->tblStamm2, "PwStart")) MDBeAn1Click();
+}
+
+void TSeite01::DivMenBearbeiter1Click() {
+    Fensterregister::instanz().zeige(QStringLiteral("TBearbeiter1"), this);
+}
+
+void TSeite01::MDZugriffsrechte1Click() {
+    // The opener asks for the log-in and the right, and opens the check's rights table again.
+    if (Fensterregister::instanz().zeige(QStringLiteral("TZugriffverwaltung1"), this) != 1) return;
+    Button1Click();
+    ApplyTabRechte();
+    repaint();
 }
 
 void TSeite01::ApplyTabRechte() {

@@ -2,6 +2,7 @@
 
 #include "core/AdressDatei.h"
 #include "core/report/Catalogue.h"
+#include "mainwindow/befehle/Befehl.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -281,6 +282,46 @@ private slots:
         QVERIFY(!f.w->schritte().contains("ApplyTabRechte"));
         QVERIFY(!f.w->schritte().contains("ShowTagesUebersichtBeimStart"));
         QVERIFY(DM1 == nullptr);
+    }
+
+    // The log-in window comes from the register: logged in, the start goes on; cancelled with
+    // editors present, the program ends; a log-out with PwStart set asks again at once.
+    void anmeldungBeimStartUeberDasRegister() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        MainWindowFixture::setStamm2("PwStart", true);
+        f.w->datenbanken().TdbDatabase3.exec("INSERT INTO a1bea (BName) VALUES ('Anna')");
+        int gezeigt = 0;
+        bool abbrechen = false;
+        Attrappen fenster;
+        fenster.add("TGetBearbeiter1", [&](const Fensterregister::Aufruf&) {
+            ++gezeigt;
+            if (abbrechen) return 0;
+            db::Table& pro = DM1->tblPro1;
+            pro.first();
+            pro.edit();
+            pro.fieldByName("PwVor").setAsBoolean(true);
+            pro.fieldByName("PName").setAsString("Anna");
+            pro.post();
+            DialogErfolg = true;
+            return 1;
+        });
+        f.neuesFenster();
+        msgs.clear();
+        f.w->show();
+        f.w->FormActivate();
+        QCOMPARE(gezeigt, 1);
+        QVERIFY(!f.w->gestoppt());
+        QVERIFY(f.w->schritte().contains("ApplyTabRechte"));
+        QVERIFY(DM1->tblPro1.fieldByName("PwVor").asBoolean());
+
+        abbrechen = true;
+        f.w->befehle().fuehreAus(QStringLiteral("MDBeAb1"));
+        QCOMPARE(gezeigt, 2);
+        QVERIFY(msgs.texts().contains("...es wurde kein Bearbeiter angemeldet..."));
+        QVERIFY(f.w->gestoppt());
+        QVERIFY(!f.w->isVisible());
     }
 
     void unlesbaresLogoHaeltDenStartNichtAuf() {

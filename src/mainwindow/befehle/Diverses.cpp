@@ -11,16 +11,16 @@ namespace {
 // clang-format off
 const Befehl kZeilen[] = {
     // objectName              caption                               right      handler                                          enabled when
-    {"MDBeAn1",                "Bearbeiter a&nmelden...",            keinRecht, nullptr,                                         Freigabe::Anmelden},
-    {"SpBtnBeArbAn1",          "Bearbeiter anmelden",                keinRecht, nullptr,                                         Freigabe::Anmelden, nullptr, nullptr, 0, "anmelden"},
-    {"MDBeAb1",                "&Bearbeiter abmelden...",            keinRecht, nullptr,                                         Freigabe::Abmelden},
-    {"SpBtnBeArbAb1",          "Bearbeiter abmelden",                keinRecht, nullptr,                                         Freigabe::Abmelden, nullptr, nullptr, 0, "abmelden"},
-    {"Stammdaten1",            "&Stammdaten...",                     63,        [](TSeite01& w) { w.Stammdaten1Click(); },       Freigabe::Immer},
+    {"MDBeAn1",                "Bearbeiter a&nmelden...",            keinRecht, [](TSeite01& w) { w.MDBeAn1Click(); }, Freigabe::Anmelden, "TGetBearbeiter1"},
+    {"SpBtnBeArbAn1",          "Bearbeiter anmelden",                keinRecht, [](TSeite01& w) { w.SpBtnBeArbAn1Click(); }, Freigabe::Anmelden, "TGetBearbeiter1", nullptr, 0, "anmelden"},
+    {"MDBeAb1",                "&Bearbeiter abmelden...",            keinRecht, [](TSeite01& w) { w.MDBeAb1Click(); }, Freigabe::Abmelden, "TGetBearbeiter1"},
+    {"SpBtnBeArbAb1",          "Bearbeiter abmelden",                keinRecht, [](TSeite01& w) { w.MDBeAb1Click(); }, Freigabe::Abmelden, "TGetBearbeiter1", nullptr, 0, "abmelden"},
+    {"Stammdaten1",            "&Stammdaten...",                     63,        [](TSeite01& w) { w.Stammdaten1Click(); }, Freigabe::Immer},
     {"NeuanlageAdresse1",      "&Neuanlage Adresse...",              62,        nullptr,                                         Freigabe::Immer},
     {"Kopieren1",              "&Kopieren...",                       62,        nullptr,                                         Freigabe::Immer},
     {"eMailEinstellungen1",    "&eMail-Einstellungen...",            keinRecht, nullptr,                                         Freigabe::Immer},
-    {"DivMenBearbeiter1",      "Be&arbeiter...",                     64,        nullptr,                                         Freigabe::Immer},
-    {"MDZugriffsrechte1",      "&Zugriffsrechte...",                 65,        nullptr,                                         Freigabe::Immer},
+    {"DivMenBearbeiter1",      "Be&arbeiter...",                     64,        [](TSeite01& w) { w.DivMenBearbeiter1Click(); }, Freigabe::Immer, "TBearbeiter1"},
+    {"MDZugriffsrechte1",      "&Zugriffsrechte...",                 65,        [](TSeite01& w) { w.MDZugriffsrechte1Click(); }, Freigabe::Immer, "TZugriffverwaltung1 TGetZugBearb1"},
     {"PlzOrte1",               "&Plz/Orte...",                       keinRecht, [](TSeite01& w) { Fensterregister::instanz().zeige("TPlOrt1", &w); }, Freigabe::Immer, "TPlOrt1"},
     {"erminverwaltung1",       "&Terminverwaltung...",               66,        nullptr,                                         Freigabe::Immer},
     {"SpBtnTermin1",           "zur Terminverwaltung",               66,        nullptr,                                         Freigabe::Immer, nullptr, nullptr, 0, "termine"},
