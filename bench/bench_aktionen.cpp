@@ -309,6 +309,8 @@ int main(int argc, char** argv) {
             });
     }
     w->DBGrid1->find(QString());
+    // The letter bar filters on the sorted column: the list sorted by name, as users start it.
+    w->DBGrid1->setSort("Name", Qt::AscendingOrder);
     for (const char* b : {"M", "S"}) {
         melde(
             QStringLiteral("letter %1").arg(b),
