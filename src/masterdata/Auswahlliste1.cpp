@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/Navigator.h"
 #include "platform/ui/MessageDlg.h"
 #include "records/NDokument1.h"
 
@@ -63,6 +64,9 @@ TAuswahlliste1::TAuswahlliste1(const Stammliste& art, QWidget* owner) : ui::Form
     if (art.art & kMemo)
         DBGrid1->view()->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     DBGrid1->view()->installEventFilter(this);
+    // The navigator only moves through the rows.
+    DBGrid1->setNavigatorVisible(true);
+    DBGrid1->navigator()->setInfoVisible(false);
 
     Panel2 = new QWidget(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -104,6 +108,10 @@ bool TAuswahlliste1::eventFilter(QObject* o, QEvent* e) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() == Qt::Key_A) {
             BtnEdit1Click();
+            return true;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (m_art.art & kEnterWeiter)) {
+            focusNextChild();
             return true;
         }
     }

@@ -53,9 +53,9 @@ QList<Stammliste> tabelle() {
          eintrag("NewGVorgabe1", "TNewGVorgabe1", 40, "Der Vorgabetext\n\n"), kUnsortiert},
 
         {"AbteilungWahl1", "TAbteilungWahl1", "Abteilung", "Abteilung", [] () -> db::Table& { return DM1->tblTGWahl1; },
-         kTGWahl, kUnsortiert, "...wirklich löschen?...", "BtnNeu1", "Button1", "cxButton4"},
+         kTGWahl, kUnsortiert | kEnterWeiter, "...wirklich löschen?...", "BtnNeu1", "Button1", "cxButton4"},
         {"Aufgabenauswahl1", "TAufgabenauswahl1", "Aufgabe", "Aufgabe", [] () -> db::Table& { return DM1->tblTGWahl1; },
-         kTGWahl, 0, "...wirklich löschen?"},
+         kTGWahl, kEnterWeiter, "...wirklich löschen?"},
         {"GrundWahl2", "TGrundWahl2", "Grund", "Grund", [] () -> db::Table& { return DM1->tblTGWahl1; }, kTGWahl},
         {"TerminArt1", "TTerminArt1", "Art", "Art", [] () -> db::Table& { return DM1->tblTArt1; }, kTArt},
         {"BemAWahl1", "TBemAWahl1", "Bemerkung", "Bemerkung", [] () -> db::Table& { return DM1->tblDatei2; },

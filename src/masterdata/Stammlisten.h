@@ -36,6 +36,7 @@ enum Art : int {
     kSucheNachEintrag = 0x40, // after new and change: the saved text becomes the current row
     kKeinDoppelklick = 0x80,  // a double click takes nothing over
     kNDokument = 0x100,       // the entry dialog is the kind-name dialog (remark texts)
+    kEnterWeiter = 0x200,     // Enter in the grid moves the focus on
 };
 
 struct Stammliste {

@@ -313,6 +313,9 @@ private slots:
                     taste(d, Qt::Key_Insert);
                     QCOMPARE(msg.texts().last(),
                              QString("Diese Terminart\n\nabc\n\nist schon vorhanden.\nTrotzdem speichern?"));
+                    // Enter in the grid of the reasons does nothing.
+                    QTest::keyClick(liste(d), Qt::Key_Return);
+                    QCOMPARE(d->focusWidget(), liste(d));
                     // Sorted by Text, whatever order the table has.
                     QCOMPARE(liste(d)->model()->index(0, 0).data().toString().toLower(), QString("abc"));
                     taste(d, Qt::Key_Space);
@@ -329,6 +332,10 @@ private slots:
             [&](QDialog* d) {
                 eintragen(script, "NewTGWahl1", "Angebot schreiben", "AdvEdit1");
                 taste(d, Qt::Key_Insert);
+                // Enter in the grid of the tasks moves the focus on.
+                liste(d)->setFocus();
+                QTest::keyClick(liste(d), Qt::Key_Return);
+                QVERIFY(d->focusWidget() != liste(d));
                 msg.answer(ui::mrNo);
                 taste(d, Qt::Key_Delete);
                 QCOMPARE(msg.texts().last(), QString("...wirklich löschen?"));
