@@ -9,6 +9,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -43,6 +44,7 @@ TBearbeiter1::TBearbeiter1(QWidget* owner) : ui::Form(owner) {
     vorname.width = nachname.width = bname.width = 160;
     DBGrid1->setColumns({vorname, nachname, bname});
     DBGrid1->setEmptyText(QStringLiteral("keine Bearbeiter vorhanden"));
+    DBGrid1->view()->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->view()->installEventFilter(this);
 
     auto* lay = new QVBoxLayout(this);

@@ -289,6 +289,20 @@ private slots:
         QCOMPARE(s.opened(), QStringList());
     }
 
+    // Outside tests the hash has libsodium's interactive cost, and its string keeps salt and cost.
+    void hashMitVollerStaerke() {
+        db::setPasswordHashCheap(false);
+        const QString a = db::hashPassword("geheim"), b = db::hashPassword("geheim");
+        db::setPasswordHashCheap(true);
+        QVERIFY2(a.startsWith("$argon2id$") && a.contains("m=65536"), qPrintable(a));
+        QVERIFY(a != b); // each with its own salt
+        QVERIFY(db::verifyPassword(a, "geheim"));
+        QVERIFY(!db::verifyPassword(a, "Geheim"));
+        QVERIFY(!db::verifyPassword("geheim", "geheim")); // a value in clear is no hash
+        QVERIFY(db::verifyPassword("", ""));
+        QVERIFY(!db::verifyPassword("", "x"));
+    }
+
     void bildschirmfoto() {
         if (!screenshots::wanted()) QSKIP("BV_SCREENSHOTS not set");
         f->bearbeiter("Meier", "geheim");
