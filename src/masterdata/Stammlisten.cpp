@@ -90,6 +90,9 @@ int zeilen(db::DataSet& t) {
 }
 
 bool textVorhanden(db::DataSet& t, const QString& text) {
+    // The engine rules out most texts at once; only a text that differs at most in letter case
+    // needs the exact comparison row by row.
+    if (!text.isEmpty() && !t.locate(QStringLiteral("Text"), text, db::loCaseInsensitive)) return false;
     const int n = zeilen(t);
     for (int i = 0; i < n; ++i) {
         if (t.fieldByName(QStringLiteral("Text")).asString() == text) return true;
@@ -106,6 +109,10 @@ QString warnText(const char* oeffnung, const QString& text) {
 }
 
 bool plzVorhanden(db::DataSet& t, const QString& land, const QString& plz) {
+    if (!plz.isEmpty() && !t.locate(QStringLiteral("Plz"), plz, db::loCaseInsensitive)) {
+        t.first();
+        return false;
+    }
     const int n = zeilen(t);
     bool gefunden = false;
     for (int i = 0; i < n && !gefunden; ++i) {

@@ -244,6 +244,32 @@ private slots:
         CloseTabelle(DM1->tblPlz2);
     }
 
+    // The duplicate test on a register of realistic size: exact, case and all.
+    void grossesRegister() {
+        db::Database& d = f->dbs->TdbDatabase3;
+        {
+            db::Database::Transaction tx(d, true);
+            for (int i = 0; i < 5000; ++i)
+                d.insertRow("a1ort", {{"Land", "DE"},
+                                      {"Plz", QString::number(30000 + i)},
+                                      {"Ort", QString("Ort %1").arg(i)},
+                                      {"Vorwahl", "0511"}});
+            tx.commit();
+        }
+        QVERIFY(OpenTabelle(DM1->tblPlz2, "ADRDAT", "a1ort"));
+        db::Table& t = DM1->tblPlz2;
+        QVERIFY(stammlisten::plzVorhanden(t, "DE", "34999"));
+        QVERIFY(!stammlisten::plzVorhanden(t, "de", "34999"));
+        QVERIFY(!stammlisten::plzVorhanden(t, "DE", "35000"));
+        QCOMPARE(t.recNo(), 1);
+        QVERIFY(OpenTabelle(DM1->tblAnrede1, "ADRDAT", "a1an"));
+        QVERIFY(stammlisten::textVorhanden(DM1->tblAnrede1, "Frau"));
+        QVERIFY(!stammlisten::textVorhanden(DM1->tblAnrede1, "FRAU"));
+        QVERIFY(!stammlisten::textVorhanden(DM1->tblAnrede1, "Fräulein"));
+        CloseTabelle(DM1->tblAnrede1);
+        CloseTabelle(t);
+    }
+
 private:
     std::unique_ptr<MasterdataFixture> f;
 };
