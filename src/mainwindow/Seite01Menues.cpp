@@ -94,8 +94,8 @@ void TSeite01::buildBefehle() {
     fuelle(PopupMenu1, *menues.value(QStringLiteral("PopupMenu1")));
 
     for (const Taste& t : kTasten)
-        if (QAction* a = action(QLatin1String(t.befehl)))
-            a->setShortcut(QKeySequence(QString::fromLatin1(t.taste)));
+        for (const QString& name : QString::fromLatin1(t.befehl).split(QLatin1Char('|')))
+            if (QAction* a = action(name)) a->setShortcut(QKeySequence(QString::fromLatin1(t.taste)));
 
     // "Alle zeigen" shows its text beside the icon.
     if (QAction* alle = action(QStringLiteral("Button1"))) {

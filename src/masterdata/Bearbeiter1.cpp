@@ -6,6 +6,7 @@
 #include "core/Shared.h"
 #include "masterdata/Bearbeiter.h"
 #include "masterdata/NewBearb1.h"
+#include "platform/db/Database.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -16,6 +17,19 @@
 #include <QVBoxLayout>
 
 TBearbeiter1* Bearbeiter1 = nullptr;
+
+namespace {
+// The index on the first name alone; empty in a database that has none.
+QString vornamenIndex(db::Table& t) {
+    db::Database* d = t.database();
+    if (!d) return QString();
+    for (const db::IndexDef& i : d->indexDefs(t.tableName()))
+        if (i.fields.size() == 1 &&
+            i.fields.first().compare(QLatin1String("VName"), Qt::CaseInsensitive) == 0)
+            return i.name;
+    return QString();
+}
+} // namespace
 
 TBearbeiter1::TBearbeiter1(QWidget* owner) : ui::Form(owner) {
     setObjectName(QStringLiteral("TBearbeiter1"));
@@ -63,8 +77,19 @@ TBearbeiter1::TBearbeiter1(QWidget* owner) : ui::Form(owner) {
 
 void TBearbeiter1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    DBGrid1->setDataSet(&DM1->tblBearb1);
-    if (DM1->tblBearb1.active()) DM1->tblBearb1.first();
+    // Sorted by first name through the table's index on it (the caller's close drops the index).
+    DBGrid1->setDataSet(nullptr);
+    DBGrid1->clearSorting(false);
+    db::Table& bearb = DM1->tblBearb1;
+    if (bearb.active()) {
+        const QString index = vornamenIndex(bearb);
+        if (!index.isEmpty()) {
+            bearb.setIndexName(index);
+            DBGrid1->setSort(QStringLiteral("VName"), Qt::AscendingOrder, false);
+        }
+        bearb.first();
+    }
+    DBGrid1->setDataSet(&bearb);
     UpdateButtons();
     DBGrid1->view()->setFocus();
 }

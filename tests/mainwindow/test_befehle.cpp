@@ -4,6 +4,7 @@
 #include "MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
 
+#include "core/AdressDatei.h"
 #include "core/Zugriff.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Form.h"
@@ -93,23 +94,69 @@ private slots:
 
     void tastenSindEineTabelle() {
         MainWindowFixture f;
-        QHash<QString, QString> tasten; // key -> command
+        QHash<QString, QStringList> tasten; // key -> the commands of its row
+        int befehle = 0;
         for (const Taste& t : kTasten) {
             const QString taste = QKeySequence(QString::fromLatin1(t.taste)).toString();
             QVERIFY2(!taste.isEmpty(), t.taste);
-            QVERIFY2(!tasten.contains(taste), t.taste); // one command per key
-            tasten.insert(taste, QLatin1String(t.befehl));
-            QVERIFY2(f.w->action(QLatin1String(t.befehl)), t.befehl);
+            QVERIFY2(!tasten.contains(taste), t.taste); // one row per key
+            const QStringList namen = QString::fromLatin1(t.befehl).split('|');
+            tasten.insert(taste, namen);
+            befehle += namen.size();
+            for (const QString& n : namen)
+                QVERIFY2(f.w->action(n), t.befehl);
         }
         // No action carries a key the map does not give it.
         int mitTaste = 0;
         for (QAction* a : f.w->findChildren<QAction*>()) {
             if (a->shortcut().isEmpty()) continue;
             ++mitTaste;
-            QCOMPARE(tasten.value(a->shortcut().toString()), a->objectName());
+            QVERIFY2(tasten.value(a->shortcut().toString()).contains(a->objectName()),
+                     qPrintable(a->objectName()));
         }
-        QCOMPARE(mitTaste, tasten.size());
+        QCOMPARE(mitTaste, befehle);
         QCOMPARE(f.w->action("Ende1")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_Escape));
+    }
+
+    // F8 logs in while nobody is logged in and logs out while somebody is.
+    void f8FolgtDerAnmeldung() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        CreateAdressDatei(QStringLiteral("Kunden-Nord"));
+        f.w->OpenAdressDatei(QStringLiteral("Kunden-Nord"));
+        f.w->datenbanken().TdbDatabase3.exec("INSERT INTO a1bea (BName) VALUES ('Anna')");
+        int anmeldungen = 0;
+        Attrappen fenster;
+        fenster.add("TGetBearbeiter1", [&](const Fensterregister::Aufruf&) {
+            ++anmeldungen;
+            db::Table& pro = DM1->tblPro1;
+            pro.first();
+            pro.edit();
+            pro.fieldByName("PwVor").setAsBoolean(true);
+            pro.fieldByName("PName").setAsString("Anna");
+            pro.post();
+            DialogErfolg = true;
+            return 1;
+        });
+        f.w->EnableMenues();
+        f.w->show();
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        auto angemeldet = [] {
+            DM1->tblPro1.first();
+            return DM1->tblPro1.fieldByName("PwVor").asBoolean();
+        };
+        QVERIFY(!angemeldet());
+        QTest::keyClick(f.w.get(), Qt::Key_F8);
+        QCOMPARE(anmeldungen, 1);
+        QVERIFY(angemeldet());
+        QVERIFY(f.w->action("MDBeAb1")->isEnabled());
+        QTest::keyClick(f.w.get(), Qt::Key_F8);
+        QCOMPARE(anmeldungen, 1);
+        QVERIFY(!angemeldet());
+        QVERIFY(f.w->action("MDBeAn1")->isEnabled());
+        QCOMPARE(f.w->schritte().filter("MDBeAb1Click").size(), 1);
     }
 
     // A command whose window is not registered stays inactive; it becomes active when the window

@@ -210,6 +210,33 @@ private slots:
                  QString("Meier"));
     }
 
+    // The list shows the editors by first name in German order, the first of them current.
+    void listeNachVorname() {
+        const QStringList vornamen{"Zoe", "Ärmin", "bernd", "Armin", "Ida"};
+        for (const QString& v : vornamen) {
+            f->bearbeiter("B" + v, "geheim");
+            f->adrdat().exec("UPDATE a1bea SET VName = :v WHERE BName = :b", {{":v", v}, {":b", "B" + v}});
+        }
+        ui::testing::DialogScript s;
+        QStringList gezeigt;
+        QString aktuell;
+        int zeile = -1;
+        zeigeListe(
+            [&](QDialog* d) {
+                auto* g = kind<grid::DataGrid>(d, "DBGrid1");
+                QCOMPARE(g->sortField(), QString("VName"));
+                QCOMPARE(g->sortOrder(), Qt::AscendingOrder);
+                for (int r = 0; r < g->model()->rowCount(); ++r)
+                    gezeigt << g->model()->index(r, 0).data().toString();
+                zeile = g->currentRow();
+                aktuell = DM1->tblBearb1.fieldByName("BName").asString();
+            },
+            s);
+        QCOMPARE(gezeigt, (QStringList{"Armin", "Ärmin", "bernd", "Ida", "Zoe"}));
+        QCOMPARE(zeile, 0);
+        QCOMPARE(aktuell, QString("BArmin"));
+    }
+
     void anmeldungOhneBearbeiter() {
         ui::testing::DialogScript s;
         QCOMPARE(Fensterregister::instanz().zeige("TGetBearbeiter1", nullptr),

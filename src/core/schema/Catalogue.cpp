@@ -90,8 +90,8 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 3;
-const char* const kFingerprint = "a30e86cea3bf750e";
+constexpr int kVersion = 4;
+const char* const kFingerprint = "2a8fda6424a263b2";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {

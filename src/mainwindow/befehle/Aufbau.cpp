@@ -69,7 +69,8 @@ const Menue kAufbau[] = {
      "HilfefrDesigner1 | Handbuch2 nachHausetelefonieren1 Handbuch1 AnregungenFragen1 BestellPreisliste1 | Information1"},
 };
 
-// The window's keys: each belongs to one command. A menu serves a key to the first item carrying it.
+// The window's keys: each belongs to one row. A menu serves a key to the first item carrying it; a row
+// naming commands as "A|B" gives the key to each, and it runs whichever is enabled (never both).
 const Taste kTastenTabelle[] = {
     {"ffnen1", "Ctrl+O"},
     {"MDPrint1", "Ctrl+P"},
@@ -88,6 +89,7 @@ const Taste kTastenTabelle[] = {
     {"Sperreumkehren1", "F7"},
     {"alleSperrenumkehren1", "Ctrl+F7"},
     {"alleSperrenzurcksetzen1", "Ctrl+F8"},
+    {"MDBeAn1|MDBeAb1", "F8"},
     {"SerieneMailumkehren1", "F6"},
     {"alleSerieneMailumkehren1", "Ctrl+F6"},
     {"alleSerieneMaizurcksetzenl1", "Ctrl+F5"},

@@ -57,8 +57,8 @@ struct Menue {
 };
 
 struct Taste {
-    const char* befehl;
-    const char* taste; // QKeySequence text
+    const char* befehl; // a command, or commands as "A|B" that are never enabled together
+    const char* taste;  // QKeySequence text
 };
 
 // The tables of the concern files.
