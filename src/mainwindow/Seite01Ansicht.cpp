@@ -69,7 +69,7 @@ void TSeite01::FilterKennzeichen(const QString& datei, const QString& feld, bool
         }
     }
     SaveLetzteDatei(datei);
-    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.refresh();
+    // The view was opened just now: a refresh would only read its keys a second time.
     EnableMenues();
     RefreshSeite();
 }
