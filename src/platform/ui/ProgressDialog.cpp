@@ -20,7 +20,15 @@ ProgressDialog::~ProgressDialog() {
 }
 
 void ProgressDialog::schritt(qint64 erledigt, qint64 gesamt) {
-    if (!m_dialog && m_since.elapsed() < m_showAfterMs) return;
+    if (!m_dialog && m_since.elapsed() < m_showAfterMs) {
+        // Before the box shows, the window keeps painting; user input waits, so that no other
+        // command starts in the middle of this one.
+        if (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= kPaintEveryMs) {
+            m_lastPaint.start();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        return;
+    }
     if (m_dialog && m_lastPaint.isValid() && m_lastPaint.elapsed() < kPaintEveryMs && erledigt < gesamt)
         return;
     update(erledigt, gesamt);
