@@ -3,6 +3,8 @@
 #include "DM1.h"
 #include "Shared.h"
 
+#include "platform/ui/Buttons.h"
+
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,12 +19,8 @@ THolDatei1::THolDatei1(QWidget* owner) : ui::Form(owner) {
     // The names come in German alphabetical order from the database.
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    BtnOk1 = new QPushButton(QStringLiteral("&OK"), Panel1);
-    BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
-    BtnOk1->setDefault(true);
-    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), Panel1);
-    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
-    BtnAbr1->setAutoDefault(false);
+    BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), Panel1, true);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), Panel1);
 
     auto* bar = new QHBoxLayout(Panel1);
     bar->setContentsMargins(0, 0, 0, 0);

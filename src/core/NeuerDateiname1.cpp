@@ -3,6 +3,8 @@
 #include "Shared.h"
 #include "platform/ui/MessageDlg.h"
 
+#include "platform/ui/Buttons.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,12 +33,8 @@ TNeuerDateiname1::TNeuerDateiname1(QWidget* owner) : ui::Form(owner) {
     cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
     cxTextEdit1->setMaxLength(40);
     cxLabel4->setBuddy(cxTextEdit1);
-    BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
-    BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
-    BtnOk1->setDefault(true);
-    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
-    BtnAbr1->setAutoDefault(false);
+    BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this, true);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
 
     auto* rechts = new QVBoxLayout;
     rechts->addWidget(cxLabel4);

@@ -8,6 +8,7 @@
 #include "platform/db/Table.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/Navigator.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
 #include "records/NDokument1.h"
 
@@ -24,11 +25,7 @@ using namespace stammlisten;
 namespace {
 
 QPushButton* knopf(QWidget* panel, const char* name, const char* caption, const char* hint) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), panel);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setAutoDefault(false);
-    return b;
+    return ui::button(QString::fromUtf8(caption), QLatin1String(name), panel, false, QString::fromUtf8(hint));
 }
 
 // The index that orders the table by Text: "Text-00", else any index on Text alone; empty when none.

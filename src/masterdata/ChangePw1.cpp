@@ -4,6 +4,7 @@
 #include "core/Shared.h"
 #include "masterdata/Bearbeiter.h"
 #include "masterdata/Passwortfeld.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -24,9 +25,7 @@ TChangePw1::TChangePw1(QWidget* owner) : ui::Form(owner) {
     AdvEdit3 = passwortfeld(this, QStringLiteral("AdvEdit3"));
     BtnSp1 = new QPushButton(QStringLiteral("&OK"), this);
     BtnSp1->setObjectName(QStringLiteral("BtnSp1"));
-    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
-    BtnAbr1->setAutoDefault(false);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
     ui::enterAlwaysMovesNext(this);
 
     auto* felder = new QFormLayout;

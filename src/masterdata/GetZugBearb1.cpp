@@ -3,6 +3,7 @@
 #include "core/DM1.h"
 #include "core/Shared.h"
 #include "masterdata/Bearbeiter.h"
+#include "platform/ui/Buttons.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,12 +20,8 @@ TGetZugBearb1::TGetZugBearb1(QWidget* owner) : ui::Form(owner) {
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     label1->setBuddy(ComboBox1);
-    BtnSp1 = new QPushButton(QStringLiteral("&OK"), this);
-    BtnSp1->setObjectName(QStringLiteral("BtnSp1"));
-    BtnSp1->setDefault(true);
-    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
-    BtnAbr1->setAutoDefault(false);
+    BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this, true);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
 
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(label1);

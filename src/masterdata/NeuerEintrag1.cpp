@@ -2,6 +2,7 @@
 
 #include "core/Shared.h"
 #include "platform/db/Table.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -31,9 +32,7 @@ TNeuerEintrag1::TNeuerEintrag1(const stammlisten::Eintragsart& art, db::Table& t
     BtnSp1 = new QPushButton(QStringLiteral("&OK"), this);
     BtnSp1->setObjectName(QLatin1String(art.ok));
     BtnSp1->setAutoDefault(false);
-    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
-    BtnAbr1->setAutoDefault(false);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();

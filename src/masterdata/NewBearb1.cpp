@@ -7,6 +7,7 @@
 #include "masterdata/Bearbeiter.h"
 #include "masterdata/ChangePw1.h"
 #include "masterdata/NewPW1.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -40,9 +41,7 @@ TNewBearb1::TNewBearb1(QWidget* owner) : ui::Form(owner) {
     SpPwBt1->setText(QStringLiteral("Passwort ändern"));
     BtnSp1 = new QPushButton(QStringLiteral("&OK"), this);
     BtnSp1->setObjectName(QStringLiteral("BtnSp1"));
-    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
-    BtnAbr1->setAutoDefault(false);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
     ui::enterAlwaysMovesNext(this);
 
     auto* felder = new QFormLayout;

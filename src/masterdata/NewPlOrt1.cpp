@@ -4,6 +4,7 @@
 #include "core/Shared.h"
 #include "masterdata/Stammlisten.h"
 #include "platform/db/Table.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -40,12 +41,8 @@ TNewPlOrt1::TNewPlOrt1(QWidget* owner) : ui::Form(owner) {
     Edit2 = feld("Edit2", "Plz", 8);
     Edit3 = feld("Edit3", "Ort", 40);
     Edit4 = feld("Edit4", "Vorwahl", 30);
-    BtnSp1 = new QPushButton(QStringLiteral("&OK"), this);
-    BtnSp1->setObjectName(QStringLiteral("BtnSp1"));
-    BtnSp1->setAutoDefault(false);
-    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
-    BtnAbr1->setAutoDefault(false);
+    BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Land"), Edit1);

@@ -8,6 +8,7 @@
 #include "masterdata/Stammlisten.h"
 #include "platform/db/Table.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QFileInfo>
@@ -22,11 +23,7 @@ TPlOrt1* PlOrt1 = nullptr;
 namespace {
 
 QPushButton* knopf(QWidget* panel, const char* name, const char* caption, const char* hint) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), panel);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setAutoDefault(false);
-    return b;
+    return ui::button(QString::fromUtf8(caption), QLatin1String(name), panel, false, QString::fromUtf8(hint));
 }
 
 const char* const kLayout = "Plz2";

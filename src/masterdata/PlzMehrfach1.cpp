@@ -6,6 +6,7 @@
 #include "masterdata/Stammlisten.h"
 #include "platform/db/Table.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/Buttons.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -24,12 +25,8 @@ TPlzMehrfach1::TPlzMehrfach1(QWidget* owner) : ui::Form(owner) {
     DBGrid1 = new grid::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     plzSpalten(DBGrid1, 250, 90);
-    BtnUeber1 = new QPushButton(QStringLiteral("&Übernehmen"), this);
-    BtnUeber1->setObjectName(QStringLiteral("BtnUeber1"));
-    BtnUeber1->setAutoDefault(false);
-    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
-    BtnAbr1->setAutoDefault(false);
+    BtnUeber1 = ui::button(QStringLiteral("&Übernehmen"), QStringLiteral("BtnUeber1"), this);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
     knoepfe->addWidget(BtnUeber1);

@@ -4,6 +4,7 @@
 #include "core/Shared.h"
 #include "core/Zugriff.h"
 #include "masterdata/Bearbeiter.h"
+#include "platform/ui/Buttons.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -48,18 +49,10 @@ TZugriffverwaltung1::TZugriffverwaltung1(QWidget* owner) : ui::Form(owner) {
         PageControl1->addTab(page, seite);
     }
 
-    BtnGesamt1 = new QPushButton(QStringLiteral("&Gesamtzugriff"), this);
-    BtnGesamt1->setObjectName(QStringLiteral("BtnGesamt1"));
-    BtnGesamt1->setAutoDefault(false);
-    BtnDeaktivieren1 = new QPushButton(QStringLiteral("&Deaktivieren"), this);
-    BtnDeaktivieren1->setObjectName(QStringLiteral("BtnDeaktivieren1"));
-    BtnDeaktivieren1->setAutoDefault(false);
-    BtnSp1 = new QPushButton(QStringLiteral("&OK"), this);
-    BtnSp1->setObjectName(QStringLiteral("BtnSp1"));
-    BtnSp1->setDefault(true);
-    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
-    BtnAbr1->setAutoDefault(false);
+    BtnGesamt1 = ui::button(QStringLiteral("&Gesamtzugriff"), QStringLiteral("BtnGesamt1"), this);
+    BtnDeaktivieren1 = ui::button(QStringLiteral("&Deaktivieren"), QStringLiteral("BtnDeaktivieren1"), this);
+    BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this, true);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(BtnGesamt1);

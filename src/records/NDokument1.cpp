@@ -3,6 +3,7 @@
 #include "core/DM1.h"
 #include "core/Shared.h"
 #include "platform/db/Table.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -21,12 +22,8 @@ TNDokument1::TNDokument1(QWidget* owner) : ui::Form(owner) {
     cxTextEdit1 = new QLineEdit(this);
     cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
     cxLabel4->setBuddy(cxTextEdit1);
-    BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
-    BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
-    BtnOk1->setAutoDefault(false);
-    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
-    BtnAbr1->setAutoDefault(false);
+    BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
 
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();

@@ -1,5 +1,7 @@
 #include "core/report/GetLLForm1.h"
 
+#include "platform/ui/Buttons.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,12 +31,8 @@ TGetLLForm1::TGetLLForm1(QWidget* parent) : ui::Form(parent) {
     }
     setItemIndex(0);
 
-    BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
-    BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
-    BtnOk1->setDefault(true);
-    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
-    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
-    BtnAbr1->setAutoDefault(false);
+    BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this, true);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
     connect(BtnOk1, &QPushButton::clicked, this, [this] {
         Tag = itemIndex();
         accept();

@@ -1,0 +1,19 @@
+#include "Buttons.h"
+
+#include <QPushButton>
+
+namespace ui {
+
+QPushButton* button(const QString& caption, const QString& name, QWidget* parent, bool isDefault,
+                    const QString& hint) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    if (isDefault)
+        b->setDefault(true);
+    else
+        b->setAutoDefault(false);
+    if (!hint.isEmpty()) b->setToolTip(hint);
+    return b;
+}
+
+} // namespace ui
