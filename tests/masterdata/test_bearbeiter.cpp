@@ -56,9 +56,11 @@ private slots:
             tippe(d, "AdvEdit1", "Anna");
             tippe(d, "AdvEdit2", "Meier");
             tippe(d, "AdvEdit4", "Meier");
+            QVERIFY(screenshots::save(d, "TNewBearb1"));
             klicke(d, "BtnSp1");
         });
         s.on("TNewPW1", [](QDialog* d) {
+            QVERIFY(screenshots::save(d, "TNewPW1"));
             QCOMPARE(kind<QLineEdit>(d, "AdvEdit1")->echoMode(), QLineEdit::Password);
             QCOMPARE(kind<QLineEdit>(d, "AdvEdit1")->maxLength(), 20);
             for (const char* pw : {"", "abc", "abcd"}) {
@@ -156,6 +158,7 @@ private slots:
             klicke(d, "BtnAbr1"); // a password stored meanwhile stays stored
         });
         s.on("TChangePw1", [](QDialog* d) {
+            QVERIFY(screenshots::save(d, "TChangePw1"));
             for (const char* feld : {"AdvEdit1", "AdvEdit2", "AdvEdit3"})
                 QCOMPARE(kind<QLineEdit>(d, feld)->echoMode(), QLineEdit::Password);
             tippe(d, "AdvEdit1", "ALT1"); // letter case counts

@@ -197,6 +197,7 @@ private slots:
                 QCOMPARE(feld(e, "Edit2")->text(), QString("SW1A 1AA"));
                 feld(e, "Edit3")->setText("London");
                 feld(e, "Edit4")->setText("020");
+                screenshots::save(e, "TNewPlOrt1");
                 knopf(e, speichern ? "BtnSp1" : "BtnAbr1")->click();
             });
             dlg.zeige();

@@ -305,7 +305,6 @@ void DataGrid::setDataSet(db::DataSet* ds) {
     m_sortBaseSql.clear();
     m_sortAppliedSql.clear();
     if (ds) m_curConn = connect(ds, &db::DataSet::currentChanged, this, [this] { followCursor(true); });
-    applyPageSize();
     // Another data set resets the model; the columns keep their order, widths and visibility
     // (a layout restored before the data came included).
     QHeaderView* h = m_view->horizontalHeader();
@@ -315,6 +314,8 @@ void DataGrid::setDataSet(db::DataSet* ds) {
     if (h->count() == columnsBefore && columnsBefore > 0) h->restoreState(state);
     m_nav->setDataSet(ds);
     m_footer->markDirty();
+    // The data set may stand on a row already: the grid shows it as the current row.
+    if (ds) followCursor(true);
 }
 
 db::DataSet* DataGrid::dataSet() const {
@@ -731,26 +732,10 @@ void DataGrid::setGridMode(bool on) {
     m_gridMode = on;
     m_find->setVisible(findPanelVisible());
     if (on && !m_findText.isEmpty()) find(QString());
-    applyPageSize();
 }
 
 void DataGrid::setGridModeBufferCount(int n) {
     m_bufferCount = qMax(16, n);
-    if (m_gridMode) applyPageSize();
-}
-
-void DataGrid::applyPageSize() {
-    if (!m_ds) return;
-    // The cursor's key blocks depend on its page size: re-read them when it changes under an open cursor.
-    const int page = m_gridMode ? m_bufferCount : 256;
-    m_ds->setPageSize(page);
-    if (m_ds->active()) {
-        try {
-            m_ds->refresh();
-        } catch (const db::Error& e) {
-            reportError(e);
-        }
-    }
 }
 
 void DataGrid::setFooterVisible(bool on) {
