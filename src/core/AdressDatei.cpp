@@ -352,30 +352,6 @@ void Neu1Click(AdressDateiHost& host) {
     zeigeInfo(MeldungsText);
 }
 
-void EmptyNebenTabellen(const QString& datei) {
-    db::Table& t = DM1->tblTable1;
-    // The counter starts again at 0.
-    SQLText = datei + QStringLiteral("nr");
-    DialogErfolg = OpenTabelle(t, QString::fromLatin1(kNeben), SQLText);
-    if (DialogErfolg) {
-        t.close();
-        t.emptyTable();
-        if (OpenTabelle(t, QString::fromLatin1(kNeben), SQLText)) {
-            t.append();
-            t.fieldByName(QStringLiteral("Nummer")).setAsInteger(0);
-            t.post();
-        }
-    }
-    CloseTabelle(t);
-    for (const char* s : {"as", "gf", "gs", "Nn", "uz", "zu"}) {
-        SQLText = datei + QString::fromLatin1(s);
-        DialogErfolg = OpenTabelle(t, QString::fromLatin1(kNeben), SQLText);
-        t.close();
-        t.emptyTable();
-        CloseTabelle(t);
-    }
-}
-
 void MDLeeren1Click(AdressDateiHost& host) {
     if (!host.HasZugriffsrecht(47)) return;
     if (ui::MessageDlg(QStringLiteral("..alle Datensätze aus der aktuellen Datei entfernen?..."),

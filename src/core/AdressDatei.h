@@ -79,8 +79,6 @@ void MDLeeren1Click(AdressDateiHost& host);   // "L&eeren..."
 
 // Closes the list and the detail tables of the open file; no setting changes.
 void CloseAdressDatei(AdressDateiHost& host);
-// Empties the dependent tables of the file (counter back to 0). Throws db::Error.
-void EmptyNebenTabellen(const QString& datei);
 
 // The current address file (ADatei of a1stamm2) and the layout file of its list,
 // <LPDaten>/grd/<ADatei>.grd; empty when no file is current or the name is no plain file name.

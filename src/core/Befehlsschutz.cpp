@@ -34,9 +34,8 @@ QString fehlerText(const QString& titel, std::exception_ptr fehler) {
     try {
         if (fehler) std::rethrow_exception(fehler);
     } catch (const db::Error& e) {
-        // SQLITE_BUSY and SQLITE_LOCKED, with their extended codes: another workstation holds the lock.
-        const int grund = e.code() & 0xff;
-        if (grund == 5 || grund == 6)
+        // Another workstation holds the lock.
+        if (e.kind() == db::Error::Kind::Busy)
             return anfang(titel) +
                    QStringLiteral(" wurde abgebrochen: Die Daten sind gerade von einem anderen Arbeitsplatz "
                                   "gesperrt.\nBitte versuchen Sie es in einem Augenblick noch einmal.") +

@@ -69,7 +69,6 @@ public:
     TDM1& erzeugen();
     // Frees the module; DM1 is null afterwards. Nothing happens when none is held.
     void freigeben();
-    bool vorhanden() const { return m_dm1 != nullptr; }
 
 private:
     std::unique_ptr<TDM1> m_dm1;

@@ -26,10 +26,6 @@ bool Fensterregister::contains(const QString& klasse) const {
     return m_eintraege.contains(klasse);
 }
 
-QStringList Fensterregister::klassen() const {
-    return m_eintraege.keys();
-}
-
 int Fensterregister::zeige(const QString& klasse, const Aufruf& aufruf) const {
     const auto it = m_eintraege.constFind(klasse);
     if (it == m_eintraege.constEnd()) return -1;

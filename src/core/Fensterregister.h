@@ -32,7 +32,6 @@ public:
     void addOeffner(const QString& klasse, Oeffner oeffner);
     void remove(const QString& klasse);
     bool contains(const QString& klasse) const;
-    QStringList klassen() const;
 
     // Shows the window of that class modally and answers its Tag (a window without one: its
     // result); -1 when the class is not registered.

@@ -77,17 +77,8 @@ QString leseFormularVerzeichnis() {
 }
 
 QString druckText(const db::Field& feld) {
-    if (feld.isNull()) return QString();
-    switch (feld.dataType()) {
-    case db::FieldType::DateTime:
-        return text::dateTime(feld.asDateTime());
-    case db::FieldType::Date:
-        return text::date(feld.asDate());
-    case db::FieldType::Time:
-        return text::time(feld.asTime());
-    default:
-        return feld.asString();
-    }
+    // The field's own text is the value text of grid, cards and print alike.
+    return feld.asString();
 }
 
 // The forms folder of a run: the caller's, or the settings' (both become the shared texts).

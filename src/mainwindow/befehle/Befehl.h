@@ -84,7 +84,6 @@ public:
 
     QAction* action(const QString& name) const;
     const Befehl* zeile(const QString& name) const;
-    QStringList namen() const;
 
     // Switches every action with that rule: on when `an` and built.
     void setze(Freigabe regel, bool an);
@@ -109,7 +108,6 @@ private:
     void aktualisiere(Eintrag& e);
     TSeite01& m_fenster;
     QHash<QString, Eintrag> m_eintraege;
-    QStringList m_reihenfolge;
     bool m_alleGebaut = false;
 };
 

@@ -37,7 +37,6 @@ QAction* Befehlstabelle::registriere(const Befehl& zeile, QObject* eltern) {
     e.freigabe = zeile.freigabe;
     e.action = a;
     m_eintraege.insert(a->objectName(), e);
-    m_reihenfolge << a->objectName();
     aktualisiere(m_eintraege[a->objectName()]);
     return a;
 }
@@ -47,7 +46,6 @@ void Befehlstabelle::registriereMenue(const Menue& menue, QAction* a) {
     e.freigabe = menue.freigabe;
     e.action = a;
     m_eintraege.insert(QLatin1String(menue.name), e);
-    m_reihenfolge << QLatin1String(menue.name);
 }
 
 void Befehlstabelle::fuehreAus(const Befehl& zeile) {
@@ -76,10 +74,6 @@ QAction* Befehlstabelle::action(const QString& name) const {
 const Befehl* Befehlstabelle::zeile(const QString& name) const {
     const auto it = m_eintraege.constFind(name);
     return it == m_eintraege.constEnd() ? nullptr : it->zeile;
-}
-
-QStringList Befehlstabelle::namen() const {
-    return m_reihenfolge;
 }
 
 bool Befehlstabelle::gebaut(const QString& name) const {

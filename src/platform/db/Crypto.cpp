@@ -8,11 +8,12 @@
 
 namespace db::crypto {
 
-namespace {
 void init() {
     static const bool ok = sodium_init() >= 0;
     if (!ok) throw Error(QStringLiteral("Verschlüsselung nicht verfügbar"));
 }
+
+namespace {
 const QByteArray kCheckText = QByteArrayLiteral("belvana-table-key");
 } // namespace
 

@@ -649,7 +649,16 @@ void DataSet::setKeys(std::vector<qint64> keys, bool ascending) {
     qint64 pos = -1;
     if (m_count > 0) {
         pos = qBound<qint64>(0, m_pos, m_count - 1);
-        const qint64 p = m_key >= 0 ? positionOf(m_key) : -1;
+        // One scan finds the current record; the sorted index waits until a lookup needs it.
+        qint64 p = -1;
+        if (m_key >= 0) {
+            if (m_keysAscending) {
+                p = positionOf(m_key);
+            } else {
+                const auto it = std::find(m_allKeys.begin(), m_allKeys.end(), m_key);
+                if (it != m_allKeys.end()) p = qint64(it - m_allKeys.begin());
+            }
+        }
         if (p >= 0) pos = p; // else the record is gone: stay at the same position
     }
     m_pos = pos;

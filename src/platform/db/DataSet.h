@@ -148,13 +148,11 @@ public:
 
     // Value of field i of the row at 0-based position pos (for grids); does not move the cursor.
     QVariant valueAt(int pos, int fieldIndex);
-    // Rows fetched at a time (list setting "Anz. Adressen einlesen").
-    void setPageSize(int n) { m_page = qMax(16, n); }
 
     // Called by the database when another cursor writes to the same table.
     void foreignWriteComing();
     void foreignWriteDone(const QStringList& changedFields, bool rowsAddedOrRemoved, qint64 key);
-    // Test aid: rows and key blocks held in memory.
+    // Test aid: rows and keys held in memory.
     qint64 memoryHeld() const;
     // Memory a result read whole (joins, groups) may take; a larger one fails with Error::Kind::TooLarge.
     static qint64 resultMemoryLimit();
@@ -246,7 +244,6 @@ private:
     std::vector<qint64> m_allKeys;                     // the listed keys in the cursor's order
     bool m_keysAscending = true;                       // then positions are found by binary search
     std::vector<std::pair<qint64, qint64>> m_keyIndex; // (key, position), sorted; built when needed
-    int m_page = 256;
 
     // Rows.
     QHash<qint64, Row> m_rows;

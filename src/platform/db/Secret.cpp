@@ -20,7 +20,7 @@ QString openSecret(const QByteArray& sealed, const QString& password) {
 }
 
 QString newTablePassword() {
-    if (sodium_init() < 0) throw Error(QStringLiteral("Verschlüsselung nicht verfügbar"));
+    crypto::init();
     QByteArray bytes(24, Qt::Uninitialized);
     randombytes_buf(bytes.data(), size_t(bytes.size()));
     // URL-safe Base64: no character that an ini file would quote or escape.
@@ -30,9 +30,6 @@ QString newTablePassword() {
 
 namespace {
 bool g_cheap = false;
-void sodiumBereit() {
-    if (sodium_init() < 0) throw Error(QStringLiteral("Verschlüsselung nicht verfügbar"));
-}
 } // namespace
 
 void setPasswordHashCheap(bool cheap) {
@@ -40,7 +37,7 @@ void setPasswordHashCheap(bool cheap) {
 }
 
 QString hashPassword(const QString& plain) {
-    sodiumBereit();
+    crypto::init();
     const QByteArray pw = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     const unsigned long long ops = g_cheap ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE;
@@ -53,7 +50,7 @@ QString hashPassword(const QString& plain) {
 
 bool verifyPassword(const QString& hash, const QString& plain) {
     if (hash.isEmpty()) return plain.isEmpty();
-    sodiumBereit();
+    crypto::init();
     const QByteArray h = hash.toLatin1();
     if (!h.startsWith("$argon2")) return false;
     const QByteArray pw = plain.toUtf8();

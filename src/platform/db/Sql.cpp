@@ -27,10 +27,6 @@ QString likeStartsWith(const QString& text) {
     return escapeLike(text) + QLatin1Char('%');
 }
 
-QString likeContains(const QString& text) {
-    return QLatin1Char('%') + escapeLike(text) + QLatin1Char('%');
-}
-
 QString emptyAsNo(const QString& expr) {
     return QStringLiteral("IFNULL(%1, 0)").arg(expr);
 }
@@ -63,16 +59,6 @@ SqlParts splitOrderBy(const QString& sql) {
     if (order >= 0) out.orderBy = s.mid(orderFrom, (rest >= 0 ? rest : int(s.size())) - orderFrom).trimmed();
     if (rest >= 0) out.rest = s.mid(rest).trimmed();
     return out;
-}
-
-bool isQueryText(const QString& sql) {
-    const QList<sqltext::Token> t = sqltext::tokenize(sql);
-    for (const auto& tok : t) {
-        // A bracketed query begins with its brackets.
-        if (tok.kind == sqltext::Token::Punct && tok.text == QLatin1String("(")) continue;
-        return tok.is("SELECT") || tok.is("WITH") || tok.is("VALUES");
-    }
-    return false;
 }
 
 QString withRestrictedTable(const QString& sql, const QString& table, const QString& condition) {

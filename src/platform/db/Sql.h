@@ -9,11 +9,10 @@ namespace db {
 QString quoteName(const QString& name);
 
 // Condition: the text expression matches the LIKE pattern bound as `param` (":name"), folding case for
-// all of Unicode ("MÜLLER" matches "müller%"). Build the pattern with likeStartsWith/likeContains.
+// all of Unicode ("MÜLLER" matches "müller%"). Build the pattern with likeStartsWith.
 QString likeCondition(const QString& expr, const QString& param);
 // Pattern values for likeCondition: `text` is a value, LIKE's own wildcards (% _) in it match themselves.
 QString likeStartsWith(const QString& text);
-QString likeContains(const QString& text);
 
 // A yes/no or number expression where an empty value counts as no (0).
 QString emptyAsNo(const QString& expr);
@@ -29,9 +28,6 @@ struct SqlParts {
     QString rest;
 };
 SqlParts splitOrderBy(const QString& sql);
-
-// True when the statement is a query (SELECT, WITH or VALUES, also in brackets).
-bool isQueryText(const QString& sql);
 
 // A statement checked as one statement that reads (Query::checkSingleRead) in which `table` holds only
 // the rows that meet `condition` (on the table's columns, values bound). A plain select of the table

@@ -164,7 +164,6 @@ private:
     void applyQuerySort();
     void sortChanged(bool notify);
     void placeFindPanel();
-    void applyPageSize();
     void applyColumnDefaults(int from);
     void reportError(const db::Error& e) const;
 

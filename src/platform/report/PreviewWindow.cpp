@@ -207,10 +207,6 @@ void PreviewWindow::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent* e) {
-    QDialog::resizeEvent(e);
-}
-
 void PreviewWindow::printPages() {
     PrintOptions options;
     if (!runPrintOptionsDialog(this, QStringLiteral("Drucken"), options)) return;

@@ -93,7 +93,6 @@ private slots:
         }
         d->commit();
         t.close();
-        t.setPageSize(16);
         t.setIndexName("Ort"); // Ort, Name DESC, with NULLs and ties
         t.open();
         QList<qint64> expected;

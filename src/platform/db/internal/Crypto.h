@@ -13,6 +13,8 @@ struct Key {
     QByteArray bytes; // 32 bytes
 };
 
+// Starts libsodium once; throws db::Error when it is not usable.
+void init();
 QByteArray newSalt();
 Key deriveKey(const QString& password, const QByteArray& salt);
 // A value that proves the key right without revealing it.
