@@ -11,10 +11,6 @@ namespace befehle {
 
 namespace {
 
-bool listeOffen(TSeite01& w) {
-    return DM1 && !w.gestoppt() && DM1->tblQAdresse1.active();
-}
-
 void kennzeichen(TSeite01& w, const char* feld, bool wert) {
     w.RefreshSeite();
     w.FilterKennzeichen(AktuelleAdressDatei(), QLatin1String(feld), wert);

@@ -17,6 +17,8 @@ namespace befehle {
 using Handler = void (*)(TSeite01&);
 // A precondition the command tests silently before its right (false: it does nothing).
 using Vorbedingung = bool (*)(TSeite01&);
+// Precondition of the list commands: the address list is open.
+bool listeOffen(TSeite01& w);
 
 // When EnableMenues switches a command (or a menu) on and off.
 enum class Freigabe {

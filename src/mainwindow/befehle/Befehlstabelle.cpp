@@ -1,13 +1,19 @@
 #include "mainwindow/befehle/Befehl.h"
 
 #include "core/Befehlsschutz.h"
+#include "core/DM1.h"
 #include "core/Fensterregister.h"
+#include "core/Shared.h"
 #include "mainwindow/Seite01.h"
 
 #include <QAction>
 #include <QIcon>
 
 namespace befehle {
+
+bool listeOffen(TSeite01& w) {
+    return DM1 && !w.gestoppt() && DM1->tblQAdresse1.active();
+}
 
 QList<std::span<const Befehl>> alleTabellen() {
     return {kDatei,   kWartung,   kAdressen, kMarkierung, kFeldinhalt,

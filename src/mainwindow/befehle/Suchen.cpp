@@ -10,10 +10,6 @@ namespace befehle {
 
 namespace {
 
-bool listeOffen(TSeite01& w) {
-    return DM1 && !w.gestoppt() && DM1->tblQAdresse1.active();
-}
-
 // The SQL entry needs the list and at least one address in the file's main table.
 bool sqlEingabeMoeglich(TSeite01& w) {
     w.RefreshSeite();

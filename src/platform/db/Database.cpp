@@ -371,14 +371,18 @@ IndexDefs Database::indexDefs(const QString& table) const {
     return out;
 }
 
+void Database::requireNotOpen(const QString& table) const {
+    for (DataSet* ds : m_cursors)
+        if (ds->baseTable().compare(table, Qt::CaseInsensitive) == 0)
+            throw Error(QStringLiteral("Tabelle '%1' ist geöffnet").arg(table));
+}
+
 void Database::renameTable(const QString& from, const QString& to) {
     checkOpen();
     if (!tableExists(from)) throw Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(from));
     if (from.compare(to, Qt::CaseInsensitive) != 0 && tableExists(to))
         throw Error(QStringLiteral("Tabelle '%1' existiert bereits").arg(to));
-    for (DataSet* ds : m_cursors)
-        if (ds->baseTable().compare(from, Qt::CaseInsensitive) == 0)
-            throw Error(QStringLiteral("Tabelle '%1' ist geöffnet").arg(from));
+    requireNotOpen(from);
     const IndexDefs indexes = indexDefs(from);
     Transaction tx(*this);
     for (const IndexDef& i : indexes)
@@ -438,9 +442,7 @@ void Database::insertRow(const QString& table, const QVariantMap& values, const 
 void Database::deleteTable(const QString& table) {
     checkOpen();
     if (!tableExists(table)) throw Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(table));
-    for (DataSet* ds : m_cursors)
-        if (ds->baseTable().compare(table, Qt::CaseInsensitive) == 0)
-            throw Error(QStringLiteral("Tabelle '%1' ist geöffnet").arg(table));
+    requireNotOpen(table);
     Transaction tx(*this);
     exec(QStringLiteral("DROP TABLE %1").arg(quote(table)));
     if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '__bv_keyidx'")).toBool())
@@ -481,9 +483,7 @@ void Database::redefineFields(const QString& table, const FieldDefs& fields) {
         autoInc = autoInc || now[i].type == FieldType::AutoInc;
         names << quote(now[i].name);
     }
-    for (DataSet* ds : m_cursors)
-        if (ds->baseTable().compare(table, Qt::CaseInsensitive) == 0)
-            throw Error(QStringLiteral("Tabelle '%1' ist geöffnet").arg(table));
+    requireNotOpen(table);
     const IndexDefs indexes = indexDefs(table);
     // A new table under a passing name takes the rows, then the name. The rows keep their row numbers,
     // and the counter of the numbers handed out goes along, so that no number is handed out twice.

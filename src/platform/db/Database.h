@@ -149,6 +149,8 @@ public:
 private:
     friend class Session;
     void checkOpen() const;
+    // Throws when a cursor of this database has the table open.
+    void requireNotOpen(const QString& table) const;
     QPointer<Session> m_session;
     QString m_alias;
     QString m_location;
