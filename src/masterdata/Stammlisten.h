@@ -3,6 +3,8 @@
 // dialog show and where they differ, and the plain routines they share (row count, duplicate test,
 // warning texts, postcode search). The dialogs work on whatever table their caller opened on the
 // component; they never open or close it.
+#include "core/Textlisten.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -60,14 +62,9 @@ const QList<Stammliste>& alle();
 // The list of that class name, or nullptr.
 const Stammliste* liste(const QString& klasse);
 
-// Rows of the cursor, counted as the lists do (last row, count, first row); the cursor ends on its
-// first row.
-int zeilen(db::DataSet& t);
-// True when a row's Text equals the text exactly (case and blanks count); the cursor then stands on
-// it, otherwise on its last row.
-bool textVorhanden(db::DataSet& t, const QString& text);
-// The duplicate warning: the opening, the text, then the question.
-QString warnText(const char* oeffnung, const QString& text);
+using textlisten::textVorhanden;
+using textlisten::warnText;
+using textlisten::zeilen;
 
 // The postcode register: a row with exactly this country and postcode exists (cursor ends on the
 // first row).

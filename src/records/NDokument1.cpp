@@ -2,6 +2,7 @@
 
 #include "core/DM1.h"
 #include "core/Shared.h"
+#include "core/Textlisten.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
@@ -68,17 +69,6 @@ void TNDokument1::FormActivate() {
     cxTextEdit1->setFocus();
 }
 
-bool TNDokument1::ArtExists(db::Table& t, const QString& name) {
-    t.last();
-    const int n = t.recordCount();
-    t.first();
-    for (int i = 0; i < n; ++i) {
-        if (t.fieldByName(QStringLiteral("Text")).asString() == name) return true;
-        t.next();
-    }
-    return false;
-}
-
 void TNDokument1::BtnOk1Click() {
     db::Table* t = tabelle();
     if (!t) {
@@ -91,10 +81,9 @@ void TNDokument1::BtnOk1Click() {
         cxTextEdit1->setFocus();
         return;
     }
-    if (Tag == 0 && ArtExists(*t, name) &&
-        ui::MessageDlg(QStringLiteral("...schon vorhanden...\n\n") + name +
-                           QStringLiteral("\n\nTrotzdem speichern?"),
-                       ui::MsgType::Warning, ui::mbOk | ui::mbNo) != ui::mrOk) {
+    if (Tag == 0 && textlisten::textVorhanden(*t, name) &&
+        ui::MessageDlg(textlisten::warnText(nullptr, name), ui::MsgType::Warning, ui::mbOk | ui::mbNo) !=
+            ui::mrOk) {
         cxTextEdit1->setFocus();
         return;
     }

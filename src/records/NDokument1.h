@@ -30,7 +30,6 @@ protected:
 private:
     void FormActivate();
     void BtnOk1Click();
-    bool ArtExists(db::Table& t, const QString& name);
 };
 
 extern TNDokument1* NDokument1;
