@@ -1,5 +1,12 @@
 #include "addresses/Registrierung.h"
 
+#include "addresses/AenderLfdnr1.h"
 #include "core/Fensterregister.h"
 
-void registriereAddresses(Fensterregister&) {}
+void registriereAddresses(Fensterregister& r) {
+    // The counter dialog opens its table itself, as the main window's command would around it.
+    r.addOeffner(QStringLiteral("TAenderLfdnr1"), [](const Fensterregister::Aufruf& a) {
+        lfdnrZaehlerZeigen(a.owner);
+        return 0;
+    });
+}

@@ -1,0 +1,247 @@
+// Link numbers of new main addresses and the counter dialog: taken numbers, a counter set by hand,
+// numbering inside the caller's transaction, and two workstations saving at the same time.
+#include "addresses/AenderLfdnr1.h"
+#include "addresses/Lfdnr.h"
+#include "core/AdressDatei.h"
+#include "core/CoreFixture.h"
+#include "core/Globfunk1.h"
+#include "platform/db/Table.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+#include <QtTest>
+#include <latch>
+#include <set>
+
+class TestLfdnr : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CoreFixture> f;
+    db::Database& adr() { return f->dbs->TdbDatabase5; }
+    db::Database& neben() { return f->dbs->TdbDatabase4; }
+    void zaehler(qint64 n) { neben().exec("UPDATE Kundennr SET Nummer = ?", {}, {n}); }
+    qint64 zaehler() { return neben().scalar("SELECT Nummer FROM Kundennr").toLongLong(); }
+    qint64 adresse(const QString& name, qint64 nr) {
+        adr().exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES (?, ?)", {}, {name, nr});
+        return adr().lastInsertId();
+    }
+    qint64 nummerVon(qint64 key) {
+        return adr().scalar("SELECT Adr1Lfdnr FROM Kunden WHERE Lfdnr = ?", {}, {key}).toLongLong();
+    }
+    void oeffne() {
+        QVERIFY(OpenTabelle(DM1->tblNummer1, "NEBENDAT", "Kundennr"));
+        QVERIFY(OpenTabelle(DM1->tblCheckNr1, "ADRESSE", "Kunden"));
+        QVERIFY(OpenTabelle(DM1->tblAdresse1, "ADRESSE", "Kunden"));
+    }
+    void setzeADatei(const QString& name) {
+        db::Table& s = DM1->tblStamm2;
+        if (!s.active()) QVERIFY(OpenTabelle(s, "A1DAT", "a1stamm2"));
+        s.first();
+        s.edit();
+        s.fieldByName("ADatei").setAsString(name);
+        s.post();
+    }
+
+private slots:
+    void init() {
+        f = std::make_unique<CoreFixture>();
+        f->openAll();
+        CreateAdressDatei("Kunden");
+        LetzteLfdnr = -1;
+    }
+    void cleanup() { f.reset(); }
+
+    // The new row (not the list's last or current one) gets counter + 1 or the next free number;
+    // never a taken number, never its own key.
+    void nummerieren_data() {
+        QTest::addColumn<int>("stand");
+        QTest::addColumn<QList<int>>("vergeben");
+        QTest::addColumn<int>("erwartet");
+        QTest::newRow("neue Datei") << 0 << QList<int>{} << 1;
+        QTest::newRow("frei") << 5 << QList<int>{3, 5} << 6;
+        QTest::newRow("Folgenummer vergeben") << 5 << QList<int>{6, 7, 9} << 8;
+        // The counter set back by hand below the numbers in use: the row's key (4) is taken too.
+        QTest::newRow("Zähler zurückgesetzt") << 0 << QList<int>{1, 2, 3, 4} << 5;
+        QTest::newRow("Zähler von Hand höher") << 100 << QList<int>{20} << 101;
+        QTest::newRow("Zähler negativ") << -5 << QList<int>{} << -4;
+    }
+    void nummerieren() {
+        QFETCH(int, stand);
+        QFETCH(QList<int>, vergeben);
+        QFETCH(int, erwartet);
+        zaehler(stand);
+        QList<qint64> andere;
+        for (int n : vergeben)
+            andere << adresse("alt", n);
+        const qint64 neu = adresse("neu", 0);
+        const qint64 danach = adresse("danach", 0); // a later row that must stay unnumbered
+        oeffne();
+        DM1->tblAdresse1.last();
+        QCOMPARE(AssignAdr1Lfdnr(neu), qint64(erwartet));
+        QCOMPARE(LetzteLfdnr, qint64(erwartet));
+        QCOMPARE(nummerVon(neu), qint64(erwartet));
+        QCOMPARE(nummerVon(danach), qint64(0));
+        QCOMPARE(zaehler(), qint64(erwartet));
+        for (int i = 0; i < andere.size(); ++i)
+            QCOMPARE(nummerVon(andere[i]), qint64(vergeben[i]));
+    }
+
+    // Inside the caller's save: a rollback takes back the row, its number and the counter together;
+    // a caller whose counter transaction lacks the write lock is refused.
+    void inDerTransaktionDesAufrufers() {
+        zaehler(7);
+        oeffne();
+        {
+            db::Database::Transaction nt(neben(), true);
+            db::Database::Transaction at(adr(), true);
+            const qint64 key = adresse("neu", 0);
+            QCOMPARE(AssignAdr1Lfdnr(key), qint64(8));
+            QCOMPARE(nummerVon(key), qint64(8));
+        } // left without commit
+        QCOMPARE(zaehler(), qint64(7));
+        QCOMPARE(adr().scalar("SELECT COUNT(*) FROM Kunden").toInt(), 0);
+
+        const qint64 key = adresse("neu", 0);
+        {
+            db::Database::Transaction nt(neben(), false);
+            QVERIFY_THROWS_EXCEPTION(db::Error, AssignAdr1Lfdnr(key));
+        }
+        QCOMPARE(zaehler(), qint64(7));
+        QCOMPARE(nummerVon(key), qint64(0));
+        // A key that names no row writes nothing.
+        QVERIFY_THROWS_EXCEPTION(db::Error, AssignAdr1Lfdnr(key + 1000));
+        QCOMPARE(zaehler(), qint64(7));
+    }
+
+    // Two workstations, each with its own connections, insert and number addresses at the same time:
+    // every address gets a number of its own and the counter ends on the highest.
+    void zweiArbeitsplaetzeSpeichernGleichzeitig() {
+        const QString nebenDatei = neben().location(), adrDatei = adr().location();
+        const int jeArbeitsplatz = 300;
+        QString fehler[2];
+        std::latch los(2);
+        auto arbeit = [&](int i) {
+            bool bereit = false;
+            try {
+                db::Database n, a;
+                n.setLocation(nebenDatei);
+                a.setLocation(adrDatei);
+                n.open(true);
+                a.open(true);
+                db::Table z, k, t;
+                for (auto [tab, d, name] : {std::tuple{&z, &n, "Kundennr"}, std::tuple{&k, &a, "Kunden"},
+                                            std::tuple{&t, &a, "Kunden"}}) {
+                    tab->setDatabase(d);
+                    tab->setTableName(name);
+                    tab->open();
+                }
+                bereit = true;
+                los.arrive_and_wait();
+                for (int j = 0; j < jeArbeitsplatz; ++j) {
+                    // The form's save: counter lock first, then the address row and its number.
+                    db::Database::Transaction nt(n, true);
+                    db::Database::Transaction at(a, true);
+                    a.exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES (?, 0)", {},
+                           {QString("P%1-%2").arg(i).arg(j)});
+                    nummeriereAdresse(z, k, t, a.lastInsertId());
+                    at.commit();
+                    nt.commit();
+                }
+            } catch (const db::Error& e) {
+                fehler[i] = e.message();
+                if (!bereit) los.count_down();
+            }
+        };
+        std::unique_ptr<QThread> t1(QThread::create(arbeit, 0)), t2(QThread::create(arbeit, 1));
+        t1->start();
+        t2->start();
+        QVERIFY(t1->wait(120000));
+        QVERIFY(t2->wait(120000));
+        QCOMPARE(fehler[0], QString());
+        QCOMPARE(fehler[1], QString());
+        QCOMPARE(adr().scalar("SELECT COUNT(DISTINCT Adr1Lfdnr) FROM Kunden WHERE Adr1Lfdnr > 0").toInt(),
+                 2 * jeArbeitsplatz);
+        QCOMPARE(adr().scalar("SELECT MAX(Adr1Lfdnr) FROM Kunden").toInt(), 2 * jeArbeitsplatz);
+        QCOMPARE(zaehler(), qint64(2 * jeArbeitsplatz));
+    }
+
+    // The counter dialog: what is typed, what is stored and what the user is told.
+    void zaehlerDialog_data() {
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qint64>("gespeichert");
+        QTest::addColumn<QString>("feldDanach");
+        QTest::addColumn<QStringList>("meldungen");
+        const QStringList keine;
+        QTest::newRow("höher") << "100" << true << qint64(100) << "100" << keine;
+        QTest::newRow("gleich der höchsten") << "20" << true << qint64(20) << "20" << keine;
+        QTest::newRow("Buchstaben") << "abc" << false << qint64(12) << "0" << keine;
+        QTest::newRow("leer") << "" << false << qint64(12) << "0" << keine;
+        QTest::newRow("über 32 Bit") << "2147483648" << false << qint64(12) << "0" << keine;
+        QTest::newRow("unter der höchsten")
+            << "19" << false << qint64(12) << "19"
+            << QStringList{"...die neue Lfdnr 19 ist kleiner als die höchste vergebene Lfdnr 20 der "
+                           "Adressdatei Kunden...\n\nBitte eine Zahl ab 20 eingeben."};
+        QTest::newRow("negativ") << "-5" << false << qint64(12) << "-5"
+                                 << QStringList{"...die neue Lfdnr -5 ist kleiner als die höchste vergebene "
+                                                "Lfdnr 20 der Adressdatei Kunden...\n\nBitte eine Zahl ab 20 "
+                                                "eingeben."};
+    }
+    void zaehlerDialog() {
+        QFETCH(QString, eingabe);
+        QFETCH(bool, ok);
+        QFETCH(qint64, gespeichert);
+        QFETCH(QString, feldDanach);
+        QFETCH(QStringList, meldungen);
+        zaehler(12);
+        adresse("A", 20);
+        adresse("B", 3);
+        setzeADatei("Kunden");
+        ui::testing::DialogScript dialoge;
+        ui::testing::MessageScript msgs;
+        QString alt, danach;
+        bool offen = false;
+        dialoge.on("AenderLfdnr1", [&](QDialog* d) {
+            auto* e1 = d->findChild<QLineEdit*>("cxTextEdit1");
+            auto* e2 = d->findChild<QLineEdit*>("cxTextEdit2");
+            alt = e1->text();
+            QCOMPARE(e2->text(), QString("0"));
+            e2->setText(eingabe);
+            d->findChild<QPushButton*>("BtnSp1")->click();
+            danach = e2->text();
+            offen = d->isVisible();
+        });
+        lfdnrZaehlerZeigen(nullptr);
+        QCOMPARE(dialoge.opened(), QStringList{"AenderLfdnr1"});
+        QCOMPARE(alt, QString("12"));
+        QCOMPARE(offen, !ok);
+        QCOMPARE(danach, feldDanach);
+        QCOMPARE(zaehler(), gespeichert);
+        QCOMPARE(msgs.texts(), meldungen);
+        QVERIFY(!DM1->tblNummer1.active());
+    }
+
+    // Cancel leaves the counter; a file without numbers in use takes any value, as typed.
+    void zaehlerDialogAbbruchUndLeereDatei() {
+        zaehler(4);
+        setzeADatei("Kunden");
+        ui::testing::DialogScript dialoge;
+        dialoge.on("AenderLfdnr1", [](QDialog* d) {
+            d->findChild<QLineEdit*>("cxTextEdit2")->setText("50");
+            d->findChild<QPushButton*>("BtnAbr1")->click();
+        });
+        lfdnrZaehlerZeigen(nullptr);
+        QCOMPARE(zaehler(), qint64(4));
+        dialoge.on("AenderLfdnr1", [](QDialog* d) {
+            d->findChild<QLineEdit*>("cxTextEdit2")->setText("-5");
+            d->findChild<QPushButton*>("BtnSp1")->click();
+        });
+        lfdnrZaehlerZeigen(nullptr);
+        QCOMPARE(zaehler(), qint64(-5));
+    }
+};
+
+QTEST_MAIN(TestLfdnr)
+#include "test_lfdnr.moc"
