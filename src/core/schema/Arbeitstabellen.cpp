@@ -21,6 +21,16 @@ TableSpec aw1() {
              datetime("Geburtsdatum"), text("Plz", 8), text("Ort", 60), text("Strasse", 60), text("Fon1", 30),
              text("Fon2", 30), text("Mobil1", 30), text("Mobil2", 30), text("EMail1", 60), text("EMail2", 60),
              integer("ALfdnr"), integer("Adr1Lfdnr"), integer("Tag")},
+            // Day of the month, then the date: a month's birthdays in calendar order.
+            {{"a1aw1-00", {"Tag", "Datum"}}},
+            {}};
+}
+
+// Appointments of the scheduler copied for the appointment print, with their resource's name.
+TableSpec anzeige() {
+    return {"TAnzeige",
+            {integer("TermLfdnr"), datetime("Startzeit"), datetime("Endzeit"), text("Grund", 255),
+             memo("Text"), text("Ort", 255), text("ResName", 255), integer("TLfdnr")},
             {},
             {}};
 }
@@ -28,7 +38,7 @@ TableSpec aw1() {
 } // namespace
 
 QList<TableSpec> arbeitsTables() {
-    return {aw2(), aw1()};
+    return {aw2(), aw1(), anzeige()};
 }
 
 } // namespace schema

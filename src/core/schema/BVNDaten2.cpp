@@ -15,7 +15,8 @@ TableSpec stamm2() {
              boolean("FPPos"),   boolean("FPAutoSearch"), boolean("FPButton"),    integer("GMBC"),
              integer("AdColor"), boolean("ELogo"),        text("ELPfad", 255),    boolean("DAgMsg"),
              boolean("ImpMsg"),  boolean("CBPEnde"),      boolean("BAutoBackup"), boolean("CBSortIdx"),
-             boolean("BGFa"),    integer("GFa1"),         integer("GFa2")},
+             boolean("BGFa"),    integer("GFa1"),         integer("GFa2"),        boolean("DCState"),
+             integer("DCColor"), integer("DruckAlles"),   integer("DCSort"),      boolean("WSGeb")},
             {},
             // Colours are Windows colour values (0x00BBGGRR).
             {{{"ADatei", ""},         {"KBox", 0},          {"WsState", true},
@@ -29,7 +30,9 @@ TableSpec stamm2() {
               {"AdColor", 0xFFFFFF},  {"ELogo", false},     {"ELPfad", ""},
               {"DAgMsg", true},       {"ImpMsg", true},     {"CBPEnde", true},
               {"BAutoBackup", false}, {"CBSortIdx", false}, {"BGFa", false},
-              {"GFa1", 0xFFFFFF},     {"GFa2", 0xF0F0F0}}}};
+              {"GFa1", 0xFFFFFF},     {"GFa2", 0xF0F0F0},   {"DCState", true},
+              {"DCColor", 0xFFFFFF},  {"DruckAlles", 0},    {"DCSort", 0},
+              {"WSGeb", true}}}};
 }
 
 // The log-in record of this workstation.

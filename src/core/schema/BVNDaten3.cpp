@@ -42,7 +42,13 @@ QList<TableSpec> database3() {
                       {"WFE", 0},
                       {"WeMail", ""},
                       {"BAnrede", true}}}};
-    return QList<TableSpec>{stamm1, netLogIn, eMail} + rechteTables() + feldnamenTables() +
+    // The registered report forms of the print centre.
+    TableSpec dc{"a1dc",
+                 {text("Dateiname", 44), text("Bezeichnung", 120), text("Art1", 22), integer("Art2"),
+                  date("Datum"), text("Bearbeiter", 40), text("VA", 40), text("VB", 40)},
+                 {{"a1dc-00", {"Dateiname"}}, {"a1dc-01", {"Art2", "Dateiname"}}, {"a1dc-02", {"Datum"}}},
+                 {}};
+    return QList<TableSpec>{stamm1, netLogIn, eMail, dc} + rechteTables() + feldnamenTables() +
            stammlistenTables();
 }
 

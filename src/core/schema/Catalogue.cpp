@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 #include "core/Installation.h"
 #include "platform/db/Database.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 
 #include <QCryptographicHash>
@@ -104,7 +105,14 @@ void upgrade(db::Database& d, const QList<TableSpec>& defs) {
         for (const FieldDef& f : d.fieldDefs(tdef.name))
             have << f.name.toLower();
         for (const FieldDef& f : tdef.fields)
-            if (!have.contains(f.name.toLower()) && f.type != FieldType::AutoInc) d.addField(tdef.name, f);
+            if (!have.contains(f.name.toLower()) && f.type != FieldType::AutoInc) {
+                d.addField(tdef.name, f);
+                // A settings row already there gets the new setting's first value, as a new file would.
+                if (!tdef.encrypted && !tdef.rows.isEmpty() && tdef.rows.first().contains(f.name))
+                    d.exec(QStringLiteral("UPDATE %1 SET %2 = ?")
+                               .arg(db::quoteName(tdef.name), db::quoteName(f.name)),
+                           {}, {tdef.rows.first().value(f.name)});
+            }
         // Text fields declared wider since (paths: version 2) are widened, with their rows.
         db::FieldDefs felder = d.fieldDefs(tdef.name);
         bool breiter = false;

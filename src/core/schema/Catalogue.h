@@ -61,7 +61,7 @@ QList<TableSpec> rechteTables();
 QList<TableSpec> feldnamenTables();
 // Pick lists, preset texts and the postcode register (database 3).
 QList<TableSpec> stammlistenTables();
-// Work tables of the turnover statistic and the birthday list (database 2).
+// Work tables of the turnover statistic, the birthday list and the appointment print (database 2).
 QList<TableSpec> arbeitsTables();
 // The ten tables of an address file.
 QList<TableSpec> adressDateiTables(const QString& file);
