@@ -93,11 +93,10 @@ private slots:
         auto zwei = altesFile("alt2.tdbd", 2, {"DCState", "DCColor", "DruckAlles", "WSGeb"});
         zwei->exec("UPDATE a1stamm2 SET ADatei = 'Kunden'");
         schema::ensure(*zwei, 2);
-        const QVariantList zeile = {zwei->scalar("SELECT DCState FROM a1stamm2"),
-                                    zwei->scalar("SELECT DCColor FROM a1stamm2"),
-                                    zwei->scalar("SELECT DruckAlles FROM a1stamm2"),
-                                    zwei->scalar("SELECT WSGeb FROM a1stamm2"),
-                                    zwei->scalar("SELECT ADatei FROM a1stamm2")};
+        const QVariantList zeile = {
+            zwei->scalar("SELECT DCState FROM a1stamm2"), zwei->scalar("SELECT DCColor FROM a1stamm2"),
+            zwei->scalar("SELECT DruckAlles FROM a1stamm2"), zwei->scalar("SELECT WSGeb FROM a1stamm2"),
+            zwei->scalar("SELECT ADatei FROM a1stamm2")};
         QCOMPARE(zeile, (QVariantList{1, 0xFFFFFF, 0, 1, "Kunden"}));
     }
 

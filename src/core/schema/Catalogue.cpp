@@ -91,8 +91,8 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 4;
-const char* const kFingerprint = "2a8fda6424a263b2";
+constexpr int kVersion = 5;
+const char* const kFingerprint = "1713e71ff6153a8d";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {
