@@ -101,19 +101,12 @@ QTableView* detailGrid(const QString& name, const QStringList& spalten) {
     return view;
 }
 
-// A row of tab buttons; their commands come with the dependent-record windows.
-QWidget* tabKnoepfe(const QStringList& captions, const QString& prefix) {
+// The place of a tab's buttons; the command tables fill it.
+QWidget* tabKnoepfe(const QString& name) {
     auto* w = new QWidget;
+    w->setObjectName(name);
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(4, 4, 4, 4);
-    int i = 1;
-    for (const QString& c : captions) {
-        auto* b = new QPushButton(c);
-        b->setObjectName(prefix + QString::number(i++));
-        b->setEnabled(false);
-        l->addWidget(b);
-    }
-    l->addStretch();
     return w;
 }
 
@@ -297,11 +290,7 @@ QWidget* TSeite01::buildDetailTabs() {
                                     {QStringLiteral("Anlage"), QStringLiteral("Art"), QStringLiteral("Text"),
                                      QStringLiteral("Datei"), QStringLiteral("Bemerkung"),
                                      QStringLiteral("Bearbeiter"), QStringLiteral("Text2")});
-    QWidget* doku = seiteMitKnoepfen(
-        cxGridDBTableView1,
-        tabKnoepfe({QStringLiteral("Neu"), QStringLiteral("Bearbeiten"), QStringLiteral("Löschen"),
-                    QStringLiteral("Aufrufen"), QStringLiteral("Aufruf altern.")},
-                   QStringLiteral("DokuKnopf")));
+    QWidget* doku = seiteMitKnoepfen(cxGridDBTableView1, tabKnoepfe(QStringLiteral("DokuLeiste1")));
     m_detailSeiten.insert(QStringLiteral("Dokumente"), doku);
 
     cxGridDBTableView2 = detailGrid(QStringLiteral("cxGridDBTableView2"),
@@ -315,10 +304,7 @@ QWidget* TSeite01::buildDetailTabs() {
     kontaktTeil->addWidget(memo3);
     kontaktTeil->setStretchFactor(0, 3);
     kontaktTeil->setStretchFactor(1, 2);
-    QWidget* kontakte = seiteMitKnoepfen(
-        kontaktTeil,
-        tabKnoepfe({QStringLiteral("Neu"), QStringLiteral("Bearbeiten"), QStringLiteral("Löschen")},
-                   QStringLiteral("KontaktKnopf")));
+    QWidget* kontakte = seiteMitKnoepfen(kontaktTeil, tabKnoepfe(QStringLiteral("KontaktLeiste1")));
     m_detailSeiten.insert(QStringLiteral("Kontakte"), kontakte);
 
     cxGridDBTableView3 =
@@ -333,10 +319,7 @@ QWidget* TSeite01::buildDetailTabs() {
     ansprechTeil->addWidget(memo4);
     ansprechTeil->setStretchFactor(0, 3);
     ansprechTeil->setStretchFactor(1, 2);
-    QWidget* ansprech = seiteMitKnoepfen(
-        ansprechTeil,
-        tabKnoepfe({QStringLiteral("Neu"), QStringLiteral("Bearbeiten"), QStringLiteral("Löschen")},
-                   QStringLiteral("AnsprechKnopf")));
+    QWidget* ansprech = seiteMitKnoepfen(ansprechTeil, tabKnoepfe(QStringLiteral("AnsprechLeiste1")));
     m_detailSeiten.insert(QStringLiteral(" Ansprechpartner "), ansprech);
 
     cxPageControl2->addTab(cxDBMemo2, QStringLiteral("Notiz"));

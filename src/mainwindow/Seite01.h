@@ -94,6 +94,8 @@ public:
     void Anmelden(bool listeNeu);
     void Ende1Click();
     void FrageProgrammEnde();
+    // Esc in the list: ends the program at once, without the quit question.
+    void SchliesseSofort();
 
     // --- address files (Seite01Datei.cpp) ---
     void OpenAdressDatei(const QString& datei) override;

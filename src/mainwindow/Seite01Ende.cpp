@@ -123,6 +123,11 @@ void TSeite01::Ende1Click() {
     FrageProgrammEnde();
 }
 
+void TSeite01::SchliesseSofort() {
+    m_schliessenErlaubt = true;
+    close();
+}
+
 void TSeite01::FrageProgrammEnde() {
     int tag = 0;
     {

@@ -4,11 +4,14 @@
 
 #include "core/DM1.h"
 #include "core/Shared.h"
+#include "platform/grid/DataGrid.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -71,6 +74,28 @@ void TSeite01::buildBefehle() {
                 if (auto* t = qobject_cast<QToolBar*>(ziel)) t->addSeparator();
             } else if (name.startsWith(QLatin1Char('@'))) {
                 platz(name.mid(1));
+            } else if (const Menue* leiste = menues.value(name); leiste && leiste->leiste) {
+                // Buttons in the window's panel of that name; without one, the window holds them.
+                auto* panel = findChild<QWidget*>(name);
+                for (const QString& b :
+                     QString::fromLatin1(leiste->eintraege).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                    const Befehl* z = zeilen.value(b);
+                    if (!z) qFatal("Command %s is in no table", qPrintable(b));
+                    QAction* a = m_befehle->registriere(*z, panel ? static_cast<QObject*>(panel) : this);
+                    if (!panel) {
+                        addAction(a);
+                        continue;
+                    }
+                    auto* knopf = new QToolButton(panel);
+                    knopf->setObjectName(b + QStringLiteral("Knopf"));
+                    knopf->setDefaultAction(a);
+                    knopf->setToolButtonStyle(a->icon().isNull() ? Qt::ToolButtonTextOnly
+                                                                 : Qt::ToolButtonIconOnly);
+                    knopf->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+                    panel->layout()->addWidget(knopf);
+                }
+                if (panel)
+                    if (auto* l = qobject_cast<QBoxLayout*>(panel->layout())) l->addStretch();
             } else if (const Menue* unter = menues.value(name)) {
                 const QString caption = QString::fromUtf8(unter->caption);
                 QMenu* m = nullptr;
@@ -93,9 +118,16 @@ void TSeite01::buildBefehle() {
     fuelle(m_toolBar, *menues.value(QStringLiteral("ToolBar1")));
     fuelle(PopupMenu1, *menues.value(QStringLiteral("PopupMenu1")));
 
+    // Tab and card buttons, and commands of keys and the mouse only.
+    for (const Menue& m : kMenues)
+        if (m.leiste) fuelle(this, Menue{"", "", Freigabe::Immer, m.name});
     for (const Taste& t : kTasten)
-        for (const QString& name : QString::fromLatin1(t.befehl).split(QLatin1Char('|')))
-            if (QAction* a = action(name)) a->setShortcut(QKeySequence(QString::fromLatin1(t.taste)));
+        if (t.bereich == Bereich::Fenster)
+            for (const QString& name : QString::fromLatin1(t.befehl).split(QLatin1Char('|')))
+                if (QAction* a = action(name)) a->setShortcut(QKeySequence(QString::fromLatin1(t.taste)));
+
+    m_befehle->beobachteTasten(DBGrid1DBTableView1, kartenEdit(1));
+    m_befehle->doppelklick(cxDBMemo2->viewport(), QStringLiteral("cxDBMemo2DblClick"));
 
     // "Alle zeigen" shows its text beside the icon.
     if (QAction* alle = action(QStringLiteral("Button1"))) {

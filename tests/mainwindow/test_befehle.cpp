@@ -7,13 +7,16 @@
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
 #include "platform/db/Error.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolButton>
 #include <QtTest>
 
 #include <stdexcept>
@@ -87,6 +90,17 @@ private slots:
         for (const Menue& m : kMenues) {
             const QString name = QLatin1String(m.name);
             if (name == "MainMenu1" || name == "ToolBar1" || name == "PopupMenu1") continue;
+            if (m.leiste) {
+                // A panel of buttons, one for each of its commands; or the window's commands of keys
+                // and the mouse.
+                QCOMPARE(plaetze.value(name), 0);
+                if (auto* panel = f.w->findChild<QWidget*>(name))
+                    for (const QString& e : QString::fromLatin1(m.eintraege).split(' ', Qt::SkipEmptyParts)) {
+                        auto* knopf = panel->findChild<QToolButton*>(e + "Knopf");
+                        QVERIFY2(knopf && knopf->defaultAction() == f.w->action(e), qPrintable(e));
+                    }
+                continue;
+            }
             QCOMPARE(plaetze.value(name), 1);
             QVERIFY(f.w->findChild<QMenu*>(name));
         }
@@ -106,7 +120,10 @@ private slots:
             for (const QString& n : namen)
                 QVERIFY2(f.w->action(n), t.befehl);
         }
-        // No action carries a key the map does not give it.
+        // No action carries a key the map does not give it; the list's keys are no shortcuts.
+        for (const Taste& t : kTasten)
+            if (t.bereich != Bereich::Fenster)
+                befehle -= int(QString::fromLatin1(t.befehl).split('|').size());
         int mitTaste = 0;
         for (QAction* a : f.w->findChildren<QAction*>()) {
             if (a->shortcut().isEmpty()) continue;
@@ -157,6 +174,225 @@ private slots:
         QVERIFY(!angemeldet());
         QVERIFY(f.w->action("MDBeAn1")->isEnabled());
         QCOMPARE(f.w->schritte().filter("MDBeAb1Click").size(), 1);
+    }
+
+    // The list's key handler: each key runs its command while the list has the focus; modifiers other
+    // than Alt do not count; the first card edit knows Esc only. Menu shortcuts are served first.
+    void tastenDerListe_data() {
+        QTest::addColumn<QString>("ort");
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<int>("modifikatoren");
+        QTest::addColumn<QString>("befehl");
+        const int ohne = Qt::NoModifier;
+        QTest::newRow("Esc") << "Liste" << int(Qt::Key_Escape) << ohne << "SofortEnde1";
+        QTest::newRow("Einfg") << "Liste" << int(Qt::Key_Insert) << ohne << "neueHauptadresse1";
+        QTest::newRow("Entf") << "Liste" << int(Qt::Key_Delete) << ohne << "MBAdrDel1";
+        QTest::newRow("Space") << "Liste" << int(Qt::Key_Space) << ohne << "Markierenumkehren1";
+        QTest::newRow("Shift+Space") << "Liste" << int(Qt::Key_Space) << int(Qt::ShiftModifier)
+                                     << "Markierenumkehren1";
+        QTest::newRow("F2") << "Liste" << int(Qt::Key_F2) << ohne << "NebenSync1";
+        QTest::newRow("F3") << "Liste" << int(Qt::Key_F3) << ohne << "SpeedButton18";
+        QTest::newRow("F8 abgemeldet") << "Liste" << int(Qt::Key_F8) << ohne << "MDBeAn1";
+        QTest::newRow("F11") << "Liste" << int(Qt::Key_F11) << ohne << "MBWVL1";
+        QTest::newRow("F12 aus dem Menü") << "Liste" << int(Qt::Key_F12) << ohne << "MBWVL1";
+        QTest::newRow("Alt+N") << "Liste" << int(Qt::Key_N) << int(Qt::AltModifier) << "cxDBMemo2DblClick";
+        QTest::newRow("Alt+Q") << "Liste" << int(Qt::Key_Q) << int(Qt::AltModifier) << "Suche1";
+        QTest::newRow("N ohne Alt") << "Liste" << int(Qt::Key_N) << ohne << "";
+        QTest::newRow("Strg+Einfg aus dem Menü")
+            << "Liste" << int(Qt::Key_Insert) << int(Qt::ControlModifier) << "neueHauptadresse1";
+        QTest::newRow("Strg+F12 nur Wiedervorlage")
+            << "Liste" << int(Qt::Key_F12) << int(Qt::ControlModifier) << "MBaktWVLDel1";
+        QTest::newRow("Alt+Esc fragt") << "Liste" << int(Qt::Key_Escape) << int(Qt::AltModifier) << "Ende1";
+        QTest::newRow("Karte Esc") << "Karte" << int(Qt::Key_Escape) << ohne << "SofortEnde1";
+        QTest::newRow("Karte Einfg") << "Karte" << int(Qt::Key_Insert) << ohne << "";
+        QTest::newRow("Karte Space") << "Karte" << int(Qt::Key_Space) << ohne << "";
+    }
+    void tastenDerListe() {
+        QFETCH(QString, ort);
+        QFETCH(int, taste);
+        QFETCH(int, modifikatoren);
+        QFETCH(QString, befehl);
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        CreateAdressDatei(QStringLiteral("Kunden-Nord"));
+        f.w->OpenAdressDatei(QStringLiteral("Kunden-Nord"));
+        f.w->datenbanken().TdbDatabase5.exec(R"(INSERT INTO "Kunden-Nord" (Name) VALUES ('Abel'), ('Berg'))");
+        f.w->Button1Click();
+        f.w->befehle().setAlleGebaut(true);
+        QStringList gelaufen;
+        // Menu shortcuts run through their actions: they count as well.
+        f.w->befehle().setAttrappe([&](const Befehl& z) { gelaufen << QLatin1String(z.name); });
+        f.w->show();
+        f.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.w.get()));
+        QWidget* ziel = ort == "Liste" ? static_cast<QWidget*>(f.w->DBGrid1DBTableView1) : f.w->kartenEdit(1);
+        if (ort == "Karte") f.w->cxPageControl1->setCurrentIndex(1);
+        ziel->setFocus();
+        QTest::keyClick(ziel, Qt::Key(taste), Qt::KeyboardModifiers(modifikatoren));
+        QCOMPARE(gelaufen, befehl.isEmpty() ? QStringList() : QStringList{befehl});
+        QVERIFY(f.w->isVisible());
+        msgs.clear();
+    }
+
+    // Esc in the list ends the program at once: no quit question, and the shutdown steps run.
+    void escBeendetOhneFrage() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->show();
+        f.w->FormActivate();
+        ui::testing::DialogScript dialoge;
+        bool gefragt = false;
+        dialoge.on("EndMeldung1", [&](QDialog*) { gefragt = true; });
+        f.w->DBGrid1DBTableView1->setFocus();
+        QTest::keyClick(f.w->DBGrid1DBTableView1, Qt::Key_Escape);
+        QVERIFY(!gefragt);
+        QVERIFY(!f.w->isVisible());
+        QVERIFY(f.w->schritte().contains("ResetAnmeldung"));
+        QVERIFY(!DM1);
+    }
+
+    // The right check of every command, as the gate asks it: nobody logged in grants all; an editor
+    // with the right runs the command; without it "Zugriff ist nicht erlaubt!" and nothing runs; an
+    // editor without a rights row is refused silently. Commands without a right always run.
+    void rechtJedesBefehls() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        CreateAdressDatei(QStringLiteral("Kunden-Nord"));
+        f.w->OpenAdressDatei(QStringLiteral("Kunden-Nord"));
+        f.w->datenbanken().TdbDatabase5.exec(R"(INSERT INTO "Kunden-Nord" (Name) VALUES ('Abel'), ('Berg'))");
+        f.w->Button1Click();
+        DM1->tblAdresse1.refresh();
+        msgs.clear();
+        db::Database& d3 = f.w->datenbanken().TdbDatabase3;
+        d3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES ('Eva')");
+        QStringList alle;
+        for (const Zugriffsrecht& r : Zugriffsrechte())
+            alle << QStringLiteral("\"%1\" = 1").arg(QLatin1String(r.feld));
+        d3.exec("UPDATE zugr1 SET " + alle.join(", "));
+        DM1->tblZgr3.refresh();
+        const auto melde = [](bool vor, const QString& name) {
+            db::Table& pro = DM1->tblPro1;
+            pro.first();
+            pro.edit();
+            pro.fieldByName("PwVor").setAsBoolean(vor);
+            pro.fieldByName("PName").setAsString(name);
+            pro.post();
+        };
+        QString gelaufen;
+        f.w->befehle().setAttrappe([&](const Befehl& z) { gelaufen = QLatin1String(z.name); });
+        const auto laufe = [&](const Befehl& z) {
+            gelaufen.clear();
+            msgs.clear();
+            f.w->befehle().fuehreAus(z);
+            return gelaufen == QLatin1String(z.name);
+        };
+        enum Fall { Abgemeldet, MitRecht, OhneRecht, OhneZeile };
+        int geprueft = 0;
+        for (const auto& tabelle : alleTabellen())
+            for (const Befehl& z : tabelle)
+                for (Fall fall : {Abgemeldet, MitRecht, OhneRecht, OhneZeile}) {
+                    const QString feld = ZugriffsrechtFeld(quint16(z.recht));
+                    melde(fall != Abgemeldet, fall == OhneZeile ? "Otto" : "Eva");
+                    if (fall == OhneRecht && z.recht != keinRecht) {
+                        d3.exec(QStringLiteral("UPDATE zugr1 SET \"%1\" = 0").arg(feld));
+                        DM1->tblZgr3.refresh();
+                    }
+                    const bool lief = laufe(z);
+                    const bool erlaubt = z.recht == keinRecht || fall == Abgemeldet || fall == MitRecht;
+                    const QString fallText =
+                        QStringLiteral("%1, Fall %2").arg(QLatin1String(z.name)).arg(fall);
+                    QVERIFY2(lief == erlaubt, qPrintable(fallText));
+                    QCOMPARE(msgs.texts(), fall == OhneRecht && !erlaubt
+                                               ? QStringList{"Zugriff ist nicht erlaubt!"}
+                                               : QStringList());
+                    if (fall == OhneRecht && z.recht != keinRecht) {
+                        d3.exec(QStringLiteral("UPDATE zugr1 SET \"%1\" = 1").arg(feld));
+                        DM1->tblZgr3.refresh();
+                    }
+                    ++geprueft;
+                }
+        QVERIFY(geprueft >= 4 * 140);
+    }
+
+    // The gate's order: the right before the row's condition, the handler, then the window is brought
+    // up to date.
+    void torReihenfolge() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        CreateAdressDatei(QStringLiteral("Kunden-Nord"));
+        f.w->OpenAdressDatei(QStringLiteral("Kunden-Nord"));
+        f.w->Button1Click();
+        msgs.clear();
+        static int laeufe = 0;
+        laeufe = 0;
+        // Appends an address behind the list's back; the gate refreshes list and commands afterwards.
+        const Befehl neu{"Probe1",
+                         "Probe",
+                         1,
+                         [](TSeite01& w) {
+                             ++laeufe;
+                             w.datenbanken().TdbDatabase5.exec(
+                                 R"(INSERT INTO "Kunden-Nord" (Name) VALUES ('Abel'))");
+                         },
+                         Freigabe::Immer,
+                         nullptr,
+                         nullptr,
+                         0,
+                         nullptr,
+                         listeNichtLeer,
+                         kEnableMenues | kListeNeu | kListeFokus};
+        const Befehl ohneBedingung{"Probe2", "Probe", 1,       neu.handler, Freigabe::Immer,          nullptr,
+                                   nullptr,  0,       nullptr, listeOffen,  kEnableMenues | kListeNeu};
+        f.w->befehle().fuehreAus(neu); // the list is empty: nothing
+        QCOMPARE(laeufe, 0);
+        f.w->befehle().fuehreAus(ohneBedingung);
+        QCOMPARE(laeufe, 1);
+        QCOMPARE(DM1->tblQAdresse1.recordCount(), 1);
+        QCOMPARE(AnzahlAdressen, 1);
+        QVERIFY(ListeNichtLeer);
+        // A refused right speaks before the condition is looked at.
+        f.w->datenbanken().TdbDatabase3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES ('Eva')");
+        DM1->tblZgr3.refresh();
+        db::Table& pro = DM1->tblPro1;
+        pro.first();
+        pro.edit();
+        pro.fieldByName("PwVor").setAsBoolean(true);
+        pro.fieldByName("PName").setAsString("Eva");
+        pro.post();
+        DM1->tblQAdresse1.close();
+        f.w->befehle().fuehreAus(neu);
+        QCOMPARE(msgs.texts(), QStringList{"Zugriff ist nicht erlaubt!"});
+        QCOMPARE(laeufe, 1);
+    }
+
+    // The tables a command opens for its dialog are closed however it ends; a table that cannot be
+    // opened says so and opens nothing further.
+    void tabellenWerdenGeschlossen() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        CreateAdressDatei(QStringLiteral("Kunden-Nord"));
+        f.w->OpenAdressDatei(QStringLiteral("Kunden-Nord"));
+        msgs.clear();
+        try {
+            Tabellen t;
+            QVERIFY(t.oeffneNeben(DM1->tblTable2, "do"));
+            QCOMPARE(DM1->tblTable2.tableName(), QString("Kunden-Norddo"));
+            QVERIFY(t.oeffne(DM1->tblBearb1, "ADRDAT", "a1bea"));
+            throw std::runtime_error("Abbruch");
+        } catch (const std::runtime_error&) {
+        }
+        QVERIFY(!DM1->tblTable2.active());
+        QVERIFY(!DM1->tblBearb1.active());
+        QVERIFY(DM1->tblTable2.databaseName().isEmpty());
+        {
+            Tabellen t;
+            QVERIFY(!t.oeffneNeben(DM1->tblTable2, "xx"));
+        }
+        QCOMPARE(msgs.texts(), QStringList{"Datei Kunden-Nordxx nicht gefunden"});
     }
 
     // A command whose window is not registered stays inactive; it becomes active when the window

@@ -65,12 +65,20 @@ const Menue kAufbau[] = {
      "erminverwaltung1 MDivTermRes1 Aufgabenverwaltung1 DivMenStunden1"},
     {"MDVorgabe1", "&Vorgabe", Freigabe::Immer, "NeuanlageAdresse1 Kopieren1"},
 
+    // The buttons of the detail tabs.
+    {"DokuLeiste1", "", Freigabe::Immer, "SpeedButton10 SpeedButton14 SpeedButton15 SpeedButton63 SpeedButton66", true},
+    {"KontaktLeiste1", "", Freigabe::Immer, "SpeedButton17 SpeedButton61 SpeedButton62", true},
+    {"AnsprechLeiste1", "", Freigabe::Immer, "SpeedButton21 SpeedButton22 SpeedButton23", true},
+    // Reached by keys and the mouse only.
+    {"Tastatur1", "", Freigabe::Immer, "SofortEnde1 cxDBMemo2DblClick", true},
+
     {"MHilfe1", "&Hilfe", Freigabe::Immer,
      "HilfefrDesigner1 | Handbuch2 nachHausetelefonieren1 Handbuch1 AnregungenFragen1 BestellPreisliste1 | Information1"},
 };
 
 // The window's keys: each belongs to one row. A menu serves a key to the first item carrying it; a row
 // naming commands as "A|B" gives the key to each, and it runs whichever is enabled (never both).
+// The list's own keys come after the menu's: a menu shortcut is served before them.
 const Taste kTastenTabelle[] = {
     {"ffnen1", "Ctrl+O"},
     {"MDPrint1", "Ctrl+P"},
@@ -100,6 +108,16 @@ const Taste kTastenTabelle[] = {
     {"SQlEingabe1", "Ctrl+Q"},
     {"DoppelteAdressen1", "Ctrl+E"},
     {"erminverwaltung1", "Ctrl+T"},
+    // the list grid's keys
+    {"SofortEnde1", "Esc", Bereich::ListeUndKarte},
+    {"neueHauptadresse1", "Ins", Bereich::Liste},
+    {"MBAdrDel1", "Del", Bereich::Liste},
+    {"Markierenumkehren1", "Space", Bereich::Liste},
+    {"NebenSync1", "F2", Bereich::Liste},
+    {"SpeedButton18", "F3", Bereich::Liste},
+    {"MBWVL1", "F11", Bereich::Liste},
+    {"cxDBMemo2DblClick", "Alt+N", Bereich::Liste},
+    {"Suche1", "Alt+Q", Bereich::Liste},
 };
 // clang-format on
 } // namespace

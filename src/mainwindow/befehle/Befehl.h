@@ -3,22 +3,30 @@
 // where they sit (menus, tool bar, popup menu) and their keys, each in one table (Aufbau.cpp).
 // Befehlstabelle turns the rows into actions: right check, error guard, enabling.
 #include <QHash>
+#include <QKeyCombination>
 #include <QList>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <span>
 
 class QAction;
+class QWidget;
 class TSeite01;
+namespace db {
+class Table;
+}
 
 namespace befehle {
 
 using Handler = void (*)(TSeite01&);
-// A precondition the command tests silently before its right (false: it does nothing).
+// A precondition the command tests silently (false: it does nothing).
 using Vorbedingung = bool (*)(TSeite01&);
-// Precondition of the list commands: the address list is open.
+// Preconditions: the address list is open; it is open and holds rows; an address file is open.
 bool listeOffen(TSeite01& w);
+bool listeNichtLeer(TSeite01& w);
+bool dateiOffen(TSeite01& w);
 
 // When EnableMenues switches a command (or a menu) on and off.
 enum class Freigabe {
@@ -37,6 +45,17 @@ enum Art : int {
     kVerborgen = 2, // in its menu but never shown
 };
 
+// What the gate does after the handler, in this order, to bring the window up to date.
+enum Nachher : int {
+    kEnableMenues = 1, // EnableMenues
+    kDetailsNeu = 2,   // refresh the detail tables of the current address
+    kListeNeu = 4,     // refresh the list (its current row stays)
+    kListeFokus = 8,   // the list grid gets the focus when the list page shows
+};
+
+// The gate every command passes: repaint; `vorher` (silent); the right; `bedingung` (silent); the
+// handler, under the error guard; the steps of `nachher`. Tables a handler opens for its dialog are
+// closed by a `Tabellen` before the `nachher` steps run.
 struct Befehl {
     const char* name;    // objectName of the action
     const char* caption; // menu text; the hint of a tool button
@@ -44,10 +63,34 @@ struct Befehl {
     Handler handler;     // nullptr: not built yet, the command stays inactive
     Freigabe freigabe;
     const char* fenster = nullptr; // window classes it opens (blank-separated): inactive until registered
-    Vorbedingung vorher = nullptr;
+    Vorbedingung vorher = nullptr; // tested before the right
     int art = 0;
-    const char* icon = nullptr; // tool buttons: the icon's name under :/icons/
+    const char* icon = nullptr;       // tool buttons: the icon's name under :/icons/
+    Vorbedingung bedingung = nullptr; // tested after the right
+    int nachher = 0;                  // Nachher steps
 };
+
+// The tables a command opens on data module 1 for its dialog or its loop: each opened through
+// OpenTabelle (whose message a failure shows) and put on its first row; all closed through
+// CloseTabelle when this goes, however the command ends.
+class Tabellen {
+public:
+    Tabellen() = default;
+    Tabellen(const Tabellen&) = delete;
+    Tabellen& operator=(const Tabellen&) = delete;
+    ~Tabellen();
+    bool oeffne(db::Table& t, const QString& alias, const QString& name);
+    // A table of the open address file: its name followed by `endung` ("do", "ko", "as", "zu", ...),
+    // in the dependent database.
+    bool oeffneNeben(db::Table& t, const QString& endung);
+    // Closes one of them now.
+    void schliesse(db::Table& t);
+
+private:
+    QList<db::Table*> m_offen;
+};
+// The name of a table of the open address file: the file's name followed by `endung`.
+QString dateiTabelle(const QString& endung);
 
 // A menu, the tool bar or the popup menu: its entries by name in order; "|" is a separator, and
 // "@name" a place where the window puts a widget of its own.
@@ -56,16 +99,25 @@ struct Menue {
     const char* caption;
     Freigabe freigabe;
     const char* eintraege;
+    // A row of buttons in a panel the window provides under this name (tab and card buttons);
+    // without such a panel, commands reached by keys and mouse only.
+    bool leiste = false;
 };
+
+// Where a key acts: everywhere in the window (a menu shortcut, served first), or while the address
+// list has the focus (the list's key handler; modifiers other than Alt do not count there), or there
+// and in the first card edit.
+enum class Bereich { Fenster, Liste, ListeUndKarte };
 
 struct Taste {
     const char* befehl; // a command, or commands as "A|B" that are never enabled together
     const char* taste;  // QKeySequence text
+    Bereich bereich = Bereich::Fenster;
 };
 
 // The tables of the concern files.
 extern const std::span<const Befehl> kDatei, kWartung, kAdressen, kMarkierung, kFeldinhalt, kAnsicht,
-    kVerwandte, kSuchen, kDiverses, kHilfe;
+    kVerwandte, kSuchen, kDiverses, kHilfe, kNebendaten;
 // Every table, in that order.
 QList<std::span<const Befehl>> alleTabellen();
 // Menus (the menu bar "MainMenu1", the tool bar "ToolBar1" and "PopupMenu1" first), and the key map.
@@ -96,9 +148,22 @@ public:
     // Tests: every command counts as built, as it will with all windows.
     void setAlleGebaut(bool alle);
 
-    // Runs the row's command as its action does: precondition, right, handler, under the guard.
+    // Runs the row's command as its action does: the gate around its handler.
     void fuehreAus(const Befehl& zeile);
     void fuehreAus(const QString& name);
+
+    // The list's key handler on these widgets: the list grid, and the first card edit.
+    void beobachteTasten(QWidget* liste, QWidget* karte);
+    // A double click on the widget runs the command.
+    void doppelklick(QWidget* w, const QString& befehl);
+    // The command a key runs in that place, or null (a pair "A|B": the enabled one).
+    const Befehl* befehlFuerTaste(const QKeyCombination& taste, Bereich ort) const;
+
+    // Tests: the gate calls this in place of every handler (rows without one included).
+    void setAttrappe(std::function<void(const Befehl&)> attrappe) { m_attrappe = std::move(attrappe); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     struct Eintrag {
@@ -108,9 +173,14 @@ private:
         bool gewuenscht = true; // what the enabling last asked for
     };
     void aktualisiere(Eintrag& e);
+    void bringeAufStand(int nachher);
     TSeite01& m_fenster;
     QHash<QString, Eintrag> m_eintraege;
     bool m_alleGebaut = false;
+    std::function<void(const Befehl&)> m_attrappe;
+    QWidget* m_liste = nullptr;
+    QWidget* m_karte = nullptr;
+    QHash<QObject*, QString> m_doppelklicks;
 };
 
 } // namespace befehle

@@ -1,13 +1,18 @@
 #include "mainwindow/befehle/Befehl.h"
 
+#include "core/AdressDatei.h"
 #include "core/Befehlsschutz.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
+#include "core/Globfunk1.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
+#include "platform/grid/DataGrid.h"
 
 #include <QAction>
 #include <QIcon>
+#include <QKeyEvent>
+#include <QTabWidget>
 
 namespace befehle {
 
@@ -15,9 +20,45 @@ bool listeOffen(TSeite01& w) {
     return DM1 && !w.gestoppt() && DM1->tblQAdresse1.active();
 }
 
+bool listeNichtLeer(TSeite01& w) {
+    return listeOffen(w) && !DM1->tblQAdresse1.isEmpty();
+}
+
+bool dateiOffen(TSeite01& w) {
+    return DM1 && !w.gestoppt() && DateiOffen;
+}
+
 QList<std::span<const Befehl>> alleTabellen() {
-    return {kDatei,   kWartung,   kAdressen, kMarkierung, kFeldinhalt,
-            kAnsicht, kVerwandte, kSuchen,   kDiverses,   kHilfe};
+    return {kDatei,     kWartung, kAdressen, kMarkierung, kFeldinhalt, kAnsicht,
+            kVerwandte, kSuchen,  kDiverses, kHilfe,      kNebendaten};
+}
+
+QString dateiTabelle(const QString& endung) {
+    return AktuelleAdressDatei() + endung;
+}
+
+Tabellen::~Tabellen() {
+    // Last opened, first closed.
+    for (auto it = m_offen.crbegin(); it != m_offen.crend(); ++it)
+        try {
+            CloseTabelle(**it);
+        } catch (...) {
+        }
+}
+
+bool Tabellen::oeffne(db::Table& t, const QString& alias, const QString& name) {
+    if (!OpenTabelle(t, alias, name)) return false;
+    m_offen << &t;
+    t.first();
+    return true;
+}
+
+bool Tabellen::oeffneNeben(db::Table& t, const QString& endung) {
+    return oeffne(t, QStringLiteral("NEBENDAT"), dateiTabelle(endung));
+}
+
+void Tabellen::schliesse(db::Table& t) {
+    if (m_offen.removeAll(&t)) CloseTabelle(t);
 }
 
 Befehlstabelle::Befehlstabelle(TSeite01& fenster) : QObject(&fenster), m_fenster(fenster) {
@@ -55,8 +96,9 @@ void Befehlstabelle::registriereMenue(const Menue& menue, QAction* a) {
 }
 
 void Befehlstabelle::fuehreAus(const Befehl& zeile) {
-    if (!zeile.handler) return;
+    if (!zeile.handler && !m_attrappe) return;
     schutz::ausfuehren(QString::fromUtf8(zeile.caption), [&] {
+        m_fenster.RefreshSeite();
         if (zeile.vorher && !zeile.vorher(m_fenster)) return;
         if (zeile.recht != keinRecht && !m_fenster.HasZugriffsrecht(zeile.recht)) {
             // A refused switch keeps its old tick.
@@ -64,8 +106,74 @@ void Befehlstabelle::fuehreAus(const Befehl& zeile) {
             if (a && a->isCheckable()) a->setChecked(!a->isChecked());
             return;
         }
-        zeile.handler(m_fenster);
+        if (zeile.bedingung && !zeile.bedingung(m_fenster)) return;
+        if (m_attrappe)
+            m_attrappe(zeile);
+        else
+            zeile.handler(m_fenster);
+        bringeAufStand(zeile.nachher);
     });
+}
+
+void Befehlstabelle::bringeAufStand(int nachher) {
+    if (!nachher || !DM1 || m_fenster.gestoppt()) return;
+    if (nachher & kDetailsNeu)
+        for (db::DataSet* t :
+             {static_cast<db::DataSet*>(&DM1->tblDoku1), static_cast<db::DataSet*>(&DM1->tblKontakt1),
+              static_cast<db::DataSet*>(&DM1->tblAnsprech1), static_cast<db::DataSet*>(&DM1->tblAdr2)})
+            if (t->active()) t->refresh();
+    if ((nachher & kListeNeu) && DM1->tblQAdresse1.active()) DM1->tblQAdresse1.refresh();
+    // Counted after the refresh, so that the counters and enabling see what the command changed.
+    if (nachher & kEnableMenues) m_fenster.EnableMenues();
+    if ((nachher & kListeFokus) && m_fenster.cxPageControl1->currentIndex() == 0)
+        m_fenster.DBGrid1->setFocus();
+    m_fenster.RefreshSeite();
+}
+
+void Befehlstabelle::beobachteTasten(QWidget* liste, QWidget* karte) {
+    m_liste = liste;
+    m_karte = karte;
+    if (liste) liste->installEventFilter(this);
+    if (karte) karte->installEventFilter(this);
+}
+
+const Befehl* Befehlstabelle::befehlFuerTaste(const QKeyCombination& taste, Bereich ort) const {
+    const bool alt = taste.keyboardModifiers().testFlag(Qt::AltModifier);
+    for (const Taste& t : kTasten) {
+        if (t.bereich == Bereich::Fenster) continue;
+        if (ort == Bereich::ListeUndKarte && t.bereich != Bereich::ListeUndKarte) continue;
+        const QKeyCombination k = QKeySequence(QString::fromLatin1(t.taste))[0];
+        if (k.key() != taste.key() || k.keyboardModifiers().testFlag(Qt::AltModifier) != alt) continue;
+        for (const QString& name : QString::fromLatin1(t.befehl).split(QLatin1Char('|'))) {
+            const auto it = m_eintraege.constFind(name);
+            if (it == m_eintraege.constEnd() || !it->zeile) continue;
+            if (m_attrappe || (it->action->isEnabled() && gebaut(name))) return it->zeile;
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void Befehlstabelle::doppelklick(QWidget* w, const QString& befehl) {
+    m_doppelklicks.insert(w, befehl);
+    w->installEventFilter(this);
+}
+
+bool Befehlstabelle::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::MouseButtonDblClick && m_doppelklicks.contains(o)) {
+        const QString name = m_doppelklicks.value(o);
+        if (gebaut(name)) fuehreAus(name);
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && (o == m_liste || o == m_karte)) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const Bereich ort = o == m_liste ? Bereich::Liste : Bereich::ListeUndKarte;
+        if (const Befehl* z = befehlFuerTaste(k->keyCombination(), ort)) {
+            fuehreAus(*z);
+            return true;
+        }
+    }
+    return QObject::eventFilter(o, e);
 }
 
 void Befehlstabelle::fuehreAus(const QString& name) {

@@ -20,6 +20,8 @@ const Befehl kZeilen[] = {
     {"MDFZurueck1",     "Felder in den &Ausgangszustand setzen",  52,        nullptr,                                            Freigabe::Zeilen},
     {"Ende1",           "&Ende",                                  keinRecht, [](TSeite01& w) { w.Ende1Click(); },                Freigabe::Immer},
     {"SpBtnEnde1",      "Ende",                                   keinRecht, [](TSeite01& w) { w.Ende1Click(); },                Freigabe::Immer, nullptr, nullptr, 0, "ende"},
+    // Esc in the list: the program ends at once, without the quit question.
+    {"SofortEnde1",     "Programm sofort beenden",                keinRecht, [](TSeite01& w) { w.SchliesseSofort(); },           Freigabe::Immer},
 };
 // clang-format on
 } // namespace
