@@ -1,6 +1,7 @@
 #include "addresses/Registrierung.h"
 
 #include "addresses/AenderLfdnr1.h"
+#include "addresses/NeueAdresse1.h"
 #include "core/Fensterregister.h"
 
 void registriereAddresses(Fensterregister& r) {
@@ -9,4 +10,5 @@ void registriereAddresses(Fensterregister& r) {
         lfdnrZaehlerZeigen(a.owner);
         return 0;
     });
+    r.add(QStringLiteral("TNeueAdresse1"), [](QWidget* owner) { return new TNeueAdresse1(owner); });
 }

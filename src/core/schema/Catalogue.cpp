@@ -91,7 +91,7 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 5;
+constexpr int kVersion = 6;
 const char* const kFingerprint = "1713e71ff6153a8d";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {

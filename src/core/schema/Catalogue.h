@@ -3,6 +3,7 @@
 #include "platform/db/Types.h"
 
 #include <QList>
+#include <QStringList>
 #include <QVariantMap>
 
 namespace db {
@@ -61,6 +62,10 @@ QList<TableSpec> rechteTables();
 QList<TableSpec> feldnamenTables();
 // Pick lists, preset texts and the postcode register (database 3).
 QList<TableSpec> stammlistenTables();
+// The defaults record of new addresses a1vbn and the copy preset a1kovg1 (database 3).
+QList<TableSpec> vorgabenTables();
+// The 72 flags of the copy preset, in the order of its columns.
+QStringList kopieVorgabeFlags();
 // Work tables of the turnover statistic, the birthday list and the appointment print (database 2).
 QList<TableSpec> arbeitsTables();
 // The ten tables of an address file.

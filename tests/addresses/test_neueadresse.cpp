@@ -1,0 +1,552 @@
+// The address entry form in its modes new, change and copy, driven through the dialog seam on a real
+// address file: field map, stamps, link number, supplement row, customer numbers, defaults and presets.
+#include "AdressFixture.h"
+#include "Screenshots.h"
+#include "addresses/Adresseingabe.h"
+#include "addresses/NeueAdresse1.h"
+#include "core/ModalFenster.h"
+#include "core/schema/Catalogue.h"
+#include "platform/ui/DateField.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+using ui::testing::DialogScript;
+using ui::testing::MessageScript;
+namespace af = adressfelder;
+
+namespace {
+
+// Shows the form in a mode, runs `handler` on it while it is open; answers its Tag afterwards.
+int zeigeForm(int tag, const std::function<void(TNeueAdresse1*)>& handler, qint64 lfdnr = 0) {
+    DialogScript script;
+    script.on("NeueAdresse1", [&](QDialog* d) { handler(static_cast<TNeueAdresse1*>(d)); });
+    ModalFenster<TNeueAdresse1> form(NeueAdresse1, new TNeueAdresse1());
+    form->Tag = tag;
+    if (lfdnr) form->setAdresse(lfdnr);
+    form.zeige();
+    return form ? form->Tag : -99;
+}
+
+void speichern(TNeueAdresse1* f) {
+    f->findChild<QPushButton*>("BitBtnSpn1")->click();
+}
+
+// A value for every control of the field map that fits its column, distinct per control.
+af::Werte musterwerte() {
+    af::Werte w;
+    int i = 0;
+    const auto setze = [&](const af::Paar& p) {
+        ++i;
+        switch (p.art) {
+        case af::Art::Haken:
+            w.insert(p.control, true);
+            break;
+        case af::Art::Datum:
+            w.insert(p.control, QDate(1960, 1, 1).addDays(i * 37));
+            break;
+        case af::Art::Betrag:
+        case af::Art::Keine:
+            break;
+        default:
+            w.insert(p.control, QStringLiteral("ä%1").arg(i));
+        }
+    };
+    for (const af::Paar& p : af::hauptzeile())
+        setze(p);
+    for (const QString& c : af::eigeneControls())
+        setze(*af::paar(c));
+    for (const af::Paar& p : af::zusatzzeile())
+        setze(p);
+    w.insert("Memo1", "Zeile 1\nZeile 2");
+    return w;
+}
+
+// One flag of the copy preset on: its control from the source, every other from the defaults or empty.
+bool kopieEinFlag(const af::Werte& quelle, const af::Werte& vorgaben, const QString& flag,
+                  const QString& control) {
+    const QHash<QString, bool> an{{flag, true}};
+    for (bool mitVorgabe : {false, true}) {
+        const af::Werte w = adresseingabe::kopieWerte(quelle, vorgaben, an, mitVorgabe);
+        if (w.size() != 72) return false;
+        for (auto it = w.cbegin(); it != w.cend(); ++it) {
+            const af::Paar* p = af::paar(it.key());
+            const QVariant soll = it.key() == control ? quelle.value(control)
+                                  : mitVorgabe        ? vorgaben.value(it.key())
+                                                      : af::leerwert(p->art);
+            if (it.value() != soll) return false;
+        }
+        // The copy never takes what no flag governs.
+        for (const char* nie : {"AdvEdit13", "DateTimePicker7", "AdvEdit12", "AdvEdit29"})
+            if (w.contains(nie)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestNeueAdresse : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AdressFixture> f;
+
+private slots:
+    void init() {
+        f = std::make_unique<AdressFixture>();
+        LetzteLfdnr = 0;
+        AktAdr1Lfdnr = 0;
+    }
+    void cleanup() { f.reset(); }
+
+    // Every control reaches its column (own fields by position, notes in the supplement row) and
+    // comes back into the same control in change mode.
+    void feldzuordnungZurueckgelesen() {
+        const af::Werte soll = musterwerte();
+        QCOMPARE(zeigeForm(0,
+                           [&](TNeueAdresse1* d) {
+                               af::insFormular(d, soll);
+                               speichern(d);
+                           }),
+                 1);
+        auto z = f->adressZeile(LetzteLfdnr);
+        QVERIFY(!z->eof());
+        for (const af::Paar& p : af::hauptzeile()) {
+            if (!soll.contains(p.control)) continue;
+            const QVariant ist = p.art == af::Art::Haken   ? QVariant(z->fieldByName(p.spalte).asBoolean())
+                                 : p.art == af::Art::Datum ? QVariant(z->fieldByName(p.spalte).asDate())
+                                                           : QVariant(z->fieldByName(p.spalte).asString());
+            QVERIFY2(ist == soll.value(p.control), qPrintable(p.control + " -> " + p.spalte));
+        }
+        const QStringList eigene = af::eigeneControls();
+        for (int i = 0; i < 24; ++i)
+            QCOMPARE(z->field(53 + i).asString(), soll.value(eigene[i]).toString());
+        auto zu = f->zusatzZeilen(z->fieldByName("Adr1Lfdnr").asLargeInt());
+        QCOMPARE(zu->recordCount(), 1);
+        QCOMPARE(zu->fieldByName("Notiz").asString(), soll.value("Memo1").toString());
+        QCOMPARE(zu->fieldByName("Notiz2").asString(), soll.value("Memo2").toString());
+        QCOMPARE(zu->fieldByName("AdrBild").asString(), soll.value("AdvEdit29").toString());
+
+        const qint64 key = LetzteLfdnr;
+        zeigeForm(
+            1,
+            [&](TNeueAdresse1* d) {
+                const af::Werte ist = af::ausFormular(d);
+                for (auto it = soll.cbegin(); it != soll.cend(); ++it)
+                    QVERIFY2(ist.value(it.key()) == it.value(), qPrintable(it.key()));
+            },
+            key);
+    }
+
+    // Edits take no more than their column holds.
+    void eingabeBegrenzt_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("laenge");
+        QTest::newRow("Branche 40") << "AdvEdit3" << 40;
+        QTest::newRow("Fon 1 30") << "AdvEdit14" << 30;
+        QTest::newRow("Plz 8") << "AdvEdit65" << 8;
+        QTest::newRow("Eigene 1 60") << "AdvEdit46" << 60;
+        QTest::newRow("Eigene 24 60") << "AdvEdit28" << 60;
+        QTest::newRow("Titel 20") << "AdvComboBox5" << 20;
+        QTest::newRow("Bild 120") << "AdvEdit29" << 120;
+    }
+    void eingabeBegrenzt() {
+        QFETCH(QString, control);
+        QFETCH(int, laenge);
+        zeigeForm(0, [&](TNeueAdresse1* d) {
+            auto* c = d->findChild<QComboBox*>(control);
+            QLineEdit* e = c ? c->lineEdit() : d->findChild<QLineEdit*>(control);
+            QVERIFY(e);
+            QCOMPARE(e->maxLength(), laenge);
+        });
+    }
+
+    // A new address: stamps by log-in state, link number from the counter, supplement row, next
+    // customer number, and what the caller finds afterwards.
+    void neueAdresse_data() {
+        QTest::addColumn<QString>("pname");
+        QTest::addColumn<bool>("angemeldet");
+        QTest::addColumn<QString>("stempel");
+        QTest::addColumn<QString>("bearbeiter");
+        QTest::newRow("angemeldet") << "Meier" << true << "Meier"
+                                    << "Meier";
+        QTest::newRow("abgemeldet") << "Meier" << false << ""
+                                    << "Meier";
+        QTest::newRow("kein Bearbeiter") << "kein Bearbeiter" << true << "kein Bearbeiter"
+                                         << "";
+        QTest::newRow("niemand") << "" << false << ""
+                                 << "";
+    }
+    void neueAdresse() {
+        QFETCH(QString, pname);
+        QFETCH(bool, angemeldet);
+        QFETCH(QString, stempel);
+        QFETCH(QString, bearbeiter);
+        AdressFixture::anmelden(pname, angemeldet);
+        AdressFixture::setze("A1DAT", "a1stamm2", {{"AutoKd", true}});
+        AdressFixture::setze("ADRDAT", "a1stamm1", {{"IKdNr", 500}});
+        AdressFixture::setze("NEBENDAT", "Kundennr", {{"Nummer", 41}});
+        QCOMPARE(zeigeForm(0,
+                           [&](TNeueAdresse1* d) {
+                               QCOMPARE(d->TPageControl1->currentIndex(), 0);
+                               QCOMPARE(d->edit("AdvEdit13")->text(), QString("500"));
+                               QVERIFY(d->datum("DateTimePicker1")->isEmpty());
+                               QCOMPARE(d->datum("DateTimePicker7")->value(), QDate::currentDate());
+                               d->edit("AdvEdit6")->setText("Müller");
+                               d->edit("AdvEdit13")->setText("K-9"); // counted all the same
+                               speichern(d);
+                           }),
+                 1);
+        auto z = f->adressZeile(LetzteLfdnr);
+        QCOMPARE(AktAdr1Lfdnr, LetzteLfdnr);
+        QCOMPARE(z->fieldByName("Name").asString(), QString("Müller"));
+        QCOMPARE(z->fieldByName("Adr1Lfdnr").asLargeInt(), 42);
+        QCOMPARE(f->zaehler(), 42);
+        QCOMPARE(AdressFixture::iKdNr(), 501);
+        QCOMPARE(z->fieldByName("Erfasst").asDate(), QDate::currentDate());
+        QCOMPARE(z->fieldByName("Geaendert").asDate(), QDate::currentDate());
+        QCOMPARE(z->fieldByName("PErfasst").asString(), stempel);
+        QCOMPARE(z->fieldByName("PGeaendert").asString(), stempel);
+        QCOMPARE(z->fieldByName("Bearbeiter").asString(), bearbeiter);
+        QVERIFY(z->fieldByName("GebDat").isNull());
+        QVERIFY(z->fieldByName("LUmsatz").isNull());
+        QCOMPARE(z->fieldByName("LBesuch").asDate(), QDate::currentDate());
+        QCOMPARE(z->fieldByName("Umsatz").asFloat(), 0.0);
+        QVERIFY(!z->fieldByName("WVLDa").asBoolean());
+        // Own fields are stored empty, not as a blank.
+        for (int i = 53; i <= 76; ++i)
+            QCOMPARE(z->field(i).asString(), QString());
+        auto zu = f->zusatzZeilen(42);
+        QCOMPARE(zu->recordCount(), 1);
+        QCOMPARE(zu->fieldByName("ALfdnr").asLargeInt(), 42);
+    }
+
+    // Cancelling writes nothing and leaves no key behind.
+    void abbruch() {
+        AktAdr1Lfdnr = 7;
+        QCOMPARE(zeigeForm(0, [](TNeueAdresse1* d) { d->edit("AdvEdit1")->setText("Nie gespeichert"); }), -1);
+        QCOMPARE(LetzteLfdnr, 0);
+        QCOMPARE(AktAdr1Lfdnr, 7);
+        QCOMPARE(f->anzahl("ADRESSE", f->datei), 0);
+    }
+
+    // A change keeps what the form does not edit (entry stamps, fax flag, done state, sales figure,
+    // customer number) and stamps the change; the country's short code follows the country.
+    void aendern_data() {
+        QTest::addColumn<QString>("land");
+        QTest::addColumn<QString>("kLand");
+        QTest::newRow("anderes Land") << "österreich"
+                                      << "AT";
+        QTest::newRow("Land ohne Kürzel") << "Atlantis"
+                                          << "";
+        QTest::newRow("Land wie zuvor") << "Deutschland"
+                                        << "XX";
+    }
+    void aendern() {
+        QFETCH(QString, land);
+        QFETCH(QString, kLand);
+        AdressFixture::anmelden("Schulz");
+        const QDate alt(2020, 5, 4);
+        const qint64 key = f->adresse({{"Firma1", "Alt GmbH"},
+                                       {"KdNr", "K1"},
+                                       {"Erfasst", alt},
+                                       {"PErfasst", "Erster"},
+                                       {"SFax", true},
+                                       {"Erledigt", true},
+                                       {"WVLGrund", "Rückruf"},
+                                       {"Umsatz", 1234.567},
+                                       {"Land", "Deutschland"},
+                                       {"KLand", "XX"},
+                                       {"Titel", "Dr."},
+                                       {"Adr1Lfdnr", 5}});
+        QCOMPARE(zeigeForm(
+                     1,
+                     [&](TNeueAdresse1* d) {
+                         QLineEdit* kdnr = d->edit("AdvEdit13");
+                         QVERIFY(kdnr->isReadOnly());
+                         QCOMPARE(kdnr->focusPolicy(), Qt::NoFocus);
+                         QCOMPARE(d->combo("AdvComboBox5")->currentText(), QString("Dr."));
+                         d->edit("AdvEdit1")->setText("Neu GmbH");
+                         d->combo("AdvComboBox3")->setEditText(land);
+                         d->memo("Memo2")->setPlainText("neue Notiz");
+                         speichern(d);
+                     },
+                     key),
+                 1);
+        QCOMPARE(LetzteLfdnr, key);
+        auto z = f->adressZeile(key);
+        QCOMPARE(z->fieldByName("Firma1").asString(), QString("Neu GmbH"));
+        QCOMPARE(z->fieldByName("KdNr").asString(), QString("K1"));
+        QCOMPARE(z->fieldByName("Erfasst").asDate(), alt);
+        QCOMPARE(z->fieldByName("PErfasst").asString(), QString("Erster"));
+        QCOMPARE(z->fieldByName("Geaendert").asDate(), QDate::currentDate());
+        QCOMPARE(z->fieldByName("PGeaendert").asString(), QString("Schulz"));
+        QCOMPARE(z->fieldByName("Bearbeiter").asString(), QString("Schulz"));
+        QVERIFY(z->fieldByName("SFax").asBoolean());
+        QVERIFY(z->fieldByName("Erledigt").asBoolean());
+        QVERIFY(z->fieldByName("WVLDa").asBoolean());
+        QCOMPARE(z->fieldByName("Umsatz").asFloat(), 1234.567);
+        QCOMPARE(z->fieldByName("KLand").asString(), kLand);
+        QCOMPARE(z->fieldByName("Adr1Lfdnr").asLargeInt(), 5);
+        // The missing supplement row is created for the address's link number.
+        auto zu = f->zusatzZeilen(5);
+        QCOMPARE(zu->recordCount(), 1);
+        QCOMPARE(zu->fieldByName("Notiz2").asString(), QString("neue Notiz"));
+        QCOMPARE(zu->fieldByName("ALfdnr").asLargeInt(), 5);
+    }
+
+    // An address without link number gets one on its change; the row numberless addresses share
+    // stays as it was.
+    void aendernOhneLinkNummer() {
+        f->zusatz(0, {{"Notiz", "geteilt"}});
+        const qint64 a = f->adresse({{"Name", "A"}});
+        f->adresse({{"Name", "B"}});
+        zeigeForm(
+            1,
+            [](TNeueAdresse1* d) {
+                QCOMPARE(d->memo("Memo1")->toPlainText(), QString());
+                d->memo("Memo1")->setPlainText("nur A");
+                speichern(d);
+            },
+            a);
+        QCOMPARE(f->zusatzZeilen(0)->fieldByName("Notiz").asString(), QString("geteilt"));
+        const qint64 n = f->adressZeile(a)->fieldByName("Adr1Lfdnr").asLargeInt();
+        QCOMPARE(n, 1);
+        QCOMPARE(f->zusatzZeilen(n)->fieldByName("Notiz").asString(), QString("nur A"));
+    }
+
+    // A copy: fields by the preset, new stamps, a new link number and a supplement row of its own;
+    // the next customer number moves on only when the copy keeps the proposed one.
+    void kopie_data() {
+        QTest::addColumn<QString>("kdNr");
+        QTest::addColumn<qint64>("iKdNrDanach");
+        QTest::newRow("Vorschlag behalten") << "" << qint64(301);
+        QTest::newRow("eigene Nummer") << "X-1" << qint64(300);
+    }
+    void kopie() {
+        QFETCH(QString, kdNr);
+        QFETCH(qint64, iKdNrDanach);
+        AdressFixture::anmelden("Kopierer");
+        AdressFixture::setze("A1DAT", "a1stamm2", {{"AutoKd", true}});
+        AdressFixture::setze("ADRDAT", "a1stamm1", {{"IKdNr", 300}});
+        AdressFixture::setze("ADRDAT", "a1kovg1", {{"bFirma1", true}, {"bNotiz", true}, {"bSMarke", true}});
+        AdressFixture::setze("NEBENDAT", "Kundennr", {{"Nummer", 9}});
+        const qint64 quelle = f->adresse({{"Firma1", "Quelle AG"},
+                                          {"Name", "Quellmann"},
+                                          {"Marke", true},
+                                          {"Sperre", true},
+                                          {"GebDat", QDate(1970, 1, 2)},
+                                          {"KdNr", "Q1"},
+                                          {"Erfasst", QDate(2001, 1, 1)},
+                                          {"Adr1Lfdnr", 9}});
+        f->zusatz(9, {{"Notiz", "Notiz der Quelle"}, {"Notiz2", "zweite"}, {"AdrBild", "/bilder/q.png"}});
+        QCOMPARE(zeigeForm(
+                     2,
+                     [&](TNeueAdresse1* d) {
+                         QCOMPARE(d->edit("AdvEdit1")->text(), QString("Quelle AG"));
+                         QCOMPARE(d->edit("AdvEdit6")->text(), QString());
+                         QVERIFY(d->haken("CBMarke1")->isChecked());
+                         QVERIFY(!d->haken("CBSperre1")->isChecked());
+                         QVERIFY(d->datum("DateTimePicker1")->isEmpty());
+                         QCOMPARE(d->datum("DateTimePicker7")->value(), QDate::currentDate());
+                         QCOMPARE(d->memo("Memo1")->toPlainText(), QString("Notiz der Quelle"));
+                         QCOMPARE(d->memo("Memo2")->toPlainText(), QString());
+                         QCOMPARE(d->edit("AdvEdit29")->text(), QString());
+                         QCOMPARE(d->edit("AdvEdit13")->text(), QString("300"));
+                         if (!kdNr.isEmpty()) d->edit("AdvEdit13")->setText(kdNr);
+                         speichern(d);
+                     },
+                     quelle),
+                 1);
+        const qint64 kopie = LetzteLfdnr;
+        QVERIFY(kopie != quelle);
+        QCOMPARE(AktAdr1Lfdnr, 0);
+        QCOMPARE(AdressFixture::iKdNr(), iKdNrDanach);
+        auto z = f->adressZeile(kopie);
+        QCOMPARE(z->fieldByName("Firma1").asString(), QString("Quelle AG"));
+        QCOMPARE(z->fieldByName("Erfasst").asDate(), QDate::currentDate());
+        QCOMPARE(z->fieldByName("PErfasst").asString(), QString("Kopierer"));
+        QCOMPARE(z->fieldByName("Adr1Lfdnr").asLargeInt(), 10);
+        QVERIFY(z->fieldByName("GebDat").isNull());
+        auto zuKopie = f->zusatzZeilen(10);
+        QCOMPARE(zuKopie->recordCount(), 1);
+        QCOMPARE(zuKopie->fieldByName("Notiz").asString(), QString("Notiz der Quelle"));
+        auto zuQuelle = f->zusatzZeilen(9);
+        QCOMPARE(zuQuelle->recordCount(), 1);
+        QCOMPARE(zuQuelle->fieldByName("Notiz2").asString(), QString("zweite"));
+        QCOMPARE(zuQuelle->fieldByName("AdrBild").asString(), QString("/bilder/q.png"));
+    }
+
+    // Each flag of the copy preset takes its own field from the source and nothing else; a field not
+    // taken comes from the defaults when they are on, else it is empty.
+    void kopieVorgaben() {
+        const auto flags = adresseingabe::kopieFlags();
+        QCOMPARE(flags.size(), 72);
+        const af::Werte quelle = musterwerte();
+        af::Werte vorgaben;
+        for (auto it = quelle.cbegin(); it != quelle.cend(); ++it)
+            vorgaben.insert(it.key(), it.value().typeId() == QMetaType::QString ? QVariant("V") : it.value());
+        for (const auto& [flag, control] : flags)
+            QVERIFY2(af::paar(control) && kopieEinFlag(quelle, vorgaben, flag, control), qPrintable(flag));
+    }
+
+    // A customer number another address holds, in any letter case, is refused: nothing is written, the
+    // first page comes up with the focus in the number, the form stays open.
+    void kundennummerDoppelt_data() {
+        QTest::addColumn<int>("modus");
+        QTest::addColumn<QString>("vorhanden");
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<bool>("abgelehnt");
+        QTest::newRow("neu, andere Schreibung") << 0 << "K100"
+                                                << "k100" << true;
+        QTest::newRow("neu, Umlaut groß") << 0 << "kü-7"
+                                          << "KÜ-7" << true;
+        QTest::newRow("neu, Umlaut ist kein Vokal") << 0 << "KA1"
+                                                    << "KÄ1" << false;
+        QTest::newRow("neu, leer") << 0 << ""
+                                   << "" << false;
+        QTest::newRow("Kopie") << 2 << "K100"
+                               << "K100" << true;
+    }
+    void kundennummerDoppelt() {
+        QFETCH(int, modus);
+        QFETCH(QString, vorhanden);
+        QFETCH(QString, eingabe);
+        QFETCH(bool, abgelehnt);
+        const qint64 quelle = f->adresse({{"KdNr", vorhanden}, {"Name", "Da"}});
+        MessageScript msg;
+        bool offen = false;
+        zeigeForm(
+            modus,
+            [&](TNeueAdresse1* d) {
+                d->edit("AdvEdit13")->setText(eingabe);
+                d->TPageControl1->setCurrentIndex(5);
+                speichern(d);
+                offen = d->isVisible();
+                if (offen) {
+                    QCOMPARE(d->TPageControl1->currentIndex(), 0);
+                    QCOMPARE(QApplication::focusWidget(), d->edit("AdvEdit13"));
+                }
+            },
+            quelle);
+        QCOMPARE(offen, abgelehnt);
+        QCOMPARE(f->anzahl("ADRESSE", f->datei), abgelehnt ? 1 : 2);
+        if (!abgelehnt) {
+            QVERIFY(msg.shown().isEmpty());
+            return;
+        }
+        QCOMPARE(msg.shown().size(), 1);
+        const ui::testing::ShownMessage& m = msg.shown().first();
+        if (modus == 0) {
+            QCOMPARE(m.text, "...die Kundennummer <" + eingabe + "> ist schon vorhanden...");
+            QCOMPARE(m.type, ui::MsgType::Information);
+            QCOMPARE(LetzteLfdnr, 0);
+        } else {
+            QCOMPARE(m.text, "Die Kundennummer <" + eingabe + "> ist schon vorhanden!");
+            QCOMPARE(m.type, ui::MsgType::Error);
+            QCOMPARE(AktAdr1Lfdnr, quelle);
+        }
+    }
+
+    // Another workstation saving at the same moment: the save waits for its lock and then sees its
+    // customer number and its link number.
+    void zweiArbeitsplaetze() {
+        AdressFixture::setze("NEBENDAT", "Kundennr", {{"Nummer", 3}});
+        const QString pfad = AdressFixture::d("ADRESSE").location();
+        std::atomic<bool> gesperrt{false};
+        std::thread andere([&] {
+            db::Database w;
+            w.setLocation(pfad);
+            w.open(true);
+            w.begin(true);
+            // Link number 4 is what the counter would give next.
+            w.exec("INSERT INTO \"Kunden\" (\"KdNr\", \"Adr1Lfdnr\") VALUES ('A-1', 4)");
+            gesperrt = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            w.commit();
+        });
+        while (!gesperrt)
+            std::this_thread::yield();
+        MessageScript msg;
+        zeigeForm(0, [&](TNeueAdresse1* d) {
+            d->edit("AdvEdit13")->setText("a-1");
+            speichern(d);
+            QVERIFY(d->isVisible());
+            d->edit("AdvEdit13")->setText("A-2");
+            speichern(d);
+        });
+        andere.join();
+        QCOMPARE(msg.texts(), QStringList{"...die Kundennummer <a-1> ist schon vorhanden..."});
+        QCOMPARE(f->adressZeile(LetzteLfdnr)->fieldByName("Adr1Lfdnr").asLargeInt(), 5);
+        QCOMPARE(f->zaehler(), 5);
+    }
+
+    // With the defaults on, a new address starts from the defaults record (own fields by position,
+    // notes), but never takes its customer number; with them off it starts empty.
+    void vorgaben_data() {
+        QTest::addColumn<bool>("an");
+        QTest::newRow("an") << true;
+        QTest::newRow("aus") << false;
+    }
+    void vorgaben() {
+        QFETCH(bool, an);
+        AdressFixture::setze("A1DAT", "a1stamm2", {{"NKdVor", an}});
+        db::Table v;
+        v.setDatabaseName("ADRDAT");
+        v.setTableName("a1vbn");
+        v.open();
+        v.append();
+        v.fieldByName("Ort").setAsString("Musterstadt");
+        v.fieldByName("KdNr").setAsString("V-1");
+        v.fieldByName("SBrief").setAsBoolean(true);
+        v.fieldByName("GebDat").setAsDate(QDate(1999, 9, 9));
+        v.field(53).setAsString("erstes Eigenes");
+        v.field(76).setAsString("letztes Eigenes");
+        v.fieldByName("Notiz2").setAsString("Vorgabenotiz");
+        v.post();
+        zeigeForm(0, [&](TNeueAdresse1* d) {
+            QCOMPARE(d->edit("AdvEdit7")->text(), an ? QString("Musterstadt") : QString());
+            QCOMPARE(d->edit("AdvEdit13")->text(), QString());
+            QCOMPARE(d->haken("CBSBrief1")->isChecked(), an);
+            QCOMPARE(d->datum("DateTimePicker1")->value(), an ? QDate(1999, 9, 9) : QDate());
+            QCOMPARE(d->edit("AdvEdit46")->text(), an ? QString("erstes Eigenes") : QString());
+            QCOMPARE(d->edit("AdvEdit28")->text(), an ? QString("letztes Eigenes") : QString());
+            QCOMPARE(d->memo("Memo2")->toPlainText(), an ? QString("Vorgabenotiz") : QString());
+            speichern(d);
+        });
+        auto z = f->adressZeile(LetzteLfdnr);
+        QCOMPARE(z->field(76).asString(), an ? QString("letztes Eigenes") : QString());
+    }
+
+    // The own-field labels carry the file's names for its own columns.
+    void eigeneLabels() {
+        zeigeForm(0, [](TNeueAdresse1* d) {
+            QCOMPARE(d->label("AdvEdit46")->text(), QString("Eigene1"));
+            QCOMPARE(d->label("AdvEdit28")->text(), QString("Eigene24"));
+        });
+    }
+
+    // Every page of a new address, at the form's size and on a 1366 x 768 screen.
+    void bilder() {
+        zeigeForm(0, [](TNeueAdresse1* d) {
+            QVERIFY(d->height() <= 768 - 40);
+            QVERIFY(d->width() <= 1366);
+            for (int i = 0; i < d->TPageControl1->count(); ++i) {
+                d->TPageControl1->setCurrentIndex(i);
+                QVERIFY(screenshots::save(d, QStringLiteral("NeueAdresse1_%1").arg(i + 1)));
+            }
+        });
+    }
+};
+
+QTEST_MAIN(TestNeueAdresse)
+#include "test_neueadresse.moc"
