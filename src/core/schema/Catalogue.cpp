@@ -92,7 +92,7 @@ namespace {
 
 // The catalogue's version and its fingerprint; both change together.
 constexpr int kVersion = 6;
-const char* const kFingerprint = "1713e71ff6153a8d";
+const char* const kFingerprint = "f43c5c57318682f4";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {
