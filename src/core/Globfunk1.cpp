@@ -165,20 +165,23 @@ bool SetTabellenfilter(db::Table& table, const QString& filter) {
     return true;
 }
 
-void ToggleBoolFeld(db::Query& query, const QString& field, bool reset, db::Fortschritt* fortschritt) {
+db::AlleZeilenErgebnis ToggleBoolFeld(db::Query& query, const QString& field, bool reset,
+                                      db::Fortschritt* fortschritt) {
     ui::HourglassGuard hourglass;
-    db::alleZeilen(query, fortschritt, [&](db::DataSet& zeile) {
+    const db::AlleZeilenErgebnis e = db::alleZeilen(query, fortschritt, [&](db::DataSet& zeile) {
         db::Field& f = zeile.fieldByName(field);
         f.setAsBoolean(reset ? false : !f.asBoolean());
     });
     query.first();
+    return e;
 }
 
-void SetBoolFeld(db::Query& query, const QString& field, db::Fortschritt* fortschritt) {
+db::AlleZeilenErgebnis SetBoolFeld(db::Query& query, const QString& field, db::Fortschritt* fortschritt) {
     ui::HourglassGuard hourglass;
-    db::alleZeilen(query, fortschritt,
-                   [&](db::DataSet& zeile) { zeile.fieldByName(field).setAsBoolean(true); });
+    const db::AlleZeilenErgebnis e = db::alleZeilen(
+        query, fortschritt, [&](db::DataSet& zeile) { zeile.fieldByName(field).setAsBoolean(true); });
     query.first();
+    return e;
 }
 
 void ShowHinweis(const QString& text) {

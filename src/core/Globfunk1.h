@@ -1,5 +1,7 @@
 #pragma once
 // Shared function library: table and query helpers every window uses.
+#include "platform/db/AlleZeilen.h"
+
 #include <QString>
 
 namespace db {
@@ -35,11 +37,13 @@ bool SetTabellenfilter(db::Table& table, const QString& filter);
 void ClearTabellenfilter(db::DataSet& dataSet);
 
 // Over all records of the query: inverts the boolean field, or sets it false when reset is true.
-// Both walk the listed rows with db::alleZeilen and end on the first record.
-void ToggleBoolFeld(db::Query& query, const QString& field, bool reset,
-                    db::Fortschritt* fortschritt = nullptr);
+// Both walk the listed rows with db::alleZeilen and end on the first record; a cancel keeps the
+// batches done.
+db::AlleZeilenErgebnis ToggleBoolFeld(db::Query& query, const QString& field, bool reset,
+                                      db::Fortschritt* fortschritt = nullptr);
 // Over all records of the query: sets the boolean field true.
-void SetBoolFeld(db::Query& query, const QString& field, db::Fortschritt* fortschritt = nullptr);
+db::AlleZeilenErgebnis SetBoolFeld(db::Query& query, const QString& field,
+                                   db::Fortschritt* fortschritt = nullptr);
 
 void ShowHinweis(const QString& text);
 void Hinweiston(int code);

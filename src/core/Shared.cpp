@@ -32,6 +32,7 @@ QString ArbeitsVerzeichnis;
 QString DatenVerzeichnis;
 QString ProduktTitel;
 QString PfadText;
+QString TelefonNummer;
 QString FormularPfad;
 QString FormularVerzeichnis;
 bool SQLEingabeOk = false;

@@ -106,6 +106,8 @@ public:
     void ApplyFeldnamen(const QString& datei);
     void BindKartenansicht();
     void OpenDetailTabellen(const QString& datei);
+    // The list ran empty: "Es liegen keine entsprechenden Daten vor." and the whole file again.
+    void ReopenDateiOhneTreffer();
     void ClearEigeneFelder() override;
     void ShowAlleSpalten(const QString& datei, bool flag) override;
     void ffnen1Click();

@@ -34,6 +34,23 @@ bool TSeite01::HasZugriffsrecht(int recht) {
     }
 }
 
+void TSeite01::ReopenDateiOhneTreffer() {
+    if (!dm1Bereit()) return;
+    const QString datei = AktuelleAdressDatei();
+    DM1->tblQAdresse1.close();
+    for (db::Table* t : {&DM1->tblAdresse1, &DM1->tblDoku1, &DM1->tblKontakt1})
+        t->close();
+    repaint();
+    info(QStringLiteral("Es liegen keine entsprechenden Daten vor."));
+    ApplyAnsichtOptionen();
+    ResetListenStatus();
+    ApplyListenOptionen();
+    OpenAdressDatei(datei);
+    RestoreFensterZustand();
+    EnableMenues();
+    EnableAnmeldeBefehle();
+}
+
 void TSeite01::OpenAdressDatei(const QString& datei) {
     schritt(QStringLiteral("OpenAdressDatei"));
     AnzahlAdressen = 0;

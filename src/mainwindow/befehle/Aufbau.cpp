@@ -29,7 +29,7 @@ const Menue kAufbau[] = {
      "Markierenumkehren1 alleMarkierungenumkehren1 alleMarkierungenzurcksetzen1 | Serienbriefmarkierungumkehren1 "
      "alleSerienbriefmarkierungumkehren1 alleSerienbriefmarkierungzurcksetzen1 SerienbriefmarkierungfralleDatenstze1 | "
      "Sperreumkehren1 alleSperrenumkehren1 alleSperrenzurcksetzen1 alleDatenstzesperren1 | SerieneMailumkehren1 "
-     "alleSerieneMailumkehren1 alleSerieneMaizurcksetzenl1"},
+     "alleSerieneMailumkehrhren1 alleSerieneMailzurcksetzen1 alleSerieneMaizurcksetzenl1"},
     {"MBFErsetz1", "&Feldinhalt ersetzen", Freigabe::Zeilen, "nachGruppe1 Feld1 Dokumente1"},
     {"MBFHinzu1", "F&eldinhalt hinzufügen", Freigabe::Zeilen, "nachGruppe2 Feld2"},
     {"MBFZur1", "Feldinhalt &zurücksetzen", Freigabe::Zeilen, "nachGruppe3 Feld3"},
@@ -99,8 +99,8 @@ const Taste kTastenTabelle[] = {
     {"alleSperrenzurcksetzen1", "Ctrl+F8"},
     {"MDBeAn1|MDBeAb1", "F8"},
     {"SerieneMailumkehren1", "F6"},
-    {"alleSerieneMailumkehren1", "Ctrl+F6"},
-    {"alleSerieneMaizurcksetzenl1", "Ctrl+F5"},
+    {"alleSerieneMailumkehrhren1", "Ctrl+F6"},
+    {"alleSerieneMailzurcksetzen1", "Ctrl+F5"},
     {"Suche1", "Ctrl+U"},
     {"SucheinverschiedenenFeldern1", "Ctrl+S"},
     {"SuchenachKundennummer1", "Ctrl+X"},

@@ -116,8 +116,8 @@ struct Taste {
 };
 
 // The tables of the concern files.
-extern const std::span<const Befehl> kDatei, kWartung, kAdressen, kMarkierung, kFeldinhalt, kAnsicht,
-    kVerwandte, kSuchen, kDiverses, kHilfe, kNebendaten;
+extern const std::span<const Befehl> kDatei, kWartung, kAdressen, kAdressfelder, kMarkierung, kFeldinhalt,
+    kAnsicht, kVerwandte, kSuchen, kDiverses, kHilfe, kNebendaten;
 // Every table, in that order.
 QList<std::span<const Befehl>> alleTabellen();
 // Menus (the menu bar "MainMenu1", the tool bar "ToolBar1" and "PopupMenu1" first), and the key map.

@@ -29,8 +29,8 @@ bool dateiOffen(TSeite01& w) {
 }
 
 QList<std::span<const Befehl>> alleTabellen() {
-    return {kDatei,     kWartung, kAdressen, kMarkierung, kFeldinhalt, kAnsicht,
-            kVerwandte, kSuchen,  kDiverses, kHilfe,      kNebendaten};
+    return {kDatei,   kWartung,   kAdressen, kAdressfelder, kMarkierung, kFeldinhalt,
+            kAnsicht, kVerwandte, kSuchen,   kDiverses,     kHilfe,      kNebendaten};
 }
 
 QString dateiTabelle(const QString& endung) {

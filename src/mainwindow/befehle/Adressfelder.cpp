@@ -1,0 +1,446 @@
+// Edit menu: customer number and last visit, dialling, mail and web, re-linking the dependent rows,
+// the list-wide resets, deleting contacts, and the buttons beside the address that tell who entered
+// and changed it and open its resubmission.
+#include "mainwindow/befehle/Befehl.h"
+
+#include "core/AdressDatei.h"
+#include "core/DM1.h"
+#include "core/DbFehler.h"
+#include "core/Fensterregister.h"
+#include "core/Globfunk1.h"
+#include "core/ModalFenster.h"
+#include "core/Shared.h"
+#include "core/ShellHelfer.h"
+#include "mainwindow/ChangeLBesuch1.h"
+#include "mainwindow/Listenlauf.h"
+#include "mainwindow/Nebenfelder.h"
+#include "mainwindow/Neuverknuepfung.h"
+#include "mainwindow/NewKdNr1.h"
+#include "mainwindow/Seite01.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTabWidget>
+
+namespace befehle {
+
+namespace {
+
+void info(const QString& text) {
+    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
+}
+
+// A destructive question: only OK goes on; Enter and Esc answer "Nein".
+bool bestaetigt(const QString& frage) {
+    return ui::MessageDlg(frage, ui::MsgType::Confirmation, ui::mbOk | ui::mbNo, ui::mbNo) == ui::mrOk;
+}
+
+db::Query& liste() {
+    return DM1->tblQAdresse1;
+}
+
+// The list is open and stands on an address.
+bool mitZeile(TSeite01& w) {
+    return listeOffen(w) && liste().recordCount() > 0;
+}
+
+QString feldText(db::DataSet& ds, const char* feld) {
+    return ds.fieldByName(QLatin1String(feld)).asString().trimmed();
+}
+
+void fokusAufListe(TSeite01& w) {
+    if (w.cxPageControl1->currentIndex() == 0) w.DBGrid1->setFocus();
+}
+
+// Cursors of the window that another connection changed: read again.
+void liesNeu(std::initializer_list<db::DataSet*> cursors) {
+    for (db::DataSet* c : cursors)
+        if (c->active()) c->refresh();
+}
+
+// ---- customer number and last visit ----------------------------------------------------------------
+
+void MBAenderKd1Click(TSeite01& w) {
+    ModalFenster<TNewKdNr1> dlg(NewKdNr1, new TNewKdNr1(&w));
+    dlg.zeige();
+}
+
+void MBADRlBesu1Click(TSeite01& w) {
+    db::Table& adressen = DM1->tblAdresse1;
+    if (!adressen.active() || adressen.recordCount() < 1) return;
+    const QString lfdnr = liste().fieldByName(QStringLiteral("Lfdnr")).asString();
+    if (!LocateFeldwert(adressen, QStringLiteral("Lfdnr"), lfdnr, false, 2)) return;
+    {
+        ModalFenster<TChangeLBesuch1> dlg(ChangeLBesuch1, new TChangeLBesuch1(&w));
+        dlg.zeige();
+    }
+    liste().refresh();
+}
+
+// ---- dialling, mail, web ---------------------------------------------------------------------------
+
+// The dialler program of the settings gets the number on the clipboard; it is started without
+// arguments, never through a shell.
+void waehle(TSeite01& w, const char* feld) {
+    TelefonNummer = feldText(liste(), feld);
+    if (TelefonNummer.isEmpty()) return;
+    db::Table& stamm = DM1->tblStamm1;
+    stamm.first();
+    PfadText = stamm.fieldByName(QStringLiteral("WHilfe")).asString().trimmed();
+    auto* daten = new QMimeData;
+    daten->setText(TelefonNummer);
+    daten->setHtml(TelefonNummer.toHtmlEscaped());
+    QGuiApplication::clipboard()->setMimeData(daten);
+    const QString pfad = PfadText;
+    TelefonNummer.clear();
+    PfadText.clear();
+    if (!pfad.isEmpty() && !StartWahlhilfe(pfad))
+        ui::MessageDlg(QStringLiteral("Das Wählprogramm \"%1\" konnte nicht gestartet werden.\n\n"
+                                      "Die Nummer liegt in der Zwischenablage. Bitte prüfen Sie den Pfad "
+                                      "des Wählprogramms in den Stammdaten.")
+                           .arg(pfad),
+                       ui::MsgType::Error, ui::mbOk, 0);
+    w.repaint();
+}
+
+// The card buttons dial the number's digits through the desktop's telephony (a tel: address).
+void waehleDirekt(const char* feld) {
+    const QString nummer = feldText(liste(), feld);
+    if (!nummer.isEmpty()) DialTelefonnummer(nummer);
+}
+
+void schreibe(db::DataSet& quelle, const char* feld) {
+    AuswahlText = feldText(quelle, feld);
+    if (AuswahlText.isEmpty()) return;
+    if (!OpenEMailProgramm(AuswahlText))
+        info(QStringLiteral("Das E-Mail-Programm konnte für \"%1\" nicht geöffnet werden.").arg(AuswahlText));
+}
+
+void besuche(db::DataSet& quelle, const char* feld) {
+    AuswahlText = feldText(quelle, feld);
+    if (AuswahlText.isEmpty()) return;
+    if (!OpenInternetseite(AuswahlText))
+        info(QStringLiteral("Die Internetseite \"%1\" kann nicht geöffnet werden.\n\n"
+                            "Es werden nur Adressen mit http:// oder https:// geöffnet.")
+                 .arg(AuswahlText));
+}
+
+// The contact person selected on the tab.
+bool mitAnsprechpartner(TSeite01& w) {
+    return listeOffen(w) && DM1->tblAnsprech1.active() && DM1->tblAnsprech1.recordCount() > 0;
+}
+
+// ---- re-linking ------------------------------------------------------------------------------------
+
+void NebenSync1Click(TSeite01& w) {
+    const QString datei = AktuelleAdressDatei();
+    if (datei.isEmpty()) return;
+    const QStringList fehlen = nebensync::fehlendeTabellen(datei);
+    if (!fehlen.isEmpty()) {
+        ui::MessageDlg(QStringLiteral("Datei %1 nicht gefunden\n\nDie Nebendateien der Adressdatei %2 wurden "
+                                      "nicht synchronisiert; es wurde nichts geändert.")
+                           .arg(fehlen.join(QLatin1String(", ")), datei),
+                       ui::MsgType::Error, ui::mbOk);
+        return;
+    }
+    w.repaint();
+    nebensync::Ergebnis e;
+    {
+        ui::HourglassGuard sanduhr;
+        const auto fortschritt =
+            listenlauf::fortschritt(&w, QStringLiteral("Die Nebendateien werden synchronisiert..."));
+        e = nebensync::verknuepfeNeu(datei, fortschritt.get());
+    }
+    if (e.abgebrochen) {
+        info(QStringLiteral(
+            "Abgebrochen: Die Nebendateien wurden nicht synchronisiert; es wurde nichts geändert."));
+        return;
+    }
+    HilfsZahl = int(e.hoechste);
+    liesNeu(
+        {&liste(), &DM1->tblAdresse1, &DM1->tblDoku1, &DM1->tblKontakt1, &DM1->tblAnsprech1, &DM1->tblAdr2});
+    liste().first();
+    if (DM1->tblAdresse1.active()) DM1->tblAdresse1.first();
+    info(QStringLiteral("...fertig..."));
+}
+
+// ---- resets over the list --------------------------------------------------------------------------
+
+// The table of the open file exists; else its name in "Datei ... nicht gefunden".
+bool nebentabelleDa(const QString& tabelle) {
+    db::Database* d = db::Database::byAlias(QStringLiteral("NEBENDAT"));
+    if (d && d->isOpen() && d->tableExists(tabelle)) return true;
+    info(QStringLiteral("Datei ") + tabelle + QStringLiteral(" nicht gefunden"));
+    return false;
+}
+
+void leereZusatz(TSeite01& w, const QString& frage, const char* feld) {
+    if (!bestaetigt(frage)) return;
+    const QString datei = AktuelleAdressDatei();
+    if (!nebentabelleDa(datei + QStringLiteral("zu"))) return;
+    nebenfelder::Lauf l;
+    qint64 gesamt = 0;
+    {
+        ui::HourglassGuard sanduhr;
+        const auto fortschritt =
+            listenlauf::fortschritt(&w, QStringLiteral("Die Adressen werden geändert..."));
+        const std::vector<qint64> nummern = nebenfelder::verknuepfungen(liste());
+        gesamt = qint64(nummern.size());
+        l = nebenfelder::leereZusatzfeld(datei, QLatin1String(feld), nummern, fortschritt.get());
+    }
+    liesNeu({&liste(), &DM1->tblAdr2});
+    w.repaint();
+    if (!listenlauf::meldeAbbruch({l.erledigt, 0, l.abgebrochen}, gesamt))
+        info(QStringLiteral("...fertig..."));
+}
+
+void FeldNotizClick(TSeite01& w) {
+    leereZusatz(w, QStringLiteral("...Feld Notiz für alle sichtbaren Adressen zurücksetzen?..."), "Notiz2");
+}
+
+void FeldSonstigesClick(TSeite01& w) {
+    leereZusatz(w, QStringLiteral("...Feld Sonstiges für alle sichtbaren Adressen zurücksetzen?..."),
+                "Notiz");
+}
+
+// Serial flags of all contact persons: the dialog walks the table itself.
+void ansprechpartnerSetzen(TSeite01& w, const char* fenster) {
+    Fensterregister::instanz().zeige(QLatin1String(fenster), &w);
+    if (listeOffen(w)) {
+        liste().last();
+        liste().first();
+    }
+}
+
+void laufendeNummersetzen1Click(TSeite01& w) {
+    SQLText = AktuelleAdressDatei() + QStringLiteral("nr");
+    if (!OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), SQLText)) return;
+    struct Schliessen {
+        ~Schliessen() { CloseTabelle(DM1->tblNummer1); }
+    } schliessen;
+    DM1->tblNummer1.first();
+    Fensterregister::instanz().zeige(QStringLiteral("TAenderLfdnr1"), &w);
+}
+
+// ---- the appointment table (items the menu keeps hidden) -------------------------------------------
+
+void termindateiZuruecksetzen(TSeite01&) {
+    if (!bestaetigt(QStringLiteral("Termindatei wirklich zurücksetzen?\n\nAlle Termine werden gelöscht")))
+        return;
+    if (!ExistsTabelle(DM1->Table1, QStringLiteral("ADRDAT"), QStringLiteral("a1term"))) {
+        info(QStringLiteral("Datei a1term nicht gefunden"));
+        return;
+    }
+    ui::HourglassGuard sanduhr;
+    db::Database* d = DM1->Table1.database();
+    db::Database::Transaction tx(*d, true);
+    d->exec(QStringLiteral("DELETE FROM a1term"));
+    const bool devDa = d->tableExists(QStringLiteral("TerminDev1"));
+    if (devDa) d->exec(QStringLiteral("DELETE FROM TerminDev1"));
+    tx.commit();
+    sanduhr.release();
+    if (devDa) info(QStringLiteral("...fertig..."));
+}
+
+void termindateiBereinigen(TSeite01&) {
+    if (!ExistsTabelle(DM1->Table2, QStringLiteral("ADRDAT"), QStringLiteral("a1term"))) {
+        info(QStringLiteral("Datei a1term nicht gefunden"));
+        info(QStringLiteral("...kann Termindatei a1term..."));
+        return;
+    }
+    {
+        ui::HourglassGuard sanduhr;
+        db::Database* d = DM1->Table2.database();
+        db::Database::Transaction tx(*d, true);
+        d->exec(QStringLiteral("DELETE FROM a1term WHERE ResName IS NULL OR ResName = ''"));
+        // The remaining rows numbered 1, 2, 3 ... in table order.
+        d->exec(
+            QStringLiteral("UPDATE a1term SET KeyField = (SELECT COUNT(*) FROM a1term AS b WHERE b.rowid <= "
+                           "a1term.rowid)"));
+        tx.commit();
+    }
+    info(QStringLiteral("...Termindatei bereinigt..."));
+}
+
+void MBDTermLfdnr1Click(TSeite01& w) {
+    if (!OpenTabelle(DM1->tblDatei1, QStringLiteral("ADRDAT"), QStringLiteral("a1term"))) {
+        info(QStringLiteral("...kann Datei a1term nicht öffnen..."));
+        return;
+    }
+    struct Schliessen {
+        ~Schliessen() { CloseTabelle(DM1->tblDatei1); }
+    } schliessen;
+    Fensterregister::instanz().zeige(QStringLiteral("TAenderTermLfdnr1"), &w);
+}
+
+// ---- deleting contacts -----------------------------------------------------------------------------
+
+// The contacts table of the open file exists and holds rows; else the notice and false.
+bool kontakteDa(const QString& tabelle) {
+    db::Database* d = db::Database::byAlias(QStringLiteral("NEBENDAT"));
+    if (!d || !d->isOpen() || !d->tableExists(tabelle)) {
+        info(QStringLiteral("Datei ") + tabelle + QStringLiteral(" nicht gefunden"));
+        info(QStringLiteral("...kann ") + tabelle + QStringLiteral(" nicht öffnen..."));
+        return false;
+    }
+    if (d->scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(db::quoteName(tabelle))).isNull()) {
+        info(QStringLiteral("...keine Kontaktdaten gefunden..."));
+        return false;
+    }
+    return true;
+}
+
+QString geloeschtText(qint64 anzahl) {
+    return QStringLiteral("\t\t...fertig...\n\nes wurden %1 Kontakte gelöscht").arg(anzahl);
+}
+
+void nachKontaktLoeschen(TSeite01& w) {
+    w.repaint();
+    liesNeu({&liste(), &DM1->tblKontakt1});
+    w.cxPageControl1->setCurrentIndex(0);
+    w.DBGrid1->setFocus();
+}
+
+void KDelaktuelleAdresse1Click(TSeite01& w) {
+    const QString datei = AktuelleAdressDatei();
+    const QString tabelle = datei + QStringLiteral("ko");
+    if (!kontakteDa(tabelle)) return;
+    const qint64 nummer = liste().fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    // Unnumbered addresses share the number 0: their contacts cannot be told apart.
+    if (nummer < 1) {
+        info(QStringLiteral(
+            "Die aktuelle Adresse hat keine laufende Nummer; es wurden keine Kontakte gelöscht.\n\n"
+            "Bitte rufen Sie zuerst <laufende Nummer setzen> unter <Diverses> auf."));
+        return;
+    }
+    db::Database& d = *db::Database::byAlias(QStringLiteral("NEBENDAT"));
+    const qint64 anzahl =
+        d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Adr1Lfdnr = :n").arg(db::quoteName(tabelle)),
+                 {{QStringLiteral(":n"), nummer}})
+            .toLongLong();
+    if (anzahl == 0) {
+        info(QStringLiteral("...keine Kontaktdaten für diese Adresse gefunden..."));
+        return;
+    }
+    if (!bestaetigt(
+            QStringLiteral("...die %1 Kontakte der aktuellen Adresse wirklich löschen?...").arg(anzahl)))
+        return;
+    const nebenfelder::Lauf l = nebenfelder::loescheKontakte(datei, {nummer});
+    info(geloeschtText(l.zeilen));
+    nachKontaktLoeschen(w);
+}
+
+void kontakteAllerLoeschen(TSeite01& w, bool nurMarkierte) {
+    const QString datei = AktuelleAdressDatei();
+    if (!kontakteDa(datei + QStringLiteral("ko"))) return;
+    if (!bestaetigt(nurMarkierte
+                        ? QStringLiteral("...Kontaktdaten aller markierten Adressen wirklich löschen?...")
+                        : QStringLiteral("...Kontaktdaten aller sichtbaren Adressen wirklich löschen?...")))
+        return;
+    nebenfelder::Lauf l;
+    qint64 gesamt = 0, ohneNummer = 0;
+    {
+        ui::HourglassGuard sanduhr;
+        const auto fortschritt =
+            listenlauf::fortschritt(&w, QStringLiteral("Die Kontakte werden gelöscht..."));
+        const std::vector<qint64> nummern = nebenfelder::verknuepfungen(liste(), nurMarkierte, &ohneNummer);
+        gesamt = qint64(nummern.size());
+        l = nebenfelder::loescheKontakte(datei, nummern, fortschritt.get());
+    }
+    liste().first();
+    listenlauf::meldeAbbruch({l.erledigt, 0, l.abgebrochen}, gesamt);
+    QString text = geloeschtText(l.zeilen);
+    if (ohneNummer > 0)
+        text += QStringLiteral("\n\n%1 Adressen ohne laufende Nummer wurden übersprungen.").arg(ohneNummer);
+    info(text);
+    nachKontaktLoeschen(w);
+}
+
+void DelAlleKont1Click(TSeite01& w) {
+    kontakteAllerLoeschen(w, false);
+}
+
+void DelAlleMarkKont1Click(TSeite01& w) {
+    kontakteAllerLoeschen(w, true);
+}
+
+// ---- notices beside the address --------------------------------------------------------------------
+
+void werHat(TSeite01& w, const char* feld, const char* was) {
+    QString name = feldText(liste(), feld);
+    if (name.isEmpty()) name = QStringLiteral("\n...kein Eintrag vorhanden...");
+    info(QStringLiteral("dieser Datensatz wurde %1 von:\n ").arg(QLatin1String(was)) + name);
+    fokusAufListe(w);
+}
+
+// The resubmission of the current address; the window finds its supplement row by the link number.
+void SpeedButton20Click(TSeite01& w) {
+    w.repaint();
+    if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.recordCount() < 1) return;
+    LetzteLfdnr = liste().fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    if (LetzteLfdnr < 1) {
+        info(QStringLiteral("...bitte <laufende Nummer setzen> unter <Diverses> aufrufen..."));
+        return;
+    }
+    Fensterregister::instanz().zeige(QStringLiteral("TWVorlage1"), &w);
+    w.EnableMenues();
+    fokusAufListe(w);
+}
+
+// clang-format off
+const Befehl kZeilen[] = {
+    // objectName                                         caption                                                         right      handler                                             enabled when      windows                 precondition
+    {"MBAenderKd1",                                       "Kundennumme&r ändern...",                                      12,        MBAenderKd1Click,                                   Freigabe::Zeilen, nullptr,                mitZeile},
+    {"MBADRlBesu1",                                       "letzter &Besuch ändern...",                                    keinRecht, MBADRlBesu1Click,                                   Freigabe::Zeilen, nullptr,                mitZeile},
+    {"Fon11",                                             "&Fon 1",                                                       13,        [](TSeite01& w) { waehle(w, "Fon1"); },             Freigabe::Immer,  nullptr,                mitZeile},
+    {"Fon21",                                             "F&on 2",                                                       13,        [](TSeite01& w) { waehle(w, "Fon2"); },             Freigabe::Immer,  nullptr,                mitZeile},
+    {"Mobil11",                                           "&Mobil 1",                                                     13,        [](TSeite01& w) { waehle(w, "Mobil1"); },           Freigabe::Immer,  nullptr,                mitZeile},
+    {"Mobil21",                                           "Mo&bil 2",                                                     13,        [](TSeite01& w) { waehle(w, "Mobil2"); },           Freigabe::Immer,  nullptr,                mitZeile},
+    {"eMail11",                                           "&eMail 1",                                                     14,        [](TSeite01&) { schreibe(liste(), "EMail1"); },     Freigabe::Immer,  nullptr,                mitZeile},
+    {"eMail21",                                           "e&Mail 2",                                                     14,        [](TSeite01& w) { schreibe(liste(), "EMail2"); w.repaint(); }, Freigabe::Immer, nullptr,     mitZeile},
+    {"Internet11",                                        "&Internet 1",                                                  15,        [](TSeite01&) { besuche(liste(), "Internet1"); },   Freigabe::Immer,  nullptr,                mitZeile},
+    {"Internet21",                                        "I&nternet 2",                                                  15,        [](TSeite01&) { besuche(liste(), "Internet2"); },   Freigabe::Immer,  nullptr,                mitZeile},
+    // card view 2, beside the fields
+    {"SpeedButton2",                                      "Nummer wählen",                                                13,        [](TSeite01&) { waehleDirekt("Fon1"); },            Freigabe::Immer,  nullptr,                mitZeile},
+    {"SpeedButton3",                                      "Nummer wählen",                                                13,        [](TSeite01&) { waehleDirekt("Fon2"); },            Freigabe::Immer,  nullptr,                mitZeile},
+    {"SpeedButton4",                                      "Nummer wählen",                                                13,        [](TSeite01&) { waehleDirekt("Mobil1"); },          Freigabe::Immer,  nullptr,                mitZeile},
+    {"SpeedButton5",                                      "Nummer wählen",                                                13,        [](TSeite01&) { waehleDirekt("Mobil2"); },          Freigabe::Immer,  nullptr,                mitZeile},
+    {"SpeedButton6",                                      "installierten eMail-Programm aufrufen",                        14,        [](TSeite01&) { schreibe(liste(), "EMail1"); },     Freigabe::Immer,  nullptr,                mitZeile},
+    {"SpeedButton7",                                      "installierten eMail-Programm aufrufen",                        14,        [](TSeite01&) { schreibe(liste(), "EMail2"); },     Freigabe::Immer,  nullptr,                mitZeile},
+    {"SpeedButton8",                                      "Internetseite aufrufen",                                       15,        [](TSeite01&) { besuche(liste(), "Internet1"); },   Freigabe::Immer,  nullptr,                mitZeile},
+    {"SpeedButton9",                                      "Internetseite aufrufen",                                       15,        [](TSeite01&) { besuche(liste(), "Internet2"); },   Freigabe::Immer,  nullptr,                mitZeile},
+    // the contact-person tab
+    {"SpeedButton26",                                     "Internet 1",                                                   15,        [](TSeite01&) { besuche(DM1->tblAnsprech1, "Internet1"); }, Freigabe::Immer, nullptr,        mitAnsprechpartner},
+    {"SpeedButton27",                                     "Internet 2",                                                   15,        [](TSeite01&) { besuche(DM1->tblAnsprech1, "Internet2"); }, Freigabe::Immer, nullptr,        mitAnsprechpartner},
+    {"SpeedButton28",                                     "eMail 1",                                                      14,        [](TSeite01&) { schreibe(DM1->tblAnsprech1, "eMail1"); },   Freigabe::Immer, nullptr,        mitAnsprechpartner},
+    {"SpeedButton29",                                     "eMail 2",                                                      14,        [](TSeite01&) { schreibe(DM1->tblAnsprech1, "eMail2"); },   Freigabe::Immer, nullptr,        mitAnsprechpartner},
+    {"NebenSync1",                                        "Nebendateien s&ynchronisieren",                                16,        NebenSync1Click,                                    Freigabe::Immer,  nullptr,                listeOffen},
+    {"KDelaktuelleAdresse1",                              "aktuelle Adresse",                                             102,       KDelaktuelleAdresse1Click,                          Freigabe::Immer,  nullptr,                mitZeile},
+    {"DelAlleKont1",                                      "alle sichtbaren Adressen",                                     102,       DelAlleKont1Click,                                  Freigabe::Immer,  nullptr,                mitZeile},
+    {"DelAlleMarkKont1",                                  "alle markierte Adressen",                                      102,       DelAlleMarkKont1Click,                              Freigabe::Immer,  nullptr,                mitZeile},
+    {"FeldNotizfrallesichtbarenAdressenzurcksetzen1",     "&Feld Notiz für alle sichtbaren Adressen zurücksetzen...",     keinRecht, FeldNotizClick,                                     Freigabe::Immer,  nullptr,                mitZeile},
+    {"FeldSonstigesfrallesichbarenAdressenzurcksetzen1",  "F&eld Sonstiges für alle sichbaren Adressen zurücksetzen...",  keinRecht, FeldSonstigesClick,                                 Freigabe::Immer,  nullptr,                mitZeile},
+    {"SereineMailfralleAnsprechpartnersetzen1",           "&Serein-eMail für alle Ansprechpartner setzen...",             keinRecht, [](TSeite01& w) { ansprechpartnerSetzen(w, "TAnspSetzsemail1"); }, Freigabe::Immer, "TAnspSetzsemail1", listeOffen},
+    {"SerienbrieffralleAnsprechpartnersetzen1",           "Se&rienbrief für alle Ansprechpartner setzen...",              keinRecht, [](TSeite01& w) { ansprechpartnerSetzen(w, "TAnspSetzSBrief1"); }, Freigabe::Immer, "TAnspSetzSBrief1", listeOffen},
+    {"laufendeNummersetzen1",                             "laufende Nummer setzen...",                                    keinRecht, laufendeNummersetzen1Click,                         Freigabe::Immer,  "TAenderLfdnr1",        listeOffen},
+    {"ermindateizurcksetzen1",                            "&Termindatei zurücksetzen...",                                 keinRecht, termindateiZuruecksetzen,                           Freigabe::Immer,  nullptr,                nullptr, kVerborgen},
+    {"ermindateibereinigen1",                             "Termindatei bereinigen",                                       keinRecht, termindateiBereinigen,                              Freigabe::Immer,  nullptr,                nullptr, kVerborgen},
+    {"MBDTermLfdnr1",                                     "Termindatei, Lfdnr erhöhen",                                   keinRecht, MBDTermLfdnr1Click,                                 Freigabe::Immer,  "TAenderTermLfdnr1",    nullptr, kVerborgen},
+    // beside the address
+    {"SpeedButton13",                                     "Anzeigen, wer die Adresse erfasst hat",                        keinRecht, [](TSeite01& w) { werHat(w, "PErfasst", "erfaßt"); },   Freigabe::Immer, nullptr, mitZeile},
+    {"SpeedButton19",                                     "Anzeigen, wer die Adresse geändert hat",                       keinRecht, [](TSeite01& w) { werHat(w, "PGeaendert", "geändert"); }, Freigabe::Immer, nullptr, mitZeile},
+    {"SpeedButton20",                                     "Grund der Wiedervorlage anzeigen",                             7,         SpeedButton20Click,                                 Freigabe::Immer,  "TWVorlage1",           mitZeile},
+};
+// clang-format on
+
+} // namespace
+
+const std::span<const Befehl> kAdressfelder{kZeilen};
+
+} // namespace befehle
