@@ -38,7 +38,7 @@ extern QString ArbeitsVerzeichnis;
 extern QString DatenVerzeichnis;
 extern QString ProduktTitel;
 extern QString PfadText;
-extern QString TelefonNummer; // number of a menu dial, while it runs
+extern QString TelefonNummer;       // number of a menu dial, while it runs
 extern QString FormularPfad;        // the forms folder as the settings hold it (NPForm)
 extern QString FormularVerzeichnis; // the forms folder the print runs and designers work in
 extern bool SQLEingabeOk;
