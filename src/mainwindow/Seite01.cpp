@@ -232,6 +232,12 @@ void TSeite01::buildFenster() {
         ++i;
     }
     sf->addRow(haken);
+    // Who entered and changed the address, and its resubmission.
+    auto* adressLeiste = new QWidget;
+    adressLeiste->setObjectName(QStringLiteral("AdressLeiste1"));
+    auto* al = new QHBoxLayout(adressLeiste);
+    al->setContentsMargins(0, 0, 0, 0);
+    sf->addRow(adressLeiste);
     stempel->setFixedWidth(300);
     unten->addWidget(stempel);
     teiler->addWidget(Panel7);

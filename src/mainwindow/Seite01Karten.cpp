@@ -91,6 +91,12 @@ const QList<KartenGruppe> kKarte2 = {{"Telefon und Internet",
                                        {44, "UstId 1", "UstID1"},
                                        {45, "UstId 2", "UstID2"}}}};
 
+// Fields of the second card view with a button beside them (LeisteFon1 ...).
+const QStringList kKnopfFelder = {QStringLiteral("Fon1"),      QStringLiteral("Fon2"),
+                                  QStringLiteral("Mobil1"),    QStringLiteral("Mobil2"),
+                                  QStringLiteral("EMail1"),    QStringLiteral("EMail2"),
+                                  QStringLiteral("Internet1"), QStringLiteral("Internet2")};
+
 // List columns 1 .. 44 show fixed fields; the own columns follow.
 constexpr int kFesteSpalten = 44;
 
@@ -198,6 +204,14 @@ QWidget* TSeite01::buildKartenansicht(int nummer) {
         const int r = raster->rowCount();
         raster->addWidget(l, r, 0);
         raster->addWidget(e, r, 1);
+        // Dialling, mail and web buttons beside the communication fields.
+        if (kKnopfFelder.contains(feld)) {
+            auto* leiste = new QWidget;
+            leiste->setObjectName(QStringLiteral("Leiste") + feld);
+            auto* lay = new QHBoxLayout(leiste);
+            lay->setContentsMargins(0, 0, 0, 0);
+            raster->addWidget(leiste, r, 2);
+        }
         m_karten[nummer - 1] = {e, l, QString(), feld};
         return e;
     };

@@ -45,11 +45,6 @@ db::Query& liste() {
     return DM1->tblQAdresse1;
 }
 
-// The list is open and stands on an address.
-bool mitZeile(TSeite01& w) {
-    return listeOffen(w) && liste().recordCount() > 0;
-}
-
 QString feldText(db::DataSet& ds, const char* feld) {
     return ds.fieldByName(QLatin1String(feld)).asString().trimmed();
 }
@@ -131,9 +126,9 @@ void besuche(db::DataSet& quelle, const char* feld) {
                  .arg(AuswahlText));
 }
 
-// The contact person selected on the tab.
-bool mitAnsprechpartner(TSeite01& w) {
-    return listeOffen(w) && DM1->tblAnsprech1.active() && DM1->tblAnsprech1.recordCount() > 0;
+// The tab stands on a contact person.
+bool mitAnsprechpartner() {
+    return DM1->tblAnsprech1.active() && DM1->tblAnsprech1.recordCount() > 0;
 }
 
 // ---- re-linking ------------------------------------------------------------------------------------
@@ -219,12 +214,9 @@ void ansprechpartnerSetzen(TSeite01& w, const char* fenster) {
 }
 
 void laufendeNummersetzen1Click(TSeite01& w) {
-    SQLText = AktuelleAdressDatei() + QStringLiteral("nr");
-    if (!OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), SQLText)) return;
-    struct Schliessen {
-        ~Schliessen() { CloseTabelle(DM1->tblNummer1); }
-    } schliessen;
-    DM1->tblNummer1.first();
+    SQLText = dateiTabelle(QStringLiteral("nr"));
+    Tabellen tabellen;
+    if (!tabellen.oeffneNeben(DM1->tblNummer1, QStringLiteral("nr"))) return;
     Fensterregister::instanz().zeige(QStringLiteral("TAenderLfdnr1"), &w);
 }
 
@@ -269,13 +261,11 @@ void termindateiBereinigen(TSeite01&) {
 }
 
 void MBDTermLfdnr1Click(TSeite01& w) {
-    if (!OpenTabelle(DM1->tblDatei1, QStringLiteral("ADRDAT"), QStringLiteral("a1term"))) {
+    Tabellen tabellen;
+    if (!tabellen.oeffne(DM1->tblDatei1, QStringLiteral("ADRDAT"), QStringLiteral("a1term"))) {
         info(QStringLiteral("...kann Datei a1term nicht öffnen..."));
         return;
     }
-    struct Schliessen {
-        ~Schliessen() { CloseTabelle(DM1->tblDatei1); }
-    } schliessen;
     Fensterregister::instanz().zeige(QStringLiteral("TAenderTermLfdnr1"), &w);
 }
 
@@ -375,7 +365,7 @@ void DelAlleMarkKont1Click(TSeite01& w) {
 void werHat(TSeite01& w, const char* feld, const char* was) {
     QString name = feldText(liste(), feld);
     if (name.isEmpty()) name = QStringLiteral("\n...kein Eintrag vorhanden...");
-    info(QStringLiteral("dieser Datensatz wurde %1 von:\n ").arg(QLatin1String(was)) + name);
+    info(QStringLiteral("dieser Datensatz wurde %1 von:\n ").arg(QString::fromUtf8(was)) + name);
     fokusAufListe(w);
 }
 
@@ -395,37 +385,37 @@ void SpeedButton20Click(TSeite01& w) {
 
 // clang-format off
 const Befehl kZeilen[] = {
-    // objectName                                         caption                                                         right      handler                                             enabled when      windows                 precondition
-    {"MBAenderKd1",                                       "Kundennumme&r ändern...",                                      12,        MBAenderKd1Click,                                   Freigabe::Zeilen, nullptr,                mitZeile},
-    {"MBADRlBesu1",                                       "letzter &Besuch ändern...",                                    keinRecht, MBADRlBesu1Click,                                   Freigabe::Zeilen, nullptr,                mitZeile},
-    {"Fon11",                                             "&Fon 1",                                                       13,        [](TSeite01& w) { waehle(w, "Fon1"); },             Freigabe::Immer,  nullptr,                mitZeile},
-    {"Fon21",                                             "F&on 2",                                                       13,        [](TSeite01& w) { waehle(w, "Fon2"); },             Freigabe::Immer,  nullptr,                mitZeile},
-    {"Mobil11",                                           "&Mobil 1",                                                     13,        [](TSeite01& w) { waehle(w, "Mobil1"); },           Freigabe::Immer,  nullptr,                mitZeile},
-    {"Mobil21",                                           "Mo&bil 2",                                                     13,        [](TSeite01& w) { waehle(w, "Mobil2"); },           Freigabe::Immer,  nullptr,                mitZeile},
-    {"eMail11",                                           "&eMail 1",                                                     14,        [](TSeite01&) { schreibe(liste(), "EMail1"); },     Freigabe::Immer,  nullptr,                mitZeile},
-    {"eMail21",                                           "e&Mail 2",                                                     14,        [](TSeite01& w) { schreibe(liste(), "EMail2"); w.repaint(); }, Freigabe::Immer, nullptr,     mitZeile},
-    {"Internet11",                                        "&Internet 1",                                                  15,        [](TSeite01&) { besuche(liste(), "Internet1"); },   Freigabe::Immer,  nullptr,                mitZeile},
-    {"Internet21",                                        "I&nternet 2",                                                  15,        [](TSeite01&) { besuche(liste(), "Internet2"); },   Freigabe::Immer,  nullptr,                mitZeile},
+    // objectName                                         caption                                                         right      handler                                             enabled when      windows                 before the right, after it
+    {"MBAenderKd1",                                       "Kundennumme&r ändern...",                                      12,        MBAenderKd1Click,                                   Freigabe::Zeilen, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"MBADRlBesu1",                                       "letzter &Besuch ändern...",                                    keinRecht, MBADRlBesu1Click,                                   Freigabe::Zeilen, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"Fon11",                                             "&Fon 1",                                                       13,        [](TSeite01& w) { waehle(w, "Fon1"); },             Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"Fon21",                                             "F&on 2",                                                       13,        [](TSeite01& w) { waehle(w, "Fon2"); },             Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"Mobil11",                                           "&Mobil 1",                                                     13,        [](TSeite01& w) { waehle(w, "Mobil1"); },           Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"Mobil21",                                           "Mo&bil 2",                                                     13,        [](TSeite01& w) { waehle(w, "Mobil2"); },           Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"eMail11",                                           "&eMail 1",                                                     14,        [](TSeite01&) { schreibe(liste(), "EMail1"); },     Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"eMail21",                                           "e&Mail 2",                                                     14,        [](TSeite01& w) { schreibe(liste(), "EMail2"); w.repaint(); }, Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"Internet11",                                        "&Internet 1",                                                  15,        [](TSeite01&) { besuche(liste(), "Internet1"); },   Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"Internet21",                                        "I&nternet 2",                                                  15,        [](TSeite01&) { besuche(liste(), "Internet2"); },   Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
     // card view 2, beside the fields
-    {"SpeedButton2",                                      "Nummer wählen",                                                13,        [](TSeite01&) { waehleDirekt("Fon1"); },            Freigabe::Immer,  nullptr,                mitZeile},
-    {"SpeedButton3",                                      "Nummer wählen",                                                13,        [](TSeite01&) { waehleDirekt("Fon2"); },            Freigabe::Immer,  nullptr,                mitZeile},
-    {"SpeedButton4",                                      "Nummer wählen",                                                13,        [](TSeite01&) { waehleDirekt("Mobil1"); },          Freigabe::Immer,  nullptr,                mitZeile},
-    {"SpeedButton5",                                      "Nummer wählen",                                                13,        [](TSeite01&) { waehleDirekt("Mobil2"); },          Freigabe::Immer,  nullptr,                mitZeile},
-    {"SpeedButton6",                                      "installierten eMail-Programm aufrufen",                        14,        [](TSeite01&) { schreibe(liste(), "EMail1"); },     Freigabe::Immer,  nullptr,                mitZeile},
-    {"SpeedButton7",                                      "installierten eMail-Programm aufrufen",                        14,        [](TSeite01&) { schreibe(liste(), "EMail2"); },     Freigabe::Immer,  nullptr,                mitZeile},
-    {"SpeedButton8",                                      "Internetseite aufrufen",                                       15,        [](TSeite01&) { besuche(liste(), "Internet1"); },   Freigabe::Immer,  nullptr,                mitZeile},
-    {"SpeedButton9",                                      "Internetseite aufrufen",                                       15,        [](TSeite01&) { besuche(liste(), "Internet2"); },   Freigabe::Immer,  nullptr,                mitZeile},
+    {"SpeedButton2",                                      "Nummer wählen",                                                13,        [](TSeite01&) { waehleDirekt("Fon1"); },            Freigabe::Immer,  nullptr, listeOffen, 0, "telefon", listeNichtLeer},
+    {"SpeedButton3",                                      "Nummer wählen",                                                13,        [](TSeite01&) { waehleDirekt("Fon2"); },            Freigabe::Immer,  nullptr, listeOffen, 0, "telefon", listeNichtLeer},
+    {"SpeedButton4",                                      "Nummer wählen",                                                13,        [](TSeite01&) { waehleDirekt("Mobil1"); },          Freigabe::Immer,  nullptr, listeOffen, 0, "telefon", listeNichtLeer},
+    {"SpeedButton5",                                      "Nummer wählen",                                                13,        [](TSeite01&) { waehleDirekt("Mobil2"); },          Freigabe::Immer,  nullptr, listeOffen, 0, "telefon", listeNichtLeer},
+    {"SpeedButton6",                                      "installierten eMail-Programm aufrufen",                        14,        [](TSeite01&) { schreibe(liste(), "EMail1"); },     Freigabe::Immer,  nullptr, listeOffen, 0, "email", listeNichtLeer},
+    {"SpeedButton7",                                      "installierten eMail-Programm aufrufen",                        14,        [](TSeite01&) { schreibe(liste(), "EMail2"); },     Freigabe::Immer,  nullptr, listeOffen, 0, "email", listeNichtLeer},
+    {"SpeedButton8",                                      "Internetseite aufrufen",                                       15,        [](TSeite01&) { besuche(liste(), "Internet1"); },   Freigabe::Immer,  nullptr, listeOffen, 0, "internet", listeNichtLeer},
+    {"SpeedButton9",                                      "Internetseite aufrufen",                                       15,        [](TSeite01&) { besuche(liste(), "Internet2"); },   Freigabe::Immer,  nullptr, listeOffen, 0, "internet", listeNichtLeer},
     // the contact-person tab
-    {"SpeedButton26",                                     "Internet 1",                                                   15,        [](TSeite01&) { besuche(DM1->tblAnsprech1, "Internet1"); }, Freigabe::Immer, nullptr,        mitAnsprechpartner},
-    {"SpeedButton27",                                     "Internet 2",                                                   15,        [](TSeite01&) { besuche(DM1->tblAnsprech1, "Internet2"); }, Freigabe::Immer, nullptr,        mitAnsprechpartner},
-    {"SpeedButton28",                                     "eMail 1",                                                      14,        [](TSeite01&) { schreibe(DM1->tblAnsprech1, "eMail1"); },   Freigabe::Immer, nullptr,        mitAnsprechpartner},
-    {"SpeedButton29",                                     "eMail 2",                                                      14,        [](TSeite01&) { schreibe(DM1->tblAnsprech1, "eMail2"); },   Freigabe::Immer, nullptr,        mitAnsprechpartner},
+    {"SpeedButton26",                                     "Internet 1",                                                   15,        [](TSeite01&) { if (mitAnsprechpartner()) besuche(DM1->tblAnsprech1, "Internet1"); }, Freigabe::Immer, nullptr, listeOffen, 0, "internet", listeNichtLeer},
+    {"SpeedButton27",                                     "Internet 2",                                                   15,        [](TSeite01&) { if (mitAnsprechpartner()) besuche(DM1->tblAnsprech1, "Internet2"); }, Freigabe::Immer, nullptr, listeOffen, 0, "internet", listeNichtLeer},
+    {"SpeedButton28",                                     "eMail 1",                                                      14,        [](TSeite01&) { if (mitAnsprechpartner()) schreibe(DM1->tblAnsprech1, "eMail1"); },   Freigabe::Immer, nullptr, listeOffen, 0, "email", listeNichtLeer},
+    {"SpeedButton29",                                     "eMail 2",                                                      14,        [](TSeite01&) { if (mitAnsprechpartner()) schreibe(DM1->tblAnsprech1, "eMail2"); },   Freigabe::Immer, nullptr, listeOffen, 0, "email", listeNichtLeer},
     {"NebenSync1",                                        "Nebendateien s&ynchronisieren",                                16,        NebenSync1Click,                                    Freigabe::Immer,  nullptr,                listeOffen},
-    {"KDelaktuelleAdresse1",                              "aktuelle Adresse",                                             102,       KDelaktuelleAdresse1Click,                          Freigabe::Immer,  nullptr,                mitZeile},
-    {"DelAlleKont1",                                      "alle sichtbaren Adressen",                                     102,       DelAlleKont1Click,                                  Freigabe::Immer,  nullptr,                mitZeile},
-    {"DelAlleMarkKont1",                                  "alle markierte Adressen",                                      102,       DelAlleMarkKont1Click,                              Freigabe::Immer,  nullptr,                mitZeile},
-    {"FeldNotizfrallesichtbarenAdressenzurcksetzen1",     "&Feld Notiz für alle sichtbaren Adressen zurücksetzen...",     keinRecht, FeldNotizClick,                                     Freigabe::Immer,  nullptr,                mitZeile},
-    {"FeldSonstigesfrallesichbarenAdressenzurcksetzen1",  "F&eld Sonstiges für alle sichbaren Adressen zurücksetzen...",  keinRecht, FeldSonstigesClick,                                 Freigabe::Immer,  nullptr,                mitZeile},
+    {"KDelaktuelleAdresse1",                              "aktuelle Adresse",                                             102,       KDelaktuelleAdresse1Click,                          Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"DelAlleKont1",                                      "alle sichtbaren Adressen",                                     102,       DelAlleKont1Click,                                  Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"DelAlleMarkKont1",                                  "alle markierte Adressen",                                      102,       DelAlleMarkKont1Click,                              Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"FeldNotizfrallesichtbarenAdressenzurcksetzen1",     "&Feld Notiz für alle sichtbaren Adressen zurücksetzen...",     keinRecht, FeldNotizClick,                                     Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"FeldSonstigesfrallesichbarenAdressenzurcksetzen1",  "F&eld Sonstiges für alle sichbaren Adressen zurücksetzen...",  keinRecht, FeldSonstigesClick,                                 Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
     {"SereineMailfralleAnsprechpartnersetzen1",           "&Serein-eMail für alle Ansprechpartner setzen...",             keinRecht, [](TSeite01& w) { ansprechpartnerSetzen(w, "TAnspSetzsemail1"); }, Freigabe::Immer, "TAnspSetzsemail1", listeOffen},
     {"SerienbrieffralleAnsprechpartnersetzen1",           "Se&rienbrief für alle Ansprechpartner setzen...",              keinRecht, [](TSeite01& w) { ansprechpartnerSetzen(w, "TAnspSetzSBrief1"); }, Freigabe::Immer, "TAnspSetzSBrief1", listeOffen},
     {"laufendeNummersetzen1",                             "laufende Nummer setzen...",                                    keinRecht, laufendeNummersetzen1Click,                         Freigabe::Immer,  "TAenderLfdnr1",        listeOffen},
@@ -433,9 +423,9 @@ const Befehl kZeilen[] = {
     {"ermindateibereinigen1",                             "Termindatei bereinigen",                                       keinRecht, termindateiBereinigen,                              Freigabe::Immer,  nullptr,                nullptr, kVerborgen},
     {"MBDTermLfdnr1",                                     "Termindatei, Lfdnr erhöhen",                                   keinRecht, MBDTermLfdnr1Click,                                 Freigabe::Immer,  "TAenderTermLfdnr1",    nullptr, kVerborgen},
     // beside the address
-    {"SpeedButton13",                                     "Anzeigen, wer die Adresse erfasst hat",                        keinRecht, [](TSeite01& w) { werHat(w, "PErfasst", "erfaßt"); },   Freigabe::Immer, nullptr, mitZeile},
-    {"SpeedButton19",                                     "Anzeigen, wer die Adresse geändert hat",                       keinRecht, [](TSeite01& w) { werHat(w, "PGeaendert", "geändert"); }, Freigabe::Immer, nullptr, mitZeile},
-    {"SpeedButton20",                                     "Grund der Wiedervorlage anzeigen",                             7,         SpeedButton20Click,                                 Freigabe::Immer,  "TWVorlage1",           mitZeile},
+    {"SpeedButton13",                                     "Anzeigen, wer die Adresse erfasst hat",                        keinRecht, [](TSeite01& w) { werHat(w, "PErfasst", "erfaßt"); },   Freigabe::Immer, nullptr, listeOffen, 0, "person", listeNichtLeer},
+    {"SpeedButton19",                                     "Anzeigen, wer die Adresse geändert hat",                       keinRecht, [](TSeite01& w) { werHat(w, "PGeaendert", "geändert"); }, Freigabe::Immer, nullptr, listeOffen, 0, "person", listeNichtLeer},
+    {"SpeedButton20",                                     "Grund der Wiedervorlage anzeigen",                             7,         SpeedButton20Click,                                 Freigabe::Immer,  "TWVorlage1", listeOffen, 0, "wiedervorlage", listeNichtLeer},
 };
 // clang-format on
 

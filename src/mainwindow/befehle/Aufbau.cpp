@@ -68,7 +68,18 @@ const Menue kAufbau[] = {
     // The buttons of the detail tabs.
     {"DokuLeiste1", "", Freigabe::Immer, "SpeedButton10 SpeedButton14 SpeedButton15 SpeedButton63 SpeedButton66", true},
     {"KontaktLeiste1", "", Freigabe::Immer, "SpeedButton17 SpeedButton61 SpeedButton62", true},
-    {"AnsprechLeiste1", "", Freigabe::Immer, "SpeedButton21 SpeedButton22 SpeedButton23", true},
+    {"AnsprechLeiste1", "", Freigabe::Immer,
+     "SpeedButton21 SpeedButton22 SpeedButton23 SpeedButton26 SpeedButton27 SpeedButton28 SpeedButton29", true},
+    // Beside the fields of the second card view, and beside the stamps of the address.
+    {"LeisteFon1", "", Freigabe::Immer, "SpeedButton2", true},
+    {"LeisteFon2", "", Freigabe::Immer, "SpeedButton3", true},
+    {"LeisteMobil1", "", Freigabe::Immer, "SpeedButton4", true},
+    {"LeisteMobil2", "", Freigabe::Immer, "SpeedButton5", true},
+    {"LeisteEMail1", "", Freigabe::Immer, "SpeedButton6", true},
+    {"LeisteEMail2", "", Freigabe::Immer, "SpeedButton7", true},
+    {"LeisteInternet1", "", Freigabe::Immer, "SpeedButton8", true},
+    {"LeisteInternet2", "", Freigabe::Immer, "SpeedButton9", true},
+    {"AdressLeiste1", "", Freigabe::Immer, "SpeedButton13 SpeedButton19 SpeedButton20", true},
     // Reached by keys and the mouse only.
     {"Tastatur1", "", Freigabe::Immer, "SofortEnde1 cxDBMemo2DblClick", true},
 

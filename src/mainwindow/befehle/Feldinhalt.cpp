@@ -14,15 +14,11 @@ namespace befehle {
 
 namespace {
 
-bool mitZeile(TSeite01& w) {
-    return listeOffen(w) && DM1->tblQAdresse1.recordCount() > 0;
-}
-
 enum class Vorbereitung { Nichts, Gruppe, Dokumente };
 
 void feldDialog(TSeite01& w, const char* fenster, Vorbereitung vorbereitung) {
     db::Table& gruppe = DM1->tblGruppe1;
-    db::Table& dokumente = DM1->tblTable2;
+    Tabellen tabellen;
     QString caption;
     if (vorbereitung == Vorbereitung::Gruppe) {
         gruppe.setDatabaseName(QStringLiteral("ADRDAT"));
@@ -30,20 +26,18 @@ void feldDialog(TSeite01& w, const char* fenster, Vorbereitung vorbereitung) {
         gruppe.first();
     } else if (vorbereitung == Vorbereitung::Dokumente) {
         // The documents of the whole file, not only those of the current address.
-        if (!OpenTabelle(dokumente, DM1->tblDoku1.databaseName(), DM1->tblDoku1.tableName())) return;
-        dokumente.first();
+        if (!tabellen.oeffne(DM1->tblTable2, DM1->tblDoku1.databaseName(), DM1->tblDoku1.tableName())) return;
         caption = QStringLiteral("Dokumente");
     }
     struct Zurueck {
         TSeite01& w;
-        Vorbereitung v;
+        bool gruppe;
         bool an;
         ~Zurueck() {
             w.DBGrid1->setUpdatesEnabled(an);
-            if (v == Vorbereitung::Gruppe) DM1->tblGruppe1.close();
-            if (v == Vorbereitung::Dokumente) CloseTabelle(DM1->tblTable2);
+            if (gruppe) DM1->tblGruppe1.close();
         }
-    } zurueck{w, vorbereitung, w.DBGrid1->updatesEnabled()};
+    } zurueck{w, vorbereitung == Vorbereitung::Gruppe, w.DBGrid1->updatesEnabled()};
     w.DBGrid1->setUpdatesEnabled(false);
     Fensterregister::instanz().zeige(QLatin1String(fenster), &w, caption);
 }
@@ -74,14 +68,14 @@ constexpr Vorbereitung G = Vorbereitung::Gruppe, N = Vorbereitung::Nichts, D = V
 
 // clang-format off
 const Befehl kZeilen[] = {
-    // objectName     caption            right  handler                        enabled when     windows            precondition
-    {"nachGruppe1",   "&nach Gruppe...", 9,     oeffne<kChangeNGruppe1, G>,    Freigabe::Immer, kChangeNGruppe1,   mitZeile},
-    {"Feld1",         "&Feld...",        9,     oeffne<kCNFeld1, N>,           Freigabe::Immer, kCNFeld1,          mitZeile},
-    {"Dokumente1",    "&Dokumente...",   9,     oeffne<kCNFeld2, D>,           Freigabe::Immer, kCNFeld2,          mitZeile},
-    {"nachGruppe2",   "&nach Gruppe...", 10,    oeffne<kAddGrFeld1, G>,        Freigabe::Immer, kAddGrFeld1,       mitZeile},
-    {"Feld2",         "&Feld...",        10,    oeffne<kAddFeld1, N>,          Freigabe::Immer, kAddFeld1,         mitZeile},
-    {"nachGruppe3",   "&nach Gruppe...", 11,    oeffne<kFeldGZur1, G>,         Freigabe::Immer, kFeldGZur1,        mitZeile},
-    {"Feld3",         "&Feld...",        11,    oeffne<kFeldZur1, N>,          Freigabe::Immer, kFeldZur1,         mitZeile},
+    // objectName     caption            right  handler                        enabled when     windows            before the right, after it
+    {"nachGruppe1",   "&nach Gruppe...", 9,     oeffne<kChangeNGruppe1, G>,    Freigabe::Immer, kChangeNGruppe1, listeOffen, 0, nullptr, listeNichtLeer},
+    {"Feld1",         "&Feld...",        9,     oeffne<kCNFeld1, N>,           Freigabe::Immer, kCNFeld1, listeOffen, 0, nullptr, listeNichtLeer},
+    {"Dokumente1",    "&Dokumente...",   9,     oeffne<kCNFeld2, D>,           Freigabe::Immer, kCNFeld2, listeOffen, 0, nullptr, listeNichtLeer},
+    {"nachGruppe2",   "&nach Gruppe...", 10,    oeffne<kAddGrFeld1, G>,        Freigabe::Immer, kAddGrFeld1, listeOffen, 0, nullptr, listeNichtLeer},
+    {"Feld2",         "&Feld...",        10,    oeffne<kAddFeld1, N>,          Freigabe::Immer, kAddFeld1, listeOffen, 0, nullptr, listeNichtLeer},
+    {"nachGruppe3",   "&nach Gruppe...", 11,    oeffne<kFeldGZur1, G>,         Freigabe::Immer, kFeldGZur1, listeOffen, 0, nullptr, listeNichtLeer},
+    {"Feld3",         "&Feld...",        11,    oeffne<kFeldZur1, N>,          Freigabe::Immer, kFeldZur1, listeOffen, 0, nullptr, listeNichtLeer},
 };
 // clang-format on
 } // namespace

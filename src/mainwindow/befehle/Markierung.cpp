@@ -16,11 +16,6 @@ namespace {
 
 enum class Wie { Umkehren, Zuruecksetzen, Setzen };
 
-// Space and the menu keys reach the commands also when the list has no current row.
-bool mitZeile(TSeite01& w) {
-    return listeOffen(w) && DM1->tblQAdresse1.recordCount() > 0;
-}
-
 // The flag of the current address, inverted. The row stays current; a view that filtered on the flag
 // may lose it, and an empty view gives way to the whole file.
 void aktuelleUmkehren(TSeite01& w, const char* feld) {
@@ -79,22 +74,22 @@ constexpr Wie U = Wie::Umkehren, Z = Wie::Zuruecksetzen, S = Wie::Setzen;
 
 // clang-format off
 const Befehl kZeilen[] = {
-    // objectName                               caption                                         right  handler                   enabled when     windows  precondition
-    {"Markierenumkehren1",                      "&Markieren umkehren",                          8,     umkehren<kMarke>,         Freigabe::Immer, nullptr, mitZeile},
-    {"alleMarkierungenumkehren1",               "a&lle Markierungen umkehren",                  8,     alle<kMarke, U>,          Freigabe::Immer, nullptr, mitZeile},
-    {"alleMarkierungenzurcksetzen1",            "all&e Markierungen zurücksetzen",              8,     alle<kMarke, Z>,          Freigabe::Immer, nullptr, mitZeile},
-    {"Serienbriefmarkierungumkehren1",          "&Serienbriefmarkierung umkehren",              8,     umkehren<kSBrief>,        Freigabe::Immer, nullptr, mitZeile},
-    {"alleSerienbriefmarkierungumkehren1",      "alle Se&rienbriefmarkierung umkehren",         8,     alle<kSBrief, U>,         Freigabe::Immer, nullptr, mitZeile},
-    {"alleSerienbriefmarkierungzurcksetzen1",   "alle Ser&ienbriefmarkierung zurücksetzen",     8,     alle<kSBrief, Z>,         Freigabe::Immer, nullptr, mitZeile},
-    {"SerienbriefmarkierungfralleDatenstze1",   "Serie&nbriefmarkierung für alle Datensätze",   8,     alle<kSBrief, S>,         Freigabe::Immer, nullptr, mitZeile},
-    {"Sperreumkehren1",                         "S&perre umkehren",                             8,     umkehren<kSperre>,        Freigabe::Immer, nullptr, mitZeile},
-    {"alleSperrenumkehren1",                    "alle Sperren &umkehren",                       8,     alle<kSperre, U>,         Freigabe::Immer, nullptr, mitZeile},
-    {"alleSperrenzurcksetzen1",                 "alle Sperren &zurücksetzen",                   8,     alle<kSperre, Z>,         Freigabe::Immer, nullptr, mitZeile},
-    {"alleDatenstzesperren1",                   "alle Datensätze sperren",                      8,     alle<kSperre, S>,         Freigabe::Immer, nullptr, mitZeile},
-    {"SerieneMailumkehren1",                    "Serien-eMail um&kehren",                       8,     umkehren<kSEMail>,        Freigabe::Immer, nullptr, mitZeile},
-    {"alleSerieneMailumkehrhren1",              "alle Serien-eMail umkehr&hren",                8,     alle<kSEMail, U>,         Freigabe::Immer, nullptr, mitZeile},
-    {"alleSerieneMailzurcksetzen1",             "&alle Serien-eMail zurücksetzen",              8,     alle<kSEMail, Z>,         Freigabe::Immer, nullptr, mitZeile},
-    {"alleSerieneMaizurcksetzenl1",             "alle Serien-eMail markieren",                  8,     alle<kSEMail, S>,         Freigabe::Immer, nullptr, mitZeile},
+    // objectName                               caption                                         right  handler                   enabled when     windows  before the right, after it
+    {"Markierenumkehren1",                      "&Markieren umkehren",                          8,     umkehren<kMarke>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleMarkierungenumkehren1",               "a&lle Markierungen umkehren",                  8,     alle<kMarke, U>,          Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleMarkierungenzurcksetzen1",            "all&e Markierungen zurücksetzen",              8,     alle<kMarke, Z>,          Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"Serienbriefmarkierungumkehren1",          "&Serienbriefmarkierung umkehren",              8,     umkehren<kSBrief>,        Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleSerienbriefmarkierungumkehren1",      "alle Se&rienbriefmarkierung umkehren",         8,     alle<kSBrief, U>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleSerienbriefmarkierungzurcksetzen1",   "alle Ser&ienbriefmarkierung zurücksetzen",     8,     alle<kSBrief, Z>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"SerienbriefmarkierungfralleDatenstze1",   "Serie&nbriefmarkierung für alle Datensätze",   8,     alle<kSBrief, S>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"Sperreumkehren1",                         "S&perre umkehren",                             8,     umkehren<kSperre>,        Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleSperrenumkehren1",                    "alle Sperren &umkehren",                       8,     alle<kSperre, U>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleSperrenzurcksetzen1",                 "alle Sperren &zurücksetzen",                   8,     alle<kSperre, Z>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleDatenstzesperren1",                   "alle Datensätze sperren",                      8,     alle<kSperre, S>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"SerieneMailumkehren1",                    "Serien-eMail um&kehren",                       8,     umkehren<kSEMail>,        Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleSerieneMailumkehrhren1",              "alle Serien-eMail umkehr&hren",                8,     alle<kSEMail, U>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleSerieneMailzurcksetzen1",             "&alle Serien-eMail zurücksetzen",              8,     alle<kSEMail, Z>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleSerieneMaizurcksetzenl1",             "alle Serien-eMail markieren",                  8,     alle<kSEMail, S>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
 };
 // clang-format on
 } // namespace
