@@ -149,7 +149,7 @@ Adressformular::Adressformular(const Teile& teile, QWidget* owner) : ui::Form(ow
         s.combo(QStringLiteral("AdvComboBox7"), QStringLiteral("Button6"),
                 QStringLiteral("Gruppe bearbeiten"));
         QLineEdit* kdnr = s.edit(ae(13));
-        if (!teile.kdNrSichtbar) {
+        if (!teile.kdNr) {
             kdnr->hide();
             label(ae(13))->hide();
         }
@@ -164,13 +164,13 @@ Adressformular::Adressformular(const Teile& teile, QWidget* owner) : ui::Form(ow
             s.edit(ae(n));
         s.datum(QStringLiteral("DateTimePicker1"), QStringLiteral("Label2"));
         s.datum(QStringLiteral("DateTimePicker7"), QStringLiteral("Label3"));
-        if (teile.zusatz) s.memo(QStringLiteral("Memo1"), QStringLiteral("Label1"));
+        if (teile.notizen) s.memo(QStringLiteral("Memo1"), QStringLiteral("Label1"));
         s.haken(QStringLiteral("CBSBrief1"));
         s.haken(QStringLiteral("CBSMail1"));
         s.haken(QStringLiteral("CBSperre1"));
         s.haken(QStringLiteral("CBMarke1"));
         s.haken(QStringLiteral("CBSFax1"))->hide();
-        s.ende(QStringLiteral("BitBtnNext2"), !teile.zusatz);
+        s.ende(QStringLiteral("BitBtnNext2"), !teile.notizen);
     }
 
     // Seite 3
@@ -186,13 +186,15 @@ Adressformular::Adressformular(const Teile& teile, QWidget* owner) : ui::Form(ow
         umsatz->setAlignment(Qt::AlignRight);
         ui::DateField* lUmsatz =
             s.datum(QStringLiteral("DateTimePicker2"), QStringLiteral("GradientLabel51"));
-        if (!teile.umsatzSichtbar) {
+        if (!teile.umsatz) {
             umsatz->hide();
             label(ae(12))->hide();
+        }
+        if (!teile.lUmsatz) {
             lUmsatz->hide();
             label(QStringLiteral("DateTimePicker2"))->hide();
         }
-        if (teile.zusatz) s.edit(ae(29), QStringLiteral("Button8"), QStringLiteral("Kundenbild wählen"));
+        if (teile.bild) s.edit(ae(29), QStringLiteral("Button8"), QStringLiteral("Kundenbild wählen"));
         s.ende(QStringLiteral("BitBtnNext4"));
     }
 
@@ -214,7 +216,7 @@ Adressformular::Adressformular(const Teile& teile, QWidget* owner) : ui::Form(ow
     }
 
     // Notiz
-    if (teile.zusatz) {
+    if (teile.notizen) {
         TabBild1 = seite(QStringLiteral("TabBild1"), QStringLiteral("Notiz"));
         auto* lay = new QVBoxLayout(TabBild1);
         auto* m = new QPlainTextEdit(TabBild1);

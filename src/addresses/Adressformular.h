@@ -25,10 +25,12 @@ class Adressformular : public ui::Form {
 public:
     // Which parts a variant shows.
     struct Teile {
-        bool titel = true;           // title combo and its button
-        bool zusatz = true;          // "Sonstiges", picture path, page "Notiz"
-        bool umsatzSichtbar = false; // sales figure and its date shown on "Seite 3"
-        bool kdNrSichtbar = true;
+        bool titel = true;    // title combo and its button
+        bool notizen = true;  // "Sonstiges" on "Seite 2" and the page "Notiz"
+        bool bild = true;     // picture path and its button
+        bool umsatz = false;  // sales figure shown on "Seite 3"
+        bool lUmsatz = false; // date of the last sale shown on "Seite 3"
+        bool kdNr = true;     // customer number shown
     };
     explicit Adressformular(const Teile& teile, QWidget* owner = nullptr);
 

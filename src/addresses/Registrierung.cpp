@@ -1,7 +1,9 @@
 #include "addresses/Registrierung.h"
 
+#include "addresses/AenderAdresse1.h"
 #include "addresses/AenderLfdnr1.h"
 #include "addresses/NeueAdresse1.h"
+#include "addresses/VorgabeNeu1.h"
 #include "core/Fensterregister.h"
 
 void registriereAddresses(Fensterregister& r) {
@@ -11,4 +13,6 @@ void registriereAddresses(Fensterregister& r) {
         return 0;
     });
     r.add(QStringLiteral("TNeueAdresse1"), [](QWidget* owner) { return new TNeueAdresse1(owner); });
+    r.add(QStringLiteral("TAenderAdresse1"), [](QWidget* owner) { return new TAenderAdresse1(owner); });
+    r.add(QStringLiteral("TVorgabeNeu1"), [](QWidget* owner) { return new TVorgabeNeu1(owner); });
 }
