@@ -1,5 +1,6 @@
 #include "addresses/Registrierung.h"
 
+#include "addresses/AdrNebenAdr1.h"
 #include "addresses/AenderAdresse1.h"
 #include "addresses/AenderLfdnr1.h"
 #include "addresses/NeueAdresse1.h"
@@ -12,6 +13,8 @@ void registriereAddresses(Fensterregister& r) {
         lfdnrZaehlerZeigen(a.owner);
         return 0;
     });
+    // The main window prepares NebenTabellenName, AktAdr1Lfdnr and the list query before it.
+    r.add(QStringLiteral("TAdrNebenAdr1"), [](QWidget* owner) { return new TAdrNebenAdr1(owner); });
     r.add(QStringLiteral("TNeueAdresse1"), [](QWidget* owner) { return new TNeueAdresse1(owner); });
     r.add(QStringLiteral("TAenderAdresse1"), [](QWidget* owner) { return new TAenderAdresse1(owner); });
     r.add(QStringLiteral("TVorgabeNeu1"), [](QWidget* owner) { return new TVorgabeNeu1(owner); });

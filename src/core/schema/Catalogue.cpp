@@ -91,8 +91,8 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 6;
-const char* const kFingerprint = "f43c5c57318682f4";
+constexpr int kVersion = 7;
+const char* const kFingerprint = "f5db5fcc5af7f4af";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {

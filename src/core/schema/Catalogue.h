@@ -66,6 +66,9 @@ QList<TableSpec> stammlistenTables();
 QList<TableSpec> vorgabenTables();
 // The 72 flags of the copy preset, in the order of its columns.
 QStringList kopieVorgabeFlags();
+// The presets of a new secondary address a1koNa1 (database 3) and its 42 flags, in column order.
+QList<TableSpec> nebenadressVorgabeTables();
+QStringList nebenadressVorgabeFlags();
 // Work tables of the turnover statistic, the birthday list and the appointment print (database 2).
 QList<TableSpec> arbeitsTables();
 // The ten tables of an address file.

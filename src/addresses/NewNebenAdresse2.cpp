@@ -1,0 +1,173 @@
+#include "addresses/NewNebenAdresse2.h"
+
+#include "addresses/Adresseingabe.h"
+#include "addresses/Eingabehilfen.h"
+#include "addresses/Nebenadressen.h"
+#include "core/DM1.h"
+#include "core/DbFehler.h"
+#include "core/Globfunk1.h"
+#include "core/Shared.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+TNewNebenAdresse2* NewNebenAdresse2 = nullptr;
+
+namespace {
+
+Adressformular::Teile teile() {
+    Adressformular::Teile t;
+    t.titel = false;
+    t.zusatz = false;
+    t.umsatzSichtbar = true;
+    t.kdNrSichtbar = false;
+    return t;
+}
+
+// The address file of the secondary-address table <file>Nn.
+QString hauptDatei() {
+    QString d = NebenTabellenName;
+    if (d.endsWith(QLatin1String("Nn"), Qt::CaseInsensitive)) d.chop(2);
+    return d;
+}
+
+} // namespace
+
+TNewNebenAdresse2::TNewNebenAdresse2(QWidget* owner) : Adressformular(teile(), owner) {
+    setObjectName(QStringLiteral("NewNebenAdresse2"));
+    setWindowTitle(QStringLiteral("neue Nebenadresse"));
+    // A secondary address has no own fields, no flags and no last visit.
+    for (QWidget** seite : {&TabEingene1, &TabSheet1}) {
+        TPageControl1->removeTab(TPageControl1->indexOf(*seite));
+        delete *seite;
+        *seite = nullptr;
+    }
+    for (const char* name : {"CBSBrief1", "CBSMail1", "CBSperre1", "CBMarke1", "CBSFax1"})
+        if (QCheckBox* c = haken(QLatin1String(name))) c->hide();
+    if (QWidget* w = findChild<QWidget*>(QStringLiteral("DateTimePicker7"))) w->hide();
+    if (QLabel* l = label(QStringLiteral("DateTimePicker7"))) l->hide();
+    // The lookups step the pages themselves.
+    for (auto* b : findChildren<QPushButton*>())
+        if (b->text() == QLatin1String("&Weiter ")) disconnect(b, &QPushButton::clicked, this, nullptr);
+    m_hilfen = new Eingabehilfen(this, Eingabehilfen::Form::Nebenadresse);
+    connect(BitBtnSpn1, &QPushButton::clicked, this, &TNewNebenAdresse2::BitBtnSpn1Click);
+}
+
+void TNewNebenAdresse2::showEvent(QShowEvent* e) {
+    Adressformular::showEvent(e);
+    if (m_aktiviert) return;
+    m_aktiviert = true;
+    FormActivate();
+}
+
+void TNewNebenAdresse2::FormActivate() {
+    TPageControl1->setCurrentIndex(0);
+    GeaendertFlag = false;
+    LocateAktAdresse();
+    if (db::Database* d = db::Database::byAlias(QStringLiteral("NEBENDAT"))) {
+        try {
+            if (d->tableExists(NebenTabellenName)) laengenBegrenzen(d->fieldDefs(NebenTabellenName));
+        } catch (const db::Error&) {
+            // Without the table's widths the form's own limits hold.
+        }
+    }
+    if (Tag == 0 || Tag == 1) {
+        ResetForm();
+        m_hilfen->FillLookupCombos();
+        try {
+            if (Tag == 0)
+                FillFromHauptadresse();
+            else
+                LoadNebenAdresse();
+        } catch (const db::Error& e) {
+            zeigeDbFehler(e);
+        }
+    }
+    ersteSeite();
+}
+
+void TNewNebenAdresse2::LocateAktAdresse() {
+    m_hauptLfdnr = -1;
+    m_kdNr.clear();
+    db::Query& liste = DM1->tblQAdresse1;
+    try {
+        if (!liste.active() || liste.isEmpty() || liste.eof()) return;
+        m_hauptLfdnr = liste.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
+        AktAdr1Lfdnr = liste.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+        m_kdNr = liste.fieldByName(QStringLiteral("KdNr")).asString();
+        if (DM1->tblAdresse1.active()) DM1->tblAdresse1.findKey(m_hauptLfdnr);
+    } catch (const db::Error&) {
+        m_hauptLfdnr = -1;
+    }
+}
+
+void TNewNebenAdresse2::ResetForm() {
+    adressfelder::Werte w;
+    for (const QString& c : nebenadressen::felder())
+        w.insert(c, adressfelder::leerwert(adressfelder::paar(c)->art));
+    adressfelder::insFormular(this, w);
+    for (auto* c : findChildren<QComboBox*>())
+        c->setEditText(QString());
+}
+
+void TNewNebenAdresse2::FillFromHauptadresse() {
+    adresseingabe::Adresse haupt;
+    // Only the main address itself: a key that finds no row gives no values.
+    if (m_hauptLfdnr >= 0) adresseingabe::adresseLesen(hauptDatei(), m_hauptLfdnr, haupt);
+    db::Table& st2 = DM1->tblStamm2;
+    bool mitVorgabe = false;
+    if (st2.active()) {
+        st2.first();
+        mitVorgabe = st2.fieldByName(QStringLiteral("NKdVor")).asBoolean();
+    }
+    const adressfelder::Werte w =
+        nebenadressen::vorbelegung(haupt.werte, nebenadressen::vorgabenLesen(&DM1->tblKoNa1),
+                                   nebenadressen::werteAus(&DM1->tblvbn1), mitVorgabe);
+    adressfelder::insFormular(this, w);
+}
+
+void TNewNebenAdresse2::LoadNebenAdresse() {
+    db::Query& q = DM1->tblQDatei1;
+    if (!q.active() || q.isEmpty() || q.eof()) return;
+    adressfelder::insFormular(this, nebenadressen::ausZeile(q));
+}
+
+void TNewNebenAdresse2::BitBtnSpn1Click() {
+    db::Table& t = DM1->Table2;
+    if (!t.active() && !OpenTabelle(t, QStringLiteral("NEBENDAT"), NebenTabellenName)) return;
+    const QVariantMap spalten = nebenadressen::spalten(adressfelder::ausFormular(this), m_kdNr, AktAdr1Lfdnr);
+    try {
+        if (Tag == 1) {
+            // The row selected in the list, by its key.
+            const qint64 key = DM1->tblQDatei1.active() ? DM1->tblQDatei1.currentKey() : -1;
+            if (key < 0 || !t.findKey(key)) {
+                t.refresh();
+                if (key < 0 || !t.findKey(key)) {
+                    ui::MessageDlg(
+                        QStringLiteral("...die Nebenadresse ist nicht mehr vorhanden...\n\n"
+                                       "Sie wurde inzwischen an einem anderen Arbeitsplatz gelöscht. "
+                                       "Bitte die Eingabe abbrechen."),
+                        ui::MsgType::Error, ui::mbOk);
+                    return;
+                }
+            }
+        }
+        db::Bearbeitung b(t, Tag == 1 ? db::Bearbeitung::Aendern : db::Bearbeitung::Neu);
+        nebenadressen::schreibe(t, spalten);
+        b.post();
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e, QStringLiteral("...die Nebenadresse kann nicht in %1 gespeichert werden...")
+                             .arg(NebenTabellenName));
+        return;
+    }
+    GeaendertFlag = true;
+    accept();
+}
