@@ -26,9 +26,11 @@ namespace {
 Adressformular::Teile teile() {
     Adressformular::Teile t;
     t.titel = false;
-    t.zusatz = false;
-    t.umsatzSichtbar = true;
-    t.kdNrSichtbar = false;
+    t.notizen = false;
+    t.bild = false;
+    t.umsatz = true;
+    t.lUmsatz = true;
+    t.kdNr = false;
     return t;
 }
 
