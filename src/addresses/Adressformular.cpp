@@ -235,12 +235,6 @@ Adressformular::Adressformular(const Teile& teile, QWidget* owner) : ui::Form(ow
 
     ui::enterAlwaysMovesNext(this);
     connect(BitBtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
-    // The "Weiter " buttons step through the pages, from the last back to the first.
-    for (auto* b : findChildren<QPushButton*>())
-        if (b->text() == QLatin1String("&Weiter "))
-            connect(b, &QPushButton::clicked, this, [this] {
-                TPageControl1->setCurrentIndex((TPageControl1->currentIndex() + 1) % TPageControl1->count());
-            });
 }
 
 QWidget* Adressformular::seite(const QString& name, const QString& caption) {

@@ -1,5 +1,6 @@
 #include "addresses/AenderAdresse1.h"
 
+#include "addresses/Eingabehilfen.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
@@ -32,6 +33,8 @@ TAenderAdresse1::TAenderAdresse1(QWidget* owner) : Adressformular(teile(), owner
     setObjectName(QStringLiteral("AenderAdresse1"));
     setWindowTitle(QStringLiteral("Adresse ändern"));
     Tag = 1;
+    // The lookups of a change: pick lists and register, no snippets, no postcode lookup on Enter.
+    m_hilfen = new Eingabehilfen(this, Eingabehilfen::Form::Nebenadresse);
     connect(BitBtnSpn1, &QPushButton::clicked, this, &TAenderAdresse1::BitBtnSpn1Click);
 }
 
@@ -52,6 +55,8 @@ void TAenderAdresse1::reject() {
 }
 
 void TAenderAdresse1::FormActivate() {
+    // Always a change, whatever the caller handed in.
+    Tag = 1;
     TPageControl1->setCurrentIndex(0);
     if (m_datei.isEmpty()) m_datei = AktuelleAdressDatei();
     if (m_lfdnr == 0) {
@@ -63,6 +68,7 @@ void TAenderAdresse1::FormActivate() {
     setEigeneLabels(adressfelder::eigeneSpalten(spalten));
     laengenBegrenzen(db::Database::byAlias(QStringLiteral("ADRESSE"))->fieldDefs(m_datei));
     ResetForm();
+    m_hilfen->FillLookupCombos();
     m_adresse = adresseingabe::Adresse{};
     if (m_lfdnr > 0 && adresseingabe::adresseLesen(m_datei, m_lfdnr, m_adresse))
         adressfelder::insFormular(this, m_adresse.werte);

@@ -8,6 +8,8 @@
 #include "addresses/Adresseingabe.h"
 #include "addresses/Adressformular.h"
 
+class Eingabehilfen;
+
 class TAenderAdresse1 : public Adressformular {
     Q_OBJECT
 public:
@@ -31,6 +33,7 @@ private:
     QString m_datei;
     qint64 m_lfdnr = 0;
     adresseingabe::Adresse m_adresse;
+    Eingabehilfen* m_hilfen;
 };
 
 extern TAenderAdresse1* AenderAdresse1;

@@ -1,5 +1,6 @@
 #include "addresses/NeueAdresse1.h"
 
+#include "addresses/Eingabehilfen.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
@@ -18,6 +19,7 @@ TNeueAdresse1* NeueAdresse1 = nullptr;
 
 TNeueAdresse1::TNeueAdresse1(QWidget* owner) : Adressformular(Teile{}, owner) {
     setObjectName(QStringLiteral("NeueAdresse1"));
+    m_hilfen = new Eingabehilfen(this, Eingabehilfen::Form::Hauptadresse);
     connect(BitBtnSpn1, &QPushButton::clicked, this, &TNeueAdresse1::BitBtnSpn1Click);
 }
 
@@ -50,17 +52,20 @@ void TNeueAdresse1::FormActivate() {
     case 0:
         ResetForm();
         ProposeKdNr();
+        m_hilfen->FillLookupCombos();
         if (m_einstellungen.mitVorgabe) FillFromVorgabe();
         SetKdNrReadOnly(m_modus);
         break;
     case 1:
         ResetForm();
+        m_hilfen->FillLookupCombos();
         LoadAdresse();
         SetKdNrReadOnly(m_modus);
         break;
     case 2:
         ResetForm();
         ProposeKdNr();
+        m_hilfen->FillLookupCombos();
         FillForKopie();
         SetKdNrReadOnly(m_modus);
         break;

@@ -11,6 +11,8 @@
 #include "addresses/Adresseingabe.h"
 #include "addresses/Adressformular.h"
 
+class Eingabehilfen;
+
 class TNeueAdresse1 : public Adressformular {
     Q_OBJECT
 public:
@@ -50,6 +52,7 @@ private:
     adresseingabe::Einstellungen m_einstellungen;
     QString m_vorschlag;
     adresseingabe::Ergebnis m_ergebnis;
+    Eingabehilfen* m_hilfen;
 };
 
 extern TNeueAdresse1* NeueAdresse1;

@@ -1,9 +1,14 @@
 #include "addresses/VorgabeNeu1.h"
 
 #include "addresses/Adresseingabe.h"
+#include "addresses/Eingabehilfen.h"
 #include "core/DbFehler.h"
 #include "platform/db/Database.h"
 
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -25,6 +30,35 @@ TVorgabeNeu1::TVorgabeNeu1(QWidget* owner) : Adressformular(teile(), owner) {
     setObjectName(QStringLiteral("VorgabeNeu1"));
     setWindowTitle(QStringLiteral("Vorgabe für Neuanlage"));
     connect(BitBtnSpn1, &QPushButton::clicked, this, &TVorgabeNeu1::BitBtnSpn1Click);
+    m_hilfen = new Eingabehilfen(this, Eingabehilfen::Form::Hauptadresse);
+    // Installed after the lookups, so this filter sees the keys first: a defaults record takes no
+    // postcode lookup and no text snippets.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+bool TVorgabeNeu1::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() != QEvent::KeyPress || o != focusWidget()) return Adressformular::eventFilter(o, e);
+    auto* k = static_cast<QKeyEvent*>(e);
+    const Qt::KeyboardModifiers mod = k->modifiers() & ~Qt::KeypadModifier;
+    if (k->key() == Qt::Key_V && mod == Qt::ControlModifier) {
+        // The ordinary paste.
+        if (auto* l = qobject_cast<QLineEdit*>(o))
+            l->paste();
+        else if (auto* c = qobject_cast<QComboBox*>(o); c && c->lineEdit())
+            c->lineEdit()->paste();
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(o))
+            m->paste();
+        else
+            return false;
+        return true;
+    }
+    if (o->objectName() == QLatin1String("AdvEdit65") && mod == Qt::NoModifier &&
+        (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        focusNextChild();
+        return true;
+    }
+    return false;
 }
 
 void TVorgabeNeu1::showEvent(QShowEvent* e) {
@@ -44,6 +78,8 @@ void TVorgabeNeu1::reject() {
 }
 
 void TVorgabeNeu1::FormActivate() {
+    // The mode of a new address: search values are built as for one.
+    Tag = 0;
     TPageControl1->setCurrentIndex(0);
     db::Database* d = db::Database::byAlias(QStringLiteral("ADRDAT"));
     const db::FieldDefs defs = d->fieldDefs(QStringLiteral("a1vbn"));
@@ -54,6 +90,7 @@ void TVorgabeNeu1::FormActivate() {
     setEigeneLabels(adressfelder::eigeneSpalten(namen));
     laengenBegrenzen(defs);
     ResetForm();
+    m_hilfen->FillLookupCombos();
     adressfelder::insFormular(this, adresseingabe::vorgabeLesen());
     ersteSeite();
 }

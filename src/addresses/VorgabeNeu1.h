@@ -6,6 +6,8 @@
 // afterwards Tag is 1 when the record was saved, -1 otherwise.
 #include "addresses/Adressformular.h"
 
+class Eingabehilfen;
+
 class TVorgabeNeu1 : public Adressformular {
     Q_OBJECT
 public:
@@ -17,9 +19,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     bool m_aktiviert = false;
+    Eingabehilfen* m_hilfen;
 };
 
 extern TVorgabeNeu1* VorgabeNeu1;

@@ -182,6 +182,19 @@ private slots:
         QCOMPARE(w->fieldByName("Ort").asString(), QString("zweite Zeile"));
     }
 
+    // Enter in "Plz" of the defaults record only moves on, also with the postcode lookup switched on.
+    void vorgabeOhnePlzSuche() {
+        AdressFixture::setze("A1DAT", "a1stamm2", {{"BPlz", true}});
+        zeige<TVorgabeNeu1>("VorgabeNeu1", new TVorgabeNeu1(), VorgabeNeu1, [](TVorgabeNeu1* d) {
+            QLineEdit* plz = d->edit("AdvEdit65");
+            plz->setFocus();
+            plz->setText("10115");
+            QTest::keyClick(plz, Qt::Key_Return);
+            QCOMPARE(d->edit("AdvEdit7")->text(), QString());
+            QVERIFY(!plz->hasFocus());
+        });
+    }
+
     void bilder() {
         zeige<TVorgabeNeu1>("VorgabeNeu1", new TVorgabeNeu1(), VorgabeNeu1,
                             [](TVorgabeNeu1* d) { QVERIFY(screenshots::save(d, "VorgabeNeu1")); });

@@ -527,11 +527,23 @@ private slots:
         QCOMPARE(z->field(76).asString(), an ? QString("letztes Eigenes") : QString());
     }
 
-    // The own-field labels carry the file's names for its own columns.
-    void eigeneLabels() {
+    // The own-field labels carry the file's names for its own columns; the combos hold their pick
+    // lists; "Weiter " steps one page at a time, from the last back to the first.
+    void seitenUndListen() {
         zeigeForm(0, [](TNeueAdresse1* d) {
             QCOMPARE(d->label("AdvEdit46")->text(), QString("Eigene1"));
             QCOMPARE(d->label("AdvEdit28")->text(), QString("Eigene24"));
+            QVERIFY(d->combo("AdvComboBox3")->findText("Deutschland") >= 0);
+            QCOMPARE(d->combo("AdvComboBox3")->currentText(), QString());
+            for (int i = 1; i <= 6; ++i) {
+                const auto knoepfe = d->TPageControl1->currentWidget()->findChildren<QPushButton*>();
+                QPushButton* weiter = nullptr;
+                for (QPushButton* b : knoepfe)
+                    if (b->text() == "&Weiter ") weiter = b;
+                QVERIFY(weiter);
+                weiter->click();
+                QCOMPARE(d->TPageControl1->currentIndex(), i % 6);
+            }
         });
     }
 
