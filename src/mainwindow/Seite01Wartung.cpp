@@ -5,9 +5,35 @@
 #include "mainwindow/Seite01.h"
 
 #include "core/DM1.h"
+#include "core/Fensterregister.h"
+#include "core/Globfunk1.h"
 #include "core/Shared.h"
 
-void TSeite01::MDPrint1Click() {}
+// The print centre works on the form registry, the editors and the open file's supplement and
+// secondary-address tables; the list stands on its first address afterwards.
+void TSeite01::MDPrint1Click() {
+    if (!DateiOffen || !DM1) return;
+    const QString datei = DM1->tblStamm2.active() ? einstellung("ADatei") : QString();
+    struct Schliessen {
+        ~Schliessen() {
+            if (!DM1) return;
+            DM1->tblDruckCenter1.close();
+            DM1->tblBearb1.close();
+            CloseTabelle(DM1->tblAdresse2);
+            CloseTabelle(DM1->tblNebenAdr2);
+        }
+    } schliessen;
+    for (db::Table* t : {&DM1->tblDruckCenter1, &DM1->tblBearb1}) {
+        t->close();
+        t->setDatabaseName(QStringLiteral("ADRDAT"));
+        t->open();
+        t->first();
+    }
+    OpenTabelle(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), datei + QStringLiteral("zu"));
+    OpenTabelle(DM1->tblNebenAdr2, QStringLiteral("NEBENDAT"), datei + QStringLiteral("Nn"));
+    Fensterregister::instanz().zeige(QStringLiteral("TDruckCenter1"), this);
+    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
+}
 void TSeite01::eMailcenter1Click() {}
 void TSeite01::Datenimport1Click() {}
 void TSeite01::Datenexport1Click() {}

@@ -84,11 +84,23 @@ struct PrintKind {
 };
 
 const PrintKind kPrintKinds[] = {
-    {0, "Adressliste", 2},           {1, "Adresskarteikarte", 3},      {2, "Adressetikett", 1},
-    {3, "Geburtstagsliste", 2},      {4, "Geburtstagskarteikarte", 3}, {5, "Geburtstagsetikett", 1},
-    {6, "Serienbriefliste", 2},      {7, "Serienbriefkarteikarte", 3}, {8, "Serienbriefetikett", 1},
-    {9, "Terminliste", 2},           {10, "Kontaktliste", 2},          {11, "Wiedervorlageliste", 2},
-    {12, "Tagesübersichtsliste", 2}, {13, "Aufgabenliste", 2},         {21, "eMail", 3},
+    {0, "Adressliste", 2},
+    {1, "Adresskarteikarte", 3},
+    {2, "Adressetikett", 1},
+    {3, "Geburtstagsliste", 2},
+    {4, "Geburtstagskarteikarte", 3},
+    {5, "Geburtstagsetikett", 1},
+    {6, "Serienbriefliste", 2},
+    {7, "Serienbriefkarteikarte", 3},
+    {8, "Serienbriefetikett", 1},
+    {9, "Terminliste", 2},
+    {10, "Kontaktliste", 2},
+    {11, "Wiedervorlageliste", 2},
+    {12, "Tagesübersichtsliste", 2},
+    {13, "Aufgabenliste", 2},
+    {16, "Dokumentenliste", 2},
+    {17, "Ansprechpartnerliste", 2},
+    {21, "eMail", 3},
 };
 
 const PrintKind* findKind(int kind) {

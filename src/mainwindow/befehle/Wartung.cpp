@@ -7,11 +7,14 @@
 namespace befehle {
 
 namespace {
+void druckcenter(TSeite01& w) {
+    w.MDPrint1Click();
+}
 // clang-format off
 const Befehl kZeilen[] = {
     // objectName                   caption                             right      handler  enabled when
-    {"MDPrint1",                    "&Druckcenter",                     keinRecht, nullptr, Freigabe::Zeilen},
-    {"SpBtnPrint1",                 "zum Druckcenter",                  keinRecht, nullptr, Freigabe::Datei, nullptr, nullptr, 0, "drucken"},
+    {"MDPrint1",                    "&Druckcenter",                     keinRecht, druckcenter, Freigabe::Zeilen, "TDruckCenter1"},
+    {"SpBtnPrint1",                 "zum Druckcenter",                  keinRecht, druckcenter, Freigabe::Datei, "TDruckCenter1", nullptr, 0, "drucken"},
     {"eMailcenter1",                "e&Mailcenter",                     38,        nullptr, Freigabe::Immer},
     {"SpBtneMail1",                 "zum eMail-Center",                 38,        nullptr, Freigabe::Zeilen, nullptr, nullptr, 0, "email"},
     {"Datenimport1",                "Daten&import...",                  53,        nullptr, Freigabe::Immer},

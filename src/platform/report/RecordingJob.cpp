@@ -1,5 +1,7 @@
 #include "platform/report/RecordingJob.h"
 
+#include <QFile>
+
 namespace report::testing {
 
 int JobRecord::count(const QString& call) const {
@@ -205,6 +207,10 @@ int RecordingJob::selectFileDialog(QWidget*, const QString& title, int projectTy
 }
 int RecordingJob::designer(QWidget*, const QString& title, int projectType, const QString& projectPath) {
     log(QStringLiteral("designer"), {title, QString::number(projectType), projectPath});
+    if (script_.designerSaves && script_.designerResult >= 0) {
+        QFile f(projectPath);
+        if (f.open(QIODevice::WriteOnly)) f.write("{}");
+    }
     return script_.designerResult;
 }
 

@@ -31,6 +31,7 @@ struct JobScript {
     bool allNamesUsed = true; // otherwise only the names listed below
     QSet<QString> usedVariables, usedFields;
     int designerResult = kOk;
+    bool designerSaves = false; // a designer that starts writes the project file, as a user's save does
     int fileDialogResult = kOk;
     QString fileDialogPath; // chosen path; empty keeps the proposed one
 };

@@ -1,0 +1,270 @@
+#include "printing/Auswahl.h"
+
+#include "core/DM1.h"
+#include "core/Globfunk1.h"
+#include "core/ModalFenster.h"
+#include "core/Shared.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/EnterKey.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QStringList texte(std::initializer_list<const char*> items) {
+    QStringList l;
+    for (const char* t : items)
+        l << QString::fromUtf8(t);
+    return l;
+}
+
+QHBoxLayout* knopfLeiste(QPushButton* ok, QPushButton* abbruch) {
+    auto* leiste = new QHBoxLayout;
+    leiste->addStretch();
+    leiste->addWidget(ok);
+    leiste->addWidget(abbruch);
+    return leiste;
+}
+
+const QStringList& monate() {
+    static const QStringList m = texte({"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August",
+                                        "September", "Oktober", "November", "Dezember"});
+    return m;
+}
+
+} // namespace
+
+// ---- radio choosers
+
+TRadioWahl::TRadioWahl(QWidget* owner, const char* objectName, const QString& caption,
+                       const QStringList& items, int columns, int vorwahl, bool fokusOk)
+    : ui::Form(owner), m_vorwahl(vorwahl), m_fokusOk(fokusOk) {
+    setObjectName(QLatin1String(objectName));
+    setWindowTitle(caption);
+    RadioGroup1 = new QGroupBox(this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    m_items = new QButtonGroup(this);
+    auto* raster = new QGridLayout(RadioGroup1);
+    const int zeilen = (int(items.size()) + columns - 1) / columns;
+    for (int i = 0; i < items.size(); ++i) {
+        auto* b = new QRadioButton(items[i], RadioGroup1);
+        b->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+        m_items->addButton(b, i);
+        raster->addWidget(b, i % zeilen, i / zeilen);
+    }
+    BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this, true);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
+    connect(BtnOk1, &QPushButton::clicked, this, [this] {
+        Tag = itemIndex();
+        accept();
+    });
+    connect(BtnAbr1, &QPushButton::clicked, this, [this] {
+        Tag = -1;
+        reject();
+    });
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(RadioGroup1);
+    root->addLayout(knopfLeiste(BtnOk1, BtnAbr1));
+    setFixedSize(sizeHint().expandedTo(QSize(280, 0)));
+}
+
+int TRadioWahl::itemIndex() const {
+    return m_items->checkedId();
+}
+
+void TRadioWahl::setItemIndex(int index) {
+    if (QAbstractButton* b = m_items->button(index)) b->setChecked(true);
+}
+
+void TRadioWahl::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    Tag = -1;
+    setItemIndex(m_vorwahl);
+    if (m_fokusOk)
+        BtnOk1->setFocus();
+    else if (QAbstractButton* b = m_items->checkedButton())
+        b->setFocus();
+}
+
+TDCAnsicht1::TDCAnsicht1(QWidget* owner)
+    : TRadioWahl(
+          owner, "DCAnsicht1", QStringLiteral("Ansicht wählen"),
+          texte({"alle", "nur Adressliste", "nur Adresskarteikarte", "nurAdressetikett",
+                 "nur Geburtstagsliste", "nur Geburtstagskarteikarte", "nur Geburtsagsetikett",
+                 "nur Serienbriefliste", "nur Serienbriefkarteikarte", "nur Serienbriefetikett",
+                 "nur Terminliste", "nur Kontaktliste", "nur Wiedervorlageliste", "nur Tagesübersichtsliste",
+                 "nur Aufgabenliste", "nur Dokumentenliste", "nur Ansprechpartnerliste"}),
+          2, 0, true) {
+    // Enter moves on only where the workstation wants it.
+    ui::keepEnter(this);
+}
+
+void TDCAnsicht1::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && RTasteAktiv &&
+        !qobject_cast<QPushButton*>(focusWidget())) {
+        focusNextChild();
+        return;
+    }
+    TRadioWahl::keyPressEvent(e);
+}
+
+TKontaktDrWahl1::TKontaktDrWahl1(QWidget* owner)
+    : TRadioWahl(owner, "KontaktDrWahl1", QStringLiteral("was Drucken"),
+                 texte({"alle Kontaktdaten", "nur Kontaktdaten der aktuellen Adresse"}), 1, 0, true) {
+    ui::enterAlwaysMovesNext(this);
+}
+
+TLLFormMen1::TLLFormMen1(QWidget* owner)
+    : TRadioWahl(owner, "LLFormMen1", QStringLiteral("Formularlayout"),
+                 texte({"&Bearbeiten...", "&Löschen...", "&Neu..."}), 1, 2, false) {}
+
+TLLDr1::TLLDr1(QWidget* owner)
+    : TRadioWahl(owner, "LLDr1", QStringLiteral("Drucken"), texte({"&Liste...", "&eigene..."}), 1, 0, false) {
+}
+
+// ---- month choosers
+
+TMonatsWahl::TMonatsWahl(QWidget* owner, const char* objectName, const QString& caption, const QString& frage)
+    : ui::Form(owner) {
+    setObjectName(QLatin1String(objectName));
+    setWindowTitle(caption);
+    auto* label = new QLabel(frage, this);
+    label->setObjectName(QStringLiteral("Label1"));
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->addItems(monate());
+    label->setBuddy(ComboBox1);
+    BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this, true);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
+    connect(BtnOk1, &QPushButton::clicked, this, [this] {
+        Tag = ComboBox1->currentIndex();
+        accept();
+    });
+    connect(BtnAbr1, &QPushButton::clicked, this, [this] {
+        Tag = -1;
+        reject();
+    });
+    ui::enterAlwaysMovesNext(this);
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(label);
+    root->addWidget(ComboBox1);
+    root->addLayout(knopfLeiste(BtnOk1, BtnAbr1));
+    setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
+}
+
+void TMonatsWahl::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    Tag = -1;
+    ComboBox1->setCurrentIndex(0);
+    ComboBox1->setFocus();
+}
+
+TGetGebMonat1::TGetGebMonat1(QWidget* owner)
+    : TMonatsWahl(owner, "GetGebMonat1", QStringLiteral("Geburtstagsliste"),
+                  QStringLiteral("für welchen Monat")) {}
+
+TGetMonth1::TGetMonth1(QWidget* owner)
+    : TMonatsWahl(owner, "GetMonth1", QStringLiteral("Geburtstagsdaten drucken"),
+                  QStringLiteral("welcher Monat soll gedruck werden?")) {}
+
+// ---- template chooser
+
+TDokuDruckvorlage1::TDokuDruckvorlage1(QWidget* owner) : ui::Form(owner) {
+    setObjectName(QStringLiteral("DokuDruckvorlage1"));
+    setWindowTitle(QStringLiteral("Druckvorlage auswählen"));
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setSortingEnabled(true);
+    ListBox1->installEventFilter(this);
+    BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this, true);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
+    connect(BtnOk1, &QPushButton::clicked, this, &TDokuDruckvorlage1::nehmen);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TDokuDruckvorlage1::nehmen);
+    connect(BtnAbr1, &QPushButton::clicked, this, [this] {
+        AuswahlText.clear();
+        reject();
+    });
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(ListBox1);
+    root->addLayout(knopfLeiste(BtnOk1, BtnAbr1));
+    resize(360, 300);
+}
+
+void TDokuDruckvorlage1::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    ListBox1->clear();
+    fuellen();
+    ListBox1->setFocus();
+}
+
+bool TDokuDruckvorlage1::eventFilter(QObject* o, QEvent* e) {
+    if (o == ListBox1 && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Delete) {
+        nehmen();
+        return true;
+    }
+    return ui::Form::eventFilter(o, e);
+}
+
+void TDokuDruckvorlage1::fuellen() {
+    db::Table& t = DM1->tblTable1;
+    if (t.active()) {
+        // Only the rows of the asked kind, in name order.
+        const qint64 vorher = t.currentKey();
+        for (t.first(); !t.eof(); t.next())
+            if (t.fieldByName(QStringLiteral("Art2")).asInteger() == Tag)
+                ListBox1->addItem(t.fieldByName(QStringLiteral("Dateiname")).asString());
+        if (vorher >= 0) t.findKey(vorher);
+    }
+    if (ListBox1->count() == 0) {
+        SQLText = QStringLiteral("keine Druckvorlage gefunden.\nLegen Sie bitte im Druckcenter eine neue "
+                                 "Druckvorlage an.");
+        ui::MessageDlg(SQLText, ui::MsgType::Information, ui::mbOk);
+    }
+}
+
+void TDokuDruckvorlage1::nehmen() {
+    if (ListBox1->count() == 0) return;
+    AuswahlText.clear();
+    if (QListWidgetItem* it = ListBox1->currentItem(); it && it->isSelected()) AuswahlText = it->text();
+    accept();
+}
+
+QString waehleDruckvorlage(QWidget* owner, int art) {
+    db::Table& t = DM1->tblTable1;
+    t.close();
+    t.setDatabaseName(QString());
+    t.setTableName(QString());
+    t.setIndexName(QString());
+    QString gewaehlt;
+    if (OpenTabelle(t, QStringLiteral("ADRDAT"), QStringLiteral("a1dc"))) {
+        t.first();
+        AuswahlText.clear();
+        {
+            TDokuDruckvorlage1* instanz = nullptr;
+            ModalFenster<TDokuDruckvorlage1> dlg(instanz, new TDokuDruckvorlage1(owner));
+            dlg->Tag = art;
+            dlg.zeige();
+        }
+        gewaehlt = AuswahlText;
+    } else {
+        AuswahlText.clear();
+    }
+    t.close();
+    t.setDatabaseName(QString());
+    t.setTableName(QString());
+    t.setIndexName(QString());
+    return gewaehlt;
+}
