@@ -52,11 +52,7 @@ void zeigeInfo(const QString& text) {
 const QString kNebenSchema = QStringLiteral("neben");
 
 std::unique_ptr<db::Database> verbundeneDatenbanken() {
-    auto d = std::make_unique<db::Database>();
-    d->setLocation(datenbank(kAdressen).location());
-    d->open(true);
-    d->attachFile(kNebenSchema, datenbank(kNeben).location());
-    return d;
+    return VerbundeneAdressDatenbanken();
 }
 
 QStringList feldNamen(const db::FieldDefs& defs) {
@@ -97,6 +93,18 @@ QStringList ergaenze(db::Database& d, const QString& datei, bool mitHaupttabelle
 }
 
 } // namespace
+
+std::unique_ptr<db::Database> VerbundeneAdressDatenbanken() {
+    auto d = std::make_unique<db::Database>();
+    d->setLocation(datenbank(kAdressen).location());
+    d->open(true);
+    d->attachFile(kNebenSchema, datenbank(kNeben).location());
+    return d;
+}
+
+QString NebenSchema() {
+    return kNebenSchema;
+}
 
 QStringList AdressDateiSuffixe() {
     return {QStringLiteral("Nn"), QStringLiteral("gf"), QStringLiteral("do"),

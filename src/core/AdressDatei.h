@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QWidget;
 namespace db {
 class Database;
@@ -66,6 +68,12 @@ QStringList FehlendeNebenTabellenAnlegen(const QString& datei);
 QStringList AdressDateienErgaenzen();
 // At start: the same, and a message naming the tables that were created.
 void NebenTabellenBeimStartErgaenzen();
+
+// A connection of its own on the address database with the dependent-table database joined under
+// the schema name NebenSchema(): one transaction there writes main tables and dependent tables
+// together, so that a crash leaves either all of a change or none of it. Throws db::Error.
+std::unique_ptr<db::Database> VerbundeneAdressDatenbanken();
+QString NebenSchema();
 
 // Names of the tables of the address database BVNDaten5.tdbd, read on a connection of their own.
 // False after the message "Kann Datenbank BVNDaten5.tdbd nicht öffnen\n".

@@ -120,6 +120,32 @@ public:
     void MDSetPfad1Click();
     void Stammdaten1Click();
 
+    // --- address record commands (Seite01Adressen.cpp) ---
+    void neueHauptadresse1Click();
+    void MBAdrChange1Click();
+    void MBAdrCopy1Click();
+    void MBAdrDel1Click();
+    void allesichtbarenHauptadressenlschen1Click();
+    void aktuelleAdresse1Click();
+    void allesichtbarenAdressen1Click();
+    void allesichtbarenAdressenohneNebendaten1Click();
+    void aktuelleAdressen1Click();
+    void allesichtbarenAdressen2Click();
+    void MBWVL1Click();
+    void MBaktWVLDel1Click();
+    void MBADRZwAb1Click();
+    bool ChooseKopierZiel();
+    // The list again after a change: the file's plain list; the whole file with its view options
+    // after the list ran empty (and after the notice that nothing matched).
+    void ReopenListe();
+    void ReopenDatei();
+    void ReopenDateiOhneTreffer();
+    // Stands the list on the main address with this link number, found by its key; false when the
+    // list does not show it.
+    bool positioniereAufAdresse(qint64 adr1Lfdnr);
+    // The list grid gets the focus when the list page shows.
+    void fokusAufListe();
+
     // --- maintenance (Seite01Wartung.cpp) ---
     void MDPrint1Click();
     void eMailcenter1Click();
@@ -324,6 +350,9 @@ private:
     void setCaption(const QString& caption);
     QString einstellung(const char* field);
     void setDetailTabSichtbar(const QString& tab, bool sichtbar);
+    void nachLoeschen(const QString& datei, bool alle);
+    bool kopierZiel(QString& quelle, QString& ziel);
+    void kopiereAlleSichtbaren(bool mitNebendaten);
 
     Datenbanken m_db;
     // Data module 1 lives from the start sequence to the shutdown; it goes before the databases.

@@ -1,0 +1,275 @@
+#include "AdressenKopieren.h"
+#include "AdressDatei.h"
+#include "AdressenLoeschen.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/RowStream.h"
+#include "platform/db/Sql.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace adressen {
+
+namespace {
+
+// What a copy takes over, table by table: the fields copied as they are (the same names in source
+// and target), and the link fields that get the copy's new number. Everything else of the target row
+// stays empty, its Lfdnr is the target's own. The main table's own columns (positions 53 to 76) are
+// copied by position, because each file may have renamed them.
+struct Kopierart {
+    const char* suffix; // "" for the main table
+    Nebendaten ab;      // copied from this choice on
+    const char* felder;
+    const char* nummer; // fields set to the new link number
+    bool nurErste;      // only the first row of the address
+};
+
+// clang-format off
+const Kopierart kKopierarten[] = {
+    {"", Nebendaten::Keine,
+     "Erfasst Geaendert Firma1 Firma2 Branche Abteilung Anrede Vorname Name BAnrede Land BLand Plz Ort Strasse "
+     "Postfach PlzP SuchwertA SuchwertB Gruppe Fon1 Fon2 Fax1 Fax2 Mobil1 Mobil2 EMail1 EMail2 Internet1 Internet2 "
+     "GebDat LBesuch Bank Blz KtNr IBAN BIC UstID1 UstID2 Kreditkarte KartenNr GueltigBis Zahlungsbed Umsatz LUmsatz "
+     "KdNr PGeaendert PErfasst SEMail SFax SBrief Marke Sperre KLand WVLDa WVLZeit Titel Erledigt",
+     "Adr1Lfdnr", false},
+    {"Nn", Nebendaten::OhneUmsatz,
+     "Umsatz Firma1 Firma2 Branche Abteilung Anrede Vorname Name BAnrede Land BLand Plz Ort Strasse Postfach PlzP "
+     "SuchwertA SuchwertB Gruppe KdNr Fon1 Fon2 Fax1 Fax2 Mobil1 Mobil2 EMail1 EMail2 Internet1 Internet2 GebDat "
+     "Bank Blz KtNr IBAN BIC UstID1 UstID2 Kreditkarte KartenNr GueltigBis Zahlungsbed LUmsatz",
+     "Adr1Lfdnr", false},
+    {"do", Nebendaten::OhneUmsatz, "Art Bemerkung Text Text2 Datei Bearbeiter Anlage", "ALfdnr Adr1Lfdnr", false},
+    {"ko", Nebendaten::OhneUmsatz, "Art Text Bemerkung Bearbeiter Datum", "ALfdnr Adr1Lfdnr", false},
+    {"uz", Nebendaten::Alle, "Datum Zeit Text Betrag Bearbeiter", "ALfdnr Adr1Lfdnr", false},
+    {"as", Nebendaten::OhneUmsatz,
+     "Vorname Name Anrede Land Plz Ort Strasse Postfach BAnrede Fon1 Fon2 Fax1 Fax2 Mobil1 Mobil2 EMail1 EMail2 "
+     "Internet1 Internet2 GebDat Notiz",
+     "Adr1Lfdnr ALfdnr", false},
+    {"zu", Nebendaten::OhneUmsatz, "WVLGrund Notiz Notiz2 AdrBild", "Adr1Lfdnr ALfdnr", true},
+};
+// clang-format on
+
+constexpr int kEigeneAb = 53;
+constexpr int kEigeneAnzahl = 24;
+
+QStringList woerter(const char* text) {
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QString liste(const QStringList& namen) {
+    QStringList q;
+    for (const QString& n : namen)
+        q << db::quoteName(n);
+    return q.join(QStringLiteral(", "));
+}
+
+QStringList spaltenNamen(db::Database& d, const QString& tabelle, const QString& schema = QString()) {
+    QStringList out;
+    for (const db::FieldDef& f : d.fieldDefs(tabelle, schema))
+        out << f.name;
+    return out;
+}
+
+// Draws link numbers from the target's counter, with its statements prepared once.
+class Zielnummern {
+public:
+    Zielnummern(db::Database& d, const QString& ziel)
+        : m_d(d), m_zaehler(nebenName(ziel, QStringLiteral("nr"))),
+          m_lies(d, QStringLiteral("SELECT rowid, Nummer FROM %1 ORDER BY rowid LIMIT 1").arg(m_zaehler)),
+          m_belegt(d,
+                   QStringLiteral("SELECT 1 FROM %1 WHERE Adr1Lfdnr = :m LIMIT 1").arg(db::quoteName(ziel))),
+          m_setze(d, QStringLiteral("UPDATE %1 SET Nummer = :m WHERE rowid = :r").arg(m_zaehler)) {}
+
+    qint64 ziehe() {
+        // Read under the caller's write lock every time: the counter is the truth, not a copy of it.
+        qint64 zeile = -1, nummer = 0;
+        m_lies.bind(QStringLiteral(":_"), QVariant()); // starts it anew
+        if (m_lies.next()) {
+            zeile = m_lies.asLargeInt(0);
+            nummer = m_lies.asLargeInt(1);
+            m_lies.next();
+        }
+        if (zeile < 0) {
+            // A counter without its row starts at 0.
+            m_d.exec(QStringLiteral("INSERT INTO %1 (Nummer) VALUES (0)").arg(m_zaehler));
+            zeile = m_d.lastInsertId();
+        }
+        qint64 m = nummer + 1;
+        for (;; ++m) {
+            m_belegt.bind(QStringLiteral(":m"), m);
+            const bool belegt = m_belegt.next();
+            if (belegt) m_belegt.next();
+            if (!belegt) break;
+        }
+        m_setze.bind(QStringLiteral(":m"), m);
+        m_setze.bind(QStringLiteral(":r"), zeile);
+        m_setze.next();
+        return m;
+    }
+
+private:
+    db::Database& m_d;
+    QString m_zaehler;
+    db::RowStream m_lies, m_belegt, m_setze;
+};
+
+// The statements of one copy run, prepared once.
+class Kopierer {
+public:
+    Kopierer(db::Database& d, const QString& quelle, const QString& ziel, Nebendaten nebendaten)
+        : m_nummern(d, ziel) {
+        for (const Kopierart& art : kKopierarten) {
+            if (int(art.ab) > int(nebendaten)) continue;
+            const QString s = QString::fromLatin1(art.suffix);
+            QStringList zielFelder = woerter(art.felder);
+            QStringList quellFelder = zielFelder;
+            const QStringList nummer = woerter(art.nummer);
+            QString von, nach, bedingung;
+            if (s.isEmpty()) {
+                const QStringList q = spaltenNamen(d, quelle);
+                const QStringList z = spaltenNamen(d, ziel);
+                if (q.size() < kEigeneAb + kEigeneAnzahl || z.size() < kEigeneAb + kEigeneAnzahl)
+                    throw db::Error(
+                        QStringLiteral("Die Adressdatei %1 hat nicht alle Felder einer Adressdatei.")
+                            .arg(q.size() < kEigeneAb + kEigeneAnzahl ? quelle : ziel));
+                for (int i = kEigeneAb; i < kEigeneAb + kEigeneAnzahl; ++i) {
+                    quellFelder << q.at(i);
+                    zielFelder << z.at(i);
+                }
+                von = db::quoteName(quelle);
+                nach = db::quoteName(ziel);
+                bedingung = QStringLiteral("rowid = :k");
+            } else {
+                von = nebenName(quelle, s);
+                nach = nebenName(ziel, s);
+                bedingung = QStringLiteral("Adr1Lfdnr = :n ORDER BY Lfdnr");
+                if (art.nurErste) bedingung += QStringLiteral(" LIMIT 1");
+            }
+            QStringList werte;
+            for (const QString& f : quellFelder)
+                werte << db::quoteName(f);
+            for (int i = 0; i < nummer.size(); ++i)
+                werte << QStringLiteral(":m");
+            const QString sql =
+                QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5")
+                    .arg(nach, liste(zielFelder + nummer), werte.join(QStringLiteral(", ")), von, bedingung);
+            auto st = std::make_unique<db::RowStream>(d, sql);
+            if (s.isEmpty())
+                m_haupt = std::move(st);
+            else
+                m_neben.push_back(std::move(st));
+        }
+    }
+
+    // Copies the main row with this key and, for a link number of 1 or more, its dependent rows.
+    qint64 kopiere(qint64 schluessel, qint64 quellNummer) {
+        const qint64 m = m_nummern.ziehe();
+        m_haupt->bind(QStringLiteral(":k"), schluessel);
+        m_haupt->bind(QStringLiteral(":m"), m);
+        m_haupt->next();
+        if (quellNummer >= 1)
+            for (auto& st : m_neben) {
+                st->bind(QStringLiteral(":n"), quellNummer);
+                st->bind(QStringLiteral(":m"), m);
+                st->next();
+            }
+        return m;
+    }
+
+private:
+    Zielnummern m_nummern;
+    std::unique_ptr<db::RowStream> m_haupt;
+    std::vector<std::unique_ptr<db::RowStream>> m_neben;
+};
+
+QList<QPair<QString, QString>> zielTabellen(const QString& ziel) {
+    QList<QPair<QString, QString>> t{{QStringLiteral("ADRESSE"), ziel}};
+    const QStringList suffixe = LoeschNebentabellen() << QStringLiteral("nr");
+    for (const QString& s : suffixe)
+        t << qMakePair(QStringLiteral("NEBENDAT"), ziel + s);
+    return t;
+}
+
+void verlangeZiel(const QString& quelle, const QString& ziel) {
+    const QString fehler = pruefeKopierZiel(quelle, ziel);
+    if (!fehler.isEmpty()) throw db::Error(fehler);
+}
+
+} // namespace
+
+QString pruefeKopierZiel(const QString& quelle, const QString& ziel) {
+    if (ziel.isEmpty()) return QStringLiteral("Es wurde keine Adressdatei als Ziel gewählt.");
+    if (ziel.compare(quelle, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Adresse kann nicht in dieselbe Datei kopiert werden.\n");
+    if (!GueltigerDateiname(ziel))
+        return QStringLiteral(
+                   "%1 ist kein gültiger Name einer Adressdatei. Wählen Sie eine Adressdatei aus der Liste.")
+            .arg(ziel);
+    auto d = VerbundeneAdressDatenbanken();
+    if (!d->tableExists(ziel))
+        return QStringLiteral(
+                   "Die Adressdatei %1 ist nicht vorhanden. Wählen Sie eine Adressdatei aus der Liste.")
+            .arg(ziel);
+    for (const QString& datei : {quelle, ziel}) {
+        if (datei.isEmpty()) continue;
+        QStringList suffixe = LoeschNebentabellen();
+        if (datei == ziel) suffixe << QStringLiteral("nr");
+        for (const QString& s : suffixe)
+            if (!d->tableExists(datei + s, NebenSchema())) return fehlendeTabelleText(datei + s);
+    }
+    return QString();
+}
+
+qint64 zieheZielnummer(db::Database& d, const QString& ziel) {
+    Zielnummern n(d, ziel);
+    return n.ziehe();
+}
+
+qint64 kopiereAdresse(const QString& quelle, const QString& ziel, qint64 lfdnr, Nebendaten nebendaten) {
+    verlangeZiel(quelle, ziel);
+    const Schreibhinweis hinweis(zielTabellen(ziel));
+    auto d = VerbundeneAdressDatenbanken();
+    db::Database::Transaction tx(*d, true);
+    const QVariant nummer = d->scalar(
+        QStringLiteral("SELECT coalesce(Adr1Lfdnr, 0) FROM %1 WHERE rowid = :k").arg(db::quoteName(quelle)),
+        {{":k", lfdnr}});
+    if (nummer.isNull()) return 0;
+    qint64 m = 0;
+    {
+        Kopierer k(*d, quelle, ziel, nebendaten);
+        m = k.kopiere(lfdnr, nummer.toLongLong());
+    }
+    tx.commit();
+    return m;
+}
+
+db::AlleZeilenErgebnis kopiereAlle(const QString& quelle, const QString& ziel, const QString& sql,
+                                   const QVariantMap& werte, Nebendaten nebendaten,
+                                   db::Fortschritt* fortschritt) {
+    verlangeZiel(quelle, ziel);
+    const Schreibhinweis hinweis(zielTabellen(ziel));
+    auto d = VerbundeneAdressDatenbanken();
+    db::AlleZeilenErgebnis e;
+    {
+        Kopierer k(*d, quelle, ziel, nebendaten);
+        db::Query liste;
+        liste.setDatabase(d.get());
+        liste.setRequestLive(true);
+        liste.setSql(sql);
+        for (auto it = werte.cbegin(); it != werte.cend(); ++it)
+            liste.bindValue(it.key(), it.value());
+        liste.open();
+        e = db::alleZeilen(
+            liste, fortschritt,
+            [&](db::DataSet& zeile) {
+                k.kopiere(zeile.currentKey(), zeile.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt());
+            },
+            kStapel);
+        liste.close();
+    }
+    return e;
+}
+
+} // namespace adressen

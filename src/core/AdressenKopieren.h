@@ -1,0 +1,44 @@
+#pragma once
+// Copying main addresses of the open address file into another address file of the installation,
+// with or without their dependent rows. Each copy gets a new link number drawn from the target's
+// counter under the write lock, and its dependent rows are linked to that number. The source file
+// is only read.
+#include "platform/db/AlleZeilen.h"
+
+#include <QString>
+#include <QVariantMap>
+
+namespace db {
+class Database;
+}
+
+namespace adressen {
+
+enum class Nebendaten {
+    Keine,      // the main rows alone
+    OhneUmsatz, // secondary addresses, documents, contacts, contact persons, supplement
+    Alle,       // the same and the sales rows
+};
+
+// Why `ziel` cannot take copies of the addresses of `quelle`, as a German message; empty when it can.
+// Refuses an empty or invalid name, a hidden file ("~"), the source itself (names compare without
+// case, as the database does), a target that does not exist, and a missing dependent table of either.
+QString pruefeKopierZiel(const QString& quelle, const QString& ziel);
+
+// The next link number of `ziel`: counter + 1, or the next number above it that no main address of
+// `ziel` holds; the counter advances to it. The caller holds a transaction with the write lock on the
+// joined connection `d` (VerbundeneAdressDatenbanken). Throws db::Error.
+qint64 zieheZielnummer(db::Database& d, const QString& ziel);
+
+// Copies the main row with the key `lfdnr` of `quelle` into `ziel` in one transaction; answers the
+// copy's link number, 0 when the row is gone. Throws db::Error; nothing is copied then.
+qint64 kopiereAdresse(const QString& quelle, const QString& ziel, qint64 lfdnr, Nebendaten nebendaten);
+
+// Copies every address that `sql` (with its bound values) lists in `quelle`: a snapshot of the listed
+// keys, batches under BEGIN IMMEDIATE, each copy with its number and its dependent rows in the same
+// batch. A cancel keeps the finished batches. Throws db::Error.
+db::AlleZeilenErgebnis kopiereAlle(const QString& quelle, const QString& ziel, const QString& sql,
+                                   const QVariantMap& werte, Nebendaten nebendaten,
+                                   db::Fortschritt* fortschritt);
+
+} // namespace adressen

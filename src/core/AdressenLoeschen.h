@@ -1,0 +1,60 @@
+#pragma once
+// Deleting main addresses of an address file together with every row that hangs off them
+// (secondary addresses, documents, contacts, contact persons, supplement, sales).
+//
+// Both work on a connection of their own with the two databases joined, so that an address and its
+// dependent rows go in one transaction: a crash never leaves an address half deleted. The program's
+// own cursors on the tables learn of the change afterwards.
+#include "platform/db/AlleZeilen.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+namespace adressen {
+
+// Rows of one batch of the "all listed" runs: a batch of addresses with their dependent rows holds
+// the write lock for a fraction of a second, and the commits (each one synced to disk for both
+// databases) do not outweigh the work.
+constexpr int kStapel = 1000;
+
+// Tells the program's own cursors on these tables that another connection writes them: they write
+// back what they hold before, and read again after (when this goes). `tabellen` pairs an alias
+// ("ADRESSE", "NEBENDAT") with a table name.
+class Schreibhinweis {
+public:
+    explicit Schreibhinweis(const QList<QPair<QString, QString>>& tabellen);
+    ~Schreibhinweis();
+    Schreibhinweis(const Schreibhinweis&) = delete;
+    Schreibhinweis& operator=(const Schreibhinweis&) = delete;
+
+private:
+    QList<QPair<QString, QString>> m_tabellen;
+};
+
+// A dependent table on the joined connection: "neben"."<datei><suffix>".
+QString nebenName(const QString& datei, const QString& suffix);
+
+// Suffixes of the dependent tables whose rows go with their address. Each carries the address's link
+// number in Adr1Lfdnr, the column the detail tabs follow.
+QStringList LoeschNebentabellen();
+
+// The full name of the first dependent table of `datei` that does not exist, or the empty text.
+QString fehlendeNebentabelle(const QString& datei);
+
+// The German message for a missing dependent table: nothing was deleted or copied.
+QString fehlendeTabelleText(const QString& tabelle);
+
+// Deletes the main row with the key `lfdnr` of `datei` and, when its link number is 1 or more, every
+// dependent row with that number. False when the row is gone already. Throws db::Error, also when a
+// dependent table is missing; nothing is deleted then.
+bool loescheAdresse(const QString& datei, qint64 lfdnr);
+
+// Deletes every address that the statement `sql` (with its bound values) lists in `datei`, with their
+// dependent rows: a snapshot of the listed keys, batches under BEGIN IMMEDIATE, each address with its
+// dependent rows in the same batch. A cancel keeps the finished batches. Throws db::Error, also when a
+// dependent table is missing (before anything is deleted) or when the statement cannot be edited.
+db::AlleZeilenErgebnis loescheAlle(const QString& datei, const QString& sql, const QVariantMap& werte,
+                                   db::Fortschritt* fortschritt);
+
+} // namespace adressen

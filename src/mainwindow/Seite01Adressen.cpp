@@ -1,0 +1,457 @@
+// Address record commands of the Edit menu: new, change and copy around the entry form, deleting the
+// current or all listed addresses, copying addresses into another address file, hand-over,
+// resubmission and clipboard. The work on the rows is done by core/AdressenLoeschen and
+// core/AdressenKopieren; the windows of other subsystems are opened by class name.
+#include "mainwindow/Seite01.h"
+
+#include "core/AdressDatei.h"
+#include "core/AdressenKopieren.h"
+#include "core/AdressenLoeschen.h"
+#include "core/DM1.h"
+#include "core/Fensterregister.h"
+#include "core/Globfunk1.h"
+#include "core/Shared.h"
+#include "platform/db/DataSet.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/ProgressDialog.h"
+
+#include <QProgressDialog>
+#include <QTabWidget>
+
+#include <exception>
+#include <functional>
+
+namespace {
+
+void info(const QString& text) {
+    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
+}
+
+void fehler(const QString& text) {
+    ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);
+}
+
+// A destructive question: only OK goes on, and Enter answers "Nein".
+bool bestaetigt(const QString& frage) {
+    return ui::MessageDlg(frage, ui::MsgType::Confirmation, ui::mbOk | ui::mbNo, ui::mbNo) == ui::mrOk;
+}
+
+// Runs its step when the command ends, however it ends; on the way of an error its own failure is
+// dropped, so that the first error is the one reported.
+struct Danach {
+    std::function<void()> schritt;
+    int offen = std::uncaught_exceptions();
+    ~Danach() noexcept(false) {
+        if (!schritt) return;
+        if (std::uncaught_exceptions() > offen) {
+            try {
+                schritt();
+            } catch (...) {
+            }
+            return;
+        }
+        schritt();
+    }
+};
+
+bool listeMitZeilen() {
+    return DM1 && DM1->tblQAdresse1.active() && !DM1->tblQAdresse1.isEmpty();
+}
+
+// Shared tables of the data module, opened on their first row for the entry form; a missing one is
+// named in OpenTabelle's message and the form is not shown. They are only set inactive afterwards.
+bool oeffneStammtabellen(std::initializer_list<db::Table*> tabellen) {
+    for (db::Table* t : tabellen) {
+        try {
+            t->close();
+            t->setDatabaseName(QStringLiteral("ADRDAT"));
+            t->open();
+            t->first();
+        } catch (const db::Error&) {
+            MeldungsText = QStringLiteral("Datei ") + t->tableName() + QStringLiteral(" nicht gefunden");
+            info(MeldungsText);
+            return false;
+        }
+    }
+    return true;
+}
+
+int zeige(const QString& klasse, QWidget* owner, const QString& caption = QString(), int tag = 0) {
+    return Fensterregister::instanz().zeige(klasse, owner, caption, tag);
+}
+
+// A list built from a statement over several tables cannot be walked row by row for changes.
+bool listeBearbeitbar(const QString& wasNicht) {
+    if (DM1->tblQAdresse1.canModify()) return true;
+    info(QStringLiteral("Die angezeigte Liste stammt aus einer Abfrage, deren Zeilen nicht einzeln "
+                        "bearbeitet werden können. Es wurde nichts %1.\n\n"
+                        "Zeigen Sie die Adressen über \"Alle zeigen\", einen Filter oder eine Suche an.")
+             .arg(wasNicht));
+    return false;
+}
+
+} // namespace
+
+// ---- the list after a change ----------------------------------------------------------------------
+
+void TSeite01::fokusAufListe() {
+    if (cxPageControl1 && cxPageControl1->currentIndex() == 0 && DBGrid1) DBGrid1->setFocus();
+}
+
+void TSeite01::ReopenListe() {
+    const QString datei = AktuelleAdressDatei();
+    ReloadListe(datei);
+    HilfsFlag = DM1->tblQAdresse1.active();
+}
+
+void TSeite01::ReopenDatei() {
+    const QString datei = AktuelleAdressDatei();
+    CloseAdressDatei();
+    ApplyAnsichtOptionen();
+    ResetListenStatus();
+    ApplyListenOptionen();
+    OpenAdressDatei(datei);
+    RestoreFensterZustand();
+    EnableMenues();
+    EnableAnmeldeBefehle();
+    repaint();
+    fokusAufListe();
+}
+
+void TSeite01::ReopenDateiOhneTreffer() {
+    const QString datei = AktuelleAdressDatei();
+    CloseAdressDatei();
+    repaint();
+    info(QStringLiteral("Es liegen keine entsprechenden Daten vor."));
+    ApplyAnsichtOptionen();
+    ResetListenStatus();
+    ApplyListenOptionen();
+    OpenAdressDatei(datei);
+    RestoreFensterZustand();
+    EnableMenues();
+    EnableAnmeldeBefehle();
+}
+
+bool TSeite01::positioniereAufAdresse(qint64 adr1Lfdnr) {
+    // The row just saved, by its key: the main row that carries the link number.
+    db::Table& t = DM1->tblAdresse1;
+    db::Query& q = DM1->tblQAdresse1;
+    if (adr1Lfdnr < 1 || !t.active() || !q.active()) return false;
+    t.refresh();
+    if (!t.locate(QStringLiteral("Adr1Lfdnr"), adr1Lfdnr)) return false;
+    const qint64 schluessel = t.currentKey();
+    q.refresh();
+    return q.findKey(schluessel);
+}
+
+// ---- new, change, copy ----------------------------------------------------------------------------
+
+void TSeite01::neueHauptadresse1Click() {
+    const QString datei = AktuelleAdressDatei();
+    if (datei.isEmpty() || !DM1) return;
+    repaint();
+    if (!(DialogErfolg = OpenFeldnamenTabellen(datei))) return;
+    {
+        Danach feldnamen{[this] { CloseFeldnamenTabellen(); }};
+        SQLText = datei + QStringLiteral("nr");
+        if (!(DialogErfolg = OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), SQLText))) return;
+        Danach nummer{[] { CloseTabelle(DM1->tblNummer1); }};
+        if (!(DialogErfolg = OpenTabelle(DM1->tblCheckNr1, QStringLiteral("ADRESSE"), datei))) return;
+        Danach pruefung{[] { CloseTabelle(DM1->tblCheckNr1); }};
+        if (DM1->tblAdresse1.active()) {
+            DM1->tblAdresse1.first();
+            DM1->tblAdresse1.last();
+        }
+        Danach stamm{[] {
+            DM1->tblLand1.close();
+            DM1->tblvbn1.close();
+        }};
+        if (!oeffneStammtabellen({&DM1->tblLand1, &DM1->tblvbn1})) return;
+        MeldungsText = datei + QStringLiteral("zu");
+        DialogErfolg = OpenTabelle(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
+        Danach zusatz{[] { CloseTabelle(DM1->tblAdresse2); }};
+        AktAdr1Lfdnr = 0;
+        LetzteLfdnr = 0;
+        zeige(QStringLiteral("TNeueAdresse1"), this, QStringLiteral("neue Hauptadresse anlegen"), 0);
+    }
+    db::Query& q = DM1->tblQAdresse1;
+    if (LetzteLfdnr > 0) {
+        if (!q.active()) {
+            ReopenListe();
+            if (DM1->tblAdresse1.active() && !DM1->tblAdresse1.isEmpty()) ApplyFeldnamen(datei);
+        }
+        if (!q.active()) return;
+        q.refresh();
+        positioniereAufAdresse(LetzteLfdnr);
+    }
+    EnableMenues();
+    if (q.active()) {
+        if (DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
+        q.refresh();
+    }
+}
+
+void TSeite01::MBAdrChange1Click() {
+    const QString datei = AktuelleAdressDatei();
+    if (datei.isEmpty() || !listeMitZeilen()) return;
+    repaint();
+    if (!(DialogErfolg = OpenFeldnamenTabellen(datei))) return;
+    {
+        Danach feldnamen{[this] { CloseFeldnamenTabellen(); }};
+        Danach land{[] { DM1->tblLand1.close(); }};
+        if (!oeffneStammtabellen({&DM1->tblLand1})) return;
+        MeldungsText = datei + QStringLiteral("zu");
+        DialogErfolg = OpenTabelle(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
+        Danach zusatz{[] { CloseTabelle(DM1->tblAdresse2); }};
+        LetzteLfdnr = 0;
+        zeige(QStringLiteral("TNeueAdresse1"), this, QStringLiteral("aktuelle Adresse bearbeiten"), 1);
+    }
+    db::Query& q = DM1->tblQAdresse1;
+    if (q.active()) q.refresh();
+    if (!q.active() || q.isEmpty()) {
+        // The change took the address out of the list: the whole file again.
+        CloseAdressDatei();
+        OpenAdressDatei(datei);
+        EnableMenues();
+        if (q.active()) q.first();
+        fokusAufListe();
+    }
+    if (q.active() && DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
+    EnableMenues();
+}
+
+void TSeite01::MBAdrCopy1Click() {
+    const QString datei = AktuelleAdressDatei();
+    if (datei.isEmpty() || !listeMitZeilen()) return;
+    repaint();
+    {
+        SQLText = datei + QStringLiteral("nr");
+        if (!(DialogErfolg = OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), SQLText))) return;
+        Danach nummer{[] { CloseTabelle(DM1->tblNummer1); }};
+        if (!(DialogErfolg = OpenTabelle(DM1->tblCheckNr1, QStringLiteral("ADRESSE"), datei))) return;
+        Danach pruefung{[] { CloseTabelle(DM1->tblCheckNr1); }};
+        if (!(DialogErfolg = OpenFeldnamenTabellen(datei))) return;
+        Danach feldnamen{[this] {
+            DM1->Table2.close();
+            CloseFeldnamenTabellen();
+        }};
+        Danach stamm{[] {
+            DM1->tblLand1.close();
+            DM1->tblKoVg1.close();
+            DM1->tblvbn1.close();
+        }};
+        if (!oeffneStammtabellen({&DM1->tblLand1, &DM1->tblKoVg1, &DM1->tblvbn1})) return;
+        MeldungsText = datei + QStringLiteral("zu");
+        DialogErfolg = OpenTabelle(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
+        Danach zusatz{[] { CloseTabelle(DM1->tblAdresse2); }};
+        AktAdr1Lfdnr = 0;
+        LetzteLfdnr = 0;
+        zeige(QStringLiteral("TNeueAdresse1"), this, QStringLiteral("aktuelle Hauptadresse kopieren"), 2);
+    }
+    // The copy just saved, found by its key; a cancelled copy leaves the list where it is.
+    if (LetzteLfdnr > 0) positioniereAufAdresse(LetzteLfdnr);
+    EnableMenues();
+}
+
+// ---- delete ---------------------------------------------------------------------------------------
+
+namespace {
+// Stops before anything is deleted or copied when a dependent table of the file is missing.
+bool nebentabellenDa(const QString& datei) {
+    const QString fehlt = adressen::fehlendeNebentabelle(datei);
+    if (fehlt.isEmpty()) return true;
+    fehler(adressen::fehlendeTabelleText(fehlt));
+    return false;
+}
+} // namespace
+
+void TSeite01::MBAdrDel1Click() {
+    repaint();
+    const QString datei = AktuelleAdressDatei();
+    db::Query& q = DM1->tblQAdresse1;
+    if (datei.isEmpty() || !listeMitZeilen()) return;
+    if (!nebentabellenDa(datei)) return;
+    if (!bestaetigt(QStringLiteral("...aktuelle Adresse wirklich löschen?..."))) return;
+    const qint64 schluessel = q.currentKey();
+    {
+        ui::HourglassGuard sanduhr;
+        Danach liste{[this, datei] { nachLoeschen(datei, false); }};
+        adressen::loescheAdresse(datei, schluessel);
+    }
+}
+
+void TSeite01::allesichtbarenHauptadressenlschen1Click() {
+    const QString datei = AktuelleAdressDatei();
+    db::Query& q = DM1->tblQAdresse1;
+    if (datei.isEmpty() || !listeMitZeilen()) return;
+    if (!nebentabellenDa(datei) || !listeBearbeitbar(QStringLiteral("gelöscht"))) return;
+    if (!bestaetigt(QStringLiteral("...wirklich alle sichtbaren Hauptadressen löschen?."))) return;
+    repaint();
+    const int gesamt = q.recordCount();
+    db::AlleZeilenErgebnis e;
+    {
+        Danach liste{[this, datei] { nachLoeschen(datei, true); }};
+        ui::ProgressDialog balken(this, QStringLiteral("Adressen werden gelöscht ..."));
+        e = adressen::loescheAlle(datei, q.sql(), q.bindings(), &balken);
+    }
+    if (e.abgebrochen)
+        info(QStringLiteral("Abgebrochen: %1 von %2 Adressen wurden gelöscht.").arg(e.erledigt).arg(gesamt));
+}
+
+void TSeite01::nachLoeschen(const QString& datei, bool alle) {
+    db::Query& q = DM1->tblQAdresse1;
+    if (q.active()) q.refresh();
+    if (!q.active() || q.isEmpty()) {
+        if (alle) {
+            ReopenDatei();
+        } else {
+            CloseAdressDatei();
+            OpenAdressDatei(datei);
+        }
+    }
+    if (DM1->tblDoku1.active()) DM1->tblDoku1.refresh();
+    if (DM1->tblKontakt1.active()) DM1->tblKontakt1.refresh();
+    EnableMenues();
+    if (q.active()) q.first();
+    fokusAufListe();
+}
+
+// ---- copy into another address file -----------------------------------------------------------------
+
+bool TSeite01::ChooseKopierZiel() {
+    AuswahlText.clear();
+    const int tag = zeige(QStringLiteral("THolCopyAdrDatei1"), this);
+    return tag == 1 && !AuswahlText.isEmpty();
+}
+
+bool TSeite01::kopierZiel(QString& quelle, QString& ziel) {
+    quelle = AktuelleAdressDatei();
+    if (quelle.isEmpty() || !listeMitZeilen()) return false;
+    if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty()) return false;
+    repaint();
+    if (!ChooseKopierZiel()) return false;
+    ziel = AuswahlText;
+    // The picker refuses the open file; the name is checked here again, as the database sees it.
+    const QString grund = adressen::pruefeKopierZiel(quelle, ziel);
+    if (!grund.isEmpty()) {
+        fehler(grund);
+        return false;
+    }
+    repaint();
+    return true;
+}
+
+void TSeite01::aktuelleAdresse1Click() {
+    QString quelle, ziel;
+    if (!kopierZiel(quelle, ziel)) return;
+    {
+        ui::HourglassGuard sanduhr;
+        LetzteLfdnr = adressen::kopiereAdresse(quelle, ziel, DM1->tblQAdresse1.currentKey(),
+                                               adressen::Nebendaten::Alle);
+        AktAdr1Lfdnr = LetzteLfdnr;
+    }
+    repaint();
+    info(QStringLiteral("...Adresse übertragen..."));
+}
+
+void TSeite01::kopiereAlleSichtbaren(bool mitNebendaten) {
+    QString quelle, ziel;
+    if (!listeMitZeilen() || !listeBearbeitbar(QStringLiteral("kopiert"))) return;
+    if (!kopierZiel(quelle, ziel)) return;
+    db::Query& q = DM1->tblQAdresse1;
+    const int gesamt = q.recordCount();
+    db::AlleZeilenErgebnis e;
+    {
+        Danach liste{[this] {
+            if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
+            EnableMenues();
+            repaint();
+        }};
+        ui::ProgressDialog balken(this, QStringLiteral("Adressen werden kopiert ..."));
+        e = adressen::kopiereAlle(
+            quelle, ziel, q.sql(), q.bindings(),
+            mitNebendaten ? adressen::Nebendaten::OhneUmsatz : adressen::Nebendaten::Keine, &balken);
+    }
+    SQLText = QString::number(e.erledigt) + QStringLiteral(" Adressen übertragen");
+    if (e.abgebrochen)
+        SQLText = QStringLiteral("Abgebrochen: %1 von %2 Adressen übertragen").arg(e.erledigt).arg(gesamt);
+    info(SQLText);
+}
+
+void TSeite01::allesichtbarenAdressen1Click() {
+    kopiereAlleSichtbaren(true);
+}
+
+void TSeite01::allesichtbarenAdressenohneNebendaten1Click() {
+    kopiereAlleSichtbaren(false);
+}
+
+// ---- hand-over, resubmission, clipboard -------------------------------------------------------------
+
+void TSeite01::aktuelleAdressen1Click() {
+    repaint();
+    zeige(QStringLiteral("TMoveToQd1"), this,
+          QStringLiteral("...aktuelle Adresse nach Kalvors Quiddo übertragen..."), 0);
+    fokusAufListe();
+    repaint();
+}
+
+void TSeite01::allesichtbarenAdressen2Click() {
+    repaint();
+    zeige(QStringLiteral("TMoveToQd1"), this,
+          QStringLiteral("...alle sichtbaren Adressen nach Kalvor´s Quiddo übertragen..."), 1);
+    fokusAufListe();
+    repaint();
+}
+
+void TSeite01::MBWVL1Click() {
+    repaint();
+    if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty() || !listeMitZeilen()) return;
+    repaint();
+    // The window finds the address's supplement row by its link number.
+    LetzteLfdnr = DM1->tblQAdresse1.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    zeige(QStringLiteral("TWVorlage1"), this);
+    EnableMenues();
+}
+
+void TSeite01::MBaktWVLDel1Click() {
+    if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty() || !listeMitZeilen()) return;
+    db::Query& q = DM1->tblQAdresse1;
+    const qint64 n = q.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    DialogErfolg = q.fieldByName(QStringLiteral("WVLDa")).asBoolean();
+    if (!DialogErfolg) {
+        info(QStringLiteral("...für diese Adresse liegt keine Wiedervorlage vor..."));
+        return;
+    }
+    {
+        db::Bearbeitung b(q);
+        q.fieldByName(QStringLiteral("WVLGrund")).setAsString(QString());
+        q.fieldByName(QStringLiteral("WVLDa")).setAsBoolean(false);
+        q.fieldByName(QStringLiteral("ADKontakt")).setAsDate(QDate(1950, 1, 1));
+        q.fieldByName(QStringLiteral("WVLZeit")).setValue(QTime(0, 0));
+        q.fieldByName(QStringLiteral("Erledigt")).setAsBoolean(false);
+        b.post();
+    }
+    q.refresh();
+    // An address that was never numbered has no supplement row of its own.
+    if (n < 1) return;
+    db::Table& zu = DM1->tblAsp1;
+    if (!OpenTabelle(zu, QStringLiteral("NEBENDAT"), AktuelleAdressDatei() + QStringLiteral("zu"))) return;
+    Danach schliessen{[] { CloseTabelle(DM1->tblAsp1); }};
+    DialogErfolg = LocateFeldwert(zu, QStringLiteral("Adr1Lfdnr"), QString::number(n), false, 2);
+    if (DialogErfolg) {
+        db::Bearbeitung b(zu);
+        zu.fieldByName(QStringLiteral("WVLGrund")).setAsString(QString());
+        zu.fieldByName(QStringLiteral("Zeit")).setValue(QTime(0, 0));
+        b.post();
+        zu.refresh();
+    }
+    if (DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
+}
+
+void TSeite01::MBADRZwAb1Click() {
+    repaint();
+    zeige(QStringLiteral("TC2CB1"), this);
+}

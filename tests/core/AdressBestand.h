@@ -1,0 +1,98 @@
+#pragma once
+// An address file with dependent rows in every dependent table, written with plain statements.
+#include "core/AdressDatei.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+
+#include <QMap>
+#include <QStringList>
+
+struct AdressBestand {
+    db::Database& adr;
+    db::Database& neben;
+
+    static QStringList nebentabellen() { return {"Nn", "do", "ko", "as", "zu", "uz"}; }
+
+    // Addresses 1..n: Name "Name <i>", link number i + versatz, Marke for odd i, KdNr "K<i>". Address i
+    // has i % 3 + 1 rows in each dependent table but the supplement, which has one (two for every
+    // seventh address). The first row of every kind carries "<kind> <i>" in a text field.
+    void fuelle(const QString& datei, int n, int versatz = 0) {
+        db::Database::Transaction ta(adr), tn(neben);
+        const QString z =
+            QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < %1) ")
+                .arg(n);
+        const QString zk = z.left(z.size() - 1) + QStringLiteral(", k(j) AS (VALUES (1), (2), (3)) ");
+        adr.exec(
+            QStringLiteral("INSERT INTO %1 (Name, Adr1Lfdnr, Marke, KdNr, Erfasst, PErfasst, Bearbeiter, "
+                           "LDKontakt, WVLGrund, Eigene1, Eigene24, Umsatz, SEMail) %2"
+                           "SELECT 'Name ' || i, i + %3, i % 2, 'K' || i, '2024-01-02', 'Anna', 'Bernd', "
+                           "'2024-03-04', 'Grund', 'e1-' || i, 'e24-' || i, i * 1.5, 1 FROM z")
+                .arg(db::quoteName(datei), z)
+                .arg(versatz));
+        const QString mehrere = QStringLiteral("FROM z, k WHERE j <= i % 3 + 1");
+        neben.exec(QStringLiteral(
+                       "INSERT INTO %1 (Name, Firma1, Adr1Lfdnr) %2SELECT 'Nn ' || i, 'F' || j, i + %3 %4")
+                       .arg(db::quoteName(datei + "Nn"), zk)
+                       .arg(versatz)
+                       .arg(mehrere));
+        neben.exec(QStringLiteral("INSERT INTO %1 (Art, Text, Global, ALfdnr, Adr1Lfdnr) %2"
+                                  "SELECT 'do ' || i, 'Text' || j, 1, i + %3, i + %3 %4")
+                       .arg(db::quoteName(datei + "do"), zk)
+                       .arg(versatz)
+                       .arg(mehrere));
+        neben.exec(QStringLiteral("INSERT INTO %1 (Art, Text, Datum, Gruppe, ALfdnr, Adr1Lfdnr) %2"
+                                  "SELECT 'ko ' || i, 'Text' || j, '2024-05-06', 'G', i + %3, i + %3 %4")
+                       .arg(db::quoteName(datei + "ko"), zk)
+                       .arg(versatz)
+                       .arg(mehrere));
+        neben.exec(QStringLiteral("INSERT INTO %1 (Name, Vorname, SEMail, ALfdnr, Adr1Lfdnr) %2"
+                                  "SELECT 'as ' || i, 'V' || j, 1, i + %3, i + %3 %4")
+                       .arg(db::quoteName(datei + "as"), zk)
+                       .arg(versatz)
+                       .arg(mehrere));
+        neben.exec(QStringLiteral("INSERT INTO %1 (Text, Betrag, Datum, ALfdnr, Adr1Lfdnr) %2"
+                                  "SELECT 'uz ' || i, j * 10.0, '2024-07-08', i + %3, i + %3 %4")
+                       .arg(db::quoteName(datei + "uz"), zk)
+                       .arg(versatz)
+                       .arg(mehrere));
+        neben.exec(
+            QStringLiteral("INSERT INTO %1 (Notiz, WVlGrund, AdrBild, Zeit, ALfdnr, Adr1Lfdnr) %2"
+                           "SELECT 'zu ' || i || '/' || j, 'W', 'bild.png', '10:00:00', i + %3, i + %3 "
+                           "FROM z, k WHERE j = 1 OR (j = 2 AND i % 7 = 0)")
+                .arg(db::quoteName(datei + "zu"), zk)
+                .arg(versatz));
+        neben.exec(
+            QStringLiteral("UPDATE %1 SET Nummer = %2").arg(db::quoteName(datei + "nr")).arg(n + versatz));
+        tn.commit();
+        ta.commit();
+    }
+
+    qint64 zeilen(const QString& tabelle, const QString& bedingung = QString()) {
+        db::Database& d = adr.tableExists(tabelle) ? adr : neben;
+        return d
+            .scalar(QStringLiteral("SELECT count(*) FROM %1%2")
+                        .arg(db::quoteName(tabelle), bedingung.isEmpty() ? QString() : " WHERE " + bedingung))
+            .toLongLong();
+    }
+
+    // Rows of the main table and of each dependent table, by suffix ("" for the main table).
+    QMap<QString, qint64> zaehle(const QString& datei) {
+        QMap<QString, qint64> m{{"", zeilen(datei)}};
+        for (const QString& s : nebentabellen())
+            m[s] = zeilen(datei + s);
+        return m;
+    }
+
+    // Dependent rows whose link number no main row of the file carries.
+    qint64 verwaist(const QString& datei) {
+        auto d = VerbundeneAdressDatenbanken();
+        qint64 n = 0;
+        for (const QString& s : nebentabellen())
+            n += d->scalar(
+                      QStringLiteral("SELECT count(*) FROM neben.%1 WHERE Adr1Lfdnr NOT IN (SELECT Adr1Lfdnr "
+                                     "FROM main.%2)")
+                          .arg(db::quoteName(datei + s), db::quoteName(datei)))
+                     .toLongLong();
+        return n;
+    }
+};

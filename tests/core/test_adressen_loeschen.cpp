@@ -1,0 +1,138 @@
+// Deleting addresses with their dependent rows: one address, all listed addresses in batches, a
+// cancelled run, an error inside a batch, and a missing dependent table.
+#include "AdressBestand.h"
+#include "CoreFixture.h"
+#include "core/AdressDatei.h"
+#include "core/AdressenLoeschen.h"
+
+#include <QtTest>
+
+class TestAdressenLoeschen : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CoreFixture> f;
+    std::unique_ptr<AdressBestand> b;
+    db::Database& adr() { return f->dbs->TdbDatabase5; }
+    db::Database& neben() { return f->dbs->TdbDatabase4; }
+    qint64 schluessel(const QString& name) {
+        return adr().scalar("SELECT Lfdnr FROM Kunden WHERE Name = ?", {}, {name}).toLongLong();
+    }
+
+private slots:
+    void init() {
+        f = std::make_unique<CoreFixture>();
+        f->openAll();
+        CreateAdressDatei("Kunden");
+        b = std::make_unique<AdressBestand>(AdressBestand{adr(), neben()});
+    }
+    void cleanup() {
+        b.reset();
+        f.reset();
+    }
+
+    void eineAdresseMitAllenNebenzeilen() {
+        b->fuelle("Kunden", 30);
+        // An address that was never numbered, and rows with link number 0 that belong to none.
+        adr().exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES ('ohne', 0)");
+        for (const QString& s : AdressBestand::nebentabellen())
+            neben().exec(QString("INSERT INTO %1 (Adr1Lfdnr) VALUES (0)").arg(db::quoteName("Kunden" + s)));
+        const auto vorher = b->zaehle("Kunden");
+
+        // Name 5: link 5, 3 rows in each kind but the supplement.
+        QVERIFY(adressen::loescheAdresse("Kunden", schluessel("Name 5")));
+        auto nachher = b->zaehle("Kunden");
+        QCOMPARE(nachher[""], vorher[""] - 1);
+        for (const QString& s : {"Nn", "do", "ko", "as", "uz"})
+            QCOMPARE(nachher[s], vorher[s] - 3);
+        QCOMPARE(nachher["zu"], vorher["zu"] - 1);
+        QCOMPARE(b->zeilen("Kundenuz", "Adr1Lfdnr = 5"), 0);
+
+        // Without a link number only the main row goes.
+        QVERIFY(adressen::loescheAdresse("Kunden", schluessel("ohne")));
+        const auto ohne = b->zaehle("Kunden");
+        QCOMPARE(ohne[""], nachher[""] - 1);
+        for (const QString& s : AdressBestand::nebentabellen())
+            QCOMPARE(ohne[s], nachher[s]);
+        // A row that is gone already.
+        QVERIFY(!adressen::loescheAdresse("Kunden", 99999));
+        QCOMPARE(b->zaehle("Kunden"), ohne);
+    }
+
+    void alleGelistetenInStapeln() {
+        b->fuelle("Kunden", 2500);
+        const auto vorher = b->zaehle("Kunden");
+        // The odd addresses are listed: 1250 of them, over two batches.
+        qint64 gelistetNeben = 0;
+        for (const QString& s : AdressBestand::nebentabellen())
+            gelistetNeben += b->zeilen("Kunden" + s, "Adr1Lfdnr % 2 = 1");
+        db::FortschrittProtokoll fortschritt;
+        const auto e =
+            adressen::loescheAlle("Kunden", R"(SELECT * FROM "Kunden" WHERE Marke = :m ORDER BY Name)",
+                                  {{":m", true}}, &fortschritt);
+        QCOMPARE(e.erledigt, 1250);
+        QVERIFY(!e.abgebrochen);
+        QCOMPARE(fortschritt.gesamt, 1250);
+        const auto nachher = b->zaehle("Kunden");
+        QCOMPARE(nachher[""], 1250);
+        qint64 nebenWeg = 0;
+        for (const QString& s : AdressBestand::nebentabellen()) {
+            nebenWeg += vorher[s] - nachher[s];
+            QCOMPARE(b->zeilen("Kunden" + s, "Adr1Lfdnr % 2 = 1"), 0);
+        }
+        QCOMPARE(nebenWeg, gelistetNeben);
+        QCOMPARE(b->verwaist("Kunden"), 0);
+        // Saved filters, statements and the counter are not touched.
+        QCOMPARE(b->zeilen("Kundennr"), 1);
+    }
+
+    void abbruchBehaeltFertigeStapel() {
+        b->fuelle("Kunden", 2500);
+        db::FortschrittProtokoll fortschritt(1450);
+        const auto e = adressen::loescheAlle("Kunden", R"(SELECT * FROM "Kunden")", {}, &fortschritt);
+        QVERIFY(e.abgebrochen);
+        QVERIFY(e.erledigt >= 1450 && e.erledigt < 2000);
+        // Every address that went took its dependent rows along; the others kept theirs.
+        QCOMPARE(b->zeilen("Kunden"), 2500 - e.erledigt);
+        QCOMPARE(b->verwaist("Kunden"), 0);
+        QCOMPARE(b->zeilen("Kundenzu"), 2500 - e.erledigt + (2500 / 7) - (e.erledigt / 7));
+    }
+
+    void fehlerImStapelLaesstDieAdressenGanz() {
+        b->fuelle("Kunden", 2500);
+        // The contacts of address 1700 cannot be deleted: its batch (rows 1001 to 2000) stays whole.
+        neben().exec(R"(CREATE TRIGGER sperre BEFORE DELETE ON "Kundenko" WHEN old.Adr1Lfdnr = 1700
+                        BEGIN SELECT RAISE(ABORT, 'gesperrt'); END)");
+        QVERIFY_THROWS_EXCEPTION(db::Error,
+                                 adressen::loescheAlle("Kunden", R"(SELECT * FROM "Kunden")", {}, nullptr));
+        QCOMPARE(b->zeilen("Kunden"), 1500);
+        QCOMPARE(b->zeilen("Kunden", "Adr1Lfdnr BETWEEN 1001 AND 2000"), 1000);
+        QCOMPARE(b->verwaist("Kunden"), 0);
+        for (const QString& s : AdressBestand::nebentabellen())
+            QVERIFY(b->zeilen("Kunden" + s, "Adr1Lfdnr = 1001") > 0);
+    }
+
+    void fehlendeNebentabelleLoeschtNichts_data() {
+        QTest::addColumn<QString>("suffix");
+        for (const QString& s : AdressBestand::nebentabellen())
+            QTest::newRow(qPrintable(s)) << s;
+    }
+    void fehlendeNebentabelleLoeschtNichts() {
+        QFETCH(QString, suffix);
+        b->fuelle("Kunden", 20);
+        const auto vorher = b->zaehle("Kunden");
+        neben().deleteTable("Kunden" + suffix);
+        QCOMPARE(adressen::fehlendeNebentabelle("Kunden"), "Kunden" + suffix);
+        try {
+            adressen::loescheAlle("Kunden", R"(SELECT * FROM "Kunden")", {}, nullptr);
+            QFAIL("kein Fehler");
+        } catch (const db::Error& e) {
+            QVERIFY(e.message().contains("Kunden" + suffix));
+        }
+        QVERIFY_THROWS_EXCEPTION(db::Error, adressen::loescheAdresse("Kunden", schluessel("Name 3")));
+        QCOMPARE(b->zeilen("Kunden"), vorher[""]);
+        for (const QString& s : AdressBestand::nebentabellen())
+            if (s != suffix) QCOMPARE(b->zeilen("Kunden" + s), vorher[s]);
+    }
+};
+
+QTEST_MAIN(TestAdressenLoeschen)
+#include "test_adressen_loeschen.moc"

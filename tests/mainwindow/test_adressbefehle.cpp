@@ -1,0 +1,342 @@
+// The address record commands driven through the command gate on a real address file: rights,
+// new / change / copy around the entry form, deleting the current and all listed addresses with their
+// dependent rows, copying into another file, the resubmission commands.
+#include "../core/AdressBestand.h"
+#include "MainWindowFixture.h"
+#include "mainwindow/befehle/Befehl.h"
+
+#include "core/AdressDatei.h"
+#include "core/Zugriff.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QtTest>
+
+namespace {
+
+struct AdressFixture : MainWindowFixture {
+    ui::testing::MessageScript msgs;
+    std::unique_ptr<AdressBestand> b;
+    Attrappen fenster;
+
+    explicit AdressFixture(int n = 1200) {
+        w->FormActivate();
+        CreateAdressDatei("Kunden");
+        CreateAdressDatei("Archiv");
+        b = std::make_unique<AdressBestand>(AdressBestand{adr(), neben()});
+        b->fuelle("Kunden", n);
+        w->OpenAdressDatei("Kunden");
+        w->EnableMenues();
+        msgs.clear();
+    }
+    db::Database& adr() { return w->datenbanken().TdbDatabase5; }
+    db::Database& neben() { return w->datenbanken().TdbDatabase4; }
+    db::Query& q() { return DM1->tblQAdresse1; }
+    void befehl(const char* name) { w->befehle().fuehreAus(QLatin1String(name)); }
+    // Stands the list on the address of that name.
+    void gehe(const QString& name) { QVERIFY(q().locate("Name", name)); }
+    QString aktuell() { return q().fieldByName("Name").asString(); }
+    void anmelden(const QList<int>& rechte) {
+        db::Table& pro = DM1->tblPro1;
+        pro.first();
+        pro.edit();
+        pro.fieldByName("PwVor").setAsBoolean(true);
+        pro.fieldByName("PName").setAsString("Anna");
+        pro.post();
+        auto& d3 = w->datenbanken().TdbDatabase3;
+        d3.exec("DELETE FROM zugr1");
+        d3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES ('Anna')");
+        for (int r : rechte)
+            d3.exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(ZugriffsrechtFeld(quint16(r))));
+        DM1->tblZgr3.refresh();
+    }
+    // The copy target picker answers with this name.
+    void ziel(const QString& name) {
+        fenster.add("THolCopyAdrDatei1", [name](const Fensterregister::Aufruf&) {
+            AuswahlText = name;
+            return 1;
+        });
+    }
+};
+
+} // namespace
+
+class TestAdressbefehle : public QObject {
+    Q_OBJECT
+private slots:
+    void ohneRechtGeschiehtNichts_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<int>("recht");
+        QTest::newRow("löschen") << "MBAdrDel1" << 2;
+        QTest::newRow("alle löschen") << "allesichtbarenHauptadressenlschen1" << 2;
+        QTest::newRow("kopieren") << "aktuelleAdresse1" << 67;
+        QTest::newRow("alle kopieren") << "allesichtbarenAdressen1" << 67;
+        QTest::newRow("ohne Nebendaten") << "allesichtbarenAdressenohneNebendaten1" << 67;
+        QTest::newRow("neu") << "neueHauptadresse1" << 1;
+        QTest::newRow("ändern") << "MBAdrChange1" << 3;
+        QTest::newRow("Kopie") << "MBAdrCopy1" << 4;
+        QTest::newRow("Wiedervorlage") << "MBWVL1" << 7;
+        QTest::newRow("Wiedervorlage löschen") << "MBaktWVLDel1" << 7;
+    }
+    void ohneRechtGeschiehtNichts() {
+        QFETCH(QString, befehl);
+        QFETCH(int, recht);
+        AdressFixture f(20);
+        QCOMPARE(f.w->befehle().zeile(befehl)->recht, recht);
+        adr().exec("UPDATE Kunden SET WVLDa = 1");
+        f.anmelden({});
+        int fenster = 0;
+        for (const char* k : {"THolCopyAdrDatei1", "TNeueAdresse1", "TWVorlage1"})
+            f.fenster.add(k, [&](const Fensterregister::Aufruf&) { return ++fenster; });
+        const auto vorher = f.b->zaehle("Kunden");
+        f.msgs.answer(ui::mrOk);
+        f.w->befehle().fuehreAus(befehl);
+        QCOMPARE(f.msgs.texts(), QStringList{"Zugriff ist nicht erlaubt!"});
+        QCOMPARE(fenster, 0);
+        QCOMPARE(f.b->zaehle("Kunden"), vorher);
+        QCOMPARE(f.b->zeilen("Archiv"), 0);
+        QCOMPARE(f.b->zeilen("Kunden", "WVLDa = 1"), 20);
+    }
+
+    void aktuelleAdresseLoeschen() {
+        AdressFixture f;
+        f.gehe("Name 5");
+        const auto vorher = f.b->zaehle("Kunden");
+        // "Nein" is the default answer: nothing goes.
+        f.befehl("MBAdrDel1");
+        QCOMPARE(f.msgs.shown().size(), 1);
+        QCOMPARE(f.msgs.shown()[0].text, "...aktuelle Adresse wirklich löschen?...");
+        QCOMPARE(f.msgs.shown()[0].defaultButton, int(ui::mbNo));
+        QCOMPARE(f.b->zaehle("Kunden"), vorher);
+
+        f.msgs.answer(ui::mrOk);
+        f.befehl("MBAdrDel1");
+        const auto nachher = f.b->zaehle("Kunden");
+        QCOMPARE(nachher[""], vorher[""] - 1);
+        for (const QString& s : {"Nn", "do", "ko", "as", "uz"})
+            QCOMPARE(nachher[s], vorher[s] - 3);
+        QCOMPARE(nachher["zu"], vorher["zu"] - 1);
+        QCOMPARE(f.q().recordCount(), 1199);
+        QCOMPARE(f.q().recNo(), 1);
+        QCOMPARE(f.w->befehle().action("MBAdrDel1")->isEnabled(), true);
+    }
+
+    void letzteAdresseLoeschenOeffnetDieDateiNeu() {
+        AdressFixture f(3);
+        QVERIFY(f.w->RunSQLEingabe("SELECT * FROM Kunden WHERE Name = 'Name 2'"));
+        QCOMPARE(f.q().recordCount(), 1);
+        f.msgs.answer(ui::mrOk);
+        f.befehl("MBAdrDel1");
+        // The list shows the whole file again.
+        QCOMPARE(f.q().recordCount(), 2);
+        QCOMPARE(AktuelleAdressDatei(), "Kunden");
+    }
+
+    void alleGelistetenLoeschen() {
+        AdressFixture f;
+        f.w->FilterKennzeichen("Kunden", "Marke", true);
+        QCOMPARE(f.q().recordCount(), 600);
+        const auto vorher = f.b->zaehle("Kunden");
+        QMap<QString, qint64> gelistet;
+        for (const QString& s : AdressBestand::nebentabellen())
+            gelistet[s] = f.b->zeilen("Kunden" + s, "Adr1Lfdnr % 2 = 1");
+        f.befehl("allesichtbarenHauptadressenlschen1");
+        QCOMPARE(f.b->zaehle("Kunden"), vorher); // "Nein"
+
+        f.msgs.answer(ui::mrOk);
+        f.befehl("allesichtbarenHauptadressenlschen1");
+        QCOMPARE(f.msgs.texts().last(), "...wirklich alle sichtbaren Hauptadressen löschen?.");
+        const auto nachher = f.b->zaehle("Kunden");
+        QCOMPARE(nachher[""], 600);
+        for (const QString& s : AdressBestand::nebentabellen()) {
+            QCOMPARE(nachher[s], vorher[s] - gelistet[s]);
+            QCOMPARE(f.b->zeilen("Kunden" + s, "Adr1Lfdnr % 2 = 1"), 0);
+        }
+        // The list ran empty: the file is open again with the others.
+        QCOMPARE(f.q().recordCount(), 600);
+        QCOMPARE(f.q().recNo(), 1);
+        QVERIFY(DateiOffen);
+    }
+
+    void fehlendeNebentabelleStopptVorDemLoeschen_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::newRow("aktuelle") << "MBAdrDel1";
+        QTest::newRow("alle") << "allesichtbarenHauptadressenlschen1";
+    }
+    void fehlendeNebentabelleStopptVorDemLoeschen() {
+        QFETCH(QString, befehl);
+        AdressFixture f(50);
+        const auto vorher = f.b->zaehle("Kunden");
+        f.neben().deleteTable("Kundenuz");
+        f.msgs.answer(ui::mrOk);
+        f.w->befehle().fuehreAus(befehl);
+        QCOMPARE(f.msgs.shown().size(), 1);
+        QCOMPARE(f.msgs.shown()[0].type, ui::MsgType::Error);
+        QVERIFY(f.msgs.shown()[0].text.contains("Kundenuz"));
+        QCOMPARE(f.b->zeilen("Kunden"), vorher[""]);
+        QCOMPARE(f.b->zeilen("Kundenko"), vorher["ko"]);
+        // The last-file setting stays.
+        QCOMPARE(AktuelleAdressDatei(), "Kunden");
+    }
+
+    void inAndereDateiKopieren_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<int>("adressen");
+        QTest::addColumn<QStringList>("mitZeilen");
+        QTest::addColumn<QString>("meldung");
+        const QStringList ohneUmsatz{"Nn", "do", "ko", "as", "zu"};
+        QTest::newRow("aktuelle") << "aktuelleAdresse1" << 1 << (ohneUmsatz + QStringList{"uz"})
+                                  << "...Adresse übertragen...";
+        QTest::newRow("alle") << "allesichtbarenAdressen1" << 600 << ohneUmsatz << "600 Adressen übertragen";
+        QTest::newRow("ohne Nebendaten")
+            << "allesichtbarenAdressenohneNebendaten1" << 600 << QStringList{} << "600 Adressen übertragen";
+    }
+    void inAndereDateiKopieren() {
+        QFETCH(QString, befehl);
+        QFETCH(int, adressen);
+        QFETCH(QStringList, mitZeilen);
+        QFETCH(QString, meldung);
+        AdressFixture f;
+        f.ziel("Archiv");
+        f.w->FilterKennzeichen("Kunden", "Marke", true);
+        f.gehe("Name 9");
+        const auto quelle = f.b->zaehle("Kunden");
+        f.w->befehle().fuehreAus(befehl);
+        QCOMPARE(f.msgs.texts(), QStringList{meldung});
+        QCOMPARE(f.b->zeilen("Archiv"), adressen);
+        QCOMPARE(f.neben().scalar("SELECT Nummer FROM Archivnr").toInt(), adressen);
+        // "Name 9" has one row of each kind; the supplement gives its first row only.
+        for (const QString& s : AdressBestand::nebentabellen()) {
+            const qint64 n = f.b->zeilen("Archiv" + s);
+            if (!mitZeilen.contains(s))
+                QCOMPARE(n, 0);
+            else if (adressen == 1)
+                QCOMPARE(n, 1);
+            else
+                QCOMPARE(n, s == "zu" ? 600 : f.b->zeilen("Kunden" + s, "Adr1Lfdnr % 2 = 1"));
+        }
+        QCOMPARE(f.b->zaehle("Kunden"), quelle);
+        QCOMPARE(f.q().recordCount(), 600);
+    }
+
+    void kopierenInDieOffeneDateiWirdAbgelehnt() {
+        AdressFixture f(20);
+        f.ziel("KUNDEN");
+        f.befehl("allesichtbarenAdressen1");
+        QCOMPARE(f.msgs.texts(), QStringList{"Adresse kann nicht in dieselbe Datei kopiert werden.\n"});
+        QCOMPARE(f.b->zeilen("Kunden"), 20);
+        QCOMPARE(f.neben().scalar("SELECT Nummer FROM Kundennr").toInt(), 20);
+    }
+
+    void neueAdresseUndKopieStehenAufDerGespeichertenZeile_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<bool>("speichern");
+        QTest::newRow("neu") << "neueHauptadresse1" << 0 << true;
+        QTest::newRow("neu abgebrochen") << "neueHauptadresse1" << 0 << false;
+        QTest::newRow("Kopie") << "MBAdrCopy1" << 2 << true;
+        QTest::newRow("Kopie abgebrochen") << "MBAdrCopy1" << 2 << false;
+    }
+    void neueAdresseUndKopieStehenAufDerGespeichertenZeile() {
+        QFETCH(QString, befehl);
+        QFETCH(int, tag);
+        QFETCH(bool, speichern);
+        AdressFixture f(50);
+        // The form's shared tables, as far as this program has them yet.
+        for (const char* t : {"a1vbn", "a1kovg1"})
+            if (!f.w->datenbanken().TdbDatabase3.tableExists(t))
+                f.w->datenbanken().TdbDatabase3.exec(
+                    QString("CREATE TABLE %1 (Lfdnr INTEGER PRIMARY KEY)").arg(t));
+        // Keys and link numbers disagree: the key of the new row is not its link number.
+        f.adr().exec("UPDATE Kunden SET Adr1Lfdnr = Adr1Lfdnr + 1000");
+        f.w->SortListe("Name", true);
+        f.gehe("Name 7");
+        QStringList offen;
+        int modus = -1;
+        f.fenster.add("TNeueAdresse1", [&](const Fensterregister::Aufruf& a) {
+            modus = a.tag;
+            for (db::Table* t :
+                 {&DM1->tblNummer1, &DM1->tblCheckNr1, &DM1->tblAdresse2, &DM1->tblLand1, &DM1->tblvbn1})
+                if (t->active()) offen << t->tableName();
+            if (speichern) {
+                f.adr().exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES ('Neu', 5000)");
+                LetzteLfdnr = 5000;
+            }
+            return 1;
+        });
+        f.w->befehle().fuehreAus(befehl);
+        QVERIFY2(f.msgs.texts().isEmpty(),
+                 qPrintable(f.msgs.texts().join("|") + f.msgs.shown().value(0).details));
+        QCOMPARE(modus, tag);
+        QCOMPARE(offen, (QStringList{"Kundennr", "Kunden", "Kundenzu", "a1lan", "a1vbn"}));
+        for (db::Table* t :
+             {&DM1->tblNummer1, &DM1->tblCheckNr1, &DM1->tblAdresse2, &DM1->tblLand1, &DM1->tblvbn1})
+            QVERIFY(!t->active());
+        QCOMPARE(f.aktuell(), speichern ? "Neu" : "Name 7");
+        QCOMPARE(f.q().recordCount(), speichern ? 51 : 50);
+    }
+
+    void aendernZeigtDieAenderung() {
+        AdressFixture f(30);
+        f.gehe("Name 4");
+        Fensterregister::Aufruf aufruf;
+        f.fenster.add("TNeueAdresse1", [&](const Fensterregister::Aufruf& a) {
+            aufruf = a;
+            f.adr().exec("UPDATE Kunden SET Ort = 'Hürth' WHERE Name = 'Name 4'");
+            return 1;
+        });
+        f.befehl("MBAdrChange1");
+        QCOMPARE(aufruf.tag, 1);
+        QCOMPARE(aufruf.caption, "aktuelle Adresse bearbeiten");
+        QCOMPARE(f.aktuell(), "Name 4");
+        QCOMPARE(f.q().fieldByName("Ort").asString(), "Hürth");
+        QVERIFY(!DM1->tblAdresse2.active());
+    }
+
+    void wiedervorlageNachLinkNummer() {
+        AdressFixture f(30);
+        // Address "Name 3" has key 3 and link 103; the supplement row of link 3 belongs to "Name 3"'s
+        // neighbour with link 3 and must not be touched.
+        f.adr().exec("UPDATE Kunden SET Adr1Lfdnr = 103, WVLDa = 1, WVLGrund = 'Anruf', Erledigt = 1, "
+                     "ADKontakt = '2024-09-09', WVLZeit = '09:15:00' WHERE Name = 'Name 3'");
+        f.neben().exec("UPDATE Kundenzu SET Adr1Lfdnr = 103, ALfdnr = 103 WHERE Notiz LIKE 'zu 3/%'");
+        f.adr().exec("UPDATE Kunden SET Adr1Lfdnr = 3 WHERE Name = 'Name 30'");
+        f.neben().exec("UPDATE Kundenzu SET Adr1Lfdnr = 3, ALfdnr = 3 WHERE Notiz LIKE 'zu 30/%'");
+        f.q().refresh();
+        f.gehe("Name 3");
+        qint64 uebergeben = -1;
+        f.fenster.add("TWVorlage1", [&](const Fensterregister::Aufruf&) {
+            uebergeben = LetzteLfdnr;
+            return 0;
+        });
+        f.befehl("MBWVL1");
+        QCOMPARE(uebergeben, 103);
+
+        f.befehl("MBaktWVLDel1");
+        QCOMPARE(f.msgs.texts(), QStringList{});
+        QCOMPARE(
+            f.adr()
+                .scalar(
+                    "SELECT WVLDa || '|' || coalesce(WVLGrund, '') || '|' || ADKontakt || '|' || WVLZeit || "
+                    "'|' || Erledigt FROM Kunden WHERE Name = 'Name 3'")
+                .toString(),
+            "0||1950-01-01|00:00:00|0");
+        QCOMPARE(f.q().fieldByName("WVLDa").asBoolean(), false);
+        QCOMPARE(
+            f.neben()
+                .scalar("SELECT coalesce(WVlGrund, '') || '|' || Zeit FROM Kundenzu WHERE Adr1Lfdnr = 103")
+                .toString(),
+            "|00:00:00");
+        QCOMPARE(
+            f.neben().scalar("SELECT WVlGrund || '|' || Zeit FROM Kundenzu WHERE Adr1Lfdnr = 3").toString(),
+            "W|10:00:00");
+        // Not set any more: it says so.
+        f.befehl("MBaktWVLDel1");
+        QCOMPARE(f.msgs.texts(), QStringList{"...für diese Adresse liegt keine Wiedervorlage vor..."});
+    }
+
+private:
+    db::Database& adr() { return Seite01->datenbanken().TdbDatabase5; }
+};
+
+QTEST_MAIN(TestAdressbefehle)
+#include "test_adressbefehle.moc"
