@@ -136,13 +136,11 @@ public:
     void MBADRZwAb1Click();
     bool ChooseKopierZiel();
     // The list again after a change: the file's plain list; the whole file with its view options
-    // after the list ran empty (and after the notice that nothing matched).
+    // after the list ran empty.
     void ReopenListe();
     void ReopenDatei();
-    void ReopenDateiOhneTreffer();
-    // Stands the list on the main address with this link number, found by its key; false when the
-    // list does not show it.
-    bool positioniereAufAdresse(qint64 adr1Lfdnr);
+    // Stands the list on the main address with this key (Lfdnr); false when the list does not show it.
+    bool positioniereAufAdresse(qint64 lfdnr);
     // The list grid gets the focus when the list page shows.
     void fokusAufListe();
 

@@ -120,30 +120,11 @@ void TSeite01::ReopenDatei() {
     fokusAufListe();
 }
 
-void TSeite01::ReopenDateiOhneTreffer() {
-    const QString datei = AktuelleAdressDatei();
-    CloseAdressDatei();
-    repaint();
-    info(QStringLiteral("Es liegen keine entsprechenden Daten vor."));
-    ApplyAnsichtOptionen();
-    ResetListenStatus();
-    ApplyListenOptionen();
-    OpenAdressDatei(datei);
-    RestoreFensterZustand();
-    EnableMenues();
-    EnableAnmeldeBefehle();
-}
-
-bool TSeite01::positioniereAufAdresse(qint64 adr1Lfdnr) {
-    // The row just saved, by its key: the main row that carries the link number.
-    db::Table& t = DM1->tblAdresse1;
+bool TSeite01::positioniereAufAdresse(qint64 lfdnr) {
     db::Query& q = DM1->tblQAdresse1;
-    if (adr1Lfdnr < 1 || !t.active() || !q.active()) return false;
-    t.refresh();
-    if (!t.locate(QStringLiteral("Adr1Lfdnr"), adr1Lfdnr)) return false;
-    const qint64 schluessel = t.currentKey();
+    if (lfdnr < 1 || !q.active()) return false;
     q.refresh();
-    return q.findKey(schluessel);
+    return q.findKey(lfdnr);
 }
 
 // ---- new, change, copy ----------------------------------------------------------------------------
@@ -183,7 +164,7 @@ void TSeite01::neueHauptadresse1Click() {
             if (DM1->tblAdresse1.active() && !DM1->tblAdresse1.isEmpty()) ApplyFeldnamen(datei);
         }
         if (!q.active()) return;
-        q.refresh();
+        // The form leaves the key of the row it saved.
         positioniereAufAdresse(LetzteLfdnr);
     }
     EnableMenues();
@@ -250,8 +231,12 @@ void TSeite01::MBAdrCopy1Click() {
         LetzteLfdnr = 0;
         zeige(QStringLiteral("TNeueAdresse1"), this, QStringLiteral("aktuelle Hauptadresse kopieren"), 2);
     }
-    // The copy just saved, found by its key; a cancelled copy leaves the list where it is.
-    if (LetzteLfdnr > 0) positioniereAufAdresse(LetzteLfdnr);
+    // The form leaves the key of the copy it saved; cancelled after a refused customer number, the
+    // key of the source.
+    if (LetzteLfdnr > 0)
+        positioniereAufAdresse(LetzteLfdnr);
+    else if (AktAdr1Lfdnr > 0)
+        positioniereAufAdresse(AktAdr1Lfdnr);
     EnableMenues();
 }
 

@@ -246,7 +246,7 @@ private slots:
             if (!f.w->datenbanken().TdbDatabase3.tableExists(t))
                 f.w->datenbanken().TdbDatabase3.exec(
                     QString("CREATE TABLE %1 (Lfdnr INTEGER PRIMARY KEY)").arg(t));
-        // Keys and link numbers disagree: the key of the new row is not its link number.
+        // Keys and link numbers disagree.
         f.adr().exec("UPDATE Kunden SET Adr1Lfdnr = Adr1Lfdnr + 1000");
         f.w->SortListe("Name", true);
         f.gehe("Name 7");
@@ -257,9 +257,10 @@ private slots:
             for (db::Table* t :
                  {&DM1->tblNummer1, &DM1->tblCheckNr1, &DM1->tblAdresse2, &DM1->tblLand1, &DM1->tblvbn1})
                 if (t->active()) offen << t->tableName();
+            // As the form does: the key of the row it saved.
             if (speichern) {
                 f.adr().exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES ('Neu', 5000)");
-                LetzteLfdnr = 5000;
+                LetzteLfdnr = f.adr().lastInsertId();
             }
             return 1;
         });
