@@ -114,7 +114,7 @@ QStringList eigeneSpalten(db::DataSet* adressen) {
     QStringList namen;
     if (!adressen || !adressen->active()) return namen;
     const QStringList alle = adressen->fieldNames();
-    for (int i = 52; i < 76 && i < alle.size(); ++i)
+    for (int i = 53; i <= 76 && i < alle.size(); ++i)
         namen << alle[i];
     return namen;
 }

@@ -376,6 +376,9 @@ private slots:
         for (const QString& n : definiert)
             QVERIFY2(namen.contains(n), qPrintable(n));
         QCOMPARE(namen.contains("Firma1"), art != 21);
+        // The own columns under the address file's names, nothing in front of them.
+        QCOMPARE(namen.contains("Eigene24"), art != 21);
+        QVERIFY(!namen.contains("LUmsatz"));
         QCOMPARE(rec.fieldNames().isEmpty(), art != 0);
         QCOMPARE(rec.count("setOptionString"), 5);
         QVERIFY(rec.calls.contains("prohibitDesignerAction(524)"));
