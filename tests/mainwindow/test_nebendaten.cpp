@@ -1,0 +1,270 @@
+// The commands of the detail tabs through the gate, on a real address file: delete with its
+// question, open a document through the desktop, the note, and the entry dialogs with their tables.
+#include "MainWindowFixture.h"
+#include "mainwindow/Nebendaten.h"
+#include "mainwindow/befehle/Befehl.h"
+
+#include "core/AdressDatei.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+const QString kDatei = QStringLiteral("Kunden-Nord");
+
+struct Fixture : MainWindowFixture {
+    ui::testing::MessageScript msgs;
+    Fixture() {
+        w->FormActivate();
+        CreateAdressDatei(kDatei);
+        // Abel (1) with two documents and a contact, Berg (2) with one document, Cramer unnumbered.
+        d5().exec(
+            R"(INSERT INTO "Kunden-Nord" (Name, Adr1Lfdnr) VALUES ('Abel', 1), ('Berg', 2), ('Cramer', 0))");
+        d4().exec(R"(INSERT INTO "Kunden-Norddo" (ALfdnr, Adr1Lfdnr, Text, Text2, Datei) VALUES
+                     (1, 1, '/daten/briefe/angebot.odt', 'C:\archiv\angebot-alt.odt', 'angebot.odt'),
+                     (2, 1, '', '', '../../etc/passwd'), (3, 2, '', '', 'berg.odt'))");
+        d4().exec(R"(INSERT INTO "Kunden-Nordko" (ALfdnr, Adr1Lfdnr, Art) VALUES (1, 1, 'Anruf'))");
+        w->OpenAdressDatei(kDatei);
+        w->Button1Click(); // sorted by name: Abel first
+        msgs.clear();
+    }
+    db::Database& d4() { return w->datenbanken().TdbDatabase4; }
+    db::Database& d5() { return w->datenbanken().TdbDatabase5; }
+    int anzahl(const QString& tabelle, const QString& wo = "1") {
+        db::Query q;
+        q.setDatabaseName("NEBENDAT");
+        q.setSql(QStringLiteral("SELECT COUNT(*) AS n FROM \"%1\" WHERE %2").arg(kDatei + tabelle, wo));
+        q.open();
+        return q.fieldByName("n").asInteger();
+    }
+    void setEinst(const QString& feld, const QString& wert) {
+        db::Table& t = DM1->tblEinst1;
+        t.first();
+        t.edit();
+        t.fieldByName(feld).setAsString(wert);
+        t.post();
+    }
+    void gehe(const QString& name) { QVERIFY(DM1->tblQAdresse1.locate("Name", name)); }
+};
+
+} // namespace
+
+class TestNebendaten : public QObject {
+    Q_OBJECT
+private slots:
+    void pfade_data() {
+        QTest::addColumn<QString>("ordner");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("pfad");
+        QTest::newRow("ohne Ordner: Text") << ""
+                                           << "/daten/a.odt"
+                                           << "b.odt"
+                                           << "/daten/a.odt";
+        QTest::newRow("Ordner: Datei darin") << "/srv/doku"
+                                             << "/daten/a.odt"
+                                             << "b.odt"
+                                             << "/srv/doku/b.odt";
+        QTest::newRow("Unterordner") << "/srv/doku/"
+                                     << ""
+                                     << "2024/b.odt"
+                                     << "/srv/doku/2024/b.odt";
+        QTest::newRow("nicht hinaus") << "/srv/doku"
+                                      << ""
+                                      << "../../etc/passwd"
+                                      << "";
+        QTest::newRow("nicht absolut") << "/srv/doku"
+                                       << ""
+                                       << "/etc/passwd"
+                                       << "";
+        QTest::newRow("leer") << "/srv/doku"
+                              << "/daten/a.odt"
+                              << ""
+                              << "";
+    }
+    void pfade() {
+        QFETCH(QString, ordner);
+        QFETCH(QString, text);
+        QFETCH(QString, datei);
+        QFETCH(QString, pfad);
+        QCOMPARE(nebendaten::dokumentPfad(ordner, text, datei), pfad);
+    }
+
+    void alternativPfade_data() {
+        QTest::addColumn<QString>("ordner");
+        QTest::addColumn<QString>("text2");
+        QTest::addColumn<QString>("pfad");
+        QTest::newRow("ohne Ordner") << ""
+                                     << "/archiv/x.pdf"
+                                     << "/archiv/x.pdf";
+        QTest::newRow("Ordner, letzter Teil") << "/srv/alt"
+                                              << "/archiv/2020/x.pdf"
+                                              << "/srv/alt/x.pdf";
+        QTest::newRow("Windows-Pfad") << "/srv/alt"
+                                      << "C:\\archiv\\x.pdf"
+                                      << "/srv/alt/x.pdf";
+        QTest::newRow("nur Ordner") << "/srv/alt"
+                                    << "/archiv/"
+                                    << "";
+        QTest::newRow("..") << "/srv/alt"
+                            << "/archiv/.."
+                            << "";
+    }
+    void alternativPfade() {
+        QFETCH(QString, ordner);
+        QFETCH(QString, text2);
+        QFETCH(QString, pfad);
+        QCOMPARE(nebendaten::alternativPfad(ordner, text2), pfad);
+    }
+
+    // "Löschen" asks with "Nein" as the default; "Nein" keeps the row, OK deletes the current row of
+    // the current address only; an empty tab asks nothing.
+    void loeschenFragt() {
+        Fixture f;
+        f.gehe("Abel");
+        QCOMPARE(DM1->tblDoku1.recordCount(), 2);
+        f.msgs.answer(ui::mrNo);
+        f.w->befehle().fuehreAus("SpeedButton15");
+        QCOMPARE(f.msgs.texts(), QStringList{"...Dokument wirklich löschen?..."});
+        QCOMPARE(f.msgs.shown().first().defaultButton, int(ui::mbNo));
+        QCOMPARE(f.anzahl("do"), 3);
+        f.msgs.answer(ui::mrOk);
+        f.w->befehle().fuehreAus("SpeedButton15");
+        QCOMPARE(f.anzahl("do"), 2);
+        QCOMPARE(f.anzahl("do", "Adr1Lfdnr = 2"), 1);
+        QCOMPARE(DM1->tblDoku1.recordCount(), 1);
+        f.msgs.answer(ui::mrOk);
+        f.w->befehle().fuehreAus("SpeedButton62");
+        QCOMPARE(f.anzahl("ko"), 0);
+        // Nothing left on the tab: no question.
+        f.msgs.clear();
+        f.w->befehle().fuehreAus("SpeedButton62");
+        f.w->befehle().fuehreAus("SpeedButton23");
+        QVERIFY(f.msgs.texts().isEmpty());
+    }
+
+    // "Aufrufen" opens the document through the desktop, from the documents folder when one is set;
+    // a missing file or a name leading out of the folder says so and opens nothing.
+    void dokumentAufrufen() {
+        Fixture f;
+        shell::testing::ShellRecorder shellAufrufe;
+        const QString ordner = f.path("doku");
+        QDir().mkpath(ordner);
+        QFile datei(ordner + "/angebot.odt");
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.close();
+        f.setEinst("DoPfad", ordner);
+        f.gehe("Abel");
+        DM1->tblDoku1.first();
+        f.w->befehle().fuehreAus("SpeedButton63");
+        QCOMPARE(shellAufrufe.urls(), QList<QUrl>{QUrl::fromLocalFile(ordner + "/angebot.odt")});
+        QVERIFY(f.msgs.texts().isEmpty());
+        DM1->tblDoku1.next(); // "../../etc/passwd"
+        f.w->befehle().fuehreAus("SpeedButton63");
+        QCOMPARE(shellAufrufe.urls().size(), 1);
+        QCOMPARE(f.msgs.texts(), QStringList{"...Pfad und/oder Dokument nicht gefunden...\n"});
+        // The alternative file is looked for under its last name part in the alternative folder.
+        f.msgs.clear();
+        f.setEinst("ADoPfad", ordner);
+        DM1->tblDoku1.first();
+        f.w->befehle().fuehreAus("SpeedButton66");
+        QCOMPARE(f.msgs.texts(), QStringList{"...Alternativpfad und/oder Dokument nicht gefunden...\n"});
+        QCOMPARE(f.msgs.shown().first().type, ui::MsgType::Error);
+        QFile alt(ordner + "/angebot-alt.odt");
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.close();
+        f.w->befehle().fuehreAus("SpeedButton66");
+        QCOMPARE(shellAufrufe.urls().last(), QUrl::fromLocalFile(ordner + "/angebot-alt.odt"));
+    }
+
+    // The note: the first call makes the supplement row (both notes empty) and shows the editor on
+    // it; the next finds it. An unnumbered address gets no row shared with the others.
+    void notiz() {
+        Fixture f;
+        Attrappen fenster;
+        QList<qint64> gezeigt;
+        fenster.add("TZeigeMemo1", [&](const Fensterregister::Aufruf& a) {
+            [&] { QCOMPARE(a.tag, 0); }();
+            gezeigt << DM1->tblTable2.fieldByName("Adr1Lfdnr").asLargeInt();
+            return 1;
+        });
+        f.gehe("Berg");
+        QCOMPARE(f.anzahl("zu", "Adr1Lfdnr = 2"), 0);
+        f.w->befehle().fuehreAus("cxDBMemo2DblClick");
+        f.w->befehle().fuehreAus("cxDBMemo2DblClick");
+        QCOMPARE(gezeigt, (QList<qint64>{2, 2}));
+        QCOMPARE(f.anzahl("zu", "Adr1Lfdnr = 2 AND ALfdnr = 2 AND Notiz = '' AND Notiz2 = ''"), 1);
+        QVERIFY(!DM1->tblTable2.active());
+        f.gehe("Cramer");
+        f.w->befehle().fuehreAus("cxDBMemo2DblClick");
+        QCOMPARE(gezeigt.size(), 2);
+        QCOMPARE(f.anzahl("zu", "Adr1Lfdnr < 1"), 0);
+        QCOMPARE(f.msgs.texts().size(), 1);
+    }
+
+    // "Neu" and "Bearbeiten" show the entry dialog on the work table of the tab, with the editors for
+    // contacts; "Bearbeiten" stands on the row of the tab. Both tables are closed afterwards.
+    void eingabeDialoge_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<bool>("bearbeiter");
+        QTest::newRow("Dokument neu") << "SpeedButton10"
+                                      << "TNewDokument1"
+                                      << "neues Dokument" << 0 << "do" << false;
+        QTest::newRow("Dokument ändern") << "SpeedButton14"
+                                         << "TNewDokument1"
+                                         << "Dokument bearbeiten" << 1 << "do" << false;
+        QTest::newRow("Kontakt neu") << "SpeedButton17"
+                                     << "TNewKontakt1"
+                                     << "neuer Kontakt" << 0 << "ko" << true;
+        QTest::newRow("Kontakt ändern") << "SpeedButton61"
+                                        << "TNewKontakt1"
+                                        << "Kontakt bearbeiten" << 1 << "ko" << true;
+        QTest::newRow("Ansprechpartner neu") << "SpeedButton21"
+                                             << "TNeuAnsprechPart1"
+                                             << "neuer Ansprechpartner" << 0 << "as" << true;
+    }
+    void eingabeDialoge() {
+        QFETCH(QString, befehl);
+        QFETCH(QString, klasse);
+        QFETCH(QString, caption);
+        QFETCH(int, tag);
+        QFETCH(QString, tabelle);
+        QFETCH(bool, bearbeiter);
+        Fixture f;
+        Attrappen fenster;
+        int gezeigt = 0;
+        fenster.add(klasse, [&](const Fensterregister::Aufruf& a) {
+            ++gezeigt;
+            [&] {
+                QCOMPARE(a.caption, caption);
+                QCOMPARE(a.tag, tag);
+                QCOMPARE(DM1->tblTable2.tableName(), kDatei + tabelle);
+                QVERIFY(DM1->tblTable2.active());
+                QCOMPARE(DM1->tblBearb1.active(), bearbeiter);
+                db::Table& detail = tabelle == "do" ? DM1->tblDoku1 : DM1->tblKontakt1;
+                if (tag == 1) QCOMPARE(DM1->tblTable2.currentKey(), detail.currentKey());
+            }();
+            return 1;
+        });
+        f.gehe("Abel");
+        DM1->tblDoku1.last();
+        f.w->befehle().fuehreAus(befehl);
+        QCOMPARE(gezeigt, 1);
+        QVERIFY(!DM1->tblTable2.active());
+        QVERIFY(!DM1->tblBearb1.active());
+        // Unnumbered address: a new record would belong to every unnumbered address.
+        f.gehe("Cramer");
+        f.w->befehle().fuehreAus(befehl);
+        QCOMPARE(gezeigt, 1);
+    }
+};
+
+QTEST_MAIN(TestNebendaten)
+#include "test_nebendaten.moc"
