@@ -4,6 +4,8 @@
 // core/AdressenKopieren; the windows of other subsystems are opened by class name.
 #include "mainwindow/Seite01.h"
 
+#include "mainwindow/C2CB1.h"
+
 #include "core/AdressDatei.h"
 #include "core/AdressenKopieren.h"
 #include "core/AdressenLoeschen.h"
@@ -438,5 +440,5 @@ void TSeite01::MBaktWVLDel1Click() {
 
 void TSeite01::MBADRZwAb1Click() {
     repaint();
-    zeige(QStringLiteral("TC2CB1"), this);
+    zeigeZwischenablage(this);
 }

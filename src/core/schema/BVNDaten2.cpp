@@ -7,16 +7,17 @@ namespace {
 // Workstation settings and the state the main window remembers.
 TableSpec stamm2() {
     return {"a1stamm2",
-            {text("ADatei", 60), integer("KBox"),         boolean("WsState"),     boolean("PwStart"),
-             boolean("StartTg"), boolean("STgMD"),        boolean("RTaste"),      boolean("NKdVor"),
-             boolean("AutoKd"),  boolean("BSWA"),         boolean("BSWB"),        text("SWA", 30),
-             text("SWB", 30),    boolean("BPlz"),         boolean("GVor"),        boolean("BZB"),
-             boolean("CAlarm"),  boolean("BBLeiste"),     boolean("ZDLeiste"),    boolean("SLeiste"),
-             boolean("FPPos"),   boolean("FPAutoSearch"), boolean("FPButton"),    integer("GMBC"),
-             integer("AdColor"), boolean("ELogo"),        text("ELPfad", 255),    boolean("DAgMsg"),
-             boolean("ImpMsg"),  boolean("CBPEnde"),      boolean("BAutoBackup"), boolean("CBSortIdx"),
-             boolean("BGFa"),    integer("GFa1"),         integer("GFa2"),        boolean("DCState"),
-             integer("DCColor"), integer("DruckAlles"),   integer("DCSort"),      boolean("WSGeb")},
+            {text("ADatei", 60), integer("KBox"), boolean("WsState"), boolean("PwStart"), boolean("StartTg"),
+             boolean("STgMD"), boolean("RTaste"), boolean("NKdVor"), boolean("AutoKd"), boolean("BSWA"),
+             boolean("BSWB"), text("SWA", 30), text("SWB", 30), boolean("BPlz"), boolean("GVor"),
+             boolean("BZB"), boolean("CAlarm"), boolean("BBLeiste"), boolean("ZDLeiste"), boolean("SLeiste"),
+             boolean("FPPos"), boolean("FPAutoSearch"), boolean("FPButton"), integer("GMBC"),
+             integer("AdColor"), boolean("ELogo"), text("ELPfad", 255), boolean("DAgMsg"), boolean("ImpMsg"),
+             boolean("CBPEnde"), boolean("BAutoBackup"), boolean("CBSortIdx"), boolean("BGFa"),
+             integer("GFa1"), integer("GFa2"), boolean("DCState"), integer("DCColor"), integer("DruckAlles"),
+             integer("DCSort"), boolean("WSGeb"),
+             // the five lines of the clipboard composer: an entry of its lists, -1 none
+             integer("ClbCB1"), integer("ClbCB2"), integer("ClbCB3"), integer("ClbCB4"), integer("ClbCB5")},
             {},
             // Colours are Windows colour values (0x00BBGGRR).
             {{{"ADatei", ""},         {"KBox", 0},          {"WsState", true},
@@ -32,7 +33,8 @@ TableSpec stamm2() {
               {"BAutoBackup", false}, {"CBSortIdx", false}, {"BGFa", false},
               {"GFa1", 0xFFFFFF},     {"GFa2", 0xF0F0F0},   {"DCState", true},
               {"DCColor", 0xFFFFFF},  {"DruckAlles", 0},    {"DCSort", 0},
-              {"WSGeb", true}}}};
+              {"WSGeb", true},        {"ClbCB1", 1},        {"ClbCB2", 18},
+              {"ClbCB3", 13},         {"ClbCB4", 17},       {"ClbCB5", -1}}}};
 }
 
 // The log-in record of this workstation.
