@@ -3,6 +3,7 @@
 #include "mainwindow/befehle/Befehl.h"
 
 #include "core/Fensterregister.h"
+#include "mainwindow/Oeffnen.h"
 #include "mainwindow/Seite01.h"
 
 namespace befehle {
@@ -16,19 +17,19 @@ const Befehl kZeilen[] = {
     {"MDBeAb1",                "&Bearbeiter abmelden...",            keinRecht, [](TSeite01& w) { w.MDBeAb1Click(); }, Freigabe::Abmelden, "TGetBearbeiter1"},
     {"SpBtnBeArbAb1",          "Bearbeiter abmelden",                keinRecht, [](TSeite01& w) { w.MDBeAb1Click(); }, Freigabe::Abmelden, "TGetBearbeiter1", nullptr, 0, "abmelden"},
     {"Stammdaten1",            "&Stammdaten...",                     63,        [](TSeite01& w) { w.Stammdaten1Click(); }, Freigabe::Immer},
-    {"NeuanlageAdresse1",      "&Neuanlage Adresse...",              62,        nullptr,                                         Freigabe::Immer},
-    {"Kopieren1",              "&Kopieren...",                       62,        nullptr,                                         Freigabe::Immer},
-    {"eMailEinstellungen1",    "&eMail-Einstellungen...",            keinRecht, nullptr,                                         Freigabe::Immer},
+    {"NeuanlageAdresse1",      "&Neuanlage Adresse...",              62,        oeffnen::vorgabeNeuanlage,                       Freigabe::Immer, "TVorgabeNeu1"},
+    {"Kopieren1",              "&Kopieren...",                       62,        oeffnen::vorgabeKopieren,                        Freigabe::Immer, "TKpVorgabe1"},
+    {"eMailEinstellungen1",    "&eMail-Einstellungen...",            keinRecht, oeffnen::eMailEinstellungen,                     Freigabe::Immer, "THeMailEinstellung1"},
     {"DivMenBearbeiter1",      "Be&arbeiter...",                     64,        [](TSeite01& w) { w.DivMenBearbeiter1Click(); }, Freigabe::Immer, "TBearbeiter1"},
     {"MDZugriffsrechte1",      "&Zugriffsrechte...",                 65,        [](TSeite01& w) { w.MDZugriffsrechte1Click(); }, Freigabe::Immer, "TZugriffverwaltung1 TGetZugBearb1"},
     {"PlzOrte1",               "&Plz/Orte...",                       keinRecht, [](TSeite01& w) { Fensterregister::instanz().zeige("TPlOrt1", &w); }, Freigabe::Immer, "TPlOrt1"},
-    {"erminverwaltung1",       "&Terminverwaltung...",               66,        nullptr,                                         Freigabe::Immer},
-    {"SpBtnTermin1",           "zur Terminverwaltung",               66,        nullptr,                                         Freigabe::Immer, nullptr, nullptr, 0, "termine"},
-    {"MDivTermRes1",           "Ressourcenverwaltung für Termine",   keinRecht, nullptr,                                         Freigabe::Immer},
-    {"Aufgabenverwaltung1",    "Auf&gabenverwaltung...",             77,        nullptr,                                         Freigabe::Immer},
-    {"SpBtnAufgaben1",         "zur Aufgabenverwaltung",             77,        nullptr,                                         Freigabe::Immer, nullptr, nullptr, 0, "aufgaben"},
-    {"DivMenStunden1",         "Stundenverwaltung",                  keinRecht, nullptr,                                         Freigabe::Immer},
-    {"SpBtnStunden1",          "Stundenverwaltung",                  keinRecht, nullptr,                                         Freigabe::Immer, nullptr, nullptr, 0, "stunden"},
+    {"erminverwaltung1",       "&Terminverwaltung...",               66,        oeffnen::terminverwaltung,                       Freigabe::Immer, "TDevTerminverwaltung1"},
+    {"SpBtnTermin1",           "zur Terminverwaltung",               66,        oeffnen::terminverwaltung,                       Freigabe::Immer, "TDevTerminverwaltung1", nullptr, 0, "termine"},
+    {"MDivTermRes1",           "Ressourcenverwaltung für Termine",   keinRecht, oeffnen::ressourcen,                             Freigabe::Immer, "TResSourceListe1"},
+    {"Aufgabenverwaltung1",    "Auf&gabenverwaltung...",             77,        oeffnen::aufgaben,                               Freigabe::Immer, "TAufgabenliste1"},
+    {"SpBtnAufgaben1",         "zur Aufgabenverwaltung",             77,        oeffnen::aufgaben,                               Freigabe::Immer, "TAufgabenliste1", nullptr, 0, "aufgaben"},
+    {"DivMenStunden1",         "Stundenverwaltung",                  keinRecht, oeffnen::stunden,                                Freigabe::Immer, "TStundenerfassung1"},
+    {"SpBtnStunden1",          "Stundenverwaltung",                  keinRecht, oeffnen::stunden,                                Freigabe::Immer, "TStundenerfassung1", nullptr, 0, "stunden"},
 };
 // clang-format on
 } // namespace
