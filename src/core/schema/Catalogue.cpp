@@ -91,7 +91,7 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 7;
+constexpr int kVersion = 8;
 const char* const kFingerprint = "f5db5fcc5af7f4af";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
