@@ -415,8 +415,9 @@ void TSeite01::MDBeAb1Click() {
         DM1->tblPro2.refresh();
         DM1->tblPro2.first();
     }
+    // The list and the tabs keep the state of the editor who logged out until the next rebuild or
+    // log-in.
     EnableMenues();
-    ApplyTabRechte();
     ShowBearbeiterFeld();
     if (feld(DM1->tblStamm2, "PwStart")) MDBeAn1Click();
 }
