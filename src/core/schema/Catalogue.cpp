@@ -92,7 +92,7 @@ namespace {
 
 // The catalogue's version and its fingerprint; both change together.
 constexpr int kVersion = 8;
-const char* const kFingerprint = "f5db5fcc5af7f4af";
+const char* const kFingerprint = "e3cc5fdd9edc49c8";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {
