@@ -310,6 +310,24 @@ private slots:
             QCOMPARE(z->fieldByName(it.key()).value(), it.value());
     }
 
+    // The user's column arrangement survives closing and reopening the list on this workstation; Enter
+    // in the grid moves on and opens nothing.
+    void spaltenBleiben() {
+        QVERIFY(QDir().mkpath(f->path("lokal/grd")));
+        DialogScript script;
+        zeigeListe([](TAdrNebenAdr1* l) { l->DBGrid1->setColumnVisible("Firma2", false); }, script);
+        QVERIFY(QFileInfo::exists(f->path("lokal/grd/AdrNeben1.grd")));
+        bool sichtbar = true;
+        zeigeListe(
+            [&](TAdrNebenAdr1* l) {
+                sichtbar = l->DBGrid1->isColumnVisible("Firma2");
+                QTest::keyClick(l->DBGrid1->view(), Qt::Key_Return);
+            },
+            script);
+        QVERIFY(!sichtbar);
+        QCOMPARE(script.opened(), (QStringList{"AdrNebenAdr1", "AdrNebenAdr1"}));
+    }
+
     // The form's pages on a 1366 x 768 screen, and the list.
     void bilder() {
         DialogScript script;
