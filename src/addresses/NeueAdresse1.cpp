@@ -78,7 +78,7 @@ void TNeueAdresse1::FormActivate() {
 void TNeueAdresse1::LocateAktAdresse() {
     if (m_lfdnr == 0) {
         db::Query& liste = DM1->tblQAdresse1;
-        if (liste.active() && !liste.eof()) m_lfdnr = liste.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
+        if (liste.active() && !liste.isEmpty()) m_lfdnr = liste.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
     }
     m_adresse = adresseingabe::Adresse{};
     if (m_lfdnr > 0 && m_modus != 0) adresseingabe::adresseLesen(m_datei, m_lfdnr, m_adresse);

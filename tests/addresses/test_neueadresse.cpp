@@ -4,6 +4,8 @@
 #include "Screenshots.h"
 #include "addresses/Adresseingabe.h"
 #include "addresses/NeueAdresse1.h"
+#include "addresses/Registrierung.h"
+#include "core/Fensterregister.h"
 #include "core/ModalFenster.h"
 #include "core/schema/Catalogue.h"
 #include "platform/ui/DateField.h"
@@ -228,6 +230,34 @@ private slots:
         auto zu = f->zusatzZeilen(42);
         QCOMPARE(zu->recordCount(), 1);
         QCOMPARE(zu->fieldByName("ALfdnr").asLargeInt(), 42);
+    }
+
+    // As the main window opens it: by class name, on the list's current row; Tag tells the outcome
+    // and LetzteLfdnr the key of the row.
+    void ueberDasRegister() {
+        f->adresse({{"Firma1", "Erste"}});
+        const qint64 zweite = f->adresse({{"Firma1", "Zweite"}});
+        db::Query& liste = DM1->tblQAdresse1;
+        liste.setDatabaseName("ADRESSE");
+        liste.setSql("SELECT * FROM \"Kunden\" ORDER BY \"Lfdnr\"");
+        liste.open();
+        liste.last();
+        Fensterregister& r = Fensterregister::instanz();
+        registriereAddresses(r);
+        DialogScript script;
+        script.on("NeueAdresse1", [](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("aktuelle Adresse bearbeiten"));
+            auto* form = static_cast<TNeueAdresse1*>(d);
+            QCOMPARE(form->edit("AdvEdit1")->text(), QString("Zweite"));
+            form->edit("AdvEdit1")->setText("Zweite, geändert");
+            speichern(form);
+        });
+        QCOMPARE(r.zeige("TNeueAdresse1", nullptr, "aktuelle Adresse bearbeiten", 1), 1);
+        QCOMPARE(LetzteLfdnr, zweite);
+        QCOMPARE(f->adressZeile(zweite)->fieldByName("Firma1").asString(), QString("Zweite, geändert"));
+        script.on("NeueAdresse1", [](QDialog*) {});
+        QCOMPARE(r.zeige("TNeueAdresse1", nullptr, "neue Hauptadresse anlegen", 0), -1);
+        liste.close();
     }
 
     // Cancelling writes nothing and leaves no key behind.
