@@ -87,10 +87,21 @@ void aendern(db::Database& d, const QString& schema, const QString& tabelle, qin
 
 bool kdNrVorhandenIn(db::Database& d, const QString& datei, const QString& kdNr) {
     if (kdNr.isEmpty()) return false;
-    // The exact spelling is found by the index; other letter cases by folding.
-    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? OR bvfold(%2) = bvfold(?) LIMIT 1")
-                            .arg(in(QString(), datei), db::quoteName(QStringLiteral("KdNr")));
-    return d.scalar(sql, {}, {kdNr, kdNr}).isValid();
+    const QString spalte = db::quoteName(QStringLiteral("KdNr"));
+    bool ascii = true;
+    for (const QChar c : kdNr)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        // The column's order puts the letter cases of a text side by side, lower case first: the
+        // index reads only the texts between the all-lower and the all-upper spelling.
+        const QString sql =
+            QStringLiteral("SELECT 1 FROM %1 WHERE %2 BETWEEN ? AND ? AND bvfold(%2) = bvfold(?) LIMIT 1")
+                .arg(in(QString(), datei), spalte);
+        return d.scalar(sql, {}, {kdNr.toLower(), kdNr.toUpper(), kdNr}).isValid();
+    }
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE bvfold(%2) = bvfold(?) LIMIT 1")
+                            .arg(in(QString(), datei), spalte);
+    return d.scalar(sql, {}, {kdNr}).isValid();
 }
 
 // Gives the row `lfdnr` its link number from the file's counter, inside the caller's transactions.

@@ -8,6 +8,7 @@
 #include "core/Shared.h"
 #include "platform/db/Database.h"
 #include "platform/ui/DateField.h"
+#include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QLineEdit>
@@ -78,7 +79,8 @@ void TNeueAdresse1::FormActivate() {
 void TNeueAdresse1::LocateAktAdresse() {
     if (m_lfdnr == 0) {
         db::Query& liste = DM1->tblQAdresse1;
-        if (liste.active() && !liste.isEmpty()) m_lfdnr = liste.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
+        if (liste.active() && !liste.isEmpty())
+            m_lfdnr = liste.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
     }
     m_adresse = adresseingabe::Adresse{};
     if (m_lfdnr > 0 && m_modus != 0) adresseingabe::adresseLesen(m_datei, m_lfdnr, m_adresse);
@@ -155,7 +157,11 @@ void TNeueAdresse1::BitBtnSpn1Click() {
             n.kopie = m_modus == 2;
             n.vorschlag = m_vorschlag;
             n.kdNrZaehlen = m_einstellungen.kdNrVorgeben;
-            const adresseingabe::Ergebnis e = adresseingabe::neueAdresse(m_datei, n);
+            adresseingabe::Ergebnis e;
+            {
+                ui::HourglassGuard sanduhr;
+                e = adresseingabe::neueAdresse(m_datei, n);
+            }
             if (e.kdNrVorhanden) {
                 kdNrAbgelehnt(werte.value(QStringLiteral("AdvEdit13")).toString());
                 return;
@@ -167,6 +173,7 @@ void TNeueAdresse1::BitBtnSpn1Click() {
         }
         case 1: {
             if (m_adresse.lfdnr == 0) return;
+            ui::HourglassGuard sanduhr;
             m_ergebnis = adresseingabe::adresseAendern(
                 m_datei, m_adresse.lfdnr, werte,
                 m_adresse.werte.value(QStringLiteral("AdvComboBox3")).toString());

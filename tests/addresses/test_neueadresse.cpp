@@ -260,6 +260,29 @@ private slots:
         liste.close();
     }
 
+    // A save that fails half-way writes nothing at all: no address row, no counter, no customer number;
+    // the form stays open with a German message and the engine's words in the details.
+    void fehlerSchreibtNichts() {
+        AdressFixture::setze("A1DAT", "a1stamm2", {{"AutoKd", true}});
+        AdressFixture::setze("ADRDAT", "a1stamm1", {{"IKdNr", 70}});
+        AdressFixture::d("NEBENDAT").deleteTable("Kundenzu");
+        MessageScript msg;
+        bool offen = false;
+        zeigeForm(0, [&](TNeueAdresse1* d) {
+            d->edit("AdvEdit6")->setText("Halb");
+            speichern(d);
+            offen = d->isVisible();
+        });
+        QVERIFY(offen);
+        QCOMPARE(msg.shown().size(), 1);
+        QVERIFY(msg.shown().first().text.startsWith("Die Adresse konnte nicht gespeichert werden"));
+        QVERIFY(!msg.shown().first().details.isEmpty());
+        QCOMPARE(f->anzahl("ADRESSE", f->datei), 0);
+        QCOMPARE(f->zaehler(), 0);
+        QCOMPARE(AdressFixture::iKdNr(), 70);
+        QCOMPARE(LetzteLfdnr, 0);
+    }
+
     // Cancelling writes nothing and leaves no key behind.
     void abbruch() {
         AktAdr1Lfdnr = 7;
