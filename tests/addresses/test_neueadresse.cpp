@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -608,6 +610,17 @@ private slots:
             for (int i = 0; i < d->TPageControl1->count(); ++i) {
                 d->TPageControl1->setCurrentIndex(i);
                 QVERIFY(screenshots::save(d, QStringLiteral("NeueAdresse1_%1").arg(i + 1)));
+            }
+            // The first page as it stands on a 1366 x 768 screen.
+            if (screenshots::wanted()) {
+                d->TPageControl1->setCurrentIndex(0);
+                QPixmap schirm(1366, 768);
+                schirm.fill(Qt::darkGray);
+                QPainter p(&schirm);
+                const QPixmap form = d->grab();
+                p.drawPixmap((1366 - form.width()) / 2, (768 - form.height()) / 2, form);
+                p.end();
+                QVERIFY(schirm.save(QDir(screenshots::folder()).filePath("NeueAdresse1_1366x768.png")));
             }
         });
     }
