@@ -9,6 +9,7 @@
 #include "platform/ui/MessageDlg.h"
 
 #include <QFile>
+#include <QTextEdit>
 #include <QtTest>
 
 namespace {
@@ -194,7 +195,8 @@ private slots:
         f.gehe("Berg");
         QCOMPARE(f.anzahl("zu", "Adr1Lfdnr = 2"), 0);
         f.w->befehle().fuehreAus("cxDBMemo2DblClick");
-        f.w->befehle().fuehreAus("cxDBMemo2DblClick");
+        // A double click on the note runs the same command.
+        QTest::mouseDClick(f.w->cxDBMemo2->viewport(), Qt::LeftButton);
         QCOMPARE(gezeigt, (QList<qint64>{2, 2}));
         QCOMPARE(f.anzahl("zu", "Adr1Lfdnr = 2 AND ALfdnr = 2 AND Notiz = '' AND Notiz2 = ''"), 1);
         QVERIFY(!DM1->tblTable2.active());
