@@ -56,9 +56,7 @@ TNewNebenAdresse2::TNewNebenAdresse2(QWidget* owner) : Adressformular(teile(), o
         if (QCheckBox* c = haken(QLatin1String(name))) c->hide();
     if (QWidget* w = findChild<QWidget*>(QStringLiteral("DateTimePicker7"))) w->hide();
     if (QLabel* l = label(QStringLiteral("DateTimePicker7"))) l->hide();
-    // The lookups step the pages themselves.
-    for (auto* b : findChildren<QPushButton*>())
-        if (b->text() == QLatin1String("&Weiter ")) disconnect(b, &QPushButton::clicked, this, nullptr);
+    // The lookups, keys and page stepping.
     m_hilfen = new Eingabehilfen(this, Eingabehilfen::Form::Nebenadresse);
     connect(BitBtnSpn1, &QPushButton::clicked, this, &TNewNebenAdresse2::BitBtnSpn1Click);
 }

@@ -338,6 +338,13 @@ private slots:
                     QVERIFY(d->height() <= 768 - 40);
                     QVERIFY(d->width() <= 1366);
                     QCOMPARE(form->TPageControl1->count(), 3);
+                    // "&Weiter " steps one page and focuses its first field; the last leads back.
+                    for (const char* knopf : {"BitBtnNext1", "BitBtnNext2", "BitBtnNext4"})
+                        d->findChild<QPushButton*>(knopf)->click();
+                    QCOMPARE(form->TPageControl1->currentIndex(), 0);
+                    d->findChild<QPushButton*>("BitBtnNext1")->click();
+                    QCOMPARE(form->TPageControl1->currentIndex(), 1);
+                    QCOMPARE(d->focusWidget()->objectName(), QString("AdvEdit14"));
                     setze(d, "AdvEdit1", "Filiale Nord");
                     setze(d, "AdvEdit7", "Hamburg");
                     for (int i = 0; i < form->TPageControl1->count(); ++i) {
