@@ -1,5 +1,6 @@
 #include "addresses/Adresseingabe.h"
 
+#include "addresses/Eingabehilfen.h"
 #include "addresses/Lfdnr.h"
 #include "core/DM1.h"
 #include "core/Shared.h"
@@ -39,11 +40,6 @@ std::unique_ptr<db::Table> ersteZeile(const QString& alias, const QString& tabel
     return t;
 }
 
-QString in(const QString& schema, const QString& tabelle) {
-    return schema.isEmpty() ? db::quoteName(tabelle)
-                            : db::quoteName(schema) + QLatin1Char('.') + db::quoteName(tabelle);
-}
-
 // Values in the form their columns store them; columns the table lacks are left out.
 QVariantMap gespeichert(const QVariantMap& werte, const db::FieldDefs& defs) {
     QVariantMap out;
@@ -56,7 +52,7 @@ QVariantMap gespeichert(const QVariantMap& werte, const db::FieldDefs& defs) {
     return out;
 }
 
-qint64 einfuegen(db::Database& d, const QString& schema, const QString& tabelle, const QVariantMap& werte) {
+qint64 einfuegen(db::Database& d, const QString& tabelle, const QVariantMap& werte) {
     QStringList spalten, marken;
     QVariantList args;
     for (auto it = werte.cbegin(); it != werte.cend(); ++it) {
@@ -64,14 +60,14 @@ qint64 einfuegen(db::Database& d, const QString& schema, const QString& tabelle,
         marken << QStringLiteral("?");
         args << it.value();
     }
-    d.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-               .arg(in(schema, tabelle), spalten.join(QLatin1String(", ")), marken.join(QLatin1String(", "))),
-           {}, args);
+    d.exec(
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(db::quoteName(tabelle), spalten.join(QLatin1String(", ")), marken.join(QLatin1String(", "))),
+        {}, args);
     return d.lastInsertId();
 }
 
-void aendern(db::Database& d, const QString& schema, const QString& tabelle, qint64 key,
-             const QVariantMap& werte) {
+void aendern(db::Database& d, const QString& tabelle, qint64 key, const QVariantMap& werte) {
     if (werte.isEmpty()) return;
     QStringList teile;
     QVariantList args;
@@ -81,7 +77,7 @@ void aendern(db::Database& d, const QString& schema, const QString& tabelle, qin
     }
     args << key;
     d.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-               .arg(in(schema, tabelle), teile.join(QLatin1String(", "))),
+               .arg(db::quoteName(tabelle), teile.join(QLatin1String(", "))),
            {}, args);
 }
 
@@ -96,11 +92,11 @@ bool kdNrVorhandenIn(db::Database& d, const QString& datei, const QString& kdNr)
         // index reads only the texts between the all-lower and the all-upper spelling.
         const QString sql =
             QStringLiteral("SELECT 1 FROM %1 WHERE %2 BETWEEN ? AND ? AND bvfold(%2) = bvfold(?) LIMIT 1")
-                .arg(in(QString(), datei), spalte);
+                .arg(db::quoteName(datei), spalte);
         return d.scalar(sql, {}, {kdNr.toLower(), kdNr.toUpper(), kdNr}).isValid();
     }
     const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE bvfold(%2) = bvfold(?) LIMIT 1")
-                            .arg(in(QString(), datei), spalte);
+                            .arg(db::quoteName(datei), spalte);
     return d.scalar(sql, {}, {kdNr}).isValid();
 }
 
@@ -126,16 +122,16 @@ void zusatzSchreiben(db::Database& d, const QString& datei, qint64 adr1, const W
     const QVariantMap spalten = gespeichert(adressfelder::zusatzwerte(werte), d.fieldDefs(tabelle));
     const QVariant key =
         d.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE \"Adr1Lfdnr\" = ? ORDER BY rowid LIMIT 1")
-                     .arg(in(QString(), tabelle)),
+                     .arg(db::quoteName(tabelle)),
                  {}, {adr1});
     if (key.isValid()) {
-        aendern(d, QString(), tabelle, key.toLongLong(), spalten);
+        aendern(d, tabelle, key.toLongLong(), spalten);
         return;
     }
     QVariantMap neu = spalten;
     neu.insert(QStringLiteral("Adr1Lfdnr"), adr1);
     neu.insert(QStringLiteral("ALfdnr"), adr1);
-    einfuegen(d, QString(), tabelle, neu);
+    einfuegen(d, tabelle, neu);
 }
 
 // Tells the program's own cursors on these tables that rows changed under them.
@@ -159,16 +155,6 @@ QVariantMap zeilenwerte(db::Database& d, const QString& datei, const Werte& wert
     for (const db::FieldDef& f : defs)
         namen << f.name;
     return adressfelder::spaltenwerte(werte, adressfelder::eigeneSpalten(namen));
-}
-
-QString landKurzIn(db::Database& d, const QString& schema, const QString& land) {
-    if (land.trimmed().isEmpty()) return QString();
-    return d
-        .scalar(QStringLiteral(
-                    "SELECT \"Kurz\" FROM %1 WHERE bvfold(\"Text\") = bvfold(?) ORDER BY rowid LIMIT 1")
-                    .arg(in(schema, QStringLiteral("a1lan"))),
-                {}, {land})
-        .toString();
 }
 
 } // namespace
@@ -287,9 +273,9 @@ void vorgabeSchreiben(const Werte& werte) {
         const QVariant key = d.scalar(
             QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(db::quoteName(tabelle)));
         if (key.isValid())
-            aendern(d, QString(), tabelle, key.toLongLong(), spalten);
+            aendern(d, tabelle, key.toLongLong(), spalten);
         else
-            einfuegen(d, QString(), tabelle, spalten);
+            einfuegen(d, tabelle, spalten);
         tx.commit();
     }
     d.written(tabelle, nullptr, {}, true, -1);
@@ -344,10 +330,6 @@ bool kdNrVorhanden(const QString& datei, const QString& kdNr) {
     return kdNrVorhandenIn(datenbank(kAdressen), datei, kdNr);
 }
 
-QString landKurz(const QString& land) {
-    return landKurzIn(datenbank(kStamm), QString(), land);
-}
-
 namespace {
 
 // The write locks of a save, taken in the order every workstation takes them (counter database first),
@@ -393,8 +375,8 @@ Ergebnis neueAdresse(const QString& datei, const Neu& n) {
         zeile.insert(QStringLiteral("Erledigt"), false);
         zeile.insert(QStringLiteral("Adr1Lfdnr"), 0);
         zeile.insert(QStringLiteral("KLand"),
-                     landKurzIn(s.stamm, QString(), zeile.value(QStringLiteral("Land")).toString()));
-        e.lfdnr = einfuegen(s.adressen, QString(), datei, gespeichert(zeile, s.adressen.fieldDefs(datei)));
+                     eingabe::landKurz(zeile.value(QStringLiteral("Land")).toString()));
+        e.lfdnr = einfuegen(s.adressen, datei, gespeichert(zeile, s.adressen.fieldDefs(datei)));
         e.adr1Lfdnr = linkNummer(datei, e.lfdnr);
         LetzteLfdnr = letzte;
         zusatzSchreiben(s.neben, datei, e.adr1Lfdnr, n.werte);
@@ -420,7 +402,7 @@ Ergebnis adresseAendern(const QString& datei, qint64 lfdnr, const Werte& werte, 
         Sperren s;
         const QVariant adr1 =
             s.adressen.scalar(QStringLiteral("SELECT COALESCE(\"Adr1Lfdnr\", 0) FROM %1 WHERE rowid = ?")
-                                  .arg(in(QString(), datei)),
+                                  .arg(db::quoteName(datei)),
                               {}, {lfdnr});
         if (!adr1.isValid())
             throw db::Error(
@@ -438,16 +420,16 @@ Ergebnis adresseAendern(const QString& datei, qint64 lfdnr, const Werte& werte, 
         zeile.insert(QStringLiteral("Bearbeiter"), bearbeiter);
         const QString land = zeile.value(QStringLiteral("Land")).toString();
         if (zeile.contains(QStringLiteral("Land")) && land != landVorher)
-            zeile.insert(QStringLiteral("KLand"), landKurzIn(s.stamm, QString(), land));
+            zeile.insert(QStringLiteral("KLand"), eingabe::landKurz(land));
         // A pending resubmission shows as such; its done state belongs to the resubmission.
         const QString grund =
             s.adressen
                 .scalar(QStringLiteral("SELECT COALESCE(\"WVLGrund\", '') FROM %1 WHERE rowid = ?")
-                            .arg(in(QString(), datei)),
+                            .arg(db::quoteName(datei)),
                         {}, {lfdnr})
                 .toString();
         zeile.insert(QStringLiteral("WVLDa"), !grund.isEmpty());
-        aendern(s.adressen, QString(), datei, lfdnr, gespeichert(zeile, s.adressen.fieldDefs(datei)));
+        aendern(s.adressen, datei, lfdnr, gespeichert(zeile, s.adressen.fieldDefs(datei)));
         e.adr1Lfdnr = adr1.toLongLong();
         if (e.adr1Lfdnr == 0) {
             e.adr1Lfdnr = linkNummer(datei, lfdnr);
@@ -477,7 +459,7 @@ void adresseKorrigieren(const QString& datei, qint64 lfdnr, const Werte& werte, 
                 QStringLiteral("Die Adresse %1 ist nicht mehr vorhanden (von einem anderen Arbeitsplatz "
                                "gelöscht).")
                     .arg(lfdnr));
-        aendern(d, QString(), datei, lfdnr, gespeichert(zeile, d.fieldDefs(datei)));
+        aendern(d, datei, lfdnr, gespeichert(zeile, d.fieldDefs(datei)));
         tx.commit();
     }
     d.written(datei, nullptr, {}, false, lfdnr);

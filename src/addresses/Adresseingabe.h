@@ -59,9 +59,6 @@ Werte kopieWerte(const Werte& quelle, const Werte& vorgaben, const QHash<QString
 // Whether any address of the file carries this customer number, ignoring case; empty: false.
 bool kdNrVorhanden(const QString& datei, const QString& kdNr);
 
-// The short code of a country from a1lan, ignoring case; empty when none.
-QString landKurz(const QString& land);
-
 struct Neu {
     Werte werte;              // control values (main pairs, own fields, supplement)
     bool kopie = false;       // a copy: stamps as new, customer number counted only when proposed

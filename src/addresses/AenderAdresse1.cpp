@@ -86,7 +86,7 @@ QString TAenderAdresse1::landKurz() const {
     const QString land = combo(QStringLiteral("AdvComboBox3"))->currentText();
     // The short code follows the country; an unchanged country keeps the stored one.
     if (land == m_adresse.werte.value(QStringLiteral("AdvComboBox3")).toString()) return m_adresse.kLand;
-    return adresseingabe::landKurz(land);
+    return eingabe::landKurz(land);
 }
 
 void TAenderAdresse1::BitBtnSpn1Click() {
