@@ -28,11 +28,12 @@ Lauf proStapel(const QString& anweisung, const std::vector<qint64>& nummern, db:
     db::Database& d = nebendaten();
     const qint64 gesamt = qint64(nummern.size());
     if (fortschritt) fortschritt->schritt(0, gesamt);
-    for (size_t i = 0; i < nummern.size(); i += kStapel) {
+    for (size_t i = 0; i == 0 || i < nummern.size(); i += kStapel) {
         if (fortschritt && fortschritt->abgebrochen()) {
             l.abgebrochen = true;
             break;
         }
+        if (nummern.empty()) break;
         const size_t ende = std::min(nummern.size(), i + kStapel);
         QStringList platz;
         QVariantList stapel;
@@ -54,12 +55,17 @@ Lauf proStapel(const QString& anweisung, const std::vector<qint64>& nummern, db:
 
 } // namespace
 
-std::vector<qint64> verknuepfungen(db::DataSet& liste, bool nurMarkierte, qint64* ohneNummer) {
+std::vector<qint64> verknuepfungen(db::DataSet& liste, bool nurMarkierte, qint64* ohneNummer,
+                                   db::Fortschritt* fortschritt) {
     std::vector<qint64> out;
     QSet<qint64> gesehen;
     qint64 ohne = 0;
     const std::vector<qint64> keys = liste.keySnapshot();
     for (size_t i = 0; i < keys.size(); i += kStapel) {
+        if (fortschritt) {
+            fortschritt->schritt(qint64(i), qint64(keys.size()));
+            if (fortschritt->abgebrochen()) break;
+        }
         const auto zeilen = liste.rowsWithKeys(std::vector<qint64>(
             keys.begin() + qint64(i), keys.begin() + qint64(std::min(keys.size(), i + kStapel))));
         // In list order: the numbers are collected by key.

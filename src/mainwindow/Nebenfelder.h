@@ -15,9 +15,10 @@ class Fortschritt;
 namespace nebenfelder {
 
 // The link numbers (1 or more, each once) of the listed rows in list order; with `nurMarkierte` only
-// those of rows whose Marke is set. `ohneNummer` counts the rows left out for having none.
+// those of rows whose Marke is set. `ohneNummer` counts the rows left out for having none. Reports the
+// rows read; a cancel stops the reading (the work after it then stops at once too).
 std::vector<qint64> verknuepfungen(db::DataSet& liste, bool nurMarkierte = false,
-                                   qint64* ohneNummer = nullptr);
+                                   qint64* ohneNummer = nullptr, db::Fortschritt* fortschritt = nullptr);
 
 struct Lauf {
     qint64 erledigt = 0; // link numbers done

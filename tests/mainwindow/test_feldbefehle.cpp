@@ -643,6 +643,35 @@ private slots:
         QVERIFY(f.w->action("Dokumente1")->isEnabled());
     }
 
+    // The resubmission of the current address gets its link number; an unnumbered address is sent to
+    // the running-number command, whose dialog finds the file's counter open.
+    void wiedervorlageUndLaufendeNummer() {
+        Fixture f;
+        f.d5().exec("INSERT INTO Kunden (Lfdnr, Name, Adr1Lfdnr) VALUES (1, 'A', 7), (2, 'B', 0)");
+        f.d4().exec("UPDATE Kundennr SET Nummer = 7");
+        f.oeffne();
+        QList<qint64> gezeigt;
+        int zaehler = -1;
+        Attrappen fenster;
+        fenster.add("TWVorlage1", [&](const Fensterregister::Aufruf&) {
+            gezeigt << LetzteLfdnr;
+            return 0;
+        });
+        fenster.add("TAenderLfdnr1", [&](const Fensterregister::Aufruf&) {
+            zaehler = DM1->tblNummer1.fieldByName("Nummer").asInteger();
+            return 0;
+        });
+        f.befehl("SpeedButton20");
+        f.q().last();
+        f.befehl("SpeedButton20");
+        QCOMPARE(gezeigt, QList<qint64>{7});
+        QCOMPARE(f.msgs.texts(),
+                 QStringList{"...bitte <laufende Nummer setzen> unter <Diverses> aufrufen..."});
+        f.befehl("laufendeNummersetzen1");
+        QCOMPARE(zaehler, 7);
+        QVERIFY(!DM1->tblNummer1.active());
+    }
+
     // Who entered and who changed the address; an empty name says so.
     void werHatErfasstUndGeaendert() {
         Fixture f;

@@ -185,7 +185,8 @@ void leereZusatz(TSeite01& w, const QString& frage, const char* feld) {
         ui::HourglassGuard sanduhr;
         const auto fortschritt =
             listenlauf::fortschritt(&w, QStringLiteral("Die Adressen werden geändert..."));
-        const std::vector<qint64> nummern = nebenfelder::verknuepfungen(liste());
+        const std::vector<qint64> nummern =
+            nebenfelder::verknuepfungen(liste(), false, nullptr, fortschritt.get());
         gesamt = qint64(nummern.size());
         l = nebenfelder::leereZusatzfeld(datei, QLatin1String(feld), nummern, fortschritt.get());
     }
@@ -339,7 +340,8 @@ void kontakteAllerLoeschen(TSeite01& w, bool nurMarkierte) {
         ui::HourglassGuard sanduhr;
         const auto fortschritt =
             listenlauf::fortschritt(&w, QStringLiteral("Die Kontakte werden gelöscht..."));
-        const std::vector<qint64> nummern = nebenfelder::verknuepfungen(liste(), nurMarkierte, &ohneNummer);
+        const std::vector<qint64> nummern =
+            nebenfelder::verknuepfungen(liste(), nurMarkierte, &ohneNummer, fortschritt.get());
         gesamt = qint64(nummern.size());
         l = nebenfelder::loescheKontakte(datei, nummern, fortschritt.get());
     }
