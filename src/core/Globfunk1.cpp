@@ -3,6 +3,7 @@
 #include "platform/db/AlleZeilen.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
@@ -168,18 +169,18 @@ bool SetTabellenfilter(db::Table& table, const QString& filter) {
 db::AlleZeilenErgebnis ToggleBoolFeld(db::Query& query, const QString& field, bool reset,
                                       db::Fortschritt* fortschritt) {
     ui::HourglassGuard hourglass;
-    const db::AlleZeilenErgebnis e = db::alleZeilen(query, fortschritt, [&](db::DataSet& zeile) {
-        db::Field& f = zeile.fieldByName(field);
-        f.setAsBoolean(reset ? false : !f.asBoolean());
-    });
+    // One statement per batch: a NULL flag reads false, so it turns true.
+    const QString wert =
+        reset ? QStringLiteral("0")
+              : QStringLiteral("CASE WHEN %1 THEN 0 ELSE 1 END").arg(db::emptyAsNo(db::quoteName(field)));
+    const db::AlleZeilenErgebnis e = db::alleZeilenSetzen(query, fortschritt, field, wert);
     query.first();
     return e;
 }
 
 db::AlleZeilenErgebnis SetBoolFeld(db::Query& query, const QString& field, db::Fortschritt* fortschritt) {
     ui::HourglassGuard hourglass;
-    const db::AlleZeilenErgebnis e = db::alleZeilen(
-        query, fortschritt, [&](db::DataSet& zeile) { zeile.fieldByName(field).setAsBoolean(true); });
+    const db::AlleZeilenErgebnis e = db::alleZeilenSetzen(query, fortschritt, field, QStringLiteral("1"));
     query.first();
     return e;
 }

@@ -5,99 +5,98 @@
 #include "platform/db/Fortschritt.h"
 #include "platform/db/Sql.h"
 
-#include <QSet>
-
-#include <functional>
+#include <QStringList>
 
 namespace nebenfelder {
 
 namespace {
 
-constexpr size_t kStapel = 500;
+constexpr size_t kStapel = 5000;
+const QString kNeben = QStringLiteral("neben");
 
-db::Database& nebendaten() {
-    db::Database* d = db::Database::byAlias(QStringLiteral("NEBENDAT"));
-    if (!d || !d->isOpen()) throw db::Error(QStringLiteral("Datenbank 'NEBENDAT' ist nicht geöffnet"));
+db::Database& datenbank(const char* alias) {
+    db::Database* d = db::Database::byAlias(QLatin1String(alias));
+    if (!d || !d->isOpen())
+        throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(QLatin1String(alias)));
     return *d;
 }
 
-// Runs `anweisung` (holding "%1" where the batch's placeholders go) once per batch of numbers.
-Lauf proStapel(const QString& anweisung, const std::vector<qint64>& nummern, db::Fortschritt* fortschritt,
-               const QVariantMap& werte = {}) {
+// `anweisung` on the dependent table, "%1" standing for the link numbers of a batch of listed addresses
+// (a sub-select); run batch by batch on one connection over both files.
+Lauf proStapel(db::DataSet& liste, const QString& datei, const QString& anweisung, bool nurMarkierte,
+               db::Fortschritt* fortschritt) {
     Lauf l;
-    db::Database& d = nebendaten();
-    const qint64 gesamt = qint64(nummern.size());
-    if (fortschritt) fortschritt->schritt(0, gesamt);
-    for (size_t i = 0; i == 0 || i < nummern.size(); i += kStapel) {
+    db::Database d;
+    d.setLocation(datenbank("ADRESSE").location());
+    d.open(true);
+    d.attachFile(kNeben, datenbank("NEBENDAT").location());
+    const std::vector<qint64> keys = liste.keySnapshot();
+    l.gesamt = qint64(keys.size());
+    const QString haupt = QStringLiteral("main.") + db::quoteName(datei);
+    const QString markiert =
+        nurMarkierte ? QStringLiteral(" AND %1 <> 0").arg(db::emptyAsNo(QStringLiteral("Marke"))) : QString();
+    if (fortschritt) fortschritt->schritt(0, l.gesamt);
+    for (size_t i = 0; i < keys.size(); i += kStapel) {
         if (fortschritt && fortschritt->abgebrochen()) {
             l.abgebrochen = true;
             break;
         }
-        if (nummern.empty()) break;
-        const size_t ende = std::min(nummern.size(), i + kStapel);
+        const size_t ende = std::min(keys.size(), i + kStapel);
+        // Positional: looking up thousands of named parameters costs more than the statement.
         QStringList platz;
-        QVariantList stapel;
+        QVariantList werte;
         for (size_t k = i; k < ende; ++k) {
-            platz << QStringLiteral(":n%1").arg(k - i);
-            stapel << nummern[k];
+            platz << QStringLiteral("?");
+            werte << keys[k];
         }
-        QVariantMap alle = werte;
-        for (int k = 0; k < stapel.size(); ++k)
-            alle.insert(platz[k], stapel[k]);
+        const QString auswahl =
+            QStringLiteral("FROM %1 WHERE Lfdnr IN (%2)%3").arg(haupt, platz.join(", "), markiert);
         db::Database::Transaction tx(d, true);
-        l.zeilen += d.exec(anweisung.arg(platz.join(QLatin1String(", "))), alle);
+        l.ohneNummer += d.scalar(QStringLiteral("SELECT COUNT(*) ") + auswahl +
+                                     QStringLiteral(" AND IFNULL(Adr1Lfdnr, 0) < 1"),
+                                 {}, werte)
+                            .toLongLong();
+        l.zeilen += d.exec(anweisung.arg(QStringLiteral("SELECT Adr1Lfdnr ") + auswahl +
+                                         QStringLiteral(" AND Adr1Lfdnr >= 1")),
+                           {}, werte);
         tx.commit();
         l.erledigt = qint64(ende);
-        if (fortschritt) fortschritt->schritt(l.erledigt, gesamt);
+        if (fortschritt) fortschritt->schritt(l.erledigt, l.gesamt);
     }
     return l;
 }
 
+QString neben(const QString& tabelle) {
+    return db::quoteName(kNeben) + QLatin1Char('.') + db::quoteName(tabelle);
+}
+
 } // namespace
 
-std::vector<qint64> verknuepfungen(db::DataSet& liste, bool nurMarkierte, qint64* ohneNummer,
-                                   db::Fortschritt* fortschritt) {
-    std::vector<qint64> out;
-    QSet<qint64> gesehen;
-    qint64 ohne = 0;
-    const std::vector<qint64> keys = liste.keySnapshot();
-    for (size_t i = 0; i < keys.size(); i += kStapel) {
-        if (fortschritt) {
-            fortschritt->schritt(qint64(i), qint64(keys.size()));
-            if (fortschritt->abgebrochen()) break;
-        }
-        const auto zeilen = liste.rowsWithKeys(std::vector<qint64>(
-            keys.begin() + qint64(i), keys.begin() + qint64(std::min(keys.size(), i + kStapel))));
-        // In list order: the numbers are collected by key.
-        for (size_t k = i; k < std::min(keys.size(), i + kStapel); ++k) {
-            if (!zeilen->findKey(keys[k])) continue;
-            if (nurMarkierte && !zeilen->fieldByName(QStringLiteral("Marke")).asBoolean()) continue;
-            const qint64 n = zeilen->fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
-            if (n < 1) {
-                ++ohne;
-                continue;
-            }
-            if (gesehen.contains(n)) continue;
-            gesehen.insert(n);
-            out.push_back(n);
-        }
-    }
-    if (ohneNummer) *ohneNummer = ohne;
-    return out;
-}
-
-Lauf leereZusatzfeld(const QString& datei, const QString& feld, const std::vector<qint64>& nummern,
+Lauf leereZusatzfeld(db::DataSet& liste, const QString& datei, const QString& feld,
                      db::Fortschritt* fortschritt) {
-    return proStapel(
-        QStringLiteral("UPDATE %1 SET %2 = '' WHERE Adr1Lfdnr IN (%3)")
-            .arg(db::quoteName(datei + QStringLiteral("zu")), db::quoteName(feld), QStringLiteral("%1")),
-        nummern, fortschritt);
+    return proStapel(liste, datei,
+                     QStringLiteral("UPDATE %1 SET %2 = '' WHERE Adr1Lfdnr IN (%3)")
+                         .arg(neben(datei + QStringLiteral("zu")), db::quoteName(feld), QStringLiteral("%1")),
+                     false, fortschritt);
 }
 
-Lauf loescheKontakte(const QString& datei, const std::vector<qint64>& nummern, db::Fortschritt* fortschritt) {
-    return proStapel(QStringLiteral("DELETE FROM %1 WHERE Adr1Lfdnr IN (%2)")
-                         .arg(db::quoteName(datei + QStringLiteral("ko")), QStringLiteral("%1")),
-                     nummern, fortschritt);
+Lauf loescheKontakte(db::DataSet& liste, const QString& datei, bool nurMarkierte,
+                     db::Fortschritt* fortschritt) {
+    return proStapel(liste, datei,
+                     QStringLiteral("DELETE FROM %1 WHERE Adr1Lfdnr IN (%2)")
+                         .arg(neben(datei + QStringLiteral("ko")), QStringLiteral("%1")),
+                     nurMarkierte, fortschritt);
+}
+
+qint64 loescheKontakteEiner(const QString& datei, qint64 nummer) {
+    if (nummer < 1) return 0;
+    db::Database& d = datenbank("NEBENDAT");
+    db::Database::Transaction tx(d, true);
+    const qint64 n =
+        d.exec(QStringLiteral("DELETE FROM %1 WHERE Adr1Lfdnr = :n").arg(db::quoteName(datei + "ko")),
+               {{QStringLiteral(":n"), nummer}});
+    tx.commit();
+    return n;
 }
 
 } // namespace nebenfelder

@@ -2,10 +2,9 @@
 // Work on the dependent rows of the listed addresses: emptying a text of their supplement rows and
 // deleting their contacts. The rows are found by the addresses' link numbers (Adr1Lfdnr); an address
 // without one (below 1) has no rows of its own and is left out, so that the rows of other unnumbered
-// addresses are never touched.
+// addresses are never touched. The listed addresses go in batches, each one statement under the write
+// lock over both database files; a cancel keeps the batches done.
 #include <QString>
-
-#include <vector>
 
 namespace db {
 class DataSet;
@@ -14,24 +13,21 @@ class Fortschritt;
 
 namespace nebenfelder {
 
-// The link numbers (1 or more, each once) of the listed rows in list order; with `nurMarkierte` only
-// those of rows whose Marke is set. `ohneNummer` counts the rows left out for having none. Reports the
-// rows read; a cancel stops the reading (the work after it then stops at once too).
-std::vector<qint64> verknuepfungen(db::DataSet& liste, bool nurMarkierte = false,
-                                   qint64* ohneNummer = nullptr, db::Fortschritt* fortschritt = nullptr);
-
 struct Lauf {
-    qint64 erledigt = 0; // link numbers done
-    qint64 zeilen = 0;   // rows changed or deleted
+    qint64 erledigt = 0;   // listed addresses done
+    qint64 gesamt = 0;     // listed addresses
+    qint64 zeilen = 0;     // dependent rows changed or deleted
+    qint64 ohneNummer = 0; // addresses done that have no link number (left out)
     bool abgebrochen = false;
 };
 
-// Empties `feld` (Notiz, Notiz2) in the supplement rows (<datei>zu) of these addresses. Batches under
-// the write lock; a cancel keeps the batches done.
-Lauf leereZusatzfeld(const QString& datei, const QString& feld, const std::vector<qint64>& nummern,
+// Empties `feld` (Notiz, Notiz2) in the supplement rows (<datei>zu) of the listed addresses.
+Lauf leereZusatzfeld(db::DataSet& liste, const QString& datei, const QString& feld,
                      db::Fortschritt* fortschritt = nullptr);
-// Deletes the contacts (<datei>ko) of these addresses, the same way; `zeilen` are the contacts deleted.
-Lauf loescheKontakte(const QString& datei, const std::vector<qint64>& nummern,
+// Deletes the contacts (<datei>ko) of the listed addresses, with `nurMarkierte` of those whose Marke is set.
+Lauf loescheKontakte(db::DataSet& liste, const QString& datei, bool nurMarkierte,
                      db::Fortschritt* fortschritt = nullptr);
+// Deletes the contacts of the address with this link number (1 or more); answers how many.
+qint64 loescheKontakteEiner(const QString& datei, qint64 nummer);
 
 } // namespace nebenfelder

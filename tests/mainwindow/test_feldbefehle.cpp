@@ -208,27 +208,36 @@ private slots:
         QCOMPARE(f.wert("SELECT COUNT(*) FROM Kunden WHERE Sperre = 1").toInt(), 0);
     }
 
-    // 1,000 listed rows in batches with progress; a cancel keeps the rows done and says how many.
+    // 1,000 listed rows with progress; a cancel keeps the batches done and says how many rows were done.
     void alleTausendUndAbbruch() {
         Fixture f;
-        f.d5().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                    "INSERT INTO Kunden (Name, Adr1Lfdnr) SELECT 'N' || i, i FROM n");
-        f.oeffne();
+        const auto zeilen = [&](int n) {
+            f.d5().exec("DELETE FROM Kunden");
+            f.d5().exec(
+                QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO Kunden (Name, Adr1Lfdnr) SELECT 'N' || i, i FROM n")
+                    .arg(n));
+            f.oeffne();
+        };
+        zeilen(1000);
         {
             Fortschritte p;
             f.befehl("alleDatenstzesperren1");
             QCOMPARE(f.wert("SELECT COUNT(*) FROM Kunden WHERE Sperre = 1").toInt(), 1000);
-            QCOMPARE(p.laeufe.size(), 1);
+            QCOMPARE(p.laeufe.size(), size_t(1));
             QCOMPARE(p.laeufe[0]->schritte.last(), 1000);
             QCOMPARE(p.laeufe[0]->gesamt, 1000);
+            QCOMPARE(f.msgs.texts(), QStringList());
         }
-        Fortschritte p(450);
+        // Large enough for several batches.
+        zeilen(25000);
+        Fortschritte p(10000);
         f.befehl("alleSperrenumkehren1");
-        const int erledigt = f.wert("SELECT COUNT(*) FROM Kunden WHERE Sperre = 0").toInt();
-        QVERIFY2(erledigt >= 450 && erledigt < 1000, qPrintable(QString::number(erledigt)));
-        QCOMPARE(f.msgs.texts(), QStringList{listenlauf::abbruchText(erledigt, 1000)});
+        const int erledigt = f.wert("SELECT COUNT(*) FROM Kunden WHERE Sperre = 1").toInt();
+        QVERIFY2(erledigt >= 10000 && erledigt < 25000, qPrintable(QString::number(erledigt)));
+        QCOMPARE(f.msgs.texts(), QStringList{listenlauf::abbruchText(erledigt, 25000)});
         QVERIFY(
-            f.msgs.texts().first().startsWith(QString("Abgebrochen: %1 von 1000 Adressen").arg(erledigt)));
+            f.msgs.texts().first().startsWith(QString("Abgebrochen: %1 von 25000 Adressen").arg(erledigt)));
     }
 
     void kundennummer_data() {

@@ -180,19 +180,15 @@ void leereZusatz(TSeite01& w, const QString& frage, const char* feld) {
     const QString datei = AktuelleAdressDatei();
     if (!nebentabelleDa(datei + QStringLiteral("zu"))) return;
     nebenfelder::Lauf l;
-    qint64 gesamt = 0;
     {
         ui::HourglassGuard sanduhr;
         const auto fortschritt =
             listenlauf::fortschritt(&w, QStringLiteral("Die Adressen werden geändert..."));
-        const std::vector<qint64> nummern =
-            nebenfelder::verknuepfungen(liste(), false, nullptr, fortschritt.get());
-        gesamt = qint64(nummern.size());
-        l = nebenfelder::leereZusatzfeld(datei, QLatin1String(feld), nummern, fortschritt.get());
+        l = nebenfelder::leereZusatzfeld(liste(), datei, QLatin1String(feld), fortschritt.get());
     }
     liesNeu({&liste(), &DM1->tblAdr2});
     w.repaint();
-    if (!listenlauf::meldeAbbruch({l.erledigt, 0, l.abgebrochen}, gesamt))
+    if (!listenlauf::meldeAbbruch({l.erledigt, 0, l.abgebrochen}, l.gesamt))
         info(QStringLiteral("...fertig..."));
 }
 
@@ -322,8 +318,7 @@ void KDelaktuelleAdresse1Click(TSeite01& w) {
     if (!bestaetigt(
             QStringLiteral("...die %1 Kontakte der aktuellen Adresse wirklich löschen?...").arg(anzahl)))
         return;
-    const nebenfelder::Lauf l = nebenfelder::loescheKontakte(datei, {nummer});
-    info(geloeschtText(l.zeilen));
+    info(geloeschtText(nebenfelder::loescheKontakteEiner(datei, nummer)));
     nachKontaktLoeschen(w);
 }
 
@@ -335,21 +330,17 @@ void kontakteAllerLoeschen(TSeite01& w, bool nurMarkierte) {
                         : QStringLiteral("...Kontaktdaten aller sichtbaren Adressen wirklich löschen?...")))
         return;
     nebenfelder::Lauf l;
-    qint64 gesamt = 0, ohneNummer = 0;
     {
         ui::HourglassGuard sanduhr;
         const auto fortschritt =
             listenlauf::fortschritt(&w, QStringLiteral("Die Kontakte werden gelöscht..."));
-        const std::vector<qint64> nummern =
-            nebenfelder::verknuepfungen(liste(), nurMarkierte, &ohneNummer, fortschritt.get());
-        gesamt = qint64(nummern.size());
-        l = nebenfelder::loescheKontakte(datei, nummern, fortschritt.get());
+        l = nebenfelder::loescheKontakte(liste(), datei, nurMarkierte, fortschritt.get());
     }
     liste().first();
-    listenlauf::meldeAbbruch({l.erledigt, 0, l.abgebrochen}, gesamt);
+    listenlauf::meldeAbbruch({l.erledigt, 0, l.abgebrochen}, l.gesamt);
     QString text = geloeschtText(l.zeilen);
-    if (ohneNummer > 0)
-        text += QStringLiteral("\n\n%1 Adressen ohne laufende Nummer wurden übersprungen.").arg(ohneNummer);
+    if (l.ohneNummer > 0)
+        text += QStringLiteral("\n\n%1 Adressen ohne laufende Nummer wurden übersprungen.").arg(l.ohneNummer);
     info(text);
     nachKontaktLoeschen(w);
 }

@@ -1,5 +1,8 @@
 #include "AlleZeilen.h"
 #include "Database.h"
+#include "internal/Sqlite.h"
+
+#include <QStringList>
 
 namespace db {
 
@@ -47,6 +50,48 @@ AlleZeilenErgebnis alleZeilen(DataSet& liste, Fortschritt* fortschritt,
             }
         }
         tx.commit();
+    }
+    return e;
+}
+
+AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, Fortschritt* fortschritt, const QString& feld,
+                                    const QString& wert, int stapel) {
+    Database* d = liste.database();
+    if (!d || !d->isOpen())
+        throw Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(liste.databaseName()));
+    const QString tabelle = liste.baseTable();
+    // The expression works on stored values: an encrypted table holds none it could read.
+    if (tabelle.isEmpty() || !liste.canModify() || d->isEncrypted(tabelle))
+        throw Error(QStringLiteral("Die Liste kann nicht geändert werden"));
+    AlleZeilenErgebnis e;
+    const std::vector<qint64> keys = liste.keySnapshot();
+    const qint64 gesamt = qint64(keys.size());
+    const size_t groesse = size_t(qMax(1, stapel));
+    if (fortschritt) fortschritt->schritt(0, gesamt);
+    const QString kopf = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE rowid IN (")
+                             .arg(sql::quote(tabelle), sql::quote(feld), wert);
+    for (size_t i = 0; i < keys.size(); i += groesse) {
+        if (fortschritt && fortschritt->abgebrochen()) {
+            e.abgebrochen = true;
+            break;
+        }
+        const size_t ende = qMin(keys.size(), i + groesse);
+        // Positional: looking up thousands of named parameters costs more than the statement.
+        QStringList platz;
+        QVariantList schluessel;
+        for (size_t k = i; k < ende; ++k) {
+            platz << QStringLiteral("?");
+            schluessel << keys[k];
+        }
+        // Immediate, as in alleZeilen: another workstation's lock is waited for, not failed on.
+        Database::Transaction tx(*d, true);
+        d->aboutToWrite(tabelle, nullptr);
+        const int geaendert = d->exec(kopf + platz.join(QLatin1Char(',')) + QLatin1Char(')'), {}, schluessel);
+        tx.commit();
+        d->written(tabelle, nullptr, {feld}, false, -1);
+        e.erledigt += geaendert;
+        e.uebersprungen += qint64(ende - i) - geaendert;
+        if (fortschritt) fortschritt->schritt(qint64(ende), gesamt);
     }
     return e;
 }

@@ -21,4 +21,12 @@ struct AlleZeilenErgebnis {
 AlleZeilenErgebnis alleZeilen(DataSet& liste, Fortschritt* fortschritt,
                               const std::function<void(DataSet& zeile)>& arbeit, int stapel = 300);
 
+// The same walk for a change one expression makes: every listed row that still exists gets `wert` (SQL
+// over the row's own columns) in its column `feld`, one statement per
+// batch under BEGIN IMMEDIATE (a statement is quick, a commit is not: the batches are large). The result is
+// the same as setting it row by row, without reading the rows. Throws when the list is no live cursor on one
+// plain table.
+AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, Fortschritt* fortschritt, const QString& feld,
+                                    const QString& wert, int stapel = 5000);
+
 } // namespace db
