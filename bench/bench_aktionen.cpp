@@ -159,6 +159,9 @@ Messung miss(TSeite01& w, const std::function<void()>& aktion) {
     t.start();
     aktion();
     db::stall::check();
+    // Until the list's keys are all read (the window goes on meanwhile).
+    for (db::DataSet* ds = w.DBGrid1->dataSet(); ds && ds->active() && !ds->keysComplete();)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
     QApplication::processEvents();
     w.grab();
     db::stall::check();

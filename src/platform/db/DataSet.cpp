@@ -4,12 +4,17 @@
 #include "Session.h"
 #include "internal/Crypto.h"
 #include "internal/FilterText.h"
+#include "internal/KeyReader.h"
 #include "internal/SqlText.h"
 #include "internal/Sqlite.h"
 #include "platform/text/ValueText.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTextBoundaryFinder>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 
 namespace db {
@@ -305,6 +310,7 @@ void Field::setAsString(const QString& s) {
 DataSet::DataSet(QObject* parent) : QObject(parent) {}
 
 DataSet::~DataSet() {
+    cancelLoad();
     if (Database* d = m_db.data()) d->detach(this);
 }
 
@@ -350,6 +356,10 @@ void DataSet::requireInactive(const char* what) const {
 }
 
 void DataSet::resetCursorData() {
+    cancelLoad();
+    m_loadKeys.clear();
+    m_wantKey = m_wantPos = -1;
+    m_workerFailed = false;
     m_fields.clear();
     m_fieldIndex.clear();
     m_columnNames.clear();
@@ -383,7 +393,8 @@ void DataSet::open() {
         if (m_src.staticSql.isEmpty()) {
             try {
                 buildFields();
-                materialize();
+                materialize(true);
+                needKeys(1);
             } catch (const Error& e) {
                 // A statement the key reader cannot follow (a view, an alias in ORDER BY) is read whole.
                 if (m_src.fallbackSql.isEmpty() || e.kind() == Error::Kind::Interrupted) throw;
@@ -614,8 +625,9 @@ qint64 DataSet::keyAt(qint64 pos) {
 }
 
 // Reads the ordered keys once; the current record keeps its place when it is still listed.
-void DataSet::materialize() {
+void DataSet::materialize(bool stream) {
     if (m_materialized || m_static) return;
+    cancelLoad();
     QString s = QStringLiteral("SELECT rowid FROM %1").arg(m_src.from);
     const QString cond = condition();
     if (!cond.isEmpty()) s += QStringLiteral(" WHERE ") + cond;
@@ -623,8 +635,18 @@ void DataSet::materialize() {
     // pages); they are sorted here.
     const bool byKey = m_src.order.isEmpty();
     if (!byKey) s += QStringLiteral(" ORDER BY ") + orderBy();
+    const QVariantMap params =
+        withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
+    keys::Request r;
+    if (workerRequest(r)) {
+        r.sql = s;
+        r.params = params;
+        r.sortAtEnd = byKey;
+        startLoad(r, stream);
+        return;
+    }
     Stmt st(m_db->handle(), s);
-    bindAll(st, withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions));
+    bindAll(st, params);
     std::vector<qint64> keys;
     keys.reserve(m_allKeys.size());
     bool ascending = true;
@@ -682,10 +704,212 @@ qint64 DataSet::positionOf(qint64 key) {
 
 void DataSet::ensureFresh() {
     if (!m_stale || m_static) return;
+    reread(true);
+}
+
+// Reads the keys again; the list stays as it is until the new keys are all there.
+void DataSet::reread(bool wait) {
     m_stale = false;
     m_materialized = false;
     materialize();
+    if (!m_load)
+        emit layoutChanged();
+    else if (wait)
+        needAllKeys();
+}
+
+// The listed rows change (another filter): read the keys again and stand on the first; a long list
+// shows its rows as they arrive.
+void DataSet::relist() {
+    m_rows.clear();
+    m_stale = false;
+    m_materialized = false;
+    m_key = m_pos = -1;
+    materialize(true);
     emit layoutChanged();
+    if (!m_load) setPosition(0);
+}
+
+namespace {
+qint64 g_backgroundKeyThreshold = qint64(16) << 20;
+}
+
+qint64 DataSet::backgroundKeyThreshold() {
+    return g_backgroundKeyThreshold;
+}
+
+void DataSet::setBackgroundKeyThreshold(qint64 rows) {
+    g_backgroundKeyThreshold = rows;
+}
+
+// The worker reads the keys of a long list of a database file, outside a transaction (whose own
+// writes only this connection sees), when waits can let this thread's event loop run.
+bool DataSet::workerRequest(keys::Request& r) {
+    if (m_noWorker || m_workerFailed || m_base.isEmpty() || !m_db) return false;
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return false;
+    sqlite3* h = m_db->handle();
+    if (!h || !sqlite3_get_autocommit(h)) return false;
+    const char* file = sqlite3_db_filename(h, "main");
+    if (!file || !*file) return false;
+    // The file's size tells a long list without a statement.
+    if (QFileInfo(QString::fromUtf8(file)).size() < g_backgroundKeyThreshold) return false;
+    // A statement that names a file joined otherwise fails there and is read here.
+    r.attached = m_db->attachedFiles();
+    r.busyTimeoutMs = 8000;
+    r.file = QString::fromUtf8(file);
+    return true;
+}
+
+void DataSet::startLoad(const keys::Request& r, bool stream) {
+    m_loadReplaces = !stream;
+    m_loadKeys.clear();
+    m_loadAscending = true;
+    if (stream) {
+        m_wantKey = m_key;
+        m_wantPos = m_pos;
+        m_allKeys.clear();
+        m_keyIndex.clear();
+        m_keysAscending = true;
+        m_count = 0;
+        m_pos = m_key = -1;
+        m_bof = m_eof = true;
+    }
+    m_materialized = true;
+    sql::noteStatement(r.sql);
+    m_load = keys::start(r);
+    if (!m_loadTimer) {
+        m_loadTimer = new QTimer(this);
+        m_loadTimer->setInterval(15);
+        connect(m_loadTimer, &QTimer::timeout, this, [this] {
+            try {
+                takeKeys(false);
+            } catch (const Error&) {
+                // Read again (and report) by the next call that needs the keys.
+                m_stale = true;
+                emit layoutChanged();
+            }
+        });
+    }
+    m_loadTimer->start();
+}
+
+// Takes the keys the worker has read so far (waiting a moment for some when asked).
+void DataSet::takeKeys(bool wait) {
+    if (!m_load) return;
+    std::vector<qint64> got;
+    bool done = false, failed = false;
+    {
+        keys::Job& j = *m_load;
+        std::unique_lock l(j.lock);
+        if (wait && j.arrived.empty() && !j.done) j.arrivedOrDone.wait_for(l, std::chrono::milliseconds(10));
+        got.swap(j.arrived);
+        done = j.done;
+        failed = j.failed;
+    }
+    if (failed) {
+        // Read here instead, as for a short list.
+        cancelLoad();
+        m_workerFailed = true;
+        if (!m_loadReplaces && m_wantKey >= 0 && m_pos < 0) {
+            m_key = m_wantKey;
+            m_pos = m_wantPos;
+        }
+        m_wantKey = m_wantPos = -1;
+        m_loadKeys.clear();
+        materialize();
+        emit layoutChanged();
+        emit keysLoaded();
+        emit currentChanged();
+        return;
+    }
+    std::vector<qint64>& into = m_loadReplaces ? m_loadKeys : m_allKeys;
+    bool& ascending = m_loadReplaces ? m_loadAscending : m_keysAscending;
+    if (!got.empty()) {
+        if (ascending &&
+            ((!into.empty() && got.front() < into.back()) || !std::is_sorted(got.begin(), got.end())))
+            ascending = false;
+        if (!m_loadReplaces) m_keyIndex.clear();
+        if (into.empty())
+            into.swap(got);
+        else
+            into.insert(into.end(), got.begin(), got.end());
+    }
+    const bool arrived = !m_loadReplaces && m_count != qint64(m_allKeys.size());
+    if (!m_loadReplaces) m_count = qint64(m_allKeys.size());
+    if (!done) {
+        if (!arrived) return;
+        const bool placed = m_pos < 0 && m_wantKey < 0;
+        if (placed) {
+            setPosition(0, false);
+            m_bof = true;
+        }
+        emit keysArrived();
+        if (placed) emit currentChanged();
+        return;
+    }
+    m_load.reset();
+    m_loadTimer->stop();
+    if (m_loadReplaces) {
+        std::vector<qint64> keys;
+        keys.swap(m_loadKeys);
+        setKeys(std::move(keys), m_loadAscending);
+        m_eof = m_count == 0;
+        emit layoutChanged();
+        emit keysLoaded();
+        return;
+    }
+    const bool hadPosition = m_pos >= 0;
+    if (!hadPosition && m_wantKey >= 0) {
+        m_key = m_wantKey;
+        m_pos = m_wantPos;
+    }
+    m_wantKey = m_wantPos = -1;
+    std::vector<qint64> keys;
+    keys.swap(m_allKeys);
+    setKeys(std::move(keys), m_keysAscending);
+    m_bof = m_pos <= 0;
+    m_eof = m_count == 0;
+    if (arrived) emit keysArrived();
+    emit keysLoaded();
+    if (!hadPosition) emit currentChanged();
+}
+
+void DataSet::cancelLoad() {
+    if (!m_load) return;
+    keys::cancel(m_load);
+    m_load.reset();
+    if (m_loadTimer) m_loadTimer->stop();
+    m_materialized = false;
+    m_loadKeys.clear();
+}
+
+void DataSet::needKeys(qint64 n) {
+    while (m_load && (m_loadReplaces || m_count < n)) {
+        if (sql::cancelRequested()) {
+            cancelLoad();
+            m_stale = true;
+            sql::throwError(nullptr, SQLITE_INTERRUPT);
+        }
+        takeKeys(true);
+        // The window paints the rows that are there; the user's input waits.
+        if (m_load) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void DataSet::waitForKeys() {
+    if (active()) needAllKeys();
+}
+
+int DataSet::loadedCount() {
+    if (!active()) return 0;
+    if (m_stale && !m_load && !m_static) reread(false);
+    return int(m_count);
+}
+
+bool DataSet::eof() const {
+    if (m_load && !m_loadReplaces && m_count == 0) const_cast<DataSet*>(this)->needKeys(1);
+    return m_eof;
 }
 
 void DataSet::setPosition(qint64 pos, bool notify) {
@@ -698,12 +922,13 @@ void DataSet::setPosition(qint64 pos, bool notify) {
 
 // ---- navigation -------------------------------------------------------------------------------
 
-void DataSet::checkBrowse(const char* what) {
+void DataSet::checkBrowse(const char* what, qint64 need) {
     if (!active())
         throw Error(QStringLiteral("Operation nicht möglich: Datenmenge ist geschlossen (%1)")
                         .arg(QLatin1String(what)));
     requireNoPendingEdit();
     ensureFresh();
+    needKeys(need);
 }
 
 void DataSet::requireNoPendingEdit() const {
@@ -715,7 +940,7 @@ void DataSet::requireNoPendingEdit() const {
 }
 
 void DataSet::first() {
-    checkBrowse("First");
+    checkBrowse("First", 1);
     setPosition(0);
     m_bof = true;
     m_eof = m_count == 0;
@@ -729,7 +954,7 @@ void DataSet::last() {
 }
 
 void DataSet::next() {
-    checkBrowse("Next");
+    checkBrowse("Next", m_pos + 2);
     if (m_pos + 1 < m_count) {
         setPosition(m_pos + 1);
         m_bof = false;
@@ -740,7 +965,7 @@ void DataSet::next() {
 }
 
 void DataSet::prior() {
-    checkBrowse("Prior");
+    checkBrowse("Prior", 0);
     if (m_pos > 0) {
         setPosition(m_pos - 1);
         m_bof = false;
@@ -751,7 +976,7 @@ void DataSet::prior() {
 }
 
 int DataSet::moveBy(int distance) {
-    checkBrowse("MoveBy");
+    checkBrowse("MoveBy", distance > 0 ? m_pos + distance + 1 : 0);
     const qint64 target = qBound<qint64>(0, m_pos + distance, qMax<qint64>(m_count - 1, 0));
     const int moved = int(target - m_pos);
     setPosition(target);
@@ -761,12 +986,16 @@ int DataSet::moveBy(int distance) {
 }
 
 bool DataSet::isEmpty() {
-    return recordCount() == 0;
+    if (!active()) return true;
+    ensureFresh();
+    needKeys(1);
+    return m_count == 0;
 }
 
 int DataSet::recordCount() {
     if (!active()) return 0;
     ensureFresh();
+    needAllKeys();
     return int(m_count);
 }
 
@@ -777,7 +1006,7 @@ int DataSet::recNo() {
 }
 
 void DataSet::setRecNo(int recNo) {
-    checkBrowse("RecNo");
+    checkBrowse("RecNo", recNo);
     setPosition(recNo - 1);
     m_bof = m_pos <= 0;
     m_eof = m_count == 0;
@@ -936,7 +1165,8 @@ void DataSet::setCurrentValue(int i, const QVariant& v) {
 
 QVariant DataSet::valueAt(int pos, int fieldIndex) {
     if (!active() || fieldIndex < 0 || fieldIndex >= fieldCount()) return QVariant();
-    ensureFresh();
+    // Shown while painting: a stale long list is read again without waiting.
+    if (m_stale && !m_load && !m_static) reread(false);
     if ((m_state == State::Edit) && pos == m_pos) return m_buffer[size_t(fieldIndex)];
     const Row* r = rowFor(keyAt(pos), pos);
     return r ? (*r)[size_t(fieldIndex)] : QVariant();
@@ -962,6 +1192,7 @@ void DataSet::edit() {
     if (m_state == State::Edit || m_state == State::Insert) return;
     if (!m_live) throw Error(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden"));
     ensureFresh();
+    needAllKeys();
     if (m_count == 0) {
         append();
         return;
@@ -978,6 +1209,7 @@ void DataSet::append() {
     if (!active()) throw Error(QStringLiteral("Datenmenge ist geschlossen"));
     if (!m_live) throw Error(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden"));
     requireNoPendingEdit();
+    needAllKeys();
     m_buffer.assign(m_fields.size(), QVariant());
     m_modified.assign(m_fields.size(), false);
     setState(State::Insert);
@@ -1009,6 +1241,7 @@ void DataSet::post() {
             return;
         }
         if (isQuery()) materialize();
+        needAllKeys();
         d->aboutToWrite(m_base, this);
         QStringList sets;
         for (int i = 0; i < cols.size(); ++i)
@@ -1040,6 +1273,7 @@ void DataSet::post() {
     }
     // Insert
     if (isQuery()) materialize();
+    needAllKeys();
     d->aboutToWrite(m_base, this);
     QString s;
     if (cols.isEmpty()) {
@@ -1086,9 +1320,11 @@ void DataSet::del() {
     if (!m_live) throw Error(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden"));
     m_state = State::Browse;
     ensureFresh();
+    needAllKeys();
     if (m_count == 0 || m_key < 0)
         throw Error(QStringLiteral("Operation bei leerer Datenmenge nicht möglich"));
     materialize();
+    needAllKeys();
     Database* d = m_db.data();
     d->aboutToWrite(m_base, this);
     Stmt st(
@@ -1229,10 +1465,7 @@ void DataSet::setFilter(const QString& text) {
     if (active() && m_filtered && !m_static) {
         // Check the text before the cursor relies on it.
         if (!text.trimmed().isEmpty()) filtertext::translate(text, m_columnNames, m_filterOptions);
-        m_rows.clear();
-        m_stale = true;
-        ensureFresh();
-        setPosition(0);
+        relist();
     }
 }
 
@@ -1243,27 +1476,46 @@ void DataSet::setFiltered(bool on) {
         filtertext::translate(m_filterText, m_columnNames, m_filterOptions);
     m_filtered = on;
     if (active() && !m_static) {
-        m_stale = true;
         m_conditionIdents += sqltext::identifiers(m_filterText);
-        ensureFresh();
-        setPosition(0);
+        relist();
     }
 }
 
 void DataSet::setFilterOptions(FilterOptions o) {
     if (active()) requireNoPendingEdit();
     m_filterOptions = o;
-    if (active() && m_filtered && !m_static) {
-        m_stale = true;
-        ensureFresh();
-        setPosition(0);
+    if (active() && m_filtered && !m_static) relist();
+}
+
+void DataSet::setFilterState(const QString& text, bool filtered, FilterOptions options) {
+    if (text == m_filterText && filtered == m_filtered && options == m_filterOptions) return;
+    if (active()) requireNoPendingEdit();
+    // Check the text before the cursor relies on it.
+    if (active() && filtered && !text.trimmed().isEmpty())
+        filtertext::translate(text, m_columnNames, options);
+    const bool changes = filtered || m_filtered;
+    m_filterText = text;
+    m_filtered = filtered;
+    m_filterOptions = options;
+    if (active() && !m_static && changes) {
+        if (filtered) m_conditionIdents += sqltext::identifiers(text);
+        relist();
     }
 }
 
 // ---- writes by other cursors ----------------------------------------------------------------------
 
 void DataSet::foreignWriteComing() {
-    if (active() && isQuery() && !m_static) materialize();
+    if (!active() || m_static) return;
+    if (isQuery()) {
+        // A query keeps the rows it listed before the write.
+        materialize();
+        needAllKeys();
+    } else if (m_load) {
+        // The write must not wait for the worker's read; the keys are read again after it.
+        cancelLoad();
+        m_stale = true;
+    }
 }
 
 void DataSet::foreignWriteDone(const QStringList& changedFields, bool rowsAddedOrRemoved, qint64 key) {
@@ -1311,6 +1563,7 @@ private:
 std::vector<qint64> DataSet::keySnapshot() {
     checkBrowse("Schlüssel");
     materialize();
+    needAllKeys();
     return m_allKeys;
 }
 
@@ -1334,6 +1587,7 @@ std::unique_ptr<DataSet> DataSet::rowsWithKeys(const std::vector<qint64>& keys) 
     b->m_filterText = m_filterText;
     b->m_filtered = m_filtered;
     b->m_filterOptions = m_filterOptions;
+    b->m_noWorker = true; // a few hundred keys by their numbers
     b->setDatabase(m_db.data());
     b->open();
     return batch;

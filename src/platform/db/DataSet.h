@@ -10,9 +10,12 @@
 #include <QPointer>
 #include <QTime>
 #include <QVariant>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
+
+class QTimer;
 
 namespace db {
 
@@ -22,6 +25,10 @@ class Session;
 namespace crypto {
 struct Key;
 }
+namespace keys {
+struct Job;
+struct Request;
+} // namespace keys
 
 // One column of an open table or query; reads and writes the current record.
 class Field {
@@ -74,6 +81,9 @@ QVariant storedForm(const QVariant& v, const FieldDef& def);
 // A cursor over rows of one database: the common part of Table and Query.
 // The ordered keys (SQLite rowids) are read once when opening and held in memory, so positions and
 // the record count cost nothing; row contents are fetched by key on demand in pages, never by offset.
+// The keys of a long list are read by a worker connection while the window goes on (keysArrived, then
+// keysLoaded); a newer reading (another filter, a reopen, a close) cancels a running one. Until all keys
+// are there, a call that needs them waits, the window painting but taking no user input.
 class DataSet : public QObject {
     Q_OBJECT
 public:
@@ -101,7 +111,7 @@ public:
     void next();
     void prior();
     int moveBy(int distance);
-    bool eof() const { return m_eof; }
+    bool eof() const;
     bool bof() const { return m_bof; }
     bool isEmpty();
     int recordCount();
@@ -149,6 +159,20 @@ public:
     // Value of field i of the row at 0-based position pos (for grids); does not move the cursor.
     QVariant valueAt(int pos, int fieldIndex);
 
+    // Keys read so far, without waiting (grids show these rows while the rest arrive).
+    int loadedCount();
+    // False while a worker still reads keys.
+    bool keysComplete() const { return !m_load; }
+    // Waits for all keys (the window painting, no user input); throws Error(Interrupted) when the cancel
+    // check of a running CancelCheckScope asks to stop.
+    void waitForKeys();
+    // Filter text, its use and its options in one step: the keys are read once, and on a long list
+    // without waiting for them.
+    void setFilterState(const QString& text, bool filtered, FilterOptions options);
+    // Lists in database files of at least this many bytes are read by a worker (0: every list of a file).
+    static qint64 backgroundKeyThreshold();
+    static void setBackgroundKeyThreshold(qint64 bytes);
+
     // Called by the database when another cursor writes to the same table.
     void foreignWriteComing();
     void foreignWriteDone(const QStringList& changedFields, bool rowsAddedOrRemoved, qint64 key);
@@ -165,6 +189,8 @@ signals:
     void layoutChanged();  // keys were read again: positions may differ
     void rowChanged(qint64 key);
     void stateChanged();
+    void keysArrived(); // more keys were read: loadedCount() grew
+    void keysLoaded();  // the worker has read all keys (or the reading failed: see recordCount)
 
 protected:
     // What the cursor reads: filled by Table and Query when opening.
@@ -204,10 +230,20 @@ private:
     QString termList() const;
     // Key at position pos; -1 when beyond the data.
     qint64 keyAt(qint64 pos);
-    void materialize();
+    // stream: the keys replace the list as they arrive (a new list); otherwise the list stays as it
+    // is until the new keys are all there (a re-read).
+    void materialize(bool stream = false);
     void setKeys(std::vector<qint64> keys, bool ascending);
     qint64 positionOf(qint64 key); // -1 when the key is not listed
     void ensureFresh();
+    void reread(bool wait);
+    void relist();
+    bool workerRequest(keys::Request& r);
+    void startLoad(const keys::Request& r, bool stream);
+    void takeKeys(bool wait);
+    void cancelLoad();
+    void needKeys(qint64 n); // until n keys are there or all are
+    void needAllKeys() { needKeys(std::numeric_limits<qint64>::max()); }
     void setPosition(qint64 pos, bool notify = true);
     const Row* currentRow();
     const Row* rowFor(qint64 key, qint64 posHint);
@@ -215,7 +251,7 @@ private:
     Row decodeRow(class RowReader& r);
     QVariant readStored(const QVariant& stored, const FieldDef& def) const;
     QVariant toStored(const QVariant& v, const FieldDef& def) const;
-    void checkBrowse(const char* what);
+    void checkBrowse(const char* what, qint64 need = std::numeric_limits<qint64>::max());
     void requireNoPendingEdit() const;
     void setState(State s);
     void resetCursorData();
@@ -244,6 +280,15 @@ private:
     std::vector<qint64> m_allKeys;                     // the listed keys in the cursor's order
     bool m_keysAscending = true;                       // then positions are found by binary search
     std::vector<std::pair<qint64, qint64>> m_keyIndex; // (key, position), sorted; built when needed
+    std::shared_ptr<keys::Job> m_load;                 // the worker reading keys, while it runs
+    QTimer* m_loadTimer = nullptr;
+    qint64 m_wantKey = -1; // the record to stand on again once the keys are read
+    qint64 m_wantPos = -1;
+    bool m_loadReplaces = false;    // a re-read: the keys go to m_loadKeys until all are there
+    std::vector<qint64> m_loadKeys; // of a re-read
+    bool m_loadAscending = true;
+    bool m_noWorker = false;     // this cursor's keys are always read in this thread
+    bool m_workerFailed = false; // the worker could not read them (until the next open)
 
     // Rows.
     QHash<qint64, Row> m_rows;

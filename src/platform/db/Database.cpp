@@ -12,6 +12,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <algorithm>
 #include <atomic>
 
 namespace db {
@@ -111,6 +112,7 @@ void Database::close() {
     for (DataSet* ds : cursors)
         ds->close();
     m_cursors.clear();
+    m_attached.clear();
     m_txDepth = 0;
     m_handle = nullptr;
     {
@@ -205,6 +207,7 @@ void Database::attachFile(const QString& schema, const QString& path) {
     exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote(schema)), {}, {path});
     // Both files need the classic journal: only then does one commit cover both.
     exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(quote(schema)));
+    m_attached.append({schema, QFileInfo(path).absoluteFilePath()});
 }
 
 void Database::detachFile(const QString& schema) {
@@ -212,6 +215,10 @@ void Database::detachFile(const QString& schema) {
     if (m_txDepth > 0)
         throw Error(QStringLiteral("Datei kann nicht während einer Transaktion getrennt werden"));
     exec(QStringLiteral("DETACH DATABASE %1").arg(quote(schema)));
+    m_attached.erase(
+        std::remove_if(m_attached.begin(), m_attached.end(),
+                       [&](const auto& a) { return a.first.compare(schema, Qt::CaseInsensitive) == 0; }),
+        m_attached.end());
 }
 
 // ---- catalogue -----------------------------------------------------------------------------------

@@ -72,6 +72,8 @@ public:
     // transaction may be open. The catalogue calls below that take a schema work on that file.
     void attachFile(const QString& schema, const QString& path);
     void detachFile(const QString& schema);
+    // The files joined so far: (schema, file).
+    QList<std::pair<QString, QString>> attachedFiles() const { return m_attached; }
 
     // Catalogue. An empty schema is this database's own file.
     bool tableExists(const QString& table, const QString& schema = QString()) const;
@@ -161,6 +163,7 @@ private:
     int m_txDepth = 0;
     bool m_txImmediate = false; // the outermost transaction holds the write lock
     QList<DataSet*> m_cursors;
+    QList<std::pair<QString, QString>> m_attached;
     struct KeyEntry;
     QList<KeyEntry*> m_keys;
 };

@@ -68,11 +68,26 @@ void recordStatements(QStringList* into) {
     g_recorded.store(into);
 }
 
+namespace {
+thread_local bool t_quiet = false;
+}
+
+void quietThread() {
+    t_quiet = true;
+}
+
+void noteStatement(const QString& sql) {
+    ++g_prepared;
+    if (QStringList* r = g_recorded.load()) *r << sql;
+}
+
 Stmt::Stmt(sqlite3* h, const QString& sql) : m_db(h), m_sql(sql) {
     if (!h) throw Error(QStringLiteral("Datenbank ist nicht geöffnet"));
     checkNotRunning(h);
-    ++g_prepared;
-    if (QStringList* r = g_recorded.load()) *r << sql;
+    if (!t_quiet) {
+        ++g_prepared;
+        if (QStringList* r = g_recorded.load()) *r << sql;
+    }
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
@@ -533,6 +548,15 @@ int onProgress(void* ctx) {
 }
 
 } // namespace
+
+bool cancelRequested() {
+    if (!t_cancelCheck) return false;
+    try {
+        return (*t_cancelCheck)();
+    } catch (...) {
+        return true;
+    }
+}
 
 } // namespace db::sql
 

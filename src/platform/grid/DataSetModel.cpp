@@ -25,9 +25,10 @@ QVariant readValue(db::DataSet* ds, int row, int field) {
     }
 }
 
+// The rows whose keys are there: a long list grows while its keys arrive.
 int readCount(db::DataSet* ds) {
     try {
-        return ds->active() ? ds->recordCount() : 0;
+        return ds->active() ? ds->loadedCount() : 0;
     } catch (const db::Error&) {
         return 0;
     }
@@ -80,6 +81,7 @@ void DataSetModel::setDataSet(db::DataSet* ds) {
         m_conns << connect(m_ds, &db::DataSet::closed, this, &DataSetModel::onClosed);
         m_conns << connect(m_ds, &db::DataSet::layoutChanged, this, &DataSetModel::onLayoutChanged);
         m_conns << connect(m_ds, &db::DataSet::rowChanged, this, &DataSetModel::onRowChanged);
+        m_conns << connect(m_ds, &db::DataSet::keysArrived, this, &DataSetModel::onKeysArrived);
         m_conns << connect(m_ds, &QObject::destroyed, this, [this] {
             beginResetModel();
             m_rows = 0;
@@ -228,6 +230,21 @@ void DataSetModel::onLayoutChanged() {
     if (m_rows > 0 && !m_cols.isEmpty())
         emit dataChanged(index(0, 0), index(m_rows - 1, int(m_cols.size()) - 1));
     m_merging = false;
+    emit merged();
+}
+
+void DataSetModel::onKeysArrived() {
+    if (m_merging || !m_ds) return;
+    const int n = readCount(m_ds);
+    if (n < m_rows) {
+        onLayoutChanged();
+        return;
+    }
+    if (n == m_rows) return;
+    // Rows only come at the end: the rows shown keep their place.
+    beginInsertRows(QModelIndex(), m_rows, n - 1);
+    m_rows = n;
+    endInsertRows();
     emit merged();
 }
 

@@ -81,6 +81,7 @@ private:
     void onClosed();
     void onLayoutChanged();
     void onRowChanged(qint64 key);
+    void onKeysArrived();
     void defaultColumns();
 
     QPointer<db::DataSet> m_ds;

@@ -46,7 +46,7 @@ void Navigator::setDataSet(db::DataSet* ds) {
     m_ds = ds;
     if (ds) {
         for (auto sig : {&db::DataSet::opened, &db::DataSet::closed, &db::DataSet::currentChanged,
-                         &db::DataSet::layoutChanged})
+                         &db::DataSet::layoutChanged, &db::DataSet::keysLoaded})
             m_conns << connect(ds, sig, this, &Navigator::updateState);
     }
     updateState();
@@ -74,7 +74,8 @@ void Navigator::updateState() {
     const bool active = m_ds && m_ds->active();
     int count = 0, rec = 0;
     try {
-        count = active ? m_ds->recordCount() : 0;
+        // The keys read so far: a long list is still arriving.
+        count = active ? m_ds->loadedCount() : 0;
         rec = active ? m_ds->recNo() : 0;
     } catch (const db::Error&) {
         count = rec = 0;

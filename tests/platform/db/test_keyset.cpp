@@ -4,6 +4,8 @@
 #include "platform/db/Table.h"
 #include "platform/db/internal/Sqlite.h"
 
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -209,6 +211,52 @@ private slots:
         QVERIFY(t.findKey(k));
         QCOMPARE(t.recNo(), 54321);
         QCOMPARE(m.anzahl(), davor + 1); // only the check that the row still exists
+    }
+
+    // A long list is read by a worker connection: the cursor opens on the first keys and the rest
+    // arrive while the caller goes on; a newer reading (another filter) cancels the running one, and
+    // none of its keys is ever listed.
+    void arbeiterUndNeuereAnfrage() {
+        const int n = 300000;
+        fuelle(n);
+        const qint64 schwelle = DataSet::backgroundKeyThreshold();
+        DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName("Nummer");
+        QSignalSpy fertig(&t, &DataSet::keysLoaded);
+        t.open();
+        QVERIFY(t.loadedCount() >= 1);
+        QCOMPARE(t.fieldByName("Nummer").asInteger(), 0);
+        QCOMPARE(t.recordCount(), n);
+        QCOMPARE(fertig.count(), 1);
+        std::vector<qint64> erwartet;
+        for (const QString& k : namenLaut(*andere, "SELECT rowid FROM Personen ORDER BY Nummer, rowid"))
+            erwartet.push_back(k.toLongLong());
+        QVERIFY(t.keySnapshot() == erwartet);
+
+        const int ort = t.fieldByName("Ort").index();
+        int fremde = 0;
+        connect(&t, &DataSet::keysArrived, this, [&] {
+            for (int p = 0; p < t.loadedCount(); p += 101)
+                if (t.valueAt(p, ort).toString() != "Ort4") ++fremde;
+        });
+        fertig.clear();
+        t.setFilterState("Name = '*1*'", true, foCaseInsensitive);
+        QVERIFY(!t.keysComplete());
+        t.setFilterState("Ort = 'Ort4'", true, foCaseInsensitive);
+        QTRY_VERIFY_WITH_TIMEOUT(t.keysComplete(), 20000);
+        QCOMPARE(fertig.count(), 1);
+        QCOMPARE(fremde, 0);
+        QCOMPARE(t.recordCount(), n / 10);
+        QCOMPARE(t.recNo(), 1);
+        QCOMPARE(t.fieldByName("Ort").asString(), QString("Ort4"));
+        // Closing cancels a running reading too.
+        t.setFilterState(QString(), false, 0);
+        t.close();
+        QVERIFY(t.keysComplete());
     }
 
     // A live single-table query is a keyset cursor too; its list stays as read until a refresh.

@@ -51,6 +51,13 @@ private:
 qint64 preparedCount();
 void recordStatements(QStringList* into);
 
+// Statements of the calling thread (a worker's) are left out of the count and the record above; the
+// thread that starts the worker notes its statement instead.
+void quietThread();
+void noteStatement(const QString& sql);
+// True when the cancel check of the running scope (CancelCheckScope) of this thread asks to stop.
+bool cancelRequested();
+
 [[noreturn]] void throwError(sqlite3* h, int rc, const QString& context = {});
 
 // Sets up a connection: no double-quoted text values, LIKE folding case for all of Unicode, the
