@@ -124,6 +124,7 @@ public:
     void neueHauptadresse1Click();
     void MBAdrChange1Click();
     void MBAdrCopy1Click();
+    void SpeedButton69Click();
     void MBAdrDel1Click();
     void allesichtbarenHauptadressenlschen1Click();
     void aktuelleAdresse1Click();

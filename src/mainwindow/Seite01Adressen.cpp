@@ -242,6 +242,24 @@ void TSeite01::MBAdrCopy1Click() {
     EnableMenues();
 }
 
+void TSeite01::SpeedButton69Click() {
+    // The picture path of the current address's supplement row; an address without a link number
+    // has no supplement row of its own.
+    QString pfad;
+    db::Table& zu = DM1->tblAdr2;
+    const qint64 n = DM1->tblQAdresse1.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    if (n >= 1 && zu.active() && !zu.isEmpty() &&
+        zu.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt() == n)
+        pfad = zu.fieldByName(QStringLiteral("AdrBild")).asString();
+    if (pfad.isEmpty()) {
+        info(QStringLiteral("...kein Bild vorhanden..."));
+        return;
+    }
+    // The window loads the picture named in AuswahlText.
+    AuswahlText = pfad;
+    zeige(QStringLiteral("TZeigKdBild1"), this);
+}
+
 // ---- delete ---------------------------------------------------------------------------------------
 
 namespace {

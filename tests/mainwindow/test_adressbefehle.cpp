@@ -5,9 +5,15 @@
 #include "MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
 
+#include "addresses/Feldzuordnung.h"
+#include "addresses/Registrierung.h"
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QLineEdit>
+#include <QPushButton>
 
 #include <QtTest>
 
@@ -276,6 +282,55 @@ private slots:
         QCOMPARE(f.q().recordCount(), speichern ? 51 : 50);
     }
 
+    // The real entry form, saved with a few fields typed: the list stands on the row it wrote.
+    void mitDemEingabeformular_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("ort");
+        QTest::newRow("neu") << "neueHauptadresse1"
+                             << "Zander"
+                             << "Ulm";
+        QTest::newRow("Kopie") << "MBAdrCopy1"
+                               << "Zuse"
+                               << "Ulm";
+        QTest::newRow("ändern") << "MBAdrChange1"
+                                << "Name 7"
+                                << "Hürth";
+    }
+    void mitDemEingabeformular() {
+        QFETCH(QString, befehl);
+        QFETCH(QString, name);
+        QFETCH(QString, ort);
+        AdressFixture f(40);
+        registriereAddresses(Fensterregister::instanz());
+        struct Abmelden {
+            ~Abmelden() {
+                for (const char* k :
+                     {"TNeueAdresse1", "TAdrNebenAdr1", "TVorgabeNeu1", "TAenderLfdnr1", "TAenderAdresse1"})
+                    Fensterregister::instanz().remove(k);
+            }
+        } abmelden;
+        f.w->SortListe("Name", true);
+        f.gehe("Name 7");
+        QString nameEdit, ortEdit;
+        for (const adressfelder::Paar& p : adressfelder::hauptzeile()) {
+            if (p.spalte == "Name") nameEdit = p.control;
+            if (p.spalte == "Ort") ortEdit = p.control;
+        }
+        ui::testing::DialogScript dialoge;
+        dialoge.on("NeueAdresse1", [&](QDialog* d) {
+            adressfelder::insFormular(d, {{nameEdit, name}, {ortEdit, ort}, {"AdvEdit13", "K-" + name}});
+            d->findChild<QPushButton*>("BitBtnSpn1")->click();
+        });
+        f.w->befehle().fuehreAus(befehl);
+        QVERIFY2(f.msgs.texts().isEmpty(), qPrintable(f.msgs.texts().join("|")));
+        QCOMPARE(f.aktuell(), name);
+        QCOMPARE(f.q().fieldByName("Ort").asString(), ort);
+        QCOMPARE(f.q().recordCount(), befehl == "MBAdrChange1" ? 40 : 41);
+        // A new row carries a link number of its own, and the counter moved to it.
+        QCOMPARE(f.adr().scalar("SELECT count(DISTINCT Adr1Lfdnr) FROM Kunden").toInt(), f.q().recordCount());
+    }
+
     void aendernZeigtDieAenderung() {
         AdressFixture f(30);
         f.gehe("Name 4");
@@ -291,6 +346,24 @@ private slots:
         QCOMPARE(f.aktuell(), "Name 4");
         QCOMPARE(f.q().fieldByName("Ort").asString(), "Hürth");
         QVERIFY(!DM1->tblAdresse2.active());
+    }
+
+    void bildDerAktuellenAdresse() {
+        AdressFixture f(10);
+        f.adr().exec("UPDATE Kunden SET Adr1Lfdnr = 0 WHERE Name = 'Name 3'");
+        f.neben().exec("UPDATE Kundenzu SET AdrBild = NULL WHERE Adr1Lfdnr = 4");
+        f.q().refresh();
+        QStringList gezeigt;
+        f.fenster.add("TZeigKdBild1", [&](const Fensterregister::Aufruf&) {
+            gezeigt << AuswahlText;
+            return 0;
+        });
+        for (const char* name : {"Name 5", "Name 4", "Name 3"}) {
+            f.gehe(name);
+            f.befehl("SpeedButton69");
+        }
+        QCOMPARE(gezeigt, QStringList{"bild.png"});
+        QCOMPARE(f.msgs.texts(), (QStringList{"...kein Bild vorhanden...", "...kein Bild vorhanden..."}));
     }
 
     void wiedervorlageNachLinkNummer() {

@@ -79,7 +79,7 @@ const Menue kAufbau[] = {
     {"LeisteEMail2", "", Freigabe::Immer, "SpeedButton7", true},
     {"LeisteInternet1", "", Freigabe::Immer, "SpeedButton8", true},
     {"LeisteInternet2", "", Freigabe::Immer, "SpeedButton9", true},
-    {"AdressLeiste1", "", Freigabe::Immer, "SpeedButton13 SpeedButton19 SpeedButton20", true},
+    {"AdressLeiste1", "", Freigabe::Immer, "SpeedButton13 SpeedButton19 SpeedButton20 SpeedButton69", true},
     // Reached by keys and the mouse only.
     {"Tastatur1", "", Freigabe::Immer, "SofortEnde1 cxDBMemo2DblClick", true},
 
