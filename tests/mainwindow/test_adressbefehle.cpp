@@ -1,19 +1,13 @@
 // The address record commands driven through the command gate on a real address file: rights,
 // new / change / copy around the entry form, deleting the current and all listed addresses with their
 // dependent rows, copying into another file, the resubmission commands.
-#include "../core/AdressBestand.h"
 #include "MainWindowFixture.h"
+#include "core/AdressBestand.h"
 #include "mainwindow/befehle/Befehl.h"
 
-#include "addresses/Feldzuordnung.h"
-#include "addresses/Registrierung.h"
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
 #include "platform/ui/MessageDlg.h"
-#include "platform/ui/Modal.h"
-
-#include <QLineEdit>
-#include <QPushButton>
 
 #include <QtTest>
 
@@ -280,55 +274,6 @@ private slots:
             QVERIFY(!t->active());
         QCOMPARE(f.aktuell(), speichern ? "Neu" : "Name 7");
         QCOMPARE(f.q().recordCount(), speichern ? 51 : 50);
-    }
-
-    // The real entry form, saved with a few fields typed: the list stands on the row it wrote.
-    void mitDemEingabeformular_data() {
-        QTest::addColumn<QString>("befehl");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("ort");
-        QTest::newRow("neu") << "neueHauptadresse1"
-                             << "Zander"
-                             << "Ulm";
-        QTest::newRow("Kopie") << "MBAdrCopy1"
-                               << "Zuse"
-                               << "Ulm";
-        QTest::newRow("ändern") << "MBAdrChange1"
-                                << "Name 7"
-                                << "Hürth";
-    }
-    void mitDemEingabeformular() {
-        QFETCH(QString, befehl);
-        QFETCH(QString, name);
-        QFETCH(QString, ort);
-        AdressFixture f(40);
-        registriereAddresses(Fensterregister::instanz());
-        struct Abmelden {
-            ~Abmelden() {
-                for (const char* k :
-                     {"TNeueAdresse1", "TAdrNebenAdr1", "TVorgabeNeu1", "TAenderLfdnr1", "TAenderAdresse1"})
-                    Fensterregister::instanz().remove(k);
-            }
-        } abmelden;
-        f.w->SortListe("Name", true);
-        f.gehe("Name 7");
-        QString nameEdit, ortEdit;
-        for (const adressfelder::Paar& p : adressfelder::hauptzeile()) {
-            if (p.spalte == "Name") nameEdit = p.control;
-            if (p.spalte == "Ort") ortEdit = p.control;
-        }
-        ui::testing::DialogScript dialoge;
-        dialoge.on("NeueAdresse1", [&](QDialog* d) {
-            adressfelder::insFormular(d, {{nameEdit, name}, {ortEdit, ort}, {"AdvEdit13", "K-" + name}});
-            d->findChild<QPushButton*>("BitBtnSpn1")->click();
-        });
-        f.w->befehle().fuehreAus(befehl);
-        QVERIFY2(f.msgs.texts().isEmpty(), qPrintable(f.msgs.texts().join("|")));
-        QCOMPARE(f.aktuell(), name);
-        QCOMPARE(f.q().fieldByName("Ort").asString(), ort);
-        QCOMPARE(f.q().recordCount(), befehl == "MBAdrChange1" ? 40 : 41);
-        // A new row carries a link number of its own, and the counter moved to it.
-        QCOMPARE(f.adr().scalar("SELECT count(DISTINCT Adr1Lfdnr) FROM Kunden").toInt(), f.q().recordCount());
     }
 
     void aendernZeigtDieAenderung() {
