@@ -45,6 +45,11 @@ void TSeite01::buildListenBefehle() {
 
     connect(DBGrid1, &grid::DataGrid::sortRequested, this,
             [this](const QString& feld, Qt::SortOrder o) { listenSortierungGeklickt(feld, int(o)); });
+    // The hits of the list's find panel show in the status bar as the number of listed addresses.
+    connect(DBGrid1, &grid::DataGrid::findHits, this, [this](const QString&, int treffer) {
+        AnzahlAdressen = treffer;
+        updateStatus();
+    });
 }
 
 // ---- flag views ----------------------------------------------------------------------------------

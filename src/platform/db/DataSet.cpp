@@ -411,6 +411,8 @@ void DataSet::open() {
             QStringList idents = sqltext::identifiers(m_src.where + QLatin1Char(' ') + m_filterText);
             for (const auto& t : m_src.order)
                 idents += sqltext::identifiers(t.expr);
+            for (const QString& f : std::as_const(m_searchFields))
+                idents << f.toLower();
             m_conditionIdents = idents;
         }
     } catch (...) {
@@ -582,6 +584,12 @@ QString DataSet::condition(const QString& extra) const {
         const auto c = filtertext::translate(m_filterText, m_columnNames, m_filterOptions);
         if (!c.sql.isEmpty()) parts << c.sql;
     }
+    if (!m_searchText.isEmpty() && !m_searchFields.isEmpty()) {
+        QStringList cols;
+        for (const QString& f : m_searchFields)
+            cols << sql::quote(m_columnNames.value(f.toLower(), f));
+        parts << QStringLiteral("bvfind(:__s, %1)").arg(cols.join(QLatin1String(", ")));
+    }
     if (!extra.isEmpty()) parts << QLatin1Char('(') + extra + QLatin1Char(')');
     return parts.join(QLatin1String(" AND "));
 }
@@ -620,6 +628,12 @@ static QVariantMap withFilterParams(const QVariantMap& base, const QString& filt
     return p;
 }
 
+QVariantMap DataSet::keyParams() const {
+    QVariantMap p = withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
+    if (!m_searchText.isEmpty() && !m_searchFields.isEmpty()) p.insert(QStringLiteral(":__s"), m_searchText);
+    return p;
+}
+
 qint64 DataSet::keyAt(qint64 pos) {
     return pos >= 0 && pos < qint64(m_allKeys.size()) ? m_allKeys[size_t(pos)] : -1;
 }
@@ -634,9 +648,20 @@ void DataSet::materialize(bool stream) {
     // In key order the engine may read the keys from its smallest index (a fraction of the table's
     // pages); they are sorted here.
     const bool byKey = m_src.order.isEmpty();
-    if (!byKey) s += QStringLiteral(" ORDER BY ") + orderBy();
-    const QVariantMap params =
-        withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
+    if (!byKey) {
+        QString order = orderBy();
+        // A condition on other columns than the first sort column: the engine is to find the rows by
+        // the condition and sort those, not walk the whole sort index and read every row to test it.
+        if (!cond.isEmpty()) {
+            const QStringList used = sqltext::identifiers(cond);
+            const QStringList sorted = sqltext::identifiers(m_src.order.first().expr);
+            if (!sorted.isEmpty() && std::none_of(sorted.begin(), sorted.end(),
+                                                  [&](const QString& c) { return used.contains(c); }))
+                order.prepend(QLatin1Char('+'));
+        }
+        s += QStringLiteral(" ORDER BY ") + order;
+    }
+    const QVariantMap params = keyParams();
     keys::Request r;
     if (workerRequest(r)) {
         r.sql = s;
@@ -1412,8 +1437,7 @@ bool DataSet::locate(const QString& fields, const QVariant& values, LocateOption
                     .arg(m_src.from, condition(conds.join(QLatin1String(" AND "))));
     if (m_src.order.isEmpty()) s += QStringLiteral(" ORDER BY rowid");
     Stmt st(m_db->handle(), s);
-    QVariantMap all =
-        withFilterParams(m_src.params, m_filterText, m_filtered, m_columnNames, m_filterOptions);
+    QVariantMap all = keyParams();
     for (auto it = params.cbegin(); it != params.cend(); ++it)
         all.insert(it.key(), it.value());
     bindAll(st, all);
@@ -1485,6 +1509,22 @@ void DataSet::setFilterOptions(FilterOptions o) {
     if (active()) requireNoPendingEdit();
     m_filterOptions = o;
     if (active() && m_filtered && !m_static) relist();
+}
+
+void DataSet::setSearch(const QString& text, const QStringList& fields) {
+    const QStringList f = text.isEmpty() ? QStringList() : fields;
+    const QString t = f.isEmpty() ? QString() : text;
+    if (t == m_searchText && f == m_searchFields) return;
+    if (active()) requireNoPendingEdit();
+    if (active() && m_cryptKey && !t.isEmpty())
+        throw Error(QStringLiteral("Suche in verschlüsselter Tabelle nicht möglich"));
+    m_searchText = t;
+    m_searchFields = f;
+    if (active() && !m_static) {
+        for (const QString& n : f)
+            m_conditionIdents << n.toLower();
+        relist();
+    }
 }
 
 void DataSet::setFilterState(const QString& text, bool filtered, FilterOptions options) {
@@ -1587,6 +1627,8 @@ std::unique_ptr<DataSet> DataSet::rowsWithKeys(const std::vector<qint64>& keys) 
     b->m_filterText = m_filterText;
     b->m_filtered = m_filtered;
     b->m_filterOptions = m_filterOptions;
+    b->m_searchText = m_searchText;
+    b->m_searchFields = m_searchFields;
     b->m_noWorker = true; // a few hundred keys by their numbers
     b->setDatabase(m_db.data());
     b->open();

@@ -169,6 +169,12 @@ public:
     // Filter text, its use and its options in one step: the keys are read once, and on a long list
     // without waiting for them.
     void setFilterState(const QString& text, bool filtered, FilterOptions options);
+    // Rows that hold `text` (case folded for all of Unicode; '*' and '?' as wildcards) in one of the
+    // text fields `fields`, on top of the filter: the grid's find. An empty text lifts it; the keys are
+    // read once, and on a long list without waiting for them.
+    void setSearch(const QString& text, const QStringList& fields);
+    QString searchText() const { return m_searchText; }
+
     // Lists in database files of at least this many bytes are read by a worker (0: every list of a file).
     static qint64 backgroundKeyThreshold();
     static void setBackgroundKeyThreshold(qint64 bytes);
@@ -299,6 +305,9 @@ private:
     qint64 m_editKey = -1;
     std::vector<bool> m_modified;
 
+    QVariantMap keyParams() const;
+    QString m_searchText;
+    QStringList m_searchFields;
     QString m_filterText;
     bool m_filtered = false;
     FilterOptions m_filterOptions = 0;

@@ -530,6 +530,53 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, likeMatch(*pat, t, t + sqlite3_value_bytes(argv[1])) ? 1 : 0);
 }
 
+// bvfind(text, a, b, ...): true when one of a, b, ... holds text, folded for all of Unicode; '*' and
+// '?' in text are wildcards. The pattern is built once a statement.
+void fnFind(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (argc < 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    auto build = [&] {
+        auto* pat = new LikePattern;
+        pat->esc = 0xFFFFFFFD;
+        const auto* p = sqlite3_value_text(argv[0]);
+        const unsigned char* end = p + sqlite3_value_bytes(argv[0]);
+        pat->items.push_back(LikePattern::AnyMany);
+        while (p < end) {
+            const char32_t c = decode(p, end);
+            if (c == '*') {
+                if (pat->items.back() != LikePattern::AnyMany) pat->items.push_back(LikePattern::AnyMany);
+            } else if (c == '?') {
+                pat->items.push_back(LikePattern::AnyOne);
+            } else {
+                pat->items.push_back(foldCp(c));
+            }
+        }
+        if (pat->items.back() != LikePattern::AnyMany) pat->items.push_back(LikePattern::AnyMany);
+        return pat;
+    };
+    std::unique_ptr<LikePattern> own;
+    auto* pat = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (!pat) {
+        sqlite3_set_auxdata(ctx, 0, build(), [](void* x) { delete static_cast<LikePattern*>(x); });
+        pat = static_cast<LikePattern*>(sqlite3_get_auxdata(ctx, 0));
+        if (!pat) {
+            own.reset(build());
+            pat = own.get();
+        }
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) continue;
+        const auto* t = sqlite3_value_text(argv[i]);
+        if (t && likeMatch(*pat, t, t + sqlite3_value_bytes(argv[i]))) {
+            sqlite3_result_int(ctx, 1);
+            return;
+        }
+    }
+    sqlite3_result_int(ctx, 0);
+}
+
 // ---- cancelling long statements ------------------------------------------------------------------
 
 thread_local const std::function<bool()>* t_cancelCheck = nullptr;
@@ -589,6 +636,7 @@ void registerExtensions(sqlite3* h) {
     sqlite3_create_function(h, "bvfold", 1, flags, nullptr, fnFold, nullptr, nullptr);
     sqlite3_create_function(h, "bvstarts", 2, flags, nullptr, fnStarts, nullptr, nullptr);
     sqlite3_create_function(h, "bvmatch", 2, flags, nullptr, fnMatch, nullptr, nullptr);
+    sqlite3_create_function(h, "bvfind", -1, flags, nullptr, fnFind, nullptr, nullptr);
 }
 
 } // namespace db::sql

@@ -284,14 +284,13 @@ DataGrid::~DataGrid() {
 }
 
 void DataGrid::liftFind() {
-    if (!m_findActive || !m_ds || !m_ds->active()) return;
+    disconnect(m_findConn);
+    if (!m_findActive || !m_ds) return;
     m_findActive = false;
     try {
-        m_ds->setFiltered(false);
-        m_ds->setFilter(m_baseFilter);
-        m_ds->setFiltered(m_baseFiltered);
+        m_ds->setSearch(QString(), {});
     } catch (const db::Error&) {
-        // The owner's own filter was accepted before; nothing to tell here.
+        // Lifting a search reads the owner's list again; a failure shows with its next use.
     }
 }
 
@@ -304,6 +303,7 @@ void DataGrid::setDataSet(db::DataSet* ds) {
     m_find->setText(QString());
     m_sortBaseSql.clear();
     m_sortAppliedSql.clear();
+    disconnect(m_findConn);
     if (ds) m_curConn = connect(ds, &db::DataSet::currentChanged, this, [this] { followCursor(true); });
     // Another data set resets the model; the columns keep their order, widths and visibility
     // (a layout restored before the data came included).
@@ -700,30 +700,46 @@ QString DataGrid::findFilter(const QString& text) const {
     return parts.join(QLatin1String(" OR "));
 }
 
+QStringList DataGrid::findFields() const {
+    QStringList fields;
+    if (!m_ds || !m_ds->active()) return fields;
+    QHeaderView* h = m_view->horizontalHeader();
+    for (int v = 0; v < h->count(); ++v) {
+        const int c = h->logicalIndex(v);
+        if (h->isSectionHidden(c) || m_model->fieldIndex(c) < 0 || !isTextType(m_model->fieldType(c)))
+            continue;
+        const QString f = m_ds->field(m_model->fieldIndex(c)).fieldName();
+        if (!fields.contains(f)) fields << f;
+    }
+    return fields;
+}
+
+// One search over the visible text columns on top of the owner's filter. On a long list the worker
+// reads the hits while the user may type on; a newer text cancels the running search.
 void DataGrid::applyFind(const QString& text) {
     if (!m_ds || !m_ds->active()) return;
-    if (!m_findActive) {
-        m_baseFilter = m_ds->filter();
-        m_baseFiltered = m_ds->filtered();
-    }
-    QString cond = findFilter(text);
-    if (text.isEmpty() || cond.isEmpty()) {
+    const QStringList fields = text.isEmpty() ? QStringList() : findFields();
+    if (fields.isEmpty()) {
         if (!m_findActive) return;
         liftFind();
-        m_model->sync();
-        return;
-    }
-    if (m_baseFiltered && !m_baseFilter.trimmed().isEmpty())
-        cond = QStringLiteral("(%1) AND (%2)").arg(m_baseFilter, cond);
-    try {
-        m_ds->setFilterOptions(m_ds->filterOptions() | db::foCaseInsensitive);
-        m_ds->setFilter(cond);
-        m_ds->setFiltered(true);
-        m_findActive = true;
-    } catch (const db::Error& e) {
-        reportError(e);
+    } else {
+        disconnect(m_findConn);
+        try {
+            m_ds->setSearch(text, fields);
+            m_findActive = true;
+        } catch (const db::Error& e) {
+            reportError(e);
+        }
     }
     m_model->sync();
+    auto melde = [this, text] {
+        disconnect(m_findConn);
+        if (m_ds && m_ds->active() && m_findText == text) emit findHits(text, m_ds->loadedCount());
+    };
+    if (m_ds->keysComplete())
+        melde();
+    else
+        m_findConn = connect(m_ds, &db::DataSet::keysLoaded, this, melde);
 }
 
 // ---- grid mode, footer, navigator

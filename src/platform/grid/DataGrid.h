@@ -146,6 +146,8 @@ public:
 signals:
     void sortRequested(const QString& fieldName, Qt::SortOrder order); // empty field: no sorting
     void findRequested(const QString& text);
+    // The grid's own find has its hits (on a long list once the worker has read them all).
+    void findHits(const QString& text, int hits);
     void currentRowChanged(int row);
     void columnVisibilityChanged(const QString& fieldName, bool visible);
     void insertRequested();
@@ -160,6 +162,7 @@ private:
     void followCursor(bool select);
     void viewRowChanged(const QModelIndex& cur, const QModelIndex& prev);
     void applyFind(const QString& text);
+    QStringList findFields() const;
     void liftFind();
     void applyQuerySort();
     void sortChanged(bool notify);
@@ -187,8 +190,7 @@ private:
     bool m_defaultFind = true;
     QString m_findText;
     bool m_findActive = false;
-    QString m_baseFilter;
-    bool m_baseFiltered = false;
+    QMetaObject::Connection m_findConn;
 
     bool m_gridMode = false;
     int m_bufferCount = 100;

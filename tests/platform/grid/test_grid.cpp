@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSettings>
 #include <QSignalSpy>
@@ -336,6 +337,52 @@ private slots:
         g.find("Köln");
         QCOMPARE(asked.last().at(0).toString(), QString("Köln"));
         QCOMPARE(g.model()->rowCount(), 5);
+    }
+
+    // On a long list the worker reads the find's hits: the grid grows as they come, a newer text
+    // cancels the running search, the hits are reported once; umlauts fold, an empty result is empty.
+    void findOnLongList_data() {
+        QTest::addColumn<QStringList>("texte"); // typed one after the other without waiting
+        QTest::addColumn<int>("treffer");
+        QTest::addColumn<QString>("name"); // of every hit
+        QTest::newRow("Umlaut groß") << QStringList{"SCHRÖDER"} << 400 << "Schröder";
+        QTest::newRow("Umlaut im Ort") << QStringList{"münchen"} << 400 << "Müller";
+        QTest::newRow("ß") << QStringList{"WEIß"} << 400 << "Weiß";
+        QTest::newRow("Platzhalter") << QStringList{"o*b"} << 400 << "O'Brien";
+        QTest::newRow("neuer Text bricht ab") << QStringList{"o", "Özdem"} << 400 << "Özdemir";
+        QTest::newRow("nichts") << QStringList{"Zander"} << 0 << "";
+    }
+    void findOnLongList() {
+        QFETCH(QStringList, texte);
+        QFETCH(int, treffer);
+        QFETCH(QString, name);
+        fx.d->exec("INSERT INTO Adressen (Firma1, Name, Vorname, Plz, Ort, GebDat, Sperre, LUmsatz) "
+                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 399) "
+                   "SELECT Firma1, Name, Vorname, Plz, Ort, GebDat, Sperre, LUmsatz FROM Adressen, c");
+        const qint64 schwelle = db::DataSet::backgroundKeyThreshold();
+        db::DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { db::DataSet::setBackgroundKeyThreshold(schwelle); });
+        auto t = openTable();
+        DataGrid g;
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.setDataSet(t.get());
+        g.setFindPanelVisible(true);
+        g.show();
+        QTRY_COMPARE(g.model()->rowCount(), 2000);
+        QSignalSpy hits(&g, &DataGrid::findHits);
+        for (const QString& s : std::as_const(texte))
+            g.find(s);
+        QVERIFY(!t->keysComplete());
+        QTRY_COMPARE(hits.count(), 1);
+        QCOMPARE(hits.at(0).at(0).toString(), texte.last());
+        QCOMPARE(hits.at(0).at(1).toInt(), treffer);
+        QCOMPARE(g.model()->rowCount(), treffer);
+        for (int r = 0; r < treffer; r += 37)
+            QCOMPARE(cell(g, r, "Name"), name);
+        QCOMPARE(t->recordCount(), treffer);
+        g.find(QString());
+        QTRY_COMPARE(g.model()->rowCount(), 2000);
+        QCOMPARE(hits.last().at(1).toInt(), 2000);
     }
 
     void findPanelOptions() {
