@@ -5,6 +5,7 @@
 #include "Globfunk1.h"
 #include "Shared.h"
 #include "platform/db/Database.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -26,11 +27,16 @@ Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Table& adressen) {
     }
     Adr1Nummer r;
     r.nummer = zaehler.fieldByName(QStringLiteral("Nummer")).asLargeInt() + 1;
-    adressen.refresh();
-    const QString feld = QStringLiteral("Adr1Lfdnr");
-    r.folgeBelegt = adressen.locate(feld, r.nummer);
+    // Asked of the file by its index, not of the cursor: re-reading a cursor's keys costs a read of
+    // every row at a million addresses, once per drawn number.
+    db::Database* ad = adressen.database();
+    if (!ad || !adressen.active()) throw db::Error(QStringLiteral("Adresstabelle ist nicht geöffnet"));
+    const QString frage = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") +
+                          db::quoteName(adressen.tableName()) + QStringLiteral(" WHERE Adr1Lfdnr = :n)");
+    const auto belegt = [&](qint64 n) { return ad->scalar(frage, {{QStringLiteral(":n"), n}}).toBool(); };
+    r.folgeBelegt = belegt(r.nummer);
     if (r.folgeBelegt)
-        while (adressen.locate(feld, r.nummer))
+        while (belegt(r.nummer))
             ++r.nummer;
     zaehler.edit();
     zaehler.fieldByName(QStringLiteral("Nummer")).setAsInteger(r.nummer);
