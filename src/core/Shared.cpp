@@ -43,6 +43,11 @@ int UmsatzAnsicht = -1;
 double UmsatzSumme = 0;
 qint16 GeburtsMonat = -1;
 QString GeburtsMonatName;
+QString SerienKontaktArt;
+QString SerienKontaktBemerkung;
+QString SerienKontaktText;
+QString SerienKontaktBearbeiter;
+bool SerienKontaktGeschrieben = false;
 // --- end turnover statistic and birthday list ---
 
 TDM1* DM1 = nullptr;

@@ -51,5 +51,12 @@ extern qint16 GeburtsMonat;      // month of the birthday list 1..12, -1 while n
 extern QString GeburtsMonatName; // its name from the appointment settings
 // --- end turnover statistic and birthday list ---
 
+// Texts of the contact row a serial letter may write, and whether the current pass wrote it.
+extern QString SerienKontaktArt;
+extern QString SerienKontaktBemerkung;
+extern QString SerienKontaktText;
+extern QString SerienKontaktBearbeiter;
+extern bool SerienKontaktGeschrieben;
+
 extern TDM1* DM1;
 extern TDM2* DM2;

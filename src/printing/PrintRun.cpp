@@ -207,7 +207,10 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
             }
             status = job.print();
             if (!list) {
-                if (status == 0) advance();
+                if (status == 0) {
+                    if (s.afterPrinted) s.afterPrinted(copy);
+                    advance();
+                }
                 continue;
             }
             // The rows of the page; the last page itself gets its rows too.
@@ -220,7 +223,10 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
                 if (status == report::kUserAbort) return abort(true);
                 defineFields();
                 status = job.printFields();
-                if (status == 0) advance();
+                if (status == 0) {
+                    if (s.afterPrinted) s.afterPrinted(copy);
+                    advance();
+                }
             }
         }
     }

@@ -77,6 +77,8 @@ struct PrintRunSetup {
     // are read (e.g. to position companion rows).
     std::function<void()> beforeRecord;
     std::function<void()> beforeRow;
+    // Called after a record (labels, cards) or a list row printed with 0, with the copy number from 1.
+    std::function<void(int copy)> afterPrinted;
     QWidget* window = nullptr;
     std::function<void()> repaint;
     std::function<void()> focusGrid;
