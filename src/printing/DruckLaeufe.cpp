@@ -427,11 +427,6 @@ PrintRunResult DruckWiedervorlagen(const Druckumgebung& u, int druckoptionswort,
     return lauf.starten();
 }
 
-QString wiedervorlagenFilter(const QDate& von, const QDate& bis) {
-    return QStringLiteral("WVLDa = true and ADKontakt >= '%1' and ADKontakt < '%2'")
-        .arg(von.toString(Qt::ISODate), bis.addDays(1).toString(Qt::ISODate));
-}
-
 bool SucheNachAdresse(db::DataSet& tabelle, const QString& spalte, qint64 nummer) {
     return tabelle.active() && tabelle.findField(spalte) && tabelle.locate(spalte, nummer);
 }

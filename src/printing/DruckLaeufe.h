@@ -63,13 +63,9 @@ PrintRunResult DruckKontakte(const Druckumgebung& u, db::DataSet& kontaktzeilen,
 PrintRunResult DruckAufgaben(const Druckumgebung& u, db::DataSet& aufgaben, int druckoptionswort,
                              int projekttyp, const QString& datei);
 
-// Resubmissions (kind 11) over the main table as it stands (see wiedervorlagenFilter).
+// Resubmissions (kind 11) over the main table as it stands (the dispatcher filters it to the range).
 PrintRunResult DruckWiedervorlagen(const Druckumgebung& u, int druckoptionswort, int projekttyp,
                                    const QString& datei);
-
-// The filter the kind 11 branch sets on the main table before DruckWiedervorlagen: addresses with a
-// resubmission whose date lies in von..bis. The caller removes it afterwards.
-QString wiedervorlagenFilter(const QDate& von, const QDate& bis);
 
 // Positions `tabelle` on its first row (in its order) whose `spalte` holds `nummer`; false when none.
 bool SucheNachAdresse(db::DataSet& tabelle, const QString& spalte, qint64 nummer);

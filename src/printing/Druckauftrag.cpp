@@ -16,6 +16,7 @@
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 #include "printing/Auswahl.h"
+#include "printing/DruckLaeufe.h"
 
 namespace druckcenter {
 
@@ -151,8 +152,68 @@ QString sortierSpalte(const QString& alias, const QString& tabelle, const QStrin
                             : db::quoteName(felder.first().name) + QStringLiteral(" ASC");
 }
 
+namespace {
+
+// The runs' view of the window; the supplement table is opened for the run when nothing holds it open.
+struct Umgebung {
+    printing::Druckumgebung u;
+    db::Table zusatz;
+    explicit Umgebung(const DruckFenster& f) {
+        u.fenster = f.fenster;
+        u.umfang = f.umfang;
+        u.neuZeichnen = f.neuZeichnen;
+        u.fokusListe = f.fokus;
+        if (DM1 && !DM1->tblAdresse2.active() && DM1->tblAdresse1.active()) {
+            zusatz.setDatabaseName(QStringLiteral("NEBENDAT"));
+            zusatz.setTableName(DM1->tblAdresse1.tableName() + QStringLiteral("zu"));
+            try {
+                zusatz.open();
+                u.zusatz = &zusatz;
+            } catch (const db::Error&) {
+                // Without the supplement table its names print empty.
+            }
+        }
+    }
+};
+
+} // namespace
+
+Laeufe standardLaeufe() {
+    Laeufe l;
+    l.DruckAdressen = [](const DruckFenster& f, int wort, int typ, const QString& datei) {
+        Umgebung e(f);
+        printing::DruckAdressen(e.u, wort, typ, datei);
+    };
+    l.DruckGeburtstage = [](const DruckFenster& f, int wort, int typ, const QString& datei, int monat) {
+        Umgebung e(f);
+        printing::DruckGeburtstage(e.u, DM1->tblTable1, wort, typ, datei, monat);
+    };
+    l.DruckSerienbrief = [](const DruckFenster& f, int wort, int typ, const QString& datei, int mitKontakt) {
+        Umgebung e(f);
+        printing::DruckSerienbrief(e.u, DM1->tblQDruck1, wort, typ, datei, mitKontakt != 0);
+    };
+    l.DruckTermine = [](const DruckFenster& f, int wort, int typ, const QString& datei) {
+        if (!f.abfrage) return;
+        Umgebung e(f);
+        printing::DruckTermine(e.u, *f.abfrage, wort, typ, datei);
+    };
+    l.DruckKontakte = [](const DruckFenster& f, int wort, int typ, const QString& datei) {
+        Umgebung e(f);
+        printing::DruckKontakte(e.u, DM1->tblQTable2, wort, typ, datei);
+    };
+    l.DruckWiedervorlagen = [](const DruckFenster& f, int wort, int typ, const QString& datei) {
+        Umgebung e(f);
+        printing::DruckWiedervorlagen(e.u, wort, typ, datei);
+    };
+    l.DruckAufgaben = [](const DruckFenster& f, int wort, int typ, const QString& datei) {
+        Umgebung e(f);
+        printing::DruckAufgaben(e.u, DM1->tblTable1, wort, typ, datei);
+    };
+    return l;
+}
+
 Laeufe& laeufe() {
-    static Laeufe l;
+    static Laeufe l = standardLaeufe();
     return l;
 }
 
@@ -270,6 +331,8 @@ bool HoleSerienbriefAdressen() {
             q.clearSql();
             q.clearBindings();
             q.setDatabaseName(QStringLiteral("ADRESSE"));
+            // A keyset cursor: the run reads the marked addresses by key, never all at once.
+            q.setRequestLive(true);
             q.setSql(QStringLiteral("SELECT * FROM ") + db::quoteName(hauptTabelle()) +
                      QStringLiteral(" WHERE SBrief = 1 ORDER BY SBrief"));
             q.open();

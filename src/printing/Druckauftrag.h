@@ -47,6 +47,8 @@ struct Laeufe {
     Lauf DruckAufgaben;          // kind 13
 };
 Laeufe& laeufe();
+// The print runs of DruckLaeufe on the sources prepared here.
+Laeufe standardLaeufe();
 
 // The dispatcher: prepares the kind's source and calls its run. Kinds 11 and 12 belong to other
 // windows; the print centre refuses them before (see druckeVorlage).
