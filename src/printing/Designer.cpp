@@ -3,7 +3,7 @@
 #include "core/DM1.h"
 #include "core/Shared.h"
 #include "core/report/Catalogue.h"
-#include "printing/Formulare.h"
+#include "printing/Druckwerte.h"
 #include "printing/PrintRun.h"
 
 namespace formulare {
@@ -24,7 +24,8 @@ void designer(int modus, int projekttyp, int art, const QString& dateiname, QWid
             DefineLLAnredeVariablen(job);
             return;
         }
-        const QStringList eigene = eigeneSpalten(DM1 ? &DM1->tblAdresse1 : nullptr);
+        const QStringList eigene =
+            DM1 && DM1->tblAdresse1.active() ? printing::eigeneSpalten(DM1->tblAdresse1) : QStringList();
         DefineLLVariablen(eigene, job, projekttyp);
         DefineLLBarcodes(job);
         if (projekttyp == 2) DefineLLFelder(eigene, job);

@@ -110,13 +110,4 @@ void FormularEintragen(db::Table& registry, const QString& dateiname, const QStr
     registry.post();
 }
 
-QStringList eigeneSpalten(db::DataSet* adressen) {
-    QStringList namen;
-    if (!adressen || !adressen->active()) return namen;
-    const QStringList alle = adressen->fieldNames();
-    for (int i = 53; i <= 76 && i < alle.size(); ++i)
-        namen << alle[i];
-    return namen;
-}
-
 } // namespace formulare

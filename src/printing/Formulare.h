@@ -39,8 +39,4 @@ void FormularEintragen(db::Table& registry, const QString& dateiname, const QStr
 // The editor's name while log-in is in force, else empty (a1pro on tblPro1).
 QString angemeldeterBearbeiter();
 
-// The current names of the own columns of an address table, fields 53 to 76 counted from 0 (empty: the
-// default names).
-QStringList eigeneSpalten(db::DataSet* adressen);
-
 } // namespace formulare

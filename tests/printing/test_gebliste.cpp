@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 using report::testing::RecordingJobs;
@@ -114,6 +115,45 @@ private slots:
         QCOMPARE(jobs.records().size(), size_t(1));
         QVERIFY(jobs.last().calls.contains("printWithBoxStart(2, " + QDir(f.formulare).filePath("geb.lst") +
                                            ", 512, 1, Drucken...)"));
+    }
+
+    // Rows in the list's order, each with its own address; a row whose address is gone prints empty
+    // address names, never the address the table stood on.
+    void printedRowsCarryTheirAddresses() {
+        DruckFixture f(30);
+        gebZeilen(30);
+        DruckFixture::datenbank("A1DAT").exec(
+            "INSERT INTO a1aw1 (Name, ALfdnr, Datum) VALUES ('Verwaist', 9999, '1960-05-02T00:00:00')");
+        DruckFixture::registriere("geb.lst", 3);
+        GeburtsMonatName = "Mai";
+        RecordingJobs jobs;
+        DialogScript s;
+        s.on("DokuDruckvorlage1", [](QDialog* d) {
+            d->findChild<QListWidget*>("ListBox1")->setCurrentRow(0);
+            d->findChild<QPushButton*>("BtnOk1")->click();
+        });
+        imFenster(
+            [](TZeigGebDaten1* w) {
+                w->DBGrid1->setSort("Name", Qt::DescendingOrder);
+                w->AdvToolButton3->click();
+            },
+            &s);
+        QStringList namen, firmen, monate;
+        for (const auto& item : jobs.last().printed) {
+            if (item.row) {
+                namen << item.values.value("Nachname");
+                firmen << item.values.value("Firma1");
+            } else {
+                monate << item.values.value("Monat");
+            }
+        }
+        QStringList erwartet{""};
+        for (int i = 30; i >= 1; --i)
+            erwartet << QString("Name%1").arg(i, 5, 10, QChar('0'));
+        QCOMPARE(namen, erwartet);
+        QCOMPARE(firmen.mid(0, 2), (QStringList{"", "Firma 30"}));
+        QVERIFY(!monate.isEmpty());
+        QCOMPARE(QSet<QString>(monate.begin(), monate.end()), QSet<QString>{"Mai"});
     }
 
     void rightsAndChooser_data() {
