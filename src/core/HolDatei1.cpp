@@ -11,12 +11,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-THolDatei1::THolDatei1(QWidget* owner) : ui::Form(owner) {
-    setObjectName(QStringLiteral("THolDatei1"));
-    setWindowTitle(QStringLiteral("Adressdatei öffnen"));
+AdressDateiWahl::AdressDateiWahl(QWidget* owner, const QString& name, const QString& titel)
+    : ui::Form(owner) {
+    setObjectName(name);
+    setWindowTitle(titel);
     cxListBox1 = new QListWidget(this);
     cxListBox1->setObjectName(QStringLiteral("cxListBox1"));
-    // The names come in German alphabetical order from the database.
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), Panel1, true);
@@ -32,15 +32,30 @@ THolDatei1::THolDatei1(QWidget* owner) : ui::Form(owner) {
     main->addWidget(Panel1);
     resize(340, 380);
 
-    connect(BtnOk1, &QPushButton::clicked, this, &THolDatei1::BtnOk1Click);
-    connect(BtnAbr1, &QPushButton::clicked, this, &THolDatei1::BtnAbr1Click);
-    connect(cxListBox1, &QListWidget::itemDoubleClicked, this, &THolDatei1::BtnOk1Click);
+    connect(BtnOk1, &QPushButton::clicked, this, [this] { BtnOk1Click(); });
+    connect(BtnAbr1, &QPushButton::clicked, this, &AdressDateiWahl::BtnAbr1Click);
+    connect(cxListBox1, &QListWidget::itemDoubleClicked, this, [this] { BtnOk1Click(); });
 }
 
-void THolDatei1::showEvent(QShowEvent* e) {
+void AdressDateiWahl::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
     FormActivate();
 }
+
+void AdressDateiWahl::auswahlUebernehmen() {
+    AuswahlText.clear();
+    const QList<QListWidgetItem*> sel = cxListBox1->selectedItems();
+    if (!sel.isEmpty()) AuswahlText = sel.first()->text();
+}
+
+void AdressDateiWahl::BtnAbr1Click() {
+    AuswahlText.clear();
+    reject();
+}
+
+// The names come in German alphabetical order from the database.
+THolDatei1::THolDatei1(QWidget* owner)
+    : AdressDateiWahl(owner, QStringLiteral("THolDatei1"), QStringLiteral("Adressdatei öffnen")) {}
 
 void THolDatei1::FormActivate() {
     cxListBox1->clear();
@@ -67,13 +82,6 @@ void THolDatei1::FormActivate() {
 }
 
 void THolDatei1::BtnOk1Click() {
-    AuswahlText.clear();
-    const QList<QListWidgetItem*> sel = cxListBox1->selectedItems();
-    if (!sel.isEmpty()) AuswahlText = sel.first()->text();
+    auswahlUebernehmen();
     accept();
-}
-
-void THolDatei1::BtnAbr1Click() {
-    AuswahlText.clear();
-    reject();
 }

@@ -7,21 +7,32 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 
-class THolDatei1 : public ui::Form {
+// The address files of the installation in a list, with OK and "&Abbruch" below it; OK and a double
+// click take the selected name into AuswahlText, "&Abbruch" empties it.
+class AdressDateiWahl : public ui::Form {
     Q_OBJECT
 public:
-    explicit THolDatei1(QWidget* owner = nullptr);
-
     QListWidget* cxListBox1;
     QWidget* Panel1;
     QPushButton* BtnOk1;
     QPushButton* BtnAbr1;
 
 protected:
+    AdressDateiWahl(QWidget* owner, const QString& name, const QString& titel);
     void showEvent(QShowEvent* e) override;
-
-private:
-    void FormActivate();
-    void BtnOk1Click();
+    virtual void FormActivate() = 0;
+    virtual void BtnOk1Click() = 0;
     void BtnAbr1Click();
+    // The selected name into AuswahlText, the empty text without a selection.
+    void auswahlUebernehmen();
+};
+
+class THolDatei1 : public AdressDateiWahl {
+    Q_OBJECT
+public:
+    explicit THolDatei1(QWidget* owner = nullptr);
+
+protected:
+    void FormActivate() override;
+    void BtnOk1Click() override;
 };

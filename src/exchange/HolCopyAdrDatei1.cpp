@@ -5,44 +5,14 @@
 #include "core/DM1.h"
 #include "core/Shared.h"
 #include "platform/db/Error.h"
-#include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QHBoxLayout>
 #include <QListWidget>
-#include <QPushButton>
 #include <QTimer>
-#include <QVBoxLayout>
 
-THolCopyAdrDatei1::THolCopyAdrDatei1(QWidget* owner) : ui::Form(owner) {
-    setObjectName(QStringLiteral("THolCopyAdrDatei1"));
-    setWindowTitle(QStringLiteral("Adressen in Datei kopieren"));
-    cxListBox1 = new QListWidget(this);
-    cxListBox1->setObjectName(QStringLiteral("cxListBox1"));
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), Panel1, true);
-    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), Panel1);
-
-    auto* bar = new QHBoxLayout(Panel1);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->addStretch();
-    bar->addWidget(BtnOk1);
-    bar->addWidget(BtnAbr1);
-    auto* main = new QVBoxLayout(this);
-    main->addWidget(cxListBox1, 1);
-    main->addWidget(Panel1);
-    resize(340, 380);
-
-    connect(BtnOk1, &QPushButton::clicked, this, &THolCopyAdrDatei1::BtnOk1Click);
-    connect(BtnAbr1, &QPushButton::clicked, this, &THolCopyAdrDatei1::BtnAbr1Click);
-    connect(cxListBox1, &QListWidget::itemDoubleClicked, this, &THolCopyAdrDatei1::BtnOk1Click);
-}
-
-void THolCopyAdrDatei1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormActivate();
-}
+THolCopyAdrDatei1::THolCopyAdrDatei1(QWidget* owner)
+    : AdressDateiWahl(owner, QStringLiteral("THolCopyAdrDatei1"),
+                      QStringLiteral("Adressen in Datei kopieren")) {}
 
 void THolCopyAdrDatei1::FormActivate() {
     Tag = -1;
@@ -59,9 +29,7 @@ void THolCopyAdrDatei1::FormActivate() {
 }
 
 void THolCopyAdrDatei1::BtnOk1Click() {
-    AuswahlText.clear();
-    const QList<QListWidgetItem*> sel = cxListBox1->selectedItems();
-    if (!sel.isEmpty()) AuswahlText = sel.first()->text();
+    auswahlUebernehmen();
     QString offen;
     try {
         if (DM1) offen = AktuelleAdressDatei();
@@ -78,9 +46,4 @@ void THolCopyAdrDatei1::BtnOk1Click() {
     }
     Tag = 1;
     accept();
-}
-
-void THolCopyAdrDatei1::BtnAbr1Click() {
-    AuswahlText.clear();
-    reject();
 }
