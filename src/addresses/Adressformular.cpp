@@ -69,9 +69,7 @@ public:
     void ende(const QString& weiter, bool dehnen = true) {
         if (dehnen) m_lay->addStretch();
         auto* b = ui::button(QStringLiteral("&Weiter "), weiter, m_seite);
-        auto* unten = new QHBoxLayout;
-        unten->addStretch();
-        unten->addWidget(b);
+        auto* unten = ui::buttonRow({b});
         m_lay->addLayout(unten);
     }
 

@@ -53,10 +53,7 @@ TAenderLfdnr1::TAenderLfdnr1(QWidget* owner) : ui::Form(owner) {
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("alte Lfdnr"), cxTextEdit1);
     form->addRow(QStringLiteral("neue Lfdnr"), cxTextEdit2);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnSp1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnSp1, BtnAbr1});
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addLayout(knoepfe);

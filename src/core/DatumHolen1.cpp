@@ -2,6 +2,7 @@
 #include "Shared.h"
 #include "StatDat1.h"
 
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Pickers.h"
 #include <QDateEdit>
 #include <QHBoxLayout>
@@ -38,10 +39,7 @@ TDatumHolen1::TDatumHolen1(QWidget* parent) : ui::Form(parent) {
     auto* feld = new QHBoxLayout;
     feld->addWidget(Label1);
     feld->addWidget(DateEdit1, 1);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnOk1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnOk1, BtnAbr1});
     auto* root = new QVBoxLayout(this);
     root->addLayout(feld);
     root->addSpacing(8);

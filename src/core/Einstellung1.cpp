@@ -1,5 +1,6 @@
 #include "Einstellung1.h"
 #include "ShellHelfer.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 #include "schema/Catalogue.h"
@@ -75,10 +76,7 @@ TEinstellung1::TEinstellung1(QWidget* owner) : ui::Form(owner) {
     BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
     BtnSp1->setAutoDefault(false);
     BtnAbr1->setAutoDefault(false);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnSp1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnSp1, BtnAbr1});
 
     auto* haupt = new QVBoxLayout(this);
     haupt->addLayout(grid);

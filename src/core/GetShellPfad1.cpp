@@ -1,6 +1,7 @@
 #include "GetShellPfad1.h"
 #include "Shared.h"
 #include "StatDat1.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/KomponentenTexte.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Pickers.h"
@@ -37,10 +38,7 @@ TGetShellPfad1::TGetShellPfad1(QWidget* parent) : ui::Form(parent) {
         reject();
     });
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnOk1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnOk1, BtnAbr1});
     auto* root = new QVBoxLayout(this);
     root->addWidget(Label1);
     root->addWidget(Edit1);

@@ -40,10 +40,7 @@ TNeuerDateiname1::TNeuerDateiname1(QWidget* owner) : ui::Form(owner) {
     rechts->addWidget(cxLabel4);
     rechts->addWidget(cxTextEdit1);
     rechts->addStretch();
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnOk1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnOk1, BtnAbr1});
     rechts->addLayout(knoepfe);
     auto* main = new QHBoxLayout(this);
     main->addWidget(cxListBox2, 1);

@@ -6,6 +6,7 @@
 #include "Shared.h"
 #include "platform/db/Secret.h"
 #include "platform/db/Table.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -242,10 +243,7 @@ TStammDat1::TStammDat1(QWidget* owner) : ui::Form(owner) {
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Speichern(); });
     connect(BitBtn3, &QPushButton::clicked, this, &TStammDat1::reject);
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BitBtn1);
-    knoepfe->addWidget(BitBtn3);
+    auto* knoepfe = ui::buttonRow({BitBtn1, BitBtn3});
     auto* haupt = new QVBoxLayout(this);
     haupt->addWidget(PageControl1);
     haupt->addLayout(knoepfe);

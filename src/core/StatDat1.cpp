@@ -1,6 +1,7 @@
 #include "StatDat1.h"
 #include "Shared.h"
 #include "platform/text/ValueText.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/KomponentenTexte.h"
 #include "platform/ui/Modal.h"
@@ -45,10 +46,7 @@ void baueDatumsbereich(QWidget* dialog, QLabel*& label1, QLabel*& label2, QDateE
     felder->addWidget(von, 0, 1);
     felder->addWidget(label2, 1, 0);
     felder->addWidget(bis, 1, 1);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(ok);
-    knoepfe->addWidget(abbruch);
+    auto* knoepfe = ui::buttonRow({ok, abbruch});
     auto* root = new QVBoxLayout(dialog);
     root->addLayout(felder);
     root->addSpacing(8);

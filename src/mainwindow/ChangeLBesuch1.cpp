@@ -54,10 +54,7 @@ TChangeLBesuch1::TChangeLBesuch1(QWidget* owner) : ui::Form(owner) {
     auto* felder = new QFormLayout;
     felder->addRow(QStringLiteral("altes Datum"), AdvEdit1);
     felder->addRow(QStringLiteral("neues Datum"), neu);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnOk1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnOk1, BtnAbr1});
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(felder);
     lay->addLayout(knoepfe);

@@ -49,10 +49,7 @@ TNewKdNr1::TNewKdNr1(QWidget* owner) : ui::Form(owner) {
     auto* felder = new QFormLayout;
     felder->addRow(QStringLiteral("alte Nummer"), AdvEdit1);
     felder->addRow(QStringLiteral("neue Nummer"), AdvEdit2);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnSp1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnSp1, BtnAbr1});
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(felder);
     lay->addLayout(knoepfe);

@@ -32,10 +32,7 @@ TChangePw1::TChangePw1(QWidget* owner) : ui::Form(owner) {
     felder->addRow(QStringLiteral("altes Passwort"), AdvEdit1);
     felder->addRow(QStringLiteral("neues Passwort"), AdvEdit2);
     felder->addRow(QStringLiteral("neues Passwort bestätigen"), AdvEdit3);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnSp1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnSp1, BtnAbr1});
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(felder);
     lay->addStretch();

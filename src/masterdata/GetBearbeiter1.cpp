@@ -38,10 +38,7 @@ TGetBearbeiter1::TGetBearbeiter1(QWidget* owner) : ui::Form(owner) {
     lay->addWidget(label2);
     lay->addWidget(AdvEdit1);
     lay->addStretch();
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnSp1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnSp1, BtnAbr1});
     lay->addLayout(knoepfe);
     resize(320, 180);
 

@@ -27,10 +27,7 @@ TGetZugBearb1::TGetZugBearb1(QWidget* owner) : ui::Form(owner) {
     lay->addWidget(label1);
     lay->addWidget(ComboBox1);
     lay->addStretch();
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnSp1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnSp1, BtnAbr1});
     lay->addLayout(knoepfe);
     resize(300, 130);
 

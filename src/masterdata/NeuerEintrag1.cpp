@@ -34,10 +34,7 @@ TNeuerEintrag1::TNeuerEintrag1(const stammlisten::Eintragsart& art, db::Table& t
     BtnSp1->setAutoDefault(false);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnSp1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnSp1, BtnAbr1});
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(Label1);
     lay->addWidget(feld(), 1);

@@ -31,10 +31,7 @@ TNewPW1::TNewPW1(QWidget* owner) : ui::Form(owner) {
     lay->addWidget(Label1);
     lay->addWidget(AdvEdit1);
     lay->addStretch();
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnSp1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnSp1, BtnAbr1});
     lay->addLayout(knoepfe);
     resize(300, 140);
 

@@ -49,10 +49,7 @@ TNewPlOrt1::TNewPlOrt1(QWidget* owner) : ui::Form(owner) {
     form->addRow(QStringLiteral("Plz"), Edit2);
     form->addRow(QStringLiteral("Ort"), Edit3);
     form->addRow(QStringLiteral("Vorwahl"), Edit4);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnSp1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnSp1, BtnAbr1});
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addLayout(knoepfe);

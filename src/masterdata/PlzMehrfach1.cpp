@@ -27,10 +27,7 @@ TPlzMehrfach1::TPlzMehrfach1(QWidget* owner) : ui::Form(owner) {
     plzSpalten(DBGrid1, 250, 90);
     BtnUeber1 = ui::button(QStringLiteral("&Übernehmen"), QStringLiteral("BtnUeber1"), this);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnUeber1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnUeber1, BtnAbr1});
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(DBGrid1, 1);
     lay->addLayout(knoepfe);

@@ -31,10 +31,7 @@ QStringList texte(std::initializer_list<const char*> items) {
 }
 
 QHBoxLayout* knopfLeiste(QPushButton* ok, QPushButton* abbruch) {
-    auto* leiste = new QHBoxLayout;
-    leiste->addStretch();
-    leiste->addWidget(ok);
-    leiste->addWidget(abbruch);
+    auto* leiste = ui::buttonRow({ok, abbruch});
     return leiste;
 }
 

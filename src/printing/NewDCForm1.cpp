@@ -61,10 +61,7 @@ TNewDCForm1::TNewDCForm1(QWidget* owner) : ui::Form(owner) {
     form->addRow(QStringLiteral("Verzeichnis"), AdvEdit1);
     form->addRow(QStringLiteral("Formularname"), AdvEdit2);
     form->addRow(QStringLiteral("Bezeichnung"), AdvEdit3);
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnSp1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnSp1, BtnAbr1});
     auto* root = new QVBoxLayout(this);
     root->addLayout(form);
     root->addWidget(RadioGroup1);

@@ -26,10 +26,7 @@ TNDokument1::TNDokument1(QWidget* owner) : ui::Form(owner) {
     BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
 
-    auto* knoepfe = new QHBoxLayout;
-    knoepfe->addStretch();
-    knoepfe->addWidget(BtnOk1);
-    knoepfe->addWidget(BtnAbr1);
+    auto* knoepfe = ui::buttonRow({BtnOk1, BtnAbr1});
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(cxLabel4);
     lay->addWidget(cxTextEdit1);

@@ -43,10 +43,7 @@ TGetLLForm1::TGetLLForm1(QWidget* parent) : ui::Form(parent) {
     });
     connect(this, &QDialog::rejected, this, [this] { Tag = -1; });
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BtnOk1);
-    buttons->addWidget(BtnAbr1);
+    auto* buttons = ui::buttonRow({BtnOk1, BtnAbr1});
     auto* root = new QVBoxLayout(this);
     root->addWidget(RadioGroup1);
     root->addLayout(buttons);

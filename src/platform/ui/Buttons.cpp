@@ -1,5 +1,6 @@
 #include "Buttons.h"
 
+#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace ui {
@@ -14,6 +15,14 @@ QPushButton* button(const QString& caption, const QString& name, QWidget* parent
         b->setAutoDefault(false);
     if (!hint.isEmpty()) b->setToolTip(hint);
     return b;
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    return row;
 }
 
 } // namespace ui
