@@ -1,5 +1,8 @@
 #include "addresses/Adressformular.h"
 
+#include "core/DbFehler.h"
+#include "platform/db/Error.h"
+
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
@@ -233,6 +236,21 @@ Adressformular::Adressformular(const Teile& teile, QWidget* owner) : ui::Form(ow
 
     ui::enterAlwaysMovesNext(this);
     connect(BitBtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Adressformular::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    if (m_aktiviert) return;
+    m_aktiviert = true;
+    try {
+        FormActivate();
+    } catch (const db::Error& err) {
+        zeigeDbFehler(err, ladeFehlerText());
+    }
+}
+
+QString Adressformular::ladeFehlerText() const {
+    return QStringLiteral("Die Adresse kann nicht geladen werden.\n");
 }
 
 QWidget* Adressformular::seite(const QString& name, const QString& caption) {

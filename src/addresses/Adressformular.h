@@ -58,8 +58,17 @@ public:
     // Shows the first page and focuses "Firma 1".
     void ersteSeite();
 
+    // Fills the form; runs when it is first shown.
+    virtual void FormActivate() {}
+
 protected:
+    // The first showing runs FormActivate; a database error there becomes a message beginning with
+    // ladeFehlerText().
+    void showEvent(QShowEvent* e) override;
+    virtual QString ladeFehlerText() const;
+
     Teile m_teile;
+    bool m_aktiviert = false;
 
 private:
     QWidget* seite(const QString& name, const QString& caption);

@@ -38,17 +38,6 @@ TAenderAdresse1::TAenderAdresse1(QWidget* owner) : Adressformular(teile(), owner
     connect(BitBtnSpn1, &QPushButton::clicked, this, &TAenderAdresse1::BitBtnSpn1Click);
 }
 
-void TAenderAdresse1::showEvent(QShowEvent* e) {
-    Adressformular::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    try {
-        FormActivate();
-    } catch (const db::Error& err) {
-        zeigeDbFehler(err, QStringLiteral("Die Adresse kann nicht geladen werden.\n"));
-    }
-}
-
 void TAenderAdresse1::reject() {
     Tag = -1;
     Adressformular::reject();

@@ -21,15 +21,11 @@ public:
     // The country short code the save writes to KLand.
     QString landKurz() const;
 
-    void FormActivate();
+    void FormActivate() override;
     void BitBtnSpn1Click();
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    bool m_aktiviert = false;
     QString m_datei;
     qint64 m_lfdnr = 0;
     adresseingabe::Adresse m_adresse;

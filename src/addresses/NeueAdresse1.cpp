@@ -24,17 +24,6 @@ TNeueAdresse1::TNeueAdresse1(QWidget* owner) : Adressformular(Teile{}, owner) {
     connect(BitBtnSpn1, &QPushButton::clicked, this, &TNeueAdresse1::BitBtnSpn1Click);
 }
 
-void TNeueAdresse1::showEvent(QShowEvent* e) {
-    Adressformular::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    try {
-        FormActivate();
-    } catch (const db::Error& err) {
-        zeigeDbFehler(err, QStringLiteral("Die Adresse kann nicht geladen werden.\n"));
-    }
-}
-
 void TNeueAdresse1::reject() {
     Tag = -1;
     Adressformular::reject();

@@ -27,12 +27,9 @@ public:
     qint64 gespeicherterSchluessel() const { return m_ergebnis.lfdnr; }
     qint64 linkNummer() const { return m_ergebnis.adr1Lfdnr; }
 
-    void FormActivate();
+    void FormActivate() override;
     void BitBtnSpn1Click();
     void reject() override;
-
-protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     void LocateAktAdresse();
@@ -45,7 +42,6 @@ private:
     void kdNrAbgelehnt(const QString& kdNr);
 
     int m_modus = 0;
-    bool m_aktiviert = false;
     QString m_datei;
     qint64 m_lfdnr = 0;
     adresseingabe::Adresse m_adresse;

@@ -61,13 +61,6 @@ TNewNebenAdresse2::TNewNebenAdresse2(QWidget* owner) : Adressformular(teile(), o
     connect(BitBtnSpn1, &QPushButton::clicked, this, &TNewNebenAdresse2::BitBtnSpn1Click);
 }
 
-void TNewNebenAdresse2::showEvent(QShowEvent* e) {
-    Adressformular::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TNewNebenAdresse2::FormActivate() {
     TPageControl1->setCurrentIndex(0);
     GeaendertFlag = false;

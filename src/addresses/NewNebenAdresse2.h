@@ -14,11 +14,8 @@ public:
 
     Eingabehilfen* hilfen() const { return m_hilfen; }
 
-    void FormActivate();
+    void FormActivate() override;
     void BitBtnSpn1Click();
-
-protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     void ResetForm();
@@ -29,7 +26,6 @@ private:
     Eingabehilfen* m_hilfen = nullptr;
     qint64 m_hauptLfdnr = -1; // key of the main address; -1: none found
     QString m_kdNr;           // its customer number
-    bool m_aktiviert = false;
 };
 
 extern TNewNebenAdresse2* NewNebenAdresse2;

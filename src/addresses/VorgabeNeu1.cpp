@@ -61,15 +61,8 @@ bool TVorgabeNeu1::eventFilter(QObject* o, QEvent* e) {
     return false;
 }
 
-void TVorgabeNeu1::showEvent(QShowEvent* e) {
-    Adressformular::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    try {
-        FormActivate();
-    } catch (const db::Error& err) {
-        zeigeDbFehler(err, QStringLiteral("Die Vorgabe für Neuanlage kann nicht geladen werden.\n"));
-    }
+QString TVorgabeNeu1::ladeFehlerText() const {
+    return QStringLiteral("Die Vorgabe für Neuanlage kann nicht geladen werden.\n");
 }
 
 void TVorgabeNeu1::reject() {

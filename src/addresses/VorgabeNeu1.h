@@ -13,16 +13,15 @@ class TVorgabeNeu1 : public Adressformular {
 public:
     explicit TVorgabeNeu1(QWidget* owner = nullptr);
 
-    void FormActivate();
+    void FormActivate() override;
     void BitBtnSpn1Click();
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    QString ladeFehlerText() const override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    bool m_aktiviert = false;
     Eingabehilfen* m_hilfen;
 };
 
