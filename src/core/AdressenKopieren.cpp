@@ -255,12 +255,7 @@ db::AlleZeilenErgebnis kopiereAlle(const QString& quelle, const QString& ziel, c
     {
         Kopierer k(*d, quelle, ziel, nebendaten);
         db::Query liste;
-        liste.setDatabase(d.get());
-        liste.setRequestLive(true);
-        liste.setSql(sql);
-        for (auto it = werte.cbegin(); it != werte.cend(); ++it)
-            liste.bindValue(it.key(), it.value());
-        liste.open();
+        oeffneListe(liste, *d, sql, werte);
         e = db::alleZeilen(
             liste, fortschritt,
             [&](db::DataSet& zeile) {

@@ -11,6 +11,15 @@
 
 namespace adressen {
 
+void oeffneListe(db::Query& liste, db::Database& d, const QString& sql, const QVariantMap& werte) {
+    liste.setDatabase(&d);
+    liste.setRequestLive(true);
+    liste.setSql(sql);
+    for (auto it = werte.cbegin(); it != werte.cend(); ++it)
+        liste.bindValue(it.key(), it.value());
+    liste.open();
+}
+
 Schreibhinweis::Schreibhinweis(const QList<QPair<QString, QString>>& tabellen) : m_tabellen(tabellen) {
     for (const auto& t : m_tabellen)
         if (db::Database* d = db::Database::byAlias(t.first); d && d->isOpen())
@@ -118,12 +127,7 @@ db::AlleZeilenErgebnis loescheAlle(const QString& datei, const QString& sql, con
         // The list's own statement on the joined connection: the same rows, and every batch writes
         // the main table and the dependent tables in one transaction.
         db::Query liste;
-        liste.setDatabase(d.get());
-        liste.setRequestLive(true);
-        liste.setSql(sql);
-        for (auto it = werte.cbegin(); it != werte.cend(); ++it)
-            liste.bindValue(it.key(), it.value());
-        liste.open();
+        oeffneListe(liste, *d, sql, werte);
         e = db::alleZeilen(
             liste, fortschritt,
             [&](db::DataSet& zeile) {

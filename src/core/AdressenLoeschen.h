@@ -11,6 +11,11 @@
 #include <QStringList>
 #include <QVariantMap>
 
+namespace db {
+class Database;
+class Query;
+} // namespace db
+
 namespace adressen {
 
 // Rows of one batch of the "all listed" runs: a batch of addresses with their dependent rows holds
@@ -21,6 +26,10 @@ constexpr int kStapel = 1000;
 // Tells the program's own cursors on these tables that another connection writes them: they write
 // back what they hold before, and read again after (when this goes). `tabellen` pairs an alias
 // ("ADRESSE", "NEBENDAT") with a table name.
+// Opens `liste` on `d` (the joined connection) with the list's own statement and its values: the
+// rows the user sees, for a run over all of them.
+void oeffneListe(db::Query& liste, db::Database& d, const QString& sql, const QVariantMap& werte);
+
 class Schreibhinweis {
 public:
     explicit Schreibhinweis(const QList<QPair<QString, QString>>& tabellen);
