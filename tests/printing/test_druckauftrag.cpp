@@ -133,6 +133,21 @@ void termine(bool mitResourcen) {
     }
 }
 
+// The print runs the program uses, in place of the recorders, while it lives.
+struct EchteLaeufe {
+    druckcenter::Laeufe vorher = druckcenter::laeufe();
+    EchteLaeufe() { druckcenter::laeufe() = druckcenter::standardLaeufe(); }
+    ~EchteLaeufe() { druckcenter::laeufe() = vorher; }
+};
+
+// Values of `name` of each accepted print() (or printFields(): `zeilen`) call, in order.
+QStringList gedruckt(const report::testing::JobRecord& rec, const QString& name, bool zeilen) {
+    QStringList out;
+    for (const auto& p : rec.printed)
+        if (p.row == zeilen && p.result == 0) out << p.values.value(name);
+    return out;
+}
+
 } // namespace
 
 class TestDruckauftrag : public QObject {
@@ -161,6 +176,60 @@ private slots:
         QCOMPARE(l.aufrufe[0].datei, QString("form"));
         // The companion tables stood open during the run and are closed again.
         QVERIFY(!DM1->tblNebenAdr2.active());
+    }
+
+    // The dispatcher with the real address run: every listed address reaches the job once, in the
+    // list's order, with its secondary address; a full list page goes on with the same address.
+    void realAddressRunsPrintEveryListedAddress_data() {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<int>("typ");
+        QTest::addColumn<QString>("datei");
+        QTest::newRow("list") << 0 << 2 << "liste.lst";
+        QTest::newRow("labels") << 2 << 1 << "etiketten.lbl";
+    }
+    void realAddressRunsPrintEveryListedAddress() {
+        QFETCH(int, art);
+        QFETCH(int, typ);
+        QFETCH(QString, datei);
+        DruckFixture f(kAdressen);
+        db::Database& neben = DruckFixture::datenbank("NEBENDAT");
+        {
+            db::Database::Transaction tx(neben);
+            for (int i = 3; i <= kAdressen; i += 3)
+                neben.exec("INSERT INTO \"" + kDatei + "Nn\" (Adr1Lfdnr, Ort) VALUES (?, ?)", {},
+                           {1000 + i, QString("Lager %1").arg(i)});
+            tx.commit();
+        }
+        druckcenter::OeffneNebenTabellen(true);
+        EchteLaeufe echt;
+        report::testing::JobScript s;
+        s.allNamesUsed = false;
+        s.usedVariables = {"Firma1", "NebenAdr_Ort", "Seite"};
+        s.usedFields = {"Firma1", "NebenAdr_Ort"};
+        s.fullOnFields = {700};
+        report::testing::RecordingJobs jobs(s);
+        druckcenter::DruckFenster fenster;
+        fenster.umfang = [] { return 0; };
+        druckcenter::DruckNachArt(fenster, art, 2048, typ, datei);
+        druckcenter::OeffneNebenTabellen(false);
+
+        QCOMPARE(jobs.records().size(), size_t(1));
+        const report::testing::JobRecord& rec = jobs.last();
+        QVERIFY(rec.closed);
+        QVERIFY(rec.calls.filter("printWithBoxStart(" + QString::number(typ)).first().contains(datei));
+        QStringList firmen, orte;
+        for (int i = 1; i <= kAdressen; ++i) {
+            firmen << QString("Firma %1").arg(i);
+            orte << (i % 3 ? QString() : QString("Lager %1").arg(i));
+        }
+        const bool liste = typ == 2;
+        QCOMPARE(gedruckt(rec, "Firma1", liste), firmen);
+        QCOMPARE(gedruckt(rec, "NebenAdr_Ort", liste), orte);
+        if (liste) {
+            // Page variables come from each page's first address.
+            QCOMPARE(gedruckt(rec, "Seite", false), (QStringList{"1", "2"}));
+            QCOMPARE(gedruckt(rec, "Firma1", false), (QStringList{"Firma 1", "Firma 700"}));
+        }
     }
 
     void theListStaysOnItsAddress() {
