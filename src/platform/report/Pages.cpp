@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <array>
+
 namespace report {
 
 namespace {
@@ -62,15 +64,47 @@ void drawBarcode(QPainter& p, const PageOp& op, double dpmm) {
     p.restore();
 }
 
+// Per font, the advance of each Latin-1 character (px) and a bound for the kerning of a pair.
+struct Latin1Advances {
+    std::array<double, 256> advance{};
+    double kerningBound = 0;
+};
+
+const Latin1Advances& latin1Advances(const QFont& font) {
+    static QHash<QFont, Latin1Advances> cache;
+    auto it = cache.constFind(font);
+    if (it != cache.constEnd()) return *it;
+    Latin1Advances a;
+    const QFontMetricsF m = metrics(font);
+    for (int c = 0; c < 256; ++c)
+        a.advance[size_t(c)] = m.horizontalAdvance(QChar(c));
+    // Pair kerning never adds more than a fraction of the em width.
+    a.kerningBound = m.height() * 0.1;
+    return *cache.insert(font, a);
+}
+
+// Whether `text` surely fits into `widthPx` on one line, told from the character advances without
+// shaping; false means "measure it".
+bool surelyFits(const QFont& font, const QString& text, double widthPx) {
+    const Latin1Advances& a = latin1Advances(font);
+    double sum = 0;
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c > 0xff || c < 0x20) return false;
+        sum += a.advance[c] + a.kerningBound;
+        if (sum > widthPx) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 double TextMeasure::lineHeight(const QFont& font) {
-    static QHash<QString, double> cache;
-    const QString key = font.key();
-    auto it = cache.constFind(key);
+    static QHash<QFont, double> cache;
+    auto it = cache.constFind(font);
     if (it != cache.constEnd()) return *it;
     const double h = pxToMm(metrics(font).lineSpacing());
-    cache.insert(key, h);
+    cache.insert(font, h);
     return h;
 }
 
@@ -81,7 +115,9 @@ double TextMeasure::width(const QFont& font, const QString& text) {
 double TextMeasure::height(const QFont& font, const QString& text, double width, bool wrap) {
     if (text.isEmpty()) return lineHeight(font);
     const bool multi = text.contains(u'\n');
-    if (!multi && (!wrap || TextMeasure::width(font, text) <= width)) return lineHeight(font);
+    // Most cells are short: a bound from the character advances spares shaping them twice.
+    if (!multi && (!wrap || surelyFits(font, text, mmToPx(width)) || TextMeasure::width(font, text) <= width))
+        return lineHeight(font);
     const QRectF br =
         metrics(font).boundingRect(QRectF(0, 0, mmToPx(width), 1e9), wrap ? Qt::TextWordWrap : 0, text);
     return std::max(lineHeight(font), pxToMm(br.height()));

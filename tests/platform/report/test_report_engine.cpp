@@ -1,5 +1,6 @@
 #include "Screenshots.h"
 #include "platform/report/Engine.h"
+#include "platform/report/Pages.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QApplication>
@@ -46,6 +47,7 @@ private slots:
     void damagedProjectFailsWithAMessage();
     void usedNamesAndCopies();
     void progressBoxCancelAborts();
+    void cellWrapsExactlyWhenWiderThanItsColumn();
 
 private:
     QTemporaryDir dir_;
@@ -331,6 +333,21 @@ void TestReportEngine::progressBoxCancelAborts() {
     QVERIFY(e.printEnd(0) < 0);
     QCOMPARE(msgs.texts().size(), 1);
     QVERIFY(msgs.texts()[0].contains(QStringLiteral("nicht schreiben")));
+}
+
+// A cell takes one line exactly when its text is not wider than the column, kerned pairs and
+// umlauts included.
+void TestReportEngine::cellWrapsExactlyWhenWiderThanItsColumn() {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(8);
+    const double zeile = TextMeasure::lineHeight(f);
+    for (const QString& t : {QStringLiteral("AV AW AY AT To Va Wa LT"), QStringLiteral("Müller & Söhne KG"),
+                             QStringLiteral("0221 4711 0815"), QStringLiteral("Lieferung vormittags")}) {
+        const double w = TextMeasure::width(f, t);
+        QVERIFY2(qFuzzyCompare(TextMeasure::height(f, t, w * 1.001, true), zeile), qPrintable(t));
+        QVERIFY2(TextMeasure::height(f, t, w * 0.98, true) > zeile * 1.5, qPrintable(t));
+        QVERIFY2(qFuzzyCompare(TextMeasure::height(f, t, w * 0.5, false), zeile), qPrintable(t));
+    }
 }
 
 int main(int argc, char** argv) {
