@@ -13,6 +13,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "printing/Auswahl.h"
 #include "printing/Designer.h"
+#include "printing/Fensterteile.h"
 #include "printing/Formulare.h"
 #include "printing/NewDCForm1.h"
 
@@ -42,29 +43,6 @@ bool recht(quint16 nummer) {
     return HasZugriffsrecht(DM1->tblPro1, DM1->tblZgr3, nummer, true);
 }
 
-QToolButton* knopf(QWidget* parent, const char* name, const char* text, const char* hint, const char* icon) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(QString::fromUtf8(text));
-    b->setToolTip(QString::fromUtf8(hint));
-    // The program's icons; a library test runs without them.
-    const QString bild = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon));
-    if (QFile::exists(bild)) b->setIcon(QIcon(bild));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumWidth(72);
-    return b;
-}
-
-// The first row of the workstation settings, or null when they are not open.
-db::Table* stamm2() {
-    db::Table& t = DM1->tblStamm2;
-    if (!t.active()) return nullptr;
-    t.first();
-    return t.isEmpty() ? nullptr : &t;
-}
-
 } // namespace
 
 TDruckCenter1::TDruckCenter1(QWidget* owner) : ui::Form(owner) {
@@ -74,13 +52,17 @@ TDruckCenter1::TDruckCenter1(QWidget* owner) : ui::Form(owner) {
 
     auto* leiste = new QWidget(this);
     leiste->setObjectName(QStringLiteral("Panel1"));
-    SpBtnPrint1 = knopf(leiste, "SpBtnPrint1", "Drucken", "aktuelle Vorlage drucken", "drucken");
-    SpBtnPrev1 = knopf(leiste, "SpBtnPrev1", "Vorschau", "Druckvorschau für aktuelle Vorlage", "suchen");
-    AdvToolButton3 = knopf(leiste, "AdvToolButton3", "Zurück", "zurück", "zurueck");
-    SpBtnAdd1 = knopf(leiste, "SpBtnAdd1", "Neu", "neue Druckvorlage erstellen", "neu");
-    SpBtnEdit1 = knopf(leiste, "SpBtnEdit1", "Ändern", "aktuelle Druckvorlage ändern", "aendern");
-    SpBtnDel1 = knopf(leiste, "SpBtnDel1", "Löschen", "aktuelle Druckvorlage löschen", "loeschen");
-    SpBtnView1 = knopf(leiste, "SpBtnView1", "Ansicht", "Ansicht", "filter");
+    SpBtnPrint1 =
+        druckfenster::knopf(leiste, "SpBtnPrint1", "Drucken", "aktuelle Vorlage drucken", "drucken", 72);
+    SpBtnPrev1 = druckfenster::knopf(leiste, "SpBtnPrev1", "Vorschau", "Druckvorschau für aktuelle Vorlage",
+                                     "suchen", 72);
+    AdvToolButton3 = druckfenster::knopf(leiste, "AdvToolButton3", "Zurück", "zurück", "zurueck", 72);
+    SpBtnAdd1 = druckfenster::knopf(leiste, "SpBtnAdd1", "Neu", "neue Druckvorlage erstellen", "neu", 72);
+    SpBtnEdit1 =
+        druckfenster::knopf(leiste, "SpBtnEdit1", "Ändern", "aktuelle Druckvorlage ändern", "aendern", 72);
+    SpBtnDel1 =
+        druckfenster::knopf(leiste, "SpBtnDel1", "Löschen", "aktuelle Druckvorlage löschen", "loeschen", 72);
+    SpBtnView1 = druckfenster::knopf(leiste, "SpBtnView1", "Ansicht", "Ansicht", "filter", 72);
 
     RadioGroup1 = new QGroupBox(leiste);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
@@ -213,7 +195,7 @@ void TDruckCenter1::showEvent(QShowEvent* e) {
 void TDruckCenter1::FormActivate() {
     const QString layout = layoutDatei();
     if (!layout.isEmpty() && QFileInfo::exists(layout)) DBGrid2->restoreLayout(layout);
-    if (db::Table* st = stamm2()) {
+    if (db::Table* st = druckfenster::stamm2()) {
         if (!st->fieldByName(QStringLiteral("DCState")).asBoolean())
             setWindowState(windowState() | Qt::WindowMaximized);
         const int farbe = st->fieldByName(QStringLiteral("DCColor")).asInteger();
@@ -232,7 +214,7 @@ void TDruckCenter1::FormActivate() {
     DBGrid2->setDataSet(t.active() ? &t : nullptr);
     SetzeKnoepfe();
     ZeigeAnsichtText(0);
-    db::Table* st = stamm2();
+    db::Table* st = druckfenster::stamm2();
     SetzeSortierung(st ? st->fieldByName(QStringLiteral("DCSort")).asInteger() : 0);
     formulare::formularVerzeichnis();
     DBGrid2->view()->setFocus();
@@ -419,7 +401,7 @@ void TDruckCenter1::FormClose() {
     tblQDruck1.close();
     const QString layout = layoutDatei();
     if (!layout.isEmpty()) DBGrid2->saveLayout(layout);
-    if (db::Table* st = stamm2()) {
+    if (db::Table* st = druckfenster::stamm2()) {
         st->edit();
         st->fieldByName(QStringLiteral("DruckAlles")).setAsInteger(druckUmfang());
         st->fieldByName(QStringLiteral("DCState")).setAsBoolean(!(windowState() & Qt::WindowMaximized));

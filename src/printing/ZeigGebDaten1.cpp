@@ -10,6 +10,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "printing/Auswahl.h"
 #include "printing/Druckauftrag.h"
+#include "printing/Fensterteile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,31 +21,7 @@
 
 TZeigGebDaten1* ZeigGebDaten1 = nullptr;
 
-namespace {
-
-QToolButton* knopf(QWidget* parent, const char* name, const char* text, const char* icon) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(QString::fromUtf8(text));
-    b->setToolTip(QString::fromUtf8(text));
-    // The program's icons; a library test runs without them.
-    const QString bild = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon));
-    if (QFile::exists(bild)) b->setIcon(QIcon(bild));
-    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumWidth(80);
-    return b;
-}
-
-db::Table* stamm2() {
-    db::Table& t = DM1->tblStamm2;
-    if (!t.active()) return nullptr;
-    t.first();
-    return t.isEmpty() ? nullptr : &t;
-}
-
-} // namespace
+namespace {} // namespace
 
 TZeigGebDaten1::TZeigGebDaten1(QWidget* owner) : ui::Form(owner) {
     setObjectName(QStringLiteral("ZeigGebDaten1"));
@@ -52,9 +29,10 @@ TZeigGebDaten1::TZeigGebDaten1(QWidget* owner) : ui::Form(owner) {
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     auto* leiste = new QWidget(this);
     leiste->setObjectName(QStringLiteral("Panel1"));
-    AdvToolButton1 = knopf(leiste, "AdvToolButton1", "Zurück", "zurueck");
-    AdvToolButton3 = knopf(leiste, "AdvToolButton3", "Drucken", "drucken");
-    AdvToolButton4 = knopf(leiste, "AdvToolButton4", "Druckvorschau", "suchen");
+    AdvToolButton1 = druckfenster::knopf(leiste, "AdvToolButton1", "Zurück", "Zurück", "zurueck", 80);
+    AdvToolButton3 = druckfenster::knopf(leiste, "AdvToolButton3", "Drucken", "Drucken", "drucken", 80);
+    AdvToolButton4 =
+        druckfenster::knopf(leiste, "AdvToolButton4", "Druckvorschau", "Druckvorschau", "suchen", 80);
     auto* leisteLay = new QHBoxLayout(leiste);
     leisteLay->setContentsMargins(4, 4, 4, 4);
     for (QToolButton* b : {AdvToolButton1, AdvToolButton3, AdvToolButton4})
@@ -135,7 +113,7 @@ void TZeigGebDaten1::FormActivate() {
     }
     const QString layout = layoutDatei();
     if (!layout.isEmpty() && QFileInfo::exists(layout)) DBGrid1->restoreLayout(layout);
-    if (db::Table* st = stamm2())
+    if (db::Table* st = druckfenster::stamm2())
         if (!st->fieldByName(QStringLiteral("WSGeb")).asBoolean())
             setWindowState(windowState() | Qt::WindowMaximized);
     if (OeffneGebAbfrage(QStringLiteral("a1aw1"))) tblQTable3.first();
@@ -240,7 +218,7 @@ void TZeigGebDaten1::FormClose() {
     tblQTable3.close();
     tblAdresse1.close();
     tblQDruck1.close();
-    if (db::Table* st = stamm2()) {
+    if (db::Table* st = druckfenster::stamm2()) {
         st->edit();
         st->fieldByName(QStringLiteral("WSGeb")).setAsBoolean(!(windowState() & Qt::WindowMaximized));
         st->post();
