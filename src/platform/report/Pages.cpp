@@ -97,6 +97,19 @@ bool surelyFits(const QFont& font, const QString& text, double widthPx) {
     return true;
 }
 
+// A text measured once in a column: the same names, towns and notes recur row after row.
+struct MeasureKey {
+    QFont font;
+    double width;
+    bool wrap;
+    QString text;
+    bool operator==(const MeasureKey&) const = default;
+};
+
+size_t qHash(const MeasureKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.font, k.width, k.wrap, k.text);
+}
+
 } // namespace
 
 double TextMeasure::lineHeight(const QFont& font) {
@@ -116,11 +129,20 @@ double TextMeasure::height(const QFont& font, const QString& text, double width,
     if (text.isEmpty()) return lineHeight(font);
     const bool multi = text.contains(u'\n');
     // Most cells are short: a bound from the character advances spares shaping them twice.
-    if (!multi && (!wrap || surelyFits(font, text, mmToPx(width)) || TextMeasure::width(font, text) <= width))
-        return lineHeight(font);
-    const QRectF br =
-        metrics(font).boundingRect(QRectF(0, 0, mmToPx(width), 1e9), wrap ? Qt::TextWordWrap : 0, text);
-    return std::max(lineHeight(font), pxToMm(br.height()));
+    if (!multi && (!wrap || surelyFits(font, text, mmToPx(width)))) return lineHeight(font);
+    static QHash<MeasureKey, double> cache;
+    MeasureKey key{font, width, wrap, text};
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return *it;
+    if (cache.size() > 20000) cache.clear();
+    double h = lineHeight(font);
+    if (multi || TextMeasure::width(font, text) > width) {
+        const QRectF br =
+            metrics(font).boundingRect(QRectF(0, 0, mmToPx(width), 1e9), wrap ? Qt::TextWordWrap : 0, text);
+        h = std::max(h, pxToMm(br.height()));
+    }
+    cache.insert(std::move(key), h);
+    return h;
 }
 
 void drawPage(QPainter& p, const PreparedPage& page, double dpmm) {
