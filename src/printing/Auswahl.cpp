@@ -30,11 +30,6 @@ QStringList texte(std::initializer_list<const char*> items) {
     return l;
 }
 
-QHBoxLayout* knopfLeiste(QPushButton* ok, QPushButton* abbruch) {
-    auto* leiste = ui::buttonRow({ok, abbruch});
-    return leiste;
-}
-
 const QStringList& monate() {
     static const QStringList m = texte({"Januar", "Februar", "März", "April", "Mai", "Juni", "Juli", "August",
                                         "September", "Oktober", "November", "Dezember"});
@@ -73,7 +68,7 @@ TRadioWahl::TRadioWahl(QWidget* owner, const char* objectName, const QString& ca
     });
     auto* root = new QVBoxLayout(this);
     root->addWidget(RadioGroup1);
-    root->addLayout(knopfLeiste(BtnOk1, BtnAbr1));
+    root->addLayout(ui::buttonRow({BtnOk1, BtnAbr1}));
     setFixedSize(sizeHint().expandedTo(QSize(280, 0)));
 }
 
@@ -157,7 +152,7 @@ TMonatsWahl::TMonatsWahl(QWidget* owner, const char* objectName, const QString& 
     auto* root = new QVBoxLayout(this);
     root->addWidget(label);
     root->addWidget(ComboBox1);
-    root->addLayout(knopfLeiste(BtnOk1, BtnAbr1));
+    root->addLayout(ui::buttonRow({BtnOk1, BtnAbr1}));
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 }
 
@@ -195,7 +190,7 @@ TDokuDruckvorlage1::TDokuDruckvorlage1(QWidget* owner) : ui::Form(owner) {
     });
     auto* root = new QVBoxLayout(this);
     root->addWidget(ListBox1);
-    root->addLayout(knopfLeiste(BtnOk1, BtnAbr1));
+    root->addLayout(ui::buttonRow({BtnOk1, BtnAbr1}));
     resize(360, 300);
 }
 

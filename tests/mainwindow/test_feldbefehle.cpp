@@ -2,6 +2,7 @@
 // file: flags, customer number, last visit, dialling, mail and web, re-linking of the dependent
 // rows, resets of the supplement texts, deleting contacts and the notices beside the address.
 #include "MainWindowFixture.h"
+#include "Screenshots.h"
 #include "mainwindow/befehle/Befehl.h"
 
 #include "core/AdressDatei.h"
@@ -264,6 +265,7 @@ private slots:
         s.on("TNewKdNr1", [&](QDialog* d) {
             alt = d->findChild<QLineEdit*>("AdvEdit1")->text();
             d->findChild<QLineEdit*>("AdvEdit2")->setText(eingabe);
+            screenshots::save(d, "TNewKdNr1");
             d->findChild<QPushButton*>("BtnSp1")->click();
             offen = d->isVisible();
         });
@@ -290,6 +292,7 @@ private slots:
             alt << d->findChild<QLineEdit*>("AdvEdit1")->text();
             auto* neu = d->findChild<QLineEdit*>("AdvEdit2");
             QCOMPARE(neu->text(), QDate::currentDate().toString("dd.MM.yyyy"));
+            screenshots::save(d, "TChangeLBesuch1");
             for (const char* text : {"31.02.2026", "gestern", "7.3.26"}) {
                 neu->setText(text);
                 d->findChild<QPushButton*>("BtnOk1")->click();

@@ -1,6 +1,7 @@
 // The clipboard composer: the line of every list entry for an address, and the dialog through its
 // command: choices loaded and kept however it closes, lines collected, rich and plain text copied.
 #include "MainWindowFixture.h"
+#include "Screenshots.h"
 #include "mainwindow/C2CB1.h"
 #include "mainwindow/Zwischenablage.h"
 #include "mainwindow/befehle/Befehl.h"
@@ -108,6 +109,7 @@ private slots:
             for (QComboBox* c : dlg->AdvComboBoxen)
                 wahl << c->currentText();
             dlg->BtnEinfuegen1->click();
+            screenshots::save(dlg, "TC2CB1");
             QCOMPARE(dlg->RichEdit1->toPlainText(),
                      QString("Nordlicht GmbH\nAgnieszka Łukasiewicz\nHolstenstraße 1\n24103 Kiel"));
             dlg->BtnEinfuegen1->click();
