@@ -3,6 +3,7 @@
 // doing the same work on the same file in the same run. The file (1,000,000 addresses by default,
 // one contact, turnover and supplement row each) is generated once into a cache folder.
 //   bench_aktionen [rows] [cache folder]
+// BV_AKTIONEN=<pattern> measures only the actions whose names match (the file is always opened).
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QToolButton>
 #include <cstdio>
@@ -244,9 +246,11 @@ int main(int argc, char** argv) {
         double roh;
     };
     QList<Zeile> tabelle;
+    const QRegularExpression nur(qEnvironmentVariable("BV_AKTIONEN"));
     // The action through the window first, then the same work in sqlite3.
     auto melde = [&](const QString& name, const std::function<void()>& aktion,
                      const std::function<double()>& rohLauf) {
+        if (!nur.pattern().isEmpty() && name != QLatin1String("open") && !nur.match(name).hasMatch()) return;
         const Messung m = miss(*w, aktion);
         const double r = rohLauf();
         tabelle.append({name, m, r});
