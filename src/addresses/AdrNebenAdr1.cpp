@@ -5,9 +5,9 @@
 #include "core/DM1.h"
 #include "core/DbFehler.h"
 #include "core/Globfunk1.h"
+#include "core/GridLayoutDatei.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
-#include "masterdata/Stammlisten.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/grid/DataGrid.h"
@@ -261,12 +261,11 @@ void TAdrNebenAdr1::SBtnDel1Click() {
 }
 
 void TAdrNebenAdr1::RestoreGridLayout() {
-    const QString datei = stammlisten::layoutDatei(QLatin1String(kLayout));
-    if (!datei.isEmpty() && QFileInfo::exists(datei)) DBGrid1->restoreLayout(datei, grid::loNone);
+    LadeGridLayout(DBGrid1, QLatin1String(kLayout), grid::loNone);
 }
 
 void TAdrNebenAdr1::StoreGridLayout() {
-    const QString datei = stammlisten::layoutDatei(QLatin1String(kLayout));
+    const QString datei = GridLayoutDatei(QLatin1String(kLayout));
     // Stored only where the folder grd exists under the local data folder.
     if (!datei.isEmpty() && QFileInfo(datei).dir().exists()) DBGrid1->saveLayout(datei);
 }

@@ -1,6 +1,7 @@
 #include "masterdata/Auswahlliste1.h"
 
 #include "core/Globfunk1.h"
+#include "core/GridLayoutDatei.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "masterdata/NeuerEintrag1.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/MessageDlg.h"
 #include "records/NDokument1.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -122,10 +122,7 @@ void TAuswahlliste1::FormActivate() {
     else
         AuswahlText.clear();
     if (m_art.art & kKurz) AuswahlKurz.clear();
-    if (m_art.layout) {
-        const QString datei = layoutDatei(QLatin1String(m_art.layout));
-        if (!datei.isEmpty() && QFileInfo::exists(datei)) DBGrid1->restoreLayout(datei);
-    }
+    if (m_art.layout) LadeGridLayout(DBGrid1, QLatin1String(m_art.layout));
     sortiere();
     DBGrid1->setDataSet(&tabelle());
     UpdateButtons();
@@ -218,10 +215,7 @@ void TAuswahlliste1::Button1Click() {
 }
 
 void TAuswahlliste1::done(int r) {
-    if (m_art.layout) {
-        const QString datei = layoutDatei(QLatin1String(m_art.layout));
-        if (!datei.isEmpty()) DBGrid1->saveLayout(datei);
-    }
+    if (m_art.layout) SpeichereGridLayout(DBGrid1, QLatin1String(m_art.layout));
     if (m_indexGesetzt) {
         m_indexGesetzt = false;
         DBGrid1->setDataSet(nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/DM1.h"
 #include "core/Globfunk1.h"
+#include "core/GridLayoutDatei.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "masterdata/NewPlOrt1.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -103,8 +103,7 @@ bool TPlOrt1::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TPlOrt1::FormActivate() {
-    const QString datei = stammlisten::layoutDatei(QLatin1String(kLayout));
-    if (!datei.isEmpty() && QFileInfo::exists(datei)) DBGrid1->restoreLayout(datei);
+    LadeGridLayout(DBGrid1, QLatin1String(kLayout));
     // Rows by postcode; the caller's order comes back when the list closes.
     db::Table& t = DM1->tblPlz1;
     if (t.indexName().compare(QLatin1String(kPlzIndex), Qt::CaseInsensitive) != 0) {
@@ -175,8 +174,7 @@ void TPlOrt1::Button1Click() {
 }
 
 void TPlOrt1::done(int r) {
-    const QString datei = stammlisten::layoutDatei(QLatin1String(kLayout));
-    if (!datei.isEmpty()) DBGrid1->saveLayout(datei);
+    SpeichereGridLayout(DBGrid1, QLatin1String(kLayout));
     if (m_indexGesetzt) {
         m_indexGesetzt = false;
         db::Table& t = DM1->tblPlz1;

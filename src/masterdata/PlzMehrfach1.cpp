@@ -1,6 +1,7 @@
 #include "masterdata/PlzMehrfach1.h"
 
 #include "core/DM1.h"
+#include "core/GridLayoutDatei.h"
 #include "core/Shared.h"
 #include "masterdata/PlOrt1.h"
 #include "masterdata/Stammlisten.h"
@@ -8,7 +9,6 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/Buttons.h"
 
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -44,8 +44,7 @@ void TPlzMehrfach1::showEvent(QShowEvent* e) {
 }
 
 void TPlzMehrfach1::FormActivate() {
-    const QString datei = stammlisten::layoutDatei(QLatin1String(kLayout));
-    if (!datei.isEmpty() && QFileInfo::exists(datei)) DBGrid1->restoreLayout(datei);
+    LadeGridLayout(DBGrid1, QLatin1String(kLayout));
     Tag = 0;
     DBGrid1->setDataSet(&DM1->tblPlz2);
     UpdateButtons();
@@ -63,7 +62,6 @@ void TPlzMehrfach1::BtnUeber1Click() {
 }
 
 void TPlzMehrfach1::done(int r) {
-    const QString datei = stammlisten::layoutDatei(QLatin1String(kLayout));
-    if (!datei.isEmpty()) DBGrid1->saveLayout(datei);
+    SpeichereGridLayout(DBGrid1, QLatin1String(kLayout));
     ui::Form::done(r);
 }

@@ -3,7 +3,6 @@
 #include "core/DM1.h"
 #include "core/Shared.h"
 #include "platform/db/Table.h"
-#include "platform/grid/DataGrid.h"
 
 namespace stammlisten {
 
@@ -118,17 +117,6 @@ int orteZurPlz(db::Table& t, const QString& land, const QString& plz) {
         t.first();
     }
     return n;
-}
-
-QString layoutDatei(const QString& name) {
-    if (!DM1 || !DM1->tblEinst1.active()) return QString();
-    try {
-        DM1->tblEinst1.first();
-        const QString lp = DM1->tblEinst1.fieldByName(QStringLiteral("LPDaten")).asString();
-        return lp.isEmpty() ? QString() : grid::DataGrid::layoutPath(lp, name);
-    } catch (const db::Error&) {
-        return QString();
-    }
 }
 
 } // namespace stammlisten

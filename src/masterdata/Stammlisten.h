@@ -74,7 +74,4 @@ QString plzWarnText(const QString& land, const QString& plz);
 // case ignored); answers their number. 0 leaves the cursor unfiltered.
 int orteZurPlz(db::Table& t, const QString& land, const QString& plz);
 
-// The grid layout file <LPDaten>/grd/<name>.grd of this workstation; empty without the settings.
-QString layoutDatei(const QString& name);
-
 } // namespace stammlisten

@@ -2,6 +2,7 @@
 
 #include "core/DM1.h"
 #include "core/Globfunk1.h"
+#include "core/GridLayoutDatei.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "core/StammDat1.h"
@@ -20,7 +21,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,6 +34,8 @@
 TDruckCenter1* DruckCenter1 = nullptr;
 
 namespace {
+
+const char* const kLayout = "DCenter1";
 
 db::Table& registry() {
     return DM1->tblDruckCenter1;
@@ -177,14 +179,6 @@ druckcenter::DruckFenster TDruckCenter1::druckFenster() {
     return f;
 }
 
-QString TDruckCenter1::layoutDatei() const {
-    db::Table& e = DM1->tblEinst1;
-    if (!e.active()) return QString();
-    e.first();
-    const QString lokal = e.fieldByName(QStringLiteral("LPDaten")).asString();
-    return lokal.isEmpty() ? QString() : grid::DataGrid::layoutPath(lokal, QStringLiteral("DCenter1"));
-}
-
 void TDruckCenter1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
     if (m_aktiviert) return;
@@ -193,8 +187,7 @@ void TDruckCenter1::showEvent(QShowEvent* e) {
 }
 
 void TDruckCenter1::FormActivate() {
-    const QString layout = layoutDatei();
-    if (!layout.isEmpty() && QFileInfo::exists(layout)) DBGrid2->restoreLayout(layout);
+    LadeGridLayout(DBGrid2, QLatin1String(kLayout));
     if (db::Table* st = druckfenster::stamm2()) {
         if (!st->fieldByName(QStringLiteral("DCState")).asBoolean())
             setWindowState(windowState() | Qt::WindowMaximized);
@@ -399,8 +392,7 @@ void TDruckCenter1::FormClose() {
     if (registry().active()) ClearTabellenfilter(registry());
     DM1->tblQDruck1.close();
     tblQDruck1.close();
-    const QString layout = layoutDatei();
-    if (!layout.isEmpty()) DBGrid2->saveLayout(layout);
+    SpeichereGridLayout(DBGrid2, QLatin1String(kLayout));
     if (db::Table* st = druckfenster::stamm2()) {
         st->edit();
         st->fieldByName(QStringLiteral("DruckAlles")).setAsInteger(druckUmfang());

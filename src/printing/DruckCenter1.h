@@ -69,7 +69,6 @@ private:
     void ZeigeAnsichtText(int item);
     void SetzeSortierung(int wahl);
     bool leer();
-    QString layoutDatei() const;
 
     QButtonGroup* m_umfang;
     bool m_aktiviert = false;

@@ -2,6 +2,7 @@
 
 #include "core/DM1.h"
 #include "core/Globfunk1.h"
+#include "core/GridLayoutDatei.h"
 #include "core/Shared.h"
 #include "core/Zugriff.h"
 #include "platform/grid/DataGrid.h"
@@ -13,7 +14,6 @@
 #include "printing/Fensterteile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -21,7 +21,9 @@
 
 TZeigGebDaten1* ZeigGebDaten1 = nullptr;
 
-namespace {} // namespace
+namespace {
+const char* const kLayout = "Gebdat1";
+}
 
 TZeigGebDaten1::TZeigGebDaten1(QWidget* owner) : ui::Form(owner) {
     setObjectName(QStringLiteral("ZeigGebDaten1"));
@@ -85,14 +87,6 @@ TZeigGebDaten1::~TZeigGebDaten1() {
     DBGrid1->setDataSet(nullptr);
 }
 
-QString TZeigGebDaten1::layoutDatei() const {
-    db::Table& e = DM1->tblEinst1;
-    if (!e.active()) return QString();
-    e.first();
-    const QString lokal = e.fieldByName(QStringLiteral("LPDaten")).asString();
-    return lokal.isEmpty() ? QString() : grid::DataGrid::layoutPath(lokal, QStringLiteral("Gebdat1"));
-}
-
 void TZeigGebDaten1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
     if (m_aktiviert) return;
@@ -111,8 +105,7 @@ void TZeigGebDaten1::FormActivate() {
     } catch (const db::Error&) {
         tblAdresse1.close();
     }
-    const QString layout = layoutDatei();
-    if (!layout.isEmpty() && QFileInfo::exists(layout)) DBGrid1->restoreLayout(layout);
+    LadeGridLayout(DBGrid1, QLatin1String(kLayout));
     if (db::Table* st = druckfenster::stamm2())
         if (!st->fieldByName(QStringLiteral("WSGeb")).asBoolean())
             setWindowState(windowState() | Qt::WindowMaximized);
@@ -212,8 +205,7 @@ void TZeigGebDaten1::FormClose() {
     if (m_geschlossen) return;
     m_geschlossen = true;
     // Column order, widths and sorting come back next time.
-    const QString layout = layoutDatei();
-    if (!layout.isEmpty()) DBGrid1->saveLayout(layout);
+    SpeichereGridLayout(DBGrid1, QLatin1String(kLayout));
     DBGrid1->setDataSet(nullptr);
     tblQTable3.close();
     tblAdresse1.close();

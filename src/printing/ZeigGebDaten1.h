@@ -46,7 +46,6 @@ private:
     void FormClose();
     void drucken(int optionswort);
     bool OeffneGebAbfrage(const QString& tabelle);
-    QString layoutDatei() const;
 
     bool m_aktiviert = false;
     bool m_geschlossen = false;
