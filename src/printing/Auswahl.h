@@ -2,35 +2,11 @@
 // The small choosers asked before a print or a layout command. Seven set Tag to -1 when they open,
 // store the chosen index on OK and leave -1 however they are cancelled; the template chooser takes
 // the wanted form kind in Tag and answers the chosen file name in AuswahlText.
-#include "platform/ui/Form.h"
+#include "core/report/RadioWahl.h"
 
-class QButtonGroup;
 class QComboBox;
-class QGroupBox;
 class QListWidget;
 class QPushButton;
-
-// A chooser of one item in a radio group.
-class TRadioWahl : public ui::Form {
-    Q_OBJECT
-public:
-    int itemIndex() const;
-    void setItemIndex(int index);
-
-    QGroupBox* RadioGroup1;
-    QPushButton* BtnOk1;
-    QPushButton* BtnAbr1;
-
-protected:
-    TRadioWahl(QWidget* owner, const char* objectName, const QString& caption, const QStringList& items,
-               int columns, int vorwahl, bool fokusOk);
-    void showEvent(QShowEvent* e) override;
-
-private:
-    QButtonGroup* m_items;
-    int m_vorwahl;
-    bool m_fokusOk;
-};
 
 // "Ansicht wählen": which kinds the print centre lists (0 all, n the n-th kind).
 class TDCAnsicht1 : public TRadioWahl {
