@@ -4,19 +4,15 @@
 #include "core/GetKalDat1.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
+#include "mainwindow/AltNeuWert.h"
 #include "platform/text/ValueText.h"
-#include "platform/ui/Buttons.h"
-#include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QCalendarWidget>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 TChangeLBesuch1* ChangeLBesuch1 = nullptr;
 
@@ -32,37 +28,19 @@ QDate LeseDatum(const QString& text) {
 TChangeLBesuch1::TChangeLBesuch1(QWidget* owner) : ui::Form(owner) {
     setObjectName(QStringLiteral("TChangeLBesuch1"));
     setWindowTitle(QStringLiteral("letzter Besuch"));
-    AdvEdit1 = new QLineEdit(this);
-    AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
-    AdvEdit1->setReadOnly(true);
-    AdvEdit1->setFocusPolicy(Qt::NoFocus);
-    AdvEdit1->setStyleSheet(QStringLiteral("background: palette(window);"));
-    AdvEdit2 = new QLineEdit(this);
-    AdvEdit2->setObjectName(QStringLiteral("AdvEdit2"));
-    AdvEdit2->setMaxLength(10);
     SpeedButton2 = new QToolButton(this);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setText(QStringLiteral("..."));
     SpeedButton2->setToolTip(QStringLiteral("Kalender"));
-    BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this);
-    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
-    ui::enterAlwaysMovesNext(this);
-
-    auto* neu = new QHBoxLayout;
-    neu->addWidget(AdvEdit2, 1);
-    neu->addWidget(SpeedButton2);
-    auto* felder = new QFormLayout;
-    felder->addRow(QStringLiteral("altes Datum"), AdvEdit1);
-    felder->addRow(QStringLiteral("neues Datum"), neu);
-    auto* knoepfe = ui::buttonRow({BtnOk1, BtnAbr1});
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(felder);
-    lay->addLayout(knoepfe);
-    setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+    const AltNeuWert w = baueAltNeuWert(this, QStringLiteral("altes Datum"), QStringLiteral("neues Datum"),
+                                        10, QStringLiteral("BtnOk1"), SpeedButton2);
+    AdvEdit1 = w.alt;
+    AdvEdit2 = w.neu;
+    BtnOk1 = w.ok;
+    BtnAbr1 = w.abbruch;
 
     connect(SpeedButton2, &QToolButton::clicked, this, &TChangeLBesuch1::SpeedButton2Click);
     connect(BtnOk1, &QPushButton::clicked, this, &TChangeLBesuch1::BtnOk1Click);
-    connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TChangeLBesuch1::showEvent(QShowEvent* e) {

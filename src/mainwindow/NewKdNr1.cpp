@@ -3,16 +3,12 @@
 #include "core/DM1.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
+#include "mainwindow/AltNeuWert.h"
 #include "platform/db/Database.h"
-#include "platform/ui/Buttons.h"
-#include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TNewKdNr1* NewKdNr1 = nullptr;
 
@@ -33,30 +29,15 @@ bool SetzeKundennummer(const QString& nummer) {
 TNewKdNr1::TNewKdNr1(QWidget* owner) : ui::Form(owner) {
     setObjectName(QStringLiteral("TNewKdNr1"));
     setWindowTitle(QStringLiteral("neue Nummer"));
-    AdvEdit1 = new QLineEdit(this);
-    AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
-    AdvEdit1->setReadOnly(true);
-    AdvEdit1->setFocusPolicy(Qt::NoFocus);
-    AdvEdit1->setStyleSheet(QStringLiteral("background: palette(window);"));
-    AdvEdit2 = new QLineEdit(this);
-    AdvEdit2->setObjectName(QStringLiteral("AdvEdit2"));
     // The width of KdNr: nothing typed is ever cut on saving.
-    AdvEdit2->setMaxLength(20);
-    BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this);
-    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
-    ui::enterAlwaysMovesNext(this);
-
-    auto* felder = new QFormLayout;
-    felder->addRow(QStringLiteral("alte Nummer"), AdvEdit1);
-    felder->addRow(QStringLiteral("neue Nummer"), AdvEdit2);
-    auto* knoepfe = ui::buttonRow({BtnSp1, BtnAbr1});
-    auto* lay = new QVBoxLayout(this);
-    lay->addLayout(felder);
-    lay->addLayout(knoepfe);
-    setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
+    const AltNeuWert w = baueAltNeuWert(this, QStringLiteral("alte Nummer"), QStringLiteral("neue Nummer"),
+                                        20, QStringLiteral("BtnSp1"));
+    AdvEdit1 = w.alt;
+    AdvEdit2 = w.neu;
+    BtnSp1 = w.ok;
+    BtnAbr1 = w.abbruch;
 
     connect(BtnSp1, &QPushButton::clicked, this, &TNewKdNr1::BtnSp1Click);
-    connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TNewKdNr1::showEvent(QShowEvent* e) {
