@@ -15,21 +15,9 @@
 
 TAenderAdresse1* AenderAdresse1 = nullptr;
 
-namespace {
-
-Adressformular::Teile teile() {
-    Adressformular::Teile t;
-    t.titel = false;
-    t.notizen = false;
-    t.bild = false;
-    t.umsatz = true;
-    t.lUmsatz = true;
-    return t;
-}
-
-} // namespace
-
-TAenderAdresse1::TAenderAdresse1(QWidget* owner) : Adressformular(teile(), owner) {
+TAenderAdresse1::TAenderAdresse1(QWidget* owner)
+    : Adressformular({.titel = false, .notizen = false, .bild = false, .umsatz = true, .lUmsatz = true},
+                     owner) {
     setObjectName(QStringLiteral("AenderAdresse1"));
     setWindowTitle(QStringLiteral("Adresse ändern"));
     Tag = 1;

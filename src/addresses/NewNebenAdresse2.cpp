@@ -23,17 +23,6 @@ TNewNebenAdresse2* NewNebenAdresse2 = nullptr;
 
 namespace {
 
-Adressformular::Teile teile() {
-    Adressformular::Teile t;
-    t.titel = false;
-    t.notizen = false;
-    t.bild = false;
-    t.umsatz = true;
-    t.lUmsatz = true;
-    t.kdNr = false;
-    return t;
-}
-
 // The address file of the secondary-address table <file>Nn.
 QString hauptDatei() {
     QString d = NebenTabellenName;
@@ -43,7 +32,10 @@ QString hauptDatei() {
 
 } // namespace
 
-TNewNebenAdresse2::TNewNebenAdresse2(QWidget* owner) : Adressformular(teile(), owner) {
+TNewNebenAdresse2::TNewNebenAdresse2(QWidget* owner)
+    : Adressformular(
+          {.titel = false, .notizen = false, .bild = false, .umsatz = true, .lUmsatz = true, .kdNr = false},
+          owner) {
     setObjectName(QStringLiteral("NewNebenAdresse2"));
     setWindowTitle(QStringLiteral("neue Nebenadresse"));
     // A secondary address has no own fields, no flags and no last visit.

@@ -14,19 +14,8 @@
 
 TVorgabeNeu1* VorgabeNeu1 = nullptr;
 
-namespace {
-
-Adressformular::Teile teile() {
-    Adressformular::Teile t;
-    t.bild = false;
-    t.kdNr = false;
-    t.lUmsatz = true;
-    return t;
-}
-
-} // namespace
-
-TVorgabeNeu1::TVorgabeNeu1(QWidget* owner) : Adressformular(teile(), owner) {
+TVorgabeNeu1::TVorgabeNeu1(QWidget* owner)
+    : Adressformular({.bild = false, .lUmsatz = true, .kdNr = false}, owner) {
     setObjectName(QStringLiteral("VorgabeNeu1"));
     setWindowTitle(QStringLiteral("Vorgabe für Neuanlage"));
     connect(BitBtnSpn1, &QPushButton::clicked, this, &TVorgabeNeu1::BitBtnSpn1Click);
