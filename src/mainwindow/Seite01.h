@@ -108,6 +108,8 @@ public:
     void OpenDetailTabellen(const QString& datei);
     // The list ran empty: "Es liegen keine entsprechenden Daten vor." and the whole file again.
     void ReopenDateiOhneTreffer();
+    // Opens the file afresh under the workstation's view and list options, menus to match.
+    void OeffneDateiMitAnsicht(const QString& datei);
     void ClearEigeneFelder() override;
     void ShowAlleSpalten(const QString& datei, bool flag) override;
     void ffnen1Click();

@@ -111,13 +111,7 @@ void TSeite01::ReopenListe() {
 void TSeite01::ReopenDatei() {
     const QString datei = AktuelleAdressDatei();
     CloseAdressDatei();
-    ApplyAnsichtOptionen();
-    ResetListenStatus();
-    ApplyListenOptionen();
-    OpenAdressDatei(datei);
-    RestoreFensterZustand();
-    EnableMenues();
-    EnableAnmeldeBefehle();
+    OeffneDateiMitAnsicht(datei);
     repaint();
     fokusAufListe();
 }

@@ -42,6 +42,10 @@ void TSeite01::ReopenDateiOhneTreffer() {
         t->close();
     repaint();
     info(QStringLiteral("Es liegen keine entsprechenden Daten vor."));
+    OeffneDateiMitAnsicht(datei);
+}
+
+void TSeite01::OeffneDateiMitAnsicht(const QString& datei) {
     ApplyAnsichtOptionen();
     ResetListenStatus();
     ApplyListenOptionen();
