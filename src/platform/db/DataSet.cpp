@@ -1576,6 +1576,88 @@ void DataSet::foreignWriteDone(const QStringList& changedFields, bool rowsAddedO
         emit rowChanged(key);
 }
 
+// ---- one row placed anew ---------------------------------------------------------------------------
+
+void DataSet::removeKeyAt(qint64 pos) {
+    const qint64 key = m_allKeys[size_t(pos)];
+    m_allKeys.erase(m_allKeys.begin() + pos);
+    m_count = qint64(m_allKeys.size());
+    if (m_keyIndex.empty()) return;
+    const auto it =
+        std::lower_bound(m_keyIndex.begin(), m_keyIndex.end(), std::pair<qint64, qint64>(key, -1));
+    if (it != m_keyIndex.end() && it->first == key) m_keyIndex.erase(it);
+    for (auto& e : m_keyIndex)
+        if (e.second > pos) --e.second;
+}
+
+void DataSet::insertKeyAt(qint64 pos, qint64 key) {
+    m_allKeys.insert(m_allKeys.begin() + pos, key);
+    m_count = qint64(m_allKeys.size());
+    if (m_keysAscending && ((pos > 0 && m_allKeys[size_t(pos - 1)] > key) ||
+                            (pos + 1 < m_count && m_allKeys[size_t(pos + 1)] < key)))
+        m_keysAscending = false;
+    if (m_keyIndex.empty()) return;
+    for (auto& e : m_keyIndex)
+        if (e.second >= pos) ++e.second;
+    const std::pair<qint64, qint64> neu(key, pos);
+    m_keyIndex.insert(std::lower_bound(m_keyIndex.begin(), m_keyIndex.end(), neu), neu);
+}
+
+void DataSet::placeKey(qint64 key) {
+    if (!active() || key < 0) return;
+    if (m_static) {
+        if (m_state == State::Browse) refresh();
+        return;
+    }
+    m_rows.clear();
+    // Keys still to be read hold the row as it stands then.
+    if (m_stale || !m_materialized || m_load || !m_db) {
+        emit layoutChanged();
+        return;
+    }
+    sqlite3* h = m_db->handle();
+    const QVariantMap params = keyParams();
+    bool listed = false;
+    {
+        Stmt st(h, QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                       .arg(m_src.from, condition(QStringLiteral("rowid = :__key"))));
+        bindAll(st, params);
+        st.bind(QStringLiteral(":__key"), key);
+        listed = st.step();
+    }
+    const qint64 old = positionOf(key);
+    if (old >= 0) removeKeyAt(old);
+    if (listed) {
+        qint64 pos = m_count;
+        if (m_src.order.isEmpty()) {
+            if (m_keysAscending)
+                pos = qint64(std::lower_bound(m_allKeys.begin(), m_allKeys.end(), key) - m_allKeys.begin());
+        } else {
+            // Halving by the engine's own order of two rows: the same order as the keys were read in.
+            Stmt before(h,
+                        QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (:__a, :__b) ORDER BY %2 LIMIT 1")
+                            .arg(m_src.from, orderBy()));
+            qint64 lo = 0, hi = m_count;
+            while (lo < hi) {
+                const qint64 mid = lo + (hi - lo) / 2;
+                before.reset();
+                before.bind(QStringLiteral(":__a"), key);
+                before.bind(QStringLiteral(":__b"), m_allKeys[size_t(mid)]);
+                if (before.step() && before.int64(0) == key)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            pos = lo;
+        }
+        insertKeyAt(pos, key);
+    }
+    const qint64 p = m_key >= 0 ? positionOf(m_key) : -1;
+    setPosition(p >= 0 ? p : qMin(m_pos, m_count - 1), false);
+    m_eof = m_count == 0;
+    emit layoutChanged();
+}
+
 } // namespace db
 
 namespace db {

@@ -179,6 +179,12 @@ public:
     static qint64 backgroundKeyThreshold();
     static void setBackgroundKeyThreshold(qint64 bytes);
 
+    // The row `key` was added, changed or deleted: it takes its place in the list by the cursor's order
+    // and condition (or leaves the list), without the other keys being read again; every row is read
+    // again when shown. The current record stays. A list to be read anyway is left to that reading; a
+    // result read whole is read again.
+    void placeKey(qint64 key);
+
     // Called by the database when another cursor writes to the same table.
     void foreignWriteComing();
     void foreignWriteDone(const QStringList& changedFields, bool rowsAddedOrRemoved, qint64 key);
@@ -241,6 +247,8 @@ private:
     void materialize(bool stream = false);
     void setKeys(std::vector<qint64> keys, bool ascending);
     qint64 positionOf(qint64 key); // -1 when the key is not listed
+    void removeKeyAt(qint64 pos);
+    void insertKeyAt(qint64 pos, qint64 key);
     void ensureFresh();
     void reread(bool wait);
     void relist();

@@ -566,6 +566,12 @@ void Database::written(const QString& table, DataSet* writer, const QStringList&
             ds->foreignWriteDone(changedFields, rowsAddedOrRemoved, key);
 }
 
+void Database::rowPlaced(const QString& table, DataSet* writer, qint64 key) {
+    const auto cursors = m_cursors;
+    for (DataSet* ds : cursors)
+        if (ds != writer && ds->baseTable().compare(table, Qt::CaseInsensitive) == 0) ds->placeKey(key);
+}
+
 // ---- types ------------------------------------------------------------------------------------------
 
 QString declaredType(const FieldDef& def) {

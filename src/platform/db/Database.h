@@ -144,6 +144,9 @@ public:
     void aboutToWrite(const QString& table, DataSet* writer);
     void written(const QString& table, DataSet* writer, const QStringList& changedFields,
                  bool rowsAddedOrRemoved, qint64 key);
+    // One row was added, changed or deleted by a statement of its own: every other cursor on the table
+    // puts it in its place (DataSet::placeKey) instead of reading all its keys again.
+    void rowPlaced(const QString& table, DataSet* writer, qint64 key);
 
     // Key of an encrypted table (after a password check), or null when the table is plain.
     const crypto::Key* tableKey(const QString& table, const QString& password);

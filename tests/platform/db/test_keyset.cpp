@@ -144,6 +144,94 @@ private slots:
         QCOMPARE(alleNamen(t), namenLaut(*andere, "SELECT Name FROM Personen ORDER BY " + order));
     }
 
+    // One row written by a statement of the program's own takes its place in every list on the table
+    // without the others' keys being read again: the same list as a refresh, by a handful of statements.
+    void zeilePlatzieren_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("anweisung");
+        QTest::addColumn<QString>("zeile"); // name of the row written before the statement (empty: new)
+        QTest::addColumn<int>("recNo");
+        QTest::addColumn<QString>("aktuell");
+        const QString schluessel = "SELECT * FROM Personen";
+        const QString name = "SELECT * FROM Personen ORDER BY Name";
+        const QString ort3 = "SELECT * FROM Personen WHERE Ort = 'Ort3' ORDER BY Name";
+        const QString nummer = "SELECT * FROM Personen ORDER BY Nummer DESC";
+        QTest::newRow("Schlüssel: Einfügen") << schluessel << "INSERT INTO Personen (Name) VALUES ('O')"
+                                             << "" << 1001 << "N001000";
+        QTest::newRow("Schlüssel: Löschen davor")
+            << schluessel << "DELETE FROM Personen WHERE Name = 'N000005'"
+            << "N000005" << 1000 << "N001000";
+        QTest::newRow("Schlüssel: Löschen des aktuellen")
+            << schluessel << "DELETE FROM Personen WHERE Name = 'N001000'"
+            << "N001000" << 1001 << "N001001";
+        QTest::newRow("Name: Einfügen davor") << name << "INSERT INTO Personen (Name) VALUES ('M')"
+                                              << "" << 1002 << "N001000";
+        QTest::newRow("Name: Einfügen gleichen Namens")
+            << name << "INSERT INTO Personen (Name) VALUES ('N001000')"
+            << "" << 1001 << "N001000";
+        QTest::newRow("Name: davor nach hinten")
+            << name << "UPDATE Personen SET Name = 'Z' WHERE Name = 'N000001'"
+            << "N000001" << 1000 << "N001000";
+        QTest::newRow("Name: aktueller nach vorn")
+            << name << "UPDATE Personen SET Name = 'a' WHERE Name = 'N001000'"
+            << "N001000" << 1 << "a";
+        QTest::newRow("Ort3: verlässt die Liste")
+            << ort3 << "UPDATE Personen SET Ort = 'Ulm' WHERE Name = 'N000003'"
+            << "N000003" << 100 << "N001003";
+        QTest::newRow("Ort3: kommt hinzu")
+            << ort3 << "UPDATE Personen SET Ort = 'Ort3' WHERE Name = 'N000004'"
+            << "N000004" << 102 << "N001003";
+        QTest::newRow("Nummer absteigend: Einfügen gleicher Nummer")
+            << nummer << "INSERT INTO Personen (Name, Nummer) VALUES ('X', 1000)"
+            << "" << 1000 << "N001000";
+    }
+    void zeilePlatzieren() {
+        QFETCH(QString, sql);
+        QFETCH(QString, anweisung);
+        QFETCH(QString, zeile);
+        QFETCH(int, recNo);
+        QFETCH(QString, aktuell);
+        fuelle(2000);
+        Query q;
+        q.setDatabaseName("TESTDB");
+        q.setSql(sql);
+        q.open();
+        Table t; // a second cursor on the table, by name
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName("Name");
+        t.open();
+        QVERIFY(q.locate("Name", sql.contains("Ort3") ? "N001003" : "N001000"));
+        QVERIFY(t.locate("Name", "N000500"));
+        qint64 key = d->scalar("SELECT Lfdnr FROM Personen WHERE Name = ?", {}, {zeile}).toLongLong();
+        d->exec(anweisung);
+        if (zeile.isEmpty()) key = d->lastInsertId();
+        QSignalSpy neu(&q, &DataSet::layoutChanged);
+        {
+            Mitschnitt m;
+            d->rowPlaced("Personen", nullptr, key);
+            QCOMPARE(q.recNo(), recNo);
+            QCOMPARE(q.fieldByName("Name").asString(), aktuell);
+            // Rows by their keys only: no list of keys read again.
+            for (const QString& text : m.texte)
+                QVERIFY2(text.contains("rowid IN") || text.contains("rowid ="), qPrintable(text));
+        }
+        QCOMPARE(neu.count(), 1);
+        QString wahr = sql;
+        wahr.replace("SELECT *", "SELECT Name");
+        QCOMPARE(alleNamen(q),
+                 namenLaut(*andere, wahr + (sql.contains("ORDER") ? ", rowid" : " ORDER BY rowid")));
+        QCOMPARE(alleNamen(t), namenLaut(*andere, "SELECT Name FROM Personen ORDER BY Name, rowid"));
+        // Positions by key hold after the move.
+        for (int pos : {1, q.recordCount() / 2, q.recordCount()}) {
+            q.setRecNo(pos);
+            const qint64 k = q.currentKey();
+            q.first();
+            QVERIFY(q.findKey(k));
+            QCOMPARE(q.recNo(), pos);
+        }
+    }
+
     // Writes through another cursor of this program are seen without a refresh.
     void eigenerZweiterCursor() {
         fuelle(300);
