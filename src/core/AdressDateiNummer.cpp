@@ -5,13 +5,27 @@
 #include "Globfunk1.h"
 #include "Shared.h"
 #include "platform/db/Database.h"
+#include "platform/db/Fortschritt.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Table.h"
+#include "platform/text/ValueText.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/ProgressDialog.h"
 
+#include <QProgressDialog>
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Table& adressen) {
+    db::Database* ad = adressen.database();
+    if (!ad || !adressen.active()) throw db::Error(QStringLiteral("Adresstabelle ist nicht geöffnet"));
+    return ZieheAdr1Lfdnr(zaehler, *ad, adressen.tableName());
+}
+
+Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Database& adressen, const QString& datei) {
     db::Database* d = zaehler.database();
     if (!d) throw db::Error(QStringLiteral("Zählertabelle ist nicht geöffnet"));
     db::Database::Transaction tx(*d, true);
@@ -27,13 +41,13 @@ Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Table& adressen) {
     }
     Adr1Nummer r;
     r.nummer = zaehler.fieldByName(QStringLiteral("Nummer")).asLargeInt() + 1;
-    // Asked of the file by its index, not of the cursor: re-reading a cursor's keys costs a read of
+    // Asked of the file by its index, not of a cursor: re-reading a cursor's keys costs a read of
     // every row at a million addresses, once per drawn number.
-    db::Database* ad = adressen.database();
-    if (!ad || !adressen.active()) throw db::Error(QStringLiteral("Adresstabelle ist nicht geöffnet"));
-    const QString frage = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") +
-                          db::quoteName(adressen.tableName()) + QStringLiteral(" WHERE Adr1Lfdnr = :n)");
-    const auto belegt = [&](qint64 n) { return ad->scalar(frage, {{QStringLiteral(":n"), n}}).toBool(); };
+    const QString frage = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + db::quoteName(datei) +
+                          QStringLiteral(" WHERE Adr1Lfdnr = :n)");
+    const auto belegt = [&](qint64 n) {
+        return adressen.scalar(frage, {{QStringLiteral(":n"), n}}).toBool();
+    };
     r.folgeBelegt = belegt(r.nummer);
     if (r.folgeBelegt)
         while (belegt(r.nummer))
@@ -45,22 +59,41 @@ Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Table& adressen) {
     return r;
 }
 
+namespace {
+
+// Opens the counter table of `datei` on `zaehler`; after OpenTabelle's own message a second one
+// naming the counter when it fails.
+bool zaehlerOeffnen(db::Table& zaehler, const QString& datei) {
+    SQLText = datei + QStringLiteral("nr");
+    DialogErfolg = OpenTabelle(zaehler, QStringLiteral("NEBENDAT"), SQLText);
+    if (DialogErfolg) return true;
+    MeldungsText = QStringLiteral("...kann Datei ") + SQLText + QStringLiteral(" nicht öffnen...");
+    ui::MessageDlg(MeldungsText, ui::MsgType::Information, ui::mbOk);
+    return false;
+}
+
+// The counter's failure text with the German explanation of a damaged or locked file; the engine's
+// words go into the details.
+void zaehlerFehler(const db::Error& e) {
+    const QString meldung = QStringLiteral("...kann Datei ") + SQLText + QStringLiteral(" nicht öffnen...");
+    const QString klasse = dbFehlerText(e);
+    MeldungsText = klasse.isEmpty() ? meldung : meldung + QStringLiteral("\n\n") + klasse;
+    ui::MessageDlgWithDetails(MeldungsText, e.message(), ui::MsgType::Information, ui::mbOk);
+}
+
+const QString kOhneNummer = QStringLiteral("(\"Adr1Lfdnr\" IS NULL OR \"Adr1Lfdnr\" = 0)");
+
+} // namespace
+
 bool NextAdr1Lfdnr() {
     const QString datei = AuswahlText;
     db::Table& zaehler = DM1->tblNummer1;
     db::Table& pruefung = DM1->tblCheckNr1;
-    SQLText = datei + QStringLiteral("nr");
-    const QString meldung = QStringLiteral("...kann Datei ") + SQLText + QStringLiteral(" nicht öffnen...");
-    DialogErfolg = OpenTabelle(zaehler, QStringLiteral("NEBENDAT"), SQLText);
-    if (!DialogErfolg) {
-        MeldungsText = meldung;
-        ui::MessageDlg(MeldungsText, ui::MsgType::Information, ui::mbOk);
-        return false;
-    }
+    if (!zaehlerOeffnen(zaehler, datei)) return false;
     DialogErfolg = OpenTabelle(pruefung, QStringLiteral("ADRESSE"), datei);
     if (!DialogErfolg) {
         CloseTabelle(zaehler);
-        MeldungsText = meldung;
+        MeldungsText = QStringLiteral("...kann Datei ") + SQLText + QStringLiteral(" nicht öffnen...");
         ui::MessageDlg(MeldungsText, ui::MsgType::Information, ui::mbOk);
         return false;
     }
@@ -72,35 +105,180 @@ bool NextAdr1Lfdnr() {
         LetzteLfdnr = n.nummer;
         ok = true;
     } catch (const db::Error& e) {
-        // The engine's words go into the details; a damaged or locked file says what to do.
-        const QString klasse = dbFehlerText(e);
-        MeldungsText = klasse.isEmpty() ? meldung : meldung + QStringLiteral("\n\n") + klasse;
-        ui::MessageDlgWithDetails(MeldungsText, e.message(), ui::MsgType::Information, ui::mbOk);
+        zaehlerFehler(e);
     }
     CloseTabelle(zaehler);
     CloseTabelle(pruefung);
     return ok;
 }
 
+std::vector<qint64> unnummerierteSchluessel(db::DataSet& liste, db::Fortschritt* fortschritt) {
+    db::Database* d = liste.database();
+    if (!d || !liste.active()) throw db::Error(QStringLiteral("Adresstabelle ist nicht geöffnet"));
+    const std::vector<qint64> alle = liste.keySnapshot();
+    // Two index ranges rather than one OR, which the engine would answer by reading every row.
+    std::vector<qint64> ohne;
+    const QString tabelle = db::quoteName(liste.baseTable());
+    for (const QString& bedingung :
+         {QStringLiteral("\"Adr1Lfdnr\" IS NULL"), QStringLiteral("\"Adr1Lfdnr\" = 0")}) {
+        db::RowStream s(*d, QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(tabelle, bedingung));
+        while (s.next()) {
+            ohne.push_back(s.asLargeInt(0));
+            if (fortschritt && ohne.size() % 50000 == 0) fortschritt->schritt(0, 0);
+        }
+    }
+    if (ohne.empty()) return {};
+    std::sort(ohne.begin(), ohne.end());
+    // In the list's order, and only the rows it lists.
+    std::vector<qint64> r;
+    r.reserve(ohne.size());
+    for (const qint64 k : alle)
+        if (std::binary_search(ohne.begin(), ohne.end(), k)) r.push_back(k);
+    return r;
+}
+
+void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QString& datei,
+                        const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
+                        Nummerierung& ergebnis, int stapel) {
+    db::Database* nd = zaehler.database();
+    if (!nd || !zaehler.active()) throw db::Error(QStringLiteral("Zählertabelle ist nicht geöffnet"));
+    const QString tabelle = db::quoteName(datei);
+    const qint64 gesamt = qint64(schluessel.size());
+    const size_t groesse = size_t(qMax(1, stapel));
+    const QString nummerFeld = QStringLiteral("Nummer");
+    if (fortschritt) fortschritt->schritt(0, gesamt);
+    for (size_t i = 0; i < schluessel.size();) {
+        if (fortschritt && fortschritt->abgebrochen()) {
+            ergebnis.abgebrochen = true;
+            return;
+        }
+        const size_t ende = qMin(schluessel.size(), i + groesse);
+        // Counter lock first, then the addresses: the order of every workstation's save.
+        db::Database::Transaction zt(*nd, true);
+        db::Database::Transaction at(adressen, true);
+        zaehler.refresh();
+        zaehler.first();
+        if (zaehler.eof()) {
+            // A counter without its row starts at 0.
+            db::Bearbeitung b(zaehler, db::Bearbeitung::Neu);
+            zaehler.fieldByName(nummerFeld).setAsInteger(0);
+            b.post();
+            zaehler.first();
+        }
+        qint64 stand = zaehler.fieldByName(nummerFeld).asLargeInt();
+        // Rows of the batch that still have no number (another workstation may have numbered or
+        // deleted some since the keys were read).
+        // The keys are numbers of our own: they go into the text, as in a cursor's key batch.
+        QStringList liste;
+        for (size_t k = i; k < ende; ++k)
+            liste << QString::number(schluessel[k]);
+        std::vector<qint64> offen;
+        {
+            db::RowStream s(adressen, QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND %3")
+                                          .arg(tabelle, liste.join(QLatin1Char(',')), kOhneNummer));
+            while (s.next())
+                offen.push_back(s.asLargeInt(0));
+        }
+        std::sort(offen.begin(), offen.end());
+        // Numbers above the counter that rows carry already, walked along in order: counter + 1 unless
+        // taken, else the next free one above it.
+        std::vector<std::pair<qint64, qint64>> vergabe;
+        bool folgeBelegt = false;
+        {
+            db::RowStream belegt(adressen,
+                                 QStringLiteral("SELECT \"Adr1Lfdnr\" FROM %1 WHERE \"Adr1Lfdnr\" > :c AND "
+                                                "typeof(\"Adr1Lfdnr\") = 'integer' ORDER BY \"Adr1Lfdnr\"")
+                                     .arg(tabelle));
+            belegt.bind(QStringLiteral(":c"), stand);
+            qint64 naechste = belegt.next() ? belegt.asLargeInt(0) : std::numeric_limits<qint64>::max();
+            const auto vergeben = [&](qint64 n) {
+                while (naechste < n)
+                    naechste = belegt.next() ? belegt.asLargeInt(0) : std::numeric_limits<qint64>::max();
+                return naechste == n;
+            };
+            for (size_t k = i; k < ende; ++k) {
+                if (!std::binary_search(offen.begin(), offen.end(), schluessel[k])) continue;
+                qint64 n = stand + 1;
+                folgeBelegt = vergeben(n);
+                if (folgeBelegt)
+                    while (vergeben(n))
+                        ++n;
+                vergabe.emplace_back(schluessel[k], n);
+                stand = n;
+            }
+        }
+        if (!vergabe.empty()) {
+            db::RowStream setzen(
+                adressen, QStringLiteral("UPDATE %1 SET \"Adr1Lfdnr\" = :n WHERE rowid = :k").arg(tabelle));
+            for (const auto& [key, n] : vergabe) {
+                setzen.bind(QStringLiteral(":n"), n);
+                setzen.bind(QStringLiteral(":k"), key);
+                setzen.next();
+            }
+            db::Bearbeitung b(zaehler);
+            zaehler.fieldByName(nummerFeld).setAsInteger(stand);
+            b.post();
+        }
+        // The rows before the counter: after a crash between the two a number is taken but not
+        // counted, and the next draw steps over it.
+        at.commit();
+        zt.commit();
+        ergebnis.nummeriert += qint64(vergabe.size());
+        if (!vergabe.empty()) {
+            ergebnis.letzte = vergabe.back().second;
+            ergebnis.folgeBelegt = folgeBelegt;
+        }
+        i = ende;
+        if (fortschritt) fortschritt->schritt(qint64(i), gesamt);
+    }
+}
+
 void ImportNummerieren(AdressDateiHost& host) {
+    ui::ProgressDialog balken(host.dialogOwner(),
+                              QStringLiteral("Die Kennzahlen für die Nebendaten werden eingetragen ..."));
+    ImportNummerieren(host, &balken);
+}
+
+void ImportNummerieren(AdressDateiHost& host, db::Fortschritt* fortschritt) {
     host.Repaint();
     db::Table& t = DM1->tblAdresse1;
     if (!t.active()) return;
     ui::HourglassGuard hourglass;
-    AuswahlText = t.tableName();
-    // The rows to number, fixed before any of them changes.
-    std::vector<qint64> keys;
-    t.first();
-    while (!t.eof()) {
-        if (t.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt() == 0) keys.push_back(t.currentKey());
-        t.next();
+    const QString datei = t.tableName();
+    AuswahlText = datei;
+    db::Database* ad = t.database();
+    const std::vector<qint64> keys = unnummerierteSchluessel(t, fortschritt);
+    if (!keys.empty() && ad) {
+        db::Table& zaehler = DM1->tblNummer1;
+        if (zaehlerOeffnen(zaehler, datei)) {
+            Nummerierung e;
+            {
+                // The list's cursors learn of the new numbers once, at the end, not once a batch.
+                ad->aboutToWrite(datei, nullptr);
+                struct Gemeldet {
+                    db::Database* d;
+                    QString datei;
+                    ~Gemeldet() { d->written(datei, nullptr, {QStringLiteral("adr1lfdnr")}, false, -1); }
+                } gemeldet{ad, datei};
+                try {
+                    nummeriereAdressen(zaehler, *ad, datei, keys, fortschritt, e);
+                } catch (const db::Error& err) {
+                    zaehlerFehler(err);
+                }
+            }
+            CloseTabelle(zaehler);
+            if (e.nummeriert > 0) {
+                AbfrageOk = e.folgeBelegt;
+                LetzteLfdnr = e.letzte;
+            }
+            if (e.abgebrochen)
+                ui::MessageDlg(
+                    QStringLiteral("Abgebrochen: %1 von %2 Adressen haben eine Kennzahl erhalten.\n\n"
+                                   "Die übrigen Adressen haben noch keine.")
+                        .arg(text::count(e.nummeriert), text::count(qint64(keys.size()))),
+                    ui::MsgType::Information, ui::mbOk);
+        }
     }
-    for (const qint64 key : keys) {
-        if (!t.findKey(key) || t.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt() != 0) continue;
-        if (!NextAdr1Lfdnr()) break; // counter or table gone: every further draw would fail the same way
-        t.edit();
-        t.fieldByName(QStringLiteral("Adr1Lfdnr")).setAsInteger(LetzteLfdnr);
-        t.post();
-    }
+    t.refresh();
     t.first();
 }

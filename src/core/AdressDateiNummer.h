@@ -6,13 +6,18 @@
 //   void TSeite01::ImportNummerieren() { ::ImportNummerieren(*this); }
 // The copy command sets AuswahlText to the target file before every NextAdr1Lfdnr() and takes
 // the number from LetzteLfdnr after a true result.
+#include <QString>
 #include <QtGlobal>
+#include <vector>
 
 class AdressDateiHost;
 
 namespace db {
+class DataSet;
+class Database;
+class Fortschritt;
 class Table;
-}
+} // namespace db
 
 struct Adr1Nummer {
     qint64 nummer = 0;        // the number drawn
@@ -24,11 +29,39 @@ struct Adr1Nummer {
 // counter's database, so two workstations never draw the same number. Both cursors are bound and
 // open: `zaehler` on <file>nr, `adressen` on the file's main table. Throws db::Error.
 Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Table& adressen);
+// The same for the main table `datei` of `adressen`, asked without a cursor.
+Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Database& adressen, const QString& datei);
 
 // Draws the next link number of the file named in AuswahlText into LetzteLfdnr. False after a message
 // when the counter or the main table cannot be opened; nothing is written then.
 bool NextAdr1Lfdnr();
 
-// Gives every main address of the open file (tblAdresse1) whose Adr1Lfdnr is 0 a link number.
-// Sets AuswahlText to the open file's name.
+// The keys of the rows of `liste` (a cursor on a main table) whose Adr1Lfdnr is 0 or empty, in the
+// list's order. One statement finds them by the Adr1Lfdnr index; `fortschritt` (may be null) lets the
+// window paint meanwhile.
+std::vector<qint64> unnummerierteSchluessel(db::DataSet& liste, db::Fortschritt* fortschritt);
+
+struct Nummerierung {
+    qint64 nummeriert = 0;    // rows that got a number
+    qint64 letzte = 0;        // the last number given (0: none)
+    bool folgeBelegt = false; // as Adr1Nummer, for the last number given
+    bool abgebrochen = false; // stopped by the progress interface
+};
+
+// Gives each row `schluessel` of the main table `datei` that still has no link number (0 or empty)
+// the next free number, in this order: the same numbers as ZieheAdr1Lfdnr row by row. Works in
+// batches of `stapel` rows, each one transaction over counter and rows with the write locks taken at
+// once (counter database first), so another workstation drawing meanwhile waits between batches and
+// never gets a number twice. `ergebnis` counts what is committed: a cancel (asked before each batch)
+// or an error keeps the batches before it; an error undoes its own batch and is thrown (db::Error).
+// Open cursors on the table are not told; the caller tells them once at the end.
+void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QString& datei,
+                        const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
+                        Nummerierung& ergebnis, int stapel = 300);
+
+// Gives every main address of the open file (tblAdresse1) whose Adr1Lfdnr is 0 a link number, in the
+// list's order, with a progress box ("Abbrechen" keeps the rows numbered so far). Sets AuswahlText
+// to the open file's name; the list is read again once at the end and stands on its first row.
 void ImportNummerieren(AdressDateiHost& host);
+// The same with a progress interface of the caller's (may be null).
+void ImportNummerieren(AdressDateiHost& host, db::Fortschritt* fortschritt);

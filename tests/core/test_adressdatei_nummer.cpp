@@ -4,12 +4,18 @@
 #include "core/AdressDatei.h"
 #include "core/AdressDateiNummer.h"
 #include "core/Globfunk1.h"
+#include "platform/db/Fortschritt.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/text/ValueText.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QRandomGenerator>
 #include <QThread>
 #include <QtTest>
 #include <latch>
+#include <semaphore>
 #include <set>
 
 namespace {
@@ -29,6 +35,24 @@ struct RepaintHost : AdressDateiHost {
     void ShowAlleSpalten(const QString&, bool) override {}
 };
 
+// Connections of another workstation on the same files.
+struct Arbeitsplatz {
+    db::Database n, a;
+    db::Table zaehler, adressen;
+    Arbeitsplatz(const QString& nebenDatei, const QString& adrDatei, const QString& datei) {
+        n.setLocation(nebenDatei);
+        a.setLocation(adrDatei);
+        n.open(true);
+        a.open(true);
+        zaehler.setDatabase(&n);
+        zaehler.setTableName(datei + "nr");
+        zaehler.open();
+        adressen.setDatabase(&a);
+        adressen.setTableName(datei);
+        adressen.open();
+    }
+};
+
 } // namespace
 
 class TestAdressDateiNummer : public QObject {
@@ -40,6 +64,52 @@ class TestAdressDateiNummer : public QObject {
     int zaehler() { return neben().scalar("SELECT Nummer FROM Kundennr").toInt(); }
     void adresse(const QString& name, int nr) {
         adr().exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES (?, ?)", {}, {name, nr});
+    }
+    // `n` addresses in random name order: every third numbered (some numbers twice, some above the
+    // counter of 500), a few with an empty number, the rest 0.
+    void bestand(const QString& datei, int n) {
+        QRandomGenerator z(17);
+        db::Database::Transaction tx(adr());
+        for (int i = 0; i < n; ++i) {
+            QVariant nr = 0;
+            if (i % 3 == 0) nr = 1 + z.bounded(700);
+            if (i % 17 == 1) nr = QVariant();
+            adr().exec(QString("INSERT INTO \"%1\" (Name, Adr1Lfdnr) VALUES (?, ?)").arg(datei), {},
+                       {QString("Name %1").arg(z.bounded(100000), 6, 10, QChar('0')), nr});
+        }
+        tx.commit();
+        neben().exec(QString("UPDATE \"%1nr\" SET Nummer = 500").arg(datei));
+    }
+    // Row by row, as a user drawing one number after another would: the result numbering must give.
+    void nachEinander(const QString& datei) {
+        db::Table z, k;
+        z.setDatabase(&neben());
+        z.setTableName(datei + "nr");
+        z.open();
+        k.setDatabase(&adr());
+        k.setTableName(datei);
+        k.setIndexName("Adr1Lfdnr-01");
+        k.open();
+        std::vector<qint64> keys;
+        for (k.first(); !k.eof(); k.next())
+            if (k.fieldByName("Adr1Lfdnr").asLargeInt() == 0) keys.push_back(k.currentKey());
+        for (const qint64 key : keys)
+            adr().exec(QString("UPDATE \"%1\" SET Adr1Lfdnr = ? WHERE Lfdnr = ?").arg(datei), {},
+                       {ZieheAdr1Lfdnr(z, k).nummer, key});
+    }
+    QList<QPair<qint64, qint64>> nummern(const QString& datei) {
+        QList<QPair<qint64, qint64>> r;
+        db::Query q;
+        q.setDatabase(&adr());
+        q.setSql(QString("SELECT Lfdnr, COALESCE(Adr1Lfdnr, -1) AS n FROM \"%1\" ORDER BY Lfdnr").arg(datei));
+        q.open();
+        for (q.first(); !q.eof(); q.next())
+            r << qMakePair(q.fieldByName("Lfdnr").asLargeInt(), q.fieldByName("n").asLargeInt());
+        return r;
+    }
+    void importVorbereiten() {
+        QVERIFY(OpenTabelle(DM1->tblAdresse1, "ADRESSE", "Kunden"));
+        DM1->tblAdresse1.setIndexName("Adr1Lfdnr-01");
     }
 
 private slots:
@@ -133,6 +203,153 @@ private slots:
         QCOMPARE(DM1->tblAdresse1.recNo(), 1);
         QVERIFY(msgs.texts().isEmpty());
         QVERIFY(!ui::hourglassActive());
+    }
+
+    // A large file listed by name, numbers taken above a counter that lags behind: the numbers are
+    // those of drawing row by row in the list's order, in batches; the window is told once.
+    void importNummerierenWieZeilenweise() {
+        CreateAdressDatei("Vergleich");
+        bestand("Kunden", 1500);
+        bestand("Vergleich", 1500);
+        nachEinander("Vergleich");
+        const qint64 offen =
+            adr().scalar("SELECT count(*) FROM Kunden WHERE Adr1Lfdnr IS NULL OR Adr1Lfdnr = 0").toLongLong();
+        QVERIFY(offen > 900);
+        importVorbereiten();
+        db::FortschrittProtokoll fortschritt;
+        RepaintHost host;
+        ui::testing::MessageScript msgs;
+        int neuGelesen = 0;
+        connect(&DM1->tblAdresse1, &db::DataSet::layoutChanged, this, [&] { ++neuGelesen; });
+        ImportNummerieren(host, &fortschritt);
+        QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join("|")));
+        QCOMPARE(nummern("Kunden"), nummern("Vergleich"));
+        QCOMPARE(zaehler(), neben().scalar("SELECT Nummer FROM Vergleichnr").toInt());
+        QVERIFY(zaehler() > 700);
+        QCOMPARE(LetzteLfdnr, qint64(zaehler()));
+        QCOMPARE(adr().scalar("SELECT count(*) FROM Kunden WHERE Adr1Lfdnr IS NULL OR Adr1Lfdnr = 0").toInt(),
+                 0);
+        QCOMPARE(fortschritt.gesamt, offen);
+        QCOMPARE(fortschritt.schritte.last(), fortschritt.gesamt);
+        QVERIFY(fortschritt.schritte.size() < 10); // a step a batch, not a row
+        QVERIFY(neuGelesen <= 2);
+        QCOMPARE(DM1->tblAdresse1.recNo(), 1);
+        QCOMPARE(DM1->tblAdresse1.fieldByName("Adr1Lfdnr").asLargeInt(),
+                 adr()
+                     .scalar("SELECT Adr1Lfdnr FROM Kunden ORDER BY Name COLLATE BVDE, Lfdnr LIMIT 1")
+                     .toLongLong());
+    }
+
+    // "Abbrechen" after the second batch keeps those rows' numbers and touches no other row; a
+    // second run goes on where the first stopped, to the same numbers as one run without a break.
+    void importNummerierenAbgebrochen() {
+        CreateAdressDatei("Vergleich");
+        bestand("Kunden", 1500);
+        bestand("Vergleich", 1500);
+        nachEinander("Vergleich");
+        const auto vorher = nummern("Kunden");
+        importVorbereiten();
+        const std::vector<qint64> offen = unnummerierteSchluessel(DM1->tblAdresse1, nullptr);
+        QCOMPARE(qsizetype(offen.size()),
+                 std::count_if(vorher.begin(), vorher.end(), [](const auto& p) { return p.second <= 0; }));
+        RepaintHost host;
+        ui::testing::MessageScript msgs;
+        db::FortschrittProtokoll abbruch(600);
+        ImportNummerieren(host, &abbruch);
+        QCOMPARE(msgs.texts(),
+                 QStringList{QString("Abgebrochen: 600 von %1 Adressen haben eine Kennzahl erhalten.\n\nDie "
+                                     "übrigen Adressen haben noch keine.")
+                                 .arg(text::count(qint64(offen.size())))});
+        const auto danach = nummern("Kunden");
+        QHash<qint64, qint64> gegeben;
+        for (int i = 0; i < danach.size(); ++i)
+            if (danach[i] != vorher[i]) gegeben.insert(danach[i].first, danach[i].second);
+        QCOMPARE(gegeben.size(), 600);
+        for (int i = 0; i < 600; ++i)
+            QVERIFY(gegeben.contains(offen[size_t(i)]));
+        QCOMPARE(qint64(zaehler()), gegeben.value(offen[599]));
+        msgs.clear();
+        db::FortschrittProtokoll weiter;
+        ImportNummerieren(host, &weiter);
+        QVERIFY(msgs.texts().isEmpty());
+        QCOMPARE(weiter.gesamt, qint64(offen.size()) - 600);
+        QCOMPARE(nummern("Kunden"), nummern("Vergleich"));
+    }
+
+    // Another workstation draws numbers between the batches: every number is given once, and the
+    // counter ends at the highest.
+    void importNummerierenNebenAnderemArbeitsplatz() {
+        bestand("Kunden", 3000);
+        importVorbereiten();
+        const std::vector<qint64> offen = unnummerierteSchluessel(DM1->tblAdresse1, nullptr);
+        const QString nebenDatei = neben().location(), adrDatei = adr().location();
+        std::binary_semaphore los(0), gezogen(0);
+        QList<qint64> anderer;
+        QString fehler;
+        std::unique_ptr<QThread> t(QThread::create([&] {
+            try {
+                Arbeitsplatz p(nebenDatei, adrDatei, "Kunden");
+                los.acquire();
+                for (int j = 0; j < 200; ++j) {
+                    anderer << ZieheAdr1Lfdnr(p.zaehler, p.adressen).nummer;
+                    if (j == 49) gezogen.release();
+                }
+            } catch (const db::Error& e) {
+                fehler = e.message();
+                gezogen.release();
+            }
+        }));
+        t->start();
+        // After the first batch the other workstation starts and has drawn 50 before the next one.
+        struct Zwischen : db::Fortschritt {
+            std::binary_semaphore& los;
+            std::binary_semaphore& gezogen;
+            bool einmal = false;
+            Zwischen(std::binary_semaphore& l, std::binary_semaphore& g) : los(l), gezogen(g) {}
+            void schritt(qint64 erledigt, qint64) override {
+                if (erledigt > 0 && !einmal) {
+                    einmal = true;
+                    los.release();
+                    gezogen.acquire();
+                }
+            }
+            bool abgebrochen() override { return false; }
+        } zwischen(los, gezogen);
+        RepaintHost host;
+        ui::testing::MessageScript msgs;
+        ImportNummerieren(host, &zwischen);
+        QVERIFY(t->wait(60000));
+        QCOMPARE(fehler, QString());
+        QVERIFY(msgs.texts().isEmpty());
+        QCOMPARE(anderer.size(), 200);
+        std::set<qint64> alle(anderer.begin(), anderer.end());
+        for (const qint64 k : offen)
+            QVERIFY(
+                alle.insert(
+                        adr().scalar("SELECT Adr1Lfdnr FROM Kunden WHERE Lfdnr = ?", {}, {k}).toLongLong())
+                    .second);
+        QCOMPARE(alle.size(), offen.size() + 200);
+        QVERIFY(*alle.begin() > 500);
+        QCOMPARE(qint64(zaehler()), *alle.rbegin());
+        // Numbers already taken above the counter were stepped over by both.
+        for (const qint64 n : alle)
+            QCOMPARE(adr().scalar("SELECT count(*) FROM Kunden WHERE Adr1Lfdnr = ?", {}, {n}).toInt(),
+                     std::count(anderer.begin(), anderer.end(), n) ? 0 : 1);
+    }
+
+    // Without its counter table nothing is numbered, after the two messages of a failed draw.
+    void importNummerierenOhneZaehler() {
+        bestand("Kunden", 40);
+        neben().deleteTable("Kundennr");
+        importVorbereiten();
+        const auto vorher = nummern("Kunden");
+        RepaintHost host;
+        ui::testing::MessageScript msgs;
+        ImportNummerieren(host, nullptr);
+        QCOMPARE(msgs.texts(),
+                 (QStringList{"Datei Kundennr nicht gefunden", "...kann Datei Kundennr nicht öffnen..."}));
+        QCOMPARE(nummern("Kunden"), vorher);
+        QVERIFY(!DM1->tblNummer1.active());
     }
 
     // Two workstations, each with its own connections, draw at the same time: no number twice.
