@@ -1,8 +1,7 @@
 #include "addresses/Adresseingabe.h"
 
 #include "addresses/Eingabehilfen.h"
-#include "addresses/Lfdnr.h"
-#include "core/DM1.h"
+#include "core/AdressDateiNummer.h"
 #include "core/Shared.h"
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
@@ -100,20 +99,19 @@ bool kdNrVorhandenIn(db::Database& d, const QString& datei, const QString& kdNr)
     return d.scalar(sql, {}, {kdNr}).isValid();
 }
 
-// Gives the row `lfdnr` its link number from the file's counter, inside the caller's transactions.
-qint64 linkNummer(const QString& datei, qint64 lfdnr) {
+// Gives the row `lfdnr` its link number from the file's counter, inside the caller's transactions. By
+// statements, not cursors: a cursor on the file would read a million keys to find the new row.
+qint64 linkNummer(db::Database& adressen, const QString& datei, qint64 lfdnr) {
     db::Table zaehler;
     zaehler.setDatabaseName(kNeben);
     zaehler.setTableName(datei + QStringLiteral("nr"));
     zaehler.open();
-    db::Table& liste = DM1->tblAdresse1;
-    if (liste.active() && liste.tableName().compare(datei, Qt::CaseInsensitive) == 0)
-        return AssignAdr1Lfdnr(zaehler, liste, liste, lfdnr);
-    db::Table adressen;
-    adressen.setDatabaseName(kAdressen);
-    adressen.setTableName(datei);
-    adressen.open();
-    return AssignAdr1Lfdnr(zaehler, adressen, adressen, lfdnr);
+    const qint64 n = ZieheAdr1Lfdnr(zaehler, adressen, datei).nummer;
+    if (adressen.exec(
+            QStringLiteral("UPDATE %1 SET \"Adr1Lfdnr\" = ? WHERE rowid = ?").arg(db::quoteName(datei)), {},
+            {n, lfdnr}) != 1)
+        throw db::Error(QStringLiteral("Adresse %1 nicht gefunden in %2").arg(QString::number(lfdnr), datei));
+    return n;
 }
 
 // Writes the supplement columns of `werte` into the row of the link number, appended when missing.
@@ -134,9 +132,10 @@ void zusatzSchreiben(db::Database& d, const QString& datei, qint64 adr1, const W
     einfuegen(d, tabelle, neu);
 }
 
-// Tells the program's own cursors on these tables that rows changed under them.
-void gemeldet(const QString& datei, qint64 lfdnr, bool neu) {
-    datenbank(kAdressen).written(datei, nullptr, {}, neu, lfdnr);
+// Tells the program's own cursors on these tables that rows changed under them; the address row takes
+// its place in each list without the list's other keys being read again.
+void gemeldet(const QString& datei, qint64 lfdnr) {
+    datenbank(kAdressen).rowPlaced(datei, nullptr, lfdnr);
     datenbank(kNeben).written(datei + QStringLiteral("zu"), nullptr, {}, true, -1);
     datenbank(kNeben).written(datei + QStringLiteral("nr"), nullptr, {}, false, -1);
     datenbank(kStamm).written(QStringLiteral("a1stamm1"), nullptr, {}, false, -1);
@@ -354,7 +353,6 @@ Ergebnis neueAdresse(const QString& datei, const Neu& n) {
     const QString kdNr = n.werte.value(QStringLiteral("AdvEdit13")).toString();
     const QString stempel = stempelName();
     const QString bearbeiter = bearbeiterName();
-    const qint64 letzte = LetzteLfdnr;
     Ergebnis e;
     vorMeldung(datei);
     {
@@ -377,8 +375,7 @@ Ergebnis neueAdresse(const QString& datei, const Neu& n) {
         zeile.insert(QStringLiteral("KLand"),
                      eingabe::landKurz(zeile.value(QStringLiteral("Land")).toString()));
         e.lfdnr = einfuegen(s.adressen, datei, gespeichert(zeile, s.adressen.fieldDefs(datei)));
-        e.adr1Lfdnr = linkNummer(datei, e.lfdnr);
-        LetzteLfdnr = letzte;
+        e.adr1Lfdnr = linkNummer(s.adressen, datei, e.lfdnr);
         zusatzSchreiben(s.neben, datei, e.adr1Lfdnr, n.werte);
         const bool zaehlen = n.kdNrZaehlen && (!n.kopie || (!n.vorschlag.isEmpty() && kdNr == n.vorschlag));
         if (zaehlen)
@@ -387,14 +384,13 @@ Ergebnis neueAdresse(const QString& datei, const Neu& n) {
                                "(SELECT MIN(rowid) FROM \"a1stamm1\")"));
         s.commit();
     }
-    gemeldet(datei, e.lfdnr, true);
+    gemeldet(datei, e.lfdnr);
     return e;
 }
 
 Ergebnis adresseAendern(const QString& datei, qint64 lfdnr, const Werte& werte, const QString& landVorher) {
     const QString stempel = stempelName();
     const QString bearbeiter = bearbeiterName();
-    const qint64 letzte = LetzteLfdnr;
     Ergebnis e;
     e.lfdnr = lfdnr;
     vorMeldung(datei);
@@ -432,13 +428,12 @@ Ergebnis adresseAendern(const QString& datei, qint64 lfdnr, const Werte& werte, 
         aendern(s.adressen, datei, lfdnr, gespeichert(zeile, s.adressen.fieldDefs(datei)));
         e.adr1Lfdnr = adr1.toLongLong();
         if (e.adr1Lfdnr == 0) {
-            e.adr1Lfdnr = linkNummer(datei, lfdnr);
-            LetzteLfdnr = letzte;
+            e.adr1Lfdnr = linkNummer(s.adressen, datei, lfdnr);
         }
         zusatzSchreiben(s.neben, datei, e.adr1Lfdnr, werte);
         s.commit();
     }
-    gemeldet(datei, lfdnr, false);
+    gemeldet(datei, lfdnr);
     return e;
 }
 

@@ -119,7 +119,8 @@ void TSeite01::ReopenDatei() {
 bool TSeite01::positioniereAufAdresse(qint64 lfdnr) {
     db::Query& q = DM1->tblQAdresse1;
     if (lfdnr < 1 || !q.active()) return false;
-    q.refresh();
+    // The saved row takes its place in the list; the other keys stay (a million are not read again).
+    q.placeKey(lfdnr);
     return q.findKey(lfdnr);
 }
 
@@ -166,7 +167,8 @@ void TSeite01::neueHauptadresse1Click() {
     EnableMenues();
     if (q.active()) {
         if (DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
-        q.refresh();
+        // After a save only the saved row changed here: it was placed above.
+        if (LetzteLfdnr <= 0) q.refresh();
     }
 }
 
@@ -186,7 +188,13 @@ void TSeite01::MBAdrChange1Click() {
         zeige(QStringLiteral("TNeueAdresse1"), this, QStringLiteral("aktuelle Adresse bearbeiten"), 1);
     }
     db::Query& q = DM1->tblQAdresse1;
-    if (q.active()) q.refresh();
+    if (q.active()) {
+        // The changed row alone: it may move in a sorted list or leave a filtered one.
+        if (LetzteLfdnr > 0)
+            q.placeKey(LetzteLfdnr);
+        else
+            q.refresh();
+    }
     if (!q.active() || q.isEmpty()) {
         // The change took the address out of the list: the whole file again.
         CloseAdressDatei();
