@@ -9,24 +9,17 @@
 #include "platform/db/Table.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/Navigator.h"
-#include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
 #include "records/NDokument1.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 using namespace stammlisten;
 
 namespace {
-
-QPushButton* knopf(QWidget* panel, const char* name, const char* caption, const char* hint) {
-    return ui::button(QString::fromUtf8(caption), QLatin1String(name), panel, false, QString::fromUtf8(hint));
-}
 
 // The index that orders the table by Text: "Text-00", else any index on Text alone; empty when none.
 QString textIndex(db::Table& t) {
@@ -44,12 +37,11 @@ QString textIndex(db::Table& t) {
 
 } // namespace
 
-TAuswahlliste1::TAuswahlliste1(const Stammliste& art, QWidget* owner) : ui::Form(owner), m_art(art) {
+TAuswahlliste1::TAuswahlliste1(const Stammliste& art, QWidget* owner)
+    : Listendialog(owner, art.neu, art.uebernehmen, art.zurueck), m_art(art) {
     setObjectName(QLatin1String(art.name));
     setWindowTitle(QString::fromUtf8(art.caption));
 
-    DBGrid1 = new grid::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     grid::Column spalte(QStringLiteral("Text"));
     spalte.name = QStringLiteral("cxGridDBColumn1");
     spalte.multiLine = art.art & kMemo;
@@ -60,34 +52,11 @@ TAuswahlliste1::TAuswahlliste1(const Stammliste& art, QWidget* owner) : ui::Form
     // Rows as high as their text, so that texts of several lines show whole.
     if (art.art & kMemo)
         DBGrid1->view()->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    DBGrid1->view()->installEventFilter(this);
     // The navigator only moves through the rows.
     DBGrid1->setNavigatorVisible(true);
     DBGrid1->navigator()->setInfoVisible(false);
-
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    BtnNeu1 = knopf(Panel2, art.neu, "&Neu", "Taste Einfg");
-    BtnEdit1 = knopf(Panel2, "BtnEdit1", "&Ändern", "Taste A oder a");
-    BtnDel1 = knopf(Panel2, "BtnDel1", "&Löschen", "Taste Entf");
-    Button1 = knopf(Panel2, art.uebernehmen, "&Übernehmen", "Leertaste");
-    BtnAbr1 = knopf(Panel2, art.zurueck, "&Zurück", "Taste Esc");
-    auto* leiste = new QHBoxLayout(Panel2);
-    leiste->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* b : {BtnNeu1, BtnEdit1, BtnDel1, Button1, BtnAbr1})
-        leiste->addWidget(b);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(DBGrid1, 1);
-    lay->addWidget(Panel2);
     resize(art.art & kMemo ? 620 : 520, 420);
 
-    connect(BtnNeu1, &QPushButton::clicked, this, &TAuswahlliste1::BtnNeu1Click);
-    connect(BtnEdit1, &QPushButton::clicked, this, &TAuswahlliste1::BtnEdit1Click);
-    connect(BtnDel1, &QPushButton::clicked, this, &TAuswahlliste1::BtnDel1Click);
-    connect(Button1, &QPushButton::clicked, this, &TAuswahlliste1::Button1Click);
-    connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGrid1, &grid::DataGrid::insertRequested, this, &TAuswahlliste1::BtnNeu1Click);
-    connect(DBGrid1, &grid::DataGrid::deleteRequested, this, &TAuswahlliste1::BtnDel1Click);
     connect(DBGrid1->view(), &grid::GridView::takeOverPressed, this, &TAuswahlliste1::Button1Click);
     if (!(art.art & kKeinDoppelklick))
         connect(DBGrid1->view(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
@@ -95,24 +64,15 @@ TAuswahlliste1::TAuswahlliste1(const Stammliste& art, QWidget* owner) : ui::Form
         });
 }
 
-void TAuswahlliste1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormActivate();
-}
-
 bool TAuswahlliste1::eventFilter(QObject* o, QEvent* e) {
-    if (o == DBGrid1->view() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->key() == Qt::Key_A) {
-            BtnEdit1Click();
-            return true;
-        }
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && (m_art.art & kEnterWeiter)) {
+    if (o == DBGrid1->view() && e->type() == QEvent::KeyPress && (m_art.art & kEnterWeiter)) {
+        const int taste = static_cast<QKeyEvent*>(e)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
             focusNextChild();
             return true;
         }
     }
-    return ui::Form::eventFilter(o, e);
+    return Listendialog::eventFilter(o, e);
 }
 
 void TAuswahlliste1::FormActivate() {
@@ -139,13 +99,6 @@ void TAuswahlliste1::sortiere() {
     m_alterIndex = t.indexName();
     t.setIndexName(index);
     m_indexGesetzt = true;
-}
-
-void TAuswahlliste1::UpdateButtons() {
-    const bool zeilen = stammlisten::zeilen(tabelle()) > 0;
-    BtnDel1->setEnabled(zeilen);
-    BtnEdit1->setEnabled(zeilen);
-    Button1->setEnabled(zeilen);
 }
 
 void TAuswahlliste1::eintrag(int tag) {
@@ -225,5 +178,5 @@ void TAuswahlliste1::done(int r) {
             // The caller closes the table anyway.
         }
     }
-    ui::Form::done(r);
+    Listendialog::done(r);
 }

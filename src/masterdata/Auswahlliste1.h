@@ -3,46 +3,29 @@
 // take over and back, configured per list (stammlisten::Stammliste). Tag 1 after a row was taken over,
 // its text in AuswahlText (the reason texts: MemoText; countries also AuswahlKurz); 0 otherwise.
 // On an empty table change, delete and take over do nothing.
+#include "masterdata/Listendialog.h"
 #include "masterdata/Stammlisten.h"
-#include "platform/ui/Form.h"
 
-class QPushButton;
-class QWidget;
-namespace grid {
-class DataGrid;
-}
-
-class TAuswahlliste1 : public ui::Form {
+class TAuswahlliste1 : public Listendialog {
     Q_OBJECT
 public:
     explicit TAuswahlliste1(const stammlisten::Stammliste& art, QWidget* owner = nullptr);
 
     const stammlisten::Stammliste& art() const { return m_art; }
-    db::Table& tabelle() const { return m_art.tabelle(); }
-
-    grid::DataGrid* DBGrid1;
-    QWidget* Panel2;
-    QPushButton* BtnNeu1;
-    QPushButton* BtnEdit1;
-    QPushButton* BtnDel1;
-    QPushButton* Button1; // take over
-    QPushButton* BtnAbr1; // back
-
-    void UpdateButtons();
+    db::Table& tabelle() const override { return m_art.tabelle(); }
 
 public slots:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void FormActivate();
-    void BtnNeu1Click();
-    void BtnEdit1Click();
-    void BtnDel1Click();
-    void Button1Click();
+    void FormActivate() override;
+    void BtnNeu1Click() override;
+    void BtnEdit1Click() override;
+    void BtnDel1Click() override;
+    void Button1Click() override;
     void eintrag(int tag);
     void sortiere();
 

@@ -9,22 +9,14 @@
 #include "masterdata/Stammlisten.h"
 #include "platform/db/Table.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TPlOrt1* PlOrt1 = nullptr;
 
 namespace {
-
-QPushButton* knopf(QWidget* panel, const char* name, const char* caption, const char* hint) {
-    return ui::button(QString::fromUtf8(caption), QLatin1String(name), panel, false, QString::fromUtf8(hint));
-}
 
 const char* const kLayout = "Plz2";
 const char* const kPlzIndex = "Plz-00";
@@ -54,52 +46,16 @@ void plzSpalten(grid::DataGrid* g, int ortBreite, int vorwahlBreite) {
                        "border: none; border-right: 1px solid gray; border-bottom: 1px solid gray; }"));
 }
 
-TPlOrt1::TPlOrt1(QWidget* owner) : ui::Form(owner) {
+TPlOrt1::TPlOrt1(QWidget* owner) : Listendialog(owner, "BtnNeu1", "Button1", "BtnAbr1") {
     setObjectName(QStringLiteral("PlOrt1"));
     setWindowTitle(QStringLiteral("Plz/Orte"));
-    DBGrid1 = new grid::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     plzSpalten(DBGrid1, 280, 100);
-    DBGrid1->view()->installEventFilter(this);
-
-    Panel2 = new QWidget(this);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
-    BtnNeu1 = knopf(Panel2, "BtnNeu1", "&Neu", "Taste Einfg");
-    BtnEdit1 = knopf(Panel2, "BtnEdit1", "&Ändern", "Taste A oder a");
-    BtnDel1 = knopf(Panel2, "BtnDel1", "&Löschen", "Taste Entf");
-    Button1 = knopf(Panel2, "Button1", "&Übernehmen", "Leertaste");
-    BtnAbr1 = knopf(Panel2, "BtnAbr1", "&Zurück", "Taste Esc");
-    auto* leiste = new QHBoxLayout(Panel2);
-    leiste->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* b : {BtnNeu1, BtnEdit1, BtnDel1, Button1, BtnAbr1})
-        leiste->addWidget(b);
-    auto* lay = new QVBoxLayout(this);
-    lay->addWidget(DBGrid1, 1);
-    lay->addWidget(Panel2);
     setFixedSize(640, 460);
-
-    connect(BtnNeu1, &QPushButton::clicked, this, &TPlOrt1::BtnNeu1Click);
-    connect(BtnEdit1, &QPushButton::clicked, this, &TPlOrt1::BtnEdit1Click);
-    connect(BtnDel1, &QPushButton::clicked, this, &TPlOrt1::BtnDel1Click);
-    connect(Button1, &QPushButton::clicked, this, &TPlOrt1::Button1Click);
-    connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGrid1, &grid::DataGrid::insertRequested, this, &TPlOrt1::BtnNeu1Click);
-    connect(DBGrid1, &grid::DataGrid::deleteRequested, this, &TPlOrt1::BtnDel1Click);
     connect(DBGrid1, &grid::DataGrid::rowActivated, this, &TPlOrt1::Button1Click);
 }
 
-void TPlOrt1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormActivate();
-}
-
-bool TPlOrt1::eventFilter(QObject* o, QEvent* e) {
-    if (o == DBGrid1->view() && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_A) {
-        BtnEdit1Click();
-        return true;
-    }
-    return ui::Form::eventFilter(o, e);
+db::Table& TPlOrt1::tabelle() const {
+    return DM1->tblPlz1;
 }
 
 void TPlOrt1::FormActivate() {
@@ -118,13 +74,6 @@ void TPlOrt1::FormActivate() {
     DBGrid1->setDataSet(&t);
     UpdateButtons();
     DBGrid1->view()->setFocus();
-}
-
-void TPlOrt1::UpdateButtons() {
-    const bool zeilen = stammlisten::zeilen(DM1->tblPlz1) > 0;
-    BtnDel1->setEnabled(zeilen);
-    BtnEdit1->setEnabled(zeilen);
-    Button1->setEnabled(zeilen);
 }
 
 void TPlOrt1::eintrag(int tag) {
@@ -187,7 +136,7 @@ void TPlOrt1::done(int r) {
             // The caller closes the table anyway.
         }
     }
-    ui::Form::done(r);
+    Listendialog::done(r);
 }
 
 PlzTreffer plzListeZeigen(QWidget* owner, bool uebernehmen) {

@@ -2,42 +2,24 @@
 // "Plz/Orte": the postcode register a1ort on tblPlz1 (list) and tblPlz2 (second cursor), with new,
 // change, delete and take over. A row is taken when the list closes with OK and DialogErfolg is true;
 // tblPlz1 then stands on it.
-#include "platform/ui/Form.h"
+#include "masterdata/Listendialog.h"
 
-class QPushButton;
-class QWidget;
-namespace grid {
-class DataGrid;
-}
-
-class TPlOrt1 : public ui::Form {
+class TPlOrt1 : public Listendialog {
     Q_OBJECT
 public:
     explicit TPlOrt1(QWidget* owner = nullptr);
 
-    grid::DataGrid* DBGrid1;
-    QWidget* Panel2;
-    QPushButton* BtnNeu1;
-    QPushButton* BtnEdit1;
-    QPushButton* BtnDel1;
-    QPushButton* Button1;
-    QPushButton* BtnAbr1;
-
-    void UpdateButtons();
+    db::Table& tabelle() const override;
 
 public slots:
     void done(int r) override;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
-    void FormActivate();
-    void BtnNeu1Click();
-    void BtnEdit1Click();
-    void BtnDel1Click();
-    void Button1Click();
+    void FormActivate() override;
+    void BtnNeu1Click() override;
+    void BtnEdit1Click() override;
+    void BtnDel1Click() override;
+    void Button1Click() override;
     void eintrag(int tag);
 
     QString m_alterIndex;
