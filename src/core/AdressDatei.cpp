@@ -22,13 +22,6 @@ namespace {
 const char* const kAdressen = "ADRESSE";
 const char* const kNeben = "NEBENDAT";
 
-db::Database& datenbank(const char* alias) {
-    db::Database* d = db::Database::byAlias(QString::fromLatin1(alias));
-    if (!d || !d->isOpen())
-        throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(QString::fromLatin1(alias)));
-    return *d;
-}
-
 // The definition of one of the ten tables, by the suffix of its name ("" for the main table).
 schema::TableSpec tabellenDef(const QString& tabelle, const QString& suffix) {
     const QString datei = tabelle.left(tabelle.size() - suffix.size());
@@ -38,7 +31,7 @@ schema::TableSpec tabellenDef(const QString& tabelle, const QString& suffix) {
 }
 
 bool erzeuge(const QString& tabelle, const QString& suffix) {
-    schema::create(datenbank(suffix.isEmpty() ? kAdressen : kNeben), tabellenDef(tabelle, suffix));
+    schema::create(OffeneDatenbank(suffix.isEmpty() ? kAdressen : kNeben), tabellenDef(tabelle, suffix));
     return true;
 }
 
@@ -96,9 +89,9 @@ QStringList ergaenze(db::Database& d, const QString& datei, bool mitHaupttabelle
 
 std::unique_ptr<db::Database> VerbundeneAdressDatenbanken() {
     auto d = std::make_unique<db::Database>();
-    d->setLocation(datenbank(kAdressen).location());
+    d->setLocation(OffeneDatenbank(kAdressen).location());
     d->open(true);
-    d->attachFile(kNebenSchema, datenbank(kNeben).location());
+    d->attachFile(kNebenSchema, OffeneDatenbank(kNeben).location());
     return d;
 }
 
@@ -195,10 +188,10 @@ QStringList FehlendeNebenTabellenAnlegen(const QString& datei) {
 
 QStringList AdressDateienErgaenzen() {
     QSet<QString> vorhanden;
-    for (const QString& t : datenbank(kNeben).tableNames())
+    for (const QString& t : OffeneDatenbank(kNeben).tableNames())
         vorhanden.insert(t.toLower());
     QStringList angelegt;
-    for (const QString& datei : datenbank(kAdressen).tableNames()) {
+    for (const QString& datei : OffeneDatenbank(kAdressen).tableNames()) {
         if (datei.startsWith(QLatin1Char('~'))) continue;
         bool vollstaendig = true;
         for (const QString& s : AdressDateiSuffixe())
@@ -223,8 +216,8 @@ void NebenTabellenBeimStartErgaenzen() {
 }
 
 void LeereAdressDatei(const QString& datei) {
-    db::Database& adressen = datenbank(kAdressen);
-    db::Database& neben = datenbank(kNeben);
+    db::Database& adressen = OffeneDatenbank(kAdressen);
+    db::Database& neben = OffeneDatenbank(kNeben);
     const QStringList suffixe = AdressDateiSuffixe();
     // Cursors of the program's own connections write back what they hold before the change.
     adressen.aboutToWrite(datei, nullptr);
@@ -376,8 +369,8 @@ void MDLeeren1Click(AdressDateiHost& host) {
     try {
         datei = AktuelleAdressDatei();
         QString fehlt;
-        if (!datenbank(kAdressen).tableExists(datei)) fehlt = datei;
-        db::Database& neben = datenbank(kNeben);
+        if (!OffeneDatenbank(kAdressen).tableExists(datei)) fehlt = datei;
+        db::Database& neben = OffeneDatenbank(kNeben);
         for (const QString& s : AdressDateiSuffixe())
             if (fehlt.isEmpty() && !neben.tableExists(datei + s)) fehlt = datei + s;
         if (!fehlt.isEmpty()) {

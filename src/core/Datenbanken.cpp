@@ -98,6 +98,13 @@ void Datenbanken::OpenAdressDatenbank() {
     pruefeDatenkennung();
 }
 
+db::Database& OffeneDatenbank(const char* alias) {
+    db::Database* d = db::Database::byAlias(QLatin1String(alias));
+    if (!d || !d->isOpen())
+        throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(QLatin1String(alias)));
+    return *d;
+}
+
 namespace {
 // Whether a process of this host still runs (one of another user counts as running).
 bool prozessLaeuft(qint64 pid) {

@@ -10,6 +10,9 @@ struct ProgrammEnde {
     int exitCode;
 };
 
+// The connected database of that alias; throws db::Error when it is not connected.
+db::Database& OffeneDatenbank(const char* alias);
+
 class Datenbanken {
 public:
     Datenbanken();

@@ -1,5 +1,7 @@
 #include "mainwindow/Nebenfelder.h"
 
+#include "core/AdressDatei.h"
+#include "core/Datenbanken.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Fortschritt.h"
@@ -12,24 +14,14 @@ namespace nebenfelder {
 namespace {
 
 constexpr size_t kStapel = 5000;
-const QString kNeben = QStringLiteral("neben");
-
-db::Database& datenbank(const char* alias) {
-    db::Database* d = db::Database::byAlias(QLatin1String(alias));
-    if (!d || !d->isOpen())
-        throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(QLatin1String(alias)));
-    return *d;
-}
 
 // `anweisung` on the dependent table, "%1" standing for the link numbers of a batch of listed addresses
 // (a sub-select); run batch by batch on one connection over both files.
 Lauf proStapel(db::DataSet& liste, const QString& datei, const QString& anweisung, bool nurMarkierte,
                db::Fortschritt* fortschritt) {
     Lauf l;
-    db::Database d;
-    d.setLocation(datenbank("ADRESSE").location());
-    d.open(true);
-    d.attachFile(kNeben, datenbank("NEBENDAT").location());
+    const auto verbunden = VerbundeneAdressDatenbanken();
+    db::Database& d = *verbunden;
     const std::vector<qint64> keys = liste.keySnapshot();
     l.gesamt = qint64(keys.size());
     const QString haupt = QStringLiteral("main.") + db::quoteName(datei);
@@ -67,7 +59,7 @@ Lauf proStapel(db::DataSet& liste, const QString& datei, const QString& anweisun
 }
 
 QString neben(const QString& tabelle) {
-    return db::quoteName(kNeben) + QLatin1Char('.') + db::quoteName(tabelle);
+    return db::quoteName(NebenSchema()) + QLatin1Char('.') + db::quoteName(tabelle);
 }
 
 } // namespace
@@ -90,7 +82,7 @@ Lauf loescheKontakte(db::DataSet& liste, const QString& datei, bool nurMarkierte
 
 qint64 loescheKontakteEiner(const QString& datei, qint64 nummer) {
     if (nummer < 1) return 0;
-    db::Database& d = datenbank("NEBENDAT");
+    db::Database& d = OffeneDatenbank("NEBENDAT");
     db::Database::Transaction tx(d, true);
     const qint64 n =
         d.exec(QStringLiteral("DELETE FROM %1 WHERE Adr1Lfdnr = :n").arg(db::quoteName(datei + "ko")),

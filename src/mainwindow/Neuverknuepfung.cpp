@@ -1,5 +1,7 @@
 #include "mainwindow/Neuverknuepfung.h"
 
+#include "core/AdressDatei.h"
+#include "core/Datenbanken.h"
 #include "platform/db/Database.h"
 #include "platform/db/Fortschritt.h"
 #include "platform/db/Sql.h"
@@ -9,15 +11,6 @@
 namespace nebensync {
 
 namespace {
-
-const QString kNeben = QStringLiteral("neben");
-
-db::Database& datenbank(const char* alias) {
-    db::Database* d = db::Database::byAlias(QLatin1String(alias));
-    if (!d || !d->isOpen())
-        throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(QLatin1String(alias)));
-    return *d;
-}
 
 // A dependent table: its suffix and how its rows follow their address.
 struct Neben {
@@ -29,13 +22,13 @@ const Neben kNebenTabellen[] = {
     {"as", true, true}, {"do", true, true}, {"ko", true, true}, {"Nn", false, false}, {"uz", false, true}};
 
 QString neben(const QString& tabelle) {
-    return db::quoteName(kNeben) + QLatin1Char('.') + db::quoteName(tabelle);
+    return db::quoteName(NebenSchema()) + QLatin1Char('.') + db::quoteName(tabelle);
 }
 
 } // namespace
 
 QStringList fehlendeTabellen(const QString& datei) {
-    db::Database& d = datenbank("NEBENDAT");
+    db::Database& d = OffeneDatenbank("NEBENDAT");
     QStringList fehlen;
     for (const Neben& n : kNebenTabellen)
         if (!d.tableExists(datei + QLatin1String(n.suffix))) fehlen << datei + QLatin1String(n.suffix);
@@ -46,10 +39,8 @@ QStringList fehlendeTabellen(const QString& datei) {
 Ergebnis verknuepfeNeu(const QString& datei, db::Fortschritt* fortschritt) {
     Ergebnis e;
     // Both files on one connection, so that one transaction covers the main table and its rows.
-    db::Database d;
-    d.setLocation(datenbank("ADRESSE").location());
-    d.open(true);
-    d.attachFile(kNeben, datenbank("NEBENDAT").location());
+    const auto verbunden = VerbundeneAdressDatenbanken();
+    db::Database& d = *verbunden;
     const QString haupt = QStringLiteral("main.") + db::quoteName(datei);
 
     QStringList schritte;

@@ -1,6 +1,7 @@
 #include "printing/Druckauftrag.h"
 
 #include "core/DM1.h"
+#include "core/Datenbanken.h"
 #include "core/GetDatum1.h"
 #include "core/Globfunk1.h"
 #include "core/KalenderTexte.h"
@@ -43,13 +44,6 @@ bool leerOeffnen(db::Table& t, const QString& alias, const QString& tabelle) {
     return OpenTabelle(t, alias, tabelle);
 }
 
-db::Database& datenbank(const char* alias) {
-    db::Database* d = db::Database::byAlias(QLatin1String(alias));
-    if (!d || !d->isOpen())
-        throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(QLatin1String(alias)));
-    return *d;
-}
-
 QDateTime zeitpunkt(const db::RowStream& s, int spalte) {
     if (s.isNull(spalte)) return {};
     const QString text = s.asString(spalte);
@@ -82,8 +76,8 @@ bool KopiereTermine() {
         return false;
     }
     ui::HourglassGuard sanduhr;
-    db::Database& adrdat = datenbank("ADRDAT");
-    db::Database& a1dat = datenbank("A1DAT");
+    db::Database& adrdat = OffeneDatenbank("ADRDAT");
+    db::Database& a1dat = OffeneDatenbank("A1DAT");
     // The resource's name, or empty when it has none (or there is no resource table).
     const QString name =
         adrdat.tableExists(QStringLiteral("ResourcesDev1"))
@@ -248,7 +242,7 @@ void OeffneNebenTabellen(bool oeffnen) {
 
 bool FuelleGebTabelle(int monat, const QString& monatsname) {
     const QString datei = hauptTabelle();
-    db::Database& adressen = datenbank("ADRESSE");
+    db::Database& adressen = OffeneDatenbank("ADRESSE");
     if (adressen.rowCount(datei) == 0) return false;
     db::Table& liste = DM1->tblTable1;
     {
