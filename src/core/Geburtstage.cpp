@@ -1,11 +1,13 @@
 #include "Geburtstage.h"
 #include "platform/db/Database.h"
 #include "platform/db/Fortschritt.h"
+#include "platform/db/Hintergrund.h"
 #include "platform/db/Query.h"
-#include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 #include "platform/ui/MessageDlg.h"
+
+#include <algorithm>
 
 namespace geburtstage {
 
@@ -60,49 +62,51 @@ int Build(const QString& datei, int monat, db::Table& ziel, db::Fortschritt* for
     if (!adressen || !adressen->isOpen())
         throw db::Error(QStringLiteral("Datenbank 'ADRESSE' ist nicht geöffnet"));
     if (!a1dat || !a1dat->isOpen()) throw db::Error(QStringLiteral("Tabelle a1aw1 ist nicht geöffnet"));
+    // Encrypted values cannot be read or written by SQL alone.
+    for (const auto& [d, t] : {std::pair{adressen, datei}, std::pair{a1dat, ziel.tableName()}})
+        if (d->isEncrypted(t))
+            throw db::Error(
+                QStringLiteral("Tabelle '%1' ist verschlüsselt und kann nicht ausgewertet werden").arg(t));
 
-    // The texts are copied as they stand; the row's own number and link number follow.
+    // The texts are copied as a posted row stores them; the birth date as the day's start, the row's
+    // own number and link number follow.
     static const char* const texte[] = {"Firma1", "Firma2", "Vorname", "Name",   "Plz",    "Ort",   "Strasse",
                                         "Fon1",   "Fon2",   "Mobil1",  "Mobil2", "EMail1", "EMail2"};
-    constexpr int nTexte = int(std::size(texte));
-    QString spalten;
-    QStringList ziele;
+    const db::FieldDefs felder = a1dat->fieldDefs(ziel.tableName());
+    QStringList ziele, werte;
     for (const char* f : texte) {
-        spalten += db::quoteName(QLatin1String(f)) + QStringLiteral(", ");
-        ziele << QLatin1String(f);
+        const QString name = QLatin1String(f);
+        auto def = std::find_if(felder.cbegin(), felder.cend(), [&](const db::FieldDef& d) {
+            return d.name.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (def == felder.cend()) throw db::Error(QStringLiteral("Feld '%1' nicht gefunden").arg(name));
+        ziele << db::quoteName(name);
+        werte << QStringLiteral("bvtext(%1, %2)")
+                     .arg(db::quoteName(name))
+                     .arg(def->type == db::FieldType::String ? def->size : 0);
     }
-    db::RowStream quelle(*adressen, QStringLiteral("SELECT ") + spalten +
-                                        QStringLiteral("GebDat, Lfdnr, Adr1Lfdnr FROM ") +
-                                        db::quoteName(datei) + QStringLiteral(" WHERE ") + monatGleich() +
-                                        QStringLiteral(" AND GebDat >= :grenze ORDER BY Lfdnr"));
-    quelle.bind(QStringLiteral(":monat"), monat);
-    quelle.bind(QStringLiteral(":grenze"), Untergrenze().toString(Qt::ISODate));
+    ziele << QStringLiteral("Datum") << QStringLiteral("Geburtsdatum") << QStringLiteral("ALfdnr")
+          << QStringLiteral("Adr1Lfdnr");
+    werte << QStringLiteral("bvdatum(GebDat, 'T00:00:00')") << QStringLiteral("bvdatum(GebDat, 'T00:00:00')")
+          << QStringLiteral("Lfdnr") << QStringLiteral("ifnull(CAST(Adr1Lfdnr AS INTEGER), 0)");
+
     // Rows come in the order of their numbers: the highest number measures progress.
     const qint64 gesamt =
         adressen->scalar(QStringLiteral("SELECT max(Lfdnr) FROM ") + db::quoteName(datei)).toLongLong();
 
-    ziele << QStringLiteral("Datum") << QStringLiteral("Geburtsdatum") << QStringLiteral("ALfdnr")
-          << QStringLiteral("Adr1Lfdnr");
-    db::Database::Transaction tx(*a1dat);
-    db::RowAppender liste(*a1dat, ziel.tableName(), ziele);
-    QVariantList zeile;
-    qint64 gelesen = 0;
-    while (quelle.next()) {
-        if (fortschritt && (++gelesen & 0x3f) == 0) {
-            fortschritt->schritt(quelle.asLargeInt(nTexte + 1), gesamt);
-            if (fortschritt->abgebrochen()) return -1; // the transaction rolls back
-        }
-        zeile.clear();
-        for (int i = 0; i < nTexte; ++i)
-            zeile << quelle.asString(i);
-        const QDateTime geb = quelle.asDate(nTexte).startOfDay();
-        zeile << geb << geb << quelle.asLargeInt(nTexte + 1) << quelle.asLargeInt(nTexte + 2);
-        liste.append(zeile);
-    }
-    tx.commit();
-    liste.done();
-    if (fortschritt) fortschritt->schritt(gesamt, gesamt);
-    return int(liste.count());
+    // One statement of a worker in one transaction: the window keeps painting, a cancel writes nothing.
+    db::Hintergrund arbeit(*a1dat);
+    const QString quelle = arbeit.lies(*adressen) + QLatin1Char('.') + db::quoteName(datei);
+    arbeit.schreibt(ziel.tableName());
+    arbeit.anweisung(QStringLiteral("INSERT INTO main.") + db::quoteName(ziel.tableName()) +
+                         QStringLiteral(" (") + ziele.join(QStringLiteral(", ")) +
+                         QStringLiteral(") SELECT ") + werte.join(QStringLiteral(", ")) +
+                         QStringLiteral(" FROM ") + quelle + QStringLiteral(" WHERE bvschritt(Lfdnr) AND ") +
+                         monatGleich() + QStringLiteral(" AND GebDat >= :grenze ORDER BY Lfdnr"),
+                     {{QStringLiteral(":monat"), monat},
+                      {QStringLiteral(":grenze"), Untergrenze().toString(Qt::ISODate)}});
+    if (!arbeit.ausfuehren(fortschritt, gesamt)) return -1;
+    return int(arbeit.geaendert(0));
 }
 
 } // namespace geburtstage

@@ -22,7 +22,8 @@ bool Find(db::Query& abfrage, const QString& datei, int monat);
 
 // Appends to `ziel` (a1aw1, open) one row for every address of `datei` whose birth date lies in
 // `monat` and not before the lower limit, in the order the table holds them. Addresses without a
-// birth date are never listed. One pass over the table, all rows written in one transaction.
+// birth date are never listed. One statement of a worker connection in one transaction: the window
+// keeps painting.
 // Returns the number of rows appended, or -1 when cancelled through `fortschritt` (nothing written).
 // Throws db::Error.
 int Build(const QString& datei, int monat, db::Table& ziel, db::Fortschritt* fortschritt = nullptr);

@@ -2,7 +2,7 @@
 #include "Globfunk1.h"
 #include "platform/db/Database.h"
 #include "platform/db/Fortschritt.h"
-#include "platform/db/RowStream.h"
+#include "platform/db/Hintergrund.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 #include "platform/text/ValueText.h"
@@ -24,32 +24,80 @@ QString BetragText(double betrag) {
 
 namespace {
 
-// Columns of a statistic row as both statements below deliver them.
-enum Spalte { Reihe, Betrag, Adr, Datum, Zeit, Text, Bearbeiter };
-
-// The counted entries of the range, one row each (kind 0) or one per group with the group's sum and
-// its last entry (kinds 1 to 3), ordered as the entries or the groups' first entries lie in the table.
-// Texts group exactly as spelt; an entry without a date or amount matches no condition.
-QString statistik(int art, const QString& tabelle) {
-    const QString t = db::quoteName(tabelle);
-    const QString gezaehlt = QStringLiteral(" WHERE Betrag <> 0 AND Datum >= :von AND Datum <= :bis");
-    if (art == Einzeln)
-        return QStringLiteral("SELECT Lfdnr, Betrag, Adr1Lfdnr, Datum, Zeit, Text, Bearbeiter FROM ") + t +
-               gezaehlt + QStringLiteral(" ORDER BY Lfdnr");
-    QString gruppe = QStringLiteral("Adr1Lfdnr");
-    if (art == NachDatum) gruppe += QStringLiteral(", Datum");
-    if (art == NachText) gruppe += QStringLiteral(", coalesce(Text, '')");
-    return QStringLiteral("SELECT g.erst, g.summe, u.Adr1Lfdnr, u.Datum, u.Zeit, u.Text, u.Bearbeiter FROM "
-                          "(SELECT min(Lfdnr) AS erst, max(Lfdnr) AS letzt, sum(Betrag) AS summe FROM ") +
-           t + gezaehlt + QStringLiteral(" GROUP BY ") + gruppe + QStringLiteral(") AS g JOIN ") + t +
-           QStringLiteral(" AS u ON u.Lfdnr = g.letzt ORDER BY g.erst");
-}
-
 db::Database& datenbank(db::Table& t) {
     db::Database* d = t.database();
     if (!d || !d->isOpen())
         throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(t.databaseName()));
     return *d;
+}
+
+// Encrypted values cannot be read or written by SQL alone.
+void unverschluesselt(db::Database& d, const QString& tabelle) {
+    if (d.isEncrypted(tabelle))
+        throw db::Error(
+            QStringLiteral("Tabelle '%1' ist verschlüsselt und kann nicht ausgewertet werden").arg(tabelle));
+}
+
+// The declared widths of the statistic's text columns, for cutting as posting does.
+QString breite(const db::FieldDefs& felder, const char* feld) {
+    for (const db::FieldDef& f : felder)
+        if (f.name.compare(QLatin1String(feld), Qt::CaseInsensitive) == 0)
+            return QString::number(f.type == db::FieldType::String ? f.size : 0);
+    throw db::Error(QStringLiteral("Feld '%1' nicht gefunden").arg(QLatin1String(feld)));
+}
+
+// One statement writes the statistic: the counted entries of the range, one row each (kind 0) or
+// one per group with the group's sum and its last entry (kinds 1 to 3), in the order of the entries
+// or of the groups' first entries, each with the first address of its link number; entries without
+// such an address are left out. Texts group exactly as spelt; an entry without a date or amount
+// matches no condition. Values take the forms a posted row stores.
+QString statistik(int art, const QString& ziel, const db::FieldDefs& felder, const QString& eintraege,
+                  const QString& adressen) {
+    const QString gezaehlt = QStringLiteral(" Betrag <> 0 AND Datum >= :von AND Datum <= :bis");
+    auto text = [&](const QString& spalte, const char* feld) {
+        return QStringLiteral("bvtext(%1, %2)").arg(spalte, breite(felder, feld));
+    };
+    QString quelle, reihe;
+    if (art == Einzeln) {
+        // The entries in table order; progress is the entry's number.
+        quelle = QStringLiteral("(SELECT Lfdnr AS reihe, Betrag AS summe, Adr1Lfdnr, Datum, Zeit, Text, "
+                                "Bearbeiter FROM ") +
+                 eintraege + QStringLiteral(" WHERE bvschritt(Lfdnr) AND") + gezaehlt +
+                 QStringLiteral(") AS u");
+        reihe = QStringLiteral("u.reihe");
+    } else {
+        // A scan in table order feeds the grouping (three quarters of the progress), not the link
+        // number's index: reading the entries in that order jumps all over the file.
+        QString gruppe = QStringLiteral("+Adr1Lfdnr");
+        if (art == NachDatum) gruppe += QStringLiteral(", Datum");
+        if (art == NachText) gruppe += QStringLiteral(", coalesce(Text, '')");
+        quelle =
+            QStringLiteral("(SELECT min(Lfdnr) AS erst, max(Lfdnr) AS letzt, sum(Betrag) AS summe FROM ") +
+            eintraege + QStringLiteral(" WHERE bvschritt(Lfdnr * 3 / 4) AND") + gezaehlt +
+            QStringLiteral(" GROUP BY ") + gruppe + QStringLiteral(") AS g JOIN ") + eintraege +
+            QStringLiteral(" AS u ON u.Lfdnr = g.letzt");
+        reihe = QStringLiteral("g.erst");
+    }
+    const QString nr = QStringLiteral("ifnull(CAST(u.Adr1Lfdnr AS INTEGER), 0)");
+    return QStringLiteral("INSERT INTO main.") + db::quoteName(ziel) +
+           QStringLiteral(" (Adr1Lfdnr, Text3, Text4, Text5, Text6, Datum, Zeit, Betrag, Bearbeiter, Text7, "
+                          "Text8) SELECT ") +
+           QStringList{nr,
+                       text(QStringLiteral("a.Firma1"), "Text3"),
+                       text(QStringLiteral("a.Firma2"), "Text4"),
+                       text(QStringLiteral("a.Name"), "Text5"),
+                       text(QStringLiteral("a.Vorname"), "Text6"),
+                       QStringLiteral("bvdatum(u.Datum)"),
+                       QStringLiteral("bvzeit(u.Zeit)"),
+                       QStringLiteral("CAST(%1 AS REAL)")
+                           .arg(art == Einzeln ? QStringLiteral("u.summe") : QStringLiteral("g.summe")),
+                       text(QStringLiteral("u.Bearbeiter"), "Bearbeiter"),
+                       text(QStringLiteral("u.Text"), "Text7"),
+                       text(QStringLiteral("a.KdNr"), "Text8")}
+               .join(QStringLiteral(", ")) +
+           QStringLiteral(" FROM ") + quelle + QStringLiteral(" JOIN ") + adressen +
+           QStringLiteral(" AS a ON a.Lfdnr = (SELECT min(x.Lfdnr) FROM ") + adressen +
+           QStringLiteral(" AS x WHERE x.Adr1Lfdnr = ") + nr + QStringLiteral(") ORDER BY ") + reihe;
 }
 
 } // namespace
@@ -64,70 +112,32 @@ bool Build(int art, const QString& umsatzTabelle, const QDate& von, const QDate&
     db::Database* nebendat = quelle.database();
     CloseTabelle(quelle);
     if (!nebendat) return false;
+    db::Database& adrdat = datenbank(adressen);
+    db::Database& a1dat = datenbank(ziel);
+    unverschluesselt(*nebendat, tabelle);
+    unverschluesselt(adrdat, adressen.tableName());
+    unverschluesselt(a1dat, ziel.tableName());
 
-    db::RowStream eintraege(*nebendat, statistik(art, tabelle));
-    eintraege.bind(QStringLiteral(":von"), von.toString(Qt::ISODate));
-    eintraege.bind(QStringLiteral(":bis"), bis.toString(Qt::ISODate));
-    // The rows come in the order of their first entry's number: the highest number measures progress.
+    // The entries are read in the order of their numbers: the highest number measures progress.
     const qint64 gesamt =
         nebendat->scalar(QStringLiteral("SELECT max(Lfdnr) FROM ") + db::quoteName(tabelle)).toLongLong();
 
-    // The first address of that number, as a locate in the main table would find it.
-    db::RowStream adresse(datenbank(adressen),
-                          QStringLiteral("SELECT Firma1, Firma2, Name, Vorname, KdNr FROM ") +
-                              db::quoteName(adressen.tableName()) +
-                              QStringLiteral(" WHERE Adr1Lfdnr = :a ORDER BY Lfdnr LIMIT 1"));
+    // Emptying, writing and totalling in one transaction of a worker: a cancel leaves AW2 as it was.
+    db::Hintergrund arbeit(a1dat);
+    const QString eintraege = arbeit.lies(*nebendat) + QLatin1Char('.') + db::quoteName(tabelle);
+    const QString adr = arbeit.lies(adrdat) + QLatin1Char('.') + db::quoteName(adressen.tableName());
+    const QString aw2 = db::quoteName(ziel.tableName());
+    arbeit.schreibt(ziel.tableName());
+    arbeit.anweisung(QStringLiteral("DELETE FROM main.") + aw2);
+    arbeit.anweisung(statistik(art, ziel.tableName(), a1dat.fieldDefs(ziel.tableName()), eintraege, adr),
+                     {{QStringLiteral(":von"), von.toString(Qt::ISODate)},
+                      {QStringLiteral(":bis"), bis.toString(Qt::ISODate)}});
+    // The total of the written amounts, added up in the order of the rows.
+    arbeit.anweisung(QStringLiteral("SELECT total(Betrag) FROM main.") + aw2);
+    if (!arbeit.ausfuehren(fortschritt, gesamt)) return false;
 
-    // One read transaction for all lookups: the file is locked and checked once, not once per lookup.
-    db::Database::Transaction lesen(datenbank(adressen));
-    db::Database& a1dat = datenbank(ziel);
-    db::Database::Transaction tx(a1dat);
-    db::RowAppender aw2(a1dat, ziel.tableName(),
-                        {QStringLiteral("Adr1Lfdnr"), QStringLiteral("Text3"), QStringLiteral("Text4"),
-                         QStringLiteral("Text5"), QStringLiteral("Text6"), QStringLiteral("Datum"),
-                         QStringLiteral("Zeit"), QStringLiteral("Betrag"), QStringLiteral("Bearbeiter"),
-                         QStringLiteral("Text7"), QStringLiteral("Text8")});
-    double total = 0;
-    qint64 gelesen = 0;
-    qint64 letzteAdresse = -1;
-    bool adresseDa = false;
-    QVariantList zeile;
-    while (eintraege.next()) {
-        if (fortschritt && (++gelesen & 0x3f) == 0) {
-            fortschritt->schritt(eintraege.asLargeInt(Reihe), gesamt);
-            if (fortschritt->abgebrochen()) return false; // the transaction rolls back
-        }
-        const qint64 a = eintraege.asLargeInt(Adr);
-        if (a != letzteAdresse) {
-            adresse.bind(QStringLiteral(":a"), a);
-            adresseDa = adresse.next();
-            letzteAdresse = a;
-        }
-        if (!adresseDa) continue;
-        const double betrag = eintraege.asFloat(Betrag);
-        const QDate datum = eintraege.asDate(Datum);
-        const QTime zeit = eintraege.asTime(Zeit);
-        zeile = {a,
-                 adresse.asString(0),
-                 adresse.asString(1),
-                 adresse.asString(2),
-                 adresse.asString(3),
-                 datum,
-                 zeit.isValid() ? QVariant(zeit) : QVariant(),
-                 betrag,
-                 eintraege.asString(Bearbeiter),
-                 eintraege.asString(Text),
-                 adresse.asString(4)};
-        aw2.append(zeile);
-        total += betrag;
-    }
-    tx.commit();
-    lesen.commit();
-    aw2.done();
-    summe = total;
-    if (fortschritt) fortschritt->schritt(gesamt, gesamt);
-
-    if (aw2.count() < 1) return false;
+    if (arbeit.geaendert(1) < 1) return false;
+    summe = arbeit.wert(2).toDouble();
     ziel.first();
     return true;
 }

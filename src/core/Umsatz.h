@@ -26,15 +26,15 @@ QString Titel(int art, const QDate& von, const QDate& bis);
 QString BetragText(double betrag);
 
 // Builds the statistic of kind `art` from the sales table `umsatzTabelle` (database NEBENDAT) into
-// `ziel` (AW2, open and empty). Counted are the entries with an amount other than 0, a date from
-// `von` to `bis` (both included) and an address in `adressen` (the main table, found by its
-// Adr1Lfdnr index). The grouped kinds keep one row per group, appended in the order the groups first
-// appear, with the group's sum and the date, time, editor and text of its last entry.
+// `ziel` (AW2, open), emptying it first. Counted are the entries with an amount other than 0, a date
+// from `von` to `bis` (both included) and an address in `adressen` (the main table; the first address
+// of the entry's Adr1Lfdnr). The grouped kinds keep one row per group, appended in the order the
+// groups first appear, with the group's sum and the date, time, editor and text of its last entry.
 // `quelle` is opened on the sales table through OpenTabelle (its message when the table is missing)
 // and released afterwards. `summe` is set to the total of the counted amounts.
-// One pass over the entries (the grouping is done by the engine), one indexed lookup per written
-// row, all rows written in one transaction. A cancel through `fortschritt` writes nothing, sets
-// `summe` to 0 and answers false.
+// The engine does the whole work in one statement on a worker connection, in one transaction with
+// the emptying, while the window keeps painting. A cancel through `fortschritt` writes nothing
+// (AW2 stays as it was), sets `summe` to 0 and answers false.
 // Returns true when AW2 holds rows; `ziel` then stands on the first. Throws db::Error.
 bool Build(int art, const QString& umsatzTabelle, const QDate& von, const QDate& bis, db::Table& quelle,
            db::Table& adressen, db::Table& ziel, double& summe, db::Fortschritt* fortschritt = nullptr);

@@ -12,6 +12,7 @@
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "core/Umsatz.h"
+#include "platform/db/Hintergrund.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -37,10 +38,14 @@ QString umsatzFenster(int art) {
     }
 }
 
-// Closes the component and empties its table; the table stays bound.
+// Closes the component and empties its table; the table stays bound. A million rows go on a worker
+// while the window keeps painting.
 void leeren(db::Table& t) {
     t.close();
-    t.emptyTable();
+    db::Database* d = t.database();
+    if (!d || !d->isOpen())
+        throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(t.databaseName()));
+    db::Hintergrund::leeren(*d, t.tableName());
 }
 
 // The progress dialog of the running builder (the builders are reached through TSeite01 methods
