@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTextBoundaryFinder>
 #include <QThread>
 #include <QTimer>
@@ -357,6 +358,7 @@ void DataSet::requireInactive(const char* what) const {
 
 void DataSet::resetCursorData() {
     cancelLoad();
+    dropKeptStatements();
     m_loadKeys.clear();
     m_wantKey = m_wantPos = -1;
     m_workerFailed = false;
@@ -1436,19 +1438,23 @@ bool DataSet::locate(const QString& fields, const QVariant& values, LocateOption
     QString s = QStringLiteral("SELECT rowid FROM %1 WHERE %2")
                     .arg(m_src.from, condition(conds.join(QLatin1String(" AND "))));
     if (m_src.order.isEmpty()) s += QStringLiteral(" ORDER BY rowid");
-    Stmt st(m_db->handle(), s);
-    QVariantMap all = keyParams();
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        all.insert(it.key(), it.value());
-    bindAll(st, all);
     qint64 best = -1;
     std::vector<qint64> unlisted;
-    while (st.step()) {
-        const qint64 k = st.int64(0);
-        const qint64 p = positionOf(k);
-        if (p < 0) unlisted.push_back(k);
-        if (p >= 0 && (best < 0 || p < best)) best = p;
-        if (best >= 0 && m_src.order.isEmpty()) break; // rowid order: the first listed match is first
+    {
+        // A loop locating row after row reuses the statement: only the values differ.
+        Stmt& st = kept(m_locateStmt, s);
+        const auto done = qScopeGuard([&st] { st.reset(); });
+        QVariantMap all = keyParams();
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            all.insert(it.key(), it.value());
+        bindAll(st, all);
+        while (st.step()) {
+            const qint64 k = st.int64(0);
+            const qint64 p = positionOf(k);
+            if (p < 0) unlisted.push_back(k);
+            if (p >= 0 && (best < 0 || p < best)) best = p;
+            if (best >= 0 && m_src.order.isEmpty()) break; // rowid order: the first listed match is first
+        }
     }
     if (best < 0 && !unlisted.empty() && !isQuery()) {
         // Rows that another workstation added since the keys were read: read them again once.
@@ -1471,8 +1477,10 @@ bool DataSet::findKey(qint64 key) {
     if (pos < 0) return false;
     // Keys held in memory may outlive their rows: a row deleted meanwhile is not found.
     if (!m_static && !m_base.isEmpty()) {
-        Stmt st(m_db->handle(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = %2")
-                                    .arg(sql::quote(m_base), QString::number(key)));
+        Stmt& st =
+            kept(m_findKeyStmt, QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(sql::quote(m_base)));
+        const auto done = qScopeGuard([&st] { st.reset(); });
+        st.bind(1, key);
         if (!st.step()) return false;
     }
     m_pos = pos;
@@ -1480,6 +1488,27 @@ bool DataSet::findKey(qint64 key) {
     m_bof = m_eof = false;
     emit currentChanged();
     return true;
+}
+
+// The statement as prepared before on this connection, or prepared now.
+Stmt& DataSet::kept(KeptStatement& k, const QString& sqlText) {
+    sqlite3* h = m_db->handle();
+    // Called again while its statement runs (the window reacting during a long step): that step
+    // must not be disturbed, as no other statement may run on the connection meanwhile.
+    if (k.stmt && sqlite3_stmt_busy(k.stmt->raw()))
+        throw Error(QStringLiteral("Die Datenbank ist mit einer anderen Abfrage beschäftigt"),
+                    Error::Kind::Busy);
+    if (!k.stmt || k.text != sqlText || sqlite3_db_handle(k.stmt->raw()) != h) {
+        k.stmt.reset();
+        k.stmt = std::make_unique<Stmt>(h, sqlText);
+        k.text = sqlText;
+    }
+    return *k.stmt;
+}
+
+void DataSet::dropKeptStatements() {
+    m_findKeyStmt = {};
+    m_locateStmt = {};
 }
 
 void DataSet::setFilter(const QString& text) {

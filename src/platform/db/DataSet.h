@@ -29,6 +29,9 @@ namespace keys {
 struct Job;
 struct Request;
 } // namespace keys
+namespace sql {
+class Stmt;
+}
 
 // One column of an open table or query; reads and writes the current record.
 class Field {
@@ -320,6 +323,16 @@ private:
     bool m_filtered = false;
     FilterOptions m_filterOptions = 0;
     QStringList m_conditionIdents;
+
+    // Statements of findKey and locate, kept prepared for loops over many rows. Reset after each use so
+    // no read lock outlives the call; dropped whenever the cursor opens or closes.
+    struct KeptStatement {
+        std::unique_ptr<sql::Stmt> stmt;
+        QString text;
+    };
+    KeptStatement m_findKeyStmt, m_locateStmt;
+    sql::Stmt& kept(KeptStatement& k, const QString& sqlText);
+    void dropKeptStatements();
 };
 
 // An edit that is posted or cancelled, never left half-written: cancels on unwind unless posted.

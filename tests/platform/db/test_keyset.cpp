@@ -4,6 +4,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/internal/Sqlite.h"
 
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -299,6 +300,102 @@ private slots:
         QVERIFY(t.findKey(k));
         QCOMPARE(t.recNo(), 54321);
         QCOMPARE(m.anzahl(), davor + 1); // only the check that the row still exists
+    }
+
+    // findKey and locate in a loop over 2,000 rows prepare their statements once, hold no read lock
+    // between calls (the other workstation writes at once), and see that workstation's writes.
+    void behalteneAnweisungen_data() {
+        QTest::addColumn<QString>("index");
+        QTest::newRow("Schlüsselfolge") << ""; // locate stops at the first match
+        QTest::newRow("Namensfolge") << "Name";
+    }
+    void behalteneAnweisungen() {
+        QFETCH(QString, index);
+        const int n = 2000;
+        fuelle(n);
+        andere->close();
+        andere->setBusyTimeout(200); // a lock left held fails the write below at once
+        andere->open(true);
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName(index);
+        t.open();
+        const std::vector<qint64> keys = t.keySnapshot();
+        Mitschnitt m;
+        for (int i = 0; i < 1000; ++i) {
+            const int nummer = (i * 9973) % n;
+            QVERIFY(t.locate("Nummer", nummer));
+            QCOMPARE(t.fieldByName("Nummer").asInteger(), nummer);
+            QVERIFY(t.findKey(keys[size_t(i * 2)]));
+            QCOMPARE(t.recNo(), i * 2 + 1);
+        }
+        QCOMPARE(m.texte.filter("SELECT 1 FROM").size(), 1);
+        QCOMPARE(m.texte.filter(QRegularExpression("^SELECT rowid FROM .*Nummer")).size(), 1);
+
+        andere->exec("DELETE FROM Personen WHERE Name = 'N000004'");
+        andere->exec("UPDATE Personen SET Nummer = 5000 WHERE Name = 'N000010'");
+        andere->exec("INSERT INTO Personen (Name, Nummer) VALUES ('N999999', 6000)");
+        QVERIFY(!t.findKey(keys[4]));
+        QVERIFY(t.locate("Nummer", 5000));
+        QCOMPARE(t.fieldByName("Name").asString(), QString("N000010"));
+        QVERIFY(t.locate("Nummer", 6000));
+        QCOMPARE(t.fieldByName("Name").asString(), QString("N999999"));
+        QVERIFY(!t.locate("Nummer", (10 * 7919) % n));
+        QVERIFY(t.locate("Nummer", (3 * 7919) % n));
+        QVERIFY(t.findKey(keys[5]));
+        andere->exec("DELETE FROM Personen WHERE Name = 'N000005'");
+    }
+
+    // Statements kept by a cursor go with it: opened again on another table, or on the database
+    // opened again, it checks the rows of what it lists now.
+    void behalteneAnweisungenNachWiederoeffnen_data() {
+        QTest::addColumn<bool>("abfrage");
+        QTest::addColumn<bool>("datenbankNeu");
+        QTest::newRow("Tabelle") << false << false;
+        QTest::newRow("Abfrage") << true << false;
+        QTest::newRow("Tabelle, Datenbank neu geöffnet") << false << true;
+        QTest::newRow("Abfrage, Datenbank neu geöffnet") << true << true;
+    }
+    void behalteneAnweisungenNachWiederoeffnen() {
+        QFETCH(bool, abfrage);
+        QFETCH(bool, datenbankNeu);
+        fuelle(1500);
+        d->createTable("Kopie", {{"Lfdnr", FieldType::AutoInc},
+                                 {"Name", FieldType::String, 20},
+                                 {"Ort", FieldType::String, 30},
+                                 {"Nummer", FieldType::Integer}});
+        d->exec("INSERT INTO Kopie (rowid, Name, Ort, Nummer) SELECT rowid, Name, Ort, Nummer FROM Personen");
+        Table t;
+        Query q;
+        DataSet& ds = abfrage ? static_cast<DataSet&>(q) : t;
+        const auto oeffne = [&](const QString& tabelle) {
+            if (abfrage) {
+                q.setRequestLive(true);
+                q.setSql("SELECT * FROM " + tabelle);
+            } else {
+                t.setTableName(tabelle);
+            }
+            ds.open();
+        };
+        ds.setDatabaseName("TESTDB");
+        oeffne("Personen");
+        const std::vector<qint64> keys = ds.keySnapshot();
+        QVERIFY(ds.findKey(keys[1200]));
+        QVERIFY(ds.locate("Name", "N001200"));
+        ds.close();
+        if (datenbankNeu) {
+            d->close();
+            d->open();
+        }
+        oeffne("Kopie");
+        QCOMPARE(ds.keySnapshot(), keys);
+        andere->exec(QStringLiteral("DELETE FROM Kopie WHERE rowid = %1").arg(keys[1200]));
+        QVERIFY(!ds.findKey(keys[1200]));
+        QVERIFY(!ds.locate("Name", "N001200"));
+        QVERIFY(ds.findKey(keys[1201]));
+        QVERIFY(ds.locate("Name", "N001201"));
+        QCOMPARE(ds.currentKey(), keys[1201]);
     }
 
     // A long list is read by a worker connection: the cursor opens on the first keys and the rest
