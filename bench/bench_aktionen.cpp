@@ -174,7 +174,8 @@ Messung miss(TSeite01& w, const std::function<void()>& aktion) {
 // Plain sqlite3 on its own read-write connection; writes are rolled back.
 struct Roh {
     sqlite3* h = nullptr;
-    explicit Roh(const QString& pfad) {
+    QString pfad;
+    explicit Roh(const QString& datei) : pfad(datei) {
         sqlite3_open_v2(pfad.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
         db::sql::registerExtensions(h);
     }
@@ -201,6 +202,53 @@ struct Roh {
             Q_UNUSED(zeichen);
         }
         return t.nsecsElapsed() / 1e6;
+    }
+    // What showing a list takes: its keys in its order, stepped to the end and held (their number is
+    // the count), then one screen of rows by key, from the key `ab` when it is listed. The key
+    // statement is the list's own with "rowid" as its select list and as its last sort term; a list
+    // in key order is read as the engine likes and sorted here, as the cheapest way to ordered keys.
+    // `verbinden`: on a connection opened for it, as a file being opened needs one.
+    double liste(const QString& listenSql, const QVariantMap& werte, qint64 ab = -1, bool verbinden = false) {
+        QElapsedTimer t;
+        t.start();
+        sqlite3* k = h;
+        if (verbinden) {
+            sqlite3_open_v2(pfad.toUtf8().constData(), &k, SQLITE_OPEN_READONLY, nullptr);
+            db::sql::registerExtensions(k);
+        }
+        QString sql = listenSql;
+        sql.replace(QRegularExpression(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM"),
+                                       QRegularExpression::CaseInsensitiveOption),
+                    QStringLiteral("SELECT rowid FROM"));
+        const bool geordnet = sql.contains(QRegularExpression(QStringLiteral("\\bORDER\\s+BY\\b"),
+                                                              QRegularExpression::CaseInsensitiveOption));
+        if (geordnet) sql += QStringLiteral(", rowid");
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(k, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            qFatal("sqlite3: %s\n%s", sqlite3_errmsg(k), qPrintable(sql));
+        for (auto it = werte.begin(); it != werte.end(); ++it) {
+            const int i = sqlite3_bind_parameter_index(st, it.key().toUtf8().constData());
+            if (i > 0)
+                sqlite3_bind_text(st, i, it.value().toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+        }
+        std::vector<qint64> schluessel;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            schluessel.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        if (!geordnet) std::sort(schluessel.begin(), schluessel.end());
+        if (verbinden) sqlite3_close(k);
+        const auto von = std::find(schluessel.begin(), schluessel.end(), ab);
+        const size_t erster = von == schluessel.end() ? 0 : size_t(von - schluessel.begin());
+        QStringList bildschirm;
+        for (size_t i = erster; i < std::min(schluessel.size(), erster + 50); ++i)
+            bildschirm << QString::number(schluessel[i]);
+        const QString tabelle = QRegularExpression(QStringLiteral("\\bFROM\\s+(\"[^\"]+\"|\\w+)"),
+                                                   QRegularExpression::CaseInsensitiveOption)
+                                    .match(listenSql)
+                                    .captured(1);
+        const double vorher = t.nsecsElapsed() / 1e6;
+        return vorher + lauf({QStringLiteral("SELECT * FROM %1 WHERE rowid IN (%2)")
+                                  .arg(tabelle, bildschirm.join(QLatin1Char(',')))});
     }
 };
 
@@ -244,6 +292,7 @@ int main(int argc, char** argv) {
         QString name;
         Messung m;
         double roh;
+        double hwm; // VmHWM after the action, MB
     };
     QList<Zeile> tabelle;
     const QRegularExpression nur(qEnvironmentVariable("BV_AKTIONEN"));
@@ -251,10 +300,13 @@ int main(int argc, char** argv) {
     auto melde = [&](const QString& name, const std::function<void()>& aktion,
                      const std::function<double()>& rohLauf) {
         if (!nur.pattern().isEmpty() && name != QLatin1String("open") && !nur.match(name).hasMatch()) return;
+        const double hwmVor = vmHwmKb() / 1024.0;
         const Messung m = miss(*w, aktion);
         const double r = rohLauf();
-        tabelle.append({name, m, r});
-        printf("%-28s %10.1f ms  sqlite3 %10.1f ms  stall %6lld ms\n", qPrintable(name), m.ms, r, m.stall);
+        const double hwm = vmHwmKb() / 1024.0;
+        tabelle.append({name, m, r, hwm});
+        printf("%-28s %10.1f ms  sqlite3 %10.1f ms  stall %6lld ms  VmHWM %6.1f -> %6.1f MB\n",
+               qPrintable(name), m.ms, r, m.stall, hwmVor, hwm);
         if (m.stall > 0)
             printf("    slowest statement %lld ms: %s\n", m.anweisungMs, qPrintable(m.anweisung));
         fflush(stdout);
@@ -267,6 +319,11 @@ int main(int argc, char** argv) {
                    qPrintable(meldungen.texts().join(" | ")));
         return roh.lauf({QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(s), s + QStringLiteral(" LIMIT 50")},
                         w->listenParameter());
+    };
+    // The list as the program just showed it: its keys and the screen at its current address.
+    auto gezeigteListeRoh = [&](bool verbinden) {
+        const db::Query& q = DM1->tblQAdresse1;
+        return roh.liste(q.sql(), q.bindings(), q.currentKey(), verbinden);
     };
     auto mitte = [&] {
         grid::GridView* v = w->DBGrid1->view();
@@ -285,21 +342,20 @@ int main(int argc, char** argv) {
              QStringLiteral("SELECT * FROM %1 ORDER BY %2 LIMIT 50").arg(t, order)});
     };
 
+    // Opening a file: a connection of its own for the key reading, the keys and count, the first screen.
     melde(
-        "open", [&] { w->OpenAdressDatei(kDatei); }, listeRoh);
+        "open", [&] { w->OpenAdressDatei(kDatei); }, [&] { return gezeigteListeRoh(true); });
     melde("scroll end and back", scrollen, [&] { return scrollenRoh(QStringLiteral("rowid")); });
     mitte();
     melde(
         "header click Vorname", [&] { w->DBGrid1->setSort("Vorname", Qt::AscendingOrder); },
-        [&] {
-            return roh.lauf({QStringLiteral("SELECT * FROM %1 ORDER BY Vorname, rowid LIMIT 50").arg(t)});
-        });
+        [&] { return gezeigteListeRoh(false); });
     melde("scroll end and back Vorname", scrollen,
           [&] { return scrollenRoh(QStringLiteral("Vorname, rowid")); });
     mitte();
     melde(
         "header click Plz", [&] { w->DBGrid1->setSort("Plz", Qt::AscendingOrder); },
-        [&] { return roh.lauf({QStringLiteral("SELECT * FROM %1 ORDER BY Plz, rowid LIMIT 50").arg(t)}); });
+        [&] { return gezeigteListeRoh(false); });
     for (const char* suche : {"Weber", "Müller"}) {
         QStringList oder;
         for (const QString& f : w->DBGrid1->visibleFieldNames())
@@ -325,7 +381,7 @@ int main(int argc, char** argv) {
                 w->findChild<QToolButton*>(QStringLiteral("Btn") + QLatin1String(b) + QStringLiteral("1"))
                     ->click();
             },
-            listeRoh);
+            [&] { return gezeigteListeRoh(false); });
     }
     melde(
         "flag view gesperrte", [&] { w->action(QStringLiteral("allemarkierten3"))->trigger(); }, listeRoh);

@@ -17,6 +17,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 
 namespace db {
 
@@ -640,6 +641,10 @@ qint64 DataSet::keyAt(qint64 pos) {
     return pos >= 0 && pos < qint64(m_allKeys.size()) ? m_allKeys[size_t(pos)] : -1;
 }
 
+namespace {
+qint64 g_backgroundKeyThreshold = qint64(16) << 20;
+}
+
 // Reads the ordered keys once; the current record keeps its place when it is still listed.
 void DataSet::materialize(bool stream) {
     if (m_materialized || m_static) return;
@@ -665,22 +670,40 @@ void DataSet::materialize(bool stream) {
     }
     const QVariantMap params = keyParams();
     keys::Request r;
-    if (workerRequest(r)) {
+    const bool worker = workerRequest(r);
+    if (worker) {
         r.sql = s;
         r.params = params;
         r.sortAtEnd = byKey;
-        startLoad(r, stream);
-        return;
+        if (byKey) r.firstSql = s + QStringLiteral(" ORDER BY rowid LIMIT 200");
+        if (g_backgroundKeyThreshold == 0) {
+            startLoad(r, stream);
+            return;
+        }
     }
     Stmt st(m_db->handle(), s);
     bindAll(st, params);
     std::vector<qint64> keys;
-    keys.reserve(m_allKeys.size());
+    if (!worker) keys.reserve(m_allKeys.size());
     bool ascending = true;
-    while (st.step()) {
-        const qint64 k = st.int64(0);
-        if (!keys.empty() && k < keys.back()) ascending = false;
-        keys.push_back(k);
+    {
+        // A short list of a large file (a settings table beside big work tables) is read here at
+        // once: a worker pays off for a long list only, which soon runs out of this budget.
+        std::optional<sql::StepBudget> budget;
+        if (worker) budget.emplace(m_db->handle(), 20);
+        try {
+            while (st.step()) {
+                const qint64 k = st.int64(0);
+                if (!keys.empty() && k < keys.back()) ascending = false;
+                keys.push_back(k);
+            }
+        } catch (const Error& e) {
+            if (!budget || !budget->exhausted() || e.kind() != Error::Kind::Interrupted) throw;
+            budget.reset();
+            st.reset();
+            startLoad(r, stream, false);
+            return;
+        }
     }
     if (byKey && !ascending) {
         std::sort(keys.begin(), keys.end());
@@ -757,10 +780,6 @@ void DataSet::relist() {
     if (!m_load) setPosition(0);
 }
 
-namespace {
-qint64 g_backgroundKeyThreshold = qint64(16) << 20;
-}
-
 qint64 DataSet::backgroundKeyThreshold() {
     return g_backgroundKeyThreshold;
 }
@@ -785,10 +804,12 @@ bool DataSet::workerRequest(keys::Request& r) {
     r.attached = m_db->attachedFiles();
     r.busyTimeoutMs = 8000;
     r.file = QString::fromUtf8(file);
+    r.connection = h;
+    r.writes = sqlite3_total_changes64(h);
     return true;
 }
 
-void DataSet::startLoad(const keys::Request& r, bool stream) {
+void DataSet::startLoad(const keys::Request& r, bool stream, bool note) {
     m_loadReplaces = !stream;
     m_loadKeys.clear();
     m_loadAscending = true;
@@ -803,7 +824,7 @@ void DataSet::startLoad(const keys::Request& r, bool stream) {
         m_bof = m_eof = true;
     }
     m_materialized = true;
-    sql::noteStatement(r.sql);
+    if (note) sql::noteStatement(r.sql);
     m_load = keys::start(r);
     if (!m_loadTimer) {
         m_loadTimer = new QTimer(this);
@@ -857,10 +878,13 @@ void DataSet::takeKeys(bool wait) {
             ((!into.empty() && got.front() < into.back()) || !std::is_sorted(got.begin(), got.end())))
             ascending = false;
         if (!m_loadReplaces) m_keyIndex.clear();
-        if (into.empty())
+        if (into.size() < got.size()) {
+            // The first screen before the rest: placed in front of the rest (no second long list).
+            got.insert(got.begin(), into.begin(), into.end());
             into.swap(got);
-        else
+        } else {
             into.insert(into.end(), got.begin(), got.end());
+        }
     }
     const bool arrived = !m_loadReplaces && m_count != qint64(m_allKeys.size());
     if (!m_loadReplaces) m_count = qint64(m_allKeys.size());

@@ -178,7 +178,8 @@ public:
     void setSearch(const QString& text, const QStringList& fields);
     QString searchText() const { return m_searchText; }
 
-    // Lists in database files of at least this many bytes are read by a worker (0: every list of a file).
+    // Lists in database files of at least this many bytes are read by a worker unless a short reading
+    // here finds them short (0: every list of a file is read by a worker, without that try).
     static qint64 backgroundKeyThreshold();
     static void setBackgroundKeyThreshold(qint64 bytes);
 
@@ -256,7 +257,7 @@ private:
     void reread(bool wait);
     void relist();
     bool workerRequest(keys::Request& r);
-    void startLoad(const keys::Request& r, bool stream);
+    void startLoad(const keys::Request& r, bool stream, bool note = true); // note: count the statement
     void takeKeys(bool wait);
     void cancelLoad();
     void needKeys(qint64 n); // until n keys are there or all are

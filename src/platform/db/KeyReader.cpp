@@ -7,20 +7,39 @@
 
 namespace db::keys {
 
+// One statement on one worker connection, for every job that waits for its keys.
+struct Reading {
+    Request request;
+    std::mutex lock;
+    std::vector<std::weak_ptr<Job>> jobs;
+    std::vector<qint64> handed; // the first screen, for a job that joins later
+    bool joinable = true;       // nothing beyond the first screen handed yet
+    bool finished = false;
+    sqlite3* handle = nullptr; // while the statement runs: for the interrupt
+};
+
 namespace {
 
-// Readers still running when the program ends are stopped and awaited, so that no thread outlives
+// Readings still running when the program ends are stopped and awaited, so that no thread outlives
 // the engine.
 struct Running {
     std::mutex lock;
     std::condition_variable ended;
-    std::vector<std::weak_ptr<Job>> jobs;
+    std::vector<std::weak_ptr<Reading>> readings;
     int count = 0;
 
     ~Running() {
         std::unique_lock l(lock);
-        for (const auto& w : jobs)
-            if (auto j = w.lock()) cancel(j);
+        for (const auto& w : readings)
+            if (auto rd = w.lock()) {
+                std::lock_guard r(rd->lock);
+                for (const auto& j : rd->jobs)
+                    if (auto job = j.lock()) {
+                        std::lock_guard g(job->lock);
+                        job->cancelled = true;
+                    }
+                if (rd->handle) sqlite3_interrupt(rd->handle);
+            }
         ended.wait_for(l, std::chrono::seconds(10), [this] { return count == 0; });
     }
 };
@@ -30,29 +49,107 @@ Running& running() {
     return r;
 }
 
-void hand(Job& job, std::vector<qint64>& keys) {
-    {
-        std::lock_guard l(job.lock);
-        if (job.arrived.empty())
-            job.arrived.swap(keys);
-        else
-            job.arrived.insert(job.arrived.end(), keys.begin(), keys.end());
-    }
-    keys.clear();
-    job.arrivedOrDone.notify_all();
+// The jobs still waiting; the reading's lock is held.
+std::vector<std::shared_ptr<Job>> waiting(Reading& rd) {
+    std::vector<std::shared_ptr<Job>> out;
+    for (const auto& w : rd.jobs)
+        if (auto job = w.lock()) {
+            std::lock_guard l(job->lock);
+            if (!job->cancelled) out.push_back(job);
+        }
+    return out;
 }
 
-void read(const std::shared_ptr<Job>& job, const Request& r) {
+// Gives the keys to every waiting job (the last one takes the vector itself).
+void hand(Reading& rd, std::vector<qint64>& keys, bool firstScreen = false) {
+    std::vector<std::shared_ptr<Job>> jobs;
+    {
+        std::lock_guard l(rd.lock);
+        if (firstScreen && rd.joinable) {
+            rd.handed = keys;
+        } else {
+            rd.joinable = false;
+            std::vector<qint64>().swap(rd.handed);
+        }
+        jobs = waiting(rd);
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            Job& job = *jobs[i];
+            std::lock_guard g(job.lock);
+            if (job.arrived.empty() && i + 1 == jobs.size())
+                job.arrived.swap(keys);
+            else
+                job.arrived.insert(job.arrived.end(), keys.begin(), keys.end());
+        }
+    }
+    keys.clear();
+    for (const auto& job : jobs)
+        job->arrivedOrDone.notify_all();
+}
+
+void finish(Reading& rd, const QString& error) {
+    std::vector<std::shared_ptr<Job>> jobs;
+    {
+        std::lock_guard l(rd.lock);
+        rd.finished = true;
+        rd.joinable = false;
+        rd.handle = nullptr;
+        for (const auto& w : rd.jobs)
+            if (auto job = w.lock()) jobs.push_back(job);
+        rd.jobs.clear();
+        for (const auto& job : jobs) {
+            std::lock_guard g(job->lock);
+            if (!error.isNull() && !job->cancelled) {
+                job->failed = true;
+                job->error = error;
+            }
+            job->done = true;
+            job->reading.reset();
+        }
+    }
+    for (const auto& job : jobs)
+        job->arrivedOrDone.notify_all();
+}
+
+// The first keys in key order, handed at once; their number. A condition few rows meet would make
+// that walk through the table long: it gives up after a short while and the list waits for the sort.
+size_t readFirst(Reading& rd, sqlite3* h) {
+    const Request& r = rd.request;
+    std::vector<qint64> first;
+    {
+        sql::StepBudget budget(h, 500); // a few milliseconds
+        sql::Stmt st(h, r.firstSql);
+        for (auto it = r.params.cbegin(); it != r.params.cend(); ++it)
+            st.bind(it.key(), it.value());
+        try {
+            while (st.step())
+                first.push_back(st.int64(0));
+        } catch (const Error& e) {
+            if (e.kind() != Error::Kind::Interrupted || !budget.exhausted()) throw;
+            first.clear();
+        }
+    }
+    {
+        std::lock_guard l(rd.lock);
+        if (waiting(rd).empty()) sql::throwError(h, SQLITE_INTERRUPT);
+    }
+    const size_t n = first.size();
+    if (n > 0) hand(rd, first, true);
+    return n;
+}
+
+void read(Reading& rd) {
     sql::quietThread();
+    const Request& r = rd.request;
     sqlite3* h = nullptr;
     std::vector<qint64> keys;
+    QString error;
     try {
         const int rc = sqlite3_open_v2(r.file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
         if (rc != SQLITE_OK) sql::throwError(h, rc);
         {
-            std::lock_guard l(job->lock);
-            job->handle = h;
-            if (job->cancelled) sqlite3_interrupt(h);
+            std::lock_guard l(rd.lock);
+            rd.handle = h;
+            if (waiting(rd).empty()) sqlite3_interrupt(h);
         }
         sql::registerExtensions(h);
         sqlite3_busy_timeout(h, r.busyTimeoutMs);
@@ -61,6 +158,9 @@ void read(const std::shared_ptr<Job>& job, const Request& r) {
             a.bind(1, file);
             a.step();
         }
+        const bool firstScreen = r.sortAtEnd && !r.firstSql.isEmpty();
+        if (firstScreen) sql::Stmt(h, QStringLiteral("BEGIN")).step();
+        const size_t handedFirst = firstScreen ? readFirst(rd, h) : 0;
         sql::Stmt st(h, r.sql);
         for (auto it = r.params.cbegin(); it != r.params.cend(); ++it)
             st.bind(it.key(), it.value());
@@ -71,36 +171,40 @@ void read(const std::shared_ptr<Job>& job, const Request& r) {
             keys.push_back(st.int64(0));
             if (r.sortAtEnd) continue;
             if (!firstHanded && keys.size() >= 200) {
-                hand(*job, keys);
+                hand(rd, keys, true);
                 firstHanded = true;
                 last = std::chrono::steady_clock::now();
             } else if ((keys.size() & 0x3fff) == 0) {
                 const auto now = std::chrono::steady_clock::now();
                 if (now - last > std::chrono::milliseconds(30)) {
-                    hand(*job, keys);
+                    hand(rd, keys);
                     last = now;
                 }
             }
         }
-        if (r.sortAtEnd) std::sort(keys.begin(), keys.end());
-        hand(*job, keys);
-    } catch (const Error& e) {
-        std::lock_guard l(job->lock);
-        if (!job->cancelled) {
-            job->failed = true;
-            job->error = e.message();
+        if (r.sortAtEnd) {
+            std::sort(keys.begin(), keys.end());
+            // The same snapshot: the first keys are those already handed.
+            keys.erase(keys.begin(), keys.begin() + qint64(std::min(handedFirst, keys.size())));
         }
+        hand(rd, keys);
+        if (firstScreen) sql::Stmt(h, QStringLiteral("COMMIT")).step();
+    } catch (const Error& e) {
+        error = e.message();
+        if (error.isNull()) error = QStringLiteral("");
     }
     {
-        std::lock_guard l(job->lock);
-        job->handle = nullptr;
+        std::lock_guard l(rd.lock);
+        rd.handle = nullptr;
     }
     if (h) sqlite3_close(h);
-    {
-        std::lock_guard l(job->lock);
-        job->done = true;
-    }
-    job->arrivedOrDone.notify_all();
+    finish(rd, error);
+}
+
+bool sameKeys(const Request& a, const Request& b) {
+    return a.connection && a.connection == b.connection && a.writes == b.writes && a.file == b.file &&
+           a.sql == b.sql && a.params == b.params && a.attached == b.attached && a.sortAtEnd == b.sortAtEnd &&
+           a.firstSql == b.firstSql;
 }
 
 } // namespace
@@ -108,16 +212,28 @@ void read(const std::shared_ptr<Job>& job, const Request& r) {
 std::shared_ptr<Job> start(const Request& r) {
     auto job = std::make_shared<Job>();
     Running& all = running();
-    {
-        std::lock_guard l(all.lock);
-        all.jobs.erase(
-            std::remove_if(all.jobs.begin(), all.jobs.end(), [](const auto& w) { return w.expired(); }),
-            all.jobs.end());
-        all.jobs.push_back(job);
-        ++all.count;
+    std::lock_guard l(all.lock);
+    all.readings.erase(
+        std::remove_if(all.readings.begin(), all.readings.end(), [](const auto& w) { return w.expired(); }),
+        all.readings.end());
+    for (const auto& w : all.readings) {
+        auto rd = w.lock();
+        if (!rd || !sameKeys(rd->request, r)) continue;
+        std::lock_guard g(rd->lock);
+        if (!rd->joinable || rd->finished || waiting(*rd).empty()) continue;
+        job->arrived = rd->handed;
+        job->reading = rd;
+        rd->jobs.push_back(job);
+        return job;
     }
-    std::thread([job, r] {
-        read(job, r);
+    auto rd = std::make_shared<Reading>();
+    rd->request = r;
+    rd->jobs.push_back(job);
+    job->reading = rd;
+    all.readings.push_back(rd);
+    ++all.count;
+    std::thread([rd] {
+        read(*rd);
         Running& all = running();
         {
             std::lock_guard l(all.lock);
@@ -130,9 +246,16 @@ std::shared_ptr<Job> start(const Request& r) {
 
 void cancel(const std::shared_ptr<Job>& job) {
     if (!job) return;
-    std::lock_guard l(job->lock);
-    job->cancelled = true;
-    if (job->handle) sqlite3_interrupt(job->handle);
+    std::shared_ptr<Reading> rd;
+    {
+        std::lock_guard l(job->lock);
+        job->cancelled = true;
+        std::vector<qint64>().swap(job->arrived);
+        rd = job->reading;
+    }
+    if (!rd) return;
+    std::lock_guard l(rd->lock);
+    if (rd->handle && waiting(*rd).empty()) sqlite3_interrupt(rd->handle);
 }
 
 } // namespace db::keys

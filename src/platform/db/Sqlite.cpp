@@ -622,6 +622,15 @@ CancelCheckScope::~CancelCheckScope() {
 
 namespace db::sql {
 
+StepBudget::StepBudget(sqlite3* h, int thousands) : m_h(h), m_left(thousands) {
+    sqlite3_progress_handler(
+        h, 1000, [](void* left) { return --*static_cast<int*>(left) < 0 ? 1 : 0; }, &m_left);
+}
+
+StepBudget::~StepBudget() {
+    sqlite3_progress_handler(m_h, 4000, onProgress, m_h);
+}
+
 void registerExtensions(sqlite3* h) {
     // A double-quoted name that is no column is an error, never a text value.
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);

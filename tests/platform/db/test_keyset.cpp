@@ -444,6 +444,80 @@ private slots:
         QVERIFY(t.keysComplete());
     }
 
+    // Two cursors opened on one long table in key order: each opens on its first keys and gets the
+    // whole list, also when a write comes between the two openings, when the first is closed while
+    // the keys are still read, and when a condition few rows meet leaves no quick first screen.
+    void zweiCursorAufEinerTabelle_data() {
+        QTest::addColumn<QString>("zwischen");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("gleichzeitig") << ""
+                                      << "";
+        QTest::newRow("Schreiben dazwischen") << "schreiben"
+                                              << "";
+        QTest::newRow("erster geschlossen") << "schliessen"
+                                            << "";
+        QTest::newRow("seltene Bedingung") << ""
+                                           << "Ort = 'Einzeln'";
+    }
+    void zweiCursorAufEinerTabelle() {
+        QFETCH(QString, zwischen);
+        QFETCH(QString, filter);
+        const int n = 300000;
+        fuelle(n);
+        d->exec("INSERT INTO Personen (Name, Ort) VALUES ('Z', 'Einzeln')");
+        const qint64 schwelle = DataSet::backgroundKeyThreshold();
+        DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        Table a, b;
+        for (Table* t : {&a, &b}) {
+            t->setDatabaseName("TESTDB");
+            t->setTableName("Personen");
+            t->setFilter(filter);
+            t->setFiltered(!filter.isEmpty());
+        }
+        a.open();
+        QCOMPARE(a.fieldByName("Name").asString(), QString(filter.isEmpty() ? "N000000" : "Z"));
+        if (zwischen == "schreiben") d->exec("INSERT INTO Personen (Name) VALUES ('Neu')");
+        b.open();
+        QCOMPARE(b.fieldByName("Name").asString(), QString(filter.isEmpty() ? "N000000" : "Z"));
+        if (zwischen == "schliessen") a.close();
+        std::vector<qint64> erwartet;
+        const QString bedingung = filter.isEmpty() ? QString() : " WHERE " + filter;
+        for (const QString& k :
+             namenLaut(*andere, "SELECT rowid FROM Personen" + bedingung + " ORDER BY rowid"))
+            erwartet.push_back(k.toLongLong());
+        QCOMPARE(b.recordCount(), int(erwartet.size()));
+        QVERIFY(b.keySnapshot() == erwartet);
+        if (zwischen.isEmpty()) QVERIFY(a.keySnapshot() == erwartet);
+    }
+
+    // Where a long list is read by a worker, a short one of the same file is still read at once
+    // here; a long one is handed to the worker after a short try, its statement counted once.
+    void kurzeListeSofortLangeImHintergrund_data() {
+        QTest::addColumn<int>("zeilen");
+        QTest::addColumn<bool>("sofort");
+        QTest::newRow("kurz") << 100 << true;
+        QTest::newRow("lang") << 300000 << false;
+    }
+    void kurzeListeSofortLangeImHintergrund() {
+        QFETCH(int, zeilen);
+        QFETCH(bool, sofort);
+        fuelle(zeilen);
+        const qint64 schwelle = DataSet::backgroundKeyThreshold();
+        DataSet::setBackgroundKeyThreshold(1);
+        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName("Name");
+        Mitschnitt m;
+        t.open();
+        QCOMPARE(t.keysComplete(), sofort);
+        QCOMPARE(t.fieldByName("Name").asString(), QString("N000000"));
+        QCOMPARE(t.recordCount(), zeilen);
+        QCOMPARE(m.aufDaten().filter("SELECT rowid FROM").size(), 1);
+    }
+
     // A live single-table query is a keyset cursor too; its list stays as read until a refresh.
     void liveAbfrage() {
         fuelle(1000);

@@ -22,9 +22,20 @@ struct Request {
     QString sql;                                 // SELECT rowid ... in the list's order
     QVariantMap params;
     bool sortAtEnd = false; // key order: read in the engine's order, sorted once at the end
+    // With sortAtEnd: the first keys in key order, read first (in the same read transaction) and
+    // handed at once, so that the list shows its first screen before the rest is sorted.
+    QString firstSql;
     int busyTimeoutMs = 8000;
+    // The asking connection and its count of written rows: a reading of the same keys started for
+    // the same connection with no write between serves a second request (two cursors opened on
+    // one table read its keys once). Null: never shared.
+    const void* connection = nullptr;
+    qint64 writes = 0;
 };
 
+struct Reading;
+
+// What one requester receives.
 struct Job {
     std::mutex lock;
     std::condition_variable arrivedOrDone;
@@ -33,12 +44,12 @@ struct Job {
     bool failed = false; // the statement could not run here (the caller reads the keys itself)
     bool cancelled = false;
     QString error;
-    sqlite3* handle = nullptr; // while the statement runs: for the interrupt
+    std::shared_ptr<Reading> reading; // the worker's side; cleared when done
 };
 
-// Starts reading; the returned job receives the keys.
+// Starts reading, or joins a running reading of the same keys; the returned job receives the keys.
 std::shared_ptr<Job> start(const Request& r);
-// Stops a read: the keys read so far are dropped, the thread ends soon.
+// Stops a job: its keys are dropped; the reading stops at once when no other job waits for it.
 void cancel(const std::shared_ptr<Job>& job);
 
 } // namespace db::keys

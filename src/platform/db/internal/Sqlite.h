@@ -60,6 +60,22 @@ bool cancelRequested();
 
 [[noreturn]] void throwError(sqlite3* h, int rc, const QString& context = {});
 
+// While it lives, statements of the connection stop as interrupted after about `thousands` x 1,000
+// engine steps in all (a millisecond is some hundred thousand); then the connection's usual cancel
+// check comes back.
+class StepBudget {
+public:
+    StepBudget(sqlite3* h, int thousands);
+    ~StepBudget();
+    StepBudget(const StepBudget&) = delete;
+    StepBudget& operator=(const StepBudget&) = delete;
+    bool exhausted() const { return m_left < 0; }
+
+private:
+    sqlite3* m_h;
+    int m_left;
+};
+
 // Sets up a connection: no double-quoted text values, LIKE folding case for all of Unicode, the
 // German collation BVDE, the functions bvfold, bvstarts, bvmatch, and the cancel check of long statements.
 void registerExtensions(sqlite3* h);
