@@ -153,6 +153,13 @@ struct Messung {
     qint64 anweisungMs = 0;
 };
 
+// Until the list's keys are all read (the window goes on meanwhile).
+void warteAufListe(TSeite01& w) {
+    for (db::DataSet* ds = w.DBGrid1->dataSet(); ds && ds->active() && !ds->keysComplete();)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents();
+}
+
 // Runs an action from the event to the repainted window.
 Messung miss(TSeite01& w, const std::function<void()>& aktion) {
     QApplication::processEvents();
@@ -161,10 +168,7 @@ Messung miss(TSeite01& w, const std::function<void()>& aktion) {
     t.start();
     aktion();
     db::stall::check();
-    // Until the list's keys are all read (the window goes on meanwhile).
-    for (db::DataSet* ds = w.DBGrid1->dataSet(); ds && ds->active() && !ds->keysComplete();)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QApplication::processEvents();
+    warteAufListe(w);
     w.grab();
     db::stall::check();
     const db::stall::Stall st = db::stall::longest();
@@ -371,9 +375,12 @@ int main(int argc, char** argv) {
                     {{":t", QString::fromUtf8(suche)}});
             });
     }
+    // Steps between the measured actions are done before the next one starts.
     w->DBGrid1->find(QString());
+    warteAufListe(*w);
     // The letter bar filters on the sorted column: the list sorted by name, as users start it.
     w->DBGrid1->setSort("Name", Qt::AscendingOrder);
+    warteAufListe(*w);
     for (const char* b : {"M", "S"}) {
         melde(
             QStringLiteral("letter %1").arg(b),
@@ -438,6 +445,7 @@ int main(int argc, char** argv) {
             });
     }
     w->OpenAdressDatei(kDatei);
+    warteAufListe(*w);
     mitte();
     melde(
         "grid mode on mid-list", [&] { w->DBGrid1->setGridMode(true); },

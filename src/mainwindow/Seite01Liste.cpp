@@ -118,7 +118,9 @@ void TSeite01::buildBuchstabenleiste(QWidget* panel) {
 }
 
 void TSeite01::RefreshSeite() {
-    repaint();
+    // Painted with the next turn of the event loop, once for all that changed meanwhile; long work
+    // never holds the loop, so that turn comes at once.
+    update();
 }
 
 void TSeite01::MarkBuchstabe(int) {
@@ -129,7 +131,8 @@ void TSeite01::MarkBuchstabe(int) {
 void TSeite01::FilterBuchstabe(int code, const QString& buchstabe) {
     if (!DateiOffen || !dm1Bereit()) return;
     db::Query& q = DM1->tblQAdresse1;
-    if (!q.active() || q.recordCount() == 0) return;
+    // Empty or not is known from the first key: a list still being read is not waited for.
+    if (!q.active() || q.isEmpty()) return;
     MeldungsText.clear();
     if (!FindSortierteSpalte()) {
         info(QStringLiteral(

@@ -376,6 +376,7 @@ void DataSet::resetCursorData() {
     m_allKeys.clear();
     m_keysAscending = true;
     m_keyIndex.clear();
+    m_linearLookups = 0;
     m_rows.clear();
     m_staticRows.clear();
     m_buffer.clear();
@@ -716,6 +717,7 @@ void DataSet::setKeys(std::vector<qint64> keys, bool ascending) {
     m_allKeys = std::move(keys);
     m_keysAscending = ascending;
     m_keyIndex.clear();
+    m_linearLookups = 0;
     m_materialized = true;
     m_count = qint64(m_allKeys.size());
     qint64 pos = -1;
@@ -741,6 +743,13 @@ qint64 DataSet::positionOf(qint64 key) {
     if (m_keysAscending) {
         auto it = std::lower_bound(m_allKeys.begin(), m_allKeys.end(), key);
         return it != m_allKeys.end() && *it == key ? qint64(it - m_allKeys.begin()) : -1;
+    }
+    if (m_keyIndex.empty() && m_linearLookups < 16) {
+        // A few lookups (the current record after a sort) scan the keys: the index (twice their
+        // memory, and a sort) pays off only for many.
+        ++m_linearLookups;
+        const auto it = std::find(m_allKeys.begin(), m_allKeys.end(), key);
+        return it != m_allKeys.end() ? qint64(it - m_allKeys.begin()) : -1;
     }
     if (m_keyIndex.empty() && !m_allKeys.empty()) {
         m_keyIndex.reserve(m_allKeys.size());

@@ -298,6 +298,7 @@ private:
     std::vector<qint64> m_allKeys;                     // the listed keys in the cursor's order
     bool m_keysAscending = true;                       // then positions are found by binary search
     std::vector<std::pair<qint64, qint64>> m_keyIndex; // (key, position), sorted; built when needed
+    int m_linearLookups = 0;                           // lookups by scan since the keys were read
     std::shared_ptr<keys::Job> m_load;                 // the worker reading keys, while it runs
     QTimer* m_loadTimer = nullptr;
     qint64 m_wantKey = -1; // the record to stand on again once the keys are read

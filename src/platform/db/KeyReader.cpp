@@ -65,6 +65,8 @@ void hand(Reading& rd, std::vector<qint64>& keys, bool firstScreen = false) {
     std::vector<std::shared_ptr<Job>> jobs;
     {
         std::lock_guard l(rd.lock);
+        // Room for the first screen, which the job puts in front (no second copy of a long list).
+        const size_t room = keys.size() + rd.handed.size();
         if (firstScreen && rd.joinable) {
             rd.handed = keys;
         } else {
@@ -75,10 +77,12 @@ void hand(Reading& rd, std::vector<qint64>& keys, bool firstScreen = false) {
         for (size_t i = 0; i < jobs.size(); ++i) {
             Job& job = *jobs[i];
             std::lock_guard g(job.lock);
-            if (job.arrived.empty() && i + 1 == jobs.size())
+            if (job.arrived.empty() && i + 1 == jobs.size()) {
                 job.arrived.swap(keys);
-            else
+            } else {
+                if (job.arrived.empty()) job.arrived.reserve(room);
                 job.arrived.insert(job.arrived.end(), keys.begin(), keys.end());
+            }
         }
     }
     keys.clear();
