@@ -35,6 +35,22 @@ void fehler(const QString& text) {
     ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);
 }
 
+// The check cursor on the file and the supplement cursor the entry form's commands prepare: the form
+// asks those tables by statements of its own, so they are only looked up, not opened (opening a cursor
+// on a million rows reads every key first). A missing one gives the message of a failed open.
+bool tabelleDa(db::Table& t, const QString& alias, const QString tabelle) {
+    bool da = false;
+    try {
+        da = ExistsTabelle(t, alias, tabelle);
+    } catch (const db::Error&) {
+    }
+    if (!da) {
+        MeldungsText = QStringLiteral("Datei ") + tabelle + QStringLiteral(" nicht gefunden");
+        info(MeldungsText);
+    }
+    return da;
+}
+
 // A destructive question: only OK goes on, and Enter answers "Nein".
 bool bestaetigt(const QString& frage) {
     return ui::MessageDlg(frage, ui::MsgType::Confirmation, ui::mbOk | ui::mbNo, ui::mbNo) == ui::mrOk;
@@ -136,7 +152,7 @@ void TSeite01::neueHauptadresse1Click() {
         SQLText = datei + QStringLiteral("nr");
         if (!(DialogErfolg = OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), SQLText))) return;
         Danach nummer{[] { CloseTabelle(DM1->tblNummer1); }};
-        if (!(DialogErfolg = OpenTabelle(DM1->tblCheckNr1, QStringLiteral("ADRESSE"), datei))) return;
+        if (!(DialogErfolg = tabelleDa(DM1->tblCheckNr1, QStringLiteral("ADRESSE"), datei))) return;
         Danach pruefung{[] { CloseTabelle(DM1->tblCheckNr1); }};
         if (DM1->tblAdresse1.active()) {
             DM1->tblAdresse1.first();
@@ -148,7 +164,7 @@ void TSeite01::neueHauptadresse1Click() {
         }};
         if (!oeffneStammtabellen({&DM1->tblLand1, &DM1->tblvbn1})) return;
         MeldungsText = datei + QStringLiteral("zu");
-        DialogErfolg = OpenTabelle(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
+        DialogErfolg = tabelleDa(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
         Danach zusatz{[] { CloseTabelle(DM1->tblAdresse2); }};
         AktAdr1Lfdnr = 0;
         LetzteLfdnr = 0;
@@ -182,7 +198,7 @@ void TSeite01::MBAdrChange1Click() {
         Danach land{[] { DM1->tblLand1.close(); }};
         if (!oeffneStammtabellen({&DM1->tblLand1})) return;
         MeldungsText = datei + QStringLiteral("zu");
-        DialogErfolg = OpenTabelle(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
+        DialogErfolg = tabelleDa(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
         Danach zusatz{[] { CloseTabelle(DM1->tblAdresse2); }};
         LetzteLfdnr = 0;
         zeige(QStringLiteral("TNeueAdresse1"), this, QStringLiteral("aktuelle Adresse bearbeiten"), 1);
@@ -215,7 +231,7 @@ void TSeite01::MBAdrCopy1Click() {
         SQLText = datei + QStringLiteral("nr");
         if (!(DialogErfolg = OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), SQLText))) return;
         Danach nummer{[] { CloseTabelle(DM1->tblNummer1); }};
-        if (!(DialogErfolg = OpenTabelle(DM1->tblCheckNr1, QStringLiteral("ADRESSE"), datei))) return;
+        if (!(DialogErfolg = tabelleDa(DM1->tblCheckNr1, QStringLiteral("ADRESSE"), datei))) return;
         Danach pruefung{[] { CloseTabelle(DM1->tblCheckNr1); }};
         if (!(DialogErfolg = OpenFeldnamenTabellen(datei))) return;
         Danach feldnamen{[this] {
@@ -229,7 +245,7 @@ void TSeite01::MBAdrCopy1Click() {
         }};
         if (!oeffneStammtabellen({&DM1->tblLand1, &DM1->tblKoVg1, &DM1->tblvbn1})) return;
         MeldungsText = datei + QStringLiteral("zu");
-        DialogErfolg = OpenTabelle(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
+        DialogErfolg = tabelleDa(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
         Danach zusatz{[] { CloseTabelle(DM1->tblAdresse2); }};
         AktAdr1Lfdnr = 0;
         LetzteLfdnr = 0;

@@ -268,12 +268,39 @@ private slots:
         QVERIFY2(f.msgs.texts().isEmpty(),
                  qPrintable(f.msgs.texts().join("|") + f.msgs.shown().value(0).details));
         QCOMPARE(modus, tag);
-        QCOMPARE(offen, (QStringList{"Kundennr", "Kunden", "Kundenzu", "a1lan", "a1vbn"}));
+        // The check and supplement tables are looked up, not opened: the form asks them by statements.
+        QCOMPARE(offen, (QStringList{"Kundennr", "a1lan", "a1vbn"}));
         for (db::Table* t :
              {&DM1->tblNummer1, &DM1->tblCheckNr1, &DM1->tblAdresse2, &DM1->tblLand1, &DM1->tblvbn1})
             QVERIFY(!t->active());
         QCOMPARE(f.aktuell(), speichern ? "Neu" : "Name 7");
         QCOMPARE(f.q().recordCount(), speichern ? 51 : 50);
+    }
+
+    // A missing supplement table is reported as a failed open would be, and the form opens all the same.
+    void ohneZusatztabelle_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::newRow("neu") << "neueHauptadresse1";
+        QTest::newRow("ändern") << "MBAdrChange1";
+        QTest::newRow("Kopie") << "MBAdrCopy1";
+    }
+    void ohneZusatztabelle() {
+        QFETCH(QString, befehl);
+        AdressFixture f(5);
+        for (const char* t : {"a1vbn", "a1kovg1"})
+            if (!f.w->datenbanken().TdbDatabase3.tableExists(t))
+                f.w->datenbanken().TdbDatabase3.exec(
+                    QString("CREATE TABLE %1 (Lfdnr INTEGER PRIMARY KEY)").arg(t));
+        DM1->tblAdr2.close();
+        f.neben().deleteTable("Kundenzu");
+        bool gezeigt = false;
+        f.fenster.add("TNeueAdresse1", [&](const Fensterregister::Aufruf&) {
+            gezeigt = true;
+            return 0;
+        });
+        f.w->befehle().fuehreAus(befehl);
+        QVERIFY(gezeigt);
+        QCOMPARE(f.msgs.texts(), QStringList{"Datei Kundenzu nicht gefunden"});
     }
 
     void aendernZeigtDieAenderung() {
