@@ -82,21 +82,12 @@ void aendern(db::Database& d, const QString& tabelle, qint64 key, const QVariant
 
 bool kdNrVorhandenIn(db::Database& d, const QString& datei, const QString& kdNr) {
     if (kdNr.isEmpty()) return false;
-    const QString spalte = db::quoteName(QStringLiteral("KdNr"));
-    bool ascii = true;
-    for (const QChar c : kdNr)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii) {
-        // The column's order puts the letter cases of a text side by side, lower case first: the
-        // index reads only the texts between the all-lower and the all-upper spelling.
-        const QString sql =
-            QStringLiteral("SELECT 1 FROM %1 WHERE %2 BETWEEN ? AND ? AND bvfold(%2) = bvfold(?) LIMIT 1")
-                .arg(db::quoteName(datei), spalte);
-        return d.scalar(sql, {}, {kdNr.toLower(), kdNr.toUpper(), kdNr}).isValid();
-    }
-    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE bvfold(%2) = bvfold(?) LIMIT 1")
-                            .arg(db::quoteName(datei), spalte);
-    return d.scalar(sql, {}, {kdNr}).isValid();
+    // The column's index reads only the numbers that start like this one, whatever their letter case.
+    const db::BoundCondition gleich = db::foldedEquals(QStringLiteral("KdNr"), kdNr);
+    return d
+        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(db::quoteName(datei), gleich.sql), {},
+                gleich.values)
+        .isValid();
 }
 
 // Gives the row `lfdnr` its link number from the file's counter, inside the caller's transactions. By

@@ -27,6 +27,15 @@ QString likeStartsWith(const QString& text) {
     return escapeLike(text) + QLatin1Char('%');
 }
 
+BoundCondition foldedEquals(const QString& column, const QString& value) {
+    const QString c = sql::quote(column);
+    QString unten, oben;
+    if (sql::foldedRange(value, unten, oben))
+        return {QStringLiteral("(%1 >= ? AND %1 < ? AND bvfold(%1) = bvfold(?))").arg(c),
+                {unten, oben, value}};
+    return {QStringLiteral("(bvfold(%1) = bvfold(?))").arg(c), {value}};
+}
+
 QString emptyAsNo(const QString& expr) {
     return QStringLiteral("IFNULL(%1, 0)").arg(expr);
 }

@@ -2,6 +2,7 @@
 // Building blocks for SQL text outside the data layer. Windows and core code build statements only
 // from these (and bound values), so that nothing engine-specific leaks out of the data layer.
 #include <QString>
+#include <QVariantList>
 
 namespace db {
 
@@ -13,6 +14,15 @@ QString quoteName(const QString& name);
 QString likeCondition(const QString& expr, const QString& param);
 // Pattern values for likeCondition: `text` is a value, LIKE's own wildcards (% _) in it match themselves.
 QString likeStartsWith(const QString& text);
+
+// Condition with its values (bound positionally, in this order): the text column `column` equals
+// `value` with case folded for all of Unicode ("MÜLLER" = "müller", "Ä" is not "A"). An index on the
+// column narrows the rows read to those that start with the value's letters.
+struct BoundCondition {
+    QString sql;
+    QVariantList values;
+};
+BoundCondition foldedEquals(const QString& column, const QString& value);
 
 // A yes/no or number expression where an empty value counts as no (0).
 QString emptyAsNo(const QString& expr);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace db::sql {
@@ -382,6 +383,82 @@ int compareGerman(const char* a, int na, const char* b, int nb) {
         if (x != y) return x < y ? -1 : 1;
     }
     return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+namespace {
+
+// Per folded code point of the first plane: the primary key that every code point of that folding
+// shares (the same letter whatever its case), or none when they sort apart (the Angstrom sign Å sorts
+// as å, the letter Å as a).
+struct FoldClasses {
+    std::vector<Key> key = std::vector<Key>(0x10000);
+    std::vector<unsigned char> state = std::vector<unsigned char>(0x10000); // 0 none, 1 shared, 2 apart
+};
+
+bool sameKey(const Key& a, const Key& b) {
+    return a.n == b.n && a.c[0] == b.c[0] && (a.n < 2 || a.c[1] == b.c[1]);
+}
+
+const FoldClasses& foldClasses() {
+    static FoldClasses* classes = nullptr;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto* c = new FoldClasses;
+        for (char32_t cp = 0; cp < 0x10000; ++cp) {
+            if (cp >= 0xD800 && cp < 0xE000) continue;
+            const char16_t f = QChar::toCaseFolded(static_cast<char16_t>(cp));
+            const Key& k = keyOf(cp);
+            if (c->state[f] == 0) {
+                c->key[f] = k;
+                c->state[f] = 1;
+            } else if (!sameKey(c->key[f], k)) {
+                c->state[f] = 2;
+            }
+        }
+        classes = c;
+    });
+    return *classes;
+}
+
+// A primary key that a text of that one code point has as its own.
+bool ownKey(char32_t k) {
+    if (k == 0 || k >= 0x10000) return false;
+    const Key& kk = keyOf(k);
+    return kk.n == 1 && kk.c[0] == k;
+}
+
+} // namespace
+
+bool foldedRange(const QString& value, QString& lower, QString& upper) {
+    // The primary keys every text equal to the value with case folded starts with.
+    const FoldClasses& classes = foldClasses();
+    std::vector<char32_t> keys;
+    bool ganz = true;
+    for (const QChar ch : value) {
+        const char16_t f = QChar::toCaseFolded(ch.unicode());
+        const Key& k = classes.key[f];
+        if (ch.isSurrogate() || classes.state[f] != 1 || !ownKey(k.c[0]) || (k.n == 2 && !ownKey(k.c[1]))) {
+            ganz = false;
+            break;
+        }
+        keys.insert(keys.end(), k.c, k.c + k.n);
+    }
+    // Below: the same keys but the last one less by one, then the greatest code point. Above: the keys,
+    // then the smallest code point when they are all of the value's (only texts of exactly these keys lie
+    // between), else the greatest (texts starting with them).
+    for (size_t n = keys.size(); n > 0; --n) {
+        const char32_t vor = keys[n - 1] - 1;
+        if (!ownKey(vor)) continue;
+        std::u32string unten(keys.begin(), keys.begin() + qsizetype(n - 1));
+        unten += vor;
+        unten += char32_t(0x10FFFF);
+        std::u32string oben(keys.begin(), keys.begin() + qsizetype(n));
+        oben += ganz && n == keys.size() ? char32_t(1) : char32_t(0x10FFFF);
+        lower = QString::fromStdU32String(unten);
+        upper = QString::fromStdU32String(oben);
+        return true;
+    }
+    return false;
 }
 
 bool wildcardMatch(const QString& text, const QString& pattern) {

@@ -2,6 +2,7 @@
 // how engine failures are classified.
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 
 #include <QElapsedTimer>
@@ -94,6 +95,75 @@ private slots:
         std::sort(got.begin(), got.end());
         std::sort(namen.begin(), namen.end());
         QCOMPARE(got, namen);
+    }
+
+    // The same rows as folding every row, read through the index wherever the first letter allows:
+    // letter case of all of Unicode (Kelvin sign, final sigma, Ohm sign), umlauts not their base letter.
+    void foldedEqualsMatchesFoldingEveryRow_data() {
+        QTest::addColumn<QString>("wert");
+        QTest::addColumn<int>("bereich"); // 0 none, 1 the texts starting like it, 2 hardly more than its own
+        for (const char* w : {"Ä-1", "ä-10", "A-1", "MÜLLER", "Muller", "STRASSE", "straße", "K-7", "k-1500",
+                              "ΣΊΣΥΦΟΣ", "ωmega", "ça", "x", "-"})
+            QTest::newRow(w) << QString::fromUtf8(w) << 2;
+        // Letters whose case variants sort apart (Å and the Angstrom sign), that sort as another letter
+        // (Ḉ as ç), or beyond the first plane: the index reads up to them.
+        QTest::newRow("Åsa") << QString::fromUtf8("Åsa") << 0;
+        QTest::newRow("Ḉa") << QString::fromUtf8("Ḉa") << 0;
+        QTest::newRow("supplementary") << QString::fromUtf8("𐐀x") << 0;
+        QTest::newRow("inner Å") << QString::fromUtf8("K-17Å") << 1;
+    }
+    void foldedEqualsMatchesFoldingEveryRow() {
+        QFETCH(QString, wert);
+        QFETCH(int, bereich);
+        d->createTable("Nummern", {{"Lfdnr", FieldType::AutoInc}, {"KdNr", FieldType::String, 20}},
+                       {{"KdNr-00", {"KdNr"}}});
+        d->exec("INSERT INTO Nummern (KdNr) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                "WHERE x < 3000) SELECT 'K-' || x FROM c");
+        for (const char* v :
+             {"Ä-1",        "ä-1",        "A-1",      "a-1",     "Ä-10",     "ä-10",    "MÜLLER",
+              "müller",     "Müller",     "Muller",   "Straße",  "STRASSE",  "straße",  "strasse",
+              "Åsa",        "åsa",        "\u212Bsa", "Asa",     "\u212A-7", "k-7",     "K-17Å",
+              "k-17å",      "K-17\u212B", "K-17A",    "ΣΊΣΥΦΟΣ", "σίσυφος",  "σίσυφοσ", "Ωmega",
+              "\u2126mega", "ωmega",      "𐐀x",       "𐐨x",      "Ḉa",       "ḉa",      "ça",
+              "Ça",         "ca",         "X",        "x",       "-",        ""})
+            d->exec("INSERT INTO Nummern (KdNr) VALUES (?)", {}, {QString::fromUtf8(v)});
+        const auto liste = [&](const QString& sql, const QVariantList& werte) {
+            QStringList r;
+            Query q;
+            q.setDatabase(d.get());
+            q.setSql("SELECT KdNr FROM Nummern WHERE " + sql);
+            for (int i = 0; i < werte.size(); ++i)
+                q.bindValue(QString(":w%1").arg(i), werte[i]);
+            q.open();
+            for (q.first(); !q.eof(); q.next())
+                r << q.fieldByName("KdNr").asString();
+            r.sort();
+            return r;
+        };
+        BoundCondition b = foldedEquals("KdNr", wert);
+        QCOMPARE(b.sql.contains(">="), bereich > 0);
+        for (int i = 0; b.sql.contains('?'); ++i)
+            b.sql.replace(b.sql.indexOf('?'), 1, QString(":w%1").arg(i));
+        const QStringList alle = liste("bvfold(KdNr) = bvfold(:w0)", {wert});
+        QVERIFY(!alle.isEmpty() || wert == "k-1500");
+        QCOMPARE(liste(b.sql, b.values), alle);
+        if (bereich > 0) {
+            QString plan;
+            Query p;
+            p.setDatabase(d.get());
+            p.setSql("EXPLAIN QUERY PLAN SELECT KdNr FROM Nummern WHERE " + b.sql);
+            for (int i = 0; i < b.values.size(); ++i)
+                p.bindValue(QString(":w%1").arg(i), b.values[i]);
+            p.open();
+            for (p.first(); !p.eof(); p.next())
+                plan += p.fieldByName("detail").asString();
+            QVERIFY2(plan.contains("INDEX"), qPrintable(plan));
+            // The range holds the matches and little else.
+            const int imBereich = d->scalar("SELECT count(*) FROM Nummern WHERE KdNr >= ? AND KdNr < ?", {},
+                                            {b.values[0], b.values[1]})
+                                      .toInt();
+            QVERIFY2(imBereich <= (bereich == 2 ? 6 : 120), qPrintable(QString::number(imBereich)));
+        }
     }
 
     void likeNullsAndBadEscape() {

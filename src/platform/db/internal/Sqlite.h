@@ -84,6 +84,9 @@ void registerExtensions(sqlite3* h);
 QString fold(const QString& s);
 // German sort order: case-insensitive, umlauts with their base letters, ß as ss; equal only when identical.
 int compareGerman(const char* a, int na, const char* b, int nb);
+// Bounds in the German order: every text equal to `value` with case folded lies in [lower, upper), and
+// few others do. False when the value's first letter has case variants that sort apart (no bounds).
+bool foldedRange(const QString& value, QString& lower, QString& upper);
 // Wildcard match with * and ?, case-insensitive.
 bool wildcardMatch(const QString& text, const QString& pattern);
 
