@@ -16,6 +16,7 @@
 
 #include <QProgressDialog>
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -129,11 +130,15 @@ std::vector<qint64> unnummerierteSchluessel(db::DataSet& liste, db::Fortschritt*
     }
     if (ohne.empty()) return {};
     std::sort(ohne.begin(), ohne.end());
+    if (fortschritt) fortschritt->schritt(0, 0);
     // In the list's order, and only the rows it lists.
     std::vector<qint64> r;
     r.reserve(ohne.size());
-    for (const qint64 k : alle)
-        if (std::binary_search(ohne.begin(), ohne.end(), k)) r.push_back(k);
+    if (std::is_sorted(alle.begin(), alle.end()))
+        std::set_intersection(alle.begin(), alle.end(), ohne.begin(), ohne.end(), std::back_inserter(r));
+    else
+        for (const qint64 k : alle)
+            if (std::binary_search(ohne.begin(), ohne.end(), k)) r.push_back(k);
     return r;
 }
 

@@ -57,7 +57,7 @@ struct Nummerierung {
 // Open cursors on the table are not told; the caller tells them once at the end.
 void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QString& datei,
                         const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
-                        Nummerierung& ergebnis, int stapel = 300);
+                        Nummerierung& ergebnis, int stapel = 1000);
 
 // Gives every main address of the open file (tblAdresse1) whose Adr1Lfdnr is 0 a link number, in the
 // list's order, with a progress box ("Abbrechen" keeps the rows numbered so far). Sets AuswahlText

@@ -93,9 +93,13 @@ class TestAdressDateiNummer : public QObject {
         std::vector<qint64> keys;
         for (k.first(); !k.eof(); k.next())
             if (k.fieldByName("Adr1Lfdnr").asLargeInt() == 0) keys.push_back(k.currentKey());
+        // One commit for the whole walk: each draw is a savepoint inside it.
+        db::Database::Transaction tn(neben(), true), ta(adr(), true);
         for (const qint64 key : keys)
             adr().exec(QString("UPDATE \"%1\" SET Adr1Lfdnr = ? WHERE Lfdnr = ?").arg(datei), {},
                        {ZieheAdr1Lfdnr(z, k).nummer, key});
+        ta.commit();
+        tn.commit();
     }
     QList<QPair<qint64, qint64>> nummern(const QString& datei) {
         QList<QPair<qint64, qint64>> r;
@@ -244,8 +248,8 @@ private slots:
     // second run goes on where the first stopped, to the same numbers as one run without a break.
     void importNummerierenAbgebrochen() {
         CreateAdressDatei("Vergleich");
-        bestand("Kunden", 1500);
-        bestand("Vergleich", 1500);
+        bestand("Kunden", 4000);
+        bestand("Vergleich", 4000);
         nachEinander("Vergleich");
         const auto vorher = nummern("Kunden");
         importVorbereiten();
@@ -254,25 +258,26 @@ private slots:
                  std::count_if(vorher.begin(), vorher.end(), [](const auto& p) { return p.second <= 0; }));
         RepaintHost host;
         ui::testing::MessageScript msgs;
-        db::FortschrittProtokoll abbruch(600);
+        db::FortschrittProtokoll abbruch(2000);
         ImportNummerieren(host, &abbruch);
-        QCOMPARE(msgs.texts(),
-                 QStringList{QString("Abgebrochen: 600 von %1 Adressen haben eine Kennzahl erhalten.\n\nDie "
-                                     "übrigen Adressen haben noch keine.")
-                                 .arg(text::count(qint64(offen.size())))});
+        QCOMPARE(
+            msgs.texts(),
+            QStringList{QString("Abgebrochen: 2.000 von %1 Adressen haben eine Kennzahl erhalten.\n\nDie "
+                                "übrigen Adressen haben noch keine.")
+                            .arg(text::count(qint64(offen.size())))});
         const auto danach = nummern("Kunden");
         QHash<qint64, qint64> gegeben;
         for (int i = 0; i < danach.size(); ++i)
             if (danach[i] != vorher[i]) gegeben.insert(danach[i].first, danach[i].second);
-        QCOMPARE(gegeben.size(), 600);
-        for (int i = 0; i < 600; ++i)
+        QCOMPARE(gegeben.size(), 2000);
+        for (int i = 0; i < 2000; ++i)
             QVERIFY(gegeben.contains(offen[size_t(i)]));
-        QCOMPARE(qint64(zaehler()), gegeben.value(offen[599]));
+        QCOMPARE(qint64(zaehler()), gegeben.value(offen[1999]));
         msgs.clear();
         db::FortschrittProtokoll weiter;
         ImportNummerieren(host, &weiter);
         QVERIFY(msgs.texts().isEmpty());
-        QCOMPARE(weiter.gesamt, qint64(offen.size()) - 600);
+        QCOMPARE(weiter.gesamt, qint64(offen.size()) - 2000);
         QCOMPARE(nummern("Kunden"), nummern("Vergleich"));
     }
 
