@@ -211,6 +211,35 @@ private slots:
                  (QStringList{"Alpha", "Alpha GmbH", "Ahrens", "VornameAhrens", "K1"}));
     }
 
+    // Two addresses share a link number: the rows take the first one's texts and are not doubled.
+    // Values keep the stored forms of a posted row: no time is NULL, no text is empty text.
+    void ersteAdresseUndGespeicherteFormen() {
+        Umgebung u;
+        db::Database* adressen = db::Database::byAlias("ADRESSE");
+        adressen->exec(
+            "INSERT INTO \"Kunden-Nord\" (Adr1Lfdnr, Firma1, Name) VALUES (2, 'Zweite', 'Zweite')");
+        db::Database::byAlias("NEBENDAT")
+            ->exec("INSERT INTO \"Kunden-Norduz\" (Adr1Lfdnr, Datum, Betrag) VALUES (2, '2024-03-20', 1.5)");
+        DM1->tblAdresse1.refresh();
+        for (int art : {int(umsatz::Einzeln), int(umsatz::Gesamt)}) {
+            double s = -1;
+            QVERIFY(u.build(art, s));
+            QCOMPARE(QString::number(s, 'f', 2), QString("74.05"));
+            db::Database* a1dat = db::Database::byAlias("A1DAT");
+            QCOMPARE(
+                a1dat->scalar("SELECT group_concat(DISTINCT Text3) FROM AW2 WHERE Adr1Lfdnr = 2").toString(),
+                QString("Beta"));
+            QCOMPARE(
+                a1dat
+                    ->scalar(
+                        "SELECT quote(Zeit) || quote(Text7) || quote(Bearbeiter) || quote(Datum) FROM AW2 "
+                        "WHERE Adr1Lfdnr = 2 ORDER BY rowid DESC LIMIT 1")
+                    .toString(),
+                QString("NULL'''''2024-03-20'"));
+        }
+        QCOMPARE(u.zeilen().last(), QString("2|20.03.|||6.75"));
+    }
+
     void nichtsGezaehltGibtFalse() {
         Umgebung u;
         double s = -1;
