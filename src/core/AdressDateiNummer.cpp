@@ -284,6 +284,6 @@ void ImportNummerieren(AdressDateiHost& host, db::Fortschritt* fortschritt) {
                     ui::MsgType::Information, ui::mbOk);
         }
     }
-    t.refresh();
+    // A list told of the new numbers reads its keys again here, once.
     t.first();
 }
