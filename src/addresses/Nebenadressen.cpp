@@ -1,5 +1,6 @@
 #include "addresses/Nebenadressen.h"
 
+#include "core/Globfunk1.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 
@@ -86,16 +87,10 @@ void schreibe(db::DataSet& zeile, const QVariantMap& spalten) {
 }
 
 bool oeffneListe(db::Query& liste, const QString& tabelle, qint64 adr1Lfdnr) {
-    liste.close();
-    liste.setDatabaseName(QStringLiteral("NEBENDAT"));
-    liste.setRequestLive(true);
-    liste.clearSql();
-    liste.clearBindings();
-    liste.setSql(QStringLiteral("SELECT * FROM ") + db::quoteName(tabelle) +
-                 QStringLiteral(" WHERE Adr1Lfdnr = :nr"));
-    liste.bindValue(QStringLiteral(":nr"), adr1Lfdnr);
-    liste.open();
-    liste.first();
+    OeffneAbfrage(liste, QStringLiteral("NEBENDAT"),
+                  QStringLiteral("SELECT * FROM ") + db::quoteName(tabelle) +
+                      QStringLiteral(" WHERE Adr1Lfdnr = :nr"),
+                  {{QStringLiteral(":nr"), adr1Lfdnr}});
     return !liste.isEmpty();
 }
 

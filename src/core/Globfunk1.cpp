@@ -44,6 +44,18 @@ bool ExistsTabelle(db::Table& table, const QString& alias, const QString& tableN
     return d->tableExists(tableName);
 }
 
+void OeffneAbfrage(db::Query& query, const QString& alias, const QString& sql, const QVariantMap& werte) {
+    query.close();
+    query.setDatabaseName(alias);
+    query.setRequestLive(true);
+    query.clearBindings();
+    query.setSql(sql);
+    for (auto it = werte.cbegin(); it != werte.cend(); ++it)
+        query.bindValue(it.key(), it.value());
+    query.open();
+    query.first();
+}
+
 namespace {
 
 // The common part of the three query helpers; returns false on failure, true after opening.

@@ -3,6 +3,7 @@
 #include "platform/db/AlleZeilen.h"
 
 #include <QString>
+#include <QVariantMap>
 
 namespace db {
 class Fortschritt;
@@ -17,6 +18,10 @@ bool OpenTabelle(db::Table& table, const QString& alias, const QString& tableNam
 void CloseTabelle(db::Table& table);
 // Binds the component to alias and name (not opened) and asks whether the table exists.
 bool ExistsTabelle(db::Table& table, const QString& alias, const QString& tableName);
+
+// Opens `sql` afresh on the database `alias` as a live result, with `werte` bound by name (":name"),
+// and stands on its first row. Throws db::Error.
+void OeffneAbfrage(db::Query& query, const QString& alias, const QString& sql, const QVariantMap& werte = {});
 
 // Runs one statement under the hourglass; true when at least one record came back. An empty result stays
 // open.

@@ -80,15 +80,9 @@ void TSeite01::OpenAdressDatei(const QString& datei) {
             const bool nurEigene = pwVor && wd;
             if (nurEigene) sql += QStringLiteral(" WHERE Bearbeiter = :bearbeiter");
             ui::HourglassGuard sanduhr;
-            q.close();
-            q.setDatabaseName(QStringLiteral("ADRESSE"));
-            q.setRequestLive(true);
-            q.clearSql();
-            q.clearBindings();
-            q.setSql(sql);
-            if (nurEigene) q.bindValue(QStringLiteral(":bearbeiter"), pName);
-            q.open();
-            q.first();
+            QVariantMap werte;
+            if (nurEigene) werte.insert(QStringLiteral(":bearbeiter"), pName);
+            OeffneAbfrage(q, QStringLiteral("ADRESSE"), sql, werte);
             ApplyFeldnamen(datei);
             BindKartenansicht();
             db::Table& adr = DM1->tblAdresse1;

@@ -185,16 +185,10 @@ bool TSeite01::OpenWiedervorlagen(const QString& datei) {
     bool gefunden = false;
     try {
         ui::HourglassGuard sanduhr;
-        q.close();
-        q.setDatabaseName(QStringLiteral("ADRESSE"));
-        q.setRequestLive(true);
-        q.clearSql();
-        q.clearBindings();
         // The file name is an identifier; every address flagged for resubmission, whoever entered it.
-        q.setSql(QStringLiteral("SELECT * FROM ") + db::quoteName(datei) +
-                 QStringLiteral(" WHERE WVLDa = 1"));
-        q.open();
-        q.first();
+        OeffneAbfrage(q, QStringLiteral("ADRESSE"),
+                      QStringLiteral("SELECT * FROM ") + db::quoteName(datei) +
+                          QStringLiteral(" WHERE WVLDa = 1"));
         gefunden = !q.isEmpty();
     } catch (const db::Error&) {
         gefunden = false;

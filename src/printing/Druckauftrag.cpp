@@ -321,16 +321,10 @@ bool HoleSerienbriefAdressen() {
     {
         ui::HourglassGuard sanduhr;
         try {
-            q.close();
-            q.clearSql();
-            q.clearBindings();
-            q.setDatabaseName(QStringLiteral("ADRESSE"));
             // A keyset cursor: the run reads the marked addresses by key, never all at once.
-            q.setRequestLive(true);
-            q.setSql(QStringLiteral("SELECT * FROM ") + db::quoteName(hauptTabelle()) +
-                     QStringLiteral(" WHERE SBrief = 1 ORDER BY SBrief"));
-            q.open();
-            q.first();
+            OeffneAbfrage(q, QStringLiteral("ADRESSE"),
+                          QStringLiteral("SELECT * FROM ") + db::quoteName(hauptTabelle()) +
+                              QStringLiteral(" WHERE SBrief = 1 ORDER BY SBrief"));
             da = !q.isEmpty();
         } catch (const db::Error&) {
             da = false;
