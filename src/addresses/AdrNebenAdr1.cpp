@@ -12,14 +12,13 @@
 #include "platform/db/Table.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/Navigator.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,17 +95,9 @@ QList<grid::Column> spalten() {
 }
 
 QToolButton* knopf(QWidget* parent, const char* name, const char* icon, const char* text, const char* hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    // The program's icons, where the program carries them.
-    const QString bild = QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon));
-    if (QFile::exists(bild)) b->setIcon(QIcon(bild));
-    b->setText(QString::fromUtf8(text));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
+    return ui::toolButton(QString::fromUtf8(text), QLatin1String(name), parent, QString::fromUtf8(hint),
+                          QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon)),
+                          Qt::ToolButtonTextBesideIcon);
 }
 
 } // namespace

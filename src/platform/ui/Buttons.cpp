@@ -1,7 +1,10 @@
 #include "Buttons.h"
 
+#include <QFile>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace ui {
 
@@ -14,6 +17,19 @@ QPushButton* button(const QString& caption, const QString& name, QWidget* parent
     else
         b->setAutoDefault(false);
     if (!hint.isEmpty()) b->setToolTip(hint);
+    return b;
+}
+
+QToolButton* toolButton(const QString& text, const QString& name, QWidget* parent, const QString& hint,
+                        const QString& iconPath, Qt::ToolButtonStyle style) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    if (QFile::exists(iconPath)) b->setIcon(QIcon(iconPath));
+    b->setToolButtonStyle(style);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
