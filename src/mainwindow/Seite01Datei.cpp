@@ -143,6 +143,8 @@ void TSeite01::SaveLetzteDatei(const QString& datei) {
     db::Table& st2 = DM1->tblStamm2;
     if (!st2.active()) return;
     st2.first();
+    // Unchanged: no write (a write transaction waits for the disk, on a share for the network).
+    if (!st2.eof() && st2.fieldByName(QStringLiteral("ADatei")).asString() == datei) return;
     st2.edit();
     st2.fieldByName(QStringLiteral("ADatei")).setAsString(datei);
     st2.post();
