@@ -1193,11 +1193,16 @@ const DataSet::Row* DataSet::rowFor(qint64 key, qint64 posHint) {
     auto it = m_rows.find(key);
     if (it != m_rows.end()) return &it.value();
     std::vector<qint64> keys{key};
-    const qint64 batch = 64;
-    for (qint64 p = posHint + 1; p >= 0 && p < qMin(m_count, posHint + batch); ++p) {
+    // A batch is read whole at its first row, whatever order its loop visits it in; rows dropped later
+    // by writes are read again with the rows listed after them, as in any cursor.
+    const bool whole = m_fetchWhole;
+    m_fetchWhole = false;
+    const qint64 from = whole ? 0 : posHint + 1;
+    const qint64 to = whole ? m_count : qMin(m_count, posHint + 64);
+    for (qint64 p = from; p >= 0 && p < to; ++p) {
         const qint64 k = keyAt(p);
         if (k < 0) break;
-        if (!m_rows.contains(k)) keys.push_back(k);
+        if (k != key && !m_rows.contains(k)) keys.push_back(k);
     }
     fetchRows(keys);
     it = m_rows.find(key);
@@ -1774,6 +1779,8 @@ std::unique_ptr<DataSet> DataSet::rowsWithKeys(const std::vector<qint64>& keys) 
     b->m_searchText = m_searchText;
     b->m_searchFields = m_searchFields;
     b->m_noWorker = true; // a few hundred keys by their numbers
+    // A loop reads every row of the batch: one statement reads them all (up to a bound on memory).
+    b->m_fetchWhole = keys.size() <= 1000;
     b->setDatabase(m_db.data());
     b->open();
     return batch;

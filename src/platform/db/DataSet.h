@@ -311,6 +311,7 @@ private:
 
     // Rows.
     QHash<qint64, Row> m_rows;
+    bool m_fetchWhole = false; // a batch for a loop: all its rows are read at the first one asked for
     std::vector<Row> m_staticRows;
 
     // Edit buffer.

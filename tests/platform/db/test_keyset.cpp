@@ -347,6 +347,34 @@ private slots:
         andere->exec("DELETE FROM Personen WHERE Name = 'N000005'");
     }
 
+    // A batch of 1,000 keys for a loop, visited in the list's order (not the keys'): one statement reads
+    // its rows, and a row another workstation deletes after the batch opened is skipped.
+    void zeilenMitSchluesseln() {
+        fuelle(2000);
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName("Nummer");
+        t.open();
+        const std::vector<qint64> keys = t.keySnapshot();
+        const QStringList namen = namenLaut(*andere, "SELECT Name FROM Personen ORDER BY Nummer, rowid");
+        const std::vector<qint64> teil(keys.begin() + 500, keys.begin() + 1500);
+        Mitschnitt m;
+        const std::unique_ptr<DataSet> zeilen = t.rowsWithKeys(teil);
+        andere->exec(QStringLiteral("DELETE FROM Personen WHERE rowid = %1").arg(keys[700]));
+        int gelesen = 0;
+        for (size_t i = 500; i < 1500; ++i) {
+            if (!zeilen->findKey(keys[i])) {
+                QCOMPARE(i, size_t(700));
+                continue;
+            }
+            QCOMPARE(zeilen->fieldByName("Name").asString(), namen[qsizetype(i)]);
+            ++gelesen;
+        }
+        QCOMPARE(gelesen, 999);
+        QCOMPARE(m.texte.filter(QRegularExpression("^SELECT rowid, .* WHERE rowid IN")).size(), 1);
+    }
+
     // Statements kept by a cursor go with it: opened again on another table, or on the database
     // opened again, it checks the rows of what it lists now.
     void behalteneAnweisungenNachWiederoeffnen_data() {
