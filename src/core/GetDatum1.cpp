@@ -3,29 +3,18 @@
 #include "Shared.h"
 #include "StatDat1.h"
 
-#include "platform/ui/Pickers.h"
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 TGetDatum1* GetDatum1 = nullptr;
 
-TGetDatum1::TGetDatum1(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("GetDatum1"));
-    setWindowTitle(QStringLiteral("Datum"));
-
-    picker::baueDatumsbereich(this, Label1, Label2, DateEdit1, DateEdit2, BtnOk1, BtnAbr1);
+TGetDatum1::TGetDatum1(QWidget* parent) : TDatumsbereich(parent, "GetDatum1", QStringLiteral("Datum")) {
     connect(BtnOk1, &QPushButton::clicked, this, &TGetDatum1::BtnOk1Click);
-    connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
-    ui::setPickerFrame(this);
 }
 
 void TGetDatum1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+    TDatumsbereich::showEvent(e);
     DatumVon = QDate::currentDate();
     DatumBis = DatumVon;
     DateEdit1->setDate(DatumVon);

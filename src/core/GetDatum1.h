@@ -3,23 +3,12 @@
 //
 // Caller: create without owner, set the caption, ui::execModal(); take DatumVon/DatumBis when it
 // returns QDialog::Accepted.
-#include "platform/ui/Form.h"
+#include "core/StatDat1.h"
 
-class QDateEdit;
-class QLabel;
-class QPushButton;
-
-class TGetDatum1 : public ui::Form {
+class TGetDatum1 : public TDatumsbereich {
     Q_OBJECT
 public:
     explicit TGetDatum1(QWidget* parent = nullptr);
-
-    QLabel* Label1;
-    QLabel* Label2;
-    QDateEdit* DateEdit1;
-    QDateEdit* DateEdit2;
-    QPushButton* BtnOk1;
-    QPushButton* BtnAbr1;
 
 protected:
     void showEvent(QShowEvent* e) override;

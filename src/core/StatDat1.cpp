@@ -24,52 +24,45 @@ bool IsDatumTaste(QChar taste) {
            taste == u'\r';
 }
 
-namespace picker {
-
-void baueDatumsbereich(QWidget* dialog, QLabel*& label1, QLabel*& label2, QDateEdit*& von, QDateEdit*& bis,
-                       QPushButton*& ok, QPushButton*& abbruch) {
-    label1 = new QLabel(QStringLiteral("von"), dialog);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label2 = new QLabel(QStringLiteral("bis"), dialog);
-    label2->setObjectName(QStringLiteral("Label2"));
-    von = ui::newDateEdit(dialog, QStringLiteral("DateEdit1"));
-    bis = ui::newDateEdit(dialog, QStringLiteral("DateEdit2"));
-    label1->setBuddy(von);
-    label2->setBuddy(bis);
-    ok = new QPushButton(QStringLiteral("&OK"), dialog);
-    ok->setObjectName(QStringLiteral("BtnOk1"));
-    abbruch = new QPushButton(QStringLiteral("&Abbruch"), dialog);
-    abbruch->setObjectName(QStringLiteral("BtnAbr1"));
+TDatumsbereich::TDatumsbereich(QWidget* parent, const char* objectName, const QString& caption)
+    : ui::Form(parent) {
+    setObjectName(QLatin1String(objectName));
+    setWindowTitle(caption);
+    Label1 = new QLabel(QStringLiteral("von"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label2 = new QLabel(QStringLiteral("bis"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    DateEdit1 = ui::newDateEdit(this, QStringLiteral("DateEdit1"));
+    DateEdit2 = ui::newDateEdit(this, QStringLiteral("DateEdit2"));
+    Label1->setBuddy(DateEdit1);
+    Label2->setBuddy(DateEdit2);
+    BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
+    BtnOk1->setObjectName(QStringLiteral("BtnOk1"));
+    BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
+    BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
 
     auto* felder = new QGridLayout;
-    felder->addWidget(label1, 0, 0);
-    felder->addWidget(von, 0, 1);
-    felder->addWidget(label2, 1, 0);
-    felder->addWidget(bis, 1, 1);
-    auto* knoepfe = ui::buttonRow({ok, abbruch});
-    auto* root = new QVBoxLayout(dialog);
+    felder->addWidget(Label1, 0, 0);
+    felder->addWidget(DateEdit1, 0, 1);
+    felder->addWidget(Label2, 1, 0);
+    felder->addWidget(DateEdit2, 1, 1);
+    auto* root = new QVBoxLayout(this);
     root->addLayout(felder);
     root->addSpacing(8);
-    root->addLayout(knoepfe);
-}
-
-} // namespace picker
-
-TStatDat1::TStatDat1(QWidget* parent) : ui::Form(parent) {
-    setObjectName(QStringLiteral("StatDat1"));
-    setWindowTitle(QStringLiteral(" "));
-
-    picker::baueDatumsbereich(this, Label1, Label2, DateEdit1, DateEdit2, BtnOk1, BtnAbr1);
-    // Only the keys of a date reach the fields.
-    for (QDateEdit* e : {DateEdit1, DateEdit2})
-        e->installEventFilter(this);
-    connect(BtnOk1, &QPushButton::clicked, this, &TStatDat1::BtnOk1Click);
+    root->addLayout(ui::buttonRow({BtnOk1, BtnAbr1}));
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
     ui::setPickerFrame(this);
 }
 
+TStatDat1::TStatDat1(QWidget* parent) : TDatumsbereich(parent, "StatDat1", QStringLiteral(" ")) {
+    // Only the keys of a date reach the fields.
+    for (QDateEdit* e : {DateEdit1, DateEdit2})
+        e->installEventFilter(this);
+    connect(BtnOk1, &QPushButton::clicked, this, &TStatDat1::BtnOk1Click);
+}
+
 void TStatDat1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+    TDatumsbereich::showEvent(e);
     DateEdit1->setDate(QDate::currentDate());
     DateEdit2->setDate(QDate::currentDate());
     BtnOk1->setFocus();
@@ -80,7 +73,7 @@ bool TStatDat1::eventFilter(QObject* obj, QEvent* ev) {
         const QString t = static_cast<QKeyEvent*>(ev)->text();
         if (t.size() == 1 && t[0].isPrint() && !IsDatumTaste(t[0])) return true;
     }
-    return ui::Form::eventFilter(obj, ev);
+    return TDatumsbereich::eventFilter(obj, ev);
 }
 
 void TStatDat1::BtnOk1Click() {

@@ -11,18 +11,27 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 
-// The range dialog: "von" and "bis"; OK leaves DatumVon <= DatumBis.
-class TStatDat1 : public ui::Form {
+// What the two date-range windows share: "von", "bis", two date fields, OK and Abbruch (which
+// cancels), in the frame of the pickers.
+class TDatumsbereich : public ui::Form {
     Q_OBJECT
 public:
-    explicit TStatDat1(QWidget* parent = nullptr);
-
     QLabel* Label1;
     QLabel* Label2;
     QDateEdit* DateEdit1;
     QDateEdit* DateEdit2;
     QPushButton* BtnOk1;
     QPushButton* BtnAbr1;
+
+protected:
+    TDatumsbereich(QWidget* parent, const char* objectName, const QString& caption);
+};
+
+// The range dialog: "von" and "bis"; OK leaves DatumVon <= DatumBis.
+class TStatDat1 : public TDatumsbereich {
+    Q_OBJECT
+public:
+    explicit TStatDat1(QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -39,9 +48,3 @@ bool AskDatumsbereich(const QString& caption);
 
 // The keys a date field takes: digits, ".", backspace, tab and carriage return.
 bool IsDatumTaste(QChar taste);
-
-namespace picker {
-// Widgets and layout of the two date-range windows: "von", "bis", two date fields, OK and Abbruch.
-void baueDatumsbereich(QWidget* dialog, QLabel*& label1, QLabel*& label2, QDateEdit*& von, QDateEdit*& bis,
-                       QPushButton*& ok, QPushButton*& abbruch);
-} // namespace picker
