@@ -186,13 +186,15 @@ void read(Reading& rd) {
                 }
             }
         }
+        st.reset();
+        // The file is free for writers while the keys are sorted.
+        if (firstScreen) sql::Stmt(h, QStringLiteral("COMMIT")).step();
         if (r.sortAtEnd) {
             std::sort(keys.begin(), keys.end());
             // The same snapshot: the first keys are those already handed.
             keys.erase(keys.begin(), keys.begin() + qint64(std::min(handedFirst, keys.size())));
         }
         hand(rd, keys);
-        if (firstScreen) sql::Stmt(h, QStringLiteral("COMMIT")).step();
     } catch (const Error& e) {
         error = e.message();
         if (error.isNull()) error = QStringLiteral("");
