@@ -3,6 +3,7 @@
 #include "Datenbanken.h"
 #include "DbFehler.h"
 #include "Globfunk1.h"
+#include "GridLayoutDatei.h"
 #include "HolDatei1.h"
 #include "NeuerDateiname1.h"
 #include "Shared.h"
@@ -270,15 +271,12 @@ QString AktuelleAdressDatei() {
 }
 
 QString ListenLayoutDatei() {
-    db::Table& einst = DM1->tblEinst1;
-    einst.first();
-    const QString lokal = einst.fieldByName(QStringLiteral("LPDaten")).asString();
     const QString datei = AktuelleAdressDatei();
     // The name comes from the data: it must not lead out of the layout folder.
-    if (datei.isEmpty() || lokal.isEmpty() || datei.contains(QLatin1Char('/')) ||
-        datei.contains(QLatin1Char('\\')) || datei == QLatin1String(".") || datei == QLatin1String(".."))
+    if (datei.isEmpty() || datei.contains(QLatin1Char('/')) || datei.contains(QLatin1Char('\\')) ||
+        datei == QLatin1String(".") || datei == QLatin1String(".."))
         return QString();
-    return QDir(QDir(lokal).filePath(QStringLiteral("grd"))).filePath(datei + QStringLiteral(".grd"));
+    return GridLayoutDatei(datei);
 }
 
 // ---- commands ---------------------------------------------------------------------------------
