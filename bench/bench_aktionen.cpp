@@ -397,6 +397,8 @@ int main(int argc, char** argv) {
     Fensterregister& fenster = Fensterregister::instanz();
     fenster.addOeffner(QStringLiteral("TGetGebMonat1"), [](const Fensterregister::Aufruf&) { return 2; });
     fenster.addOeffner(QStringLiteral("TZeigGebDaten1"), [](const Fensterregister::Aufruf&) { return 0; });
+    // The program keeps what it writes and empties its work table again after the list was shown:
+    // the same statements in sqlite3 commit the rows and delete them afterwards.
     const QString gebSpalten = QStringLiteral("Firma1, Firma2, Vorname, Name, Datum, Geburtsdatum, Plz, Ort, "
                                               "Strasse, Fon1, Fon2, Mobil1, Mobil2, EMail1, "
                                               "EMail2, ALfdnr, Adr1Lfdnr");
@@ -411,7 +413,7 @@ int main(int argc, char** argv) {
                      "Mobil2, EMail1, EMail2, Lfdnr, Adr1Lfdnr FROM %2 WHERE strftime('%m', GebDat) = "
                      "'03' AND GebDat >= '1902-02-01' ORDER BY Lfdnr")
                      .arg(gebSpalten, t),
-                 QStringLiteral("ROLLBACK")});
+                 QStringLiteral("COMMIT"), QStringLiteral("DELETE FROM lokal.a1aw1")});
         });
     const char* gruppen[] = {"", "GROUP BY u.Adr1Lfdnr", "GROUP BY u.Adr1Lfdnr, u.Datum",
                              "GROUP BY u.Adr1Lfdnr, u.Text"};
@@ -441,7 +443,7 @@ int main(int argc, char** argv) {
                          "neben.\"Kundenuz\" u JOIN %2 a ON a.Adr1Lfdnr = u.Adr1Lfdnr WHERE u.Betrag <> 0 "
                          "AND u.Datum BETWEEN '2024-01-01' AND '2024-12-31' %3")
                          .arg(summe, t, QLatin1String(gruppen[art])),
-                     QStringLiteral("ROLLBACK")});
+                     QStringLiteral("COMMIT"), QStringLiteral("DELETE FROM lokal.AW2")});
             });
     }
     w->OpenAdressDatei(kDatei);

@@ -1,4 +1,6 @@
 #include "KalenderTexte.h"
+#include "DM1.h"
+#include "Shared.h"
 #include "platform/db/Table.h"
 
 QString GetMonatsname(db::Table& stammtermin, int monat) {
@@ -54,5 +56,20 @@ bool IsTerminZeitFrei(db::Table& termine, const QDateTime& start) {
         if (s.isValid() && s.date() == gesucht.date() && s.time() == gesucht.time()) return false;
         termine.next();
     }
+    return true;
+}
+
+bool SetzeGeburtsMonat(int index) {
+    GeburtsMonat = -1;
+    GeburtsMonatName.clear();
+    if (index < 0 || index > 11) return false;
+    db::Table& termin = DM1->tblStTermin1;
+    termin.close();
+    termin.setDatabaseName(QStringLiteral("A1DAT"));
+    termin.open();
+    termin.first();
+    GeburtsMonat = qint16(index + 1);
+    GeburtsMonatName = GetMonatsname(termin, GeburtsMonat);
+    termin.close();
     return true;
 }

@@ -10,6 +10,9 @@ class Table;
 
 // Month name 1..12 from M1..M12 of the first row of stammtermin; any other number gives M1.
 QString GetMonatsname(db::Table& stammtermin, int monat);
+// The birthday month chosen by its index 0..11: sets GeburtsMonat and GeburtsMonatName from the
+// appointment settings. Any other index (a cancelled chooser) leaves them unset and gives false.
+bool SetzeGeburtsMonat(int index);
 // Weekday names of the current row of stammtermin, for the Sunday-first day number 1..7
 // (TL1/TK1 hold Monday). Any other number leaves `ausgabe` as it was.
 void GetWochentagLang(db::Table& stammtermin, int tag, QString& ausgabe);

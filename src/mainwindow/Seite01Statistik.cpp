@@ -194,18 +194,8 @@ bool TSeite01::ChooseGeburtsmonat() {
     GeburtsMonatName.clear();
     repaint();
     // The month question has no owner; it answers the month's index 0..11, -1 when cancelled.
-    const int tag = Fensterregister::instanz().zeige(QStringLiteral("TGetGebMonat1"), nullptr,
-                                                     QStringLiteral("Geburtstagsliste"), -1);
-    if (tag < 0 || tag > 11) return false;
-    db::Table& termin = DM1->tblStTermin1;
-    termin.close();
-    termin.setDatabaseName(QStringLiteral("A1DAT"));
-    termin.open();
-    termin.first();
-    GeburtsMonat = qint16(tag + 1);
-    GeburtsMonatName = GetMonatsname(termin, GeburtsMonat);
-    termin.close();
-    return true;
+    return SetzeGeburtsMonat(Fensterregister::instanz().zeige(QStringLiteral("TGetGebMonat1"), nullptr,
+                                                              QStringLiteral("Geburtstagsliste"), -1));
 }
 
 bool TSeite01::FindGeburtstage() {

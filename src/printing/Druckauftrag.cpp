@@ -348,15 +348,7 @@ bool HoleGebMonat(QWidget* owner) {
         dlg.zeige();
         if (dlg) tag = dlg->Tag;
     }
-    if (tag < 0 || tag > 11) return false;
-    db::Table& termin = DM1->tblStTermin1;
-    termin.close();
-    termin.setDatabaseName(QStringLiteral("A1DAT"));
-    termin.open();
-    termin.first();
-    GeburtsMonat = qint16(tag + 1);
-    GeburtsMonatName = GetMonatsname(termin, GeburtsMonat);
-    termin.close();
+    if (!SetzeGeburtsMonat(tag)) return false;
     return FuelleGebTabelle(GeburtsMonat, GeburtsMonatName);
 }
 
