@@ -2,6 +2,7 @@
 // file, through the main window: time and the longest stall of its event loop, against plain sqlite3
 // doing the same writes on a twin file.
 //   bench_adressen [addresses] [nummern|speichern]   (default 100,000, both parts)
+#include "BenchFenster.h"
 #include "addresses/Adresseingabe.h"
 #include "addresses/Feldzuordnung.h"
 #include "addresses/Registrierung.h"
@@ -159,25 +160,9 @@ int main(int argc, char** argv) {
     const int n = argc > 1 ? atoi(argv[1]) : 100000;
     const QString teil = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTemporaryDir tmp;
-    QDir(tmp.path()).mkpath(QStringLiteral("prog"));
-    QDir(tmp.path()).mkpath(QStringLiteral("work"));
     QApplication app(argc, argv);
-    TSeite01::richteAnwendungEin();
-    installation::setProgramDir(QDir(tmp.path()).filePath(QStringLiteral("prog")));
-    qputenv("XDG_CONFIG_HOME", QDir(tmp.path()).filePath(QStringLiteral("config")).toLocal8Bit());
-    QDir::setCurrent(QDir(tmp.path()).filePath(QStringLiteral("work")));
-    db::stall::start(QString());
-
-    auto w = std::make_unique<TSeite01>();
-    Seite01 = w.get();
     ui::testing::MessageScript meldungen;
-    w->resize(1280, 800);
-    w->show();
-    QElapsedTimer start;
-    start.start();
-    while (!w->schritte().contains(QStringLiteral("Bereit")) && start.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!w->schritte().contains(QStringLiteral("Bereit"))) qFatal("the window did not start");
+    auto w = bench::startFenster(tmp.path(), true);
     registriereAddresses(Fensterregister::instanz());
 
     QElapsedTimer t;

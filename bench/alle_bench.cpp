@@ -2,6 +2,7 @@
 // rows) and delete (with dependent rows), each through the main window's command with its progress
 // dialog, against the same work done by plain sqlite3 statements in one transaction on a twin file.
 //   bench_alle [addresses]   (default 100,000)
+#include "BenchFenster.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
@@ -98,24 +99,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const int n = argc > 1 ? atoi(argv[1]) : 100000;
     QTemporaryDir tmp;
-    QDir(tmp.path()).mkpath(QStringLiteral("prog"));
-    QDir(tmp.path()).mkpath(QStringLiteral("work"));
     QApplication app(argc, argv);
-    TSeite01::richteAnwendungEin();
-    installation::setProgramDir(QDir(tmp.path()).filePath(QStringLiteral("prog")));
-    qputenv("XDG_CONFIG_HOME", QDir(tmp.path()).filePath(QStringLiteral("config")).toLocal8Bit());
-    QDir::setCurrent(QDir(tmp.path()).filePath(QStringLiteral("work")));
-
-    auto w = std::make_unique<TSeite01>();
-    Seite01 = w.get();
     ui::testing::MessageScript meldungen;
-    w->resize(1280, 800);
-    w->show();
-    QElapsedTimer start;
-    start.start();
-    while (!w->schritte().contains(QStringLiteral("Bereit")) && start.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!w->schritte().contains(QStringLiteral("Bereit"))) qFatal("the window did not start");
+    auto w = bench::startFenster(tmp.path(), false);
 
     QElapsedTimer t;
     t.start();

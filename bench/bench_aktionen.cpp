@@ -4,6 +4,7 @@
 // one contact, turnover and supplement row each) is generated once into a cache folder.
 //   bench_aktionen [rows] [cache folder]
 // BV_AKTIONEN=<pattern> measures only the actions whose names match (the file is always opened).
+#include "BenchFenster.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
@@ -263,25 +264,9 @@ int main(int argc, char** argv) {
     const int n = argc > 1 ? atoi(argv[1]) : 1000000;
     const QString cache = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                    : QDir::temp().filePath(QStringLiteral("belvana-aktionen-%1").arg(n));
-    QDir(cache).mkpath(QStringLiteral("prog"));
-    QDir(cache).mkpath(QStringLiteral("work"));
     QApplication app(argc, argv);
-    TSeite01::richteAnwendungEin();
-    installation::setProgramDir(QDir(cache).filePath(QStringLiteral("prog")));
-    qputenv("XDG_CONFIG_HOME", QDir(cache).filePath(QStringLiteral("config")).toLocal8Bit());
-    QDir::setCurrent(QDir(cache).filePath(QStringLiteral("work")));
-    db::stall::start(QString());
-
-    auto w = std::make_unique<TSeite01>();
-    Seite01 = w.get();
     ui::testing::MessageScript meldungen; // messages are collected, never block
-    w->resize(1280, 800);
-    w->show();
-    QElapsedTimer start;
-    start.start();
-    while (!w->schritte().contains(QStringLiteral("Bereit")) && start.elapsed() < 60000)
-        QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!w->schritte().contains(QStringLiteral("Bereit"))) qFatal("the window did not start");
+    auto w = bench::startFenster(cache, true);
     erzeuge(*w, n);
     const QString adrPfad = w->datenbanken().TdbDatabase5.location();
     const QString nebenPfad = w->datenbanken().TdbDatabase4.location();
