@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace report {
 
@@ -64,35 +66,50 @@ void drawBarcode(QPainter& p, const PageOp& op, double dpmm) {
     p.restore();
 }
 
-// Per font, the advance of each Latin-1 character (px) and a bound for the kerning of a pair.
+// Per font, the advance of each Latin-1 character (px) and, measured when first met, how much each pair
+// of them widens beyond their two advances (kerning).
 struct Latin1Advances {
     std::array<double, 256> advance{};
-    double kerningBound = 0;
+    std::vector<float> pairExtra = std::vector<float>(256 * 256, -1.0f);
+    double rounding = 0;
 };
 
-const Latin1Advances& latin1Advances(const QFont& font) {
+Latin1Advances& latin1Advances(const QFont& font) {
     static QHash<QFont, Latin1Advances> cache;
-    auto it = cache.constFind(font);
-    if (it != cache.constEnd()) return *it;
+    auto it = cache.find(font);
+    if (it != cache.end()) return *it;
     Latin1Advances a;
     const QFontMetricsF m = metrics(font);
     for (int c = 0; c < 256; ++c)
         a.advance[size_t(c)] = m.horizontalAdvance(QChar(c));
-    // Pair kerning never adds more than a fraction of the em width.
-    a.kerningBound = m.height() * 0.1;
-    return *cache.insert(font, a);
+    // Room per character for sub-pixel rounding of the shaped text.
+    a.rounding = m.height() * 0.01;
+    return *cache.insert(font, std::move(a));
 }
 
-// Whether `text` surely fits into `widthPx` on one line, told from the character advances without
-// shaping; false means "measure it".
+double pairExtra(Latin1Advances& a, const QFont& font, char16_t left, char16_t right) {
+    float& e = a.pairExtra[size_t(left) * 256 + right];
+    if (e < 0) {
+        const QChar pair[2] = {QChar(left), QChar(right)};
+        const double w = metrics(font).horizontalAdvance(QString(pair, 2));
+        e = float(std::max(0.0, w - a.advance[left] - a.advance[right]));
+    }
+    return e;
+}
+
+// Whether `text` surely fits into `widthPx` on one line, told from the character and pair advances
+// without shaping the whole text; false means "measure it".
 bool surelyFits(const QFont& font, const QString& text, double widthPx) {
-    const Latin1Advances& a = latin1Advances(font);
+    Latin1Advances& a = latin1Advances(font);
     double sum = 0;
+    char16_t prev = 0;
     for (QChar ch : text) {
         const char16_t c = ch.unicode();
         if (c > 0xff || c < 0x20) return false;
-        sum += a.advance[c] + a.kerningBound;
+        sum += a.advance[c] + a.rounding;
+        if (prev) sum += pairExtra(a, font, prev, c);
         if (sum > widthPx) return false;
+        prev = c;
     }
     return true;
 }

@@ -348,6 +348,24 @@ void TestReportEngine::cellWrapsExactlyWhenWiderThanItsColumn() {
         QVERIFY2(TextMeasure::height(f, t, w * 0.98, true) > zeile * 1.5, qPrintable(t));
         QVERIFY2(qFuzzyCompare(TextMeasure::height(f, t, w * 0.5, false), zeile), qPrintable(t));
     }
+    // Texts with pairs that shape wider than their two letters, then many from letters that kern strongly,
+    // umlauts, digits and punctuation: a text a hair wider than its column must always wrap, one a hair
+    // narrower never.
+    const QString zeichen = QStringLiteral("AVWYTLPFKRJvwyoeacr.,-&'\"ÄÖÜäöüßéÀ0123456789fiflffl/()");
+    QRandomGenerator rng(11);
+    const QStringList widening = {QStringLiteral("Ä-J-JÄA Ö-J"), QStringLiteral("ÄÄ -J")};
+    for (int n = 0; n < 1500; ++n) {
+        QString t = n < widening.size() ? widening[n] : QString();
+        const int woerter = t.isEmpty() ? 2 + rng.bounded(4) : 0;
+        for (int i = 0; i < woerter; ++i) {
+            if (i) t += u' ';
+            for (int k = 1 + rng.bounded(9); k > 0; --k)
+                t += zeichen[rng.bounded(int(zeichen.size()))];
+        }
+        const double w = TextMeasure::width(f, t);
+        QVERIFY2(TextMeasure::height(f, t, w * 0.999, true) > zeile * 1.5, qPrintable(t));
+        QVERIFY2(qFuzzyCompare(TextMeasure::height(f, t, w * 1.001, true), zeile), qPrintable(t));
+    }
 }
 
 int main(int argc, char** argv) {
