@@ -52,7 +52,7 @@ bool Find(db::Query& abfrage, const QString& datei, int monat) {
         ui::MessageDlg(QStringLiteral("...nichts gefunden...\n"), ui::MsgType::Information, ui::mbOk);
         return false;
     }
-    abfrage.refresh();
+    // No refresh: the query was opened just now, and a refresh would wait for all its keys.
     return true;
 }
 
