@@ -147,6 +147,17 @@ qint64 aktuelleAdresse(db::DataSet* liste) {
     return zahl(liste, QStringLiteral("Lfdnr"));
 }
 
+// The keys a run prints from `ds`: all its rows, or with scope "nur die aktuelle Adresse" those whose
+// `spalte` names the list's current address.
+std::function<std::vector<qint64>()> schluesselVon(const Druckumgebung& u, db::DataSet* ds,
+                                                   const QString& spalte, db::DataSet* liste) {
+    return [&u, ds, spalte, liste]() -> std::vector<qint64> {
+        if (!ds || !ds->active()) return {};
+        if (umfangVon(u) == 1) return schluesselMit(*ds, spalte, aktuelleAdresse(liste));
+        return ds->keySnapshot();
+    };
+}
+
 // How a run finds the rows of one record from its source row.
 enum class Herkunft {
     Adresse,      // the source row is the address
@@ -335,10 +346,7 @@ PrintRunResult DruckSerienbrief(const Druckumgebung& u, db::DataSet& auswahl, in
     const Tabellen t = aufloesen(u);
     adressNamen(art, u, t, &auswahl);
     Lauf lauf(u, &auswahl, druckoptionswort, projekttyp, datei, std::move(art));
-    lauf.quelle().schluessel = [&u, &auswahl, liste = t.liste]() -> std::vector<qint64> {
-        if (umfangVon(u) == 1) return schluesselMit(auswahl, QStringLiteral("Lfdnr"), aktuelleAdresse(liste));
-        return auswahl.active() ? auswahl.keySnapshot() : std::vector<qint64>();
-    };
+    lauf.quelle().schluessel = schluesselVon(u, &auswahl, QStringLiteral("Lfdnr"), t.liste);
     lauf.vorJedemSatz([] { SerienKontaktGeschrieben = false; });
     if (mitKontakt)
         lauf.setup().afterPrinted = [&lauf](int kopie) {
@@ -360,11 +368,7 @@ PrintRunResult DruckGeburtstage(const Druckumgebung& u, db::DataSet& geburtstage
     art.variablen = geburtstagVariablen(eigene);
     art.felder = geburtstagFelder(eigene);
     Lauf lauf(u, &geburtstage, druckoptionswort, projekttyp, datei, std::move(art));
-    lauf.quelle().schluessel = [&u, &geburtstage, liste = t.liste]() -> std::vector<qint64> {
-        if (umfangVon(u) == 1)
-            return schluesselMit(geburtstage, QStringLiteral("ALfdnr"), aktuelleAdresse(liste));
-        return geburtstage.active() ? geburtstage.keySnapshot() : std::vector<qint64>();
-    };
+    lauf.quelle().schluessel = schluesselVon(u, &geburtstage, QStringLiteral("ALfdnr"), t.liste);
     return lauf.starten();
 }
 
@@ -419,11 +423,7 @@ PrintRunResult DruckWiedervorlagen(const Druckumgebung& u, int druckoptionswort,
     const Tabellen t = aufloesen(u);
     adressNamen(art, u, t, t.haupt);
     Lauf lauf(u, t.haupt, druckoptionswort, projekttyp, datei, std::move(art));
-    lauf.quelle().schluessel = [&u, haupt = t.haupt, liste = t.liste]() -> std::vector<qint64> {
-        if (!haupt) return {};
-        if (umfangVon(u) == 1) return schluesselMit(*haupt, QStringLiteral("Lfdnr"), aktuelleAdresse(liste));
-        return haupt->keySnapshot();
-    };
+    lauf.quelle().schluessel = schluesselVon(u, t.haupt, QStringLiteral("Lfdnr"), t.liste);
     return lauf.starten();
 }
 
