@@ -207,14 +207,6 @@ private:
 
 namespace {
 
-QString filterIdent(const QString& name) {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (plain.match(name).hasMatch()) return name;
-    QString q = name;
-    q.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
-}
-
 QString sqlIdent(const QString& name) {
     QString q = name;
     q.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -678,26 +670,6 @@ void DataGrid::find(const QString& text) {
     m_findText = text;
     emit findRequested(text);
     if (m_defaultFind) applyFind(text);
-}
-
-QString DataGrid::findFilter(const QString& text) const {
-    if (text.isEmpty() || !m_ds || !m_ds->active()) return QString();
-    QStringList fields;
-    QHeaderView* h = m_view->horizontalHeader();
-    for (int v = 0; v < h->count(); ++v) {
-        const int c = h->logicalIndex(v);
-        if (h->isSectionHidden(c) || m_model->fieldIndex(c) < 0 || !isTextType(m_model->fieldType(c)))
-            continue;
-        const QString f = m_ds->field(m_model->fieldIndex(c)).fieldName();
-        if (!fields.contains(f)) fields << f;
-    }
-    if (fields.isEmpty()) return QString();
-    QString lit = text;
-    lit.replace(QLatin1Char('\''), QLatin1String("''"));
-    QStringList parts;
-    for (const QString& f : std::as_const(fields))
-        parts << QStringLiteral("(%1 = '*%2*')").arg(filterIdent(f), lit);
-    return parts.join(QLatin1String(" OR "));
 }
 
 QStringList DataGrid::findFields() const {

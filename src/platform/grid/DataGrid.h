@@ -113,12 +113,10 @@ public:
     void setFindAutoSearch(bool on, int delayMs = 1000);
     void setFindButtonsVisible(bool on);
     void setFindInfoText(const QString& text);
-    // The grid's own find: a filter on the data set over the visible text columns. Off: only findRequested.
+    // The grid's own find: a search on the data set over the visible text columns. Off: only findRequested.
     void setDefaultFind(bool on) { m_defaultFind = on; }
     QString findText() const { return m_findText; }
     void find(const QString& text); // as if typed and confirmed
-    // The filter text the grid's own find puts on the data set for a text (empty text: none).
-    QString findFilter(const QString& text) const;
 
     // ---- grid mode: only a window of rows is held (the fetch page of the cursor); no find panel
     void setGridMode(bool on);
