@@ -85,10 +85,7 @@ void noteStatement(const QString& sql) {
 Stmt::Stmt(sqlite3* h, const QString& sql) : m_db(h), m_sql(sql) {
     if (!h) throw Error(QStringLiteral("Datenbank ist nicht geöffnet"));
     checkNotRunning(h);
-    if (!t_quiet) {
-        ++g_prepared;
-        if (QStringList* r = g_recorded.load()) *r << sql;
-    }
+    if (!t_quiet) noteStatement(sql);
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
