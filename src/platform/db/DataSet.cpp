@@ -491,8 +491,7 @@ void DataSet::setResultMemoryLimit(qint64 bytes) {
 void DataSet::openStatic() {
     Database* d = m_db.data();
     Stmt st(d->handle(), m_src.staticSql);
-    for (auto it = m_src.params.cbegin(); it != m_src.params.cend(); ++it)
-        st.bind(it.key(), it.value());
+    st.bindNamed(m_src.params);
     const int n = st.columnCount();
     auto defs = std::vector<FieldDef>(size_t(n));
     std::vector<bool> typed(size_t(n), false);
@@ -613,13 +612,6 @@ QString DataSet::termList() const {
     return s;
 }
 
-namespace {
-void bindAll(Stmt& st, const QVariantMap& params) {
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        st.bind(it.key(), it.value());
-}
-} // namespace
-
 // Parameters of the filter text go with every statement that uses condition().
 static QVariantMap withFilterParams(const QVariantMap& base, const QString& filter, bool filtered,
                                     const QHash<QString, QString>& cols, FilterOptions opts) {
@@ -683,7 +675,7 @@ void DataSet::materialize(bool stream) {
         }
     }
     Stmt st(m_db->handle(), s);
-    bindAll(st, params);
+    st.bindNamed(params);
     std::vector<qint64> keys;
     if (!worker) keys.reserve(m_allKeys.size());
     bool ascending = true;
@@ -1174,7 +1166,7 @@ void DataSet::fetchRows(const std::vector<qint64>& keys) {
         ks << QString::number(k);
     Stmt st(m_db->handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
                                 .arg(m_src.select, m_src.from, ks.join(QLatin1Char(','))));
-    bindAll(st, m_src.params);
+    st.bindNamed(m_src.params);
     if (m_rows.size() > 8192) m_rows.clear();
     while (st.step()) {
         Row r(m_fields.size());
@@ -1485,7 +1477,7 @@ bool DataSet::locate(const QString& fields, const QVariant& values, LocateOption
         QVariantMap all = keyParams();
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             all.insert(it.key(), it.value());
-        bindAll(st, all);
+        st.bindNamed(all);
         while (st.step()) {
             const qint64 k = st.int64(0);
             const qint64 p = positionOf(k);
@@ -1688,7 +1680,7 @@ void DataSet::placeKey(qint64 key) {
     {
         Stmt st(h, QStringLiteral("SELECT 1 FROM %1 WHERE %2")
                        .arg(m_src.from, condition(QStringLiteral("rowid = :__key"))));
-        bindAll(st, params);
+        st.bindNamed(params);
         st.bind(QStringLiteral(":__key"), key);
         listed = st.step();
     }

@@ -129,8 +129,7 @@ void Database::checkOpen() const {
 static void bindParams(Stmt& st, const QVariantMap& named, const QVariantList& positional) {
     for (int i = 0; i < positional.size(); ++i)
         st.bind(i + 1, positional[i]);
-    for (auto it = named.cbegin(); it != named.cend(); ++it)
-        st.bind(it.key(), it.value());
+    st.bindNamed(named);
 }
 
 int Database::exec(const QString& sqlText, const QVariantMap& named, const QVariantList& positional) {

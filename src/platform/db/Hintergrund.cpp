@@ -179,8 +179,7 @@ void Hintergrund::Impl::arbeite() {
         exec(h, "BEGIN");
         for (const auto& [text, params] : anweisungen) {
             sql::Stmt st(h, text);
-            for (auto it = params.cbegin(); it != params.cend(); ++it)
-                st.bind(it.key(), it.value());
+            st.bindNamed(params);
             werte.push_back(st.step() ? st.value(0) : QVariant());
             geaendert.push_back(sqlite3_changes64(h));
         }

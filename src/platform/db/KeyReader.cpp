@@ -122,8 +122,7 @@ size_t readFirst(Reading& rd, sqlite3* h) {
     {
         sql::StepBudget budget(h, 500); // a few milliseconds
         sql::Stmt st(h, r.firstSql);
-        for (auto it = r.params.cbegin(); it != r.params.cend(); ++it)
-            st.bind(it.key(), it.value());
+        st.bindNamed(r.params);
         try {
             while (st.step())
                 first.push_back(st.int64(0));
@@ -166,8 +165,7 @@ void read(Reading& rd) {
         if (firstScreen) sql::Stmt(h, QStringLiteral("BEGIN")).step();
         const size_t handedFirst = firstScreen ? readFirst(rd, h) : 0;
         sql::Stmt st(h, r.sql);
-        for (auto it = r.params.cbegin(); it != r.params.cend(); ++it)
-            st.bind(it.key(), it.value());
+        st.bindNamed(r.params);
         // The first screen goes at once; then chunks every few milliseconds.
         bool firstHanded = false;
         auto last = std::chrono::steady_clock::now();

@@ -170,6 +170,11 @@ void Stmt::bind(const QString& name, const QVariant& v) {
     if (i > 0) bind(i, v);
 }
 
+void Stmt::bindNamed(const QVariantMap& params) {
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        bind(it.key(), it.value());
+}
+
 bool Stmt::step() {
     checkNotRunning(m_db);
     int rc = sqlite3_step(m_stmt);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <sqlite3.h>
 
 namespace db::sql {
@@ -23,6 +24,7 @@ public:
 
     void bind(int index, const QVariant& v);
     void bind(const QString& name, const QVariant& v); // ":name"; silently ignored when absent
+    void bindNamed(const QVariantMap& params);         // each as bind(name, value)
     int paramIndex(const QString& name) const;
     bool step(); // true: a row is ready
     void reset();
