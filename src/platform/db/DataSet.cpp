@@ -803,7 +803,7 @@ bool DataSet::workerRequest(keys::Request& r) {
     if (QFileInfo(QString::fromUtf8(file)).size() < g_backgroundKeyThreshold) return false;
     // A statement that names a file joined otherwise fails there and is read here.
     r.attached = m_db->attachedFiles();
-    r.busyTimeoutMs = 8000;
+    r.busyTimeoutMs = m_db->busyTimeout();
     r.file = QString::fromUtf8(file);
     r.connection = h;
     r.writes = sqlite3_total_changes64(h);

@@ -57,6 +57,7 @@ public:
     QString privateDir() const { return m_privateDir; }
     // How long a statement waits for another workstation's lock.
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+    int busyTimeout() const { return m_busyTimeoutMs; }
 
     // Connects; creates the file when it is missing unless mustExist. Throws Error, also when another
     // open database of the session uses the alias.

@@ -126,7 +126,7 @@ struct Hintergrund::Impl {
     QList<std::pair<QString, QVariantMap>> anweisungen;
     std::vector<qint64> geaendert;
     std::vector<QVariant> werte;
-    int busyMs = 8000; // as every connection of the layer waits for another workstation
+    int busyMs; // as the target's own connection waits for another workstation
     bool gelaufen = false;
 
     // Shared with the worker.
@@ -141,7 +141,7 @@ struct Hintergrund::Impl {
     std::optional<Error> fehler;
     std::atomic<qint64> stand{0};
 
-    explicit Impl(Database& d) : ziel(d) {}
+    explicit Impl(Database& d) : ziel(d), busyMs(d.busyTimeout()) {}
 
     void arbeite();
     void warte(Fortschritt* f, qint64 gesamt);
