@@ -949,10 +949,6 @@ void DataSet::needKeys(qint64 n) {
     }
 }
 
-void DataSet::waitForKeys() {
-    if (active()) needAllKeys();
-}
-
 int DataSet::loadedCount() {
     if (!active()) return 0;
     if (m_stale && !m_load && !m_static) reread(false);

@@ -166,9 +166,6 @@ public:
     int loadedCount();
     // False while a worker still reads keys.
     bool keysComplete() const { return !m_load; }
-    // Waits for all keys (the window painting, no user input); throws Error(Interrupted) when the cancel
-    // check of a running CancelCheckScope asks to stop.
-    void waitForKeys();
     // Filter text, its use and its options in one step: the keys are read once, and on a long list
     // without waiting for them.
     void setFilterState(const QString& text, bool filtered, FilterOptions options);
@@ -176,7 +173,6 @@ public:
     // text fields `fields`, on top of the filter: the grid's find. An empty text lifts it; the keys are
     // read once, and on a long list without waiting for them.
     void setSearch(const QString& text, const QStringList& fields);
-    QString searchText() const { return m_searchText; }
 
     // Lists in database files of at least this many bytes are read by a worker unless a short reading
     // here finds them short (0: every list of a file is read by a worker, without that try).
@@ -260,7 +256,9 @@ private:
     void startLoad(const keys::Request& r, bool stream, bool note = true); // note: count the statement
     void takeKeys(bool wait);
     void cancelLoad();
-    void needKeys(qint64 n); // until n keys are there or all are
+    // Waits until n keys are there or all are (the window painting, no user input); throws
+    // Error(Interrupted) when the cancel check of a running CancelCheckScope asks to stop.
+    void needKeys(qint64 n);
     void needAllKeys() { needKeys(std::numeric_limits<qint64>::max()); }
     void setPosition(qint64 pos, bool notify = true);
     const Row* currentRow();
