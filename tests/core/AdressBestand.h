@@ -29,38 +29,23 @@ struct AdressBestand {
                            "'2024-03-04', 'Grund', 'e1-' || i, 'e24-' || i, i * 1.5, 1 FROM z")
                 .arg(db::quoteName(datei), z)
                 .arg(versatz));
-        const QString mehrere = QStringLiteral("FROM z, k WHERE j <= i % 3 + 1");
-        neben.exec(QStringLiteral(
-                       "INSERT INTO %1 (Name, Firma1, Adr1Lfdnr) %2SELECT 'Nn ' || i, 'F' || j, i + %3 %4")
-                       .arg(db::quoteName(datei + "Nn"), zk)
-                       .arg(versatz)
-                       .arg(mehrere));
-        neben.exec(QStringLiteral("INSERT INTO %1 (Art, Text, Global, ALfdnr, Adr1Lfdnr) %2"
-                                  "SELECT 'do ' || i, 'Text' || j, 1, i + %3, i + %3 %4")
-                       .arg(db::quoteName(datei + "do"), zk)
-                       .arg(versatz)
-                       .arg(mehrere));
-        neben.exec(QStringLiteral("INSERT INTO %1 (Art, Text, Datum, Gruppe, ALfdnr, Adr1Lfdnr) %2"
-                                  "SELECT 'ko ' || i, 'Text' || j, '2024-05-06', 'G', i + %3, i + %3 %4")
-                       .arg(db::quoteName(datei + "ko"), zk)
-                       .arg(versatz)
-                       .arg(mehrere));
-        neben.exec(QStringLiteral("INSERT INTO %1 (Name, Vorname, SEMail, ALfdnr, Adr1Lfdnr) %2"
-                                  "SELECT 'as ' || i, 'V' || j, 1, i + %3, i + %3 %4")
-                       .arg(db::quoteName(datei + "as"), zk)
-                       .arg(versatz)
-                       .arg(mehrere));
-        neben.exec(QStringLiteral("INSERT INTO %1 (Text, Betrag, Datum, ALfdnr, Adr1Lfdnr) %2"
-                                  "SELECT 'uz ' || i, j * 10.0, '2024-07-08', i + %3, i + %3 %4")
-                       .arg(db::quoteName(datei + "uz"), zk)
-                       .arg(versatz)
-                       .arg(mehrere));
-        neben.exec(
-            QStringLiteral("INSERT INTO %1 (Notiz, WVlGrund, AdrBild, Zeit, ALfdnr, Adr1Lfdnr) %2"
-                           "SELECT 'zu ' || i || '/' || j, 'W', 'bild.png', '10:00:00', i + %3, i + %3 "
-                           "FROM z, k WHERE j = 1 OR (j = 2 AND i % 7 = 0)")
-                .arg(db::quoteName(datei + "zu"), zk)
-                .arg(versatz));
+        const QString l = QStringLiteral("i + %1").arg(versatz);
+        // Rows of one dependent kind: address i gets one row per j that passes the condition.
+        const auto art = [&](const QString& s, const QString& spalten, const QString& werte,
+                             const QString& wo = QStringLiteral("j <= i % 3 + 1")) {
+            neben.exec(QStringLiteral("INSERT INTO %1 (%2) %3SELECT %4 FROM z, k WHERE %5")
+                           .arg(db::quoteName(datei + s), spalten, zk, werte, wo));
+        };
+        art("Nn", "Name, Firma1, Adr1Lfdnr", "'Nn ' || i, 'F' || j, " + l);
+        art("do", "Art, Text, Global, ALfdnr, Adr1Lfdnr", "'do ' || i, 'Text' || j, 1, " + l + ", " + l);
+        art("ko", "Art, Text, Datum, Gruppe, ALfdnr, Adr1Lfdnr",
+            "'ko ' || i, 'Text' || j, '2024-05-06', 'G', " + l + ", " + l);
+        art("as", "Name, Vorname, SEMail, ALfdnr, Adr1Lfdnr", "'as ' || i, 'V' || j, 1, " + l + ", " + l);
+        art("uz", "Text, Betrag, Datum, ALfdnr, Adr1Lfdnr",
+            "'uz ' || i, j * 10.0, '2024-07-08', " + l + ", " + l);
+        art("zu", "Notiz, WVlGrund, AdrBild, Zeit, ALfdnr, Adr1Lfdnr",
+            "'zu ' || i || '/' || j, 'W', 'bild.png', '10:00:00', " + l + ", " + l,
+            "j = 1 OR (j = 2 AND i % 7 = 0)");
         neben.exec(
             QStringLiteral("UPDATE %1 SET Nummer = %2").arg(db::quoteName(datei + "nr")).arg(n + versatz));
         tn.commit();
