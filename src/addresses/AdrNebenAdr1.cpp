@@ -238,9 +238,7 @@ void TAdrNebenAdr1::SBtnEdit1Click() {
 void TAdrNebenAdr1::SBtnDel1Click() {
     db::Query& q = DM1->tblQDatei1;
     if (!q.active() || q.isEmpty()) return;
-    if (ui::MessageDlg(QStringLiteral("...wirklich löschen?..."), ui::MsgType::Confirmation,
-                       ui::mbOk | ui::mbNo, ui::mbNo) != ui::mrOk)
-        return;
+    if (!ui::confirmDestructive(QStringLiteral("...wirklich löschen?..."))) return;
     try {
         q.del();
     } catch (const db::Error& e) {

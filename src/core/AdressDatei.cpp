@@ -353,8 +353,7 @@ void Neu1Click(AdressDateiHost& host) {
 
 void MDLeeren1Click(AdressDateiHost& host) {
     if (!host.HasZugriffsrecht(47)) return;
-    if (ui::MessageDlg(QStringLiteral("..alle Datensätze aus der aktuellen Datei entfernen?..."),
-                       ui::MsgType::Confirmation, ui::mbOk | ui::mbNo, ui::mbNo) != ui::mrOk) {
+    if (!ui::confirmDestructive(QStringLiteral("..alle Datensätze aus der aktuellen Datei entfernen?..."))) {
         host.Repaint();
         host.EnableMenues();
         return;

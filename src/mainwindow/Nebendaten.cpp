@@ -123,9 +123,7 @@ void bearbeiten(TSeite01& w, Tab tab) {
 void loeschen(TSeite01&, Tab tab) {
     const TabArt a = art(tab);
     if (!gehoertZurAdresse(a.detail, listenAdr1(), false)) return;
-    if (ui::MessageDlg(QString::fromUtf8(a.frage), ui::MsgType::Confirmation, ui::mbOk | ui::mbNo,
-                       ui::mbNo) != ui::mrOk)
-        return;
+    if (!ui::confirmDestructive(QString::fromUtf8(a.frage))) return;
     a.detail.del();
 }
 

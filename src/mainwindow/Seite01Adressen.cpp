@@ -51,11 +51,6 @@ bool tabelleDa(db::Table& t, const QString& alias, const QString tabelle) {
     return da;
 }
 
-// A destructive question: only OK goes on, and Enter answers "Nein".
-bool bestaetigt(const QString& frage) {
-    return ui::MessageDlg(frage, ui::MsgType::Confirmation, ui::mbOk | ui::mbNo, ui::mbNo) == ui::mrOk;
-}
-
 // Runs its step when the command ends, however it ends; on the way of an error its own failure is
 // dropped, so that the first error is the one reported.
 struct Danach {
@@ -296,7 +291,7 @@ void TSeite01::MBAdrDel1Click() {
     db::Query& q = DM1->tblQAdresse1;
     if (datei.isEmpty() || !listeMitZeilen()) return;
     if (!nebentabellenDa(datei)) return;
-    if (!bestaetigt(QStringLiteral("...aktuelle Adresse wirklich löschen?..."))) return;
+    if (!ui::confirmDestructive(QStringLiteral("...aktuelle Adresse wirklich löschen?..."))) return;
     const qint64 schluessel = q.currentKey();
     {
         ui::HourglassGuard sanduhr;
@@ -310,7 +305,8 @@ void TSeite01::allesichtbarenHauptadressenlschen1Click() {
     db::Query& q = DM1->tblQAdresse1;
     if (datei.isEmpty() || !listeMitZeilen()) return;
     if (!nebentabellenDa(datei) || !listeBearbeitbar(QStringLiteral("gelöscht"))) return;
-    if (!bestaetigt(QStringLiteral("...wirklich alle sichtbaren Hauptadressen löschen?."))) return;
+    if (!ui::confirmDestructive(QStringLiteral("...wirklich alle sichtbaren Hauptadressen löschen?.")))
+        return;
     repaint();
     const int gesamt = q.recordCount();
     db::AlleZeilenErgebnis e;

@@ -141,8 +141,7 @@ void TAuswahlliste1::BtnEdit1Click() {
 void TAuswahlliste1::BtnDel1Click() {
     if (!BtnDel1->isEnabled() || tabelle().isEmpty()) return;
     db::Table& t = tabelle();
-    if (ui::MessageDlg(QString::fromUtf8(m_art.loeschFrage), ui::MsgType::Confirmation, ui::mbOk | ui::mbNo,
-                       ui::mbNo) == ui::mrOk) {
+    if (ui::confirmDestructive(QString::fromUtf8(m_art.loeschFrage))) {
         t.del();
         UpdateButtons();
     } else if (!(m_art.art & kAblehnenBleibt)) {

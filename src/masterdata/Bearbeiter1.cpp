@@ -146,8 +146,7 @@ void TBearbeiter1::SpBtnDel1Click() {
     if (!angemeldet.isEmpty() && name == angemeldet) {
         ui::MessageDlg(QStringLiteral("dieser Bearbeiter ist gerade angemeldet"), ui::MsgType::Information,
                        ui::mbOk);
-    } else if (ui::MessageDlg(QStringLiteral("...wirklich löschen?..."), ui::MsgType::Confirmation,
-                              ui::mbOk | ui::mbNo, ui::mbNo) == ui::mrOk) {
+    } else if (ui::confirmDestructive(QStringLiteral("...wirklich löschen?..."))) {
         // The rights row goes first, so that no rights outlive their editor.
         const qint64 key = bearb.currentKey();
         if (DeleteEditorRights(name) && bearb.findKey(key)) bearb.del();

@@ -102,8 +102,7 @@ void TPlOrt1::BtnEdit1Click() {
 void TPlOrt1::BtnDel1Click() {
     db::Table& t = DM1->tblPlz1;
     if (t.isEmpty()) return;
-    if (ui::MessageDlg(QStringLiteral("...wirklich löschen?..."), ui::MsgType::Confirmation,
-                       ui::mbOk | ui::mbNo, ui::mbNo) == ui::mrOk) {
+    if (ui::confirmDestructive(QStringLiteral("...wirklich löschen?..."))) {
         t.del();
         DM1->tblPlz2.refresh();
         UpdateButtons();

@@ -36,11 +36,6 @@ void info(const QString& text) {
     ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
 }
 
-// A destructive question: only OK goes on; Enter and Esc answer "Nein".
-bool bestaetigt(const QString& frage) {
-    return ui::MessageDlg(frage, ui::MsgType::Confirmation, ui::mbOk | ui::mbNo, ui::mbNo) == ui::mrOk;
-}
-
 db::Query& liste() {
     return DM1->tblQAdresse1;
 }
@@ -176,7 +171,7 @@ bool nebentabelleDa(const QString& tabelle) {
 }
 
 void leereZusatz(TSeite01& w, const QString& frage, const char* feld) {
-    if (!bestaetigt(frage)) return;
+    if (!ui::confirmDestructive(frage)) return;
     const QString datei = AktuelleAdressDatei();
     if (!nebentabelleDa(datei + QStringLiteral("zu"))) return;
     nebenfelder::Lauf l;
@@ -220,7 +215,8 @@ void laufendeNummersetzen1Click(TSeite01& w) {
 // ---- the appointment table (items the menu keeps hidden) -------------------------------------------
 
 void termindateiZuruecksetzen(TSeite01&) {
-    if (!bestaetigt(QStringLiteral("Termindatei wirklich zurücksetzen?\n\nAlle Termine werden gelöscht")))
+    if (!ui::confirmDestructive(
+            QStringLiteral("Termindatei wirklich zurücksetzen?\n\nAlle Termine werden gelöscht")))
         return;
     if (!ExistsTabelle(DM1->Table1, QStringLiteral("ADRDAT"), QStringLiteral("a1term"))) {
         info(QStringLiteral("Datei a1term nicht gefunden"));
@@ -315,7 +311,7 @@ void KDelaktuelleAdresse1Click(TSeite01& w) {
         info(QStringLiteral("...keine Kontaktdaten für diese Adresse gefunden..."));
         return;
     }
-    if (!bestaetigt(
+    if (!ui::confirmDestructive(
             QStringLiteral("...die %1 Kontakte der aktuellen Adresse wirklich löschen?...").arg(anzahl)))
         return;
     info(geloeschtText(nebenfelder::loescheKontakteEiner(datei, nummer)));
@@ -325,9 +321,9 @@ void KDelaktuelleAdresse1Click(TSeite01& w) {
 void kontakteAllerLoeschen(TSeite01& w, bool nurMarkierte) {
     const QString datei = AktuelleAdressDatei();
     if (!kontakteDa(datei + QStringLiteral("ko"))) return;
-    if (!bestaetigt(nurMarkierte
-                        ? QStringLiteral("...Kontaktdaten aller markierten Adressen wirklich löschen?...")
-                        : QStringLiteral("...Kontaktdaten aller sichtbaren Adressen wirklich löschen?...")))
+    if (!ui::confirmDestructive(
+            nurMarkierte ? QStringLiteral("...Kontaktdaten aller markierten Adressen wirklich löschen?...")
+                         : QStringLiteral("...Kontaktdaten aller sichtbaren Adressen wirklich löschen?...")))
         return;
     nebenfelder::Lauf l;
     {

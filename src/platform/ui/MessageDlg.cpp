@@ -144,6 +144,10 @@ int MessageDlg(const QString& text, MsgType type, MsgButtons buttons, MsgButton 
     return runBox(icon(type), caption(type), text, buttons, def);
 }
 
+bool confirmDestructive(const QString& question) {
+    return MessageDlg(question, MsgType::Confirmation, mbOk | mbNo, mbNo) == mrOk;
+}
+
 int MessageDlgWithDetails(const QString& text, const QString& details, MsgType type, MsgButtons buttons) {
     buttons = effective(buttons);
     if (auto* script = testing::MessageScript::current())

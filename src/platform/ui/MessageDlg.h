@@ -52,6 +52,8 @@ int MessageDlg(const QString& text, MsgType type, MsgButtons buttons, int helpCo
 // The same with another default button (Enter answers it), e.g. mbNo for a destructive question.
 // A default button that is not in the set leaves the first one as default.
 int MessageDlg(const QString& text, MsgType type, MsgButtons buttons, MsgButton defaultButton);
+// A destructive question (OK, Nein): true only for OK; Enter and Esc answer "Nein".
+bool confirmDestructive(const QString& question);
 
 // The same box with a "Details" part holding `details` (e.g. the engine's own message), hidden until asked
 // for.
