@@ -1,6 +1,6 @@
 #include "mainwindow/Zwischenablage.h"
 
-#include <QVector>
+#include <iterator>
 
 namespace zwischenablage {
 
