@@ -62,13 +62,18 @@ Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Database& adressen, const QStr
 
 namespace {
 
+// The counter's failure text; SQLText names the counter table.
+QString zaehlerMeldung() {
+    return QStringLiteral("...kann Datei ") + SQLText + QStringLiteral(" nicht öffnen...");
+}
+
 // Opens the counter table of `datei` on `zaehler`; after OpenTabelle's own message a second one
 // naming the counter when it fails.
 bool zaehlerOeffnen(db::Table& zaehler, const QString& datei) {
     SQLText = datei + QStringLiteral("nr");
     DialogErfolg = OpenTabelle(zaehler, QStringLiteral("NEBENDAT"), SQLText);
     if (DialogErfolg) return true;
-    MeldungsText = QStringLiteral("...kann Datei ") + SQLText + QStringLiteral(" nicht öffnen...");
+    MeldungsText = zaehlerMeldung();
     ui::MessageDlg(MeldungsText, ui::MsgType::Information, ui::mbOk);
     return false;
 }
@@ -76,7 +81,7 @@ bool zaehlerOeffnen(db::Table& zaehler, const QString& datei) {
 // The counter's failure text with the German explanation of a damaged or locked file; the engine's
 // words go into the details.
 void zaehlerFehler(const db::Error& e) {
-    const QString meldung = QStringLiteral("...kann Datei ") + SQLText + QStringLiteral(" nicht öffnen...");
+    const QString meldung = zaehlerMeldung();
     const QString klasse = dbFehlerText(e);
     MeldungsText = klasse.isEmpty() ? meldung : meldung + QStringLiteral("\n\n") + klasse;
     ui::MessageDlgWithDetails(MeldungsText, e.message(), ui::MsgType::Information, ui::mbOk);
@@ -94,7 +99,7 @@ bool NextAdr1Lfdnr() {
     DialogErfolg = OpenTabelle(pruefung, QStringLiteral("ADRESSE"), datei);
     if (!DialogErfolg) {
         CloseTabelle(zaehler);
-        MeldungsText = QStringLiteral("...kann Datei ") + SQLText + QStringLiteral(" nicht öffnen...");
+        MeldungsText = zaehlerMeldung();
         ui::MessageDlg(MeldungsText, ui::MsgType::Information, ui::mbOk);
         return false;
     }
