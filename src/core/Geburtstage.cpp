@@ -1,4 +1,5 @@
 #include "Geburtstage.h"
+#include "Globfunk1.h"
 #include "platform/db/Database.h"
 #include "platform/db/Fortschritt.h"
 #include "platform/db/Hintergrund.h"
@@ -6,8 +7,6 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 #include "platform/ui/MessageDlg.h"
-
-#include <algorithm>
 
 namespace geburtstage {
 
@@ -62,11 +61,8 @@ int Build(const QString& datei, int monat, db::Table& ziel, db::Fortschritt* for
     if (!adressen || !adressen->isOpen())
         throw db::Error(QStringLiteral("Datenbank 'ADRESSE' ist nicht geöffnet"));
     if (!a1dat || !a1dat->isOpen()) throw db::Error(QStringLiteral("Tabelle a1aw1 ist nicht geöffnet"));
-    // Encrypted values cannot be read or written by SQL alone.
-    for (const auto& [d, t] : {std::pair{adressen, datei}, std::pair{a1dat, ziel.tableName()}})
-        if (d->isEncrypted(t))
-            throw db::Error(
-                QStringLiteral("Tabelle '%1' ist verschlüsselt und kann nicht ausgewertet werden").arg(t));
+    VerlangeUnverschluesselt(*adressen, datei);
+    VerlangeUnverschluesselt(*a1dat, ziel.tableName());
 
     // The texts are copied as a posted row stores them; the birth date as the day's start, the row's
     // own number and link number follow.
@@ -76,14 +72,8 @@ int Build(const QString& datei, int monat, db::Table& ziel, db::Fortschritt* for
     QStringList ziele, werte;
     for (const char* f : texte) {
         const QString name = QLatin1String(f);
-        auto def = std::find_if(felder.cbegin(), felder.cend(), [&](const db::FieldDef& d) {
-            return d.name.compare(name, Qt::CaseInsensitive) == 0;
-        });
-        if (def == felder.cend()) throw db::Error(QStringLiteral("Feld '%1' nicht gefunden").arg(name));
         ziele << db::quoteName(name);
-        werte << QStringLiteral("bvtext(%1, %2)")
-                     .arg(db::quoteName(name))
-                     .arg(def->type == db::FieldType::String ? def->size : 0);
+        werte << TextFuerFeld(db::quoteName(name), felder, name);
     }
     ziele << QStringLiteral("Datum") << QStringLiteral("Geburtsdatum") << QStringLiteral("ALfdnr")
           << QStringLiteral("Adr1Lfdnr");

@@ -56,6 +56,21 @@ void OeffneAbfrage(db::Query& query, const QString& alias, const QString& sql, c
     query.first();
 }
 
+void VerlangeUnverschluesselt(db::Database& d, const QString& tabelle) {
+    if (d.isEncrypted(tabelle))
+        throw db::Error(
+            QStringLiteral("Tabelle '%1' ist verschlüsselt und kann nicht ausgewertet werden").arg(tabelle));
+}
+
+QString TextFuerFeld(const QString& spalte, const db::FieldDefs& felder, const QString& feld) {
+    for (const db::FieldDef& f : felder)
+        if (f.name.compare(feld, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("bvtext(%1, %2)")
+                .arg(spalte)
+                .arg(f.type == db::FieldType::String ? f.size : 0);
+    throw db::Error(QStringLiteral("Feld '%1' nicht gefunden").arg(feld));
+}
+
 namespace {
 
 // The common part of the three query helpers; returns false on failure, true after opening.

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 namespace db {
+class Database;
 class Fortschritt;
 class Table;
 class Query;
@@ -49,6 +50,13 @@ db::AlleZeilenErgebnis ToggleBoolFeld(db::Query& query, const QString& field, bo
 // Over all records of the query: sets the boolean field true.
 db::AlleZeilenErgebnis SetBoolFeld(db::Query& query, const QString& field,
                                    db::Fortschritt* fortschritt = nullptr);
+
+// For statements that copy values by SQL alone, which cannot read or write encrypted ones: throws
+// db::Error naming `tabelle` of `d` when it is encrypted.
+void VerlangeUnverschluesselt(db::Database& d, const QString& tabelle);
+// The SQL text of `spalte` as posting it into the field `feld` of `felder` stores it: bvtext with the
+// field's declared width. Throws db::Error when there is no such field.
+QString TextFuerFeld(const QString& spalte, const db::FieldDefs& felder, const QString& feld);
 
 void ShowHinweis(const QString& text);
 void Hinweiston(int code);

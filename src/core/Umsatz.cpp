@@ -31,21 +31,6 @@ db::Database& datenbank(db::Table& t) {
     return *d;
 }
 
-// Encrypted values cannot be read or written by SQL alone.
-void unverschluesselt(db::Database& d, const QString& tabelle) {
-    if (d.isEncrypted(tabelle))
-        throw db::Error(
-            QStringLiteral("Tabelle '%1' ist verschlüsselt und kann nicht ausgewertet werden").arg(tabelle));
-}
-
-// The declared widths of the statistic's text columns, for cutting as posting does.
-QString breite(const db::FieldDefs& felder, const char* feld) {
-    for (const db::FieldDef& f : felder)
-        if (f.name.compare(QLatin1String(feld), Qt::CaseInsensitive) == 0)
-            return QString::number(f.type == db::FieldType::String ? f.size : 0);
-    throw db::Error(QStringLiteral("Feld '%1' nicht gefunden").arg(QLatin1String(feld)));
-}
-
 // One statement writes the statistic: the counted entries of the range, one row each (kind 0) or
 // one per group with the group's sum and its last entry (kinds 1 to 3), in the order of the entries
 // or of the groups' first entries, each with the first address of its link number; entries without
@@ -55,7 +40,7 @@ QString statistik(int art, const QString& ziel, const db::FieldDefs& felder, con
                   const QString& adressen) {
     const QString gezaehlt = QStringLiteral(" Betrag <> 0 AND Datum >= :von AND Datum <= :bis");
     auto text = [&](const QString& spalte, const char* feld) {
-        return QStringLiteral("bvtext(%1, %2)").arg(spalte, breite(felder, feld));
+        return TextFuerFeld(spalte, felder, QLatin1String(feld));
     };
     QString quelle, reihe;
     if (art == Einzeln) {
@@ -114,9 +99,9 @@ bool Build(int art, const QString& umsatzTabelle, const QDate& von, const QDate&
     if (!nebendat) return false;
     db::Database& adrdat = datenbank(adressen);
     db::Database& a1dat = datenbank(ziel);
-    unverschluesselt(*nebendat, tabelle);
-    unverschluesselt(adrdat, adressen.tableName());
-    unverschluesselt(a1dat, ziel.tableName());
+    VerlangeUnverschluesselt(*nebendat, tabelle);
+    VerlangeUnverschluesselt(adrdat, adressen.tableName());
+    VerlangeUnverschluesselt(a1dat, ziel.tableName());
 
     // The entries are read in the order of their numbers: the highest number measures progress.
     const qint64 gesamt =
