@@ -23,13 +23,13 @@ namespace adressen {
 // databases) do not outweigh the work.
 constexpr int kStapel = 1000;
 
-// Tells the program's own cursors on these tables that another connection writes them: they write
-// back what they hold before, and read again after (when this goes). `tabellen` pairs an alias
-// ("ADRESSE", "NEBENDAT") with a table name.
 // Opens `liste` on `d` (the joined connection) with the list's own statement and its values: the
 // rows the user sees, for a run over all of them.
 void oeffneListe(db::Query& liste, db::Database& d, const QString& sql, const QVariantMap& werte);
 
+// Tells the program's own cursors on these tables that another connection writes them: they write
+// back what they hold before, and read again after (when this goes). `tabellen` pairs an alias
+// ("ADRESSE", "NEBENDAT") with a table name.
 class Schreibhinweis {
 public:
     explicit Schreibhinweis(const QList<QPair<QString, QString>>& tabellen);
