@@ -1,6 +1,7 @@
 #include "mainwindow/Nebenfelder.h"
 
 #include "core/AdressDatei.h"
+#include "core/AdressenLoeschen.h"
 #include "core/Datenbanken.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -58,25 +59,22 @@ Lauf proStapel(db::DataSet& liste, const QString& datei, const QString& anweisun
     return l;
 }
 
-QString neben(const QString& tabelle) {
-    return db::quoteName(NebenSchema()) + QLatin1Char('.') + db::quoteName(tabelle);
-}
-
 } // namespace
 
 Lauf leereZusatzfeld(db::DataSet& liste, const QString& datei, const QString& feld,
                      db::Fortschritt* fortschritt) {
-    return proStapel(liste, datei,
-                     QStringLiteral("UPDATE %1 SET %2 = '' WHERE Adr1Lfdnr IN (%3)")
-                         .arg(neben(datei + QStringLiteral("zu")), db::quoteName(feld), QStringLiteral("%1")),
-                     false, fortschritt);
+    return proStapel(
+        liste, datei,
+        QStringLiteral("UPDATE %1 SET %2 = '' WHERE Adr1Lfdnr IN (%3)")
+            .arg(adressen::nebenName(datei, QStringLiteral("zu")), db::quoteName(feld), QStringLiteral("%1")),
+        false, fortschritt);
 }
 
 Lauf loescheKontakte(db::DataSet& liste, const QString& datei, bool nurMarkierte,
                      db::Fortschritt* fortschritt) {
     return proStapel(liste, datei,
                      QStringLiteral("DELETE FROM %1 WHERE Adr1Lfdnr IN (%2)")
-                         .arg(neben(datei + QStringLiteral("ko")), QStringLiteral("%1")),
+                         .arg(adressen::nebenName(datei, QStringLiteral("ko")), QStringLiteral("%1")),
                      nurMarkierte, fortschritt);
 }
 
