@@ -3,6 +3,7 @@
 #include "DbFehler.h"
 #include "Installation.h"
 #include "Shared.h"
+#include "platform/db/DataSet.h"
 #include "platform/ui/MessageDlg.h"
 #include "schema/Catalogue.h"
 
@@ -102,6 +103,13 @@ db::Database& OffeneDatenbank(const char* alias) {
     db::Database* d = db::Database::byAlias(QLatin1String(alias));
     if (!d || !d->isOpen())
         throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(QLatin1String(alias)));
+    return *d;
+}
+
+db::Database& OffeneDatenbank(db::DataSet& komponente) {
+    db::Database* d = komponente.database();
+    if (!d || !d->isOpen())
+        throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(komponente.databaseName()));
     return *d;
 }
 

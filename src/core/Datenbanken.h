@@ -6,12 +6,18 @@
 #include <stdexcept>
 
 // Thrown when the program must end at once with an exit code (the data do not belong to this program).
+namespace db {
+class DataSet;
+}
+
 struct ProgrammEnde {
     int exitCode;
 };
 
 // The connected database of that alias; throws db::Error when it is not connected.
 db::Database& OffeneDatenbank(const char* alias);
+// The same for the database a component is bound to.
+db::Database& OffeneDatenbank(db::DataSet& komponente);
 
 class Datenbanken {
 public:

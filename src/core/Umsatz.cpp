@@ -1,4 +1,5 @@
 #include "Umsatz.h"
+#include "Datenbanken.h"
 #include "Globfunk1.h"
 #include "platform/db/Database.h"
 #include "platform/db/Fortschritt.h"
@@ -23,13 +24,6 @@ QString BetragText(double betrag) {
 }
 
 namespace {
-
-db::Database& datenbank(db::Table& t) {
-    db::Database* d = t.database();
-    if (!d || !d->isOpen())
-        throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(t.databaseName()));
-    return *d;
-}
 
 // One statement writes the statistic: the counted entries of the range, one row each (kind 0) or
 // one per group with the group's sum and its last entry (kinds 1 to 3), in the order of the entries
@@ -97,8 +91,8 @@ bool Build(int art, const QString& umsatzTabelle, const QDate& von, const QDate&
     db::Database* nebendat = quelle.database();
     CloseTabelle(quelle);
     if (!nebendat) return false;
-    db::Database& adrdat = datenbank(adressen);
-    db::Database& a1dat = datenbank(ziel);
+    db::Database& adrdat = OffeneDatenbank(adressen);
+    db::Database& a1dat = OffeneDatenbank(ziel);
     VerlangeUnverschluesselt(*nebendat, tabelle);
     VerlangeUnverschluesselt(adrdat, adressen.tableName());
     VerlangeUnverschluesselt(a1dat, ziel.tableName());

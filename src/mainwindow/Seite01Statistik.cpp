@@ -3,6 +3,7 @@
 #include "mainwindow/Seite01.h"
 
 #include "core/DM1.h"
+#include "core/Datenbanken.h"
 #include "core/DbFehler.h"
 #include "core/Fensterregister.h"
 #include "core/Geburtstage.h"
@@ -42,10 +43,7 @@ QString umsatzFenster(int art) {
 // while the window keeps painting.
 void leeren(db::Table& t) {
     t.close();
-    db::Database* d = t.database();
-    if (!d || !d->isOpen())
-        throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(t.databaseName()));
-    db::Hintergrund::leeren(*d, t.tableName());
+    db::Hintergrund::leeren(OffeneDatenbank(t), t.tableName());
 }
 
 // The progress dialog of the running builder (the builders are reached through TSeite01 methods
