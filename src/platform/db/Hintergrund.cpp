@@ -163,19 +163,13 @@ void Hintergrund::Impl::arbeite() {
             handle = h;
             if (abgebrochen) sqlite3_interrupt(h);
         }
-        sql::registerExtensions(h);
-        sqlite3_busy_timeout(h, busyMs);
+        sql::setUpWorker(h, busyMs, dazu);
         const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
         sqlite3_create_function(h, "bvschritt", 1, SQLITE_UTF8, &stand, fnSchritt, nullptr, nullptr);
         sqlite3_create_function(h, "bvtext", 2, flags, nullptr, fnText, nullptr, nullptr);
         sqlite3_create_function(h, "bvdatum", 1, flags, nullptr, fnDatum, nullptr, nullptr);
         sqlite3_create_function(h, "bvdatum", 2, flags, nullptr, fnDatum, nullptr, nullptr);
         sqlite3_create_function(h, "bvzeit", 1, flags, nullptr, fnZeit, nullptr, nullptr);
-        for (const auto& [schema, file] : dazu) {
-            sql::Stmt a(h, QStringLiteral("ATTACH ? AS %1").arg(schema));
-            a.bind(1, file);
-            a.step();
-        }
         exec(h, "BEGIN");
         for (const auto& [text, params] : anweisungen) {
             sql::Stmt st(h, text);
@@ -278,10 +272,10 @@ QString Hintergrund::lies(Database& quelle) {
     const QFileInfo fi(quelle.location());
     if (fi.canonicalFilePath() == QFileInfo(d->datei).canonicalFilePath()) return QStringLiteral("main");
     for (const auto& [schema, file] : d->dazu)
-        if (file == fi.absoluteFilePath()) return schema;
-    const QString schema = sql::quote(QStringLiteral("q%1").arg(d->dazu.size() + 1));
+        if (file == fi.absoluteFilePath()) return sql::quote(schema);
+    const QString schema = QStringLiteral("q%1").arg(d->dazu.size() + 1);
     d->dazu.append({schema, fi.absoluteFilePath()});
-    return schema;
+    return sql::quote(schema);
 }
 
 void Hintergrund::schreibt(const QString& tabelle) {

@@ -154,13 +154,7 @@ void read(Reading& rd) {
             rd.handle = h;
             if (waiting(rd).empty()) sqlite3_interrupt(h);
         }
-        sql::registerExtensions(h);
-        sqlite3_busy_timeout(h, r.busyTimeoutMs);
-        for (const auto& [schema, file] : r.attached) {
-            sql::Stmt a(h, QStringLiteral("ATTACH ? AS %1").arg(sql::quote(schema)));
-            a.bind(1, file);
-            a.step();
-        }
+        sql::setUpWorker(h, r.busyTimeoutMs, r.attached);
         const bool firstScreen = r.sortAtEnd && !r.firstSql.isEmpty();
         if (firstScreen) sql::Stmt(h, QStringLiteral("BEGIN")).step();
         const size_t handedFirst = firstScreen ? readFirst(rd, h) : 0;

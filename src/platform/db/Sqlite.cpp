@@ -727,4 +727,14 @@ void registerExtensions(sqlite3* h) {
     sqlite3_create_function(h, "bvfind", -1, flags, nullptr, fnFind, nullptr, nullptr);
 }
 
+void setUpWorker(sqlite3* h, int busyTimeoutMs, const QList<std::pair<QString, QString>>& attached) {
+    registerExtensions(h);
+    sqlite3_busy_timeout(h, busyTimeoutMs);
+    for (const auto& [schema, file] : attached) {
+        Stmt a(h, QStringLiteral("ATTACH ? AS %1").arg(quote(schema)));
+        a.bind(1, file);
+        a.step();
+    }
+}
+
 } // namespace db::sql

@@ -5,10 +5,12 @@
 // Thin RAII helpers over the SQLite C API; internal to the data layer.
 #include "../Error.h"
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 #include <sqlite3.h>
+#include <utility>
 
 namespace db::sql {
 
@@ -81,6 +83,9 @@ private:
 // Sets up a connection: no double-quoted text values, LIKE folding case for all of Unicode, the
 // German collation BVDE, the functions bvfold, bvstarts, bvmatch, and the cancel check of long statements.
 void registerExtensions(sqlite3* h);
+// A worker's own connection as the layer's: the extensions above, the wait for another workstation's
+// lock, and the files joined as (schema, file).
+void setUpWorker(sqlite3* h, int busyTimeoutMs, const QList<std::pair<QString, QString>>& attached);
 
 // Case folding for all of Unicode, as used by every case-insensitive comparison.
 QString fold(const QString& s);
