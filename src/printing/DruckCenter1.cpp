@@ -330,8 +330,7 @@ void TDruckCenter1::SpBtnDel1Click() {
     const QString datei = t.fieldByName(QStringLiteral("Dateiname")).asString();
     const int art = t.fieldByName(QStringLiteral("Art2")).asInteger();
     AuswahlText = QStringLiteral("Druckvorlage <") + datei + QStringLiteral("> wirklich löschen?");
-    if (ui::MessageDlg(AuswahlText, ui::MsgType::Confirmation, ui::mbOk | ui::mbNo, ui::mbNo) != ui::mrOk)
-        return;
+    if (!ui::confirmDestructive(AuswahlText)) return;
     repaint();
     const qint64 key = t.currentKey();
     formulare::DesignerAufrufen(2, GetDruckartProjekttyp(art), art, datei, this);
@@ -346,9 +345,8 @@ void TDruckCenter1::FormularnameEntfernen() {
     if (!leer()) {
         db::Table& t = registry();
         const QString datei = t.fieldByName(QStringLiteral("Dateiname")).asString();
-        if (ui::MessageDlg(QStringLiteral("Druckvorlage <") + datei +
-                               QStringLiteral("> aus der Liste entfernen?"),
-                           ui::MsgType::Confirmation, ui::mbOk | ui::mbNo, ui::mbNo) != ui::mrOk)
+        if (!ui::confirmDestructive(QStringLiteral("Druckvorlage <") + datei +
+                                    QStringLiteral("> aus der Liste entfernen?")))
             return;
         t.del();
         SetzeKnoepfe();
