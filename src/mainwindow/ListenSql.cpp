@@ -125,14 +125,18 @@ QString mitSpaltenSortierung(const QString& sql, const QList<QPair<QString, bool
     return s;
 }
 
-Anweisung sqlEingabe(const QString& sql, const QString& datei, const Anmeldung& anm) {
+Anweisung sqlEingabe(db::Database* d, const QString& sql, const QString& datei, const Anmeldung& anm,
+                     QString* fehler) {
     Anweisung a;
     if (!anm.nurEigene()) {
         a.sql = sql;
         return a;
     }
-    a.sql = db::withRestrictedTable(sql, datei, QStringLiteral("\"Bearbeiter\" = ") + kBearbeiter);
+    const db::RestrictedStatement r =
+        db::withRestrictedTable(d, sql, datei, QStringLiteral("\"Bearbeiter\" = ") + kBearbeiter);
+    a.sql = r.sql;
     if (!a.sql.isEmpty()) a.parameter.insert(kBearbeiter, anm.name);
+    if (fehler) *fehler = r.message;
     return a;
 }
 

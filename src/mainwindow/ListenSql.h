@@ -9,8 +9,9 @@
 #include <QVariantMap>
 
 namespace db {
+class Database;
 class Table;
-}
+} // namespace db
 
 namespace liste {
 
@@ -66,9 +67,10 @@ QString mitSpaltenSortierung(const QString& sql, const QList<QPair<QString, bool
 
 // A statement typed in the SQL entry, checked already as one statement that reads (without trailing
 // semicolons and comments). Under the editor restriction the file's table is read through a common
-// table expression of the same name that holds only the editor's addresses: the typed columns stay,
-// and nothing typed can close the restriction. Empty when the statement names the file's table with a
-// database name ("main", "temp"), which would pass the restriction by.
-Anweisung sqlEingabe(const QString& sql, const QString& datei, const Anmeldung& anm);
+// table expression of the same name that holds only the editor's addresses, and the database `d`
+// refuses the statement when it reads the table or any other table in another way. Empty sql when
+// refused; `fehler` then holds the engine's reason.
+Anweisung sqlEingabe(db::Database* d, const QString& sql, const QString& datei, const Anmeldung& anm,
+                     QString* fehler = nullptr);
 
 } // namespace liste

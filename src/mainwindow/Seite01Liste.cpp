@@ -467,8 +467,8 @@ bool TSeite01::RunSQLEingabe(const QString& sql) {
     if (!dm1Bereit()) return false;
     // The typed text on its own first: exactly one statement that only reads. Nothing is built around
     // it before, so that no text can close or comment out what is added.
-    const db::Query::Check pruefung =
-        db::Query::checkSingleRead(db::Database::byAlias(QStringLiteral("ADRESSE")), sql);
+    db::Database* adressen = db::Database::byAlias(QStringLiteral("ADRESSE"));
+    const db::Query::Check pruefung = db::Query::checkSingleRead(adressen, sql);
     switch (pruefung.result) {
     case db::Query::Check::Writes:
         info(QStringLiteral("Die SQL-Eingabe führt nur Abfragen aus, die Daten lesen (SELECT).\n"
@@ -486,12 +486,17 @@ bool TSeite01::RunSQLEingabe(const QString& sql) {
     case db::Query::Check::Ok:
         break;
     }
-    const liste::Anweisung a =
-        liste::sqlEingabe(pruefung.statement, AktuelleAdressDatei(), liste::leseAnmeldung(DM1->tblPro1));
+    QString verweigert;
+    const liste::Anweisung a = liste::sqlEingabe(adressen, pruefung.statement, AktuelleAdressDatei(),
+                                                 liste::leseAnmeldung(DM1->tblPro1), &verweigert);
     if (a.sql.isEmpty()) {
-        info(QStringLiteral("Die SQL-Eingabe darf die Adressdatei nur ohne Datenbanknamen nennen "
-                            "(nicht main.\"%1\").\nDie Anweisung wurde nicht ausgeführt.")
-                 .arg(AktuelleAdressDatei()));
+        ui::MessageDlgWithDetails(
+            QStringLiteral(
+                "Die SQL-Anweisung darf nur die eigenen Adressen lesen und wurde nicht ausgeführt.\n\n"
+                "Nennen Sie die Adressdatei %1 ohne Datenbanknamen und lesen Sie keine anderen "
+                "Tabellen.")
+                .arg(AktuelleAdressDatei()),
+            verweigert, ui::MsgType::Information, ui::mbOk);
         return false;
     }
     const QString vorher = listenSql();

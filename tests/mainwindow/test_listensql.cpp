@@ -135,22 +135,25 @@ private slots:
             << liste::kennzeichen(kDatei, "Marke", false, kOhne)
             << QStringList{"meier", "Äpfel", "Apel", "%Rabatt", "_Unterstrich", "Müller"};
         QTest::newRow("typed, as it stands")
-            << liste::sqlEingabe("SELECT * FROM \"Kunden-Nord\"\nWHERE Ort = 'Ulm'", kDatei, kOhne)
+            << liste::sqlEingabe(d.get(), "SELECT * FROM \"Kunden-Nord\"\nWHERE Ort = 'Ulm'", kDatei, kOhne)
             << QStringList{"meier"};
         QTest::newRow("typed, own addresses")
-            << liste::sqlEingabe("SELECT Name FROM \"Kunden-Nord\"", kDatei, kEigene) << eigene;
+            << liste::sqlEingabe(d.get(), "SELECT Name FROM \"Kunden-Nord\"", kDatei, kEigene) << eigene;
         QTest::newRow("typed, own addresses, OR and a comment cannot widen it")
             << liste::sqlEingabe(
+                   d.get(),
                    "SELECT * FROM \"Kunden-Nord\" k WHERE Ort = 'Ulm' OR 1 -- alle\nORDER BY Name DESC",
                    kDatei, kEigene)
             << eigene;
         QTest::newRow("typed with a sub-select, own addresses")
             << liste::sqlEingabe(
+                   d.get(),
                    "SELECT * FROM \"Kunden-Nord\" WHERE Lfdnr IN (SELECT Lfdnr FROM \"Kunden-Nord\")", kDatei,
                    kEigene)
             << eigene;
         QTest::newRow("typed with its own expressions, own addresses")
-            << liste::sqlEingabe("with recursive c(x) AS (SELECT 1) SELECT * FROM \"Kunden-Nord\", c", kDatei,
+            << liste::sqlEingabe(d.get(),
+                                 "with recursive c(x) AS (SELECT 1) SELECT * FROM \"Kunden-Nord\", c", kDatei,
                                  kEigene)
             << eigene;
     }
@@ -223,19 +226,27 @@ private slots:
         QCOMPARE(zeilen(anweisung, spalte.toUtf8().constData()), werte);
     }
 
-    // Naming the table with its database would pass the restriction by: refused.
+    // Ways past the restriction (the table with its database, an expression of its own): refused.
     void eigeneNichtUmgehbar_data() {
         QTest::addColumn<QString>("sql");
         QTest::newRow("main") << "SELECT * FROM main.\"Kunden-Nord\"";
         QTest::newRow("quoted main, brackets") << "SELECT * FROM \"main\" . [Kunden-Nord]";
+        QTest::newRow("main as text") << "SELECT * FROM 'main'.'Kunden-Nord'";
         QTest::newRow("temp") << "SELECT * FROM temp.\"Kunden-Nord\"";
+        QTest::newRow("expression of the same name, nested")
+            << "SELECT * FROM (WITH \"Kunden-Nord\" AS (SELECT * FROM main.\"Kunden-Nord\") "
+               "SELECT * FROM \"Kunden-Nord\")";
     }
     void eigeneNichtUmgehbar() {
         QFETCH(QString, sql);
-        QVERIFY(liste::sqlEingabe(sql, kDatei, kEigene).sql.isEmpty());
-        // A column named like the file after a table name is no database name.
-        QCOMPARE(zeilen(liste::sqlEingabe("SELECT x.Name FROM \"Kunden-Nord\" AS x WHERE x.Ort = 'Gera'",
-                                          "Name", kEigene)),
+        QString grund;
+        QVERIFY(liste::sqlEingabe(d.get(), sql, kDatei, kEigene, &grund).sql.isEmpty());
+        QVERIFY(!grund.isEmpty());
+        // The file's name before a column is no database name.
+        QCOMPARE(zeilen(liste::sqlEingabe(
+                     d.get(),
+                     "SELECT \"Kunden-Nord\".Name FROM \"Kunden-Nord\" WHERE \"Kunden-Nord\".Ort = 'Gera'",
+                     kDatei, kEigene)),
                  QStringList{"Müller"});
     }
 };

@@ -1,6 +1,10 @@
 #include "Sql.h"
+#include "Database.h"
 #include "internal/SqlText.h"
 #include "internal/Sqlite.h"
+
+#include <QRandomGenerator>
+#include <cstring>
 
 namespace db {
 
@@ -70,47 +74,121 @@ SqlParts splitOrderBy(const QString& sql) {
     return out;
 }
 
-QString withRestrictedTable(const QString& sql, const QString& table, const QString& condition) {
+namespace {
+
+// What the engine lets a restricted statement do while it is prepared: select, call functions and read
+// `table` only inside the expression named `through`, whose name nobody typing the statement knows.
+struct ReadGuard {
+    QByteArray table;
+    QByteArray through;
+};
+
+bool isCatalogue(const char* name) {
+    for (const char* c : {"sqlite_master", "sqlite_schema", "sqlite_temp_master", "sqlite_temp_schema"})
+        if (sqlite3_stricmp(name, c) == 0) return true;
+    return false;
+}
+
+int guardReads(void* arg, int action, const char* a1, const char* a2, const char* dbName,
+               const char* inside) {
+    const auto* g = static_cast<const ReadGuard*>(arg);
+    switch (action) {
+    case SQLITE_SELECT:
+    case SQLITE_RECURSIVE:
+        return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        // Functions that reach past the rows: extensions and tokenizer pointers.
+        return a2 && (sqlite3_stricmp(a2, "load_extension") == 0 ||
+                      sqlite3_stricmp(a2, "fts3_tokenizer") == 0)
+                   ? SQLITE_DENY
+                   : SQLITE_OK;
+    case SQLITE_READ:
+        if (!a1) return SQLITE_DENY;
+        if (sqlite3_stricmp(a1, g->table.constData()) == 0)
+            return dbName && sqlite3_stricmp(dbName, "main") == 0 && inside &&
+                           std::strcmp(inside, g->through.constData()) == 0
+                       ? SQLITE_OK
+                       : SQLITE_DENY;
+        // The working table of a recursive expression belongs to no database; of the stored tables only
+        // the catalogue of names may be read.
+        return !dbName || isCatalogue(a1) ? SQLITE_OK : SQLITE_DENY;
+    default:
+        return SQLITE_DENY;
+    }
+}
+
+// Prepares the statement under the guard; empty when the engine accepts it, else its reason.
+QString checkGuarded(Database* d, const QString& text, const ReadGuard& guard) {
+    if (!d || !d->isOpen()) return QStringLiteral("Datenbank ist nicht geöffnet");
+    sqlite3* h = d->handle();
+    const QByteArray utf8 = text.toUtf8();
+    const char* end = utf8.constData() + utf8.size();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    sqlite3_set_authorizer(h, guardReads, const_cast<ReadGuard*>(&guard));
+    int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &st, &tail);
+    QString reason = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(h));
+    if (rc == SQLITE_OK && !st) reason = QStringLiteral("Leere SQL-Anweisung");
+    // Only comments may follow: the text runs as a whole.
+    while (reason.isEmpty() && tail && tail < end) {
+        sqlite3_stmt* next = nullptr;
+        const char* rest = nullptr;
+        rc = sqlite3_prepare_v2(h, tail, int(end - tail), &next, &rest);
+        if (rc != SQLITE_OK || next) reason = QStringLiteral("Mehr als eine SQL-Anweisung");
+        sqlite3_finalize(next);
+        if (!rest || rest == tail) break;
+        tail = rest;
+    }
+    sqlite3_set_authorizer(h, nullptr, nullptr);
+    sqlite3_finalize(st);
+    return reason;
+}
+
+} // namespace
+
+RestrictedStatement withRestrictedTable(Database* d, const QString& sql, const QString& table,
+                                        const QString& condition) {
     using sqltext::Token;
     const QList<Token> t = sqltext::tokenize(sql);
-    auto name = [&](int i) {
-        return (t[i].kind == Token::Word || t[i].kind == Token::QuotedIdent)
-                   ? sqltext::unquoteIdent(t[i].text)
-                   : QString();
-    };
-    for (int i = 2; i < t.size(); ++i) {
-        const QString schema = name(i - 2);
-        if (t[i - 1].kind == Token::Punct && t[i - 1].text == QLatin1String(".") &&
-            (schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0 ||
-             schema.compare(QLatin1String("temp"), Qt::CaseInsensitive) == 0) &&
-            name(i).compare(table, Qt::CaseInsensitive) == 0)
-            return QString();
-    }
+    // The statement reads the table through an expression of that name, which reads the rows from one
+    // whose name is new for every statement; only that one may read the table itself.
+    const QString through = QStringLiteral("bv_eigene_%1")
+                                .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    const QString rows = sql::quote(through) + QStringLiteral(" AS (SELECT * FROM main.") +
+                         sql::quote(table) + QStringLiteral(" WHERE ") + condition + QStringLiteral("), ") +
+                         sql::quote(table) + QStringLiteral(" AS (SELECT * FROM ") + sql::quote(through) +
+                         QLatin1Char(')');
+    // A statement with its own WITH gets the restricted table as the first of its expressions.
+    int rest = -1;
+    if (!t.isEmpty() && t[0].is("WITH")) rest = (t.size() > 1 && t[1].is("RECURSIVE")) ? 2 : 1;
+    const QString restricted =
+        rest < 0 ? QStringLiteral("WITH ") + rows + QLatin1Char('\n') + sql
+                 : sql.left(t[rest].pos) + rows + QStringLiteral(",\n") + sql.mid(t[rest].pos);
+    RestrictedStatement out;
+    out.message = checkGuarded(d, restricted, {table.toUtf8(), through.toUtf8()});
+    if (!out.message.isEmpty()) return out;
+
     // A plain select of the table without sub-selects keeps its keyset cursor: the restriction joins its
-    // condition. The statement is complete and checked, so its condition is balanced; the line break
-    // ends a comment inside it.
+    // condition. The check above has shown that the statement names the table only as the expression,
+    // so here it reads the table alone, and its condition is balanced; the line break ends a comment
+    // inside it.
     sqltext::SingleSelect sel;
     int selects = 0;
     for (const Token& tok : t)
         selects += tok.is("SELECT") ? 1 : 0;
     if (selects == 1 && sqltext::parseSingleSelect(sql, sel) &&
         sel.table.compare(table, Qt::CaseInsensitive) == 0) {
-        QString out = QStringLiteral("SELECT ") + sel.selectList + QStringLiteral("\nFROM ") + sel.fromText +
-                      QStringLiteral("\nWHERE ");
-        out += sel.where.isEmpty() ? condition
-                                   : QStringLiteral("(") + sel.where + QStringLiteral("\n) AND ") + condition;
+        out.sql = QStringLiteral("SELECT ") + sel.selectList + QStringLiteral("\nFROM ") + sel.fromText +
+                  QStringLiteral("\nWHERE ");
+        out.sql += sel.where.isEmpty()
+                       ? condition
+                       : QStringLiteral("(") + sel.where + QStringLiteral("\n) AND ") + condition;
         const QString order = splitOrderBy(sql).orderBy;
-        if (!order.isEmpty()) out += QStringLiteral("\nORDER BY ") + order;
+        if (!order.isEmpty()) out.sql += QStringLiteral("\nORDER BY ") + order;
         return out;
     }
-    // A name qualified with its database never means the expression: the body reads the table itself.
-    const QString rows = sql::quote(table) + QStringLiteral(" AS (SELECT * FROM main.") + sql::quote(table) +
-                         QStringLiteral(" WHERE ") + condition + QLatin1Char(')');
-    // A statement with its own WITH gets the restricted table as the first of its expressions.
-    int rest = -1;
-    if (!t.isEmpty() && t[0].is("WITH")) rest = (t.size() > 1 && t[1].is("RECURSIVE")) ? 2 : 1;
-    if (rest < 0) return QStringLiteral("WITH ") + rows + QLatin1Char('\n') + sql;
-    return sql.left(t[rest].pos) + rows + QStringLiteral(",\n") + sql.mid(t[rest].pos);
+    out.sql = restricted;
+    return out;
 }
 
 } // namespace db

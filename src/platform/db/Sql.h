@@ -6,6 +6,8 @@
 
 namespace db {
 
+class Database;
+
 // A table or column name in SQL text: "name", embedded quotes doubled. Every name goes through it.
 QString quoteName(const QString& name);
 
@@ -39,12 +41,17 @@ struct SqlParts {
 };
 SqlParts splitOrderBy(const QString& sql);
 
-// A statement checked as one statement that reads (Query::checkSingleRead) in which `table` holds only
-// the rows that meet `condition` (on the table's columns, values bound). A plain select of the table
-// without sub-selects gets the condition added (and stays a live keyset cursor); any other statement
-// gets the table's name bound to a common table expression of those rows, put in front. Every column
-// the statement selects stays, and nothing in it can close the restriction. Empty when the statement
-// names the table with a database name ("main", "temp"), which would read past the expression.
-QString withRestrictedTable(const QString& sql, const QString& table, const QString& condition);
+// A statement checked as one statement that reads (Query::checkSingleRead), run so that `table` holds only
+// the rows that meet `condition` (on the table's columns, values bound). The statement reads the table
+// through an expression of those rows; the engine then checks it while it is prepared: reading the table
+// in any other way (with a database name, from a view, through an expression of the statement's own)
+// and reading any other table are refused, whatever the text looks like. A plain select of the table
+// without sub-selects that passes gets the condition added instead (and stays a live keyset cursor).
+struct RestrictedStatement {
+    QString sql;     // empty when refused
+    QString message; // when refused: the engine's reason
+};
+RestrictedStatement withRestrictedTable(Database* d, const QString& sql, const QString& table,
+                                        const QString& condition);
 
 } // namespace db
