@@ -57,7 +57,6 @@ TAuswahlliste1::TAuswahlliste1(const Stammliste& art, QWidget* owner)
     DBGrid1->navigator()->setInfoVisible(false);
     resize(art.art & kMemo ? 620 : 520, 420);
 
-    connect(DBGrid1->view(), &grid::GridView::takeOverPressed, this, &TAuswahlliste1::Button1Click);
     if (!(art.art & kKeinDoppelklick))
         connect(DBGrid1->view(), &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
             if (i.isValid()) Button1Click();

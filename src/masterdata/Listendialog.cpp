@@ -44,8 +44,6 @@ Listendialog::Listendialog(QWidget* owner, const char* neu, const char* ueberneh
     connect(BtnDel1, &QPushButton::clicked, this, &Listendialog::BtnDel1Click);
     connect(Button1, &QPushButton::clicked, this, &Listendialog::Button1Click);
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(DBGrid1, &grid::DataGrid::insertRequested, this, &Listendialog::BtnNeu1Click);
-    connect(DBGrid1, &grid::DataGrid::deleteRequested, this, &Listendialog::BtnDel1Click);
 }
 
 void Listendialog::showEvent(QShowEvent* e) {
@@ -53,11 +51,25 @@ void Listendialog::showEvent(QShowEvent* e) {
     FormActivate();
 }
 
+// The list's keys act whatever the shift state (the grid alone takes them only without one).
 bool Listendialog::eventFilter(QObject* o, QEvent* e) {
-    if (o == DBGrid1->view() && e->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_A) {
-        BtnEdit1Click();
-        return true;
+    if (o == DBGrid1->view() && e->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_A:
+            BtnEdit1Click();
+            return true;
+        case Qt::Key_Insert:
+            BtnNeu1Click();
+            return true;
+        case Qt::Key_Delete:
+            BtnDel1Click();
+            return true;
+        case Qt::Key_Space:
+            Button1Click();
+            return true;
+        default:
+            break;
+        }
     }
     return ui::Form::eventFilter(o, e);
 }

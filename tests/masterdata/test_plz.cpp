@@ -158,6 +158,25 @@ private slots:
         QVERIFY(!DM1->tblPlz1.active());
     }
 
+    // Einfg, Entf and the space bar act whatever the shift state.
+    void tastenMitUmschalt() {
+        for (const Qt::KeyboardModifier umschalt : {Qt::ShiftModifier, Qt::ControlModifier}) {
+            MessageScript msg;
+            DialogScript script;
+            script.on("PlOrt1", [&](QDialog* d) {
+                script.on("NewPlOrt1", [](QDialog* e) { e->reject(); });
+                QTest::keyClick(liste(d), Qt::Key_Insert, umschalt);
+                QCOMPARE(script.opened(), (QStringList{"PlOrt1", "NewPlOrt1"}));
+                msg.answer(ui::mrNo);
+                QTest::keyClick(liste(d), Qt::Key_Delete, umschalt);
+                QCOMPARE(msg.texts(), QStringList{"...wirklich löschen?..."});
+                QTest::keyClick(liste(d), Qt::Key_Space, umschalt);
+                QVERIFY(!d->isVisible());
+            });
+            QVERIFY(plzListeZeigen(nullptr, true).genommen);
+        }
+    }
+
     // An empty register: change, delete and take over do nothing, with no message; Einfg still works.
     void leer() {
         MessageScript msg;

@@ -429,6 +429,66 @@ private slots:
         CloseTabelle(DM1->tblDatei4);
     }
 
+    // Einfg, Entf and the space bar act whatever the shift state, in every list.
+    void tastenMitUmschalt_data() {
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<QString>("index");
+        const char* const listen[][3] = {
+            {"TChangeLand1", "a1lan", ""},
+            {"TChangeAnrede1", "a1an", ""},
+            {"TBAnrede1", "a1ban", ""},
+            {"TChangeBLand1", "a1blan", ""},
+            {"TCGruppe1", "a1gr", ""},
+            {"TZahlBd1", "a1zbd", ""},
+            {"TTitelVerwaltung1", "TitelVor", "TitelVor-00"},
+            {"TGlobVorgabe1", "gvor", "gvor-00"},
+            {"TAbteilungWahl1", "AbtWahl", "TGWahl-00"},
+            {"TAufgabenauswahl1", "AWahl", "TGWahl-00"},
+            {"TGrundWahl2", "KtWahl", "TGWahl-00"},
+            {"TTerminArt1", "a1tart", ""},
+            {"TBemAWahl1", "KtWahl", ""},
+            {"TGrundWahlMemo1", "GWMemo", ""},
+        };
+        for (const auto& l : listen)
+            QTest::newRow(l[0]) << l[0] << l[1] << l[2];
+    }
+    void tastenMitUmschalt() {
+        QFETCH(QString, klasse);
+        QFETCH(QString, tabelle);
+        QFETCH(QString, index);
+        const stammlisten::Stammliste* art = stammlisten::liste(klasse);
+        db::Table& t = art->tabelle();
+        MasterdataFixture::oeffne(t, tabelle, index);
+        if (t.isEmpty()) {
+            t.append();
+            t.fieldByName("Text").setAsString("Eintrag");
+            t.post();
+            t.first();
+        }
+        const QString eintrag = (art->art & stammlisten::kNDokument) ? QString("NDokument1")
+                                                                     : QString::fromLatin1(art->eintrag.name);
+        for (const Qt::KeyboardModifier umschalt : {Qt::ShiftModifier, Qt::ControlModifier}) {
+            MessageScript msg;
+            DialogScript script;
+            const int tag = zeigeListe(
+                klasse,
+                [&](QDialog* d) {
+                    script.on(eintrag, [](QDialog* e) { e->reject(); });
+                    QTest::keyClick(liste(d), Qt::Key_Insert, umschalt);
+                    QCOMPARE(script.opened().count(eintrag), 1);
+                    msg.answer(ui::mrNo);
+                    QTest::keyClick(liste(d), Qt::Key_Delete, umschalt);
+                    QCOMPARE(msg.texts(), QStringList{QString::fromUtf8(art->loeschFrage)});
+                    QTest::keyClick(liste(d), Qt::Key_Space, umschalt);
+                    QVERIFY(!d->isVisible());
+                },
+                script);
+            QCOMPARE(tag, 1);
+        }
+        CloseTabelle(t);
+    }
+
     // Every list is in the window register under its class name.
     void register_() {
         Fensterregister r;
