@@ -6,6 +6,9 @@
 #include "platform/db/Secret.h"
 #include "platform/db/Table.h"
 
+#include <QCollator>
+#include <algorithm>
+
 namespace bearbeiter {
 
 namespace {
@@ -31,6 +34,15 @@ QStringList namen(db::Table& bearb) {
         bearb.next();
     }
     bearb.first();
+    return n;
+}
+
+QStringList namenSortiert(db::Table& bearb) {
+    QStringList n = namen(bearb);
+    QCollator deutsch(QLocale(QLocale::German, QLocale::Germany));
+    deutsch.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(n.begin(), n.end(),
+                     [&deutsch](const QString& a, const QString& b) { return deutsch(a, b); });
     return n;
 }
 

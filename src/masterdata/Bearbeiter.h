@@ -18,6 +18,8 @@ inline constexpr int kPasswortMax = 20;
 
 // Editor names of every a1bea row in table order.
 QStringList namen(db::Table& bearb);
+// The same in German order, letter case ignored ("anna", "Ärmel", "Bernd"), whatever the locale.
+QStringList namenSortiert(db::Table& bearb);
 // Moves to the row whose BName equals the name, ignoring case; false when there is none.
 bool suche(db::Table& bearb, const QString& name);
 

@@ -56,11 +56,8 @@ void TGetBearbeiter1::showEvent(QShowEvent* e) {
 }
 
 void TGetBearbeiter1::FillEditorCombo() {
-    QStringList namen = bearbeiter::namen(DM1->tblBearb1);
-    std::sort(namen.begin(), namen.end(),
-              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
     ComboBox1->clear();
-    ComboBox1->addItems(namen);
+    ComboBox1->addItems(bearbeiter::namenSortiert(DM1->tblBearb1));
 }
 
 bool TGetBearbeiter1::CheckEditorPassword() {
@@ -90,7 +87,7 @@ void TGetBearbeiter1::BtnSp1Click() {
         accept();
         return;
     }
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    // Another try for the same editor: the password again, the choice stays.
     AdvEdit1->clear();
-    ComboBox1->setFocus();
+    AdvEdit1->setFocus();
 }

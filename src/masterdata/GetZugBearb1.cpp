@@ -47,9 +47,6 @@ void TGetZugBearb1::showEvent(QShowEvent* e) {
 }
 
 void TGetZugBearb1::FillEditorCombo() {
-    QStringList namen = bearbeiter::namen(DM1->tblBearb1);
-    std::sort(namen.begin(), namen.end(),
-              [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
     ComboBox1->clear();
-    ComboBox1->addItems(namen);
+    ComboBox1->addItems(bearbeiter::namenSortiert(DM1->tblBearb1));
 }

@@ -82,6 +82,38 @@ private slots:
         QCOMPARE(s.unhandled(), QStringList());
     }
 
+    // The shortest password counts characters as the user sees them, not their code units.
+    void passwortLaenge_data() {
+        QTest::addColumn<QString>("passwort");
+        QTest::addColumn<bool>("genommen");
+        QTest::newRow("two emoji") << QString::fromUtf8("😀😀") << false;
+        QTest::newRow("two letters and an emoji") << QString::fromUtf8("ab😀") << false;
+        QTest::newRow("three accented letters, decomposed")
+            << QString::fromUtf8("e\u0301a\u0308o\u0302") << false;
+        QTest::newRow("four emoji") << QString::fromUtf8("😀😀😀😀") << true;
+        QTest::newRow("four umlauts") << QString::fromUtf8("äöüß") << true;
+    }
+    void passwortLaenge() {
+        QFETCH(QString, passwort);
+        QFETCH(bool, genommen);
+        ui::testing::DialogScript s;
+        ui::testing::MessageScript m;
+        s.on("TNewBearb1", [](QDialog* d) {
+            tippe(d, "AdvEdit2", "Meier");
+            tippe(d, "AdvEdit4", "Meier");
+            klicke(d, "BtnSp1");
+        });
+        s.on("TNewPW1", [&](QDialog* d) {
+            tippe(d, "AdvEdit1", passwort);
+            klicke(d, "BtnSp1");
+            if (d->isVisible()) klicke(d, "BtnAbr1");
+        });
+        zeigeListe([](QDialog* d) { klicke(d, "SpBtnNew1"); }, s);
+        QCOMPARE(m.texts(),
+                 genommen ? QStringList() : QStringList{"Ein Passwort muss min. vier Zeichen lang sein."});
+        QCOMPARE(f->anzahl("a1bea"), genommen ? 1 : 0);
+    }
+
     void neuerBearbeiterAbgelehnt_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("bname");
@@ -260,13 +292,15 @@ private slots:
             QCOMPARE(combo->itemText(0), QString("Meier")); // sorted
             QCOMPARE(kind<QLineEdit>(d, "AdvEdit1")->echoMode(), QLineEdit::Password);
             combo->setCurrentIndex(1);
-            tippe(d, "AdvEdit1", "geheim1"); // letter case counts
+            auto* passwort = kind<QLineEdit>(d, "AdvEdit1");
+            QTest::keyClicks(passwort, "geheim1"); // letter case counts
             klicke(d, "BtnSp1");
             QVERIFY(d->isVisible());
-            QCOMPARE(combo->currentIndex(), 0); // the first editor again
-            QCOMPARE(kind<QLineEdit>(d, "AdvEdit1")->text(), QString());
-            combo->setCurrentIndex(1);
-            tippe(d, "AdvEdit1", "Geheim1");
+            // The chosen editor stays and the emptied password keeps the focus: type it again.
+            QCOMPARE(combo->currentText(), QString("Schulz"));
+            QCOMPARE(passwort->text(), QString());
+            QCOMPARE(d->focusWidget(), passwort);
+            QTest::keyClicks(d->focusWidget(), "Geheim1");
             klicke(d, "BtnSp1");
         });
         QCOMPARE(Fensterregister::instanz().zeige("TGetBearbeiter1", nullptr), int(verwaltung::kAngemeldet));
@@ -276,6 +310,22 @@ private slots:
         QVERIFY(a.angemeldet);
         QCOMPARE(a.name, QString("Schulz"));
         QCOMPARE(bearbeiter::lese(DM1->tblPro2).name, QString("Schulz")); // refreshed for the list
+    }
+
+    // The editors are offered in German order, whatever the program's locale.
+    void anmeldungDeutschSortiert() {
+        for (const char* name : {"Zander", "anna", "Bernd", "Ärmel"})
+            f->bearbeiter(name, "geheim");
+        ui::testing::DialogScript s;
+        QStringList namen;
+        s.on("TGetBearbeiter1", [&](QDialog* d) {
+            auto* combo = kind<QComboBox>(d, "ComboBox1");
+            for (int i = 0; i < combo->count(); ++i)
+                namen << combo->itemText(i);
+            klicke(d, "BtnAbr1");
+        });
+        Fensterregister::instanz().zeige("TGetBearbeiter1", nullptr);
+        QCOMPARE(namen, (QStringList{"anna", "Ärmel", "Bernd", "Zander"}));
     }
 
     void anmeldungAbgebrochen() {

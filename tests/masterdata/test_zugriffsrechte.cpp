@@ -173,6 +173,22 @@ private slots:
         QCOMPARE(s.opened(), QStringList());
     }
 
+    // The editors are offered in German order, whatever the program's locale.
+    void pickerDeutschSortiert() {
+        for (const char* name : {"Zander", "anna", "Bernd", "Ärmel"})
+            f->bearbeiter(name, "geheim");
+        ui::testing::DialogScript s;
+        QStringList namen;
+        s.on("TGetZugBearb1", [&](QDialog* d) {
+            auto* combo = d->findChild<QComboBox*>("ComboBox1");
+            for (int i = 0; i < combo->count(); ++i)
+                namen << combo->itemText(i);
+            klicke(d, "BtnAbr1");
+        });
+        Fensterregister::instanz().zeige("TZugriffverwaltung1", nullptr);
+        QCOMPARE(namen, (QStringList{"anna", "Ärmel", "Bernd", "Chef", "Meier", "Neu", "Zander"}));
+    }
+
     void bildschirmfoto() {
         if (!screenshots::wanted()) QSKIP("BV_SCREENSHOTS not set");
         ui::testing::DialogScript s;
