@@ -5,6 +5,7 @@
 #include "Shared.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
+#include "platform/text/ValueText.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -32,9 +33,7 @@ QString ZuLangerPfad(db::Table& einst, const QList<QPair<QString, QString>>& wer
             return QStringLiteral("Der Pfad\n\n%1\n\nist zu lang: %2 Zeichen, gespeichert werden können "
                                   "höchstens %3 Zeichen. Die Pfade wurden nicht gespeichert.\n\n"
                                   "Wählen Sie einen Ordner mit einem kürzeren Pfad.")
-                .arg(wert)
-                .arg(wert.size())
-                .arg(breite);
+                .arg(wert, text::count(wert.size()), text::count(breite));
     }
     return QString();
 }

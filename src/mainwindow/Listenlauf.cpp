@@ -1,5 +1,6 @@
 #include "mainwindow/Listenlauf.h"
 
+#include "platform/text/ValueText.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ProgressDialog.h"
 
@@ -30,8 +31,7 @@ FabrikErsetzen::~FabrikErsetzen() {
 QString abbruchText(qint64 erledigt, qint64 gesamt) {
     return QStringLiteral("Abgebrochen: %1 von %2 Adressen wurden bearbeitet.\n\n"
                           "Die übrigen Adressen sind unverändert.")
-        .arg(erledigt)
-        .arg(gesamt);
+        .arg(text::count(erledigt), text::count(gesamt));
 }
 
 bool meldeAbbruch(const db::AlleZeilenErgebnis& e, qint64 gesamt) {

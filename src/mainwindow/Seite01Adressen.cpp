@@ -15,6 +15,7 @@
 #include "core/Shared.h"
 #include "platform/db/DataSet.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/text/ValueText.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ProgressDialog.h"
@@ -316,7 +317,8 @@ void TSeite01::allesichtbarenHauptadressenlschen1Click() {
         e = adressen::loescheAlle(datei, q.sql(), q.bindings(), &balken);
     }
     if (e.abgebrochen)
-        info(QStringLiteral("Abgebrochen: %1 von %2 Adressen wurden gelöscht.").arg(e.erledigt).arg(gesamt));
+        info(QStringLiteral("Abgebrochen: %1 von %2 Adressen wurden gelöscht.")
+                 .arg(text::count(e.erledigt), text::count(gesamt)));
 }
 
 void TSeite01::nachLoeschen(const QString& datei, bool alle) {
@@ -393,9 +395,10 @@ void TSeite01::kopiereAlleSichtbaren(bool mitNebendaten) {
             quelle, ziel, q.sql(), q.bindings(),
             mitNebendaten ? adressen::Nebendaten::OhneUmsatz : adressen::Nebendaten::Keine, &balken);
     }
-    SQLText = QString::number(e.erledigt) + QStringLiteral(" Adressen übertragen");
+    SQLText = text::count(e.erledigt) + QStringLiteral(" Adressen übertragen");
     if (e.abgebrochen)
-        SQLText = QStringLiteral("Abgebrochen: %1 von %2 Adressen übertragen").arg(e.erledigt).arg(gesamt);
+        SQLText = QStringLiteral("Abgebrochen: %1 von %2 Adressen übertragen")
+                      .arg(text::count(e.erledigt), text::count(gesamt));
     info(SQLText);
 }
 

@@ -124,8 +124,8 @@ private slots:
             QFAIL("kein Fehler");
         } catch (const db::Error& err) {
             QVERIFY(err.message().startsWith("Der Pfad\n\n/" + QString(4090, 'x') +
-                                             "/Daten\n\nist zu lang: 4097"));
-            QVERIFY(err.message().contains("höchstens 4096 Zeichen"));
+                                             "/Daten\n\nist zu lang: 4.097"));
+            QVERIFY(err.message().contains("höchstens 4.096 Zeichen"));
         }
         QCOMPARE(alleEinst(), vorher);
 

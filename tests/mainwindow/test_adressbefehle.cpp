@@ -218,6 +218,15 @@ private slots:
         QCOMPARE(f.q().recordCount(), 600);
     }
 
+    // The count in the message carries German grouping.
+    void kopierteAnzahlGruppiert() {
+        AdressFixture f(1000);
+        f.ziel("Archiv");
+        f.befehl("allesichtbarenAdressenohneNebendaten1");
+        QCOMPARE(f.msgs.texts(), QStringList{"1.000 Adressen übertragen"});
+        QCOMPARE(f.b->zeilen("Archiv"), 1000);
+    }
+
     void kopierenInDieOffeneDateiWirdAbgelehnt() {
         AdressFixture f(20);
         f.ziel("KUNDEN");

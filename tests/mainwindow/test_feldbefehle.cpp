@@ -237,8 +237,10 @@ private slots:
         const int erledigt = f.wert("SELECT COUNT(*) FROM Kunden WHERE Sperre = 1").toInt();
         QVERIFY2(erledigt >= 10000 && erledigt < 25000, qPrintable(QString::number(erledigt)));
         QCOMPARE(f.msgs.texts(), QStringList{listenlauf::abbruchText(erledigt, 25000)});
-        QVERIFY(
-            f.msgs.texts().first().startsWith(QString("Abgebrochen: %1 von 25000 Adressen").arg(erledigt)));
+        // Counts with German grouping.
+        QVERIFY(f.msgs.texts().first().startsWith(QString("Abgebrochen: %1.%2 von 25.000 Adressen")
+                                                      .arg(erledigt / 1000)
+                                                      .arg(erledigt % 1000, 3, 10, QChar('0'))));
     }
 
     void kundennummer_data() {
@@ -409,6 +411,22 @@ private slots:
         shell::testing::ShellRecorder rec;
         f.befehl("Fon21");
         QCOMPARE(QGuiApplication::clipboard()->text(), QString("030/123"));
+        QVERIFY(rec.started().isEmpty() && rec.urls().isEmpty());
+        QCOMPARE(f.msgs.texts(), QStringList());
+    }
+
+    // The menu dial hands the number over as stored, blanks around it included; blanks alone are no
+    // number.
+    void waehlenWieGespeichert() {
+        Fixture f;
+        f.d5().exec("INSERT INTO Kunden (Name, Fon1, Fon2) VALUES ('A', '  0221 / 12-34 5 ', '   ')");
+        f.oeffne();
+        shell::testing::ShellRecorder rec;
+        f.befehl("Fon11");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("  0221 / 12-34 5 "));
+        QGuiApplication::clipboard()->setText("alt");
+        f.befehl("Fon21");
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString("alt"));
         QVERIFY(rec.started().isEmpty() && rec.urls().isEmpty());
         QCOMPARE(f.msgs.texts(), QStringList());
     }

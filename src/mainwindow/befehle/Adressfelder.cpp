@@ -20,6 +20,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/text/ValueText.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -78,8 +79,12 @@ void MBADRlBesu1Click(TSeite01& w) {
 // The dialler program of the settings gets the number on the clipboard; it is started without
 // arguments, never through a shell.
 void waehle(TSeite01& w, const char* feld) {
-    TelefonNummer = feldText(liste(), feld);
-    if (TelefonNummer.isEmpty()) return;
+    // The number as stored, with its blanks; blanks alone are no number.
+    TelefonNummer = liste().fieldByName(QLatin1String(feld)).asString();
+    if (TelefonNummer.trimmed().isEmpty()) {
+        TelefonNummer.clear();
+        return;
+    }
     db::Table& stamm = DM1->tblStamm1;
     stamm.first();
     PfadText = stamm.fieldByName(QStringLiteral("WHilfe")).asString().trimmed();
@@ -280,7 +285,7 @@ bool kontakteDa(const QString& tabelle) {
 }
 
 QString geloeschtText(qint64 anzahl) {
-    return QStringLiteral("\t\t...fertig...\n\nes wurden %1 Kontakte gelöscht").arg(anzahl);
+    return QStringLiteral("\t\t...fertig...\n\nes wurden %1 Kontakte gelöscht").arg(text::count(anzahl));
 }
 
 void nachKontaktLoeschen(TSeite01& w) {
@@ -312,7 +317,8 @@ void KDelaktuelleAdresse1Click(TSeite01& w) {
         return;
     }
     if (!ui::confirmDestructive(
-            QStringLiteral("...die %1 Kontakte der aktuellen Adresse wirklich löschen?...").arg(anzahl)))
+            QStringLiteral("...die %1 Kontakte der aktuellen Adresse wirklich löschen?...")
+                .arg(text::count(anzahl))))
         return;
     info(geloeschtText(nebenfelder::loescheKontakteEiner(datei, nummer)));
     nachKontaktLoeschen(w);
@@ -336,7 +342,8 @@ void kontakteAllerLoeschen(TSeite01& w, bool nurMarkierte) {
     listenlauf::meldeAbbruch({l.erledigt, 0, l.abgebrochen}, l.gesamt);
     QString text = geloeschtText(l.zeilen);
     if (l.ohneNummer > 0)
-        text += QStringLiteral("\n\n%1 Adressen ohne laufende Nummer wurden übersprungen.").arg(l.ohneNummer);
+        text += QStringLiteral("\n\n%1 Adressen ohne laufende Nummer wurden übersprungen.")
+                    .arg(text::count(l.ohneNummer));
     info(text);
     nachKontaktLoeschen(w);
 }
