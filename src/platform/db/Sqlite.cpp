@@ -714,6 +714,8 @@ void registerExtensions(sqlite3* h) {
     // A double-quoted name that is no column is an error, never a text value.
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    // The two-argument fts3_tokenizer() takes a raw pointer; typed statements must never reach it.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
     // Engine work of this thread asks the cancel check of the running scope now and then.
     sqlite3_progress_handler(h, 4000, onProgress, h);
     const int likeFlags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;

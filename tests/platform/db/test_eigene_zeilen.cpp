@@ -159,6 +159,17 @@ private slots:
         QCOMPARE(d->scalar("SELECT count(*) FROM main.\"Kunden2\"").toInt(), kEigene + kFremde);
         QCOMPARE(d->scalar("SELECT count(*) FROM alle").toInt(), kEigene + kFremde);
     }
+
+    // Unrestricted statements too: no connection hands a pointer to the full-text tokenizer registry.
+    void tokenizerZeigerGesperrt() {
+        bool abgelehnt = false;
+        try {
+            d->scalar("SELECT fts3_tokenizer('simple', x'0000000000000000')");
+        } catch (const Error&) {
+            abgelehnt = true;
+        }
+        QVERIFY(abgelehnt);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEigeneZeilen)
