@@ -2,6 +2,7 @@
 
 #include "addresses/Adresseingabe.h"
 #include "addresses/Eingabehilfen.h"
+#include "addresses/Lfdnr.h"
 #include "addresses/Nebenadressen.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
@@ -28,6 +29,20 @@ QString hauptDatei() {
     QString d = NebenTabellenName;
     if (d.endsWith(QLatin1String("Nn"), Qt::CaseInsensitive)) d.chop(2);
     return d;
+}
+
+// Gives the main address with key `lfdnr` in `datei` its link number (counter and row in one
+// transaction) and answers it.
+qint64 nummeriere(const QString& datei, qint64 lfdnr) {
+    db::Table zaehler;
+    zaehler.setDatabaseName(QStringLiteral("NEBENDAT"));
+    zaehler.setTableName(datei + QStringLiteral("nr"));
+    zaehler.open();
+    db::Table adressen;
+    adressen.setDatabaseName(QStringLiteral("ADRESSE"));
+    adressen.setTableName(datei);
+    adressen.open();
+    return nummeriereAdresse(zaehler, adressen, adressen, lfdnr);
 }
 
 } // namespace
@@ -128,6 +143,25 @@ void TNewNebenAdresse2::LoadNebenAdresse() {
 void TNewNebenAdresse2::BitBtnSpn1Click() {
     db::Table& t = DM1->Table2;
     if (!t.active() && !OpenTabelle(t, QStringLiteral("NEBENDAT"), NebenTabellenName)) return;
+    if (AktAdr1Lfdnr < 1) {
+        // A row under 0 would belong to every address without a link number: the main address gets
+        // its number first.
+        if (m_hauptLfdnr < 0) {
+            ui::MessageDlg(QStringLiteral("...die Hauptadresse ist nicht mehr vorhanden...\n\n"
+                                          "Bitte die Eingabe abbrechen."),
+                           ui::MsgType::Error, ui::mbOk);
+            return;
+        }
+        try {
+            AktAdr1Lfdnr = nummeriere(hauptDatei(), m_hauptLfdnr);
+        } catch (const db::Error& e) {
+            zeigeDbFehler(e,
+                          QStringLiteral("Die Hauptadresse hat noch keine laufende Nummer, und sie kann ihr "
+                                         "aus %1 nicht gegeben werden. Bitte versuchen Sie es noch einmal.")
+                              .arg(hauptDatei() + QStringLiteral("nr")));
+            return;
+        }
+    }
     const QVariantMap spalten = nebenadressen::spalten(adressfelder::ausFormular(this), m_kdNr, AktAdr1Lfdnr);
     try {
         if (Tag == 1) {

@@ -6,6 +6,7 @@
 #include "platform/db/Fortschritt.h"
 #include "platform/db/Sql.h"
 
+#include <iterator>
 #include <memory>
 
 namespace nebensync {
@@ -17,9 +18,11 @@ struct Neben {
     const char* suffix;
     bool zweiSpalten; // also found by ALfdnr (rows whose two link columns disagree)
     bool alfdnr;      // has ALfdnr, written with the new number
+    bool eineZeile;   // one row per address (the supplement): a row of no address never joins one
 };
-const Neben kNebenTabellen[] = {
-    {"as", true, true}, {"do", true, true}, {"ko", true, true}, {"Nn", false, false}, {"uz", false, true}};
+const Neben kNebenTabellen[] = {{"as", true, true, false},  {"do", true, true, false},
+                                {"ko", true, true, false},  {"Nn", false, false, false},
+                                {"uz", false, true, false}, {"zu", false, true, true}};
 
 QString neben(const QString& tabelle) {
     return db::quoteName(NebenSchema()) + QLatin1Char('.') + db::quoteName(tabelle);
@@ -61,6 +64,18 @@ Ergebnis verknuepfeNeu(const QString& datei, db::Fortschritt* fortschritt) {
                     "WHERE z.alt >= 1 AND z.neu IS NOT z.alt AND z.Lfdnr = COALESCE("
                     "(SELECT y.Lfdnr FROM temp.bv_ziel AS y WHERE y.alt = z.alt AND y.Lfdnr = z.alt), "
                     "(SELECT MIN(y.Lfdnr) FROM temp.bv_ziel AS y WHERE y.alt = z.alt))");
+    // A supplement row under a number that an address takes from now on, left there by an address
+    // gone since, would stand in for that address's own row: it belongs to no address and goes.
+    QStringList fremde;
+    for (const Neben& n : kNebenTabellen)
+        if (n.eineZeile)
+            fremde << QStringLiteral("DELETE FROM %1 WHERE Adr1Lfdnr IN (SELECT z.neu FROM temp.bv_ziel AS z "
+                                     "WHERE z.neu IS NOT z.alt) AND Adr1Lfdnr NOT IN (SELECT alt FROM "
+                                     "temp.bv_umzug) AND Adr1Lfdnr NOT IN (SELECT alt FROM temp.bv_ziel "
+                                     "WHERE alt IS NOT NULL)")
+                          .arg(neben(datei + QLatin1String(n.suffix)));
+    const int ersteFremde = int(schritte.size());
+    schritte << fremde;
     const int anfang = int(schritte.size());
     schritte << QStringLiteral(
                     "UPDATE %1 AS t SET Adr1Lfdnr = (SELECT z.neu FROM temp.bv_ziel AS z WHERE "
@@ -81,7 +96,7 @@ Ergebnis verknuepfeNeu(const QString& datei, db::Fortschritt* fortschritt) {
         if (n.zweiSpalten) s += QStringLiteral(" OR t.ALfdnr IN (SELECT alt FROM temp.bv_umzug)");
         schritte << s;
     }
-    const qint64 gesamt = schritte.size() + 8;
+    const qint64 gesamt = schritte.size() + qint64(std::size(kNebenTabellen)) + 2;
     qint64 schritt = 0;
     const auto weiter = [&] {
         if (fortschritt) fortschritt->schritt(++schritt, gesamt);
@@ -106,6 +121,8 @@ Ergebnis verknuepfeNeu(const QString& datei, db::Fortschritt* fortschritt) {
                 e.adressen = n;
             else if (i > anfang)
                 e.verschoben += n;
+            else if (i >= ersteFremde)
+                e.geloescht += n;
             weiter();
         }
         // The highest link number; rows above it hang off no address.

@@ -1,8 +1,10 @@
 #pragma once
 // Re-linking the dependent rows of an address file: every main address gets its key Lfdnr as its link
 // number Adr1Lfdnr, and the rows hanging off it (contact persons, documents, contacts, secondary
-// addresses, sales) go with it. Dependent rows above the highest link number (their address is gone)
-// are deleted, and the file's counter is raised to that number.
+// addresses, sales, the supplement row with note, picture and resubmission) go with it. Dependent rows
+// above the highest link number (their address is gone) are deleted, and the file's counter is raised
+// to that number. A supplement row left under a number by an address gone since is deleted when an
+// address takes that number, so that every address keeps exactly its own.
 //
 // The run never puts the rows of two addresses together: every move is worked out from the numbers as
 // they stood before the run and carried out at once, so a new number that another address still used

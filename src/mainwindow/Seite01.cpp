@@ -1,4 +1,5 @@
 #include "mainwindow/Seite01.h"
+#include "mainwindow/Beenden.h"
 #include "mainwindow/DeutscheTexte.h"
 
 #include "core/DM1.h"
@@ -385,6 +386,16 @@ void TSeite01::closeEvent(QCloseEvent* e) {
     if (!m_schliessenErlaubt && !m_beendet) {
         e->ignore();
         QMetaObject::invokeMethod(this, &TSeite01::FrageProgrammEnde, Qt::QueuedConnection);
+        return;
+    }
+    // Windows or work still running beneath would find the data module gone: they end first, and the
+    // shutdown follows once their event loops have returned.
+    if (!m_beendet && beenden::laeuftNochEtwas(this)) {
+        e->ignore();
+        beenden::nachDenFenstern(this, [this] {
+            FormClose();
+            hide();
+        });
         return;
     }
     FormClose();

@@ -3,13 +3,16 @@
 // resubmissions. The windows belong to other subsystems and are opened through the window register.
 #include "mainwindow/Seite01.h"
 
+#include "core/AdressDateiNummer.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
 #include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
 #include "core/StatDat1.h"
+#include "platform/db/Database.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Table.h"
 #include "platform/text/ValueText.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
@@ -42,22 +45,60 @@ void TSeite01::agesbersichtseinstellung1Click() {
 
 namespace {
 
+// The link number of the current address. An address without one gets it now, drawn from the file's
+// counter and written on its row in one transaction, as a save does: rows under 0 would belong to every
+// unnumbered address at once. 0 without a current address or after a message when drawing failed.
+qint64 linkNummer(const QString& datei) {
+    db::Query& liste = DM1->tblQAdresse1;
+    if (!liste.active() || liste.isEmpty() || liste.eof()) return 0;
+    const qint64 adr1 = liste.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    if (adr1 >= 1) return adr1;
+    const qint64 lfdnr = liste.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
+    db::Database* adressen = db::Database::byAlias(QStringLiteral("ADRESSE"));
+    if (!adressen) return 0;
+    try {
+        db::Table zaehler;
+        zaehler.setDatabaseName(QStringLiteral("NEBENDAT"));
+        zaehler.setTableName(datei + QStringLiteral("nr"));
+        zaehler.open();
+        adressen->aboutToWrite(datei, nullptr);
+        Nummerierung n;
+        nummeriereAdressen(zaehler, *adressen, datei, {lfdnr}, nullptr, n, 1);
+        // The list and the other cursors read the row again.
+        adressen->written(datei, nullptr, {QStringLiteral("Adr1Lfdnr")}, false, lfdnr);
+        const qint64 neu =
+            adressen
+                ->scalar(
+                    QStringLiteral("SELECT \"Adr1Lfdnr\" FROM %1 WHERE rowid = ?").arg(db::quoteName(datei)),
+                    {}, {lfdnr})
+                .toLongLong();
+        if (neu < 1) throw db::Error(QStringLiteral("Adresse %1 nicht gefunden in %2").arg(lfdnr).arg(datei));
+        return neu;
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e, QStringLiteral("Die Adresse hat noch keine laufende Nummer, und sie kann ihr aus %1 "
+                                        "nicht gegeben werden. Bitte versuchen Sie es noch einmal.")
+                             .arg(datei + QStringLiteral("nr")));
+        return 0;
+    }
+}
+
 // Contact persons and secondary addresses of the current address: the rows in tblQDatei1, the table
 // open for editing on the given cursor while the window is shown.
 void zeigeNebenzeilen(TSeite01& w, const QString& suffix, const QString& fenster, db::Table& cursor) {
     if (!DM1) return;
     NebenTabellenName = aktuelleDatei();
-    try {
-        AktAdr1Lfdnr = DM1->tblQAdresse1.active()
-                           ? DM1->tblQAdresse1.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt()
-                           : 0;
-    } catch (const db::Error&) {
-        AktAdr1Lfdnr = 0;
-    }
     if (NebenTabellenName.isEmpty()) {
+        AktAdr1Lfdnr = 0;
         info(QStringLiteral("...Dateiname fehlt..."));
         return;
     }
+    try {
+        AktAdr1Lfdnr = linkNummer(NebenTabellenName);
+    } catch (const db::Error&) {
+        AktAdr1Lfdnr = 0;
+    }
+    // No address to hang rows on.
+    if (AktAdr1Lfdnr < 1) return;
     NebenTabellenName += suffix;
     db::Query& q = DM1->tblQDatei1;
     {

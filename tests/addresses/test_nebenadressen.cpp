@@ -207,6 +207,41 @@ private slots:
         QVERIFY(GeaendertFlag);
     }
 
+    // A main address without link number gets one from the counter before its first secondary address
+    // is saved: rows under 0 would belong to every unnumbered address. The list then shows the row.
+    void neueZeileOhneNummer() {
+        const qint64 ohne = f->adresse({{"Firma1", "Ohne GmbH"}, {"Adr1Lfdnr", 0}, {"KdNr", "K300"}});
+        f->adresse({{"Firma1", "Auch ohne"}, {"Adr1Lfdnr", 0}});
+        AdressFixture::setze("NEBENDAT", "Kundennr", {{"Nummer", 40}});
+        neben().exec("INSERT INTO KundenNn (Firma1, Adr1Lfdnr) VALUES ('Geteilt', 0)");
+        DM1->tblQAdresse1.refresh();
+        QVERIFY(DM1->tblQAdresse1.findKey(ohne));
+        AktAdr1Lfdnr = 0;
+        DialogScript script;
+        qint64 zeilen = -1;
+        zeigeListe(
+            [&](TAdrNebenAdr1* l) {
+                script.on("NewNebenAdresse2", [](QDialog* d) {
+                    setze(d, "AdvEdit1", "Filiale");
+                    d->findChild<QPushButton*>("BitBtnSpn1")->click();
+                });
+                l->SpBtnNeu1->click();
+                zeilen = l->zeilen();
+            },
+            script);
+        const auto z = nebenZeile("Filiale");
+        QVERIFY(!z->eof());
+        QCOMPARE(z->fieldByName("Adr1Lfdnr").asLargeInt(), qint64(41));
+        QCOMPARE(z->fieldByName("KdLfdnr").asLargeInt(), qint64(41));
+        QCOMPARE(z->fieldByName("KdNr").asString(), QString("K300"));
+        QCOMPARE(f->adressZeile(ohne)->fieldByName("Adr1Lfdnr").asLargeInt(), qint64(41));
+        QCOMPARE(AdressFixture::d("NEBENDAT").scalar("SELECT Nummer FROM Kundennr").toInt(), 41);
+        QCOMPARE(anzahl(0), 1);
+        QCOMPARE(zeilen, qint64(1));
+        QCOMPARE(
+            AdressFixture::d("ADRESSE").scalar("SELECT COUNT(*) FROM Kunden WHERE Adr1Lfdnr = 0").toInt(), 1);
+    }
+
     // The prefill of a new secondary address: per field the main address when its flag is set, else
     // the defaults record when NKdVor, else empty.
     void vorbelegung_data() {

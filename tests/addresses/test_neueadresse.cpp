@@ -393,7 +393,14 @@ private slots:
         AdressFixture::anmelden("Kopierer");
         AdressFixture::setze("A1DAT", "a1stamm2", {{"AutoKd", true}});
         AdressFixture::setze("ADRDAT", "a1stamm1", {{"IKdNr", 300}});
-        AdressFixture::setze("ADRDAT", "a1kovg1", {{"bFirma1", true}, {"bNotiz", true}, {"bSMarke", true}});
+        // Three fields only: the delivered preset takes every one.
+        QVariantMap drei;
+        for (const auto& [flag, control] : adresseingabe::kopieFlags())
+            drei.insert(flag, false);
+        drei.insert("bFirma1", true);
+        drei.insert("bNotiz", true);
+        drei.insert("bSMarke", true);
+        AdressFixture::setze("ADRDAT", "a1kovg1", drei);
         AdressFixture::setze("NEBENDAT", "Kundennr", {{"Nummer", 9}});
         const qint64 quelle = f->adresse({{"Firma1", "Quelle AG"},
                                           {"Name", "Quellmann"},

@@ -115,6 +115,35 @@ private slots:
         QCOMPARE(drei->schemaVersion(), schema::version());
     }
 
+    // The copy preset of a new file takes every field; a file that has its row keeps its flags, also
+    // when it is upgraded.
+    void kopieVorgabe() {
+        Database neu("KOPIE_NEU");
+        neu.setLocation(tmp.filePath("kopie-neu.tdbd"));
+        neu.open();
+        schema::ensure(neu, 3);
+        const QStringList flags = schema::kopieVorgabeFlags();
+        QCOMPARE(flags.size(), 72);
+        const auto summe = [&](Database& d) {
+            QStringList teile;
+            for (const QString& f : flags)
+                teile << QStringLiteral("IFNULL(\"%1\", 0)").arg(f);
+            return d.scalar("SELECT " + teile.join(" + ") + " FROM a1kovg1").toInt();
+        };
+        QCOMPARE(neu.scalar("SELECT COUNT(*) FROM a1kovg1").toInt(), 1);
+        QCOMPARE(summe(neu), 72);
+
+        neu.exec("UPDATE a1kovg1 SET bFirma1 = 0, bName = 0");
+        schema::ensure(neu, 3);
+        QCOMPARE(summe(neu), 70);
+
+        auto alt = altesFile("kopie-alt.tdbd", 3, {"WHilfe"});
+        alt->exec("UPDATE a1kovg1 SET bOrt = 0");
+        schema::ensure(*alt, 3);
+        QCOMPARE(alt->scalar("SELECT COUNT(*) FROM a1kovg1").toInt(), 1);
+        QCOMPARE(summe(*alt), 71);
+    }
+
     void currentFileOnlyGetsDeletedTablesBack() {
         auto drei = altesFile("neu3.tdbd", 3, {});
         schema::ensure(*drei, 3);

@@ -2,13 +2,35 @@
 #include "Screenshots.h"
 
 #include "mainwindow/EndMeldung1.h"
+#include "mainwindow/befehle/Befehl.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
+#include <QToolButton>
 #include <QtTest>
+
+namespace {
+
+// The interface named `name` with an action below `iface` in the accessibility tree, as a screen
+// reader walks it (closed menus included).
+QAccessibleInterface* findeAktion(QAccessibleInterface* iface, const QString& name) {
+    if (!iface) return nullptr;
+    if (iface->text(QAccessible::Name) == name && iface->actionInterface()) return iface;
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface* t = findeAktion(iface->child(i), name)) return t;
+    return nullptr;
+}
+
+} // namespace
 
 class TestBeenden : public QObject {
     Q_OBJECT
@@ -107,6 +129,116 @@ private slots:
         }
         QVERIFY(!f.w->isVisible());
         QVERIFY(DM1 == nullptr);
+    }
+
+    // The settings dialog open with its message after a save, and the program ended beneath them: by
+    // "Datei > Ende" or the "Ende" button pressed through the accessibility tree (as a screen reader does,
+    // past the modal windows), by closing the window, or by the quit key. The windows close first and
+    // the shutdown follows once their event loops have returned: nothing finds the data module gone,
+    // the editor is logged out and the window state stored as on every quit.
+    void beendenUnterModalenFenstern_data() {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<bool>("frage"); // the quit question comes
+        QTest::newRow("Datei > Ende über die Barrierefreiheit") << "menue" << true;
+        QTest::newRow("Knopf Ende über die Barrierefreiheit") << "knopf" << true;
+        QTest::newRow("Fenster schließen") << "schliessen" << true;
+        QTest::newRow("sofort beenden") << "sofort" << false;
+    }
+    void beendenUnterModalenFenstern() {
+        QFETCH(QString, weg);
+        QFETCH(bool, frage);
+        MainWindowFixture f;
+        {
+            ui::testing::MessageScript msgs;
+            f.w->show();
+            f.w->FormActivate();
+            // An editor logged in and out again: while none is, every right is granted.
+            DM1->tblPro1.first();
+            DM1->tblPro1.edit();
+            DM1->tblPro1.fieldByName("PwVor").setAsBoolean(true);
+            DM1->tblPro1.fieldByName("PName").setAsString("Anna");
+            DM1->tblPro1.post();
+            f.w->MDBeAb1Click();
+        }
+        QVERIFY(DM1 != nullptr);
+        // Real windows with their own event loops from here on: a timer plays the user.
+        enum { Stammdaten, Meldung, Ende, Fertig } stand = Stammdaten;
+        QStringList gefragt, offenDanach;
+        QPointer<QWidget> beantwortet;
+        bool ausgeloest = false, beantwortetJa = false; // route taken; quit answered (or none asked)
+        // Each step that opens a window runs from a timer of its own, so that this one keeps ticking in
+        // the window's event loop.
+        const auto spaeter = [](std::function<void()> schritt) { QTimer::singleShot(0, qApp, schritt); };
+        QTimer spieler;
+        spieler.setInterval(10);
+        connect(&spieler, &QTimer::timeout, this, [&] {
+            QWidget* oben = QApplication::activeModalWidget();
+            if (stand == Stammdaten && oben && oben->objectName() == "TStammDat1") {
+                stand = Meldung;
+                QPointer<QPushButton> speichern = oben->findChild<QPushButton*>("BitBtn1");
+                spaeter([speichern] { speichern->click(); }); // saves, then shows its message
+                return;
+            }
+            auto* box = qobject_cast<QMessageBox*>(oben);
+            if (stand == Meldung && box && box->text() == "Ihre Stammdaten wurden gespeichert.") {
+                stand = Ende;
+                ausgeloest = true;
+                spaeter([&] {
+                    if (weg == "menue") {
+                        QAccessibleInterface* a =
+                            findeAktion(QAccessible::queryAccessibleInterface(f.w->menuBar()), "Ende");
+                        QVERIFY(a);
+                        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                    } else if (weg == "knopf") {
+                        QToolButton* knopf = nullptr;
+                        for (QToolButton* b : f.w->findChildren<QToolButton*>())
+                            if (b->defaultAction() && b->defaultAction()->objectName() == "SpBtnEnde1")
+                                knopf = b;
+                        QVERIFY(knopf);
+                        QAccessible::queryAccessibleInterface(knopf)->actionInterface()->doAction(
+                            QAccessibleActionInterface::pressAction());
+                    } else if (weg == "schliessen") {
+                        f.w->close();
+                    } else {
+                        f.w->befehle().fuehreAus(QStringLiteral("SofortEnde1"));
+                        beantwortetJa = true;
+                    }
+                });
+                return;
+            }
+            if (oben && oben->objectName() == "EndMeldung1") {
+                if (!gefragt.isEmpty() && beantwortet == oben) return;
+                beantwortet = oben;
+                gefragt << oben->windowTitle();
+                oben->findChild<QPushButton*>("cxButton1")->click(); // "&Programm beenden"
+                beantwortetJa = true;
+                return;
+            }
+            // Whatever the shutdown left open is closed as a user would.
+            if (beantwortetJa && oben) {
+                offenDanach << (oben->objectName().isEmpty() ? oben->metaObject()->className()
+                                                             : oben->objectName());
+                if (auto* d = qobject_cast<QDialog*>(oben)) d->reject();
+            }
+        });
+        spieler.start();
+        // Stops a run that never ends (the test then fails below).
+        QTimer::singleShot(60000, qApp, [] { QCoreApplication::exit(1); });
+        spaeter([&] { f.w->befehle().fuehreAus(QStringLiteral("Stammdaten1")); });
+        const int ende = QCoreApplication::exec();
+        spieler.stop();
+        QCOMPARE(ende, 0);
+        QVERIFY(ausgeloest);
+        QCOMPARE(gefragt, frage ? QStringList{"Programm beenden"} : QStringList{});
+        QCOMPARE(offenDanach, QStringList());
+        QVERIFY(DM1 == nullptr);
+        QVERIFY(!f.w->isVisible());
+        db::Database d("PRUEF_MODAL");
+        d.setLocation(f.path("work/Daten/BVNDaten2.tdbd"));
+        d.open();
+        QCOMPARE(d.scalar("SELECT PwVor FROM a1pro").toInt(), 0);
+        QCOMPARE(d.scalar("SELECT KBox FROM a1stamm2").toInt(), 0);
+        d.close();
     }
 
     void fensterKnopfFragtAuch() {

@@ -207,6 +207,65 @@ private slots:
         QCOMPARE(f.msgs.texts().size(), 1);
     }
 
+    // The contact persons and secondary addresses of an address without link number: the opener gives
+    // it one first (counter and row together) and shows the rows under it, not those under 0, which
+    // would belong to every unnumbered address. Opened again, the address keeps its number; a numbered
+    // address draws nothing.
+    void nebenzeilenOhneNummer_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<QString>("tabelle");
+        QTest::newRow("Nebenadressen, Menü") << "NebenadressefrdieaktuelleAdresse1"
+                                             << "TAdrNebenAdr1"
+                                             << "Nn";
+        QTest::newRow("Nebenadressen, Knopf") << "SpBtnNebenAdr1"
+                                              << "TAdrNebenAdr1"
+                                              << "Nn";
+        QTest::newRow("Ansprechpartner, Knopf") << "SpBtnAnsprechP1"
+                                                << "TAdrAnsprech1"
+                                                << "as";
+    }
+    void nebenzeilenOhneNummer() {
+        QFETCH(QString, befehl);
+        QFETCH(QString, klasse);
+        QFETCH(QString, tabelle);
+        Fixture f;
+        f.d5().exec(R"(INSERT INTO "Kunden-Nord" (Name, Adr1Lfdnr) VALUES ('Dorn', 0))");
+        f.d4().exec(R"(UPDATE "Kunden-Nordnr" SET Nummer = 7)");
+        f.d4().exec(QStringLiteral(R"(INSERT INTO "Kunden-Nord%1" (Adr1Lfdnr, Name) VALUES (0, 'geteilt'))")
+                        .arg(tabelle));
+        DM1->tblQAdresse1.refresh();
+        f.w->EnableMenues();
+        Attrappen fenster;
+        QStringList gezeigt;
+        fenster.add(klasse, [&](const Fensterregister::Aufruf&) {
+            db::Query& q = DM1->tblQDatei1;
+            gezeigt << QStringLiteral("%1 %2 %3:%4")
+                           .arg(DM1->tblQAdresse1.fieldByName("Name").asString(), NebenTabellenName)
+                           .arg(AktAdr1Lfdnr)
+                           .arg(q.active() ? q.recordCount() : 0);
+            return 1;
+        });
+        const auto nummer = [&](const QString& name) {
+            return f.d5()
+                .scalar(R"(SELECT Adr1Lfdnr FROM "Kunden-Nord" WHERE Name = ?)", {}, {name})
+                .toLongLong();
+        };
+        f.gehe("Cramer");
+        f.w->befehle().fuehreAus(befehl);
+        f.w->befehle().fuehreAus(befehl);
+        f.gehe("Abel");
+        f.w->befehle().fuehreAus(befehl);
+        const QString t = kDatei + tabelle;
+        QCOMPARE(gezeigt,
+                 (QStringList{"Cramer " + t + " 8:0", "Cramer " + t + " 8:0", "Abel " + t + " 1:0"}));
+        QCOMPARE(nummer("Cramer"), qint64(8));
+        QCOMPARE(nummer("Dorn"), qint64(0));
+        QCOMPARE(f.d4().scalar(R"(SELECT Nummer FROM "Kunden-Nordnr")").toInt(), 8);
+        QCOMPARE(f.anzahl(tabelle, "Adr1Lfdnr = 0"), 1);
+        QCOMPARE(f.msgs.texts(), QStringList());
+    }
+
     // "Neu" and "Bearbeiten" show the entry dialog on the work table of the tab, with the editors for
     // contacts; "Bearbeiten" stands on the row of the tab. Both tables are closed afterwards.
     void eingabeDialoge_data() {

@@ -10,12 +10,13 @@ QList<TableSpec> vorgabenTables() {
     vorgabe.indexes.clear();
     vorgabe.fields << memo("Notiz") << memo("Notiz2");
 
-    // One flag per field the copy of an address takes from its source; one row, nothing copied.
+    // One flag per field the copy of an address takes from its source; one row that takes every
+    // field, so that a copy copies until the user narrows it. A file that has the row keeps its flags.
     TableSpec kopie{"a1kovg1", {}, {}, {}};
     QVariantMap zeile;
     for (const QString& f : kopieVorgabeFlags()) {
         kopie.fields << boolean(f.toUtf8().constData());
-        zeile.insert(f, false);
+        zeile.insert(f, true);
     }
     kopie.rows << zeile;
     return {vorgabe, kopie};
