@@ -13,8 +13,8 @@
 
 namespace adressen {
 
-db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei, const std::vector<qint64>& schluessel,
-                                   db::Fortschritt* fortschritt,
+db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei,
+                                   const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
                                    const std::function<void(qint64, qint64)>& arbeit, int stapel) {
     db::AlleZeilenErgebnis e;
     const qint64 gesamt = qint64(schluessel.size());
@@ -38,8 +38,9 @@ db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei, const 
             liste << QString::number(schluessel[k]);
         QHash<qint64, qint64> nummern;
         {
-            db::RowStream s(d, QStringLiteral("SELECT rowid, coalesce(Adr1Lfdnr, 0) FROM %1 WHERE rowid IN (%2)")
-                                   .arg(db::quoteName(datei), liste.join(QLatin1Char(','))));
+            db::RowStream s(d,
+                            QStringLiteral("SELECT rowid, coalesce(Adr1Lfdnr, 0) FROM %1 WHERE rowid IN (%2)")
+                                .arg(db::quoteName(datei), liste.join(QLatin1Char(','))));
             while (s.next())
                 nummern.insert(s.asLargeInt(0), s.asLargeInt(1));
         }

@@ -30,8 +30,8 @@ constexpr int kStapel = 1000;
 // has none); a key that is gone counts as skipped. A cancel, asked before each address, keeps the
 // addresses done (the batch it stops in included); an exception undoes its own batch and leaves the
 // batches before it.
-db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei, const std::vector<qint64>& schluessel,
-                                   db::Fortschritt* fortschritt,
+db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei,
+                                   const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
                                    const std::function<void(qint64 schluessel, qint64 nummer)>& arbeit,
                                    int stapel = kStapel);
 

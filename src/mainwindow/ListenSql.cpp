@@ -90,8 +90,7 @@ Anweisung datumsbereich(const QString& datei, const QString& feld, const QDate& 
     a.parameter.insert(QStringLiteral(":bis"), bis.toString(Qt::ISODate));
     const QString f = q(feld);
     const QString bed = QStringLiteral("%1 >= :von AND %1 <= :bis").arg(f);
-    a.sql = auswahl(datei, bed) + QStringLiteral(" ORDER BY ") + f +
-            QStringLiteral(" DESC");
+    a.sql = auswahl(datei, bed) + QStringLiteral(" ORDER BY ") + f + QStringLiteral(" DESC");
     return a;
 }
 

@@ -18,8 +18,8 @@ constexpr size_t kStapel = 5000;
 
 // `anweisung` on the dependent table, "%1" standing for the link numbers of a batch of listed addresses
 // (a sub-select); run batch by batch on one connection over both files.
-Lauf proStapel(const std::vector<qint64>& keys, const QString& datei, const QString& anweisung, bool nurMarkierte,
-               db::Fortschritt* fortschritt) {
+Lauf proStapel(const std::vector<qint64>& keys, const QString& datei, const QString& anweisung,
+               bool nurMarkierte, db::Fortschritt* fortschritt) {
     Lauf l;
     const auto verbunden = VerbundeneAdressDatenbanken();
     db::Database& d = *verbunden;

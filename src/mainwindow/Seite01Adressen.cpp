@@ -440,14 +440,22 @@ qint64 linkNummerDerAktuellenAdresse(const QString& datei) {
     db::Query& q = DM1->tblQAdresse1;
     const qint64 nummer = q.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
     if (nummer >= 1) return nummer;
+    // Only a row of the file's own table can be numbered (not one of a list over several tables).
+    if (!q.canModify() || q.baseTable().compare(datei, Qt::CaseInsensitive) != 0) {
+        info(QStringLiteral("...bitte <laufende Nummer setzen> unter <Diverses> aufrufen..."));
+        return 0;
+    }
     const qint64 schluessel = q.currentKey();
     if (!OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), datei + QStringLiteral("nr"))) return 0;
     Danach zaehler{[] { CloseTabelle(DM1->tblNummer1); }};
     db::Database& adressen = OffeneDatenbank("ADRESSE");
     Nummerierung e;
     adressen.aboutToWrite(datei, nullptr);
-    nummeriereAdressen(DM1->tblNummer1, adressen, datei, {schluessel}, nullptr, e, 1);
-    adressen.rowPlaced(datei, nullptr, schluessel);
+    {
+        // The list's cursors learn of the row however the drawing ends.
+        Danach gemeldet{[&] { adressen.rowPlaced(datei, nullptr, schluessel); }};
+        nummeriereAdressen(DM1->tblNummer1, adressen, datei, {schluessel}, nullptr, e, 1);
+    }
     return adressen
         .scalar(QStringLiteral("SELECT coalesce(Adr1Lfdnr, 0) FROM %1 WHERE rowid = :k")
                     .arg(db::quoteName(datei)),

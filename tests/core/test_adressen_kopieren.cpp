@@ -191,8 +191,9 @@ private slots:
         neben().exec("UPDATE Archivnr SET Nummer = 100");
         db::FortschrittProtokoll fortschritt;
         // Newest first: "ohne" heads the list.
-        const auto e = adressen::kopiereAlle("Kunden", "Archiv", gelistet("WHERE Marke = 1 ORDER BY Lfdnr DESC"),
-                                             Nebendaten(art), &fortschritt);
+        const auto e =
+            adressen::kopiereAlle("Kunden", "Archiv", gelistet("WHERE Marke = 1 ORDER BY Lfdnr DESC"),
+                                  Nebendaten(art), &fortschritt);
         QCOMPARE(e.erledigt, 1001);
         QCOMPARE(fortschritt.gesamt, 1001);
         QCOMPARE(b->zeilen("Archiv"), 1001);
@@ -224,8 +225,8 @@ private slots:
     void abbruchBehaeltFertigeStapel() {
         b->fuelle("Kunden", 2500);
         db::FortschrittProtokoll fortschritt(1350);
-        const auto e = adressen::kopiereAlle("Kunden", "Archiv", gelistet(), Nebendaten::OhneUmsatz,
-                                             &fortschritt);
+        const auto e =
+            adressen::kopiereAlle("Kunden", "Archiv", gelistet(), Nebendaten::OhneUmsatz, &fortschritt);
         QVERIFY(e.abgebrochen);
         QVERIFY(e.erledigt >= 1350 && e.erledigt < 2000);
         QCOMPARE(b->zeilen("Archiv"), e.erledigt);

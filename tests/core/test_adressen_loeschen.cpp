@@ -112,8 +112,7 @@ private slots:
         // The contacts of address 1700 cannot be deleted: its batch (rows 1001 to 2000) stays whole.
         neben().exec(R"(CREATE TRIGGER sperre BEFORE DELETE ON "Kundenko" WHEN old.Adr1Lfdnr = 1700
                         BEGIN SELECT RAISE(ABORT, 'gesperrt'); END)");
-        QVERIFY_THROWS_EXCEPTION(db::Error,
-                                 adressen::loescheAlle("Kunden", gelistet(), nullptr));
+        QVERIFY_THROWS_EXCEPTION(db::Error, adressen::loescheAlle("Kunden", gelistet(), nullptr));
         QCOMPARE(b->zeilen("Kunden"), 1500);
         QCOMPARE(b->zeilen("Kunden", "Adr1Lfdnr BETWEEN 1001 AND 2000"), 1000);
         QCOMPARE(b->verwaist("Kunden"), 0);

@@ -235,10 +235,10 @@ private slots:
     // the others as they were.
     void alleBefehleFolgenDerSuchleiste_data() {
         QTest::addColumn<QString>("befehl");
-        QTest::addColumn<QString>("tabelle");   // rows counted in this table ...
+        QTest::addColumn<QString>("tabelle");    // rows counted in this table ...
         QTest::addColumn<QString>("schluessel"); // ... whose listed address this column names ...
-        QTest::addColumn<QString>("bedingung"); // ... when they meet this condition
-        QTest::addColumn<int>("gelistet");      // afterwards, among the listed addresses
+        QTest::addColumn<QString>("bedingung");  // ... when they meet this condition
+        QTest::addColumn<int>("gelistet");       // afterwards, among the listed addresses
         QTest::addColumn<QString>("meldung");
         QTest::newRow("löschen") << "allesichtbarenHauptadressenlschen1"
                                  << "Kunden"

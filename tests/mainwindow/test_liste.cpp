@@ -95,6 +95,8 @@ struct ListeFixture : MainWindowFixture {
     void setADatei(const QString& name) { MainWindowFixture::setStamm2("ADatei", name); }
     // Types the text into the list's find bar and confirms it, as a user does.
     void suche(const QString& text) {
+        // The search bar switched on in the settings: it stays on for the next file too.
+        setStamm2("SLeiste", true);
         w->SetSuchleiste(true);
         QLineEdit* e = w->DBGrid1->findPanel()->edit();
         e->setFocus();
@@ -312,7 +314,8 @@ private slots:
             datumsbereich(s, QDate(2024, 1, 1), QDate(2024, 12, 31));
             f.w->action("erfasstam1")->trigger();
         } else if (wie == "SQL-Eingabe") {
-            QVERIFY(f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\" WHERE Ort LIKE 'M%' ORDER BY Name DESC"));
+            QVERIFY(
+                f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\" WHERE Ort LIKE 'M%' ORDER BY Name DESC"));
         } else {
             f.sortiereSpalte("Ort", Qt::DescendingOrder);
         }
@@ -325,6 +328,10 @@ private slots:
     // the find bar is empty.
     void andereDateiOhneSuche() {
         ListeFixture f;
+        // A long list, so that the find is still being read when the other file opens.
+        f.d5().exec(R"(WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 20000)
+                       INSERT INTO "Kunden-Nord" (Name, Ort) SELECT 'Name ' || i, 'Ort ' || i FROM z)");
+        f.w->Button1Click();
         CreateAdressDatei("Kunden-Sued");
         f.d5().exec(R"(INSERT INTO "Kunden-Sued" (Name) VALUES ('Abel'), ('Berg'))");
         struct Schwelle {

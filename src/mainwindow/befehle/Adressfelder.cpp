@@ -179,7 +179,8 @@ void leereZusatz(TSeite01& w, const QString& frage, const char* feld) {
         ui::HourglassGuard sanduhr;
         const auto fortschritt =
             listenlauf::fortschritt(&w, QStringLiteral("Die Adressen werden geändert..."));
-        l = nebenfelder::leereZusatzfeld(w.DBGrid1->listedKeys(), datei, QLatin1String(feld), fortschritt.get());
+        l = nebenfelder::leereZusatzfeld(w.DBGrid1->listedKeys(), datei, QLatin1String(feld),
+                                         fortschritt.get());
     }
     liesNeu({&liste(), &DM1->tblAdr2});
     w.repaint();
