@@ -3,7 +3,6 @@
 #include "AdressenLoeschen.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/Query.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 
@@ -245,26 +244,15 @@ qint64 kopiereAdresse(const QString& quelle, const QString& ziel, qint64 lfdnr, 
     return m;
 }
 
-db::AlleZeilenErgebnis kopiereAlle(const QString& quelle, const QString& ziel, const QString& sql,
-                                   const QVariantMap& werte, Nebendaten nebendaten,
+db::AlleZeilenErgebnis kopiereAlle(const QString& quelle, const QString& ziel,
+                                   const std::vector<qint64>& schluessel, Nebendaten nebendaten,
                                    db::Fortschritt* fortschritt) {
     verlangeZiel(quelle, ziel);
     const Schreibhinweis hinweis(zielTabellen(ziel));
     auto d = VerbundeneAdressDatenbanken();
-    db::AlleZeilenErgebnis e;
-    {
-        Kopierer k(*d, quelle, ziel, nebendaten);
-        db::Query liste;
-        oeffneListe(liste, *d, sql, werte);
-        e = db::alleZeilen(
-            liste, fortschritt,
-            [&](db::DataSet& zeile) {
-                k.kopiere(zeile.currentKey(), zeile.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt());
-            },
-            kStapel);
-        liste.close();
-    }
-    return e;
+    Kopierer k(*d, quelle, ziel, nebendaten);
+    return jedeAdresse(*d, quelle, schluessel, fortschritt,
+                       [&](qint64 key, qint64 nummer) { k.kopiere(key, nummer); });
 }
 
 } // namespace adressen

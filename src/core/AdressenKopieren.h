@@ -6,7 +6,7 @@
 #include "platform/db/AlleZeilen.h"
 
 #include <QString>
-#include <QVariantMap>
+#include <vector>
 
 namespace db {
 class Database;
@@ -34,11 +34,11 @@ qint64 zieheZielnummer(db::Database& d, const QString& ziel);
 // copy's link number, 0 when the row is gone. Throws db::Error; nothing is copied then.
 qint64 kopiereAdresse(const QString& quelle, const QString& ziel, qint64 lfdnr, Nebendaten nebendaten);
 
-// Copies every address that `sql` (with its bound values) lists in `quelle`: a snapshot of the listed
-// keys, batches under BEGIN IMMEDIATE, each copy with its number and its dependent rows in the same
-// batch. A cancel keeps the finished batches. Throws db::Error.
-db::AlleZeilenErgebnis kopiereAlle(const QString& quelle, const QString& ziel, const QString& sql,
-                                   const QVariantMap& werte, Nebendaten nebendaten,
+// Copies the addresses `schluessel` of `quelle` (the listed keys, in list order, which the copies'
+// link numbers follow): batches under BEGIN IMMEDIATE, each copy with its number and its dependent
+// rows in the same batch. A cancel keeps the finished batches. Throws db::Error.
+db::AlleZeilenErgebnis kopiereAlle(const QString& quelle, const QString& ziel,
+                                   const std::vector<qint64>& schluessel, Nebendaten nebendaten,
                                    db::Fortschritt* fortschritt);
 
 } // namespace adressen

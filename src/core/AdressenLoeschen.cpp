@@ -2,22 +2,66 @@
 #include "AdressDatei.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/Query.h"
+#include "platform/db/Fortschritt.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
+
+#include <QHash>
 
 #include <memory>
 #include <vector>
 
 namespace adressen {
 
-void oeffneListe(db::Query& liste, db::Database& d, const QString& sql, const QVariantMap& werte) {
-    liste.setDatabase(&d);
-    liste.setRequestLive(true);
-    liste.setSql(sql);
-    for (auto it = werte.cbegin(); it != werte.cend(); ++it)
-        liste.bindValue(it.key(), it.value());
-    liste.open();
+db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei,
+                                   const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
+                                   const std::function<void(qint64, qint64)>& arbeit, int stapel) {
+    db::AlleZeilenErgebnis e;
+    const qint64 gesamt = qint64(schluessel.size());
+    const size_t groesse = size_t(qMax(1, stapel));
+    const auto abbruch = [&] { return fortschritt && fortschritt->abgebrochen(); };
+    if (fortschritt) fortschritt->schritt(0, gesamt);
+    size_t i = 0;
+    while (i < schluessel.size() && !e.abgebrochen) {
+        if (abbruch()) {
+            e.abgebrochen = true;
+            break;
+        }
+        const size_t ende = qMin(schluessel.size(), i + groesse);
+        // Immediate: a deferred batch would meet another workstation's lock at its first write and fail
+        // at once instead of waiting for it.
+        db::Database::Transaction tx(d, true);
+        // The link numbers of the batch, read under the lock. The keys are numbers of our own: they go
+        // into the text.
+        QStringList liste;
+        for (size_t k = i; k < ende; ++k)
+            liste << QString::number(schluessel[k]);
+        QHash<qint64, qint64> nummern;
+        {
+            db::RowStream s(d,
+                            QStringLiteral("SELECT rowid, coalesce(Adr1Lfdnr, 0) FROM %1 WHERE rowid IN (%2)")
+                                .arg(db::quoteName(datei), liste.join(QLatin1Char(','))));
+            while (s.next())
+                nummern.insert(s.asLargeInt(0), s.asLargeInt(1));
+        }
+        const size_t anfang = i;
+        for (; i < ende; ++i) {
+            if (i > anfang && abbruch()) {
+                e.abgebrochen = true;
+                break;
+            }
+            const auto n = nummern.constFind(schluessel[i]);
+            if (n == nummern.cend()) {
+                ++e.uebersprungen; // deleted meanwhile
+            } else {
+                arbeit(schluessel[i], n.value());
+                ++e.erledigt;
+            }
+            if (fortschritt) fortschritt->schritt(qint64(i + 1), gesamt);
+        }
+        tx.commit();
+    }
+    return e;
 }
 
 Schreibhinweis::Schreibhinweis(const QList<QPair<QString, QString>>& tabellen) : m_tabellen(tabellen) {
@@ -115,31 +159,18 @@ bool loescheAdresse(const QString& datei, qint64 lfdnr) {
     return true;
 }
 
-db::AlleZeilenErgebnis loescheAlle(const QString& datei, const QString& sql, const QVariantMap& werte,
+db::AlleZeilenErgebnis loescheAlle(const QString& datei, const std::vector<qint64>& schluessel,
                                    db::Fortschritt* fortschritt) {
     const Schreibhinweis hinweis(betroffen(datei));
     auto d = VerbundeneAdressDatenbanken();
     verlangeNebentabellen(*d, datei);
-    db::AlleZeilenErgebnis e;
-    {
-        NebenLoescher neben(*d, datei);
-        db::RowStream haupt(*d, QStringLiteral("DELETE FROM %1 WHERE rowid = :k").arg(db::quoteName(datei)));
-        // The list's own statement on the joined connection: the same rows, and every batch writes
-        // the main table and the dependent tables in one transaction.
-        db::Query liste;
-        oeffneListe(liste, *d, sql, werte);
-        e = db::alleZeilen(
-            liste, fortschritt,
-            [&](db::DataSet& zeile) {
-                neben.loesche(zeile.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt());
-                // One prepared statement: the batch cursor is thrown away after its batch anyway.
-                haupt.bind(QStringLiteral(":k"), zeile.currentKey());
-                haupt.next();
-            },
-            kStapel);
-        liste.close();
-    }
-    return e;
+    NebenLoescher neben(*d, datei);
+    db::RowStream haupt(*d, QStringLiteral("DELETE FROM %1 WHERE rowid = :k").arg(db::quoteName(datei)));
+    return jedeAdresse(*d, datei, schluessel, fortschritt, [&](qint64 k, qint64 nummer) {
+        neben.loesche(nummer);
+        haupt.bind(QStringLiteral(":k"), k);
+        haupt.next();
+    });
 }
 
 } // namespace adressen

@@ -9,11 +9,12 @@
 
 #include <QString>
 #include <QStringList>
-#include <QVariantMap>
+
+#include <functional>
+#include <vector>
 
 namespace db {
 class Database;
-class Query;
 } // namespace db
 
 namespace adressen {
@@ -23,9 +24,16 @@ namespace adressen {
 // databases) do not outweigh the work.
 constexpr int kStapel = 1000;
 
-// Opens `liste` on `d` (the joined connection) with the list's own statement and its values: the
-// rows the user sees, for a run over all of them.
-void oeffneListe(db::Query& liste, db::Database& d, const QString& sql, const QVariantMap& werte);
+// Walks the main addresses `schluessel` of `datei` (keys, in this order) on `d`, the joined connection:
+// batches of `stapel` under BEGIN IMMEDIATE, so that a batch writes the main table and the dependent
+// tables in one transaction. `arbeit` gets each key that still exists with its link number (0 when it
+// has none); a key that is gone counts as skipped. A cancel, asked before each address, keeps the
+// addresses done (the batch it stops in included); an exception undoes its own batch and leaves the
+// batches before it.
+db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei,
+                                   const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
+                                   const std::function<void(qint64 schluessel, qint64 nummer)>& arbeit,
+                                   int stapel = kStapel);
 
 // Tells the program's own cursors on these tables that another connection writes them: they write
 // back what they hold before, and read again after (when this goes). `tabellen` pairs an alias
@@ -59,11 +67,11 @@ QString fehlendeTabelleText(const QString& tabelle);
 // dependent table is missing; nothing is deleted then.
 bool loescheAdresse(const QString& datei, qint64 lfdnr);
 
-// Deletes every address that the statement `sql` (with its bound values) lists in `datei`, with their
-// dependent rows: a snapshot of the listed keys, batches under BEGIN IMMEDIATE, each address with its
-// dependent rows in the same batch. A cancel keeps the finished batches. Throws db::Error, also when a
-// dependent table is missing (before anything is deleted) or when the statement cannot be edited.
-db::AlleZeilenErgebnis loescheAlle(const QString& datei, const QString& sql, const QVariantMap& werte,
+// Deletes the addresses `schluessel` of `datei` (the listed keys) with their dependent rows: batches
+// under BEGIN IMMEDIATE, each address with its dependent rows in the same batch. A cancel keeps the
+// finished batches. Throws db::Error, also when a dependent table is missing (before anything is
+// deleted).
+db::AlleZeilenErgebnis loescheAlle(const QString& datei, const std::vector<qint64>& schluessel,
                                    db::Fortschritt* fortschritt);
 
 } // namespace adressen

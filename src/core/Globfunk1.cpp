@@ -195,19 +195,30 @@ bool SetTabellenfilter(db::Table& table, const QString& filter) {
 
 db::AlleZeilenErgebnis ToggleBoolFeld(db::Query& query, const QString& field, bool reset,
                                       db::Fortschritt* fortschritt) {
+    return ToggleBoolFeld(query, query.keySnapshot(), field, reset, fortschritt);
+}
+
+db::AlleZeilenErgebnis ToggleBoolFeld(db::Query& query, const std::vector<qint64>& schluessel,
+                                      const QString& field, bool reset, db::Fortschritt* fortschritt) {
     ui::HourglassGuard hourglass;
     // One statement per batch: a NULL flag reads false, so it turns true.
     const QString wert =
         reset ? QStringLiteral("0")
               : QStringLiteral("CASE WHEN %1 THEN 0 ELSE 1 END").arg(db::emptyAsNo(db::quoteName(field)));
-    const db::AlleZeilenErgebnis e = db::alleZeilenSetzen(query, fortschritt, field, wert);
+    const db::AlleZeilenErgebnis e = db::alleZeilenSetzen(query, schluessel, fortschritt, field, wert);
     query.first();
     return e;
 }
 
 db::AlleZeilenErgebnis SetBoolFeld(db::Query& query, const QString& field, db::Fortschritt* fortschritt) {
+    return SetBoolFeld(query, query.keySnapshot(), field, fortschritt);
+}
+
+db::AlleZeilenErgebnis SetBoolFeld(db::Query& query, const std::vector<qint64>& schluessel,
+                                   const QString& field, db::Fortschritt* fortschritt) {
     ui::HourglassGuard hourglass;
-    const db::AlleZeilenErgebnis e = db::alleZeilenSetzen(query, fortschritt, field, QStringLiteral("1"));
+    const db::AlleZeilenErgebnis e =
+        db::alleZeilenSetzen(query, schluessel, fortschritt, field, QStringLiteral("1"));
     query.first();
     return e;
 }

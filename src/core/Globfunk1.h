@@ -50,6 +50,11 @@ db::AlleZeilenErgebnis ToggleBoolFeld(db::Query& query, const QString& field, bo
 // Over all records of the query: sets the boolean field true.
 db::AlleZeilenErgebnis SetBoolFeld(db::Query& query, const QString& field,
                                    db::Fortschritt* fortschritt = nullptr);
+// The same two for the rows `schluessel` of the query's table (the keys its window lists).
+db::AlleZeilenErgebnis ToggleBoolFeld(db::Query& query, const std::vector<qint64>& schluessel,
+                                      const QString& field, bool reset, db::Fortschritt* fortschritt);
+db::AlleZeilenErgebnis SetBoolFeld(db::Query& query, const std::vector<qint64>& schluessel,
+                                   const QString& field, db::Fortschritt* fortschritt);
 
 // For statements that copy values by SQL alone, which cannot read or write encrypted ones: throws
 // db::Error naming `tabelle` of `d` when it is encrypted.

@@ -83,16 +83,14 @@ QString datumsFeld(int code) {
     }
 }
 
-Anweisung datumsbereich(const QString& datei, const QString& feld, const QDate& von, const QDate& bis,
-                        const Anmeldung& anm) {
+Anweisung datumsbereich(const QString& datei, const QString& feld, const QDate& von, const QDate& bis) {
     Anweisung a;
     // Dates are stored as ISO text, so the range compares as text.
     a.parameter.insert(QStringLiteral(":von"), von.toString(Qt::ISODate));
     a.parameter.insert(QStringLiteral(":bis"), bis.toString(Qt::ISODate));
     const QString f = q(feld);
     const QString bed = QStringLiteral("%1 >= :von AND %1 <= :bis").arg(f);
-    a.sql = auswahl(datei, mitEinschraenkung(bed, anm, a.parameter)) + QStringLiteral(" ORDER BY ") + f +
-            QStringLiteral(" DESC");
+    a.sql = auswahl(datei, bed) + QStringLiteral(" ORDER BY ") + f + QStringLiteral(" DESC");
     return a;
 }
 

@@ -47,9 +47,9 @@ Anweisung kennzeichen(const QString& datei, const QString& feld, bool wert, cons
 
 // Field of the date views by their code: 9 resubmission, 10 entered, 11 changed; empty for others.
 QString datumsFeld(int code);
-// Rows whose date lies in the range (both days included), newest first.
-Anweisung datumsbereich(const QString& datei, const QString& feld, const QDate& von, const QDate& bis,
-                        const Anmeldung& anm);
+// Rows whose date lies in the range (both days included), newest first; the date views list every
+// address of the file, whoever is logged in.
+Anweisung datumsbereich(const QString& datei, const QString& feld, const QDate& von, const QDate& bis);
 
 // The statement without its outer ORDER BY (a LIMIT behind it stays); trailing semicolons are dropped.
 QString ohneOrderBy(const QString& sql);

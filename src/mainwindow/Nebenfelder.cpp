@@ -18,12 +18,11 @@ constexpr size_t kStapel = 5000;
 
 // `anweisung` on the dependent table, "%1" standing for the link numbers of a batch of listed addresses
 // (a sub-select); run batch by batch on one connection over both files.
-Lauf proStapel(db::DataSet& liste, const QString& datei, const QString& anweisung, bool nurMarkierte,
-               db::Fortschritt* fortschritt) {
+Lauf proStapel(const std::vector<qint64>& keys, const QString& datei, const QString& anweisung,
+               bool nurMarkierte, db::Fortschritt* fortschritt) {
     Lauf l;
     const auto verbunden = VerbundeneAdressDatenbanken();
     db::Database& d = *verbunden;
-    const std::vector<qint64> keys = liste.keySnapshot();
     l.gesamt = qint64(keys.size());
     const QString haupt = QStringLiteral("main.") + db::quoteName(datei);
     const QString markiert =
@@ -61,18 +60,18 @@ Lauf proStapel(db::DataSet& liste, const QString& datei, const QString& anweisun
 
 } // namespace
 
-Lauf leereZusatzfeld(db::DataSet& liste, const QString& datei, const QString& feld,
+Lauf leereZusatzfeld(const std::vector<qint64>& schluessel, const QString& datei, const QString& feld,
                      db::Fortschritt* fortschritt) {
     return proStapel(
-        liste, datei,
+        schluessel, datei,
         QStringLiteral("UPDATE %1 SET %2 = '' WHERE Adr1Lfdnr IN (%3)")
             .arg(adressen::nebenName(datei, QStringLiteral("zu")), db::quoteName(feld), QStringLiteral("%1")),
         false, fortschritt);
 }
 
-Lauf loescheKontakte(db::DataSet& liste, const QString& datei, bool nurMarkierte,
+Lauf loescheKontakte(const std::vector<qint64>& schluessel, const QString& datei, bool nurMarkierte,
                      db::Fortschritt* fortschritt) {
-    return proStapel(liste, datei,
+    return proStapel(schluessel, datei,
                      QStringLiteral("DELETE FROM %1 WHERE Adr1Lfdnr IN (%2)")
                          .arg(adressen::nebenName(datei, QStringLiteral("ko")), QStringLiteral("%1")),
                      nurMarkierte, fortschritt);

@@ -6,8 +6,9 @@
 // lock over both database files; a cancel keeps the batches done.
 #include <QString>
 
+#include <vector>
+
 namespace db {
-class DataSet;
 class Fortschritt;
 } // namespace db
 
@@ -22,10 +23,11 @@ struct Lauf {
 };
 
 // Empties `feld` (Notiz, Notiz2) in the supplement rows (<datei>zu) of the listed addresses.
-Lauf leereZusatzfeld(db::DataSet& liste, const QString& datei, const QString& feld,
+// `schluessel` are the listed addresses' keys in the main table of `datei`.
+Lauf leereZusatzfeld(const std::vector<qint64>& schluessel, const QString& datei, const QString& feld,
                      db::Fortschritt* fortschritt = nullptr);
 // Deletes the contacts (<datei>ko) of the listed addresses, with `nurMarkierte` of those whose Marke is set.
-Lauf loescheKontakte(db::DataSet& liste, const QString& datei, bool nurMarkierte,
+Lauf loescheKontakte(const std::vector<qint64>& schluessel, const QString& datei, bool nurMarkierte,
                      db::Fortschritt* fortschritt = nullptr);
 // Deletes the contacts of the address with this link number (1 or more); answers how many.
 qint64 loescheKontakteEiner(const QString& datei, qint64 nummer);

@@ -7,6 +7,7 @@
 #include "mainwindow/C2CB1.h"
 
 #include "core/AdressDatei.h"
+#include "core/AdressDateiNummer.h"
 #include "core/AdressenKopieren.h"
 #include "core/AdressenLoeschen.h"
 #include "core/DM1.h"
@@ -14,6 +15,8 @@
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/text/ValueText.h"
 #include "platform/ui/Hourglass.h"
@@ -96,9 +99,11 @@ int zeige(const QString& klasse, QWidget* owner, const QString& caption = QStrin
     return Fensterregister::instanz().zeige(klasse, owner, caption, tag);
 }
 
-// A list built from a statement over several tables cannot be walked row by row for changes.
-bool listeBearbeitbar(const QString& wasNicht) {
-    if (DM1->tblQAdresse1.canModify()) return true;
+// The listed keys must be keys of the file's main table: a list built from a statement over several
+// tables, or over another table, cannot be walked address by address.
+bool listeBearbeitbar(const QString& datei, const QString& wasNicht) {
+    const db::Query& q = DM1->tblQAdresse1;
+    if (q.canModify() && q.baseTable().compare(datei, Qt::CaseInsensitive) == 0) return true;
     info(QStringLiteral("Die angezeigte Liste stammt aus einer Abfrage, deren Zeilen nicht einzeln "
                         "bearbeitet werden können. Es wurde nichts %1.\n\n"
                         "Zeigen Sie die Adressen über \"Alle zeigen\", einen Filter oder eine Suche an.")
@@ -303,18 +308,19 @@ void TSeite01::MBAdrDel1Click() {
 
 void TSeite01::allesichtbarenHauptadressenlschen1Click() {
     const QString datei = AktuelleAdressDatei();
-    db::Query& q = DM1->tblQAdresse1;
     if (datei.isEmpty() || !listeMitZeilen()) return;
-    if (!nebentabellenDa(datei) || !listeBearbeitbar(QStringLiteral("gelöscht"))) return;
+    if (!nebentabellenDa(datei) || !listeBearbeitbar(datei, QStringLiteral("gelöscht"))) return;
     if (!ui::confirmDestructive(QStringLiteral("...wirklich alle sichtbaren Hauptadressen löschen?.")))
         return;
     repaint();
-    const int gesamt = q.recordCount();
+    // Exactly the rows the list shows, the find bar's narrowing included.
+    const std::vector<qint64> schluessel = DBGrid1->listedKeys();
+    const qint64 gesamt = qint64(schluessel.size());
     db::AlleZeilenErgebnis e;
     {
         Danach liste{[this, datei] { nachLoeschen(datei, true); }};
         ui::ProgressDialog balken(this, QStringLiteral("Adressen werden gelöscht ..."));
-        e = adressen::loescheAlle(datei, q.sql(), q.bindings(), &balken);
+        e = adressen::loescheAlle(datei, schluessel, &balken);
     }
     if (e.abgebrochen)
         info(QStringLiteral("Abgebrochen: %1 von %2 Adressen wurden gelöscht.")
@@ -379,10 +385,10 @@ void TSeite01::aktuelleAdresse1Click() {
 
 void TSeite01::kopiereAlleSichtbaren(bool mitNebendaten) {
     QString quelle, ziel;
-    if (!listeMitZeilen() || !listeBearbeitbar(QStringLiteral("kopiert"))) return;
+    if (!listeMitZeilen() || !listeBearbeitbar(AktuelleAdressDatei(), QStringLiteral("kopiert"))) return;
     if (!kopierZiel(quelle, ziel)) return;
-    db::Query& q = DM1->tblQAdresse1;
-    const int gesamt = q.recordCount();
+    const std::vector<qint64> schluessel = DBGrid1->listedKeys();
+    const qint64 gesamt = qint64(schluessel.size());
     db::AlleZeilenErgebnis e;
     {
         Danach liste{[this] {
@@ -392,7 +398,7 @@ void TSeite01::kopiereAlleSichtbaren(bool mitNebendaten) {
         }};
         ui::ProgressDialog balken(this, QStringLiteral("Adressen werden kopiert ..."));
         e = adressen::kopiereAlle(
-            quelle, ziel, q.sql(), q.bindings(),
+            quelle, ziel, schluessel,
             mitNebendaten ? adressen::Nebendaten::OhneUmsatz : adressen::Nebendaten::Keine, &balken);
     }
     SQLText = text::count(e.erledigt) + QStringLiteral(" Adressen übertragen");
@@ -428,12 +434,46 @@ void TSeite01::allesichtbarenAdressen2Click() {
     repaint();
 }
 
+namespace {
+// The link number of the current address. An address without one gets the next number of the file's
+// counter first, counter and row in one transaction, as a change of the address does: the
+// resubmission writes the supplement row of that number, and number 0 is shared by every unnumbered
+// address. 0 when the counter cannot be opened (after OpenTabelle's message).
+qint64 linkNummerDerAktuellenAdresse(const QString& datei) {
+    db::Query& q = DM1->tblQAdresse1;
+    const qint64 nummer = q.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    if (nummer >= 1) return nummer;
+    // Only a row of the file's own table can be numbered (not one of a list over several tables).
+    if (!q.canModify() || q.baseTable().compare(datei, Qt::CaseInsensitive) != 0) {
+        info(QStringLiteral("...bitte <laufende Nummer setzen> unter <Diverses> aufrufen..."));
+        return 0;
+    }
+    const qint64 schluessel = q.currentKey();
+    if (!OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), datei + QStringLiteral("nr"))) return 0;
+    Danach zaehler{[] { CloseTabelle(DM1->tblNummer1); }};
+    db::Database& adressen = OffeneDatenbank("ADRESSE");
+    Nummerierung e;
+    adressen.aboutToWrite(datei, nullptr);
+    {
+        // The list's cursors learn of the row however the drawing ends.
+        Danach gemeldet{[&] { adressen.rowPlaced(datei, nullptr, schluessel); }};
+        nummeriereAdressen(DM1->tblNummer1, adressen, datei, {schluessel}, nullptr, e, 1);
+    }
+    return adressen
+        .scalar(QStringLiteral("SELECT coalesce(Adr1Lfdnr, 0) FROM %1 WHERE rowid = :k")
+                    .arg(db::quoteName(datei)),
+                {{QStringLiteral(":k"), schluessel}})
+        .toLongLong();
+}
+} // namespace
+
 void TSeite01::MBWVL1Click() {
     repaint();
     if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty() || !listeMitZeilen()) return;
     repaint();
     // The window finds the address's supplement row by its link number.
-    LetzteLfdnr = DM1->tblQAdresse1.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    LetzteLfdnr = linkNummerDerAktuellenAdresse(AktuelleAdressDatei());
+    if (LetzteLfdnr < 1) return;
     zeige(QStringLiteral("TWVorlage1"), this);
     EnableMenues();
 }

@@ -115,8 +115,8 @@ void TSeite01::FilterDatumsbereich(int code, const QString& caption) {
     if (datei.isEmpty()) return;
     const QString feld = liste::datumsFeld(code);
     if (feld.isEmpty()) return;
-    const liste::Anweisung a =
-        liste::datumsbereich(datei, feld, DatumVon, DatumBis, liste::leseAnmeldung(DM1->tblPro1));
+    // Every address in the range, whatever the log-in says.
+    const liste::Anweisung a = liste::datumsbereich(datei, feld, DatumVon, DatumBis);
     SQLText = a.sql;
     AuswahlKurz = listenSql();
     const QVariantMap vorherParameter = listenParameter();
@@ -147,8 +147,9 @@ void TSeite01::FilterDatumsbereich(int code, const QString& caption) {
 void TSeite01::Button1Click() {
     if (!dm1Bereit() || !DM1->tblQAdresse1.active()) return;
     db::Query& q = DM1->tblQAdresse1;
-    // The whole file, whatever view was shown: the view's statement is dropped.
-    m_ansichtSql.clear();
+    // The whole file, whatever view was shown and whatever the log-in says: every address, also those
+    // of other editors.
+    m_ansichtSql = liste::plainListe(AktuelleAdressDatei(), liste::Anmeldung{}).sql;
     m_ansichtParameter.clear();
     m_ausgefuehrtSql = q.sql();
     DBGrid1->clearSorting(false);

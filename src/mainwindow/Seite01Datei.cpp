@@ -8,6 +8,7 @@
 #include "core/Shared.h"
 #include "core/Zugriff.h"
 #include "platform/db/Sql.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -58,6 +59,8 @@ void TSeite01::OeffneDateiMitAnsicht(const QString& datei) {
 void TSeite01::OpenAdressDatei(const QString& datei) {
     schritt(QStringLiteral("OpenAdressDatei"));
     AnzahlAdressen = 0;
+    // A file opens whole: the find of the list before, still being read or not, goes with it.
+    DBGrid1->find(QString());
     bool pwVor = false, wd = false;
     QString pName;
     db::Table& pro = DM1->tblPro1;

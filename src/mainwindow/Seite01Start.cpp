@@ -54,6 +54,19 @@ bool feld(db::Table& t, const char* name) {
     return t.fieldByName(QLatin1String(name)).asBoolean();
 }
 
+// After a log-in or log-out the list follows the log-in now in force: the open file's whole list (with
+// "own addresses only" just the editor's), by name, as "Alle zeigen" shows it.
+void listeNachAnmeldung(TSeite01& w) {
+    if (!DM1 || !DM1->tblQAdresse1.active()) return;
+    w.DBGrid1->clearSorting(false);
+    w.ReloadListe(AktuelleAdressDatei());
+    w.SortListe(QStringLiteral("Name"), false);
+    w.RestoreListenLayout();
+    w.BindKartenansicht();
+    w.EnableMenues();
+    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
+}
+
 } // namespace
 
 void TSeite01::richteAnwendungEin() {
@@ -387,7 +400,7 @@ void TSeite01::Anmelden(bool listeNeu) {
         if (DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
         ApplyTabRechte();
         // The list follows the new editor's own-addresses switch at once.
-        if (listeNeu) Button1Click();
+        if (listeNeu) listeNachAnmeldung(*this);
         ShowBearbeiterFeld();
         repaint();
         return;
@@ -415,11 +428,14 @@ void TSeite01::MDBeAb1Click() {
         DM1->tblPro2.refresh();
         DM1->tblPro2.first();
     }
-    // The list and the tabs keep the state of the editor who logged out until the next rebuild or
-    // log-in.
     EnableMenues();
     ShowBearbeiterFeld();
-    if (feld(DM1->tblStamm2, "PwStart")) MDBeAn1Click();
+    // A new log-in rebuilds the list itself; otherwise it shows again what the logged-out editor's
+    // restriction hid. The tabs keep the logged-out editor's rights until the next log-in.
+    if (feld(DM1->tblStamm2, "PwStart"))
+        MDBeAn1Click();
+    else
+        listeNachAnmeldung(*this);
 }
 
 void TSeite01::DivMenBearbeiter1Click() {
@@ -429,7 +445,8 @@ void TSeite01::DivMenBearbeiter1Click() {
 void TSeite01::MDZugriffsrechte1Click() {
     // The opener asks for the log-in and the right, and opens the check's rights table again.
     if (Fensterregister::instanz().zeige(QStringLiteral("TZugriffverwaltung1"), this) != 1) return;
-    Button1Click();
+    // Own rights saved with "own addresses only" restrict the list at once.
+    listeNachAnmeldung(*this);
     ApplyTabRechte();
     repaint();
 }

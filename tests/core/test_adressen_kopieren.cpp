@@ -5,6 +5,7 @@
 #include "CoreFixture.h"
 #include "core/AdressDatei.h"
 #include "core/AdressenKopieren.h"
+#include "platform/db/RowStream.h"
 
 #include <QtTest>
 
@@ -18,6 +19,14 @@ class TestAdressenKopieren : public QObject {
     db::Database& neben() { return f->dbs->TdbDatabase4; }
     qint64 schluessel(const QString& name) {
         return adr().scalar("SELECT Lfdnr FROM Kunden WHERE Name = ?", {}, {name}).toLongLong();
+    }
+    // The keys a list of these addresses shows, in its order.
+    std::vector<qint64> gelistet(const QString& rest = "ORDER BY Lfdnr") {
+        std::vector<qint64> k;
+        db::RowStream s(adr(), "SELECT Lfdnr FROM Kunden " + rest);
+        while (s.next())
+            k.push_back(s.asLargeInt(0));
+        return k;
     }
     QVariant wert(const QString& sql, const QVariantList& werte = {}) { return adr().scalar(sql, {}, werte); }
     QVariant nwert(const QString& sql, const QVariantList& werte = {}) {
@@ -181,8 +190,10 @@ private slots:
         neben().exec("INSERT INTO Kundendo (Art, Adr1Lfdnr, ALfdnr) VALUES ('fremd', 0, 0)");
         neben().exec("UPDATE Archivnr SET Nummer = 100");
         db::FortschrittProtokoll fortschritt;
-        const auto e = adressen::kopiereAlle("Kunden", "Archiv", R"(SELECT * FROM "Kunden" WHERE Marke = 1)",
-                                             {}, Nebendaten(art), &fortschritt);
+        // Newest first: "ohne" heads the list.
+        const auto e =
+            adressen::kopiereAlle("Kunden", "Archiv", gelistet("WHERE Marke = 1 ORDER BY Lfdnr DESC"),
+                                  Nebendaten(art), &fortschritt);
         QCOMPARE(e.erledigt, 1001);
         QCOMPARE(fortschritt.gesamt, 1001);
         QCOMPARE(b->zeilen("Archiv"), 1001);
@@ -191,6 +202,8 @@ private slots:
                       "FROM Archiv")
                      .toString(),
                  "1001|101|1101");
+        QCOMPARE(wert("SELECT Adr1Lfdnr FROM Archiv WHERE Name = 'ohne'").toInt(), 101);
+        QCOMPARE(wert("SELECT Adr1Lfdnr FROM Archiv WHERE Name = 'Name 1'").toInt(), 1101);
         QCOMPARE(nwert("SELECT Nummer FROM Archivnr").toInt(), 1101);
         for (const QString& s : AdressBestand::nebentabellen()) {
             const qint64 quelle = b->zeilen("Kunden" + s, "Adr1Lfdnr % 2 = 1");
@@ -212,8 +225,8 @@ private slots:
     void abbruchBehaeltFertigeStapel() {
         b->fuelle("Kunden", 2500);
         db::FortschrittProtokoll fortschritt(1350);
-        const auto e = adressen::kopiereAlle("Kunden", "Archiv", R"(SELECT * FROM "Kunden")", {},
-                                             Nebendaten::OhneUmsatz, &fortschritt);
+        const auto e =
+            adressen::kopiereAlle("Kunden", "Archiv", gelistet(), Nebendaten::OhneUmsatz, &fortschritt);
         QVERIFY(e.abgebrochen);
         QVERIFY(e.erledigt >= 1350 && e.erledigt < 2000);
         QCOMPARE(b->zeilen("Archiv"), e.erledigt);

@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 #include "core/AdressDatei.h"
 #include "core/AdressenLoeschen.h"
+#include "platform/db/RowStream.h"
 
 #include <QtTest>
 
@@ -15,6 +16,14 @@ class TestAdressenLoeschen : public QObject {
     db::Database& neben() { return f->dbs->TdbDatabase4; }
     qint64 schluessel(const QString& name) {
         return adr().scalar("SELECT Lfdnr FROM Kunden WHERE Name = ?", {}, {name}).toLongLong();
+    }
+    // The keys a list of these addresses shows, in its order.
+    std::vector<qint64> gelistet(const QString& rest = "ORDER BY Lfdnr") {
+        std::vector<qint64> k;
+        db::RowStream s(adr(), "SELECT Lfdnr FROM Kunden " + rest);
+        while (s.next())
+            k.push_back(s.asLargeInt(0));
+        return k;
     }
 
 private slots:
@@ -65,12 +74,14 @@ private slots:
         for (const QString& s : AdressBestand::nebentabellen())
             gelistetNeben += b->zeilen("Kunden" + s, "Adr1Lfdnr % 2 = 1");
         db::FortschrittProtokoll fortschritt;
-        const auto e =
-            adressen::loescheAlle("Kunden", R"(SELECT * FROM "Kunden" WHERE Marke = :m ORDER BY Name)",
-                                  {{":m", true}}, &fortschritt);
+        // A key gone meanwhile is skipped.
+        std::vector<qint64> keys = gelistet("WHERE Marke = 1 ORDER BY Name");
+        keys.insert(keys.begin() + 700, 99999);
+        const auto e = adressen::loescheAlle("Kunden", keys, &fortschritt);
         QCOMPARE(e.erledigt, 1250);
+        QCOMPARE(e.uebersprungen, 1);
         QVERIFY(!e.abgebrochen);
-        QCOMPARE(fortschritt.gesamt, 1250);
+        QCOMPARE(fortschritt.gesamt, 1251);
         const auto nachher = b->zaehle("Kunden");
         QCOMPARE(nachher[""], 1250);
         qint64 nebenWeg = 0;
@@ -87,7 +98,7 @@ private slots:
     void abbruchBehaeltFertigeStapel() {
         b->fuelle("Kunden", 2500);
         db::FortschrittProtokoll fortschritt(1450);
-        const auto e = adressen::loescheAlle("Kunden", R"(SELECT * FROM "Kunden")", {}, &fortschritt);
+        const auto e = adressen::loescheAlle("Kunden", gelistet(), &fortschritt);
         QVERIFY(e.abgebrochen);
         QVERIFY(e.erledigt >= 1450 && e.erledigt < 2000);
         // Every address that went took its dependent rows along; the others kept theirs.
@@ -101,8 +112,7 @@ private slots:
         // The contacts of address 1700 cannot be deleted: its batch (rows 1001 to 2000) stays whole.
         neben().exec(R"(CREATE TRIGGER sperre BEFORE DELETE ON "Kundenko" WHEN old.Adr1Lfdnr = 1700
                         BEGIN SELECT RAISE(ABORT, 'gesperrt'); END)");
-        QVERIFY_THROWS_EXCEPTION(db::Error,
-                                 adressen::loescheAlle("Kunden", R"(SELECT * FROM "Kunden")", {}, nullptr));
+        QVERIFY_THROWS_EXCEPTION(db::Error, adressen::loescheAlle("Kunden", gelistet(), nullptr));
         QCOMPARE(b->zeilen("Kunden"), 1500);
         QCOMPARE(b->zeilen("Kunden", "Adr1Lfdnr BETWEEN 1001 AND 2000"), 1000);
         QCOMPARE(b->verwaist("Kunden"), 0);
@@ -122,7 +132,7 @@ private slots:
         neben().deleteTable("Kunden" + suffix);
         QCOMPARE(adressen::fehlendeNebentabelle("Kunden"), "Kunden" + suffix);
         try {
-            adressen::loescheAlle("Kunden", R"(SELECT * FROM "Kunden")", {}, nullptr);
+            adressen::loescheAlle("Kunden", gelistet(), nullptr);
             QFAIL("kein Fehler");
         } catch (const db::Error& e) {
             QVERIFY(e.message().contains("Kunden" + suffix));

@@ -7,7 +7,11 @@
 
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/FindPanel.h"
 #include "platform/ui/MessageDlg.h"
+
+#include <QLineEdit>
 
 #include <QtTest>
 
@@ -48,6 +52,15 @@ struct AdressFixture : MainWindowFixture {
         for (int r : rechte)
             d3.exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(ZugriffsrechtFeld(quint16(r))));
         DM1->tblZgr3.refresh();
+    }
+    // Types the text into the list's find bar and confirms it, as a user does; waits for the hits.
+    void suche(const QString& text, int treffer) {
+        w->SetSuchleiste(true);
+        QLineEdit* e = w->DBGrid1->findPanel()->edit();
+        e->setFocus();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+        QTRY_COMPARE(AnzahlAdressen, treffer);
     }
     // The copy target picker answers with this name.
     void ziel(const QString& name) {
@@ -227,6 +240,71 @@ private slots:
         QCOMPARE(f.b->zeilen("Archiv"), 1000);
     }
 
+    // Every command over all listed addresses works on exactly the rows the find bar leaves, and leaves
+    // the others as they were.
+    void alleBefehleFolgenDerSuchleiste_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("tabelle");    // rows counted in this table ...
+        QTest::addColumn<QString>("schluessel"); // ... whose listed address this column names ...
+        QTest::addColumn<QString>("bedingung");  // ... when they meet this condition
+        QTest::addColumn<int>("gelistet");       // afterwards, among the listed addresses
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("löschen") << "allesichtbarenHauptadressenlschen1"
+                                 << "Kunden"
+                                 << "Lfdnr"
+                                 << "1" << 0 << "";
+        QTest::newRow("kopieren") << "allesichtbarenAdressen1"
+                                  << "Archiv"
+                                  << "Name"
+                                  << "1" << 12 << "12 Adressen übertragen";
+        QTest::newRow("kopieren ohne Nebendaten") << "allesichtbarenAdressenohneNebendaten1"
+                                                  << "Archiv"
+                                                  << "Name"
+                                                  << "1" << 12 << "12 Adressen übertragen";
+        QTest::newRow("Serienbrief setzen") << "SerienbriefmarkierungfralleDatenstze1"
+                                            << "Kunden"
+                                            << "Lfdnr"
+                                            << "SBrief = 1" << 12 << "";
+        // Of the twelve, 121 to 129 odd are marked: five lose the mark, seven gain it.
+        QTest::newRow("Markierung umkehren") << "alleMarkierungenumkehren1"
+                                             << "Kunden"
+                                             << "Lfdnr"
+                                             << "Marke = 1" << 7 << "";
+        QTest::newRow("Kontakte löschen") << "DelAlleKont1"
+                                          << "Kundenko"
+                                          << "Adr1Lfdnr"
+                                          << "1" << 0 << "";
+        QTest::newRow("Sonstiges leeren") << "FeldSonstigesfrallesichbarenAdressenzurcksetzen1"
+                                          << "Kundenzu"
+                                          << "Adr1Lfdnr"
+                                          << "Notiz <> ''" << 0 << "...fertig...";
+    }
+    void alleBefehleFolgenDerSuchleiste() {
+        QFETCH(QString, befehl);
+        QFETCH(QString, tabelle);
+        QFETCH(QString, schluessel);
+        QFETCH(QString, bedingung);
+        QFETCH(int, gelistet);
+        QFETCH(QString, meldung);
+        AdressFixture f;
+        f.ziel("Archiv");
+        f.msgs.answer(ui::mrOk);
+        // "Name 12" holds in Name 12, Name 120 to 129 and Name 1200.
+        f.suche("Name 12", 12);
+        QStringList treffer;
+        for (int i : {12, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 1200})
+            treffer << (schluessel == "Name" ? QString("'Name %1'").arg(i) : QString::number(i));
+        const QString wo = QString("%1 IN (%2)").arg(schluessel, treffer.join(','));
+        const auto zaehle = [&](const QString& auswahl) {
+            return f.b->zeilen(tabelle, QString("(%1) AND %2").arg(bedingung, auswahl));
+        };
+        const qint64 andere = zaehle("NOT " + wo);
+        f.w->befehle().fuehreAus(befehl);
+        QCOMPARE(zaehle(wo), gelistet);
+        QCOMPARE(zaehle("NOT " + wo), andere);
+        if (!meldung.isEmpty()) QCOMPARE(f.msgs.texts().last(), meldung);
+    }
+
     void kopierenInDieOffeneDateiWirdAbgelehnt() {
         AdressFixture f(20);
         f.ziel("KUNDEN");
@@ -387,6 +465,37 @@ private slots:
         // Not set any more: it says so.
         f.befehl("MBaktWVLDel1");
         QCOMPARE(f.msgs.texts(), QStringList{"...für diese Adresse liegt keine Wiedervorlage vor..."});
+    }
+
+    // An address without link number gets the file's next one before its resubmission opens, from the
+    // menu item (also F11 and F12) as from the button beside the address; the second time it keeps it.
+    void wiedervorlageOhneLinkNummer_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::newRow("Menü") << "MBWVL1";
+        QTest::newRow("Knopf") << "SpeedButton20";
+    }
+    void wiedervorlageOhneLinkNummer() {
+        QFETCH(QString, befehl);
+        AdressFixture f(300);
+        f.adr().exec("UPDATE Kunden SET Adr1Lfdnr = 0 WHERE Name IN ('Name 7', 'Name 8')");
+        f.q().refresh();
+        f.gehe("Name 7");
+        QList<qint64> uebergeben;
+        f.fenster.add("TWVorlage1", [&](const Fensterregister::Aufruf&) {
+            uebergeben << LetzteLfdnr;
+            return 0;
+        });
+        f.w->befehle().fuehreAus(befehl);
+        f.w->befehle().fuehreAus(befehl);
+        QCOMPARE(f.msgs.texts(), QStringList{});
+        QCOMPARE(uebergeben, (QList<qint64>{301, 301}));
+        QCOMPARE(f.adr().scalar("SELECT Adr1Lfdnr FROM Kunden WHERE Name = 'Name 7'").toInt(), 301);
+        QCOMPARE(f.neben().scalar("SELECT Nummer FROM Kundennr").toInt(), 301);
+        QCOMPARE(f.q().fieldByName("Adr1Lfdnr").asInteger(), 301);
+        QCOMPARE(f.aktuell(), "Name 7");
+        // The other unnumbered address keeps its 0.
+        QCOMPARE(f.adr().scalar("SELECT Adr1Lfdnr FROM Kunden WHERE Name = 'Name 8'").toInt(), 0);
+        QVERIFY(!DM1->tblNummer1.active());
     }
 
 private:

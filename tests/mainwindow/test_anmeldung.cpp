@@ -1,6 +1,6 @@
-// Log-in and log-out from the main window and the log-in record they leave: the menu log-in
-// rebuilds the list, the tool button leaves it; a log-out keeps list and tabs; the program's end
-// leaves the record closed.
+// Log-in and log-out from the main window and the log-in record they leave: the menu log-in and the
+// log-out rebuild the list under the log-in in force, the tool button leaves it; a log-out keeps the
+// tabs; the program's end leaves the record closed.
 #include "MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
 
@@ -78,7 +78,8 @@ private slots:
         QVERIFY(!f.w->action("MDBeAn1")->isEnabled());
         QCOMPARE(f.w->cxDBTextEdit74->text(), QString("Anna"));
 
-        // Log-out: the record is logged out, list and tabs stay as they were, the field is empty.
+        // Log-out: the record is logged out, the list shows the whole file under no log-in, the tabs
+        // stay as they were, the field is empty.
         f.w->FilterKennzeichen("Kunden-Nord", "Marke", true);
         f.w->befehle().fuehreAus("SpBtnBeArbAb1");
         const Anmeldung ab = lies();
@@ -86,7 +87,7 @@ private slots:
         QCOMPARE(ab.pName, QString());
         QCOMPARE(ab.lLfdnr, 0);
         QVERIFY(ab.status);
-        QCOMPARE(DM1->tblQAdresse1.recordCount(), 1);
+        QCOMPARE(DM1->tblQAdresse1.recordCount(), 3);
         QVERIFY(!sichtbar(1));
         QCOMPARE(f.w->cxDBTextEdit74->text(), QString());
         QVERIFY(f.w->action("MDBeAn1")->isEnabled());
@@ -106,6 +107,49 @@ private slots:
         QCOMPARE(d.scalar("SELECT Status FROM a1pro").toInt(), 0);
         QCOMPARE(d.scalar("SELECT LLfdnr FROM a1pro").toInt(), 0);
         d.close();
+    }
+
+    // An editor who sees only own addresses: the log-in from the menu narrows the list to them, "Alle
+    // zeigen" shows every address all the same, and the log-out shows the whole file again.
+    void eigeneAdressenUndAlleZeigen() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        CreateAdressDatei("Kunden-Nord");
+        // A new editor's addresses: none yet but two; the others were entered before anyone logged in.
+        f.w->datenbanken().TdbDatabase5.exec(
+            R"(WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 300)
+               INSERT INTO "Kunden-Nord" (Name) SELECT 'Name ' || i FROM z)");
+        f.w->datenbanken().TdbDatabase5.exec(
+            R"(INSERT INTO "Kunden-Nord" (Name, Bearbeiter) VALUES ('Abel', 'Anna'), ('Berg', 'Anna'))");
+        f.w->datenbanken().TdbDatabase3.exec("INSERT INTO a1bea (BName) VALUES ('Anna')");
+        f.w->OpenAdressDatei("Kunden-Nord");
+        msgs.clear();
+        Attrappen fenster;
+        fenster.add("TGetBearbeiter1", [](const Fensterregister::Aufruf&) {
+            db::Table& pro = DM1->tblPro1;
+            pro.first();
+            pro.edit();
+            pro.fieldByName("PwVor").setAsBoolean(true);
+            pro.fieldByName("PName").setAsString("Anna");
+            pro.fieldByName("WD").setAsBoolean(true);
+            pro.post();
+            DialogErfolg = true;
+            return 1;
+        });
+        db::Query& q = DM1->tblQAdresse1;
+        f.w->befehle().fuehreAus("MDBeAn1");
+        QCOMPARE(q.recordCount(), 2);
+        f.w->befehle().fuehreAus("Button1");
+        QCOMPARE(q.recordCount(), 302);
+        QCOMPARE(AnzahlAdressen, 302);
+        // The file's own list is restricted again; the log-out lifts it.
+        f.w->ReloadListe("Kunden-Nord");
+        QCOMPARE(q.recordCount(), 2);
+        f.w->befehle().fuehreAus("MDBeAb1");
+        QCOMPARE(q.recordCount(), 302);
+        QCOMPARE(AnzahlAdressen, 302);
+        QCOMPARE(msgs.texts(), QStringList{});
     }
 
     // A cancelled log-in from the menu ends the program after its message.

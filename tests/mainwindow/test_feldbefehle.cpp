@@ -673,8 +673,8 @@ private slots:
         QVERIFY(f.w->action("Dokumente1")->isEnabled());
     }
 
-    // The resubmission of the current address gets its link number; an unnumbered address is sent to
-    // the running-number command, whose dialog finds the file's counter open.
+    // The resubmission of the current address gets its link number; an unnumbered address draws the
+    // next one first. The running-number command's dialog finds the file's counter open.
     void wiedervorlageUndLaufendeNummer() {
         Fixture f;
         f.d5().exec("INSERT INTO Kunden (Lfdnr, Name, Adr1Lfdnr) VALUES (1, 'A', 7), (2, 'B', 0)");
@@ -694,11 +694,10 @@ private slots:
         f.befehl("SpeedButton20");
         f.q().last();
         f.befehl("SpeedButton20");
-        QCOMPARE(gezeigt, QList<qint64>{7});
-        QCOMPARE(f.msgs.texts(),
-                 QStringList{"...bitte <laufende Nummer setzen> unter <Diverses> aufrufen..."});
+        QCOMPARE(gezeigt, (QList<qint64>{7, 8}));
+        QCOMPARE(f.msgs.texts(), QStringList{});
         f.befehl("laufendeNummersetzen1");
-        QCOMPARE(zaehler, 7);
+        QCOMPARE(zaehler, 8);
         QVERIFY(!DM1->tblNummer1.active());
     }
 

@@ -7,6 +7,7 @@
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/FindPanel.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -18,6 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
@@ -90,6 +93,32 @@ struct ListeFixture : MainWindowFixture {
     }
     void klick(const char* knopf) { w->findChild<QToolButton*>(knopf)->click(); }
     void setADatei(const QString& name) { MainWindowFixture::setStamm2("ADatei", name); }
+    // Types the text into the list's find bar and confirms it, as a user does.
+    void suche(const QString& text) {
+        // The search bar switched on in the settings: it stays on for the next file too.
+        setStamm2("SLeiste", true);
+        w->SetSuchleiste(true);
+        QLineEdit* e = w->DBGrid1->findPanel()->edit();
+        e->setFocus();
+        QTest::keyClicks(e, text);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    // Names in the grid's rows, as shown.
+    QStringList gezeigt() {
+        QStringList out;
+        auto* m = w->DBGrid1->model();
+        const int c = w->DBGrid1->columnOfField("Name");
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, c).data().toString();
+        return out;
+    }
+    // Names of the addresses with these keys, in this order.
+    QStringList namenVon(const std::vector<qint64>& keys) {
+        QStringList out;
+        for (qint64 k : keys)
+            out << d5().scalar("SELECT Name FROM \"Kunden-Nord\" WHERE Lfdnr = ?", {}, {k}).toString();
+        return out;
+    }
 };
 
 // Answers the date-range question with the two days.
@@ -254,6 +283,79 @@ private slots:
         QCOMPARE(AnzahlAdressen, 3);
     }
 
+    // The listed keys are the rows the grid shows, in its order, however the list was narrowed.
+    void gelisteteSchluesselWieGezeigt_data() {
+        QTest::addColumn<QString>("wie");
+        QTest::addColumn<QStringList>("namen");
+        QTest::newRow("Suchleiste") << "Suchleiste" << QStringList{"meier", "Schulz"};
+        QTest::newRow("Buchstabe") << "Buchstabe" << QStringList{"meier", "Müller"};
+        QTest::newRow("Buchstabe und Suchleiste") << "Buchstabe und Suchleiste" << QStringList{"ärmel"};
+        QTest::newRow("Kennzeichen") << "Kennzeichen" << QStringList{"Müller"};
+        QTest::newRow("Datum") << "Datum" << QStringList{"Ärger", "Zander", "meier", "Müller"};
+        QTest::newRow("SQL-Eingabe") << "SQL-Eingabe" << QStringList{"Zander", "Schulz"};
+        QTest::newRow("Spalte sortiert")
+            << "Spalte sortiert" << QStringList{"meier", "Schulz", "Zander", "Müller", "ärmel", "Ärger"};
+    }
+    void gelisteteSchluesselWieGezeigt() {
+        QFETCH(QString, wie);
+        QFETCH(QStringList, namen);
+        ListeFixture f;
+        ui::testing::DialogScript s;
+        if (wie == "Suchleiste") {
+            f.suche("ul"); // Schulz, and meier of Ulm
+            f.sortiereSpalte("Name");
+        } else if (wie.startsWith("Buchstabe")) {
+            f.sortiereSpalte("Name");
+            f.klick(wie == "Buchstabe" ? "BtnM1" : "BtnAE1");
+            if (wie != "Buchstabe") f.suche("essen");
+        } else if (wie == "Kennzeichen") {
+            f.w->FilterKennzeichen(kDatei, "Sperre", true);
+        } else if (wie == "Datum") {
+            datumsbereich(s, QDate(2024, 1, 1), QDate(2024, 12, 31));
+            f.w->action("erfasstam1")->trigger();
+        } else if (wie == "SQL-Eingabe") {
+            QVERIFY(
+                f.w->RunSQLEingabe("SELECT * FROM \"Kunden-Nord\" WHERE Ort LIKE 'M%' ORDER BY Name DESC"));
+        } else {
+            f.sortiereSpalte("Ort", Qt::DescendingOrder);
+        }
+        const std::vector<qint64> keys = f.w->DBGrid1->listedKeys();
+        QCOMPARE(f.namenVon(keys), namen);
+        QCOMPARE(f.gezeigt(), namen);
+    }
+
+    // Opening another file while a find on the list is still being read: the new file shows whole,
+    // the find bar is empty.
+    void andereDateiOhneSuche() {
+        ListeFixture f;
+        // A long list, so that the find is still being read when the other file opens.
+        f.d5().exec(R"(WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 20000)
+                       INSERT INTO "Kunden-Nord" (Name, Ort) SELECT 'Name ' || i, 'Ort ' || i FROM z)");
+        f.w->Button1Click();
+        CreateAdressDatei("Kunden-Sued");
+        f.d5().exec(R"(INSERT INTO "Kunden-Sued" (Name) VALUES ('Abel'), ('Berg'))");
+        struct Schwelle {
+            qint64 vorher = db::DataSet::backgroundKeyThreshold();
+            Schwelle() { db::DataSet::setBackgroundKeyThreshold(0); } // every list is read by a worker
+            ~Schwelle() { db::DataSet::setBackgroundKeyThreshold(vorher); }
+        } schwelle;
+        f.suche("Zander");
+        ui::testing::DialogScript s;
+        s.on("THolDatei1", [](QDialog* d) {
+            auto* l = d->findChild<QListWidget*>("cxListBox1");
+            l->setCurrentItem(l->findItems("Kunden-Sued", Qt::MatchExactly).value(0));
+            d->findChild<QPushButton*>("BtnOk1")->click();
+        });
+        f.w->befehle().fuehreAus("ffnen1");
+        QCOMPARE(AktuelleAdressDatei(), QString("Kunden-Sued"));
+        QCOMPARE(f.w->DBGrid1->findPanel()->text(), QString());
+        QCOMPARE(f.sortiert(f.namen()), QStringList({"Abel", "Berg"}));
+        // A late report of the old find's hits would change the count.
+        QTRY_VERIFY(DM1->tblQAdresse1.keysComplete());
+        QCoreApplication::processEvents();
+        QCOMPARE(AnzahlAdressen, 2);
+    }
+
     void datumsAnsichten() {
         ListeFixture f;
         ui::testing::DialogScript s;
@@ -261,23 +363,24 @@ private slots:
         f.w->action("erfasstam1")->trigger();
         QCOMPARE(f.namen(), QStringList({"Zander", "meier", "Müller"})); // newest first
         QCOMPARE(f.w->listenParameter().value(":von").toString(), QString("2024-01-01"));
-        // With own addresses only, the date view is restricted too.
+        // With own addresses only, the date view still lists every editor's addresses.
         f.anmelden("O'Neil", true, {22, 23});
         datumsbereich(s, QDate(2024, 1, 1), QDate(2024, 12, 31));
         f.w->action("erfasstam1")->trigger();
-        QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
+        const QStringList jahr{"Ärger", "Zander", "meier", "Müller"};
+        QCOMPARE(f.namen(), jahr);
         // No hit: the message and the view before it.
         datumsbereich(s, QDate(2020, 1, 1), QDate(2020, 12, 31));
         f.w->action("gendertam1")->trigger();
         QCOMPARE(f.msgs.texts(), QStringList{"...nichts gefunden..."});
-        QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
+        QCOMPARE(f.namen(), jahr);
         // A failing statement: the same.
         f.msgs.clear();
         f.setADatei("Weg");
         datumsbereich(s, QDate(2024, 1, 1), QDate(2024, 12, 31));
         f.w->action("erfasstam1")->trigger();
         QCOMPARE(f.msgs.texts(), QStringList{"...nichts gefunden..."});
-        QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
+        QCOMPARE(f.namen(), jahr);
         QCOMPARE(s.pendingHandlers(), 0);
     }
 
@@ -299,14 +402,18 @@ private slots:
         QCOMPARE(f.msgs.texts(), QStringList{"...Sortierung wurde zurückgesetzt..."});
         QVERIFY(f.w->DBGrid1->sortField().isEmpty());
         QCOMPARE(f.namen(), QStringList({"Zander", "Müller", "meier", "Ärger"}));
-        // "Alle zeigen": the whole file by name, for a logged-in editor only their own.
+        // "Alle zeigen": the whole file by name, also for an editor who sees only own addresses (a
+        // view restricted to them comes first).
         f.w->Button1Click();
-        QCOMPARE(f.namen(), QStringList({"Ärger", "ärmel", "meier", "Müller", "Schulz", "Zander"}));
+        const QStringList alle{"Ärger", "ärmel", "meier", "Müller", "Schulz", "Zander"};
+        QCOMPARE(f.namen(), alle);
         QCOMPARE(f.w->listenSql(), QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Name\" ASC"));
         f.anmelden("O'Neil", true);
+        f.w->ReloadListe(kDatei);
+        QCOMPARE(f.sortiert(f.namen()), f.sortiert({"Ärger", "meier"}));
         f.w->Button1Click();
-        QCOMPARE(f.namen(), QStringList({"Ärger", "meier"}));
-        QCOMPARE(AnzahlAdressen, 2);
+        QCOMPARE(f.namen(), alle);
+        QCOMPARE(AnzahlAdressen, 6);
     }
 
     void sqlEingabe() {

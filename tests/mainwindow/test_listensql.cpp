@@ -172,13 +172,14 @@ private slots:
         QTest::newRow("plain by Ort, own")
             << liste::plainListe(kDatei, kEigene, "Ort") << "Ort"
             << QStringList{"Aachen", "Berlin", "Bonn", "Dessau", "Essen", "Gera", "Köln"};
-        QTest::newRow("entered, both days included, newest first, own")
-            << liste::datumsbereich(kDatei, liste::datumsFeld(10), von, bis, kEigene) << "Name"
-            << QStringList{"_Unterstrich", "äsche", "Zorn", "Müller"};
-        QTest::newRow("changed") << liste::datumsbereich(kDatei, liste::datumsFeld(11), von, bis, kOhne)
-                                 << "Name" << QStringList{"Äpfel"};
-        QTest::newRow("resubmission") << liste::datumsbereich(kDatei, liste::datumsFeld(9), von, bis, kOhne)
-                                      << "Name" << QStringList{"äsche"};
+        // Both days included, newest first, every editor's addresses.
+        QTest::newRow("entered") << liste::datumsbereich(kDatei, liste::datumsFeld(10), QDate(2023, 12, 31),
+                                                         QDate(2024, 2, 10))
+                                 << "Name" << QStringList{"äsche", "Zorn", "Müller", "%Rabatt"};
+        QTest::newRow("changed") << liste::datumsbereich(kDatei, liste::datumsFeld(11), von, bis) << "Name"
+                                 << QStringList{"Äpfel"};
+        QTest::newRow("resubmission")
+            << liste::datumsbereich(kDatei, liste::datumsFeld(9), von, bis) << "Name" << QStringList{"äsche"};
 
         // Re-sorting a view by a field keeps its rows and values and drops its own order.
         const Anweisung ab2024{QStringLiteral(R"(SELECT * FROM "Kunden-Nord" WHERE "Erfasst" >= :von)"

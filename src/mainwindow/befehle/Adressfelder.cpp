@@ -184,7 +184,8 @@ void leereZusatz(TSeite01& w, const QString& frage, const char* feld) {
         ui::HourglassGuard sanduhr;
         const auto fortschritt =
             listenlauf::fortschritt(&w, QStringLiteral("Die Adressen werden geändert..."));
-        l = nebenfelder::leereZusatzfeld(liste(), datei, QLatin1String(feld), fortschritt.get());
+        l = nebenfelder::leereZusatzfeld(w.DBGrid1->listedKeys(), datei, QLatin1String(feld),
+                                         fortschritt.get());
     }
     liesNeu({&liste(), &DM1->tblAdr2});
     w.repaint();
@@ -336,7 +337,7 @@ void kontakteAllerLoeschen(TSeite01& w, bool nurMarkierte) {
         ui::HourglassGuard sanduhr;
         const auto fortschritt =
             listenlauf::fortschritt(&w, QStringLiteral("Die Kontakte werden gelöscht..."));
-        l = nebenfelder::loescheKontakte(liste(), datei, nurMarkierte, fortschritt.get());
+        l = nebenfelder::loescheKontakte(w.DBGrid1->listedKeys(), datei, nurMarkierte, fortschritt.get());
     }
     liste().first();
     listenlauf::meldeAbbruch({l.erledigt, 0, l.abgebrochen}, l.gesamt);
@@ -365,17 +366,9 @@ void werHat(TSeite01& w, const char* feld, const char* was) {
     fokusAufListe(w);
 }
 
-// The resubmission of the current address; the window finds its supplement row by the link number.
+// The resubmission of the current address, as the menu item opens it.
 void SpeedButton20Click(TSeite01& w) {
-    w.repaint();
-    if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.recordCount() < 1) return;
-    LetzteLfdnr = liste().fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
-    if (LetzteLfdnr < 1) {
-        info(QStringLiteral("...bitte <laufende Nummer setzen> unter <Diverses> aufrufen..."));
-        return;
-    }
-    Fensterregister::instanz().zeige(QStringLiteral("TWVorlage1"), &w);
-    w.EnableMenues();
+    w.MBWVL1Click();
     fokusAufListe(w);
 }
 

@@ -34,7 +34,8 @@ void aktuelleUmkehren(TSeite01& w, const char* feld) {
 // The flag on every listed address, in batches with progress; a cancel keeps the batches done.
 void alleAendern(TSeite01& w, const char* feld, Wie wie) {
     db::Query& liste = DM1->tblQAdresse1;
-    const qint64 gesamt = liste.recordCount();
+    const std::vector<qint64> schluessel = w.DBGrid1->listedKeys();
+    const qint64 gesamt = qint64(schluessel.size());
     db::AlleZeilenErgebnis e;
     {
         const bool vorher = w.DBGrid1->updatesEnabled();
@@ -47,8 +48,9 @@ void alleAendern(TSeite01& w, const char* feld, Wie wie) {
         const auto fortschritt =
             listenlauf::fortschritt(&w, QStringLiteral("Die Adressen werden geändert..."));
         const QString f = QLatin1String(feld);
-        e = wie == Wie::Setzen ? SetBoolFeld(liste, f, fortschritt.get())
-                               : ToggleBoolFeld(liste, f, wie == Wie::Zuruecksetzen, fortschritt.get());
+        e = wie == Wie::Setzen
+                ? SetBoolFeld(liste, schluessel, f, fortschritt.get())
+                : ToggleBoolFeld(liste, schluessel, f, wie == Wie::Zuruecksetzen, fortschritt.get());
     }
     w.EnableMenues();
     if (DM1->tblAdresse1.active()) DM1->tblAdresse1.first();

@@ -56,6 +56,11 @@ AlleZeilenErgebnis alleZeilen(DataSet& liste, Fortschritt* fortschritt,
 
 AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, Fortschritt* fortschritt, const QString& feld,
                                     const QString& wert, int stapel) {
+    return alleZeilenSetzen(liste, liste.keySnapshot(), fortschritt, feld, wert, stapel);
+}
+
+AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, const std::vector<qint64>& keys, Fortschritt* fortschritt,
+                                    const QString& feld, const QString& wert, int stapel) {
     Database* d = liste.database();
     if (!d || !d->isOpen())
         throw Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(liste.databaseName()));
@@ -64,7 +69,6 @@ AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, Fortschritt* fortschritt, co
     if (tabelle.isEmpty() || !liste.canModify() || d->isEncrypted(tabelle))
         throw Error(QStringLiteral("Die Liste kann nicht geändert werden"));
     AlleZeilenErgebnis e;
-    const std::vector<qint64> keys = liste.keySnapshot();
     const qint64 gesamt = qint64(keys.size());
     const size_t groesse = size_t(qMax(1, stapel));
     if (fortschritt) fortschritt->schritt(0, gesamt);

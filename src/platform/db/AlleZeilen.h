@@ -4,6 +4,7 @@
 #include "Fortschritt.h"
 
 #include <functional>
+#include <vector>
 
 namespace db {
 
@@ -28,5 +29,8 @@ AlleZeilenErgebnis alleZeilen(DataSet& liste, Fortschritt* fortschritt,
 // plain table.
 AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, Fortschritt* fortschritt, const QString& feld,
                                     const QString& wert, int stapel = 5000);
+// The same for the rows `keys` of the list's table (the keys a window lists, taken by the caller).
+AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, const std::vector<qint64>& keys, Fortschritt* fortschritt,
+                                    const QString& feld, const QString& wert, int stapel = 5000);
 
 } // namespace db

@@ -314,6 +314,11 @@ db::DataSet* DataGrid::dataSet() const {
     return m_ds;
 }
 
+std::vector<qint64> DataGrid::listedKeys() const {
+    if (!m_ds || !m_ds->active()) return {};
+    return m_ds->keySnapshot();
+}
+
 void DataGrid::setColumns(const QList<Column>& cols) {
     m_model->setColumns(cols); // resets: applyColumnDefaults follows
 }
@@ -689,7 +694,12 @@ QStringList DataGrid::findFields() const {
 // One search over the visible text columns on top of the owner's filter. On a long list the worker
 // reads the hits while the user may type on; a newer text cancels the running search.
 void DataGrid::applyFind(const QString& text) {
-    if (!m_ds || !m_ds->active()) return;
+    if (!m_ds) return;
+    if (!m_ds->active()) {
+        // A closed data set keeps its search for its next opening: an empty text lifts it now.
+        if (text.isEmpty()) liftFind();
+        return;
+    }
     const QStringList fields = text.isEmpty() ? QStringList() : findFields();
     if (fields.isEmpty()) {
         if (!m_findActive) return;

@@ -5,6 +5,8 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <vector>
+
 class QVBoxLayout;
 namespace db {
 class Error;
@@ -81,6 +83,10 @@ public:
 
     // Row that is current in the view (0-based, -1 when none); follows the cursor and moves it.
     int currentRow() const;
+    // The keys of every row the grid lists, in the order shown: its data set's statement and filter,
+    // the find and the sorting as they stand now. Read whole (a list still loading is waited for);
+    // empty without an open data set. The one source of every run over the listed rows.
+    std::vector<qint64> listedKeys() const;
 
     // ---- sorting: the grid shows and remembers it, the owner orders the data (sortRequested).
     // A click on a header sorts by that column alone; Shift+click adds the column as a further key.
