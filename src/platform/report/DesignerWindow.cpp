@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
@@ -339,7 +340,11 @@ bool DesignerWindow::save() {
     }
     // Thumbnail of the first page beside the project.
     const auto pages = samplePages();
-    if (!pages.empty()) renderPage(pages.front(), 24).save(companionPath(path_, type_, 1), "PNG");
+    // Written beside and then renamed over: a pipe or a link in its place is replaced, never opened.
+    if (!pages.empty()) {
+        QSaveFile thumb(companionPath(path_, type_, 1));
+        if (thumb.open(QIODevice::WriteOnly) && renderPage(pages.front(), 24).save(&thumb, "PNG")) thumb.commit();
+    }
     saved_ = project_;
     return true;
 }

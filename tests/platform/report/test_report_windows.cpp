@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace report;
 
 namespace {
@@ -86,6 +88,7 @@ private slots:
     void designerEditsItsListProject();
     void designerThroughTheJob();
     void designerForALabelSheet();
+    void pipesInTheFormsFolder();
     void previewNavigatesAndSavesPdf();
     void printOptionsDialogSetsCopiesRangeAndPdf();
     void projectFileDialog();
@@ -249,6 +252,38 @@ void TestReportWindows::designerForALabelSheet() {
     w.findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click(); // unsaved: asks; Abbrechen stays
     QVERIFY(w.isVisible());
     QCOMPARE(msgs.shown().size(), 1);
+}
+
+// A pipe under a form's name neither blocks the print nor the designer: both refuse it with a message
+// naming it. A pipe in place of the thumbnail is replaced when the designer saves.
+void TestReportWindows::pipesInTheFormsFolder() {
+    const auto pipe = [](const QString& path) {
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    };
+    const QString form = dir_.filePath(QStringLiteral("rohr.lst"));
+    QVERIFY(pipe(form));
+    Engine e;
+    defineSamples(e);
+    ui::testing::MessageScript msgs;
+    ui::testing::DialogScript dialogs;
+    QVERIFY(e.printWithBoxStart(2, form, kPrintToPreview, 1, nullptr, QStringLiteral("Drucken...")) < 0);
+    QVERIFY(e.designer(nullptr, QStringLiteral("Designer"), 2, form) < 0);
+    QCOMPARE(msgs.texts().size(), 2);
+    for (const QString& text : msgs.texts()) {
+        QVERIFY2(text.startsWith(QStringLiteral("Das Formular <%1> kann nicht gelesen werden.").arg(form)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(text));
+    }
+    QVERIFY(dialogs.opened().isEmpty());
+
+    const QString fresh = dir_.filePath(QStringLiteral("frisch.lst"));
+    const QString thumb = dir_.filePath(QStringLiteral("frisch.lsv"));
+    QVERIFY(pipe(thumb));
+    DesignerWindow w(ProjectType::List, fresh, e.variables(), e.fields());
+    QVERIFY(w.load());
+    QVERIFY(w.save());
+    QVERIFY(QFileInfo(thumb).isFile());
+    QVERIFY(!QImage(thumb).isNull());
 }
 
 void TestReportWindows::previewNavigatesAndSavesPdf() {
