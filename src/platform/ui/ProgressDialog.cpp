@@ -1,4 +1,5 @@
 #include "ProgressDialog.h"
+#include "WindowSize.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -24,7 +25,8 @@ void showWhole(QProgressDialog* box, const QString& text) {
                         box->style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, box);
     const int rest = box->sizeHint().height() - label->sizeHint().height();
     // Room for the window's icon and its buttons beside the title.
-    const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(text) + 160;
+    const int titleWidth =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(text) + 160;
     int width = std::min(std::max(box->sizeHint().width(), titleWidth), maxWidth);
     int labelHeight = label->sizeHint().height();
     if (label->sizeHint().width() + margins > width) {
@@ -72,6 +74,7 @@ void ProgressDialog::update(qint64 erledigt, qint64 gesamt) {
         QObject::connect(m_dialog, &QProgressDialog::canceled, [this] { m_cancelled = true; });
         // Esc closes the box without "canceled": it cancels all the same, the work must not run on unseen.
         QObject::connect(m_dialog, &QDialog::rejected, [this] { m_cancelled = true; });
+        fitToScreen(m_dialog);
         m_dialog->show();
     }
     // A scale of 1000 keeps counts beyond int's range on the bar.
