@@ -132,7 +132,8 @@ private slots:
                     if (zeile == "schritt") ++schritte;
                 }
             }
-            QVERIFY2(bereit && schritte >= ziel, qPrintable(QStringLiteral("Runde %1: %2").arg(runde).arg(schritte)));
+            QVERIFY2(bereit && schritte >= ziel,
+                     qPrintable(QStringLiteral("Runde %1: %2").arg(runde).arg(schritte)));
             QThread::usleep(QRandomGenerator::global()->bounded(0, 20000));
             QCOMPARE(p.state(), QProcess::Running); // still at work: no error ended it
             p.kill();

@@ -369,7 +369,8 @@ Project startingProject(ProjectType type, const Definitions& vars, const Definit
         {"Ort", {QStringLiteral("Plz"), QStringLiteral("Ort")}, 32, Align::Left},
         {"Telefon", {QStringLiteral("Fon1")}, 20, Align::Left},
     };
-    const bool adressen = !firstDefined(fields, {QStringLiteral("Firma1"), QStringLiteral("Nachname")}).isEmpty();
+    const bool adressen =
+        !firstDefined(fields, {QStringLiteral("Firma1"), QStringLiteral("Nachname")}).isEmpty();
     for (const Spalte& s : spalten) {
         const QString text = adressen ? addressBlock(fields, {s.namen}) : QString();
         if (!text.isEmpty()) table.columns.append({QString::fromUtf8(s.titel), text, s.breite, s.align});
@@ -444,7 +445,8 @@ bool DesignerWindow::save() {
     // Written beside and then renamed over: a pipe or a link in its place is replaced, never opened.
     if (!pages.empty()) {
         QSaveFile thumb(companionPath(path_, type_, 1));
-        if (thumb.open(QIODevice::WriteOnly) && renderPage(pages.front(), 24).save(&thumb, "PNG")) thumb.commit();
+        if (thumb.open(QIODevice::WriteOnly) && renderPage(pages.front(), 24).save(&thumb, "PNG"))
+            thumb.commit();
     }
     saved_ = project_;
     return true;

@@ -339,8 +339,9 @@ bool readFormFile(const QString& path, qint64 maxBytes, QByteArray* data, QStrin
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return fail(QStringLiteral("Die Datei ist keine gewöhnliche Datei (sondern z. B. eine Pipe oder ein "
-                                   "Gerät) und wird nicht gelesen. Legen Sie das Formular als normale Datei ab."));
+        return fail(
+            QStringLiteral("Die Datei ist keine gewöhnliche Datei (sondern z. B. eine Pipe oder ein "
+                           "Gerät) und wird nicht gelesen. Legen Sie das Formular als normale Datei ab."));
     // The size the file reports is not trusted: reading stops past the limit.
     QByteArray out;
     char chunk[64 * 1024];
@@ -353,8 +354,9 @@ bool readFormFile(const QString& path, qint64 maxBytes, QByteArray* data, QStrin
         }
         if (n == 0) break;
         if (out.size() + n > maxBytes)
-            return fail(QStringLiteral("Die Datei ist größer als %1 MB und damit kein Formular dieses Programms.")
-                            .arg(maxBytes / (1024 * 1024)));
+            return fail(
+                QStringLiteral("Die Datei ist größer als %1 MB und damit kein Formular dieses Programms.")
+                    .arg(maxBytes / (1024 * 1024)));
         out.append(chunk, n);
     }
     if (data) *data = out;

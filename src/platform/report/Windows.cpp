@@ -30,7 +30,7 @@ namespace report {
 namespace {
 const QString kPdfEntry = QStringLiteral("PDF-Datei");
 const QString kPreviewEntry = QStringLiteral("Vorschau");
-}
+} // namespace
 
 bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& options, bool forPreview) {
     QDialog dlg(parent);
@@ -128,9 +128,10 @@ bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& 
     QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
     QObject::connect(ok, &QPushButton::clicked, &dlg, [&] {
         if (printer->currentText() == kPdfEntry && pdfFile->text().trimmed().isEmpty()) {
-            ui::MessageDlg(QStringLiteral("Bitte geben Sie den Namen der PDF-Datei an, in die gedruckt werden "
-                                          "soll, oder wählen Sie einen Drucker."),
-                           ui::MsgType::Error, ui::mbOk);
+            ui::MessageDlg(
+                QStringLiteral("Bitte geben Sie den Namen der PDF-Datei an, in die gedruckt werden "
+                               "soll, oder wählen Sie einen Drucker."),
+                ui::MsgType::Error, ui::mbOk);
             pdfFile->setFocus();
             return;
         }

@@ -362,8 +362,8 @@ void TestCatalogue::newFormsStartWithTheAddress() {
     for (const report::ReportObject& o : liste.objects)
         for (const report::TableColumn& c : o.columns)
             spalten << c.text;
-    QCOMPARE(spalten, (QStringList{"{Kundennr.}", "{Firma1}", "{Vorname} {Nachname}", "{Strasse}", "{Plz} {Ort}",
-                                   "{Fon1}"}));
+    QCOMPARE(spalten, (QStringList{"{Kundennr.}", "{Firma1}", "{Vorname} {Nachname}", "{Strasse}",
+                                   "{Plz} {Ort}", "{Fon1}"}));
     QVERIFY(liste.variableNames().contains("Seite"));
 
     const report::Project etikett = report::startingProject(

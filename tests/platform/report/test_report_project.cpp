@@ -107,11 +107,16 @@ void TestReportProject::badFiles() {
 void TestReportProject::onlyRegularFilesAreRead_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("pipe") << "pipe" << "keine gewöhnliche Datei";
-    QTest::newRow("link to /dev/zero") << "zero" << "keine gewöhnliche Datei";
-    QTest::newRow("folder") << "folder" << "keine gewöhnliche Datei";
-    QTest::newRow("larger than the limit") << "large" << "größer als 32 MB";
-    QTest::newRow("link to a form") << "link" << "";
+    QTest::newRow("pipe") << "pipe"
+                          << "keine gewöhnliche Datei";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "keine gewöhnliche Datei";
+    QTest::newRow("folder") << "folder"
+                            << "keine gewöhnliche Datei";
+    QTest::newRow("larger than the limit") << "large"
+                                           << "größer als 32 MB";
+    QTest::newRow("link to a form") << "link"
+                                    << "";
 }
 
 void TestReportProject::onlyRegularFilesAreRead() {

@@ -300,7 +300,8 @@ void TestReportWindows::newListStartsWithColumns() {
     const auto pages = w.samplePages();
     QCOMPARE(pages.size(), size_t(1));
     const QString dump = dumpPage(pages[0]);
-    for (const char* wert : {"Adressliste", "10001", "Muster GmbH", "Hauptstraße 1", "12345 Musterstadt", "Seite 1"})
+    for (const char* wert :
+         {"Adressliste", "10001", "Muster GmbH", "Hauptstraße 1", "12345 Musterstadt", "Seite 1"})
         QVERIFY2(dump.contains(QString::fromUtf8(wert)), qPrintable(dump));
 
     Definitions termine;

@@ -155,18 +155,30 @@ private slots:
         QTest::addColumn<QDate>("gespeichert");
         const QDate alt(2020, 5, 5);
         const QDate schalttag(1992, 2, 29);
-        QTest::newRow("leer, Punkte, Tab") << QDate() << "29.02.1992" << "Tab" << schalttag;
-        QTest::newRow("Datum, Punkte, Klick") << alt << "29.02.1992" << "Klick" << schalttag;
-        QTest::newRow("Datum, kurze Teile, Enter") << alt << "29.2.1992" << "Enter" << schalttag;
-        QTest::newRow("leer, acht Ziffern, Alt+S") << QDate() << "29021992" << "Alt+S" << schalttag;
-        QTest::newRow("Datum, sechs Ziffern, Tab") << alt << "290292" << "Tab" << schalttag;
-        QTest::newRow("leer, kurzes Jahr, Klick") << QDate() << "29.2.92" << "Klick" << schalttag;
-        QTest::newRow("leer, 1988, Tab") << QDate() << "29021988" << "Tab" << QDate(1988, 2, 29);
-        QTest::newRow("Datum, Buchstaben übergangen") << alt << "3x1.12.1999" << "Klick" << QDate(1999, 12, 31);
-        QTest::newRow("Datum, Entf") << alt << "\x7f" << "Tab" << QDate();
-        QTest::newRow("Datum, getippt und gelöscht") << alt << "12\b\b" << "Klick" << QDate();
-        QTest::newRow("Datum, verbessert") << alt << "29.2.93\b2" << "Enter" << schalttag;
-        QTest::newRow("Datum, nichts getippt") << alt << "" << "Alt+S" << alt;
+        QTest::newRow("leer, Punkte, Tab") << QDate() << "29.02.1992"
+                                           << "Tab" << schalttag;
+        QTest::newRow("Datum, Punkte, Klick") << alt << "29.02.1992"
+                                              << "Klick" << schalttag;
+        QTest::newRow("Datum, kurze Teile, Enter") << alt << "29.2.1992"
+                                                   << "Enter" << schalttag;
+        QTest::newRow("leer, acht Ziffern, Alt+S") << QDate() << "29021992"
+                                                   << "Alt+S" << schalttag;
+        QTest::newRow("Datum, sechs Ziffern, Tab") << alt << "290292"
+                                                   << "Tab" << schalttag;
+        QTest::newRow("leer, kurzes Jahr, Klick") << QDate() << "29.2.92"
+                                                  << "Klick" << schalttag;
+        QTest::newRow("leer, 1988, Tab") << QDate() << "29021988"
+                                         << "Tab" << QDate(1988, 2, 29);
+        QTest::newRow("Datum, Buchstaben übergangen") << alt << "3x1.12.1999"
+                                                      << "Klick" << QDate(1999, 12, 31);
+        QTest::newRow("Datum, Entf") << alt << "\x7f"
+                                     << "Tab" << QDate();
+        QTest::newRow("Datum, getippt und gelöscht") << alt << "12\b\b"
+                                                     << "Klick" << QDate();
+        QTest::newRow("Datum, verbessert") << alt << "29.2.93\b2"
+                                           << "Enter" << schalttag;
+        QTest::newRow("Datum, nichts getippt") << alt << ""
+                                               << "Alt+S" << alt;
     }
     void tippen() {
         QFETCH(QDate, vorher);

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QProgressDialog>
-#include <QScreen>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QtTest>
 
@@ -37,11 +37,12 @@ private slots:
     void captionShowsWhole_data() {
         QTest::addColumn<QString>("text");
         QTest::newRow("kurz") << QStringLiteral("Umsatzdaten");
-        QTest::newRow("eine Zeile") << QStringLiteral("Die Kennzahlen für die Nebendaten werden eingetragen ...");
-        QTest::newRow("breiter als der Bildschirm")
-            << QStringLiteral("Die Adressen der Adressdatei Kunden_Nord_Sueddeutschland_Vertrieb_2026 werden in die "
-                              "Adressdatei Kunden_Gesamt_Archiv_Altbestand kopiert; bitte warten Sie, bis alle "
-                              "Adressen übertragen sind ...");
+        QTest::newRow("eine Zeile") << QStringLiteral(
+            "Die Kennzahlen für die Nebendaten werden eingetragen ...");
+        QTest::newRow("breiter als der Bildschirm") << QStringLiteral(
+            "Die Adressen der Adressdatei Kunden_Nord_Sueddeutschland_Vertrieb_2026 werden in die "
+            "Adressdatei Kunden_Gesamt_Archiv_Altbestand kopiert; bitte warten Sie, bis alle "
+            "Adressen übertragen sind ...");
     }
     void captionShowsWhole() {
         QFETCH(QString, text);
@@ -54,9 +55,8 @@ private slots:
         auto* label = box->findChild<QLabel*>();
         QCOMPARE(label->text(), text);
         const QRect frei = box->screen()->availableGeometry();
-        QVERIFY2(frei.contains(box->frameGeometry()), qPrintable(QStringLiteral("%1 x %2")
-                                                                      .arg(box->frameGeometry().width())
-                                                                      .arg(frei.width())));
+        QVERIFY2(frei.contains(box->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2").arg(box->frameGeometry().width()).arg(frei.width())));
         // Every line of the text fits the label as laid out.
         const QFontMetrics fm(label->font());
         if (label->wordWrap()) {
@@ -67,9 +67,9 @@ private slots:
         }
         QVERIFY(label->geometry().bottom() < box->findChild<QProgressBar*>()->geometry().top());
         // The title bar holds the caption beside its buttons.
-        QVERIFY(box->width() >= std::min(frei.width() * 9 / 10,
-                                         QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
-                                             .horizontalAdvance(text)));
+        QVERIFY(box->width() >=
+                std::min(frei.width() * 9 / 10,
+                         QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(text)));
     }
 };
 
