@@ -8,6 +8,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/ErrorReport.h"
 #include "platform/text/ValueText.h"
+#include "platform/ui/WindowSize.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -141,15 +142,7 @@ TSeite01::TSeite01(QWidget* owner) : QMainWindow(owner) {
     buildListenBefehle();
     SetzeDeutscheTexte();
     // The first size fits the screen with the window frame; the card pages scroll when it is small.
-    QSize groesse(1180, 760);
-    if (QScreen* s = screen()) {
-        const QRect frei = s->availableGeometry();
-        groesse = groesse.boundedTo(frei.size() - QSize(16, 48)).expandedTo(QSize(640, 400));
-        resize(groesse);
-        move(frei.center() - rect().center());
-    } else {
-        resize(groesse);
-    }
+    ui::fitToScreen(this, QSize(1180, 760));
 }
 
 TSeite01::~TSeite01() {

@@ -2,7 +2,8 @@
 // tables or none, and its tables are all full or all empty.
 //
 // The test runs itself as a child process ("--kind <ordner>") that creates, fills and empties files
-// in a loop until it is killed with SIGKILL at a random moment.
+// in a loop until it is killed with SIGKILL at a random moment. The child reports every finished step
+// on its output, so that the test waits for the work, never for the clock.
 #include "core/AdressDatei.h"
 #include "platform/db/Database.h"
 
@@ -55,12 +56,20 @@ int kind(const QString& ordner) {
     std::fputs("bereit\n", stdout);
     std::fflush(stdout);
     const qint64 pid = QCoreApplication::applicationPid();
+    const auto fertig = [] {
+        std::fputs("schritt\n", stdout);
+        std::fflush(stdout);
+    };
     for (int i = 0;; ++i) {
         const QString datei = QStringLiteral("D%1x%2").arg(pid).arg(i);
         CreateAdressDatei(datei);
+        fertig();
         fuelle(ordner, datei);
+        fertig();
         LeereAdressDatei(datei);
+        fertig();
         fuelle(ordner, datei);
+        fertig();
     }
 }
 
@@ -104,24 +113,44 @@ private slots:
         QTemporaryDir tmp;
         const QString ordner = tmp.path();
         int dateien = 0;
-        for (int runde = 0; runde < 60; ++runde) {
+        int getroffen = 0;
+        const int runden = 60;
+        for (int runde = 0; runde < runden; ++runde) {
             QProcess p;
             p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             p.start(QCoreApplication::applicationFilePath(), {"--kind", ordner});
-            QVERIFY(p.waitForReadyRead(10000));
-            QThread::usleep(QRandomGenerator::global()->bounded(2000, 120000));
+            // The kill falls after the child has finished 0 to 3 steps of its loop (create, fill, empty,
+            // fill), a random moment later: every kind of step is met, however fast the machine is.
+            const int ziel = runde % 4;
+            int schritte = 0;
+            bool bereit = false;
+            while (!bereit || schritte < ziel) {
+                if (!p.canReadLine() && !p.waitForReadyRead(120000)) break;
+                while (p.canReadLine()) {
+                    const QByteArray zeile = p.readLine().trimmed();
+                    if (zeile == "bereit") bereit = true;
+                    if (zeile == "schritt") ++schritte;
+                }
+            }
+            QVERIFY2(bereit && schritte >= ziel,
+                     qPrintable(QStringLiteral("Runde %1: %2").arg(runde).arg(schritte)));
+            QThread::usleep(QRandomGenerator::global()->bounded(0, 20000));
             QCOMPARE(p.state(), QProcess::Running); // still at work: no error ended it
             p.kill();
-            QVERIFY(p.waitForFinished(10000));
+            QVERIFY(p.waitForFinished(120000));
             QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+            // Steps the child reported before it died: the kill met it at work after its aimed step.
+            p.setReadChannel(QProcess::StandardOutput);
+            schritte += int(p.readAllStandardOutput().count("schritt\n"));
+            if (schritte >= ziel) ++getroffen;
             pruefe(ordner, dateien);
             if (QTest::currentTestFailed()) {
                 qWarning("nach Runde %d", runde);
                 return;
             }
         }
-        // The kills met the loop at work, not an idle child.
-        QVERIFY2(dateien > 30, qPrintable(QString::number(dateien)));
+        QCOMPARE(getroffen, runden);
+        QVERIFY(dateien > 0);
     }
 };
 

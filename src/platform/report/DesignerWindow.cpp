@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
@@ -279,6 +280,121 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent*) {
     drag_ = Drag::None;
 }
 
+// ---------------------------------------------------------------- a new project
+
+namespace {
+
+// The first of the alternatives the definitions hold, or empty.
+QString firstDefined(const Definitions& defs, const QStringList& alternatives) {
+    for (const QString& n : alternatives)
+        if (defs.contains(n)) return n;
+    return QString();
+}
+
+// Lines of names ("Plz Ort"), each name given as alternatives ("Nachname|Name"); the names the
+// definitions lack are left out, and so are lines left empty.
+QString addressBlock(const Definitions& defs, const QList<QStringList>& lines) {
+    QStringList out;
+    for (const QStringList& line : lines) {
+        QStringList parts;
+        for (const QString& alternatives : line) {
+            const QString n = firstDefined(defs, alternatives.split(u'|'));
+            if (!n.isEmpty()) parts << quoteName(n);
+        }
+        if (!parts.isEmpty()) out << parts.join(u' ');
+    }
+    return out.join(u'\n');
+}
+
+} // namespace
+
+Project startingProject(ProjectType type, const Definitions& vars, const Definitions& fields) {
+    Project p = newProject(type);
+    const QList<QStringList> anschrift = {{QStringLiteral("Firma1")},
+                                          {QStringLiteral("Vorname"), QStringLiteral("Nachname|Name")},
+                                          {QStringLiteral("Strasse")},
+                                          {QStringLiteral("Plz"), QStringLiteral("Ort")}};
+    if (type == ProjectType::Label) {
+        const LabelSheet& l = p.label;
+        ReportObject block;
+        block.rect = QRectF(3, 3, l.width - 6, l.height - 6);
+        block.font.size = 9;
+        block.text = addressBlock(vars, anschrift);
+        p.objects.append(block);
+        return p;
+    }
+    if (type == ProjectType::Card) {
+        const QSizeF card = p.canvasSize();
+        ReportObject title;
+        title.rect = QRectF(8, 8, card.width() - 16, 9);
+        title.font.size = 12;
+        title.font.bold = true;
+        title.text = addressBlock(vars, {{QStringLiteral("Firma1|Nachname|Name")}});
+        ReportObject block;
+        block.rect = QRectF(8, 20, card.width() - 16, card.height() - 28);
+        block.text = addressBlock(vars, {{QStringLiteral("Vorname"), QStringLiteral("Nachname|Name")},
+                                         {QStringLiteral("Strasse")},
+                                         {QStringLiteral("Plz"), QStringLiteral("Ort")},
+                                         {},
+                                         {QStringLiteral("Fon1")},
+                                         {QStringLiteral("eMail1")}});
+        if (vars.contains(QStringLiteral("Fon1")))
+            block.text.replace(quoteName(QStringLiteral("Fon1")), QStringLiteral("Telefon: {Fon1}"));
+        if (vars.contains(QStringLiteral("eMail1")))
+            block.text.replace(quoteName(QStringLiteral("eMail1")), QStringLiteral("eMail: {eMail1}"));
+        for (ReportObject* o : {&title, &block})
+            if (!o->text.isEmpty()) p.objects.append(*o);
+        return p;
+    }
+    // A list: its title, the page number and a table of the common address columns.
+    const double width = p.canvasSize().width() - 30;
+    ReportObject title;
+    title.rect = QRectF(15, 10, width - 30, 10);
+    title.font.size = 14;
+    title.font.bold = true;
+    ReportObject table;
+    table.kind = ObjectKind::Table;
+    table.rect = QRectF(15, 25, width, p.canvasSize().height() - 40);
+    struct Spalte {
+        const char* titel;
+        QStringList namen;
+        double breite;
+        Align align;
+    };
+    const Spalte spalten[] = {
+        {"Kd.-Nr.", {QStringLiteral("Kundennr.")}, 16, Align::Right},
+        {"Firma", {QStringLiteral("Firma1")}, 44, Align::Left},
+        {"Name", {QStringLiteral("Vorname"), QStringLiteral("Nachname|Name")}, 34, Align::Left},
+        {"Straße", {QStringLiteral("Strasse")}, 34, Align::Left},
+        {"Ort", {QStringLiteral("Plz"), QStringLiteral("Ort")}, 32, Align::Left},
+        {"Telefon", {QStringLiteral("Fon1")}, 20, Align::Left},
+    };
+    const bool adressen =
+        !firstDefined(fields, {QStringLiteral("Firma1"), QStringLiteral("Nachname")}).isEmpty();
+    for (const Spalte& s : spalten) {
+        const QString text = adressen ? addressBlock(fields, {s.namen}) : QString();
+        if (!text.isEmpty()) table.columns.append({QString::fromUtf8(s.titel), text, s.breite, s.align});
+    }
+    title.text = adressen ? QStringLiteral("Adressliste") : QStringLiteral("Liste");
+    if (!adressen) {
+        // Another kind of list: its first fields.
+        for (const Definitions::Entry& e : fields.entries()) {
+            if (table.columns.size() == 5) break;
+            table.columns.append({e.name, quoteName(e.name), width / 5, Align::Left});
+        }
+    }
+    p.objects.append(title);
+    if (vars.contains(QStringLiteral("Seite"))) {
+        ReportObject seite;
+        seite.rect = QRectF(15 + width - 30, 10, 30, 8);
+        seite.align = Align::Right;
+        seite.text = QStringLiteral("Seite {Seite}");
+        p.objects.append(seite);
+    }
+    p.objects.append(table);
+    return p;
+}
+
 // ---------------------------------------------------------------- window
 
 DesignerWindow::DesignerWindow(ProjectType type, const QString& path, const Definitions& variables,
@@ -304,20 +420,7 @@ bool DesignerWindow::load() {
         project_ = *p;
         saved_ = project_;
     } else {
-        // A new project starts with what every project of its kind needs.
-        project_ = newProject(type_);
-        ReportObject title;
-        title.rect = type_ == ProjectType::Label ? QRectF(3, 3, 55, 25) : QRectF(15, 10, 180, 10);
-        if (type_ == ProjectType::Card) title.rect = QRectF(8, 8, 130, 30);
-        title.font.size = type_ == ProjectType::Label ? 9 : 12;
-        title.text = type_ == ProjectType::List ? QStringLiteral("Liste") : QString();
-        project_.objects.append(title);
-        if (type_ == ProjectType::List) {
-            ReportObject table;
-            table.kind = ObjectKind::Table;
-            table.rect = QRectF(15, 25, 180, 250);
-            project_.objects.append(table);
-        }
+        project_ = startingProject(type_, vars_, fields_);
         saved_ = Project{}; // never saved: closing asks
     }
     snapshot_ = project_;
@@ -339,7 +442,12 @@ bool DesignerWindow::save() {
     }
     // Thumbnail of the first page beside the project.
     const auto pages = samplePages();
-    if (!pages.empty()) renderPage(pages.front(), 24).save(companionPath(path_, type_, 1), "PNG");
+    // Written beside and then renamed over: a pipe or a link in its place is replaced, never opened.
+    if (!pages.empty()) {
+        QSaveFile thumb(companionPath(path_, type_, 1));
+        if (thumb.open(QIODevice::WriteOnly) && renderPage(pages.front(), 24).save(&thumb, "PNG"))
+            thumb.commit();
+    }
     saved_ = project_;
     return true;
 }

@@ -26,6 +26,11 @@ namespace report {
 
 class DesignerWindow;
 
+// What a new project starts with: the common address names the job defines, laid out as a list
+// (a table of columns), a label (the address block) or an index card; names the job lacks are left
+// out, and a list of other data gets its first fields as columns.
+Project startingProject(ProjectType type, const Definitions& variables, const Definitions& fields);
+
 // The drawing area: the page, the card or one label, with its objects.
 class DesignCanvas : public QWidget {
     Q_OBJECT

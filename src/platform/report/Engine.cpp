@@ -124,7 +124,7 @@ int Engine::printWithBoxStart(int projectType, const QString& projectPath, int o
 int Engine::printOptionsDialog(QWidget* window, const QString& title) {
     if (!printing()) return kFailed;
     if (box_) box_->hide();
-    const bool ok = runPrintOptionsDialog(window, title, options_);
+    const bool ok = runPrintOptionsDialog(window, title, options_, optionWord_ == kPrintToPreview);
     if (box_) box_->show();
     return ok ? kOk : kUserAbort;
 }

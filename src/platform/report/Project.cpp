@@ -7,6 +7,12 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace report {
 
 namespace {
@@ -313,17 +319,60 @@ Project newProject(ProjectType type) {
     return p;
 }
 
+bool readFormFile(const QString& path, qint64 maxBytes, QByteArray* data, QString* why) {
+    auto fail = [&](const QString& text) {
+        if (why) *why = text;
+        return false;
+    };
+    // Opened without waiting: a pipe would block until someone writes to it.
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT) return fail(QStringLiteral("Die Datei ist nicht vorhanden."));
+        return fail(QStringLiteral("Die Datei kann nicht geöffnet werden (%1).")
+                        .arg(QString::fromLocal8Bit(std::strerror(err))));
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return fail(
+            QStringLiteral("Die Datei ist keine gewöhnliche Datei (sondern z. B. eine Pipe oder ein "
+                           "Gerät) und wird nicht gelesen. Legen Sie das Formular als normale Datei ab."));
+    // The size the file reports is not trusted: reading stops past the limit.
+    QByteArray out;
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(QStringLiteral("Die Datei kann nicht gelesen werden (%1).")
+                            .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        if (n == 0) break;
+        if (out.size() + n > maxBytes)
+            return fail(
+                QStringLiteral("Die Datei ist größer als %1 MB und damit kein Formular dieses Programms.")
+                    .arg(maxBytes / (1024 * 1024)));
+        out.append(chunk, n);
+    }
+    if (data) *data = out;
+    return true;
+}
+
 std::optional<Project> loadProject(const QString& path, ProjectType expected, QString* error) {
     auto fail = [&](const QString& why) -> std::optional<Project> {
         if (error) *error = QStringLiteral("Das Formular <%1> kann nicht gelesen werden.\n%2").arg(path, why);
         return std::nullopt;
     };
-    QFile f(path);
-    if (!f.exists()) return fail(QStringLiteral("Die Datei ist nicht vorhanden."));
-    if (!f.open(QIODevice::ReadOnly)) return fail(f.errorString());
-    if (f.size() > 32 * 1024 * 1024) return fail(QStringLiteral("Die Datei ist zu groß für ein Formular."));
+    QByteArray data;
+    QString why;
+    if (!readFormFile(path, kMaxProjectBytes, &data, &why)) return fail(why);
     QJsonParseError pe;
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &pe);
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &pe);
     if (pe.error != QJsonParseError::NoError || !doc.isObject())
         return fail(QStringLiteral("Die Datei ist kein Formular dieses Programms oder beschädigt."));
     try {

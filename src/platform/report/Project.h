@@ -108,7 +108,13 @@ struct ProjectError {
     QString message;
 };
 
-// Loads a project file; on failure returns nothing and sets error to a German text.
+// Reads a file of the forms folder: a regular file only (a pipe, a device or a link to one is refused
+// at once, never waited for) and at most maxBytes, whatever size the file claims. false and a German
+// reason otherwise.
+bool readFormFile(const QString& path, qint64 maxBytes, QByteArray* data, QString* why);
+inline constexpr qint64 kMaxProjectBytes = 32 * 1024 * 1024;
+
+// Loads a project file; on failure returns nothing and sets error to a German text naming the file.
 std::optional<Project> loadProject(const QString& path, ProjectType expected, QString* error);
 // Writes the project file and its printer-settings companion; false + error text.
 bool saveProject(const Project& project, const QString& path, QString* error);

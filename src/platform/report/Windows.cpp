@@ -1,6 +1,7 @@
 #include "platform/report/Windows.h"
 
 #include "platform/report/Job.h"
+#include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
 #include <QCheckBox>
@@ -28,9 +29,10 @@ namespace report {
 
 namespace {
 const QString kPdfEntry = QStringLiteral("PDF-Datei");
-}
+const QString kPreviewEntry = QStringLiteral("Vorschau");
+} // namespace
 
-bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& options) {
+bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& options, bool forPreview) {
     QDialog dlg(parent);
     dlg.setObjectName(QStringLiteral("PrintOptionsDialog"));
     dlg.setWindowTitle(title.isEmpty() ? QStringLiteral("Drucken") : title);
@@ -38,17 +40,23 @@ bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& 
 
     auto* printer = new QComboBox;
     printer->setObjectName(QStringLiteral("CbDrucker"));
-    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    const QStringList printers = forPreview ? QStringList() : QPrinterInfo::availablePrinterNames();
     printer->addItems(printers);
-    printer->addItem(kPdfEntry);
-    if (!options.pdfFile.isEmpty())
-        printer->setCurrentText(kPdfEntry);
-    else if (!options.printer.isEmpty() && printers.contains(options.printer))
-        printer->setCurrentText(options.printer);
-    else if (!printers.isEmpty())
-        printer->setCurrentText(QPrinterInfo::defaultPrinterName().isEmpty()
-                                    ? printers.first()
-                                    : QPrinterInfo::defaultPrinterName());
+    // The preview goes to the screen: no printer to choose and no file to name.
+    if (forPreview) {
+        printer->addItem(kPreviewEntry);
+        printer->setEnabled(false);
+    } else {
+        printer->addItem(kPdfEntry);
+        if (!options.pdfFile.isEmpty())
+            printer->setCurrentText(kPdfEntry);
+        else if (!options.printer.isEmpty() && printers.contains(options.printer))
+            printer->setCurrentText(options.printer);
+        else if (!printers.isEmpty())
+            printer->setCurrentText(QPrinterInfo::defaultPrinterName().isEmpty()
+                                        ? printers.first()
+                                        : QPrinterInfo::defaultPrinterName());
+    }
     form->addRow(QStringLiteral("&Drucker:"), printer);
 
     auto* pdfRow = new QHBoxLayout;
@@ -60,6 +68,7 @@ bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& 
     pdfRow->addWidget(pdfFile);
     pdfRow->addWidget(pdfBrowse);
     form->addRow(QStringLiteral("PDF-Datei:"), pdfRow);
+    form->setRowVisible(pdfRow, !forPreview);
 
     auto* copies = new QSpinBox;
     copies->setObjectName(QStringLiteral("SpExemplare"));
@@ -119,6 +128,10 @@ bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& 
     QObject::connect(cancel, &QPushButton::clicked, &dlg, &QDialog::reject);
     QObject::connect(ok, &QPushButton::clicked, &dlg, [&] {
         if (printer->currentText() == kPdfEntry && pdfFile->text().trimmed().isEmpty()) {
+            ui::MessageDlg(
+                QStringLiteral("Bitte geben Sie den Namen der PDF-Datei an, in die gedruckt werden "
+                               "soll, oder wählen Sie einen Drucker."),
+                ui::MsgType::Error, ui::mbOk);
             pdfFile->setFocus();
             return;
         }
@@ -134,7 +147,9 @@ bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& 
     root->addLayout(buttons);
 
     if (ui::execModal(&dlg) != QDialog::Accepted) return false;
-    if (printer->currentText() == kPdfEntry) {
+    if (forPreview) {
+        // The printer chosen for the print stays for a print from the preview.
+    } else if (printer->currentText() == kPdfEntry) {
         options.pdfFile = pdfFile->text().trimmed();
         options.printer.clear();
     } else {

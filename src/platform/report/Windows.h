@@ -21,8 +21,9 @@ struct PrintOptions {
     int lastPage = 9999;
 };
 
-// Printer, copies and page range; false when cancelled.
-bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& options);
+// Printer, copies and page range; false when cancelled. For a preview it asks no printer and no file.
+bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& options,
+                           bool forPreview = false);
 
 // The preview of prepared pages: zoom, page navigation, print, save as PDF.
 void runPreview(const std::vector<PreparedPage>& pages, const QString& title, QWidget* parent);

@@ -1,25 +1,58 @@
 #pragma once
 // A date field that may be empty: the program's date edit (dd.MM.yyyy, German calendar) whose empty
-// state stands for "no date". Entf empties it; typing or the arrow keys in an empty field start from
-// today.
+// state stands for "no date". A date is typed whole, as people write it ("29.02.1992", "29.2.92",
+// "29021992"); the field takes it when the user leaves it, and an impossible date gets a message and
+// keeps the focus. Entf empties the field; the arrow keys in an empty field start from today.
 #include <QDate>
 #include <QDateEdit>
 
 namespace ui {
 
+// What a typed text means as a date. valid is false for a text that is no date; an empty text is a
+// valid empty date (null). Accepted: day, month and year with separators (. , / -) or as 8 or 6
+// digits; day and month alone ("29.2.", "2902") are in today's year. A two-digit year falls in the
+// hundred years from 80 years before to 19 years after today's year.
+struct TypedDate {
+    bool valid = false;
+    QDate date;
+};
+TypedDate parseTypedDate(const QString& text, const QDate& today = QDate::currentDate());
+
 class DateField : public QDateEdit {
     Q_OBJECT
 public:
     explicit DateField(QWidget* parent = nullptr);
+    ~DateField() override;
 
-    // The date shown, or a null date when the field is empty.
+    // The date shown, or a null date when the field is empty. While the user types, the typed text
+    // when it is a date, else the date from before the typing.
     QDate value() const;
     // A null or invalid date empties the field.
     void setValue(const QDate& d);
     bool isEmpty() const;
 
+    // Takes the typed text as the field's date. A text that is no date shows a message, keeps the
+    // text for correction and answers false.
+    bool commitTyped();
+    bool isTyping() const { return m_typing; }
+
 protected:
+    bool event(QEvent* ev) override;
     void keyPressEvent(QKeyEvent* ev) override;
+    void focusOutEvent(QFocusEvent* ev) override;
+    bool focusNextPrevChild(bool next) override;
+    bool eventFilter(QObject* watched, QEvent* ev) override;
+    void stepBy(int steps) override;
+
+private:
+    void setTyped(const QString& text, int cursor);
+    void insertTyped(const QString& text);
+    void endTyping();
+    bool m_typing = false;
+    QString m_typed;
+    QDate m_before;
+    bool m_ignoreDateChange = false;
+    bool m_eatNextPress = false;
 };
 
 // A named empty-capable date field, shaped like newDateEdit's.

@@ -1,6 +1,7 @@
 #include "Modal.h"
 
 #include "Hourglass.h"
+#include "WindowSize.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -11,6 +12,8 @@ namespace ui {
 
 int execModal(QDialog* dlg) {
     if (!dlg) return QDialog::Rejected;
+    // Every window opens within the screen, frame and buttons included.
+    fitToScreen(dlg);
     if (auto* script = testing::DialogScript::current()) return script->run(dlg);
 
     // A dialog opened while a wait cursor is up still wants the arrow.
@@ -45,6 +48,11 @@ DialogScript::~DialogScript() {
 
 DialogScript& DialogScript::on(const QString& objectNameOrClass, std::function<void(QDialog*)> handler) {
     m_handlers[objectNameOrClass].append(std::move(handler));
+    return *this;
+}
+
+DialogScript& DialogScript::onEvery(std::function<void(QDialog*)> look) {
+    m_every = std::move(look);
     return *this;
 }
 
@@ -87,6 +95,7 @@ int DialogScript::run(QDialog* dlg) {
     dlg->setAttribute(Qt::WA_ShowModal, true);
     dlg->setResult(0);
     dlg->show();
+    if (m_every) m_every(dlg);
     dlg->activateWindow();
     QCoreApplication::processEvents();
 

@@ -32,6 +32,9 @@ public:
 
     // Queued; one handler per call, FIFO per name.
     DialogScript& on(const QString& objectNameOrClass, std::function<void(QDialog*)> handler);
+    // Runs for every dialog right when it is shown, before its activation and its handler (e.g. to look
+    // at every window).
+    DialogScript& onEvery(std::function<void(QDialog*)> look);
     QStringList opened() const;    // objectNames (or class names) of every dialog run, in order
     QStringList unhandled() const; // those of them no handler was queued for
     int pendingHandlers() const;   // queued handlers not used yet
@@ -42,6 +45,7 @@ public:
 
 private:
     QHash<QString, QList<std::function<void(QDialog*)>>> m_handlers;
+    std::function<void(QDialog*)> m_every;
     QStringList m_opened;
     QStringList m_unhandled;
     DialogScript* m_previous = nullptr;

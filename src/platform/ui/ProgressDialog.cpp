@@ -1,13 +1,41 @@
 #include "ProgressDialog.h"
+#include "WindowSize.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QLabel>
 #include <QProgressDialog>
+#include <QScreen>
+#include <QStyle>
 
 namespace ui {
 
 namespace {
 // The bar is redrawn at most this often, so that a fast loop spends its time on the rows.
 constexpr int kPaintEveryMs = 50;
+
+// The text stands in the title bar and above the bar, whole: the box is as wide as the title with the
+// frame's buttons needs, and a text wider than the screen wraps onto more lines instead of running off it.
+void showWhole(QProgressDialog* box, const QString& text) {
+    box->setWindowTitle(text);
+    auto* label = box->findChild<QLabel*>();
+    if (!label) return;
+    const QScreen* screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
+    const int maxWidth = screen ? screen->availableGeometry().width() * 9 / 10 : 1000;
+    const int margins = box->style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, box) +
+                        box->style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, box);
+    const int rest = box->sizeHint().height() - label->sizeHint().height();
+    // Room for the window's icon and its buttons beside the title.
+    const int titleWidth =
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(text) + 160;
+    int width = std::min(std::max(box->sizeHint().width(), titleWidth), maxWidth);
+    int labelHeight = label->sizeHint().height();
+    if (label->sizeHint().width() + margins > width) {
+        label->setWordWrap(true);
+        labelHeight = label->heightForWidth(width - margins);
+    }
+    box->setMinimumSize(width, rest + labelHeight);
+    box->resize(width, rest + labelHeight);
+}
 } // namespace
 
 ProgressDialog::ProgressDialog(QWidget* owner, const QString& text, int showAfterMs)
@@ -38,6 +66,7 @@ void ProgressDialog::update(qint64 erledigt, qint64 gesamt) {
     if (!m_dialog) {
         m_dialog = new QProgressDialog(m_text, QStringLiteral("Abbrechen"), 0, 1000, m_owner);
         m_dialog->setObjectName(QStringLiteral("Fortschritt"));
+        showWhole(m_dialog, m_text);
         m_dialog->setWindowModality(Qt::WindowModal);
         m_dialog->setMinimumDuration(0);
         m_dialog->setAutoClose(false);
@@ -45,6 +74,7 @@ void ProgressDialog::update(qint64 erledigt, qint64 gesamt) {
         QObject::connect(m_dialog, &QProgressDialog::canceled, [this] { m_cancelled = true; });
         // Esc closes the box without "canceled": it cancels all the same, the work must not run on unseen.
         QObject::connect(m_dialog, &QDialog::rejected, [this] { m_cancelled = true; });
+        fitToScreen(m_dialog);
         m_dialog->show();
     }
     // A scale of 1000 keeps counts beyond int's range on the bar.

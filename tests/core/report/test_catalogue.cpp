@@ -1,4 +1,5 @@
 #include "core/report/Catalogue.h"
+#include "platform/report/DesignerWindow.h"
 #include "platform/report/RecordingJob.h"
 
 #include <QtTest>
@@ -179,6 +180,7 @@ private slots:
     void barcodeAndSalutationSets();
     void setsOnAJob();
     void barcodeValuesNeverKeepTheLastRecord();
+    void newFormsStartWithTheAddress();
 };
 
 void TestCatalogue::setsHaveTheirNamesInOrder_data() {
@@ -343,6 +345,36 @@ void TestCatalogue::barcodeValuesNeverKeepTheLastRecord() {
     QCOMPARE(rec.variables.find("Barcode_EAN13")->contents, QString());
     QCOMPARE(rec.variables.find("Barcode_EAN13")->type, 0x40000000);
     report::closeJob(job);
+}
+
+// A new form made with the catalogue's address sets starts with the common address names.
+void TestCatalogue::newFormsStartWithTheAddress() {
+    const auto defs = [](const QVector<catalogue::Entry>& entries) {
+        report::Definitions d;
+        for (const catalogue::Entry& e : entries)
+            d.define(e.name, e.sample, e.type);
+        return d;
+    };
+    const report::Definitions felder = defs(catalogue::addressFields(own()));
+    const report::Project liste = report::startingProject(
+        report::ProjectType::List, defs(catalogue::addressVariables(own(), 2)), felder);
+    QStringList spalten;
+    for (const report::ReportObject& o : liste.objects)
+        for (const report::TableColumn& c : o.columns)
+            spalten << c.text;
+    QCOMPARE(spalten, (QStringList{"{Kundennr.}", "{Firma1}", "{Vorname} {Nachname}", "{Strasse}",
+                                   "{Plz} {Ort}", "{Fon1}"}));
+    QVERIFY(liste.variableNames().contains("Seite"));
+
+    const report::Project etikett = report::startingProject(
+        report::ProjectType::Label, defs(catalogue::addressVariables(own(), 1)), report::Definitions());
+    QCOMPARE(etikett.objects.size(), 1);
+    QCOMPARE(etikett.objects[0].text, QString("{Firma1}\n{Vorname} {Nachname}\n{Strasse}\n{Plz} {Ort}"));
+
+    const report::Project karte = report::startingProject(
+        report::ProjectType::Card, defs(catalogue::addressVariables(own(), 3)), report::Definitions());
+    QCOMPARE(karte.variableNames(),
+             (QStringList{"Firma1", "Vorname", "Nachname", "Strasse", "Plz", "Ort", "Fon1", "eMail1"}));
 }
 
 QTEST_GUILESS_MAIN(TestCatalogue)

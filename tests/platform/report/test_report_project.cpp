@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace report;
 
 class TestReportProject : public QObject {
@@ -14,6 +16,8 @@ private slots:
     void roundTrip();
     void badFiles_data();
     void badFiles();
+    void onlyRegularFilesAreRead_data();
+    void onlyRegularFilesAreRead();
     void usedNamesComeFromTheFile();
     void companionsSitBesideTheProject();
 };
@@ -96,6 +100,56 @@ void TestReportProject::badFiles() {
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY(!loadProject(dir.filePath(QStringLiteral("fehlt.lst")), ProjectType::List, &error));
     QVERIFY(error.contains(QStringLiteral("nicht vorhanden")));
+}
+
+// What else may sit in a shared forms folder under a form's name: it is refused at once with a
+// message naming it, never waited for (a pipe) or read without end (a device).
+void TestReportProject::onlyRegularFilesAreRead_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("pipe") << "pipe"
+                          << "keine gewöhnliche Datei";
+    QTest::newRow("link to /dev/zero") << "zero"
+                                       << "keine gewöhnliche Datei";
+    QTest::newRow("folder") << "folder"
+                            << "keine gewöhnliche Datei";
+    QTest::newRow("larger than the limit") << "large"
+                                           << "größer als 32 MB";
+    QTest::newRow("link to a form") << "link"
+                                    << "";
+}
+
+void TestReportProject::onlyRegularFilesAreRead() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.lst"));
+    if (kind == "pipe") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "zero") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkdir(path));
+    } else if (kind == "large") {
+        // Sparse: the size is real, the disk is not used.
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(kMaxProjectBytes + 1));
+    } else if (kind == "link") {
+        QString error;
+        QVERIFY(saveProject(newProject(ProjectType::List), dir.filePath(QStringLiteral("echt.lst")), &error));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("echt.lst")), path));
+    }
+    QString error;
+    const auto p = loadProject(path, ProjectType::List, &error);
+    if (reason.isEmpty()) {
+        QVERIFY2(p, qPrintable(error));
+        return;
+    }
+    QVERIFY(!p);
+    QVERIFY2(error.startsWith(QStringLiteral("Das Formular <%1> kann nicht gelesen werden.").arg(path)),
+             qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
 }
 
 void TestReportProject::usedNamesComeFromTheFile() {

@@ -23,6 +23,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace report;
 
 namespace {
@@ -86,8 +88,11 @@ private slots:
     void designerEditsItsListProject();
     void designerThroughTheJob();
     void designerForALabelSheet();
+    void pipesInTheFormsFolder();
+    void newListStartsWithColumns();
     void previewNavigatesAndSavesPdf();
     void printOptionsDialogSetsCopiesRangeAndPdf();
+    void previewOptionsAskForNoFile();
     void projectFileDialog();
 
 private:
@@ -230,7 +235,9 @@ void TestReportWindows::designerForALabelSheet() {
     DesignerWindow w(ProjectType::Label, dir_.filePath(QStringLiteral("etikett.lbl")), samples.variables(),
                      samples.fields());
     QVERIFY(w.load());
-    w.insertName(QStringLiteral("Firma1"), false);
+    // A new label starts with the address block.
+    QCOMPARE(w.project().objects.size(), 1);
+    QCOMPARE(w.project().objects[0].text, QStringLiteral("{Firma1}\n{Plz} {Ort}"));
     w.findChild<QSpinBox*>(QStringLiteral("SpSpalten1"))->setValue(2);
     w.findChild<QSpinBox*>(QStringLiteral("SpZeilen1"))->setValue(5);
     w.findChild<QDoubleSpinBox*>(QStringLiteral("SpAbstandX1"))->setValue(100);
@@ -249,6 +256,60 @@ void TestReportWindows::designerForALabelSheet() {
     w.findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click(); // unsaved: asks; Abbrechen stays
     QVERIFY(w.isVisible());
     QCOMPARE(msgs.shown().size(), 1);
+}
+
+// A pipe under a form's name neither blocks the print nor the designer: both refuse it with a message
+// naming it. A pipe in place of the thumbnail is replaced when the designer saves.
+void TestReportWindows::pipesInTheFormsFolder() {
+    const auto pipe = [](const QString& path) {
+        return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    };
+    const QString form = dir_.filePath(QStringLiteral("rohr.lst"));
+    QVERIFY(pipe(form));
+    Engine e;
+    defineSamples(e);
+    ui::testing::MessageScript msgs;
+    ui::testing::DialogScript dialogs;
+    QVERIFY(e.printWithBoxStart(2, form, kPrintToPreview, 1, nullptr, QStringLiteral("Drucken...")) < 0);
+    QVERIFY(e.designer(nullptr, QStringLiteral("Designer"), 2, form) < 0);
+    QCOMPARE(msgs.texts().size(), 2);
+    for (const QString& text : msgs.texts()) {
+        QVERIFY2(text.startsWith(QStringLiteral("Das Formular <%1> kann nicht gelesen werden.").arg(form)),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("keine gewöhnliche Datei")), qPrintable(text));
+    }
+    QVERIFY(dialogs.opened().isEmpty());
+
+    const QString fresh = dir_.filePath(QStringLiteral("frisch.lst"));
+    const QString thumb = dir_.filePath(QStringLiteral("frisch.lsv"));
+    QVERIFY(pipe(thumb));
+    DesignerWindow w(ProjectType::List, fresh, e.variables(), e.fields());
+    QVERIFY(w.load());
+    QVERIFY(w.save());
+    QVERIFY(QFileInfo(thumb).isFile());
+    QVERIFY(!QImage(thumb).isNull());
+}
+
+// A new list shows rows in its preview, not only its title; a list of other data gets its fields.
+void TestReportWindows::newListStartsWithColumns() {
+    Engine samples;
+    defineSamples(samples);
+    DesignerWindow w(ProjectType::List, dir_.filePath(QStringLiteral("neueliste.lst")), samples.variables(),
+                     samples.fields());
+    QVERIFY(w.load());
+    const auto pages = w.samplePages();
+    QCOMPARE(pages.size(), size_t(1));
+    const QString dump = dumpPage(pages[0]);
+    for (const char* wert :
+         {"Adressliste", "10001", "Muster GmbH", "Hauptstraße 1", "12345 Musterstadt", "Seite 1"})
+        QVERIFY2(dump.contains(QString::fromUtf8(wert)), qPrintable(dump));
+
+    Definitions termine;
+    for (const char* n : {"Startzeit", "Endzeit", "Grund", "Ort", "ResName", "Text"})
+        termine.define(QLatin1String(n), QStringLiteral("x"));
+    const Project andere = startingProject(ProjectType::List, Definitions(), termine);
+    QCOMPARE(andere.objects.first().text, QStringLiteral("Liste"));
+    QCOMPARE(andere.fieldNames(), (QStringList{"Startzeit", "Endzeit", "Grund", "Ort", "ResName"}));
 }
 
 void TestReportWindows::previewNavigatesAndSavesPdf() {
@@ -375,6 +436,49 @@ void TestReportWindows::printOptionsDialogSetsCopiesRangeAndPdf() {
     QCOMPARE(e.printWithBoxStart(3, path, kPrintToPrinter, 0, nullptr, QString()), kOk);
     QCOMPARE(e.printOptionsDialog(nullptr, QString()), kUserAbort);
     e.printEnd(0);
+}
+
+// The options before a preview offer no printer and ask for no file; before a print, a PDF target
+// without a file name is refused with a word why.
+void TestReportWindows::previewOptionsAskForNoFile() {
+    const QString path = dir_.filePath(QStringLiteral("vorschauoptionen.lst"));
+    QVERIFY(saveProject(listProject(), path, nullptr));
+    Engine e;
+    defineSamples(e);
+    ui::testing::DialogScript dialogs;
+    ui::testing::MessageScript msgs;
+    QStringList ziele;
+    bool dateiGefragt = true;
+    dialogs.on(QStringLiteral("PrintOptionsDialog"), [&](QDialog* d) {
+        auto* ziel = d->findChild<QComboBox*>(QStringLiteral("CbDrucker"));
+        for (int i = 0; i < ziel->count(); ++i)
+            ziele << ziel->itemText(i);
+        dateiGefragt = d->findChild<QLineEdit*>(QStringLiteral("EdPdfDatei"))->isVisible();
+        d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click();
+    });
+    QCOMPARE(e.printWithBoxStart(2, path, kPrintToPreview, 1, nullptr, QStringLiteral("Drucken...")), kOk);
+    QCOMPARE(e.printOptionsDialog(nullptr, QString()), kOk);
+    QCOMPARE(ziele, QStringList{QStringLiteral("Vorschau")});
+    QVERIFY(!dateiGefragt);
+    QCOMPARE(e.print(), kOk);
+    QCOMPARE(e.printEnd(0), kOk);
+    QCOMPARE(e.pagesPrinted(), 1);
+    QVERIFY(msgs.texts().isEmpty());
+
+    bool offen = false;
+    dialogs.on(QStringLiteral("PrintOptionsDialog"), [&](QDialog* d) {
+        d->findChild<QComboBox*>(QStringLiteral("CbDrucker"))->setCurrentText(QStringLiteral("PDF-Datei"));
+        d->findChild<QLineEdit*>(QStringLiteral("EdPdfDatei"))->clear();
+        d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click();
+        offen = d->isVisible();
+        d->findChild<QPushButton*>(QStringLiteral("BtnAbr1"))->click();
+    });
+    QCOMPARE(e.printWithBoxStart(2, path, kPrintToPrinter, 0, nullptr, QString()), kOk);
+    QCOMPARE(e.printOptionsDialog(nullptr, QString()), kUserAbort);
+    e.printEnd(0);
+    QVERIFY(offen);
+    QCOMPARE(msgs.texts().size(), 1);
+    QVERIFY2(msgs.texts()[0].contains(QStringLiteral("Namen der PDF-Datei")), qPrintable(msgs.texts()[0]));
 }
 
 void TestReportWindows::projectFileDialog() {

@@ -1,8 +1,79 @@
-// The empty-capable date field: empty stands for "no date", Entf empties, typing starts from today.
+// The empty-capable date field: empty stands for "no date", Entf empties, a date is typed whole as
+// people write it and taken when the user leaves the field or saves; an impossible date is refused.
 #include "platform/ui/DateField.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
+
+using ui::testing::MessageScript;
+
+namespace {
+
+// A form as the program's entry forms are: the date field, a next field and "&Speichern", which
+// reads the field's value when it is pressed, as the forms do.
+struct Formular {
+    ui::Form form;
+    ui::DateField* feld;
+    QLineEdit* naechstes;
+    QPushButton* speichern;
+    bool gespeichert = false;
+    QDate wert;
+
+    explicit Formular(const QDate& vorher) {
+        auto* l = new QVBoxLayout(&form);
+        feld = ui::newDateField(&form, QStringLiteral("Datum"));
+        naechstes = new QLineEdit(&form);
+        speichern = new QPushButton(QStringLiteral("&Speichern"), &form);
+        speichern->setDefault(true);
+        l->addWidget(feld);
+        l->addWidget(naechstes);
+        l->addWidget(speichern);
+        QObject::connect(speichern, &QPushButton::clicked, &form, [this] {
+            gespeichert = true;
+            wert = feld->value();
+        });
+        feld->setValue(vorher);
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        feld->setFocus(Qt::TabFocusReason);
+        QVERIFY(feld->hasFocus());
+    }
+
+    // Leaves the field the way a person does and saves.
+    void verlassenUndSpeichern(const QString& weg) {
+        if (weg == "Tab") {
+            QTest::keyClick(feld, Qt::Key_Tab);
+            QTest::mouseClick(speichern, Qt::LeftButton);
+        } else if (weg == "Klick") {
+            QTest::mouseClick(speichern, Qt::LeftButton);
+        } else if (weg == "Alt+S") {
+            QTest::keyClick(feld, Qt::Key_S, Qt::AltModifier);
+        } else if (weg == "Enter") {
+            QTest::keyClick(feld, Qt::Key_Return);
+        }
+    }
+};
+
+const QDate kHeute(2026, 3, 7);
+
+// Types as a person does; "\b" is the backspace key, "\x7f" Entf.
+void tippe(QWidget* w, const QString& tasten) {
+    for (QChar c : tasten) {
+        if (c == u'\b')
+            QTest::keyClick(w, Qt::Key_Backspace);
+        else if (c == u'\x7f')
+            QTest::keyClick(w, Qt::Key_Delete);
+        else
+            QTest::keyClicks(w, QString(c));
+    }
+}
+
+} // namespace
 
 class TestDateField : public QObject {
     Q_OBJECT
@@ -34,9 +105,131 @@ private slots:
         f.setValue(QDate(2020, 1, 1));
         QTest::keyClick(&f, Qt::Key_Delete);
         QVERIFY(f.isEmpty());
-        // The first digit in an empty field starts from today's date.
+        // The arrow keys in an empty field start from today's date.
         QTest::keyClick(&f, Qt::Key_Up);
         QCOMPARE(f.value(), QDate::currentDate());
+    }
+
+    // Typed text -> date; today is 7 March 2026, so two-digit years run from 1946 to 2045.
+    void lesen_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("gueltig");
+        QTest::addColumn<QDate>("datum");
+        const QDate schalttag(1992, 2, 29);
+        QTest::newRow("mit Punkten") << "29.02.1992" << true << schalttag;
+        QTest::newRow("kurze Teile") << "29.2.1992" << true << schalttag;
+        QTest::newRow("acht Ziffern") << "29021992" << true << schalttag;
+        QTest::newRow("sechs Ziffern") << "290292" << true << schalttag;
+        QTest::newRow("kurzes Jahr") << "29.2.92" << true << schalttag;
+        QTest::newRow("andere Trenner") << " 29/2-1992 " << true << schalttag;
+        QTest::newRow("ohne Jahr") << "1.3." << true << QDate(2026, 3, 1);
+        QTest::newRow("vier Ziffern") << "0103" << true << QDate(2026, 3, 1);
+        QTest::newRow("19 Jahre voraus") << "1.1.45" << true << QDate(2045, 1, 1);
+        QTest::newRow("80 Jahre zurück") << "1.1.46" << true << QDate(1946, 1, 1);
+        QTest::newRow("leer") << "" << true << QDate();
+        QTest::newRow("30. Februar") << "30.02.1992" << false << QDate();
+        QTest::newRow("kein Schaltjahr") << "29021993" << false << QDate();
+        QTest::newRow("31. April") << "31.4.2020" << false << QDate();
+        QTest::newRow("Tag 0") << "00.01.2020" << false << QDate();
+        QTest::newRow("dreistelliges Jahr") << "29.2.199" << false << QDate();
+        QTest::newRow("sieben Ziffern") << "2902199" << false << QDate();
+        QTest::newRow("vier Teile") << "1.2.3.4" << false << QDate();
+        QTest::newRow("leerer Monat") << "29..1992" << false << QDate();
+        QTest::newRow("vor jedem Datum") << "1.1.0999" << false << QDate();
+    }
+    void lesen() {
+        QFETCH(QString, text);
+        QFETCH(bool, gueltig);
+        QFETCH(QDate, datum);
+        const ui::TypedDate t = ui::parseTypedDate(text, kHeute);
+        QCOMPARE(t.valid, gueltig);
+        QCOMPARE(t.date, datum);
+    }
+
+    // Keys typed into the real field, which then is left as a person leaves it; the form stores the
+    // date typed, whatever the field held before.
+    void tippen_data() {
+        QTest::addColumn<QDate>("vorher");
+        QTest::addColumn<QString>("tasten");
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<QDate>("gespeichert");
+        const QDate alt(2020, 5, 5);
+        const QDate schalttag(1992, 2, 29);
+        QTest::newRow("leer, Punkte, Tab") << QDate() << "29.02.1992"
+                                           << "Tab" << schalttag;
+        QTest::newRow("Datum, Punkte, Klick") << alt << "29.02.1992"
+                                              << "Klick" << schalttag;
+        QTest::newRow("Datum, kurze Teile, Enter") << alt << "29.2.1992"
+                                                   << "Enter" << schalttag;
+        QTest::newRow("leer, acht Ziffern, Alt+S") << QDate() << "29021992"
+                                                   << "Alt+S" << schalttag;
+        QTest::newRow("Datum, sechs Ziffern, Tab") << alt << "290292"
+                                                   << "Tab" << schalttag;
+        QTest::newRow("leer, kurzes Jahr, Klick") << QDate() << "29.2.92"
+                                                  << "Klick" << schalttag;
+        QTest::newRow("leer, 1988, Tab") << QDate() << "29021988"
+                                         << "Tab" << QDate(1988, 2, 29);
+        QTest::newRow("Datum, Buchstaben übergangen") << alt << "3x1.12.1999"
+                                                      << "Klick" << QDate(1999, 12, 31);
+        QTest::newRow("Datum, Entf") << alt << "\x7f"
+                                     << "Tab" << QDate();
+        QTest::newRow("Datum, getippt und gelöscht") << alt << "12\b\b"
+                                                     << "Klick" << QDate();
+        QTest::newRow("Datum, verbessert") << alt << "29.2.93\b2"
+                                           << "Enter" << schalttag;
+        QTest::newRow("Datum, nichts getippt") << alt << ""
+                                               << "Alt+S" << alt;
+    }
+    void tippen() {
+        QFETCH(QDate, vorher);
+        QFETCH(QString, tasten);
+        QFETCH(QString, weg);
+        QFETCH(QDate, gespeichert);
+        MessageScript meldungen;
+        Formular f(vorher);
+        tippe(f.feld, tasten);
+        f.verlassenUndSpeichern(weg);
+        QTRY_VERIFY(f.gespeichert);
+        QCOMPARE(f.wert, gespeichert);
+        QCOMPARE(meldungen.texts(), QStringList());
+        // What the field shows afterwards is the date stored.
+        QCOMPARE(f.feld->findChild<QLineEdit*>()->text(),
+                 gespeichert.isValid() ? gespeichert.toString("dd.MM.yyyy") : QString(" "));
+    }
+
+    // An impossible date is named in a German message that says what to type; nothing is saved,
+    // the typed text stays in the field for correction and the field keeps the focus.
+    void unmoeglich_data() {
+        QTest::addColumn<QString>("weg");
+        for (const char* weg : {"Tab", "Klick", "Alt+S", "Enter"})
+            QTest::newRow(weg) << weg;
+    }
+    void unmoeglich() {
+        QFETCH(QString, weg);
+        MessageScript meldungen;
+        const QDate alt(2020, 5, 5);
+        Formular f(alt);
+        QTest::keyClicks(f.feld, "30.02.1992");
+        f.verlassenUndSpeichern(weg);
+        QTRY_VERIFY(f.feld->hasFocus());
+        QVERIFY(!meldungen.texts().isEmpty());
+        QCOMPARE(meldungen.shown().first().type, ui::MsgType::Error);
+        QVERIFY(meldungen.texts().first().startsWith("\"30.02.1992\" ist kein gültiges Datum."));
+        QVERIFY(meldungen.texts().first().contains("Tag.Monat.Jahr"));
+        QVERIFY(!f.gespeichert);
+        QCOMPARE(f.feld->findChild<QLineEdit*>()->text(), QString("30.02.1992"));
+        QCOMPARE(f.feld->value(), alt);
+        // A second try to save is refused as well.
+        const qsizetype gezeigt = meldungen.texts().size();
+        QTest::mouseClick(f.speichern, Qt::LeftButton);
+        QVERIFY(!f.gespeichert);
+        QCOMPARE(meldungen.texts().size(), gezeigt + 1);
+        QTRY_VERIFY(f.feld->hasFocus());
+        // Corrected, the date is saved.
+        QTest::keyClicks(f.feld, "29.02.1992");
+        QTest::mouseClick(f.speichern, Qt::LeftButton);
+        QVERIFY(f.gespeichert);
+        QCOMPARE(f.wert, QDate(1992, 2, 29));
     }
 };
 

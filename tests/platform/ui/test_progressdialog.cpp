@@ -1,8 +1,11 @@
 #include "platform/ui/ProgressDialog.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QtTest>
 
@@ -27,6 +30,46 @@ private slots:
         QCOMPARE(abbrechen->text(), QStringLiteral("Abbrechen"));
         abbrechen->click();
         QVERIFY(p.abgebrochen());
+    }
+
+    // The caption shows whole: in the title bar and above the bar, wrapped when it is wider than the
+    // screen, never running off it.
+    void captionShowsWhole_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("kurz") << QStringLiteral("Umsatzdaten");
+        QTest::newRow("eine Zeile") << QStringLiteral(
+            "Die Kennzahlen für die Nebendaten werden eingetragen ...");
+        QTest::newRow("breiter als der Bildschirm") << QStringLiteral(
+            "Die Adressen der Adressdatei Kunden_Nord_Sueddeutschland_Vertrieb_2026 werden in die "
+            "Adressdatei Kunden_Gesamt_Archiv_Altbestand kopiert; bitte warten Sie, bis alle "
+            "Adressen übertragen sind ...");
+    }
+    void captionShowsWhole() {
+        QFETCH(QString, text);
+        ui::ProgressDialog p(nullptr, text, 0);
+        p.schritt(1, 10);
+        QProgressDialog* box = p.dialog();
+        QVERIFY(box);
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QCOMPARE(box->windowTitle(), text);
+        auto* label = box->findChild<QLabel*>();
+        QCOMPARE(label->text(), text);
+        const QRect frei = box->screen()->availableGeometry();
+        QVERIFY2(frei.contains(box->frameGeometry()),
+                 qPrintable(QStringLiteral("%1 x %2").arg(box->frameGeometry().width()).arg(frei.width())));
+        // Every line of the text fits the label as laid out.
+        const QFontMetrics fm(label->font());
+        if (label->wordWrap()) {
+            QVERIFY(label->height() >= label->heightForWidth(label->width()));
+        } else {
+            QVERIFY(label->width() >= fm.horizontalAdvance(text));
+            QVERIFY(label->height() >= fm.height());
+        }
+        QVERIFY(label->geometry().bottom() < box->findChild<QProgressBar*>()->geometry().top());
+        // The title bar holds the caption beside its buttons.
+        QVERIFY(box->width() >=
+                std::min(frei.width() * 9 / 10,
+                         QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(text)));
     }
 };
 
