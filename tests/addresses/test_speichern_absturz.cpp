@@ -1,12 +1,13 @@
 // Saving an address survives a kill at any moment: afterwards either the whole save is there (the
 // address row, its supplement row with the note, its link number below the counter, the customer
-// number counted) or none of it.
+// number counted) or none of it. Numbering imported addresses likewise keeps the counter with its rows.
 //
-// The test runs itself as a child process ("--kind <files>") that saves new addresses and changes of
-// addresses without a link number in a loop, reporting each save as it starts and ends, until it is
-// killed with SIGKILL after a random number of saves.
+// The test runs itself as a child process ("--speichern <files>", "--nummerieren <files>") that saves
+// new addresses and changes of addresses without a link number, or numbers imported rows, in a loop,
+// reporting each step as it starts and ends, until it is killed with SIGKILL in a random step.
 #include "AdressFixture.h"
 #include "addresses/Adresseingabe.h"
+#include "core/AdressDateiNummer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,7 +29,31 @@ void melde(const char* zeile) {
     std::fflush(stdout);
 }
 
-int kind(const QStringList& dateien) {
+// Imported rows without a link number, numbered in batches of 40 by the import's numbering.
+int nummerieren(db::Database& adressen) {
+    db::Table zaehler;
+    zaehler.setDatabaseName("NEBENDAT");
+    zaehler.setTableName("Kundennr");
+    zaehler.open();
+    for (int i = 0;; ++i) {
+        melde("+");
+        std::vector<qint64> neu;
+        {
+            db::Database::Transaction tx(adressen, true);
+            for (int k = 0; k < 200; ++k) {
+                adressen.exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES (?, 0)", {},
+                              {QString("Import %1-%2").arg(i).arg(k)});
+                neu.push_back(adressen.lastInsertId());
+            }
+            tx.commit();
+        }
+        Nummerierung e;
+        nummeriereAdressen(zaehler, adressen, "Kunden", neu, nullptr, e, 40);
+        melde("=");
+    }
+}
+
+int kind(const QString& was, const QStringList& dateien) {
     db::Database adressen("ADRESSE"), neben("NEBENDAT"), stamm("ADRDAT"), lokal("A1DAT");
     db::Database* alle[] = {&adressen, &neben, &stamm, &lokal};
     for (int i = 0; i < 4; ++i) {
@@ -37,6 +62,7 @@ int kind(const QStringList& dateien) {
     }
     melde("bereit");
     try {
+        if (was == "--nummerieren") return nummerieren(adressen);
         for (int i = 0;; ++i) {
             melde("+");
             const QVariant alt =
@@ -135,6 +161,52 @@ class TestSpeichernAbsturz : public QObject {
         gespeichert = neue + geaendert;
     }
 
+    // Starts the child, lets it finish a random number of steps and kills it in the next one: at the
+    // start the child reports, plus a random part of the time its steps took so far. True when the kill
+    // met a step under way (counted by the steps the child reported, whatever the machine's speed),
+    // false when it met the child between steps; the child's failure fails the test.
+    static bool toete(const QString& was, const QStringList& dateien) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), QStringList{was} + dateien);
+        const int nach = QRandomGenerator::global()->bounded(1, 8);
+        int fertig = 0;
+        QByteArray gelesen;
+        QElapsedTimer uhr;
+        qint64 beginn = 0, dauer = 0;
+        bool begonnen = false;
+        while (!(fertig == nach && begonnen)) {
+            if (!p.canReadLine() && !p.waitForReadyRead(30000)) break;
+            while (!(fertig == nach && begonnen) && p.canReadLine()) {
+                const QByteArray z = p.readLine().trimmed();
+                gelesen += z;
+                if (z == "+") {
+                    if (!uhr.isValid()) uhr.start();
+                    beginn = uhr.nsecsElapsed();
+                    begonnen = true;
+                } else if (z == "=") {
+                    dauer += uhr.nsecsElapsed() - beginn;
+                    ++fertig;
+                    begonnen = false;
+                }
+            }
+        }
+        QThread::usleep(QRandomGenerator::global()->bounded(quint64(dauer / qMax(1, fertig) / 1000 + 1)));
+        const bool lief = p.state() == QProcess::Running; // still at work: no error ended it
+        p.kill();
+        p.waitForFinished(30000);
+        gelesen += p.readAll().replace('\n', "");
+        if (!lief || !(fertig == nach) || p.exitStatus() != QProcess::CrashExit)
+            QTest::qFail(qPrintable("Das Kind lief nicht bis zum Abbruch: " + gelesen.right(40)), __FILE__,
+                         __LINE__);
+        return gelesen.endsWith('+');
+    }
+
+    static QStringList dateienVon(const AdressFixture& f) {
+        return {f.dbs->TdbDatabase5.location(), f.dbs->TdbDatabase4.location(),
+                f.dbs->TdbDatabase3.location(), f.dbs->TdbDatabase2.location()};
+    }
+
 private slots:
     void abbruchBeimSpeichern() {
         AdressFixture f;
@@ -142,46 +214,11 @@ private slots:
         for (int k = 0; k < kAlte; ++k)
             f.adresse(
                 {{"Name", QString("Alt %1").arg(k)}, {"KdNr", QString("U%1").arg(k)}, {"Adr1Lfdnr", 0}});
-        const QStringList dateien{f.dbs->TdbDatabase5.location(), f.dbs->TdbDatabase4.location(),
-                                  f.dbs->TdbDatabase3.location(), f.dbs->TdbDatabase2.location()};
+        const QStringList dateien = dateienVon(f);
         const int runden = 40;
         int mitten = 0, gespeichert = 0;
         for (int runde = 0; runde < runden; ++runde) {
-            QProcess p;
-            p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p.start(QCoreApplication::applicationFilePath(), QStringList{"--kind"} + dateien);
-            // Killed in the save that follows a random number of saves, whatever the machine's speed:
-            // at the start the child reports, plus a random part of the time its saves took so far.
-            const int nach = QRandomGenerator::global()->bounded(1, 8);
-            int fertig = 0;
-            QByteArray gelesen;
-            QElapsedTimer uhr;
-            qint64 beginn = 0, dauer = 0;
-            bool begonnen = false;
-            while (!(fertig == nach && begonnen)) {
-                if (!p.canReadLine() && !p.waitForReadyRead(30000)) break;
-                while (!(fertig == nach && begonnen) && p.canReadLine()) {
-                    const QByteArray z = p.readLine().trimmed();
-                    gelesen += z;
-                    if (z == "+") {
-                        if (!uhr.isValid()) uhr.start();
-                        beginn = uhr.nsecsElapsed();
-                        begonnen = true;
-                    } else if (z == "=") {
-                        dauer += uhr.nsecsElapsed() - beginn;
-                        ++fertig;
-                        begonnen = false;
-                    }
-                }
-            }
-            QThread::usleep(QRandomGenerator::global()->bounded(quint64(dauer / nach / 1000 + 1)));
-            QCOMPARE(p.state(), QProcess::Running); // still at work: no error ended it
-            p.kill();
-            QVERIFY(p.waitForFinished(30000));
-            QCOMPARE(p.exitStatus(), QProcess::CrashExit);
-            gelesen += p.readAll().replace('\n', "");
-            QVERIFY(fertig == nach && begonnen);
-            if (gelesen.endsWith('+')) ++mitten; // the kill met a save under way
+            if (toete("--speichern", dateien)) ++mitten;
             pruefe(dateien, gespeichert);
             if (QTest::currentTestFailed()) {
                 qWarning("nach Runde %d", runde);
@@ -193,15 +230,40 @@ private slots:
         QVERIFY2(mitten >= runden / 2, qPrintable(QString::number(mitten)));
         QVERIFY(gespeichert >= runden);
     }
+
+    // Numbering in batches: after any kill the counter stands at or above every number given, and no
+    // number is given twice.
+    void abbruchBeimNummerieren() {
+        AdressFixture f;
+        const QStringList dateien = dateienVon(f);
+        const int runden = 30;
+        int mitten = 0;
+        for (int runde = 0; runde < runden; ++runde) {
+            if (toete("--nummerieren", dateien)) ++mitten;
+            if (QTest::currentTestFailed()) return;
+            db::Database a, n;
+            a.setLocation(dateien[0]);
+            n.setLocation(dateien[1]);
+            a.open(true);
+            n.open(true);
+            const qint64 hoechste = a.scalar("SELECT COALESCE(MAX(Adr1Lfdnr), 0) FROM Kunden").toLongLong();
+            QVERIFY2(n.scalar("SELECT Nummer FROM Kundennr").toLongLong() >= hoechste,
+                     qPrintable(QString("Runde %1: Zähler unter %2").arg(runde).arg(hoechste)));
+            QCOMPARE(
+                a.scalar("SELECT COUNT(DISTINCT Adr1Lfdnr) FROM Kunden WHERE Adr1Lfdnr > 0").toLongLong(),
+                a.scalar("SELECT COUNT(*) FROM Kunden WHERE Adr1Lfdnr > 0").toLongLong());
+        }
+        QVERIFY2(mitten >= runden / 2, qPrintable(QString::number(mitten)));
+    }
 };
 
 int main(int argc, char** argv) {
-    if (argc == 6 && qstrcmp(argv[1], "--kind") == 0) {
+    if (argc == 6 && (qstrcmp(argv[1], "--speichern") == 0 || qstrcmp(argv[1], "--nummerieren") == 0)) {
         QCoreApplication app(argc, argv);
         QStringList dateien;
         for (int i = 2; i < 6; ++i)
             dateien << QString::fromLocal8Bit(argv[i]);
-        return kind(dateien);
+        return kind(QString::fromLatin1(argv[1]), dateien);
     }
     QApplication app(argc, argv);
     TestSpeichernAbsturz t;
