@@ -6,6 +6,7 @@
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 
@@ -51,7 +52,8 @@ QVariantMap gespeichert(const QVariantMap& werte, const db::FieldDefs& defs) {
     return out;
 }
 
-qint64 einfuegen(db::Database& d, const QString& tabelle, const QVariantMap& werte) {
+// `ziel` is the table's name as it stands in SQL (quoted, with its schema where joined).
+qint64 einfuegen(db::Database& d, const QString& ziel, const QVariantMap& werte) {
     QStringList spalten, marken;
     QVariantList args;
     for (auto it = werte.cbegin(); it != werte.cend(); ++it) {
@@ -59,14 +61,13 @@ qint64 einfuegen(db::Database& d, const QString& tabelle, const QVariantMap& wer
         marken << QStringLiteral("?");
         args << it.value();
     }
-    d.exec(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-            .arg(db::quoteName(tabelle), spalten.join(QLatin1String(", ")), marken.join(QLatin1String(", "))),
-        {}, args);
+    d.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+               .arg(ziel, spalten.join(QLatin1String(", ")), marken.join(QLatin1String(", "))),
+           {}, args);
     return d.lastInsertId();
 }
 
-void aendern(db::Database& d, const QString& tabelle, qint64 key, const QVariantMap& werte) {
+void aendern(db::Database& d, const QString& ziel, qint64 key, const QVariantMap& werte) {
     if (werte.isEmpty()) return;
     QStringList teile;
     QVariantList args;
@@ -75,32 +76,68 @@ void aendern(db::Database& d, const QString& tabelle, qint64 key, const QVariant
         args << it.value();
     }
     args << key;
-    d.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-               .arg(db::quoteName(tabelle), teile.join(QLatin1String(", "))),
-           {}, args);
+    d.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(ziel, teile.join(QLatin1String(", "))), {},
+           args);
+}
+
+// A customer number as it is stored: without blanks around it, in composed form (NFC).
+QString kdNrForm(const QString& kdNr) {
+    return kdNr.trimmed().normalized(QString::NormalizationForm_C);
+}
+
+// What two customer numbers share when they count as the same: the stored form with case folded.
+QString kdNrVergleich(const QString& kdNr) {
+    return kdNrForm(kdNr).toCaseFolded().normalized(QString::NormalizationForm_C);
 }
 
 bool kdNrVorhandenIn(db::Database& d, const QString& datei, const QString& kdNr) {
-    if (kdNr.isEmpty()) return false;
+    const QString nr = kdNrForm(kdNr);
+    if (nr.isEmpty()) return false;
     // The column's index reads only the numbers that start like this one, whatever their letter case.
-    const db::BoundCondition gleich = db::foldedEquals(QStringLiteral("KdNr"), kdNr);
-    return d
-        .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(db::quoteName(datei), gleich.sql), {},
-                gleich.values)
-        .isValid();
+    const db::BoundCondition gleich = db::foldedEquals(QStringLiteral("KdNr"), nr);
+    if (d.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(db::quoteName(datei), gleich.sql),
+                 {}, gleich.values)
+            .isValid())
+        return true;
+    // Numbers stored otherwise (blanks around them, decomposed letters: older rows, imports) are among
+    // the few that are not plain printable ASCII; those are compared one by one.
+    const QString vergleich = kdNrVergleich(nr);
+    db::RowStream andere(
+        d,
+        QStringLiteral("SELECT \"KdNr\" FROM %1 WHERE \"KdNr\" GLOB '*[^!-~]*'").arg(db::quoteName(datei)));
+    while (andere.next())
+        if (kdNrVergleich(andere.asString(0)) == vergleich) return true;
+    return false;
 }
 
-// Gives the row `lfdnr` its link number from the file's counter, inside the caller's transactions. By
+const QString kNebenSchema = QStringLiteral("neben");
+const QString kStammSchema = QStringLiteral("stamm");
+
+QString imSchema(const QString& schema, const QString& tabelle) {
+    return db::quoteName(schema) + QLatin1Char('.') + db::quoteName(tabelle);
+}
+
+// One connection on the address database with the dependent-table and the shared database joined:
+// one transaction over it writes the address, its link number and counter, its supplement row and the
+// next customer number together, and a kill leaves all of it or none. BEGIN IMMEDIATE on it locks the
+// files in this order (address database first), the order of every writer of the address files.
+std::unique_ptr<db::Database> speicherVerbindung() {
+    db::Database& adressen = datenbank(kAdressen);
+    auto d = std::make_unique<db::Database>();
+    d->setBusyTimeout(adressen.busyTimeout());
+    d->setLocation(adressen.location());
+    d->open(true);
+    d->attachFile(kNebenSchema, datenbank(kNeben).location());
+    d->attachFile(kStammSchema, datenbank(kStamm).location());
+    return d;
+}
+
+// Gives the row `lfdnr` its link number from the file's counter, inside the caller's transaction. By
 // statements, not cursors: a cursor on the file would read a million keys to find the new row.
-qint64 linkNummer(db::Database& adressen, const QString& datei, qint64 lfdnr) {
-    db::Table zaehler;
-    zaehler.setDatabaseName(kNeben);
-    zaehler.setTableName(datei + QStringLiteral("nr"));
-    zaehler.open();
-    const qint64 n = ZieheAdr1Lfdnr(zaehler, adressen, datei).nummer;
-    if (adressen.exec(
-            QStringLiteral("UPDATE %1 SET \"Adr1Lfdnr\" = ? WHERE rowid = ?").arg(db::quoteName(datei)), {},
-            {n, lfdnr}) != 1)
+qint64 linkNummer(db::Database& d, const QString& datei, qint64 lfdnr) {
+    const qint64 n = ZieheAdr1Lfdnr(d, datei, kNebenSchema).nummer;
+    if (d.exec(QStringLiteral("UPDATE %1 SET \"Adr1Lfdnr\" = ? WHERE rowid = ?").arg(db::quoteName(datei)),
+               {}, {n, lfdnr}) != 1)
         throw db::Error(QStringLiteral("Adresse %1 nicht gefunden in %2").arg(QString::number(lfdnr), datei));
     return n;
 }
@@ -108,19 +145,20 @@ qint64 linkNummer(db::Database& adressen, const QString& datei, qint64 lfdnr) {
 // Writes the supplement columns of `werte` into the row of the link number, appended when missing.
 void zusatzSchreiben(db::Database& d, const QString& datei, qint64 adr1, const Werte& werte) {
     const QString tabelle = datei + QStringLiteral("zu");
-    const QVariantMap spalten = gespeichert(adressfelder::zusatzwerte(werte), d.fieldDefs(tabelle));
-    const QVariant key =
-        d.scalar(QStringLiteral("SELECT rowid FROM %1 WHERE \"Adr1Lfdnr\" = ? ORDER BY rowid LIMIT 1")
-                     .arg(db::quoteName(tabelle)),
-                 {}, {adr1});
+    const QString ziel = imSchema(kNebenSchema, tabelle);
+    const QVariantMap spalten =
+        gespeichert(adressfelder::zusatzwerte(werte), d.fieldDefs(tabelle, kNebenSchema));
+    const QVariant key = d.scalar(
+        QStringLiteral("SELECT rowid FROM %1 WHERE \"Adr1Lfdnr\" = ? ORDER BY rowid LIMIT 1").arg(ziel), {},
+        {adr1});
     if (key.isValid()) {
-        aendern(d, tabelle, key.toLongLong(), spalten);
+        aendern(d, ziel, key.toLongLong(), spalten);
         return;
     }
     QVariantMap neu = spalten;
     neu.insert(QStringLiteral("Adr1Lfdnr"), adr1);
     neu.insert(QStringLiteral("ALfdnr"), adr1);
-    einfuegen(d, tabelle, neu);
+    einfuegen(d, ziel, neu);
 }
 
 // Tells the program's own cursors on these tables that rows changed under them; the address row takes
@@ -263,9 +301,9 @@ void vorgabeSchreiben(const Werte& werte) {
         const QVariant key = d.scalar(
             QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(db::quoteName(tabelle)));
         if (key.isValid())
-            aendern(d, tabelle, key.toLongLong(), spalten);
+            aendern(d, db::quoteName(tabelle), key.toLongLong(), spalten);
         else
-            einfuegen(d, tabelle, spalten);
+            einfuegen(d, db::quoteName(tabelle), spalten);
         tx.commit();
     }
     d.written(tabelle, nullptr, {}, true, -1);
@@ -322,58 +360,56 @@ bool kdNrVorhanden(const QString& datei, const QString& kdNr) {
 
 namespace {
 
-// The write locks of a save, taken in the order every workstation takes them (counter database first),
-// committed together at the end; an error on the way rolls all of them back.
-struct Sperren {
-    db::Database& neben = datenbank(kNeben);
-    db::Database& adressen = datenbank(kAdressen);
-    db::Database& stamm = datenbank(kStamm);
-    db::Database::Transaction tn{neben, true};
-    db::Database::Transaction ta{adressen, true};
-    db::Database::Transaction ts{stamm, true};
-    void commit() {
-        ts.commit();
-        ta.commit();
-        tn.commit();
-    }
-};
+// Under the write lock: the customer number to store. A proposal the user left as it was is drawn
+// again from the shared counter, which another workstation may have advanced since the form opened.
+QString kdNrUnterSperre(db::Database& d, const Neu& n) {
+    const QString kdNr = kdNrForm(n.werte.value(QStringLiteral("AdvEdit13")).toString());
+    if (!n.kdNrZaehlen || n.vorschlag.isEmpty() || kdNr != kdNrForm(n.vorschlag)) return kdNr;
+    const QVariant jetzt = d.scalar(QStringLiteral("SELECT \"IKdNr\" FROM %1 ORDER BY rowid LIMIT 1")
+                                        .arg(imSchema(kStammSchema, QStringLiteral("a1stamm1"))));
+    return jetzt.isValid() ? QString::number(jetzt.toLongLong()) : kdNr;
+}
 
 } // namespace
 
 Ergebnis neueAdresse(const QString& datei, const Neu& n) {
-    const QString kdNr = n.werte.value(QStringLiteral("AdvEdit13")).toString();
     const QString stempel = stempelName();
     const QString bearbeiter = bearbeiterName();
     Ergebnis e;
+    QVariantMap zeile = zeilenwerte(datenbank(kAdressen), datei, n.werte);
+    const QDate heute = QDate::currentDate();
+    zeile.insert(QStringLiteral("Erfasst"), heute);
+    zeile.insert(QStringLiteral("Geaendert"), heute);
+    zeile.insert(QStringLiteral("PErfasst"), stempel);
+    zeile.insert(QStringLiteral("PGeaendert"), stempel);
+    zeile.insert(QStringLiteral("Bearbeiter"), bearbeiter);
+    zeile.insert(QStringLiteral("WVLGrund"), QString());
+    zeile.insert(QStringLiteral("WVLDa"), false);
+    zeile.insert(QStringLiteral("Erledigt"), false);
+    zeile.insert(QStringLiteral("Adr1Lfdnr"), 0);
+    zeile.insert(QStringLiteral("KLand"), eingabe::landKurz(zeile.value(QStringLiteral("Land")).toString()));
     vorMeldung(datei);
     {
-        Sperren s;
-        if (kdNrVorhandenIn(s.adressen, datei, kdNr)) {
+        auto d = speicherVerbindung();
+        db::Database::Transaction tx(*d, true);
+        const QString vorgeschlagen = kdNrForm(n.werte.value(QStringLiteral("AdvEdit13")).toString());
+        const QString kdNr = kdNrUnterSperre(*d, n);
+        e.kdNr = kdNr;
+        if (kdNrVorhandenIn(*d, datei, kdNr)) {
             e.kdNrVorhanden = true;
             return e;
         }
-        QVariantMap zeile = zeilenwerte(s.adressen, datei, n.werte);
-        const QDate heute = QDate::currentDate();
-        zeile.insert(QStringLiteral("Erfasst"), heute);
-        zeile.insert(QStringLiteral("Geaendert"), heute);
-        zeile.insert(QStringLiteral("PErfasst"), stempel);
-        zeile.insert(QStringLiteral("PGeaendert"), stempel);
-        zeile.insert(QStringLiteral("Bearbeiter"), bearbeiter);
-        zeile.insert(QStringLiteral("WVLGrund"), QString());
-        zeile.insert(QStringLiteral("WVLDa"), false);
-        zeile.insert(QStringLiteral("Erledigt"), false);
-        zeile.insert(QStringLiteral("Adr1Lfdnr"), 0);
-        zeile.insert(QStringLiteral("KLand"),
-                     eingabe::landKurz(zeile.value(QStringLiteral("Land")).toString()));
-        e.lfdnr = einfuegen(s.adressen, datei, gespeichert(zeile, s.adressen.fieldDefs(datei)));
-        e.adr1Lfdnr = linkNummer(s.adressen, datei, e.lfdnr);
-        zusatzSchreiben(s.neben, datei, e.adr1Lfdnr, n.werte);
-        const bool zaehlen = n.kdNrZaehlen && (!n.kopie || (!n.vorschlag.isEmpty() && kdNr == n.vorschlag));
-        if (zaehlen)
-            s.stamm.exec(
-                QStringLiteral("UPDATE \"a1stamm1\" SET \"IKdNr\" = COALESCE(\"IKdNr\", 0) + 1 WHERE rowid = "
-                               "(SELECT MIN(rowid) FROM \"a1stamm1\")"));
-        s.commit();
+        zeile.insert(QStringLiteral("KdNr"), kdNr);
+        e.lfdnr = einfuegen(*d, db::quoteName(datei), gespeichert(zeile, d->fieldDefs(datei)));
+        e.adr1Lfdnr = linkNummer(*d, datei, e.lfdnr);
+        zusatzSchreiben(*d, datei, e.adr1Lfdnr, n.werte);
+        // A copy counts only when it keeps the proposal.
+        const bool vorschlagBehalten = !n.vorschlag.isEmpty() && vorgeschlagen == kdNrForm(n.vorschlag);
+        if (n.kdNrZaehlen && (!n.kopie || vorschlagBehalten))
+            d->exec(QStringLiteral("UPDATE %1 SET \"IKdNr\" = COALESCE(\"IKdNr\", 0) + 1 WHERE rowid = "
+                                   "(SELECT MIN(rowid) FROM %1)")
+                        .arg(imSchema(kStammSchema, QStringLiteral("a1stamm1"))));
+        tx.commit();
     }
     gemeldet(datei, e.lfdnr);
     return e;
@@ -384,45 +420,43 @@ Ergebnis adresseAendern(const QString& datei, qint64 lfdnr, const Werte& werte, 
     const QString bearbeiter = bearbeiterName();
     Ergebnis e;
     e.lfdnr = lfdnr;
+    Werte ohneKdNr = werte;
+    // The customer number of an existing address is changed by a command of its own.
+    ohneKdNr.remove(QStringLiteral("AdvEdit13"));
+    // The hidden sales figure is the sales records' business; it stays as stored.
+    ohneKdNr.remove(QStringLiteral("AdvEdit12"));
+    QVariantMap zeile = zeilenwerte(datenbank(kAdressen), datei, ohneKdNr);
+    zeile.insert(QStringLiteral("Geaendert"), QDate::currentDate());
+    zeile.insert(QStringLiteral("PGeaendert"), stempel);
+    zeile.insert(QStringLiteral("Bearbeiter"), bearbeiter);
+    const QString land = zeile.value(QStringLiteral("Land")).toString();
+    if (zeile.contains(QStringLiteral("Land")) && land != landVorher)
+        zeile.insert(QStringLiteral("KLand"), eingabe::landKurz(land));
     vorMeldung(datei);
     {
-        Sperren s;
+        auto d = speicherVerbindung();
+        db::Database::Transaction tx(*d, true);
         const QVariant adr1 =
-            s.adressen.scalar(QStringLiteral("SELECT COALESCE(\"Adr1Lfdnr\", 0) FROM %1 WHERE rowid = ?")
-                                  .arg(db::quoteName(datei)),
-                              {}, {lfdnr});
+            d->scalar(QStringLiteral("SELECT COALESCE(\"Adr1Lfdnr\", 0) FROM %1 WHERE rowid = ?")
+                          .arg(db::quoteName(datei)),
+                      {}, {lfdnr});
         if (!adr1.isValid())
             throw db::Error(
                 QStringLiteral("Die Adresse %1 ist nicht mehr vorhanden (von einem anderen Arbeitsplatz "
                                "gelöscht).")
                     .arg(lfdnr));
-        Werte ohneKdNr = werte;
-        // The customer number of an existing address is changed by a command of its own.
-        ohneKdNr.remove(QStringLiteral("AdvEdit13"));
-        // The hidden sales figure is the sales records' business; it stays as stored.
-        ohneKdNr.remove(QStringLiteral("AdvEdit12"));
-        QVariantMap zeile = zeilenwerte(s.adressen, datei, ohneKdNr);
-        zeile.insert(QStringLiteral("Geaendert"), QDate::currentDate());
-        zeile.insert(QStringLiteral("PGeaendert"), stempel);
-        zeile.insert(QStringLiteral("Bearbeiter"), bearbeiter);
-        const QString land = zeile.value(QStringLiteral("Land")).toString();
-        if (zeile.contains(QStringLiteral("Land")) && land != landVorher)
-            zeile.insert(QStringLiteral("KLand"), eingabe::landKurz(land));
         // A pending resubmission shows as such; its done state belongs to the resubmission.
         const QString grund =
-            s.adressen
-                .scalar(QStringLiteral("SELECT COALESCE(\"WVLGrund\", '') FROM %1 WHERE rowid = ?")
-                            .arg(db::quoteName(datei)),
-                        {}, {lfdnr})
+            d->scalar(QStringLiteral("SELECT COALESCE(\"WVLGrund\", '') FROM %1 WHERE rowid = ?")
+                          .arg(db::quoteName(datei)),
+                      {}, {lfdnr})
                 .toString();
         zeile.insert(QStringLiteral("WVLDa"), !grund.isEmpty());
-        aendern(s.adressen, datei, lfdnr, gespeichert(zeile, s.adressen.fieldDefs(datei)));
+        aendern(*d, db::quoteName(datei), lfdnr, gespeichert(zeile, d->fieldDefs(datei)));
         e.adr1Lfdnr = adr1.toLongLong();
-        if (e.adr1Lfdnr == 0) {
-            e.adr1Lfdnr = linkNummer(s.adressen, datei, lfdnr);
-        }
-        zusatzSchreiben(s.neben, datei, e.adr1Lfdnr, werte);
-        s.commit();
+        if (e.adr1Lfdnr == 0) e.adr1Lfdnr = linkNummer(*d, datei, lfdnr);
+        zusatzSchreiben(*d, datei, e.adr1Lfdnr, werte);
+        tx.commit();
     }
     gemeldet(datei, lfdnr);
     return e;

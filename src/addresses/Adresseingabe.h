@@ -2,10 +2,11 @@
 // What the address entry forms read and write, without widgets: the address row and its supplement
 // row, the defaults record and the copy preset, the customer-number check and the saves.
 //
-// A save holds the write locks of the address, dependent-table and shared databases, one transaction
-// each, and commits them together at its end: the address row, its link number, the counter, the
-// supplement row and the next customer number are written together, or nothing is when a step fails.
-// Under the locks two workstations never store the same customer number or link number.
+// A save is one transaction over the address, dependent-table and shared databases (one connection
+// with the other two files joined): the address row, its link number, the counter, the supplement row
+// and the next customer number are written together, or nothing is when a step fails or the program
+// is killed. Under its write lock two workstations never store the same customer number or link
+// number; a save that finds the lock held waits its turn for the busy timeout.
 #include "addresses/Feldzuordnung.h"
 
 #include <QHash>
@@ -56,7 +57,9 @@ QList<QPair<QString, QString>> kopieFlags();
 Werte kopieWerte(const Werte& quelle, const Werte& vorgaben, const QHash<QString, bool>& flags,
                  bool mitVorgabe);
 
-// Whether any address of the file carries this customer number, ignoring case; empty: false.
+// Whether any address of the file carries this customer number: blanks around it do not count, and
+// letters compare in composed form (NFC) with case ignored; other scripts stay other letters.
+// Empty: false.
 bool kdNrVorhanden(const QString& datei, const QString& kdNr);
 
 struct Neu {
@@ -69,9 +72,13 @@ struct Ergebnis {
     bool kdNrVorhanden = false; // refused: nothing written
     qint64 lfdnr = 0;           // key of the row written
     qint64 adr1Lfdnr = 0;       // its link number
+    QString kdNr;               // the customer number stored (or refused)
 };
 // Inserts a new address with its link number and supplement row; advances IKdNr for a new address
-// when counting, for a copy when it keeps the proposed number. Throws db::Error; then nothing is written.
+// when counting, for a copy when it keeps the proposed number. The customer number is stored without
+// blanks around it, in composed form; a proposal left untouched is drawn again from IKdNr under the
+// write lock, since another workstation may have taken it meanwhile. Throws db::Error; then nothing
+// is written.
 Ergebnis neueAdresse(const QString& datei, const Neu& n);
 
 // Writes the changed address `lfdnr` and its supplement row (created when missing). The country's

@@ -22,9 +22,10 @@ qint64 nummeriereAdresse(db::Table& zaehler, db::Table& pruefung, db::Table& adr
     db::Database& nd = datenbank(zaehler);
     db::Database& ad = datenbank(adressen);
     datenbank(pruefung);
-    // Counter lock first, then the address database: the same order for every workstation.
-    db::Database::Transaction zt(nd, true);
+    // The address database first, then the counter's: the order in which every writer takes them (a
+    // connection with the dependent tables joined locks its main file first).
     db::Database::Transaction at(ad, !ad.inTransaction());
+    db::Database::Transaction zt(nd, true);
     const Adr1Nummer n = ZieheAdr1Lfdnr(zaehler, pruefung);
     if (!adressen.findKey(schluessel)) {
         adressen.refresh();
@@ -37,8 +38,8 @@ qint64 nummeriereAdresse(db::Table& zaehler, db::Table& pruefung, db::Table& adr
         adressen.fieldByName(QStringLiteral("Adr1Lfdnr")).setAsInteger(n.nummer);
         b.post();
     }
-    at.commit();
     zt.commit();
+    at.commit();
     return n.nummer;
 }
 

@@ -19,7 +19,7 @@ class Table;
 // `zaehler` is open on <file>nr, `pruefung` and `adressen` on the file's main table (`pruefung` may
 // be `adressen`). Callable inside the caller's transactions: the one on the counter's database must
 // hold the write lock (Transaction(d, true)), and a caller that writes both databases takes the
-// counter database's lock first. Throws db::Error; nothing is written then.
+// address database's lock first, as every writer does. Throws db::Error; nothing is written then.
 qint64 AssignAdr1Lfdnr(db::Table& zaehler, db::Table& pruefung, db::Table& adressen, qint64 schluessel);
 
 // The same on the components the main window opens around the entry form: tblNummer1, tblCheckNr1

@@ -152,7 +152,7 @@ void TNeueAdresse1::BitBtnSpn1Click() {
                 e = adresseingabe::neueAdresse(m_datei, n);
             }
             if (e.kdNrVorhanden) {
-                kdNrAbgelehnt(werte.value(QStringLiteral("AdvEdit13")).toString());
+                kdNrAbgelehnt(e.kdNr);
                 return;
             }
             m_ergebnis = e;

@@ -62,6 +62,46 @@ Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Database& adressen, const QStr
 
 namespace {
 
+const QString kNebenSchema = QStringLiteral("neben");
+
+// The counter's first row, read under the caller's write lock; a counter without its row gets it (0).
+qint64 zaehlerStand(db::Database& d, const QString& zaehler) {
+    const QVariant n = d.scalar(
+        QStringLiteral("SELECT COALESCE(\"Nummer\", 0) FROM %1 ORDER BY rowid LIMIT 1").arg(zaehler));
+    if (n.isValid()) return n.toLongLong();
+    d.exec(QStringLiteral("INSERT INTO %1 (\"Nummer\") VALUES (0)").arg(zaehler));
+    return 0;
+}
+
+void zaehlerSetzen(db::Database& d, const QString& zaehler, qint64 n) {
+    d.exec(
+        QStringLiteral("UPDATE %1 SET \"Nummer\" = ? WHERE rowid = (SELECT MIN(rowid) FROM %1)").arg(zaehler),
+        {}, {n});
+}
+
+} // namespace
+
+Adr1Nummer ZieheAdr1Lfdnr(db::Database& verbunden, const QString& datei, const QString& nebenSchema) {
+    if (!verbunden.inWriteTransaction())
+        throw db::Error(QStringLiteral("Die Kennzahl wird nur unter der Schreibsperre gezogen"));
+    const QString zaehler = db::quoteName(nebenSchema) + QLatin1Char('.') + db::quoteName(datei + "nr");
+    Adr1Nummer r;
+    r.nummer = zaehlerStand(verbunden, zaehler) + 1;
+    const QString frage = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + db::quoteName(datei) +
+                          QStringLiteral(" WHERE Adr1Lfdnr = :n)");
+    const auto belegt = [&](qint64 n) {
+        return verbunden.scalar(frage, {{QStringLiteral(":n"), n}}).toBool();
+    };
+    r.folgeBelegt = belegt(r.nummer);
+    if (r.folgeBelegt)
+        while (belegt(r.nummer))
+            ++r.nummer;
+    zaehlerSetzen(verbunden, zaehler, r.nummer);
+    return r;
+}
+
+namespace {
+
 // The counter's failure text; SQLText names the counter table.
 QString zaehlerMeldung() {
     return QStringLiteral("...kann Datei ") + SQLText + QStringLiteral(" nicht öffnen...");
@@ -152,30 +192,26 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
                         Nummerierung& ergebnis, int stapel) {
     db::Database* nd = zaehler.database();
     if (!nd || !zaehler.active()) throw db::Error(QStringLiteral("Zählertabelle ist nicht geöffnet"));
+    // Counter and rows on one connection: one commit writes both files.
+    db::Database d;
+    d.setBusyTimeout(adressen.busyTimeout());
+    d.setLocation(adressen.location());
+    d.open(true);
+    d.attachFile(kNebenSchema, nd->location());
     const QString tabelle = db::quoteName(datei);
+    const QString zaehlerTabelle =
+        db::quoteName(kNebenSchema) + QLatin1Char('.') + db::quoteName(datei + "nr");
     const qint64 gesamt = qint64(schluessel.size());
     const size_t groesse = size_t(qMax(1, stapel));
-    const QString nummerFeld = QStringLiteral("Nummer");
     if (fortschritt) fortschritt->schritt(0, gesamt);
     for (size_t i = 0; i < schluessel.size();) {
         if (fortschritt && fortschritt->abgebrochen()) {
             ergebnis.abgebrochen = true;
-            return;
+            break;
         }
         const size_t ende = qMin(schluessel.size(), i + groesse);
-        // Counter lock first, then the addresses: the order of every workstation's save.
-        db::Database::Transaction zt(*nd, true);
-        db::Database::Transaction at(adressen, true);
-        zaehler.refresh();
-        zaehler.first();
-        if (zaehler.eof()) {
-            // A counter without its row starts at 0.
-            db::Bearbeitung b(zaehler, db::Bearbeitung::Neu);
-            zaehler.fieldByName(nummerFeld).setAsInteger(0);
-            b.post();
-            zaehler.first();
-        }
-        qint64 stand = zaehler.fieldByName(nummerFeld).asLargeInt();
+        db::Database::Transaction tx(d, true);
+        qint64 stand = zaehlerStand(d, zaehlerTabelle);
         // Rows of the batch that still have no number (another workstation may have numbered or
         // deleted some since the keys were read).
         // The keys are numbers of our own: they go into the text, as in a cursor's key batch.
@@ -184,8 +220,8 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
             liste << QString::number(schluessel[k]);
         std::vector<qint64> offen;
         {
-            db::RowStream s(adressen, QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND %3")
-                                          .arg(tabelle, liste.join(QLatin1Char(',')), kOhneNummer));
+            db::RowStream s(d, QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND %3")
+                                   .arg(tabelle, liste.join(QLatin1Char(',')), kOhneNummer));
             while (s.next())
                 offen.push_back(s.asLargeInt(0));
         }
@@ -195,7 +231,7 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
         std::vector<std::pair<qint64, qint64>> vergabe;
         bool folgeBelegt = false;
         {
-            db::RowStream belegt(adressen,
+            db::RowStream belegt(d,
                                  QStringLiteral("SELECT \"Adr1Lfdnr\" FROM %1 WHERE \"Adr1Lfdnr\" > :c AND "
                                                 "typeof(\"Adr1Lfdnr\") = 'integer' ORDER BY \"Adr1Lfdnr\"")
                                      .arg(tabelle));
@@ -219,20 +255,15 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
         }
         if (!vergabe.empty()) {
             db::RowStream setzen(
-                adressen, QStringLiteral("UPDATE %1 SET \"Adr1Lfdnr\" = :n WHERE rowid = :k").arg(tabelle));
+                d, QStringLiteral("UPDATE %1 SET \"Adr1Lfdnr\" = :n WHERE rowid = :k").arg(tabelle));
             for (const auto& [key, n] : vergabe) {
                 setzen.bind(QStringLiteral(":n"), n);
                 setzen.bind(QStringLiteral(":k"), key);
                 setzen.next();
             }
-            db::Bearbeitung b(zaehler);
-            zaehler.fieldByName(nummerFeld).setAsInteger(stand);
-            b.post();
+            zaehlerSetzen(d, zaehlerTabelle, stand);
         }
-        // The rows before the counter: after a crash between the two a number is taken but not
-        // counted, and the next draw steps over it.
-        at.commit();
-        zt.commit();
+        tx.commit();
         ergebnis.nummeriert += qint64(vergabe.size());
         if (!vergabe.empty()) {
             ergebnis.letzte = vergabe.back().second;
@@ -241,6 +272,8 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
         i = ende;
         if (fortschritt) fortschritt->schritt(qint64(i), gesamt);
     }
+    // The counter's cursor reads the number written on the other connection.
+    nd->written(datei + QStringLiteral("nr"), nullptr, {}, false, -1);
 }
 
 void ImportNummerieren(AdressDateiHost& host) {

@@ -31,6 +31,10 @@ struct Adr1Nummer {
 Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Table& adressen);
 // The same for the main table `datei` of `adressen`, asked without a cursor.
 Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Database& adressen, const QString& datei);
+// The same on one connection that holds the main table and has the dependent-table database joined
+// under `nebenSchema`, inside the caller's transaction, which holds the write lock: the number, the
+// row that takes it and whatever else the caller writes are committed together or not at all.
+Adr1Nummer ZieheAdr1Lfdnr(db::Database& verbunden, const QString& datei, const QString& nebenSchema);
 
 // Draws the next link number of the file named in AuswahlText into LetzteLfdnr. False after a message
 // when the counter or the main table cannot be opened; nothing is written then.
@@ -50,11 +54,12 @@ struct Nummerierung {
 
 // Gives each row `schluessel` of the main table `datei` that still has no link number (0 or empty)
 // the next free number, in this order: the same numbers as ZieheAdr1Lfdnr row by row. Works in
-// batches of `stapel` rows, each one transaction over counter and rows with the write locks taken at
-// once (counter database first), so another workstation drawing meanwhile waits between batches and
-// never gets a number twice. `ergebnis` counts what is committed: a cancel (asked before each batch)
-// or an error keeps the batches before it; an error undoes its own batch and is thrown (db::Error).
-// Open cursors on the table are not told; the caller tells them once at the end.
+// batches of `stapel` rows, each one transaction over counter and rows together (a connection on the
+// address database with the counter's database joined), so a kill leaves the counter with its rows,
+// and another workstation drawing meanwhile waits between batches and never gets a number twice. `ergebnis`
+// counts what is committed: a cancel (asked before each batch) or an error keeps the batches before it; an
+// error undoes its own batch and is thrown (db::Error). Open cursors on the table are not told; the caller
+// tells them once at the end.
 void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QString& datei,
                         const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
                         Nummerierung& ergebnis, int stapel = 1000);

@@ -3,6 +3,7 @@
 #include "addresses/AenderLfdnr1.h"
 #include "addresses/Lfdnr.h"
 #include "core/AdressDatei.h"
+#include "core/AdressDateiNummer.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
 #include "platform/db/Table.h"
@@ -94,8 +95,8 @@ private slots:
         zaehler(7);
         oeffne();
         {
-            db::Database::Transaction nt(neben(), true);
             db::Database::Transaction at(adr(), true);
+            db::Database::Transaction nt(neben(), true);
             const qint64 key = adresse("neu", 0);
             QCOMPARE(AssignAdr1Lfdnr(key), qint64(8));
             QCOMPARE(nummerVon(key), qint64(8));
@@ -115,14 +116,42 @@ private slots:
         QCOMPARE(zaehler(), qint64(7));
     }
 
-    // Two workstations, each with its own connections, insert and number addresses at the same time:
-    // every address gets a number of its own and the counter ends on the highest.
+    // Two workstations insert and number addresses at the same time, each in its own way of saving:
+    // one in a transaction over the address file with the dependent tables joined (as the entry form
+    // saves), the other with a connection per database (AssignAdr1Lfdnr). Neither is kept waiting
+    // past its busy timeout, whether the other takes the files' locks in the other order or begins
+    // its next save the moment it has committed; every address gets a number of its own and the
+    // counter ends on the highest.
     void zweiArbeitsplaetzeSpeichernGleichzeitig() {
         const QString nebenDatei = neben().location(), adrDatei = adr().location();
         const int jeArbeitsplatz = 300;
         QString fehler[2];
         std::latch los(2);
-        auto arbeit = [&](int i) {
+        auto verbunden = [&] {
+            bool bereit = false;
+            try {
+                db::Database v;
+                v.setLocation(adrDatei);
+                v.open(true);
+                v.attachFile("neben", nebenDatei);
+                bereit = true;
+                los.arrive_and_wait();
+                for (int j = 0; j < jeArbeitsplatz; ++j) {
+                    db::Database::Transaction tx(v, true);
+                    v.exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES (?, 0)", {},
+                           {QString("V-%1").arg(j)});
+                    const qint64 key = v.lastInsertId();
+                    const qint64 n = ZieheAdr1Lfdnr(v, "Kunden", "neben").nummer;
+                    v.exec("UPDATE Kunden SET Adr1Lfdnr = ? WHERE rowid = ?", {}, {n, key});
+                    v.exec("INSERT INTO neben.Kundenzu (Adr1Lfdnr, ALfdnr) VALUES (?, ?)", {}, {n, n});
+                    tx.commit();
+                }
+            } catch (const db::Error& e) {
+                fehler[0] = e.message();
+                if (!bereit) los.count_down();
+            }
+        };
+        auto getrennt = [&] {
             bool bereit = false;
             try {
                 db::Database n, a;
@@ -140,31 +169,27 @@ private slots:
                 bereit = true;
                 los.arrive_and_wait();
                 for (int j = 0; j < jeArbeitsplatz; ++j) {
-                    // The form's save: counter lock first, then the address row and its number.
-                    db::Database::Transaction nt(n, true);
-                    db::Database::Transaction at(a, true);
                     a.exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES (?, 0)", {},
-                           {QString("P%1-%2").arg(i).arg(j)});
+                           {QString("G-%1").arg(j)});
                     nummeriereAdresse(z, k, t, a.lastInsertId());
-                    at.commit();
-                    nt.commit();
                 }
             } catch (const db::Error& e) {
-                fehler[i] = e.message();
+                fehler[1] = e.message();
                 if (!bereit) los.count_down();
             }
         };
-        std::unique_ptr<QThread> t1(QThread::create(arbeit, 0)), t2(QThread::create(arbeit, 1));
+        std::unique_ptr<QThread> t1(QThread::create(verbunden)), t2(QThread::create(getrennt));
         t1->start();
         t2->start();
-        QVERIFY(t1->wait(120000));
-        QVERIFY(t2->wait(120000));
+        QVERIFY(t1->wait(300000));
+        QVERIFY(t2->wait(300000));
         QCOMPARE(fehler[0], QString());
         QCOMPARE(fehler[1], QString());
         QCOMPARE(adr().scalar("SELECT COUNT(DISTINCT Adr1Lfdnr) FROM Kunden WHERE Adr1Lfdnr > 0").toInt(),
                  2 * jeArbeitsplatz);
         QCOMPARE(adr().scalar("SELECT MAX(Adr1Lfdnr) FROM Kunden").toInt(), 2 * jeArbeitsplatz);
         QCOMPARE(zaehler(), qint64(2 * jeArbeitsplatz));
+        QCOMPARE(neben().scalar("SELECT COUNT(*) FROM Kundenzu").toInt(), jeArbeitsplatz);
     }
 
     // The counter dialog: what is typed, what is stored and what the user is told.

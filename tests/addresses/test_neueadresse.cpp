@@ -47,6 +47,14 @@ void speichern(TNeueAdresse1* f) {
     f->findChild<QPushButton*>("BitBtnSpn1")->click();
 }
 
+// Types `text` into an edit key by key, letters beyond Latin-1 and combining marks included.
+void tippe(QLineEdit* e, const QString& text) {
+    e->setFocus();
+    e->clear();
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 // A value for every control of the field map that fits its column, distinct per control.
 af::Werte musterwerte() {
     af::Werte w;
@@ -478,6 +486,22 @@ private slots:
                                    << "" << false;
         QTest::newRow("Kopie") << 2 << "K100"
                                << "K100" << true;
+        // Blanks around a number and the form of its letters do not make it another number.
+        QTest::newRow("neu, Leerzeichen davor") << 0 << "K100"
+                                                << " K100" << true;
+        QTest::newRow("neu, Leerzeichen danach") << 0 << "K100"
+                                                 << "K100 " << true;
+        QTest::newRow("neu, zerlegt getippt") << 0 << "Äpfel"
+                                              << "A\u0308pfel" << true;
+        QTest::newRow("neu, zerlegt gespeichert") << 0 << "A\u0308pfel"
+                                                  << "äpfel" << true;
+        QTest::newRow("neu, mit Leerzeichen gespeichert") << 0 << " K100 "
+                                                          << "k100" << true;
+        QTest::newRow("Kopie, Leerzeichen") << 2 << "K100"
+                                            << "K100  " << true;
+        // Another script is another number, however alike it looks.
+        QTest::newRow("neu, kyrillisch") << 0 << "K100"
+                                         << "\u041a100" << false;
     }
     void kundennummerDoppelt() {
         QFETCH(int, modus);
@@ -490,7 +514,8 @@ private slots:
         zeigeForm(
             modus,
             [&](TNeueAdresse1* d) {
-                d->edit("AdvEdit13")->setText(eingabe);
+                tippe(d->edit("AdvEdit13"), eingabe);
+                QCOMPARE(d->edit("AdvEdit13")->text(), eingabe);
                 d->TPageControl1->setCurrentIndex(5);
                 speichern(d);
                 offen = d->isVisible();
@@ -508,6 +533,7 @@ private slots:
         }
         QCOMPARE(msg.shown().size(), 1);
         const ui::testing::ShownMessage& m = msg.shown().first();
+        eingabe = eingabe.trimmed().normalized(QString::NormalizationForm_C);
         if (modus == 0) {
             QCOMPARE(m.text, "...die Kundennummer <" + eingabe + "> ist schon vorhanden...");
             QCOMPARE(m.type, ui::MsgType::Information);
@@ -517,6 +543,77 @@ private slots:
             QCOMPARE(m.type, ui::MsgType::Error);
             QCOMPARE(AktAdr1Lfdnr, quelle);
         }
+    }
+
+    // The number is stored as the other numbers are compared: without blanks around it, composed.
+    void kundennummerGespeichert_data() {
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("gespeichert");
+        QTest::newRow("Leerzeichen") << "  K200 "
+                                     << "K200";
+        QTest::newRow("zerlegt") << "A\u0308pfel-9"
+                                 << "Äpfel-9";
+    }
+    void kundennummerGespeichert() {
+        QFETCH(QString, eingabe);
+        QFETCH(QString, gespeichert);
+        QCOMPARE(zeigeForm(0,
+                           [&](TNeueAdresse1* d) {
+                               tippe(d->edit("AdvEdit13"), eingabe);
+                               speichern(d);
+                           }),
+                 1);
+        QCOMPARE(f->adressZeile(LetzteLfdnr)->fieldByName("KdNr").asString(), gespeichert);
+    }
+
+    // The proposed customer number was taken by another workstation while the form stood open: the
+    // untouched proposal is drawn again when saving, instead of being refused as already used.
+    void vorschlagNeuGezogen() {
+        AdressFixture::setze("A1DAT", "a1stamm2", {{"AutoKd", true}});
+        AdressFixture::setze("ADRDAT", "a1stamm1", {{"IKdNr", 100}});
+        MessageScript msg;
+        QCOMPARE(zeigeForm(0,
+                           [&](TNeueAdresse1* d) {
+                               QCOMPARE(d->edit("AdvEdit13")->text(), QString("100"));
+                               // The other workstation's save.
+                               f->adresse({{"KdNr", "100"}, {"Name", "Anderer"}});
+                               AdressFixture::setze("ADRDAT", "a1stamm1", {{"IKdNr", 101}});
+                               d->edit("AdvEdit6")->setText("Meier");
+                               speichern(d);
+                           }),
+                 1);
+        QVERIFY(msg.texts().isEmpty());
+        QCOMPARE(f->adressZeile(LetzteLfdnr)->fieldByName("KdNr").asString(), QString("101"));
+        QCOMPARE(AdressFixture::iKdNr(), 102);
+    }
+
+    // A lock another workstation does not give up: after the busy timeout the save says so in German,
+    // naming the file, writes nothing and stays open; once the lock is gone it saves.
+    void gesperrtBisZeitablauf() {
+        AdressFixture::d("ADRESSE").setBusyTimeout(300);
+        db::Database andere;
+        andere.setLocation(AdressFixture::d("ADRESSE").location());
+        andere.open(true);
+        andere.begin(true);
+        MessageScript msg;
+        bool offen = false;
+        QCOMPARE(zeigeForm(0,
+                           [&](TNeueAdresse1* d) {
+                               d->edit("AdvEdit6")->setText("Wartet");
+                               speichern(d);
+                               offen = d->isVisible();
+                               andere.rollback();
+                               speichern(d);
+                           }),
+                 1);
+        QVERIFY(offen);
+        QCOMPARE(msg.shown().size(), 1);
+        const QString text = msg.shown().first().text;
+        QVERIFY2(text.contains("BVNDaten5.tdbd ist gerade von einem anderen Arbeitsplatz gesperrt"),
+                 qPrintable(text));
+        QVERIFY(msg.shown().first().details.contains("locked"));
+        QCOMPARE(f->anzahl("ADRESSE", f->datei), 1);
+        QCOMPARE(f->zaehler(), 1);
     }
 
     // Another workstation saving at the same moment: the save waits for its lock and then sees its

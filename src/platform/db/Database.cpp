@@ -6,6 +6,7 @@
 #include "internal/StallWatch.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
@@ -14,6 +15,11 @@
 #include <QSqlError>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 
 namespace db {
 
@@ -23,6 +29,18 @@ using sql::Stmt;
 namespace {
 std::atomic<int> connectionCounter{0};
 const char* kCryptTable = "__bv_crypt";
+
+qint64 monotonicMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Short steps: a lock that comes free is taken within a few milliseconds, not after the engine's
+// default steps of up to 100 ms, during which a busy writer has long taken it again.
+void pause(int attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 10 ? 1 : attempt < 30 ? 2 : 5));
+}
 } // namespace
 
 struct Database::KeyEntry {
@@ -93,6 +111,7 @@ void Database::open(bool mustExist) {
     try {
         sql::registerExtensions(m_handle);
         stall::watch(m_handle);
+        sqlite3_busy_handler(m_handle, &Database::busyWait, this);
         // Shared folders: the classic journal, never WAL.
         exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
@@ -115,6 +134,9 @@ void Database::close() {
     m_attached.clear();
     m_txDepth = 0;
     m_handle = nullptr;
+    releaseWriteTurn();
+    if (m_turnFd >= 0) ::close(m_turnFd);
+    m_turnFd = -1;
     {
         QSqlDatabase c = QSqlDatabase::database(m_connectionName, false);
         c.close();
@@ -159,7 +181,18 @@ void Database::begin(bool immediate) {
                                    "einer Transaktion ohne Schreibsperre beginnen")
                         .arg(m_alias));
     if (m_txDepth == 0) {
-        exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        if (immediate) {
+            takeWriteTurn();
+            try {
+                exec(QStringLiteral("BEGIN IMMEDIATE"));
+            } catch (...) {
+                releaseWriteTurn();
+                throw;
+            }
+            releaseWriteTurn();
+        } else {
+            exec(QStringLiteral("BEGIN"));
+        }
         m_txImmediate = immediate;
     } else
         exec(QStringLiteral("SAVEPOINT bv%1").arg(m_txDepth));
@@ -188,6 +221,69 @@ void Database::rollback() {
     }
     for (DataSet* ds : m_cursors)
         ds->foreignWriteDone({}, true, -1);
+}
+
+// ---- waiting for locks --------------------------------------------------------------------------
+
+int Database::busyWait(void* p, int count) {
+    auto* self = static_cast<Database*>(p);
+    const qint64 now = monotonicMs();
+    // While it holds the writers' turn, the wait began when it queued for it.
+    if (count == 0 && !self->m_turnHeld) self->m_waitStart = now;
+    if (now - self->m_waitStart >= self->m_busyTimeoutMs) return 0;
+    pause(count);
+    return 1;
+}
+
+// The writers of a file queue at one byte of a lock file beside it. Whoever holds that byte is the next
+// to take the engine's write lock: the writer now at work, when it begins its next transaction,
+// queues behind it instead of taking the lock again the moment it lets go of it. The byte is held
+// only until the write lock is, so nobody waits on it while holding a lock of the engine.
+void Database::takeWriteTurn() {
+    m_waitStart = monotonicMs();
+    if (m_turnFd == -2 || m_location.isEmpty() || m_location == QLatin1String(":memory:")) return;
+    if (m_turnFd == -1) {
+        const QByteArray path = QFile::encodeName(m_location + QStringLiteral("-queue"));
+        m_turnFd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_turnFd < 0) {
+            // A folder we may not write in: the engine refuses the write anyway.
+            m_turnFd = -2;
+            return;
+        }
+    }
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    for (int attempt = 0;; ++attempt) {
+        if (::fcntl(m_turnFd, F_OFD_SETLK, &fl) == 0) {
+            m_turnHeld = true;
+            return;
+        }
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EACCES) {
+            // A file system without such locks: the engine's own waiting alone.
+            ::close(m_turnFd);
+            m_turnFd = -2;
+            return;
+        }
+        if (monotonicMs() - m_waitStart >= m_busyTimeoutMs)
+            throw Error(QStringLiteral("database is locked (waiting for the write turn)"), SQLITE_BUSY,
+                        m_location);
+        pause(attempt);
+    }
+}
+
+void Database::releaseWriteTurn() {
+    if (!m_turnHeld) return;
+    m_turnHeld = false;
+    struct flock fl = {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    ::fcntl(m_turnFd, F_OFD_SETLK, &fl);
 }
 
 // ---- joined files --------------------------------------------------------------------------------

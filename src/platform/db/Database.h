@@ -109,10 +109,15 @@ public:
     // Transactions. Immediate takes the write lock at once: the form for read-modify-write of a counter.
     // Nested, a transaction is a savepoint of the outer one; an immediate one inside a deferred one
     // throws, because it would run without the write lock it asks for.
+    // Writers wait their turn: an immediate transaction queues behind the one that waits already
+    // (a lock beside the database file), so a writer that commits and begins again at once cannot
+    // keep another workstation out until its busy timeout runs out.
     void begin(bool immediate = false);
     void commit();
     void rollback();
     bool inTransaction() const { return m_txDepth > 0; }
+    // The outermost transaction holds the write lock (begun immediate).
+    bool inWriteTransaction() const { return m_txDepth > 0 && m_txImmediate; }
 
     // Commits when told; rolls back when left otherwise (an exception on its way).
     class Transaction {
@@ -157,6 +162,10 @@ private:
     void checkOpen() const;
     // Throws when a cursor of this database has the table open.
     void requireNotOpen(const QString& table) const;
+    // The queue of writers beside the file: taken before BEGIN IMMEDIATE, given up once it holds.
+    void takeWriteTurn();
+    void releaseWriteTurn();
+    static int busyWait(void* self, int count);
     QPointer<Session> m_session;
     QString m_alias;
     QString m_location;
@@ -166,6 +175,9 @@ private:
     sqlite3* m_handle = nullptr;
     int m_txDepth = 0;
     bool m_txImmediate = false; // the outermost transaction holds the write lock
+    int m_turnFd = -1;          // lock file of the writers' queue (-1: not open, -2: not available)
+    bool m_turnHeld = false;
+    qint64 m_waitStart = 0; // when the current wait for a lock began (ms, monotonic)
     QList<DataSet*> m_cursors;
     QList<std::pair<QString, QString>> m_attached;
     struct KeyEntry;

@@ -1,0 +1,108 @@
+// Writers of one file take turns: a writer that commits and begins again at once does not keep
+// another one out until its busy timeout runs out, and a lock held past the timeout fails as "locked"
+// naming the file.
+#include "platform/db/Database.h"
+
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+using namespace db;
+
+class TestWriteTurn : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QString datei;
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        datei = dir->filePath("daten.tdbd");
+        Database d;
+        d.setLocation(datei);
+        d.open();
+        d.exec("CREATE TABLE t (n INTEGER)");
+    }
+
+    // One workstation writes without a pause between its transactions, each of which holds the lock a
+    // while (a slow disk): the other still gets its turn, each of three times, after that writer's
+    // current transaction. Before, it only ever met the lock free by chance and gave up after its
+    // busy timeout.
+    void wartenderKommtDran() {
+        std::atomic<bool> ende{false};
+        std::atomic<int> runden{0};
+        QString fehler;
+        std::unique_ptr<QThread> dauer(QThread::create([&] {
+            try {
+                Database a;
+                a.setLocation(datei);
+                a.open(true);
+                while (!ende) {
+                    Database::Transaction tx(a, true);
+                    a.exec("INSERT INTO t VALUES (1)");
+                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                    tx.commit();
+                    ++runden;
+                }
+            } catch (const Error& e) {
+                fehler = e.message();
+            }
+        }));
+        dauer->start();
+        Database b;
+        b.setLocation(datei);
+        b.open(true);
+        for (int i = 0; i < 3; ++i) {
+            const int vorher = runden;
+            while (runden == vorher) // the other one is at work
+                QThread::msleep(1);
+            try {
+                Database::Transaction tx(b, true);
+                b.exec("INSERT INTO t VALUES (2)");
+                tx.commit();
+            } catch (const Error& e) {
+                ende = true;
+                dauer->wait();
+                QFAIL(qPrintable(QString("Runde %1: %2").arg(i).arg(e.message())));
+            }
+        }
+        ende = true;
+        QVERIFY(dauer->wait(60000));
+        QCOMPARE(fehler, QString());
+        QCOMPARE(b.scalar("SELECT COUNT(*) FROM t WHERE n = 2").toInt(), 3);
+    }
+
+    // A lock that is not given up: the writer behind it fails after its busy timeout as locked, naming
+    // the file, and writes nothing; the next writer after the holder's commit gets in.
+    void gesperrtNachZeitablauf() {
+        Database a, b;
+        a.setLocation(datei);
+        b.setLocation(datei);
+        b.setBusyTimeout(200);
+        a.open(true);
+        b.open(true);
+        a.begin(true);
+        try {
+            Database::Transaction tx(b, true);
+            QFAIL("took a lock that another one holds");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Busy);
+            QCOMPARE(QFileInfo(e.file()).canonicalFilePath(), QFileInfo(datei).canonicalFilePath());
+        }
+        QVERIFY(!b.inTransaction());
+        a.commit();
+        Database::Transaction tx(b, true);
+        b.exec("INSERT INTO t VALUES (3)");
+        tx.commit();
+        QCOMPARE(a.scalar("SELECT COUNT(*) FROM t").toInt(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWriteTurn)
+#include "test_write_turn.moc"
