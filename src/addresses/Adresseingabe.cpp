@@ -2,6 +2,7 @@
 
 #include "addresses/Eingabehilfen.h"
 #include "core/AdressDateiNummer.h"
+#include "core/Kundennummer.h"
 #include "core/Shared.h"
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
@@ -78,36 +79,6 @@ void aendern(db::Database& d, const QString& ziel, qint64 key, const QVariantMap
     args << key;
     d.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(ziel, teile.join(QLatin1String(", "))), {},
            args);
-}
-
-// A customer number as it is stored: without blanks around it, in composed form (NFC).
-QString kdNrForm(const QString& kdNr) {
-    return kdNr.trimmed().normalized(QString::NormalizationForm_C);
-}
-
-// What two customer numbers share when they count as the same: the stored form with case folded.
-QString kdNrVergleich(const QString& kdNr) {
-    return kdNrForm(kdNr).toCaseFolded().normalized(QString::NormalizationForm_C);
-}
-
-bool kdNrVorhandenIn(db::Database& d, const QString& datei, const QString& kdNr) {
-    const QString nr = kdNrForm(kdNr);
-    if (nr.isEmpty()) return false;
-    // The column's index reads only the numbers that start like this one, whatever their letter case.
-    const db::BoundCondition gleich = db::foldedEquals(QStringLiteral("KdNr"), nr);
-    if (d.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(db::quoteName(datei), gleich.sql),
-                 {}, gleich.values)
-            .isValid())
-        return true;
-    // Numbers stored otherwise (blanks around them, decomposed letters: older rows, imports) are among
-    // the few that are not plain printable ASCII; those are compared one by one.
-    const QString vergleich = kdNrVergleich(nr);
-    db::RowStream andere(
-        d,
-        QStringLiteral("SELECT \"KdNr\" FROM %1 WHERE \"KdNr\" GLOB '*[^!-~]*'").arg(db::quoteName(datei)));
-    while (andere.next())
-        if (kdNrVergleich(andere.asString(0)) == vergleich) return true;
-    return false;
 }
 
 const QString kNebenSchema = QStringLiteral("neben");
@@ -355,7 +326,7 @@ Werte kopieWerte(const Werte& quelle, const Werte& vorgaben, const QHash<QString
 }
 
 bool kdNrVorhanden(const QString& datei, const QString& kdNr) {
-    return kdNrVorhandenIn(datenbank(kAdressen), datei, kdNr);
+    return kundennummer::vorhanden(datenbank(kAdressen), datei, kdNr);
 }
 
 namespace {
@@ -363,8 +334,8 @@ namespace {
 // Under the write lock: the customer number to store. A proposal the user left as it was is drawn
 // again from the shared counter, which another workstation may have advanced since the form opened.
 QString kdNrUnterSperre(db::Database& d, const Neu& n) {
-    const QString kdNr = kdNrForm(n.werte.value(QStringLiteral("AdvEdit13")).toString());
-    if (!n.kdNrZaehlen || n.vorschlag.isEmpty() || kdNr != kdNrForm(n.vorschlag)) return kdNr;
+    const QString kdNr = kundennummer::form(n.werte.value(QStringLiteral("AdvEdit13")).toString());
+    if (!n.kdNrZaehlen || n.vorschlag.isEmpty() || kdNr != kundennummer::form(n.vorschlag)) return kdNr;
     const QVariant jetzt = d.scalar(QStringLiteral("SELECT \"IKdNr\" FROM %1 ORDER BY rowid LIMIT 1")
                                         .arg(imSchema(kStammSchema, QStringLiteral("a1stamm1"))));
     return jetzt.isValid() ? QString::number(jetzt.toLongLong()) : kdNr;
@@ -392,10 +363,11 @@ Ergebnis neueAdresse(const QString& datei, const Neu& n) {
     {
         auto d = speicherVerbindung();
         db::Database::Transaction tx(*d, true);
-        const QString vorgeschlagen = kdNrForm(n.werte.value(QStringLiteral("AdvEdit13")).toString());
+        const QString vorgeschlagen =
+            kundennummer::form(n.werte.value(QStringLiteral("AdvEdit13")).toString());
         const QString kdNr = kdNrUnterSperre(*d, n);
         e.kdNr = kdNr;
-        if (kdNrVorhandenIn(*d, datei, kdNr)) {
+        if (kundennummer::vorhanden(*d, datei, kdNr)) {
             e.kdNrVorhanden = true;
             return e;
         }
@@ -404,7 +376,8 @@ Ergebnis neueAdresse(const QString& datei, const Neu& n) {
         e.adr1Lfdnr = linkNummer(*d, datei, e.lfdnr);
         zusatzSchreiben(*d, datei, e.adr1Lfdnr, n.werte);
         // A copy counts only when it keeps the proposal.
-        const bool vorschlagBehalten = !n.vorschlag.isEmpty() && vorgeschlagen == kdNrForm(n.vorschlag);
+        const bool vorschlagBehalten =
+            !n.vorschlag.isEmpty() && vorgeschlagen == kundennummer::form(n.vorschlag);
         if (n.kdNrZaehlen && (!n.kopie || vorschlagBehalten))
             d->exec(QStringLiteral("UPDATE %1 SET \"IKdNr\" = COALESCE(\"IKdNr\", 0) + 1 WHERE rowid = "
                                    "(SELECT MIN(rowid) FROM %1)")

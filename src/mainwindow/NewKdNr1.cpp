@@ -2,6 +2,7 @@
 
 #include "core/DM1.h"
 #include "core/Globfunk1.h"
+#include "core/Kundennummer.h"
 #include "core/Shared.h"
 #include "mainwindow/AltNeuWert.h"
 #include "platform/db/Database.h"
@@ -18,9 +19,10 @@ bool SetzeKundennummer(const QString& nummer) {
     db::Database* d = adressen.database();
     if (!d) throw db::Error(QStringLiteral("Die Adressdatei ist nicht geöffnet"));
     db::Database::Transaction tx(*d, true);
-    if (LocateFeldwert(adressen, QStringLiteral("KdNr"), nummer, false, 0)) return false;
+    // Stored and compared as the address form does: " K100" and a decomposed "Ä" are no new numbers.
+    if (kundennummer::vorhanden(*d, adressen.tableName(), nummer)) return false;
     db::Bearbeitung b(liste);
-    liste.fieldByName(QStringLiteral("KdNr")).setAsString(nummer);
+    liste.fieldByName(QStringLiteral("KdNr")).setAsString(kundennummer::form(nummer));
     b.post();
     tx.commit();
     return true;
@@ -52,7 +54,7 @@ void TNewKdNr1::FormActivate() {
 }
 
 void TNewKdNr1::BtnSp1Click() {
-    const QString nummer = AdvEdit2->text().trimmed();
+    const QString nummer = kundennummer::form(AdvEdit2->text());
     if (nummer.isEmpty()) {
         AdvEdit2->clear();
         AdvEdit2->setFocus();

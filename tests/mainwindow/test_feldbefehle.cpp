@@ -246,19 +246,28 @@ private slots:
     void kundennummer_data() {
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<bool>("vergeben");
-        QTest::newRow("frei") << "K-100" << false;
-        QTest::newRow("eine andere hat sie") << "K-2" << true;
-        QTest::newRow("andere Schreibweise") << "k-2" << true;
-        QTest::newRow("Umlaut in anderer Schreibweise") << "MÜ-7" << true;
-        QTest::newRow("die eigene") << "K-1" << true;
-        QTest::newRow("nur außerhalb der Liste") << "K-9" << true;
+        QTest::addColumn<QString>("form"); // as stored and named in the message
+        QTest::newRow("frei") << "K-100" << false << "K-100";
+        QTest::newRow("eine andere hat sie") << "K-2" << true << "K-2";
+        QTest::newRow("andere Schreibweise") << "k-2" << true << "k-2";
+        QTest::newRow("Umlaut in anderer Schreibweise") << "MÜ-7" << true << "MÜ-7";
+        QTest::newRow("die eigene") << "K-1" << true << "K-1";
+        QTest::newRow("nur außerhalb der Liste") << "K-9" << true << "K-9";
+        QTest::newRow("Leerzeichen davor") << " K-2" << true << "K-2";
+        QTest::newRow("Leerzeichen danach") << "K-2 " << true << "K-2";
+        QTest::newRow("zerlegtes Ä, gespeichert zusammengesetzt")
+            << QString("A\u0308pfel") << true << "Äpfel";
+        QTest::newRow("frei, ohne Leerzeichen gespeichert") << " K-100 " << false << "K-100";
+        QTest::newRow("frei, zusammengesetzt gespeichert") << QString("O\u0308-3") << false << "Ö-3";
+        QTest::newRow("andere Schrift bleibt anders") << QString("\u041A-2") << false << QString("\u041A-2");
     }
     void kundennummer() {
         QFETCH(QString, eingabe);
         QFETCH(bool, vergeben);
+        QFETCH(QString, form);
         Fixture f;
         f.d5().exec(R"(INSERT INTO Kunden (Name, KdNr, Ort) VALUES ('A', 'K-1', 'Köln'), ('B', 'K-2', 'Köln'),
-            ('C', 'mü-7', 'Köln'), ('D', 'K-9', 'Bonn'))");
+            ('C', 'mü-7', 'Köln'), ('D', 'K-9', 'Bonn'), ('E', 'Äpfel', 'Bonn'))");
         f.oeffne();
         QVERIFY(f.w->RunSQLEingabe("SELECT * FROM Kunden WHERE Ort = 'Köln' ORDER BY Name"));
         ui::testing::DialogScript s;
@@ -275,9 +284,9 @@ private slots:
         QCOMPARE(alt, QString("K-1"));
         QCOMPARE(offen, vergeben);
         QCOMPARE(f.msgs.texts(),
-                 vergeben ? QStringList{"Die Nummer <" + eingabe + "> ist schon vorhanden!"} : QStringList());
-        QCOMPARE(f.wert("SELECT KdNr FROM Kunden WHERE Name = 'A'").toString(), vergeben ? "K-1" : eingabe);
-        QCOMPARE(f.wert("SELECT COUNT(DISTINCT KdNr) FROM Kunden").toInt(), 4);
+                 vergeben ? QStringList{"Die Nummer <" + form + "> ist schon vorhanden!"} : QStringList());
+        QCOMPARE(f.wert("SELECT KdNr FROM Kunden WHERE Name = 'A'").toString(), vergeben ? "K-1" : form);
+        QCOMPARE(f.wert("SELECT COUNT(DISTINCT KdNr) FROM Kunden").toInt(), 5);
     }
 
     // A text that is no date is refused with a message and the dialog stays open; a date is written
