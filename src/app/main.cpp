@@ -1,39 +1,12 @@
-#include "addresses/Registrierung.h"
-#include "calendar/Registrierung.h"
-#include "cleaner/Registrierung.h"
+#include "app/Registrierung.h"
 #include "core/Anwendung.h"
 #include "core/Fensterregister.h"
-#include "exchange/Registrierung.h"
-#include "fields/Registrierung.h"
 #include "mainwindow/Seite01.h"
-#include "masterdata/Registrierung.h"
 #include "platform/db/StallLog.h"
 #include "platform/ui/MessageDlg.h"
-#include "printing/Registrierung.h"
-#include "records/Registrierung.h"
-#include "search/Registrierung.h"
-#include "sync/Registrierung.h"
 
 #include <exception>
 #include <memory>
-
-namespace {
-
-// Every subsystem puts its windows into the register before the main window is built.
-void registriereFenster(Fensterregister& r) {
-    registriereMasterdata(r);
-    registriereAddresses(r);
-    registrierePrinting(r);
-    registriereRecords(r);
-    registriereSearch(r);
-    registriereCalendar(r);
-    registriereFields(r);
-    registriereSync(r);
-    registriereExchange(r);
-    registriereCleaner(r);
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     Anwendung app(argc, argv);
@@ -41,7 +14,7 @@ int main(int argc, char** argv) {
     TSeite01::richteAnwendungEin();
     int ende = 0;
     try {
-        registriereFenster(Fensterregister::instanz());
+        registriereAlleFenster(Fensterregister::instanz());
         std::unique_ptr<TSeite01> fenster(new TSeite01());
         Seite01 = fenster.get();
         Seite01->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -1,23 +1,14 @@
 // Every window opens within a screen of 1366 x 768, frame and buttons included: the main window, every
 // window of the register, the designer and the preview.
+#include "app/Registrierung.h"
 #include "mainwindow/MainWindowFixture.h"
 
-#include "addresses/Registrierung.h"
-#include "calendar/Registrierung.h"
-#include "cleaner/Registrierung.h"
 #include "core/AdressBestand.h"
 #include "core/AdressDatei.h"
-#include "exchange/Registrierung.h"
-#include "fields/Registrierung.h"
-#include "masterdata/Registrierung.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Windows.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
-#include "printing/Registrierung.h"
-#include "records/Registrierung.h"
-#include "search/Registrierung.h"
-#include "sync/Registrierung.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -63,16 +54,7 @@ private slots:
         Fensterregister& r = Fensterregister::instanz();
         auto verbindung =
             connect(&r, &Fensterregister::geaendert, this, [&](const QString& k) { klassen << k; });
-        registriereMasterdata(r);
-        registriereAddresses(r);
-        registrierePrinting(r);
-        registriereRecords(r);
-        registriereSearch(r);
-        registriereCalendar(r);
-        registriereFields(r);
-        registriereSync(r);
-        registriereExchange(r);
-        registriereCleaner(r);
+        registriereAlleFenster(r);
         disconnect(verbindung);
         klassen.removeDuplicates();
         QVERIFY(klassen.size() > 10);

@@ -2,10 +2,12 @@
 // An address file with dependent rows in every dependent table, written with plain statements.
 #include "core/AdressDatei.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 
 #include <QMap>
 #include <QStringList>
+#include <vector>
 
 struct AdressBestand {
     db::Database& adr;
@@ -79,5 +81,18 @@ struct AdressBestand {
                           .arg(db::quoteName(datei + s), db::quoteName(datei)))
                      .toLongLong();
         return n;
+    }
+
+    // The key of the address named so in "Kunden".
+    qint64 schluessel(const QString& name) {
+        return adr.scalar("SELECT Lfdnr FROM Kunden WHERE Name = ?", {}, {name}).toLongLong();
+    }
+    // The keys a list of "Kunden" shows with this rest of its statement, in its order.
+    std::vector<qint64> gelistet(const QString& rest = "ORDER BY Lfdnr") {
+        std::vector<qint64> k;
+        db::RowStream s(adr, "SELECT Lfdnr FROM Kunden " + rest);
+        while (s.next())
+            k.push_back(s.asLargeInt(0));
+        return k;
     }
 };

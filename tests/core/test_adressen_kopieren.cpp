@@ -17,17 +17,6 @@ class TestAdressenKopieren : public QObject {
     std::unique_ptr<AdressBestand> b;
     db::Database& adr() { return f->dbs->TdbDatabase5; }
     db::Database& neben() { return f->dbs->TdbDatabase4; }
-    qint64 schluessel(const QString& name) {
-        return adr().scalar("SELECT Lfdnr FROM Kunden WHERE Name = ?", {}, {name}).toLongLong();
-    }
-    // The keys a list of these addresses shows, in its order.
-    std::vector<qint64> gelistet(const QString& rest = "ORDER BY Lfdnr") {
-        std::vector<qint64> k;
-        db::RowStream s(adr(), "SELECT Lfdnr FROM Kunden " + rest);
-        while (s.next())
-            k.push_back(s.asLargeInt(0));
-        return k;
-    }
     QVariant wert(const QString& sql, const QVariantList& werte = {}) { return adr().scalar(sql, {}, werte); }
     QVariant nwert(const QString& sql, const QVariantList& werte = {}) {
         return neben().scalar(sql, {}, werte);
@@ -131,7 +120,7 @@ private slots:
 
         // Name 14: link 14, 3 rows of each kind, two supplement rows.
         const qint64 m =
-            adressen::kopiereAdresse("Kunden", "Archiv", schluessel("Name 14"), Nebendaten::Alle);
+            adressen::kopiereAdresse("Kunden", "Archiv", b->schluessel("Name 14"), Nebendaten::Alle);
         QCOMPARE(m, 43);
         QCOMPARE(nwert("SELECT Nummer FROM Archivnr").toInt(), 43);
         QCOMPARE(b->zeilen("Archiv"), 2);
@@ -192,7 +181,7 @@ private slots:
         db::FortschrittProtokoll fortschritt;
         // Newest first: "ohne" heads the list.
         const auto e =
-            adressen::kopiereAlle("Kunden", "Archiv", gelistet("WHERE Marke = 1 ORDER BY Lfdnr DESC"),
+            adressen::kopiereAlle("Kunden", "Archiv", b->gelistet("WHERE Marke = 1 ORDER BY Lfdnr DESC"),
                                   Nebendaten(art), &fortschritt);
         QCOMPARE(e.erledigt, 1001);
         QCOMPARE(fortschritt.gesamt, 1001);
@@ -226,7 +215,7 @@ private slots:
         b->fuelle("Kunden", 2500);
         db::FortschrittProtokoll fortschritt(1350);
         const auto e =
-            adressen::kopiereAlle("Kunden", "Archiv", gelistet(), Nebendaten::OhneUmsatz, &fortschritt);
+            adressen::kopiereAlle("Kunden", "Archiv", b->gelistet(), Nebendaten::OhneUmsatz, &fortschritt);
         QVERIFY(e.abgebrochen);
         QVERIFY(e.erledigt >= 1350 && e.erledigt < 2000);
         QCOMPARE(b->zeilen("Archiv"), e.erledigt);

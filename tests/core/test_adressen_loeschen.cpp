@@ -14,17 +14,6 @@ class TestAdressenLoeschen : public QObject {
     std::unique_ptr<AdressBestand> b;
     db::Database& adr() { return f->dbs->TdbDatabase5; }
     db::Database& neben() { return f->dbs->TdbDatabase4; }
-    qint64 schluessel(const QString& name) {
-        return adr().scalar("SELECT Lfdnr FROM Kunden WHERE Name = ?", {}, {name}).toLongLong();
-    }
-    // The keys a list of these addresses shows, in its order.
-    std::vector<qint64> gelistet(const QString& rest = "ORDER BY Lfdnr") {
-        std::vector<qint64> k;
-        db::RowStream s(adr(), "SELECT Lfdnr FROM Kunden " + rest);
-        while (s.next())
-            k.push_back(s.asLargeInt(0));
-        return k;
-    }
 
 private slots:
     void init() {
@@ -47,7 +36,7 @@ private slots:
         const auto vorher = b->zaehle("Kunden");
 
         // Name 5: link 5, 3 rows in each kind but the supplement.
-        QVERIFY(adressen::loescheAdresse("Kunden", schluessel("Name 5")));
+        QVERIFY(adressen::loescheAdresse("Kunden", b->schluessel("Name 5")));
         auto nachher = b->zaehle("Kunden");
         QCOMPARE(nachher[""], vorher[""] - 1);
         for (const QString& s : {"Nn", "do", "ko", "as", "uz"})
@@ -56,7 +45,7 @@ private slots:
         QCOMPARE(b->zeilen("Kundenuz", "Adr1Lfdnr = 5"), 0);
 
         // Without a link number only the main row goes.
-        QVERIFY(adressen::loescheAdresse("Kunden", schluessel("ohne")));
+        QVERIFY(adressen::loescheAdresse("Kunden", b->schluessel("ohne")));
         const auto ohne = b->zaehle("Kunden");
         QCOMPARE(ohne[""], nachher[""] - 1);
         for (const QString& s : AdressBestand::nebentabellen())
@@ -75,7 +64,7 @@ private slots:
             gelistetNeben += b->zeilen("Kunden" + s, "Adr1Lfdnr % 2 = 1");
         db::FortschrittProtokoll fortschritt;
         // A key gone meanwhile is skipped.
-        std::vector<qint64> keys = gelistet("WHERE Marke = 1 ORDER BY Name");
+        std::vector<qint64> keys = b->gelistet("WHERE Marke = 1 ORDER BY Name");
         keys.insert(keys.begin() + 700, 99999);
         const auto e = adressen::loescheAlle("Kunden", keys, &fortschritt);
         QCOMPARE(e.erledigt, 1250);
@@ -98,7 +87,7 @@ private slots:
     void abbruchBehaeltFertigeStapel() {
         b->fuelle("Kunden", 2500);
         db::FortschrittProtokoll fortschritt(1450);
-        const auto e = adressen::loescheAlle("Kunden", gelistet(), &fortschritt);
+        const auto e = adressen::loescheAlle("Kunden", b->gelistet(), &fortschritt);
         QVERIFY(e.abgebrochen);
         QVERIFY(e.erledigt >= 1450 && e.erledigt < 2000);
         // Every address that went took its dependent rows along; the others kept theirs.
@@ -112,7 +101,7 @@ private slots:
         // The contacts of address 1700 cannot be deleted: its batch (rows 1001 to 2000) stays whole.
         neben().exec(R"(CREATE TRIGGER sperre BEFORE DELETE ON "Kundenko" WHEN old.Adr1Lfdnr = 1700
                         BEGIN SELECT RAISE(ABORT, 'gesperrt'); END)");
-        QVERIFY_THROWS_EXCEPTION(db::Error, adressen::loescheAlle("Kunden", gelistet(), nullptr));
+        QVERIFY_THROWS_EXCEPTION(db::Error, adressen::loescheAlle("Kunden", b->gelistet(), nullptr));
         QCOMPARE(b->zeilen("Kunden"), 1500);
         QCOMPARE(b->zeilen("Kunden", "Adr1Lfdnr BETWEEN 1001 AND 2000"), 1000);
         QCOMPARE(b->verwaist("Kunden"), 0);
@@ -132,12 +121,12 @@ private slots:
         neben().deleteTable("Kunden" + suffix);
         QCOMPARE(adressen::fehlendeNebentabelle("Kunden"), "Kunden" + suffix);
         try {
-            adressen::loescheAlle("Kunden", gelistet(), nullptr);
+            adressen::loescheAlle("Kunden", b->gelistet(), nullptr);
             QFAIL("kein Fehler");
         } catch (const db::Error& e) {
             QVERIFY(e.message().contains("Kunden" + suffix));
         }
-        QVERIFY_THROWS_EXCEPTION(db::Error, adressen::loescheAdresse("Kunden", schluessel("Name 3")));
+        QVERIFY_THROWS_EXCEPTION(db::Error, adressen::loescheAdresse("Kunden", b->schluessel("Name 3")));
         QCOMPARE(b->zeilen("Kunden"), vorher[""]);
         for (const QString& s : AdressBestand::nebentabellen())
             if (s != suffix) QCOMPARE(b->zeilen("Kunden" + s), vorher[s]);
