@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -113,6 +115,7 @@ private slots:
     void onlyUsedNamesAreRead();
     void theJobIsClosedWhenAValueThrows();
     void realEngineListToPdf();
+    void noPageLimitButTheUsersRange();
     void formsFolderAndValuesFromTheSettings();
     void valuesAsPrinted();
     void designerCallOrder();
@@ -361,6 +364,61 @@ void TestPrintRun::realEngineListToPdf() {
         const QRegularExpression row(QStringLiteral("^\\s*Firma %1$").arg(i),
                                      QRegularExpression::MultilineOption);
         QCOMPARE(txt.count(row), 1);
+    }
+}
+
+// Past 10,000 pages every row prints (one row a page); only a range the user sets limits the run.
+void TestPrintRun::noPageLimitButTheUsersRange() {
+    QTemporaryDir dir;
+    report::Project p = report::newProject(report::ProjectType::List);
+    report::ReportObject head;
+    head.text = QStringLiteral("Seite {Seite}");
+    head.rect = QRectF(15, 10, 180, 8);
+    p.objects.append(head);
+    report::ReportObject table;
+    table.kind = report::ObjectKind::Table;
+    table.rect = QRectF(15, 20, 180, 1); // room for the first row only
+    table.columns = {{QStringLiteral("Firma"), QStringLiteral("{Firma1}"), 80, report::Align::Left}};
+    p.objects.append(table);
+    QVERIFY(report::saveProject(p, dir.filePath(QStringLiteral("kunden.lst")), nullptr));
+    constexpr int kRows = 10'012;
+
+    struct Case {
+        int from, to; // 0: all pages
+        int firstRow, lastRow;
+    };
+    for (const Case c : {Case{0, 0, 1, kRows}, Case{10'004, 10'006, 10'004, 10'006}}) {
+        const QString pdf = dir.filePath(QStringLiteral("kunden-%1.pdf").arg(c.from));
+        ui::testing::DialogScript dialogs;
+        dialogs.on(QStringLiteral("PrintOptionsDialog"), [&](QDialog* d) {
+            d->findChild<QComboBox*>(QStringLiteral("CbDrucker"))
+                ->setCurrentText(QStringLiteral("PDF-Datei"));
+            d->findChild<QLineEdit*>(QStringLiteral("EdPdfDatei"))->setText(pdf);
+            if (c.from) {
+                d->findChild<QRadioButton*>(QStringLiteral("RbSeiten"))->setChecked(true);
+                d->findChild<QSpinBox*>(QStringLiteral("SpVon"))->setValue(c.from);
+                d->findChild<QSpinBox*>(QStringLiteral("SpBis"))->setValue(c.to);
+            }
+            d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click();
+        });
+        Run run(kRows, 2, report::kPrintToPrinter);
+        run.setup.formsFolder = dir.path();
+        run.setup.projectFile = QStringLiteral("kunden.lst");
+        QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+
+        QProcess pt;
+        pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(pt.waitForFinished(300000));
+        const QStringList pages =
+            QString::fromUtf8(pt.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), c.lastRow - c.firstRow + 1);
+        for (int row = c.firstRow; row <= c.lastRow; ++row) {
+            const QString& page = pages[row - c.firstRow];
+            QVERIFY2(page.contains(QStringLiteral("Seite %1\n").arg(row)), qPrintable(page));
+            QVERIFY2(page.contains(QRegularExpression(QStringLiteral("^\\s*Firma %1$").arg(row),
+                                                      QRegularExpression::MultilineOption)),
+                     qPrintable(page));
+        }
     }
 }
 

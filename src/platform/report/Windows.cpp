@@ -82,13 +82,14 @@ bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& 
     range->setObjectName(QStringLiteral("RbSeiten"));
     auto* from = new QSpinBox;
     from->setObjectName(QStringLiteral("SpVon"));
-    from->setRange(1, 99999);
+    from->setRange(1, kAllPages);
     from->setValue(options.firstPage);
     auto* to = new QSpinBox;
     to->setObjectName(QStringLiteral("SpBis"));
-    to->setRange(1, 99999);
-    to->setValue(std::min(options.lastPage, 99999));
-    const bool ranged = options.firstPage > 1 || options.lastPage < 9999;
+    to->setRange(1, kAllPages);
+    const bool ranged = options.firstPage > 1 || options.lastPage < kAllPages;
+    // Without a range the field offers the first page, not a made-up last one.
+    to->setValue(ranged ? options.lastPage : options.firstPage);
     (ranged ? range : all)->setChecked(true);
     auto* rangeRow = new QHBoxLayout;
     rangeRow->addWidget(range);
@@ -158,7 +159,7 @@ bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& 
     }
     options.copies = copies->value();
     options.firstPage = range->isChecked() ? from->value() : 1;
-    options.lastPage = range->isChecked() ? std::max(from->value(), to->value()) : 9999;
+    options.lastPage = range->isChecked() ? std::max(from->value(), to->value()) : kAllPages;
     return true;
 }
 

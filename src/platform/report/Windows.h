@@ -2,6 +2,7 @@
 // The report layer's own windows. Each runs modally through ui::execModal.
 
 #include "platform/report/Definitions.h"
+#include "platform/report/Job.h"
 #include "platform/report/Pages.h"
 #include "platform/report/Project.h"
 
@@ -18,7 +19,7 @@ struct PrintOptions {
     QString pdfFile; // set: print into this PDF file instead of a printer
     int copies = 1;
     int firstPage = 1;
-    int lastPage = 9999;
+    int lastPage = kAllPages;
 };
 
 // Printer, copies and page range; false when cancelled. For a preview it asks no printer and no file.
