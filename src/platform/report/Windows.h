@@ -3,7 +3,7 @@
 
 #include "platform/report/Definitions.h"
 #include "platform/report/Job.h"
-#include "platform/report/Pages.h"
+#include "platform/report/PageStore.h"
 #include "platform/report/Project.h"
 
 #include <QString>
@@ -38,6 +38,6 @@ int runProjectFileDialog(QWidget* parent, const QString& title, ProjectType type
                          QString* path);
 
 // Prints pages on a printer or into a PDF as the options say; false and a German error.
-bool printPages(const std::vector<PreparedPage>& pages, const PrintOptions& options, QString* error);
+bool printPages(const PageStore& pages, const PrintOptions& options, QString* error);
 
 } // namespace report
