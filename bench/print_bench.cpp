@@ -2,6 +2,7 @@
 // quarter) through the real report engine into PDF: a list of 8 address columns and "Sonstiges" with
 // "Seite" in its header, and a 3x8 label sheet with four lines per label. Each against QPdfWriter drawing
 // the same texts at the same places; prints times, pages per second and the ratios (target: at most 2).
+// Then the list as preview: time to its first page and memory.
 
 #include "BenchData.h"
 #include "core/AdressDatei.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
@@ -222,6 +225,53 @@ double drucken(CoreFixture& f, int typ, const QString& datei, const QString& pdf
     return t.nsecsElapsed() / 1e9;
 }
 
+long kilobytes(const char* feld) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& z : f.readAll().split('\n'))
+        if (z.startsWith(feld)) return z.mid(int(qstrlen(feld))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// The list as preview: seconds until the window shows its first page, until the last page is laid out,
+// and the memory at its peak and after the preview closed.
+void vorschau(CoreFixture& f) {
+    ui::testing::DialogScript dialoge;
+    dialoge.on(QStringLiteral("PrintOptionsDialog"),
+               [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click(); });
+    QElapsedTimer t;
+    double erste = -1, letzte = -1;
+    QString seiten;
+    struct Erste : QObject {
+        std::function<void()> gezeigt;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && o->objectName() == QLatin1String("PreviewWindow") && gezeigt) {
+                gezeigt();
+                gezeigt = nullptr;
+            }
+            return false;
+        }
+    } filter;
+    filter.gezeigt = [&] { erste = t.nsecsElapsed() / 1e9; };
+    qApp->installEventFilter(&filter);
+    dialoge.on(QStringLiteral("PreviewWindow"), [&](QDialog* d) {
+        letzte = t.nsecsElapsed() / 1e9;
+        seiten = d->findChild<QLabel*>(QStringLiteral("LblSeiten1"))->text();
+        d->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
+    });
+    printing::Druckumgebung u;
+    u.formularOrdner = f.path(QStringLiteral("formulare"));
+    const long vorher = kilobytes("VmRSS:");
+    t.start();
+    printing::DruckAdressen(u, report::kPrintToPreview, 2, QStringLiteral("liste.lst"));
+    const double zu = t.nsecsElapsed() / 1e9;
+    std::printf(
+        "list preview: first page shown after %.3f s, all pages (%s) after %.3f s, closed after %.3f s\n",
+        erste, qPrintable(seiten), letzte, zu);
+    std::printf("  memory: %ld kB before, %ld kB peak, %ld kB after closing\n", vorher, kilobytes("VmHWM:"),
+                kilobytes("VmRSS:"));
+}
+
 void bericht(const char* was, int seitenLauf, double lauf, int seitenDirekt, double direkt) {
     std::printf("%s\n", was);
     std::printf("  print run: %4d pages in %.3f s = %.1f pages/s\n", seitenLauf, lauf, seitenLauf / lauf);
@@ -278,5 +328,6 @@ int main(int argc, char** argv) {
     bericht("labels, 3x8 sheet, four lines", sEtiketten, lEtiketten, dEtiketten, zEtiketten);
     std::printf("ratio list: %.2f\n", (lListe / sListe) / (zListe / dListe));
     std::printf("ratio labels: %.2f\n", (lEtiketten / sEtiketten) / (zEtiketten / dEtiketten));
+    vorschau(f);
     return 0;
 }

@@ -3,16 +3,21 @@
 #include "core/CoreFixture.h"
 
 #include "platform/report/Engine.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace printing;
@@ -96,6 +101,49 @@ QStringList percents(const report::testing::JobRecord& rec) {
     return out;
 }
 
+// Calls `shown` the first time a window of that object name is shown.
+class OnShow : public QObject {
+public:
+    OnShow(const QString& name, std::function<void(QWidget*)> shown) : name_(name), shown_(std::move(shown)) {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->objectName() == name_ && !seen) {
+            seen = true;
+            shown_(static_cast<QWidget*>(o));
+        }
+        return false;
+    }
+    bool seen = false;
+
+private:
+    QString name_;
+    std::function<void(QWidget*)> shown_;
+};
+
+// A list project of one row a page, in a temporary forms folder.
+QString onePerPageList(const QTemporaryDir& dir) {
+    report::Project p = report::newProject(report::ProjectType::List);
+    report::ReportObject head;
+    head.text = QStringLiteral("Seite {Seite}");
+    head.rect = QRectF(15, 10, 180, 8);
+    p.objects.append(head);
+    report::ReportObject table;
+    table.kind = report::ObjectKind::Table;
+    table.rect = QRectF(15, 20, 180, 1); // room for the first row only
+    table.columns = {{QStringLiteral("Firma"), QStringLiteral("{Firma1}"), 80, report::Align::Left}};
+    p.objects.append(table);
+    const QString name = QStringLiteral("kunden.lst");
+    if (!report::saveProject(p, dir.filePath(name), nullptr)) qFatal("project not saved");
+    return name;
+}
+
+bool previewWindowLeft() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("PreviewWindow")) return true;
+    return false;
+}
+
 } // namespace
 
 class TestPrintRun : public QObject {
@@ -113,6 +161,10 @@ private slots:
     void onlyUsedNamesAreRead();
     void theJobIsClosedWhenAValueThrows();
     void realEngineListToPdf();
+    void noPageLimitButTheUsersRange();
+    void previewOpensAtItsFirstPage();
+    void cancelInTheOpenPreviewStopsTheRun_data();
+    void cancelInTheOpenPreviewStopsTheRun();
     void formsFolderAndValuesFromTheSettings();
     void valuesAsPrinted();
     void designerCallOrder();
@@ -362,6 +414,127 @@ void TestPrintRun::realEngineListToPdf() {
                                      QRegularExpression::MultilineOption);
         QCOMPARE(txt.count(row), 1);
     }
+}
+
+// Past 10,000 pages every row prints (one row a page); only a range the user sets limits the run.
+void TestPrintRun::noPageLimitButTheUsersRange() {
+    QTemporaryDir dir;
+    report::Project p = report::newProject(report::ProjectType::List);
+    report::ReportObject head;
+    head.text = QStringLiteral("Seite {Seite}");
+    head.rect = QRectF(15, 10, 180, 8);
+    p.objects.append(head);
+    report::ReportObject table;
+    table.kind = report::ObjectKind::Table;
+    table.rect = QRectF(15, 20, 180, 1); // room for the first row only
+    table.columns = {{QStringLiteral("Firma"), QStringLiteral("{Firma1}"), 80, report::Align::Left}};
+    p.objects.append(table);
+    QVERIFY(report::saveProject(p, dir.filePath(QStringLiteral("kunden.lst")), nullptr));
+    constexpr int kRows = 10'012;
+
+    struct Case {
+        int from, to; // 0: all pages
+        int firstRow, lastRow;
+    };
+    for (const Case c : {Case{0, 0, 1, kRows}, Case{10'004, 10'006, 10'004, 10'006}}) {
+        const QString pdf = dir.filePath(QStringLiteral("kunden-%1.pdf").arg(c.from));
+        ui::testing::DialogScript dialogs;
+        dialogs.on(QStringLiteral("PrintOptionsDialog"), [&](QDialog* d) {
+            d->findChild<QComboBox*>(QStringLiteral("CbDrucker"))
+                ->setCurrentText(QStringLiteral("PDF-Datei"));
+            d->findChild<QLineEdit*>(QStringLiteral("EdPdfDatei"))->setText(pdf);
+            if (c.from) {
+                d->findChild<QRadioButton*>(QStringLiteral("RbSeiten"))->setChecked(true);
+                d->findChild<QSpinBox*>(QStringLiteral("SpVon"))->setValue(c.from);
+                d->findChild<QSpinBox*>(QStringLiteral("SpBis"))->setValue(c.to);
+            }
+            d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click();
+        });
+        Run run(kRows, 2, report::kPrintToPrinter);
+        run.setup.formsFolder = dir.path();
+        run.setup.projectFile = QStringLiteral("kunden.lst");
+        QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+
+        QProcess pt;
+        pt.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QVERIFY(pt.waitForFinished(300000));
+        const QStringList pages =
+            QString::fromUtf8(pt.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
+        QCOMPARE(pages.size(), c.lastRow - c.firstRow + 1);
+        for (int row = c.firstRow; row <= c.lastRow; ++row) {
+            const QString& page = pages[row - c.firstRow];
+            QVERIFY2(page.contains(QStringLiteral("Seite %1\n").arg(row)), qPrintable(page));
+            QVERIFY2(page.contains(QRegularExpression(QStringLiteral("^\\s*Firma %1$").arg(row),
+                                                      QRegularExpression::MultilineOption)),
+                     qPrintable(page));
+        }
+    }
+}
+
+// The preview opens with its first page while the run lays out the rest; the pages then all arrive.
+void TestPrintRun::previewOpensAtItsFirstPage() {
+    QTemporaryDir dir;
+    constexpr int kRows = 400;
+    Run run(kRows, 2, report::kPrintToPreview);
+    run.setup.formsFolder = dir.path();
+    run.setup.projectFile = onePerPageList(dir);
+    QString pagesAtFirstShow;
+    int readsAtFirstShow = -1;
+    OnShow first(QStringLiteral("PreviewWindow"), [&](QWidget* w) {
+        pagesAtFirstShow = w->findChild<QLabel*>(QStringLiteral("LblSeiten1"))->text();
+        readsAtFirstShow = run.reads;
+        QVERIFY(w->findChild<QPushButton*>(QStringLiteral("BtnAbbrechen1"))->isVisibleTo(w));
+        QVERIFY(!w->findChild<QPushButton*>(QStringLiteral("BtnDrucken1"))->isEnabled());
+    });
+    ui::testing::DialogScript dialogs;
+    dialogs.on(QStringLiteral("PrintOptionsDialog"),
+               [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click(); });
+    QString pagesAtEnd, lastPage;
+    dialogs.on(QStringLiteral("PreviewWindow"), [&](QDialog* d) {
+        pagesAtEnd = d->findChild<QLabel*>(QStringLiteral("LblSeiten1"))->text();
+        QVERIFY(!d->findChild<QPushButton*>(QStringLiteral("BtnAbbrechen1"))->isVisibleTo(d));
+        QVERIFY(d->findChild<QPushButton*>(QStringLiteral("BtnDrucken1"))->isEnabled());
+        d->findChild<QToolButton*>(QStringLiteral("BtnLetzte1"))->click();
+        lastPage = QString::number(static_cast<report::PreviewWindow*>(d)->currentPage() + 1);
+        d->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
+    });
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+    QCOMPARE(pagesAtFirstShow, QStringLiteral("von 1"));
+    QVERIFY2(readsAtFirstShow > 0 && readsAtFirstShow < 10, qPrintable(QString::number(readsAtFirstShow)));
+    QCOMPARE(pagesAtEnd, QStringLiteral("von %1").arg(kRows));
+    QCOMPARE(lastPage, QString::number(kRows));
+    QVERIFY(!previewWindowLeft());
+}
+
+// Abbrechen, the window's close button or Esc in the open preview stop the run; the preview closes.
+void TestPrintRun::cancelInTheOpenPreviewStopsTheRun_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Abbrechen") << "BtnAbbrechen1";
+    QTest::newRow("Schliessen") << "BtnSchliessen1";
+    QTest::newRow("Esc") << "";
+}
+
+void TestPrintRun::cancelInTheOpenPreviewStopsTheRun() {
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    constexpr int kRows = 300;
+    Run run(kRows, 2, report::kPrintToPreview);
+    run.setup.formsFolder = dir.path();
+    run.setup.projectFile = onePerPageList(dir);
+    OnShow first(QStringLiteral("PreviewWindow"), [&](QWidget* w) {
+        if (how.isEmpty())
+            QTest::keyClick(w, Qt::Key_Escape);
+        else
+            w->findChild<QPushButton*>(how)->click();
+    });
+    ui::testing::DialogScript dialogs;
+    dialogs.on(QStringLiteral("PrintOptionsDialog"),
+               [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click(); });
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Aborted);
+    QVERIFY(first.seen);
+    QVERIFY2(run.reads < kRows / 2, qPrintable(QString::number(run.reads)));
+    QVERIFY(!dialogs.opened().contains(QStringLiteral("PreviewWindow")));
+    QVERIFY(!previewWindowLeft());
 }
 
 // Both halves read the forms folder from the installation settings when the caller names none,

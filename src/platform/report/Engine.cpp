@@ -1,6 +1,8 @@
 #include "platform/report/Engine.h"
 
+#include "platform/report/PreviewWindow.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
 
 #include <QApplication>
 #include <QPageSize>
@@ -69,7 +71,32 @@ private:
 };
 
 Engine::Engine() = default;
-Engine::~Engine() = default;
+Engine::~Engine() {
+    closePreviewWindow();
+}
+
+PreviewWindow* Engine::previewWindow() const {
+    return previewWindow_.data();
+}
+
+void Engine::closePreviewWindow() {
+    delete previewWindow_.data();
+    previewWindow_.clear();
+}
+
+// The preview opens with its first page; the run goes on behind it with the window's own progress
+// and "Abbrechen", so a long list is looked at long before its last page is laid out.
+void Engine::showEarlyPreview() {
+    if (previewWindow_ || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    previewWindow_ = new PreviewWindow(preview_, QString(), window_);
+    previewWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
+    previewWindow_->setWindowModality(Qt::ApplicationModal);
+    previewWindow_->setRunning(true);
+    if (box_) box_->hide();
+    previewWindow_->show();
+    QCoreApplication::processEvents();
+    boxTimer_.restart();
+}
 
 void Engine::setOptionString(int, const QString&) {
     // Extension modules and every other option string: nothing to load here.
@@ -102,9 +129,11 @@ int Engine::printWithBoxStart(int projectType, const QString& projectPath, int o
     builder_ = std::make_unique<PageBuilder>(*project_, vars_, fields_);
     pageFullPending_ = false;
     failed_ = false;
+    cancelled_ = false;
     pageInCopy_ = 0;
     finishedInCopy_ = 0;
     pagesOut_ = 0;
+    closePreviewWindow();
     preview_.clear();
     output_.reset();
     if (boxStyle != 0 && qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -181,7 +210,17 @@ int Engine::printCurrentPage() {
 
 int Engine::printSetBoxText(const QString& text, int percent) {
     if (!printing()) return kFailed;
-    if (box_) {
+    if (previewWindow_) {
+        if (boxTimer_.elapsed() > 100 || percent >= 100) {
+            previewWindow_->setProgress(percent);
+            QCoreApplication::processEvents();
+            boxTimer_.restart();
+        }
+        if (!previewWindow_ || previewWindow_->cancelled()) {
+            cancelled_ = true;
+            return kUserAbort;
+        }
+    } else if (box_) {
         // Repaint and look for the cancel button a few times a second, not per row.
         if (boxTimer_.elapsed() > 100 || percent >= 100) {
             box_->setLabelText(text);
@@ -189,7 +228,10 @@ int Engine::printSetBoxText(const QString& text, int percent) {
             QCoreApplication::processEvents();
             boxTimer_.restart();
         }
-        if (box_->wasCanceled()) return kUserAbort;
+        if (box_->wasCanceled()) {
+            cancelled_ = true;
+            return kUserAbort;
+        }
     }
     return kOk;
 }
@@ -199,8 +241,14 @@ int Engine::flushPages() {
         const int number = ++finishedInCopy_;
         if (number < options_.firstPage || number > options_.lastPage) continue;
         if (optionWord_ == kPrintToPreview) {
-            preview_.push_back(std::move(*page));
+            QString error;
+            if (!preview_.append(*page, &error)) {
+                failed_ = true;
+                ui::MessageDlg(error, ui::MsgType::Error, ui::mbOk);
+                return kFailed;
+            }
             ++pagesOut_;
+            if (!previewWindow_) showEarlyPreview();
             continue;
         }
         if (!output_) output_ = std::make_unique<PageOutput>(options_);
@@ -279,20 +327,33 @@ int Engine::printEnd(int) {
     output_.reset();
     builder_.reset();
     box_.reset();
-    if (rc != kOk) preview_.clear(); // no half preview of a broken print
+    if (previewWindow_) previewWindow_->setRunning(false);
+    if (rc != kOk || cancelled_) { // no half preview of a broken or stopped print
+        closePreviewWindow();
+        preview_.clear();
+    }
     return rc;
 }
 
 int Engine::previewDisplay(const QString&, const QString& title, QWidget* window) {
     if (printing()) return kFailed;
     if (preview_.empty()) return kFailed;
-    runPreview(preview_, title, window);
+    if (!previewWindow_) {
+        previewWindow_ = new PreviewWindow(preview_, title, window);
+    } else {
+        // Shown since its first page; now as the modal preview it is.
+        previewWindow_->hide();
+        if (!title.isEmpty()) previewWindow_->setWindowTitle(QStringLiteral("Vorschau - %1").arg(title));
+    }
+    previewWindow_->pagesAdded();
+    ui::execModal(previewWindow_);
+    closePreviewWindow();
     return kOk;
 }
 
 int Engine::previewDeleteFiles(const QString&, const QString&) {
+    closePreviewWindow();
     preview_.clear();
-    preview_.shrink_to_fit();
     return kOk;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/report/Definitions.h"
 #include "platform/report/Job.h"
 #include "platform/report/Layout.h"
+#include "platform/report/PageStore.h"
 #include "platform/report/Windows.h"
 
 #include <QElapsedTimer>
@@ -20,6 +21,7 @@ class QProgressDialog;
 namespace report {
 
 class PageOutput;
+class PreviewWindow;
 
 class Engine : public Job {
 public:
@@ -31,7 +33,9 @@ public:
     void setPdfFile(const QString& path) { options_.pdfFile = path; }
     const PrintOptions& printOptions() const { return options_; }
     // The pages kept for the preview.
-    const std::vector<PreparedPage>& previewPages() const { return preview_; }
+    const PageStore& previewPages() const { return preview_; }
+    // The preview window, open from the first page on while the run lays out the rest.
+    PreviewWindow* previewWindow() const;
     int pagesPrinted() const { return pagesOut_; }
     const Definitions& variables() const { return vars_; }
     const Definitions& fields() const { return fields_; }
@@ -79,6 +83,8 @@ public:
 private:
     bool printing() const { return builder_ != nullptr; }
     int flushPages(); // hands finished pages to the output; kFailed when it broke
+    void showEarlyPreview();
+    void closePreviewWindow();
 
     Definitions vars_, fields_;
     QSet<QString> usedVariables_, usedFields_;
@@ -88,10 +94,12 @@ private:
     int optionWord_ = kPrintToPreview;
     bool pageFullPending_ = false;
     bool failed_ = false;
-    int pageInCopy_ = 0; // pages begun in the current copy
+    bool cancelled_ = false; // the user stopped the run
+    int pageInCopy_ = 0;     // pages begun in the current copy
     int finishedInCopy_ = 0;
     int pagesOut_ = 0;
-    std::vector<PreparedPage> preview_;
+    PageStore preview_;
+    QPointer<PreviewWindow> previewWindow_;
     std::unique_ptr<PageOutput> output_;
     std::unique_ptr<QProgressDialog> box_;
     QElapsedTimer boxTimer_;

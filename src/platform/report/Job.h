@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 class QWidget;
@@ -32,6 +33,8 @@ constexpr int kPrintOptionCopies = 0;
 constexpr int kPrintOptionCopiesSupported = 3;
 constexpr int kPrintOptionLastPage = 6;
 constexpr int kPrintOptionFirstPage = 5;
+// Last page when the user sets no range: no limit, every row prints.
+constexpr int kAllPages = std::numeric_limits<int>::max();
 
 // Option-string number that makes an extension module available.
 constexpr int kOptionStringExtension = 12;

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -28,7 +29,7 @@ const QList<QPair<QString, double>> kZooms = {
     {QStringLiteral("Ganze Seite"), -2}};
 } // namespace
 
-PreviewWindow::PreviewWindow(const std::vector<PreparedPage>& pages, const QString& title, QWidget* parent)
+PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent)
     : QDialog(parent), pages_(pages) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(title.isEmpty() ? QStringLiteral("Vorschau") : QStringLiteral("Vorschau - %1").arg(title));
@@ -50,8 +51,7 @@ PreviewWindow::PreviewWindow(const std::vector<PreparedPage>& pages, const QStri
     BtnLetzte1 = tool("BtnLetzte1", QStringLiteral("▶|"), QStringLiteral("Letzte Seite"));
     SpSeite1 = new QSpinBox(this);
     SpSeite1->setObjectName(QStringLiteral("SpSeite1"));
-    SpSeite1->setRange(1, std::max<int>(1, int(pages_.size())));
-    LblSeiten1 = new QLabel(QStringLiteral("von %1").arg(pages_.size()), this);
+    LblSeiten1 = new QLabel(this);
     LblSeiten1->setObjectName(QStringLiteral("LblSeiten1"));
     CbZoom1 = new QComboBox(this);
     CbZoom1->setObjectName(QStringLiteral("CbZoom1"));
@@ -64,6 +64,14 @@ PreviewWindow::PreviewWindow(const std::vector<PreparedPage>& pages, const QStri
     BtnPdf1->setObjectName(QStringLiteral("BtnPdf1"));
     BtnSchliessen1 = new QPushButton(QStringLiteral("&Schließen"), this);
     BtnSchliessen1->setObjectName(QStringLiteral("BtnSchliessen1"));
+    PbSeiten1 = new QProgressBar(this);
+    PbSeiten1->setObjectName(QStringLiteral("PbSeiten1"));
+    PbSeiten1->setRange(0, 100);
+    PbSeiten1->setMaximumWidth(160);
+    PbSeiten1->hide();
+    BtnAbbrechen1 = new QPushButton(QStringLiteral("Abbrechen"), this);
+    BtnAbbrechen1->setObjectName(QStringLiteral("BtnAbbrechen1"));
+    BtnAbbrechen1->hide();
 
     auto* bar = new QHBoxLayout;
     bar->addWidget(BtnErste1);
@@ -77,6 +85,8 @@ PreviewWindow::PreviewWindow(const std::vector<PreparedPage>& pages, const QStri
     bar->addWidget(new QLabel(QStringLiteral("Zoom:"), this));
     bar->addWidget(CbZoom1);
     bar->addStretch();
+    bar->addWidget(PbSeiten1);
+    bar->addWidget(BtnAbbrechen1);
     bar->addWidget(BtnDrucken1);
     bar->addWidget(BtnPdf1);
     bar->addWidget(BtnSchliessen1);
@@ -100,12 +110,19 @@ PreviewWindow::PreviewWindow(const std::vector<PreparedPage>& pages, const QStri
     connect(BtnErste1, &QToolButton::clicked, this, [this] { showPage(0); });
     connect(BtnZurueck1, &QToolButton::clicked, this, [this] { showPage(page_ - 1); });
     connect(BtnWeiter1, &QToolButton::clicked, this, [this] { showPage(page_ + 1); });
-    connect(BtnLetzte1, &QToolButton::clicked, this, [this] { showPage(int(pages_.size()) - 1); });
+    connect(BtnLetzte1, &QToolButton::clicked, this, [this] { showPage(pageCount() - 1); });
     connect(SpSeite1, &QSpinBox::valueChanged, this, [this](int v) { showPage(v - 1); });
     connect(CbZoom1, &QComboBox::currentIndexChanged, this, [this] { applyZoomChoice(); });
     connect(BtnDrucken1, &QPushButton::clicked, this, [this] { printPages(); });
     connect(BtnPdf1, &QPushButton::clicked, this, [this] { savePdf(); });
-    connect(BtnSchliessen1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BtnSchliessen1, &QPushButton::clicked, this, [this] {
+        if (running_)
+            reject();
+        else
+            accept();
+    });
+    connect(BtnAbbrechen1, &QPushButton::clicked, this, [this] { cancelled_ = true; });
+    pagesAdded();
     // The fitting zooms follow the visible area: once the window is laid out and on every resize.
     scroll_->viewport()->installEventFilter(this);
     applyZoomChoice();
@@ -129,17 +146,57 @@ bool PreviewWindow::eventFilter(QObject* obj, QEvent* e) {
 
 void PreviewWindow::showPage(int index) {
     if (pages_.empty()) return;
-    index = std::clamp(index, 0, int(pages_.size()) - 1);
+    index = std::clamp(index, 0, pageCount() - 1);
     const bool changed = index != page_;
     page_ = index;
     SpSeite1->blockSignals(true);
     SpSeite1->setValue(page_ + 1);
     SpSeite1->blockSignals(false);
+    updateButtons();
+    if (changed || canvas_->pixmap().isNull()) render();
+}
+
+void PreviewWindow::updateButtons() {
     BtnErste1->setEnabled(page_ > 0);
     BtnZurueck1->setEnabled(page_ > 0);
-    BtnWeiter1->setEnabled(page_ + 1 < int(pages_.size()));
-    BtnLetzte1->setEnabled(page_ + 1 < int(pages_.size()));
-    if (changed || canvas_->pixmap().isNull()) render();
+    BtnWeiter1->setEnabled(page_ + 1 < pageCount());
+    BtnLetzte1->setEnabled(page_ + 1 < pageCount());
+}
+
+void PreviewWindow::pagesAdded() {
+    const int n = pageCount();
+    if (n == shownPages_) return;
+    const bool first = shownPages_ <= 0 && n > 0;
+    shownPages_ = n;
+    SpSeite1->blockSignals(true);
+    SpSeite1->setRange(1, std::max(1, n));
+    SpSeite1->blockSignals(false);
+    LblSeiten1->setText(QStringLiteral("von %1").arg(n));
+    updateButtons();
+    if (first) applyZoomChoice();
+}
+
+void PreviewWindow::setRunning(bool running) {
+    running_ = running;
+    PbSeiten1->setVisible(running);
+    BtnAbbrechen1->setVisible(running);
+    BtnDrucken1->setEnabled(!running);
+    BtnPdf1->setEnabled(!running);
+    if (!running) pagesAdded();
+}
+
+void PreviewWindow::setProgress(int percent) {
+    PbSeiten1->setValue(std::clamp(percent, 0, 100));
+    pagesAdded();
+}
+
+void PreviewWindow::reject() {
+    // Closing while pages are still being laid out stops the run; the run then closes the window.
+    if (running_) {
+        cancelled_ = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 void PreviewWindow::setZoom(double factor) {
@@ -154,7 +211,7 @@ void PreviewWindow::applyZoomChoice() {
         showPage(page_);
         return;
     }
-    const QSizeF mm = pages_[size_t(page_)].size;
+    const QSizeF mm = pages_.pageSize(size_t(page_));
     // The width beside a vertical scroll bar, so that the bar's coming does not change the fit.
     const int leiste = z < -1.5 || scroll_->verticalScrollBar()->isVisible()
                            ? 0
@@ -197,7 +254,7 @@ void PreviewWindow::keyPressEvent(QKeyEvent* e) {
         break;
     case Qt::Key_End:
         if (e->modifiers() & Qt::ControlModifier) {
-            showPage(int(pages_.size()) - 1);
+            showPage(pageCount() - 1);
             return;
         }
         break;
@@ -228,7 +285,8 @@ void PreviewWindow::savePdf() {
 }
 
 void runPreview(const std::vector<PreparedPage>& pages, const QString& title, QWidget* parent) {
-    PreviewWindow w(pages, title, parent);
+    const PageStore store(pages);
+    PreviewWindow w(store, title, parent);
     ui::execModal(&w);
 }
 

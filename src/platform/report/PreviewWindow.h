@@ -1,7 +1,7 @@
 #pragma once
 // The preview of prepared pages.
 
-#include "platform/report/Pages.h"
+#include "platform/report/PageStore.h"
 
 #include <QDialog>
 
@@ -13,13 +13,23 @@ class QScrollArea;
 class QSpinBox;
 class QToolButton;
 class QPushButton;
+class QProgressBar;
 
 namespace report {
 
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    PreviewWindow(const std::vector<PreparedPage>& pages, const QString& title, QWidget* parent = nullptr);
+    PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent = nullptr);
+
+    // While the run still lays out pages: progress and "Abbrechen"; printing waits for the end.
+    void setRunning(bool running);
+    bool running() const { return running_; }
+    void setProgress(int percent);
+    // The user cancelled the run (button, Esc or closing the window).
+    bool cancelled() const { return cancelled_; }
+    // More pages are in the store.
+    void pagesAdded();
 
     int currentPage() const { return page_; } // from 0
     void showPage(int index);
@@ -28,6 +38,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
@@ -36,7 +47,13 @@ private:
     void printPages();
     void savePdf();
 
-    const std::vector<PreparedPage>& pages_;
+    int pageCount() const { return int(pages_.size()); }
+    void updateButtons();
+
+    const PageStore& pages_;
+    int shownPages_ = -1; // pages the spin box and label know of
+    bool running_ = false;
+    bool cancelled_ = false;
     int page_ = 0;
     double zoom_ = 1.0;
     bool fitPending_ = false;
@@ -46,7 +63,8 @@ private:
     QLabel* LblSeiten1;
     QComboBox* CbZoom1;
     QToolButton *BtnErste1, *BtnZurueck1, *BtnWeiter1, *BtnLetzte1;
-    QPushButton *BtnDrucken1, *BtnPdf1, *BtnSchliessen1;
+    QPushButton *BtnDrucken1, *BtnPdf1, *BtnSchliessen1, *BtnAbbrechen1;
+    QProgressBar* PbSeiten1;
 };
 
 } // namespace report

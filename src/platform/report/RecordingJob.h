@@ -19,7 +19,7 @@ struct JobScript {
     int printStartResult = kOk;    // answer of printWithBoxStart
     int optionsDialogResult = kOk; // answer of printOptionsDialog
     int copies = 1;
-    int lastPage = 9999;
+    int lastPage = kAllPages;
     int copiesSupported = -1; // print option 3
     int projectType = 2;      // used for page counting when no print started
     QSet<int> fullOnPrint;    // n-th print() calls (from 1) that answer kPageFull

@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace report {
 
 namespace {
@@ -82,13 +84,14 @@ bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& 
     range->setObjectName(QStringLiteral("RbSeiten"));
     auto* from = new QSpinBox;
     from->setObjectName(QStringLiteral("SpVon"));
-    from->setRange(1, 99999);
+    from->setRange(1, kAllPages);
     from->setValue(options.firstPage);
     auto* to = new QSpinBox;
     to->setObjectName(QStringLiteral("SpBis"));
-    to->setRange(1, 99999);
-    to->setValue(std::min(options.lastPage, 99999));
-    const bool ranged = options.firstPage > 1 || options.lastPage < 9999;
+    to->setRange(1, kAllPages);
+    const bool ranged = options.firstPage > 1 || options.lastPage < kAllPages;
+    // Without a range the field offers the first page, not a made-up last one.
+    to->setValue(ranged ? options.lastPage : options.firstPage);
     (ranged ? range : all)->setChecked(true);
     auto* rangeRow = new QHBoxLayout;
     rangeRow->addWidget(range);
@@ -158,7 +161,7 @@ bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& 
     }
     options.copies = copies->value();
     options.firstPage = range->isChecked() ? from->value() : 1;
-    options.lastPage = range->isChecked() ? std::max(from->value(), to->value()) : 9999;
+    options.lastPage = range->isChecked() ? std::max(from->value(), to->value()) : kAllPages;
     return true;
 }
 
@@ -187,35 +190,45 @@ int runProjectFileDialog(QWidget* parent, const QString& title, ProjectType type
     return kOk;
 }
 
-bool printPages(const std::vector<PreparedPage>& pages, const PrintOptions& options, QString* error) {
-    std::vector<PreparedPage> chosen;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        const int n = int(i) + 1;
-        if (n >= options.firstPage && n <= options.lastPage) chosen.push_back(pages[i]);
-    }
-    if (chosen.empty()) {
+bool printPages(const PageStore& pages, const PrintOptions& options, QString* error) {
+    const size_t from = size_t(std::max(1, options.firstPage)) - 1;
+    const size_t to = std::min(pages.size(), size_t(std::max(1, options.lastPage)));
+    if (from >= to) {
         if (error) *error = QStringLiteral("Im gewählten Seitenbereich liegen keine Seiten.");
         return false;
     }
-    if (!options.pdfFile.isEmpty()) return writePdf(chosen, options.pdfFile, error);
-    QPrinter printer(QPrinter::HighResolution);
-    if (!options.printer.isEmpty()) printer.setPrinterName(options.printer);
-    printer.setFullPage(true);
-    printer.setCopyCount(options.copies);
-    printer.setPageSize(QPageSize(chosen.front().size, QPageSize::Millimeter));
+    std::unique_ptr<QPagedPaintDevice> device;
+    if (!options.pdfFile.isEmpty()) {
+        auto* w = new QPdfWriter(options.pdfFile);
+        w->setCreator(QStringLiteral("Belvana"));
+        w->setResolution(600);
+        device.reset(w);
+    } else {
+        auto* printer = new QPrinter(QPrinter::HighResolution);
+        if (!options.printer.isEmpty()) printer->setPrinterName(options.printer);
+        printer->setFullPage(true);
+        printer->setCopyCount(options.copies);
+        device.reset(printer);
+    }
+    device->setPageSize(QPageSize(pages.pageSize(from), QPageSize::Millimeter));
+    device->setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p;
-    if (!p.begin(&printer)) {
+    if (!p.begin(device.get())) {
         if (error)
-            *error = QStringLiteral("Der Drucker <%1> kann nicht angesprochen werden.").arg(options.printer);
+            *error =
+                options.pdfFile.isEmpty()
+                    ? QStringLiteral("Der Drucker <%1> kann nicht angesprochen werden.").arg(options.printer)
+                    : QStringLiteral("Kann Datei <%1> nicht schreiben!").arg(options.pdfFile);
         return false;
     }
-    const double dpmm = printer.resolution() / 25.4;
-    for (size_t i = 0; i < chosen.size(); ++i) {
-        if (i > 0) {
-            printer.setPageSize(QPageSize(chosen[i].size, QPageSize::Millimeter));
-            printer.newPage();
+    const double dpmm = device->logicalDpiX() / 25.4;
+    // One page at a time from the store: a long preview never sits in memory whole.
+    for (size_t i = from; i < to; ++i) {
+        if (i > from) {
+            device->setPageSize(QPageSize(pages.pageSize(i), QPageSize::Millimeter));
+            device->newPage();
         }
-        drawPage(p, chosen[i], dpmm);
+        drawPage(p, pages[i], dpmm);
     }
     return p.end();
 }

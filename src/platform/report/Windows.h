@@ -2,7 +2,8 @@
 // The report layer's own windows. Each runs modally through ui::execModal.
 
 #include "platform/report/Definitions.h"
-#include "platform/report/Pages.h"
+#include "platform/report/Job.h"
+#include "platform/report/PageStore.h"
 #include "platform/report/Project.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ struct PrintOptions {
     QString pdfFile; // set: print into this PDF file instead of a printer
     int copies = 1;
     int firstPage = 1;
-    int lastPage = 9999;
+    int lastPage = kAllPages;
 };
 
 // Printer, copies and page range; false when cancelled. For a preview it asks no printer and no file.
@@ -37,6 +38,6 @@ int runProjectFileDialog(QWidget* parent, const QString& title, ProjectType type
                          QString* path);
 
 // Prints pages on a printer or into a PDF as the options say; false and a German error.
-bool printPages(const std::vector<PreparedPage>& pages, const PrintOptions& options, QString* error);
+bool printPages(const PageStore& pages, const PrintOptions& options, QString* error);
 
 } // namespace report

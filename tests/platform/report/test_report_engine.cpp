@@ -1,6 +1,8 @@
 #include "Screenshots.h"
 #include "platform/report/Engine.h"
+#include "platform/report/PageStore.h"
 #include "platform/report/Pages.h"
+#include "platform/report/PreviewWindow.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QApplication>
@@ -48,6 +50,8 @@ private slots:
     void usedNamesAndCopies();
     void progressBoxCancelAborts();
     void cellWrapsExactlyWhenWiderThanItsColumn();
+    void pageStoreGivesBackWhatWentIn();
+    void previewPagesLiveOnDiskAndAreFreed();
 
 private:
     QTemporaryDir dir_;
@@ -170,8 +174,8 @@ void TestReportEngine::cardsOnePerRecordAndPageRange() {
     }
     e.printEnd(0);
     QStringList shown;
-    for (const auto& page : e.previewPages())
-        shown += dumpPage(page).section(u' ', 3).trimmed();
+    for (size_t i = 0; i < e.previewPages().size(); ++i)
+        shown += dumpPage(e.previewPages()[i]).section(u' ', 3).trimmed();
     QCOMPARE(shown, (QStringList{"Karte 1/2", "Karte 1/3", "Karte 2/2", "Karte 2/3"}));
 }
 
@@ -366,6 +370,115 @@ void TestReportEngine::cellWrapsExactlyWhenWiderThanItsColumn() {
         QVERIFY2(TextMeasure::height(f, t, w * 0.999, true) > zeile * 1.5, qPrintable(t));
         QVERIFY2(qFuzzyCompare(TextMeasure::height(f, t, w * 1.001, true), zeile), qPrintable(t));
     }
+}
+
+// Every kind of operation comes back from disk as it went in; a picture met twice is written once.
+void TestReportEngine::pageStoreGivesBackWhatWentIn() {
+    PreparedPage page;
+    page.size = QSizeF(105, 148);
+    PageOp t;
+    t.rect = QRectF(5, 6, 70, 8);
+    t.text = QStringLiteral("Müller & Söhne");
+    t.font = QFont(QStringLiteral("DejaVu Sans"), 12);
+    t.font.setBold(true);
+    t.flags = Qt::AlignRight | Qt::TextWordWrap;
+    t.color = QColor(200, 10, 20);
+    page.ops.push_back(t);
+    PageOp line;
+    line.kind = PageOp::Line;
+    line.rect = QRectF(QPointF(5, 20), QPointF(100, 20));
+    line.lineWidth = 0.15;
+    line.color = Qt::gray;
+    page.ops.push_back(line);
+    PageOp pic;
+    pic.kind = PageOp::Image;
+    pic.rect = QRectF(5, 30, 40, 20);
+    pic.image = QImage(20, 10, QImage::Format_RGB32);
+    pic.image.fill(Qt::blue);
+    page.ops.push_back(pic);
+    PageOp code;
+    code.kind = PageOp::Barcode;
+    code.rect = QRectF(5, 60, 60, 20);
+    code.barcode = std::make_shared<BarcodeGeometry>(encodeBarcode(kCode128, QStringLiteral("KD-4711")));
+    page.ops.push_back(code);
+
+    PageStore store;
+    QVERIFY(store.append(page));
+    QVERIFY(store.append(PreparedPage{QSizeF(210, 297), {}}));
+    const qint64 withOnePicture = store.diskBytes();
+    QVERIFY(store.append(page));
+    QCOMPARE(store.size(), size_t(3));
+    // The third page refers to the picture of the first.
+    QVERIFY(store.diskBytes() - withOnePicture < withOnePicture);
+    for (size_t i : {size_t(0), size_t(2)}) {
+        const PreparedPage back = store[i];
+        QCOMPARE(back.size, page.size);
+        QCOMPARE(dumpPage(back), dumpPage(page));
+        QCOMPARE(back.ops[0].font, t.font);
+        QCOMPARE(back.ops[0].flags, t.flags);
+        QCOMPARE(back.ops[0].color, t.color);
+        QCOMPARE(back.ops[1].lineWidth, 0.15);
+        QCOMPARE(back.ops[2].image, pic.image);
+        QCOMPARE(back.ops[3].barcode->bars, code.barcode->bars);
+        QCOMPARE(back.ops[3].barcode->texts.size(), code.barcode->texts.size());
+    }
+    QCOMPARE(store[1].size, QSizeF(210, 297));
+    QVERIFY(store[1].ops.empty());
+    QVERIFY(store[3].ops.empty()); // past the end: an empty page, no crash
+}
+
+// A long preview holds only where its pages start; closing it gives back memory and file.
+void TestReportEngine::previewPagesLiveOnDiskAndAreFreed() {
+    Project p = newProject(ProjectType::List);
+    p.objects.append(text(QStringLiteral("Liste Seite {Seite}"), QRectF(15, 10, 180, 8)));
+    ReportObject table;
+    table.kind = ObjectKind::Table;
+    table.rect = QRectF(15, 25, 180, 250);
+    table.columns = {{QStringLiteral("Nummer"), QStringLiteral("{Nr}"), 30, Align::Right},
+                     {QStringLiteral("Firma"), QStringLiteral("{Firma1}"), 90, Align::Left},
+                     {QStringLiteral("Ort"), QStringLiteral("{Ort}"), 60, Align::Left}};
+    p.objects.append(table);
+    const QString path = save(p, dir_.filePath(QStringLiteral("lang.lst")));
+    constexpr int kRows = 6000;
+
+    Engine e;
+    QCOMPARE(e.printWithBoxStart(2, path, kPrintToPreview, 1, nullptr, QString()), kOk);
+    int page = 0;
+    auto beginPage = [&] {
+        e.defineVariable(QStringLiteral("Seite"), QString::number(++page));
+        QCOMPARE(e.print(), kOk);
+    };
+    beginPage();
+    for (int row = 1; row <= kRows; ++row) {
+        e.defineField(QStringLiteral("Nr"), QString::number(row));
+        e.defineField(QStringLiteral("Firma1"), QStringLiteral("Firma %1").arg(row));
+        e.defineField(QStringLiteral("Ort"), QStringLiteral("Berlin"));
+        QCOMPARE(e.printSetBoxText(QStringLiteral("Druck"), row * 100 / kRows), kOk);
+        if (e.printFields() == kPageFull) {
+            beginPage();
+            QCOMPARE(e.printFields(), kOk);
+        }
+        if (row == 1) QVERIFY(!e.previewWindow()); // nothing to show before a page is finished
+    }
+    // Open since the first page, still running.
+    QVERIFY(e.previewWindow() && e.previewWindow()->isVisible() && e.previewWindow()->running());
+    QCOMPARE(e.printEnd(0), kOk);
+    QVERIFY(!e.previewWindow()->running());
+
+    const PageStore& store = e.previewPages();
+    QCOMPARE(int(store.size()), page);
+    QVERIFY(page > 50);
+    QVERIFY(dumpPage(store[0]).contains(QStringLiteral("Firma 1\n")));
+    QVERIFY(dumpPage(store[store.size() - 1]).contains(QStringLiteral("Firma %1\n").arg(kRows)));
+    // The rows are in the file, not in memory: far below one operation's size a row.
+    QVERIFY2(store.bytes() < size_t(kRows) * sizeof(PageOp) / 20, qPrintable(QString::number(store.bytes())));
+    QVERIFY(store.diskBytes() > kRows * 3 * qint64(sizeof(QRectF)));
+
+    QCOMPARE(e.previewDeleteFiles(path, QString()), kOk);
+    QVERIFY(!e.previewWindow());
+    QCOMPARE(store.size(), size_t(0));
+    QCOMPARE(store.bytes(), size_t(0));
+    QCOMPARE(store.diskBytes(), qint64(0));
 }
 
 int main(int argc, char** argv) {
