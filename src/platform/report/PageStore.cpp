@@ -11,7 +11,13 @@ namespace report {
 
 namespace {
 constexpr quint32 kNoImage = 0xffffffff;
+
+QString storeError(const QString& file, const QString& detail) {
+    return QStringLiteral("Die Seiten können nicht in <%1> zwischengespeichert werden. Bitte schaffen Sie "
+                          "Platz im Ordner für temporäre Dateien und drucken Sie erneut.\n\n%2")
+        .arg(file, detail);
 }
+} // namespace
 
 PageStore::PageStore() = default;
 
@@ -26,9 +32,7 @@ bool PageStore::open(QString* error) {
     if (file_) return true;
     auto f = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("belvana-seiten-XXXXXX")));
     if (!f->open()) {
-        if (error)
-            *error = QStringLiteral("Die Seiten können nicht zwischengespeichert werden (%1): %2")
-                         .arg(f->fileName(), f->errorString());
+        if (error) *error = storeError(f->fileName(), f->errorString());
         return false;
     }
     file_ = std::move(f);
@@ -95,9 +99,7 @@ bool PageStore::append(const PreparedPage& page, QString* error) {
                 return b;
             }();
             if (!file_->seek(at) || file_->write(framed) != framed.size()) {
-                if (error)
-                    *error = QStringLiteral("Die Seiten können nicht zwischengespeichert werden: %1")
-                                 .arg(file_->errorString());
+                if (error) *error = storeError(file_->fileName(), file_->errorString());
                 return false;
             }
             imageOffsets_.insert(key, at);
@@ -115,9 +117,7 @@ bool PageStore::append(const PreparedPage& page, QString* error) {
         s << data;
     }
     if (!file_->seek(end_) || file_->write(framed) != framed.size()) {
-        if (error)
-            *error = QStringLiteral("Die Seiten können nicht zwischengespeichert werden: %1")
-                         .arg(file_->errorString());
+        if (error) *error = storeError(file_->fileName(), file_->errorString());
         return false;
     }
     offsets_.push_back({end_, page.size});
