@@ -72,6 +72,9 @@ void TPlOrt1::FormActivate() {
         }
     }
     DBGrid1->setDataSet(&t);
+    // The postcode column shows the order; typing into the grid jumps by it.
+    if (t.indexName().compare(QLatin1String(kPlzIndex), Qt::CaseInsensitive) == 0)
+        DBGrid1->setSort(QStringLiteral("Plz"), Qt::AscendingOrder, false);
     UpdateButtons();
     DBGrid1->view()->setFocus();
 }

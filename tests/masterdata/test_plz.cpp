@@ -10,9 +10,13 @@
 #include "masterdata/PlzMehrfach1.h"
 #include "masterdata/Registrierung.h"
 #include "masterdata/Stammlisten.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/grid/FindPanel.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace seam;
@@ -288,6 +292,53 @@ private slots:
         QVERIFY(!stammlisten::textVorhanden(DM1->tblAnrede1, "Fräulein"));
         CloseTabelle(DM1->tblAnrede1);
         CloseTabelle(t);
+    }
+
+    // A register of 100,000 rows: the find bar's search is read by the worker, a newer text
+    // cancelling the older reading; typing into the grid moves to the first row whose postcode starts
+    // with the typed text.
+    void hunderttausendOrte() {
+        f->dbs->TdbDatabase3.exec(
+            "INSERT INTO a1ort (Land, Plz, Ort, Vorwahl) "
+            "WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM c WHERE x < 99999) "
+            "SELECT 'DE', printf('%05d', (x * 7919) % 100000), 'Ort ' || x, '0' || x FROM c");
+        const int intervall = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(600000); // the typed keys belong together however slow
+        auto zurueck = qScopeGuard([&] { QApplication::setKeyboardInputInterval(intervall); });
+        DialogScript script;
+        bool gezeigt = false;
+        script.on("PlOrt1", [&](QDialog* d) {
+            gezeigt = true;
+            db::Table& t = DM1->tblPlz1;
+            grid::DataGrid* g = d->findChild<grid::DataGrid*>("DBGrid1");
+            QCOMPARE(t.fieldByName("Plz").asString(), QString("00000"));
+            QCOMPARE(g->sortField(), QString("Plz"));
+            for (const auto& [zeichen, plz] : {std::pair{'8', "80000"}, {'0', "80000"}, {'3', "80300"}}) {
+                QTest::keyClicks(liste(d), QString(QLatin1Char(zeichen)));
+                QCOMPARE(t.fieldByName("Plz").asString(), QString(plz));
+                QCOMPARE(g->currentRow() + 1, t.recNo());
+            }
+
+            g->setFindPanelVisible(true);
+            QLineEdit* suche = g->findPanel()->edit();
+            const db::DataSet::WorkerReadings vorher = db::DataSet::workerReadings();
+            for (const char* text : {"Ort 4711", "Ort 99998"}) {
+                suche->clear();
+                QTest::keyClicks(suche, text);
+                QTest::keyClick(suche, Qt::Key_Return);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(t.keysComplete(), 30000);
+            QTRY_COMPARE_WITH_TIMEOUT(db::DataSet::workerReadings().running, 0, 30000);
+            const db::DataSet::WorkerReadings nachher = db::DataSet::workerReadings();
+            QCOMPARE(nachher.started - vorher.started, 2);
+            QCOMPARE(nachher.interrupted - vorher.interrupted, 1);
+            QCOMPARE(nachher.delivered - vorher.delivered, 1);
+            QCOMPARE(t.recordCount(), 1);
+            QCOMPARE(t.fieldByName("Ort").asString(), QString("Ort 99998"));
+            taste(d, Qt::Key_Escape);
+        });
+        plzListeZeigen(nullptr, false);
+        QVERIFY(gezeigt);
     }
 
 private:

@@ -398,7 +398,9 @@ void DataSet::open() {
             try {
                 buildFields();
                 materialize(true);
-                needKeys(1);
+                // A statement checked here already opens at once: its keys arrive while the window
+                // goes on, and a newer request (the next sort) cancels the reading.
+                if (!m_loadChecked) needKeys(1);
             } catch (const Error& e) {
                 // A statement the key reader cannot follow (a view, an alias in ORDER BY) is read whole.
                 if (m_src.fallbackSql.isEmpty() || e.kind() == Error::Kind::Interrupted) throw;
@@ -695,6 +697,7 @@ void DataSet::materialize(bool stream) {
             budget.reset();
             st.reset();
             startLoad(r, stream, false);
+            m_loadChecked = true;
             return;
         }
     }
@@ -799,8 +802,10 @@ bool DataSet::workerRequest(keys::Request& r) {
     if (!h || !sqlite3_get_autocommit(h)) return false;
     const char* file = sqlite3_db_filename(h, "main");
     if (!file || !*file) return false;
-    // The file's size tells a long list without a statement.
-    if (QFileInfo(QString::fromUtf8(file)).size() < g_backgroundKeyThreshold) return false;
+    // The file's size tells a long list without a statement. A search tests every row: it is tried
+    // here briefly and handed to the worker when long, whatever the file's size.
+    if (m_searchText.isEmpty() && QFileInfo(QString::fromUtf8(file)).size() < g_backgroundKeyThreshold)
+        return false;
     // A statement that names a file joined otherwise fails there and is read here.
     r.attached = m_db->attachedFiles();
     r.busyTimeoutMs = m_db->busyTimeout();
@@ -812,6 +817,7 @@ bool DataSet::workerRequest(keys::Request& r) {
 
 void DataSet::startLoad(const keys::Request& r, bool stream, bool note) {
     m_loadReplaces = !stream;
+    m_loadChecked = false;
     m_loadKeys.clear();
     m_loadAscending = true;
     if (stream) {
@@ -976,7 +982,28 @@ void DataSet::checkBrowse(const char* what, qint64 need) {
                         .arg(QLatin1String(what)));
     requireNoPendingEdit();
     ensureFresh();
+    settlePosition();
     needKeys(need);
+}
+
+// A new list still arriving has no current record until its first key (or the record asked for
+// by findKey) is there: whoever needs the record waits for it.
+void DataSet::settlePosition() {
+    if (m_load && !m_loadReplaces && m_pos < 0)
+        needKeys(m_wantKey >= 0 ? std::numeric_limits<qint64>::max() : 1);
+}
+
+DataSet::WorkerReadings DataSet::workerReadings() {
+    const keys::Counts c = keys::counts();
+    return {c.started, c.delivered, c.interrupted, c.running};
+}
+
+qint64 DataSet::currentKey() const {
+    return m_pos < 0 && m_wantKey >= 0 && streaming() ? m_wantKey : m_key;
+}
+
+bool DataSet::streaming() const {
+    return m_load && !m_loadReplaces && !m_stale;
 }
 
 void DataSet::requireNoPendingEdit() const {
@@ -988,6 +1015,15 @@ void DataSet::requireNoPendingEdit() const {
 }
 
 void DataSet::first() {
+    if (active() && streaming()) {
+        // The first row of a list still arriving: taken when its first key is there.
+        m_wantKey = m_wantPos = -1;
+        if (m_count == 0) {
+            requireNoPendingEdit();
+            m_bof = true;
+            return;
+        }
+    }
     checkBrowse("First", 1);
     setPosition(0);
     m_bof = true;
@@ -1199,6 +1235,7 @@ const DataSet::Row* DataSet::rowFor(qint64 key, qint64 posHint) {
 
 const DataSet::Row* DataSet::currentRow() {
     ensureFresh();
+    settlePosition();
     return rowFor(m_key, m_pos);
 }
 
@@ -1497,7 +1534,54 @@ bool DataSet::locate(const QString& fields, const QVariant& values, LocateOption
     return true;
 }
 
+// On a list ordered by the field a binary search over the keys reads a few rows; otherwise the
+// engine looks for the rows.
+bool DataSet::locateStart(const QString& fieldName, const QString& text) {
+    checkBrowse("Locate");
+    Field& f = fieldByName(fieldName);
+    const QString column = sql::quote(m_columnNames.value(f.fieldName().toLower(), f.fieldName()));
+    const bool ordered = !m_static && !m_cryptKey && isText(f.dataType()) && !m_src.order.isEmpty() &&
+                         !m_src.order.first().desc &&
+                         m_src.order.first().expr.compare(column, Qt::CaseInsensitive) == 0;
+    if (!ordered) return locate(f.fieldName(), text, LocateOptions(loCaseInsensitive | loPartialKey));
+    // The first row not before the text in the engine's German order, the order of the list.
+    const QByteArray want = text.toUtf8();
+    qint64 lo = 0, hi = m_count;
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo) / 2;
+        const QByteArray have = valueAt(int(mid), f.index()).toString().toUtf8();
+        if (sql::compareGerman(have.constData(), int(have.size()), want.constData(), int(want.size())) < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    if (lo >= m_count || !sql::fold(valueAt(int(lo), f.index()).toString()).startsWith(sql::fold(text)))
+        return false;
+    setPosition(lo);
+    m_bof = m_eof = false;
+    return true;
+}
+
 bool DataSet::findKey(qint64 key) {
+    if (active() && streaming() && !m_base.isEmpty() && m_state == State::Browse) {
+        // A list still arriving stands on the record once its keys are all there; the caller goes on
+        // meanwhile, so that a newer request can cancel the reading. Listed: the row is there and
+        // meets the list's condition.
+        const QString s = QStringLiteral("SELECT 1 FROM %1 WHERE %2")
+                              .arg(m_src.from, condition(QStringLiteral("rowid = :__key")));
+        QVariantMap params = keyParams();
+        params.insert(QStringLiteral(":__key"), key);
+        Stmt st(m_db->handle(), s);
+        st.bindNamed(params);
+        if (!st.step()) return false;
+        st.reset();
+        m_wantKey = key;
+        m_wantPos = 0;
+        m_pos = m_key = -1;
+        m_bof = m_eof = false;
+        emit currentChanged();
+        return true;
+    }
     checkBrowse("FindKey");
     const qint64 pos = positionOf(key);
     if (pos < 0) return false;

@@ -142,6 +142,9 @@ public:
     // none does. Several fields are separated by ';' and take a QVariantList.
     bool locate(const QString& fields, const QVariant& values, LocateOptions options = 0);
     bool findKey(qint64 key); // positions on the record with this key
+    // Positions on the first record (in the cursor's order) whose text field starts with `text`, case
+    // folded (typing into a grid); keeps the position when none does.
+    bool locateStart(const QString& fieldName, const QString& text);
 
     void setFilter(const QString& text);
     QString filter() const { return m_filterText; }
@@ -156,7 +159,8 @@ public:
     // A live cursor over those of `keys` that this cursor still lists, with the same fields; rows are
     // positioned with findKey. Throws when this cursor cannot be edited.
     std::unique_ptr<DataSet> rowsWithKeys(const std::vector<qint64>& keys);
-    qint64 currentKey() const { return m_key; }
+    // The current record's key; on a list still arriving, the record findKey asked for.
+    qint64 currentKey() const;
     QString baseTable() const { return m_base; }
 
     // Value of field i of the row at 0-based position pos (for grids); does not move the cursor.
@@ -190,6 +194,15 @@ public:
     void foreignWriteDone(const QStringList& changedFields, bool rowsAddedOrRemoved, qint64 key);
     // Test aid: rows and keys held in memory.
     qint64 memoryHeld() const;
+    // Test aid: the worker readings of keys in this process: started, run to their end for a waiting
+    // cursor, stopped because none waits any more, and still running.
+    struct WorkerReadings {
+        qint64 started = 0;
+        qint64 delivered = 0;
+        qint64 interrupted = 0;
+        int running = 0;
+    };
+    static WorkerReadings workerReadings();
     // Memory a result read whole (joins, groups) may take; a larger one fails with Error::Kind::TooLarge.
     static qint64 resultMemoryLimit();
     static void setResultMemoryLimit(qint64 bytes);
@@ -260,6 +273,8 @@ private:
     // Error(Interrupted) when the cancel check of a running CancelCheckScope asks to stop.
     void needKeys(qint64 n);
     void needAllKeys() { needKeys(std::numeric_limits<qint64>::max()); }
+    void settlePosition();
+    bool streaming() const; // a new list whose keys are still arriving
     void setPosition(qint64 pos, bool notify = true);
     const Row* currentRow();
     const Row* rowFor(qint64 key, qint64 posHint);
@@ -304,6 +319,7 @@ private:
     bool m_loadReplaces = false;    // a re-read: the keys go to m_loadKeys until all are there
     std::vector<qint64> m_loadKeys; // of a re-read
     bool m_loadAscending = true;
+    bool m_loadChecked = false;  // the reading's statement ran here first: opening does not wait
     bool m_noWorker = false;     // this cursor's keys are always read in this thread
     bool m_workerFailed = false; // the worker could not read them (until the next open)
 

@@ -1,5 +1,6 @@
 #include "internal/KeyReader.h"
 #include "internal/Sqlite.h"
+#include "platform/db/Database.h"
 
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,9 @@ struct Reading {
     bool joinable = true;       // nothing beyond the first screen handed yet
     bool finished = false;
     sqlite3* handle = nullptr; // while the statement runs: for the interrupt
+    // Nobody waits any more. The engine asks it every few thousand steps, so a cancel that falls
+    // between two statements (where sqlite3_interrupt is lost) stops the reading all the same.
+    std::atomic<bool> stop{false};
 };
 
 namespace {
@@ -27,6 +31,7 @@ struct Running {
     std::condition_variable ended;
     std::vector<std::weak_ptr<Reading>> readings;
     int count = 0;
+    Counts counts;
 
     ~Running() {
         std::unique_lock l(lock);
@@ -38,6 +43,7 @@ struct Running {
                         std::lock_guard g(job->lock);
                         job->cancelled = true;
                     }
+                rd->stop = true;
                 if (rd->handle) sqlite3_interrupt(rd->handle);
             }
         ended.wait_for(l, std::chrono::seconds(10), [this] { return count == 0; });
@@ -140,13 +146,21 @@ size_t readFirst(Reading& rd, sqlite3* h) {
     return n;
 }
 
-void read(Reading& rd) {
+// Throws Error(Interrupted) once nobody waits for the reading.
+void checkStop(Reading& rd, sqlite3* h) {
+    if (rd.stop) sql::throwError(h, SQLITE_INTERRUPT);
+}
+
+// True when the reading ran to its end for a waiting job; false when it was stopped or failed.
+bool read(Reading& rd) {
     sql::quietThread();
     const Request& r = rd.request;
     sqlite3* h = nullptr;
     std::vector<qint64> keys;
     QString error;
+    const CancelCheckScope stopped([&rd] { return rd.stop.load(); });
     try {
+        checkStop(rd, nullptr);
         const int rc = sqlite3_open_v2(r.file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
         if (rc != SQLITE_OK) sql::throwError(h, rc);
         {
@@ -181,6 +195,7 @@ void read(Reading& rd) {
         st.reset();
         // The file is free for writers while the keys are sorted.
         if (firstScreen) sql::Stmt(h, QStringLiteral("COMMIT")).step();
+        checkStop(rd, h);
         if (r.sortAtEnd) {
             std::sort(keys.begin(), keys.end());
             // The same snapshot: the first keys are those already handed.
@@ -197,6 +212,7 @@ void read(Reading& rd) {
     }
     if (h) sqlite3_close(h);
     finish(rd, error);
+    return error.isNull();
 }
 
 bool sameKeys(const Request& a, const Request& b) {
@@ -230,12 +246,17 @@ std::shared_ptr<Job> start(const Request& r) {
     job->reading = rd;
     all.readings.push_back(rd);
     ++all.count;
+    ++all.counts.started;
     std::thread([rd] {
-        read(*rd);
+        const bool delivered = read(*rd);
         Running& all = running();
         {
             std::lock_guard l(all.lock);
             --all.count;
+            if (delivered)
+                ++all.counts.delivered;
+            else if (rd->stop)
+                ++all.counts.interrupted;
         }
         all.ended.notify_all();
     }).detach();
@@ -253,7 +274,17 @@ void cancel(const std::shared_ptr<Job>& job) {
     }
     if (!rd) return;
     std::lock_guard l(rd->lock);
-    if (rd->handle && waiting(*rd).empty()) sqlite3_interrupt(rd->handle);
+    if (!waiting(*rd).empty()) return;
+    rd->stop = true;
+    if (rd->handle) sqlite3_interrupt(rd->handle);
+}
+
+Counts counts() {
+    Running& all = running();
+    std::lock_guard l(all.lock);
+    Counts c = all.counts;
+    c.running = all.count;
+    return c;
 }
 
 } // namespace db::keys

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageDlg.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -71,6 +72,15 @@ void GridView::keyPressEvent(QKeyEvent* e) {
         }
     }
     QTableView::keyPressEvent(e);
+}
+
+// The rows are the data set's, read by key: the view's own search would read every row's text.
+void GridView::keyboardSearch(const QString& search) {
+    if (search.isEmpty()) return;
+    if (!m_typedAt.isValid() || m_typedAt.elapsed() > QApplication::keyboardInputInterval()) m_typed.clear();
+    m_typed += search;
+    m_typedAt.start();
+    emit typed(m_typed);
 }
 
 void GridView::paintEvent(QPaintEvent* e) {
@@ -258,6 +268,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
         if (i.isValid()) emit rowActivated(i.row());
     });
     connect(m_find, &FindPanel::findRequested, this, [this](const QString& t) { find(t); });
+    connect(m_view, &GridView::typed, this, &DataGrid::jumpTo);
     connect(m_find, &FindPanel::closeRequested, this, [this] {
         m_find->hide();
         m_view->setFocus();
@@ -636,6 +647,20 @@ void DataGrid::headerMenu(const QPoint& pos) {
 }
 
 // ---- find
+
+void DataGrid::jumpTo(const QString& text) {
+    if (!m_ds || !m_ds->active()) return;
+    QString f = firstSortedField();
+    const QModelIndex cur = m_view->currentIndex();
+    if (f.isEmpty() && cur.isValid() && m_model->fieldIndex(cur.column()) >= 0)
+        f = m_ds->field(m_model->fieldIndex(cur.column())).fieldName();
+    if (f.isEmpty() || !m_ds->findField(f)) return;
+    try {
+        m_ds->locateStart(f, text);
+    } catch (const db::Error& e) {
+        reportError(e);
+    }
+}
 
 void DataGrid::placeFindPanel() {
     m_lay->removeWidget(m_find);

@@ -1,6 +1,7 @@
 #pragma once
 #include "DataSetModel.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTableView>
 #include <QWidget>
@@ -37,13 +38,18 @@ signals:
     void takeOverPressed();
     void printPressed();
     void previewPressed();
+    // Text typed into the grid, gathered while the keys follow each other closely.
+    void typed(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void keyboardSearch(const QString& search) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
     QString m_empty;
+    QString m_typed;
+    QElapsedTimer m_typedAt;
 };
 
 // What a stored layout carries besides the columns.
@@ -123,6 +129,9 @@ public:
     void setDefaultFind(bool on) { m_defaultFind = on; }
     QString findText() const { return m_findText; }
     void find(const QString& text); // as if typed and confirmed
+    // Typing into the grid: the first row whose sorted column (else the current column) starts with
+    // the text becomes current.
+    void jumpTo(const QString& text);
 
     // ---- grid mode: only a window of rows is held (the fetch page of the cursor); no find panel
     void setGridMode(bool on);

@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/internal/KeyReader.h"
 #include "platform/db/internal/Sqlite.h"
 
 #include <QRegularExpression>
@@ -470,6 +471,112 @@ private slots:
         t.setFilterState(QString(), false, 0);
         t.close();
         QVERIFY(t.keysComplete());
+    }
+
+    // Sorts requested in quick succession (header clicks on a list a worker reads): each reopening
+    // goes on at once, so the next one interrupts the older reading, which never delivers; only the
+    // last delivers, stands on the record asked for, and afterwards no reading runs. The short list
+    // is one whose condition makes the engine walk the whole table.
+    void sortierungenRaschNacheinander_data() {
+        QTest::addColumn<QString>("bedingung");
+        QTest::newRow("lange Liste") << "";
+        QTest::newRow("kurze Liste") << " WHERE Ort = 'Kurz'";
+    }
+    void sortierungenRaschNacheinander() {
+        QFETCH(QString, bedingung);
+        fuelle(300000);
+        d->exec("UPDATE Personen SET Ort = 'Kurz' WHERE Lfdnr <= 1983 * 151 AND Lfdnr % 151 = 0");
+        const qint64 schwelle = DataSet::backgroundKeyThreshold();
+        DataSet::setBackgroundKeyThreshold(1);
+        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        Query q;
+        q.setDatabaseName("TESTDB");
+        q.setRequestLive(true);
+        auto sortiere = [&](const QString& ordnung) {
+            const qint64 key = q.active() ? q.currentKey() : -1;
+            q.close();
+            q.setSql("SELECT * FROM Personen" + bedingung + "\nORDER BY " + ordnung);
+            q.open();
+            q.first();
+            if (key >= 0) QVERIFY(q.findKey(key));
+        };
+        sortiere("Name");
+        QTRY_VERIFY_WITH_TIMEOUT(q.keysComplete(), 30000);
+        const int zeilen = q.recordCount();
+        QCOMPARE(zeilen, bedingung.isEmpty() ? 300000 : 1983);
+        q.setRecNo(zeilen / 2);
+        const qint64 key = q.currentKey();
+
+        QSignalSpy geladen(&q, &DataSet::keysLoaded);
+        const keys::Counts vorher = keys::counts();
+        sortiere("Ort, Nummer DESC");
+        sortiere("Ort DESC, Nummer");
+        sortiere("Nummer DESC");
+        QTRY_VERIFY_WITH_TIMEOUT(q.keysComplete(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(keys::counts().running, 0, 30000);
+        const keys::Counts nachher = keys::counts();
+        QCOMPARE(nachher.started - vorher.started, 3);
+        QCOMPARE(nachher.interrupted - vorher.interrupted, 2);
+        QCOMPARE(nachher.delivered - vorher.delivered, 1);
+        QCOMPARE(geladen.count(), 1);
+        QCOMPARE(q.currentKey(), key);
+        QCOMPARE(q.fieldByName("Lfdnr").asLargeInt(), key);
+        std::vector<qint64> erwartet;
+        for (const QString& k :
+             namenLaut(*andere, "SELECT rowid FROM Personen" + bedingung + " ORDER BY Nummer DESC, rowid"))
+            erwartet.push_back(k.toLongLong());
+        QVERIFY(q.keySnapshot() == erwartet);
+    }
+
+    // A reading cancelled before its connection runs a statement stops all the same (an engine
+    // interrupt with no statement running is lost): it never delivers and ends at once.
+    void abbruchVorDerErstenAnweisung() {
+        fuelle(300000);
+        const keys::Counts vorher = keys::counts();
+        keys::Request r;
+        r.file = dir->filePath("test.tdbd");
+        r.sql = "SELECT rowid FROM Personen ORDER BY Ort DESC, Nummer";
+        const auto job = keys::start(r);
+        keys::cancel(job);
+        QTRY_COMPARE_WITH_TIMEOUT(keys::counts().running, 0, 30000);
+        const keys::Counts nachher = keys::counts();
+        QCOMPARE(nachher.started - vorher.started, 1);
+        QCOMPARE(nachher.interrupted - vorher.interrupted, 1);
+        QCOMPARE(nachher.delivered - vorher.delivered, 0);
+        std::lock_guard l(job->lock);
+        QVERIFY(job->arrived.empty());
+    }
+
+    // Typing into a grid: the first record whose field starts with the text, case folded, in the
+    // list's order; none keeps the position. On a list ordered by the field a few rows are read by
+    // key and no statement walks the table.
+    void anfangSuchen_data() {
+        QTest::addColumn<QString>("index");
+        QTest::newRow("nach dem Feld") << "Name";
+        QTest::newRow("nach einem anderen") << "Nummer";
+    }
+    void anfangSuchen() {
+        QFETCH(QString, index);
+        fuelle(300000);
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName(index);
+        t.open();
+        QCOMPARE(t.recordCount(), 300000);
+        for (const QString& text : {"n01234", "N2999", "N"}) {
+            const QStringList erwartet = namenLaut(*andere, "SELECT Name FROM Personen WHERE Name LIKE '" +
+                                                                text + "%' ORDER BY " + index + ", rowid");
+            Mitschnitt m;
+            QVERIFY(t.locateStart("Name", text));
+            QCOMPARE(t.fieldByName("Name").asString(), erwartet.first());
+            if (index == "Name")
+                QVERIFY2(m.anzahl() < 40 && m.texte.filter("bvstarts").isEmpty(),
+                         qPrintable(m.texte.join('\n')));
+        }
+        const qint64 key = t.currentKey();
+        QVERIFY(!t.locateStart("Name", "N3"));
+        QCOMPARE(t.currentKey(), key);
     }
 
     // Two cursors opened on one long table in key order: each opens on its first keys and gets the

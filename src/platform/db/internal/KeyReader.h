@@ -7,6 +7,7 @@
 // interrupts the engine at once.
 #include <QString>
 #include <QVariantMap>
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -51,5 +52,15 @@ struct Job {
 std::shared_ptr<Job> start(const Request& r);
 // Stops a job: its keys are dropped; the reading stops at once when no other job waits for it.
 void cancel(const std::shared_ptr<Job>& job);
+
+// Readings of this process since it started: started, run to their end for a waiting job, stopped
+// because nobody waits for them any more, and still running.
+struct Counts {
+    qint64 started = 0;
+    qint64 delivered = 0;
+    qint64 interrupted = 0;
+    int running = 0;
+};
+Counts counts();
 
 } // namespace db::keys
