@@ -1,5 +1,6 @@
 #include "AdressenKopieren.h"
 #include "AdressDatei.h"
+#include "AdressDateiNummer.h"
 #include "AdressenLoeschen.h"
 
 #include "platform/db/Database.h"
@@ -75,7 +76,7 @@ QStringList spaltenNamen(db::Database& d, const QString& tabelle, const QString&
 class Zielnummern {
 public:
     Zielnummern(db::Database& d, const QString& ziel)
-        : m_d(d), m_zaehler(nebenName(ziel, QStringLiteral("nr"))),
+        : m_d(d), m_zaehler(nebenName(ziel, QStringLiteral("nr"))), m_ziel(db::quoteName(ziel)),
           m_lies(d, QStringLiteral("SELECT rowid, Nummer FROM %1 ORDER BY rowid LIMIT 1").arg(m_zaehler)),
           m_belegt(d,
                    QStringLiteral("SELECT 1 FROM %1 WHERE Adr1Lfdnr = :m LIMIT 1").arg(db::quoteName(ziel))),
@@ -96,11 +97,12 @@ public:
             zeile = m_d.lastInsertId();
         }
         qint64 m = nummer + 1;
-        for (;; ++m) {
-            m_belegt.bind(QStringLiteral(":m"), m);
-            const bool belegt = m_belegt.next();
-            if (belegt) m_belegt.next();
-            if (!belegt) break;
+        m_belegt.bind(QStringLiteral(":m"), m);
+        const bool belegt = m_belegt.next();
+        if (belegt) {
+            m_belegt.next();
+            // A counter behind the file's numbers: the next free one by the index, not number by number.
+            m = ersteFreieAdr1Lfdnr(m_d, m_ziel, m);
         }
         m_setze.bind(QStringLiteral(":m"), m);
         m_setze.bind(QStringLiteral(":r"), zeile);
@@ -111,6 +113,7 @@ public:
 private:
     db::Database& m_d;
     QString m_zaehler;
+    QString m_ziel;
     db::RowStream m_lies, m_belegt, m_setze;
 };
 
