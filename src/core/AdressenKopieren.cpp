@@ -149,14 +149,34 @@ public:
                 bedingung = QStringLiteral("Adr1Lfdnr = :n ORDER BY Lfdnr");
                 if (art.nurErste) bedingung += QStringLiteral(" LIMIT 1");
             }
-            QStringList werte;
-            for (const QString& f : quellFelder)
+            QStringList werte, stapelWerte;
+            for (const QString& f : quellFelder) {
                 werte << db::quoteName(f);
-            for (int i = 0; i < nummer.size(); ++i)
+                stapelWerte << QStringLiteral("q.") + db::quoteName(f);
+            }
+            for (int i = 0; i < nummer.size(); ++i) {
                 werte << QStringLiteral(":m");
+                stapelWerte << QStringLiteral("z.m");
+            }
             const QString sql =
                 QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5")
                     .arg(nach, liste(zielFelder + nummer), werte.join(QStringLiteral(", ")), von, bedingung);
+            // The same for a batch: the addresses in the order of the batch, each one's rows by Lfdnr.
+            QString stapelBedingung;
+            if (s.isEmpty()) {
+                stapelBedingung = QStringLiteral("ON q.rowid = z.k ORDER BY z.pos");
+            } else {
+                stapelBedingung = QStringLiteral("ON q.Adr1Lfdnr = z.n WHERE z.n >= 1");
+                if (art.nurErste)
+                    stapelBedingung +=
+                        QStringLiteral(
+                            " AND q.Lfdnr = (SELECT min(e.Lfdnr) FROM %1 AS e WHERE e.Adr1Lfdnr = z.n)")
+                            .arg(von);
+                stapelBedingung += QStringLiteral(" ORDER BY z.pos, q.Lfdnr");
+            }
+            m_stapel << QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS z CROSS JOIN %5 AS q %6")
+                            .arg(nach, liste(zielFelder + nummer), stapelWerte.join(QStringLiteral(", ")),
+                                 kZuordnung, von, stapelBedingung);
             auto st = std::make_unique<db::RowStream>(d, sql);
             if (s.isEmpty())
                 m_haupt = std::move(st);
@@ -180,7 +200,34 @@ public:
         return m;
     }
 
+    // Copies the addresses of a batch (key and source link number, in list order): their numbers one
+    // after another as above, their rows in one statement per table.
+    void kopiere(db::Database& d, const Stapel& adressen) {
+        if (!m_zuordnen) {
+            d.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (pos INTEGER PRIMARY KEY, k INTEGER, "
+                                  "n INTEGER, m INTEGER)")
+                       .arg(kZuordnung));
+            d.exec(QStringLiteral("DELETE FROM %1").arg(kZuordnung));
+            m_zuordnen = std::make_unique<db::RowStream>(
+                d, QStringLiteral("INSERT INTO %1 (pos, k, n, m) VALUES (:p, :k, :n, :m)").arg(kZuordnung));
+        }
+        qint64 pos = 0;
+        for (const auto& [k, n] : adressen) {
+            m_zuordnen->bind(QStringLiteral(":p"), ++pos);
+            m_zuordnen->bind(QStringLiteral(":k"), k);
+            m_zuordnen->bind(QStringLiteral(":n"), n);
+            m_zuordnen->bind(QStringLiteral(":m"), m_nummern.ziehe());
+            m_zuordnen->next();
+        }
+        for (const QString& sql : m_stapel)
+            d.exec(sql);
+        d.exec(QStringLiteral("DELETE FROM %1").arg(kZuordnung));
+    }
+
 private:
+    static inline const QString kZuordnung = QStringLiteral("temp.\"bvkopie\"");
+    QStringList m_stapel;
+    std::unique_ptr<db::RowStream> m_zuordnen;
     Zielnummern m_nummern;
     std::unique_ptr<db::RowStream> m_haupt;
     std::vector<std::unique_ptr<db::RowStream>> m_neben;
@@ -249,13 +296,17 @@ qint64 kopiereAdresse(const QString& quelle, const QString& ziel, qint64 lfdnr, 
 
 db::AlleZeilenErgebnis kopiereAlle(const QString& quelle, const QString& ziel,
                                    const std::vector<qint64>& schluessel, Nebendaten nebendaten,
-                                   db::Fortschritt* fortschritt) {
+                                   db::Fortschritt* fortschritt, bool imHintergrund) {
     verlangeZiel(quelle, ziel);
     const Schreibhinweis hinweis(zielTabellen(ziel));
-    auto d = VerbundeneAdressDatenbanken();
-    Kopierer k(*d, quelle, ziel, nebendaten);
-    return jedeAdresse(*d, quelle, schluessel, fortschritt,
-                       [&](qint64 key, qint64 nummer) { k.kopiere(key, nummer); });
+    const VerbundeneDateien dateien;
+    const auto lauf = [&](db::Fortschritt* f) {
+        auto d = dateien.oeffnen();
+        Kopierer k(*d, quelle, ziel, nebendaten);
+        return jedenStapel(*d, quelle, schluessel, f,
+                           [&](const Stapel& adressen) { k.kopiere(*d, adressen); });
+    };
+    return imHintergrund ? db::imArbeiter(fortschritt, lauf) : lauf(fortschritt);
 }
 
 } // namespace adressen

@@ -12,10 +12,36 @@
 #include "platform/ui/MessageDlg.h"
 
 #include <QLineEdit>
+#include <QTimer>
+#include <mutex>
+#include <set>
+#include <sqlite3.h>
+#include <thread>
 
 #include <QtTest>
 
 namespace {
+
+// The threads on which statements of connections opened while it lives call faden(): a trigger that
+// calls it tells on which thread rows were written.
+struct Faeden {
+    static inline std::mutex lock;
+    static inline std::set<std::thread::id> gesehen;
+    static void faden(sqlite3_context* ctx, int, sqlite3_value**) {
+        std::lock_guard l(lock);
+        gesehen.insert(std::this_thread::get_id());
+        sqlite3_result_int(ctx, 1);
+    }
+    static int anmelden(sqlite3* h, char**, const sqlite3_api_routines*) {
+        return sqlite3_create_function(h, "faden", 0, SQLITE_UTF8, nullptr, faden, nullptr, nullptr);
+    }
+    using Einstieg = void (*)();
+    Faeden() {
+        gesehen.clear();
+        sqlite3_auto_extension(reinterpret_cast<Einstieg>(&anmelden));
+    }
+    ~Faeden() { sqlite3_cancel_auto_extension(reinterpret_cast<Einstieg>(&anmelden)); }
+};
 
 struct AdressFixture : MainWindowFixture {
     ui::testing::MessageScript msgs;
@@ -168,6 +194,40 @@ private slots:
         QCOMPARE(f.q().recordCount(), 600);
         QCOMPARE(f.q().recNo(), 1);
         QVERIFY(DateiOffen);
+    }
+
+    // Deleting and copying all listed addresses write on a thread of their own: the window's thread
+    // keeps handling its events meanwhile, and the result is the same.
+    void alleGelistetenNebenDemFenster_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("löschen") << "allesichtbarenHauptadressenlschen1"
+                                 << "AFTER DELETE ON Kunden";
+        QTest::newRow("kopieren") << "allesichtbarenAdressen1"
+                                  << "AFTER INSERT ON Archiv";
+        QTest::newRow("ohne Nebendaten") << "allesichtbarenAdressenohneNebendaten1"
+                                         << "AFTER INSERT ON Archiv";
+    }
+    void alleGelistetenNebenDemFenster() {
+        QFETCH(QString, befehl);
+        QFETCH(QString, trigger);
+        AdressFixture f;
+        f.ziel("Archiv");
+        f.w->FilterKennzeichen("Kunden", "Marke", true);
+        f.adr().exec(QString("CREATE TRIGGER faden %1 BEGIN SELECT faden(); END").arg(trigger));
+        const Faeden faeden;
+        bool ereignis = false;
+        QTimer::singleShot(0, f.w.get(), [&] { ereignis = true; });
+        f.msgs.answer(ui::mrOk);
+        f.w->befehle().fuehreAus(befehl);
+        QVERIFY(ereignis);
+        QVERIFY(!Faeden::gesehen.empty());
+        QVERIFY(!Faeden::gesehen.count(std::this_thread::get_id()));
+        if (befehl.contains("lschen"))
+            QCOMPARE(f.b->zeilen("Kunden"), 600);
+        else
+            QCOMPARE(f.b->zeilen("Archiv"), 600);
+        f.adr().exec("DROP TRIGGER faden");
     }
 
     void fehlendeNebentabelleStopptVorDemLoeschen_data() {

@@ -33,4 +33,11 @@ AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, Fortschritt* fortschritt, co
 AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, const std::vector<qint64>& keys, Fortschritt* fortschritt,
                                     const QString& feld, const QString& wert, int stapel = 5000);
 
+// Runs `arbeit` on a thread of its own while this thread waits: the window keeps painting (user input
+// waits), `fortschritt` (may be null) shows the steps the worker reports, and its "Abbrechen" reaches the
+// worker at the worker's next question. `arbeit` opens its own connections on that thread and reports to
+// the interface it is given. An exception of the worker is thrown here, once it has ended.
+AlleZeilenErgebnis imArbeiter(Fortschritt* fortschritt,
+                              const std::function<AlleZeilenErgebnis(Fortschritt* schritte)>& arbeit);
+
 } // namespace db
