@@ -82,13 +82,18 @@ public:
                    QStringLiteral("SELECT 1 FROM %1 WHERE Adr1Lfdnr = :m LIMIT 1").arg(db::quoteName(ziel))),
           m_setze(d, QStringLiteral("UPDATE %1 SET Nummer = :m WHERE rowid = :r").arg(m_zaehler)) {}
 
-    qint64 ziehe() {
+    qint64 ziehe() { return ziehe(1).front(); }
+
+    // `anzahl` numbers one after another, as that many single draws give them: the counter is read and
+    // written once. Rows the caller adds meanwhile carry numbers at or below the counter, so they never
+    // change what the next draw finds.
+    std::vector<qint64> ziehe(size_t anzahl) {
         // Read under the caller's write lock every time: the counter is the truth, not a copy of it.
-        qint64 zeile = -1, nummer = 0;
+        qint64 zeile = -1, stand = 0;
         m_lies.bind(QStringLiteral(":_"), QVariant()); // starts it anew
         if (m_lies.next()) {
             zeile = m_lies.asLargeInt(0);
-            nummer = m_lies.asLargeInt(1);
+            stand = m_lies.asLargeInt(1);
             m_lies.next();
         }
         if (zeile < 0) {
@@ -96,18 +101,23 @@ public:
             m_d.exec(QStringLiteral("INSERT INTO %1 (Nummer) VALUES (0)").arg(m_zaehler));
             zeile = m_d.lastInsertId();
         }
-        qint64 m = nummer + 1;
-        m_belegt.bind(QStringLiteral(":m"), m);
-        const bool belegt = m_belegt.next();
-        if (belegt) {
-            m_belegt.next();
-            // A counter behind the file's numbers: the next free one by the index, not number by number.
-            m = ersteFreieAdr1Lfdnr(m_d, m_ziel, m);
+        std::vector<qint64> r;
+        r.reserve(anzahl);
+        for (size_t i = 0; i < anzahl; ++i) {
+            qint64 m = stand + 1;
+            m_belegt.bind(QStringLiteral(":m"), m);
+            if (m_belegt.next()) {
+                m_belegt.next();
+                // A counter behind the file's numbers: the next free one by the index, not number by number.
+                m = ersteFreieAdr1Lfdnr(m_d, m_ziel, m);
+            }
+            r.push_back(m);
+            stand = m;
         }
-        m_setze.bind(QStringLiteral(":m"), m);
+        m_setze.bind(QStringLiteral(":m"), stand);
         m_setze.bind(QStringLiteral(":r"), zeile);
         m_setze.next();
-        return m;
+        return r;
     }
 
 private:
@@ -211,12 +221,12 @@ public:
             m_zuordnen = std::make_unique<db::RowStream>(
                 d, QStringLiteral("INSERT INTO %1 (pos, k, n, m) VALUES (:p, :k, :n, :m)").arg(kZuordnung));
         }
-        qint64 pos = 0;
-        for (const auto& [k, n] : adressen) {
-            m_zuordnen->bind(QStringLiteral(":p"), ++pos);
-            m_zuordnen->bind(QStringLiteral(":k"), k);
-            m_zuordnen->bind(QStringLiteral(":n"), n);
-            m_zuordnen->bind(QStringLiteral(":m"), m_nummern.ziehe());
+        const std::vector<qint64> nummern = m_nummern.ziehe(adressen.size());
+        for (size_t i = 0; i < adressen.size(); ++i) {
+            m_zuordnen->bind(QStringLiteral(":p"), qint64(i + 1));
+            m_zuordnen->bind(QStringLiteral(":k"), adressen[i].first);
+            m_zuordnen->bind(QStringLiteral(":n"), adressen[i].second);
+            m_zuordnen->bind(QStringLiteral(":m"), nummern[i]);
             m_zuordnen->next();
         }
         for (const QString& sql : m_stapel)
@@ -300,11 +310,12 @@ db::AlleZeilenErgebnis kopiereAlle(const QString& quelle, const QString& ziel,
     verlangeZiel(quelle, ziel);
     const Schreibhinweis hinweis(zielTabellen(ziel));
     const VerbundeneDateien dateien;
+    const int stapel = imHintergrund ? kStapelImHintergrund : kStapel;
     const auto lauf = [&](db::Fortschritt* f) {
         auto d = dateien.oeffnen();
         Kopierer k(*d, quelle, ziel, nebendaten);
-        return jedenStapel(*d, quelle, schluessel, f,
-                           [&](const Stapel& adressen) { k.kopiere(*d, adressen); });
+        return jedenStapel(
+            *d, quelle, schluessel, f, [&](const Stapel& adressen) { k.kopiere(*d, adressen); }, stapel);
     };
     return imHintergrund ? db::imArbeiter(fortschritt, lauf) : lauf(fortschritt);
 }

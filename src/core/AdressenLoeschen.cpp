@@ -207,27 +207,31 @@ db::AlleZeilenErgebnis loescheAlle(const QString& datei, const std::vector<qint6
                                    db::Fortschritt* fortschritt, bool imHintergrund) {
     const Schreibhinweis hinweis(betroffen(datei));
     const VerbundeneDateien dateien;
+    const int stapel = imHintergrund ? kStapelImHintergrund : kStapel;
     const auto lauf = [&](db::Fortschritt* f) {
         auto d = dateien.oeffnen();
         verlangeNebentabellen(*d, datei);
         // A batch at a time: the dependent rows of all its link numbers, then its main rows, in one
         // statement per table. The same rows go as address by address.
-        return jedenStapel(*d, datei, schluessel, f, [&](const Stapel& adressen) {
-            std::vector<qint64> keys, nummern;
-            for (const auto& [k, n] : adressen) {
-                keys.push_back(k);
-                // An address that was never numbered has no dependent rows of its own.
-                if (n >= 1) nummern.push_back(n);
-            }
-            if (!nummern.empty()) {
-                const QString in = zahlenListe(nummern);
-                for (const QString& s : LoeschNebentabellen())
-                    d->exec(QStringLiteral("DELETE FROM %1 WHERE Adr1Lfdnr IN (%2)")
-                                .arg(nebenName(datei, s), in));
-            }
-            d->exec(QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2)")
-                        .arg(db::quoteName(datei), zahlenListe(keys)));
-        });
+        return jedenStapel(
+            *d, datei, schluessel, f,
+            [&](const Stapel& adressen) {
+                std::vector<qint64> keys, nummern;
+                for (const auto& [k, n] : adressen) {
+                    keys.push_back(k);
+                    // An address that was never numbered has no dependent rows of its own.
+                    if (n >= 1) nummern.push_back(n);
+                }
+                if (!nummern.empty()) {
+                    const QString in = zahlenListe(nummern);
+                    for (const QString& s : LoeschNebentabellen())
+                        d->exec(QStringLiteral("DELETE FROM %1 WHERE Adr1Lfdnr IN (%2)")
+                                    .arg(nebenName(datei, s), in));
+                }
+                d->exec(QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2)")
+                            .arg(db::quoteName(datei), zahlenListe(keys)));
+            },
+            stapel);
     };
     return imHintergrund ? db::imArbeiter(fortschritt, lauf) : lauf(fortschritt);
 }

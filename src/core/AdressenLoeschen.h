@@ -25,6 +25,9 @@ namespace adressen {
 // the write lock for a fraction of a second, and the commits (each one synced to disk for both
 // databases) do not outweigh the work.
 constexpr int kStapel = 1000;
+// The same on a worker thread, where a batch is a few set statements: the commits weigh most, and a
+// batch of this size holds the write lock for about a tenth of a second.
+constexpr int kStapelImHintergrund = 5000;
 
 // Walks the main addresses `schluessel` of `datei` (keys, in this order) on `d`, the joined connection:
 // batches of `stapel` under BEGIN IMMEDIATE, so that a batch writes the main table and the dependent
@@ -98,8 +101,8 @@ bool loescheAdresse(const QString& datei, qint64 lfdnr);
 // under BEGIN IMMEDIATE, each address with its dependent rows in the same batch. A cancel keeps the
 // finished batches. Throws db::Error, also when a dependent table is missing (before anything is
 // deleted).
-// `imHintergrund`: the batches run on a connection of a worker thread while the window keeps painting
-// (db::imArbeiter); a cancel then stops at the worker's next address.
+// `imHintergrund`: the batches (kStapelImHintergrund) run on a connection of a worker thread while the
+// window keeps painting (db::imArbeiter); a cancel then stops at the worker's next address.
 db::AlleZeilenErgebnis loescheAlle(const QString& datei, const std::vector<qint64>& schluessel,
                                    db::Fortschritt* fortschritt, bool imHintergrund = false);
 
