@@ -5,6 +5,7 @@
 #include "core/AdressDateiNummer.h"
 #include "core/AdressenKopieren.h"
 #include "core/Globfunk1.h"
+#include "platform/db/AlleZeilen.h"
 #include "platform/db/Fortschritt.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -18,7 +19,6 @@
 #include <latch>
 #include <semaphore>
 #include <set>
-#include <sqlite3.h>
 
 namespace {
 
@@ -35,25 +35,6 @@ struct RepaintHost : AdressDateiHost {
     void OpenAdressDatei(const QString&) override {}
     void ClearEigeneFelder() override {}
     void ShowAlleSpalten(const QString&, bool) override {}
-};
-
-// Counts the statements run on some connections while it lives (each run of a prepared one too).
-struct Mitzaehlen {
-    std::vector<sqlite3*> h;
-    Mitzaehlen(std::vector<sqlite3*> handles, qint64& anzahl) : h(std::move(handles)) {
-        for (sqlite3* x : h)
-            sqlite3_trace_v2(
-                x, SQLITE_TRACE_STMT,
-                [](unsigned, void* z, void*, void*) {
-                    ++*static_cast<qint64*>(z);
-                    return 0;
-                },
-                &anzahl);
-    }
-    ~Mitzaehlen() {
-        for (sqlite3* x : h)
-            sqlite3_trace_v2(x, 0, nullptr, nullptr);
-    }
 };
 
 // Connections of another workstation on the same files.
@@ -430,8 +411,9 @@ private slots:
             zaehler(stand);
             qint64 anzahl = 0;
             {
-                const Mitzaehlen mit({adr().handle(), neben().handle(), d->handle()}, anzahl);
+                const db::Anweisungsprotokoll protokoll({&adr(), &neben(), d.get()});
                 n = zieh();
+                anzahl = protokoll.laeufe().size();
             }
             QVERIFY2(n == erwartet, qPrintable(QString("%1: %2 statt %3").arg(weg).arg(n).arg(erwartet)));
             QVERIFY2(anzahl < 100, qPrintable(QString("%1: %2 Anweisungen").arg(weg).arg(anzahl)));

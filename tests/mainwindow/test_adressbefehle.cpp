@@ -7,41 +7,18 @@
 
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
+#include "platform/db/AlleZeilen.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/FindPanel.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QLineEdit>
 #include <QTimer>
-#include <mutex>
-#include <set>
-#include <sqlite3.h>
 #include <thread>
 
 #include <QtTest>
 
 namespace {
-
-// The threads on which statements of connections opened while it lives call faden(): a trigger that
-// calls it tells on which thread rows were written.
-struct Faeden {
-    static inline std::mutex lock;
-    static inline std::set<std::thread::id> gesehen;
-    static void faden(sqlite3_context* ctx, int, sqlite3_value**) {
-        std::lock_guard l(lock);
-        gesehen.insert(std::this_thread::get_id());
-        sqlite3_result_int(ctx, 1);
-    }
-    static int anmelden(sqlite3* h, char**, const sqlite3_api_routines*) {
-        return sqlite3_create_function(h, "faden", 0, SQLITE_UTF8, nullptr, faden, nullptr, nullptr);
-    }
-    using Einstieg = void (*)();
-    Faeden() {
-        gesehen.clear();
-        sqlite3_auto_extension(reinterpret_cast<Einstieg>(&anmelden));
-    }
-    ~Faeden() { sqlite3_cancel_auto_extension(reinterpret_cast<Einstieg>(&anmelden)); }
-};
 
 struct AdressFixture : MainWindowFixture {
     ui::testing::MessageScript msgs;
@@ -200,34 +177,41 @@ private slots:
     // keeps handling its events meanwhile, and the result is the same.
     void alleGelistetenNebenDemFenster_data() {
         QTest::addColumn<QString>("befehl");
-        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("schreibt");
         QTest::newRow("löschen") << "allesichtbarenHauptadressenlschen1"
-                                 << "AFTER DELETE ON Kunden";
+                                 << "DELETE FROM \"Kunden\"";
         QTest::newRow("kopieren") << "allesichtbarenAdressen1"
-                                  << "AFTER INSERT ON Archiv";
+                                  << "INSERT INTO \"Archiv\"";
         QTest::newRow("ohne Nebendaten") << "allesichtbarenAdressenohneNebendaten1"
-                                         << "AFTER INSERT ON Archiv";
+                                         << "INSERT INTO \"Archiv\"";
     }
     void alleGelistetenNebenDemFenster() {
         QFETCH(QString, befehl);
-        QFETCH(QString, trigger);
+        QFETCH(QString, schreibt);
         AdressFixture f;
         f.ziel("Archiv");
         f.w->FilterKennzeichen("Kunden", "Marke", true);
-        f.adr().exec(QString("CREATE TRIGGER faden %1 BEGIN SELECT faden(); END").arg(trigger));
-        const Faeden faeden;
         bool ereignis = false;
         QTimer::singleShot(0, f.w.get(), [&] { ereignis = true; });
         f.msgs.answer(ui::mrOk);
-        f.w->befehle().fuehreAus(befehl);
+        QList<db::Anweisungsprotokoll::Lauf> laeufe;
+        {
+            const db::Anweisungsprotokoll protokoll({&f.adr(), &f.neben()});
+            f.w->befehle().fuehreAus(befehl);
+            laeufe = protokoll.laeufe();
+        }
         QVERIFY(ereignis);
-        QVERIFY(!Faeden::gesehen.empty());
-        QVERIFY(!Faeden::gesehen.count(std::this_thread::get_id()));
+        int geschrieben = 0;
+        for (const auto& l : laeufe)
+            if (l.text.startsWith(schreibt)) {
+                ++geschrieben;
+                QVERIFY2(l.faden != std::this_thread::get_id(), qPrintable(l.text));
+            }
+        QVERIFY(geschrieben > 0);
         if (befehl.contains("lschen"))
             QCOMPARE(f.b->zeilen("Kunden"), 600);
         else
             QCOMPARE(f.b->zeilen("Archiv"), 600);
-        f.adr().exec("DROP TRIGGER faden");
     }
 
     void fehlendeNebentabelleStopptVorDemLoeschen_data() {

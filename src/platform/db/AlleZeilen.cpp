@@ -3,6 +3,8 @@
 #include "internal/Sqlite.h"
 
 #include <QCoreApplication>
+#include <QMutex>
+#include <QPointer>
 #include <QStringList>
 
 #include <atomic>
@@ -176,6 +178,53 @@ AlleZeilenErgebnis imArbeiter(Fortschritt* fortschritt,
     if (fehler) std::rethrow_exception(fehler);
     if (fortschritt) fortschritt->schritt(w.erledigt(), w.gesamt());
     return e;
+}
+
+namespace {
+
+QMutex g_protokollLock;
+QList<Anweisungsprotokoll::Lauf>* g_protokoll = nullptr;
+
+int protokolliere(unsigned, void*, void* stmt, void*) {
+    const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+    QMutexLocker l(&g_protokollLock);
+    if (g_protokoll) g_protokoll->append({std::this_thread::get_id(), QString::fromUtf8(text ? text : "")});
+    return 0;
+}
+
+int protokollAnmelden(sqlite3* h, char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, protokolliere, nullptr);
+    return SQLITE_OK;
+}
+
+using Einstieg = void (*)();
+
+} // namespace
+
+Anweisungsprotokoll::Anweisungsprotokoll(const QList<Database*>& offen) : m_offen(offen) {
+    {
+        QMutexLocker l(&g_protokollLock);
+        if (g_protokoll) throw Error(QStringLiteral("Es läuft schon ein Anweisungsprotokoll"));
+        g_protokoll = new QList<Lauf>;
+    }
+    for (Database* d : m_offen)
+        if (d && d->handle()) sqlite3_trace_v2(d->handle(), SQLITE_TRACE_STMT, protokolliere, nullptr);
+    sqlite3_auto_extension(reinterpret_cast<Einstieg>(&protokollAnmelden));
+}
+
+Anweisungsprotokoll::~Anweisungsprotokoll() {
+    sqlite3_cancel_auto_extension(reinterpret_cast<Einstieg>(&protokollAnmelden));
+    for (Database* d : m_offen)
+        if (d && d->handle()) sqlite3_trace_v2(d->handle(), 0, nullptr, nullptr);
+    // Connections opened meanwhile may still trace; with no record they note nothing.
+    QMutexLocker l(&g_protokollLock);
+    delete g_protokoll;
+    g_protokoll = nullptr;
+}
+
+QList<Anweisungsprotokoll::Lauf> Anweisungsprotokoll::laeufe() const {
+    QMutexLocker l(&g_protokollLock);
+    return g_protokoll ? *g_protokoll : QList<Lauf>{};
 }
 
 } // namespace db

@@ -3,7 +3,10 @@
 #include "DataSet.h"
 #include "Fortschritt.h"
 
+#include <QList>
+#include <QString>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace db {
@@ -39,5 +42,27 @@ AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, const std::vector<qint64>& k
 // the interface it is given. An exception of the worker is thrown here, once it has ended.
 AlleZeilenErgebnis imArbeiter(Fortschritt* fortschritt,
                               const std::function<AlleZeilenErgebnis(Fortschritt* schritte)>& arbeit);
+
+class Database;
+
+// Test aid: records the statements run while it lives, each with the thread that ran it (every run of a
+// prepared statement counts): on the connections given and on every connection opened meanwhile. One
+// at a time.
+class Anweisungsprotokoll {
+public:
+    explicit Anweisungsprotokoll(const QList<Database*>& offen = {});
+    ~Anweisungsprotokoll();
+    Anweisungsprotokoll(const Anweisungsprotokoll&) = delete;
+    Anweisungsprotokoll& operator=(const Anweisungsprotokoll&) = delete;
+
+    struct Lauf {
+        std::thread::id faden;
+        QString text;
+    };
+    QList<Lauf> laeufe() const;
+
+private:
+    QList<Database*> m_offen;
+};
 
 } // namespace db
