@@ -199,7 +199,9 @@ int main(int argc, char** argv) {
         loeschSql << QStringLiteral(
                          "DELETE FROM neben.Zwilling%1 WHERE Adr1Lfdnr IN (SELECT Adr1Lfdnr FROM Zwilling)")
                          .arg(QLatin1String(s));
-    loeschSql << QStringLiteral("DELETE FROM Zwilling") << QStringLiteral("COMMIT");
+    // With a condition, as the listed keys give one: a bare DELETE lets SQLite drop the table's pages whole.
+    loeschSql << QStringLiteral("DELETE FROM Zwilling WHERE Lfdnr IN (SELECT Lfdnr FROM Zwilling)")
+              << QStringLiteral("COMMIT");
     const double loeschenRoh = roh.lauf(loeschSql);
     const qint64 rest = w->datenbanken().TdbDatabase5.scalar("SELECT count(*) FROM Kunden").toLongLong() +
                         w->datenbanken().TdbDatabase4.scalar("SELECT count(*) FROM Kundenko").toLongLong();

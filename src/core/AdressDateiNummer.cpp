@@ -20,6 +20,44 @@
 #include <limits>
 #include <vector>
 
+qint64 ersteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 ab) {
+    const QString frage =
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE \"Adr1Lfdnr\" = :n)").arg(tabelle);
+    if (!d.scalar(frage, {{QStringLiteral(":n"), ab}}).toBool()) return ab;
+    // A text sorts above every number, so the upper bound keeps texts out of every range below.
+    const QVariant hoechste = d.scalar(
+        QStringLiteral("SELECT CAST(\"Adr1Lfdnr\" AS INTEGER) FROM %1 WHERE \"Adr1Lfdnr\" BETWEEN :a "
+                       "AND 9223372036854775807 ORDER BY \"Adr1Lfdnr\" DESC LIMIT 1")
+            .arg(tabelle),
+        {{QStringLiteral(":a"), ab}});
+    if (hoechste.toLongLong() == std::numeric_limits<qint64>::max())
+        throw db::Error(QStringLiteral("Keine Kennzahl mehr frei in %1").arg(tabelle));
+    // Halving: every number in [ab, lo) is taken, a free one lies in [lo, hi]. A range is full when it
+    // holds as many different whole numbers as it is wide; fewer rows than that prove a gap at once.
+    const QString zeilen =
+        QStringLiteral("SELECT count(*) FROM %1 WHERE \"Adr1Lfdnr\" BETWEEN :a AND :b").arg(tabelle);
+    const QString verschiedene =
+        QStringLiteral("SELECT count(DISTINCT \"Adr1Lfdnr\") FROM %1 WHERE "
+                       "\"Adr1Lfdnr\" BETWEEN :a AND :b AND typeof(\"Adr1Lfdnr\") = 'integer'")
+            .arg(tabelle);
+    const auto voll = [&](qint64 a, qint64 b) {
+        const QVariantMap bereich{{QStringLiteral(":a"), a}, {QStringLiteral(":b"), b}};
+        const qint64 breite = b - a + 1;
+        return d.scalar(zeilen, bereich).toLongLong() >= breite &&
+               d.scalar(verschiedene, bereich).toLongLong() == breite;
+    };
+    qint64 lo = ab + 1;
+    qint64 hi = qMax(lo, hoechste.toLongLong() + 1);
+    while (lo < hi) {
+        const qint64 mitte = lo + (hi - lo) / 2;
+        if (voll(lo, mitte))
+            lo = mitte + 1;
+        else
+            hi = mitte;
+    }
+    return lo;
+}
+
 Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Table& adressen) {
     db::Database* ad = adressen.database();
     if (!ad || !adressen.active()) throw db::Error(QStringLiteral("Adresstabelle ist nicht geöffnet"));
@@ -41,18 +79,11 @@ Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Database& adressen, const QStr
         zaehler.first();
     }
     Adr1Nummer r;
-    r.nummer = zaehler.fieldByName(QStringLiteral("Nummer")).asLargeInt() + 1;
+    const qint64 folge = zaehler.fieldByName(QStringLiteral("Nummer")).asLargeInt() + 1;
     // Asked of the file by its index, not of a cursor: re-reading a cursor's keys costs a read of
     // every row at a million addresses, once per drawn number.
-    const QString frage = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + db::quoteName(datei) +
-                          QStringLiteral(" WHERE Adr1Lfdnr = :n)");
-    const auto belegt = [&](qint64 n) {
-        return adressen.scalar(frage, {{QStringLiteral(":n"), n}}).toBool();
-    };
-    r.folgeBelegt = belegt(r.nummer);
-    if (r.folgeBelegt)
-        while (belegt(r.nummer))
-            ++r.nummer;
+    r.nummer = ersteFreieAdr1Lfdnr(adressen, db::quoteName(datei), folge);
+    r.folgeBelegt = r.nummer != folge;
     zaehler.edit();
     zaehler.fieldByName(QStringLiteral("Nummer")).setAsInteger(r.nummer);
     zaehler.post();
@@ -86,16 +117,9 @@ Adr1Nummer ZieheAdr1Lfdnr(db::Database& verbunden, const QString& datei, const Q
         throw db::Error(QStringLiteral("Die Kennzahl wird nur unter der Schreibsperre gezogen"));
     const QString zaehler = db::quoteName(nebenSchema) + QLatin1Char('.') + db::quoteName(datei + "nr");
     Adr1Nummer r;
-    r.nummer = zaehlerStand(verbunden, zaehler) + 1;
-    const QString frage = QStringLiteral("SELECT EXISTS (SELECT 1 FROM ") + db::quoteName(datei) +
-                          QStringLiteral(" WHERE Adr1Lfdnr = :n)");
-    const auto belegt = [&](qint64 n) {
-        return verbunden.scalar(frage, {{QStringLiteral(":n"), n}}).toBool();
-    };
-    r.folgeBelegt = belegt(r.nummer);
-    if (r.folgeBelegt)
-        while (belegt(r.nummer))
-            ++r.nummer;
+    const qint64 folge = zaehlerStand(verbunden, zaehler) + 1;
+    r.nummer = ersteFreieAdr1Lfdnr(verbunden, db::quoteName(datei), folge);
+    r.folgeBelegt = r.nummer != folge;
     zaehlerSetzen(verbunden, zaehler, r.nummer);
     return r;
 }
@@ -231,24 +255,31 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
         std::vector<std::pair<qint64, qint64>> vergabe;
         bool folgeBelegt = false;
         {
-            db::RowStream belegt(d,
-                                 QStringLiteral("SELECT \"Adr1Lfdnr\" FROM %1 WHERE \"Adr1Lfdnr\" > :c AND "
-                                                "typeof(\"Adr1Lfdnr\") = 'integer' ORDER BY \"Adr1Lfdnr\"")
-                                     .arg(tabelle));
-            belegt.bind(QStringLiteral(":c"), stand);
-            qint64 naechste = belegt.next() ? belegt.asLargeInt(0) : std::numeric_limits<qint64>::max();
-            const auto vergeben = [&](qint64 n) {
-                while (naechste < n)
-                    naechste = belegt.next() ? belegt.asLargeInt(0) : std::numeric_limits<qint64>::max();
-                return naechste == n;
+            // A taken number jumps to the next free one by the index, so a long run of taken numbers
+            // is never walked; the stream then goes on above it.
+            const QString ab = QStringLiteral("SELECT \"Adr1Lfdnr\" FROM %1 WHERE \"Adr1Lfdnr\" > :c AND "
+                                              "typeof(\"Adr1Lfdnr\") = 'integer' ORDER BY \"Adr1Lfdnr\"")
+                                   .arg(tabelle);
+            db::RowStream belegt(d, ab);
+            qint64 naechste = 0;
+            const auto weiter = [&] {
+                naechste = belegt.next() ? belegt.asLargeInt(0) : std::numeric_limits<qint64>::max();
             };
+            const auto aufsetzen = [&](qint64 c) {
+                belegt.bind(QStringLiteral(":c"), c);
+                weiter();
+            };
+            aufsetzen(stand);
             for (size_t k = i; k < ende; ++k) {
                 if (!std::binary_search(offen.begin(), offen.end(), schluessel[k])) continue;
                 qint64 n = stand + 1;
-                folgeBelegt = vergeben(n);
-                if (folgeBelegt)
-                    while (vergeben(n))
-                        ++n;
+                while (naechste < n)
+                    weiter();
+                folgeBelegt = naechste == n;
+                if (folgeBelegt) {
+                    n = ersteFreieAdr1Lfdnr(d, tabelle, n);
+                    aufsetzen(n);
+                }
                 vergabe.emplace_back(schluessel[k], n);
                 stand = n;
             }

@@ -24,6 +24,10 @@ struct Adr1Nummer {
     bool folgeBelegt = false; // counter + 1 was taken already, a later number was drawn
 };
 
+// The first number from `ab` upwards that no main address of `tabelle` (a quoted name on `d`) carries,
+// found through the Adr1Lfdnr index in a few dozen statements however long the run of taken numbers.
+qint64 ersteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 ab);
+
 // Draws the next free link number: counter + 1, or the next number above it that no main address
 // carries, and advances the counter to it. Counter read and write happen under one write lock on the
 // counter's database, so two workstations never draw the same number. Both cursors are bound and

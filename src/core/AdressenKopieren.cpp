@@ -1,5 +1,6 @@
 #include "AdressenKopieren.h"
 #include "AdressDatei.h"
+#include "AdressDateiNummer.h"
 #include "AdressenLoeschen.h"
 
 #include "platform/db/Database.h"
@@ -75,19 +76,24 @@ QStringList spaltenNamen(db::Database& d, const QString& tabelle, const QString&
 class Zielnummern {
 public:
     Zielnummern(db::Database& d, const QString& ziel)
-        : m_d(d), m_zaehler(nebenName(ziel, QStringLiteral("nr"))),
+        : m_d(d), m_zaehler(nebenName(ziel, QStringLiteral("nr"))), m_ziel(db::quoteName(ziel)),
           m_lies(d, QStringLiteral("SELECT rowid, Nummer FROM %1 ORDER BY rowid LIMIT 1").arg(m_zaehler)),
           m_belegt(d,
                    QStringLiteral("SELECT 1 FROM %1 WHERE Adr1Lfdnr = :m LIMIT 1").arg(db::quoteName(ziel))),
           m_setze(d, QStringLiteral("UPDATE %1 SET Nummer = :m WHERE rowid = :r").arg(m_zaehler)) {}
 
-    qint64 ziehe() {
+    qint64 ziehe() { return ziehe(1).front(); }
+
+    // `anzahl` numbers one after another, as that many single draws give them: the counter is read and
+    // written once. Rows the caller adds meanwhile carry numbers at or below the counter, so they never
+    // change what the next draw finds.
+    std::vector<qint64> ziehe(size_t anzahl) {
         // Read under the caller's write lock every time: the counter is the truth, not a copy of it.
-        qint64 zeile = -1, nummer = 0;
+        qint64 zeile = -1, stand = 0;
         m_lies.bind(QStringLiteral(":_"), QVariant()); // starts it anew
         if (m_lies.next()) {
             zeile = m_lies.asLargeInt(0);
-            nummer = m_lies.asLargeInt(1);
+            stand = m_lies.asLargeInt(1);
             m_lies.next();
         }
         if (zeile < 0) {
@@ -95,22 +101,29 @@ public:
             m_d.exec(QStringLiteral("INSERT INTO %1 (Nummer) VALUES (0)").arg(m_zaehler));
             zeile = m_d.lastInsertId();
         }
-        qint64 m = nummer + 1;
-        for (;; ++m) {
+        std::vector<qint64> r;
+        r.reserve(anzahl);
+        for (size_t i = 0; i < anzahl; ++i) {
+            qint64 m = stand + 1;
             m_belegt.bind(QStringLiteral(":m"), m);
-            const bool belegt = m_belegt.next();
-            if (belegt) m_belegt.next();
-            if (!belegt) break;
+            if (m_belegt.next()) {
+                m_belegt.next();
+                // A counter behind the file's numbers: the next free one by the index, not number by number.
+                m = ersteFreieAdr1Lfdnr(m_d, m_ziel, m);
+            }
+            r.push_back(m);
+            stand = m;
         }
-        m_setze.bind(QStringLiteral(":m"), m);
+        m_setze.bind(QStringLiteral(":m"), stand);
         m_setze.bind(QStringLiteral(":r"), zeile);
         m_setze.next();
-        return m;
+        return r;
     }
 
 private:
     db::Database& m_d;
     QString m_zaehler;
+    QString m_ziel;
     db::RowStream m_lies, m_belegt, m_setze;
 };
 
@@ -146,14 +159,34 @@ public:
                 bedingung = QStringLiteral("Adr1Lfdnr = :n ORDER BY Lfdnr");
                 if (art.nurErste) bedingung += QStringLiteral(" LIMIT 1");
             }
-            QStringList werte;
-            for (const QString& f : quellFelder)
+            QStringList werte, stapelWerte;
+            for (const QString& f : quellFelder) {
                 werte << db::quoteName(f);
-            for (int i = 0; i < nummer.size(); ++i)
+                stapelWerte << QStringLiteral("q.") + db::quoteName(f);
+            }
+            for (int i = 0; i < nummer.size(); ++i) {
                 werte << QStringLiteral(":m");
+                stapelWerte << QStringLiteral("z.m");
+            }
             const QString sql =
                 QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5")
                     .arg(nach, liste(zielFelder + nummer), werte.join(QStringLiteral(", ")), von, bedingung);
+            // The same for a batch: the addresses in the order of the batch, each one's rows by Lfdnr.
+            QString stapelBedingung;
+            if (s.isEmpty()) {
+                stapelBedingung = QStringLiteral("ON q.rowid = z.k ORDER BY z.pos");
+            } else {
+                stapelBedingung = QStringLiteral("ON q.Adr1Lfdnr = z.n WHERE z.n >= 1");
+                if (art.nurErste)
+                    stapelBedingung +=
+                        QStringLiteral(
+                            " AND q.Lfdnr = (SELECT min(e.Lfdnr) FROM %1 AS e WHERE e.Adr1Lfdnr = z.n)")
+                            .arg(von);
+                stapelBedingung += QStringLiteral(" ORDER BY z.pos, q.Lfdnr");
+            }
+            m_stapel << QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS z CROSS JOIN %5 AS q %6")
+                            .arg(nach, liste(zielFelder + nummer), stapelWerte.join(QStringLiteral(", ")),
+                                 kZuordnung, von, stapelBedingung);
             auto st = std::make_unique<db::RowStream>(d, sql);
             if (s.isEmpty())
                 m_haupt = std::move(st);
@@ -177,7 +210,34 @@ public:
         return m;
     }
 
+    // Copies the addresses of a batch (key and source link number, in list order): their numbers one
+    // after another as above, their rows in one statement per table.
+    void kopiere(db::Database& d, const Stapel& adressen) {
+        if (!m_zuordnen) {
+            d.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (pos INTEGER PRIMARY KEY, k INTEGER, "
+                                  "n INTEGER, m INTEGER)")
+                       .arg(kZuordnung));
+            d.exec(QStringLiteral("DELETE FROM %1").arg(kZuordnung));
+            m_zuordnen = std::make_unique<db::RowStream>(
+                d, QStringLiteral("INSERT INTO %1 (pos, k, n, m) VALUES (:p, :k, :n, :m)").arg(kZuordnung));
+        }
+        const std::vector<qint64> nummern = m_nummern.ziehe(adressen.size());
+        for (size_t i = 0; i < adressen.size(); ++i) {
+            m_zuordnen->bind(QStringLiteral(":p"), qint64(i + 1));
+            m_zuordnen->bind(QStringLiteral(":k"), adressen[i].first);
+            m_zuordnen->bind(QStringLiteral(":n"), adressen[i].second);
+            m_zuordnen->bind(QStringLiteral(":m"), nummern[i]);
+            m_zuordnen->next();
+        }
+        for (const QString& sql : m_stapel)
+            d.exec(sql);
+        d.exec(QStringLiteral("DELETE FROM %1").arg(kZuordnung));
+    }
+
 private:
+    static inline const QString kZuordnung = QStringLiteral("temp.\"bvkopie\"");
+    QStringList m_stapel;
+    std::unique_ptr<db::RowStream> m_zuordnen;
     Zielnummern m_nummern;
     std::unique_ptr<db::RowStream> m_haupt;
     std::vector<std::unique_ptr<db::RowStream>> m_neben;
@@ -246,13 +306,18 @@ qint64 kopiereAdresse(const QString& quelle, const QString& ziel, qint64 lfdnr, 
 
 db::AlleZeilenErgebnis kopiereAlle(const QString& quelle, const QString& ziel,
                                    const std::vector<qint64>& schluessel, Nebendaten nebendaten,
-                                   db::Fortschritt* fortschritt) {
+                                   db::Fortschritt* fortschritt, bool imHintergrund) {
     verlangeZiel(quelle, ziel);
     const Schreibhinweis hinweis(zielTabellen(ziel));
-    auto d = VerbundeneAdressDatenbanken();
-    Kopierer k(*d, quelle, ziel, nebendaten);
-    return jedeAdresse(*d, quelle, schluessel, fortschritt,
-                       [&](qint64 key, qint64 nummer) { k.kopiere(key, nummer); });
+    const VerbundeneDateien dateien;
+    const int stapel = imHintergrund ? kStapelImHintergrund : kStapel;
+    const auto lauf = [&](db::Fortschritt* f) {
+        auto d = dateien.oeffnen();
+        Kopierer k(*d, quelle, ziel, nebendaten);
+        return jedenStapel(
+            *d, quelle, schluessel, f, [&](const Stapel& adressen) { k.kopiere(*d, adressen); }, stapel);
+    };
+    return imHintergrund ? db::imArbeiter(fortschritt, lauf) : lauf(fortschritt);
 }
 
 } // namespace adressen

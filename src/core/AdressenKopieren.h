@@ -37,8 +37,9 @@ qint64 kopiereAdresse(const QString& quelle, const QString& ziel, qint64 lfdnr, 
 // Copies the addresses `schluessel` of `quelle` (the listed keys, in list order, which the copies'
 // link numbers follow): batches under BEGIN IMMEDIATE, each copy with its number and its dependent
 // rows in the same batch. A cancel keeps the finished batches. Throws db::Error.
+// `imHintergrund`: on a worker thread's connection, as loescheAlle.
 db::AlleZeilenErgebnis kopiereAlle(const QString& quelle, const QString& ziel,
                                    const std::vector<qint64>& schluessel, Nebendaten nebendaten,
-                                   db::Fortschritt* fortschritt);
+                                   db::Fortschritt* fortschritt, bool imHintergrund = false);
 
 } // namespace adressen

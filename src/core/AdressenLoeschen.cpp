@@ -13,15 +13,16 @@
 
 namespace adressen {
 
-db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei,
+db::AlleZeilenErgebnis jedenStapel(db::Database& d, const QString& datei,
                                    const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
-                                   const std::function<void(qint64, qint64)>& arbeit, int stapel) {
+                                   const std::function<void(const Stapel& adressen)>& arbeit, int stapel) {
     db::AlleZeilenErgebnis e;
     const qint64 gesamt = qint64(schluessel.size());
     const size_t groesse = size_t(qMax(1, stapel));
     const auto abbruch = [&] { return fortschritt && fortschritt->abgebrochen(); };
     if (fortschritt) fortschritt->schritt(0, gesamt);
     size_t i = 0;
+    Stapel adressen;
     while (i < schluessel.size() && !e.abgebrochen) {
         if (abbruch()) {
             e.abgebrochen = true;
@@ -44,6 +45,9 @@ db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei,
             while (s.next())
                 nummern.insert(s.asLargeInt(0), s.asLargeInt(1));
         }
+        // The addresses of the batch up to a cancel, which is asked before each one; the work is done
+        // for them together.
+        adressen.clear();
         const size_t anfang = i;
         for (; i < ende; ++i) {
             if (i > anfang && abbruch()) {
@@ -54,14 +58,54 @@ db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei,
             if (n == nummern.cend()) {
                 ++e.uebersprungen; // deleted meanwhile
             } else {
-                arbeit(schluessel[i], n.value());
+                adressen.push_back({schluessel[i], n.value()});
                 ++e.erledigt;
             }
             if (fortschritt) fortschritt->schritt(qint64(i + 1), gesamt);
         }
+        if (!adressen.empty()) arbeit(adressen);
         tx.commit();
     }
     return e;
+}
+
+db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei,
+                                   const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
+                                   const std::function<void(qint64, qint64)>& arbeit, int stapel) {
+    return jedenStapel(
+        d, datei, schluessel, fortschritt,
+        [&](const Stapel& adressen) {
+            for (const auto& [k, n] : adressen)
+                arbeit(k, n);
+        },
+        stapel);
+}
+
+QString zahlenListe(const std::vector<qint64>& zahlen) {
+    QStringList l;
+    l.reserve(qsizetype(zahlen.size()));
+    for (const qint64 z : zahlen)
+        l << QString::number(z);
+    return l.join(QLatin1Char(','));
+}
+
+VerbundeneDateien::VerbundeneDateien() {
+    const auto d = VerbundeneAdressDatenbanken();
+    m_adressen = d->location();
+    m_warten = d->busyTimeout();
+    if (const db::Database* n = db::Database::byAlias(QStringLiteral("NEBENDAT"))) {
+        m_neben = n->location();
+        m_warten = qMax(m_warten, n->busyTimeout());
+    }
+}
+
+std::unique_ptr<db::Database> VerbundeneDateien::oeffnen() const {
+    auto d = std::make_unique<db::Database>();
+    d->setBusyTimeout(m_warten);
+    d->setLocation(m_adressen);
+    d->open(true);
+    d->attachFile(NebenSchema(), m_neben);
+    return d;
 }
 
 Schreibhinweis::Schreibhinweis(const QList<QPair<QString, QString>>& tabellen) : m_tabellen(tabellen) {
@@ -160,17 +204,36 @@ bool loescheAdresse(const QString& datei, qint64 lfdnr) {
 }
 
 db::AlleZeilenErgebnis loescheAlle(const QString& datei, const std::vector<qint64>& schluessel,
-                                   db::Fortschritt* fortschritt) {
+                                   db::Fortschritt* fortschritt, bool imHintergrund) {
     const Schreibhinweis hinweis(betroffen(datei));
-    auto d = VerbundeneAdressDatenbanken();
-    verlangeNebentabellen(*d, datei);
-    NebenLoescher neben(*d, datei);
-    db::RowStream haupt(*d, QStringLiteral("DELETE FROM %1 WHERE rowid = :k").arg(db::quoteName(datei)));
-    return jedeAdresse(*d, datei, schluessel, fortschritt, [&](qint64 k, qint64 nummer) {
-        neben.loesche(nummer);
-        haupt.bind(QStringLiteral(":k"), k);
-        haupt.next();
-    });
+    const VerbundeneDateien dateien;
+    const int stapel = imHintergrund ? kStapelImHintergrund : kStapel;
+    const auto lauf = [&](db::Fortschritt* f) {
+        auto d = dateien.oeffnen();
+        verlangeNebentabellen(*d, datei);
+        // A batch at a time: the dependent rows of all its link numbers, then its main rows, in one
+        // statement per table. The same rows go as address by address.
+        return jedenStapel(
+            *d, datei, schluessel, f,
+            [&](const Stapel& adressen) {
+                std::vector<qint64> keys, nummern;
+                for (const auto& [k, n] : adressen) {
+                    keys.push_back(k);
+                    // An address that was never numbered has no dependent rows of its own.
+                    if (n >= 1) nummern.push_back(n);
+                }
+                if (!nummern.empty()) {
+                    const QString in = zahlenListe(nummern);
+                    for (const QString& s : LoeschNebentabellen())
+                        d->exec(QStringLiteral("DELETE FROM %1 WHERE Adr1Lfdnr IN (%2)")
+                                    .arg(nebenName(datei, s), in));
+                }
+                d->exec(QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2)")
+                            .arg(db::quoteName(datei), zahlenListe(keys)));
+            },
+            stapel);
+    };
+    return imHintergrund ? db::imArbeiter(fortschritt, lauf) : lauf(fortschritt);
 }
 
 } // namespace adressen

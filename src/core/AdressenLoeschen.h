@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -23,6 +25,9 @@ namespace adressen {
 // the write lock for a fraction of a second, and the commits (each one synced to disk for both
 // databases) do not outweigh the work.
 constexpr int kStapel = 1000;
+// The same on a worker thread, where a batch is a few set statements: the commits weigh most, and a
+// batch of this size holds the write lock for about a tenth of a second.
+constexpr int kStapelImHintergrund = 5000;
 
 // Walks the main addresses `schluessel` of `datei` (keys, in this order) on `d`, the joined connection:
 // batches of `stapel` under BEGIN IMMEDIATE, so that a batch writes the main table and the dependent
@@ -34,6 +39,31 @@ db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei,
                                    const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
                                    const std::function<void(qint64 schluessel, qint64 nummer)>& arbeit,
                                    int stapel = kStapel);
+
+// The addresses of one batch that still exist: key and link number (0 when none), in list order.
+using Stapel = std::vector<std::pair<qint64, qint64>>;
+
+// The same walk a batch at a time: `arbeit` gets the batch's addresses (up to a cancel) at once,
+// inside the batch's transaction, so that it can do their work in one statement per table.
+db::AlleZeilenErgebnis jedenStapel(db::Database& d, const QString& datei,
+                                   const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
+                                   const std::function<void(const Stapel& adressen)>& arbeit,
+                                   int stapel = kStapel);
+
+// Our own numbers (keys, link numbers) as the text of an IN list.
+QString zahlenListe(const std::vector<qint64>& zahlen);
+
+// The files of the joined connection (VerbundeneAdressDatenbanken), taken on the window's thread, so
+// that a worker thread can open a connection of its own on them.
+class VerbundeneDateien {
+public:
+    VerbundeneDateien();
+    std::unique_ptr<db::Database> oeffnen() const;
+
+private:
+    QString m_adressen, m_neben;
+    int m_warten = 0;
+};
 
 // Tells the program's own cursors on these tables that another connection writes them: they write
 // back what they hold before, and read again after (when this goes). `tabellen` pairs an alias
@@ -71,7 +101,9 @@ bool loescheAdresse(const QString& datei, qint64 lfdnr);
 // under BEGIN IMMEDIATE, each address with its dependent rows in the same batch. A cancel keeps the
 // finished batches. Throws db::Error, also when a dependent table is missing (before anything is
 // deleted).
+// `imHintergrund`: the batches (kStapelImHintergrund) run on a connection of a worker thread while the
+// window keeps painting (db::imArbeiter); a cancel then stops at the worker's next address.
 db::AlleZeilenErgebnis loescheAlle(const QString& datei, const std::vector<qint64>& schluessel,
-                                   db::Fortschritt* fortschritt);
+                                   db::Fortschritt* fortschritt, bool imHintergrund = false);
 
 } // namespace adressen

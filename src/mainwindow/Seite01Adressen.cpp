@@ -320,7 +320,7 @@ void TSeite01::allesichtbarenHauptadressenlschen1Click() {
     {
         Danach liste{[this, datei] { nachLoeschen(datei, true); }};
         ui::ProgressDialog balken(this, QStringLiteral("Adressen werden gelöscht ..."));
-        e = adressen::loescheAlle(datei, schluessel, &balken);
+        e = adressen::loescheAlle(datei, schluessel, &balken, true);
     }
     if (e.abgebrochen)
         info(QStringLiteral("Abgebrochen: %1 von %2 Adressen wurden gelöscht.")
@@ -399,7 +399,7 @@ void TSeite01::kopiereAlleSichtbaren(bool mitNebendaten) {
         ui::ProgressDialog balken(this, QStringLiteral("Adressen werden kopiert ..."));
         e = adressen::kopiereAlle(
             quelle, ziel, schluessel,
-            mitNebendaten ? adressen::Nebendaten::OhneUmsatz : adressen::Nebendaten::Keine, &balken);
+            mitNebendaten ? adressen::Nebendaten::OhneUmsatz : adressen::Nebendaten::Keine, &balken, true);
     }
     SQLText = text::count(e.erledigt) + QStringLiteral(" Adressen übertragen");
     if (e.abgebrochen)

@@ -3,7 +3,9 @@
 #include "CoreFixture.h"
 #include "core/AdressDatei.h"
 #include "core/AdressDateiNummer.h"
+#include "core/AdressenKopieren.h"
 #include "core/Globfunk1.h"
+#include "platform/db/AlleZeilen.h"
 #include "platform/db/Fortschritt.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -355,6 +357,85 @@ private slots:
                  (QStringList{"Datei Kundennr nicht gefunden", "...kann Datei Kundennr nicht öffnen..."}));
         QCOMPARE(nummern("Kunden"), vorher);
         QVERIFY(!DM1->tblNummer1.active());
+    }
+
+    // A large file whose counter lags far behind its numbers: each way of drawing gives the number
+    // that trying one number after another gives, in a few statements rather than one per number.
+    void zaehlerWeitHinten_data() {
+        QTest::addColumn<int>("stand");
+        QTest::addColumn<QList<int>>("fehlend");   // numbers 1 .. 120,000 without these
+        QTest::addColumn<QVariantList>("weitere"); // further values of Adr1Lfdnr
+        QTest::newRow("alle belegt") << 0 << QList<int>{} << QVariantList{};
+        QTest::newRow("eine Lücke") << 0 << QList<int>{87654} << QVariantList{};
+        QTest::newRow("Lücke direkt darüber") << 0 << QList<int>{2} << QVariantList{};
+        QTest::newRow("Lücke unter dem Zähler") << 1000 << QList<int>{500, 119999} << QVariantList{};
+        // Duplicates, a fraction and a text in the range would fill the gap if rows were merely counted.
+        QTest::newRow("Doppelte verdecken die Lücke")
+            << 0 << QList<int>{50000, 50001} << QVariantList{49999, 49999, 50000.5, QString("x"), 130000};
+        QTest::newRow("Zähler vor den Daten") << 120005 << QList<int>{} << QVariantList{};
+        QTest::newRow("Zähler negativ") << -5 << QList<int>{} << QVariantList{-3};
+    }
+    void zaehlerWeitHinten() {
+        QFETCH(int, stand);
+        QFETCH(QList<int>, fehlend);
+        QFETCH(QVariantList, weitere);
+        const int bis = 120000;
+        {
+            db::Database::Transaction tx(adr());
+            adr().exec(QString("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < %1) "
+                               "INSERT INTO Kunden (Name, Adr1Lfdnr) SELECT 'N', n FROM r")
+                           .arg(bis));
+            for (int n : fehlend)
+                adr().exec("DELETE FROM Kunden WHERE Adr1Lfdnr = ?", {}, {n});
+            for (const QVariant& v : weitere)
+                adr().exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES ('W', ?)", {}, {v});
+            tx.commit();
+        }
+        // The rule row by row: counter + 1, and one up while a main address carries it.
+        std::set<qint64> belegt;
+        for (int n = 1; n <= bis; ++n)
+            if (!fehlend.contains(n)) belegt.insert(n);
+        for (const QVariant& v : weitere)
+            if (v.typeId() == QMetaType::Int) belegt.insert(v.toInt());
+        qint64 erwartet = stand + 1;
+        while (belegt.count(erwartet))
+            ++erwartet;
+
+        db::Table z;
+        z.setDatabase(&neben());
+        z.setTableName("Kundennr");
+        z.open();
+        qint64 n = 0;
+        auto d = VerbundeneAdressDatenbanken();
+        const auto ziehen = [&](const char* weg, const std::function<qint64()>& zieh) {
+            zaehler(stand);
+            qint64 anzahl = 0;
+            {
+                const db::Anweisungsprotokoll protokoll({&adr(), &neben(), d.get()});
+                n = zieh();
+                anzahl = protokoll.laeufe().size();
+            }
+            QVERIFY2(n == erwartet, qPrintable(QString("%1: %2 statt %3").arg(weg).arg(n).arg(erwartet)));
+            QVERIFY2(anzahl < 100, qPrintable(QString("%1: %2 Anweisungen").arg(weg).arg(anzahl)));
+            QCOMPARE(zaehler(), erwartet);
+        };
+        ziehen("Zählertabelle", [&] {
+            const Adr1Nummer r = ZieheAdr1Lfdnr(z, adr(), "Kunden");
+            if (r.folgeBelegt != (r.nummer != stand + 1)) return qint64(-1);
+            return r.nummer;
+        });
+        ziehen("Speichern", [&] {
+            db::Database::Transaction tx(*d, true);
+            const qint64 m = ZieheAdr1Lfdnr(*d, "Kunden", NebenSchema()).nummer;
+            tx.commit();
+            return m;
+        });
+        ziehen("Kopierziel", [&] {
+            db::Database::Transaction tx(*d, true);
+            const qint64 m = adressen::zieheZielnummer(*d, "Kunden");
+            tx.commit();
+            return m;
+        });
     }
 
     // Two workstations, each with its own connections, draw at the same time: no number twice.

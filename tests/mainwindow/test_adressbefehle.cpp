@@ -7,11 +7,14 @@
 
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
+#include "platform/db/AlleZeilen.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/FindPanel.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QLineEdit>
+#include <QTimer>
+#include <thread>
 
 #include <QtTest>
 
@@ -168,6 +171,47 @@ private slots:
         QCOMPARE(f.q().recordCount(), 600);
         QCOMPARE(f.q().recNo(), 1);
         QVERIFY(DateiOffen);
+    }
+
+    // Deleting and copying all listed addresses write on a thread of their own: the window's thread
+    // keeps handling its events meanwhile, and the result is the same.
+    void alleGelistetenNebenDemFenster_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<QString>("schreibt");
+        QTest::newRow("löschen") << "allesichtbarenHauptadressenlschen1"
+                                 << "DELETE FROM \"Kunden\"";
+        QTest::newRow("kopieren") << "allesichtbarenAdressen1"
+                                  << "INSERT INTO \"Archiv\"";
+        QTest::newRow("ohne Nebendaten") << "allesichtbarenAdressenohneNebendaten1"
+                                         << "INSERT INTO \"Archiv\"";
+    }
+    void alleGelistetenNebenDemFenster() {
+        QFETCH(QString, befehl);
+        QFETCH(QString, schreibt);
+        AdressFixture f;
+        f.ziel("Archiv");
+        f.w->FilterKennzeichen("Kunden", "Marke", true);
+        bool ereignis = false;
+        QTimer::singleShot(0, f.w.get(), [&] { ereignis = true; });
+        f.msgs.answer(ui::mrOk);
+        QList<db::Anweisungsprotokoll::Lauf> laeufe;
+        {
+            const db::Anweisungsprotokoll protokoll({&f.adr(), &f.neben()});
+            f.w->befehle().fuehreAus(befehl);
+            laeufe = protokoll.laeufe();
+        }
+        QVERIFY(ereignis);
+        int geschrieben = 0;
+        for (const auto& l : laeufe)
+            if (l.text.startsWith(schreibt)) {
+                ++geschrieben;
+                QVERIFY2(l.faden != std::this_thread::get_id(), qPrintable(l.text));
+            }
+        QVERIFY(geschrieben > 0);
+        if (befehl.contains("lschen"))
+            QCOMPARE(f.b->zeilen("Kunden"), 600);
+        else
+            QCOMPARE(f.b->zeilen("Archiv"), 600);
     }
 
     void fehlendeNebentabelleStopptVorDemLoeschen_data() {

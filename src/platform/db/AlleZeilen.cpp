@@ -2,7 +2,17 @@
 #include "Database.h"
 #include "internal/Sqlite.h"
 
+#include <QCoreApplication>
+#include <QMutex>
+#include <QPointer>
 #include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace db {
 
@@ -98,6 +108,123 @@ AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, const std::vector<qint64>& k
         if (fortschritt) fortschritt->schritt(qint64(ende), gesamt);
     }
     return e;
+}
+
+namespace {
+
+// The worker's side of the progress: steps and the cancel cross threads as plain values.
+class Weiterleitung : public Fortschritt {
+public:
+    void schritt(qint64 erledigt, qint64 gesamt) override {
+        m_gesamt.store(gesamt);
+        m_erledigt.store(erledigt);
+    }
+    bool abgebrochen() override { return m_halt.load(); }
+    qint64 erledigt() const { return m_erledigt.load(); }
+    qint64 gesamt() const { return m_gesamt.load(); }
+    void halt() { m_halt.store(true); }
+
+private:
+    std::atomic<qint64> m_erledigt{0}, m_gesamt{0};
+    std::atomic<bool> m_halt{false};
+};
+
+// How often the waiting thread shows the worker's progress and asks for a cancel.
+constexpr auto kTakt = std::chrono::milliseconds(25);
+
+} // namespace
+
+AlleZeilenErgebnis imArbeiter(Fortschritt* fortschritt,
+                              const std::function<AlleZeilenErgebnis(Fortschritt*)>& arbeit) {
+    Weiterleitung w;
+    std::mutex lock;
+    std::condition_variable geweckt;
+    bool fertig = false;
+    AlleZeilenErgebnis e;
+    std::exception_ptr fehler;
+    std::thread arbeiter([&] {
+        sql::quietThread();
+        try {
+            e = arbeit(&w);
+        } catch (...) {
+            fehler = std::current_exception();
+        }
+        std::lock_guard l(lock);
+        fertig = true;
+        geweckt.notify_all();
+    });
+    const auto zeigen = [&] {
+        if (fortschritt) {
+            fortschritt->schritt(w.erledigt(), w.gesamt());
+            if (fortschritt->abgebrochen()) w.halt();
+        } else if (QCoreApplication::instance()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    };
+    try {
+        for (;;) {
+            // Shown once at least, however quick the worker is.
+            zeigen();
+            std::unique_lock l(lock);
+            if (geweckt.wait_for(l, kTakt, [&] { return fertig; })) break;
+        }
+    } catch (...) {
+        // A failing progress report must not leave the worker behind.
+        w.halt();
+        arbeiter.join();
+        throw;
+    }
+    arbeiter.join();
+    if (fehler) std::rethrow_exception(fehler);
+    if (fortschritt) fortschritt->schritt(w.erledigt(), w.gesamt());
+    return e;
+}
+
+namespace {
+
+QMutex g_protokollLock;
+QList<Anweisungsprotokoll::Lauf>* g_protokoll = nullptr;
+
+int protokolliere(unsigned, void*, void* stmt, void*) {
+    const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+    QMutexLocker l(&g_protokollLock);
+    if (g_protokoll) g_protokoll->append({std::this_thread::get_id(), QString::fromUtf8(text ? text : "")});
+    return 0;
+}
+
+int protokollAnmelden(sqlite3* h, char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, protokolliere, nullptr);
+    return SQLITE_OK;
+}
+
+using Einstieg = void (*)();
+
+} // namespace
+
+Anweisungsprotokoll::Anweisungsprotokoll(const QList<Database*>& offen) : m_offen(offen) {
+    {
+        QMutexLocker l(&g_protokollLock);
+        if (g_protokoll) throw Error(QStringLiteral("Es läuft schon ein Anweisungsprotokoll"));
+        g_protokoll = new QList<Lauf>;
+    }
+    for (Database* d : m_offen)
+        if (d && d->handle()) sqlite3_trace_v2(d->handle(), SQLITE_TRACE_STMT, protokolliere, nullptr);
+    sqlite3_auto_extension(reinterpret_cast<Einstieg>(&protokollAnmelden));
+}
+
+Anweisungsprotokoll::~Anweisungsprotokoll() {
+    sqlite3_cancel_auto_extension(reinterpret_cast<Einstieg>(&protokollAnmelden));
+    for (Database* d : m_offen)
+        if (d && d->handle()) sqlite3_trace_v2(d->handle(), 0, nullptr, nullptr);
+    // Connections opened meanwhile may still trace; with no record they note nothing.
+    QMutexLocker l(&g_protokollLock);
+    delete g_protokoll;
+    g_protokoll = nullptr;
+}
+
+QList<Anweisungsprotokoll::Lauf> Anweisungsprotokoll::laeufe() const {
+    QMutexLocker l(&g_protokollLock);
+    return g_protokoll ? *g_protokoll : QList<Lauf>{};
 }
 
 } // namespace db

@@ -3,7 +3,10 @@
 #include "DataSet.h"
 #include "Fortschritt.h"
 
+#include <QList>
+#include <QString>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace db {
@@ -32,5 +35,34 @@ AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, Fortschritt* fortschritt, co
 // The same for the rows `keys` of the list's table (the keys a window lists, taken by the caller).
 AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, const std::vector<qint64>& keys, Fortschritt* fortschritt,
                                     const QString& feld, const QString& wert, int stapel = 5000);
+
+// Runs `arbeit` on a thread of its own while this thread waits: the window keeps painting (user input
+// waits), `fortschritt` (may be null) shows the steps the worker reports, and its "Abbrechen" reaches the
+// worker at the worker's next question. `arbeit` opens its own connections on that thread and reports to
+// the interface it is given. An exception of the worker is thrown here, once it has ended.
+AlleZeilenErgebnis imArbeiter(Fortschritt* fortschritt,
+                              const std::function<AlleZeilenErgebnis(Fortschritt* schritte)>& arbeit);
+
+class Database;
+
+// Test aid: records the statements run while it lives, each with the thread that ran it (every run of a
+// prepared statement counts): on the connections given and on every connection opened meanwhile. One
+// at a time.
+class Anweisungsprotokoll {
+public:
+    explicit Anweisungsprotokoll(const QList<Database*>& offen = {});
+    ~Anweisungsprotokoll();
+    Anweisungsprotokoll(const Anweisungsprotokoll&) = delete;
+    Anweisungsprotokoll& operator=(const Anweisungsprotokoll&) = delete;
+
+    struct Lauf {
+        std::thread::id faden;
+        QString text;
+    };
+    QList<Lauf> laeufe() const;
+
+private:
+    QList<Database*> m_offen;
+};
 
 } // namespace db

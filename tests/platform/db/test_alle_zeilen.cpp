@@ -203,6 +203,45 @@ private slots:
         liste.cancel();
         QCOMPARE(d->scalar("SELECT COUNT(*) FROM Adressen WHERE Marke = 1").toInt(), 0);
     }
+
+    // The work runs on a thread of its own; its steps reach the caller's progress, the caller's cancel
+    // reaches the work, and an error of the work is thrown to the caller.
+    void imArbeiter() {
+        const std::thread::id hier = std::this_thread::get_id();
+        FortschrittProtokoll fortschritt(50);
+        std::thread::id dort;
+        const AlleZeilenErgebnis e = db::imArbeiter(&fortschritt, [&](Fortschritt* f) {
+            dort = std::this_thread::get_id();
+            AlleZeilenErgebnis r;
+            for (qint64 i = 1; i <= 100; ++i) {
+                f->schritt(i, 100);
+                ++r.erledigt;
+                // At 50 the work waits for the caller to see the step and cancel (a minute at most).
+                QElapsedTimer t;
+                t.start();
+                while (i == 50 && !f->abgebrochen() && t.elapsed() < 60000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (f->abgebrochen()) {
+                    r.abgebrochen = true;
+                    break;
+                }
+            }
+            return r;
+        });
+        QVERIFY(dort != hier);
+        QVERIFY(e.abgebrochen);
+        QCOMPARE(e.erledigt, 50);
+        QCOMPARE(fortschritt.schritte.last(), 50);
+        QCOMPARE(fortschritt.gesamt, 100);
+
+        const auto fehler = [](Fortschritt*) -> AlleZeilenErgebnis { throw Error(QStringLiteral("kaputt")); };
+        try {
+            db::imArbeiter(nullptr, fehler);
+            QFAIL("no error");
+        } catch (const Error& err) {
+            QCOMPARE(err.message(), QStringLiteral("kaputt"));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAlleZeilen)
