@@ -206,26 +206,9 @@ size_t PageStore::bytes() const {
 }
 
 bool writePdf(const PageStore& pages, const QString& path, QString* error) {
-    QPdfWriter writer(path);
-    writer.setCreator(QStringLiteral("Belvana"));
-    writer.setResolution(600);
-    const QSizeF first = pages.empty() ? QSizeF(210, 297) : pages.pageSize(0);
-    writer.setPageSize(QPageSize(first, QPageSize::Millimeter));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p;
-    if (!p.begin(&writer)) {
-        if (error) *error = QStringLiteral("Kann Datei <%1> nicht schreiben!").arg(path);
-        return false;
-    }
-    const double dpmm = writer.resolution() / 25.4;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageSize(QPageSize(pages.pageSize(i), QPageSize::Millimeter));
-            writer.newPage();
-        }
-        drawPage(p, pages[i], dpmm);
-    }
-    return p.end();
+    return writePdf(
+        pages.size(), [&](size_t i) { return pages.pageSize(i); }, [&](size_t i) { return pages[i]; }, path,
+        error);
 }
 
 } // namespace report

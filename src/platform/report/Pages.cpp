@@ -234,10 +234,17 @@ QImage renderPage(const PreparedPage& page, double dpi) {
 }
 
 bool writePdf(const std::vector<PreparedPage>& pages, const QString& path, QString* error) {
+    return writePdf(
+        pages.size(), [&](size_t i) { return pages[i].size; }, [&](size_t i) { return pages[i]; }, path,
+        error);
+}
+
+bool writePdf(size_t count, const std::function<QSizeF(size_t)>& size,
+              const std::function<PreparedPage(size_t)>& page, const QString& path, QString* error) {
     QPdfWriter writer(path);
     writer.setCreator(QStringLiteral("Belvana"));
     writer.setResolution(600);
-    const QSizeF first = pages.empty() ? QSizeF(210, 297) : pages.front().size;
+    const QSizeF first = count == 0 ? QSizeF(210, 297) : size(0);
     writer.setPageSize(QPageSize(first, QPageSize::Millimeter));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter p;
@@ -246,12 +253,12 @@ bool writePdf(const std::vector<PreparedPage>& pages, const QString& path, QStri
         return false;
     }
     const double dpmm = writer.resolution() / kMmPerInch;
-    for (size_t i = 0; i < pages.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (i > 0) {
-            writer.setPageSize(QPageSize(pages[i].size, QPageSize::Millimeter));
+            writer.setPageSize(QPageSize(size(i), QPageSize::Millimeter));
             writer.newPage();
         }
-        drawPage(p, pages[i], dpmm);
+        drawPage(p, page(i), dpmm);
     }
     return p.end();
 }

@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ QImage renderPage(const PreparedPage& page, double dpi);
 
 // Writes pages to a PDF file; false when the file cannot be written.
 bool writePdf(const std::vector<PreparedPage>& pages, const QString& path, QString* error = nullptr);
+// The same over `count` pages that are read one at a time: `size` of a page (mm) and the page itself.
+bool writePdf(size_t count, const std::function<QSizeF(size_t)>& size,
+              const std::function<PreparedPage(size_t)>& page, const QString& path, QString* error);
 
 // A plain-text dump of the page's operations, one per line (for tests).
 QString dumpPage(const PreparedPage& page);
