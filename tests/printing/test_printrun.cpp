@@ -419,17 +419,7 @@ void TestPrintRun::realEngineListToPdf() {
 // Past 10,000 pages every row prints (one row a page); only a range the user sets limits the run.
 void TestPrintRun::noPageLimitButTheUsersRange() {
     QTemporaryDir dir;
-    report::Project p = report::newProject(report::ProjectType::List);
-    report::ReportObject head;
-    head.text = QStringLiteral("Seite {Seite}");
-    head.rect = QRectF(15, 10, 180, 8);
-    p.objects.append(head);
-    report::ReportObject table;
-    table.kind = report::ObjectKind::Table;
-    table.rect = QRectF(15, 20, 180, 1); // room for the first row only
-    table.columns = {{QStringLiteral("Firma"), QStringLiteral("{Firma1}"), 80, report::Align::Left}};
-    p.objects.append(table);
-    QVERIFY(report::saveProject(p, dir.filePath(QStringLiteral("kunden.lst")), nullptr));
+    QCOMPARE(onePerPageList(dir), QStringLiteral("kunden.lst"));
     constexpr int kRows = 10'012;
 
     struct Case {
