@@ -1,6 +1,7 @@
 #include "platform/report/Engine.h"
 
 #include "platform/report/PreviewWindow.h"
+#include "platform/report/Windows.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -39,27 +40,9 @@ public:
 
 private:
     bool begin(const QSizeF& size, QString* error) {
-        if (!options_.pdfFile.isEmpty()) {
-            auto* w = new QPdfWriter(options_.pdfFile);
-            w->setCreator(QStringLiteral("Belvana"));
-            w->setResolution(600);
-            device_.reset(w);
-        } else {
-            auto* p = new QPrinter(QPrinter::HighResolution);
-            if (!options_.printer.isEmpty()) p->setPrinterName(options_.printer);
-            p->setFullPage(true);
-            device_.reset(p);
-        }
-        device_->setPageSize(QPageSize(size, QPageSize::Millimeter));
-        device_->setPageMargins(QMarginsF(0, 0, 0, 0));
-        if (!painter_.begin(device_.get())) {
-            if (error)
-                *error = options_.pdfFile.isEmpty()
-                             ? QStringLiteral("Der Drucker <%1> kann nicht angesprochen werden.")
-                                   .arg(options_.printer)
-                             : QStringLiteral("Kann Datei <%1> nicht schreiben!").arg(options_.pdfFile);
-            return false;
-        }
+        // Copies are laid out by the run itself, not asked of the printer.
+        device_ = beginPrintDevice(options_, size, painter_, error, false);
+        if (!device_) return false;
         dpmm_ = device_->logicalDpiX() / 25.4;
         return true;
     }

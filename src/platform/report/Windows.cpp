@@ -190,13 +190,8 @@ int runProjectFileDialog(QWidget* parent, const QString& title, ProjectType type
     return kOk;
 }
 
-bool printPages(const PageStore& pages, const PrintOptions& options, QString* error) {
-    const size_t from = size_t(std::max(1, options.firstPage)) - 1;
-    const size_t to = std::min(pages.size(), size_t(std::max(1, options.lastPage)));
-    if (from >= to) {
-        if (error) *error = QStringLiteral("Im gewählten Seitenbereich liegen keine Seiten.");
-        return false;
-    }
+std::unique_ptr<QPagedPaintDevice> beginPrintDevice(const PrintOptions& options, const QSizeF& firstPage,
+                                                    QPainter& painter, QString* error, bool withCopies) {
     std::unique_ptr<QPagedPaintDevice> device;
     if (!options.pdfFile.isEmpty()) {
         auto* w = new QPdfWriter(options.pdfFile);
@@ -207,20 +202,33 @@ bool printPages(const PageStore& pages, const PrintOptions& options, QString* er
         auto* printer = new QPrinter(QPrinter::HighResolution);
         if (!options.printer.isEmpty()) printer->setPrinterName(options.printer);
         printer->setFullPage(true);
-        printer->setCopyCount(options.copies);
+        if (withCopies) printer->setCopyCount(options.copies);
         device.reset(printer);
     }
-    device->setPageSize(QPageSize(pages.pageSize(from), QPageSize::Millimeter));
+    device->setPageSize(QPageSize(firstPage, QPageSize::Millimeter));
     device->setPageMargins(QMarginsF(0, 0, 0, 0));
-    QPainter p;
-    if (!p.begin(device.get())) {
+    if (!painter.begin(device.get())) {
         if (error)
             *error =
                 options.pdfFile.isEmpty()
                     ? QStringLiteral("Der Drucker <%1> kann nicht angesprochen werden.").arg(options.printer)
                     : QStringLiteral("Kann Datei <%1> nicht schreiben!").arg(options.pdfFile);
+        return nullptr;
+    }
+    return device;
+}
+
+bool printPages(const PageStore& pages, const PrintOptions& options, QString* error) {
+    const size_t from = size_t(std::max(1, options.firstPage)) - 1;
+    const size_t to = std::min(pages.size(), size_t(std::max(1, options.lastPage)));
+    if (from >= to) {
+        if (error) *error = QStringLiteral("Im gewählten Seitenbereich liegen keine Seiten.");
         return false;
     }
+    QPainter p;
+    const std::unique_ptr<QPagedPaintDevice> device =
+        beginPrintDevice(options, pages.pageSize(from), p, error, true);
+    if (!device) return false;
     const double dpmm = device->logicalDpiX() / 25.4;
     // One page at a time from the store: a long preview never sits in memory whole.
     for (size_t i = from; i < to; ++i) {

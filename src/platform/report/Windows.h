@@ -8,7 +8,12 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+class QSizeF;
 
 class QWidget;
 
@@ -39,5 +44,11 @@ int runProjectFileDialog(QWidget* parent, const QString& title, ProjectType type
 
 // Prints pages on a printer or into a PDF as the options say; false and a German error.
 bool printPages(const PageStore& pages, const PrintOptions& options, QString* error);
+
+// The PDF file or printer of `options`, its first page `firstPage` (mm) and no margins, with `painter`
+// begun on it; null with `error` in German when it cannot be written. `withCopies` hands the copy count
+// to the printer.
+std::unique_ptr<QPagedPaintDevice> beginPrintDevice(const PrintOptions& options, const QSizeF& firstPage,
+                                                    QPainter& painter, QString* error, bool withCopies);
 
 } // namespace report
