@@ -1,10 +1,46 @@
 // What users do in the main window on a large address file: each action timed from the event to
-// the repainted window, with the longest stall of the event loop during it, against plain sqlite3
-// doing the same work on the same file in the same run. The file (1,000,000 addresses by default,
-// one contact, turnover and supplement row each) is generated once into a cache folder.
+// the repainted window, against plain sqlite3 doing the same work on the same file in the same run.
+// The file (1,000,000 addresses by default, one contact, turnover and supplement row each, its
+// link-number counter left at 0 as after an import) is generated once into a cache folder.
 //   bench_aktionen [rows] [cache folder]
 // BV_AKTIONEN=<pattern> measures only the actions whose names match (the file is always opened).
+//
+// Per action: "ratio" (program / sqlite3), "stall" (the longest the event loop could not react, by
+// an independent thread posting to it every 5 ms), "stall log" (the program's own stall log) and
+// "memory" (VmHWM during the action, the peak reset before it). The actions and their baselines:
+//   start                  the program started in a child process until it shows the list of the
+//                          file opened last / a child process opening the file in sqlite3, reading
+//                          the list's keys and its first screen
+//   open first screen      opening the file until its first screen shows / a new connection and the
+//                          first 50 rows in the list's order
+//   open all keys          until every key of the list is read / a new connection stepping the same
+//                          key statement to the end, holding the keys, one screen by key
+//   scroll end and back    (also by Vorname) / the last 50 and the first 50 rows read by key
+//                          (WHERE (col, rowid) >= (?, ?) ORDER BY col, rowid LIMIT 50), no OFFSET
+//   header click, letter, flag view, find
+//                          / the shown list's key statement stepped to the end, the screen by key
+//   three sorts 30 ms apart  the last sort shown / one sort's key statement
+//   birthday list, turnover  / the same inserts and deletes of the work tables
+//   grid mode on mid-list  / one screen by key from the middle
+//   save new, counter behind  a new address when the counter is behind the highest link number /
+//                          the same number drawn by the same index halving, row, supplement row
+//                          and counter written in one transaction
+//   close file             no baseline: stall and memory only
+//   postcode typing 803, postcode find  (register of 100,000 rows) / one screen by the postcode
+//                          index; the search's keys and screen
+//   print list to PDF      the whole list through the report engine, every row checked present /
+//                          QPdfWriter drawing the same texts, the rows read in the list's order
+//   preview first page, preview all pages  the whole list as preview / QPdfWriter drawing its first
+//                          page; memory at the peak and after closing ("memory preview after close")
 #include "BenchFenster.h"
+#include "BenchListe.h"
+#include "PingFaden.h"
+#include "addresses/Adresseingabe.h"
+#include "addresses/Feldzuordnung.h"
+#include "addresses/Registrierung.h"
+#include "masterdata/PlOrt1.h"
+#include "platform/db/Sql.h"
+#include "platform/grid/FindPanel.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
@@ -21,6 +57,10 @@
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
 #include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
@@ -59,14 +99,6 @@ const char* kVornamen[] = {"Anna",   "Bernd",  "Claudia", "Dieter", "Eva",   "Fr
                            "Werner", "Yvonne", "Zoran",   "Özlem",  "Ümit",  "Ärne"};
 template <typename T, size_t N> constexpr int anzahl(T (&)[N]) {
     return int(N);
-}
-
-qint64 vmHwmKb() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
 }
 
 // Fills the address file and its contact, turnover and supplement tables once.
@@ -147,36 +179,7 @@ void erzeuge(TSeite01& w, int n) {
     fflush(stdout);
 }
 
-struct Messung {
-    double ms = 0;
-    qint64 stall = 0;
-    QString anweisung; // the slowest statement in the longest stall
-    qint64 anweisungMs = 0;
-};
-
-// Until the list's keys are all read (the window goes on meanwhile).
-void warteAufListe(TSeite01& w) {
-    for (db::DataSet* ds = w.DBGrid1->dataSet(); ds && ds->active() && !ds->keysComplete();)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QApplication::processEvents();
-}
-
-// Runs an action from the event to the repainted window.
-Messung miss(TSeite01& w, const std::function<void()>& aktion) {
-    QApplication::processEvents();
-    db::stall::reset();
-    QElapsedTimer t;
-    t.start();
-    aktion();
-    db::stall::check();
-    warteAufListe(w);
-    w.grab();
-    db::stall::check();
-    const db::stall::Stall st = db::stall::longest();
-    return {t.nsecsElapsed() / 1e6, st.ms, st.statement.left(160), st.statementMs};
-}
-
-// Plain sqlite3 on its own read-write connection; writes are rolled back.
+// Plain sqlite3 on its own read-write connection; what it writes is removed again afterwards.
 struct Roh {
     sqlite3* h = nullptr;
     QString pfad;
@@ -185,33 +188,120 @@ struct Roh {
         db::sql::registerExtensions(h);
     }
     ~Roh() { sqlite3_close(h); }
-    // Runs the statements; every row of every column read as text. Milliseconds.
-    double lauf(const QStringList& sqls, const QVariantMap& werte = {}) {
+    static void binde(sqlite3_stmt* st, const QVariant& v, int i) {
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Bool)
+            sqlite3_bind_int64(st, i, v.toLongLong());
+        else if (v.typeId() == QMetaType::Double)
+            sqlite3_bind_double(st, i, v.toDouble());
+        else if (v.isNull())
+            sqlite3_bind_null(st, i);
+        else
+            sqlite3_bind_text(st, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+    }
+    // Runs the statements; every row of every column read as text. Values bind by name (":n") or,
+    // in `folge`, by position. Milliseconds.
+    double lauf(const QStringList& sqls, const QVariantMap& werte = {}, const QVariantList& folge = {},
+                QList<QVariantList>* zeilen = nullptr, sqlite3* k = nullptr) {
         QElapsedTimer t;
         t.start();
+        if (!k) k = h;
         for (const QString& s : sqls) {
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(h, s.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-                qFatal("sqlite3: %s\n%s", sqlite3_errmsg(h), qPrintable(s));
+            if (sqlite3_prepare_v2(k, s.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+                qFatal("sqlite3: %s\n%s", sqlite3_errmsg(k), qPrintable(s));
             for (auto it = werte.begin(); it != werte.end(); ++it) {
                 const int i = sqlite3_bind_parameter_index(st, it.key().toUtf8().constData());
-                if (i > 0)
-                    sqlite3_bind_text(st, i, it.value().toString().toUtf8().constData(), -1,
-                                      SQLITE_TRANSIENT);
+                if (i > 0) binde(st, it.value(), i);
             }
+            for (int i = 0; i < folge.size() && i < sqlite3_bind_parameter_count(st); ++i)
+                binde(st, folge[i], i + 1);
             qint64 zeichen = 0;
-            while (sqlite3_step(st) == SQLITE_ROW)
-                for (int c = 0; c < sqlite3_column_count(st); ++c)
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+                QVariantList z;
+                for (int c = 0; c < sqlite3_column_count(st); ++c) {
                     zeichen += sqlite3_column_bytes(st, c);
+                    if (zeilen)
+                        z << (sqlite3_column_type(st, c) == SQLITE_INTEGER
+                                  ? QVariant(qint64(sqlite3_column_int64(st, c)))
+                                  : QVariant(QString::fromUtf8(
+                                        reinterpret_cast<const char*>(sqlite3_column_text(st, c)))));
+                }
+                if (zeilen) zeilen->append(z);
+            }
+            if (rc != SQLITE_DONE) qFatal("sqlite3: %s\n%s", sqlite3_errmsg(k), qPrintable(s));
             sqlite3_finalize(st);
             Q_UNUSED(zeichen);
         }
         return t.nsecsElapsed() / 1e6;
     }
+    QVariant wert(const QString& sql, const QVariantList& folge = {}) {
+        QList<QVariantList> z;
+        lauf({sql}, {}, folge, &z);
+        return z.isEmpty() ? QVariant() : z.first().value(0);
+    }
+    // The first link number from `ab` on that no address of `tabelle` carries, found as the program
+    // finds it: halving over the Adr1Lfdnr index, a range being full when it holds as many different
+    // numbers as it is wide.
+    qint64 ersteFreie(const QString& tabelle, qint64 ab) {
+        if (!wert(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE Adr1Lfdnr = ?)").arg(tabelle), {ab}).toBool())
+            return ab;
+        const qint64 hoechste =
+            wert(QStringLiteral("SELECT CAST(Adr1Lfdnr AS INTEGER) FROM %1 WHERE Adr1Lfdnr BETWEEN ? AND "
+                                "9223372036854775807 ORDER BY Adr1Lfdnr DESC LIMIT 1")
+                     .arg(tabelle),
+                 {ab})
+                .toLongLong();
+        const auto voll = [&](qint64 a, qint64 b) {
+            return wert(QStringLiteral("SELECT count(*) FROM %1 WHERE Adr1Lfdnr BETWEEN ? AND ?").arg(tabelle), {a, b})
+                           .toLongLong() >= b - a + 1 &&
+                   wert(QStringLiteral("SELECT count(DISTINCT Adr1Lfdnr) FROM %1 WHERE Adr1Lfdnr BETWEEN ? AND ? "
+                                       "AND typeof(Adr1Lfdnr) = 'integer'")
+                            .arg(tabelle),
+                        {a, b})
+                           .toLongLong() == b - a + 1;
+        };
+        qint64 lo = ab + 1, hi = qMax(lo, hoechste + 1);
+        while (lo < hi) {
+            const qint64 mitte = lo + (hi - lo) / 2;
+            if (voll(lo, mitte))
+                lo = mitte + 1;
+            else
+                hi = mitte;
+        }
+        return lo;
+    }
+    // The key statement of a list: its own statement with "rowid" as its select list and as its last
+    // sort term (a list in key order is read as the engine likes and sorted here).
+    static QString schluesselSql(const QString& listenSql, bool* geordnet) {
+        QString sql = listenSql;
+        sql.replace(QRegularExpression(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM"),
+                                       QRegularExpression::CaseInsensitiveOption),
+                    QStringLiteral("SELECT rowid FROM"));
+        *geordnet = sql.contains(
+            QRegularExpression(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption));
+        if (!*geordnet) return sql;
+        // As the program does: with a condition on other columns than the first sort column the rows
+        // are found by the condition and sorted, not read along the sort column's index.
+        const db::SqlParts teile = db::splitOrderBy(sql);
+        const int wo = teile.base.indexOf(QRegularExpression(QStringLiteral("\\bWHERE\\b"),
+                                                             QRegularExpression::CaseInsensitiveOption));
+        const QString erste = QRegularExpression(QStringLiteral("^\\s*(\"[^\"]+\"|\\w+)"))
+                                  .match(teile.orderBy)
+                                  .captured(1);
+        const bool plus = wo >= 0 && !erste.isEmpty() &&
+                          !teile.base.mid(wo).contains(QString(erste).remove(QLatin1Char('"')), Qt::CaseInsensitive);
+        return teile.base + QStringLiteral(" ORDER BY ") + (plus ? QStringLiteral("+") : QString()) + teile.orderBy +
+               QStringLiteral(", rowid") + (teile.rest.isEmpty() ? QString() : QLatin1Char(' ') + teile.rest);
+    }
+    static QString tabelleVon(const QString& listenSql) {
+        return QRegularExpression(QStringLiteral("\\bFROM\\s+(\"[^\"]+\"|\\w+)"),
+                                  QRegularExpression::CaseInsensitiveOption)
+            .match(listenSql)
+            .captured(1);
+    }
     // What showing a list takes: its keys in its order, stepped to the end and held (their number is
-    // the count), then one screen of rows by key, from the key `ab` when it is listed. The key
-    // statement is the list's own with "rowid" as its select list and as its last sort term; a list
-    // in key order is read as the engine likes and sorted here, as the cheapest way to ordered keys.
+    // the count), then one screen of rows by key, from the key `ab` when it is listed.
     // `verbinden`: on a connection opened for it, as a file being opened needs one.
     double liste(const QString& listenSql, const QVariantMap& werte, qint64 ab = -1, bool verbinden = false) {
         QElapsedTimer t;
@@ -221,93 +311,232 @@ struct Roh {
             sqlite3_open_v2(pfad.toUtf8().constData(), &k, SQLITE_OPEN_READONLY, nullptr);
             db::sql::registerExtensions(k);
         }
-        QString sql = listenSql;
-        sql.replace(QRegularExpression(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM"),
-                                       QRegularExpression::CaseInsensitiveOption),
-                    QStringLiteral("SELECT rowid FROM"));
-        const bool geordnet = sql.contains(QRegularExpression(QStringLiteral("\\bORDER\\s+BY\\b"),
-                                                              QRegularExpression::CaseInsensitiveOption));
-        if (geordnet) sql += QStringLiteral(", rowid");
+        bool geordnet = false;
+        const QString sql = schluesselSql(listenSql, &geordnet);
+        if (qEnvironmentVariableIsSet("BV_SQL")) printf("    sqlite3: %s\n", qPrintable(sql));
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(k, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
             qFatal("sqlite3: %s\n%s", sqlite3_errmsg(k), qPrintable(sql));
         for (auto it = werte.begin(); it != werte.end(); ++it) {
             const int i = sqlite3_bind_parameter_index(st, it.key().toUtf8().constData());
-            if (i > 0)
-                sqlite3_bind_text(st, i, it.value().toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
+            if (i > 0) binde(st, it.value(), i);
         }
         std::vector<qint64> schluessel;
         while (sqlite3_step(st) == SQLITE_ROW)
             schluessel.push_back(sqlite3_column_int64(st, 0));
         sqlite3_finalize(st);
         if (!geordnet) std::sort(schluessel.begin(), schluessel.end());
-        if (verbinden) sqlite3_close(k);
         const auto von = std::find(schluessel.begin(), schluessel.end(), ab);
         const size_t erster = von == schluessel.end() ? 0 : size_t(von - schluessel.begin());
         QStringList bildschirm;
         for (size_t i = erster; i < std::min(schluessel.size(), erster + 50); ++i)
             bildschirm << QString::number(schluessel[i]);
-        const QString tabelle = QRegularExpression(QStringLiteral("\\bFROM\\s+(\"[^\"]+\"|\\w+)"),
-                                                   QRegularExpression::CaseInsensitiveOption)
-                                    .match(listenSql)
-                                    .captured(1);
-        const double vorher = t.nsecsElapsed() / 1e6;
-        return vorher + lauf({QStringLiteral("SELECT * FROM %1 WHERE rowid IN (%2)")
-                                  .arg(tabelle, bildschirm.join(QLatin1Char(',')))});
+        lauf({QStringLiteral("SELECT * FROM %1 WHERE rowid IN (%2)")
+                  .arg(tabelleVon(listenSql), bildschirm.join(QLatin1Char(',')))},
+             {}, {}, nullptr, k);
+        if (verbinden) sqlite3_close(k);
+        return t.nsecsElapsed() / 1e6;
+    }
+    // The first screen of a list opened afresh: a connection and its first 50 rows in its order.
+    double ersterBildschirm(const QString& listenSql, const QVariantMap& werte) {
+        QElapsedTimer t;
+        t.start();
+        sqlite3* k = nullptr;
+        sqlite3_open_v2(pfad.toUtf8().constData(), &k, SQLITE_OPEN_READONLY, nullptr);
+        db::sql::registerExtensions(k);
+        bool geordnet = false;
+        schluesselSql(listenSql, &geordnet);
+        lauf({listenSql + (geordnet ? QStringLiteral(", rowid LIMIT 50") : QStringLiteral(" ORDER BY rowid LIMIT 50"))},
+             werte, {}, nullptr, k);
+        sqlite3_close(k);
+        return t.nsecsElapsed() / 1e6;
+    }
+    // A screen of 50 rows of `tabelle` in the order of `spalte` (empty: key order) read by key from
+    // the row at `position` on, the way a list that holds its keys reads it. The boundary row is found
+    // before the clock starts.
+    double bildschirmAb(const QString& tabelle, const QString& spalte, qint64 position) {
+        if (spalte.isEmpty()) {
+            const QVariant k = wert(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(tabelle),
+                                    {position});
+            return lauf({QStringLiteral("SELECT * FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 50").arg(tabelle)},
+                        {}, {k});
+        }
+        QList<QVariantList> grenze;
+        lauf({QStringLiteral("SELECT \"%2\", rowid FROM %1 ORDER BY \"%2\", rowid LIMIT 1 OFFSET ?")
+                  .arg(tabelle, spalte)},
+             {}, {position}, &grenze);
+        return lauf({QStringLiteral("SELECT * FROM %1 WHERE (\"%2\", rowid) >= (?, ?) ORDER BY \"%2\", rowid LIMIT 50")
+                         .arg(tabelle, spalte)},
+                    {}, grenze.value(0));
     }
 };
+
+// A list's statement with the grid's search added as the grid adds it: the text (":t") in any of the
+// visible text columns, the order kept.
+QString mitSuche(const QString& listenSql, const grid::DataGrid& g) {
+    QStringList spalten;
+    for (const QString& f : g.visibleFieldNames()) {
+        const db::FieldType typ = g.dataSet()->fieldByName(f).dataType();
+        if (typ == db::FieldType::String || typ == db::FieldType::Memo) spalten << db::quoteName(f);
+    }
+    const db::SqlParts teile = db::splitOrderBy(listenSql);
+    const bool mitWhere = teile.base.contains(
+        QRegularExpression(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption));
+    QString sql = teile.base + (mitWhere ? QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
+                  QStringLiteral("bvfind(:t, %1)").arg(spalten.join(QStringLiteral(", ")));
+    if (!teile.orderBy.isEmpty()) sql += QStringLiteral(" ORDER BY ") + teile.orderBy;
+    return sql;
+}
+
+struct Messung {
+    double ms = 0;              // event to the repainted window, the list's keys all read
+    double ersterBildschirm = 0; // event to the first repainted window
+    double ping = 0;            // the longest the event loop could not react (ping thread)
+    qint64 stallLog = 0;        // the longest stall the stall log saw
+    QString anweisung;          // the slowest statement in that stall
+    qint64 anweisungMs = 0;
+    double spitze = 0;          // VmHWM during the action, MB
+};
+
+bench::PingFaden* ping = nullptr;
+
+// Until the list's keys are all read (the window goes on meanwhile).
+void warteAufListe(TSeite01& w) {
+    for (db::DataSet* ds = w.DBGrid1->dataSet(); ds && ds->active() && !ds->keysComplete();)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents();
+}
+
+void warteMs(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// Runs an action from the event to the repainted window (`fertig` waits for what it started).
+Messung miss(QWidget* fenster, const std::function<void()>& aktion, const std::function<void()>& fertig) {
+    QApplication::processEvents();
+    bench::spitzeZuruecksetzen();
+    db::stall::reset();
+    ping->reset();
+    Messung m;
+    QElapsedTimer t;
+    t.start();
+    aktion();
+    db::stall::check();
+    QApplication::processEvents();
+    fenster->grab();
+    m.ersterBildschirm = t.nsecsElapsed() / 1e6;
+    fertig();
+    fenster->grab();
+    db::stall::check();
+    m.ms = t.nsecsElapsed() / 1e6;
+    m.ping = ping->groessteMs();
+    const db::stall::Stall st = db::stall::longest();
+    m.stallLog = st.ms;
+    m.anweisung = st.statement.left(160);
+    m.anweisungMs = st.statementMs;
+    m.spitze = bench::speicherMb("VmHWM:");
+    return m;
+}
+
+// The child process of the start: the window started on the folder, until it shows its list.
+//   bench_aktionen --start <folder> <launch time, ms since the epoch>
+int starteKind(int argc, char** argv) {
+    const qint64 gestartet = QString::fromLocal8Bit(argv[3]).toLongLong();
+    QApplication app(argc, argv);
+    ping = new bench::PingFaden;
+    ui::testing::MessageScript meldungen;
+    auto w = bench::startFenster(QString::fromLocal8Bit(argv[2]), true);
+    db::DataSet* ds = w->DBGrid1->dataSet();
+    if (!ds || !ds->active()) qFatal("the start showed no list");
+    w->grab();
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch() - gestartet;
+    printf("start: %lld %.1f %lld %.1f\n", ms, ping->groessteMs(), db::stall::longest().ms,
+           bench::speicherMb("VmHWM:"));
+    fflush(stdout);
+    w->FormClose();
+    w.reset();
+    delete ping;
+    return 0;
+}
+
+// The same start in sqlite3: the process with its application object, a connection to the file,
+// the list's keys and its first screen.
+//   bench_aktionen --rohstart <database file> <launch time>
+int starteRohKind(int argc, char** argv) {
+    const qint64 gestartet = QString::fromLocal8Bit(argv[3]).toLongLong();
+    QApplication app(argc, argv);
+    Roh r(QString::fromLocal8Bit(argv[2]));
+    r.liste(QStringLiteral("SELECT * FROM %1").arg(db::quoteName(kDatei)), {}, -1, true);
+    printf("start: %lld\n", QDateTime::currentMSecsSinceEpoch() - gestartet);
+    fflush(stdout);
+    return 0;
+}
+
+QStringList kindLauf(const QStringList& argumente) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), argumente);
+    if (!p.waitForFinished(600000) || p.exitCode() != 0) qFatal("the start process failed");
+    for (const QString& z : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (z.startsWith(QLatin1String("start: "))) return z.mid(7).split(u' ');
+    qFatal("the start process reported nothing");
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && qstrcmp(argv[1], "--start") == 0) return starteKind(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], "--rohstart") == 0) return starteRohKind(argc, argv);
     const int n = argc > 1 ? atoi(argv[1]) : 1000000;
     const QString cache = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                    : QDir::temp().filePath(QStringLiteral("belvana-aktionen-%1").arg(n));
     QApplication app(argc, argv);
+    bench::PingFaden pingFaden;
+    ping = &pingFaden;
     ui::testing::MessageScript meldungen; // messages are collected, never block
     auto w = bench::startFenster(cache, true);
+    registriereAddresses(Fensterregister::instanz());
     erzeuge(*w, n);
     const QString adrPfad = w->datenbanken().TdbDatabase5.location();
     const QString nebenPfad = w->datenbanken().TdbDatabase4.location();
     const QString lokalPfad = w->datenbanken().TdbDatabase2.location();
+    const QString stammPfad = w->datenbanken().TdbDatabase3.location();
     Roh roh(adrPfad);
     roh.lauf({QStringLiteral("ATTACH '%1' AS neben").arg(nebenPfad),
-              QStringLiteral("ATTACH '%1' AS lokal").arg(lokalPfad)});
+              QStringLiteral("ATTACH '%1' AS lokal").arg(lokalPfad),
+              QStringLiteral("ATTACH '%1' AS stamm").arg(stammPfad)});
     const QString t = QStringLiteral("\"Kunden\"");
     printf("rows: %d\n", n);
 
     struct Zeile {
         QString name;
         Messung m;
-        double roh;
-        double hwm; // VmHWM after the action, MB
+        double ms;
+        double roh; // below 0: no baseline
     };
     QList<Zeile> tabelle;
     const QRegularExpression nur(qEnvironmentVariable("BV_AKTIONEN"));
-    // The action through the window first, then the same work in sqlite3.
-    auto melde = [&](const QString& name, const std::function<void()>& aktion,
-                     const std::function<double()>& rohLauf) {
-        if (!nur.pattern().isEmpty() && name != QLatin1String("open") && !nur.match(name).hasMatch()) return;
-        const double hwmVor = vmHwmKb() / 1024.0;
-        const Messung m = miss(*w, aktion);
-        const double r = rohLauf();
-        const double hwm = vmHwmKb() / 1024.0;
-        tabelle.append({name, m, r, hwm});
-        printf("%-28s %10.1f ms  sqlite3 %10.1f ms  stall %6lld ms  VmHWM %6.1f -> %6.1f MB\n",
-               qPrintable(name), m.ms, r, m.stall, hwmVor, hwm);
-        if (m.stall > 0)
+    const auto gewaehlt = [&](const QString& name) {
+        return nur.pattern().isEmpty() || nur.match(name).hasMatch();
+    };
+    const auto eintragen = [&](const QString& name, const Messung& m, double ms, double r) {
+        tabelle.append({name, m, ms, r});
+        printf("%-32s %10.1f ms  sqlite3 %10.1f ms  stall %6.1f ms (log %4lld ms)  VmHWM %6.1f MB\n",
+               qPrintable(name), ms, r, m.ping, m.stallLog, m.spitze);
+        if (m.stallLog > 0)
             printf("    slowest statement %lld ms: %s\n", m.anweisungMs, qPrintable(m.anweisung));
         fflush(stdout);
     };
-    // The list's first screen and its count, as sqlite3 would show them.
-    auto listeRoh = [&] {
-        const QString s = w->listenSql();
-        if (s.isEmpty())
-            qFatal("no list (open %d, %s): %s", int(DateiOffen), qPrintable(DM1->tblQAdresse1.sql()),
-                   qPrintable(meldungen.texts().join(" | ")));
-        return roh.lauf({QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(s), s + QStringLiteral(" LIMIT 50")},
-                        w->listenParameter());
+    // The action through the window first, then the same work in sqlite3 (none: no ratio).
+    auto melde = [&](const QString& name, const std::function<void()>& aktion,
+                     const std::function<double()>& rohLauf) {
+        if (!gewaehlt(name)) return;
+        const Messung m = miss(w.get(), aktion, [&] { warteAufListe(*w); });
+        eintragen(name, m, m.ms, rohLauf ? rohLauf() : -1);
     };
     // The list as the program just showed it: its keys and the screen at its current address.
     auto gezeigteListeRoh = [&](bool verbinden) {
@@ -325,40 +554,67 @@ int main(int argc, char** argv) {
         w->grab();
         v->scrollToTop();
     };
-    auto scrollenRoh = [&](const QString& order) {
-        return roh.lauf(
-            {QStringLiteral("SELECT * FROM %1 ORDER BY %2 LIMIT 50 OFFSET %3").arg(t, order).arg(n - 50),
-             QStringLiteral("SELECT * FROM %1 ORDER BY %2 LIMIT 50").arg(t, order)});
+    // The last screen and the first, read by key.
+    auto scrollenRoh = [&](const QString& spalte) {
+        return roh.bildschirmAb(t, spalte, qMax(0, n - 50)) + roh.bildschirmAb(t, spalte, 0);
     };
 
-    // Opening a file: a connection of its own for the key reading, the keys and count, the first screen.
-    melde(
-        "open", [&] { w->OpenAdressDatei(kDatei); }, [&] { return gezeigteListeRoh(true); });
-    melde("scroll end and back", scrollen, [&] { return scrollenRoh(QStringLiteral("rowid")); });
+    // The start of the program in a process of its own, until it shows the list of the file opened
+    // last, against a process that opens the file in sqlite3 and reads the same list.
+    if (gewaehlt(QStringLiteral("start"))) {
+        w->OpenAdressDatei(kDatei); // the file the start opens again
+        warteAufListe(*w);
+        const QStringList k =
+            kindLauf({QStringLiteral("--start"), cache, QString::number(QDateTime::currentMSecsSinceEpoch())});
+        const QStringList r = kindLauf(
+            {QStringLiteral("--rohstart"), adrPfad, QString::number(QDateTime::currentMSecsSinceEpoch())});
+        Messung m;
+        m.ms = k.value(0).toDouble();
+        m.ping = k.value(1).toDouble();
+        m.stallLog = k.value(2).toLongLong();
+        m.spitze = k.value(3).toDouble();
+        eintragen(QStringLiteral("start"), m, m.ms, r.value(0).toDouble());
+        w->CloseAdressDatei();
+    }
+
+    // Opening a file: the first screen against a connection and the first 50 rows by key; all keys
+    // read against sqlite3 stepping the same key statement on a connection of its own.
+    {
+        const Messung m = miss(w.get(), [&] { w->OpenAdressDatei(kDatei); }, [&] { warteAufListe(*w); });
+        if (gewaehlt(QStringLiteral("open"))) {
+            const db::Query& q = DM1->tblQAdresse1;
+            eintragen(QStringLiteral("open first screen"), m, m.ersterBildschirm,
+                      roh.ersterBildschirm(q.sql(), q.bindings()));
+            eintragen(QStringLiteral("open all keys"), m, m.ms, gezeigteListeRoh(true));
+        }
+    }
+    melde("scroll end and back", scrollen, [&] { return scrollenRoh(QString()); });
     mitte();
     melde(
         "header click Vorname", [&] { w->DBGrid1->setSort("Vorname", Qt::AscendingOrder); },
         [&] { return gezeigteListeRoh(false); });
-    melde("scroll end and back Vorname", scrollen,
-          [&] { return scrollenRoh(QStringLiteral("Vorname, rowid")); });
+    melde("scroll end and back Vorname", scrollen, [&] { return scrollenRoh(QStringLiteral("Vorname")); });
     mitte();
     melde(
         "header click Plz", [&] { w->DBGrid1->setSort("Plz", Qt::AscendingOrder); },
         [&] { return gezeigteListeRoh(false); });
+    // Three header clicks 30 ms apart: the last one counts, against one sort in sqlite3.
+    melde(
+        "three sorts 30 ms apart",
+        [&] {
+            w->DBGrid1->setSort("Name", Qt::AscendingOrder);
+            warteMs(30);
+            w->DBGrid1->setSort("Ort", Qt::AscendingOrder);
+            warteMs(30);
+            w->DBGrid1->setSort("Vorname", Qt::AscendingOrder);
+        },
+        [&] { return gezeigteListeRoh(false); });
     for (const char* suche : {"Weber", "Müller"}) {
-        QStringList oder;
-        for (const QString& f : w->DBGrid1->visibleFieldNames())
-            oder << QStringLiteral("instr(bvfold(\"%1\"), bvfold(:t)) > 0").arg(f);
-        const QString sql =
-            QStringLiteral("SELECT * FROM %1 WHERE %2").arg(t, oder.join(QStringLiteral(" OR ")));
+        const QString sql = mitSuche(DM1->tblQAdresse1.sql(), *w->DBGrid1);
         melde(
             QStringLiteral("find %1").arg(QString::fromUtf8(suche)),
             [&] { w->DBGrid1->find(QString::fromUtf8(suche)); },
-            [&] {
-                return roh.lauf(
-                    {QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sql), sql + QStringLiteral(" LIMIT 50")},
-                    {{":t", QString::fromUtf8(suche)}});
-            });
+            [&] { return roh.liste(sql, {{":t", QString::fromUtf8(suche)}}); });
     }
     // Steps between the measured actions are done before the next one starts.
     w->DBGrid1->find(QString());
@@ -376,7 +632,8 @@ int main(int argc, char** argv) {
             [&] { return gezeigteListeRoh(false); });
     }
     melde(
-        "flag view gesperrte", [&] { w->action(QStringLiteral("allemarkierten3"))->trigger(); }, listeRoh);
+        "flag view gesperrte", [&] { w->action(QStringLiteral("allemarkierten3"))->trigger(); },
+        [&] { return gezeigteListeRoh(false); });
 
     // Birthday list for March and the turnover statistic, with the windows that show them replaced.
     Fensterregister& fenster = Fensterregister::instanz();
@@ -436,18 +693,188 @@ int main(int argc, char** argv) {
     mitte();
     melde(
         "grid mode on mid-list", [&] { w->DBGrid1->setGridMode(true); },
-        [&] {
-            return roh.lauf(
-                {QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 50 OFFSET %2").arg(t).arg(n / 2)});
+        [&] { return roh.bildschirmAb(t, QString(), n / 2); });
+    w->DBGrid1->setGridMode(false);
+
+    // A new address saved while the file's link-number counter stands behind its highest link number,
+    // as after an import: the save draws the next free number. Against sqlite3 drawing it by the same
+    // halving over the Adr1Lfdnr index and writing row, supplement row and counter in one transaction.
+    // Both saves are removed again and the counter set back.
+    const auto aufraeumen = [&] {
+        db::Database& adr = w->datenbanken().TdbDatabase5;
+        db::Database& neben = w->datenbanken().TdbDatabase4;
+        adr.exec(QStringLiteral("DELETE FROM %1 WHERE Lfdnr > %2").arg(t).arg(n));
+        neben.exec(QStringLiteral("DELETE FROM \"Kundenzu\" WHERE Adr1Lfdnr > %1").arg(n));
+        neben.exec(QStringLiteral("UPDATE \"Kundennr\" SET Nummer = 0"));
+    };
+    if (gewaehlt(QStringLiteral("save"))) {
+        aufraeumen();
+        QString nameEdit;
+        for (const adressfelder::Paar& p : adressfelder::hauptzeile())
+            if (p.spalte == QLatin1String("Name")) nameEdit = p.control;
+        adresseingabe::Neu neu;
+        neu.werte = {{nameEdit, QStringLiteral("Zuse")}, {QStringLiteral("AdvEdit13"), QStringLiteral("S-1")}};
+        adresseingabe::Ergebnis e;
+        const Messung m = miss(
+            w.get(), [&] { e = adresseingabe::neueAdresse(kDatei, neu); }, [] {});
+        if (e.adr1Lfdnr != n + 1) qFatal("the save drew link number %lld", e.adr1Lfdnr);
+        aufraeumen();
+        const double r = roh.lauf({QStringLiteral("BEGIN IMMEDIATE")});
+        QElapsedTimer zeit;
+        zeit.start();
+        const qint64 zaehler = roh.wert(QStringLiteral("SELECT Nummer FROM neben.\"Kundennr\"")).toLongLong();
+        const qint64 nummer = roh.ersteFreie(t, zaehler + 1);
+        roh.lauf({QStringLiteral("INSERT INTO %1 (Adr1Lfdnr, Name, KdNr, Erfasst, Geaendert) VALUES (?, 'Zuse', "
+                                 "'S-1', date('now'), date('now'))")
+                      .arg(t),
+                  QStringLiteral("INSERT INTO neben.\"Kundenzu\" (Adr1Lfdnr) VALUES (?)"),
+                  QStringLiteral("UPDATE neben.\"Kundennr\" SET Nummer = ?")},
+                 {}, {nummer});
+        roh.lauf({QStringLiteral("COMMIT")});
+        const double rohMs = r + zeit.nsecsElapsed() / 1e6;
+        if (nummer != n + 1) qFatal("sqlite3 drew link number %lld", nummer);
+        aufraeumen();
+        eintragen(QStringLiteral("save new, counter behind"), m, m.ms, rohMs);
+        w->ReopenListe();
+        warteAufListe(*w);
+    }
+
+    // Closing the file: no work in sqlite3 to set against it, its stall and memory count.
+    melde("close file", [&] { w->CloseAdressDatei(); }, nullptr);
+    w->OpenAdressDatei(kDatei);
+    warteAufListe(*w);
+
+    // The postcode register of 100,000 rows: typing "803" into its list jumps to the first postcode
+    // that starts with it, against one screen read by the postcode index; its find bar's search for
+    // "Ort 99998" against sqlite3 reading the keys of the same search.
+    if (gewaehlt(QStringLiteral("postcode"))) {
+        db::Database& stamm = w->datenbanken().TdbDatabase3;
+        if (stamm.scalar(QStringLiteral("SELECT count(*) FROM a1ort")).toInt() < 100000)
+            stamm.exec(QStringLiteral(
+                "INSERT INTO a1ort (Land, Plz, Ort, Vorwahl) "
+                "WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM c WHERE x < 99999) "
+                "SELECT 'DE', printf('%05d', (x * 7919) % 100000), 'Ort ' || x, '0' || x FROM c"));
+        Roh plzRoh(stammPfad);
+        const int intervall = QApplication::keyboardInputInterval();
+        QApplication::setKeyboardInputInterval(600000); // the typed keys belong together however slow
+        ui::testing::DialogScript s;
+        s.on(QStringLiteral("PlOrt1"), [&](QDialog* d) {
+            db::Table& tp = DM1->tblPlz1;
+            grid::DataGrid* g = d->findChild<grid::DataGrid*>(QStringLiteral("DBGrid1"));
+            const auto gelesen = [&] {
+                while (!tp.keysComplete() || db::DataSet::workerReadings().running > 0)
+                    QApplication::processEvents(QEventLoop::AllEvents, 5);
+                QApplication::processEvents();
+            };
+            gelesen();
+            Messung m = miss(d, [&] { QTest::keyClicks(g->view(), QStringLiteral("803")); }, gelesen);
+            if (!tp.fieldByName(QStringLiteral("Plz")).asString().startsWith(QLatin1String("803")))
+                printf("postcode typing: the list stands on %s\n",
+                       qPrintable(tp.fieldByName(QStringLiteral("Plz")).asString()));
+            eintragen(QStringLiteral("postcode typing 803"), m, m.ms,
+                      plzRoh.lauf({QStringLiteral("SELECT * FROM a1ort WHERE Plz >= '803' ORDER BY Plz, "
+                                                  "rowid LIMIT 50")}));
+            g->setFindPanelVisible(true);
+            QLineEdit* suche = g->findPanel()->edit();
+            m = miss(
+                d,
+                [&] {
+                    QTest::keyClicks(suche, QStringLiteral("Ort 99998"));
+                    QTest::keyClick(suche, Qt::Key_Return);
+                },
+                gelesen);
+            if (tp.recordCount() != 1) printf("postcode find: %d rows found\n", tp.recordCount());
+            eintragen(QStringLiteral("postcode find"), m, m.ms,
+                      plzRoh.liste(mitSuche(QStringLiteral("SELECT * FROM a1ort ORDER BY Plz"), *g),
+                                   {{QStringLiteral(":t"), QStringLiteral("Ort 99998")}}));
+            QTest::keyClick(g->view(), Qt::Key_Escape);
+            if (d->isVisible()) d->reject();
         });
+        plzListeZeigen(w.get(), false);
+        QApplication::setKeyboardInputInterval(intervall);
+    }
+
+    // The whole list printed into a PDF file, every row checked to be there (the rows the engine
+    // placed, pdfinfo's pages, the last row's customer number on the last page), against QPdfWriter
+    // drawing the same texts, read in the list's order; then the whole list as preview: its first
+    // page against QPdfWriter drawing that page, and the memory at its peak and after it closed.
+    const QString formulare = QDir(cache).filePath(QStringLiteral("formulare"));
+    if (!bench::listeSpeichern(formulare)) qFatal("the list form was not written");
+    const int gelistet = DM1->tblQAdresse1.recordCount();
+    int zeilenJeSeite = 0;
+    const auto zeilenLeser = [&](sqlite3_stmt*& st, int bis) {
+        const QString sql = QStringLiteral(
+            "SELECT k.KdNr, k.Firma1, k.Vorname, k.Name, k.Strasse, k.Plz, k.Ort, k.Fon1, z.Notiz FROM %1 k "
+            "LEFT JOIN neben.\"Kundenzu\" z ON z.Adr1Lfdnr = k.Adr1Lfdnr ORDER BY k.rowid LIMIT %2")
+                                .arg(t)
+                                .arg(bis);
+        sqlite3_prepare_v2(roh.h, sql.toUtf8().constData(), -1, &st, nullptr);
+        return [&st](QString* werte) {
+            if (sqlite3_step(st) != SQLITE_ROW) return false;
+            for (int c = 0; c < 9; ++c)
+                werte[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            return true;
+        };
+    };
+    if (gewaehlt(QStringLiteral("print"))) {
+        bench::Zaehlen zaehlen;
+        const QString pdf = QDir(cache).filePath(QStringLiteral("liste.pdf"));
+        double ms = -1;
+        const Messung m = miss(
+            w.get(), [&] { ms = bench::listeDrucken(w.get(), formulare, pdf); }, [] {});
+        const int seiten = bench::pdfSeiten(pdf);
+        const qint64 gedruckt = bench::ZaehlEngine::zeilen;
+        const QString letzte = QStringLiteral("K-%1").arg(100000 + n);
+        const bool letzteDa = seiten > 0 && bench::pdfSeitenText(pdf, seiten).contains(letzte);
+        QFile::remove(pdf);
+        zeilenJeSeite = seiten > 0 ? int((gedruckt + seiten - 1) / seiten) : 50;
+        sqlite3_stmt* st = nullptr;
+        QElapsedTimer zeit;
+        zeit.start();
+        const int direkt = bench::listeDirekt(QDir(cache).filePath(QStringLiteral("direkt.pdf")), zeilenJeSeite,
+                                              zeilenLeser(st, gelistet));
+        const double rohMs = zeit.nsecsElapsed() / 1e6;
+        sqlite3_finalize(st);
+        QFile::remove(QDir(cache).filePath(QStringLiteral("direkt.pdf")));
+        eintragen(QStringLiteral("print list to PDF"), m, ms, rohMs);
+        printf("printed rows: %lld of %d listed, %d pages (engine %d, QPdfWriter %d), last row %s %s\n",
+               gedruckt, gelistet, seiten, bench::ZaehlEngine::seiten, direkt, qPrintable(letzte),
+               letzteDa ? "present" : "MISSING");
+        if (gedruckt != gelistet || !letzteDa || seiten != bench::ZaehlEngine::seiten)
+            printf("print list to PDF: NOT ALL ROWS PRINTED\n");
+    }
+    if (gewaehlt(QStringLiteral("preview"))) {
+        if (zeilenJeSeite == 0) zeilenJeSeite = 79;
+        bench::Vorschau v;
+        const double vorher = bench::speicherMb("VmRSS:");
+        const Messung m = miss(
+            w.get(), [&] { v = bench::listeVorschau(w.get(), formulare); }, [] {});
+        QApplication::processEvents();
+        const double nachher = bench::speicherMb("VmRSS:");
+        sqlite3_stmt* st = nullptr;
+        QElapsedTimer zeit;
+        zeit.start();
+        bench::listeDirekt(QDir(cache).filePath(QStringLiteral("direkt.pdf")), zeilenJeSeite,
+                           zeilenLeser(st, zeilenJeSeite));
+        const double rohMs = zeit.nsecsElapsed() / 1e6;
+        sqlite3_finalize(st);
+        QFile::remove(QDir(cache).filePath(QStringLiteral("direkt.pdf")));
+        eintragen(QStringLiteral("preview first page"), m, v.ersteSeiteMs, rohMs);
+        eintragen(QStringLiteral("preview all pages"), m, v.alleSeitenMs, -1);
+        printf("preview: pages %s, closed after %.1f ms; VmRSS %.1f MB before, %.1f MB after closing\n",
+               qPrintable(v.seiten), v.zuMs, vorher, nachher);
+        printf("memory preview after close: %.1f MB\n", nachher);
+    }
 
     for (const Zeile& z : tabelle) {
-        printf("ratio %s: %.2f\n", qPrintable(z.name), z.m.ms / qMax(0.01, z.roh));
-        printf("stall %s: %lld ms\n", qPrintable(z.name), z.m.stall);
+        if (z.roh >= 0) printf("ratio %s: %.2f\n", qPrintable(z.name), z.ms / qMax(0.01, z.roh));
+        printf("stall %s: %.1f ms\n", qPrintable(z.name), z.m.ping);
+        printf("stall log %s: %lld ms\n", qPrintable(z.name), z.m.stallLog);
+        printf("memory %s: %.1f MB\n", qPrintable(z.name), z.m.spitze);
     }
     if (!meldungen.texts().isEmpty()) printf("messages: %s\n", qPrintable(meldungen.texts().join(" | ")));
-    printf("VmHWM: %.1f MB\n", vmHwmKb() / 1024.0);
     w->FormClose();
     w.reset();
+    ping = nullptr;
     return 0;
 }

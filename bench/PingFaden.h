@@ -1,0 +1,88 @@
+#pragma once
+// An independent watch on the window's thread: a thread of its own posts a stamp to the event loop
+// every 5 ms (one at a time) and records how late it ran. The largest lateness since reset() is the
+// longest time the window could not react, whatever it was doing (statements, painting, layout),
+// unlike the stall log, which only sees gaps between its own ticks.
+// Also the process's memory: VmRSS and VmHWM, and resetting the peak for the next action.
+#include <QCoreApplication>
+#include <QFile>
+#include <QMetaObject>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace bench {
+
+class PingFaden {
+public:
+    // Made in the window's thread, after the application object.
+    PingFaden() : m_ziel(std::make_unique<QObject>()) { m_faden = std::thread([this] { laufe(); }); }
+    ~PingFaden() {
+        m_halt = true;
+        m_faden.join();
+        m_ziel.reset(); // drops a stamp still queued
+    }
+    PingFaden(const PingFaden&) = delete;
+    PingFaden& operator=(const PingFaden&) = delete;
+
+    void reset() { m_groesste = 0; }
+    // The largest lateness of a stamp since reset(), in milliseconds; a stamp still waiting counts
+    // with its age so far.
+    double groessteMs() const {
+        const qint64 offen = m_offenSeit.load();
+        qint64 g = m_groesste.load();
+        if (offen > 0) g = std::max<qint64>(g, jetzt() - offen);
+        return g / 1e6;
+    }
+
+private:
+    static qint64 jetzt() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void laufe() {
+        while (!m_halt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (m_offenSeit.load() != 0) continue; // the last stamp has not run yet
+            const qint64 stempel = jetzt();
+            m_offenSeit = stempel;
+            QMetaObject::invokeMethod(
+                m_ziel.get(),
+                [this, stempel] {
+                    const qint64 spaet = jetzt() - stempel;
+                    qint64 g = m_groesste.load();
+                    while (spaet > g && !m_groesste.compare_exchange_weak(g, spaet)) {
+                    }
+                    m_offenSeit = 0;
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+    std::unique_ptr<QObject> m_ziel;
+    std::atomic<bool> m_halt{false};
+    std::atomic<qint64> m_groesste{0};
+    std::atomic<qint64> m_offenSeit{0};
+    std::thread m_faden;
+};
+
+// A field of /proc/self/status in MB ("VmRSS:", "VmHWM:").
+inline double speicherMb(const char* feld) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& z : f.readAll().split('\n'))
+        if (z.startsWith(feld)) return z.mid(int(qstrlen(feld))).trimmed().split(' ').value(0).toLongLong() / 1024.0;
+    return 0;
+}
+
+// Sets the peak (VmHWM) to the memory held now, so the next action's peak shows even when it stays
+// below an earlier one.
+inline void spitzeZuruecksetzen() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+} // namespace bench
