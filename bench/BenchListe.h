@@ -10,7 +10,9 @@
 #include "printing/DruckLaeufe.h"
 #include "printing/Druckauftrag.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
@@ -100,8 +102,11 @@ inline bool listeSpeichern(const QString& formulare) {
     return report::saveProject(adressListe(), QDir(formulare).filePath(QStringLiteral("liste.lst")), nullptr);
 }
 
+// A run of the list with the option word (print or preview).
+using Lauf = std::function<printing::PrintRunResult(int wort)>;
+
 // The list printed into `pdf`; milliseconds, -1 when it did not finish.
-inline double listeDrucken(QWidget* fenster, const QString& formulare, const QString& pdf) {
+inline double listeDrucken(const Lauf& lauf, const QString& pdf) {
     ui::testing::DialogScript dialoge;
     dialoge.on(QStringLiteral("PrintOptionsDialog"), [&](QDialog* d) {
         d->findChild<QComboBox*>(QStringLiteral("CbDrucker"))->setCurrentText(QStringLiteral("PDF-Datei"));
@@ -110,7 +115,7 @@ inline double listeDrucken(QWidget* fenster, const QString& formulare, const QSt
     });
     QElapsedTimer t;
     t.start();
-    if (listenLauf(fenster, formulare, report::kPrintToPrinter) != printing::PrintRunResult::Done) return -1;
+    if (lauf(report::kPrintToPrinter) != printing::PrintRunResult::Done) return -1;
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -121,7 +126,7 @@ struct Vorschau {
     double zuMs = -1;         // the preview closed, the run returned
     QString seiten;           // the page label at the end
 };
-inline Vorschau listeVorschau(QWidget* fenster, const QString& formulare) {
+inline Vorschau listeVorschau(const Lauf& lauf) {
     Vorschau v;
     ui::testing::DialogScript dialoge;
     dialoge.on(QStringLiteral("PrintOptionsDialog"),
@@ -145,7 +150,7 @@ inline Vorschau listeVorschau(QWidget* fenster, const QString& formulare) {
         d->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
     });
     t.start();
-    listenLauf(fenster, formulare, report::kPrintToPreview);
+    lauf(report::kPrintToPreview);
     v.zuMs = t.nsecsElapsed() / 1e6;
     qApp->removeEventFilter(&filter);
     return v;

@@ -27,13 +27,17 @@ public:
     PingFaden(const PingFaden&) = delete;
     PingFaden& operator=(const PingFaden&) = delete;
 
-    void reset() { m_groesste = 0; }
+    // A stamp still waiting counts from here on.
+    void reset() {
+        m_ab = jetzt();
+        m_groesste = 0;
+    }
     // The largest lateness of a stamp since reset(), in milliseconds; a stamp still waiting counts
     // with its age so far.
     double groessteMs() const {
         const qint64 offen = m_offenSeit.load();
         qint64 g = m_groesste.load();
-        if (offen > 0) g = std::max<qint64>(g, jetzt() - offen);
+        if (offen > 0) g = std::max<qint64>(g, jetzt() - std::max<qint64>(offen, m_ab.load()));
         return g / 1e6;
     }
 
@@ -52,7 +56,7 @@ private:
             QMetaObject::invokeMethod(
                 m_ziel.get(),
                 [this, stempel] {
-                    const qint64 spaet = jetzt() - stempel;
+                    const qint64 spaet = jetzt() - std::max<qint64>(stempel, m_ab.load());
                     qint64 g = m_groesste.load();
                     while (spaet > g && !m_groesste.compare_exchange_weak(g, spaet)) {
                     }
@@ -66,6 +70,7 @@ private:
     std::atomic<bool> m_halt{false};
     std::atomic<qint64> m_groesste{0};
     std::atomic<qint64> m_offenSeit{0};
+    std::atomic<qint64> m_ab{0}; // the last reset
     std::thread m_faden;
 };
 

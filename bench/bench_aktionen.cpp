@@ -586,6 +586,7 @@ int main(int argc, char** argv) {
             eintragen(QStringLiteral("open first screen"), m, m.ersterBildschirm,
                       roh.ersterBildschirm(q.sql(), q.bindings()));
             eintragen(QStringLiteral("open all keys"), m, m.ms, gezeigteListeRoh(true));
+            printf("list memory: %.2f MB\n", q.memoryHeld() / 1048576.0);
         }
     }
     melde("scroll end and back", scrollen, [&] { return scrollenRoh(QString()); });
@@ -801,6 +802,7 @@ int main(int argc, char** argv) {
     const QString formulare = QDir(cache).filePath(QStringLiteral("formulare"));
     if (!bench::listeSpeichern(formulare)) qFatal("the list form was not written");
     const int gelistet = DM1->tblQAdresse1.recordCount();
+    const bench::Lauf lauf = [&](int wort) { return bench::listenLauf(w.get(), formulare, wort); };
     int zeilenJeSeite = 0;
     const auto zeilenLeser = [&](sqlite3_stmt*& st, int bis) {
         const QString sql = QStringLiteral(
@@ -821,7 +823,7 @@ int main(int argc, char** argv) {
         const QString pdf = QDir(cache).filePath(QStringLiteral("liste.pdf"));
         double ms = -1;
         const Messung m = miss(
-            w.get(), [&] { ms = bench::listeDrucken(w.get(), formulare, pdf); }, [] {});
+            w.get(), [&] { ms = bench::listeDrucken(lauf, pdf); }, [] {});
         const int seiten = bench::pdfSeiten(pdf);
         const qint64 gedruckt = bench::ZaehlEngine::zeilen;
         const QString letzte = QStringLiteral("K-%1").arg(100000 + n);
@@ -848,7 +850,7 @@ int main(int argc, char** argv) {
         bench::Vorschau v;
         const double vorher = bench::speicherMb("VmRSS:");
         const Messung m = miss(
-            w.get(), [&] { v = bench::listeVorschau(w.get(), formulare); }, [] {});
+            w.get(), [&] { v = bench::listeVorschau(lauf); }, [] {});
         QApplication::processEvents();
         const double nachher = bench::speicherMb("VmRSS:");
         sqlite3_stmt* st = nullptr;

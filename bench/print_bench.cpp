@@ -1,12 +1,21 @@
-// The address print run over 10,000 addresses (supplement rows for half, secondary addresses for a
-// quarter) through the real report engine into PDF: a list of 8 address columns and "Sonstiges" with
-// "Seite" in its header, and a 3x8 label sheet with four lines per label. Each against QPdfWriter drawing
-// the same texts at the same places; prints times, pages per second and the ratios (target: at most 2).
-// Then the list as preview: time to its first page and memory.
+// The address print run through the real report engine into PDF, each against QPdfWriter drawing the
+// same texts at the same places (target: ratio at most 2):
+//   - 10,000 addresses (supplement rows for half, secondary addresses for a quarter): a list of 8
+//     address columns and "Sonstiges" with "Seite" in its header, and a 3x8 label sheet with four
+//     lines per label; prints times, pages per second and the ratios;
+//   - the same list over a large file (1,000,000 addresses by default): the whole PDF against
+//     QPdfWriter drawing the whole PDF (rows read from sqlite3 in the list's order), every row checked
+//     to be printed, and the list as preview: time to its first page, the peak memory and the memory
+//     after the preview closed.
+//   bench_print [rows of the large list]
 
 #include "BenchData.h"
+#include "BenchListe.h"
+#include "PingFaden.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
+#include "platform/db/Sql.h"
+#include "platform/db/internal/Sqlite.h"
 #include "platform/report/Job.h"
 #include "platform/report/Project.h"
 #include "platform/ui/Modal.h"
@@ -32,16 +41,6 @@ namespace {
 constexpr int kAdressen = 10000;
 const QString kDatei = QStringLiteral("Kunden");
 
-struct Spalte {
-    const char* titel;
-    const char* name;
-    double breite;
-};
-const Spalte kSpalten[] = {
-    {"Kd.-Nr.", "Kundennr.", 14}, {"Firma", "Firma1", 30},   {"Vorname", "Vorname", 18},
-    {"Name", "Nachname", 22},     {"Straße", "Strasse", 28}, {"PLZ", "Plz", 11},
-    {"Ort", "Ort", 20},           {"Telefon", "Fon1", 22},   {"Sonstiges", "Sonstiges", 25}};
-constexpr double kLinks = 10, kTabelleOben = 20, kTabelleHoehe = 265;
 const QRectF kEtikettText(3, 3, 58, 28);
 
 struct Adresse {
@@ -96,25 +95,6 @@ QVector<Adresse> fuellen() {
     return alle;
 }
 
-report::Project liste() {
-    report::Project p = report::newProject(report::ProjectType::List);
-    report::ReportObject kopf;
-    kopf.text = QStringLiteral("Adressliste - Seite {Seite}");
-    kopf.rect = QRectF(kLinks, 8, 190, 8);
-    kopf.font.size = 12;
-    p.objects.append(kopf);
-    report::ReportObject t;
-    t.kind = report::ObjectKind::Table;
-    t.rect = QRectF(kLinks, kTabelleOben, 190, kTabelleHoehe);
-    t.font.size = 8;
-    t.headerFont.size = 8;
-    for (const Spalte& s : kSpalten)
-        t.columns.append({QString::fromUtf8(s.titel), u'{' + QString::fromUtf8(s.name) + u'}', s.breite,
-                          report::Align::Left});
-    p.objects.append(t);
-    return p;
-}
-
 report::Project etiketten() {
     report::Project p = report::newProject(report::ProjectType::Label);
     report::ReportObject o;
@@ -123,16 +103,6 @@ report::Project etiketten() {
     o.font.size = 9;
     p.objects.append(o);
     return p;
-}
-
-int seitenVon(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral("pdfinfo"), {pdf});
-    p.waitForFinished(60000);
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString& z : out.split(u'\n'))
-        if (z.startsWith(QLatin1String("Pages:"))) return z.mid(6).trimmed().toInt();
-    return 0;
 }
 
 struct Schreiber {
@@ -149,42 +119,6 @@ struct Schreiber {
         return QRectF(x * dpmm, y * dpmm, b * dpmm, h * dpmm);
     }
 };
-
-int direktListe(const QString& pdf, const QVector<Adresse>& alle, int zeilenJeSeite) {
-    Schreiber s(pdf);
-    QFont kopf(QStringLiteral("DejaVu Sans"));
-    kopf.setPointSizeF(12);
-    QFont text(QStringLiteral("DejaVu Sans"));
-    text.setPointSizeF(8);
-    QFont fett = text;
-    fett.setBold(true);
-    const double h = QFontMetricsF(text, &s.w).lineSpacing() / s.dpmm;
-    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextDontClip;
-    int seiten = 0;
-    for (int r = 0; r < alle.size(); r += zeilenJeSeite) {
-        if (seiten++) s.w.newPage();
-        s.p.setFont(kopf);
-        s.p.drawText(s.mm(kLinks, 8, 190, 8), flags, QStringLiteral("Adressliste - Seite %1").arg(seiten));
-        s.p.setFont(fett);
-        double x = kLinks;
-        for (const Spalte& sp : kSpalten) {
-            s.p.drawText(s.mm(x + 1, kTabelleOben, sp.breite - 2, h), flags, QString::fromUtf8(sp.titel));
-            x += sp.breite;
-        }
-        s.p.setFont(text);
-        double y = kTabelleOben + 1 + h;
-        for (int i = r; i < std::min(int(alle.size()), r + zeilenJeSeite); ++i) {
-            double cx = kLinks;
-            for (int c = 0; c < 9; ++c) {
-                s.p.drawText(s.mm(cx + 1, y, kSpalten[c].breite - 2, h), flags, alle[i].werte[c]);
-                cx += kSpalten[c].breite;
-            }
-            y += h;
-            s.p.drawLine(QPointF(kLinks * s.dpmm, y * s.dpmm), QPointF((kLinks + 190) * s.dpmm, y * s.dpmm));
-        }
-    }
-    return seiten;
-}
 
 int direktEtiketten(const QString& pdf, const QVector<Adresse>& alle) {
     Schreiber s(pdf);
@@ -225,53 +159,6 @@ double drucken(CoreFixture& f, int typ, const QString& datei, const QString& pdf
     return t.nsecsElapsed() / 1e9;
 }
 
-long kilobytes(const char* feld) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& z : f.readAll().split('\n'))
-        if (z.startsWith(feld)) return z.mid(int(qstrlen(feld))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
-// The list as preview: seconds until the window shows its first page, until the last page is laid out,
-// and the memory at its peak and after the preview closed.
-void vorschau(CoreFixture& f) {
-    ui::testing::DialogScript dialoge;
-    dialoge.on(QStringLiteral("PrintOptionsDialog"),
-               [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click(); });
-    QElapsedTimer t;
-    double erste = -1, letzte = -1;
-    QString seiten;
-    struct Erste : QObject {
-        std::function<void()> gezeigt;
-        bool eventFilter(QObject* o, QEvent* e) override {
-            if (e->type() == QEvent::Show && o->objectName() == QLatin1String("PreviewWindow") && gezeigt) {
-                gezeigt();
-                gezeigt = nullptr;
-            }
-            return false;
-        }
-    } filter;
-    filter.gezeigt = [&] { erste = t.nsecsElapsed() / 1e9; };
-    qApp->installEventFilter(&filter);
-    dialoge.on(QStringLiteral("PreviewWindow"), [&](QDialog* d) {
-        letzte = t.nsecsElapsed() / 1e9;
-        seiten = d->findChild<QLabel*>(QStringLiteral("LblSeiten1"))->text();
-        d->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
-    });
-    printing::Druckumgebung u;
-    u.formularOrdner = f.path(QStringLiteral("formulare"));
-    const long vorher = kilobytes("VmRSS:");
-    t.start();
-    printing::DruckAdressen(u, report::kPrintToPreview, 2, QStringLiteral("liste.lst"));
-    const double zu = t.nsecsElapsed() / 1e9;
-    std::printf(
-        "list preview: first page shown after %.3f s, all pages (%s) after %.3f s, closed after %.3f s\n",
-        erste, qPrintable(seiten), letzte, zu);
-    std::printf("  memory: %ld kB before, %ld kB peak, %ld kB after closing\n", vorher, kilobytes("VmHWM:"),
-                kilobytes("VmRSS:"));
-}
-
 void bericht(const char* was, int seitenLauf, double lauf, int seitenDirekt, double direkt) {
     std::printf("%s\n", was);
     std::printf("  print run: %4d pages in %.3f s = %.1f pages/s\n", seitenLauf, lauf, seitenLauf / lauf);
@@ -279,11 +166,142 @@ void bericht(const char* was, int seitenLauf, double lauf, int seitenDirekt, dou
                 seitenDirekt / direkt);
 }
 
+// The list over a large file: the whole PDF against QPdfWriter, every row checked, then the preview.
+void grosseListe(CoreFixture& f, int n) {
+    const QString datei = QStringLiteral("Grossliste");
+    CreateAdressDatei(datei);
+    db::Database& a = *db::Database::byAlias(QStringLiteral("ADRESSE"));
+    db::Database& nd = *db::Database::byAlias(QStringLiteral("NEBENDAT"));
+    const QString z =
+        QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < %1) ").arg(n);
+    QElapsedTimer t;
+    t.start();
+    {
+        db::Database::Transaction ta(a);
+        db::Database::Transaction tn(nd);
+        a.exec(QStringLiteral("INSERT INTO %1 (KdNr, Firma1, Vorname, Name, Strasse, Plz, Ort, Fon1, Adr1Lfdnr) "
+                              "%2SELECT 100000 + i, 'Schäfer KG ' || (i % 997), 'Jürgen', 'Müller-' || "
+                              "(i % 991), 'Hauptstraße ' || (1 + i % 180), printf('%05d', 10000 + (i * 7919) % "
+                              "89999), 'Düsseldorf', '0211 ' || (100000 + i), i FROM z")
+                   .arg(q(datei), z));
+        nd.exec(QStringLiteral("INSERT INTO %1 (Adr1Lfdnr, Notiz) %2SELECT i, 'Lieferung vormittags' FROM z "
+                               "WHERE i % 2 = 1")
+                    .arg(q(datei + QStringLiteral("zu")), z));
+        tn.commit();
+        ta.commit();
+    }
+    std::printf("large list: %d addresses generated in %.1f s\n", n, t.elapsed() / 1000.0);
+    db::Query& liste = DM1->tblQAdresse1;
+    liste.close();
+    liste.setSql(QStringLiteral("SELECT * FROM %1").arg(q(datei)));
+    liste.open();
+    while (!liste.keysComplete())
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    const std::pair<db::Table*, const char*> begleiter[] = {{&DM1->tblNebenAdr2, "Nn"},
+                                                            {&DM1->tblDoku2, "do"},
+                                                            {&DM1->tblKontakt2, "ko"},
+                                                            {&DM1->tblAdresse2, "zu"}};
+    for (auto [tab, endung] : begleiter) {
+        tab->close();
+        tab->setTableName(datei + QLatin1String(endung));
+        tab->open();
+    }
+    const int gelistet = liste.recordCount();
+    const bench::Lauf lauf = [&](int wort) {
+        printing::Druckumgebung u;
+        u.formularOrdner = f.path(QStringLiteral("formulare"));
+        return printing::DruckAdressen(u, wort, 2, QStringLiteral("liste.lst"));
+    };
+    bench::PingFaden ping;
+
+    // The whole PDF, its rows counted as the engine placed them and its last row looked up.
+    const QString pdf = f.path(QStringLiteral("gross.pdf"));
+    bench::spitzeZuruecksetzen();
+    ping.reset();
+    qint64 gedruckt = 0;
+    int seitenEngine = 0;
+    double lauf1 = -1;
+    {
+        bench::Zaehlen zaehlen;
+        lauf1 = bench::listeDrucken(lauf, pdf);
+        gedruckt = bench::ZaehlEngine::zeilen;
+        seitenEngine = bench::ZaehlEngine::seiten;
+    }
+    const double stallDruck = ping.groessteMs();
+    const double spitzeDruck = bench::speicherMb("VmHWM:");
+    const int seiten = bench::pdfSeiten(pdf);
+    const QString letzte = QString::number(100000 + n);
+    const bool letzteDa = seiten > 0 && bench::pdfSeitenText(pdf, seiten).contains(letzte);
+    QFile::remove(pdf);
+    if (lauf1 < 0 || seiten <= 0) {
+        std::printf("large list: the print did not finish\n");
+        return;
+    }
+
+    // QPdfWriter drawing the same texts, the rows read in the list's order.
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(a.location().toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    db::sql::registerExtensions(h);
+    sqlite3_exec(h, QStringLiteral("ATTACH '%1' AS neben").arg(nd.location()).toUtf8().constData(), nullptr,
+                 nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    t.restart();
+    sqlite3_prepare_v2(h,
+                       QStringLiteral("SELECT k.KdNr, k.Firma1, k.Vorname, k.Name, k.Strasse, k.Plz, k.Ort, k.Fon1, "
+                                      "z.Notiz FROM %1 k LEFT JOIN neben.%2 z ON z.Adr1Lfdnr = k.Adr1Lfdnr ORDER BY "
+                                      "k.rowid")
+                           .arg(q(datei), q(datei + QStringLiteral("zu")))
+                           .toUtf8()
+                           .constData(),
+                       -1, &st, nullptr);
+    const int direkt =
+        bench::listeDirekt(f.path(QStringLiteral("gross-direkt.pdf")), int((gedruckt + seiten - 1) / seiten),
+                           [&](QString* werte) {
+                               if (sqlite3_step(st) != SQLITE_ROW) return false;
+                               for (int c = 0; c < 9; ++c)
+                                   werte[c] = QString::fromUtf8(
+                                       reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+                               return true;
+                           });
+    const double zDirekt = t.nsecsElapsed() / 1e6;
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    QFile::remove(f.path(QStringLiteral("gross-direkt.pdf")));
+
+    // The preview: its first page, the peak while it lays out every page, the memory after it closed.
+    const double vorher = bench::speicherMb("VmRSS:");
+    bench::spitzeZuruecksetzen();
+    ping.reset();
+    const bench::Vorschau v = bench::listeVorschau(lauf);
+    const double stallVorschau = ping.groessteMs();
+    const double spitzeVorschau = bench::speicherMb("VmHWM:");
+    QApplication::processEvents();
+    const double nachher = bench::speicherMb("VmRSS:");
+
+    std::printf("large list, %d addresses\n", n);
+    bericht("  list into PDF", seiten, lauf1 / 1000, direkt, zDirekt / 1000);
+    std::printf("  printed rows: %lld of %d listed, %d pages (engine %d), last row %s %s\n", gedruckt, gelistet,
+                seiten, seitenEngine, qPrintable(letzte), letzteDa ? "present" : "MISSING");
+    if (gedruckt != gelistet || !letzteDa || seiten != seitenEngine) std::printf("  NOT ALL ROWS PRINTED\n");
+    std::printf("  preview: first page shown after %.3f s, all pages (%s) after %.3f s, closed after %.3f s\n",
+                v.ersteSeiteMs / 1000, qPrintable(v.seiten), v.alleSeitenMs / 1000, v.zuMs / 1000);
+    std::printf("  preview memory: VmRSS %.1f MB before, peak %.1f MB, %.1f MB after closing\n", vorher,
+                spitzeVorschau, nachher);
+    std::printf("ratio large list print: %.2f\n", lauf1 / zDirekt);
+    std::printf("stall large list print: %.1f ms\n", stallDruck);
+    std::printf("memory large list print: %.1f MB\n", spitzeDruck);
+    std::printf("first page large list preview: %.1f ms\n", v.ersteSeiteMs);
+    std::printf("stall large list preview: %.1f ms\n", stallVorschau);
+    std::printf("memory large list preview: %.1f MB\n", spitzeVorschau);
+    std::printf("memory large list preview after close: %.1f MB\n", nachher);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int gross = argc > 1 ? atoi(argv[1]) : 1000000;
     CoreFixture f;
     f.openAll();
     CreateAdressDatei(kDatei);
@@ -302,22 +320,29 @@ int main(int argc, char** argv) {
         t->open();
     }
     QDir().mkpath(f.path(QStringLiteral("formulare")));
-    if (!report::saveProject(liste(), f.path(QStringLiteral("formulare/liste.lst")), nullptr) ||
+    if (!report::saveProject(bench::adressListe(), f.path(QStringLiteral("formulare/liste.lst")), nullptr) ||
         !report::saveProject(etiketten(), f.path(QStringLiteral("formulare/etiketten.lbl")), nullptr))
         return 1;
 
     const QString pdfListe = f.path(QStringLiteral("liste.pdf"));
     const double lListe = drucken(f, 2, QStringLiteral("liste.lst"), pdfListe);
-    const int sListe = seitenVon(pdfListe);
+    const int sListe = bench::pdfSeiten(pdfListe);
     const QString pdfEtiketten = f.path(QStringLiteral("etiketten.pdf"));
     const double lEtiketten = drucken(f, 1, QStringLiteral("etiketten.lbl"), pdfEtiketten);
-    const int sEtiketten = seitenVon(pdfEtiketten);
+    const int sEtiketten = bench::pdfSeiten(pdfEtiketten);
     if (lListe < 0 || lEtiketten < 0 || sListe <= 0 || sEtiketten <= 0) return 1;
 
     QElapsedTimer t;
     t.start();
-    const int dListe =
-        direktListe(f.path(QStringLiteral("direkt-liste.pdf")), alle, (kAdressen + sListe - 1) / sListe);
+    int naechste = 0;
+    const int dListe = bench::listeDirekt(f.path(QStringLiteral("direkt-liste.pdf")), (kAdressen + sListe - 1) / sListe,
+                                          [&](QString* werte) {
+                                              if (naechste >= alle.size()) return false;
+                                              for (int c = 0; c < 9; ++c)
+                                                  werte[c] = alle[naechste].werte[c];
+                                              ++naechste;
+                                              return true;
+                                          });
     const double zListe = t.nsecsElapsed() / 1e9;
     t.restart();
     const int dEtiketten = direktEtiketten(f.path(QStringLiteral("direkt-etiketten.pdf")), alle);
@@ -328,6 +353,7 @@ int main(int argc, char** argv) {
     bericht("labels, 3x8 sheet, four lines", sEtiketten, lEtiketten, dEtiketten, zEtiketten);
     std::printf("ratio list: %.2f\n", (lListe / sListe) / (zListe / dListe));
     std::printf("ratio labels: %.2f\n", (lEtiketten / sEtiketten) / (zEtiketten / dEtiketten));
-    vorschau(f);
+    fflush(stdout);
+    if (gross > 0) grosseListe(f, gross);
     return 0;
 }

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs the benchmarks (not part of CI). Arguments go to every benchmark.
+# Builds and runs the benchmarks (not part of CI). Arguments go to every benchmark (the first one is the
+# number of addresses of the generated files; each benchmark has its own default).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
-for b in "${BUILD_DIR:-$here/build}"/bench/bench_*; do
-  [ -x "$b" ] || continue
-  echo "== $(basename "$b")"
+for name in bench_report bench_aktionen bench_alle bench_print bench_adressen; do
+  b="${BUILD_DIR:-$here/build}/bench/$name"
+  [ -x "$b" ] || { echo "missing $b" >&2; exit 1; }
+  echo "== $name"
   "$b" "$@"
 done
