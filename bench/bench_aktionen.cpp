@@ -15,6 +15,7 @@
 //                          first 50 rows in the list's order
 //   open all keys          until every key of the list is read / a new connection stepping the same
 //                          key statement to the end, holding the keys, one screen by key
+//   repaint only           no action, no baseline: the two repaints every action ends with
 //   scroll end and back    (also by Vorname) / the last 50 and the first 50 rows read by key
 //                          (WHERE (col, rowid) >= (?, ?) ORDER BY col, rowid LIMIT 50), no OFFSET
 //   header click, letter, flag view, find
@@ -186,6 +187,7 @@ struct Roh {
     explicit Roh(const QString& datei) : pfad(datei) {
         sqlite3_open_v2(pfad.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
         db::sql::registerExtensions(h);
+        sqlite3_busy_timeout(h, 30000); // the program's readers may hold the file a moment
     }
     ~Roh() { sqlite3_close(h); }
     static void binde(sqlite3_stmt* st, const QVariant& v, int i) {
@@ -449,6 +451,8 @@ int starteKind(int argc, char** argv) {
     ping = new bench::PingFaden;
     ui::testing::MessageScript meldungen;
     auto w = bench::startFenster(QString::fromLocal8Bit(argv[2]), true);
+    if (!meldungen.texts().isEmpty())
+        fprintf(stderr, "start messages: %s\n", qPrintable(meldungen.texts().join(" | ")));
     db::DataSet* ds = w->DBGrid1->dataSet();
     if (!ds || !ds->active()) qFatal("the start showed no list");
     w->grab();
@@ -500,6 +504,16 @@ int main(int argc, char** argv) {
     ui::testing::MessageScript meldungen; // messages are collected, never block
     auto w = bench::startFenster(cache, true);
     registriereAddresses(Fensterregister::instanz());
+    // What a run that ended early may have left: its saved address and the counter it advanced.
+    const auto aufraeumen = [&] {
+        db::Database& adr = w->datenbanken().TdbDatabase5;
+        db::Database& neben = w->datenbanken().TdbDatabase4;
+        if (!adr.tableExists(kDatei)) return;
+        adr.exec(QStringLiteral("DELETE FROM \"%1\" WHERE Lfdnr > %2").arg(kDatei).arg(n));
+        neben.exec(QStringLiteral("DELETE FROM \"%1zu\" WHERE Adr1Lfdnr > %2").arg(kDatei).arg(n));
+        neben.exec(QStringLiteral("UPDATE \"%1nr\" SET Nummer = 0").arg(kDatei));
+    };
+    aufraeumen();
     erzeuge(*w, n);
     const QString adrPfad = w->datenbanken().TdbDatabase5.location();
     const QString nebenPfad = w->datenbanken().TdbDatabase4.location();
@@ -589,6 +603,8 @@ int main(int argc, char** argv) {
             printf("list memory: %.2f MB\n", q.memoryHeld() / 1048576.0);
         }
     }
+    // What every action's end costs by itself: the window repainted twice, nothing else done.
+    melde("repaint only", [] {}, nullptr);
     melde("scroll end and back", scrollen, [&] { return scrollenRoh(QString()); });
     mitte();
     melde(
@@ -701,13 +717,6 @@ int main(int argc, char** argv) {
     // as after an import: the save draws the next free number. Against sqlite3 drawing it by the same
     // halving over the Adr1Lfdnr index and writing row, supplement row and counter in one transaction.
     // Both saves are removed again and the counter set back.
-    const auto aufraeumen = [&] {
-        db::Database& adr = w->datenbanken().TdbDatabase5;
-        db::Database& neben = w->datenbanken().TdbDatabase4;
-        adr.exec(QStringLiteral("DELETE FROM %1 WHERE Lfdnr > %2").arg(t).arg(n));
-        neben.exec(QStringLiteral("DELETE FROM \"Kundenzu\" WHERE Adr1Lfdnr > %1").arg(n));
-        neben.exec(QStringLiteral("UPDATE \"Kundennr\" SET Nummer = 0"));
-    };
     if (gewaehlt(QStringLiteral("save"))) {
         aufraeumen();
         QString nameEdit;
