@@ -12,9 +12,9 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,9 +218,8 @@ inline int pdfSeiten(const QString& pdf) {
 // pdftotext's text of one page.
 inline QString pdfSeitenText(const QString& pdf, int seite) {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-f"), QString::number(seite), QStringLiteral("-l"), QString::number(seite), pdf,
-             QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(seite), QStringLiteral("-l"),
+                                          QString::number(seite), pdf, QStringLiteral("-")});
     p.waitForFinished(120000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }

@@ -18,7 +18,9 @@ namespace bench {
 class PingFaden {
 public:
     // Made in the window's thread, after the application object.
-    PingFaden() : m_ziel(std::make_unique<QObject>()) { m_faden = std::thread([this] { laufe(); }); }
+    PingFaden() : m_ziel(std::make_unique<QObject>()) {
+        m_faden = std::thread([this] { laufe(); });
+    }
     ~PingFaden() {
         m_halt = true;
         m_faden.join();
@@ -79,7 +81,8 @@ inline double speicherMb(const char* feld) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& z : f.readAll().split('\n'))
-        if (z.startsWith(feld)) return z.mid(int(qstrlen(feld))).trimmed().split(' ').value(0).toLongLong() / 1024.0;
+        if (z.startsWith(feld))
+            return z.mid(int(qstrlen(feld))).trimmed().split(' ').value(0).toLongLong() / 1024.0;
     return 0;
 }
 

@@ -39,37 +39,37 @@
 #include "addresses/Adresseingabe.h"
 #include "addresses/Feldzuordnung.h"
 #include "addresses/Registrierung.h"
-#include "masterdata/PlOrt1.h"
-#include "platform/db/Sql.h"
-#include "platform/grid/FindPanel.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
 #include "core/Installation.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
+#include "masterdata/PlOrt1.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"
+#include "platform/db/Sql.h"
 #include "platform/db/StallLog.h"
 #include "platform/db/internal/Sqlite.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/FindPanel.h"
 #include "platform/report/Job.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
-#include <QDateTime>
-#include <QLineEdit>
-#include <QProcess>
-#include <QTest>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 #include <cstdio>
 
@@ -191,7 +191,8 @@ struct Roh {
     }
     ~Roh() { sqlite3_close(h); }
     static void binde(sqlite3_stmt* st, const QVariant& v, int i) {
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Bool)
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int ||
+            v.typeId() == QMetaType::Bool)
             sqlite3_bind_int64(st, i, v.toLongLong());
         else if (v.typeId() == QMetaType::Double)
             sqlite3_bind_double(st, i, v.toDouble());
@@ -246,7 +247,8 @@ struct Roh {
     // finds it: halving over the Adr1Lfdnr index, a range being full when it holds as many different
     // numbers as it is wide.
     qint64 ersteFreie(const QString& tabelle, qint64 ab) {
-        if (!wert(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE Adr1Lfdnr = ?)").arg(tabelle), {ab}).toBool())
+        if (!wert(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE Adr1Lfdnr = ?)").arg(tabelle), {ab})
+                 .toBool())
             return ab;
         const qint64 hoechste =
             wert(QStringLiteral("SELECT CAST(Adr1Lfdnr AS INTEGER) FROM %1 WHERE Adr1Lfdnr BETWEEN ? AND "
@@ -255,10 +257,13 @@ struct Roh {
                  {ab})
                 .toLongLong();
         const auto voll = [&](qint64 a, qint64 b) {
-            return wert(QStringLiteral("SELECT count(*) FROM %1 WHERE Adr1Lfdnr BETWEEN ? AND ?").arg(tabelle), {a, b})
+            return wert(
+                       QStringLiteral("SELECT count(*) FROM %1 WHERE Adr1Lfdnr BETWEEN ? AND ?").arg(tabelle),
+                       {a, b})
                            .toLongLong() >= b - a + 1 &&
-                   wert(QStringLiteral("SELECT count(DISTINCT Adr1Lfdnr) FROM %1 WHERE Adr1Lfdnr BETWEEN ? AND ? "
-                                       "AND typeof(Adr1Lfdnr) = 'integer'")
+                   wert(QStringLiteral(
+                            "SELECT count(DISTINCT Adr1Lfdnr) FROM %1 WHERE Adr1Lfdnr BETWEEN ? AND ? "
+                            "AND typeof(Adr1Lfdnr) = 'integer'")
                             .arg(tabelle),
                         {a, b})
                            .toLongLong() == b - a + 1;
@@ -280,21 +285,22 @@ struct Roh {
         sql.replace(QRegularExpression(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM"),
                                        QRegularExpression::CaseInsensitiveOption),
                     QStringLiteral("SELECT rowid FROM"));
-        *geordnet = sql.contains(
-            QRegularExpression(QStringLiteral("\\bORDER\\s+BY\\b"), QRegularExpression::CaseInsensitiveOption));
+        *geordnet = sql.contains(QRegularExpression(QStringLiteral("\\bORDER\\s+BY\\b"),
+                                                    QRegularExpression::CaseInsensitiveOption));
         if (!*geordnet) return sql;
         // As the program does: with a condition on other columns than the first sort column the rows
         // are found by the condition and sorted, not read along the sort column's index.
         const db::SqlParts teile = db::splitOrderBy(sql);
-        const int wo = teile.base.indexOf(QRegularExpression(QStringLiteral("\\bWHERE\\b"),
-                                                             QRegularExpression::CaseInsensitiveOption));
-        const QString erste = QRegularExpression(QStringLiteral("^\\s*(\"[^\"]+\"|\\w+)"))
-                                  .match(teile.orderBy)
-                                  .captured(1);
-        const bool plus = wo >= 0 && !erste.isEmpty() &&
-                          !teile.base.mid(wo).contains(QString(erste).remove(QLatin1Char('"')), Qt::CaseInsensitive);
-        return teile.base + QStringLiteral(" ORDER BY ") + (plus ? QStringLiteral("+") : QString()) + teile.orderBy +
-               QStringLiteral(", rowid") + (teile.rest.isEmpty() ? QString() : QLatin1Char(' ') + teile.rest);
+        const int wo = teile.base.indexOf(
+            QRegularExpression(QStringLiteral("\\bWHERE\\b"), QRegularExpression::CaseInsensitiveOption));
+        const QString erste =
+            QRegularExpression(QStringLiteral("^\\s*(\"[^\"]+\"|\\w+)")).match(teile.orderBy).captured(1);
+        const bool plus =
+            wo >= 0 && !erste.isEmpty() &&
+            !teile.base.mid(wo).contains(QString(erste).remove(QLatin1Char('"')), Qt::CaseInsensitive);
+        return teile.base + QStringLiteral(" ORDER BY ") + (plus ? QStringLiteral("+") : QString()) +
+               teile.orderBy + QStringLiteral(", rowid") +
+               (teile.rest.isEmpty() ? QString() : QLatin1Char(' ') + teile.rest);
     }
     static QString tabelleVon(const QString& listenSql) {
         return QRegularExpression(QStringLiteral("\\bFROM\\s+(\"[^\"]+\"|\\w+)"),
@@ -348,7 +354,8 @@ struct Roh {
         db::sql::registerExtensions(k);
         bool geordnet = false;
         schluesselSql(listenSql, &geordnet);
-        lauf({listenSql + (geordnet ? QStringLiteral(", rowid LIMIT 50") : QStringLiteral(" ORDER BY rowid LIMIT 50"))},
+        lauf({listenSql +
+              (geordnet ? QStringLiteral(", rowid LIMIT 50") : QStringLiteral(" ORDER BY rowid LIMIT 50"))},
              werte, {}, nullptr, k);
         sqlite3_close(k);
         return t.nsecsElapsed() / 1e6;
@@ -358,16 +365,19 @@ struct Roh {
     // before the clock starts.
     double bildschirmAb(const QString& tabelle, const QString& spalte, qint64 position) {
         if (spalte.isEmpty()) {
-            const QVariant k = wert(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(tabelle),
-                                    {position});
-            return lauf({QStringLiteral("SELECT * FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 50").arg(tabelle)},
-                        {}, {k});
+            const QVariant k =
+                wert(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(tabelle),
+                     {position});
+            return lauf(
+                {QStringLiteral("SELECT * FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 50").arg(tabelle)},
+                {}, {k});
         }
         QList<QVariantList> grenze;
         lauf({QStringLiteral("SELECT \"%2\", rowid FROM %1 ORDER BY \"%2\", rowid LIMIT 1 OFFSET ?")
                   .arg(tabelle, spalte)},
              {}, {position}, &grenze);
-        return lauf({QStringLiteral("SELECT * FROM %1 WHERE (\"%2\", rowid) >= (?, ?) ORDER BY \"%2\", rowid LIMIT 50")
+        return lauf({QStringLiteral(
+                         "SELECT * FROM %1 WHERE (\"%2\", rowid) >= (?, ?) ORDER BY \"%2\", rowid LIMIT 50")
                          .arg(tabelle, spalte)},
                     {}, grenze.value(0));
     }
@@ -391,13 +401,13 @@ QString mitSuche(const QString& listenSql, const grid::DataGrid& g) {
 }
 
 struct Messung {
-    double ms = 0;              // event to the repainted window, the list's keys all read
+    double ms = 0;               // event to the repainted window, the list's keys all read
     double ersterBildschirm = 0; // event to the first repainted window
-    double ping = 0;            // the longest the event loop could not react (ping thread)
-    qint64 stallLog = 0;        // the longest stall the stall log saw
-    QString anweisung;          // the slowest statement in that stall
+    double ping = 0;             // the longest the event loop could not react (ping thread)
+    qint64 stallLog = 0;         // the longest stall the stall log saw
+    QString anweisung;           // the slowest statement in that stall
     qint64 anweisungMs = 0;
-    double spitze = 0;          // VmHWM during the action, MB
+    double spitze = 0; // VmHWM during the action, MB
 };
 
 bench::PingFaden* ping = nullptr;
@@ -578,8 +588,8 @@ int main(int argc, char** argv) {
     if (gewaehlt(QStringLiteral("start"))) {
         w->OpenAdressDatei(kDatei); // the file the start opens again
         warteAufListe(*w);
-        const QStringList k =
-            kindLauf({QStringLiteral("--start"), cache, QString::number(QDateTime::currentMSecsSinceEpoch())});
+        const QStringList k = kindLauf(
+            {QStringLiteral("--start"), cache, QString::number(QDateTime::currentMSecsSinceEpoch())});
         const QStringList r = kindLauf(
             {QStringLiteral("--rohstart"), adrPfad, QString::number(QDateTime::currentMSecsSinceEpoch())});
         Messung m;
@@ -594,7 +604,8 @@ int main(int argc, char** argv) {
     // Opening a file: the first screen against a connection and the first 50 rows by key; all keys
     // read against sqlite3 stepping the same key statement on a connection of its own.
     {
-        const Messung m = miss(w.get(), [&] { w->OpenAdressDatei(kDatei); }, [&] { warteAufListe(*w); });
+        const Messung m = miss(
+            w.get(), [&] { w->OpenAdressDatei(kDatei); }, [&] { warteAufListe(*w); });
         if (gewaehlt(QStringLiteral("open"))) {
             const db::Query& q = DM1->tblQAdresse1;
             eintragen(QStringLiteral("open first screen"), m, m.ersterBildschirm,
@@ -604,7 +615,8 @@ int main(int argc, char** argv) {
         }
     }
     // What every action's end costs by itself: the window repainted twice, nothing else done.
-    melde("repaint only", [] {}, nullptr);
+    melde(
+        "repaint only", [] {}, nullptr);
     melde("scroll end and back", scrollen, [&] { return scrollenRoh(QString()); });
     mitte();
     melde(
@@ -631,7 +643,9 @@ int main(int argc, char** argv) {
         melde(
             QStringLiteral("find %1").arg(QString::fromUtf8(suche)),
             [&] { w->DBGrid1->find(QString::fromUtf8(suche)); },
-            [&] { return roh.liste(sql, {{":t", QString::fromUtf8(suche)}}); });
+            [&] {
+                return roh.liste(sql, {{":t", QString::fromUtf8(suche)}});
+            });
     }
     // Steps between the measured actions are done before the next one starts.
     w->DBGrid1->find(QString());
@@ -723,7 +737,8 @@ int main(int argc, char** argv) {
         for (const adressfelder::Paar& p : adressfelder::hauptzeile())
             if (p.spalte == QLatin1String("Name")) nameEdit = p.control;
         adresseingabe::Neu neu;
-        neu.werte = {{nameEdit, QStringLiteral("Zuse")}, {QStringLiteral("AdvEdit13"), QStringLiteral("S-1")}};
+        neu.werte = {{nameEdit, QStringLiteral("Zuse")},
+                     {QStringLiteral("AdvEdit13"), QStringLiteral("S-1")}};
         adresseingabe::Ergebnis e;
         const Messung m = miss(
             w.get(), [&] { e = adresseingabe::neueAdresse(kDatei, neu); }, [] {});
@@ -734,12 +749,13 @@ int main(int argc, char** argv) {
         zeit.start();
         const qint64 zaehler = roh.wert(QStringLiteral("SELECT Nummer FROM neben.\"Kundennr\"")).toLongLong();
         const qint64 nummer = roh.ersteFreie(t, zaehler + 1);
-        roh.lauf({QStringLiteral("INSERT INTO %1 (Adr1Lfdnr, Name, KdNr, Erfasst, Geaendert) VALUES (?, 'Zuse', "
-                                 "'S-1', date('now'), date('now'))")
-                      .arg(t),
-                  QStringLiteral("INSERT INTO neben.\"Kundenzu\" (Adr1Lfdnr) VALUES (?)"),
-                  QStringLiteral("UPDATE neben.\"Kundennr\" SET Nummer = ?")},
-                 {}, {nummer});
+        roh.lauf(
+            {QStringLiteral("INSERT INTO %1 (Adr1Lfdnr, Name, KdNr, Erfasst, Geaendert) VALUES (?, 'Zuse', "
+                            "'S-1', date('now'), date('now'))")
+                 .arg(t),
+             QStringLiteral("INSERT INTO neben.\"Kundenzu\" (Adr1Lfdnr) VALUES (?)"),
+             QStringLiteral("UPDATE neben.\"Kundennr\" SET Nummer = ?")},
+            {}, {nummer});
         roh.lauf({QStringLiteral("COMMIT")});
         const double rohMs = r + zeit.nsecsElapsed() / 1e6;
         if (nummer != n + 1) qFatal("sqlite3 drew link number %lld", nummer);
@@ -750,7 +766,8 @@ int main(int argc, char** argv) {
     }
 
     // Closing the file: no work in sqlite3 to set against it, its stall and memory count.
-    melde("close file", [&] { w->CloseAdressDatei(); }, nullptr);
+    melde(
+        "close file", [&] { w->CloseAdressDatei(); }, nullptr);
     w->OpenAdressDatei(kDatei);
     warteAufListe(*w);
 
@@ -777,7 +794,8 @@ int main(int argc, char** argv) {
                 QApplication::processEvents();
             };
             gelesen();
-            Messung m = miss(d, [&] { QTest::keyClicks(g->view(), QStringLiteral("803")); }, gelesen);
+            Messung m = miss(
+                d, [&] { QTest::keyClicks(g->view(), QStringLiteral("803")); }, gelesen);
             if (!tp.fieldByName(QStringLiteral("Plz")).asString().startsWith(QLatin1String("803")))
                 printf("postcode typing: the list stands on %s\n",
                        qPrintable(tp.fieldByName(QStringLiteral("Plz")).asString()));
@@ -814,11 +832,13 @@ int main(int argc, char** argv) {
     const bench::Lauf lauf = [&](int wort) { return bench::listenLauf(w.get(), formulare, wort); };
     int zeilenJeSeite = 0;
     const auto zeilenLeser = [&](sqlite3_stmt*& st, int bis) {
-        const QString sql = QStringLiteral(
-            "SELECT k.KdNr, k.Firma1, k.Vorname, k.Name, k.Strasse, k.Plz, k.Ort, k.Fon1, z.Notiz FROM %1 k "
-            "LEFT JOIN neben.\"Kundenzu\" z ON z.Adr1Lfdnr = k.Adr1Lfdnr ORDER BY k.rowid LIMIT %2")
-                                .arg(t)
-                                .arg(bis);
+        const QString sql =
+            QStringLiteral(
+                "SELECT k.KdNr, k.Firma1, k.Vorname, k.Name, k.Strasse, k.Plz, k.Ort, k.Fon1, z.Notiz FROM "
+                "%1 k "
+                "LEFT JOIN neben.\"Kundenzu\" z ON z.Adr1Lfdnr = k.Adr1Lfdnr ORDER BY k.rowid LIMIT %2")
+                .arg(t)
+                .arg(bis);
         sqlite3_prepare_v2(roh.h, sql.toUtf8().constData(), -1, &st, nullptr);
         return [&st](QString* werte) {
             if (sqlite3_step(st) != SQLITE_ROW) return false;
@@ -842,8 +862,8 @@ int main(int argc, char** argv) {
         sqlite3_stmt* st = nullptr;
         QElapsedTimer zeit;
         zeit.start();
-        const int direkt = bench::listeDirekt(QDir(cache).filePath(QStringLiteral("direkt.pdf")), zeilenJeSeite,
-                                              zeilenLeser(st, gelistet));
+        const int direkt = bench::listeDirekt(QDir(cache).filePath(QStringLiteral("direkt.pdf")),
+                                              zeilenJeSeite, zeilenLeser(st, gelistet));
         const double rohMs = zeit.nsecsElapsed() / 1e6;
         sqlite3_finalize(st);
         QFile::remove(QDir(cache).filePath(QStringLiteral("direkt.pdf")));

@@ -173,17 +173,19 @@ void grosseListe(CoreFixture& f, int n) {
     db::Database& a = *db::Database::byAlias(QStringLiteral("ADRESSE"));
     db::Database& nd = *db::Database::byAlias(QStringLiteral("NEBENDAT"));
     const QString z =
-        QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < %1) ").arg(n);
+        QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < %1) ")
+            .arg(n);
     QElapsedTimer t;
     t.start();
     {
         db::Database::Transaction ta(a);
         db::Database::Transaction tn(nd);
-        a.exec(QStringLiteral("INSERT INTO %1 (KdNr, Firma1, Vorname, Name, Strasse, Plz, Ort, Fon1, Adr1Lfdnr) "
-                              "%2SELECT 100000 + i, 'Schäfer KG ' || (i % 997), 'Jürgen', 'Müller-' || "
-                              "(i % 991), 'Hauptstraße ' || (1 + i % 180), printf('%05d', 10000 + (i * 7919) % "
-                              "89999), 'Düsseldorf', '0211 ' || (100000 + i), i FROM z")
-                   .arg(q(datei), z));
+        a.exec(
+            QStringLiteral("INSERT INTO %1 (KdNr, Firma1, Vorname, Name, Strasse, Plz, Ort, Fon1, Adr1Lfdnr) "
+                           "%2SELECT 100000 + i, 'Schäfer KG ' || (i % 997), 'Jürgen', 'Müller-' || "
+                           "(i % 991), 'Hauptstraße ' || (1 + i % 180), printf('%05d', 10000 + (i * 7919) % "
+                           "89999), 'Düsseldorf', '0211 ' || (100000 + i), i FROM z")
+                .arg(q(datei), z));
         nd.exec(QStringLiteral("INSERT INTO %1 (Adr1Lfdnr, Notiz) %2SELECT i, 'Lieferung vormittags' FROM z "
                                "WHERE i % 2 = 1")
                     .arg(q(datei + QStringLiteral("zu")), z));
@@ -246,23 +248,23 @@ void grosseListe(CoreFixture& f, int n) {
                  nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     t.restart();
-    sqlite3_prepare_v2(h,
-                       QStringLiteral("SELECT k.KdNr, k.Firma1, k.Vorname, k.Name, k.Strasse, k.Plz, k.Ort, k.Fon1, "
-                                      "z.Notiz FROM %1 k LEFT JOIN neben.%2 z ON z.Adr1Lfdnr = k.Adr1Lfdnr ORDER BY "
-                                      "k.rowid")
-                           .arg(q(datei), q(datei + QStringLiteral("zu")))
-                           .toUtf8()
-                           .constData(),
-                       -1, &st, nullptr);
-    const int direkt =
-        bench::listeDirekt(f.path(QStringLiteral("gross-direkt.pdf")), int((gedruckt + seiten - 1) / seiten),
-                           [&](QString* werte) {
-                               if (sqlite3_step(st) != SQLITE_ROW) return false;
-                               for (int c = 0; c < 9; ++c)
-                                   werte[c] = QString::fromUtf8(
-                                       reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-                               return true;
-                           });
+    sqlite3_prepare_v2(
+        h,
+        QStringLiteral("SELECT k.KdNr, k.Firma1, k.Vorname, k.Name, k.Strasse, k.Plz, k.Ort, k.Fon1, "
+                       "z.Notiz FROM %1 k LEFT JOIN neben.%2 z ON z.Adr1Lfdnr = k.Adr1Lfdnr ORDER BY "
+                       "k.rowid")
+            .arg(q(datei), q(datei + QStringLiteral("zu")))
+            .toUtf8()
+            .constData(),
+        -1, &st, nullptr);
+    const int direkt = bench::listeDirekt(
+        f.path(QStringLiteral("gross-direkt.pdf")), int((gedruckt + seiten - 1) / seiten),
+        [&](QString* werte) {
+            if (sqlite3_step(st) != SQLITE_ROW) return false;
+            for (int c = 0; c < 9; ++c)
+                werte[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+            return true;
+        });
     const double zDirekt = t.nsecsElapsed() / 1e6;
     sqlite3_finalize(st);
     sqlite3_close(h);
@@ -280,11 +282,12 @@ void grosseListe(CoreFixture& f, int n) {
 
     std::printf("large list, %d addresses\n", n);
     bericht("  list into PDF", seiten, lauf1 / 1000, direkt, zDirekt / 1000);
-    std::printf("  printed rows: %lld of %d listed, %d pages (engine %d), last row %s %s\n", gedruckt, gelistet,
-                seiten, seitenEngine, qPrintable(letzte), letzteDa ? "present" : "MISSING");
+    std::printf("  printed rows: %lld of %d listed, %d pages (engine %d), last row %s %s\n", gedruckt,
+                gelistet, seiten, seitenEngine, qPrintable(letzte), letzteDa ? "present" : "MISSING");
     if (gedruckt != gelistet || !letzteDa || seiten != seitenEngine) std::printf("  NOT ALL ROWS PRINTED\n");
-    std::printf("  preview: first page shown after %.3f s, all pages (%s) after %.3f s, closed after %.3f s\n",
-                v.ersteSeiteMs / 1000, qPrintable(v.seiten), v.alleSeitenMs / 1000, v.zuMs / 1000);
+    std::printf(
+        "  preview: first page shown after %.3f s, all pages (%s) after %.3f s, closed after %.3f s\n",
+        v.ersteSeiteMs / 1000, qPrintable(v.seiten), v.alleSeitenMs / 1000, v.zuMs / 1000);
     std::printf("  preview memory: VmRSS %.1f MB before, peak %.1f MB, %.1f MB after closing\n", vorher,
                 spitzeVorschau, nachher);
     std::printf("ratio large list print: %.2f\n", lauf1 / zDirekt);
@@ -335,8 +338,8 @@ int main(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     int naechste = 0;
-    const int dListe = bench::listeDirekt(f.path(QStringLiteral("direkt-liste.pdf")), (kAdressen + sListe - 1) / sListe,
-                                          [&](QString* werte) {
+    const int dListe = bench::listeDirekt(f.path(QStringLiteral("direkt-liste.pdf")),
+                                          (kAdressen + sListe - 1) / sListe, [&](QString* werte) {
                                               if (naechste >= alle.size()) return false;
                                               for (int c = 0; c < 9; ++c)
                                                   werte[c] = alle[naechste].werte[c];
