@@ -332,6 +332,49 @@ private slots:
         QCOMPARE(e.abgebrochen, halt > 0);
     }
 
+    // The pull form: rows by position, a batch read at a time on a cursor of its own (the list stays
+    // where it is), or with batch size 0 the list itself placed on each row; a row gone is null.
+    void stapelleser_data() {
+        QTest::addColumn<int>("groesse");
+        QTest::newRow("batches of 500") << 500;
+        QTest::newRow("the list itself") << 0;
+    }
+    void stapelleser() {
+        QFETCH(int, groesse);
+        fill(1200);
+        Query liste;
+        liste.setDatabaseName("ZEILEN");
+        liste.setRequestLive(true);
+        liste.setSql("SELECT * FROM Adressen ORDER BY Name DESC");
+        liste.open();
+        liste.last();
+        const qint64 vorher = liste.currentKey();
+        Stapelleser leser(&liste, liste.keySnapshot(), groesse);
+        QCOMPARE(leser.anzahl(), size_t(1200));
+        // Another workstation deletes a row of the second batch before it is read.
+        d2->exec("DELETE FROM Adressen WHERE Name = ?", {}, {name(1200 - 700)});
+        QStringList namen;
+        int fehlend = 0;
+        for (size_t i = 0; i < leser.anzahl(); ++i) {
+            DataSet* z = leser.zeile(i);
+            if (!z) {
+                ++fehlend;
+                continue;
+            }
+            QCOMPARE(z == &liste, groesse == 0);
+            namen << z->fieldByName("Name").asString();
+        }
+        QCOMPARE(fehlend, 1);
+        QCOMPARE(namen.size(), 1199);
+        QCOMPARE(namen.first(), name(1200));
+        QCOMPARE(namen.last(), name(1));
+        QVERIFY(!namen.contains(name(500)));
+        QVERIFY(!leser.zeile(1200));
+        // Back to the start: the first batch is read again.
+        QCOMPARE(leser.zeile(0)->fieldByName("Name").asString(), name(1200));
+        if (groesse > 0) QCOMPARE(liste.currentKey(), vorher);
+    }
+
     void workThatThrowsUndoesItsBatchOnly() {
         fill(1000);
         Table liste;
