@@ -50,12 +50,12 @@ int ListenQuelle::count() {
 
 void ListenQuelle::first() {
     m_pos = 0;
-    m_da = m_leser.zeile(m_pos);
+    m_da = m_leser.zeile(m_pos) != nullptr;
 }
 
 void ListenQuelle::next() {
     ++m_pos;
-    m_da = m_leser.zeile(m_pos);
+    m_da = m_leser.zeile(m_pos) != nullptr;
 }
 
 bool ListenQuelle::skip() {

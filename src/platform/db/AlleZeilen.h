@@ -1,5 +1,6 @@
 #pragma once
-// One loop for every command over all listed rows.
+// One loop for all work over many rows: the batch loop (stapelweise), its pull form for readers that ask
+// row by row (Stapelleser), the walk over all listed rows built on it, and the worker it can run on.
 #include "DataSet.h"
 #include "Fortschritt.h"
 
