@@ -9,8 +9,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <span>
+#include <type_traits>
 
+class Befehlskontext;
 class QAction;
 class QWidget;
 class TSeite01;
@@ -20,7 +23,22 @@ class Table;
 
 namespace befehle {
 
+// The main window's own commands (views, letter bar, sorting, its bars) work on the window itself.
 using Handler = void (*)(TSeite01&);
+// A row's handler: one of the main window's own, or the name under which a library registered it in
+// the handler register (Befehlsregister), usually the row's own object name. Null: none.
+struct Ziel {
+    constexpr Ziel() = default;
+    constexpr Ziel(std::nullptr_t) {}
+    constexpr Ziel(Handler h) : eigen(h) {}
+    template <class F>
+        requires std::is_convertible_v<F, Handler>
+    constexpr Ziel(F f) : eigen(f) {}
+    constexpr Ziel(const char* name) : name(name) {}
+    explicit operator bool() const { return eigen || name; }
+    Handler eigen = nullptr;
+    const char* name = nullptr;
+};
 // A precondition the command tests silently (false: it does nothing).
 using Vorbedingung = bool (*)(TSeite01&);
 // Preconditions: the address list is open; it is open and holds rows; an address file is open.
@@ -60,7 +78,7 @@ struct Befehl {
     const char* name;    // objectName of the action
     const char* caption; // menu text; the hint of a tool button
     int recht;           // right number asked before the handler, or keinRecht
-    Handler handler;     // nullptr: not built yet, the command stays inactive
+    Ziel handler;        // nullptr, or a name nobody registered: the command stays inactive
     Freigabe freigabe;
     const char* fenster = nullptr; // window classes it opens (blank-separated): inactive until registered
     Vorbedingung vorher = nullptr; // tested before the right
@@ -129,6 +147,7 @@ class Befehlstabelle : public QObject {
     Q_OBJECT
 public:
     explicit Befehlstabelle(TSeite01& fenster);
+    ~Befehlstabelle() override;
 
     // Makes the action of a row: objectName, caption, icon, visibility, the right check and the
     // guard around the handler; inactive while it is not built or its window not registered.
@@ -143,7 +162,8 @@ public:
     void setze(Freigabe regel, bool an);
     // Switches one action (when built).
     void setze(const QString& name, bool an);
-    // The command has a handler and all its windows are registered.
+    // The command has a handler (its own, or one in the handler register) and all its windows are
+    // registered.
     bool gebaut(const QString& name) const;
     // Tests: every command counts as built, as it will with all windows.
     void setAlleGebaut(bool alle);
@@ -175,6 +195,8 @@ private:
     void aktualisiere(Eintrag& e);
     void bringeAufStand(int nachher);
     TSeite01& m_fenster;
+    // What the handlers of the handler register see of the window.
+    std::unique_ptr<Befehlskontext> m_kontext;
     QHash<QString, Eintrag> m_eintraege;
     bool m_alleGebaut = false;
     std::function<void(const Befehl&)> m_attrappe;
