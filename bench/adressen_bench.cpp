@@ -7,7 +7,7 @@
 #include "addresses/Feldzuordnung.h"
 #include "addresses/Registrierung.h"
 #include "core/AdressDatei.h"
-#include "core/AdressDateiNummer.h"
+#include "addresses/AdressDateiNummer.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
 #include "core/Installation.h"

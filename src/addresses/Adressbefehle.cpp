@@ -1,32 +1,32 @@
 // Address record commands of the Edit menu: new, change and copy around the entry form, deleting the
-// current or all listed addresses, copying addresses into another address file, hand-over,
-// resubmission and clipboard. The work on the rows is done by core/AdressenLoeschen and
-// core/AdressenKopieren; the windows of other subsystems are opened by class name.
-#include "mainwindow/Seite01.h"
+// current or all listed addresses, copying addresses into another address file, hand-over and
+// resubmission; and the View menu's contact persons and secondary addresses of the current address.
+// The work on the rows is done by AdressenLoeschen and AdressenKopieren; the windows of other
+// subsystems are opened by class name. The handlers see the main window only through the command
+// context.
+#include "addresses/Adressbefehle.h"
 
-#include "mainwindow/C2CB1.h"
-
-#include "core/AdressDatei.h"
-#include "core/AdressDateiNummer.h"
-#include "core/AdressenKopieren.h"
-#include "core/AdressenLoeschen.h"
+#include "addresses/AdressDateiNummer.h"
+#include "addresses/AdressenKopieren.h"
+#include "addresses/AdressenLoeschen.h"
+#include "core/Befehlskontext.h"
+#include "core/Befehlsregister.h"
 #include "core/DM1.h"
+#include "core/Datenbanken.h"
+#include "core/DbFehler.h"
 #include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
+#include "core/Tabellen.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
-#include "platform/grid/DataGrid.h"
 #include "platform/text/ValueText.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
-#include "platform/ui/ProgressDialog.h"
 
-#include <QProgressDialog>
-#include <QTabWidget>
+#include <QWidget>
 
-#include <exception>
 #include <functional>
 
 namespace {
@@ -55,23 +55,20 @@ bool tabelleDa(db::Table& t, const QString& alias, const QString tabelle) {
     return da;
 }
 
-// Runs its step when the command ends, however it ends; on the way of an error its own failure is
+// Runs `arbeit`, then `danach` however it ends; on the way of an error a failure of `danach` is
 // dropped, so that the first error is the one reported.
-struct Danach {
-    std::function<void()> schritt;
-    int offen = std::uncaught_exceptions();
-    ~Danach() noexcept(false) {
-        if (!schritt) return;
-        if (std::uncaught_exceptions() > offen) {
-            try {
-                schritt();
-            } catch (...) {
-            }
-            return;
+void mitAbschluss(const std::function<void()>& arbeit, const std::function<void()>& danach) {
+    try {
+        arbeit();
+    } catch (...) {
+        try {
+            danach();
+        } catch (...) {
         }
-        schritt();
+        throw;
     }
-};
+    danach();
+}
 
 bool listeMitZeilen() {
     return DM1 && DM1->tblQAdresse1.active() && !DM1->tblQAdresse1.isEmpty();
@@ -111,77 +108,42 @@ bool listeBearbeitbar(const QString& datei, const QString& wasNicht) {
     return false;
 }
 
-} // namespace
-
-// ---- the list after a change ----------------------------------------------------------------------
-
-void TSeite01::fokusAufListe() {
-    if (cxPageControl1 && cxPageControl1->currentIndex() == 0 && DBGrid1) DBGrid1->setFocus();
-}
-
-void TSeite01::ReopenListe() {
-    const QString datei = AktuelleAdressDatei();
-    ReloadListe(datei);
-    HilfsFlag = DM1->tblQAdresse1.active();
-}
-
-void TSeite01::ReopenDatei() {
-    const QString datei = AktuelleAdressDatei();
-    CloseAdressDatei();
-    OeffneDateiMitAnsicht(datei);
-    repaint();
-    fokusAufListe();
-}
-
-bool TSeite01::positioniereAufAdresse(qint64 lfdnr) {
-    db::Query& q = DM1->tblQAdresse1;
-    if (lfdnr < 1 || !q.active()) return false;
-    // The saved row takes its place in the list; the other keys stay (a million are not read again).
-    q.placeKey(lfdnr);
-    return q.findKey(lfdnr);
-}
-
 // ---- new, change, copy ----------------------------------------------------------------------------
 
-void TSeite01::neueHauptadresse1Click() {
-    const QString datei = AktuelleAdressDatei();
+void neueHauptadresse(Befehlskontext& k) {
+    const QString datei = k.datei();
     if (datei.isEmpty() || !DM1) return;
-    repaint();
-    if (!(DialogErfolg = OpenFeldnamenTabellen(datei))) return;
+    k.owner()->repaint();
     {
-        Danach feldnamen{[this] { CloseFeldnamenTabellen(); }};
+        befehle::Tabellen tabellen;
+        if (!(DialogErfolg = tabellen.oeffneFeldnamen(datei))) return;
         SQLText = datei + QStringLiteral("nr");
         if (!(DialogErfolg = OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), SQLText))) return;
-        Danach nummer{[] { CloseTabelle(DM1->tblNummer1); }};
+        tabellen.nimm(DM1->tblNummer1);
         if (!(DialogErfolg = tabelleDa(DM1->tblCheckNr1, QStringLiteral("ADRESSE"), datei))) return;
-        Danach pruefung{[] { CloseTabelle(DM1->tblCheckNr1); }};
+        tabellen.nimm(DM1->tblCheckNr1);
         if (DM1->tblAdresse1.active()) {
             DM1->tblAdresse1.first();
             DM1->tblAdresse1.last();
         }
-        Danach stamm{[] {
-            DM1->tblLand1.close();
-            DM1->tblvbn1.close();
-        }};
+        tabellen.nimm(DM1->tblLand1, true);
+        tabellen.nimm(DM1->tblvbn1, true);
         if (!oeffneStammtabellen({&DM1->tblLand1, &DM1->tblvbn1})) return;
         MeldungsText = datei + QStringLiteral("zu");
         DialogErfolg = tabelleDa(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
-        Danach zusatz{[] { CloseTabelle(DM1->tblAdresse2); }};
+        tabellen.nimm(DM1->tblAdresse2);
         AktAdr1Lfdnr = 0;
         LetzteLfdnr = 0;
-        zeige(QStringLiteral("TNeueAdresse1"), this, QStringLiteral("neue Hauptadresse anlegen"), 0);
+        zeige(QStringLiteral("TNeueAdresse1"), k.owner(), QStringLiteral("neue Hauptadresse anlegen"), 0);
     }
     db::Query& q = DM1->tblQAdresse1;
     if (LetzteLfdnr > 0) {
-        if (!q.active()) {
-            ReopenListe();
-            if (DM1->tblAdresse1.active() && !DM1->tblAdresse1.isEmpty()) ApplyFeldnamen(datei);
-        }
+        if (!q.active()) k.listeNeuAufbauen(Befehlskontext::Neuaufbau::Liste);
         if (!q.active()) return;
         // The form leaves the key of the row it saved.
-        positioniereAufAdresse(LetzteLfdnr);
+        k.positioniere(LetzteLfdnr);
     }
-    EnableMenues();
+    k.menuesFreigeben();
     if (q.active()) {
         if (DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
         // After a save only the saved row changed here: it was placed above.
@@ -189,20 +151,20 @@ void TSeite01::neueHauptadresse1Click() {
     }
 }
 
-void TSeite01::MBAdrChange1Click() {
-    const QString datei = AktuelleAdressDatei();
+void hauptadresseAendern(Befehlskontext& k) {
+    const QString datei = k.datei();
     if (datei.isEmpty() || !listeMitZeilen()) return;
-    repaint();
-    if (!(DialogErfolg = OpenFeldnamenTabellen(datei))) return;
+    k.owner()->repaint();
     {
-        Danach feldnamen{[this] { CloseFeldnamenTabellen(); }};
-        Danach land{[] { DM1->tblLand1.close(); }};
+        befehle::Tabellen tabellen;
+        if (!(DialogErfolg = tabellen.oeffneFeldnamen(datei))) return;
+        tabellen.nimm(DM1->tblLand1, true);
         if (!oeffneStammtabellen({&DM1->tblLand1})) return;
         MeldungsText = datei + QStringLiteral("zu");
         DialogErfolg = tabelleDa(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
-        Danach zusatz{[] { CloseTabelle(DM1->tblAdresse2); }};
+        tabellen.nimm(DM1->tblAdresse2);
         LetzteLfdnr = 0;
-        zeige(QStringLiteral("TNeueAdresse1"), this, QStringLiteral("aktuelle Adresse bearbeiten"), 1);
+        zeige(QStringLiteral("TNeueAdresse1"), k.owner(), QStringLiteral("aktuelle Adresse bearbeiten"), 1);
     }
     db::Query& q = DM1->tblQAdresse1;
     if (q.active()) {
@@ -214,54 +176,49 @@ void TSeite01::MBAdrChange1Click() {
     }
     if (!q.active() || q.isEmpty()) {
         // The change took the address out of the list: the whole file again.
-        CloseAdressDatei();
-        OpenAdressDatei(datei);
-        EnableMenues();
+        k.listeNeuAufbauen(Befehlskontext::Neuaufbau::Datei);
+        k.menuesFreigeben();
         if (q.active()) q.first();
-        fokusAufListe();
+        k.fokusAufListe();
     }
     if (q.active() && DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
-    EnableMenues();
+    k.menuesFreigeben();
 }
 
-void TSeite01::MBAdrCopy1Click() {
-    const QString datei = AktuelleAdressDatei();
+void hauptadresseKopieren(Befehlskontext& k) {
+    const QString datei = k.datei();
     if (datei.isEmpty() || !listeMitZeilen()) return;
-    repaint();
+    k.owner()->repaint();
     {
+        befehle::Tabellen tabellen;
         SQLText = datei + QStringLiteral("nr");
         if (!(DialogErfolg = OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), SQLText))) return;
-        Danach nummer{[] { CloseTabelle(DM1->tblNummer1); }};
+        tabellen.nimm(DM1->tblNummer1);
         if (!(DialogErfolg = tabelleDa(DM1->tblCheckNr1, QStringLiteral("ADRESSE"), datei))) return;
-        Danach pruefung{[] { CloseTabelle(DM1->tblCheckNr1); }};
-        if (!(DialogErfolg = OpenFeldnamenTabellen(datei))) return;
-        Danach feldnamen{[this] {
-            DM1->Table2.close();
-            CloseFeldnamenTabellen();
-        }};
-        Danach stamm{[] {
-            DM1->tblLand1.close();
-            DM1->tblKoVg1.close();
-            DM1->tblvbn1.close();
-        }};
+        tabellen.nimm(DM1->tblCheckNr1);
+        if (!(DialogErfolg = tabellen.oeffneFeldnamen(datei))) return;
+        tabellen.nimm(DM1->Table2, true);
+        tabellen.nimm(DM1->tblLand1, true);
+        tabellen.nimm(DM1->tblKoVg1, true);
+        tabellen.nimm(DM1->tblvbn1, true);
         if (!oeffneStammtabellen({&DM1->tblLand1, &DM1->tblKoVg1, &DM1->tblvbn1})) return;
         MeldungsText = datei + QStringLiteral("zu");
         DialogErfolg = tabelleDa(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
-        Danach zusatz{[] { CloseTabelle(DM1->tblAdresse2); }};
+        tabellen.nimm(DM1->tblAdresse2);
         AktAdr1Lfdnr = 0;
         LetzteLfdnr = 0;
-        zeige(QStringLiteral("TNeueAdresse1"), this, QStringLiteral("aktuelle Hauptadresse kopieren"), 2);
+        zeige(QStringLiteral("TNeueAdresse1"), k.owner(), QStringLiteral("aktuelle Hauptadresse kopieren"), 2);
     }
     // The form leaves the key of the copy it saved; cancelled after a refused customer number, the
     // key of the source.
     if (LetzteLfdnr > 0)
-        positioniereAufAdresse(LetzteLfdnr);
+        k.positioniere(LetzteLfdnr);
     else if (AktAdr1Lfdnr > 0)
-        positioniereAufAdresse(AktAdr1Lfdnr);
-    EnableMenues();
+        k.positioniere(AktAdr1Lfdnr);
+    k.menuesFreigeben();
 }
 
-void TSeite01::SpeedButton69Click() {
+void bildZeigen(Befehlskontext& k) {
     // The picture path of the current address's supplement row; an address without a link number
     // has no supplement row of its own.
     QString pfad;
@@ -276,12 +233,11 @@ void TSeite01::SpeedButton69Click() {
     }
     // The window loads the picture named in AuswahlText.
     AuswahlText = pfad;
-    zeige(QStringLiteral("TZeigKdBild1"), this);
+    zeige(QStringLiteral("TZeigKdBild1"), k.owner());
 }
 
 // ---- delete ---------------------------------------------------------------------------------------
 
-namespace {
 // Stops before anything is deleted or copied when a dependent table of the file is missing.
 bool nebentabellenDa(const QString& datei) {
     const QString fehlt = adressen::fehlendeNebentabelle(datei);
@@ -289,76 +245,66 @@ bool nebentabellenDa(const QString& datei) {
     fehler(adressen::fehlendeTabelleText(fehlt));
     return false;
 }
-} // namespace
 
-void TSeite01::MBAdrDel1Click() {
-    repaint();
-    const QString datei = AktuelleAdressDatei();
+void nachLoeschen(Befehlskontext& k, bool alle) {
     db::Query& q = DM1->tblQAdresse1;
+    k.listeNeu();
+    if (!q.active() || q.isEmpty())
+        k.listeNeuAufbauen(alle ? Befehlskontext::Neuaufbau::Ansicht : Befehlskontext::Neuaufbau::Datei);
+    if (DM1->tblDoku1.active()) DM1->tblDoku1.refresh();
+    if (DM1->tblKontakt1.active()) DM1->tblKontakt1.refresh();
+    k.menuesFreigeben();
+    if (q.active()) q.first();
+    k.fokusAufListe();
+}
+
+void hauptadresseLoeschen(Befehlskontext& k) {
+    k.owner()->repaint();
+    const QString datei = k.datei();
     if (datei.isEmpty() || !listeMitZeilen()) return;
     if (!nebentabellenDa(datei)) return;
     if (!ui::confirmDestructive(QStringLiteral("...aktuelle Adresse wirklich löschen?..."))) return;
-    const qint64 schluessel = q.currentKey();
-    {
-        ui::HourglassGuard sanduhr;
-        Danach liste{[this, datei] { nachLoeschen(datei, false); }};
-        adressen::loescheAdresse(datei, schluessel);
-    }
+    const qint64 schluessel = k.aktuellerSchluessel();
+    ui::HourglassGuard sanduhr;
+    mitAbschluss([&] { adressen::loescheAdresse(datei, schluessel); }, [&] { nachLoeschen(k, false); });
 }
 
-void TSeite01::allesichtbarenHauptadressenlschen1Click() {
-    const QString datei = AktuelleAdressDatei();
+void alleSichtbarenLoeschen(Befehlskontext& k) {
+    const QString datei = k.datei();
     if (datei.isEmpty() || !listeMitZeilen()) return;
     if (!nebentabellenDa(datei) || !listeBearbeitbar(datei, QStringLiteral("gelöscht"))) return;
     if (!ui::confirmDestructive(QStringLiteral("...wirklich alle sichtbaren Hauptadressen löschen?.")))
         return;
-    repaint();
+    k.owner()->repaint();
     // Exactly the rows the list shows, the find bar's narrowing included.
-    const std::vector<qint64> schluessel = DBGrid1->listedKeys();
+    const std::vector<qint64> schluessel = k.gelisteteSchluessel();
     const qint64 gesamt = qint64(schluessel.size());
     db::AlleZeilenErgebnis e;
-    {
-        Danach liste{[this, datei] { nachLoeschen(datei, true); }};
-        ui::ProgressDialog balken(this, QStringLiteral("Adressen werden gelöscht ..."));
-        e = adressen::loescheAlle(datei, schluessel, &balken, true);
-    }
+    mitAbschluss(
+        [&] {
+            const auto balken = k.fortschritt(QStringLiteral("Adressen werden gelöscht ..."));
+            e = adressen::loescheAlle(datei, schluessel, balken.get(), true);
+        },
+        [&] { nachLoeschen(k, true); });
     if (e.abgebrochen)
         info(QStringLiteral("Abgebrochen: %1 von %2 Adressen wurden gelöscht.")
                  .arg(text::count(e.erledigt), text::count(gesamt)));
 }
 
-void TSeite01::nachLoeschen(const QString& datei, bool alle) {
-    db::Query& q = DM1->tblQAdresse1;
-    if (q.active()) q.refresh();
-    if (!q.active() || q.isEmpty()) {
-        if (alle) {
-            ReopenDatei();
-        } else {
-            CloseAdressDatei();
-            OpenAdressDatei(datei);
-        }
-    }
-    if (DM1->tblDoku1.active()) DM1->tblDoku1.refresh();
-    if (DM1->tblKontakt1.active()) DM1->tblKontakt1.refresh();
-    EnableMenues();
-    if (q.active()) q.first();
-    fokusAufListe();
-}
-
 // ---- copy into another address file -----------------------------------------------------------------
 
-bool TSeite01::ChooseKopierZiel() {
+bool kopierZielWaehlen(Befehlskontext& k) {
     AuswahlText.clear();
-    const int tag = zeige(QStringLiteral("THolCopyAdrDatei1"), this);
+    const int tag = zeige(QStringLiteral("THolCopyAdrDatei1"), k.owner());
     return tag == 1 && !AuswahlText.isEmpty();
 }
 
-bool TSeite01::kopierZiel(QString& quelle, QString& ziel) {
-    quelle = AktuelleAdressDatei();
+bool kopierZiel(Befehlskontext& k, QString& quelle, QString& ziel) {
+    quelle = k.datei();
     if (quelle.isEmpty() || !listeMitZeilen()) return false;
     if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty()) return false;
-    repaint();
-    if (!ChooseKopierZiel()) return false;
+    k.owner()->repaint();
+    if (!kopierZielWaehlen(k)) return false;
     ziel = AuswahlText;
     // The picker refuses the open file; the name is checked here again, as the database sees it.
     const QString grund = adressen::pruefeKopierZiel(quelle, ziel);
@@ -366,41 +312,43 @@ bool TSeite01::kopierZiel(QString& quelle, QString& ziel) {
         fehler(grund);
         return false;
     }
-    repaint();
+    k.owner()->repaint();
     return true;
 }
 
-void TSeite01::aktuelleAdresse1Click() {
+void aktuelleKopieren(Befehlskontext& k) {
     QString quelle, ziel;
-    if (!kopierZiel(quelle, ziel)) return;
+    if (!kopierZiel(k, quelle, ziel)) return;
     {
         ui::HourglassGuard sanduhr;
-        LetzteLfdnr = adressen::kopiereAdresse(quelle, ziel, DM1->tblQAdresse1.currentKey(),
-                                               adressen::Nebendaten::Alle);
+        LetzteLfdnr =
+            adressen::kopiereAdresse(quelle, ziel, k.aktuellerSchluessel(), adressen::Nebendaten::Alle);
         AktAdr1Lfdnr = LetzteLfdnr;
     }
-    repaint();
+    k.owner()->repaint();
     info(QStringLiteral("...Adresse übertragen..."));
 }
 
-void TSeite01::kopiereAlleSichtbaren(bool mitNebendaten) {
+void kopiereAlleSichtbaren(Befehlskontext& k, bool mitNebendaten) {
     QString quelle, ziel;
-    if (!listeMitZeilen() || !listeBearbeitbar(AktuelleAdressDatei(), QStringLiteral("kopiert"))) return;
-    if (!kopierZiel(quelle, ziel)) return;
-    const std::vector<qint64> schluessel = DBGrid1->listedKeys();
+    if (!listeMitZeilen() || !listeBearbeitbar(k.datei(), QStringLiteral("kopiert"))) return;
+    if (!kopierZiel(k, quelle, ziel)) return;
+    const std::vector<qint64> schluessel = k.gelisteteSchluessel();
     const qint64 gesamt = qint64(schluessel.size());
     db::AlleZeilenErgebnis e;
-    {
-        Danach liste{[this] {
+    mitAbschluss(
+        [&] {
+            const auto balken = k.fortschritt(QStringLiteral("Adressen werden kopiert ..."));
+            e = adressen::kopiereAlle(quelle, ziel, schluessel,
+                                      mitNebendaten ? adressen::Nebendaten::OhneUmsatz
+                                                    : adressen::Nebendaten::Keine,
+                                      balken.get(), true);
+        },
+        [&] {
             if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
-            EnableMenues();
-            repaint();
-        }};
-        ui::ProgressDialog balken(this, QStringLiteral("Adressen werden kopiert ..."));
-        e = adressen::kopiereAlle(
-            quelle, ziel, schluessel,
-            mitNebendaten ? adressen::Nebendaten::OhneUmsatz : adressen::Nebendaten::Keine, &balken, true);
-    }
+            k.menuesFreigeben();
+            k.owner()->repaint();
+        });
     SQLText = text::count(e.erledigt) + QStringLiteral(" Adressen übertragen");
     if (e.abgebrochen)
         SQLText = QStringLiteral("Abgebrochen: %1 von %2 Adressen übertragen")
@@ -408,33 +356,15 @@ void TSeite01::kopiereAlleSichtbaren(bool mitNebendaten) {
     info(SQLText);
 }
 
-void TSeite01::allesichtbarenAdressen1Click() {
-    kopiereAlleSichtbaren(true);
+// ---- hand-over, resubmission ----------------------------------------------------------------------
+
+void uebergeben(Befehlskontext& k, const QString& caption, int tag) {
+    k.owner()->repaint();
+    zeige(QStringLiteral("TMoveToQd1"), k.owner(), caption, tag);
+    k.fokusAufListe();
+    k.owner()->repaint();
 }
 
-void TSeite01::allesichtbarenAdressenohneNebendaten1Click() {
-    kopiereAlleSichtbaren(false);
-}
-
-// ---- hand-over, resubmission, clipboard -------------------------------------------------------------
-
-void TSeite01::aktuelleAdressen1Click() {
-    repaint();
-    zeige(QStringLiteral("TMoveToQd1"), this,
-          QStringLiteral("...aktuelle Adresse nach Kalvors Quiddo übertragen..."), 0);
-    fokusAufListe();
-    repaint();
-}
-
-void TSeite01::allesichtbarenAdressen2Click() {
-    repaint();
-    zeige(QStringLiteral("TMoveToQd1"), this,
-          QStringLiteral("...alle sichtbaren Adressen nach Kalvor´s Quiddo übertragen..."), 1);
-    fokusAufListe();
-    repaint();
-}
-
-namespace {
 // The link number of the current address. An address without one gets the next number of the file's
 // counter first, counter and row in one transaction, as a change of the address does: the
 // resubmission writes the supplement row of that number, and number 0 is shared by every unnumbered
@@ -450,35 +380,33 @@ qint64 linkNummerDerAktuellenAdresse(const QString& datei) {
     }
     const qint64 schluessel = q.currentKey();
     if (!OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), datei + QStringLiteral("nr"))) return 0;
-    Danach zaehler{[] { CloseTabelle(DM1->tblNummer1); }};
+    befehle::Tabellen zaehler;
+    zaehler.nimm(DM1->tblNummer1);
     db::Database& adressen = OffeneDatenbank("ADRESSE");
     Nummerierung e;
     adressen.aboutToWrite(datei, nullptr);
-    {
-        // The list's cursors learn of the row however the drawing ends.
-        Danach gemeldet{[&] { adressen.rowPlaced(datei, nullptr, schluessel); }};
-        nummeriereAdressen(DM1->tblNummer1, adressen, datei, {schluessel}, nullptr, e, 1);
-    }
+    // The list's cursors learn of the row however the drawing ends.
+    mitAbschluss([&] { nummeriereAdressen(DM1->tblNummer1, adressen, datei, {schluessel}, nullptr, e, 1); },
+                 [&] { adressen.rowPlaced(datei, nullptr, schluessel); });
     return adressen
         .scalar(QStringLiteral("SELECT coalesce(Adr1Lfdnr, 0) FROM %1 WHERE rowid = :k")
                     .arg(db::quoteName(datei)),
                 {{QStringLiteral(":k"), schluessel}})
         .toLongLong();
 }
-} // namespace
 
-void TSeite01::MBWVL1Click() {
-    repaint();
+void wiedervorlage(Befehlskontext& k) {
+    k.owner()->repaint();
     if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty() || !listeMitZeilen()) return;
-    repaint();
+    k.owner()->repaint();
     // The window finds the address's supplement row by its link number.
-    LetzteLfdnr = linkNummerDerAktuellenAdresse(AktuelleAdressDatei());
+    LetzteLfdnr = linkNummerDerAktuellenAdresse(k.datei());
     if (LetzteLfdnr < 1) return;
-    zeige(QStringLiteral("TWVorlage1"), this);
-    EnableMenues();
+    zeige(QStringLiteral("TWVorlage1"), k.owner());
+    k.menuesFreigeben();
 }
 
-void TSeite01::MBaktWVLDel1Click() {
+void wiedervorlageLoeschen(Befehlskontext& k) {
     if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty() || !listeMitZeilen()) return;
     db::Query& q = DM1->tblQAdresse1;
     const qint64 n = q.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
@@ -500,8 +428,9 @@ void TSeite01::MBaktWVLDel1Click() {
     // An address that was never numbered has no supplement row of its own.
     if (n < 1) return;
     db::Table& zu = DM1->tblAsp1;
-    if (!OpenTabelle(zu, QStringLiteral("NEBENDAT"), AktuelleAdressDatei() + QStringLiteral("zu"))) return;
-    Danach schliessen{[] { CloseTabelle(DM1->tblAsp1); }};
+    if (!OpenTabelle(zu, QStringLiteral("NEBENDAT"), k.datei() + QStringLiteral("zu"))) return;
+    befehle::Tabellen schliessen;
+    schliessen.nimm(zu);
     DialogErfolg = LocateFeldwert(zu, QStringLiteral("Adr1Lfdnr"), QString::number(n), false, 2);
     if (DialogErfolg) {
         db::Bearbeitung b(zu);
@@ -513,7 +442,124 @@ void TSeite01::MBaktWVLDel1Click() {
     if (DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
 }
 
-void TSeite01::MBADRZwAb1Click() {
-    repaint();
-    zeigeZwischenablage(this);
+// ---- contact persons and secondary addresses of the current address --------------------------------
+
+// The current address file, from the first row of the workstation settings.
+QString aktuelleDatei() {
+    db::Table& st2 = DM1->tblStamm2;
+    if (!st2.active()) return QString();
+    st2.first();
+    return st2.fieldByName(QStringLiteral("ADatei")).asString();
+}
+
+// The link number of the current address. An address without one gets it now, drawn from the file's
+// counter and written on its row in one transaction, as a save does: rows under 0 would belong to every
+// unnumbered address at once. 0 without a current address or after a message when drawing failed.
+qint64 linkNummer(const QString& datei) {
+    db::Query& liste = DM1->tblQAdresse1;
+    if (!liste.active() || liste.isEmpty() || liste.eof()) return 0;
+    const qint64 adr1 = liste.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    if (adr1 >= 1) return adr1;
+    const qint64 lfdnr = liste.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
+    db::Database* adressen = db::Database::byAlias(QStringLiteral("ADRESSE"));
+    if (!adressen) return 0;
+    try {
+        db::Table zaehler;
+        zaehler.setDatabaseName(QStringLiteral("NEBENDAT"));
+        zaehler.setTableName(datei + QStringLiteral("nr"));
+        zaehler.open();
+        adressen->aboutToWrite(datei, nullptr);
+        Nummerierung n;
+        nummeriereAdressen(zaehler, *adressen, datei, {lfdnr}, nullptr, n, 1);
+        // The list and the other cursors read the row again.
+        adressen->written(datei, nullptr, {QStringLiteral("Adr1Lfdnr")}, false, lfdnr);
+        const qint64 neu =
+            adressen
+                ->scalar(
+                    QStringLiteral("SELECT \"Adr1Lfdnr\" FROM %1 WHERE rowid = ?").arg(db::quoteName(datei)),
+                    {}, {lfdnr})
+                .toLongLong();
+        if (neu < 1) throw db::Error(QStringLiteral("Adresse %1 nicht gefunden in %2").arg(lfdnr).arg(datei));
+        return neu;
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e, QStringLiteral("Die Adresse hat noch keine laufende Nummer, und sie kann ihr aus %1 "
+                                        "nicht gegeben werden. Bitte versuchen Sie es noch einmal.")
+                             .arg(datei + QStringLiteral("nr")));
+        return 0;
+    }
+}
+
+// Contact persons and secondary addresses of the current address: the rows in tblQDatei1, the table
+// open for editing on the given cursor while the window is shown.
+void zeigeNebenzeilen(Befehlskontext& k, const QString& suffix, const QString& fenster, db::Table& cursor) {
+    if (!DM1) return;
+    NebenTabellenName = aktuelleDatei();
+    if (NebenTabellenName.isEmpty()) {
+        AktAdr1Lfdnr = 0;
+        info(QStringLiteral("...Dateiname fehlt..."));
+        return;
+    }
+    try {
+        AktAdr1Lfdnr = linkNummer(NebenTabellenName);
+    } catch (const db::Error&) {
+        AktAdr1Lfdnr = 0;
+    }
+    // No address to hang rows on.
+    if (AktAdr1Lfdnr < 1) return;
+    NebenTabellenName += suffix;
+    db::Query& q = DM1->tblQDatei1;
+    {
+        ui::HourglassGuard sanduhr;
+        try {
+            q.close();
+            q.setDatabaseName(QStringLiteral("NEBENDAT"));
+            q.clearSql();
+            q.clearBindings();
+            q.setSql(QStringLiteral("SELECT * FROM ") + db::quoteName(NebenTabellenName) +
+                     QStringLiteral(" WHERE Adr1Lfdnr = :nr"));
+            q.bindValue(QStringLiteral(":nr"), AktAdr1Lfdnr);
+            q.open();
+            HilfsFlag = true;
+        } catch (const db::Error&) {
+            HilfsFlag = false; // the window then shows an empty list
+        }
+    }
+    DialogErfolg = OpenTabelle(cursor, QStringLiteral("NEBENDAT"), NebenTabellenName);
+    if (DialogErfolg) zeige(fenster, k.owner());
+    q.close();
+    CloseTabelle(cursor);
+}
+
+} // namespace
+
+void registriereAdressbefehle(Befehlsregister& r) {
+    r.add(QStringLiteral("neueHauptadresse1"), neueHauptadresse);
+    r.add(QStringLiteral("MBAdrChange1"), hauptadresseAendern);
+    r.add(QStringLiteral("MBAdrCopy1"), hauptadresseKopieren);
+    r.add(QStringLiteral("SpeedButton69"), bildZeigen);
+    r.add(QStringLiteral("MBAdrDel1"), hauptadresseLoeschen);
+    r.add(QStringLiteral("allesichtbarenHauptadressenlschen1"), alleSichtbarenLoeschen);
+    r.add(QStringLiteral("MBWVL1"), wiedervorlage);
+    r.add(QStringLiteral("MBaktWVLDel1"), wiedervorlageLoeschen);
+    // The resubmission button beside the address: as the menu item, then back to the list.
+    r.add(QStringLiteral("SpeedButton20"), [](Befehlskontext& k) {
+        wiedervorlage(k);
+        k.fokusAufListe();
+    });
+    r.add(QStringLiteral("aktuelleAdresse1"), aktuelleKopieren);
+    r.add(QStringLiteral("allesichtbarenAdressen1"), [](Befehlskontext& k) { kopiereAlleSichtbaren(k, true); });
+    r.add(QStringLiteral("allesichtbarenAdressenohneNebendaten1"),
+          [](Befehlskontext& k) { kopiereAlleSichtbaren(k, false); });
+    r.add(QStringLiteral("aktuelleAdressen1"), [](Befehlskontext& k) {
+        uebergeben(k, QStringLiteral("...aktuelle Adresse nach Kalvors Quiddo übertragen..."), 0);
+    });
+    r.add(QStringLiteral("allesichtbarenAdressen2"), [](Befehlskontext& k) {
+        uebergeben(k, QStringLiteral("...alle sichtbaren Adressen nach Kalvor´s Quiddo übertragen..."), 1);
+    });
+    r.add(QStringLiteral("AnsprechpartnerfrdieaktuelleAdresse1"), [](Befehlskontext& k) {
+        zeigeNebenzeilen(k, QStringLiteral("as"), QStringLiteral("TAdrAnsprech1"), DM1->Table2);
+    });
+    r.add(QStringLiteral("NebenadressefrdieaktuelleAdresse1"), [](Befehlskontext& k) {
+        zeigeNebenzeilen(k, QStringLiteral("Nn"), QStringLiteral("TAdrNebenAdr1"), DM1->tblTable2);
+    });
 }

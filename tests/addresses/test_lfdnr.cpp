@@ -3,7 +3,7 @@
 #include "addresses/AenderLfdnr1.h"
 #include "addresses/Lfdnr.h"
 #include "core/AdressDatei.h"
-#include "core/AdressDateiNummer.h"
+#include "addresses/AdressDateiNummer.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
 #include "platform/db/Table.h"

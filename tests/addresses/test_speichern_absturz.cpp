@@ -7,7 +7,7 @@
 // reporting each step as it starts and ends, until it is killed with SIGKILL in a random step.
 #include "AdressFixture.h"
 #include "addresses/Adresseingabe.h"
-#include "core/AdressDateiNummer.h"
+#include "addresses/AdressDateiNummer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,9 @@
 // The address record commands driven through the command gate on a real address file: rights,
 // new / change / copy around the entry form, deleting the current and all listed addresses with their
 // dependent rows, copying into another file, the resubmission commands.
-#include "MainWindowFixture.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "addresses/Adressbefehle.h"
+#include "core/Befehlsregister.h"
 #include "core/AdressBestand.h"
 #include "mainwindow/befehle/Befehl.h"
 
@@ -79,6 +81,9 @@ struct AdressFixture : MainWindowFixture {
 class TestAdressbefehle : public QObject {
     Q_OBJECT
 private slots:
+    // The address library's handlers, as main() registers them.
+    void initTestCase() { registriereAdressbefehle(Befehlsregister::instanz()); }
+
     void ohneRechtGeschiehtNichts_data() {
         QTest::addColumn<QString>("befehl");
         QTest::addColumn<int>("recht");

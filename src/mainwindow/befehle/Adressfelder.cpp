@@ -366,12 +366,6 @@ void werHat(TSeite01& w, const char* feld, const char* was) {
     fokusAufListe(w);
 }
 
-// The resubmission of the current address, as the menu item opens it.
-void SpeedButton20Click(TSeite01& w) {
-    w.MBWVL1Click();
-    fokusAufListe(w);
-}
-
 // clang-format off
 const Befehl kZeilen[] = {
     // objectName                                         caption                                                         right      handler                                             enabled when      windows                 before the right, after it
@@ -414,7 +408,7 @@ const Befehl kZeilen[] = {
     // beside the address
     {"SpeedButton13",                                     "Anzeigen, wer die Adresse erfasst hat",                        keinRecht, [](TSeite01& w) { werHat(w, "PErfasst", "erfaßt"); },   Freigabe::Immer, nullptr, listeOffen, 0, "person", listeNichtLeer},
     {"SpeedButton19",                                     "Anzeigen, wer die Adresse geändert hat",                       keinRecht, [](TSeite01& w) { werHat(w, "PGeaendert", "geändert"); }, Freigabe::Immer, nullptr, listeOffen, 0, "person", listeNichtLeer},
-    {"SpeedButton20",                                     "Grund der Wiedervorlage anzeigen",                             7,         SpeedButton20Click,                                 Freigabe::Immer,  "TWVorlage1", listeOffen, 0, "wiedervorlage", listeNichtLeer},
+    {"SpeedButton20",                                     "Grund der Wiedervorlage anzeigen",                             7,         "SpeedButton20",                                    Freigabe::Immer,  "TWVorlage1", listeOffen, 0, "wiedervorlage", listeNichtLeer},
 };
 // clang-format on
 

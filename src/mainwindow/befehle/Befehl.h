@@ -2,6 +2,8 @@
 // The main window's commands as rows of tables, one table per concern (befehle/<thema>.cpp), and
 // where they sit (menus, tool bar, popup menu) and their keys, each in one table (Aufbau.cpp).
 // Befehlstabelle turns the rows into actions: right check, error guard, enabling.
+#include "core/Tabellen.h"
+
 #include <QHash>
 #include <QKeyCombination>
 #include <QList>
@@ -88,27 +90,6 @@ struct Befehl {
     int nachher = 0;                  // Nachher steps
 };
 
-// The tables a command opens on data module 1 for its dialog or its loop: each opened through
-// OpenTabelle (whose message a failure shows) and put on its first row; all closed through
-// CloseTabelle when this goes, however the command ends.
-class Tabellen {
-public:
-    Tabellen() = default;
-    Tabellen(const Tabellen&) = delete;
-    Tabellen& operator=(const Tabellen&) = delete;
-    ~Tabellen();
-    bool oeffne(db::Table& t, const QString& alias, const QString& name);
-    // A table of the open address file: its name followed by `endung` ("do", "ko", "as", "zu", ...),
-    // in the dependent database.
-    bool oeffneNeben(db::Table& t, const QString& endung);
-    // Closes one of them now.
-    void schliesse(db::Table& t);
-
-private:
-    QList<db::Table*> m_offen;
-};
-// The name of a table of the open address file: the file's name followed by `endung`.
-QString dateiTabelle(const QString& endung);
 
 // A menu, the tool bar or the popup menu: its entries by name in order; "|" is a separator, and
 // "@name" a place where the window puts a widget of its own.

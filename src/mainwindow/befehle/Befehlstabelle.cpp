@@ -35,34 +35,6 @@ QList<std::span<const Befehl>> alleTabellen() {
             kAnsicht, kVerwandte, kSuchen,   kDiverses,     kHilfe,      kNebendaten};
 }
 
-QString dateiTabelle(const QString& endung) {
-    return AktuelleAdressDatei() + endung;
-}
-
-Tabellen::~Tabellen() {
-    // Last opened, first closed.
-    for (auto it = m_offen.crbegin(); it != m_offen.crend(); ++it)
-        try {
-            CloseTabelle(**it);
-        } catch (...) {
-        }
-}
-
-bool Tabellen::oeffne(db::Table& t, const QString& alias, const QString& name) {
-    if (!OpenTabelle(t, alias, name)) return false;
-    m_offen << &t;
-    t.first();
-    return true;
-}
-
-bool Tabellen::oeffneNeben(db::Table& t, const QString& endung) {
-    return oeffne(t, QStringLiteral("NEBENDAT"), dateiTabelle(endung));
-}
-
-void Tabellen::schliesse(db::Table& t) {
-    if (m_offen.removeAll(&t)) CloseTabelle(t);
-}
-
 Befehlstabelle::Befehlstabelle(TSeite01& fenster)
     : QObject(&fenster), m_fenster(fenster), m_kontext(std::make_unique<FensterKontext>(fenster)) {
     // A window or handler registered later makes its commands active at once (and inactive when it

@@ -1,6 +1,8 @@
 // The commands of the detail tabs through the gate, on a real address file: delete with its
 // question, open a document through the desktop, the note, and the entry dialogs with their tables.
-#include "MainWindowFixture.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "addresses/Adressbefehle.h"
+#include "core/Befehlsregister.h"
 #include "mainwindow/Nebendaten.h"
 #include "mainwindow/befehle/Befehl.h"
 
@@ -56,6 +58,9 @@ struct Fixture : MainWindowFixture {
 class TestNebendaten : public QObject {
     Q_OBJECT
 private slots:
+    // The address library's handlers, as main() registers them.
+    void initTestCase() { registriereAdressbefehle(Befehlsregister::instanz()); }
+
     void pfade_data() {
         QTest::addColumn<QString>("ordner");
         QTest::addColumn<QString>("text");

@@ -1,7 +1,9 @@
 // Commands on fields of the listed addresses, driven through the command table on a real address
 // file: flags, customer number, last visit, dialling, mail and web, re-linking of the dependent
 // rows, resets of the supplement texts, deleting contacts and the notices beside the address.
-#include "MainWindowFixture.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "addresses/Adressbefehle.h"
+#include "core/Befehlsregister.h"
 #include "Screenshots.h"
 #include "mainwindow/befehle/Befehl.h"
 
@@ -110,6 +112,9 @@ struct Fortschritte {
 class TestFeldbefehle : public QObject {
     Q_OBJECT
 private slots:
+    // The address library's handlers, as main() registers them.
+    void initTestCase() { registriereAdressbefehle(Befehlsregister::instanz()); }
+
     // Five listed addresses, one of them locked, and one more outside the list. The current row is the
     // second listed one.
     void flaggen_data() {
