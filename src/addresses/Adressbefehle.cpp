@@ -207,7 +207,8 @@ void hauptadresseKopieren(Befehlskontext& k) {
         tabellen.nimm(DM1->tblAdresse2);
         AktAdr1Lfdnr = 0;
         LetzteLfdnr = 0;
-        zeige(QStringLiteral("TNeueAdresse1"), k.owner(), QStringLiteral("aktuelle Hauptadresse kopieren"), 2);
+        zeige(QStringLiteral("TNeueAdresse1"), k.owner(), QStringLiteral("aktuelle Hauptadresse kopieren"),
+              2);
     }
     // The form leaves the key of the copy it saved; cancelled after a refused customer number, the
     // key of the source.
@@ -547,7 +548,8 @@ void registriereAdressbefehle(Befehlsregister& r) {
         k.fokusAufListe();
     });
     r.add(QStringLiteral("aktuelleAdresse1"), aktuelleKopieren);
-    r.add(QStringLiteral("allesichtbarenAdressen1"), [](Befehlskontext& k) { kopiereAlleSichtbaren(k, true); });
+    r.add(QStringLiteral("allesichtbarenAdressen1"),
+          [](Befehlskontext& k) { kopiereAlleSichtbaren(k, true); });
     r.add(QStringLiteral("allesichtbarenAdressenohneNebendaten1"),
           [](Befehlskontext& k) { kopiereAlleSichtbaren(k, false); });
     r.add(QStringLiteral("aktuelleAdressen1"), [](Befehlskontext& k) {

@@ -1,7 +1,7 @@
 #include "addresses/AdressenKopieren.h"
-#include "core/AdressDatei.h"
 #include "addresses/AdressDateiNummer.h"
 #include "addresses/AdressenLoeschen.h"
+#include "core/AdressDatei.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"

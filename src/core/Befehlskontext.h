@@ -40,6 +40,8 @@ public:
     virtual void menuesFreigeben() = 0;
     // The list grid gets the focus when the list page shows.
     virtual void fokusAufListe() = 0;
+    // The list page comes to the front and the list grid gets the focus.
+    virtual void zeigeListe() = 0;
     // A progress box with "Abbrechen" for a run over many rows (tests put a recording double there).
     virtual std::unique_ptr<db::Fortschritt> fortschritt(const QString& text) = 0;
 };

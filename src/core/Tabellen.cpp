@@ -49,11 +49,13 @@ void Tabellen::nimm(db::Table& t, bool nurSchliessen) {
 }
 
 void Tabellen::schliesse(db::Table& t) {
-    const auto it = std::find_if(m_offen.begin(), m_offen.end(), [&](const Offen& o) { return o.tabelle == &t; });
+    const auto it =
+        std::find_if(m_offen.begin(), m_offen.end(), [&](const Offen& o) { return o.tabelle == &t; });
     if (it == m_offen.end()) return;
     const bool nur = it->nurSchliessen;
-    m_offen.erase(std::remove_if(m_offen.begin(), m_offen.end(), [&](const Offen& o) { return o.tabelle == &t; }),
-                  m_offen.end());
+    m_offen.erase(
+        std::remove_if(m_offen.begin(), m_offen.end(), [&](const Offen& o) { return o.tabelle == &t; }),
+        m_offen.end());
     if (nur)
         t.close();
     else

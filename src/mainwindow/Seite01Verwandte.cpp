@@ -1,6 +1,7 @@
 // Views of data related to the open address file (View menu): contacts, documents and appointments of
 // a date range, the resubmissions (the contact persons and secondary addresses of the current address
-// are the address commands'). The windows belong to other subsystems and are opened through the window register.
+// are the address commands'). The windows belong to other subsystems and are opened through the window
+// register.
 #include "mainwindow/Seite01.h"
 
 #include "core/DM1.h"

@@ -1,7 +1,7 @@
-#include "mainwindow/Nebenfelder.h"
+#include "records/Nebenfelder.h"
 
-#include "core/AdressDatei.h"
 #include "addresses/AdressenLoeschen.h"
+#include "core/AdressDatei.h"
 #include "core/Datenbanken.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"

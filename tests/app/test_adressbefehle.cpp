@@ -1,11 +1,12 @@
 // The address record commands driven through the command gate on a real address file: rights,
 // new / change / copy around the entry form, deleting the current and all listed addresses with their
 // dependent rows, copying into another file, the resubmission commands.
-#include "mainwindow/MainWindowFixture.h"
 #include "addresses/Adressbefehle.h"
-#include "core/Befehlsregister.h"
 #include "core/AdressBestand.h"
+#include "core/Befehlsregister.h"
+#include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
+#include "records/Nebendaten.h"
 
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
@@ -81,8 +82,11 @@ struct AdressFixture : MainWindowFixture {
 class TestAdressbefehle : public QObject {
     Q_OBJECT
 private slots:
-    // The address library's handlers, as main() registers them.
-    void initTestCase() { registriereAdressbefehle(Befehlsregister::instanz()); }
+    // The handlers of the address and records libraries, as main() registers them.
+    void initTestCase() {
+        registriereAdressbefehle(Befehlsregister::instanz());
+        registriereNebendatenbefehle(Befehlsregister::instanz());
+    }
 
     void ohneRechtGeschiehtNichts_data() {
         QTest::addColumn<QString>("befehl");

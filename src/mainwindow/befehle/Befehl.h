@@ -34,7 +34,7 @@ struct Ziel {
     constexpr Ziel(std::nullptr_t) {}
     constexpr Ziel(Handler h) : eigen(h) {}
     template <class F>
-        requires std::is_convertible_v<F, Handler>
+    requires std::is_convertible_v<F, Handler>
     constexpr Ziel(F f) : eigen(f) {}
     constexpr Ziel(const char* name) : name(name) {}
     explicit operator bool() const { return eigen || name; }
@@ -89,7 +89,6 @@ struct Befehl {
     Vorbedingung bedingung = nullptr; // tested after the right
     int nachher = 0;                  // Nachher steps
 };
-
 
 // A menu, the tool bar or the popup menu: its entries by name in order; "|" is a separator, and
 // "@name" a place where the window puts a widget of its own.

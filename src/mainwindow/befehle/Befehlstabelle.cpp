@@ -77,7 +77,8 @@ void Befehlstabelle::registriereMenue(const Menue& menue, QAction* a) {
 
 void Befehlstabelle::fuehreAus(const Befehl& zeile) {
     Befehlsregister::Handler registriert;
-    if (zeile.handler.name) registriert = Befehlsregister::instanz().handler(QLatin1String(zeile.handler.name));
+    if (zeile.handler.name)
+        registriert = Befehlsregister::instanz().handler(QLatin1String(zeile.handler.name));
     if (!zeile.handler.eigen && !registriert && !m_attrappe) return;
     schutz::ausfuehren(QString::fromUtf8(zeile.caption), [&] {
         m_fenster.RefreshSeite();

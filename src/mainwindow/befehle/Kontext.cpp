@@ -2,8 +2,8 @@
 
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
+#include "core/Listenlauf.h"
 #include "core/Shared.h"
-#include "mainwindow/Listenlauf.h"
 #include "mainwindow/Seite01.h"
 #include "platform/grid/DataGrid.h"
 
@@ -38,8 +38,7 @@ void FensterKontext::listeNeuAufbauen(Neuaufbau art) {
     case Neuaufbau::Liste:
         m_fenster.ReloadListe(datei);
         HilfsFlag = DM1->tblQAdresse1.active();
-        if (DM1->tblAdresse1.active() && !DM1->tblAdresse1.isEmpty())
-            m_fenster.ApplyFeldnamen(datei);
+        if (DM1->tblAdresse1.active() && !DM1->tblAdresse1.isEmpty()) m_fenster.ApplyFeldnamen(datei);
         break;
     case Neuaufbau::Datei:
         m_fenster.CloseAdressDatei();
@@ -69,6 +68,11 @@ void FensterKontext::menuesFreigeben() {
 void FensterKontext::fokusAufListe() {
     if (m_fenster.cxPageControl1 && m_fenster.cxPageControl1->currentIndex() == 0 && m_fenster.DBGrid1)
         m_fenster.DBGrid1->setFocus();
+}
+
+void FensterKontext::zeigeListe() {
+    m_fenster.cxPageControl1->setCurrentIndex(0);
+    m_fenster.DBGrid1->setFocus();
 }
 
 std::unique_ptr<db::Fortschritt> FensterKontext::fortschritt(const QString& text) {

@@ -19,6 +19,7 @@ public:
     bool positioniere(qint64 schluessel) override;
     void menuesFreigeben() override;
     void fokusAufListe() override;
+    void zeigeListe() override;
     std::unique_ptr<db::Fortschritt> fortschritt(const QString& text) override;
 
 private:
