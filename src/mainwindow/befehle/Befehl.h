@@ -1,7 +1,10 @@
 #pragma once
 // The main window's commands as rows of tables, one table per concern (befehle/<thema>.cpp), and
 // where they sit (menus, tool bar, popup menu) and their keys, each in one table (Aufbau.cpp).
-// Befehlstabelle turns the rows into actions: right check, error guard, enabling.
+// Befehlstabelle turns the rows into actions: right check, error guard, enabling. A row's handler is
+// the main window's own (views, letter bar, sorting, its bars) or one that a subsystem's library
+// registered under the row's name in the handler register; such a handler sees the window only as a
+// Befehlskontext.
 #include "core/Tabellen.h"
 
 #include <QHash>

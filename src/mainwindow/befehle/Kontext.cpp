@@ -42,7 +42,7 @@ void FensterKontext::listeNeuAufbauen(Neuaufbau art) {
         break;
     case Neuaufbau::Datei:
         m_fenster.CloseAdressDatei();
-        m_fenster.OpenAdressDatei(datei);
+        if (!datei.isEmpty()) m_fenster.OpenAdressDatei(datei);
         break;
     case Neuaufbau::Ansicht:
         m_fenster.CloseAdressDatei();
