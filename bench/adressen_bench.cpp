@@ -3,11 +3,11 @@
 // doing the same writes on a twin file.
 //   bench_adressen [addresses] [nummern|speichern]   (default 100,000, both parts)
 #include "BenchFenster.h"
+#include "addresses/AdressDateiNummer.h"
 #include "addresses/Adresseingabe.h"
 #include "addresses/Feldzuordnung.h"
 #include "addresses/Registrierung.h"
 #include "core/AdressDatei.h"
-#include "core/AdressDateiNummer.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
 #include "core/Installation.h"

@@ -3,7 +3,9 @@
 // dialog, against the same work done by plain sqlite3 statements in one transaction on a twin file.
 //   bench_alle [addresses]   (default 100,000)
 #include "BenchFenster.h"
+#include "addresses/Adressbefehle.h"
 #include "core/AdressDatei.h"
+#include "core/Befehlsregister.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
 #include "core/Installation.h"
@@ -115,6 +117,7 @@ int main(int argc, char** argv) {
     w->EnableMenues();
     if (DM1->tblQAdresse1.recordCount() != n) qFatal("the list did not open");
 
+    registriereAdressbefehle(Befehlsregister::instanz());
     Fensterregister::instanz().addOeffner(QStringLiteral("THolCopyAdrDatei1"),
                                           [](const Fensterregister::Aufruf&) {
                                               AuswahlText = QStringLiteral("Archiv");

@@ -164,6 +164,90 @@ QStringList verstoesse(const QString& wurzelPfad) {
     return fehler;
 }
 
+// ---- the main window's members -------------------------------------------------------------------
+
+// TSeite01 keeps the window: list, cards, tabs, bars, status. These are its member definitions; a
+// command's logic goes into a handler of its subsystem, never into a new member.
+// clang-format off
+const QStringList kSeite01Mitglieder = {
+    "Anmelden", "AnregungenFragen1Click", "ApplyAnsichtOptionen", "ApplyFeldnamen",
+    "ApplyListenOptionen", "ApplyMenueHaken", "ApplyTabRechte", "BeendenHook",
+    "BestellPreisliste1Click", "BindKartenansicht", "Buchstabenleiste1Click",
+    "Buchstabenleistezeigen1Click", "BuildGeburtstagsliste", "BuildUmsatzEinzeln",
+    "BuildUmsatzGesamt", "BuildUmsatzNachDatum", "BuildUmsatzNachText", "Button1Click",
+    "CheckAnmeldungBeimStart", "CheckDateiVorhanden", "ChooseGeburtsmonat", "ClearEigeneFelder",
+    "CloseAdressDatei", "CloseFeldnamenTabellen", "CreateDatenmodul1", "CreateFeldnamenEintrag",
+    "Datenbankenkopieren1Click", "Datenexport1Click", "DatenexportaktuelleDatei1Click",
+    "Datenimport1Click", "Datenrcksicherung1Click", "Datensicherung1Click",
+    "DivMenBearbeiter1Click", "Dokumentdaten1Click", "EnableAdressBefehle", "EnableAnmeldeBefehle",
+    "EnableDateiBefehle", "EnableMenues", "Ende1Click", "FSuchLeiste1Click", "Filter1Click",
+    "FilterBuchstabe", "FilterDatumsbereich", "FilterKennzeichen", "FindGeburtstage",
+    "FindSortierteSpalte", "FormActivate", "FormClose", "FrageProgrammEnde",
+    "Geburtstagsliste1Click", "Handbuch1Click", "Handbuch2Click", "HandleErstStart",
+    "HasZugriffsrecht", "HilfefrDesigner1Click", "HintergrundfarbeListendarstellung1Click",
+    "Information1Click", "Kontaktdaten1Click", "Lschen1Click", "MDBeAb1Click", "MDBeAn1Click",
+    "MDDAbgleich1Click", "MDLeeren1Click", "MDPrint1Click", "MDSchliess1Click", "MDSetPfad1Click",
+    "MDZugriffsrechte1Click", "MarkBuchstabe", "Neu1Click", "NeustartNachWartung",
+    "OeffneDateiMitAnsicht", "OpenAdressDatei", "OpenAdressDateienDatenbank", "OpenAdressDatenbank",
+    "OpenArbeitsTabellen", "OpenDetailTabellen", "OpenFeldnamenTabellen", "OpenLokaleDatenbank",
+    "OpenNebenDatenbank", "OpenSteuerDatenbank", "OpenWiedervorlagen", "PMSuchleiste1Click",
+    "RefreshEinstellungen", "RefreshSeite", "ReloadListe", "ReopenDateiOhneTreffer",
+    "Reorganisieren1Click", "ResetAnmeldung", "ResetListenStatus", "RestoreDetailLayouts",
+    "RestoreFensterZustand", "RestoreListenLayout", "RunBuchstabenFilter", "RunKennzeichenAbfrage",
+    "RunListenAbfrage", "RunSQLEingabe", "SQlEingabe1Click", "SWSuchAWertVg1Click",
+    "SWSuchBWertVg1Click", "SWTerEr1Click", "SWZDLeiste1Click", "SWZeigBearb1Click",
+    "SaveDetailLayouts", "SaveLetzteDatei", "SaveListenLayout", "SchliesseSofort",
+    "SchliesseTabellenFuerWartung", "SetArbeitsVerzeichnis", "SetSuchleiste", "SetupPfade",
+    "ShowAlleSpalten", "ShowBearbeiterFeld", "ShowTagesUebersichtBeimStart", "SortListe",
+    "SortListeAufsteigend", "SortSuchergebnis", "Sortierungzurcksetzen1Click", "SpBtnBeArbAn1Click",
+    "SpeedButton18Click", "SpeedButton1Click", "Stammdaten1Click", "StartProgramm", "Suche1Click",
+    "SucheinverschiedenenFeldern1Click", "SuchenachDatum1Click", "SuchenachKundennummer1Click",
+    "SyncKartenfeldSichtbarkeit", "SyncKartenfelderMitSpalten", "TSeite01", "Umbenennen1Click",
+    "Umsatzdaten1Click", "Wiedervorlagedaten1Click", "action", "agesbersichtseinstellung1Click",
+    "aktualisiereKarten", "beendeProgramm", "bindeListe", "buildBefehle", "buildBuchstabenleiste",
+    "buildDetailTabs", "buildFenster", "buildKartenansicht", "buildListenBefehle", "closeEvent",
+    "dm1Bereit", "eMailcenter1Click", "einstellung", "erfasstvon1Click", "ermindaten1Click",
+    "ffnen1Click", "fuehreListeAus", "gendertvon1Click", "globaleSuche1Click", "kartenEdit",
+    "kartenFeld", "kartenLabel", "listenParameter", "listenSortierungGeklickt", "listenSql",
+    "nachHausetelefonieren1Click", "planeKartenAktualisierung", "richteAnwendungEin",
+    "richteDetailModelleEin", "setCaption", "setDetailTabSichtbar", "setListenModellLeer",
+    "setzeStamm2Schalter", "shellOpen", "showEvent", "sortiere", "stelleListeWiederHer",
+    "updateStatus", "zeigeGefundeneAdresse", "zeigeListe", "~TSeite01"
+};
+// clang-format on
+
+// Every definition of a TSeite01 member below the root that is not in the list, with its place.
+QStringList neueSeite01Mitglieder(const QString& wurzelPfad) {
+    const QDir wurzel(wurzelPfad);
+    static const QRegularExpression definition(QStringLiteral("\\bTSeite01::(~?\\w+)\\s*\\("));
+    QStringList fehler;
+    QDirIterator it(wurzel.filePath("src"), {"*.cpp"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = wurzel.relativeFilePath(it.next());
+        QFile f(wurzel.filePath(datei));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        int nr = 0;
+        for (const QString& zeile : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
+            ++nr;
+            if (zeile.trimmed().startsWith(QLatin1String("//"))) continue;
+            auto treffer = definition.globalMatch(zeile);
+            while (treffer.hasNext()) {
+                const QString name = treffer.next().captured(1);
+                if (kSeite01Mitglieder.contains(name)) continue;
+                fehler << QStringLiteral(
+                              "%1:%2: TSeite01::%3 is a new member of the main window: a command's logic "
+                              "goes into a plain function of its subsystem with a handler that "
+                              "registriere<Folder>() puts into the handler register (Befehlsregister), "
+                              "its row into mainwindow/befehle/")
+                              .arg(datei)
+                              .arg(nr)
+                              .arg(name);
+            }
+        }
+    }
+    return fehler;
+}
+
 void schreibe(const QDir& wurzel, const QString& datei, const QString& inhalt) {
     QDir().mkpath(QFileInfo(wurzel.filePath(datei)).path());
     QFile f(wurzel.filePath(datei));
@@ -242,6 +326,23 @@ private slots:
         // The fault is reported at the file that has it.
         for (const QString& f : gefunden)
             QVERIFY2(f.startsWith(datei + ':'), qPrintable(f));
+    }
+
+    // The main window's member list is fixed: a member added anywhere fails, naming its place.
+    void seite01Mitglieder() {
+        QVERIFY2(neueSeite01Mitglieder(QStringLiteral(BV_SOURCE_DIR)).isEmpty(),
+                 qPrintable(neueSeite01Mitglieder(QStringLiteral(BV_SOURCE_DIR)).join('\n')));
+        QTemporaryDir tmp;
+        const QDir wurzel(tmp.path());
+        schreibe(wurzel, "src/mainwindow/Seite01Liste.cpp",
+                 "void TSeite01::RefreshSeite() {}\n// TSeite01::Erwaehnt() in a comment\n");
+        QVERIFY(neueSeite01Mitglieder(tmp.path()).isEmpty());
+        schreibe(wurzel, "src/mainwindow/Seite01Neu.cpp", "int x;\nvoid TSeite01::KundenExport1Click() {}\n");
+        const QStringList fehler = neueSeite01Mitglieder(tmp.path());
+        QCOMPARE(fehler.size(), 1);
+        QVERIFY2(fehler.first().startsWith("src/mainwindow/Seite01Neu.cpp:2: TSeite01::KundenExport1Click"),
+                 qPrintable(fehler.first()));
+        QVERIFY(fehler.first().contains("Befehlsregister"));
     }
 
     void baum() {

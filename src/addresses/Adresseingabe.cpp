@@ -1,7 +1,7 @@
 #include "addresses/Adresseingabe.h"
 
+#include "addresses/AdressDateiNummer.h"
 #include "addresses/Eingabehilfen.h"
-#include "core/AdressDateiNummer.h"
 #include "core/Kundennummer.h"
 #include "core/Shared.h"
 #include "core/schema/Catalogue.h"

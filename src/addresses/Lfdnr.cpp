@@ -1,6 +1,6 @@
 #include "addresses/Lfdnr.h"
 
-#include "core/AdressDateiNummer.h"
+#include "addresses/AdressDateiNummer.h"
 #include "core/DM1.h"
 #include "core/Shared.h"
 #include "platform/db/Database.h"

@@ -1,7 +1,7 @@
 #include "exchange/HolCopyAdrDatei1.h"
 
+#include "addresses/AdressenKopieren.h"
 #include "core/AdressDatei.h"
-#include "core/AdressenKopieren.h"
 #include "core/DM1.h"
 #include "core/Shared.h"
 #include "platform/db/Error.h"

@@ -122,31 +122,6 @@ public:
     void MDSetPfad1Click();
     void Stammdaten1Click();
 
-    // --- address record commands (Seite01Adressen.cpp) ---
-    void neueHauptadresse1Click();
-    void MBAdrChange1Click();
-    void MBAdrCopy1Click();
-    void SpeedButton69Click();
-    void MBAdrDel1Click();
-    void allesichtbarenHauptadressenlschen1Click();
-    void aktuelleAdresse1Click();
-    void allesichtbarenAdressen1Click();
-    void allesichtbarenAdressenohneNebendaten1Click();
-    void aktuelleAdressen1Click();
-    void allesichtbarenAdressen2Click();
-    void MBWVL1Click();
-    void MBaktWVLDel1Click();
-    void MBADRZwAb1Click();
-    bool ChooseKopierZiel();
-    // The list again after a change: the file's plain list; the whole file with its view options
-    // after the list ran empty.
-    void ReopenListe();
-    void ReopenDatei();
-    // Stands the list on the main address with this key (Lfdnr); false when the list does not show it.
-    bool positioniereAufAdresse(qint64 lfdnr);
-    // The list grid gets the focus when the list page shows.
-    void fokusAufListe();
-
     // --- maintenance (Seite01Wartung.cpp) ---
     void MDPrint1Click();
     void eMailcenter1Click();
@@ -187,8 +162,6 @@ public:
     // Shows the current rows of the bound data sets in the card edits, stamps, flags and memos.
     void aktualisiereKarten();
     void agesbersichtseinstellung1Click();
-    void AnsprechpartnerfrdieaktuelleAdresse1Click();
-    void NebenadressefrdieaktuelleAdresse1Click();
     void Kontaktdaten1Click();
     void Dokumentdaten1Click();
     void ermindaten1Click();
@@ -351,9 +324,6 @@ private:
     void setCaption(const QString& caption);
     QString einstellung(const char* field);
     void setDetailTabSichtbar(const QString& tab, bool sichtbar);
-    void nachLoeschen(const QString& datei, bool alle);
-    bool kopierZiel(QString& quelle, QString& ziel);
-    void kopiereAlleSichtbaren(bool mitNebendaten);
 
     Datenbanken m_db;
     // Data module 1 lives from the start sequence to the shutdown; it goes before the databases.

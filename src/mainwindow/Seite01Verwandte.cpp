@@ -1,9 +1,9 @@
-// Views of data related to the open address file (View menu): the contact persons and secondary
-// addresses of the current address, contacts, documents and appointments of a date range, the
-// resubmissions. The windows belong to other subsystems and are opened through the window register.
+// Views of data related to the open address file (View menu): contacts, documents and appointments of
+// a date range, the resubmissions (the contact persons and secondary addresses of the current address
+// are the address commands'). The windows belong to other subsystems and are opened through the window
+// register.
 #include "mainwindow/Seite01.h"
 
-#include "core/AdressDateiNummer.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
 #include "core/Fensterregister.h"
@@ -45,84 +45,6 @@ void TSeite01::agesbersichtseinstellung1Click() {
 
 namespace {
 
-// The link number of the current address. An address without one gets it now, drawn from the file's
-// counter and written on its row in one transaction, as a save does: rows under 0 would belong to every
-// unnumbered address at once. 0 without a current address or after a message when drawing failed.
-qint64 linkNummer(const QString& datei) {
-    db::Query& liste = DM1->tblQAdresse1;
-    if (!liste.active() || liste.isEmpty() || liste.eof()) return 0;
-    const qint64 adr1 = liste.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
-    if (adr1 >= 1) return adr1;
-    const qint64 lfdnr = liste.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
-    db::Database* adressen = db::Database::byAlias(QStringLiteral("ADRESSE"));
-    if (!adressen) return 0;
-    try {
-        db::Table zaehler;
-        zaehler.setDatabaseName(QStringLiteral("NEBENDAT"));
-        zaehler.setTableName(datei + QStringLiteral("nr"));
-        zaehler.open();
-        adressen->aboutToWrite(datei, nullptr);
-        Nummerierung n;
-        nummeriereAdressen(zaehler, *adressen, datei, {lfdnr}, nullptr, n, 1);
-        // The list and the other cursors read the row again.
-        adressen->written(datei, nullptr, {QStringLiteral("Adr1Lfdnr")}, false, lfdnr);
-        const qint64 neu =
-            adressen
-                ->scalar(
-                    QStringLiteral("SELECT \"Adr1Lfdnr\" FROM %1 WHERE rowid = ?").arg(db::quoteName(datei)),
-                    {}, {lfdnr})
-                .toLongLong();
-        if (neu < 1) throw db::Error(QStringLiteral("Adresse %1 nicht gefunden in %2").arg(lfdnr).arg(datei));
-        return neu;
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Die Adresse hat noch keine laufende Nummer, und sie kann ihr aus %1 "
-                                        "nicht gegeben werden. Bitte versuchen Sie es noch einmal.")
-                             .arg(datei + QStringLiteral("nr")));
-        return 0;
-    }
-}
-
-// Contact persons and secondary addresses of the current address: the rows in tblQDatei1, the table
-// open for editing on the given cursor while the window is shown.
-void zeigeNebenzeilen(TSeite01& w, const QString& suffix, const QString& fenster, db::Table& cursor) {
-    if (!DM1) return;
-    NebenTabellenName = aktuelleDatei();
-    if (NebenTabellenName.isEmpty()) {
-        AktAdr1Lfdnr = 0;
-        info(QStringLiteral("...Dateiname fehlt..."));
-        return;
-    }
-    try {
-        AktAdr1Lfdnr = linkNummer(NebenTabellenName);
-    } catch (const db::Error&) {
-        AktAdr1Lfdnr = 0;
-    }
-    // No address to hang rows on.
-    if (AktAdr1Lfdnr < 1) return;
-    NebenTabellenName += suffix;
-    db::Query& q = DM1->tblQDatei1;
-    {
-        ui::HourglassGuard sanduhr;
-        try {
-            q.close();
-            q.setDatabaseName(QStringLiteral("NEBENDAT"));
-            q.clearSql();
-            q.clearBindings();
-            q.setSql(QStringLiteral("SELECT * FROM ") + db::quoteName(NebenTabellenName) +
-                     QStringLiteral(" WHERE Adr1Lfdnr = :nr"));
-            q.bindValue(QStringLiteral(":nr"), AktAdr1Lfdnr);
-            q.open();
-            HilfsFlag = true;
-        } catch (const db::Error&) {
-            HilfsFlag = false; // the window then shows an empty list
-        }
-    }
-    DialogErfolg = OpenTabelle(cursor, QStringLiteral("NEBENDAT"), NebenTabellenName);
-    if (DialogErfolg) zeige(fenster, &w, QString());
-    q.close();
-    CloseTabelle(cursor);
-}
-
 // Contacts or documents of the whole file within a date range.
 void zeigeZeitraum(TSeite01& w, db::Table& detail, const QString& bereich, const QString& suffix,
                    const QString& fenster, const QString& titel) {
@@ -155,14 +77,6 @@ void zeigeZeitraum(TSeite01& w, db::Table& detail, const QString& bereich, const
 }
 
 } // namespace
-
-void TSeite01::AnsprechpartnerfrdieaktuelleAdresse1Click() {
-    zeigeNebenzeilen(*this, QStringLiteral("as"), QStringLiteral("TAdrAnsprech1"), DM1->Table2);
-}
-
-void TSeite01::NebenadressefrdieaktuelleAdresse1Click() {
-    zeigeNebenzeilen(*this, QStringLiteral("Nn"), QStringLiteral("TAdrNebenAdr1"), DM1->tblTable2);
-}
 
 void TSeite01::Kontaktdaten1Click() {
     if (!DM1) return;

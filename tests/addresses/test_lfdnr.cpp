@@ -1,9 +1,9 @@
 // Link numbers of new main addresses and the counter dialog: taken numbers, a counter set by hand,
 // numbering inside the caller's transaction, and two workstations saving at the same time.
+#include "addresses/AdressDateiNummer.h"
 #include "addresses/AenderLfdnr1.h"
 #include "addresses/Lfdnr.h"
 #include "core/AdressDatei.h"
-#include "core/AdressDateiNummer.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
 #include "platform/db/Table.h"

@@ -6,8 +6,8 @@
 // new addresses and changes of addresses without a link number, or numbers imported rows, in a loop,
 // reporting each step as it starts and ends, until it is killed with SIGKILL in a random step.
 #include "AdressFixture.h"
+#include "addresses/AdressDateiNummer.h"
 #include "addresses/Adresseingabe.h"
-#include "core/AdressDateiNummer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,6 +5,8 @@
 #include "mainwindow/befehle/Befehl.h"
 
 #include "core/AdressDatei.h"
+#include "core/Befehlskontext.h"
+#include "core/Befehlsregister.h"
 #include "core/Zugriff.h"
 #include "platform/db/Error.h"
 #include "platform/grid/DataGrid.h"
@@ -366,6 +368,62 @@ private slots:
         f.w->befehle().fuehreAus(neu);
         QCOMPARE(msgs.texts(), QStringList{"Zugriff ist nicht erlaubt!"});
         QCOMPARE(laeufe, 1);
+    }
+
+    // A row naming a handler of the handler register: inactive until a library registers it; then it
+    // runs through the gate (right, condition, the steps afterwards) and sees the window only as its
+    // command context.
+    void registrierterHandlerLaeuftDurchSeineZeile() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        CreateAdressDatei(QStringLiteral("Kunden-Nord"));
+        f.w->OpenAdressDatei(QStringLiteral("Kunden-Nord"));
+        f.w->datenbanken().TdbDatabase5.exec(R"(INSERT INTO "Kunden-Nord" (Name) VALUES ('Abel'), ('Berg'))");
+        f.w->Button1Click();
+        msgs.clear();
+        const Befehl zeile{"Probe3", "Probe", 1,       "Probe3",       Freigabe::Immer,          nullptr,
+                           nullptr,  0,       nullptr, listeNichtLeer, kEnableMenues | kListeNeu};
+        QAction* a = f.w->befehle().registriere(zeile, f.w.get());
+        QVERIFY(!a->isEnabled() && !f.w->befehle().gebaut("Probe3"));
+        a->trigger();
+        QVERIFY(msgs.texts().isEmpty());
+
+        int laeufe = 0;
+        QString datei;
+        std::vector<qint64> schluessel;
+        Befehlsregister::instanz().add("Probe3", [&](Befehlskontext& k) {
+            ++laeufe;
+            datei = k.datei();
+            schluessel = k.gelisteteSchluessel();
+            QCOMPARE(k.owner(), static_cast<QWidget*>(f.w.get()));
+            QCOMPARE(k.aktuellerSchluessel(), DM1->tblQAdresse1.currentKey());
+            // Written behind the list's back: the gate reads the list again afterwards.
+            f.w->datenbanken().TdbDatabase5.exec(R"(INSERT INTO "Kunden-Nord" (Name) VALUES ('Cramer'))");
+        });
+        QVERIFY(a->isEnabled() && f.w->befehle().gebaut("Probe3"));
+        a->trigger();
+        QCOMPARE(laeufe, 1);
+        QCOMPARE(datei, QStringLiteral("Kunden-Nord"));
+        QCOMPARE(schluessel.size(), size_t(2));
+        QCOMPARE(DM1->tblQAdresse1.recordCount(), 3);
+        QCOMPARE(AnzahlAdressen, 3);
+
+        // Without the right the handler does not run.
+        f.w->datenbanken().TdbDatabase3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES ('Eva')");
+        DM1->tblZgr3.refresh();
+        db::Table& pro = DM1->tblPro1;
+        pro.first();
+        pro.edit();
+        pro.fieldByName("PwVor").setAsBoolean(true);
+        pro.fieldByName("PName").setAsString("Eva");
+        pro.post();
+        a->trigger();
+        QCOMPARE(msgs.texts(), QStringList{"Zugriff ist nicht erlaubt!"});
+        QCOMPARE(laeufe, 1);
+
+        Befehlsregister::instanz().remove("Probe3");
+        QVERIFY(!a->isEnabled() && !f.w->befehle().gebaut("Probe3"));
     }
 
     // The tables a command opens for its dialog are closed however it ends; a table that cannot be

@@ -1,6 +1,7 @@
 // Edit menu: customer number and last visit, dialling, mail and web, re-linking the dependent rows,
 // the list-wide resets, deleting contacts, and the buttons beside the address that tell who entered
-// and changed it and open its resubmission.
+// and changed it and open its resubmission. Re-linking, resets and contact deletion are handlers of
+// the records library, the resubmission button one of the addresses library.
 #include "mainwindow/befehle/Befehl.h"
 
 #include "core/AdressDatei.h"
@@ -12,9 +13,6 @@
 #include "core/Shared.h"
 #include "core/ShellHelfer.h"
 #include "mainwindow/ChangeLBesuch1.h"
-#include "mainwindow/Listenlauf.h"
-#include "mainwindow/Nebenfelder.h"
-#include "mainwindow/Neuverknuepfung.h"
 #include "mainwindow/NewKdNr1.h"
 #include "mainwindow/Seite01.h"
 #include "platform/db/Database.h"
@@ -131,77 +129,6 @@ bool mitAnsprechpartner() {
     return DM1->tblAnsprech1.active() && DM1->tblAnsprech1.recordCount() > 0;
 }
 
-// ---- re-linking ------------------------------------------------------------------------------------
-
-void NebenSync1Click(TSeite01& w) {
-    const QString datei = AktuelleAdressDatei();
-    if (datei.isEmpty()) return;
-    const QStringList fehlen = nebensync::fehlendeTabellen(datei);
-    if (!fehlen.isEmpty()) {
-        ui::MessageDlg(QStringLiteral("Datei %1 nicht gefunden\n\nDie Nebendateien der Adressdatei %2 wurden "
-                                      "nicht synchronisiert; es wurde nichts geändert.")
-                           .arg(fehlen.join(QLatin1String(", ")), datei),
-                       ui::MsgType::Error, ui::mbOk);
-        return;
-    }
-    w.repaint();
-    nebensync::Ergebnis e;
-    {
-        ui::HourglassGuard sanduhr;
-        const auto fortschritt =
-            listenlauf::fortschritt(&w, QStringLiteral("Die Nebendateien werden synchronisiert..."));
-        e = nebensync::verknuepfeNeu(datei, fortschritt.get());
-    }
-    if (e.abgebrochen) {
-        info(QStringLiteral(
-            "Abgebrochen: Die Nebendateien wurden nicht synchronisiert; es wurde nichts geändert."));
-        return;
-    }
-    HilfsZahl = int(e.hoechste);
-    liesNeu(
-        {&liste(), &DM1->tblAdresse1, &DM1->tblDoku1, &DM1->tblKontakt1, &DM1->tblAnsprech1, &DM1->tblAdr2});
-    liste().first();
-    if (DM1->tblAdresse1.active()) DM1->tblAdresse1.first();
-    info(QStringLiteral("...fertig..."));
-}
-
-// ---- resets over the list --------------------------------------------------------------------------
-
-// The table of the open file exists; else its name in "Datei ... nicht gefunden".
-bool nebentabelleDa(const QString& tabelle) {
-    db::Database* d = db::Database::byAlias(QStringLiteral("NEBENDAT"));
-    if (d && d->isOpen() && d->tableExists(tabelle)) return true;
-    info(QStringLiteral("Datei ") + tabelle + QStringLiteral(" nicht gefunden"));
-    return false;
-}
-
-void leereZusatz(TSeite01& w, const QString& frage, const char* feld) {
-    if (!ui::confirmDestructive(frage)) return;
-    const QString datei = AktuelleAdressDatei();
-    if (!nebentabelleDa(datei + QStringLiteral("zu"))) return;
-    nebenfelder::Lauf l;
-    {
-        ui::HourglassGuard sanduhr;
-        const auto fortschritt =
-            listenlauf::fortschritt(&w, QStringLiteral("Die Adressen werden geändert..."));
-        l = nebenfelder::leereZusatzfeld(w.DBGrid1->listedKeys(), datei, QLatin1String(feld),
-                                         fortschritt.get());
-    }
-    liesNeu({&liste(), &DM1->tblAdr2});
-    w.repaint();
-    if (!listenlauf::meldeAbbruch({l.erledigt, 0, l.abgebrochen}, l.gesamt))
-        info(QStringLiteral("...fertig..."));
-}
-
-void FeldNotizClick(TSeite01& w) {
-    leereZusatz(w, QStringLiteral("...Feld Notiz für alle sichtbaren Adressen zurücksetzen?..."), "Notiz2");
-}
-
-void FeldSonstigesClick(TSeite01& w) {
-    leereZusatz(w, QStringLiteral("...Feld Sonstiges für alle sichtbaren Adressen zurücksetzen?..."),
-                "Notiz");
-}
-
 // Serial flags of all contact persons: the dialog walks the table itself.
 void ansprechpartnerSetzen(TSeite01& w, const char* fenster) {
     Fensterregister::instanz().zeige(QLatin1String(fenster), &w);
@@ -268,107 +195,12 @@ void MBDTermLfdnr1Click(TSeite01& w) {
     Fensterregister::instanz().zeige(QStringLiteral("TAenderTermLfdnr1"), &w);
 }
 
-// ---- deleting contacts -----------------------------------------------------------------------------
-
-// The contacts table of the open file exists and holds rows; else the notice and false.
-bool kontakteDa(const QString& tabelle) {
-    db::Database* d = db::Database::byAlias(QStringLiteral("NEBENDAT"));
-    if (!d || !d->isOpen() || !d->tableExists(tabelle)) {
-        info(QStringLiteral("Datei ") + tabelle + QStringLiteral(" nicht gefunden"));
-        info(QStringLiteral("...kann ") + tabelle + QStringLiteral(" nicht öffnen..."));
-        return false;
-    }
-    if (d->scalar(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(db::quoteName(tabelle))).isNull()) {
-        info(QStringLiteral("...keine Kontaktdaten gefunden..."));
-        return false;
-    }
-    return true;
-}
-
-QString geloeschtText(qint64 anzahl) {
-    return QStringLiteral("\t\t...fertig...\n\nes wurden %1 Kontakte gelöscht").arg(text::count(anzahl));
-}
-
-void nachKontaktLoeschen(TSeite01& w) {
-    w.repaint();
-    liesNeu({&liste(), &DM1->tblKontakt1});
-    w.cxPageControl1->setCurrentIndex(0);
-    w.DBGrid1->setFocus();
-}
-
-void KDelaktuelleAdresse1Click(TSeite01& w) {
-    const QString datei = AktuelleAdressDatei();
-    const QString tabelle = datei + QStringLiteral("ko");
-    if (!kontakteDa(tabelle)) return;
-    const qint64 nummer = liste().fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
-    // Unnumbered addresses share the number 0: their contacts cannot be told apart.
-    if (nummer < 1) {
-        info(QStringLiteral(
-            "Die aktuelle Adresse hat keine laufende Nummer; es wurden keine Kontakte gelöscht.\n\n"
-            "Bitte rufen Sie zuerst <laufende Nummer setzen> unter <Diverses> auf."));
-        return;
-    }
-    db::Database& d = *db::Database::byAlias(QStringLiteral("NEBENDAT"));
-    const qint64 anzahl =
-        d.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Adr1Lfdnr = :n").arg(db::quoteName(tabelle)),
-                 {{QStringLiteral(":n"), nummer}})
-            .toLongLong();
-    if (anzahl == 0) {
-        info(QStringLiteral("...keine Kontaktdaten für diese Adresse gefunden..."));
-        return;
-    }
-    if (!ui::confirmDestructive(
-            QStringLiteral("...die %1 Kontakte der aktuellen Adresse wirklich löschen?...")
-                .arg(text::count(anzahl))))
-        return;
-    info(geloeschtText(nebenfelder::loescheKontakteEiner(datei, nummer)));
-    nachKontaktLoeschen(w);
-}
-
-void kontakteAllerLoeschen(TSeite01& w, bool nurMarkierte) {
-    const QString datei = AktuelleAdressDatei();
-    if (!kontakteDa(datei + QStringLiteral("ko"))) return;
-    if (!ui::confirmDestructive(
-            nurMarkierte ? QStringLiteral("...Kontaktdaten aller markierten Adressen wirklich löschen?...")
-                         : QStringLiteral("...Kontaktdaten aller sichtbaren Adressen wirklich löschen?...")))
-        return;
-    nebenfelder::Lauf l;
-    {
-        ui::HourglassGuard sanduhr;
-        const auto fortschritt =
-            listenlauf::fortschritt(&w, QStringLiteral("Die Kontakte werden gelöscht..."));
-        l = nebenfelder::loescheKontakte(w.DBGrid1->listedKeys(), datei, nurMarkierte, fortschritt.get());
-    }
-    liste().first();
-    listenlauf::meldeAbbruch({l.erledigt, 0, l.abgebrochen}, l.gesamt);
-    QString text = geloeschtText(l.zeilen);
-    if (l.ohneNummer > 0)
-        text += QStringLiteral("\n\n%1 Adressen ohne laufende Nummer wurden übersprungen.")
-                    .arg(text::count(l.ohneNummer));
-    info(text);
-    nachKontaktLoeschen(w);
-}
-
-void DelAlleKont1Click(TSeite01& w) {
-    kontakteAllerLoeschen(w, false);
-}
-
-void DelAlleMarkKont1Click(TSeite01& w) {
-    kontakteAllerLoeschen(w, true);
-}
-
 // ---- notices beside the address --------------------------------------------------------------------
 
 void werHat(TSeite01& w, const char* feld, const char* was) {
     QString name = feldText(liste(), feld);
     if (name.isEmpty()) name = QStringLiteral("\n...kein Eintrag vorhanden...");
     info(QStringLiteral("dieser Datensatz wurde %1 von:\n ").arg(QString::fromUtf8(was)) + name);
-    fokusAufListe(w);
-}
-
-// The resubmission of the current address, as the menu item opens it.
-void SpeedButton20Click(TSeite01& w) {
-    w.MBWVL1Click();
     fokusAufListe(w);
 }
 
@@ -399,12 +231,12 @@ const Befehl kZeilen[] = {
     {"SpeedButton27",                                     "Internet 2",                                                   15,        [](TSeite01&) { if (mitAnsprechpartner()) besuche(DM1->tblAnsprech1, "Internet2"); }, Freigabe::Immer, nullptr, listeOffen, 0, "internet", listeNichtLeer},
     {"SpeedButton28",                                     "eMail 1",                                                      14,        [](TSeite01&) { if (mitAnsprechpartner()) schreibe(DM1->tblAnsprech1, "eMail1"); },   Freigabe::Immer, nullptr, listeOffen, 0, "email", listeNichtLeer},
     {"SpeedButton29",                                     "eMail 2",                                                      14,        [](TSeite01&) { if (mitAnsprechpartner()) schreibe(DM1->tblAnsprech1, "eMail2"); },   Freigabe::Immer, nullptr, listeOffen, 0, "email", listeNichtLeer},
-    {"NebenSync1",                                        "Nebendateien s&ynchronisieren",                                16,        NebenSync1Click,                                    Freigabe::Immer,  nullptr,                listeOffen},
-    {"KDelaktuelleAdresse1",                              "aktuelle Adresse",                                             102,       KDelaktuelleAdresse1Click,                          Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
-    {"DelAlleKont1",                                      "alle sichtbaren Adressen",                                     102,       DelAlleKont1Click,                                  Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
-    {"DelAlleMarkKont1",                                  "alle markierte Adressen",                                      102,       DelAlleMarkKont1Click,                              Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
-    {"FeldNotizfrallesichtbarenAdressenzurcksetzen1",     "&Feld Notiz für alle sichtbaren Adressen zurücksetzen...",     keinRecht, FeldNotizClick,                                     Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
-    {"FeldSonstigesfrallesichbarenAdressenzurcksetzen1",  "F&eld Sonstiges für alle sichbaren Adressen zurücksetzen...",  keinRecht, FeldSonstigesClick,                                 Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"NebenSync1",                                        "Nebendateien s&ynchronisieren",                                16,        "NebenSync1",                                    Freigabe::Immer,  nullptr,                listeOffen},
+    {"KDelaktuelleAdresse1",                              "aktuelle Adresse",                                             102,       "KDelaktuelleAdresse1",                          Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"DelAlleKont1",                                      "alle sichtbaren Adressen",                                     102,       "DelAlleKont1",                                  Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"DelAlleMarkKont1",                                  "alle markierte Adressen",                                      102,       "DelAlleMarkKont1",                              Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"FeldNotizfrallesichtbarenAdressenzurcksetzen1",     "&Feld Notiz für alle sichtbaren Adressen zurücksetzen...",     keinRecht, "FeldNotizfrallesichtbarenAdressenzurcksetzen1",                                     Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"FeldSonstigesfrallesichbarenAdressenzurcksetzen1",  "F&eld Sonstiges für alle sichbaren Adressen zurücksetzen...",  keinRecht, "FeldSonstigesfrallesichbarenAdressenzurcksetzen1",                                 Freigabe::Immer,  nullptr, listeOffen, 0, nullptr, listeNichtLeer},
     {"SereineMailfralleAnsprechpartnersetzen1",           "&Serein-eMail für alle Ansprechpartner setzen...",             keinRecht, [](TSeite01& w) { ansprechpartnerSetzen(w, "TAnspSetzsemail1"); }, Freigabe::Immer, "TAnspSetzsemail1", listeOffen},
     {"SerienbrieffralleAnsprechpartnersetzen1",           "Se&rienbrief für alle Ansprechpartner setzen...",              keinRecht, [](TSeite01& w) { ansprechpartnerSetzen(w, "TAnspSetzSBrief1"); }, Freigabe::Immer, "TAnspSetzSBrief1", listeOffen},
     {"laufendeNummersetzen1",                             "laufende Nummer setzen...",                                    keinRecht, laufendeNummersetzen1Click,                         Freigabe::Immer,  "TAenderLfdnr1",        listeOffen},
@@ -414,7 +246,7 @@ const Befehl kZeilen[] = {
     // beside the address
     {"SpeedButton13",                                     "Anzeigen, wer die Adresse erfasst hat",                        keinRecht, [](TSeite01& w) { werHat(w, "PErfasst", "erfaßt"); },   Freigabe::Immer, nullptr, listeOffen, 0, "person", listeNichtLeer},
     {"SpeedButton19",                                     "Anzeigen, wer die Adresse geändert hat",                       keinRecht, [](TSeite01& w) { werHat(w, "PGeaendert", "geändert"); }, Freigabe::Immer, nullptr, listeOffen, 0, "person", listeNichtLeer},
-    {"SpeedButton20",                                     "Grund der Wiedervorlage anzeigen",                             7,         SpeedButton20Click,                                 Freigabe::Immer,  "TWVorlage1", listeOffen, 0, "wiedervorlage", listeNichtLeer},
+    {"SpeedButton20",                                     "Grund der Wiedervorlage anzeigen",                             7,         "SpeedButton20",                                    Freigabe::Immer,  "TWVorlage1", listeOffen, 0, "wiedervorlage", listeNichtLeer},
 };
 // clang-format on
 

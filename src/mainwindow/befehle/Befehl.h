@@ -1,7 +1,12 @@
 #pragma once
 // The main window's commands as rows of tables, one table per concern (befehle/<thema>.cpp), and
 // where they sit (menus, tool bar, popup menu) and their keys, each in one table (Aufbau.cpp).
-// Befehlstabelle turns the rows into actions: right check, error guard, enabling.
+// Befehlstabelle turns the rows into actions: right check, error guard, enabling. A row's handler is
+// the main window's own (views, letter bar, sorting, its bars) or one that a subsystem's library
+// registered under the row's name in the handler register; such a handler sees the window only as a
+// Befehlskontext.
+#include "core/Tabellen.h"
+
 #include <QHash>
 #include <QKeyCombination>
 #include <QList>
@@ -9,8 +14,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <span>
+#include <type_traits>
 
+class Befehlskontext;
 class QAction;
 class QWidget;
 class TSeite01;
@@ -20,7 +28,22 @@ class Table;
 
 namespace befehle {
 
+// The main window's own commands (views, letter bar, sorting, its bars) work on the window itself.
 using Handler = void (*)(TSeite01&);
+// A row's handler: one of the main window's own, or the name under which a library registered it in
+// the handler register (Befehlsregister), usually the row's own object name. Null: none.
+struct Ziel {
+    constexpr Ziel() = default;
+    constexpr Ziel(std::nullptr_t) {}
+    constexpr Ziel(Handler h) : eigen(h) {}
+    template <class F>
+    requires std::is_convertible_v<F, Handler>
+    constexpr Ziel(F f) : eigen(f) {}
+    constexpr Ziel(const char* name) : name(name) {}
+    explicit operator bool() const { return eigen || name; }
+    Handler eigen = nullptr;
+    const char* name = nullptr;
+};
 // A precondition the command tests silently (false: it does nothing).
 using Vorbedingung = bool (*)(TSeite01&);
 // Preconditions: the address list is open; it is open and holds rows; an address file is open.
@@ -60,7 +83,7 @@ struct Befehl {
     const char* name;    // objectName of the action
     const char* caption; // menu text; the hint of a tool button
     int recht;           // right number asked before the handler, or keinRecht
-    Handler handler;     // nullptr: not built yet, the command stays inactive
+    Ziel handler;        // nullptr, or a name nobody registered: the command stays inactive
     Freigabe freigabe;
     const char* fenster = nullptr; // window classes it opens (blank-separated): inactive until registered
     Vorbedingung vorher = nullptr; // tested before the right
@@ -69,28 +92,6 @@ struct Befehl {
     Vorbedingung bedingung = nullptr; // tested after the right
     int nachher = 0;                  // Nachher steps
 };
-
-// The tables a command opens on data module 1 for its dialog or its loop: each opened through
-// OpenTabelle (whose message a failure shows) and put on its first row; all closed through
-// CloseTabelle when this goes, however the command ends.
-class Tabellen {
-public:
-    Tabellen() = default;
-    Tabellen(const Tabellen&) = delete;
-    Tabellen& operator=(const Tabellen&) = delete;
-    ~Tabellen();
-    bool oeffne(db::Table& t, const QString& alias, const QString& name);
-    // A table of the open address file: its name followed by `endung` ("do", "ko", "as", "zu", ...),
-    // in the dependent database.
-    bool oeffneNeben(db::Table& t, const QString& endung);
-    // Closes one of them now.
-    void schliesse(db::Table& t);
-
-private:
-    QList<db::Table*> m_offen;
-};
-// The name of a table of the open address file: the file's name followed by `endung`.
-QString dateiTabelle(const QString& endung);
 
 // A menu, the tool bar or the popup menu: its entries by name in order; "|" is a separator, and
 // "@name" a place where the window puts a widget of its own.
@@ -129,6 +130,7 @@ class Befehlstabelle : public QObject {
     Q_OBJECT
 public:
     explicit Befehlstabelle(TSeite01& fenster);
+    ~Befehlstabelle() override;
 
     // Makes the action of a row: objectName, caption, icon, visibility, the right check and the
     // guard around the handler; inactive while it is not built or its window not registered.
@@ -143,7 +145,8 @@ public:
     void setze(Freigabe regel, bool an);
     // Switches one action (when built).
     void setze(const QString& name, bool an);
-    // The command has a handler and all its windows are registered.
+    // The command has a handler (its own, or one in the handler register) and all its windows are
+    // registered.
     bool gebaut(const QString& name) const;
     // Tests: every command counts as built, as it will with all windows.
     void setAlleGebaut(bool alle);
@@ -175,6 +178,8 @@ private:
     void aktualisiere(Eintrag& e);
     void bringeAufStand(int nachher);
     TSeite01& m_fenster;
+    // What the handlers of the handler register see of the window.
+    std::unique_ptr<Befehlskontext> m_kontext;
     QHash<QString, Eintrag> m_eintraege;
     bool m_alleGebaut = false;
     std::function<void(const Befehl&)> m_attrappe;

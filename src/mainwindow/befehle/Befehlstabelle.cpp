@@ -1,12 +1,14 @@
 #include "mainwindow/befehle/Befehl.h"
 
 #include "core/AdressDatei.h"
+#include "core/Befehlsregister.h"
 #include "core/Befehlsschutz.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
+#include "mainwindow/befehle/Kontext.h"
 #include "platform/grid/DataGrid.h"
 
 #include <QAction>
@@ -33,41 +35,19 @@ QList<std::span<const Befehl>> alleTabellen() {
             kAnsicht, kVerwandte, kSuchen,   kDiverses,     kHilfe,      kNebendaten};
 }
 
-QString dateiTabelle(const QString& endung) {
-    return AktuelleAdressDatei() + endung;
-}
-
-Tabellen::~Tabellen() {
-    // Last opened, first closed.
-    for (auto it = m_offen.crbegin(); it != m_offen.crend(); ++it)
-        try {
-            CloseTabelle(**it);
-        } catch (...) {
-        }
-}
-
-bool Tabellen::oeffne(db::Table& t, const QString& alias, const QString& name) {
-    if (!OpenTabelle(t, alias, name)) return false;
-    m_offen << &t;
-    t.first();
-    return true;
-}
-
-bool Tabellen::oeffneNeben(db::Table& t, const QString& endung) {
-    return oeffne(t, QStringLiteral("NEBENDAT"), dateiTabelle(endung));
-}
-
-void Tabellen::schliesse(db::Table& t) {
-    if (m_offen.removeAll(&t)) CloseTabelle(t);
-}
-
-Befehlstabelle::Befehlstabelle(TSeite01& fenster) : QObject(&fenster), m_fenster(fenster) {
-    // A window registered later makes its commands active at once (and inactive when it goes).
-    connect(&Fensterregister::instanz(), &Fensterregister::geaendert, this, [this] {
+Befehlstabelle::Befehlstabelle(TSeite01& fenster)
+    : QObject(&fenster), m_fenster(fenster), m_kontext(std::make_unique<FensterKontext>(fenster)) {
+    // A window or handler registered later makes its commands active at once (and inactive when it
+    // goes).
+    const auto alle = [this] {
         for (Eintrag& e : m_eintraege)
             aktualisiere(e);
-    });
+    };
+    connect(&Fensterregister::instanz(), &Fensterregister::geaendert, this, alle);
+    connect(&Befehlsregister::instanz(), &Befehlsregister::geaendert, this, alle);
 }
+
+Befehlstabelle::~Befehlstabelle() = default;
 
 QAction* Befehlstabelle::registriere(const Befehl& zeile, QObject* eltern) {
     auto* a = new QAction(QString::fromUtf8(zeile.caption), eltern);
@@ -96,7 +76,10 @@ void Befehlstabelle::registriereMenue(const Menue& menue, QAction* a) {
 }
 
 void Befehlstabelle::fuehreAus(const Befehl& zeile) {
-    if (!zeile.handler && !m_attrappe) return;
+    Befehlsregister::Handler registriert;
+    if (zeile.handler.name)
+        registriert = Befehlsregister::instanz().handler(QLatin1String(zeile.handler.name));
+    if (!zeile.handler.eigen && !registriert && !m_attrappe) return;
     schutz::ausfuehren(QString::fromUtf8(zeile.caption), [&] {
         m_fenster.RefreshSeite();
         if (zeile.vorher && !zeile.vorher(m_fenster)) return;
@@ -109,8 +92,10 @@ void Befehlstabelle::fuehreAus(const Befehl& zeile) {
         if (zeile.bedingung && !zeile.bedingung(m_fenster)) return;
         if (m_attrappe)
             m_attrappe(zeile);
+        else if (zeile.handler.eigen)
+            zeile.handler.eigen(m_fenster);
         else
-            zeile.handler(m_fenster);
+            registriert(*m_kontext);
         bringeAufStand(zeile.nachher);
     });
 }
@@ -196,6 +181,8 @@ bool Befehlstabelle::gebaut(const QString& name) const {
     const Befehl* z = it->zeile;
     if (!z || m_alleGebaut) return true;
     if (!z->handler) return false;
+    if (!z->handler.eigen && !Befehlsregister::instanz().contains(QLatin1String(z->handler.name)))
+        return false;
     if (!z->fenster) return true;
     const QStringList fenster = QString::fromLatin1(z->fenster).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString& f : fenster)

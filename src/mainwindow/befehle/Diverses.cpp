@@ -1,14 +1,36 @@
 // Misc menu and its tool buttons: log-in, settings, defaults, administration, appointments, tasks
-// and hours. Most windows come with the master-data and calendar subsystems.
+// and hours. Most windows come with the master-data and calendar subsystems; the openers that prepare
+// their tables are handlers of the records library.
 #include "mainwindow/befehle/Befehl.h"
 
+#include "core/DM1.h"
 #include "core/Fensterregister.h"
-#include "mainwindow/Oeffnen.h"
+#include "core/Shared.h"
 #include "mainwindow/Seite01.h"
 
 namespace befehle {
 
 namespace {
+
+// The hours database opens with the window's databases, on demand.
+void stunden(TSeite01& w) {
+    Datenbanken& d = w.datenbanken();
+    if (!d.OpenStundenDatenbank()) return;
+    struct Schliessen {
+        Datenbanken& d;
+        ~Schliessen() { d.CloseStundenDatenbank(); }
+    } schliessen{d};
+    befehle::Tabellen t;
+    // A missing hours table ends the command with no message beyond the open's own.
+    if (!t.oeffne(DM1->tblStdStamm1, QStringLiteral("ADRSTD"), QStringLiteral("StammStd")) ||
+        !t.oeffne(DM1->tblStTermin1, QStringLiteral("A1DAT"), QStringLiteral("stammtermin")))
+        return;
+    const QString stdDatei = DM1->tblStdStamm1.fieldByName(QStringLiteral("StdDatei")).asString();
+    if (stdDatei.isEmpty() || !t.oeffne(DM1->tblTable4, QStringLiteral("ADRSTD"), stdDatei)) return;
+    Fensterregister::instanz().zeige(QStringLiteral("TStundenerfassung1"), &w);
+    DM1->tblQStdVw1.close();
+}
+
 // clang-format off
 const Befehl kZeilen[] = {
     // objectName              caption                               right      handler                                          enabled when
@@ -17,19 +39,19 @@ const Befehl kZeilen[] = {
     {"MDBeAb1",                "&Bearbeiter abmelden...",            keinRecht, [](TSeite01& w) { w.MDBeAb1Click(); }, Freigabe::Abmelden, "TGetBearbeiter1"},
     {"SpBtnBeArbAb1",          "Bearbeiter abmelden",                keinRecht, [](TSeite01& w) { w.MDBeAb1Click(); }, Freigabe::Abmelden, "TGetBearbeiter1", nullptr, 0, "abmelden"},
     {"Stammdaten1",            "&Stammdaten...",                     63,        [](TSeite01& w) { w.Stammdaten1Click(); }, Freigabe::Immer},
-    {"NeuanlageAdresse1",      "&Neuanlage Adresse...",              62,        oeffnen::vorgabeNeuanlage,                       Freigabe::Immer, "TVorgabeNeu1"},
-    {"Kopieren1",              "&Kopieren...",                       62,        oeffnen::vorgabeKopieren,                        Freigabe::Immer, "TKpVorgabe1"},
-    {"eMailEinstellungen1",    "&eMail-Einstellungen...",            keinRecht, oeffnen::eMailEinstellungen,                     Freigabe::Immer, "THeMailEinstellung1"},
+    {"NeuanlageAdresse1",      "&Neuanlage Adresse...",              62,        "NeuanlageAdresse1",                       Freigabe::Immer, "TVorgabeNeu1"},
+    {"Kopieren1",              "&Kopieren...",                       62,        "Kopieren1",                        Freigabe::Immer, "TKpVorgabe1"},
+    {"eMailEinstellungen1",    "&eMail-Einstellungen...",            keinRecht, "eMailEinstellungen1",                     Freigabe::Immer, "THeMailEinstellung1"},
     {"DivMenBearbeiter1",      "Be&arbeiter...",                     64,        [](TSeite01& w) { w.DivMenBearbeiter1Click(); }, Freigabe::Immer, "TBearbeiter1"},
     {"MDZugriffsrechte1",      "&Zugriffsrechte...",                 65,        [](TSeite01& w) { w.MDZugriffsrechte1Click(); }, Freigabe::Immer, "TZugriffverwaltung1 TGetZugBearb1"},
     {"PlzOrte1",               "&Plz/Orte...",                       keinRecht, [](TSeite01& w) { Fensterregister::instanz().zeige("TPlOrt1", &w); }, Freigabe::Immer, "TPlOrt1"},
-    {"erminverwaltung1",       "&Terminverwaltung...",               66,        oeffnen::terminverwaltung,                       Freigabe::Immer, "TDevTerminverwaltung1"},
-    {"SpBtnTermin1",           "zur Terminverwaltung",               66,        oeffnen::terminverwaltung,                       Freigabe::Immer, "TDevTerminverwaltung1", nullptr, 0, "termine"},
-    {"MDivTermRes1",           "Ressourcenverwaltung für Termine",   keinRecht, oeffnen::ressourcen,                             Freigabe::Immer, "TResSourceListe1"},
-    {"Aufgabenverwaltung1",    "Auf&gabenverwaltung...",             77,        oeffnen::aufgaben,                               Freigabe::Immer, "TAufgabenliste1"},
-    {"SpBtnAufgaben1",         "zur Aufgabenverwaltung",             77,        oeffnen::aufgaben,                               Freigabe::Immer, "TAufgabenliste1", nullptr, 0, "aufgaben"},
-    {"DivMenStunden1",         "Stundenverwaltung",                  keinRecht, oeffnen::stunden,                                Freigabe::Immer, "TStundenerfassung1"},
-    {"SpBtnStunden1",          "Stundenverwaltung",                  keinRecht, oeffnen::stunden,                                Freigabe::Immer, "TStundenerfassung1", nullptr, 0, "stunden"},
+    {"erminverwaltung1",       "&Terminverwaltung...",               66,        "erminverwaltung1",                       Freigabe::Immer, "TDevTerminverwaltung1"},
+    {"SpBtnTermin1",           "zur Terminverwaltung",               66,        "erminverwaltung1",                       Freigabe::Immer, "TDevTerminverwaltung1", nullptr, 0, "termine"},
+    {"MDivTermRes1",           "Ressourcenverwaltung für Termine",   keinRecht, "MDivTermRes1",                             Freigabe::Immer, "TResSourceListe1"},
+    {"Aufgabenverwaltung1",    "Auf&gabenverwaltung...",             77,        "Aufgabenverwaltung1",                               Freigabe::Immer, "TAufgabenliste1"},
+    {"SpBtnAufgaben1",         "zur Aufgabenverwaltung",             77,        "Aufgabenverwaltung1",                               Freigabe::Immer, "TAufgabenliste1", nullptr, 0, "aufgaben"},
+    {"DivMenStunden1",         "Stundenverwaltung",                  keinRecht, stunden,                                Freigabe::Immer, "TStundenerfassung1"},
+    {"SpBtnStunden1",          "Stundenverwaltung",                  keinRecht, stunden,                                Freigabe::Immer, "TStundenerfassung1", nullptr, 0, "stunden"},
 };
 // clang-format on
 } // namespace

@@ -3,8 +3,8 @@
 
 #include "core/DM1.h"
 #include "core/Globfunk1.h"
+#include "core/Listenlauf.h"
 #include "core/Shared.h"
-#include "mainwindow/Listenlauf.h"
 #include "mainwindow/Seite01.h"
 #include "platform/grid/DataGrid.h"
 

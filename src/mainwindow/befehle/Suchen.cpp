@@ -4,7 +4,6 @@
 
 #include "core/DM1.h"
 #include "core/Shared.h"
-#include "mainwindow/Oeffnen.h"
 #include "mainwindow/Seite01.h"
 
 namespace befehle {
@@ -45,7 +44,7 @@ const Befehl kZeilen[] = {
     {"SQlEingabe1",                     "S&QL Eingabe",                         68,        sql,                                                           Freigabe::Immer,  "TSQLEingabe3",    sqlEingabeMoeglich},
     {"SpBtnSQL1",                       "SQL Eingabe",                          68,        sql,                                                           Freigabe::Zeilen, "TSQLEingabe3",    sqlEingabeMoeglich, 0, "sql"},
     {"PMSQLEingabe1",                   "S&QL-Eingabe",                         68,        sql,                                                           Freigabe::Immer,  "TSQLEingabe3",    sqlEingabeMoeglich},
-    {"DoppelteAdressen1",               "do&ppelte Adressen",                   61,        oeffnen::doppelteAdressen,                                     Freigabe::Immer,  "TDubletten1 TDubletteAnzeige1"},
+    {"DoppelteAdressen1",               "do&ppelte Adressen",                   61,        "DoppelteAdressen1",                                     Freigabe::Immer,  "TDubletten1 TDubletteAnzeige1"},
 };
 // clang-format on
 

@@ -1,10 +1,10 @@
-#include "mainwindow/Nebendaten.h"
+#include "records/Nebendaten.h"
 
+#include "core/Befehlskontext.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
 #include "core/Shared.h"
-#include "mainwindow/Seite01.h"
-#include "mainwindow/befehle/Befehl.h"
+#include "core/Tabellen.h"
 #include "platform/db/Error.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/MessageDlg.h"
@@ -82,7 +82,7 @@ QString einstellung(const char* feld) {
 }
 
 // Shows the dialog of the tab on the work table; the detail table follows afterwards.
-void zeigeDialog(TSeite01& w, const TabArt& a, const char* caption, int tag) {
+void zeigeDialog(Befehlskontext& k, const TabArt& a, const char* caption, int tag) {
     befehle::Tabellen t;
     if (!t.oeffneNeben(DM1->tblTable2, QLatin1String(a.endung))) return;
     if (tag == 1) {
@@ -92,7 +92,7 @@ void zeigeDialog(TSeite01& w, const TabArt& a, const char* caption, int tag) {
         if (!DM1->tblTable2.findKey(lfdnr)) return;
     }
     if (a.bearbeiter && !t.oeffne(DM1->tblBearb1, QStringLiteral("ADRDAT"), QStringLiteral("a1bea"))) return;
-    Fensterregister::instanz().zeige(QLatin1String(a.klasse), &w, QString::fromUtf8(caption), tag);
+    Fensterregister::instanz().zeige(QLatin1String(a.klasse), k.owner(), QString::fromUtf8(caption), tag);
 }
 
 bool oeffne(const QString& pfad) {
@@ -107,27 +107,27 @@ bool gehoertZurAdresse(db::DataSet& detail, qint64 adr1, bool mitALfdnr) {
     return !mitALfdnr || detail.fieldByName(QStringLiteral("ALfdnr")).asLargeInt() >= 1;
 }
 
-void neu(TSeite01& w, Tab tab) {
+void neu(Befehlskontext& k, Tab tab) {
     const TabArt a = art(tab);
     if (!a.detail.active()) return;
     if (!hatNummer(listenAdr1())) return;
-    zeigeDialog(w, a, a.neuCaption, 0);
+    zeigeDialog(k, a, a.neuCaption, 0);
 }
 
-void bearbeiten(TSeite01& w, Tab tab) {
+void bearbeiten(Befehlskontext& k, Tab tab) {
     const TabArt a = art(tab);
     if (!gehoertZurAdresse(a.detail, listenAdr1(), tab != Tab::Dokumente)) return;
-    zeigeDialog(w, a, a.aendernCaption, 1);
+    zeigeDialog(k, a, a.aendernCaption, 1);
 }
 
-void loeschen(TSeite01&, Tab tab) {
+void loeschen(Befehlskontext&, Tab tab) {
     const TabArt a = art(tab);
     if (!gehoertZurAdresse(a.detail, listenAdr1(), false)) return;
     if (!ui::confirmDestructive(QString::fromUtf8(a.frage))) return;
     a.detail.del();
 }
 
-void aufrufen(TSeite01&) {
+void aufrufen(Befehlskontext&) {
     db::Table& d = DM1->tblDoku1;
     if (!gehoertZurAdresse(d, listenAdr1(), true)) return;
     const QString pfad = dokumentPfad(einstellung("DoPfad"), d.fieldByName(QStringLiteral("Text")).asString(),
@@ -137,7 +137,7 @@ void aufrufen(TSeite01&) {
                        ui::MsgType::Information, ui::mbOk);
 }
 
-void aufrufAlternativ(TSeite01&) {
+void aufrufAlternativ(Befehlskontext&) {
     db::Table& d = DM1->tblDoku1;
     if (!gehoertZurAdresse(d, listenAdr1(), true)) return;
     const QString pfad =
@@ -147,7 +147,7 @@ void aufrufAlternativ(TSeite01&) {
                        ui::MsgType::Error, ui::mbOk);
 }
 
-void notiz(TSeite01& w) {
+void notiz(Befehlskontext& k) {
     if (!DM1->tblQAdresse1.active() || !DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty()) return;
     const qint64 adr1 = listenAdr1();
     if (!hatNummer(adr1)) return;
@@ -155,7 +155,7 @@ void notiz(TSeite01& w) {
         befehle::Tabellen t;
         if (!t.oeffneNeben(DM1->tblTable2, QStringLiteral("zu"))) return;
         notizZeile(DM1->tblTable2, adr1);
-        Fensterregister::instanz().zeige(QStringLiteral("TZeigeMemo1"), &w, QString(), 0);
+        Fensterregister::instanz().zeige(QStringLiteral("TZeigeMemo1"), k.owner(), QString(), 0);
     }
     if (DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
 }

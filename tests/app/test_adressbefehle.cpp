@@ -1,9 +1,12 @@
 // The address record commands driven through the command gate on a real address file: rights,
 // new / change / copy around the entry form, deleting the current and all listed addresses with their
 // dependent rows, copying into another file, the resubmission commands.
-#include "MainWindowFixture.h"
+#include "addresses/Adressbefehle.h"
 #include "core/AdressBestand.h"
+#include "core/Befehlsregister.h"
+#include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
+#include "records/Nebendaten.h"
 
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
@@ -79,6 +82,12 @@ struct AdressFixture : MainWindowFixture {
 class TestAdressbefehle : public QObject {
     Q_OBJECT
 private slots:
+    // The handlers of the address and records libraries, as main() registers them.
+    void initTestCase() {
+        registriereAdressbefehle(Befehlsregister::instanz());
+        registriereNebendatenbefehle(Befehlsregister::instanz());
+    }
+
     void ohneRechtGeschiehtNichts_data() {
         QTest::addColumn<QString>("befehl");
         QTest::addColumn<int>("recht");

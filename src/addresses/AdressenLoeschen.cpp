@@ -1,5 +1,5 @@
-#include "AdressenLoeschen.h"
-#include "AdressDatei.h"
+#include "addresses/AdressenLoeschen.h"
+#include "core/AdressDatei.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Fortschritt.h"

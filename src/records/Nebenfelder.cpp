@@ -1,7 +1,7 @@
-#include "mainwindow/Nebenfelder.h"
+#include "records/Nebenfelder.h"
 
+#include "addresses/AdressenLoeschen.h"
 #include "core/AdressDatei.h"
-#include "core/AdressenLoeschen.h"
 #include "core/Datenbanken.h"
 #include "platform/db/AlleZeilen.h"
 #include "platform/db/DataSet.h"

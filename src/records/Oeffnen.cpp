@@ -1,16 +1,18 @@
-#include "mainwindow/Oeffnen.h"
+#include "records/Oeffnen.h"
 
 #include "core/AdressDatei.h"
+#include "core/Befehlskontext.h"
+#include "core/Befehlsregister.h"
 #include "core/DM1.h"
+#include "core/Datenbanken.h"
 #include "core/Fensterregister.h"
 #include "core/Shared.h"
-#include "mainwindow/Seite01.h"
-#include "mainwindow/befehle/Befehl.h"
+#include "core/Tabellen.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
-#include "platform/grid/DataGrid.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QTabWidget>
+#include <QWidget>
 
 namespace oeffnen {
 
@@ -22,12 +24,12 @@ void hinweis(const QString& text) {
     ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
 }
 
-int zeige(TSeite01& w, const char* klasse, int tag = 0) {
-    return Fensterregister::instanz().zeige(QLatin1String(klasse), &w, QString(), tag);
+int zeige(Befehlskontext& k, const char* klasse, int tag = 0) {
+    return Fensterregister::instanz().zeige(QLatin1String(klasse), k.owner(), QString(), tag);
 }
 } // namespace
 
-void vorgabeNeuanlage(TSeite01& w) {
+void vorgabeNeuanlage(Befehlskontext& k) {
     if (!DM1->tblQAdresse1.active()) {
         hinweis(QStringLiteral("Vorbelegung ist nur bei geöffneter Adressdatei möglich!\n"));
         return;
@@ -37,18 +39,18 @@ void vorgabeNeuanlage(TSeite01& w) {
     if (!t.oeffne(DM1->tblvbn1, kAdrDat, QStringLiteral("a1vbn")) ||
         !t.oeffne(DM1->tblLand1, kAdrDat, QStringLiteral("a1lan")))
         return;
-    zeige(w, "TVorgabeNeu1");
+    zeige(k, "TVorgabeNeu1");
 }
 
-void vorgabeKopieren(TSeite01& w) {
+void vorgabeKopieren(Befehlskontext& k) {
     befehle::Tabellen t;
     if (!t.oeffne(DM1->tblKoVg1, kAdrDat, QStringLiteral("a1kovg1"))) return;
-    zeige(w, "TKpVorgabe1");
+    zeige(k, "TKpVorgabe1");
 }
 
-void doppelteAdressen(TSeite01& w) {
+void doppelteAdressen(Befehlskontext& k) {
     // -1 unless a field choice was confirmed.
-    if (zeige(w, "TDubletten1", -1) != 1) {
+    if (zeige(k, "TDubletten1", -1) != 1) {
         DM1->tblQDoppel1.close();
         return;
     }
@@ -57,37 +59,34 @@ void doppelteAdressen(TSeite01& w) {
         liste.active() && !liste.isEmpty() ? liste.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt() : 0;
     {
         befehle::Tabellen t;
-        if (t.oeffneNeben(DM1->tblNebenAdr2, QStringLiteral("Nn"))) zeige(w, "TDubletteAnzeige1");
+        if (t.oeffneNeben(DM1->tblNebenAdr2, QStringLiteral("Nn"))) zeige(k, "TDubletteAnzeige1");
         DM1->tblQDoppel1.close();
     }
     // Every address removed in the duplicate list: the (now empty) file is opened again.
     if (DM1->tblAdresse1.active()) DM1->tblAdresse1.refresh();
     if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty()) {
-        const QString datei = AktuelleAdressDatei();
-        w.CloseAdressDatei();
-        if (!datei.isEmpty()) w.OpenAdressDatei(datei);
+        k.listeNeuAufbauen(Befehlskontext::Neuaufbau::Datei);
     } else if (liste.active()) {
         liste.refresh();
     }
-    w.EnableMenues();
+    k.menuesFreigeben();
     if (liste.active()) liste.first();
-    if (w.cxPageControl1->currentIndex() == 0) w.DBGrid1->setFocus();
+    k.fokusAufListe();
 }
 
-void eMailEinstellungen(TSeite01& w) {
+void eMailEinstellungen(Befehlskontext& k) {
     befehle::Tabellen t;
     if (!t.oeffne(DM1->tbleMail1, kAdrDat, QStringLiteral("a1eMail")) ||
         !t.oeffne(DM1->tbleMailLokal1, kA1Dat, QStringLiteral("eMailLokal")))
         return;
-    zeige(w, "THeMailEinstellung1");
+    zeige(k, "THeMailEinstellung1");
 }
 
-bool CheckTerminReihenfolge(TSeite01& w) {
+bool CheckTerminReihenfolge(Befehlskontext& k) {
     int anzahl = 0;
     try {
-        anzahl = w.datenbanken()
-                     .TdbDatabase2.scalar(QStringLiteral("SELECT COUNT(*) FROM \"a1termorder\""))
-                     .toInt();
+        anzahl =
+            OffeneDatenbank("A1DAT").scalar(QStringLiteral("SELECT COUNT(*) FROM \"a1termorder\"")).toInt();
     } catch (const db::Error&) {
         anzahl = 0; // no order table yet: no order either
     }
@@ -100,9 +99,9 @@ bool CheckTerminReihenfolge(TSeite01& w) {
     return false;
 }
 
-void terminverwaltung(TSeite01& w) {
+void terminverwaltung(Befehlskontext& k) {
     if (!DateiOffen) return;
-    if (!CheckTerminReihenfolge(w)) return;
+    if (!CheckTerminReihenfolge(k)) return;
     {
         befehle::Tabellen t;
         if (!t.oeffne(DM1->tblStTermin1, kA1Dat, QStringLiteral("stammtermin"))) return;
@@ -113,13 +112,13 @@ void terminverwaltung(TSeite01& w) {
         }
         if (DM1->tblEinst1.active()) DM1->tblEinst1.first();
         if (!t.oeffne(DM1->tblBearb1, kAdrDat, QStringLiteral("a1bea"))) return;
-        w.RefreshSeite();
-        zeige(w, "TDevTerminverwaltung1", 0);
+        k.owner()->update();
+        zeige(k, "TDevTerminverwaltung1", 0);
     }
     if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.refresh();
 }
 
-void ressourcen(TSeite01& w) {
+void ressourcen(Befehlskontext& k) {
     befehle::Tabellen t;
     // A missing resource table is reported by the open; the window opens all the same.
     t.oeffne(DM1->tblDatei4, kAdrDat, QStringLiteral("ResourcesDev1"));
@@ -127,34 +126,26 @@ void ressourcen(TSeite01& w) {
     if (!t.oeffne(DM1->tblStTermin1, kA1Dat, QStringLiteral("stammtermin"))) return;
     for (db::Table* s : {&DM1->tblEinst1, &DM1->tblStamm2})
         if (s->active()) s->first();
-    zeige(w, "TResSourceListe1");
+    zeige(k, "TResSourceListe1");
 }
 
-void aufgaben(TSeite01& w) {
+void aufgaben(Befehlskontext& k) {
     befehle::Tabellen t;
     if (!t.oeffne(DM1->tblDatei3, kAdrDat, QStringLiteral("Aufgabe1"))) {
         hinweis(QStringLiteral("...kann Datei Aufgabe1 nicht öffnen..."));
         return;
     }
-    zeige(w, "TAufgabenliste1");
-}
-
-void stunden(TSeite01& w) {
-    Datenbanken& d = w.datenbanken();
-    if (!d.OpenStundenDatenbank()) return;
-    struct Schliessen {
-        Datenbanken& d;
-        ~Schliessen() { d.CloseStundenDatenbank(); }
-    } schliessen{d};
-    befehle::Tabellen t;
-    // A missing hours table ends the command with no message beyond the open's own.
-    if (!t.oeffne(DM1->tblStdStamm1, QStringLiteral("ADRSTD"), QStringLiteral("StammStd")) ||
-        !t.oeffne(DM1->tblStTermin1, kA1Dat, QStringLiteral("stammtermin")))
-        return;
-    const QString stdDatei = DM1->tblStdStamm1.fieldByName(QStringLiteral("StdDatei")).asString();
-    if (stdDatei.isEmpty() || !t.oeffne(DM1->tblTable4, QStringLiteral("ADRSTD"), stdDatei)) return;
-    zeige(w, "TStundenerfassung1");
-    DM1->tblQStdVw1.close();
+    zeige(k, "TAufgabenliste1");
 }
 
 } // namespace oeffnen
+
+void registriereOeffner(Befehlsregister& r) {
+    r.add(QStringLiteral("NeuanlageAdresse1"), oeffnen::vorgabeNeuanlage);
+    r.add(QStringLiteral("Kopieren1"), oeffnen::vorgabeKopieren);
+    r.add(QStringLiteral("eMailEinstellungen1"), oeffnen::eMailEinstellungen);
+    r.add(QStringLiteral("erminverwaltung1"), oeffnen::terminverwaltung);
+    r.add(QStringLiteral("MDivTermRes1"), oeffnen::ressourcen);
+    r.add(QStringLiteral("Aufgabenverwaltung1"), oeffnen::aufgaben);
+    r.add(QStringLiteral("DoppelteAdressen1"), oeffnen::doppelteAdressen);
+}

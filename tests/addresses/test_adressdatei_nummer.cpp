@@ -1,9 +1,9 @@
 // Link numbers of main addresses: the counter, taken numbers, numbering after an import,
 // and two workstations drawing at the same time.
-#include "CoreFixture.h"
+#include "addresses/AdressDateiNummer.h"
+#include "addresses/AdressenKopieren.h"
 #include "core/AdressDatei.h"
-#include "core/AdressDateiNummer.h"
-#include "core/AdressenKopieren.h"
+#include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
 #include "platform/db/AlleZeilen.h"
 #include "platform/db/Fortschritt.h"

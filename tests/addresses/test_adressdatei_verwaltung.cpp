@@ -1,8 +1,8 @@
 // File menu commands on address files: Neu, Öffnen, Schließen, Leeren, with their dialogs.
-#include "CoreFixture.h"
 #include "Screenshots.h"
+#include "addresses/AdressDateiNummer.h"
 #include "core/AdressDatei.h"
-#include "core/AdressDateiNummer.h"
+#include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
 #include "core/HolDatei1.h"
 #include "core/NeuerDateiname1.h"

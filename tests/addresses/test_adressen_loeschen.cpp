@@ -1,9 +1,9 @@
 // Deleting addresses with their dependent rows: one address, all listed addresses in batches, a
 // cancelled run, an error inside a batch, and a missing dependent table.
-#include "AdressBestand.h"
-#include "CoreFixture.h"
+#include "addresses/AdressenLoeschen.h"
+#include "core/AdressBestand.h"
 #include "core/AdressDatei.h"
-#include "core/AdressenLoeschen.h"
+#include "core/CoreFixture.h"
 #include "platform/db/RowStream.h"
 
 #include <QtTest>

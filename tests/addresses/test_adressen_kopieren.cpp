@@ -1,10 +1,10 @@
 // Copying addresses into another address file: the target check, the numbers drawn from the target's
 // counter, the field mapping of the main row and of each dependent kind, all listed addresses with
 // and without dependent rows, and a cancelled run.
-#include "AdressBestand.h"
-#include "CoreFixture.h"
+#include "addresses/AdressenKopieren.h"
+#include "core/AdressBestand.h"
 #include "core/AdressDatei.h"
-#include "core/AdressenKopieren.h"
+#include "core/CoreFixture.h"
 #include "platform/db/RowStream.h"
 
 #include <QtTest>

@@ -1,8 +1,10 @@
 // The commands of the detail tabs through the gate, on a real address file: delete with its
 // question, open a document through the desktop, the note, and the entry dialogs with their tables.
-#include "MainWindowFixture.h"
-#include "mainwindow/Nebendaten.h"
+#include "addresses/Adressbefehle.h"
+#include "core/Befehlsregister.h"
+#include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
+#include "records/Nebendaten.h"
 
 #include "core/AdressDatei.h"
 #include "platform/shell/Shell.h"
@@ -56,6 +58,12 @@ struct Fixture : MainWindowFixture {
 class TestNebendaten : public QObject {
     Q_OBJECT
 private slots:
+    // The handlers of the address and records libraries, as main() registers them.
+    void initTestCase() {
+        registriereAdressbefehle(Befehlsregister::instanz());
+        registriereNebendatenbefehle(Befehlsregister::instanz());
+    }
+
     void pfade_data() {
         QTest::addColumn<QString>("ordner");
         QTest::addColumn<QString>("text");

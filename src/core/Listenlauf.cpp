@@ -1,4 +1,4 @@
-#include "mainwindow/Listenlauf.h"
+#include "core/Listenlauf.h"
 
 #include "platform/text/ValueText.h"
 #include "platform/ui/MessageDlg.h"

@@ -1,7 +1,10 @@
 // Re-linking the dependent rows through the command: the supplement row (note, "Sonstiges", picture,
 // resubmission) goes with its address like every other dependent row, never to another address.
-#include "MainWindowFixture.h"
+#include "addresses/Adressbefehle.h"
+#include "core/Befehlsregister.h"
+#include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
+#include "records/Nebendaten.h"
 
 #include "core/AdressDatei.h"
 #include "platform/db/Database.h"
@@ -85,6 +88,12 @@ struct Fixture : MainWindowFixture {
 class TestNeuverknuepfung : public QObject {
     Q_OBJECT
 private slots:
+    // The handlers of the address and records libraries, as main() registers them.
+    void initTestCase() {
+        registriereAdressbefehle(Befehlsregister::instanz());
+        registriereNebendatenbefehle(Befehlsregister::instanz());
+    }
+
     // Anna 1/1, Bernd 2/3, Clara 3/7: Bernd's row follows him to 2 and Clara's to 3; nothing waits on 7.
     // Dora 4/9 takes the number 4, under which a row of an address gone since was left: she gets her
     // own row, not that one.

@@ -1,8 +1,10 @@
 // The commands that open the windows of other subsystems: each shows its window by class name with
 // the tables it works on open, and closes them afterwards; the missing pieces say so and the
 // program runs on.
-#include "MainWindowFixture.h"
+#include "core/Befehlsregister.h"
+#include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
+#include "records/Oeffnen.h"
 
 #include "core/AdressDatei.h"
 #include "platform/ui/MessageDlg.h"
@@ -47,6 +49,9 @@ struct Fixture : MainWindowFixture {
 class TestOeffnen : public QObject {
     Q_OBJECT
 private slots:
+    // The records library's openers, as main() registers them.
+    void initTestCase() { registriereOeffner(Befehlsregister::instanz()); }
+
     void fensterMitTabellen_data() {
         QTest::addColumn<QString>("befehl");
         QTest::addColumn<QString>("klasse");

@@ -4,7 +4,8 @@
 // opened by name through the window register.
 #include <QString>
 
-class TSeite01;
+class Befehlskontext;
+class Befehlsregister;
 namespace db {
 class DataSet;
 class Table;
@@ -16,12 +17,12 @@ namespace nebendaten {
 enum class Tab { Dokumente, Kontakte, Ansprechpartner };
 
 // "Neu", "Bearbeiten", "Löschen" of a tab; "Aufrufen" and "Aufruf altern." of the documents; the note.
-void neu(TSeite01& w, Tab tab);
-void bearbeiten(TSeite01& w, Tab tab);
-void loeschen(TSeite01& w, Tab tab);
-void aufrufen(TSeite01& w);
-void aufrufAlternativ(TSeite01& w);
-void notiz(TSeite01& w);
+void neu(Befehlskontext& k, Tab tab);
+void bearbeiten(Befehlskontext& k, Tab tab);
+void loeschen(Befehlskontext& k, Tab tab);
+void aufrufen(Befehlskontext& k);
+void aufrufAlternativ(Befehlskontext& k);
+void notiz(Befehlskontext& k);
 
 // The document's file: with no documents folder its full path `text`; otherwise its name `datei`
 // in that folder. Empty when there is none, or when `datei` would lead out of the folder.
@@ -39,3 +40,7 @@ void notizZeile(db::Table& zu, qint64 adr1);
 bool gehoertZurAdresse(db::DataSet& detail, qint64 adr1, bool mitALfdnr);
 
 } // namespace nebendaten
+
+// Puts the handlers of the detail tabs' commands and of the note into the handler register, each under
+// its row's object name.
+void registriereNebendatenbefehle(Befehlsregister& r);

@@ -1,4 +1,4 @@
-#include "mainwindow/Neuverknuepfung.h"
+#include "records/Neuverknuepfung.h"
 
 #include "core/AdressDatei.h"
 #include "core/Datenbanken.h"

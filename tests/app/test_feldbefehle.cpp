@@ -1,13 +1,16 @@
 // Commands on fields of the listed addresses, driven through the command table on a real address
 // file: flags, customer number, last visit, dialling, mail and web, re-linking of the dependent
 // rows, resets of the supplement texts, deleting contacts and the notices beside the address.
-#include "MainWindowFixture.h"
 #include "Screenshots.h"
+#include "addresses/Adressbefehle.h"
+#include "core/Befehlsregister.h"
+#include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
+#include "records/Nebendaten.h"
 
 #include "core/AdressDatei.h"
+#include "core/Listenlauf.h"
 #include "core/Zugriff.h"
-#include "mainwindow/Listenlauf.h"
 #include "platform/db/Database.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/MessageDlg.h"
@@ -110,6 +113,12 @@ struct Fortschritte {
 class TestFeldbefehle : public QObject {
     Q_OBJECT
 private slots:
+    // The handlers of the address and records libraries, as main() registers them.
+    void initTestCase() {
+        registriereAdressbefehle(Befehlsregister::instanz());
+        registriereNebendatenbefehle(Befehlsregister::instanz());
+    }
+
     // Five listed addresses, one of them locked, and one more outside the list. The current row is the
     // second listed one.
     void flaggen_data() {

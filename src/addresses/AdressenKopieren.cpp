@@ -1,7 +1,7 @@
-#include "AdressenKopieren.h"
-#include "AdressDatei.h"
-#include "AdressDateiNummer.h"
-#include "AdressenLoeschen.h"
+#include "addresses/AdressenKopieren.h"
+#include "addresses/AdressDateiNummer.h"
+#include "addresses/AdressenLoeschen.h"
+#include "core/AdressDatei.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"

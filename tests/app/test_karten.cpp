@@ -1,7 +1,9 @@
 // Own field names on list columns and card edits, the card views and the detail tabs of the main window,
 // the field-name rows of a new file and the resubmission query of the View menu.
-#include "MainWindowFixture.h"
 #include "Screenshots.h"
+#include "addresses/Adressbefehle.h"
+#include "core/Befehlsregister.h"
+#include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
 
 #include "core/AdressDatei.h"
@@ -131,6 +133,9 @@ int spalte(TSeite01& w, int nummer) {
 class TestKarten : public QObject {
     Q_OBJECT
 private slots:
+    // The address library's handlers, as main() registers them.
+    void initTestCase() { registriereAdressbefehle(Befehlsregister::instanz()); }
+
     void init() { DM2 = nullptr; }
 
     // Opening a file creates its field-name rows; the own columns show the field names; the cards

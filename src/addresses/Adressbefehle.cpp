@@ -1,0 +1,567 @@
+// Address record commands of the Edit menu: new, change and copy around the entry form, deleting the
+// current or all listed addresses, copying addresses into another address file, hand-over and
+// resubmission; and the View menu's contact persons and secondary addresses of the current address.
+// The work on the rows is done by AdressenLoeschen and AdressenKopieren; the windows of other
+// subsystems are opened by class name. The handlers see the main window only through the command
+// context.
+#include "addresses/Adressbefehle.h"
+
+#include "addresses/AdressDateiNummer.h"
+#include "addresses/AdressenKopieren.h"
+#include "addresses/AdressenLoeschen.h"
+#include "core/Befehlskontext.h"
+#include "core/Befehlsregister.h"
+#include "core/DM1.h"
+#include "core/Datenbanken.h"
+#include "core/DbFehler.h"
+#include "core/Fensterregister.h"
+#include "core/Globfunk1.h"
+#include "core/Shared.h"
+#include "core/Tabellen.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/text/ValueText.h"
+#include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace {
+
+void info(const QString& text) {
+    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
+}
+
+void fehler(const QString& text) {
+    ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);
+}
+
+// The check cursor on the file and the supplement cursor the entry form's commands prepare: the form
+// asks those tables by statements of its own, so they are only looked up, not opened (opening a cursor
+// on a million rows reads every key first). A missing one gives the message of a failed open.
+bool tabelleDa(db::Table& t, const QString& alias, const QString tabelle) {
+    bool da = false;
+    try {
+        da = ExistsTabelle(t, alias, tabelle);
+    } catch (const db::Error&) {
+    }
+    if (!da) {
+        MeldungsText = QStringLiteral("Datei ") + tabelle + QStringLiteral(" nicht gefunden");
+        info(MeldungsText);
+    }
+    return da;
+}
+
+// Runs `arbeit`, then `danach` however it ends; on the way of an error a failure of `danach` is
+// dropped, so that the first error is the one reported.
+void mitAbschluss(const std::function<void()>& arbeit, const std::function<void()>& danach) {
+    try {
+        arbeit();
+    } catch (...) {
+        try {
+            danach();
+        } catch (...) {
+        }
+        throw;
+    }
+    danach();
+}
+
+bool listeMitZeilen() {
+    return DM1 && DM1->tblQAdresse1.active() && !DM1->tblQAdresse1.isEmpty();
+}
+
+// Shared tables of the data module, opened on their first row for the entry form; a missing one is
+// named in OpenTabelle's message and the form is not shown. They are only set inactive afterwards.
+bool oeffneStammtabellen(std::initializer_list<db::Table*> tabellen) {
+    for (db::Table* t : tabellen) {
+        try {
+            t->close();
+            t->setDatabaseName(QStringLiteral("ADRDAT"));
+            t->open();
+            t->first();
+        } catch (const db::Error&) {
+            MeldungsText = QStringLiteral("Datei ") + t->tableName() + QStringLiteral(" nicht gefunden");
+            info(MeldungsText);
+            return false;
+        }
+    }
+    return true;
+}
+
+int zeige(const QString& klasse, QWidget* owner, const QString& caption = QString(), int tag = 0) {
+    return Fensterregister::instanz().zeige(klasse, owner, caption, tag);
+}
+
+// The listed keys must be keys of the file's main table: a list built from a statement over several
+// tables, or over another table, cannot be walked address by address.
+bool listeBearbeitbar(const QString& datei, const QString& wasNicht) {
+    const db::Query& q = DM1->tblQAdresse1;
+    if (q.canModify() && q.baseTable().compare(datei, Qt::CaseInsensitive) == 0) return true;
+    info(QStringLiteral("Die angezeigte Liste stammt aus einer Abfrage, deren Zeilen nicht einzeln "
+                        "bearbeitet werden können. Es wurde nichts %1.\n\n"
+                        "Zeigen Sie die Adressen über \"Alle zeigen\", einen Filter oder eine Suche an.")
+             .arg(wasNicht));
+    return false;
+}
+
+// ---- new, change, copy ----------------------------------------------------------------------------
+
+void neueHauptadresse(Befehlskontext& k) {
+    const QString datei = k.datei();
+    if (datei.isEmpty() || !DM1) return;
+    k.owner()->repaint();
+    {
+        befehle::Tabellen tabellen;
+        if (!(DialogErfolg = tabellen.oeffneFeldnamen(datei))) return;
+        SQLText = datei + QStringLiteral("nr");
+        if (!(DialogErfolg = OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), SQLText))) return;
+        tabellen.nimm(DM1->tblNummer1);
+        if (!(DialogErfolg = tabelleDa(DM1->tblCheckNr1, QStringLiteral("ADRESSE"), datei))) return;
+        tabellen.nimm(DM1->tblCheckNr1);
+        if (DM1->tblAdresse1.active()) {
+            DM1->tblAdresse1.first();
+            DM1->tblAdresse1.last();
+        }
+        tabellen.nimm(DM1->tblLand1, true);
+        tabellen.nimm(DM1->tblvbn1, true);
+        if (!oeffneStammtabellen({&DM1->tblLand1, &DM1->tblvbn1})) return;
+        MeldungsText = datei + QStringLiteral("zu");
+        DialogErfolg = tabelleDa(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
+        tabellen.nimm(DM1->tblAdresse2);
+        AktAdr1Lfdnr = 0;
+        LetzteLfdnr = 0;
+        zeige(QStringLiteral("TNeueAdresse1"), k.owner(), QStringLiteral("neue Hauptadresse anlegen"), 0);
+    }
+    db::Query& q = DM1->tblQAdresse1;
+    if (LetzteLfdnr > 0) {
+        if (!q.active()) k.listeNeuAufbauen(Befehlskontext::Neuaufbau::Liste);
+        if (!q.active()) return;
+        // The form leaves the key of the row it saved.
+        k.positioniere(LetzteLfdnr);
+    }
+    k.menuesFreigeben();
+    if (q.active()) {
+        if (DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
+        // After a save only the saved row changed here: it was placed above.
+        if (LetzteLfdnr <= 0) q.refresh();
+    }
+}
+
+void hauptadresseAendern(Befehlskontext& k) {
+    const QString datei = k.datei();
+    if (datei.isEmpty() || !listeMitZeilen()) return;
+    k.owner()->repaint();
+    {
+        befehle::Tabellen tabellen;
+        if (!(DialogErfolg = tabellen.oeffneFeldnamen(datei))) return;
+        tabellen.nimm(DM1->tblLand1, true);
+        if (!oeffneStammtabellen({&DM1->tblLand1})) return;
+        MeldungsText = datei + QStringLiteral("zu");
+        DialogErfolg = tabelleDa(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
+        tabellen.nimm(DM1->tblAdresse2);
+        LetzteLfdnr = 0;
+        zeige(QStringLiteral("TNeueAdresse1"), k.owner(), QStringLiteral("aktuelle Adresse bearbeiten"), 1);
+    }
+    db::Query& q = DM1->tblQAdresse1;
+    if (q.active()) {
+        // The changed row alone: it may move in a sorted list or leave a filtered one.
+        if (LetzteLfdnr > 0)
+            q.placeKey(LetzteLfdnr);
+        else
+            q.refresh();
+    }
+    if (!q.active() || q.isEmpty()) {
+        // The change took the address out of the list: the whole file again.
+        k.listeNeuAufbauen(Befehlskontext::Neuaufbau::Datei);
+        k.menuesFreigeben();
+        if (q.active()) q.first();
+        k.fokusAufListe();
+    }
+    if (q.active() && DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
+    k.menuesFreigeben();
+}
+
+void hauptadresseKopieren(Befehlskontext& k) {
+    const QString datei = k.datei();
+    if (datei.isEmpty() || !listeMitZeilen()) return;
+    k.owner()->repaint();
+    {
+        befehle::Tabellen tabellen;
+        SQLText = datei + QStringLiteral("nr");
+        if (!(DialogErfolg = OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), SQLText))) return;
+        tabellen.nimm(DM1->tblNummer1);
+        if (!(DialogErfolg = tabelleDa(DM1->tblCheckNr1, QStringLiteral("ADRESSE"), datei))) return;
+        tabellen.nimm(DM1->tblCheckNr1);
+        if (!(DialogErfolg = tabellen.oeffneFeldnamen(datei))) return;
+        tabellen.nimm(DM1->Table2, true);
+        tabellen.nimm(DM1->tblLand1, true);
+        tabellen.nimm(DM1->tblKoVg1, true);
+        tabellen.nimm(DM1->tblvbn1, true);
+        if (!oeffneStammtabellen({&DM1->tblLand1, &DM1->tblKoVg1, &DM1->tblvbn1})) return;
+        MeldungsText = datei + QStringLiteral("zu");
+        DialogErfolg = tabelleDa(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
+        tabellen.nimm(DM1->tblAdresse2);
+        AktAdr1Lfdnr = 0;
+        LetzteLfdnr = 0;
+        zeige(QStringLiteral("TNeueAdresse1"), k.owner(), QStringLiteral("aktuelle Hauptadresse kopieren"),
+              2);
+    }
+    // The form leaves the key of the copy it saved; cancelled after a refused customer number, the
+    // key of the source.
+    if (LetzteLfdnr > 0)
+        k.positioniere(LetzteLfdnr);
+    else if (AktAdr1Lfdnr > 0)
+        k.positioniere(AktAdr1Lfdnr);
+    k.menuesFreigeben();
+}
+
+void bildZeigen(Befehlskontext& k) {
+    // The picture path of the current address's supplement row; an address without a link number
+    // has no supplement row of its own.
+    QString pfad;
+    db::Table& zu = DM1->tblAdr2;
+    const qint64 n = DM1->tblQAdresse1.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    if (n >= 1 && zu.active() && !zu.isEmpty() &&
+        zu.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt() == n)
+        pfad = zu.fieldByName(QStringLiteral("AdrBild")).asString();
+    if (pfad.isEmpty()) {
+        info(QStringLiteral("...kein Bild vorhanden..."));
+        return;
+    }
+    // The window loads the picture named in AuswahlText.
+    AuswahlText = pfad;
+    zeige(QStringLiteral("TZeigKdBild1"), k.owner());
+}
+
+// ---- delete ---------------------------------------------------------------------------------------
+
+// Stops before anything is deleted or copied when a dependent table of the file is missing.
+bool nebentabellenDa(const QString& datei) {
+    const QString fehlt = adressen::fehlendeNebentabelle(datei);
+    if (fehlt.isEmpty()) return true;
+    fehler(adressen::fehlendeTabelleText(fehlt));
+    return false;
+}
+
+void nachLoeschen(Befehlskontext& k, bool alle) {
+    db::Query& q = DM1->tblQAdresse1;
+    k.listeNeu();
+    if (!q.active() || q.isEmpty())
+        k.listeNeuAufbauen(alle ? Befehlskontext::Neuaufbau::Ansicht : Befehlskontext::Neuaufbau::Datei);
+    if (DM1->tblDoku1.active()) DM1->tblDoku1.refresh();
+    if (DM1->tblKontakt1.active()) DM1->tblKontakt1.refresh();
+    k.menuesFreigeben();
+    if (q.active()) q.first();
+    k.fokusAufListe();
+}
+
+void hauptadresseLoeschen(Befehlskontext& k) {
+    k.owner()->repaint();
+    const QString datei = k.datei();
+    if (datei.isEmpty() || !listeMitZeilen()) return;
+    if (!nebentabellenDa(datei)) return;
+    if (!ui::confirmDestructive(QStringLiteral("...aktuelle Adresse wirklich löschen?..."))) return;
+    const qint64 schluessel = k.aktuellerSchluessel();
+    ui::HourglassGuard sanduhr;
+    mitAbschluss([&] { adressen::loescheAdresse(datei, schluessel); }, [&] { nachLoeschen(k, false); });
+}
+
+void alleSichtbarenLoeschen(Befehlskontext& k) {
+    const QString datei = k.datei();
+    if (datei.isEmpty() || !listeMitZeilen()) return;
+    if (!nebentabellenDa(datei) || !listeBearbeitbar(datei, QStringLiteral("gelöscht"))) return;
+    if (!ui::confirmDestructive(QStringLiteral("...wirklich alle sichtbaren Hauptadressen löschen?.")))
+        return;
+    k.owner()->repaint();
+    // Exactly the rows the list shows, the find bar's narrowing included.
+    const std::vector<qint64> schluessel = k.gelisteteSchluessel();
+    const qint64 gesamt = qint64(schluessel.size());
+    db::AlleZeilenErgebnis e;
+    mitAbschluss(
+        [&] {
+            const auto balken = k.fortschritt(QStringLiteral("Adressen werden gelöscht ..."));
+            e = adressen::loescheAlle(datei, schluessel, balken.get(), true);
+        },
+        [&] { nachLoeschen(k, true); });
+    if (e.abgebrochen)
+        info(QStringLiteral("Abgebrochen: %1 von %2 Adressen wurden gelöscht.")
+                 .arg(text::count(e.erledigt), text::count(gesamt)));
+}
+
+// ---- copy into another address file -----------------------------------------------------------------
+
+bool kopierZielWaehlen(Befehlskontext& k) {
+    AuswahlText.clear();
+    const int tag = zeige(QStringLiteral("THolCopyAdrDatei1"), k.owner());
+    return tag == 1 && !AuswahlText.isEmpty();
+}
+
+bool kopierZiel(Befehlskontext& k, QString& quelle, QString& ziel) {
+    quelle = k.datei();
+    if (quelle.isEmpty() || !listeMitZeilen()) return false;
+    if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty()) return false;
+    k.owner()->repaint();
+    if (!kopierZielWaehlen(k)) return false;
+    ziel = AuswahlText;
+    // The picker refuses the open file; the name is checked here again, as the database sees it.
+    const QString grund = adressen::pruefeKopierZiel(quelle, ziel);
+    if (!grund.isEmpty()) {
+        fehler(grund);
+        return false;
+    }
+    k.owner()->repaint();
+    return true;
+}
+
+void aktuelleKopieren(Befehlskontext& k) {
+    QString quelle, ziel;
+    if (!kopierZiel(k, quelle, ziel)) return;
+    {
+        ui::HourglassGuard sanduhr;
+        LetzteLfdnr =
+            adressen::kopiereAdresse(quelle, ziel, k.aktuellerSchluessel(), adressen::Nebendaten::Alle);
+        AktAdr1Lfdnr = LetzteLfdnr;
+    }
+    k.owner()->repaint();
+    info(QStringLiteral("...Adresse übertragen..."));
+}
+
+void kopiereAlleSichtbaren(Befehlskontext& k, bool mitNebendaten) {
+    QString quelle, ziel;
+    if (!listeMitZeilen() || !listeBearbeitbar(k.datei(), QStringLiteral("kopiert"))) return;
+    if (!kopierZiel(k, quelle, ziel)) return;
+    const std::vector<qint64> schluessel = k.gelisteteSchluessel();
+    const qint64 gesamt = qint64(schluessel.size());
+    db::AlleZeilenErgebnis e;
+    mitAbschluss(
+        [&] {
+            const auto balken = k.fortschritt(QStringLiteral("Adressen werden kopiert ..."));
+            e = adressen::kopiereAlle(quelle, ziel, schluessel,
+                                      mitNebendaten ? adressen::Nebendaten::OhneUmsatz
+                                                    : adressen::Nebendaten::Keine,
+                                      balken.get(), true);
+        },
+        [&] {
+            if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
+            k.menuesFreigeben();
+            k.owner()->repaint();
+        });
+    SQLText = text::count(e.erledigt) + QStringLiteral(" Adressen übertragen");
+    if (e.abgebrochen)
+        SQLText = QStringLiteral("Abgebrochen: %1 von %2 Adressen übertragen")
+                      .arg(text::count(e.erledigt), text::count(gesamt));
+    info(SQLText);
+}
+
+// ---- hand-over, resubmission ----------------------------------------------------------------------
+
+void uebergeben(Befehlskontext& k, const QString& caption, int tag) {
+    k.owner()->repaint();
+    zeige(QStringLiteral("TMoveToQd1"), k.owner(), caption, tag);
+    k.fokusAufListe();
+    k.owner()->repaint();
+}
+
+// The link number of the current address. An address without one gets the next number of the file's
+// counter first, counter and row in one transaction, as a change of the address does: the
+// resubmission writes the supplement row of that number, and number 0 is shared by every unnumbered
+// address. 0 when the counter cannot be opened (after OpenTabelle's message).
+qint64 linkNummerDerAktuellenAdresse(const QString& datei) {
+    db::Query& q = DM1->tblQAdresse1;
+    const qint64 nummer = q.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    if (nummer >= 1) return nummer;
+    // Only a row of the file's own table can be numbered (not one of a list over several tables).
+    if (!q.canModify() || q.baseTable().compare(datei, Qt::CaseInsensitive) != 0) {
+        info(QStringLiteral("...bitte <laufende Nummer setzen> unter <Diverses> aufrufen..."));
+        return 0;
+    }
+    const qint64 schluessel = q.currentKey();
+    if (!OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), datei + QStringLiteral("nr"))) return 0;
+    befehle::Tabellen zaehler;
+    zaehler.nimm(DM1->tblNummer1);
+    db::Database& adressen = OffeneDatenbank("ADRESSE");
+    Nummerierung e;
+    adressen.aboutToWrite(datei, nullptr);
+    // The list's cursors learn of the row however the drawing ends.
+    mitAbschluss([&] { nummeriereAdressen(DM1->tblNummer1, adressen, datei, {schluessel}, nullptr, e, 1); },
+                 [&] { adressen.rowPlaced(datei, nullptr, schluessel); });
+    return adressen
+        .scalar(QStringLiteral("SELECT coalesce(Adr1Lfdnr, 0) FROM %1 WHERE rowid = :k")
+                    .arg(db::quoteName(datei)),
+                {{QStringLiteral(":k"), schluessel}})
+        .toLongLong();
+}
+
+void wiedervorlage(Befehlskontext& k) {
+    k.owner()->repaint();
+    if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty() || !listeMitZeilen()) return;
+    k.owner()->repaint();
+    // The window finds the address's supplement row by its link number.
+    LetzteLfdnr = linkNummerDerAktuellenAdresse(k.datei());
+    if (LetzteLfdnr < 1) return;
+    zeige(QStringLiteral("TWVorlage1"), k.owner());
+    k.menuesFreigeben();
+}
+
+void wiedervorlageLoeschen(Befehlskontext& k) {
+    if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty() || !listeMitZeilen()) return;
+    db::Query& q = DM1->tblQAdresse1;
+    const qint64 n = q.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    DialogErfolg = q.fieldByName(QStringLiteral("WVLDa")).asBoolean();
+    if (!DialogErfolg) {
+        info(QStringLiteral("...für diese Adresse liegt keine Wiedervorlage vor..."));
+        return;
+    }
+    {
+        db::Bearbeitung b(q);
+        q.fieldByName(QStringLiteral("WVLGrund")).setAsString(QString());
+        q.fieldByName(QStringLiteral("WVLDa")).setAsBoolean(false);
+        q.fieldByName(QStringLiteral("ADKontakt")).setAsDate(QDate(1950, 1, 1));
+        q.fieldByName(QStringLiteral("WVLZeit")).setValue(QTime(0, 0));
+        q.fieldByName(QStringLiteral("Erledigt")).setAsBoolean(false);
+        b.post();
+    }
+    q.refresh();
+    // An address that was never numbered has no supplement row of its own.
+    if (n < 1) return;
+    db::Table& zu = DM1->tblAsp1;
+    if (!OpenTabelle(zu, QStringLiteral("NEBENDAT"), k.datei() + QStringLiteral("zu"))) return;
+    befehle::Tabellen schliessen;
+    schliessen.nimm(zu);
+    DialogErfolg = LocateFeldwert(zu, QStringLiteral("Adr1Lfdnr"), QString::number(n), false, 2);
+    if (DialogErfolg) {
+        db::Bearbeitung b(zu);
+        zu.fieldByName(QStringLiteral("WVLGrund")).setAsString(QString());
+        zu.fieldByName(QStringLiteral("Zeit")).setValue(QTime(0, 0));
+        b.post();
+        zu.refresh();
+    }
+    if (DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
+}
+
+// ---- contact persons and secondary addresses of the current address --------------------------------
+
+// The current address file, from the first row of the workstation settings.
+QString aktuelleDatei() {
+    db::Table& st2 = DM1->tblStamm2;
+    if (!st2.active()) return QString();
+    st2.first();
+    return st2.fieldByName(QStringLiteral("ADatei")).asString();
+}
+
+// The link number of the current address. An address without one gets it now, drawn from the file's
+// counter and written on its row in one transaction, as a save does: rows under 0 would belong to every
+// unnumbered address at once. 0 without a current address or after a message when drawing failed.
+qint64 linkNummer(const QString& datei) {
+    db::Query& liste = DM1->tblQAdresse1;
+    if (!liste.active() || liste.isEmpty() || liste.eof()) return 0;
+    const qint64 adr1 = liste.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    if (adr1 >= 1) return adr1;
+    const qint64 lfdnr = liste.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
+    db::Database* adressen = db::Database::byAlias(QStringLiteral("ADRESSE"));
+    if (!adressen) return 0;
+    try {
+        db::Table zaehler;
+        zaehler.setDatabaseName(QStringLiteral("NEBENDAT"));
+        zaehler.setTableName(datei + QStringLiteral("nr"));
+        zaehler.open();
+        adressen->aboutToWrite(datei, nullptr);
+        Nummerierung n;
+        nummeriereAdressen(zaehler, *adressen, datei, {lfdnr}, nullptr, n, 1);
+        // The list and the other cursors read the row again.
+        adressen->written(datei, nullptr, {QStringLiteral("Adr1Lfdnr")}, false, lfdnr);
+        const qint64 neu =
+            adressen
+                ->scalar(
+                    QStringLiteral("SELECT \"Adr1Lfdnr\" FROM %1 WHERE rowid = ?").arg(db::quoteName(datei)),
+                    {}, {lfdnr})
+                .toLongLong();
+        if (neu < 1) throw db::Error(QStringLiteral("Adresse %1 nicht gefunden in %2").arg(lfdnr).arg(datei));
+        return neu;
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e, QStringLiteral("Die Adresse hat noch keine laufende Nummer, und sie kann ihr aus %1 "
+                                        "nicht gegeben werden. Bitte versuchen Sie es noch einmal.")
+                             .arg(datei + QStringLiteral("nr")));
+        return 0;
+    }
+}
+
+// Contact persons and secondary addresses of the current address: the rows in tblQDatei1, the table
+// open for editing on the given cursor while the window is shown.
+void zeigeNebenzeilen(Befehlskontext& k, const QString& suffix, const QString& fenster, db::Table& cursor) {
+    if (!DM1) return;
+    NebenTabellenName = aktuelleDatei();
+    if (NebenTabellenName.isEmpty()) {
+        AktAdr1Lfdnr = 0;
+        info(QStringLiteral("...Dateiname fehlt..."));
+        return;
+    }
+    try {
+        AktAdr1Lfdnr = linkNummer(NebenTabellenName);
+    } catch (const db::Error&) {
+        AktAdr1Lfdnr = 0;
+    }
+    // No address to hang rows on.
+    if (AktAdr1Lfdnr < 1) return;
+    NebenTabellenName += suffix;
+    db::Query& q = DM1->tblQDatei1;
+    {
+        ui::HourglassGuard sanduhr;
+        try {
+            q.close();
+            q.setDatabaseName(QStringLiteral("NEBENDAT"));
+            q.clearSql();
+            q.clearBindings();
+            q.setSql(QStringLiteral("SELECT * FROM ") + db::quoteName(NebenTabellenName) +
+                     QStringLiteral(" WHERE Adr1Lfdnr = :nr"));
+            q.bindValue(QStringLiteral(":nr"), AktAdr1Lfdnr);
+            q.open();
+            HilfsFlag = true;
+        } catch (const db::Error&) {
+            HilfsFlag = false; // the window then shows an empty list
+        }
+    }
+    DialogErfolg = OpenTabelle(cursor, QStringLiteral("NEBENDAT"), NebenTabellenName);
+    if (DialogErfolg) zeige(fenster, k.owner());
+    q.close();
+    CloseTabelle(cursor);
+}
+
+} // namespace
+
+void registriereAdressbefehle(Befehlsregister& r) {
+    r.add(QStringLiteral("neueHauptadresse1"), neueHauptadresse);
+    r.add(QStringLiteral("MBAdrChange1"), hauptadresseAendern);
+    r.add(QStringLiteral("MBAdrCopy1"), hauptadresseKopieren);
+    r.add(QStringLiteral("SpeedButton69"), bildZeigen);
+    r.add(QStringLiteral("MBAdrDel1"), hauptadresseLoeschen);
+    r.add(QStringLiteral("allesichtbarenHauptadressenlschen1"), alleSichtbarenLoeschen);
+    r.add(QStringLiteral("MBWVL1"), wiedervorlage);
+    r.add(QStringLiteral("MBaktWVLDel1"), wiedervorlageLoeschen);
+    // The resubmission button beside the address: as the menu item, then back to the list.
+    r.add(QStringLiteral("SpeedButton20"), [](Befehlskontext& k) {
+        wiedervorlage(k);
+        k.fokusAufListe();
+    });
+    r.add(QStringLiteral("aktuelleAdresse1"), aktuelleKopieren);
+    r.add(QStringLiteral("allesichtbarenAdressen1"),
+          [](Befehlskontext& k) { kopiereAlleSichtbaren(k, true); });
+    r.add(QStringLiteral("allesichtbarenAdressenohneNebendaten1"),
+          [](Befehlskontext& k) { kopiereAlleSichtbaren(k, false); });
+    r.add(QStringLiteral("aktuelleAdressen1"), [](Befehlskontext& k) {
+        uebergeben(k, QStringLiteral("...aktuelle Adresse nach Kalvors Quiddo übertragen..."), 0);
+    });
+    r.add(QStringLiteral("allesichtbarenAdressen2"), [](Befehlskontext& k) {
+        uebergeben(k, QStringLiteral("...alle sichtbaren Adressen nach Kalvor´s Quiddo übertragen..."), 1);
+    });
+    r.add(QStringLiteral("AnsprechpartnerfrdieaktuelleAdresse1"), [](Befehlskontext& k) {
+        zeigeNebenzeilen(k, QStringLiteral("as"), QStringLiteral("TAdrAnsprech1"), DM1->Table2);
+    });
+    r.add(QStringLiteral("NebenadressefrdieaktuelleAdresse1"), [](Befehlskontext& k) {
+        zeigeNebenzeilen(k, QStringLiteral("Nn"), QStringLiteral("TAdrNebenAdr1"), DM1->tblTable2);
+    });
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What a command's handler may use of the main window. The main window implements it; a handler gets
+// it from the command table and sees nothing else of the window, so that a subsystem's library can
+// own the handlers of its commands (Befehlsregister) without including the main window.
+#include "platform/db/Fortschritt.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+class Befehlskontext {
+public:
+    // How the list is built again after a command changed what it shows.
+    enum class Neuaufbau {
+        Liste,   // the file's plain list (own field names applied when the file holds rows)
+        Datei,   // the file closed and opened again
+        Ansicht, // the file closed and opened again under the workstation's view options
+    };
+
+    virtual ~Befehlskontext() = default;
+
+    // The window that owns the command's dialogs and messages.
+    virtual QWidget* owner() = 0;
+    // The open address file's name; empty when none is open.
+    virtual QString datei() const = 0;
+    // The keys of the rows the list shows, in its order, the find bar's narrowing included.
+    virtual std::vector<qint64> gelisteteSchluessel() const = 0;
+    // The key of the list's current address; 0 when there is none.
+    virtual qint64 aktuellerSchluessel() const = 0;
+
+    // Reads the list again; its current row stays.
+    virtual void listeNeu() = 0;
+    virtual void listeNeuAufbauen(Neuaufbau art) = 0;
+    // Stands the list on the address with this key; false when the list does not show it.
+    virtual bool positioniere(qint64 schluessel) = 0;
+    // Switches the commands on and off for what the list now shows.
+    virtual void menuesFreigeben() = 0;
+    // The list grid gets the focus when the list page shows.
+    virtual void fokusAufListe() = 0;
+    // The list page comes to the front and the list grid gets the focus.
+    virtual void zeigeListe() = 0;
+    // A progress box with "Abbrechen" for a run over many rows (tests put a recording double there).
+    virtual std::unique_ptr<db::Fortschritt> fortschritt(const QString& text) = 0;
+};

@@ -1,0 +1,65 @@
+#include "core/Tabellen.h"
+
+#include "core/AdressDatei.h"
+#include "core/Feldnamen.h"
+#include "core/Globfunk1.h"
+#include "platform/db/Table.h"
+
+#include <algorithm>
+
+namespace befehle {
+
+QString dateiTabelle(const QString& endung) {
+    return AktuelleAdressDatei() + endung;
+}
+
+Tabellen::~Tabellen() {
+    // Last opened, first closed.
+    for (auto it = m_offen.crbegin(); it != m_offen.crend(); ++it)
+        try {
+            if (!it->tabelle)
+                feldnamen::Schliessen();
+            else if (it->nurSchliessen)
+                it->tabelle->close();
+            else
+                CloseTabelle(*it->tabelle);
+        } catch (...) {
+        }
+}
+
+bool Tabellen::oeffne(db::Table& t, const QString& alias, const QString& name) {
+    if (!OpenTabelle(t, alias, name)) return false;
+    m_offen.push_back({&t});
+    t.first();
+    return true;
+}
+
+bool Tabellen::oeffneNeben(db::Table& t, const QString& endung) {
+    return oeffne(t, QStringLiteral("NEBENDAT"), dateiTabelle(endung));
+}
+
+bool Tabellen::oeffneFeldnamen(const QString& datei) {
+    if (!feldnamen::Oeffnen(datei)) return false;
+    m_offen.push_back({});
+    return true;
+}
+
+void Tabellen::nimm(db::Table& t, bool nurSchliessen) {
+    m_offen.push_back({&t, nurSchliessen});
+}
+
+void Tabellen::schliesse(db::Table& t) {
+    const auto it =
+        std::find_if(m_offen.begin(), m_offen.end(), [&](const Offen& o) { return o.tabelle == &t; });
+    if (it == m_offen.end()) return;
+    const bool nur = it->nurSchliessen;
+    m_offen.erase(
+        std::remove_if(m_offen.begin(), m_offen.end(), [&](const Offen& o) { return o.tabelle == &t; }),
+        m_offen.end());
+    if (nur)
+        t.close();
+    else
+        CloseTabelle(t);
+}
+
+} // namespace befehle

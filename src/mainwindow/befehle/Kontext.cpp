@@ -1,0 +1,82 @@
+#include "mainwindow/befehle/Kontext.h"
+
+#include "core/AdressDatei.h"
+#include "core/DM1.h"
+#include "core/Listenlauf.h"
+#include "core/Shared.h"
+#include "mainwindow/Seite01.h"
+#include "platform/grid/DataGrid.h"
+
+#include <QTabWidget>
+
+namespace befehle {
+
+QWidget* FensterKontext::owner() {
+    return &m_fenster;
+}
+
+QString FensterKontext::datei() const {
+    return AktuelleAdressDatei();
+}
+
+std::vector<qint64> FensterKontext::gelisteteSchluessel() const {
+    return m_fenster.DBGrid1 ? m_fenster.DBGrid1->listedKeys() : std::vector<qint64>{};
+}
+
+qint64 FensterKontext::aktuellerSchluessel() const {
+    if (!DM1 || !DM1->tblQAdresse1.active() || DM1->tblQAdresse1.isEmpty()) return 0;
+    return DM1->tblQAdresse1.currentKey();
+}
+
+void FensterKontext::listeNeu() {
+    if (DM1 && DM1->tblQAdresse1.active()) DM1->tblQAdresse1.refresh();
+}
+
+void FensterKontext::listeNeuAufbauen(Neuaufbau art) {
+    const QString datei = AktuelleAdressDatei();
+    switch (art) {
+    case Neuaufbau::Liste:
+        m_fenster.ReloadListe(datei);
+        HilfsFlag = DM1->tblQAdresse1.active();
+        if (DM1->tblAdresse1.active() && !DM1->tblAdresse1.isEmpty()) m_fenster.ApplyFeldnamen(datei);
+        break;
+    case Neuaufbau::Datei:
+        m_fenster.CloseAdressDatei();
+        if (!datei.isEmpty()) m_fenster.OpenAdressDatei(datei);
+        break;
+    case Neuaufbau::Ansicht:
+        m_fenster.CloseAdressDatei();
+        m_fenster.OeffneDateiMitAnsicht(datei);
+        m_fenster.repaint();
+        fokusAufListe();
+        break;
+    }
+}
+
+bool FensterKontext::positioniere(qint64 schluessel) {
+    db::Query& q = DM1->tblQAdresse1;
+    if (schluessel < 1 || !q.active()) return false;
+    // The row takes its place in the list; the other keys stay (a million are not read again).
+    q.placeKey(schluessel);
+    return q.findKey(schluessel);
+}
+
+void FensterKontext::menuesFreigeben() {
+    m_fenster.EnableMenues();
+}
+
+void FensterKontext::fokusAufListe() {
+    if (m_fenster.cxPageControl1 && m_fenster.cxPageControl1->currentIndex() == 0 && m_fenster.DBGrid1)
+        m_fenster.DBGrid1->setFocus();
+}
+
+void FensterKontext::zeigeListe() {
+    m_fenster.cxPageControl1->setCurrentIndex(0);
+    m_fenster.DBGrid1->setFocus();
+}
+
+std::unique_ptr<db::Fortschritt> FensterKontext::fortschritt(const QString& text) {
+    return listenlauf::fortschritt(&m_fenster, text);
+}
+
+} // namespace befehle

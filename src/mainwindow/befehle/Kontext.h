@@ -1,0 +1,29 @@
+#pragma once
+// The main window as its commands' handlers see it.
+#include "core/Befehlskontext.h"
+
+class TSeite01;
+
+namespace befehle {
+
+class FensterKontext : public Befehlskontext {
+public:
+    explicit FensterKontext(TSeite01& fenster) : m_fenster(fenster) {}
+
+    QWidget* owner() override;
+    QString datei() const override;
+    std::vector<qint64> gelisteteSchluessel() const override;
+    qint64 aktuellerSchluessel() const override;
+    void listeNeu() override;
+    void listeNeuAufbauen(Neuaufbau art) override;
+    bool positioniere(qint64 schluessel) override;
+    void menuesFreigeben() override;
+    void fokusAufListe() override;
+    void zeigeListe() override;
+    std::unique_ptr<db::Fortschritt> fortschritt(const QString& text) override;
+
+private:
+    TSeite01& m_fenster;
+};
+
+} // namespace befehle
