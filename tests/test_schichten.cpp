@@ -1,7 +1,8 @@
 // The layers of the source tree, checked on every include: a file includes headers of its own layer and
 // the layers below (platform, core, the subsystem libraries, mainwindow, app); the main window includes
-// no subsystem header; only the data layer reaches the SQL engine and its own internal headers. The
-// build files list their sources: no GLOB, no EXISTS guards.
+// no subsystem header; a subsystem uses another only where the table of declared uses says so; only the
+// data layer reaches the SQL engine and its own internal headers. The build files list their sources: no
+// GLOB, no EXISTS guards.
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -44,6 +45,27 @@ Schicht schichtVon(const QString& pfad) {
     if (ordner == QLatin1String("mainwindow")) return {30, ordner};
     if (ordner == QLatin1String("app")) return {40, ordner};
     return {};
+}
+
+// The uses between subsystems, user → used, each one a use the system's own description names. A use
+// not listed here is a fault: add its line (with the reason) only when the subsystem really needs the
+// other's window or function, never to make the check pass.
+struct Nutzung {
+    const char* von;
+    const char* nach;
+};
+const Nutzung kErklaerteNutzungen[] = {
+    {"masterdata", "records"},   // the remark-text pick list enters its rows with the kind-name entry
+    {"addresses", "masterdata"}, // the entry form's pick lists and postcode lookup
+    {"records", "addresses"},    // the dependent-field runs walk the listed addresses' link numbers
+    {"exchange", "addresses"},   // copying an address file checks its target as the copy command does
+};
+
+bool nutzungErklaert(const Schicht& von, const Schicht& nach) {
+    if (von.rang != 20 || nach.rang != 20 || von.name == nach.name) return true;
+    for (const Nutzung& n : kErklaerteNutzungen)
+        if (von.name == QLatin1String(n.von) && nach.name == QLatin1String(n.nach)) return true;
+    return false;
 }
 
 bool darfEinbinden(const Schicht& von, const Schicht& nach) {
@@ -99,8 +121,13 @@ QStringList includeFehler(const QDir& wurzel, const QString& datei) {
             continue;
         }
         const Schicht nach = schichtVon(ziel);
-        if (von.rang >= 0 && nach.rang >= 0 && !darfEinbinden(von, nach))
+        if (von.rang < 0 || nach.rang < 0) continue;
+        if (!darfEinbinden(von, nach))
             fehler << ort + QStringLiteral(" (%1 may not include %2)").arg(von.name, nach.name);
+        else if (!nutzungErklaert(von, nach))
+            fehler << ort + QStringLiteral(" (%1 may not use %2: the use is not in kErklaerteNutzungen of "
+                                           "tests/test_schichten.cpp)")
+                                .arg(von.name, nach.name);
     }
     return fehler;
 }
@@ -276,7 +303,6 @@ private slots:
         QTest::newRow("ui includes grid")          << "src/platform/ui/A.cpp" << "#include \"platform/grid/DataGrid.h\"" << true;
         QTest::newRow("grid includes db and text") << "src/platform/grid/A.cpp" << "#include \"platform/db/DataSet.h\"\n#include \"platform/text/ValueText.h\"" << false;
         QTest::newRow("text includes db")          << "src/platform/text/A.cpp" << "#include \"platform/db/DataSet.h\"" << true;
-        QTest::newRow("subsystem uses subsystem")  << "src/addresses/A.cpp" << "#include \"printing/PrintRun.h\"" << false;
         QTest::newRow("subsystem includes mainwindow") << "src/printing/A.cpp" << "#include \"mainwindow/Seite01.h\"" << true;
         QTest::newRow("mainwindow includes subsystem") << "src/mainwindow/A.cpp" << "#include \"printing/PrintRun.h\"" << true;
         QTest::newRow("app includes all")          << "src/app/A.cpp" << "#include \"mainwindow/Seite01.h\"\n#include \"printing/PrintRun.h\"" << false;
@@ -343,6 +369,51 @@ private slots:
         QVERIFY2(fehler.first().startsWith("src/mainwindow/Seite01Neu.cpp:2: TSeite01::KundenExport1Click"),
                  qPrintable(fehler.first()));
         QVERIFY(fehler.first().contains("Befehlsregister"));
+    }
+
+    // Uses between subsystems: only those of the table of declared uses, in sources and tests alike.
+    void erklaerteNutzungen_data() {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("inhalt");
+        QTest::addColumn<bool>("fehler");
+        // clang-format off
+        QTest::newRow("declared use")              << "src/addresses/A.cpp" << "#include \"masterdata/PlOrt1.h\"" << false;
+        QTest::newRow("declared use, other way")   << "src/masterdata/A.cpp" << "#include \"addresses/Lfdnr.h\"" << true;
+        QTest::newRow("undeclared use")            << "src/addresses/A.cpp" << "#include \"printing/PrintRun.h\"" << true;
+        QTest::newRow("relative path to another")  << "src/addresses/A.cpp" << "#include \"../printing/PrintRun.h\"" << true;
+        QTest::newRow("own subsystem")             << "src/printing/A.cpp" << "#include \"PrintRun.h\"" << false;
+        QTest::newRow("test of a subsystem")       << "tests/addresses/test_a.cpp" << "#include \"printing/PrintRun.h\"" << true;
+        QTest::newRow("test of a declared use")    << "tests/masterdata/test_a.cpp" << "#include \"records/NDokument1.h\"" << false;
+        QTest::newRow("app uses every subsystem")  << "src/app/A.cpp" << "#include \"printing/PrintRun.h\"\n#include \"records/NDokument1.h\"" << false;
+        QTest::newRow("subsystem uses core")       << "src/records/A.cpp" << "#include \"core/Globfunk1.h\"" << false;
+        // clang-format on
+    }
+    void erklaerteNutzungen() {
+        QFETCH(QString, datei);
+        QFETCH(QString, inhalt);
+        QFETCH(bool, fehler);
+        QTemporaryDir tmp;
+        const QDir wurzel(tmp.path());
+        const QStringList koepfe{"src/core/Globfunk1.h", "src/masterdata/PlOrt1.h", "src/addresses/Lfdnr.h",
+                                 "src/printing/PrintRun.h", "src/records/NDokument1.h"};
+        QString bau;
+        for (const QString& h : koepfe) {
+            schreibe(wurzel, h, "#pragma once\n");
+            bau += h.mid(4) + ' ';
+        }
+        for (const char* a : {"addresses", "masterdata", "printing", "records", "app"})
+            bau += QString::fromLatin1(a) + QStringLiteral("/A.cpp ");
+        schreibe(wurzel, "src/CMakeLists.txt", "# " + bau + "\n");
+        schreibe(wurzel, "tests/CMakeLists.txt", "bv_test(test_a)\n");
+        QVERIFY2(verstoesse(tmp.path()).isEmpty(), qPrintable(verstoesse(tmp.path()).join('\n')));
+        schreibe(wurzel, datei, inhalt + "\n");
+        const QStringList gefunden = verstoesse(tmp.path());
+        QVERIFY2(gefunden.isEmpty() != fehler, qPrintable(gefunden.join('\n')));
+        for (const QString& f : gefunden) {
+            QVERIFY2(f.startsWith(datei + ':'), qPrintable(f));
+            // The message names the table to look at.
+            QVERIFY2(f.contains(QLatin1String("kErklaerteNutzungen")), qPrintable(f));
+        }
     }
 
     void baum() {

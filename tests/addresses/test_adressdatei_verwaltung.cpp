@@ -461,8 +461,8 @@ private slots:
         QCOMPARE(neu.cxListBox2->count(), 4);
         QCOMPARE(neu.cxTextEdit1->maxLength(), 40);
         neu.cxTextEdit1->setText("Partner");
-        QVERIFY(screenshots::save(&hol, "THolDatei1"));
-        QVERIFY(screenshots::save(&neu, "TNeuerDateiname1"));
+        SCREENSHOT_CHECK(&hol, "THolDatei1");
+        SCREENSHOT_CHECK(&neu, "TNeuerDateiname1");
     }
 
     // The pickers close as if cancelled when the address database cannot be reached.

@@ -197,13 +197,13 @@ private slots:
 
     void bilder() {
         zeige<TVorgabeNeu1>("VorgabeNeu1", new TVorgabeNeu1(), VorgabeNeu1,
-                            [](TVorgabeNeu1* d) { QVERIFY(screenshots::save(d, "VorgabeNeu1")); });
+                            [](TVorgabeNeu1* d) { SCREENSHOT_CHECK(d, "VorgabeNeu1"); });
         const qint64 key = f->adresse({{"Firma1", "Bild GmbH"}});
         auto* form = new TAenderAdresse1();
         form->setAdresse(key);
         zeige<TAenderAdresse1>("AenderAdresse1", form, AenderAdresse1, [](TAenderAdresse1* d) {
             d->TPageControl1->setCurrentIndex(2);
-            QVERIFY(screenshots::save(d, "AenderAdresse1_3"));
+            SCREENSHOT_CHECK(d, "AenderAdresse1_3");
         });
     }
 };

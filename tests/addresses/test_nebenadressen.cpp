@@ -384,12 +384,12 @@ private slots:
                     setze(d, "AdvEdit7", "Hamburg");
                     for (int i = 0; i < form->TPageControl1->count(); ++i) {
                         form->TPageControl1->setCurrentIndex(i);
-                        QVERIFY(screenshots::save(d, QStringLiteral("NewNebenAdresse2_%1").arg(i + 1)));
+                        SCREENSHOT_CHECK(d, QStringLiteral("NewNebenAdresse2_%1").arg(i + 1));
                     }
                     d->findChild<QPushButton*>("BitBtnSpn1")->click();
                 });
                 l->SpBtnNeu1->click();
-                QVERIFY(screenshots::save(l, QStringLiteral("AdrNebenAdr1")));
+                SCREENSHOT_CHECK(l, QStringLiteral("AdrNebenAdr1"));
             },
             script);
     }

@@ -713,7 +713,7 @@ private slots:
             QVERIFY(d->width() <= 1366);
             for (int i = 0; i < d->TPageControl1->count(); ++i) {
                 d->TPageControl1->setCurrentIndex(i);
-                QVERIFY(screenshots::save(d, QStringLiteral("NeueAdresse1_%1").arg(i + 1)));
+                SCREENSHOT_CHECK(d, QStringLiteral("NeueAdresse1_%1").arg(i + 1));
             }
             // The first page as it stands on a 1366 x 768 screen.
             if (screenshots::wanted()) {

@@ -285,7 +285,7 @@ private slots:
         s.on("TNewKdNr1", [&](QDialog* d) {
             alt = d->findChild<QLineEdit*>("AdvEdit1")->text();
             d->findChild<QLineEdit*>("AdvEdit2")->setText(eingabe);
-            screenshots::save(d, "TNewKdNr1");
+            SCREENSHOT_CHECK(d, "TNewKdNr1");
             d->findChild<QPushButton*>("BtnSp1")->click();
             offen = d->isVisible();
         });
@@ -312,7 +312,7 @@ private slots:
             alt << d->findChild<QLineEdit*>("AdvEdit1")->text();
             auto* neu = d->findChild<QLineEdit*>("AdvEdit2");
             QCOMPARE(neu->text(), QDate::currentDate().toString("dd.MM.yyyy"));
-            screenshots::save(d, "TChangeLBesuch1");
+            SCREENSHOT_CHECK(d, "TChangeLBesuch1");
             for (const char* text : {"31.02.2026", "gestern", "7.3.26"}) {
                 neu->setText(text);
                 d->findChild<QPushButton*>("BtnOk1")->click();

@@ -544,7 +544,8 @@ private slots:
         f.w->show();
         DM1->tblQAdresse1.setRecNo(4);
         // 1366x768 less a title bar and a panel; then the smallest size that has to work.
-        for (const QSize groesse : {QSize(1366, 700), QSize(1024, 640)}) {
+        for (const QSize schirm : {QSize(1366, 700), QSize(1024, 640)}) {
+            const QSize groesse = screenshots::within(f.w.get(), schirm);
             f.w->resize(groesse);
             QTest::qWait(50);
             QCOMPARE(f.w->size(), groesse);
@@ -553,14 +554,14 @@ private slots:
                 f.w->cxPageControl1->setCurrentIndex(seite);
                 f.w->cxPageControl2->setCurrentIndex(seite == 0 ? 2 : 3);
                 QTest::qWait(20);
-                QVERIFY(screenshots::save(f.w.get(), QStringLiteral("belvana-%1x%2-seite%3")
-                                                         .arg(groesse.width())
-                                                         .arg(groesse.height())
-                                                         .arg(seite)));
+                SCREENSHOT_CHECK(f.w.get(), QStringLiteral("belvana-%1x%2-seite%3")
+                                                .arg(schirm.width())
+                                                .arg(schirm.height())
+                                                .arg(seite));
             }
             auto* karte = f.w->findChild<QScrollArea*>("cxTabSheet2Rahmen");
             QVERIFY(karte);
-            if (groesse.height() == 640) {
+            if (schirm.height() == 640) {
                 // The first card page is taller than its place: it scrolls to its last edit.
                 f.w->cxPageControl1->setCurrentIndex(1);
                 QTest::qWait(20);

@@ -370,7 +370,7 @@ private slots:
         dlg.Edit2->setText("/home/anna/Belvana/Daten/Formular");
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QVERIFY(screenshots::save(&dlg, "belvana-einstellung1"));
+        SCREENSHOT_CHECK(&dlg, "belvana-einstellung1");
     }
 };
 

@@ -23,7 +23,7 @@
 class TestPickers : public QObject {
     Q_OBJECT
 
-    static void foto(QDialog* d) { screenshots::save(d, d->objectName()); }
+    static void foto(QDialog* d) { SCREENSHOT_CHECK(d, d->objectName()); }
     static QDateEdit* feld(QDialog* d, const char* name) { return d->findChild<QDateEdit*>(name); }
     static void klick(QDialog* d, const char* name) { d->findChild<QPushButton*>(name)->click(); }
     const QDate heute = QDate::currentDate();
@@ -260,7 +260,7 @@ private slots:
         von->setFocus();
         QTest::mouseClick(von, Qt::LeftButton, {}, QPoint(von->width() - 6, von->height() / 2)); // opens
         QVERIFY(kal->window()->isVisible());
-        screenshots::save(kal->window(), "datumspopup");
+        SCREENSHOT_CHECK(kal->window(), "datumspopup");
         von->setDate(QDate(2021, 4, 1));
         zurueck->click();
         QCOMPARE(von->date(), QDate(2021, 3, 15));

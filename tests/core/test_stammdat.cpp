@@ -303,7 +303,7 @@ private slots:
             auto* pages = kind<QTabWidget>(d, "PageControl1");
             for (int i : {0, 1, 3}) {
                 pages->setCurrentIndex(i);
-                QVERIFY(screenshots::save(d, QString("belvana-stammdat1-%1").arg(i + 1)));
+                SCREENSHOT_CHECK(d, QString("belvana-stammdat1-%1").arg(i + 1));
             }
         });
         StammdatenBearbeiten(nullptr);

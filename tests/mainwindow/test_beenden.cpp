@@ -108,7 +108,7 @@ private slots:
                 QVERIFY(nein);
                 QCOMPARE(nein->text(), QString("Programm &nicht beenden"));
                 QCOMPARE(d->windowTitle(), QString("Programm beenden"));
-                screenshots::save(d, "belvana-ende");
+                SCREENSHOT_CHECK(d, "belvana-ende");
                 nein->click();
             });
             f.w->Ende1Click();

@@ -44,6 +44,102 @@ public:
     Suchdialog(QWidget* owner, const QString& name) : ui::Form(owner) { setObjectName(name); }
 };
 
+// The right of every command, as the system's description gives it (0: it asks none). Written from the
+// rights tables of the command Parts, not from the rows: a row whose right differs is the fault.
+struct SollRecht {
+    const char* name;
+    int recht;
+};
+// clang-format off
+const SollRecht kSollRechte[] = {
+    // log-in and log-out
+    {"MDBeAn1", 0}, {"SpBtnBeArbAn1", 0}, {"MDBeAb1", 0}, {"SpBtnBeArbAb1", 0},
+    // the other windows of the Misc menu and the duplicates
+    {"Stammdaten1", 63}, {"NeuanlageAdresse1", 62}, {"Kopieren1", 62}, {"DoppelteAdressen1", 61},
+    {"eMailEinstellungen1", 0}, {"DivMenBearbeiter1", 64}, {"MDZugriffsrechte1", 65}, {"PlzOrte1", 0},
+    {"erminverwaltung1", 66}, {"SpBtnTermin1", 66}, {"MDivTermRes1", 0}, {"Aufgabenverwaltung1", 77},
+    {"SpBtnAufgaben1", 77}, {"DivMenStunden1", 0}, {"SpBtnStunden1", 0},
+    // address records, delete, copy to another file, hand-over, resubmission, clipboard
+    {"neueHauptadresse1", 1}, {"SpBtnNew1", 1}, {"MBAdrChange1", 3}, {"SpBtnEdit1", 3}, {"MBAdrCopy1", 4},
+    {"SpeedButton69", 0}, {"MBAdrDel1", 2}, {"SpBtnDel1", 2}, {"allesichtbarenHauptadressenlschen1", 2},
+    {"MBADRZwAb1", 6}, {"aktuelleAdresse1", 67}, {"allesichtbarenAdressen1", 67},
+    {"allesichtbarenAdressenohneNebendaten1", 67}, {"aktuelleAdressen1", 74}, {"allesichtbarenAdressen2", 74},
+    {"MBWVL1", 7}, {"MBaktWVLDel1", 7}, {"SpeedButton20", 7},
+    // flags
+    {"Markierenumkehren1", 8}, {"alleMarkierungenumkehren1", 8}, {"alleMarkierungenzurcksetzen1", 8},
+    {"Serienbriefmarkierungumkehren1", 8}, {"alleSerienbriefmarkierungumkehren1", 8},
+    {"alleSerienbriefmarkierungzurcksetzen1", 8}, {"SerienbriefmarkierungfralleDatenstze1", 8},
+    {"Sperreumkehren1", 8}, {"alleSperrenumkehren1", 8}, {"alleSperrenzurcksetzen1", 8},
+    {"alleDatenstzesperren1", 8}, {"SerieneMailumkehren1", 8}, {"alleSerieneMailumkehrhren1", 8},
+    {"alleSerieneMailzurcksetzen1", 8}, {"alleSerieneMaizurcksetzenl1", 8},
+    // field contents: replace, add, reset
+    {"nachGruppe1", 9}, {"Feld1", 9}, {"Dokumente1", 9}, {"nachGruppe2", 10}, {"Feld2", 10},
+    {"nachGruppe3", 11}, {"Feld3", 11},
+    // customer number and last visit
+    {"MBAenderKd1", 12}, {"MBADRlBesu1", 0},
+    // dialling, mail and web from the menu
+    {"Fon11", 13}, {"Fon21", 13}, {"Mobil11", 13}, {"Mobil21", 13}, {"eMail11", 14}, {"eMail21", 14},
+    {"Internet11", 15}, {"Internet21", 15},
+    // ... and from the cards and the contact person: the Part asks none; by ruling they ask the rights of
+    // the menu versions
+    {"SpeedButton2", 13}, {"SpeedButton3", 13}, {"SpeedButton4", 13}, {"SpeedButton5", 13},
+    {"SpeedButton6", 14}, {"SpeedButton7", 14}, {"SpeedButton8", 15}, {"SpeedButton9", 15},
+    {"SpeedButton26", 15}, {"SpeedButton27", 15}, {"SpeedButton28", 14}, {"SpeedButton29", 14},
+    // re-linking
+    {"NebenSync1", 16},
+    // resets and notices (no right); deleting contacts asks, by ruling, the right of the contacts tab
+    {"FeldNotizfrallesichtbarenAdressenzurcksetzen1", 0}, {"FeldSonstigesfrallesichbarenAdressenzurcksetzen1", 0},
+    {"SereineMailfralleAnsprechpartnersetzen1", 0}, {"SerienbrieffralleAnsprechpartnersetzen1", 0},
+    {"laufendeNummersetzen1", 0}, {"ermindateizurcksetzen1", 0}, {"ermindateibereinigen1", 0},
+    {"MBDTermLfdnr1", 0}, {"SpeedButton13", 0}, {"SpeedButton19", 0},
+    {"KDelaktuelleAdresse1", 102}, {"DelAlleKont1", 102}, {"DelAlleMarkKont1", 102},
+    // the buttons of the detail tabs and the note
+    {"SpeedButton10", 101}, {"SpeedButton14", 101}, {"SpeedButton15", 101}, {"SpeedButton63", 101},
+    {"SpeedButton66", 101}, {"SpeedButton17", 102}, {"SpeedButton61", 102}, {"SpeedButton62", 102},
+    {"SpeedButton21", 104}, {"SpeedButton22", 104}, {"SpeedButton23", 104}, {"cxDBMemo2DblClick", 0},
+    // address files, paths, own field names
+    {"ffnen1", 43}, {"SpeedButton1", 43}, {"MDSchliess1", 0}, {"Neu1", 45}, {"Lschen1", 46},
+    {"MDLeeren1", 47}, {"Umbenennen1", 48}, {"MDSetPfad1", 49}, {"MDFZurueck1", 52},
+    // maintenance and exchange
+    {"MDPrint1", 0}, {"SpBtnPrint1", 0}, {"eMailcenter1", 38}, {"SpBtneMail1", 38}, {"Datenimport1", 53},
+    {"Datenexport1", 54}, {"DatenexportaktuelleDatei1", 55}, {"MDDAbgleich1", 69},
+    {"Datenbankenkopieren1", 70}, {"Reorganisieren1", 71}, {"Datensicherung1", 72}, {"Datenrcksicherung1", 73},
+    // help and quit
+    {"HilfefrDesigner1", 0}, {"Handbuch2", 0}, {"SpBtnHilfe1", 0}, {"nachHausetelefonieren1", 0},
+    {"Handbuch1", 0}, {"AnregungenFragen1", 0}, {"BestellPreisliste1", 0}, {"Information1", 0},
+    {"Ende1", 0}, {"SpBtnEnde1", 0}, {"SofortEnde1", 0},
+    // list views, sorting, bars
+    {"allemarkierten1", 17}, {"allenichtmarkierten1", 17}, {"aallemarkierten1", 18}, {"allenichtmarkierten2", 18},
+    {"allemarkierten2", 19}, {"allenichtmarkierten3", 19}, {"allemarkierten3", 20}, {"allenichtmarkierten4", 20},
+    {"Wiedervorlage1", 21}, {"SpBtnWVl1", 21}, {"erfasstam1", 22}, {"gendertam1", 23}, {"Button1", 0},
+    {"Sortierungzurcksetzen1", 0}, {"Buchstabenleiste1", 32}, {"FSuchLeiste1", 0},
+    // the popup's view options
+    {"SpeedButton18", 0}, {"SWSuchAWertVg1", 0}, {"SWSuchBWertVg1", 0}, {"SWZeigBearb1", 0},
+    {"HintergrundfarbeListendarstellung1", 0}, {"Buchstabenleistezeigen1", 0}, {"PMSuchleiste1", 0},
+    {"SWZDLeiste1", 0}, {"SWTerEr1", 0},
+    // search, filter, SQL
+    {"Suche1", 56}, {"SpBtnSuch1", 56}, {"PMSuchen1", 56}, {"SucheinverschiedenenFeldern1", 57},
+    {"SuchenachDatum1", 58}, {"erfasstvon1", 59}, {"gendertvon1", 59}, {"SuchenachKundennummer1", 76},
+    {"globaleSuche1", 0}, {"Filter1", 60}, {"SpBtnFilter1", 60}, {"PMFilter1", 60}, {"SQlEingabe1", 68},
+    {"SpBtnSQL1", 68}, {"PMSQLEingabe1", 68},
+    // views of related data, turnover, birthdays
+    {"agesbersicht1", 75}, {"agesbersichtseinstellung1", 0}, {"UmsatzfrdieaktuelleAdresse1", 105},
+    {"AnsprechpartnerfrdieaktuelleAdresse1", 104}, {"SpBtnAnsprechP1", 104},
+    {"NebenadressefrdieaktuelleAdresse1", 103}, {"SpBtnNebenAdr1", 103}, {"Kontaktdaten1", 24},
+    {"Dokumentdaten1", 25}, {"ermindaten1", 26}, {"Wiedervorlagedaten1", 27}, {"Umsatzdaten1", 105},
+    {"Geburtstagsliste1", 28},
+};
+// clang-format on
+
+QHash<QString, int> sollRechte() {
+    QHash<QString, int> soll;
+    for (const SollRecht& r : kSollRechte) {
+        Q_ASSERT(!soll.contains(QLatin1String(r.name)));
+        soll.insert(QLatin1String(r.name), r.recht);
+    }
+    return soll;
+}
+
 } // namespace
 
 class TestBefehle : public QObject {
@@ -52,13 +148,11 @@ private slots:
     void jederBefehlIstEineZeile() {
         MainWindowFixture f;
         QSet<QString> namen;
-        int anzahl = 0;
         for (const auto& tabelle : alleTabellen())
             for (const Befehl& z : tabelle) {
                 const QString name = QLatin1String(z.name);
                 QVERIFY2(!namen.contains(name), qPrintable(name));
                 namen.insert(name);
-                ++anzahl;
                 // A right that exists, or none.
                 QVERIFY2(z.recht == keinRecht || !ZugriffsrechtFeld(quint16(z.recht)).isEmpty(), z.name);
                 // Reachable by its object name, under its caption.
@@ -73,7 +167,12 @@ private slots:
                 // Without a handler a command stays inactive.
                 if (!z.handler) QVERIFY2(!a->isEnabled() && !f.w->befehle().gebaut(name), z.name);
             }
-        QVERIFY(anzahl >= 125);
+        // Exactly the commands of the table of rights: none missing, none unknown.
+        const QHash<QString, int> soll = sollRechte();
+        for (const QString& n : namen)
+            QVERIFY2(soll.contains(n), qPrintable(n + " fehlt in kSollRechte"));
+        for (auto it = soll.cbegin(); it != soll.cend(); ++it)
+            QVERIFY2(namen.contains(it.key()), qPrintable(it.key() + " ist keine Zeile"));
 
         // Every row sits exactly once in a menu, the tool bar or the popup menu; every entry there is
         // a row, a menu, a separator or a place for a widget.
@@ -291,31 +390,41 @@ private slots:
             return gelaufen == QLatin1String(z.name);
         };
         enum Fall { Abgemeldet, MitRecht, OhneRecht, OhneZeile };
+        // The expected right comes from the table of rights, never from the row: switching off the
+        // right the Parts name must stop the command.
+        const QHash<QString, int> soll = sollRechte();
         int geprueft = 0;
         for (const auto& tabelle : alleTabellen())
-            for (const Befehl& z : tabelle)
+            for (const Befehl& z : tabelle) {
+                QVERIFY2(soll.contains(QLatin1String(z.name)), z.name);
+                const int recht = soll.value(QLatin1String(z.name));
+                QVERIFY2(z.recht == recht, qPrintable(QStringLiteral("%1: Recht %2, erwartet %3")
+                                                          .arg(QLatin1String(z.name))
+                                                          .arg(z.recht)
+                                                          .arg(recht)));
                 for (Fall fall : {Abgemeldet, MitRecht, OhneRecht, OhneZeile}) {
-                    const QString feld = ZugriffsrechtFeld(quint16(z.recht));
+                    const QString feld = ZugriffsrechtFeld(quint16(recht));
                     melde(fall != Abgemeldet, fall == OhneZeile ? "Otto" : "Eva");
-                    if (fall == OhneRecht && z.recht != keinRecht) {
+                    if (fall == OhneRecht && recht != keinRecht) {
                         d3.exec(QStringLiteral("UPDATE zugr1 SET \"%1\" = 0").arg(feld));
                         DM1->tblZgr3.refresh();
                     }
                     const bool lief = laufe(z);
-                    const bool erlaubt = z.recht == keinRecht || fall == Abgemeldet || fall == MitRecht;
+                    const bool erlaubt = recht == keinRecht || fall == Abgemeldet || fall == MitRecht;
                     const QString fallText =
                         QStringLiteral("%1, Fall %2").arg(QLatin1String(z.name)).arg(fall);
                     QVERIFY2(lief == erlaubt, qPrintable(fallText));
                     QCOMPARE(msgs.texts(), fall == OhneRecht && !erlaubt
                                                ? QStringList{"Zugriff ist nicht erlaubt!"}
                                                : QStringList());
-                    if (fall == OhneRecht && z.recht != keinRecht) {
+                    if (fall == OhneRecht && recht != keinRecht) {
                         d3.exec(QStringLiteral("UPDATE zugr1 SET \"%1\" = 1").arg(feld));
                         DM1->tblZgr3.refresh();
                     }
                     ++geprueft;
                 }
-        QVERIFY(geprueft >= 4 * 140);
+            }
+        QCOMPARE(geprueft, 4 * int(soll.size()));
     }
 
     // The gate's order: the right before the row's condition, the handler, then the window is brought

@@ -88,7 +88,7 @@ private slots:
             kontaktSichtbar = d->findChild<QLabel*>("LblKontakt1")->isVisibleTo(d);
             QVERIFY(!d->findChild<QPlainTextEdit*>("Memo2")->styleSheet().contains("background"));
             bibliotheken = d->findChild<QLabel*>("LblBibliotheken1")->text();
-            screenshots::save(d, "belvana-info");
+            SCREENSHOT_CHECK(d, "belvana-info");
             d->findChild<QPushButton*>("BtnOk1")->click();
         });
         f.w->Information1Click();

@@ -735,9 +735,8 @@ private slots:
         QCOMPARE(f.w->Panel3->isVisibleTo(f.w.get()), !bb);
     }
 
-    // When screenshots are wanted: the main window with a few hundred addresses, as users see it.
+    // The main window with a few hundred addresses on a small notebook's screen, as users see it.
     void bildDerListe() {
-        if (!screenshots::wanted()) QSKIP("BV_SCREENSHOTS not set");
         ListeFixture f(true);
         const char* firmen[] = {"Bäckerei",   "Autohaus",  "Elektro", "Malerbetrieb",
                                 "Steuerbüro", "Gärtnerei", "Praxis"};
@@ -771,17 +770,18 @@ private slots:
                  {":mk", i % 5 == 0}});
         }
         tx.commit();
+        f.w->resize(screenshots::within(f.w.get(), QSize(1366, 768)));
         f.w->Button1Click();
         f.w->DBGrid1->setSort("Name", Qt::AscendingOrder);
         f.w->cxPageControl1->setCurrentIndex(0);
         QTest::qWait(50);
-        QVERIFY(screenshots::save(f.w.get(), "liste"));
+        SCREENSHOT_CHECK(f.w.get(), "liste");
         f.klick("BtnS1");
         QTest::qWait(50);
-        QVERIFY(screenshots::save(f.w.get(), "liste-buchstabe-s"));
+        SCREENSHOT_CHECK(f.w.get(), "liste-buchstabe-s");
         f.w->PMSuchleiste1Click();
         QTest::qWait(50);
-        QVERIFY(screenshots::save(f.w.get(), "liste-suchleiste"));
+        SCREENSHOT_CHECK(f.w.get(), "liste-suchleiste");
     }
 };
 

@@ -109,7 +109,7 @@ private slots:
             for (QComboBox* c : dlg->AdvComboBoxen)
                 wahl << c->currentText();
             dlg->BtnEinfuegen1->click();
-            screenshots::save(dlg, "TC2CB1");
+            SCREENSHOT_CHECK(dlg, "TC2CB1");
             QCOMPARE(dlg->RichEdit1->toPlainText(),
                      QString("Nordlicht GmbH\nAgnieszka Łukasiewicz\nHolstenstraße 1\n24103 Kiel"));
             dlg->BtnEinfuegen1->click();

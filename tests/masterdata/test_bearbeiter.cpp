@@ -56,11 +56,11 @@ private slots:
             tippe(d, "AdvEdit1", "Anna");
             tippe(d, "AdvEdit2", "Meier");
             tippe(d, "AdvEdit4", "Meier");
-            QVERIFY(screenshots::save(d, "TNewBearb1"));
+            SCREENSHOT_CHECK(d, "TNewBearb1");
             klicke(d, "BtnSp1");
         });
         s.on("TNewPW1", [](QDialog* d) {
-            QVERIFY(screenshots::save(d, "TNewPW1"));
+            SCREENSHOT_CHECK(d, "TNewPW1");
             QCOMPARE(kind<QLineEdit>(d, "AdvEdit1")->echoMode(), QLineEdit::Password);
             QCOMPARE(kind<QLineEdit>(d, "AdvEdit1")->maxLength(), 20);
             for (const char* pw : {"", "abc", "abcd"}) {
@@ -190,7 +190,7 @@ private slots:
             klicke(d, "BtnAbr1"); // a password stored meanwhile stays stored
         });
         s.on("TChangePw1", [](QDialog* d) {
-            QVERIFY(screenshots::save(d, "TChangePw1"));
+            SCREENSHOT_CHECK(d, "TChangePw1");
             for (const char* feld : {"AdvEdit1", "AdvEdit2", "AdvEdit3"})
                 QCOMPARE(kind<QLineEdit>(d, feld)->echoMode(), QLineEdit::Password);
             tippe(d, "AdvEdit1", "ALT1"); // letter case counts
@@ -384,15 +384,14 @@ private slots:
     }
 
     void bildschirmfoto() {
-        if (!screenshots::wanted()) QSKIP("BV_SCREENSHOTS not set");
         f->bearbeiter("Meier", "geheim");
         f->bearbeiter("Schulz", "geheim");
         f->bearbeiter("Wagner", "geheim");
         f->adrdat().exec("UPDATE a1bea SET VName = 'Anna' WHERE BName = 'Meier'");
         f->adrdat().exec("UPDATE a1bea SET VName = 'Bernd' WHERE BName = 'Schulz'");
         ui::testing::DialogScript s;
-        zeigeListe([](QDialog* d) { QVERIFY(screenshots::save(d, "TBearbeiter1")); }, s);
-        s.on("TGetBearbeiter1", [](QDialog* d) { QVERIFY(screenshots::save(d, "TGetBearbeiter1")); });
+        zeigeListe([](QDialog* d) { SCREENSHOT_CHECK(d, "TBearbeiter1"); }, s);
+        s.on("TGetBearbeiter1", [](QDialog* d) { SCREENSHOT_CHECK(d, "TGetBearbeiter1"); });
         Fensterregister::instanz().zeige("TGetBearbeiter1", nullptr);
     }
 };

@@ -50,7 +50,7 @@ private slots:
         MessageScript msg;
         DialogScript script;
         script.on("PlOrt1", [&](QDialog* d) {
-            screenshots::save(d, "PlOrt1");
+            SCREENSHOT_CHECK(d, "PlOrt1");
             db::Table& t = DM1->tblPlz1;
             QCOMPARE(d->windowTitle(), QString("Plz/Orte"));
             QVERIFY(knopf(d, "Button1")->isVisible());
@@ -220,7 +220,7 @@ private slots:
                 QCOMPARE(feld(e, "Edit2")->text(), QString("SW1A 1AA"));
                 feld(e, "Edit3")->setText("London");
                 feld(e, "Edit4")->setText("020");
-                screenshots::save(e, "TNewPlOrt1");
+                SCREENSHOT_CHECK(e, "TNewPlOrt1");
                 knopf(e, speichern ? "BtnSp1" : "BtnAbr1")->click();
             });
             dlg.zeige();
@@ -251,7 +251,7 @@ private slots:
         for (bool nehmen : {true, false}) {
             ModalFenster<TPlzMehrfach1> dlg(PlzMehrfach1, new TPlzMehrfach1);
             script.on("PlzMehrfach1", [&](QDialog* d) {
-                if (nehmen) screenshots::save(d, "PlzMehrfach1");
+                if (nehmen) SCREENSHOT_CHECK(d, "PlzMehrfach1");
                 QCOMPARE(d->windowTitle(), QString("Plz/Ort auswählen"));
                 QCOMPARE(liste(d)->model()->rowCount(), 2);
                 QVERIFY(knopf(d, "BtnUeber1")->isEnabled());

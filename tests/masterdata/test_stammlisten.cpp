@@ -228,7 +228,7 @@ private slots:
         const int tag = zeigeListe(
             "TChangeLand1",
             [&](QDialog* d) {
-                screenshots::save(d, "ChangeLand1");
+                SCREENSHOT_CHECK(d, "ChangeLand1");
                 QCOMPARE(AuswahlKurz, QString());
                 QCOMPARE(DM1->tblLand1.fieldByName("Text").asString(), QString("Belgien"));
                 QCOMPARE(liste(d)->model()->index(2, 0).data().toString(), QString("Deutschland"));

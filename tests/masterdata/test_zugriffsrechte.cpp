@@ -190,10 +190,9 @@ private slots:
     }
 
     void bildschirmfoto() {
-        if (!screenshots::wanted()) QSKIP("BV_SCREENSHOTS not set");
         ui::testing::DialogScript s;
         s.on("TGetZugBearb1", [](QDialog* d) {
-            QVERIFY(screenshots::save(d, "TGetZugBearb1"));
+            SCREENSHOT_CHECK(d, "TGetZugBearb1");
             d->findChild<QComboBox*>("ComboBox1")->setCurrentText("Meier");
             klicke(d, "BtnSp1");
         });
@@ -203,7 +202,7 @@ private slots:
             haken(d, "CheckBox5")->setChecked(false);
             for (int i = 0; i < pages->count(); ++i) {
                 pages->setCurrentIndex(i);
-                QVERIFY(screenshots::save(d, "TZugriffverwaltung1-" + pages->tabText(i)));
+                SCREENSHOT_CHECK(d, "TZugriffverwaltung1-" + pages->tabText(i));
             }
         });
         Fensterregister::instanz().zeige("TZugriffverwaltung1", nullptr);

@@ -543,7 +543,6 @@ private slots:
     }
 
     void screenshots() {
-        if (!screenshots::wanted()) QSKIP("BV_SCREENSHOTS not set");
         DruckFixture f;
         for (int art : formulare::neueFormularArten()) {
             QString datei;
@@ -561,13 +560,13 @@ private slots:
         DialogScript s;
         s.on("NewDCForm1", [](QDialog* d) {
             static_cast<TNewDCForm1*>(d)->AdvEdit2->setText("Rundschreiben");
-            QVERIFY(screenshots::save(d, "druckcenter-neues-formular"));
+            SCREENSHOT_CHECK(d, "druckcenter-neues-formular");
         });
         imDruckcenter(
             [](TDruckCenter1* w) {
-                QVERIFY(screenshots::save(w, "druckcenter"));
-                w->resize(1366, 768);
-                QVERIFY(screenshots::save(w, "druckcenter-1366x768"));
+                SCREENSHOT_CHECK(w, "druckcenter");
+                w->resize(screenshots::within(w, QSize(1366, 768)));
+                SCREENSHOT_CHECK(w, "druckcenter-1366x768");
                 taste(w, Qt::Key_Insert);
             },
             &s);

@@ -120,9 +120,9 @@ void TestDruckPdf::etikettenVorschau() {
     bool gezeigt = false;
     dialogs.on(QStringLiteral("PreviewWindow"), [&](QDialog* dlg) {
         auto* w = static_cast<report::PreviewWindow*>(dlg);
-        w->resize(900, 1000);
+        w->resize(screenshots::within(w, QSize(900, 768)));
         QTest::qWait(20);
-        QVERIFY(screenshots::save(w, QStringLiteral("druck-etiketten-vorschau")));
+        SCREENSHOT_CHECK(w, QStringLiteral("druck-etiketten-vorschau"));
         gezeigt = true;
         w->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
     });

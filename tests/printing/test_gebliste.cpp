@@ -220,13 +220,12 @@ private slots:
     }
 
     void screenshots() {
-        if (!screenshots::wanted()) QSKIP("BV_SCREENSHOTS not set");
         DruckFixture f(40);
         gebZeilen(40);
         imFenster([](TZeigGebDaten1* w) {
-            QVERIFY(screenshots::save(w, "geburtstagsliste"));
-            w->resize(1366, 768);
-            QVERIFY(screenshots::save(w, "geburtstagsliste-1366x768"));
+            SCREENSHOT_CHECK(w, "geburtstagsliste");
+            w->resize(screenshots::within(w, QSize(1366, 768)));
+            SCREENSHOT_CHECK(w, "geburtstagsliste-1366x768");
         });
     }
 };

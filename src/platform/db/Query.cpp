@@ -58,18 +58,6 @@ DataSet::Source Query::makeSource() {
     return s;
 }
 
-int Query::execSql() {
-    if (active()) close();
-    Database* d = database();
-    if (!d || !d->isOpen()) throw Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(m_alias));
-    const QString text = sql();
-    const QString table = sqltext::writtenTable(text);
-    if (!table.isEmpty()) d->aboutToWrite(table, this);
-    const int n = d->exec(text, m_params);
-    if (!table.isEmpty()) d->written(table, this, {}, true, -1);
-    return n;
-}
-
 bool Query::isReadOnlyStatement(Database* d, const QString& text) {
     try {
         sql::Stmt st(d->handle(), text);

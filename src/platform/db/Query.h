@@ -20,8 +20,6 @@ public:
     void setRequestLive(bool on) { m_requestLive = on; }
     bool requestLive() const { return m_requestLive; }
 
-    // Runs a statement that returns no rows; answers the number of rows it changed.
-    int execSql();
     // True when the statement only reads (and may therefore be shown as a list).
     static bool isReadOnlyStatement(Database* db, const QString& sql);
 

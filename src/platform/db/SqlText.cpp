@@ -207,29 +207,6 @@ bool parseSingleSelect(const QString& sql, SingleSelect& out) {
     return true;
 }
 
-QString writtenTable(const QString& sql) {
-    const QList<Token> t = tokenize(sql);
-    int i = 0;
-    auto name = [&](int k) -> QString {
-        if (k < t.size() && (t[k].kind == Token::Word || t[k].kind == Token::QuotedIdent))
-            return unquoteIdent(t[k].text);
-        return QString();
-    };
-    if (t.size() < 3) return QString();
-    if (t[i].is("update")) {
-        ++i;
-        if (t[i].is("or")) i += 2;
-        return name(i);
-    }
-    if (t[i].is("delete") && t[i + 1].is("from")) return name(i + 2);
-    if (t[i].is("insert") || t[i].is("replace")) {
-        while (i < t.size() && !t[i].is("into"))
-            ++i;
-        return name(i + 1);
-    }
-    return QString();
-}
-
 QStringList identifiers(const QString& text) {
     QStringList out;
     for (const Token& t : tokenize(text)) {

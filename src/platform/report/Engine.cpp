@@ -4,6 +4,7 @@
 #include "platform/report/Windows.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ProgressDialog.h"
 
 #include <QApplication>
 #include <QPageSize>
@@ -11,7 +12,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QProgressDialog>
+#include <QProgressDialog> // complete for the progress box's pointer
 
 #include <deque>
 #include <map>
@@ -75,7 +76,8 @@ void Engine::showEarlyPreview() {
     previewWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
     previewWindow_->setWindowModality(Qt::ApplicationModal);
     previewWindow_->setRunning(true);
-    if (box_) box_->hide();
+    box_.reset(); // the preview shows the progress from here on
+    boxWanted_ = false;
     previewWindow_->show();
     QCoreApplication::processEvents();
     boxTimer_.restart();
@@ -119,25 +121,16 @@ int Engine::printWithBoxStart(int projectType, const QString& projectPath, int o
     closePreviewWindow();
     preview_.clear();
     output_.reset();
-    if (boxStyle != 0 && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        box_ = std::make_unique<QProgressDialog>(window);
-        box_->setObjectName(QStringLiteral("PrintProgressBox"));
-        box_->setWindowTitle(title);
-        box_->setCancelButtonText(QStringLiteral("Abbrechen"));
-        box_->setRange(0, 100);
-        box_->setMinimumDuration(0);
-        box_->setWindowModality(Qt::WindowModal);
-        box_->show();
-        boxTimer_.start();
-    }
+    box_.reset();
+    boxWanted_ = boxStyle != 0 && qobject_cast<QApplication*>(QCoreApplication::instance());
+    boxTitle_ = title;
     return kOk;
 }
 
 int Engine::printOptionsDialog(QWidget* window, const QString& title) {
     if (!printing()) return kFailed;
-    if (box_) box_->hide();
+    box_.reset(); // its delay starts again when the printing goes on
     const bool ok = runPrintOptionsDialog(window, title, options_, optionWord_ == kPrintToPreview);
-    if (box_) box_->show();
     return ok ? kOk : kUserAbort;
 }
 
@@ -203,15 +196,11 @@ int Engine::printSetBoxText(const QString& text, int percent) {
             cancelled_ = true;
             return kUserAbort;
         }
-    } else if (box_) {
-        // Repaint and look for the cancel button a few times a second, not per row.
-        if (boxTimer_.elapsed() > 100 || percent >= 100) {
-            box_->setLabelText(text);
-            box_->setValue(std::clamp(percent, 0, 100));
-            QCoreApplication::processEvents();
-            boxTimer_.restart();
-        }
-        if (box_->wasCanceled()) {
+    } else if (boxWanted_) {
+        if (!box_) box_ = std::make_unique<ui::ProgressDialog>(window_.data(), boxTitle_);
+        box_->setText(text);
+        box_->schritt(std::clamp(percent, 0, 100), 100);
+        if (box_->abgebrochen()) {
             cancelled_ = true;
             return kUserAbort;
         }
@@ -310,6 +299,7 @@ int Engine::printEnd(int) {
     output_.reset();
     builder_.reset();
     box_.reset();
+    boxWanted_ = false;
     if (previewWindow_) previewWindow_->setRunning(false);
     if (rc != kOk || cancelled_) { // no half preview of a broken or stopped print
         closePreviewWindow();

@@ -16,7 +16,9 @@
 #include <optional>
 #include <vector>
 
-class QProgressDialog;
+namespace ui {
+class ProgressDialog;
+}
 
 namespace report {
 
@@ -101,7 +103,11 @@ private:
     PageStore preview_;
     QPointer<PreviewWindow> previewWindow_;
     std::unique_ptr<PageOutput> output_;
-    std::unique_ptr<QProgressDialog> box_;
+    // The progress box of a run with a box: made at the first progress step, so that it appears only when
+    // the printing itself lasts, never during the options dialog.
+    bool boxWanted_ = false;
+    QString boxTitle_;
+    std::unique_ptr<ui::ProgressDialog> box_;
     QElapsedTimer boxTimer_;
     QPointer<QWidget> window_;
 };

@@ -13,10 +13,11 @@ namespace {
 // The bar is redrawn at most this often, so that a fast loop spends its time on the rows.
 constexpr int kPaintEveryMs = 50;
 
-// The text stands in the title bar and above the bar, whole: the box is as wide as the title with the
-// frame's buttons needs, and a text wider than the screen wraps onto more lines instead of running off it.
-void showWhole(QProgressDialog* box, const QString& text) {
+// The title stands in the title bar and the line above the bar, whole: the box is as wide as the title
+// with the frame's buttons needs, and a line wider than the screen wraps instead of running off it.
+void showWhole(QProgressDialog* box, const QString& text, const QString& line) {
     box->setWindowTitle(text);
+    box->setLabelText(line.isEmpty() ? text : line);
     auto* label = box->findChild<QLabel*>();
     if (!label) return;
     const QScreen* screen = box->screen() ? box->screen() : QGuiApplication::primaryScreen();
@@ -66,7 +67,7 @@ void ProgressDialog::update(qint64 erledigt, qint64 gesamt) {
     if (!m_dialog) {
         m_dialog = new QProgressDialog(m_text, QStringLiteral("Abbrechen"), 0, 1000, m_owner);
         m_dialog->setObjectName(QStringLiteral("Fortschritt"));
-        showWhole(m_dialog, m_text);
+        showWhole(m_dialog, m_text, m_line);
         m_dialog->setWindowModality(Qt::WindowModal);
         m_dialog->setMinimumDuration(0);
         m_dialog->setAutoClose(false);
@@ -81,6 +82,12 @@ void ProgressDialog::update(qint64 erledigt, qint64 gesamt) {
     m_dialog->setValue(gesamt > 0 ? int(qBound(qint64(0), erledigt * 1000 / gesamt, qint64(1000))) : 0);
     m_lastPaint.start();
     QCoreApplication::processEvents();
+}
+
+void ProgressDialog::setText(const QString& text) {
+    if (text == m_line) return;
+    m_line = text;
+    if (m_dialog) showWhole(m_dialog, m_text, m_line);
 }
 
 bool ProgressDialog::abgebrochen() {

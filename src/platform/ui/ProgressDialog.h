@@ -21,6 +21,8 @@ public:
 
     void schritt(qint64 erledigt, qint64 gesamt) override;
     bool abgebrochen() override;
+    // The line above the bar, when it says more than the title (empty: the title).
+    void setText(const QString& text);
 
     // The dialog, once shown (null before); for tests.
     QProgressDialog* dialog() const { return m_dialog; }
@@ -29,6 +31,7 @@ private:
     void update(qint64 erledigt, qint64 gesamt);
     QWidget* m_owner;
     QString m_text;
+    QString m_line;
     int m_showAfterMs;
     QElapsedTimer m_since;
     QElapsedTimer m_lastPaint;

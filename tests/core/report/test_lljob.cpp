@@ -70,7 +70,7 @@ void TestLLJob::chooseKind() {
     dialogs.on(QStringLiteral("GetLLForm1"), [&](QDialog* d) {
         auto* f = static_cast<TGetLLForm1*>(d);
         QCOMPARE(f->windowTitle(), QStringLiteral("Formularart"));
-        screenshots::save(f, QStringLiteral("getllform1"));
+        SCREENSHOT_CHECK(f, QStringLiteral("getllform1"));
         if (action == "cancel") {
             f->BtnAbr1->click();
         } else if (action == "close") {

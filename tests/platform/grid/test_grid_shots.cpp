@@ -51,15 +51,15 @@ private slots:
         g.show();
         QVERIFY(QTest::qWaitForWindowExposed(&g));
         t.setRecNo(2);
-        QVERIFY(screenshots::save(&g, "grid-list"));
+        SCREENSHOT_CHECK(&g, "grid-list");
 
         g.find("ö");
         QCOMPARE(g.model()->rowCount(), 3);
-        QVERIFY(screenshots::save(&g, "grid-find"));
+        SCREENSHOT_CHECK(&g, "grid-find");
 
         g.find("keiner hier");
         g.setEmptyText("<...keine Daten vorhanden...>");
-        QVERIFY(screenshots::save(&g, "grid-empty"));
+        SCREENSHOT_CHECK(&g, "grid-empty");
     }
 
     void cardView() {
@@ -91,7 +91,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&card));
         t.setRecNo(4);
         QCOMPARE(card.edit("DBAdvEdit16")->text(), QString("Schröder"));
-        QVERIFY(screenshots::save(&card, "grid-card"));
+        SCREENSHOT_CHECK(&card, "grid-card");
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -317,16 +318,28 @@ void TestReportEngine::progressBoxCancelAborts() {
     Project p = newProject(ProjectType::Card);
     const QString path = save(p, dir_.filePath(QStringLiteral("abbruch.crd")));
     Engine e;
+    // The program's one progress box: it appears only when the printing lasts, with "Abbrechen".
+    const auto box = [] {
+        QProgressDialog* b = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("Fortschritt") && w->isVisible())
+                b = qobject_cast<QProgressDialog*>(w);
+        return b;
+    };
     QCOMPARE(e.printWithBoxStart(3, path, kPrintToPreview, 1, nullptr, QStringLiteral("Drucken...")), kOk);
-    QProgressDialog* box = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("PrintProgressBox")) box = qobject_cast<QProgressDialog*>(w);
-    QVERIFY(box && box->isVisible());
-    QCOMPARE(box->windowTitle(), QStringLiteral("Drucken..."));
-    QCOMPARE(e.printSetBoxText(QStringLiteral("Druck auf Vorschau"), 10), kOk);
-    box->cancel();
+    QVERIFY(!box());
+    QTRY_VERIFY_WITH_TIMEOUT((e.printSetBoxText(QStringLiteral("Druck auf Vorschau"), 10), box() != nullptr),
+                             60000);
+    QCOMPARE(box()->windowTitle(), QStringLiteral("Drucken..."));
+    QCOMPARE(box()->labelText(), QStringLiteral("Druck auf Vorschau"));
+    auto* abbrechen = box()->findChild<QPushButton*>();
+    QVERIFY(abbrechen);
+    QCOMPARE(abbrechen->text(), QStringLiteral("Abbrechen"));
+    QCOMPARE(e.printSetBoxText(QStringLiteral("Druck auf Vorschau"), 15), kOk);
+    abbrechen->click();
     QCOMPARE(e.printSetBoxText(QStringLiteral("Druck auf Vorschau"), 20), kUserAbort);
     e.printEnd(0);
+    QVERIFY(!box());
 
     // An output that cannot be written fails the job once, with the reason.
     ui::testing::MessageScript msgs;

@@ -4,6 +4,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/WindowSize.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,7 +31,7 @@ using namespace report;
 namespace {
 
 void shot(QWidget* w, const QString& name) {
-    screenshots::save(w, name);
+    SCREENSHOT_CHECK(w, name);
 }
 
 void defineSamples(Job& j) {
@@ -116,6 +117,7 @@ void TestReportWindows::designerEditsItsListProject() {
     DesignerWindow w(ProjectType::List, path, samples.variables(), samples.fields());
     QVERIFY(w.load());
     QCOMPARE(w.project(), listProject());
+    ui::fitToScreen(&w); // as the modal runner shows it
     w.show();
     w.select(2);
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -244,6 +246,7 @@ void TestReportWindows::designerForALabelSheet() {
     QCOMPARE(w.project().label.columns, 2);
     QCOMPARE(w.project().label.rows, 5);
     QVERIFY(!w.findChild<QPushButton*>(QStringLiteral("BtnTabelle1"))->isEnabled()); // tables are for lists
+    ui::fitToScreen(&w);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     shot(&w, QStringLiteral("designer-label"));
@@ -357,7 +360,7 @@ void TestReportWindows::previewNavigatesAndSavesPdf() {
             QVERIFY2(seitenBreite() <= frei && seitenBreite() >= frei - 60,
                      qPrintable(QStringLiteral("%1 in %2").arg(seitenBreite()).arg(frei)));
         }
-        d->resize(900, 900);
+        d->resize(900, 700);
         w->setZoom(0.75);
         shot(w, QStringLiteral("preview-list"));
         w->findChild<QToolButton*>(QStringLiteral("BtnLetzte1"))->click();

@@ -47,7 +47,7 @@ void closeNextBox(Seen* seen, const QString& press) {
         for (QPushButton* b : shown)
             seen->buttons << plainCaption(b);
         if (box->defaultButton()) seen->defaultButton = plainCaption(box->defaultButton());
-        screenshots::save(box, "msg-" + seen->title);
+        SCREENSHOT_CHECK(box, "msg-" + seen->title);
         if (press == "Esc") {
             QTest::keyClick(box, Qt::Key_Escape);
         } else if (press == "Enter") {

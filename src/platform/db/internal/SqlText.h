@@ -38,9 +38,6 @@ struct SingleSelect {
 // Returns true and fills `out` when the statement is a single-table SELECT.
 bool parseSingleSelect(const QString& sql, SingleSelect& out);
 
-// The first table a writing statement names (UPDATE t, DELETE FROM t, INSERT INTO t), empty otherwise.
-QString writtenTable(const QString& sql);
-
 // Identifier-like words of a condition text (for deciding whether an edit can move a row).
 QStringList identifiers(const QString& text);
 
