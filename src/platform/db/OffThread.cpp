@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -18,10 +19,14 @@ bool inWindowThread() {
     return app && QThread::currentThread() == app->thread();
 }
 
+// Set once the disposer below is gone (the program's end): later discards free right away.
+std::atomic<bool> g_disposerGone{false};
+
 // One thread that frees what it is given, in the order given; ended and joined at the program's end.
 class Disposer {
 public:
     ~Disposer() {
+        g_disposerGone = true;
         {
             std::lock_guard l(m_lock);
             m_stop = true;
@@ -114,7 +119,7 @@ void run(const std::function<void()>& work) {
 }
 
 void discard(std::shared_ptr<void> owned) {
-    if (owned) disposer().take(std::move(owned));
+    if (owned && !g_disposerGone) disposer().take(std::move(owned));
 }
 
 } // namespace db::offthread
