@@ -747,8 +747,12 @@ qint64 DataSet::positionOf(qint64 key) {
     }
     if (m_keyIndex.empty() && m_linearLookups < 16) {
         // A few lookups (the current record after a sort) scan the keys: the index (twice their
-        // memory, and a sort) pays off only for many.
+        // memory, and a sort that holds the window for a moment at a million rows) pays off only for
+        // many within one action, a loop. Lookups spread over the user's actions (a row saved now and
+        // then) are counted afresh at each turn of the event loop.
         ++m_linearLookups;
+        QMetaObject::invokeMethod(
+            this, [this] { m_linearLookups = 0; }, Qt::QueuedConnection);
         const auto it = std::find(m_allKeys.begin(), m_allKeys.end(), key);
         return it != m_allKeys.end() ? qint64(it - m_allKeys.begin()) : -1;
     }

@@ -188,6 +188,27 @@ private slots:
             QCOMPARE(int(g_bigFreed), 0);
         }
 
+        // Rows found now and then (a saved row placed again, the current record after a sort) are
+        // found by a scan; the index of a long list (a sort) is only built for a loop of many lookups.
+        q.setSql("SELECT * FROM Personen ORDER BY Nummer");
+        q.open();
+        warteAufSchluessel(q);
+        const std::vector<qint64> gesucht = q.keySnapshot();
+        {
+            Beobachtung b;
+            for (int i = 0; i < 40; ++i) {
+                QVERIFY(q.findKey(gesucht[size_t(i) * 7000]));
+                QCOMPARE(q.recNo(), i * 7000 + 1);
+                QCoreApplication::processEvents(); // the user's next action
+            }
+            QCOMPARE(int(g_bigAllocated), 0);
+        }
+        for (int i = 0; i < 40; ++i) {
+            QVERIFY(q.findKey(gesucht[size_t(i) * 7001]));
+            QCOMPARE(q.recNo(), i * 7001 + 1);
+        }
+        q.close();
+
         // The lists are right: in their order, every key once.
         q.setSql("SELECT * FROM Personen ORDER BY Nummer");
         q.open();
