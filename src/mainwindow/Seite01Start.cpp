@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -75,6 +76,14 @@ void TSeite01::richteAnwendungEin() {
 }
 
 void TSeite01::FormActivate() {
+    // The start lets the window paint while it waits (a key being derived, keys being read): an
+    // activation arriving meanwhile runs after it, never inside it.
+    static bool laeuft = false;
+    if (laeuft) {
+        QMetaObject::invokeMethod(this, &TSeite01::FormActivate, Qt::QueuedConnection);
+        return;
+    }
+    const QScopedValueRollback<bool> start(laeuft, true);
     TabellenLevel = 4;
     ProgrammStart = true;
     StartProgramm();
@@ -84,7 +93,9 @@ void TSeite01::StartProgramm() {
     m_gestoppt = false;
     m_beendet = false;
     schritt(QStringLiteral("StartProgramm"));
-    repaint();
+    // Every step asks for a paint with the next turn of the event loop, never paints the whole window
+    // itself: a start of many steps would otherwise hold the window for a paint each.
+    update();
     cxPageControl1->setCurrentIndex(0);
     ProduktTitel = QStringLiteral("Kalvors Belvana");
     try {
@@ -115,7 +126,7 @@ void TSeite01::StartProgramm() {
         OpenLLJob(DruckJob, -1);
 
         DM1->tblPro1.close();
-        repaint();
+        update();
         OpenArbeitsTabellen();
     } catch (const ProgrammEnde& e) {
         beendeProgramm(e.exitCode);
@@ -160,7 +171,7 @@ void TSeite01::SetArbeitsVerzeichnis() {
     DatenVerzeichnis = QDir(ArbeitsVerzeichnis).filePath(QStringLiteral("Daten"));
     // The report designer's sample picture lies in the data folder.
     catalogue::setSampleFolder(DatenVerzeichnis);
-    repaint();
+    update();
 }
 
 void TSeite01::HandleErstStart() {
@@ -231,7 +242,7 @@ void TSeite01::OpenArbeitsTabellen() {
     RTasteAktiv = feld(st2, "RTaste");
     ui::setEnterMovesNext(RTasteAktiv);
     // 4., 5.
-    repaint();
+    update();
     cxPageControl1->setCurrentIndex(0);
     DBGrid1->setFocus();
     st2.first();
@@ -248,7 +259,7 @@ void TSeite01::OpenArbeitsTabellen() {
     }
     // 6. - 8.
     SetSuchleiste(feld(st2, "SLeiste"));
-    repaint();
+    update();
     ApplyAnsichtOptionen();
     ResetListenStatus();
     ApplyListenOptionen();
@@ -260,10 +271,10 @@ void TSeite01::OpenArbeitsTabellen() {
         RestoreFensterZustand();
     }
     // 10., 11.
-    repaint();
+    update();
     EnableMenues();
     EnableAnmeldeBefehle();
-    repaint();
+    update();
     if (letzte.isEmpty()) info(QStringLiteral("Sie haben noch keine Adressdatei geöffnet.\n"));
     // 12.
     Timer1.stop();
@@ -272,7 +283,7 @@ void TSeite01::OpenArbeitsTabellen() {
     CheckAnmeldungBeimStart();
     if (m_gestoppt || !DM1) return;
     // 14.
-    repaint();
+    update();
     RestoreDetailLayouts();
     ApplyTabRechte();
     // 15.
@@ -292,9 +303,9 @@ void TSeite01::OpenArbeitsTabellen() {
         cxPageControl1->setCurrentIndex(0);
     }
     // 17., 18.
-    DBGrid1->repaint();
+    DBGrid1->update();
     SyncKartenfelderMitSpalten();
-    repaint();
+    update();
     schritt(QStringLiteral("Bereit"));
 }
 
@@ -338,7 +349,7 @@ void TSeite01::ApplyListenOptionen() {
     // 0 is valid: the grid then holds its smallest window of rows.
     DBGrid1->setGridModeBufferCount(qMax(0, st2.fieldByName(QStringLiteral("GMBC")).asInteger()));
     SetSuchleiste(feld(st2, "SLeiste"));
-    repaint();
+    update();
 }
 
 void TSeite01::ResetListenStatus() {
@@ -350,7 +361,7 @@ void TSeite01::ResetListenStatus() {
 
 void TSeite01::RestoreFensterZustand() {
     schritt(QStringLiteral("RestoreFensterZustand"));
-    repaint();
+    update();
     if (OpenTabelle(DM1->Table1, QStringLiteral("A1DAT"), QStringLiteral("a1stamm2"))) {
         DM1->Table1.first();
         if (DM1->Table1.fieldByName(QStringLiteral("WsState")).asBoolean())
@@ -359,7 +370,7 @@ void TSeite01::RestoreFensterZustand() {
             showMaximized();
         CloseTabelle(DM1->Table1);
     }
-    repaint();
+    update();
     DBGrid1->clearSorting();
     RestoreListenLayout();
     if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
@@ -402,7 +413,7 @@ void TSeite01::Anmelden(bool listeNeu) {
         // The list follows the new editor's own-addresses switch at once.
         if (listeNeu) listeNachAnmeldung(*this);
         ShowBearbeiterFeld();
-        repaint();
+        update();
         return;
     }
     info(QStringLiteral("...es wurde kein Bearbeiter angemeldet..."));
@@ -448,7 +459,7 @@ void TSeite01::MDZugriffsrechte1Click() {
     // Own rights saved with "own addresses only" restrict the list at once.
     listeNachAnmeldung(*this);
     ApplyTabRechte();
-    repaint();
+    update();
 }
 
 void TSeite01::ApplyTabRechte() {
@@ -465,7 +476,7 @@ void TSeite01::ApplyTabRechte() {
         }
         setDetailTabSichtbar(QLatin1String(tab), erlaubt);
     }
-    cxPageControl2->repaint();
+    cxPageControl2->update();
 }
 
 void TSeite01::ShowTagesUebersichtBeimStart() {

@@ -1,5 +1,6 @@
 #include "internal/Crypto.h"
 #include "Error.h"
+#include "internal/OffThread.h"
 
 #include <QDataStream>
 #include <QHash>
@@ -30,17 +31,26 @@ Key deriveKey(const QString& password, const QByteArray& salt) {
     static QMutex mutex;
     static QHash<QByteArray, QByteArray> cache;
     const QByteArray pw = password.toUtf8();
-    QByteArray id = salt + '\0' + QByteArray::number(qHash(pw)) + pw;
-    QMutexLocker lock(&mutex);
-    auto it = cache.find(id);
-    if (it != cache.end()) return Key{it.value()};
-    QByteArray k(crypto_aead_xchacha20poly1305_ietf_KEYBYTES, Qt::Uninitialized);
-    if (salt.size() != crypto_pwhash_SALTBYTES ||
-        crypto_pwhash(reinterpret_cast<unsigned char*>(k.data()), size_t(k.size()), pw.constData(),
-                      size_t(pw.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                      crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                      crypto_pwhash_ALG_ARGON2ID13) != 0)
+    const QByteArray id = salt + '\0' + QByteArray::number(qHash(pw)) + pw;
+    {
+        QMutexLocker lock(&mutex);
+        auto it = cache.find(id);
+        if (it != cache.end()) return Key{it.value()};
+    }
+    if (salt.size() != crypto_pwhash_SALTBYTES)
         throw Error(QStringLiteral("Schlüssel kann nicht abgeleitet werden"));
+    QByteArray k(crypto_aead_xchacha20poly1305_ietf_KEYBYTES, Qt::Uninitialized);
+    int rc = -1;
+    // Up to a second on a busy machine: the window goes on painting meanwhile. The lock is not held,
+    // as the window may ask for another key while it waits.
+    offthread::run([&] {
+        rc = crypto_pwhash(reinterpret_cast<unsigned char*>(k.data()), size_t(k.size()), pw.constData(),
+                           size_t(pw.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
+                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                           crypto_pwhash_ALG_ARGON2ID13);
+    });
+    if (rc != 0) throw Error(QStringLiteral("Schlüssel kann nicht abgeleitet werden"));
+    QMutexLocker lock(&mutex);
     cache.insert(id, k);
     return Key{k};
 }

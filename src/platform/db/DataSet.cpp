@@ -5,6 +5,7 @@
 #include "internal/Crypto.h"
 #include "internal/FilterText.h"
 #include "internal/KeyReader.h"
+#include "internal/OffThread.h"
 #include "internal/SqlText.h"
 #include "internal/Sqlite.h"
 #include "platform/text/ValueText.h"
@@ -83,6 +84,9 @@ QDateTime parseDateTime(const QString& s) {
 bool isText(FieldType t) {
     return t == FieldType::String || t == FieldType::Memo;
 }
+
+// Rows held beyond this many (each of some dozen values) are freed beside the window's thread.
+constexpr size_t kRowsInline = 256;
 
 } // namespace
 
@@ -360,7 +364,7 @@ void DataSet::requireInactive(const char* what) const {
 void DataSet::resetCursorData() {
     cancelLoad();
     dropKeptStatements();
-    m_loadKeys.clear();
+    offthread::discard(m_loadKeys);
     m_wantKey = m_wantPos = -1;
     m_workerFailed = false;
     m_fields.clear();
@@ -373,12 +377,13 @@ void DataSet::resetCursorData() {
     m_bof = m_eof = true;
     m_stale = false;
     m_materialized = false;
-    m_allKeys.clear();
+    // A long list's keys and rows are freed beside the window's thread.
+    offthread::discard(m_allKeys);
     m_keysAscending = true;
-    m_keyIndex.clear();
+    offthread::discard(m_keyIndex);
     m_linearLookups = 0;
-    m_rows.clear();
-    m_staticRows.clear();
+    offthread::discard(m_rows, kRowsInline);
+    offthread::discard(m_staticRows);
     m_buffer.clear();
     m_modified.clear();
     m_static = false;
@@ -709,9 +714,10 @@ void DataSet::materialize(bool stream) {
 }
 
 void DataSet::setKeys(std::vector<qint64> keys, bool ascending) {
+    offthread::discard(m_allKeys);
     m_allKeys = std::move(keys);
     m_keysAscending = ascending;
-    m_keyIndex.clear();
+    offthread::discard(m_keyIndex);
     m_linearLookups = 0;
     m_materialized = true;
     m_count = qint64(m_allKeys.size());
@@ -741,8 +747,12 @@ qint64 DataSet::positionOf(qint64 key) {
     }
     if (m_keyIndex.empty() && m_linearLookups < 16) {
         // A few lookups (the current record after a sort) scan the keys: the index (twice their
-        // memory, and a sort) pays off only for many.
+        // memory, and a sort that holds the window for a moment at a million rows) pays off only for
+        // many within one action, a loop. Lookups spread over the user's actions (a row saved now and
+        // then) are counted afresh at each turn of the event loop.
         ++m_linearLookups;
+        QMetaObject::invokeMethod(
+            this, [this] { m_linearLookups = 0; }, Qt::QueuedConnection);
         const auto it = std::find(m_allKeys.begin(), m_allKeys.end(), key);
         return it != m_allKeys.end() ? qint64(it - m_allKeys.begin()) : -1;
     }
@@ -775,7 +785,7 @@ void DataSet::reread(bool wait) {
 // The listed rows change (another filter): read the keys again and stand on the first; a long list
 // shows its rows as they arrive.
 void DataSet::relist() {
-    m_rows.clear();
+    offthread::discard(m_rows, kRowsInline);
     m_stale = false;
     m_materialized = false;
     m_key = m_pos = -1;
@@ -818,13 +828,13 @@ bool DataSet::workerRequest(keys::Request& r) {
 void DataSet::startLoad(const keys::Request& r, bool stream, bool note) {
     m_loadReplaces = !stream;
     m_loadChecked = false;
-    m_loadKeys.clear();
+    offthread::discard(m_loadKeys);
     m_loadAscending = true;
     if (stream) {
         m_wantKey = m_key;
         m_wantPos = m_pos;
-        m_allKeys.clear();
-        m_keyIndex.clear();
+        offthread::discard(m_allKeys);
+        offthread::discard(m_keyIndex);
         m_keysAscending = true;
         m_count = 0;
         m_pos = m_key = -1;
@@ -853,12 +863,15 @@ void DataSet::startLoad(const keys::Request& r, bool stream, bool note) {
 void DataSet::takeKeys(bool wait) {
     if (!m_load) return;
     std::vector<qint64> got;
-    bool done = false, failed = false;
+    bool done = false, failed = false, whole = false, wholeAscending = true;
     {
         keys::Job& j = *m_load;
         std::unique_lock l(j.lock);
         if (wait && j.arrived.empty() && !j.done) j.arrivedOrDone.wait_for(l, std::chrono::milliseconds(10));
         got.swap(j.arrived);
+        whole = j.whole;
+        wholeAscending = j.ascending;
+        j.whole = false;
         done = j.done;
         failed = j.failed;
     }
@@ -871,7 +884,7 @@ void DataSet::takeKeys(bool wait) {
             m_pos = m_wantPos;
         }
         m_wantKey = m_wantPos = -1;
-        m_loadKeys.clear();
+        offthread::discard(m_loadKeys);
         materialize();
         emit layoutChanged();
         emit keysLoaded();
@@ -880,11 +893,17 @@ void DataSet::takeKeys(bool wait) {
     }
     std::vector<qint64>& into = m_loadReplaces ? m_loadKeys : m_allKeys;
     bool& ascending = m_loadReplaces ? m_loadAscending : m_keysAscending;
-    if (!got.empty()) {
+    if (whole) {
+        // All keys so far, in place of those taken before: swapped in, the old list freed elsewhere.
+        into.swap(got);
+        ascending = wholeAscending;
+        if (!m_loadReplaces) offthread::discard(m_keyIndex);
+        offthread::discard(got);
+    } else if (!got.empty()) {
         if (ascending &&
             ((!into.empty() && got.front() < into.back()) || !std::is_sorted(got.begin(), got.end())))
             ascending = false;
-        if (!m_loadReplaces) m_keyIndex.clear();
+        if (!m_loadReplaces) offthread::discard(m_keyIndex);
         if (into.size() < got.size()) {
             // The first screen before the rest: placed in front of the rest (no second long list).
             got.insert(got.begin(), into.begin(), into.end());
@@ -939,7 +958,7 @@ void DataSet::cancelLoad() {
     m_load.reset();
     if (m_loadTimer) m_loadTimer->stop();
     m_materialized = false;
-    m_loadKeys.clear();
+    offthread::discard(m_loadKeys);
 }
 
 void DataSet::needKeys(qint64 n) {
@@ -1101,7 +1120,7 @@ void DataSet::refresh() {
     requireNoPendingEdit();
     if (m_static) {
         const qint64 pos = m_pos;
-        m_staticRows.clear();
+        offthread::discard(m_staticRows);
         m_fields.clear();
         m_fieldIndex.clear();
         m_fetchColumn.clear();
@@ -1110,7 +1129,7 @@ void DataSet::refresh() {
         emit layoutChanged();
         return;
     }
-    m_rows.clear();
+    offthread::discard(m_rows, kRowsInline);
     m_stale = true;
     ensureFresh();
     emit currentChanged();
@@ -1199,7 +1218,7 @@ void DataSet::fetchRows(const std::vector<qint64>& keys) {
     Stmt st(m_db->handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
                                 .arg(m_src.select, m_src.from, ks.join(QLatin1Char(','))));
     st.bindNamed(m_src.params);
-    if (m_rows.size() > 8192) m_rows.clear();
+    if (m_rows.size() > 8192) offthread::discard(m_rows, kRowsInline);
     while (st.step()) {
         Row r(m_fields.size());
         for (size_t i = 0; i < m_fields.size(); ++i)
@@ -1390,7 +1409,7 @@ void DataSet::post() {
     if (isQuery()) {
         if (!m_allKeys.empty() && key < m_allKeys.back()) m_keysAscending = false;
         m_allKeys.push_back(key);
-        m_keyIndex.clear();
+        offthread::discard(m_keyIndex);
         m_count = qint64(m_allKeys.size());
         m_pos = m_count - 1;
     } else {
@@ -1424,7 +1443,7 @@ void DataSet::del() {
     const qint64 key = m_key;
     m_rows.remove(key);
     if (m_pos >= 0 && m_pos < qint64(m_allKeys.size())) m_allKeys.erase(m_allKeys.begin() + m_pos);
-    m_keyIndex.clear();
+    offthread::discard(m_keyIndex);
     m_count = qint64(m_allKeys.size());
     d->written(m_base, this, {}, true, key);
     setPosition(qMin(m_pos, m_count - 1), false);
@@ -1702,7 +1721,7 @@ void DataSet::foreignWriteDone(const QStringList& changedFields, bool rowsAddedO
     if (key >= 0)
         m_rows.remove(key);
     else
-        m_rows.clear();
+        offthread::discard(m_rows, kRowsInline);
     if (!isQuery()) {
         bool moves = rowsAddedOrRemoved || key < 0;
         for (const QString& c : changedFields)
@@ -1748,7 +1767,7 @@ void DataSet::placeKey(qint64 key) {
         if (m_state == State::Browse) refresh();
         return;
     }
-    m_rows.clear();
+    offthread::discard(m_rows, kRowsInline);
     // Keys still to be read hold the row as it stands then.
     if (m_stale || !m_materialized || m_load || !m_db) {
         emit layoutChanged();

@@ -432,9 +432,15 @@ const crypto::Key* Database::tableKey(const QString& table, const QString& passw
             QStringLiteral("SELECT salt, chk FROM \"%1\" WHERE tbl = ?").arg(QLatin1String(kCryptTable)));
     st.bind(1, table);
     if (!st.step()) return nullptr;
-    const crypto::Key key = crypto::deriveKey(password, st.blob(0));
-    if (!crypto::verifyCheck(key, st.blob(1)))
+    const QByteArray salt = st.blob(0), check = st.blob(1);
+    // No read lock while the key is derived (the window goes on meanwhile).
+    st.reset();
+    const crypto::Key key = crypto::deriveKey(password, salt);
+    if (!crypto::verifyCheck(key, check))
         throw Error(QStringLiteral("Falsches Tabellenpasswort für Tabelle '%1'").arg(table));
+    // The window may have asked for the same key while it was derived.
+    for (KeyEntry* e : m_keys)
+        if (e->table.compare(table, Qt::CaseInsensitive) == 0 && e->password == password) return &e->key;
     auto* e = new KeyEntry{table, password, key};
     m_keys << e;
     return &e->key;

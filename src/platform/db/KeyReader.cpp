@@ -1,4 +1,5 @@
 #include "internal/KeyReader.h"
+#include "internal/OffThread.h"
 #include "internal/Sqlite.h"
 #include "platform/db/Database.h"
 
@@ -96,6 +97,33 @@ void hand(Reading& rd, std::vector<qint64>& keys, bool firstScreen = false) {
         job->arrivedOrDone.notify_all();
 }
 
+// Gives every waiting job all keys read so far, in place of what it had: a copy each, made here, and
+// on `final` the last job takes the vector itself. What the jobs held untaken is freed here too.
+void handWhole(Reading& rd, std::vector<qint64>& keys, bool ascending, bool final) {
+    std::vector<std::shared_ptr<Job>> jobs;
+    {
+        std::lock_guard l(rd.lock);
+        rd.joinable = false;
+        std::vector<qint64>().swap(rd.handed);
+        jobs = waiting(rd);
+    }
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        std::vector<qint64> all;
+        if (final && i + 1 == jobs.size())
+            all.swap(keys);
+        else
+            all = keys;
+        Job& job = *jobs[i];
+        {
+            std::lock_guard g(job.lock);
+            job.arrived.swap(all);
+            job.whole = true;
+            job.ascending = ascending;
+        }
+        job.arrivedOrDone.notify_all();
+    }
+}
+
 void finish(Reading& rd, const QString& error) {
     std::vector<std::shared_ptr<Job>> jobs;
     {
@@ -171,23 +199,31 @@ bool read(Reading& rd) {
         sql::setUpWorker(h, r.busyTimeoutMs, r.attached);
         const bool firstScreen = r.sortAtEnd && !r.firstSql.isEmpty();
         if (firstScreen) sql::Stmt(h, QStringLiteral("BEGIN")).step();
-        const size_t handedFirst = firstScreen ? readFirst(rd, h) : 0;
+        if (firstScreen) readFirst(rd, h);
         sql::Stmt st(h, r.sql);
         st.bindNamed(r.params);
-        // The first screen goes at once; then chunks every few milliseconds.
+        // The first screen goes at once; then all keys read so far, each time twice as many, so that
+        // the window's thread only swaps lists in (copying and freeing long lists is done here).
         bool firstHanded = false;
+        bool ascending = true;
+        size_t handedUpTo = 0;
         auto last = std::chrono::steady_clock::now();
         while (st.step()) {
-            keys.push_back(st.int64(0));
+            const qint64 k = st.int64(0);
+            if (ascending && !keys.empty() && k < keys.back()) ascending = false;
+            keys.push_back(k);
             if (r.sortAtEnd) continue;
             if (!firstHanded && keys.size() >= 200) {
-                hand(rd, keys, true);
+                std::vector<qint64> first(keys);
+                hand(rd, first, true);
                 firstHanded = true;
+                handedUpTo = keys.size();
                 last = std::chrono::steady_clock::now();
-            } else if ((keys.size() & 0x3fff) == 0) {
+            } else if ((keys.size() & 0x3fff) == 0 && keys.size() >= 2 * handedUpTo) {
                 const auto now = std::chrono::steady_clock::now();
                 if (now - last > std::chrono::milliseconds(30)) {
-                    hand(rd, keys);
+                    handWhole(rd, keys, ascending, false);
+                    handedUpTo = keys.size();
                     last = now;
                 }
             }
@@ -197,11 +233,11 @@ bool read(Reading& rd) {
         if (firstScreen) sql::Stmt(h, QStringLiteral("COMMIT")).step();
         checkStop(rd, h);
         if (r.sortAtEnd) {
+            // The same snapshot: the first keys are those already handed, and stay in front.
             std::sort(keys.begin(), keys.end());
-            // The same snapshot: the first keys are those already handed.
-            keys.erase(keys.begin(), keys.begin() + qint64(std::min(handedFirst, keys.size())));
+            ascending = true;
         }
-        hand(rd, keys);
+        handWhole(rd, keys, ascending, true);
     } catch (const Error& e) {
         error = e.message();
         if (error.isNull()) error = QStringLiteral("");
@@ -266,12 +302,14 @@ std::shared_ptr<Job> start(const Request& r) {
 void cancel(const std::shared_ptr<Job>& job) {
     if (!job) return;
     std::shared_ptr<Reading> rd;
+    std::vector<qint64> dropped;
     {
         std::lock_guard l(job->lock);
         job->cancelled = true;
-        std::vector<qint64>().swap(job->arrived);
+        dropped.swap(job->arrived);
         rd = job->reading;
     }
+    offthread::discard(dropped);
     if (!rd) return;
     std::lock_guard l(rd->lock);
     if (!waiting(*rd).empty()) return;

@@ -41,6 +41,10 @@ struct Job {
     std::mutex lock;
     std::condition_variable arrivedOrDone;
     std::vector<qint64> arrived; // read and not yet taken
+    // `arrived` holds every key read so far, from the first on: it replaces what was taken before (so
+    // the taker swaps it in, never copies a long list), and `ascending` tells whether it is in key order.
+    bool whole = false;
+    bool ascending = true;
     bool done = false;
     bool failed = false; // the statement could not run here (the caller reads the keys itself)
     bool cancelled = false;

@@ -1,0 +1,125 @@
+#include "internal/OffThread.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace db::offthread {
+
+namespace {
+
+bool inWindowThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+// Set once the disposer below is gone (the program's end): later discards free right away.
+std::atomic<bool> g_disposerGone{false};
+
+// One thread that frees what it is given, in the order given; ended and joined at the program's end.
+class Disposer {
+public:
+    ~Disposer() {
+        g_disposerGone = true;
+        {
+            std::lock_guard l(m_lock);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+    void take(std::shared_ptr<void> owned) {
+        {
+            std::lock_guard l(m_lock);
+            m_queue.push_back(std::move(owned));
+            if (!m_thread.joinable()) m_thread = std::thread([this] { loop(); });
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void loop() {
+        std::unique_lock l(m_lock);
+        for (;;) {
+            m_wake.wait(l, [this] { return m_stop || !m_queue.empty(); });
+            if (m_queue.empty()) return;
+            std::shared_ptr<void> next = std::move(m_queue.front());
+            m_queue.pop_front();
+            l.unlock();
+            next.reset();
+            l.lock();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<std::shared_ptr<void>> m_queue;
+    std::thread m_thread;
+    bool m_stop = false;
+};
+
+Disposer& disposer() {
+    static Disposer d;
+    return d;
+}
+
+} // namespace
+
+void run(const std::function<void()>& work) {
+    if (!inWindowThread()) {
+        work();
+        return;
+    }
+    struct State {
+        std::mutex lock;
+        std::condition_variable done;
+        bool finished = false;
+        std::exception_ptr error;
+    };
+    auto state = std::make_shared<State>();
+    // The thread owns copies of what it needs: nothing of the caller's outlives the wait below.
+    std::thread([state, work] {
+        std::exception_ptr error;
+        try {
+            work();
+        } catch (...) {
+            error = std::current_exception();
+        }
+        {
+            std::lock_guard l(state->lock);
+            state->finished = true;
+            state->error = error;
+        }
+        state->done.notify_all();
+    }).detach();
+    for (;;) {
+        {
+            std::unique_lock l(state->lock);
+            if (state->done.wait_for(l, std::chrono::milliseconds(10), [&] { return state->finished; }))
+                break;
+        }
+        try {
+            // The window paints meanwhile; the user's input waits.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        } catch (...) {
+            // The work may use what the caller holds: it ends before the caller goes on.
+            std::unique_lock l(state->lock);
+            state->done.wait(l, [&] { return state->finished; });
+            throw;
+        }
+    }
+    if (state->error) std::rethrow_exception(state->error);
+}
+
+void discard(std::shared_ptr<void> owned) {
+    if (owned && !g_disposerGone) disposer().take(std::move(owned));
+}
+
+} // namespace db::offthread
