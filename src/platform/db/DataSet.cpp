@@ -31,6 +31,11 @@ public:
 
 namespace {
 
+// Empties a list and gives its memory back: clear() keeps the room of a million keys.
+template <class V> void freigeben(V& v) {
+    V().swap(v);
+}
+
 bool parseBool(const QString& s, bool& ok) {
     const QString t = s.trimmed().toLower();
     ok = true;
@@ -360,7 +365,7 @@ void DataSet::requireInactive(const char* what) const {
 void DataSet::resetCursorData() {
     cancelLoad();
     dropKeptStatements();
-    m_loadKeys.clear();
+    freigeben(m_loadKeys);
     m_wantKey = m_wantPos = -1;
     m_workerFailed = false;
     m_fields.clear();
@@ -373,12 +378,12 @@ void DataSet::resetCursorData() {
     m_bof = m_eof = true;
     m_stale = false;
     m_materialized = false;
-    m_allKeys.clear();
+    freigeben(m_allKeys);
     m_keysAscending = true;
-    m_keyIndex.clear();
+    freigeben(m_keyIndex);
     m_linearLookups = 0;
     m_rows.clear();
-    m_staticRows.clear();
+    freigeben(m_staticRows);
     m_buffer.clear();
     m_modified.clear();
     m_static = false;
@@ -705,13 +710,15 @@ void DataSet::materialize(bool stream) {
         std::sort(keys.begin(), keys.end());
         ascending = true;
     }
+    // Room reserved for the old count is given back when the list became much shorter.
+    if (keys.capacity() > 2 * keys.size() + 1024) keys.shrink_to_fit();
     setKeys(std::move(keys), ascending);
 }
 
 void DataSet::setKeys(std::vector<qint64> keys, bool ascending) {
     m_allKeys = std::move(keys);
     m_keysAscending = ascending;
-    m_keyIndex.clear();
+    freigeben(m_keyIndex);
     m_linearLookups = 0;
     m_materialized = true;
     m_count = qint64(m_allKeys.size());
@@ -818,13 +825,13 @@ bool DataSet::workerRequest(keys::Request& r) {
 void DataSet::startLoad(const keys::Request& r, bool stream, bool note) {
     m_loadReplaces = !stream;
     m_loadChecked = false;
-    m_loadKeys.clear();
+    freigeben(m_loadKeys);
     m_loadAscending = true;
     if (stream) {
         m_wantKey = m_key;
         m_wantPos = m_pos;
-        m_allKeys.clear();
-        m_keyIndex.clear();
+        freigeben(m_allKeys);
+        freigeben(m_keyIndex);
         m_keysAscending = true;
         m_count = 0;
         m_pos = m_key = -1;
@@ -884,7 +891,7 @@ void DataSet::takeKeys(bool wait) {
         if (ascending &&
             ((!into.empty() && got.front() < into.back()) || !std::is_sorted(got.begin(), got.end())))
             ascending = false;
-        if (!m_loadReplaces) m_keyIndex.clear();
+        if (!m_loadReplaces) freigeben(m_keyIndex);
         if (into.size() < got.size()) {
             // The first screen before the rest: placed in front of the rest (no second long list).
             got.insert(got.begin(), into.begin(), into.end());
@@ -939,7 +946,7 @@ void DataSet::cancelLoad() {
     m_load.reset();
     if (m_loadTimer) m_loadTimer->stop();
     m_materialized = false;
-    m_loadKeys.clear();
+    freigeben(m_loadKeys);
 }
 
 void DataSet::needKeys(qint64 n) {
