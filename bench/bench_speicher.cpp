@@ -11,6 +11,7 @@
 #include "core/Datenbanken.h"
 #include "core/Fensterregister.h"
 #include "core/AdressDatei.h"
+#include "core/Anwendung.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
 #include "mainwindow/befehle/Befehl.h"
@@ -103,7 +104,7 @@ int main(int argc, char** argv) {
         qtHookData[3] = reinterpret_cast<quintptr>(&angelegt);
         qtHookData[4] = reinterpret_cast<quintptr>(&entfernt);
     }
-    QApplication app(argc, argv);
+    Anwendung app(argc, argv); // as the program: its allocator set-up included
     QMap<QString, int> vorher;
     ui::testing::MessageScript meldungen;
     ui::testing::DialogScript dialoge; // windows without a handler are shown and closed
@@ -215,6 +216,7 @@ int main(int argc, char** argv) {
         int objekte = objekteUnter(qApp);
         for (QWidget* t : QApplication::topLevelWidgets())
             if (!t->parent()) objekte += objekteUnter(t);
+        if (qEnvironmentVariableIsSet("BV_TRIM")) malloc_trim(0);
         const struct mallinfo2 mi = mallinfo2();
         int anweisungen = 0;
         QStringList cacheKb;
