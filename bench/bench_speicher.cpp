@@ -7,11 +7,11 @@
 #include "BenchFenster.h"
 #include "addresses/Feldzuordnung.h"
 #include "app/Registrierung.h"
+#include "core/AdressDatei.h"
+#include "core/Anwendung.h"
 #include "core/DM1.h"
 #include "core/Datenbanken.h"
 #include "core/Fensterregister.h"
-#include "core/AdressDatei.h"
-#include "core/Anwendung.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
 #include "mainwindow/befehle/Befehl.h"
@@ -27,9 +27,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
-#include <QSet>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QToolButton>
 #include <cstdio>
 #include <malloc.h>
@@ -119,9 +119,9 @@ int main(int argc, char** argv) {
     QString nameEdit;
     for (const adressfelder::Paar& p : adressfelder::hauptzeile())
         if (p.spalte == QLatin1String("Name")) nameEdit = p.control;
-    const char* fenster[] = {"TDruckCenter1", "TNewDCForm1",  "TGetGebMonat1", "TGetMonth1",
-                             "TKontaktDrWahl1", "TNewPlOrt1", "TVorgabeNeu1",  "TAdrNebenAdr1",
-                             "TNDokument1",   "THolCopyAdrDatei1"};
+    const char* fenster[] = {"TDruckCenter1",   "TNewDCForm1",      "TGetGebMonat1", "TGetMonth1",
+                             "TKontaktDrWahl1", "TNewPlOrt1",       "TVorgabeNeu1",  "TAdrNebenAdr1",
+                             "TNDokument1",     "THolCopyAdrDatei1"};
     // BV_NUR=scroll,sort,... runs only these actions besides opening and closing the file.
     const QStringList nur = qEnvironmentVariable("BV_NUR").split(u',', Qt::SkipEmptyParts);
     auto mit = [&](const char* was) { return nur.isEmpty() || nur.contains(QLatin1String(was)); };
@@ -137,51 +137,52 @@ int main(int argc, char** argv) {
         warte(*w);
         grid::GridView* v = w->DBGrid1->view();
         if (mit("scroll")) {
-        v->scrollToBottom();
-        QApplication::processEvents();
-        v->verticalScrollBar()->setValue(v->verticalScrollBar()->maximum() / 2);
-        QApplication::processEvents();
-        v->scrollToTop();
-        }
-        if (mit("sort"))
-        for (const char* spalte : {"Vorname", "Plz", "Name"}) {
-            w->DBGrid1->setSort(QLatin1String(spalte), Qt::AscendingOrder);
-            warte(*w);
             v->scrollToBottom();
             QApplication::processEvents();
+            v->verticalScrollBar()->setValue(v->verticalScrollBar()->maximum() / 2);
+            QApplication::processEvents();
+            v->scrollToTop();
         }
+        if (mit("sort"))
+            for (const char* spalte : {"Vorname", "Plz", "Name"}) {
+                w->DBGrid1->setSort(QLatin1String(spalte), Qt::AscendingOrder);
+                warte(*w);
+                v->scrollToBottom();
+                QApplication::processEvents();
+            }
         if (mit("find")) {
-        for (const QString& suche : {QStringLiteral("Weber"), QStringLiteral("Mül%1").arg(r),
-                                     QStringLiteral("Straße %1").arg(r % 200)}) {
-            w->DBGrid1->find(suche);
+            for (const QString& suche : {QStringLiteral("Weber"), QStringLiteral("Mül%1").arg(r),
+                                         QStringLiteral("Straße %1").arg(r % 200)}) {
+                w->DBGrid1->find(suche);
+                warte(*w);
+            }
+            w->DBGrid1->find(QString());
             warte(*w);
-        }
-        w->DBGrid1->find(QString());
-        warte(*w);
         }
         if (mit("letter"))
-        for (const char* b : {"M", "S"}) {
-            w->findChild<QToolButton*>(QStringLiteral("Btn") + QLatin1String(b) + QStringLiteral("1"))->click();
-            warte(*w);
-        }
+            for (const char* b : {"M", "S"}) {
+                w->findChild<QToolButton*>(QStringLiteral("Btn") + QLatin1String(b) + QStringLiteral("1"))
+                    ->click();
+                warte(*w);
+            }
         if (mit("views"))
-        for (const char* ansicht : {"allemarkierten3", "allenichtmarkierten4", "Button1"}) {
-            if (QAction* a = w->action(QLatin1String(ansicht))) a->trigger();
-            warte(*w);
-        }
+            for (const char* ansicht : {"allemarkierten3", "allenichtmarkierten4", "Button1"}) {
+                if (QAction* a = w->action(QLatin1String(ansicht))) a->trigger();
+                warte(*w);
+            }
         // The entry form: a new address saved, then the current one changed.
         if (mit("entry")) {
-        dialoge.on(QStringLiteral("NeueAdresse1"), [&](QDialog* d) {
-            adressfelder::insFormular(d, {{nameEdit, QStringLiteral("Zander %1").arg(r)}});
-            d->findChild<QPushButton*>(QStringLiteral("BitBtnSpn1"))->click();
-        });
-        w->befehle().fuehreAus(QStringLiteral("neueHauptadresse1"));
-        warte(*w);
-        dialoge.on(QStringLiteral("NeueAdresse1"), [&](QDialog* d) {
-            d->findChild<QPushButton*>(QStringLiteral("BitBtnSpn1"))->click();
-        });
-        w->befehle().fuehreAus(QStringLiteral("MBAdrChange1"));
-        warte(*w);
+            dialoge.on(QStringLiteral("NeueAdresse1"), [&](QDialog* d) {
+                adressfelder::insFormular(d, {{nameEdit, QStringLiteral("Zander %1").arg(r)}});
+                d->findChild<QPushButton*>(QStringLiteral("BitBtnSpn1"))->click();
+            });
+            w->befehle().fuehreAus(QStringLiteral("neueHauptadresse1"));
+            warte(*w);
+            dialoge.on(QStringLiteral("NeueAdresse1"), [&](QDialog* d) {
+                d->findChild<QPushButton*>(QStringLiteral("BitBtnSpn1"))->click();
+            });
+            w->befehle().fuehreAus(QStringLiteral("MBAdrChange1"));
+            warte(*w);
         }
         if (!ohneFenster)
             for (const char* k : fenster)
@@ -206,7 +207,8 @@ int main(int argc, char** argv) {
             warte(*w);
         }
         if (r == 1) {
-            printf("listed %d rows; windows: %s\n", w->DBGrid1->dataSet() ? w->DBGrid1->dataSet()->recordCount() : -1,
+            printf("listed %d rows; windows: %s\n",
+                   w->DBGrid1->dataSet() ? w->DBGrid1->dataSet()->recordCount() : -1,
                    qPrintable(dialoge.opened().join(u' ')));
             printf("messages: %s\n", qPrintable(meldungen.texts().join(u'|').left(2000)));
         }
@@ -235,15 +237,17 @@ int main(int argc, char** argv) {
         }
         printf("      sqlite %.1f MB, statements %d, cache/stmt kB %s\n", sqlite3_memory_used() / 1048576.0,
                anweisungen, qPrintable(cacheKb.join(u' ')));
-        printf("%4d  %7.1f  %9.1f  %14.1f  %7d  %7d\n", r, gesamt.elapsed() / 1000.0, statusKb("VmRSS:") / 1024.0,
-               double(mi.uordblks + mi.hblkhd) / 1048576.0, int(QApplication::allWidgets().size()), objekte);
+        printf("%4d  %7.1f  %9.1f  %14.1f  %7d  %7d\n", r, gesamt.elapsed() / 1000.0,
+               statusKb("VmRSS:") / 1024.0, double(mi.uordblks + mi.hblkhd) / 1048576.0,
+               int(QApplication::allWidgets().size()), objekte);
         fflush(stdout);
         meldungen.clear();
         if (qEnvironmentVariableIsSet("BV_OBJEKTE")) {
             const QMap<QString, int> jetzt = klassen();
             QStringList mehr;
             for (auto it = jetzt.begin(); it != jetzt.end(); ++it)
-                if (it.value() > vorher.value(it.key())) mehr << QStringLiteral("%1 +%2").arg(it.key()).arg(it.value() - vorher.value(it.key()));
+                if (it.value() > vorher.value(it.key()))
+                    mehr << QStringLiteral("%1 +%2").arg(it.key()).arg(it.value() - vorher.value(it.key()));
             printf("      objects %lld, more: %s\n", qint64(lebende().size()), qPrintable(mehr.join(u' ')));
             vorher = jetzt;
         }

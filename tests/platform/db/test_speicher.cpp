@@ -15,9 +15,7 @@ class TestSpeicher : public QObject {
     std::unique_ptr<Database> d;
     static constexpr int kZeilen = 200000;
 
-    void warteAufSchluessel(DataSet& ds) {
-        QTRY_VERIFY_WITH_TIMEOUT(ds.keysComplete(), 120000);
-    }
+    void warteAufSchluessel(DataSet& ds) { QTRY_VERIFY_WITH_TIMEOUT(ds.keysComplete(), 120000); }
 
 private slots:
     void initTestCase() {
@@ -25,9 +23,10 @@ private slots:
         d = std::make_unique<Database>("SPEICHERDB");
         d->setLocation(dir->filePath("speicher.tdbd"));
         d->open();
-        d->createTable("Personen",
-                       {{"Lfdnr", FieldType::AutoInc}, {"Name", FieldType::String, 20}, {"Ort", FieldType::String, 30}},
-                       {{"Name", {"Name"}}});
+        d->createTable(
+            "Personen",
+            {{"Lfdnr", FieldType::AutoInc}, {"Name", FieldType::String, 20}, {"Ort", FieldType::String, 30}},
+            {{"Name", {"Name"}}});
         // Names in another order than the keys, so that a lookup by key needs the key index.
         d->exec(QStringLiteral("INSERT INTO Personen (Name, Ort) "
                                "WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM c WHERE x < %1) "
