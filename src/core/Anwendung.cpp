@@ -2,7 +2,25 @@
 
 #include "core/Befehlsschutz.h"
 
-Anwendung::Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}
+#include <malloc.h>
+
+namespace {
+int& speicherEingerichtet(int& argc) {
+    Anwendung::richteSpeicherEin();
+    return argc;
+}
+} // namespace
+
+Anwendung::Anwendung(int& argc, char** argv) : QApplication(speicherEingerichtet(argc), argv) {}
+
+void Anwendung::richteSpeicherEin() {
+    // A fixed threshold: glibc otherwise raises it to the size of each large block freed, so that the
+    // next key lists come from the heap and stay there after the list is closed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Each thread that reads keys or writes in the background would otherwise get a heap of its own
+    // (up to eight a core), each keeping what its lists left behind.
+    mallopt(M_ARENA_MAX, 2);
+}
 
 bool Anwendung::notify(QObject* empfaenger, QEvent* ereignis) {
     std::exception_ptr fehler;

@@ -9,4 +9,9 @@ class Anwendung : public QApplication {
 public:
     Anwendung(int& argc, char** argv);
     bool notify(QObject* empfaenger, QEvent* ereignis) override;
+
+    // Sets the C allocator up for a long session: the memory of large lists (a million keys) goes
+    // back to the system when they are freed, and worker threads share one heap instead of each
+    // keeping its own. Runs before the application object exists (earlier than any worker thread).
+    static void richteSpeicherEin();
 };

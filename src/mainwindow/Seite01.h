@@ -315,7 +315,11 @@ private:
     void buildBefehle();
     QWidget* buildKartenansicht(int nummer);
     QWidget* buildDetailTabs();
-    void schritt(const QString& name) { m_schritte << name; }
+    // The last steps only: a session of many opens and closes does not keep them all.
+    void schritt(const QString& name) {
+        if (m_schritte.size() >= 1000) m_schritte.remove(0, 500);
+        m_schritte << name;
+    }
     bool dm1Bereit() const;
     void beendeProgramm(int exitCode);
     void setListenModellLeer();

@@ -710,6 +710,8 @@ void DataSet::materialize(bool stream) {
         std::sort(keys.begin(), keys.end());
         ascending = true;
     }
+    // Room reserved for the old count is given back when the list became much shorter.
+    if (keys.capacity() > 2 * keys.size() + 1024) keys.shrink_to_fit();
     setKeys(std::move(keys), ascending);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIcon>
 #include <QPushButton>
 #include <QToolButton>
@@ -20,13 +21,23 @@ QPushButton* button(const QString& caption, const QString& name, QWidget* parent
     return b;
 }
 
+QIcon symbol(const QString& path) {
+    // Qt caches the drawn sizes of an icon under the icon's own number: a new QIcon for every
+    // window's buttons would add their images to the cache at each opening.
+    static QHash<QString, QIcon> symbole;
+    auto it = symbole.constFind(path);
+    if (it != symbole.constEnd()) return *it;
+    if (symbole.size() >= 500) symbole.clear();
+    return *symbole.insert(path, QIcon(path));
+}
+
 QToolButton* toolButton(const QString& text, const QString& name, QWidget* parent, const QString& hint,
                         const QString& iconPath, Qt::ToolButtonStyle style) {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(text);
     b->setToolTip(hint);
-    if (QFile::exists(iconPath)) b->setIcon(QIcon(iconPath));
+    if (QFile::exists(iconPath)) b->setIcon(symbol(iconPath));
     b->setToolButtonStyle(style);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 class QHBoxLayout;
+class QIcon;
 class QPushButton;
 class QToolButton;
 class QWidget;
@@ -15,6 +16,9 @@ namespace ui {
 // The default button answers Enter; every other button leaves Enter to it (auto-default off).
 QPushButton* button(const QString& caption, const QString& name, QWidget* parent, bool isDefault = false,
                     const QString& hint = QString());
+
+// The icon of a program file, one instance per file for the whole session.
+QIcon symbol(const QString& path);
 
 // A flat tool button of a window's bar that takes no focus, with the icon at `iconPath` where it exists
 // (a library test runs without the icons).

@@ -1,0 +1,260 @@
+// Memory over a session: the real main window on a generated address file driven through a loop of
+// mixed actions (open, scroll, header sorts, find bar, letter bar, views, the entry form with a save,
+// other registered windows, a list preview, close and reopen). Prints VmRSS, the heap in use and the
+// live widgets after every loop; a session that keeps nothing stays flat after the first loops.
+//   bench_speicher [rows] [loops] [cache folder]
+#include "BenchData.h"
+#include "BenchFenster.h"
+#include "addresses/Feldzuordnung.h"
+#include "app/Registrierung.h"
+#include "core/AdressDatei.h"
+#include "core/Anwendung.h"
+#include "core/DM1.h"
+#include "core/Datenbanken.h"
+#include "core/Fensterregister.h"
+#include "core/Shared.h"
+#include "mainwindow/Seite01.h"
+#include "mainwindow/befehle/Befehl.h"
+#include "platform/grid/DataGrid.h"
+#include "platform/report/Job.h"
+#include "platform/report/Project.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+#include "printing/DruckLaeufe.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QToolButton>
+#include <cstdio>
+#include <malloc.h>
+
+// Every QObject alive, through Qt's object hooks, to name the classes whose instances pile up.
+extern "C++" Q_CORE_EXPORT quintptr qtHookData[];
+
+namespace {
+
+QSet<QObject*>& lebende() {
+    static QSet<QObject*> s;
+    return s;
+}
+void angelegt(QObject* o) {
+    lebende().insert(o);
+}
+void entfernt(QObject* o) {
+    lebende().remove(o);
+}
+QMap<QString, int> klassen() {
+    QMap<QString, int> m;
+    for (QObject* o : lebende())
+        ++m[QString::fromLatin1(o->metaObject()->className())];
+    return m;
+}
+
+const QString kDatei = QStringLiteral("Kunden");
+
+qint64 statusKb(const char* feld) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(feld)) return l.mid(int(qstrlen(feld))).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+int objekteUnter(QObject* o) {
+    int n = 1;
+    for (QObject* k : o->children())
+        n += objekteUnter(k);
+    return n;
+}
+
+void warte(TSeite01& w) {
+    for (db::DataSet* ds = w.DBGrid1->dataSet(); ds && ds->active() && !ds->keysComplete();)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents();
+}
+
+report::Project listenProjekt() {
+    report::Project p = report::newProject(report::ProjectType::List);
+    report::ReportObject t;
+    t.kind = report::ObjectKind::Table;
+    t.rect = QRectF(10, 20, 190, 265);
+    t.font.size = 8;
+    t.headerFont.size = 8;
+    for (const char* f : {"Firma1", "Vorname", "Nachname", "Plz", "Ort"})
+        t.columns.append({QLatin1String(f), u'{' + QLatin1String(f) + u'}', 30, report::Align::Left});
+    p.objects.append(t);
+    return p;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int n = argc > 1 ? atoi(argv[1]) : 100000;
+    const int runden = argc > 2 ? atoi(argv[2]) : 20;
+    const QString cache = argc > 3 ? QString::fromLocal8Bit(argv[3])
+                                   : QDir::temp().filePath(QStringLiteral("belvana-speicher-%1").arg(n));
+    if (qEnvironmentVariableIsSet("BV_OBJEKTE")) {
+        qtHookData[3] = reinterpret_cast<quintptr>(&angelegt);
+        qtHookData[4] = reinterpret_cast<quintptr>(&entfernt);
+    }
+    Anwendung app(argc, argv); // as the program: its allocator set-up included
+    QMap<QString, int> vorher;
+    ui::testing::MessageScript meldungen;
+    ui::testing::DialogScript dialoge; // windows without a handler are shown and closed
+    registriereAlleFenster(Fensterregister::instanz());
+    auto w = bench::startFenster(cache, false);
+    if (!w->datenbanken().TdbDatabase5.tableExists(kDatei)) CreateAdressDatei(kDatei);
+    bench::ensureAddressFile(w->datenbanken().TdbDatabase5.location(), kDatei, n);
+    const QString formulare = QDir(cache).filePath(QStringLiteral("formulare"));
+    QDir().mkpath(formulare);
+    report::saveProject(listenProjekt(), QDir(formulare).filePath(QStringLiteral("liste.lst")), nullptr);
+
+    QString nameEdit;
+    for (const adressfelder::Paar& p : adressfelder::hauptzeile())
+        if (p.spalte == QLatin1String("Name")) nameEdit = p.control;
+    const char* fenster[] = {"TDruckCenter1",   "TNewDCForm1",      "TGetGebMonat1", "TGetMonth1",
+                             "TKontaktDrWahl1", "TNewPlOrt1",       "TVorgabeNeu1",  "TAdrNebenAdr1",
+                             "TNDokument1",     "THolCopyAdrDatei1"};
+    // BV_NUR=scroll,sort,... runs only these actions besides opening and closing the file.
+    const QStringList nur = qEnvironmentVariable("BV_NUR").split(u',', Qt::SkipEmptyParts);
+    auto mit = [&](const char* was) { return nur.isEmpty() || nur.contains(QLatin1String(was)); };
+    const bool ohneVorschau = !mit("vorschau");
+    const bool ohneFenster = !mit("fenster");
+
+    printf("rows: %d, loops: %d\n", n, runden);
+    printf("loop  seconds   VmRSS MB  heap in use MB  widgets  objects\n");
+    QElapsedTimer gesamt;
+    gesamt.start();
+    for (int r = 1; r <= runden; ++r) {
+        w->OpenAdressDatei(kDatei);
+        warte(*w);
+        grid::GridView* v = w->DBGrid1->view();
+        if (mit("scroll")) {
+            v->scrollToBottom();
+            QApplication::processEvents();
+            v->verticalScrollBar()->setValue(v->verticalScrollBar()->maximum() / 2);
+            QApplication::processEvents();
+            v->scrollToTop();
+        }
+        if (mit("sort"))
+            for (const char* spalte : {"Vorname", "Plz", "Name"}) {
+                w->DBGrid1->setSort(QLatin1String(spalte), Qt::AscendingOrder);
+                warte(*w);
+                v->scrollToBottom();
+                QApplication::processEvents();
+            }
+        if (mit("find")) {
+            for (const QString& suche : {QStringLiteral("Weber"), QStringLiteral("Mül%1").arg(r),
+                                         QStringLiteral("Straße %1").arg(r % 200)}) {
+                w->DBGrid1->find(suche);
+                warte(*w);
+            }
+            w->DBGrid1->find(QString());
+            warte(*w);
+        }
+        if (mit("letter"))
+            for (const char* b : {"M", "S"}) {
+                w->findChild<QToolButton*>(QStringLiteral("Btn") + QLatin1String(b) + QStringLiteral("1"))
+                    ->click();
+                warte(*w);
+            }
+        if (mit("views"))
+            for (const char* ansicht : {"allemarkierten3", "allenichtmarkierten4", "Button1"}) {
+                if (QAction* a = w->action(QLatin1String(ansicht))) a->trigger();
+                warte(*w);
+            }
+        // The entry form: a new address saved, then the current one changed.
+        if (mit("entry")) {
+            dialoge.on(QStringLiteral("NeueAdresse1"), [&](QDialog* d) {
+                adressfelder::insFormular(d, {{nameEdit, QStringLiteral("Zander %1").arg(r)}});
+                d->findChild<QPushButton*>(QStringLiteral("BitBtnSpn1"))->click();
+            });
+            w->befehle().fuehreAus(QStringLiteral("neueHauptadresse1"));
+            warte(*w);
+            dialoge.on(QStringLiteral("NeueAdresse1"), [&](QDialog* d) {
+                d->findChild<QPushButton*>(QStringLiteral("BitBtnSpn1"))->click();
+            });
+            w->befehle().fuehreAus(QStringLiteral("MBAdrChange1"));
+            warte(*w);
+        }
+        if (!ohneFenster)
+            for (const char* k : fenster)
+                if (qEnvironmentVariableIsEmpty("BV_FENSTER") ||
+                    qEnvironmentVariable("BV_FENSTER").split(u',').contains(QLatin1String(k)))
+                    Fensterregister::instanz().zeige(QLatin1String(k), w.get());
+        // A short list previewed and closed.
+        if (!ohneVorschau) {
+            w->DBGrid1->find(QStringLiteral("Weber"));
+            warte(*w);
+            dialoge.on(QStringLiteral("PrintOptionsDialog"),
+                       [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click(); });
+            dialoge.on(QStringLiteral("PreviewWindow"), [](QDialog* d) {
+                d->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
+            });
+            printing::Druckumgebung u;
+            u.fenster = w.get();
+            u.formularOrdner = formulare;
+            u.umfang = [] { return 0; };
+            printing::DruckAdressen(u, report::kPrintToPreview, 2, QStringLiteral("liste.lst"));
+            w->DBGrid1->find(QString());
+            warte(*w);
+        }
+        if (r == 1) {
+            printf("listed %d rows; windows: %s\n",
+                   w->DBGrid1->dataSet() ? w->DBGrid1->dataSet()->recordCount() : -1,
+                   qPrintable(dialoge.opened().join(u' ')));
+            printf("messages: %s\n", qPrintable(meldungen.texts().join(u'|').left(2000)));
+        }
+        w->CloseAdressDatei();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int objekte = objekteUnter(qApp);
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (!t->parent()) objekte += objekteUnter(t);
+        if (qEnvironmentVariableIsSet("BV_TRIM")) malloc_trim(0);
+        const struct mallinfo2 mi = mallinfo2();
+        int anweisungen = 0;
+        QStringList cacheKb;
+        Datenbanken& d = w->datenbanken();
+        for (db::Database* x : {&d.TdbDatabase1, &d.TdbDatabase2, &d.TdbDatabase3, &d.TdbDatabase4,
+                                &d.TdbDatabase5, &d.TdbDatabase25, &d.TdbDatabase6}) {
+            if (!x->handle()) continue;
+            for (sqlite3_stmt* st = sqlite3_next_stmt(x->handle(), nullptr); st;
+                 st = sqlite3_next_stmt(x->handle(), st))
+                ++anweisungen;
+            int cur = 0, hi = 0;
+            sqlite3_db_status(x->handle(), SQLITE_DBSTATUS_CACHE_USED, &cur, &hi, 0);
+            int sm = 0;
+            sqlite3_db_status(x->handle(), SQLITE_DBSTATUS_STMT_USED, &sm, &hi, 0);
+            cacheKb << QStringLiteral("%1/%2").arg(cur / 1024).arg(sm / 1024);
+        }
+        printf("      sqlite %.1f MB, statements %d, cache/stmt kB %s\n", sqlite3_memory_used() / 1048576.0,
+               anweisungen, qPrintable(cacheKb.join(u' ')));
+        printf("%4d  %7.1f  %9.1f  %14.1f  %7d  %7d\n", r, gesamt.elapsed() / 1000.0,
+               statusKb("VmRSS:") / 1024.0, double(mi.uordblks + mi.hblkhd) / 1048576.0,
+               int(QApplication::allWidgets().size()), objekte);
+        fflush(stdout);
+        meldungen.clear();
+        if (qEnvironmentVariableIsSet("BV_OBJEKTE")) {
+            const QMap<QString, int> jetzt = klassen();
+            QStringList mehr;
+            for (auto it = jetzt.begin(); it != jetzt.end(); ++it)
+                if (it.value() > vorher.value(it.key()))
+                    mehr << QStringLiteral("%1 +%2").arg(it.key()).arg(it.value() - vorher.value(it.key()));
+            printf("      objects %lld, more: %s\n", qint64(lebende().size()), qPrintable(mehr.join(u' ')));
+            vorher = jetzt;
+        }
+    }
+    if (!dialoge.unhandled().isEmpty())
+        printf("windows closed unhandled: %s\n", qPrintable(dialoge.unhandled().mid(0, 30).join(u' ')));
+    w->FormClose();
+    w.reset();
+    return 0;
+}
