@@ -369,8 +369,15 @@ void TSeite01::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (m_aktiviert) return;
     m_aktiviert = true;
-    // The start sequence runs once the window is on the screen, as with the first activation.
-    QMetaObject::invokeMethod(this, &TSeite01::FormActivate, Qt::QueuedConnection);
+    m_startAusstehend = true;
+    // The start sequence runs once the window is on the screen, as with the first activation; not
+    // when a start ran meanwhile.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_startAusstehend) FormActivate();
+        },
+        Qt::QueuedConnection);
 }
 
 void TSeite01::closeEvent(QCloseEvent* e) {

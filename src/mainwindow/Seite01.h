@@ -337,7 +337,8 @@ private:
     QToolBar* m_toolBar = nullptr;
     QList<QAction*> m_bearbeiterFeld; // label and field of the logged-in editor on the tool bar
     QStringList m_schritte;
-    bool m_aktiviert = false;
+    bool m_aktiviert = false;       // the start ran or is queued: a later first show starts nothing
+    bool m_startAusstehend = false; // the start queued by the first show has not run yet
     bool m_gestoppt = false;
     bool m_beendet = false; // shutdown ran
     bool m_schliessenErlaubt = false;

@@ -84,6 +84,10 @@ void TSeite01::FormActivate() {
         return;
     }
     const QScopedValueRollback<bool> start(laeuft, true);
+    // A start called directly takes the place of the one the first show would queue: that one, run
+    // later from whatever event loop comes first, would free the data module under running code.
+    m_aktiviert = true;
+    m_startAusstehend = false;
     TabellenLevel = 4;
     ProgrammStart = true;
     StartProgramm();

@@ -263,6 +263,32 @@ private slots:
         QCOMPARE(msgs.shown().first().details, QString("file is not a database"));
     }
 
+    // A window started directly is shown later (opening a file restores the window state). The start
+    // a first show queues must not follow from whatever event loop runs next (a cursor waiting for its
+    // keys runs one): a second start frees the data module under the code still working on it.
+    void direkterStartWirdBeimZeigenNichtWiederholt() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        f.w->RestoreFensterZustand();
+        QVERIFY(f.w->isVisible());
+        QCOMPARE(f.w->schritte().count("StartProgramm"), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.w->schritte().count("StartProgramm"), 1);
+        // Shown first and started directly before the queued start came: one start as well.
+        f.neuesFenster();
+        f.w->show();
+        f.w->FormActivate();
+        QCoreApplication::processEvents();
+        QCOMPARE(f.w->schritte().count("StartProgramm"), 1);
+        // Shown alone, the window starts itself once.
+        f.neuesFenster();
+        f.w->show();
+        QTRY_VERIFY(f.w->schritte().contains("Bereit"));
+        QCoreApplication::processEvents();
+        QCOMPARE(f.w->schritte().count("StartProgramm"), 1);
+    }
+
     void anmeldungBeimStartOhneAnmeldungSchliesstDasFenster() {
         MainWindowFixture f;
         ui::testing::MessageScript msgs;
