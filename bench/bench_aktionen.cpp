@@ -761,7 +761,7 @@ int main(int argc, char** argv) {
         if (nummer != n + 1) qFatal("sqlite3 drew link number %lld", nummer);
         aufraeumen();
         eintragen(QStringLiteral("save new, counter behind"), m, m.ms, rohMs);
-        w->ReopenListe();
+        w->ReloadListe(AktuelleAdressDatei());
         warteAufListe(*w);
     }
 
