@@ -8,6 +8,7 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -308,8 +309,11 @@ private slots:
         QVERIFY(std::equal(besucht.begin(), besucht.end(), keys.begin()));
         // What is committed is what the loop says is done.
         QCOMPARE(d->scalar("SELECT COUNT(*) FROM Adressen WHERE Marke = 1").toInt(), erledigt);
-        // Progress: 0 of the total first, then each batch's end once committed, or each row.
-        QCOMPARE(knopf.schritte.first(), qint64(0));
+        // Progress: 0 of the total first, then each batch's end once committed, or each row. A worker's
+        // steps are sampled: a loaded machine may show its first sample later, never one going back.
+        if (!arbeiter) QCOMPARE(knopf.schritte.first(), qint64(0));
+        QVERIFY(!knopf.schritte.isEmpty() && knopf.schritte.first() >= 0);
+        QVERIFY(std::is_sorted(knopf.schritte.begin(), knopf.schritte.end()));
         QList<qint64> erwartet{0};
         if (zeilenweise) {
             for (qint64 i = 1; i < qint64(besucht.size()); ++i)
