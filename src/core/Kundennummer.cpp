@@ -1,5 +1,6 @@
 #include "core/Kundennummer.h"
 
+#include "platform/db/BackgroundIndex.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
@@ -29,12 +30,34 @@ bool vorhanden(db::Database& d, const QString& datei, const QString& kdNr) {
     // Numbers stored otherwise (blanks around them, decomposed letters: older rows, imports) are among
     // the few that are not plain printable ASCII; those are compared one by one.
     const QString gesucht = vergleich(nr);
-    db::RowStream andere(
-        d,
-        QStringLiteral("SELECT \"KdNr\" FROM %1 WHERE \"KdNr\" GLOB '*[^!-~]*'").arg(db::quoteName(datei)));
+    // The same condition as the index's, so that the engine reads the index instead of the table.
+    db::RowStream andere(d, QStringLiteral("SELECT \"KdNr\" FROM %1 WHERE %2")
+                                .arg(db::quoteName(datei), andereIndex().condition));
     while (andere.next())
         if (vergleich(andere.asString(0)) == gesucht) return true;
     return false;
+}
+
+db::IndexDef andereIndex() {
+    db::IndexDef i;
+    i.name = QStringLiteral("KdNr-Andere");
+    i.fields = QStringList{QStringLiteral("KdNr")};
+    i.condition = QStringLiteral("\"KdNr\" GLOB '*[^!-~]*'");
+    return i;
+}
+
+void indexNachholen(db::Database& d, const QString& datei) {
+    if (datei.isEmpty()) return;
+    try {
+        db::createIndexInBackground(d, datei, andereIndex());
+    } catch (const db::Error&) {
+        // The file opens all the same; the check reads the table as before.
+    }
+}
+
+void beimOeffnen(const QString& datei) {
+    if (db::Database* d = db::Database::byAlias(QStringLiteral("ADRESSE")); d && d->isOpen())
+        indexNachholen(*d, datei);
 }
 
 } // namespace kundennummer

@@ -5,6 +5,7 @@
 #include "core/DM1.h"
 #include "core/DbFehler.h"
 #include "core/Globfunk1.h"
+#include "core/Kundennummer.h"
 #include "core/Shared.h"
 #include "core/Zugriff.h"
 #include "platform/db/Sql.h"
@@ -99,6 +100,7 @@ void TSeite01::OpenAdressDatei(const QString& datei) {
             DateiOffen = true;
             AnzahlAdressen = q.recordCount();
             OpenDetailTabellen(datei);
+            kundennummer::beimOeffnen(datei);
         } catch (const db::Error&) {
             DateiOffen = false;
             info(QStringLiteral("Datei ") + datei + QStringLiteral(" konnte nicht geöffnet werden."));

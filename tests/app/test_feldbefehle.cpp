@@ -11,6 +11,7 @@
 #include "core/AdressDatei.h"
 #include "core/Listenlauf.h"
 #include "core/Zugriff.h"
+#include "platform/db/BackgroundIndex.h"
 #include "platform/db/Database.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/MessageDlg.h"
@@ -296,6 +297,29 @@ private slots:
                  vergeben ? QStringList{"Die Nummer <" + form + "> ist schon vorhanden!"} : QStringList());
         QCOMPARE(f.wert("SELECT KdNr FROM Kunden WHERE Name = 'A'").toString(), vergeben ? "K-1" : form);
         QCOMPARE(f.wert("SELECT COUNT(DISTINCT KdNr) FROM Kunden").toInt(), 5);
+    }
+
+    // An address file made before the index of the numbers stored otherwise gets it when the main
+    // window opens it; the check still finds a number stored with blanks around it.
+    void kundennummerAlteDatei() {
+        Fixture f;
+        f.d5().exec(R"(DROP INDEX "Kunden.KdNr-Andere")");
+        QStringList namen;
+        for (int i = 1; i <= 300; ++i)
+            namen << QString("N%1").arg(i, 3, 10, QChar('0'));
+        f.adressen(namen);
+        f.d5().exec("UPDATE Kunden SET KdNr = 'K-' || Lfdnr");
+        f.d5().exec("UPDATE Kunden SET KdNr = ' K-7 ' WHERE Lfdnr = 7");
+        f.oeffne();
+        db::waitForBackgroundIndexes();
+        QVERIFY(f.d5().indexExists("Kunden", "KdNr-Andere"));
+        ui::testing::DialogScript s;
+        s.on("TNewKdNr1", [&](QDialog* d) {
+            d->findChild<QLineEdit*>("AdvEdit2")->setText("k-7");
+            d->findChild<QPushButton*>("BtnSp1")->click();
+        });
+        f.befehl("MBAenderKd1");
+        QCOMPARE(f.msgs.texts(), QStringList{"Die Nummer <k-7> ist schon vorhanden!"});
     }
 
     // A text that is no date is refused with a message and the dialog stays open; a date is written

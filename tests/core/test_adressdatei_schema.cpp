@@ -95,14 +95,19 @@ private slots:
         QTest::addColumn<QString>("alias");
         QTest::addColumn<QString>("tabelle");
         QTest::addColumn<QStringList>("felder");
-        QTest::addColumn<QStringList>("indexe"); // name:field[ DESC][:primary]
+        QTest::addColumn<QStringList>("indexe"); // name:field[ DESC][:primary][ WHERE condition]
 
-        QTest::newRow("Haupttabelle") << "ADRESSE"
-                                      << "Kunden" << hauptFelder()
-                                      << QStringList{"Adr1Lfdnr-02:Lfdnr:primary",  "Adr1Lfdnr-01:Name",
-                                                     "Adr1Lfdnr-00:Adr1Lfdnr DESC", "Adr1Lfdnr-03:Ort",
-                                                     "Adr1Lfdnr-04:SuchwertA",      "Adr1Lfdnr-05:SuchwertB",
-                                                     "Adr1Lfdnr-06:KdNr",           "Adr1Lfdnr-07:Firma1"};
+        QTest::newRow("Haupttabelle")
+            << "ADRESSE"
+            << "Kunden" << hauptFelder() << QStringList{"Adr1Lfdnr-02:Lfdnr:primary",
+                                                        "Adr1Lfdnr-01:Name",
+                                                        "Adr1Lfdnr-00:Adr1Lfdnr DESC",
+                                                        "Adr1Lfdnr-03:Ort",
+                                                        "Adr1Lfdnr-04:SuchwertA",
+                                                        "Adr1Lfdnr-05:SuchwertB",
+                                                        "Adr1Lfdnr-06:KdNr",
+                                                        "Adr1Lfdnr-07:Firma1",
+                                                        "KdNr-Andere:KdNr WHERE \"KdNr\" GLOB '*[^!-~]*'"};
         QTest::newRow("Nn") << "NEBENDAT"
                             << "KundenNn"
                             << felder(kHaupt1bis39) + felder(kHaupt41bis53) + felder(kHaupt78bis92) +
@@ -162,7 +167,8 @@ private slots:
         QCOMPARE(ist, felder);
         QStringList istIdx;
         for (const db::IndexDef& i : d->indexDefs(tabelle))
-            istIdx << i.name + ':' + i.fields.join(';') + (i.primary ? ":primary" : "");
+            istIdx << i.name + ':' + i.fields.join(';') + (i.primary ? ":primary" : "") +
+                          (i.condition.isEmpty() ? QString() : " WHERE " + i.condition);
         istIdx.sort();
         indexe.sort();
         QCOMPARE(istIdx, indexe);

@@ -1,4 +1,5 @@
 #include "Catalogue.h"
+#include "core/Kundennummer.h"
 
 namespace schema {
 
@@ -53,10 +54,10 @@ TableSpec hauptTabelle(const QString& file) {
     t.fields << nummernFelder();
     t.fields << text("WVLGrund", 80) << boolean("WVLDa") << time("WVLZeit") << integer("XLfdnr")
              << text("Titel", 20) << boolean("Erledigt") << memo("WVLNotiz");
-    t.indexes = {key("Adr1Lfdnr-02", "Lfdnr"),      idx("Adr1Lfdnr-01", "Name"),
-                 desc("Adr1Lfdnr-00", "Adr1Lfdnr"), idx("Adr1Lfdnr-03", "Ort"),
-                 idx("Adr1Lfdnr-04", "SuchwertA"),  idx("Adr1Lfdnr-05", "SuchwertB"),
-                 idx("Adr1Lfdnr-06", "KdNr"),       idx("Adr1Lfdnr-07", "Firma1")};
+    t.indexes = {
+        key("Adr1Lfdnr-02", "Lfdnr"), idx("Adr1Lfdnr-01", "Name"),      desc("Adr1Lfdnr-00", "Adr1Lfdnr"),
+        idx("Adr1Lfdnr-03", "Ort"),   idx("Adr1Lfdnr-04", "SuchwertA"), idx("Adr1Lfdnr-05", "SuchwertB"),
+        idx("Adr1Lfdnr-06", "KdNr"),  idx("Adr1Lfdnr-07", "Firma1"),    kundennummer::andereIndex()};
     return t;
 }
 

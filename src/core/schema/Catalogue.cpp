@@ -151,8 +151,9 @@ QString fingerprint() {
                 parts << QStringLiteral("%1:%2:%3").arg(f.name).arg(int(f.type)).arg(f.size);
             for (const db::IndexDef& i : t.indexes)
                 parts << QStringLiteral("%1(%2)%3")
-                             .arg(i.name, i.fields.join(QLatin1Char(',')),
-                                  i.unique ? QStringLiteral("u") : QString());
+                                 .arg(i.name, i.fields.join(QLatin1Char(',')),
+                                      i.unique ? QStringLiteral("u") : QString()) +
+                             (i.condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + i.condition);
             h.addData(parts.join(QLatin1Char('|')).toUtf8());
             h.addData("\n");
         }

@@ -2,6 +2,7 @@
 #include "DataSet.h"
 #include "Session.h"
 #include "internal/Crypto.h"
+#include "internal/SqlText.h"
 #include "internal/Sqlite.h"
 #include "internal/StallWatch.h"
 
@@ -343,17 +344,38 @@ static QString physicalIndexName(const QString& table, const QString& index) {
     return table + QLatin1Char('.') + index;
 }
 
-void Database::createIndex(const QString& table, const IndexDef& index, const QString& schema) {
+void Database::createIndex(const QString& table, const IndexDef& index, const QString& schema,
+                           bool ifMissing) {
     QStringList cols;
     for (const QString& f : index.fields) {
         const bool desc = f.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
         cols << quote(desc ? f.left(f.size() - 5).trimmed() : f) +
                     (desc ? QStringLiteral(" DESC") : QString());
     }
-    exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+    // The condition comes from the program's own definitions, never from users.
+    exec(QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)%6")
              .arg(index.unique ? QStringLiteral("UNIQUE ") : QString(),
+                  ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(),
                   qualified(schema, physicalIndexName(table, index.name)), quote(table),
-                  cols.join(QLatin1String(", "))));
+                  cols.join(QLatin1String(", ")),
+                  index.condition.trimmed().isEmpty()
+                      ? QString()
+                      : QStringLiteral(" WHERE ") + index.condition.trimmed()));
+}
+
+bool Database::indexExists(const QString& table, const QString& index) const {
+    checkOpen();
+    Stmt st(m_handle,
+            QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ? COLLATE NOCASE"));
+    st.bind(1, physicalIndexName(table, index));
+    return st.step();
+}
+
+// The condition of a partial index from the statement the engine keeps: the text after its WHERE.
+static QString indexCondition(const QString& createSql) {
+    for (const sqltext::Token& t : sqltext::tokenize(createSql))
+        if (t.depth == 0 && t.is("WHERE")) return createSql.mid(t.pos + 5).trimmed();
+    return QString();
 }
 
 // The column list of CREATE TABLE.
@@ -457,21 +479,30 @@ IndexDefs Database::indexDefs(const QString& table) const {
         while (k.step())
             out << IndexDef{k.text(0), {k.text(1)}, true, true};
     }
-    Stmt st(m_handle, QStringLiteral("SELECT name, \"unique\" FROM pragma_index_list(?) ORDER BY name"));
+    Stmt st(
+        m_handle,
+        QStringLiteral("SELECT l.name, l.\"unique\", l.partial, m.sql FROM pragma_index_list(?) l "
+                       "LEFT JOIN sqlite_master m ON m.type = 'index' AND m.name = l.name ORDER BY l.name"));
     st.bind(1, table);
     const QString prefix = table + QLatin1Char('.');
-    QList<QPair<QString, bool>> found;
+    struct Found {
+        QString name;
+        bool unique;
+        QString condition;
+    };
+    QList<Found> found;
     while (st.step())
-        found << qMakePair(st.text(0), st.int64(1) != 0);
+        found << Found{st.text(0), st.int64(1) != 0, st.int64(2) ? indexCondition(st.text(3)) : QString()};
     for (const auto& f : found) {
-        if (!f.first.startsWith(prefix, Qt::CaseInsensitive)) continue;
+        if (!f.name.startsWith(prefix, Qt::CaseInsensitive)) continue;
         IndexDef d;
-        d.name = f.first.mid(prefix.size());
-        d.unique = f.second;
+        d.name = f.name.mid(prefix.size());
+        d.unique = f.unique;
+        d.condition = f.condition;
         Stmt cols(
             m_handle,
             QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
-        cols.bind(1, f.first);
+        cols.bind(1, f.name);
         while (cols.step())
             d.fields << cols.text(0) + (cols.int64(1) ? QStringLiteral(" DESC") : QString());
         out << d;

@@ -81,7 +81,10 @@ public:
     QStringList tableNames() const; // user tables, in name order
     void createTable(const QString& table, const FieldDefs& fields, const IndexDefs& indexes = {},
                      const QString& password = QString(), const QString& schema = QString());
-    void createIndex(const QString& table, const IndexDef& index, const QString& schema = QString());
+    // `ifMissing`: nothing happens when an index of that name is there already.
+    void createIndex(const QString& table, const IndexDef& index, const QString& schema = QString(),
+                     bool ifMissing = false);
+    bool indexExists(const QString& table, const QString& index) const;
     void renameTable(const QString& from, const QString& to);
     void emptyTable(const QString& table, const QString& schema = QString());
     qint64 rowCount(const QString& table, const QString& schema = QString()) const;
@@ -95,7 +98,7 @@ public:
     void redefineFields(const QString& table, const FieldDefs& fields);
     void renameField(const QString& table, const QString& from, const QString& to);
     FieldDefs fieldDefs(const QString& table, const QString& schema = QString()) const;
-    IndexDefs indexDefs(const QString& table) const;
+    IndexDefs indexDefs(const QString& table) const; // with the condition of a partial index
     bool isEncrypted(const QString& table) const;
     // Version of the program's table catalogue the file was last brought to (0: never).
     int schemaVersion() const;

@@ -20,6 +20,9 @@ struct IndexDef {
     QStringList fields; // "Feld" or "Feld DESC"
     bool unique = false;
     bool primary = false; // documentation only: the key of every table is its rowid
+    // A partial index: the rows it holds, as SQL over the table's own columns; empty: every row.
+    // A query uses it only where its WHERE clause holds the same term.
+    QString condition = {};
 };
 
 using FieldDefs = QList<FieldDef>;

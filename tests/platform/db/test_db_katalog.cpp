@@ -1,6 +1,7 @@
 // Catalogue work that spans files or rebuilds a table: a joined file written in one transaction, and
 // fields given a new width with their rows kept.
 #include "platform/db/Database.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/Table.h"
 
 #include <QTemporaryDir>
@@ -105,6 +106,57 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, d.redefineFields("einst", {{"Pfad", FieldType::String, 8000}}));
         t.close();
         QVERIFY_THROWS_EXCEPTION(Error, d.redefineFields("einst", {{"Anders", FieldType::String, 8000}}));
+    }
+
+    // A partial index keeps its condition when its table is renamed or rebuilt, and a query with the
+    // same term reads it instead of the table.
+    void partialIndexKeepsItsCondition() {
+        Database d("KAT_P");
+        d.setLocation(tmp.filePath("p.tdbd"));
+        d.open();
+        const QString bedingung = QStringLiteral("\"KdNr\" GLOB '*[^!-~]*'");
+        IndexDef andere{"KdNr-Andere", {"KdNr"}};
+        andere.condition = bedingung;
+        d.createTable("Kunden", {{"Lfdnr", FieldType::AutoInc}, {"KdNr", FieldType::String, 10}},
+                      {{"Adr-02", {"Lfdnr"}, true, true}, {"Adr-06", {"KdNr"}}, andere});
+        {
+            Database::Transaction tx(d, true);
+            for (int i = 0; i < 500; ++i)
+                d.insertRow("Kunden",
+                            {{"KdNr", i % 100 == 0 ? QString(" K%1").arg(i) : QString("K%1").arg(i)}});
+            tx.commit();
+        }
+        const auto pruefe = [&](const QString& tabelle) {
+            QStringList ist;
+            for (const IndexDef& i : d.indexDefs(tabelle))
+                ist << i.name + ":" + i.fields.join(',') + ":" + i.condition;
+            QCOMPARE(ist, QStringList({"Adr-02:Lfdnr:", "Adr-06:KdNr:", "KdNr-Andere:KdNr:" + bedingung}));
+            QStringList plan;
+            {
+                RowStream r(
+                    d,
+                    QString("EXPLAIN QUERY PLAN SELECT KdNr FROM \"%1\" WHERE %2").arg(tabelle, bedingung));
+                while (r.next())
+                    plan << r.asString(3);
+            }
+            QCOMPARE(plan, QStringList{QString("SCAN %1 USING COVERING INDEX %1.KdNr-Andere").arg(tabelle)});
+            QCOMPARE(
+                d.scalar(QString("SELECT COUNT(*) FROM \"%1\" WHERE %2").arg(tabelle, bedingung)).toInt(), 5);
+        };
+        pruefe("Kunden");
+        // A name that is a word of SQL must not be taken for the condition's WHERE.
+        d.renameTable("Kunden", "Where");
+        pruefe("Where");
+        d.redefineFields("Where", {{"Lfdnr", FieldType::AutoInc}, {"KdNr", FieldType::String, 20}});
+        pruefe("Where");
+        // Added where it is missing, and only there.
+        d.exec("DROP INDEX \"Where.KdNr-Andere\"");
+        QVERIFY(!d.indexExists("Where", "KdNr-Andere"));
+        d.createIndex("Where", andere, QString(), true);
+        d.createIndex("Where", andere, QString(), true);
+        QVERIFY(d.indexExists("Where", "kdnr-andere"));
+        pruefe("Where");
+        QVERIFY_THROWS_EXCEPTION(Error, d.createIndex("Where", andere));
     }
 };
 
