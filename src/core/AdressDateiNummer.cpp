@@ -4,6 +4,7 @@
 #include "DbFehler.h"
 #include "Globfunk1.h"
 #include "Shared.h"
+#include "platform/db/AlleZeilen.h"
 #include "platform/db/Database.h"
 #include "platform/db/Fortschritt.h"
 #include "platform/db/RowStream.h"
@@ -225,23 +226,14 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
     const QString tabelle = db::quoteName(datei);
     const QString zaehlerTabelle =
         db::quoteName(kNebenSchema) + QLatin1Char('.') + db::quoteName(datei + "nr");
-    const qint64 gesamt = qint64(schluessel.size());
-    const size_t groesse = size_t(qMax(1, stapel));
-    if (fortschritt) fortschritt->schritt(0, gesamt);
-    for (size_t i = 0; i < schluessel.size();) {
-        if (fortschritt && fortschritt->abgebrochen()) {
-            ergebnis.abgebrochen = true;
-            break;
-        }
-        const size_t ende = qMin(schluessel.size(), i + groesse);
-        db::Database::Transaction tx(d, true);
+    const auto e = db::stapelweise(schluessel, stapel, fortschritt, &d, [&](db::Stapel& teil) {
         qint64 stand = zaehlerStand(d, zaehlerTabelle);
         // Rows of the batch that still have no number (another workstation may have numbered or
         // deleted some since the keys were read).
         // The keys are numbers of our own: they go into the text, as in a cursor's key batch.
         QStringList liste;
-        for (size_t k = i; k < ende; ++k)
-            liste << QString::number(schluessel[k]);
+        for (const qint64 k : teil.schluessel)
+            liste << QString::number(k);
         std::vector<qint64> offen;
         {
             db::RowStream s(d, QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND %3")
@@ -270,8 +262,8 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
                 weiter();
             };
             aufsetzen(stand);
-            for (size_t k = i; k < ende; ++k) {
-                if (!std::binary_search(offen.begin(), offen.end(), schluessel[k])) continue;
+            for (const qint64 key : teil.schluessel) {
+                if (!std::binary_search(offen.begin(), offen.end(), key)) continue;
                 qint64 n = stand + 1;
                 while (naechste < n)
                     weiter();
@@ -280,7 +272,7 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
                     n = ersteFreieAdr1Lfdnr(d, tabelle, n);
                     aufsetzen(n);
                 }
-                vergabe.emplace_back(schluessel[k], n);
+                vergabe.emplace_back(key, n);
                 stand = n;
             }
         }
@@ -294,15 +286,19 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
             }
             zaehlerSetzen(d, zaehlerTabelle, stand);
         }
-        tx.commit();
-        ergebnis.nummeriert += qint64(vergabe.size());
-        if (!vergabe.empty()) {
-            ergebnis.letzte = vergabe.back().second;
-            ergebnis.folgeBelegt = folgeBelegt;
-        }
-        i = ende;
-        if (fortschritt) fortschritt->schritt(qint64(i), gesamt);
-    }
+        // Counted once written: a batch that fails numbers nothing.
+        const qint64 anzahl = qint64(vergabe.size());
+        const qint64 letzte = vergabe.empty() ? 0 : vergabe.back().second;
+        teil.nachCommit([&ergebnis, anzahl, letzte, folgeBelegt] {
+            ergebnis.nummeriert += anzahl;
+            if (anzahl > 0) {
+                ergebnis.letzte = letzte;
+                ergebnis.folgeBelegt = folgeBelegt;
+            }
+        });
+        return qint64(teil.schluessel.size());
+    });
+    ergebnis.abgebrochen = e.abgebrochen;
     // The counter's cursor reads the number written on the other connection.
     nd->written(datei + QStringLiteral("nr"), nullptr, {}, false, -1);
 }

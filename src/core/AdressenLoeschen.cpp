@@ -16,69 +16,33 @@ namespace adressen {
 db::AlleZeilenErgebnis jedenStapel(db::Database& d, const QString& datei,
                                    const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
                                    const std::function<void(const Stapel& adressen)>& arbeit, int stapel) {
-    db::AlleZeilenErgebnis e;
-    const qint64 gesamt = qint64(schluessel.size());
-    const size_t groesse = size_t(qMax(1, stapel));
-    const auto abbruch = [&] { return fortschritt && fortschritt->abgebrochen(); };
-    if (fortschritt) fortschritt->schritt(0, gesamt);
-    size_t i = 0;
     Stapel adressen;
-    while (i < schluessel.size() && !e.abgebrochen) {
-        if (abbruch()) {
-            e.abgebrochen = true;
-            break;
-        }
-        const size_t ende = qMin(schluessel.size(), i + groesse);
-        // Immediate: a deferred batch would meet another workstation's lock at its first write and fail
-        // at once instead of waiting for it.
-        db::Database::Transaction tx(d, true);
+    return db::stapelweise(schluessel, stapel, fortschritt, &d, [&](db::Stapel& s) {
         // The link numbers of the batch, read under the lock. The keys are numbers of our own: they go
         // into the text.
         QStringList liste;
-        for (size_t k = i; k < ende; ++k)
-            liste << QString::number(schluessel[k]);
+        for (const qint64 k : s.schluessel)
+            liste << QString::number(k);
         QHash<qint64, qint64> nummern;
         {
-            db::RowStream s(d,
+            db::RowStream r(d,
                             QStringLiteral("SELECT rowid, coalesce(Adr1Lfdnr, 0) FROM %1 WHERE rowid IN (%2)")
                                 .arg(db::quoteName(datei), liste.join(QLatin1Char(','))));
-            while (s.next())
-                nummern.insert(s.asLargeInt(0), s.asLargeInt(1));
+            while (r.next())
+                nummern.insert(r.asLargeInt(0), r.asLargeInt(1));
         }
         // The addresses of the batch up to a cancel, which is asked before each one; the work is done
         // for them together.
         adressen.clear();
-        const size_t anfang = i;
-        for (; i < ende; ++i) {
-            if (i > anfang && abbruch()) {
-                e.abgebrochen = true;
-                break;
-            }
-            const auto n = nummern.constFind(schluessel[i]);
-            if (n == nummern.cend()) {
-                ++e.uebersprungen; // deleted meanwhile
-            } else {
-                adressen.push_back({schluessel[i], n.value()});
-                ++e.erledigt;
-            }
-            if (fortschritt) fortschritt->schritt(qint64(i + 1), gesamt);
-        }
+        const qint64 erledigt = s.jedeZeile([&](qint64 k) {
+            const auto n = nummern.constFind(k);
+            if (n == nummern.cend()) return false; // deleted meanwhile
+            adressen.push_back({k, n.value()});
+            return true;
+        });
         if (!adressen.empty()) arbeit(adressen);
-        tx.commit();
-    }
-    return e;
-}
-
-db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei,
-                                   const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
-                                   const std::function<void(qint64, qint64)>& arbeit, int stapel) {
-    return jedenStapel(
-        d, datei, schluessel, fortschritt,
-        [&](const Stapel& adressen) {
-            for (const auto& [k, n] : adressen)
-                arbeit(k, n);
-        },
-        stapel);
+        return erledigt;
+    });
 }
 
 QString zahlenListe(const std::vector<qint64>& zahlen) {

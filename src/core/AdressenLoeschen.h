@@ -29,22 +29,16 @@ constexpr int kStapel = 1000;
 // batch of this size holds the write lock for about a tenth of a second.
 constexpr int kStapelImHintergrund = 5000;
 
-// Walks the main addresses `schluessel` of `datei` (keys, in this order) on `d`, the joined connection:
-// batches of `stapel` under BEGIN IMMEDIATE, so that a batch writes the main table and the dependent
-// tables in one transaction. `arbeit` gets each key that still exists with its link number (0 when it
-// has none); a key that is gone counts as skipped. A cancel, asked before each address, keeps the
-// addresses done (the batch it stops in included); an exception undoes its own batch and leaves the
-// batches before it.
-db::AlleZeilenErgebnis jedeAdresse(db::Database& d, const QString& datei,
-                                   const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
-                                   const std::function<void(qint64 schluessel, qint64 nummer)>& arbeit,
-                                   int stapel = kStapel);
-
 // The addresses of one batch that still exist: key and link number (0 when none), in list order.
 using Stapel = std::vector<std::pair<qint64, qint64>>;
 
-// The same walk a batch at a time: `arbeit` gets the batch's addresses (up to a cancel) at once,
-// inside the batch's transaction, so that it can do their work in one statement per table.
+// Walks the main addresses `schluessel` of `datei` (keys, in this order) on `d`, the joined connection,
+// with db::stapelweise: batches of `stapel` under BEGIN IMMEDIATE, so that a batch writes the main table
+// and the dependent tables in one transaction. `arbeit` gets the batch's addresses that still exist (up
+// to a cancel) at once, inside the batch's transaction, so that it can do their work in one statement
+// per table; a key that is gone counts as skipped. A cancel, asked before each address, keeps the
+// addresses done (the batch it stops in included); an exception undoes its own batch and leaves the
+// batches before it.
 db::AlleZeilenErgebnis jedenStapel(db::Database& d, const QString& datei,
                                    const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
                                    const std::function<void(const Stapel& adressen)>& arbeit,

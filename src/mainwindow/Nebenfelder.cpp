@@ -3,6 +3,7 @@
 #include "core/AdressDatei.h"
 #include "core/AdressenLoeschen.h"
 #include "core/Datenbanken.h"
+#include "platform/db/AlleZeilen.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Fortschritt.h"
@@ -14,7 +15,7 @@ namespace nebenfelder {
 
 namespace {
 
-constexpr size_t kStapel = 5000;
+constexpr int kStapel = 5000;
 
 // `anweisung` on the dependent table, "%1" standing for the link numbers of a batch of listed addresses
 // (a sub-select); run batch by batch on one connection over both files.
@@ -27,23 +28,16 @@ Lauf proStapel(const std::vector<qint64>& keys, const QString& datei, const QStr
     const QString haupt = QStringLiteral("main.") + db::quoteName(datei);
     const QString markiert =
         nurMarkierte ? QStringLiteral(" AND %1 <> 0").arg(db::emptyAsNo(QStringLiteral("Marke"))) : QString();
-    if (fortschritt) fortschritt->schritt(0, l.gesamt);
-    for (size_t i = 0; i < keys.size(); i += kStapel) {
-        if (fortschritt && fortschritt->abgebrochen()) {
-            l.abgebrochen = true;
-            break;
-        }
-        const size_t ende = std::min(keys.size(), i + kStapel);
+    const db::AlleZeilenErgebnis e = db::stapelweise(keys, kStapel, fortschritt, &d, [&](db::Stapel& s) {
         // Positional: looking up thousands of named parameters costs more than the statement.
         QStringList platz;
         QVariantList werte;
-        for (size_t k = i; k < ende; ++k) {
+        for (const qint64 k : s.schluessel) {
             platz << QStringLiteral("?");
-            werte << keys[k];
+            werte << k;
         }
         const QString auswahl =
             QStringLiteral("FROM %1 WHERE Lfdnr IN (%2)%3").arg(haupt, platz.join(", "), markiert);
-        db::Database::Transaction tx(d, true);
         l.ohneNummer += d.scalar(QStringLiteral("SELECT COUNT(*) ") + auswahl +
                                      QStringLiteral(" AND IFNULL(Adr1Lfdnr, 0) < 1"),
                                  {}, werte)
@@ -51,10 +45,10 @@ Lauf proStapel(const std::vector<qint64>& keys, const QString& datei, const QStr
         l.zeilen += d.exec(anweisung.arg(QStringLiteral("SELECT Adr1Lfdnr ") + auswahl +
                                          QStringLiteral(" AND Adr1Lfdnr >= 1")),
                            {}, werte);
-        tx.commit();
-        l.erledigt = qint64(ende);
-        if (fortschritt) fortschritt->schritt(l.erledigt, l.gesamt);
-    }
+        return qint64(s.schluessel.size());
+    });
+    l.erledigt = e.erledigt;
+    l.abgebrochen = e.abgebrochen;
     return l;
 }
 

@@ -3,6 +3,7 @@
 #include "core/DM1.h"
 #include "core/Shared.h"
 #include "core/report/Catalogue.h"
+#include "platform/db/AlleZeilen.h"
 #include "platform/db/DataSet.h"
 #include "printing/Druckwerte.h"
 
@@ -15,7 +16,7 @@ namespace printing {
 
 namespace {
 
-constexpr size_t kStapel = 500; // rows read together by the run's own cursor
+constexpr int kStapel = 500; // rows read together by the run's own cursor
 
 // The records of a run: a snapshot of the source's keys, read in batches on a cursor of the run's own,
 // so the source (and a grid on it) never moves and a long list is never held in memory. A source that
@@ -28,21 +29,19 @@ public:
     std::function<bool()> auslassen;                 // the run's skip test
 
     int count() override {
-        m_keys.clear();
-        m_cursor = nullptr;
-        m_batch.reset();
+        m_leser = db::Stapelleser();
         m_mitSchluesseln = true;
         if (schluessel) {
-            m_keys = schluessel();
+            m_leser = db::Stapelleser(m_ds, schluessel(), kStapel);
         } else if (m_ds && m_ds->active() && lebendig()) {
-            m_keys = m_ds->keySnapshot();
+            m_leser = db::Stapelleser(m_ds, m_ds->keySnapshot(), kStapel);
         } else {
             // A result held in memory (the run's own query) is walked as it stands.
             m_mitSchluesseln = false;
             m_anzahl = m_ds && m_ds->active() ? size_t(m_ds->recordCount()) : 0;
             return int(m_anzahl);
         }
-        return int(m_keys.size());
+        return int(m_leser.anzahl());
     }
     void first() override {
         m_pos = 0;
@@ -52,47 +51,30 @@ public:
         ++m_pos;
         laden();
     }
-    bool skip() override { return !m_da || (auslassen && auslassen()); }
-    db::DataSet* zeile() const { return m_da ? m_cursor : nullptr; }
+    bool skip() override { return !m_cursor || (auslassen && auslassen()); }
+    db::DataSet* zeile() const { return m_cursor; }
 
 private:
     bool lebendig() const { return m_ds->canModify() && !m_ds->baseTable().isEmpty(); }
 
     void laden() {
-        m_da = false;
+        m_cursor = nullptr;
         if (!m_mitSchluesseln) {
             if (m_pos >= m_anzahl) return;
             m_pos == 0 ? m_ds->first() : m_ds->next();
-            m_cursor = m_ds;
-            m_da = !m_ds->eof();
+            if (!m_ds->eof()) m_cursor = m_ds;
             return;
         }
-        if (m_pos >= m_keys.size() || !m_ds) return;
-        const size_t start = m_pos / kStapel * kStapel;
-        if (!m_cursor || start != m_start) {
-            m_start = start;
-            m_batch.reset();
-            m_cursor = m_ds;
-            if (lebendig()) {
-                const size_t ende = std::min(m_keys.size(), start + kStapel);
-                m_batch = m_ds->rowsWithKeys(
-                    std::vector<qint64>(m_keys.begin() + qint64(start), m_keys.begin() + qint64(ende)));
-                m_cursor = m_batch.get();
-            }
-        }
         // A row deleted meanwhile is skipped, never printed empty.
-        m_da = m_cursor->findKey(m_keys[m_pos]);
+        m_cursor = m_leser.zeile(m_pos);
     }
 
     db::DataSet* m_ds;
-    db::DataSet* m_cursor = nullptr;
-    std::unique_ptr<db::DataSet> m_batch;
-    std::vector<qint64> m_keys;
+    db::DataSet* m_cursor = nullptr; // the current row's cursor; null when it has none
+    db::Stapelleser m_leser;
     size_t m_pos = 0;
-    size_t m_start = 0;
     size_t m_anzahl = 0;
     bool m_mitSchluesseln = true;
-    bool m_da = false;
 };
 
 db::DataSet* offen(db::DataSet* ds) {

@@ -43,22 +43,19 @@ ListenQuelle::ListenQuelle(db::DataSet& liste, std::function<bool()> auslassen)
     : m_liste(liste), m_auslassen(std::move(auslassen)) {}
 
 int ListenQuelle::count() {
-    m_keys = m_liste.keySnapshot();
-    return int(m_keys.size());
+    // Batch size 0: the list itself is placed on each record, for the run reads the list's fields.
+    m_leser = db::Stapelleser(&m_liste, m_liste.keySnapshot(), 0);
+    return int(m_leser.anzahl());
 }
 
 void ListenQuelle::first() {
     m_pos = 0;
-    positionieren();
+    m_da = m_leser.zeile(m_pos) != nullptr;
 }
 
 void ListenQuelle::next() {
     ++m_pos;
-    positionieren();
-}
-
-void ListenQuelle::positionieren() {
-    m_da = m_pos < m_keys.size() && m_liste.findKey(m_keys[m_pos]);
+    m_da = m_leser.zeile(m_pos) != nullptr;
 }
 
 bool ListenQuelle::skip() {

@@ -3,6 +3,8 @@
 // source, with options dialog, copies, page range, progress, abort, the
 // repeat at a page break, and the preview.
 
+#include "platform/db/AlleZeilen.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -44,10 +46,9 @@ public:
     bool skip() override;
 
 private:
-    void positionieren();
     db::DataSet& m_liste;
     std::function<bool()> m_auslassen;
-    std::vector<qint64> m_keys;
+    db::Stapelleser m_leser;
     size_t m_pos = 0;
     bool m_da = false;
 };

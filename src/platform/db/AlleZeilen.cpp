@@ -16,52 +16,108 @@
 
 namespace db {
 
+qint64 Stapel::jedeZeile(const std::function<bool(qint64)>& zeile) {
+    const qint64 anfang = bis - qint64(schluessel.size());
+    qint64 erledigt = 0;
+    m_besucht = 0;
+    for (const qint64 k : schluessel) {
+        if (m_besucht > 0 && m_fortschritt && m_fortschritt->abgebrochen()) {
+            m_abgebrochen = true;
+            break;
+        }
+        if (zeile(k)) ++erledigt;
+        ++m_besucht;
+        if (m_fortschritt) m_fortschritt->schritt(anfang + m_besucht, m_gesamt);
+    }
+    return erledigt;
+}
+
+void Stapel::nachCommit(std::function<void()> danach) {
+    m_danach.push_back(std::move(danach));
+}
+
+AlleZeilenErgebnis stapelweise(const std::vector<qint64>& schluessel, int groesse, Fortschritt* fortschritt,
+                               Database* schreiben, const std::function<qint64(Stapel&)>& arbeit) {
+    AlleZeilenErgebnis e;
+    const qint64 gesamt = qint64(schluessel.size());
+    const size_t n = size_t(qMax(1, groesse));
+    if (fortschritt) fortschritt->schritt(0, gesamt);
+    for (size_t i = 0; i < schluessel.size() && !e.abgebrochen;) {
+        if (fortschritt && fortschritt->abgebrochen()) {
+            e.abgebrochen = true;
+            break;
+        }
+        const size_t ende = qMin(schluessel.size(), i + n);
+        Stapel s;
+        s.schluessel = std::span<const qint64>(schluessel).subspan(i, ende - i);
+        s.bis = qint64(ende);
+        s.m_fortschritt = fortschritt;
+        s.m_gesamt = gesamt;
+        qint64 erledigt = 0;
+        if (schreiben) {
+            // Immediate: a deferred batch would meet another workstation's lock at its first write and fail
+            // at once instead of waiting for it.
+            Database::Transaction tx(*schreiben, true);
+            erledigt = arbeit(s);
+            tx.commit();
+        } else {
+            erledigt = arbeit(s);
+        }
+        for (const auto& danach : s.m_danach)
+            danach();
+        const qint64 besucht = s.m_besucht < 0 ? qint64(ende - i) : s.m_besucht;
+        e.erledigt += erledigt;
+        e.uebersprungen += besucht - erledigt;
+        e.abgebrochen = s.m_abgebrochen;
+        if (s.m_besucht < 0 && fortschritt) fortschritt->schritt(qint64(ende), gesamt);
+        i = ende;
+    }
+    return e;
+}
+
+Stapelleser::Stapelleser(DataSet* quelle, std::vector<qint64> schluessel, int groesse)
+    : m_quelle(quelle), m_keys(std::move(schluessel)) {
+    // Only a live cursor on one table can read rows by key on a cursor of its own.
+    if (groesse > 0 && quelle && quelle->canModify() && !quelle->baseTable().isEmpty())
+        m_groesse = size_t(groesse);
+}
+
+DataSet* Stapelleser::zeile(size_t pos) {
+    if (pos >= m_keys.size() || !m_quelle) return nullptr;
+    DataSet* cursor = m_quelle;
+    if (m_groesse > 0) {
+        const size_t start = pos / m_groesse * m_groesse;
+        if (!m_batch || start != m_start) {
+            m_batch.reset();
+            const size_t ende = qMin(m_keys.size(), start + m_groesse);
+            m_batch = m_quelle->rowsWithKeys(
+                std::vector<qint64>(m_keys.begin() + qint64(start), m_keys.begin() + qint64(ende)));
+            m_start = start;
+        }
+        cursor = m_batch.get();
+    }
+    return cursor->findKey(m_keys[pos]) ? cursor : nullptr;
+}
+
 AlleZeilenErgebnis alleZeilen(DataSet& liste, Fortschritt* fortschritt,
                               const std::function<void(DataSet& zeile)>& arbeit, int stapel) {
-    AlleZeilenErgebnis e;
     Database* d = liste.database();
     if (!d || !d->isOpen())
         throw Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(liste.databaseName()));
     // Keys of the list as it stands now: rows changed or deleted on the way are neither missed nor
     // visited twice.
-    const std::vector<qint64> keys = liste.keySnapshot();
-    const qint64 gesamt = qint64(keys.size());
-    const size_t groesse = size_t(qMax(1, stapel));
-    if (fortschritt) fortschritt->schritt(0, gesamt);
-    size_t i = 0;
-    while (i < keys.size() && !e.abgebrochen) {
-        if (fortschritt && fortschritt->abgebrochen()) {
-            e.abgebrochen = true;
-            break;
-        }
-        const size_t ende = qMin(keys.size(), i + groesse);
-        // Immediate: a deferred batch would meet another workstation's lock at its first write and fail
-        // at once instead of waiting for it.
-        Database::Transaction tx(*d, true);
-        {
-            const std::unique_ptr<DataSet> zeilen = liste.rowsWithKeys(
-                std::vector<qint64>(keys.begin() + qint64(i), keys.begin() + qint64(ende)));
-            const size_t anfang = i;
-            for (; i < ende; ++i) {
-                if (i > anfang && fortschritt && fortschritt->abgebrochen()) {
-                    e.abgebrochen = true;
-                    break;
-                }
-                // Not found: deleted meanwhile, also by the work itself further up the list.
-                if (!zeilen->findKey(keys[i])) {
-                    ++e.uebersprungen;
-                } else {
-                    Bearbeitung b(*zeilen);
-                    arbeit(*zeilen);
-                    b.post();
-                    ++e.erledigt;
-                }
-                if (fortschritt) fortschritt->schritt(qint64(i + 1), gesamt);
-            }
-        }
-        tx.commit();
-    }
-    return e;
+    return stapelweise(liste.keySnapshot(), stapel, fortschritt, d, [&](Stapel& s) {
+        const std::unique_ptr<DataSet> zeilen =
+            liste.rowsWithKeys(std::vector<qint64>(s.schluessel.begin(), s.schluessel.end()));
+        return s.jedeZeile([&](qint64 k) {
+            // Not found: deleted meanwhile, also by the work itself further up the list.
+            if (!zeilen->findKey(k)) return false;
+            Bearbeitung b(*zeilen);
+            arbeit(*zeilen);
+            b.post();
+            return true;
+        });
+    });
 }
 
 AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, Fortschritt* fortschritt, const QString& feld,
@@ -78,36 +134,20 @@ AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, const std::vector<qint64>& k
     // The expression works on stored values: an encrypted table holds none it could read.
     if (tabelle.isEmpty() || !liste.canModify() || d->isEncrypted(tabelle))
         throw Error(QStringLiteral("Die Liste kann nicht geändert werden"));
-    AlleZeilenErgebnis e;
-    const qint64 gesamt = qint64(keys.size());
-    const size_t groesse = size_t(qMax(1, stapel));
-    if (fortschritt) fortschritt->schritt(0, gesamt);
     const QString kopf = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE rowid IN (")
                              .arg(sql::quote(tabelle), sql::quote(feld), wert);
-    for (size_t i = 0; i < keys.size(); i += groesse) {
-        if (fortschritt && fortschritt->abgebrochen()) {
-            e.abgebrochen = true;
-            break;
-        }
-        const size_t ende = qMin(keys.size(), i + groesse);
+    return stapelweise(keys, stapel, fortschritt, d, [&](Stapel& s) {
         // Positional: looking up thousands of named parameters costs more than the statement.
         QStringList platz;
         QVariantList schluessel;
-        for (size_t k = i; k < ende; ++k) {
+        for (const qint64 k : s.schluessel) {
             platz << QStringLiteral("?");
-            schluessel << keys[k];
+            schluessel << k;
         }
-        // Immediate, as in alleZeilen: another workstation's lock is waited for, not failed on.
-        Database::Transaction tx(*d, true);
         d->aboutToWrite(tabelle, nullptr);
-        const int geaendert = d->exec(kopf + platz.join(QLatin1Char(',')) + QLatin1Char(')'), {}, schluessel);
-        tx.commit();
-        d->written(tabelle, nullptr, {feld}, false, -1);
-        e.erledigt += geaendert;
-        e.uebersprungen += qint64(ende - i) - geaendert;
-        if (fortschritt) fortschritt->schritt(qint64(ende), gesamt);
-    }
-    return e;
+        s.nachCommit([&] { d->written(tabelle, nullptr, {feld}, false, -1); });
+        return qint64(d->exec(kopf + platz.join(QLatin1Char(',')) + QLatin1Char(')'), {}, schluessel));
+    });
 }
 
 namespace {

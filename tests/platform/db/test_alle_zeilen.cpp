@@ -30,6 +30,16 @@ int commits(void* zaehler) {
     return 0;
 }
 
+// Progress whose "Abbrechen" the work itself presses (from whichever thread it runs on).
+class Abbruchknopf : public FortschrittProtokoll {
+public:
+    std::atomic<bool> gedrueckt{false};
+    bool abgebrochen() override {
+        FortschrittProtokoll::abgebrochen();
+        return gedrueckt.load();
+    }
+};
+
 } // namespace
 
 class TestAlleZeilen : public QObject {
@@ -170,6 +180,199 @@ private slots:
             QCOMPARE(fortschritt.schritte.size(), zeilen + 1);
             QCOMPARE(fortschritt.gesamt, qint64(zeilen));
         }
+    }
+
+    // The one loop itself: its batches, its commits, its progress and its cancel, whole batches or row
+    // by row, on this thread or on a worker's connection.
+    void stapelweise_data() {
+        QTest::addColumn<int>("zeilen"); // keys handed to the loop (rows 1..zeilen, highest first)
+        QTest::addColumn<int>("weg");    // of them every weg-th row is deleted beforehand (0: none)
+        QTest::addColumn<int>("halt");   // the work presses "Abbrechen" after this row (0: never)
+        QTest::addColumn<int>("fehler"); // the work fails at this row (0: never)
+        QTest::addColumn<bool>("zeilenweise");
+        QTest::addColumn<bool>("arbeiter");
+        QTest::addColumn<QList<int>>("stapel"); // sizes of the batches the work gets
+        QTest::addColumn<int>("erledigt");
+        QTest::addColumn<int>("transaktionen");
+        struct Fall {
+            const char* name;
+            int zeilen, weg, halt, fehler;
+            QList<int> stapel, stapelZeilen; // whole batches; row by row
+            int erledigt, erledigtZeilen;
+            int commits, commitsZeilen;
+        };
+        const Fall faelle[] = {
+            {"0 rows", 0, 0, 0, 0, {}, {}, 0, 0, 0, 0},
+            {"fewer than a batch", 40, 0, 0, 0, {40}, {40}, 40, 40, 1, 1},
+            {"exactly a batch", 100, 0, 0, 0, {100}, {100}, 100, 100, 1, 1},
+            {"a batch and one", 101, 0, 0, 0, {100, 1}, {100, 1}, 101, 101, 2, 2},
+            {"rows gone", 450, 10, 0, 0, {100, 100, 100, 100, 50}, {100, 100, 100, 100, 50}, 405, 405, 5, 5},
+            {"cancel after the first batch", 300, 0, 100, 0, {100}, {100}, 100, 100, 1, 1},
+            // Row by row the cancel stops inside the batch; a whole batch is finished first.
+            {"cancel inside the second batch", 300, 0, 150, 0, {100, 100}, {100, 100}, 200, 150, 2, 2},
+            {"error in the second batch", 300, 0, 0, 150, {100, 100}, {100, 100}, 100, 100, 1, 1},
+        };
+        for (const bool arbeiter : {false, true})
+            for (const bool zeilenweise : {false, true})
+                for (const Fall& f : faelle)
+                    QTest::addRow("%s, %s, %s", f.name, zeilenweise ? "row by row" : "whole batches",
+                                  arbeiter ? "worker" : "this thread")
+                        << f.zeilen << f.weg << f.halt << f.fehler << zeilenweise << arbeiter
+                        << (zeilenweise ? f.stapelZeilen : f.stapel)
+                        << (zeilenweise ? f.erledigtZeilen : f.erledigt)
+                        << (zeilenweise ? f.commitsZeilen : f.commits);
+    }
+    void stapelweise() {
+        QFETCH(int, zeilen);
+        QFETCH(int, weg);
+        QFETCH(int, halt);
+        QFETCH(int, fehler);
+        QFETCH(bool, zeilenweise);
+        QFETCH(bool, arbeiter);
+        QFETCH(QList<int>, stapel);
+        QFETCH(int, erledigt);
+        QFETCH(int, transaktionen);
+        fill(zeilen);
+        std::vector<qint64> keys;
+        for (int i = zeilen; i >= 1; --i)
+            keys.push_back(i);
+        if (weg > 0) d->exec(QStringLiteral("DELETE FROM Adressen WHERE rowid % %1 = 0").arg(weg));
+        const int gesamtWeg = weg > 0 ? zeilen / weg : 0;
+
+        Abbruchknopf knopf;
+        QList<int> groessen;
+        std::vector<qint64> besucht; // keys the work got, in order
+        int anzahlCommits = 0;
+        const auto lauf = [&](Fortschritt* f) {
+            // On a worker the rows go through a connection of the worker's own.
+            std::unique_ptr<Database> eigene;
+            Database* c = d.get();
+            if (arbeiter) {
+                eigene = std::make_unique<Database>();
+                eigene->setLocation(dir->filePath("z.tdbd"));
+                eigene->open(true);
+                c = eigene.get();
+            }
+            sqlite3_commit_hook(c->handle(), commits, &anzahlCommits);
+            struct Aus {
+                Database* c;
+                ~Aus() { sqlite3_commit_hook(c->handle(), nullptr, nullptr); }
+            } aus{c};
+            // Presses "Abbrechen" and waits until the loop can see it (on a worker it crosses threads).
+            const auto druecken = [&] {
+                knopf.gedrueckt = true;
+                QElapsedTimer t;
+                t.start();
+                while (!f->abgebrochen() && t.elapsed() < 60000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            };
+            const AlleZeilenErgebnis e = db::stapelweise(keys, 100, f, c, [&](Stapel& s) -> qint64 {
+                groessen << int(s.schluessel.size());
+                if (!zeilenweise) {
+                    QStringList liste;
+                    for (const qint64 k : s.schluessel) {
+                        liste << QString::number(k);
+                        besucht.push_back(k);
+                    }
+                    const int n =
+                        c->exec("UPDATE Adressen SET Marke = 1 WHERE rowid IN (" + liste.join(',') + ")");
+                    const qint64 vorher = s.bis - qint64(s.schluessel.size());
+                    if (fehler > vorher && fehler <= s.bis) throw Error("kaputt");
+                    if (halt > vorher && halt <= s.bis) druecken();
+                    return n;
+                }
+                return s.jedeZeile([&](qint64 k) {
+                    besucht.push_back(k);
+                    const int n = c->exec("UPDATE Adressen SET Marke = 1 WHERE rowid = ?", {}, {k});
+                    if (int(besucht.size()) == fehler) throw Error("kaputt");
+                    if (int(besucht.size()) == halt) druecken();
+                    return n == 1;
+                });
+            });
+            return e;
+        };
+        bool geworfen = false;
+        AlleZeilenErgebnis e;
+        try {
+            e = arbeiter ? db::imArbeiter(&knopf, lauf) : lauf(&knopf);
+        } catch (const Error& err) {
+            geworfen = true;
+            QCOMPARE(err.message(), QStringLiteral("kaputt"));
+        }
+        QCOMPARE(geworfen, fehler > 0);
+        QCOMPARE(groessen, stapel);
+        QCOMPARE(anzahlCommits, transaktionen);
+        QVERIFY(!d->inTransaction());
+        // The keys' order, each once.
+        QVERIFY(besucht.size() <= keys.size());
+        QVERIFY(std::equal(besucht.begin(), besucht.end(), keys.begin()));
+        // What is committed is what the loop says is done.
+        QCOMPARE(d->scalar("SELECT COUNT(*) FROM Adressen WHERE Marke = 1").toInt(), erledigt);
+        // Progress: 0 of the total first, then each batch's end once committed, or each row.
+        QCOMPARE(knopf.schritte.first(), qint64(0));
+        QList<qint64> erwartet{0};
+        if (zeilenweise) {
+            for (qint64 i = 1; i < qint64(besucht.size()); ++i)
+                erwartet << i;
+            // The failing row is not reported.
+            if (!geworfen && !besucht.empty()) erwartet << qint64(besucht.size());
+        } else {
+            qint64 bis = 0;
+            for (int i = 0; i < stapel.size() - (geworfen ? 1 : 0); ++i)
+                erwartet << (bis += stapel[i]);
+        }
+        // A worker's steps are shown as sampled, and not after it failed; here every step is seen.
+        if (!arbeiter) QCOMPARE(knopf.schritte, erwartet);
+        if (geworfen) return;
+        QCOMPARE(knopf.schritte.last(), erwartet.last());
+        QCOMPARE(knopf.gesamt, qint64(zeilen));
+        const int uebersprungen = halt > 0 ? 0 : gesamtWeg;
+        QCOMPARE(e.erledigt, qint64(erledigt));
+        QCOMPARE(e.uebersprungen, qint64(uebersprungen));
+        QCOMPARE(e.abgebrochen, halt > 0);
+    }
+
+    // The pull form: rows by position, a batch read at a time on a cursor of its own (the list stays
+    // where it is), or with batch size 0 the list itself placed on each row; a row gone is null.
+    void stapelleser_data() {
+        QTest::addColumn<int>("groesse");
+        QTest::newRow("batches of 500") << 500;
+        QTest::newRow("the list itself") << 0;
+    }
+    void stapelleser() {
+        QFETCH(int, groesse);
+        fill(1200);
+        Query liste;
+        liste.setDatabaseName("ZEILEN");
+        liste.setRequestLive(true);
+        liste.setSql("SELECT * FROM Adressen ORDER BY Name DESC");
+        liste.open();
+        liste.last();
+        const qint64 vorher = liste.currentKey();
+        Stapelleser leser(&liste, liste.keySnapshot(), groesse);
+        QCOMPARE(leser.anzahl(), size_t(1200));
+        // Another workstation deletes a row of the second batch before it is read.
+        d2->exec("DELETE FROM Adressen WHERE Name = ?", {}, {name(1200 - 700)});
+        QStringList namen;
+        int fehlend = 0;
+        for (size_t i = 0; i < leser.anzahl(); ++i) {
+            DataSet* z = leser.zeile(i);
+            if (!z) {
+                ++fehlend;
+                continue;
+            }
+            QCOMPARE(z == &liste, groesse == 0);
+            namen << z->fieldByName("Name").asString();
+        }
+        QCOMPARE(fehlend, 1);
+        QCOMPARE(namen.size(), 1199);
+        QCOMPARE(namen.first(), name(1200));
+        QCOMPARE(namen.last(), name(1));
+        QVERIFY(!namen.contains(name(500)));
+        QVERIFY(!leser.zeile(1200));
+        // Back to the start: the first batch is read again.
+        QCOMPARE(leser.zeile(0)->fieldByName("Name").asString(), name(1200));
+        if (groesse > 0) QCOMPARE(liste.currentKey(), vorher);
     }
 
     void workThatThrowsUndoesItsBatchOnly() {
