@@ -16,7 +16,15 @@
 #include <deque>
 #include <map>
 
+#include <malloc.h>
+
 namespace report {
+
+namespace {
+// How long the run lays out before the window gets its events: well inside a tenth of a second, so
+// that neither painting nor "Abbrechen" waits noticeably.
+constexpr qint64 kEventsEveryMs = 40;
+} // namespace
 
 // Streams finished pages to a printer or a PDF file.
 class PageOutput {
@@ -56,6 +64,11 @@ private:
 Engine::Engine() = default;
 Engine::~Engine() {
     closePreviewWindow();
+    const bool ran = pagesOut_ > 0 || !preview_.empty();
+    preview_.clear();
+    builder_.reset();
+    output_.reset();
+    if (ran) releaseFreedMemory();
 }
 
 PreviewWindow* Engine::previewWindow() const {
@@ -194,7 +207,7 @@ int Engine::printCurrentPage() {
 int Engine::printSetBoxText(const QString& text, int percent) {
     if (!printing()) return kFailed;
     if (previewWindow_) {
-        if (boxTimer_.elapsed() > 100 || percent >= 100) {
+        if (boxTimer_.elapsed() > kEventsEveryMs || percent >= 100) {
             previewWindow_->setProgress(percent);
             QCoreApplication::processEvents();
             boxTimer_.restart();
@@ -204,8 +217,8 @@ int Engine::printSetBoxText(const QString& text, int percent) {
             return kUserAbort;
         }
     } else if (box_) {
-        // Repaint and look for the cancel button a few times a second, not per row.
-        if (boxTimer_.elapsed() > 100 || percent >= 100) {
+        // Repaint and look for the cancel button many times a second, not per row.
+        if (boxTimer_.elapsed() > kEventsEveryMs || percent >= 100) {
             box_->setLabelText(text);
             box_->setValue(std::clamp(percent, 0, 100));
             QCoreApplication::processEvents();
@@ -394,6 +407,11 @@ int openJobCount() {
 
 void setDialogMode(int mode) {
     dialogMode = mode;
+}
+
+void releaseFreedMemory() {
+    TextMeasure::forget();
+    malloc_trim(0);
 }
 
 JobFactory setJobFactory(JobFactory f) {

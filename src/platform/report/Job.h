@@ -104,4 +104,8 @@ void setDialogMode(int mode);
 // Replaces the factory; returns the previous one. An empty factory restores the engine.
 JobFactory setJobFactory(JobFactory factory);
 
+// Gives back what a finished run freed: the layout's measured texts, and the heap pages the C library
+// would keep after a long list freed its rows and pages in many small pieces. For the end of a run.
+void releaseFreedMemory();
+
 } // namespace report
