@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog>
+#include <QTimer>
 
 #include <deque>
 #include <map>
@@ -410,8 +411,18 @@ void setDialogMode(int mode) {
 }
 
 void releaseFreedMemory() {
-    TextMeasure::forget();
-    malloc_trim(0);
+    static bool pending = false;
+    const auto release = [] {
+        pending = false;
+        TextMeasure::forget();
+        malloc_trim(0);
+    };
+    // Once, when the run has returned and freed the rest of what it held (its rows, its keys).
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return release();
+    if (pending) return;
+    pending = true;
+    QTimer::singleShot(0, app, release);
 }
 
 JobFactory setJobFactory(JobFactory f) {
