@@ -5,6 +5,7 @@
 #include "core/report/Catalogue.h"
 #include "platform/db/AlleZeilen.h"
 #include "platform/db/DataSet.h"
+#include "platform/report/Job.h"
 #include "printing/Druckwerte.h"
 
 #include <QDateTime>
@@ -271,6 +272,10 @@ private:
         m_z.zusatzDa = suche(m_t.zusatz, Zeile::Zusatz, felder, adr1, nummer);
     }
 
+    // Last to go: once the source's keys and rows are freed, their memory goes back to the system.
+    struct Freigabe {
+        ~Freigabe() { report::releaseFreedMemory(); }
+    } m_freigabe;
     Druckumgebung m_u;
     Tabellen m_t;
     Schnappschuss m_quelle;

@@ -4,10 +4,13 @@
 
 #include "printing/Druckdaten.h"
 
+#include "platform/db/AlleZeilen.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QtTest>
+
+#include <thread>
 
 using namespace printing;
 using report::testing::JobRecord;
@@ -41,6 +44,7 @@ private slots:
     void barcodesNachLeererKundennummer();
     void seitenvariablenVonDerErstenZeile();
     void listeBleibtStehenUndJedeAdresseEinmal();
+    void langeListeLiestImArbeiter();
     void umfangAktuelleAdresse_data();
     void umfangAktuelleAdresse();
     void serienbriefKontakte();
@@ -160,6 +164,34 @@ void TestDruckLaeufe::listeBleibtStehenUndJedeAdresseEinmal() {
               [](const QString& a, const QString& b) { return QString::localeAwareCompare(a, b) < 0; });
     QCOMPARE(QSet<QString>(namen.begin(), namen.end()).size(), 1200);
     QCOMPARE(werte(jobs.last(), "NebenAdr_Ort", true).count("Kiel"), 1);
+}
+
+// A long list narrowed by the find bar: every listed row prints once in the list's order, and no
+// statement over the listed keys runs in the window's thread (on a busy disk it would hold the window).
+void TestDruckLaeufe::langeListeLiestImArbeiter() {
+    Druckdaten d(20000);
+    db::DataSet& liste = DM1->tblQAdresse1;
+    liste.setSearch(QStringLiteral("Ort 1*"), {QStringLiteral("Ort")});
+    QStringList erwartet;
+    for (liste.first(); !liste.eof(); liste.next())
+        erwartet << liste.fieldByName("Name").asString();
+    QVERIFY(erwartet.size() > 10000 && erwartet.size() < 20000);
+    JobScript s;
+    s.allNamesUsed = false;
+    s.usedVariables = {"Nachname"};
+    s.usedFields = {"Nachname"};
+    RecordingJobs jobs(s);
+    const std::thread::id fenster = std::this_thread::get_id();
+    db::Anweisungsprotokoll protokoll({&adressen(), &neben(), &stamm(), &lokal()});
+    QCOMPARE(DruckAdressen(d.umgebung(), report::kPrintToPreview, 2, "liste.lst"), PrintRunResult::Done);
+    QCOMPARE(werte(jobs.last(), "Nachname", true), erwartet);
+    int gelesen = 0;
+    for (const auto& lauf : protokoll.laeufe()) {
+        if (!lauf.text.contains(QLatin1String("rowid IN ("))) continue;
+        QVERIFY2(lauf.faden != fenster, qPrintable(lauf.text.left(120)));
+        ++gelesen;
+    }
+    QVERIFY(gelesen >= erwartet.size() / 500);
 }
 
 void TestDruckLaeufe::umfangAktuelleAdresse_data() {

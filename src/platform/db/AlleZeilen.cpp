@@ -90,7 +90,8 @@ DataSet* Stapelleser::zeile(size_t pos) {
         if (!m_batch || start != m_start) {
             m_batch.reset();
             const size_t ende = qMin(m_keys.size(), start + m_groesse);
-            m_batch = m_quelle->rowsWithKeys(
+            // Read by a worker: a batch of a long list on a busy disk would hold the window still.
+            m_batch = m_quelle->rowsWithKeysOnWorker(
                 std::vector<qint64>(m_keys.begin() + qint64(start), m_keys.begin() + qint64(ende)));
             m_start = start;
         }

@@ -1,5 +1,6 @@
 #define SQLITE_ENABLE_COLUMN_METADATA 1
 #include "DataSet.h"
+#include "AlleZeilen.h"
 #include "Database.h"
 #include "Session.h"
 #include "internal/Crypto.h"
@@ -649,6 +650,13 @@ qint64 g_backgroundKeyThreshold = qint64(16) << 20;
 void DataSet::materialize(bool stream) {
     if (m_materialized || m_static) return;
     cancelLoad();
+    if (m_presetKeys) {
+        std::vector<qint64> keys = std::move(*m_presetKeys);
+        m_presetKeys.reset();
+        const bool ascending = std::is_sorted(keys.begin(), keys.end());
+        setKeys(std::move(keys), ascending);
+        return;
+    }
     QString s = QStringLiteral("SELECT rowid FROM %1").arg(m_src.from);
     const QString cond = condition();
     if (!cond.isEmpty()) s += QStringLiteral(" WHERE ") + cond;
@@ -1849,7 +1857,7 @@ std::vector<qint64> DataSet::keySnapshot() {
     return m_allKeys;
 }
 
-std::unique_ptr<DataSet> DataSet::rowsWithKeys(const std::vector<qint64>& keys) {
+std::unique_ptr<DataSet> DataSet::keyBatch(const std::vector<qint64>& keys) {
     if (!active()) throw Error(QStringLiteral("Datenmenge ist geschlossen"));
     if (!m_live || m_static || m_base.isEmpty())
         throw Error(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden"));
@@ -1872,11 +1880,76 @@ std::unique_ptr<DataSet> DataSet::rowsWithKeys(const std::vector<qint64>& keys) 
     b->m_searchText = m_searchText;
     b->m_searchFields = m_searchFields;
     b->m_noWorker = true; // a few hundred keys by their numbers
+    b->setDatabase(m_db.data());
+    return batch;
+}
+
+std::unique_ptr<DataSet> DataSet::rowsWithKeys(const std::vector<qint64>& keys) {
+    std::unique_ptr<DataSet> b = keyBatch(keys);
     // A loop reads every row of the batch: one statement reads them all (up to a bound on memory).
     b->m_fetchWhole = keys.size() <= 1000;
-    b->setDatabase(m_db.data());
     b->open();
-    return batch;
+    return b;
+}
+
+std::unique_ptr<DataSet> DataSet::rowsWithKeysOnWorker(const std::vector<qint64>& keys) {
+    std::unique_ptr<DataSet> b = keyBatch(keys);
+    sqlite3* h = m_db ? m_db->handle() : nullptr;
+    const char* file = h ? sqlite3_db_filename(h, "main") : nullptr;
+    const QCoreApplication* app = QCoreApplication::instance();
+    // Another connection sees neither a file in memory nor what an open transaction here wrote.
+    if (keys.empty() || !file || !*file || !sqlite3_get_autocommit(h) || !app ||
+        QThread::currentThread() != app->thread())
+        return rowsWithKeys(keys);
+    // The batch's keys and rows in one statement: the list's condition over the batch's keys, the
+    // columns those of the batch's own row reads.
+    QStringList ks;
+    for (qint64 k : keys)
+        ks << QString::number(k);
+    const QString text = QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3 ORDER BY rowid")
+                             .arg(m_src.select, m_src.from,
+                                  condition(QStringLiteral("rowid IN (%1)").arg(ks.join(QLatin1Char(',')))));
+    const QVariantMap params = keyParams();
+    const QString path = QString::fromUtf8(file);
+    const auto attached = m_db->attachedFiles();
+    const int busy = m_db->busyTimeout();
+    std::vector<qint64> found;
+    std::vector<std::vector<QVariant>> raw;
+    try {
+        imArbeiter(nullptr, [&](Fortschritt*) {
+            sqlite3* w = nullptr;
+            const auto zu = qScopeGuard([&] { sqlite3_close_v2(w); });
+            const int rc = sqlite3_open_v2(path.toUtf8().constData(), &w, SQLITE_OPEN_READONLY, nullptr);
+            if (rc != SQLITE_OK) sql::throwError(w, rc);
+            sql::setUpWorker(w, busy, attached);
+            Stmt st(w, text);
+            st.bindNamed(params);
+            const int n = st.columnCount();
+            while (st.step()) {
+                found.push_back(st.int64(0));
+                std::vector<QVariant> r(static_cast<size_t>(n));
+                for (int c = 0; c < n; ++c)
+                    r[size_t(c)] = st.value(c);
+                raw.push_back(std::move(r));
+            }
+            return AlleZeilenErgebnis{};
+        });
+    } catch (const Error&) {
+        // Not readable there (a table of this connection only): read here.
+        return rowsWithKeys(keys);
+    }
+    b->m_presetKeys = found;
+    b->open();
+    // Every row is there: none is fetched again unless a write makes the batch read anew.
+    for (size_t i = 0; i < found.size(); ++i) {
+        Row r(b->m_fields.size());
+        for (size_t f = 0; f < b->m_fields.size(); ++f) {
+            const size_t c = size_t(b->m_fetchColumn[f]);
+            r[f] = c < raw[i].size() ? b->readStored(raw[i][c], b->m_fields[f]->def()) : QVariant();
+        }
+        b->m_rows.insert(found[i], std::move(r));
+    }
+    return b;
 }
 
 // ---- edit guard -----------------------------------------------------------------------------------

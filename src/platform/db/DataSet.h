@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QTimer;
@@ -159,6 +160,10 @@ public:
     // A live cursor over those of `keys` that this cursor still lists, with the same fields; rows are
     // positioned with findKey. Throws when this cursor cannot be edited.
     std::unique_ptr<DataSet> rowsWithKeys(const std::vector<qint64>& keys);
+    // The same, its rows read on a worker connection while this thread waits painting the windows (user
+    // input waits): no statement over the keys runs in this thread. Read here as rowsWithKeys when another
+    // connection cannot read them (a file in memory, a transaction of this connection open).
+    std::unique_ptr<DataSet> rowsWithKeysOnWorker(const std::vector<qint64>& keys);
     // The current record's key; on a list still arriving, the record findKey asked for.
     qint64 currentKey() const;
     QString baseTable() const { return m_base; }
@@ -322,6 +327,8 @@ private:
     bool m_loadChecked = false;  // the reading's statement ran here first: opening does not wait
     bool m_noWorker = false;     // this cursor's keys are always read in this thread
     bool m_workerFailed = false; // the worker could not read them (until the next open)
+    std::optional<std::vector<qint64>> m_presetKeys; // read elsewhere: taken by the next materialize
+    std::unique_ptr<DataSet> keyBatch(const std::vector<qint64>& keys);
 
     // Rows.
     QHash<qint64, Row> m_rows;

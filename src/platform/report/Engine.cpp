@@ -13,11 +13,20 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog> // complete for the progress box's pointer
+#include <QTimer>
 
 #include <deque>
 #include <map>
 
+#include <malloc.h>
+
 namespace report {
+
+namespace {
+// How long the run lays out before the window gets its events: well inside a tenth of a second, so
+// that neither painting nor "Abbrechen" waits noticeably.
+constexpr qint64 kEventsEveryMs = 40;
+} // namespace
 
 // Streams finished pages to a printer or a PDF file.
 class PageOutput {
@@ -57,6 +66,11 @@ private:
 Engine::Engine() = default;
 Engine::~Engine() {
     closePreviewWindow();
+    const bool ran = pagesOut_ > 0 || !preview_.empty();
+    preview_.clear();
+    builder_.reset();
+    output_.reset();
+    if (ran) releaseFreedMemory();
 }
 
 PreviewWindow* Engine::previewWindow() const {
@@ -187,7 +201,7 @@ int Engine::printCurrentPage() {
 int Engine::printSetBoxText(const QString& text, int percent) {
     if (!printing()) return kFailed;
     if (previewWindow_) {
-        if (boxTimer_.elapsed() > 100 || percent >= 100) {
+        if (boxTimer_.elapsed() > kEventsEveryMs || percent >= 100) {
             previewWindow_->setProgress(percent);
             QCoreApplication::processEvents();
             boxTimer_.restart();
@@ -384,6 +398,21 @@ int openJobCount() {
 
 void setDialogMode(int mode) {
     dialogMode = mode;
+}
+
+void releaseFreedMemory() {
+    static bool pending = false;
+    const auto release = [] {
+        pending = false;
+        TextMeasure::forget();
+        malloc_trim(0);
+    };
+    // Once, when the run has returned and freed the rest of what it held (its rows, its keys).
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return release();
+    if (pending) return;
+    pending = true;
+    QTimer::singleShot(0, app, release);
 }
 
 JobFactory setJobFactory(JobFactory f) {

@@ -104,4 +104,9 @@ void setDialogMode(int mode);
 // Replaces the factory; returns the previous one. An empty factory restores the engine.
 JobFactory setJobFactory(JobFactory factory);
 
+// Gives back what a finished run freed: the layout's measured texts, and the heap pages the C library
+// would keep after a long list freed its rows and pages in many small pieces. For the end of a run: with
+// an event loop it happens once, when control is back there (after the run's rows are gone too).
+void releaseFreedMemory();
+
 } // namespace report

@@ -127,7 +127,17 @@ size_t qHash(const MeasureKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.font, k.width, k.wrap, k.text);
 }
 
+// Texts measured in columns, kept while runs go on.
+QHash<MeasureKey, double>& measured() {
+    static QHash<MeasureKey, double> cache;
+    return cache;
+}
+
 } // namespace
+
+void TextMeasure::forget() {
+    QHash<MeasureKey, double>().swap(measured());
+}
 
 double TextMeasure::lineHeight(const QFont& font) {
     static QHash<QFont, double> cache;
@@ -147,7 +157,7 @@ double TextMeasure::height(const QFont& font, const QString& text, double width,
     const bool multi = text.contains(u'\n');
     // Most cells are short: a bound from the character advances spares shaping them twice.
     if (!multi && (!wrap || surelyFits(font, text, mmToPx(width)))) return lineHeight(font);
-    static QHash<MeasureKey, double> cache;
+    QHash<MeasureKey, double>& cache = measured();
     MeasureKey key{font, width, wrap, text};
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;

@@ -60,6 +60,8 @@ public:
     static double width(const QFont& font, const QString& text);
     // Height of the text wrapped into the width.
     static double height(const QFont& font, const QString& text, double width, bool wrap);
+    // Drops the texts measured so far (thousands after a long list).
+    static void forget();
 };
 
 } // namespace report

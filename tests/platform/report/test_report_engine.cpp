@@ -53,6 +53,7 @@ private slots:
     void cellWrapsExactlyWhenWiderThanItsColumn();
     void pageStoreGivesBackWhatWentIn();
     void previewPagesLiveOnDiskAndAreFreed();
+    void closedPreviewGivesItsMemoryBack();
 
 private:
     QTemporaryDir dir_;
@@ -492,6 +493,60 @@ void TestReportEngine::previewPagesLiveOnDiskAndAreFreed() {
     QCOMPARE(store.size(), size_t(0));
     QCOMPARE(store.bytes(), size_t(0));
     QCOMPARE(store.diskBytes(), qint64(0));
+}
+
+namespace {
+
+// Resident memory of this process in kB.
+qint64 residentKb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+} // namespace
+
+// A long preview whose notes wrap in their column: once it is closed and its job gone, the memory it
+// took (pages, measured texts, the heap the many small pieces left) is given back.
+void TestReportEngine::closedPreviewGivesItsMemoryBack() {
+    Project p = newProject(ProjectType::List);
+    ReportObject table;
+    table.kind = ObjectKind::Table;
+    table.rect = QRectF(15, 25, 180, 250);
+    table.columns = {{QStringLiteral("Nummer"), QStringLiteral("{Nr}"), 30, Align::Right},
+                     {QStringLiteral("Notiz"), QStringLiteral("{Notiz}"), 150, Align::Left}};
+    p.objects.append(table);
+    const QString path = save(p, dir_.filePath(QStringLiteral("notizen.lst")));
+    const QString notiz = QStringLiteral("Rückruf wegen des Angebots vom Frühjahr, Lieferung nur vormittags "
+                                         "an das Lager, Rechnung an die Zentrale, Ansprechpartner wechselt "
+                                         "im Sommer; bitte vorher anrufen. ");
+    auto vorschau = [&](int rows) {
+        auto e = std::make_unique<Engine>();
+        QCOMPARE(e->printWithBoxStart(2, path, kPrintToPreview, 0, nullptr, QString()), kOk);
+        QCOMPARE(e->print(), kOk);
+        for (int row = 1; row <= rows; ++row) {
+            e->defineField(QStringLiteral("Nr"), QString::number(row));
+            e->defineField(QStringLiteral("Notiz"), notiz + QString::number(row));
+            QCOMPARE(e->printSetBoxText(QString(), row * 100 / rows), kOk);
+            if (e->printFields() == kPageFull) {
+                QCOMPARE(e->print(), kOk);
+                QCOMPARE(e->printFields(), kOk);
+            }
+        }
+        QCOMPARE(e->printEnd(0), kOk);
+        QVERIFY(e->previewPages().size() > size_t(rows / 100));
+        QCOMPARE(e->previewDeleteFiles(path, QString()), kOk);
+        e.reset();
+        QCoreApplication::processEvents();
+    };
+    vorschau(300); // fonts, the first window and the engine's fixed parts
+    const qint64 vorher = residentKb();
+    vorschau(25000);
+    const qint64 nachher = residentKb();
+    QVERIFY(vorher > 0);
+    QVERIFY2(nachher - vorher < 4096, qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(vorher).arg(nachher)));
 }
 
 int main(int argc, char** argv) {
