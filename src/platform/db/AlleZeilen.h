@@ -60,8 +60,8 @@ AlleZeilenErgebnis stapelweise(const std::vector<qint64>& schluessel, int groess
 // The same walk for a reader that asks for one row after another (a print run's records): the rows of
 // `quelle` with `schluessel`, read a batch of `groesse` at a time on a cursor of their own, so `quelle`
 // (and a grid on it) never moves. Each batch is read by a worker connection when its first row is asked
-// for (the window painting meanwhile), so a row deleted before its batch is skipped. With `groesse` 0, or when `quelle` is no live cursor on one table,
-// `quelle` itself is placed on each key.
+// for (the window painting meanwhile), so a row deleted before its batch is skipped. With `groesse` 0, or
+// when `quelle` is no live cursor on one table, `quelle` itself is placed on each key.
 class Stapelleser {
 public:
     Stapelleser() = default;

@@ -546,7 +546,8 @@ void TestReportEngine::closedPreviewGivesItsMemoryBack() {
     vorschau(25000);
     const qint64 nachher = residentKb();
     QVERIFY(vorher > 0);
-    QVERIFY2(nachher - vorher < 4096, qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(vorher).arg(nachher)));
+    QVERIFY2(nachher - vorher < 4096,
+             qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(vorher).arg(nachher)));
 }
 
 int main(int argc, char** argv) {
