@@ -140,6 +140,15 @@ QHash<QString, int> sollRechte() {
     return soll;
 }
 
+// The started window with the file "Kunden-Nord" open and listing Abel and Berg.
+void zweiAdressen(MainWindowFixture& f) {
+    f.w->FormActivate();
+    CreateAdressDatei(QStringLiteral("Kunden-Nord"));
+    f.w->OpenAdressDatei(QStringLiteral("Kunden-Nord"));
+    f.w->datenbanken().TdbDatabase5.exec(R"(INSERT INTO "Kunden-Nord" (Name) VALUES ('Abel'), ('Berg'))");
+    f.w->Button1Click();
+}
+
 } // namespace
 
 class TestBefehle : public QObject {
@@ -315,11 +324,7 @@ private slots:
         QFETCH(QString, befehl);
         MainWindowFixture f;
         ui::testing::MessageScript msgs;
-        f.w->FormActivate();
-        CreateAdressDatei(QStringLiteral("Kunden-Nord"));
-        f.w->OpenAdressDatei(QStringLiteral("Kunden-Nord"));
-        f.w->datenbanken().TdbDatabase5.exec(R"(INSERT INTO "Kunden-Nord" (Name) VALUES ('Abel'), ('Berg'))");
-        f.w->Button1Click();
+        zweiAdressen(f);
         f.w->befehle().setAlleGebaut(true);
         QStringList gelaufen;
         // Menu shortcuts run through their actions: they count as well.
@@ -359,11 +364,7 @@ private slots:
     void rechtJedesBefehls() {
         MainWindowFixture f;
         ui::testing::MessageScript msgs;
-        f.w->FormActivate();
-        CreateAdressDatei(QStringLiteral("Kunden-Nord"));
-        f.w->OpenAdressDatei(QStringLiteral("Kunden-Nord"));
-        f.w->datenbanken().TdbDatabase5.exec(R"(INSERT INTO "Kunden-Nord" (Name) VALUES ('Abel'), ('Berg'))");
-        f.w->Button1Click();
+        zweiAdressen(f);
         DM1->tblAdresse1.refresh();
         msgs.clear();
         db::Database& d3 = f.w->datenbanken().TdbDatabase3;
@@ -485,11 +486,7 @@ private slots:
     void registrierterHandlerLaeuftDurchSeineZeile() {
         MainWindowFixture f;
         ui::testing::MessageScript msgs;
-        f.w->FormActivate();
-        CreateAdressDatei(QStringLiteral("Kunden-Nord"));
-        f.w->OpenAdressDatei(QStringLiteral("Kunden-Nord"));
-        f.w->datenbanken().TdbDatabase5.exec(R"(INSERT INTO "Kunden-Nord" (Name) VALUES ('Abel'), ('Berg'))");
-        f.w->Button1Click();
+        zweiAdressen(f);
         msgs.clear();
         const Befehl zeile{"Probe3", "Probe", 1,       "Probe3",       Freigabe::Immer,          nullptr,
                            nullptr,  0,       nullptr, listeNichtLeer, kEnableMenues | kListeNeu};

@@ -1,5 +1,6 @@
 // The start never holds the window's thread for its slow parts: the key of the installation settings
 // is derived in another thread, and the steps ask for paints instead of painting the window each.
+#include "Ableitungen.h"
 #include "MainWindowFixture.h"
 
 #include "platform/ui/MessageDlg.h"
@@ -8,13 +9,9 @@
 #include <QtTest>
 
 #include <atomic>
-#include <dlfcn.h>
 #include <thread>
 
 namespace {
-
-std::thread::id g_window;
-std::atomic<int> g_derivations{0}, g_derivationsInWindowThread{0};
 
 // Paints of the main window while the start sequence runs.
 struct Maler : QObject {
@@ -29,18 +26,6 @@ struct Maler : QObject {
 };
 
 } // namespace
-
-// The key derivation of libsodium, seen on its way: which thread runs it.
-extern "C" int crypto_pwhash(unsigned char* const out, unsigned long long outlen, const char* const passwd,
-                             unsigned long long passwdlen, const unsigned char* const salt,
-                             unsigned long long opslimit, size_t memlimit, int alg) {
-    using Fn = int (*)(unsigned char*, unsigned long long, const char*, unsigned long long,
-                       const unsigned char*, unsigned long long, size_t, int);
-    static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "crypto_pwhash"));
-    ++g_derivations;
-    if (std::this_thread::get_id() == g_window) ++g_derivationsInWindowThread;
-    return real(out, outlen, passwd, passwdlen, salt, opslimit, memlimit, alg);
-}
 
 class TestStartfaden : public QObject {
     Q_OBJECT

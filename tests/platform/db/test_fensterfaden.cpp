@@ -1,5 +1,6 @@
 // The window's thread never does the slow part of a long list or of an encrypted table itself: the
 // table key is derived beside it, and long key lists are neither grown (copied) nor freed in it.
+#include "Ableitungen.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -10,7 +11,6 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <malloc.h>
 #include <new>
 #include <thread>
@@ -22,7 +22,6 @@ using namespace db;
 namespace {
 
 std::atomic<bool> g_watch{false};
-std::thread::id g_window;
 std::atomic<int> g_bigAllocated{0}, g_bigFreed{0};
 constexpr size_t kBig = size_t(1) << 20; // a key list of 131,072 rows and more
 
@@ -38,8 +37,6 @@ void release(void* p) {
     if (g_watch && std::this_thread::get_id() == g_window && malloc_usable_size(p) >= kBig) ++g_bigFreed;
     std::free(p);
 }
-
-std::atomic<int> g_derivations{0}, g_derivationsInWindowThread{0};
 
 } // namespace
 
@@ -60,18 +57,6 @@ void operator delete(void* p, size_t) noexcept {
 }
 void operator delete[](void* p, size_t) noexcept {
     release(p);
-}
-
-// The key derivation of libsodium, seen on its way: which thread runs it.
-extern "C" int crypto_pwhash(unsigned char* const out, unsigned long long outlen, const char* const passwd,
-                             unsigned long long passwdlen, const unsigned char* const salt,
-                             unsigned long long opslimit, size_t memlimit, int alg) {
-    using Fn = int (*)(unsigned char*, unsigned long long, const char*, unsigned long long,
-                       const unsigned char*, unsigned long long, size_t, int);
-    static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "crypto_pwhash"));
-    ++g_derivations;
-    if (std::this_thread::get_id() == g_window) ++g_derivationsInWindowThread;
-    return real(out, outlen, passwd, passwdlen, salt, opslimit, memlimit, alg);
 }
 
 class TestFensterfaden : public QObject {
