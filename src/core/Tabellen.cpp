@@ -5,8 +5,6 @@
 #include "core/Globfunk1.h"
 #include "platform/db/Table.h"
 
-#include <algorithm>
-
 namespace befehle {
 
 QString dateiTabelle(const QString& endung) {
@@ -46,20 +44,6 @@ bool Tabellen::oeffneFeldnamen(const QString& datei) {
 
 void Tabellen::nimm(db::Table& t, bool nurSchliessen) {
     m_offen.push_back({&t, nurSchliessen});
-}
-
-void Tabellen::schliesse(db::Table& t) {
-    const auto it =
-        std::find_if(m_offen.begin(), m_offen.end(), [&](const Offen& o) { return o.tabelle == &t; });
-    if (it == m_offen.end()) return;
-    const bool nur = it->nurSchliessen;
-    m_offen.erase(
-        std::remove_if(m_offen.begin(), m_offen.end(), [&](const Offen& o) { return o.tabelle == &t; }),
-        m_offen.end());
-    if (nur)
-        t.close();
-    else
-        CloseTabelle(t);
 }
 
 } // namespace befehle

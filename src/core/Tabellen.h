@@ -28,8 +28,6 @@ public:
     // A table the command bound or opened itself: closed with the others through CloseTabelle, or with
     // `nurSchliessen` only closed (it keeps its database).
     void nimm(db::Table& t, bool nurSchliessen = false);
-    // Closes one of them now.
-    void schliesse(db::Table& t);
 
 private:
     struct Offen {

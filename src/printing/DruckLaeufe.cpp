@@ -34,7 +34,7 @@ public:
         m_mitSchluesseln = true;
         if (schluessel) {
             m_leser = db::Stapelleser(m_ds, schluessel(), kStapel);
-        } else if (m_ds && m_ds->active() && lebendig()) {
+        } else if (m_ds && m_ds->active() && db::Stapelleser::liestNachSchluessel(*m_ds)) {
             m_leser = db::Stapelleser(m_ds, m_ds->keySnapshot(), kStapel);
         } else {
             // A result held in memory (the run's own query) is walked as it stands.
@@ -56,8 +56,6 @@ public:
     db::DataSet* zeile() const { return m_cursor; }
 
 private:
-    bool lebendig() const { return m_ds->canModify() && !m_ds->baseTable().isEmpty(); }
-
     void laden() {
         m_cursor = nullptr;
         if (!m_mitSchluesseln) {
@@ -272,10 +270,6 @@ private:
         m_z.zusatzDa = suche(m_t.zusatz, Zeile::Zusatz, felder, adr1, nummer);
     }
 
-    // Last to go: once the source's keys and rows are freed, their memory goes back to the system.
-    struct Freigabe {
-        ~Freigabe() { report::releaseFreedMemory(); }
-    } m_freigabe;
     Druckumgebung m_u;
     Tabellen m_t;
     Schnappschuss m_quelle;

@@ -77,9 +77,11 @@ AlleZeilenErgebnis stapelweise(const std::vector<qint64>& schluessel, int groess
 
 Stapelleser::Stapelleser(DataSet* quelle, std::vector<qint64> schluessel, int groesse)
     : m_quelle(quelle), m_keys(std::move(schluessel)) {
-    // Only a live cursor on one table can read rows by key on a cursor of its own.
-    if (groesse > 0 && quelle && quelle->canModify() && !quelle->baseTable().isEmpty())
-        m_groesse = size_t(groesse);
+    if (groesse > 0 && quelle && liestNachSchluessel(*quelle)) m_groesse = size_t(groesse);
+}
+
+bool Stapelleser::liestNachSchluessel(const DataSet& quelle) {
+    return quelle.canModify() && !quelle.baseTable().isEmpty();
 }
 
 DataSet* Stapelleser::zeile(size_t pos) {

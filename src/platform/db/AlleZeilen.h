@@ -67,6 +67,8 @@ public:
     Stapelleser() = default;
     Stapelleser(DataSet* quelle, std::vector<qint64> schluessel, int groesse);
     size_t anzahl() const { return m_keys.size(); }
+    // Only a live cursor on one table can read rows by key on a cursor of its own.
+    static bool liestNachSchluessel(const DataSet& quelle);
     // The row at `pos` of the keys, or null when it is gone (deleted meanwhile) or `pos` lies past the end.
     DataSet* zeile(size_t pos);
 

@@ -1,6 +1,5 @@
 #define SQLITE_ENABLE_COLUMN_METADATA 1
 #include "DataSet.h"
-#include "AlleZeilen.h"
 #include "Database.h"
 #include "Session.h"
 #include "internal/Crypto.h"
@@ -1916,7 +1915,8 @@ std::unique_ptr<DataSet> DataSet::rowsWithKeysOnWorker(const std::vector<qint64>
     std::vector<qint64> found;
     std::vector<std::vector<QVariant>> raw;
     try {
-        imArbeiter(nullptr, [&](Fortschritt*) {
+        offthread::run([&] {
+            sql::quietThread();
             sqlite3* w = nullptr;
             const auto zu = qScopeGuard([&] { sqlite3_close_v2(w); });
             const int rc = sqlite3_open_v2(path.toUtf8().constData(), &w, SQLITE_OPEN_READONLY, nullptr);
@@ -1932,7 +1932,6 @@ std::unique_ptr<DataSet> DataSet::rowsWithKeysOnWorker(const std::vector<qint64>
                     r[size_t(c)] = st.value(c);
                 raw.push_back(std::move(r));
             }
-            return AlleZeilenErgebnis{};
         });
     } catch (const Error&) {
         // Not readable there (a table of this connection only): read here.

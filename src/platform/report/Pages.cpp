@@ -243,12 +243,6 @@ QImage renderPage(const PreparedPage& page, double dpi) {
     return img;
 }
 
-bool writePdf(const std::vector<PreparedPage>& pages, const QString& path, QString* error) {
-    return writePdf(
-        pages.size(), [&](size_t i) { return pages[i].size; }, [&](size_t i) { return pages[i]; }, path,
-        error);
-}
-
 bool writePdf(size_t count, const std::function<QSizeF(size_t)>& size,
               const std::function<PreparedPage(size_t)>& page, const QString& path, QString* error) {
     QPdfWriter writer(path);

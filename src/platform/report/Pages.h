@@ -44,9 +44,8 @@ void drawPage(QPainter& painter, const PreparedPage& page, double dpmm);
 // Renders a page into an image of the given resolution, white background.
 QImage renderPage(const PreparedPage& page, double dpi);
 
-// Writes pages to a PDF file; false when the file cannot be written.
-bool writePdf(const std::vector<PreparedPage>& pages, const QString& path, QString* error = nullptr);
-// The same over `count` pages that are read one at a time: `size` of a page (mm) and the page itself.
+// Writes `count` pages, read one at a time, to a PDF file: `size` of a page (mm) and the page itself;
+// false when the file cannot be written.
 bool writePdf(size_t count, const std::function<QSizeF(size_t)>& size,
               const std::function<PreparedPage(size_t)>& page, const QString& path, QString* error);
 
