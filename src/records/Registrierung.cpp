@@ -1,12 +1,39 @@
 #include "records/Registrierung.h"
 
 #include "core/Fensterregister.h"
+#include "core/Shared.h"
+#include "records/Kontaktdatenzeigen1.h"
 #include "records/NDokument1.h"
 #include "records/Nebendaten.h"
 #include "records/Oeffnen.h"
+#include "records/WVLKontaktdaten1.h"
+#include "records/ZeigKdBild1.h"
+#include "records/ZeigKdDatTerm1.h"
+#include "records/ZeigKundedaten1.h"
+#include "records/ZeigeKontaktMemo1.h"
+#include "records/ZeigeMemo1.h"
+
+namespace {
+
+// The picture viewer reads the file named in AuswahlText before it opens: a file that cannot be shown
+// gives its message and no window.
+int bildZeigen(const Fensterregister::Aufruf& a) {
+    return TZeigKdBild1::zeige(a.owner, AuswahlText);
+}
+
+} // namespace
 
 void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     registriereNebendatenbefehle(befehle);
     registriereOeffner(befehle);
     r.add(QStringLiteral("TNDokument1"), [](QWidget* owner) { return new TNDokument1(owner); });
+    // Cards and the note editor on the cursor their callers position.
+    r.add(QStringLiteral("TWVLKontaktdaten1"), [](QWidget* owner) { return new TWVLKontaktdaten1(owner); });
+    r.add(QStringLiteral("TKontaktdatenzeigen1"),
+          [](QWidget* owner) { return new TKontaktdatenzeigen1(owner); });
+    r.add(QStringLiteral("TZeigKdDatTerm1"), [](QWidget* owner) { return new TZeigKdDatTerm1(owner); });
+    r.add(QStringLiteral("TZeigKundedaten1"), [](QWidget* owner) { return new TZeigKundedaten1(owner); });
+    r.add(QStringLiteral("TZeigeMemo1"), [](QWidget* owner) { return new TZeigeMemo1(owner); });
+    r.add(QStringLiteral("TZeigeKontaktMemo1"), [](QWidget* owner) { return new TZeigeKontaktMemo1(owner); });
+    r.addOeffner(QStringLiteral("TZeigKdBild1"), bildZeigen);
 }
