@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -151,6 +152,8 @@ TKontaktkarte::TKontaktkarte(db::DataSet& quelle, std::span<const kontaktkarte::
     auto* raster = new QGridLayout;
     raster->setHorizontalSpacing(16);
     raster->setVerticalSpacing(6);
+    int knopfBreite = 0;
+    QList<QSpacerItem*> platzhalter;
     for (const kontaktkarte::Feld& f : felder) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(f.edit));
@@ -170,6 +173,11 @@ TKontaktkarte::TKontaktkarte(db::DataSet& quelle, std::span<const kontaktkarte::
             QToolButton* b = neuerKnopf(f, this);
             connect(b, &QToolButton::clicked, this, [this, f] { knopf(f); });
             zeile->addWidget(b);
+            knopfBreite = b->sizeHint().width();
+        } else {
+            // Room of a button, so that the edits of a column end at one line.
+            platzhalter << new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+            zeile->addItem(platzhalter.last());
         }
         auto* feld = new QVBoxLayout;
         feld->setSpacing(2);
@@ -178,6 +186,8 @@ TKontaktkarte::TKontaktkarte(db::DataSet& quelle, std::span<const kontaktkarte::
         raster->addLayout(feld, f.zeile, f.breit ? 0 : f.rasterSpalte, 1, f.breit ? 2 : 1);
         m_edits.append({edit, QString::fromUtf8(f.spalte)});
     }
+    for (QSpacerItem* p : std::as_const(platzhalter))
+        p->changeSize(knopfBreite, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     raster->setColumnStretch(0, 1);
     raster->setColumnStretch(1, 1);
 

@@ -89,13 +89,13 @@ TZeigKdBild1::TZeigKdBild1(QWidget* owner) : ui::Form(owner) {
 
 void TZeigKdBild1::setBild(const QImage& bild) {
     AdvPicture1->setBild(bild);
-    // Room for the picture at its own size, as far as the screen allows.
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    // The window takes the picture at its own size, or shrunk to what the screen allows.
     layout()->activate();
-    const QSize rand = size() - AdvPicture1->size();
-    QSize ziel = bild.size() + rand.expandedTo(QSize(24, 70));
-    if (s) ziel = ziel.boundedTo(s->availableGeometry().size() * 0.85);
-    resize(ziel.expandedTo(minimumSize()));
+    const QSize rand = (size() - AdvPicture1->size()).expandedTo(QSize(24, 70));
+    QSize flaeche = bild.size();
+    if (const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+        flaeche = kdbild::rechteck(bild.size(), s->availableGeometry().size() * 0.85 - rand).size();
+    resize((flaeche + rand).expandedTo(minimumSize()));
 }
 
 void TZeigKdBild1::showEvent(QShowEvent* e) {

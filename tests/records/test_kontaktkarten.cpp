@@ -87,9 +87,20 @@ struct Fixture : MainWindowFixture {
         } else if (klasse == "TKontaktdatenzeigen1") {
             QVERIFY(DM1->tblAdresse1.locate("Name", "Abel"));
         } else if (klasse == "TZeigKdDatTerm1") {
-            // The task list: the task's address file on the second cursor, located by customer number.
-            QVERIFY(OpenTabelle(DM1->tblTable2, "ADRESSE", kDatei));
-            QVERIFY(LocateFeldwert(DM1->tblTable2, "KdNr", "K1", false, 0));
+            // The task list: the task's address file on the second cursor, located by the task's
+            // customer number.
+            auto& d3 = w->datenbanken().TdbDatabase3;
+            d3.exec(
+                "CREATE TABLE IF NOT EXISTS Aufgabe1 (Lfdnr INTEGER PRIMARY KEY AUTOINCREMENT, KdNr TEXT, "
+                "KdDat TEXT, TextM TEXT)");
+            d3.exec(
+                "INSERT INTO Aufgabe1 (KdNr, KdDat, TextM) VALUES ('K1', 'Kunden', 'Angebot nachfassen')");
+            const QString kdNr =
+                d3.scalar("SELECT KdNr FROM Aufgabe1 ORDER BY Lfdnr DESC LIMIT 1").toString();
+            const QString kdDat =
+                d3.scalar("SELECT KdDat FROM Aufgabe1 ORDER BY Lfdnr DESC LIMIT 1").toString();
+            QVERIFY(OpenTabelle(DM1->tblTable2, "ADRESSE", kdDat));
+            QVERIFY(LocateFeldwert(DM1->tblTable2, "KdNr", kdNr, false, 0));
         } else {
             db::Query& q = DM1->tblQDatei1;
             q.close();
