@@ -1,12 +1,11 @@
 // The contact cards on a real address file, opened through the window register on the cursor their
 // callers position: which button reads which column, what it hands to the desktop (URL, dialler
 // program, clipboard) under which right, and the keys.
-#include "mainwindow/MainWindowFixture.h"
+#include "addresses/AdressFixture.h"
 #include "records/Registrierung.h"
 
 #include "Screenshots.h"
-#include "core/AdressDatei.h"
-#include "core/Globfunk1.h"
+#include "core/Fensterregister.h"
 #include "core/Zugriff.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -24,55 +23,54 @@
 
 namespace {
 
-const QString kDatei = QStringLiteral("Kunden");
-
-struct Fixture : MainWindowFixture {
+struct Fixture : AdressFixture {
     ui::testing::MessageScript msgs;
     shell::testing::ShellRecorder shellAufrufe;
 
     Fixture() {
-        w->FormActivate();
-        CreateAdressDatei(kDatei);
-        // Abel is the address of the cards; the list stands on Berg, whose numbers must never be used.
+        QVERIFY(OpenTabelle(DM1->tblPro1, "A1DAT", "a1pro"));
+        QVERIFY(OpenTabelle(DM1->tblZgr3, "ADRDAT", "zugr1"));
+        QVERIFY(OpenTabelle(DM1->tblStamm1, "ADRDAT", "a1stamm1"));
+        // Abel is the address of the cards; Berg's numbers must never be used.
         d5().exec(R"(INSERT INTO Kunden (Name, Vorname, Firma1, Firma2, Land, Plz, Ort, Strasse, Fon1, Fon2,
                      Fax1, Fax2, Mobil1, Mobil2, EMail1, EMail2, Internet1, Internet2, KdNr, Adr1Lfdnr) VALUES
+                     ('Berg', 'Bernd', '', '', '', '', '', '', '0999 1', '0999 2', '', '', '0999 3', '0999 4',
+                      'berg@berg.de', 'b2@berg.de', 'www.berg.de', 'www.berg2.de', 'K2', 2),
                      ('Abel', 'Anna', 'Abel GmbH', 'Werk Süd', 'D', '50667', 'Köln', 'Domstraße 1',
                       '0221 / 11 22-33', '0221 44', '0221 55', '0221 66', '0171 / 22 33-44', '0172 99',
-                      'anna@abel.de', 'info@abel.de', 'www.abel.de', 'abel-shop.de', 'K1', 1),
-                     ('Berg', 'Bernd', '', '', '', '', '', '', '0999 1', '0999 2', '', '', '0999 3', '0999 4',
-                      'berg@berg.de', 'b2@berg.de', 'www.berg.de', 'www.berg2.de', 'K2', 2))");
+                      'anna@abel.de', 'info@abel.de', 'www.abel.de', 'abel-shop.de', 'K1', 1))");
         d4().exec(
             R"(INSERT INTO Kundenas (Vorname, Name, Abteilung, Fon1, Fon2, Mobil1, Mobil2, eMail1, eMail2,
                      Internet1, Internet2, Adr1Lfdnr, ALfdnr) VALUES
                      ('Vera', 'Vogt', 'Einkauf', '', '+49 (0)30 1234', '0160 1', '0160-2', 'vera@abel.de',
                       'einkauf@abel.de', 'www.vogt.de', 'http://www.einkauf.de', 1, 1))");
-        w->OpenAdressDatei(kDatei);
-        QVERIFY(DM1->tblQAdresse1.locate("Name", "Berg"));
+        DM1->tblAdresse1.refresh();
         setWhilfe("/opt/wahl/waehler");
         msgs.clear();
     }
-    db::Database& d4() { return w->datenbanken().TdbDatabase4; }
-    db::Database& d5() { return w->datenbanken().TdbDatabase5; }
+    ~Fixture() {
+        for (db::Table* t :
+             {&DM1->tblPro1, &DM1->tblZgr3, &DM1->tblStamm1, &DM1->tblTable2, &DM1->tblAdresse1})
+            CloseTabelle(*t);
+        DM1->tblQTable1.close();
+        DM1->tblQDatei1.close();
+    }
+    static db::Database& d3() { return d("ADRDAT"); }
+    static db::Database& d4() { return d("NEBENDAT"); }
+    static db::Database& d5() { return d("ADRESSE"); }
     void setWhilfe(const QString& pfad) {
-        db::Table& t = DM1->tblStamm1;
-        t.first();
-        t.edit();
-        t.fieldByName("WHilfe").setAsString(pfad);
-        t.post();
+        setze("ADRDAT", "a1stamm1", {{"WHilfe", pfad}});
+        DM1->tblStamm1.refresh();
     }
     // Logs "Anna" in with every right but `ohne` (0: every right).
     void anmelden(int ohne) {
-        db::Table& pro = DM1->tblPro1;
-        pro.first();
-        pro.edit();
-        pro.fieldByName("PwVor").setAsBoolean(true);
-        pro.fieldByName("PName").setAsString("Anna");
-        pro.post();
-        auto& d3 = w->datenbanken().TdbDatabase3;
-        d3.exec("DELETE FROM zugr1");
-        d3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES ('Anna')");
+        AdressFixture::anmelden("Anna");
+        DM1->tblPro1.refresh();
+        d3().exec("DELETE FROM zugr1");
+        d3().exec("INSERT INTO zugr1 (Bearbeiter) VALUES ('Anna')");
         for (const Zugriffsrecht& r : Zugriffsrechte())
-            if (r.nummer != ohne) d3.exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(QLatin1String(r.feld)));
+            if (r.nummer != ohne)
+                d3().exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(QLatin1String(r.feld)));
         DM1->tblZgr3.refresh();
     }
     // Positions the cursor the card of that class reads, as its caller does.
@@ -89,16 +87,15 @@ struct Fixture : MainWindowFixture {
         } else if (klasse == "TZeigKdDatTerm1") {
             // The task list: the task's address file on the second cursor, located by the task's
             // customer number.
-            auto& d3 = w->datenbanken().TdbDatabase3;
-            d3.exec(
+            d3().exec(
                 "CREATE TABLE IF NOT EXISTS Aufgabe1 (Lfdnr INTEGER PRIMARY KEY AUTOINCREMENT, KdNr TEXT, "
                 "KdDat TEXT, TextM TEXT)");
-            d3.exec(
+            d3().exec(
                 "INSERT INTO Aufgabe1 (KdNr, KdDat, TextM) VALUES ('K1', 'Kunden', 'Angebot nachfassen')");
             const QString kdNr =
-                d3.scalar("SELECT KdNr FROM Aufgabe1 ORDER BY Lfdnr DESC LIMIT 1").toString();
+                d3().scalar("SELECT KdNr FROM Aufgabe1 ORDER BY Lfdnr DESC LIMIT 1").toString();
             const QString kdDat =
-                d3.scalar("SELECT KdDat FROM Aufgabe1 ORDER BY Lfdnr DESC LIMIT 1").toString();
+                d3().scalar("SELECT KdDat FROM Aufgabe1 ORDER BY Lfdnr DESC LIMIT 1").toString();
             QVERIFY(OpenTabelle(DM1->tblTable2, "ADRESSE", kdDat));
             QVERIFY(LocateFeldwert(DM1->tblTable2, "KdNr", kdNr, false, 0));
         } else {
@@ -113,7 +110,7 @@ struct Fixture : MainWindowFixture {
     void zeige(const QString& klasse, std::function<void(QDialog*)> tun) {
         ui::testing::DialogScript dlgs;
         dlgs.on(QString(klasse).mid(1), std::move(tun));
-        Fensterregister::instanz().zeige(klasse, w.get());
+        Fensterregister::instanz().zeige(klasse, nullptr);
         QCOMPARE(dlgs.opened(), QStringList{QString(klasse).mid(1)});
     }
 };

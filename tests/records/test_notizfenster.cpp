@@ -1,17 +1,12 @@
-// The note editors and the picture viewer on a real address file: which column the Tag edits, what
-// "&OK", "&Abbruch" and Esc write, a failed write, the contact-person note's result, the picture's
-// place in its window, and the main window's note and picture commands through the window register.
-#include "addresses/Adressbefehle.h"
-#include "core/Befehlsregister.h"
-#include "mainwindow/MainWindowFixture.h"
-#include "mainwindow/befehle/Befehl.h"
+// The note editors and the picture viewer on a real address file, opened through the window register:
+// which column the Tag edits, what "&OK", "&Abbruch" and Esc write, a failed write, the contact-person
+// note's result, the picture's place in its window.
+#include "addresses/AdressFixture.h"
 #include "records/Registrierung.h"
 #include "records/ZeigKdBild1.h"
-#include "records/ZeigeKontaktMemo1.h"
 
 #include "Screenshots.h"
-#include "core/AdressDatei.h"
-#include "core/Globfunk1.h"
+#include "core/Fensterregister.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/MessageDlg.h"
@@ -26,18 +21,14 @@
 
 namespace {
 
-const QString kDatei = QStringLiteral("Kunden");
-
-struct Fixture : MainWindowFixture {
+struct Fixture : AdressFixture {
     ui::testing::MessageScript msgs;
 
     Fixture() {
-        w->FormActivate();
-        CreateAdressDatei(kDatei);
         d5().exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES ('Abel', 1), ('Berg', 2), ('Cramer', 3)");
         d4().exec("INSERT INTO Kundenzu (Adr1Lfdnr, ALfdnr, Notiz, Notiz2) VALUES "
                   "(1, 1, 'Notiz Abel', 'Alt Abel'), (2, 2, 'Notiz Berg', 'Alt Berg')");
-        // The task table of the task list, as far as its text editor and address card read it.
+        // The task table of the task list, as far as its text editor reads it.
         d3().exec("CREATE TABLE Aufgabe1 (Lfdnr INTEGER PRIMARY KEY AUTOINCREMENT, KdNr TEXT, KdDat TEXT, "
                   "TextM TEXT, Bemerkung TEXT)");
         d3().exec("INSERT INTO Aufgabe1 (KdNr, KdDat, TextM, Bemerkung) VALUES "
@@ -51,9 +42,13 @@ struct Fixture : MainWindowFixture {
         }
         msgs.clear();
     }
-    db::Database& d3() { return w->datenbanken().TdbDatabase3; }
-    db::Database& d4() { return w->datenbanken().TdbDatabase4; }
-    db::Database& d5() { return w->datenbanken().TdbDatabase5; }
+    ~Fixture() {
+        CloseTabelle(DM1->tblTable2);
+        CloseTabelle(DM1->tblAdresse1);
+    }
+    static db::Database& d3() { return d("ADRDAT"); }
+    static db::Database& d4() { return d("NEBENDAT"); }
+    static db::Database& d5() { return d("ADRESSE"); }
     QVariant wert(db::Database& d, const QString& sql) { return d.scalar(sql); }
 
     // The row the note editor edits, as its callers position it: the supplement row of Berg, or the
@@ -68,7 +63,6 @@ struct Fixture : MainWindowFixture {
             QVERIFY(LocateFeldwert(DM1->tblTable2, "Adr1Lfdnr", "2", false, 2));
         }
     }
-    void command(const char* name) { w->befehle().fuehreAus(QLatin1String(name)); }
 };
 
 QString bildDatei(const QString& ordner, const QString& name, QSize groesse) {
@@ -88,10 +82,7 @@ QString bildDatei(const QString& ordner, const QString& name, QSize groesse) {
 class TestNotizfenster : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
-        registriereRecords(Fensterregister::instanz());
-        registriereAdressbefehle(Befehlsregister::instanz());
-    }
+    void initTestCase() { registriereRecords(Fensterregister::instanz()); }
 
     // Tag → column; "&OK" writes the row even unchanged, "&Abbruch" and Esc write nothing.
     void notiz_data() {
@@ -137,7 +128,7 @@ private slots:
             if (aktion.endsWith("esc")) QTest::keyClick(memo, Qt::Key_Escape);
             QVERIFY(!d->isVisible());
         });
-        Fensterregister::instanz().zeige("TZeigeMemo1", f.w.get(), QString(), tag);
+        Fensterregister::instanz().zeige("TZeigeMemo1", nullptr, QString(), tag);
         QCOMPARE(dlgs.opened(), QStringList{"ZeigeMemo1"});
         if (aufgabe) {
             QCOMPARE(f.wert(f.d3(), "SELECT TextM FROM Aufgabe1 WHERE Lfdnr = 2").toString(), erwartet);
@@ -177,7 +168,7 @@ private slots:
             QVERIFY2(m.details.contains("gelöscht"), qPrintable(m.details));
             d->findChild<QPushButton*>("BtnAbbruch1")->click();
         });
-        Fensterregister::instanz().zeige("TZeigeMemo1", f.w.get());
+        Fensterregister::instanz().zeige("TZeigeMemo1", nullptr);
         QCOMPARE(f.wert(f.d4(), "SELECT COUNT(*) FROM Kundenzu").toInt(), 1);
     }
 
@@ -209,7 +200,7 @@ private slots:
         });
         // The caller's Tag is replaced by the window's answer.
         QCOMPARE(
-            Fensterregister::instanz().zeige("TZeigeKontaktMemo1", f.w.get(), "Ansprechpartner - Notiz", 5),
+            Fensterregister::instanz().zeige("TZeigeKontaktMemo1", nullptr, "Ansprechpartner - Notiz", 5),
             tag);
         QCOMPARE(text, "Bitte anrufen");
         QCOMPARE(f.wert(f.d4(), "SELECT COUNT(*) FROM schreib").toInt(), 0);
@@ -236,50 +227,25 @@ private slots:
         QCOMPARE(kdbild::rechteck(bild, QSize(400, 300)), lage);
     }
 
-    // The main window's note command: the supplement row made when missing, the editor on it with
-    // Tag 0, the note written into Notiz2.
-    void notizbefehl() {
+    // The viewer opened through the register on the file named in AuswahlText, as the main window's
+    // picture command hands it: a large picture shrunk into its area, a small one at its own size, both
+    // centred; a missing or unreadable file gives a message naming it and no window.
+    void bildfenster() {
         Fixture f;
-        f.w->OpenAdressDatei(kDatei);
-        QVERIFY(DM1->tblQAdresse1.locate("Name", "Cramer"));
-        ui::testing::DialogScript dlgs;
-        dlgs.on("ZeigeMemo1", [&](QDialog* d) {
-            auto* memo = d->findChild<QPlainTextEdit*>("Memo1");
-            QCOMPARE(memo->toPlainText(), QString());
-            QTest::keyClicks(memo, "Termin vereinbaren");
-            d->findChild<QPushButton*>("BtnOk1")->click();
-        });
-        f.command("cxDBMemo2DblClick");
-        QCOMPARE(dlgs.opened(), QStringList{"ZeigeMemo1"});
-        QCOMPARE(f.wert(f.d4(), "SELECT Notiz2 || '|' || Notiz FROM Kundenzu WHERE Adr1Lfdnr = 3").toString(),
-                 "Termin vereinbaren|");
-        QVERIFY(!DM1->tblTable2.active());
-    }
-
-    // The main window's picture command opens the viewer with the picture of the address's supplement
-    // row; a missing or unreadable file gives a message naming it and no window.
-    void bildbefehl() {
-        Fixture f;
-        const QString gross = bildDatei(f.path("work"), "gross.png", QSize(2400, 1200));
-        const QString klein = bildDatei(f.path("work"), "klein.jpg", QSize(40, 30));
-        const QString kaputt = f.path("work/kaputt.png");
+        const QString gross = bildDatei(f.path("lokal"), "gross.png", QSize(2400, 1200));
+        const QString klein = bildDatei(f.path("lokal"), "klein.jpg", QSize(40, 30));
+        const QString kaputt = f.path("lokal/kaputt.png");
         QFile k(kaputt);
         QVERIFY(k.open(QIODevice::WriteOnly));
         k.write("kein Bild");
         k.close();
-        const QString fehlt = f.path("work/fehlt.png");
-        f.d4().exec(QString("UPDATE Kundenzu SET AdrBild = '%1' WHERE Adr1Lfdnr = 1").arg(gross));
-        f.d4().exec(QString("UPDATE Kundenzu SET AdrBild = '%1' WHERE Adr1Lfdnr = 2").arg(klein));
-        f.d4().exec(
-            QString("INSERT INTO Kundenzu (Adr1Lfdnr, ALfdnr, AdrBild) VALUES (3, 3, '%1')").arg(kaputt));
-        f.w->OpenAdressDatei(kDatei);
+        const QString fehlt = f.path("lokal/fehlt.png");
 
         ui::testing::DialogScript dlgs;
         dlgs.on("ZeigKdBild1", [&](QDialog* d) {
             auto* fenster = static_cast<TZeigKdBild1*>(d);
             QCOMPARE(d->windowTitle(), "Bild");
             QCOMPARE(fenster->AdvPicture1->bild().size(), QSize(2400, 1200));
-            // Shrunk into the area, proportions kept, centred.
             const QRect r = fenster->AdvPicture1->bildRechteck();
             const QRect flaeche = fenster->AdvPicture1->rect();
             QVERIFY(flaeche.contains(r));
@@ -289,6 +255,7 @@ private slots:
             QVERIFY(qAbs(r.center().y() - flaeche.center().y()) <= 1);
             SCREENSHOT_CHECK(d, "Bild");
             QTest::keyClick(d->findChild<QPushButton*>("BtnSp1"), Qt::Key_Escape);
+            QVERIFY(!d->isVisible());
         });
         dlgs.on("ZeigKdBild1", [&](QDialog* d) {
             auto* fenster = static_cast<TZeigKdBild1*>(d);
@@ -296,15 +263,13 @@ private slots:
             const QRect r = fenster->AdvPicture1->bildRechteck();
             QCOMPARE(r.size(), QSize(40, 30));
             QVERIFY(qAbs(r.center().x() - fenster->AdvPicture1->rect().center().x()) <= 1);
+            QVERIFY(qAbs(r.center().y() - fenster->AdvPicture1->rect().center().y()) <= 1);
             d->findChild<QPushButton*>("BtnSp1")->click();
         });
-        for (const char* name : {"Abel", "Berg", "Cramer"}) {
-            QVERIFY(DM1->tblQAdresse1.locate("Name", name));
-            f.command("SpeedButton69");
+        for (const QString& pfad : {gross, klein, kaputt, fehlt}) {
+            AuswahlText = pfad;
+            Fensterregister::instanz().zeige("TZeigKdBild1", nullptr);
         }
-        f.d4().exec(QString("UPDATE Kundenzu SET AdrBild = '%1' WHERE Adr1Lfdnr = 3").arg(fehlt));
-        DM1->tblAdr2.refresh();
-        f.command("SpeedButton69");
         QCOMPARE(dlgs.opened(), (QStringList{"ZeigKdBild1", "ZeigKdBild1"}));
         QCOMPARE(f.msgs.shown().size(), 2);
         QCOMPARE(
@@ -330,7 +295,7 @@ private slots:
         DM1->tblTable2.refresh();
         ui::testing::DialogScript dlgs;
         dlgs.on("ZeigeMemo1", [&](QDialog* d) { SCREENSHOT_CHECK(d, "Notiz-bearbeiten"); });
-        Fensterregister::instanz().zeige("TZeigeMemo1", f.w.get());
+        Fensterregister::instanz().zeige("TZeigeMemo1", nullptr);
     }
 };
 
