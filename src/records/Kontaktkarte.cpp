@@ -152,8 +152,11 @@ TKontaktkarte::TKontaktkarte(db::DataSet& quelle, std::span<const kontaktkarte::
     auto* raster = new QGridLayout;
     raster->setHorizontalSpacing(16);
     raster->setVerticalSpacing(6);
+    // A spacer counts as empty: the layout puts no spacing before it, so it takes the spacing itself.
+    constexpr int kAbstand = 4;
     int knopfBreite = 0;
     QList<QSpacerItem*> platzhalter;
+    QList<QToolButton*> knoepfe;
     for (const kontaktkarte::Feld& f : felder) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(f.edit));
@@ -167,13 +170,14 @@ TKontaktkarte::TKontaktkarte(db::DataSet& quelle, std::span<const kontaktkarte::
         label->setBuddy(edit);
 
         auto* zeile = new QHBoxLayout;
-        zeile->setSpacing(4);
+        zeile->setSpacing(kAbstand);
         zeile->addWidget(edit, 1);
         if (f.knopf) {
             QToolButton* b = neuerKnopf(f, this);
             connect(b, &QToolButton::clicked, this, [this, f] { knopf(f); });
             zeile->addWidget(b);
-            knopfBreite = b->sizeHint().width();
+            knopfBreite = qMax(knopfBreite, b->sizeHint().width());
+            knoepfe << b;
         } else {
             // Room of a button, so that the edits of a column end at one line.
             platzhalter << new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
@@ -186,8 +190,11 @@ TKontaktkarte::TKontaktkarte(db::DataSet& quelle, std::span<const kontaktkarte::
         raster->addLayout(feld, f.zeile, f.breit ? 0 : f.rasterSpalte, 1, f.breit ? 2 : 1);
         m_edits.append({edit, QString::fromUtf8(f.spalte)});
     }
+    // One width for every button and for the room left where a field has none.
+    for (QToolButton* b : std::as_const(knoepfe))
+        b->setFixedWidth(knopfBreite);
     for (QSpacerItem* p : std::as_const(platzhalter))
-        p->changeSize(knopfBreite, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        p->changeSize(knopfBreite + kAbstand, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
     raster->setColumnStretch(0, 1);
     raster->setColumnStretch(1, 1);
 
