@@ -127,7 +127,7 @@ TZeigUmsatz::TZeigUmsatz(QWidget* owner, const umsatzansicht::Art& art) : ui::Fo
     AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
     AdvEdit1->setReadOnly(true);
     AdvEdit1->setAlignment(Qt::AlignCenter);
-    AdvEdit1->setMinimumWidth(140);
+    AdvEdit1->setFixedWidth(160);
     AdvEdit1->setText(QStringLiteral("0,00"));
     Label1->setBuddy(AdvEdit1);
     auto* untenLay = new QHBoxLayout(unten);
