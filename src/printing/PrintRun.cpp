@@ -267,7 +267,7 @@ DesignerResult runDesigner(const DesignerSetup& s, QString* chosenPath) {
             job.selectFileDialog(s.window, s.mode == 2 ? QStringLiteral("Löschen") : QString(), typ, &path);
         if (r == report::kUserAbort) return DesignerResult::Cancelled;
         if (r < 0) {
-            ui::MessageDlg(QStringLiteral("Es wird schon gedruckt!"), ui::MsgType::Error, ui::mbOk);
+            ui::MessageDlg(s.dialogFailedMessage, ui::MsgType::Error, ui::mbOk);
             return DesignerResult::DialogFailed;
         }
     }
@@ -280,7 +280,7 @@ DesignerResult runDesigner(const DesignerSetup& s, QString* chosenPath) {
     for (int aktion : s.prohibitedActions)
         job.prohibitDesignerAction(aktion);
     if (job.designer(s.window, QStringLiteral("Designer"), s.projectType, path) != 0) {
-        ui::MessageDlg(QStringLiteral("Kann Designer nicht starten!"),
+        ui::MessageDlg(s.startFailedMessage,
                        s.startFailureAsError ? ui::MsgType::Error : ui::MsgType::Information, ui::mbOk);
         return DesignerResult::StartFailed;
     }

@@ -116,6 +116,9 @@ struct DesignerSetup {
     std::function<void(int job)> defineCatalogue; // variable and field sets with samples
     std::vector<int> prohibitedActions;           // designer actions, in this order
     bool startFailureAsError = true;              // "Kann Designer nicht starten!" as error box
+    // The window's own texts for a failed project-file dialog and a failed designer start.
+    QString dialogFailedMessage = QStringLiteral("Es wird schon gedruckt!");
+    QString startFailedMessage = QStringLiteral("Kann Designer nicht starten!");
     QWidget* window = nullptr;
 };
 

@@ -6,10 +6,13 @@
 #include "records/NDokument1.h"
 #include "records/Nebendaten.h"
 #include "records/Oeffnen.h"
+#include "records/UmsKdWahl1.h"
+#include "records/Umsatzansicht.h"
 #include "records/WVLKontaktdaten1.h"
 #include "records/ZeigKdBild1.h"
 #include "records/ZeigKdDatTerm1.h"
 #include "records/ZeigKundedaten1.h"
+#include "records/ZeigUmsatz.h"
 #include "records/ZeigeKontaktMemo1.h"
 #include "records/ZeigeMemo1.h"
 
@@ -36,4 +39,7 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     r.add(QStringLiteral("TZeigeMemo1"), [](QWidget* owner) { return new TZeigeMemo1(owner); });
     r.add(QStringLiteral("TZeigeKontaktMemo1"), [](QWidget* owner) { return new TZeigeKontaktMemo1(owner); });
     r.addOeffner(QStringLiteral("TZeigKdBild1"), bildZeigen);
+    r.add(QStringLiteral("TUmsKdWahl1"), [](QWidget* owner) { return new TUmsKdWahl1(owner); });
+    for (const QString& klasse : umsatzansicht::klassen())
+        r.add(klasse, [klasse](QWidget* owner) { return neueUmsatzansicht(klasse, owner); });
 }

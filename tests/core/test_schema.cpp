@@ -100,6 +100,14 @@ private slots:
         QCOMPARE(zeile, (QVariantList{1, 0xFFFFFF, 0, 1, "Kunden"}));
     }
 
+    void salesViewSettingsComeToAnOlderFile() {
+        auto zwei = altesFile("alt2u.tdbd", 2, {"AUmsE", "AUmsG", "AUmsD", "AUmsT", "UmsAn"});
+        schema::ensure(*zwei, 2);
+        QCOMPARE(
+            zwei->scalar("SELECT AUmsE || AUmsG || AUmsD || AUmsT || '/' || UmsAn FROM a1stamm2").toString(),
+            QString("1111/0"));
+    }
+
     void upgradeIsOneTransaction() {
         auto drei = altesFile("alt3b.tdbd", 3, {"WHilfe"});
         // An index of a later table cannot be made: the upgrade fails as a whole.

@@ -343,7 +343,9 @@ private slots:
                           {"GFa1", T::Integer},         {"GFa2", T::Integer},       {"DCState", T::Boolean},
                           {"DCColor", T::Integer},      {"DruckAlles", T::Integer}, {"DCSort", T::Integer},
                           {"WSGeb", T::Boolean},        {"ClbCB1", T::Integer},     {"ClbCB2", T::Integer},
-                          {"ClbCB3", T::Integer},       {"ClbCB4", T::Integer},     {"ClbCB5", T::Integer}}},
+                          {"ClbCB3", T::Integer},       {"ClbCB4", T::Integer},     {"ClbCB5", T::Integer},
+                          {"AUmsE", T::Boolean},        {"AUmsG", T::Boolean},      {"AUmsD", T::Boolean},
+                          {"AUmsT", T::Boolean},        {"UmsAn", T::Integer}}},
         };
         QMap<QString, T> termin{{"TAZAOT", T::Integer}, {"AAZAOT", T::Integer}, {"WAZAOT", T::Integer},
                                 {"TGebA", T::Integer},  {"TeC", T::Integer},    {"AuC", T::Integer},

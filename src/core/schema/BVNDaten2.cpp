@@ -17,7 +17,9 @@ TableSpec stamm2() {
              integer("GFa1"), integer("GFa2"), boolean("DCState"), integer("DCColor"), integer("DruckAlles"),
              integer("DCSort"), boolean("WSGeb"),
              // the five lines of the clipboard composer: an entry of its lists, -1 none
-             integer("ClbCB1"), integer("ClbCB2"), integer("ClbCB3"), integer("ClbCB4"), integer("ClbCB5")},
+             integer("ClbCB1"), integer("ClbCB2"), integer("ClbCB3"), integer("ClbCB4"), integer("ClbCB5"),
+             // the sales views' window states (true: not maximised) and the last kind chosen
+             boolean("AUmsE"), boolean("AUmsG"), boolean("AUmsD"), boolean("AUmsT"), integer("UmsAn")},
             {},
             // Colours are Windows colour values (0x00BBGGRR).
             {{{"ADatei", ""},         {"KBox", 0},          {"WsState", true},
@@ -34,7 +36,9 @@ TableSpec stamm2() {
               {"GFa1", 0xFFFFFF},     {"GFa2", 0xF0F0F0},   {"DCState", true},
               {"DCColor", 0xFFFFFF},  {"DruckAlles", 0},    {"DCSort", 0},
               {"WSGeb", true},        {"ClbCB1", 1},        {"ClbCB2", 18},
-              {"ClbCB3", 13},         {"ClbCB4", 17},       {"ClbCB5", -1}}}};
+              {"ClbCB3", 13},         {"ClbCB4", 17},       {"ClbCB5", -1},
+              {"AUmsE", true},        {"AUmsG", true},      {"AUmsD", true},
+              {"AUmsT", true},        {"UmsAn", 0}}}};
 }
 
 // The log-in record of this workstation.
