@@ -15,7 +15,9 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ProgressDialog.h"
 
+#include <QCoreApplication>
 #include <QProgressDialog>
+#include <QThread>
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -25,16 +27,20 @@ qint64 ersteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 ab) {
     const QString frage =
         QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE \"Adr1Lfdnr\" = :n)").arg(tabelle);
     if (!d.scalar(frage, {{QStringLiteral(":n"), ab}}).toBool()) return ab;
+    return naechsteFreieAdr1Lfdnr(d, tabelle, ab);
+}
+
+qint64 naechsteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 belegt) {
     // A text sorts above every number, so the upper bound keeps texts out of every range below.
     const QVariant hoechste = d.scalar(
         QStringLiteral("SELECT CAST(\"Adr1Lfdnr\" AS INTEGER) FROM %1 WHERE \"Adr1Lfdnr\" BETWEEN :a "
                        "AND 9223372036854775807 ORDER BY \"Adr1Lfdnr\" DESC LIMIT 1")
             .arg(tabelle),
-        {{QStringLiteral(":a"), ab}});
+        {{QStringLiteral(":a"), belegt}});
     if (hoechste.toLongLong() == std::numeric_limits<qint64>::max())
         throw db::Error(QStringLiteral("Keine Kennzahl mehr frei in %1").arg(tabelle));
-    // Halving: every number in [ab, lo) is taken, a free one lies in [lo, hi]. A range is full when it
-    // holds as many different whole numbers as it is wide; fewer rows than that prove a gap at once.
+    // Halving: every number in [belegt, lo) is taken, a free one lies in [lo, hi]. A range is full when
+    // it holds as many different whole numbers as it is wide; fewer rows than that prove a gap at once.
     const QString zeilen =
         QStringLiteral("SELECT count(*) FROM %1 WHERE \"Adr1Lfdnr\" BETWEEN :a AND :b").arg(tabelle);
     const QString verschiedene =
@@ -47,7 +53,7 @@ qint64 ersteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 ab) {
         return d.scalar(zeilen, bereich).toLongLong() >= breite &&
                d.scalar(verschiedene, bereich).toLongLong() == breite;
     };
-    qint64 lo = ab + 1;
+    qint64 lo = belegt + 1;
     qint64 hi = qMax(lo, hoechste.toLongLong() + 1);
     while (lo < hi) {
         const qint64 mitte = lo + (hi - lo) / 2;
@@ -113,13 +119,71 @@ void zaehlerSetzen(db::Database& d, const QString& zaehler, qint64 n) {
 
 } // namespace
 
-Adr1Nummer ZieheAdr1Lfdnr(db::Database& verbunden, const QString& datei, const QString& nebenSchema) {
+namespace {
+
+bool belegt(db::Database& d, const QString& tabelle, qint64 n) {
+    return d.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE \"Adr1Lfdnr\" = ?)").arg(tabelle), {},
+                    {n})
+        .toBool();
+}
+
+QString zaehlerName(const QString& datei, const QString& nebenSchema) {
+    return db::quoteName(nebenSchema) + QLatin1Char('.') + db::quoteName(datei + "nr");
+}
+
+} // namespace
+
+Adr1Vorschau vorschauAdr1Lfdnr(db::Database& verbunden, const QString& datei, const QString& nebenSchema) {
+    Adr1Vorschau v;
+    // Inside a transaction another connection would not see what it wrote: the draw searches itself.
+    if (verbunden.inTransaction()) return v;
+    const QVariant stand = verbunden.scalar(
+        QStringLiteral("SELECT COALESCE(\"Nummer\", 0) FROM %1 ORDER BY rowid LIMIT 1")
+            .arg(zaehlerName(datei, nebenSchema)));
+    // A counter without its row: the draw gives it one under the lock.
+    if (!stand.isValid()) return v;
+    v.zaehler = stand.toLongLong();
+    const QString tabelle = db::quoteName(datei);
+    v.nummer = v.zaehler + 1;
+    if (belegt(verbunden, tabelle, v.nummer)) {
+        // A counter behind the file's numbers: the search reads ranges of the whole index. From the
+        // window's thread it runs on a connection of its own beside it, the window painting meanwhile.
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() != app->thread()) {
+            v.nummer = naechsteFreieAdr1Lfdnr(verbunden, tabelle, v.nummer);
+        } else {
+            const QString datenbank = verbunden.location();
+            const int warten = verbunden.busyTimeout();
+            const qint64 folge = v.nummer;
+            db::imArbeiter(nullptr, [&](db::Fortschritt*) {
+                db::Database w;
+                w.setBusyTimeout(warten);
+                w.setLocation(datenbank);
+                w.open(true);
+                v.nummer = naechsteFreieAdr1Lfdnr(w, tabelle, folge);
+                return db::AlleZeilenErgebnis{};
+            });
+        }
+    }
+    v.gueltig = true;
+    return v;
+}
+
+Adr1Nummer ZieheAdr1Lfdnr(db::Database& verbunden, const QString& datei, const QString& nebenSchema,
+                          const Adr1Vorschau& vorschau) {
     if (!verbunden.inWriteTransaction())
         throw db::Error(QStringLiteral("Die Kennzahl wird nur unter der Schreibsperre gezogen"));
-    const QString zaehler = db::quoteName(nebenSchema) + QLatin1Char('.') + db::quoteName(datei + "nr");
+    const QString zaehler = zaehlerName(datei, nebenSchema);
+    const QString tabelle = db::quoteName(datei);
     Adr1Nummer r;
-    const qint64 folge = zaehlerStand(verbunden, zaehler) + 1;
-    r.nummer = ersteFreieAdr1Lfdnr(verbunden, db::quoteName(datei), folge);
+    const qint64 stand = zaehlerStand(verbunden, zaehler);
+    const qint64 folge = stand + 1;
+    // What was found before the lock still holds when nobody drew since and the numbers it stands on
+    // are as they were: counter + 1 taken (unless that is the number) and the number free.
+    const bool bestaetigt = vorschau.gueltig && vorschau.zaehler == stand && vorschau.nummer >= folge &&
+                            (vorschau.nummer == folge || belegt(verbunden, tabelle, folge)) &&
+                            !belegt(verbunden, tabelle, vorschau.nummer);
+    r.nummer = bestaetigt ? vorschau.nummer : ersteFreieAdr1Lfdnr(verbunden, tabelle, folge);
     r.folgeBelegt = r.nummer != folge;
     zaehlerSetzen(verbunden, zaehler, r.nummer);
     return r;
@@ -224,20 +288,16 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
     d.open(true);
     d.attachFile(kNebenSchema, nd->location());
     const QString tabelle = db::quoteName(datei);
-    const QString zaehlerTabelle =
-        db::quoteName(kNebenSchema) + QLatin1Char('.') + db::quoteName(datei + "nr");
+    const QString zaehlerTabelle = zaehlerName(datei, kNebenSchema);
     const auto e = db::stapelweise(schluessel, stapel, fortschritt, &d, [&](db::Stapel& teil) {
         qint64 stand = zaehlerStand(d, zaehlerTabelle);
         // Rows of the batch that still have no number (another workstation may have numbered or
         // deleted some since the keys were read).
-        // The keys are numbers of our own: they go into the text, as in a cursor's key batch.
-        QStringList liste;
-        for (const qint64 k : teil.schluessel)
-            liste << QString::number(k);
         std::vector<qint64> offen;
         {
-            db::RowStream s(d, QStringLiteral("SELECT rowid FROM %1 WHERE rowid IN (%2) AND %3")
-                                   .arg(tabelle, liste.join(QLatin1Char(',')), kOhneNummer));
+            db::RowStream s(d, QStringLiteral("SELECT rowid FROM %1 WHERE %2 AND %3")
+                                   .arg(tabelle, db::inKeys(QStringLiteral("rowid"), teil.schluessel),
+                                        kOhneNummer));
             while (s.next())
                 offen.push_back(s.asLargeInt(0));
         }
@@ -269,7 +329,7 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
                     weiter();
                 folgeBelegt = naechste == n;
                 if (folgeBelegt) {
-                    n = ersteFreieAdr1Lfdnr(d, tabelle, n);
+                    n = naechsteFreieAdr1Lfdnr(d, tabelle, n);
                     aufsetzen(n);
                 }
                 vergabe.emplace_back(key, n);
@@ -277,12 +337,12 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
             }
         }
         if (!vergabe.empty()) {
-            db::RowStream setzen(
+            db::WriteStatement setzen(
                 d, QStringLiteral("UPDATE %1 SET \"Adr1Lfdnr\" = :n WHERE rowid = :k").arg(tabelle));
             for (const auto& [key, n] : vergabe) {
                 setzen.bind(QStringLiteral(":n"), n);
                 setzen.bind(QStringLiteral(":k"), key);
-                setzen.next();
+                setzen.run();
             }
             zaehlerSetzen(d, zaehlerTabelle, stand);
         }

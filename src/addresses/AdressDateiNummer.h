@@ -27,6 +27,8 @@ struct Adr1Nummer {
 // The first number from `ab` upwards that no main address of `tabelle` (a quoted name on `d`) carries,
 // found through the Adr1Lfdnr index in a few dozen statements however long the run of taken numbers.
 qint64 ersteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 ab);
+// The same above `belegt`, a number the caller knows to be taken.
+qint64 naechsteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 belegt);
 
 // Draws the next free link number: counter + 1, or the next number above it that no main address
 // carries, and advances the counter to it. Counter read and write happen under one write lock on the
@@ -35,10 +37,23 @@ qint64 ersteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 ab);
 Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Table& adressen);
 // The same for the main table `datei` of `adressen`, asked without a cursor.
 Adr1Nummer ZieheAdr1Lfdnr(db::Table& zaehler, db::Database& adressen, const QString& datei);
+// The number a draw on `verbunden` would give, looked for before the write lock is taken (outside any
+// transaction of `verbunden`): counter + 1 when no address carries it, else the search for the next
+// free number runs on a connection of its own in a worker thread while the window keeps painting.
+struct Adr1Vorschau {
+    bool gueltig = false; // false: nothing found beforehand, the draw searches under the lock
+    qint64 zaehler = 0;   // the counter the number was found from
+    qint64 nummer = 0;
+};
+Adr1Vorschau vorschauAdr1Lfdnr(db::Database& verbunden, const QString& datei, const QString& nebenSchema);
+
 // The same on one connection that holds the main table and has the dependent-table database joined
 // under `nebenSchema`, inside the caller's transaction, which holds the write lock: the number, the
-// row that takes it and whatever else the caller writes are committed together or not at all.
-Adr1Nummer ZieheAdr1Lfdnr(db::Database& verbunden, const QString& datei, const QString& nebenSchema);
+// row that takes it and whatever else the caller writes are committed together or not at all. With a
+// `vorschau` taken before the lock, the draw only confirms it (two index reads) and searches again
+// only when another workstation drew or numbered meanwhile.
+Adr1Nummer ZieheAdr1Lfdnr(db::Database& verbunden, const QString& datei, const QString& nebenSchema,
+                          const Adr1Vorschau& vorschau = {});
 
 // Draws the next link number of the file named in AuswahlText into LetzteLfdnr. False after a message
 // when the counter or the main table cannot be opened; nothing is written then.

@@ -9,6 +9,7 @@
 #include "addresses/AdressDateiNummer.h"
 #include "addresses/AdressenKopieren.h"
 #include "addresses/AdressenLoeschen.h"
+#include "addresses/Lfdnr.h"
 #include "core/Befehlskontext.h"
 #include "core/Befehlsregister.h"
 #include "core/DM1.h"
@@ -366,34 +367,29 @@ void uebergeben(Befehlskontext& k, const QString& caption, int tag) {
     k.owner()->repaint();
 }
 
-// The link number of the current address. An address without one gets the next number of the file's
-// counter first, counter and row in one transaction, as a change of the address does: the
-// resubmission writes the supplement row of that number, and number 0 is shared by every unnumbered
-// address. 0 when the counter cannot be opened (after OpenTabelle's message).
-qint64 linkNummerDerAktuellenAdresse(const QString& datei) {
-    db::Query& q = DM1->tblQAdresse1;
-    const qint64 nummer = q.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
-    if (nummer >= 1) return nummer;
-    // Only a row of the file's own table can be numbered (not one of a list over several tables).
-    if (!q.canModify() || q.baseTable().compare(datei, Qt::CaseInsensitive) != 0) {
+// The link number of the current address of the list. An address without one gets it now, drawn from
+// the file's counter and written on its row in one transaction, as a save does: number 0 is shared by
+// every unnumbered address, so rows hung on it would belong to all of them. Only a row of the file's
+// own table can be numbered (not one of a list over several tables). 0 without a current address, or
+// after a message when it cannot be numbered.
+qint64 linkNummer(const QString& datei) {
+    db::Query& liste = DM1->tblQAdresse1;
+    // Its last row stands at the end (eof) and is current all the same.
+    if (!liste.active() || liste.isEmpty()) return 0;
+    const qint64 adr1 = liste.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    if (adr1 >= 1) return adr1;
+    if (!liste.canModify() || liste.baseTable().compare(datei, Qt::CaseInsensitive) != 0) {
         info(QStringLiteral("...bitte <laufende Nummer setzen> unter <Diverses> aufrufen..."));
         return 0;
     }
-    const qint64 schluessel = q.currentKey();
-    if (!OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), datei + QStringLiteral("nr"))) return 0;
-    befehle::Tabellen zaehler;
-    zaehler.nimm(DM1->tblNummer1);
-    db::Database& adressen = OffeneDatenbank("ADRESSE");
-    Nummerierung e;
-    adressen.aboutToWrite(datei, nullptr);
-    // The list's cursors learn of the row however the drawing ends.
-    mitAbschluss([&] { nummeriereAdressen(DM1->tblNummer1, adressen, datei, {schluessel}, nullptr, e, 1); },
-                 [&] { adressen.rowPlaced(datei, nullptr, schluessel); });
-    return adressen
-        .scalar(QStringLiteral("SELECT coalesce(Adr1Lfdnr, 0) FROM %1 WHERE rowid = :k")
-                    .arg(db::quoteName(datei)),
-                {{QStringLiteral(":k"), schluessel}})
-        .toLongLong();
+    try {
+        return nummeriereAdresse(datei, liste.currentKey());
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e, QStringLiteral("Die Adresse hat noch keine laufende Nummer, und sie kann ihr aus %1 "
+                                        "nicht gegeben werden. Bitte versuchen Sie es noch einmal.")
+                             .arg(datei + QStringLiteral("nr")));
+        return 0;
+    }
 }
 
 void wiedervorlage(Befehlskontext& k) {
@@ -401,7 +397,7 @@ void wiedervorlage(Befehlskontext& k) {
     if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty() || !listeMitZeilen()) return;
     k.owner()->repaint();
     // The window finds the address's supplement row by its link number.
-    LetzteLfdnr = linkNummerDerAktuellenAdresse(k.datei());
+    LetzteLfdnr = linkNummer(k.datei());
     if (LetzteLfdnr < 1) return;
     zeige(QStringLiteral("TWVorlage1"), k.owner());
     k.menuesFreigeben();
@@ -451,43 +447,6 @@ QString aktuelleDatei() {
     if (!st2.active()) return QString();
     st2.first();
     return st2.fieldByName(QStringLiteral("ADatei")).asString();
-}
-
-// The link number of the current address. An address without one gets it now, drawn from the file's
-// counter and written on its row in one transaction, as a save does: rows under 0 would belong to every
-// unnumbered address at once. 0 without a current address or after a message when drawing failed.
-qint64 linkNummer(const QString& datei) {
-    db::Query& liste = DM1->tblQAdresse1;
-    if (!liste.active() || liste.isEmpty() || liste.eof()) return 0;
-    const qint64 adr1 = liste.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
-    if (adr1 >= 1) return adr1;
-    const qint64 lfdnr = liste.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
-    db::Database* adressen = db::Database::byAlias(QStringLiteral("ADRESSE"));
-    if (!adressen) return 0;
-    try {
-        db::Table zaehler;
-        zaehler.setDatabaseName(QStringLiteral("NEBENDAT"));
-        zaehler.setTableName(datei + QStringLiteral("nr"));
-        zaehler.open();
-        adressen->aboutToWrite(datei, nullptr);
-        Nummerierung n;
-        nummeriereAdressen(zaehler, *adressen, datei, {lfdnr}, nullptr, n, 1);
-        // The list and the other cursors read the row again.
-        adressen->written(datei, nullptr, {QStringLiteral("Adr1Lfdnr")}, false, lfdnr);
-        const qint64 neu =
-            adressen
-                ->scalar(
-                    QStringLiteral("SELECT \"Adr1Lfdnr\" FROM %1 WHERE rowid = ?").arg(db::quoteName(datei)),
-                    {}, {lfdnr})
-                .toLongLong();
-        if (neu < 1) throw db::Error(QStringLiteral("Adresse %1 nicht gefunden in %2").arg(lfdnr).arg(datei));
-        return neu;
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Die Adresse hat noch keine laufende Nummer, und sie kann ihr aus %1 "
-                                        "nicht gegeben werden. Bitte versuchen Sie es noch einmal.")
-                             .arg(datei + QStringLiteral("nr")));
-        return 0;
-    }
 }
 
 // Contact persons and secondary addresses of the current address: the rows in tblQDatei1, the table

@@ -2,6 +2,7 @@
 
 #include "addresses/AdressDateiNummer.h"
 #include "addresses/Eingabehilfen.h"
+#include "addresses/Lfdnr.h"
 #include "core/Kundennummer.h"
 #include "core/Shared.h"
 #include "core/schema/Catalogue.h"
@@ -105,12 +106,19 @@ std::unique_ptr<db::Database> speicherVerbindung() {
 
 // Gives the row `lfdnr` its link number from the file's counter, inside the caller's transaction. By
 // statements, not cursors: a cursor on the file would read a million keys to find the new row.
-qint64 linkNummer(db::Database& d, const QString& datei, qint64 lfdnr) {
-    const qint64 n = ZieheAdr1Lfdnr(d, datei, kNebenSchema).nummer;
-    if (d.exec(QStringLiteral("UPDATE %1 SET \"Adr1Lfdnr\" = ? WHERE rowid = ?").arg(db::quoteName(datei)),
-               {}, {n, lfdnr}) != 1)
-        throw db::Error(QStringLiteral("Adresse %1 nicht gefunden in %2").arg(QString::number(lfdnr), datei));
-    return n;
+qint64 linkNummer(db::Database& d, const QString& datei, qint64 lfdnr, const Adr1Vorschau& vorschau) {
+    return nummeriereAdresse(d, datei, lfdnr, vorschau);
+}
+
+// Before the write lock: the number the save will draw, so that a counter behind the file's numbers is
+// searched past beside the window's thread, not under the lock. Only an address without one draws.
+Adr1Vorschau vorschau(db::Database& d, const QString& datei, qint64 lfdnr = -1) {
+    if (lfdnr >= 0 &&
+        d.scalar(QStringLiteral("SELECT COALESCE(\"Adr1Lfdnr\", 0) FROM %1 WHERE rowid = ?").arg(db::quoteName(datei)),
+                 {}, {lfdnr})
+                .toLongLong() != 0)
+        return {};
+    return vorschauAdr1Lfdnr(d, datei, kNebenSchema);
 }
 
 // Writes the supplement columns of `werte` into the row of the link number, appended when missing.
@@ -362,6 +370,7 @@ Ergebnis neueAdresse(const QString& datei, const Neu& n) {
     vorMeldung(datei);
     {
         auto d = speicherVerbindung();
+        const Adr1Vorschau nummer = vorschau(*d, datei);
         db::Database::Transaction tx(*d, true);
         const QString vorgeschlagen =
             kundennummer::form(n.werte.value(QStringLiteral("AdvEdit13")).toString());
@@ -373,7 +382,7 @@ Ergebnis neueAdresse(const QString& datei, const Neu& n) {
         }
         zeile.insert(QStringLiteral("KdNr"), kdNr);
         e.lfdnr = einfuegen(*d, db::quoteName(datei), gespeichert(zeile, d->fieldDefs(datei)));
-        e.adr1Lfdnr = linkNummer(*d, datei, e.lfdnr);
+        e.adr1Lfdnr = linkNummer(*d, datei, e.lfdnr, nummer);
         zusatzSchreiben(*d, datei, e.adr1Lfdnr, n.werte);
         // A copy counts only when it keeps the proposal.
         const bool vorschlagBehalten =
@@ -408,6 +417,7 @@ Ergebnis adresseAendern(const QString& datei, qint64 lfdnr, const Werte& werte, 
     vorMeldung(datei);
     {
         auto d = speicherVerbindung();
+        const Adr1Vorschau nummer = vorschau(*d, datei, lfdnr);
         db::Database::Transaction tx(*d, true);
         const QVariant adr1 =
             d->scalar(QStringLiteral("SELECT COALESCE(\"Adr1Lfdnr\", 0) FROM %1 WHERE rowid = ?")
@@ -427,7 +437,7 @@ Ergebnis adresseAendern(const QString& datei, qint64 lfdnr, const Werte& werte, 
         zeile.insert(QStringLiteral("WVLDa"), !grund.isEmpty());
         aendern(*d, db::quoteName(datei), lfdnr, gespeichert(zeile, d->fieldDefs(datei)));
         e.adr1Lfdnr = adr1.toLongLong();
-        if (e.adr1Lfdnr == 0) e.adr1Lfdnr = linkNummer(*d, datei, lfdnr);
+        if (e.adr1Lfdnr == 0) e.adr1Lfdnr = linkNummer(*d, datei, lfdnr, nummer);
         zusatzSchreiben(*d, datei, e.adr1Lfdnr, werte);
         tx.commit();
     }

@@ -90,7 +90,7 @@ public:
     std::vector<qint64> ziehe(size_t anzahl) {
         // Read under the caller's write lock every time: the counter is the truth, not a copy of it.
         qint64 zeile = -1, stand = 0;
-        m_lies.bind(QStringLiteral(":_"), QVariant()); // starts it anew
+        m_lies.restart();
         if (m_lies.next()) {
             zeile = m_lies.asLargeInt(0);
             stand = m_lies.asLargeInt(1);
@@ -109,14 +109,14 @@ public:
             if (m_belegt.next()) {
                 m_belegt.next();
                 // A counter behind the file's numbers: the next free one by the index, not number by number.
-                m = ersteFreieAdr1Lfdnr(m_d, m_ziel, m);
+                m = naechsteFreieAdr1Lfdnr(m_d, m_ziel, m);
             }
             r.push_back(m);
             stand = m;
         }
         m_setze.bind(QStringLiteral(":m"), stand);
         m_setze.bind(QStringLiteral(":r"), zeile);
-        m_setze.next();
+        m_setze.run();
         return r;
     }
 
@@ -124,7 +124,8 @@ private:
     db::Database& m_d;
     QString m_zaehler;
     QString m_ziel;
-    db::RowStream m_lies, m_belegt, m_setze;
+    db::RowStream m_lies, m_belegt;
+    db::WriteStatement m_setze;
 };
 
 // The statements of one copy run, prepared once.
@@ -187,7 +188,7 @@ public:
             m_stapel << QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS z CROSS JOIN %5 AS q %6")
                             .arg(nach, liste(zielFelder + nummer), stapelWerte.join(QStringLiteral(", ")),
                                  kZuordnung, von, stapelBedingung);
-            auto st = std::make_unique<db::RowStream>(d, sql);
+            auto st = std::make_unique<db::WriteStatement>(d, sql);
             if (s.isEmpty())
                 m_haupt = std::move(st);
             else
@@ -200,12 +201,12 @@ public:
         const qint64 m = m_nummern.ziehe();
         m_haupt->bind(QStringLiteral(":k"), schluessel);
         m_haupt->bind(QStringLiteral(":m"), m);
-        m_haupt->next();
+        m_haupt->run();
         if (quellNummer >= 1)
             for (auto& st : m_neben) {
                 st->bind(QStringLiteral(":n"), quellNummer);
                 st->bind(QStringLiteral(":m"), m);
-                st->next();
+                st->run();
             }
         return m;
     }
@@ -218,7 +219,7 @@ public:
                                   "n INTEGER, m INTEGER)")
                        .arg(kZuordnung));
             d.exec(QStringLiteral("DELETE FROM %1").arg(kZuordnung));
-            m_zuordnen = std::make_unique<db::RowStream>(
+            m_zuordnen = std::make_unique<db::WriteStatement>(
                 d, QStringLiteral("INSERT INTO %1 (pos, k, n, m) VALUES (:p, :k, :n, :m)").arg(kZuordnung));
         }
         const std::vector<qint64> nummern = m_nummern.ziehe(adressen.size());
@@ -227,7 +228,7 @@ public:
             m_zuordnen->bind(QStringLiteral(":k"), adressen[i].first);
             m_zuordnen->bind(QStringLiteral(":n"), adressen[i].second);
             m_zuordnen->bind(QStringLiteral(":m"), nummern[i]);
-            m_zuordnen->next();
+            m_zuordnen->run();
         }
         for (const QString& sql : m_stapel)
             d.exec(sql);
@@ -237,10 +238,10 @@ public:
 private:
     static inline const QString kZuordnung = QStringLiteral("temp.\"bvkopie\"");
     QStringList m_stapel;
-    std::unique_ptr<db::RowStream> m_zuordnen;
+    std::unique_ptr<db::WriteStatement> m_zuordnen;
     Zielnummern m_nummern;
-    std::unique_ptr<db::RowStream> m_haupt;
-    std::vector<std::unique_ptr<db::RowStream>> m_neben;
+    std::unique_ptr<db::WriteStatement> m_haupt;
+    std::vector<std::unique_ptr<db::WriteStatement>> m_neben;
 };
 
 QList<QPair<QString, QString>> zielTabellen(const QString& ziel) {

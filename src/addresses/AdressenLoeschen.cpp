@@ -18,16 +18,11 @@ db::AlleZeilenErgebnis jedenStapel(db::Database& d, const QString& datei,
                                    const std::function<void(const Stapel& adressen)>& arbeit, int stapel) {
     Stapel adressen;
     return db::stapelweise(schluessel, stapel, fortschritt, &d, [&](db::Stapel& s) {
-        // The link numbers of the batch, read under the lock. The keys are numbers of our own: they go
-        // into the text.
-        QStringList liste;
-        for (const qint64 k : s.schluessel)
-            liste << QString::number(k);
+        // The link numbers of the batch, read under the lock.
         QHash<qint64, qint64> nummern;
         {
-            db::RowStream r(d,
-                            QStringLiteral("SELECT rowid, coalesce(Adr1Lfdnr, 0) FROM %1 WHERE rowid IN (%2)")
-                                .arg(db::quoteName(datei), liste.join(QLatin1Char(','))));
+            db::RowStream r(d, QStringLiteral("SELECT rowid, coalesce(Adr1Lfdnr, 0) FROM %1 WHERE %2")
+                                   .arg(db::quoteName(datei), db::inKeys(QStringLiteral("rowid"), s.schluessel)));
             while (r.next())
                 nummern.insert(r.asLargeInt(0), r.asLargeInt(1));
         }
@@ -43,33 +38,6 @@ db::AlleZeilenErgebnis jedenStapel(db::Database& d, const QString& datei,
         if (!adressen.empty()) arbeit(adressen);
         return erledigt;
     });
-}
-
-QString zahlenListe(const std::vector<qint64>& zahlen) {
-    QStringList l;
-    l.reserve(qsizetype(zahlen.size()));
-    for (const qint64 z : zahlen)
-        l << QString::number(z);
-    return l.join(QLatin1Char(','));
-}
-
-VerbundeneDateien::VerbundeneDateien() {
-    const auto d = VerbundeneAdressDatenbanken();
-    m_adressen = d->location();
-    m_warten = d->busyTimeout();
-    if (const db::Database* n = db::Database::byAlias(QStringLiteral("NEBENDAT"))) {
-        m_neben = n->location();
-        m_warten = qMax(m_warten, n->busyTimeout());
-    }
-}
-
-std::unique_ptr<db::Database> VerbundeneDateien::oeffnen() const {
-    auto d = std::make_unique<db::Database>();
-    d->setBusyTimeout(m_warten);
-    d->setLocation(m_adressen);
-    d->open(true);
-    d->attachFile(NebenSchema(), m_neben);
-    return d;
 }
 
 Schreibhinweis::Schreibhinweis(const QList<QPair<QString, QString>>& tabellen) : m_tabellen(tabellen) {
@@ -120,7 +88,7 @@ class NebenLoescher {
 public:
     NebenLoescher(db::Database& d, const QString& datei) {
         for (const QString& s : LoeschNebentabellen())
-            m_loescher.push_back(std::make_unique<db::RowStream>(
+            m_loescher.push_back(std::make_unique<db::WriteStatement>(
                 d, QStringLiteral("DELETE FROM %1 WHERE Adr1Lfdnr = :n").arg(nebenName(datei, s))));
     }
     void loesche(qint64 nummer) {
@@ -128,12 +96,12 @@ public:
         if (nummer < 1) return;
         for (auto& l : m_loescher) {
             l->bind(QStringLiteral(":n"), nummer);
-            l->next();
+            l->run();
         }
     }
 
 private:
-    std::vector<std::unique_ptr<db::RowStream>> m_loescher;
+    std::vector<std::unique_ptr<db::WriteStatement>> m_loescher;
 };
 
 } // namespace
@@ -187,13 +155,12 @@ db::AlleZeilenErgebnis loescheAlle(const QString& datei, const std::vector<qint6
                     if (n >= 1) nummern.push_back(n);
                 }
                 if (!nummern.empty()) {
-                    const QString in = zahlenListe(nummern);
+                    const QString in = db::inKeys(QStringLiteral("Adr1Lfdnr"), nummern);
                     for (const QString& s : LoeschNebentabellen())
-                        d->exec(QStringLiteral("DELETE FROM %1 WHERE Adr1Lfdnr IN (%2)")
-                                    .arg(nebenName(datei, s), in));
+                        d->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(nebenName(datei, s), in));
                 }
-                d->exec(QStringLiteral("DELETE FROM %1 WHERE rowid IN (%2)")
-                            .arg(db::quoteName(datei), zahlenListe(keys)));
+                d->exec(QStringLiteral("DELETE FROM %1 WHERE %2")
+                            .arg(db::quoteName(datei), db::inKeys(QStringLiteral("rowid"), keys)));
             },
             stapel);
     };

@@ -44,21 +44,6 @@ db::AlleZeilenErgebnis jedenStapel(db::Database& d, const QString& datei,
                                    const std::function<void(const Stapel& adressen)>& arbeit,
                                    int stapel = kStapel);
 
-// Our own numbers (keys, link numbers) as the text of an IN list.
-QString zahlenListe(const std::vector<qint64>& zahlen);
-
-// The files of the joined connection (VerbundeneAdressDatenbanken), taken on the window's thread, so
-// that a worker thread can open a connection of its own on them.
-class VerbundeneDateien {
-public:
-    VerbundeneDateien();
-    std::unique_ptr<db::Database> oeffnen() const;
-
-private:
-    QString m_adressen, m_neben;
-    int m_warten = 0;
-};
-
 // Tells the program's own cursors on these tables that another connection writes them: they write
 // back what they hold before, and read again after (when this goes). `tabellen` pairs an alias
 // ("ADRESSE", "NEBENDAT") with a table name.

@@ -1,6 +1,7 @@
 #include "addresses/Lfdnr.h"
 
 #include "addresses/AdressDateiNummer.h"
+#include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/Shared.h"
 #include "platform/db/Database.h"
@@ -18,38 +19,60 @@ db::Database& datenbank(db::Table& t) {
 
 } // namespace
 
-qint64 nummeriereAdresse(db::Table& zaehler, db::Table& pruefung, db::Table& adressen, qint64 schluessel) {
-    db::Database& nd = datenbank(zaehler);
-    db::Database& ad = datenbank(adressen);
-    datenbank(pruefung);
-    // The address database first, then the counter's: the order in which every writer takes them (a
-    // connection with the dependent tables joined locks its main file first).
-    db::Database::Transaction at(ad, !ad.inTransaction());
-    db::Database::Transaction zt(nd, true);
-    const Adr1Nummer n = ZieheAdr1Lfdnr(zaehler, pruefung);
-    if (!adressen.findKey(schluessel)) {
-        adressen.refresh();
-        if (!adressen.findKey(schluessel))
-            throw db::Error(QStringLiteral("Adresse %1 nicht gefunden in %2")
-                                .arg(QString::number(schluessel), adressen.tableName()));
+qint64 nummeriereAdresse(db::Database& verbunden, const QString& datei, qint64 schluessel,
+                         const Adr1Vorschau& vorschau) {
+    // Immediate on the joined connection: both files are locked, the address database first, the
+    // order every writer of the address files takes them in.
+    db::Database::Transaction tx(verbunden, !verbunden.inTransaction());
+    const QString tabelle = db::quoteName(datei);
+    // Read under the lock: another workstation may have numbered the row meanwhile.
+    const QVariant jetzt = verbunden.scalar(
+        QStringLiteral("SELECT COALESCE(\"Adr1Lfdnr\", 0) FROM %1 WHERE rowid = ?").arg(tabelle), {}, {schluessel});
+    if (!jetzt.isValid())
+        throw db::Error(QStringLiteral("Adresse %1 nicht gefunden in %2").arg(QString::number(schluessel), datei));
+    if (jetzt.toLongLong() != 0) {
+        tx.commit();
+        return jetzt.toLongLong();
     }
-    {
-        db::Bearbeitung b(adressen);
-        adressen.fieldByName(QStringLiteral("Adr1Lfdnr")).setAsInteger(n.nummer);
-        b.post();
-    }
-    zt.commit();
-    at.commit();
-    return n.nummer;
+    const qint64 n = ZieheAdr1Lfdnr(verbunden, datei, NebenSchema(), vorschau).nummer;
+    verbunden.exec(QStringLiteral("UPDATE %1 SET \"Adr1Lfdnr\" = ? WHERE rowid = ?").arg(tabelle), {},
+                   {n, schluessel});
+    tx.commit();
+    return n;
 }
 
-qint64 AssignAdr1Lfdnr(db::Table& zaehler, db::Table& pruefung, db::Table& adressen, qint64 schluessel) {
-    LetzteLfdnr = nummeriereAdresse(zaehler, pruefung, adressen, schluessel);
-    return LetzteLfdnr;
+qint64 nummeriereAdresse(db::Database& verbunden, const QString& datei, qint64 schluessel) {
+    return nummeriereAdresse(verbunden, datei, schluessel, Adr1Vorschau{});
+}
+
+qint64 nummeriereAdresse(const QString& datei, qint64 schluessel) {
+    const auto verbunden = VerbundeneAdressDatenbanken();
+    const Adr1Vorschau vorschau = vorschauAdr1Lfdnr(*verbunden, datei, NebenSchema());
+    db::Database* adressen = db::Database::byAlias(QStringLiteral("ADRESSE"));
+    db::Database* neben = db::Database::byAlias(QStringLiteral("NEBENDAT"));
+    // The program's cursors put the row in its place and read the counter again, however it ends.
+    struct Gemeldet {
+        db::Database *adressen, *neben;
+        const QString& datei;
+        qint64 schluessel;
+        ~Gemeldet() {
+            try {
+                if (adressen) adressen->rowPlaced(datei, nullptr, schluessel);
+                if (neben) neben->written(datei + QStringLiteral("nr"), nullptr, {}, false, -1);
+            } catch (...) {
+            }
+        }
+    };
+    if (adressen) adressen->aboutToWrite(datei, nullptr);
+    const Gemeldet gemeldet{adressen, neben, datei, schluessel};
+    return nummeriereAdresse(*verbunden, datei, schluessel, vorschau);
 }
 
 qint64 AssignAdr1Lfdnr(qint64 schluessel) {
-    return AssignAdr1Lfdnr(DM1->tblNummer1, DM1->tblCheckNr1, DM1->tblAdresse1, schluessel);
+    db::Table& t = DM1->tblAdresse1;
+    if (!t.active()) throw db::Error(QStringLiteral("Adresstabelle ist nicht geöffnet"));
+    LetzteLfdnr = nummeriereAdresse(t.tableName(), schluessel);
+    return LetzteLfdnr;
 }
 
 qint64 hoechsteAdr1Lfdnr(db::Database& adressen, const QString& datei) {

@@ -10,24 +10,29 @@ class Database;
 class Table;
 } // namespace db
 
-// Gives the main address with the key `schluessel` its link number: counter + 1 when no address
-// holds that number, else the next number above it that none holds; the counter advances to it.
-// The number is drawn under the counter database's write lock and written on the row in the same
-// step, so two workstations never hand out one number twice, and never the row's own key as a
-// fallback. Leaves the number in LetzteLfdnr and answers it.
-//
-// `zaehler` is open on <file>nr, `pruefung` and `adressen` on the file's main table (`pruefung` may
-// be `adressen`). Callable inside the caller's transactions: the one on the counter's database must
-// hold the write lock (Transaction(d, true)), and a caller that writes both databases takes the
-// address database's lock first, as every writer does. Throws db::Error; nothing is written then.
-qint64 AssignAdr1Lfdnr(db::Table& zaehler, db::Table& pruefung, db::Table& adressen, qint64 schluessel);
+struct Adr1Vorschau;
 
-// The same on the components the main window opens around the entry form: tblNummer1, tblCheckNr1
-// and tblAdresse1.
+// Gives the main address with the key `schluessel` of `datei` its link number unless it has one (not
+// 0 or empty; then that one is answered, as read under the lock): counter + 1 when no
+// address holds that number, else the next number above it that none holds; the counter advances to
+// it. `verbunden` is a connection on the address database with the dependent-table database joined
+// under NebenSchema() (VerbundeneAdressDatenbanken): counter and row are written in one transaction
+// over both files, so that a crash or a failed commit leaves both or neither, and two workstations
+// never hand out one number twice. Runs in the caller's transaction when it holds one with the write
+// lock (a rollback then takes the number back too), else in one of its own; a `vorschau` taken before
+// the lock (vorschauAdr1Lfdnr) spares the search under it. Throws db::Error (also when the row is
+// gone); nothing is written then.
+qint64 nummeriereAdresse(db::Database& verbunden, const QString& datei, qint64 schluessel,
+                         const Adr1Vorschau& vorschau);
+qint64 nummeriereAdresse(db::Database& verbunden, const QString& datei, qint64 schluessel);
+
+// The same on a joined connection of its own, the search done before the lock; the program's cursors
+// on the table and on its counter learn of the change. Safe on any thread whose connections hold no
+// transaction on the two files.
+qint64 nummeriereAdresse(const QString& datei, qint64 schluessel);
+
+// The same for the file open in the list (tblAdresse1), leaving the number in LetzteLfdnr.
 qint64 AssignAdr1Lfdnr(qint64 schluessel);
-
-// The work of AssignAdr1Lfdnr without LetzteLfdnr, for connections of other threads.
-qint64 nummeriereAdresse(db::Table& zaehler, db::Table& pruefung, db::Table& adressen, qint64 schluessel);
 
 // The highest link number that a main address of `datei` holds; 0 when none holds one.
 qint64 hoechsteAdr1Lfdnr(db::Database& adressen, const QString& datei);

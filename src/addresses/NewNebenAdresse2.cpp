@@ -31,20 +31,6 @@ QString hauptDatei() {
     return d;
 }
 
-// Gives the main address with key `lfdnr` in `datei` its link number (counter and row in one
-// transaction) and answers it.
-qint64 nummeriere(const QString& datei, qint64 lfdnr) {
-    db::Table zaehler;
-    zaehler.setDatabaseName(QStringLiteral("NEBENDAT"));
-    zaehler.setTableName(datei + QStringLiteral("nr"));
-    zaehler.open();
-    db::Table adressen;
-    adressen.setDatabaseName(QStringLiteral("ADRESSE"));
-    adressen.setTableName(datei);
-    adressen.open();
-    return nummeriereAdresse(zaehler, adressen, adressen, lfdnr);
-}
-
 } // namespace
 
 TNewNebenAdresse2::TNewNebenAdresse2(QWidget* owner)
@@ -153,7 +139,7 @@ void TNewNebenAdresse2::BitBtnSpn1Click() {
             return;
         }
         try {
-            AktAdr1Lfdnr = nummeriere(hauptDatei(), m_hauptLfdnr);
+            AktAdr1Lfdnr = nummeriereAdresse(hauptDatei(), m_hauptLfdnr);
         } catch (const db::Error& e) {
             zeigeDbFehler(e,
                           QStringLiteral("Die Hauptadresse hat noch keine laufende Nummer, und sie kann ihr "

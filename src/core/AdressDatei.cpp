@@ -89,10 +89,23 @@ QStringList ergaenze(db::Database& d, const QString& datei, bool mitHaupttabelle
 } // namespace
 
 std::unique_ptr<db::Database> VerbundeneAdressDatenbanken() {
+    return VerbundeneDateien().oeffnen();
+}
+
+VerbundeneDateien::VerbundeneDateien() {
+    const db::Database& adressen = OffeneDatenbank(kAdressen);
+    const db::Database& neben = OffeneDatenbank(kNeben);
+    m_adressen = adressen.location();
+    m_neben = neben.location();
+    m_warten = qMax(adressen.busyTimeout(), neben.busyTimeout());
+}
+
+std::unique_ptr<db::Database> VerbundeneDateien::oeffnen() const {
     auto d = std::make_unique<db::Database>();
-    d->setLocation(OffeneDatenbank(kAdressen).location());
+    d->setBusyTimeout(m_warten);
+    d->setLocation(m_adressen);
     d->open(true);
-    d->attachFile(kNebenSchema, OffeneDatenbank(kNeben).location());
+    d->attachFile(kNebenSchema, m_neben);
     return d;
 }
 

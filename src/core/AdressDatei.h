@@ -75,6 +75,20 @@ void NebenTabellenBeimStartErgaenzen();
 std::unique_ptr<db::Database> VerbundeneAdressDatenbanken();
 QString NebenSchema();
 
+// The files of that joined connection and the wait for another workstation's lock, taken from the
+// program's open databases without opening anything: taken on the window's thread, so that a worker
+// thread can open its connection on them. Throws db::Error when a database is not open.
+class VerbundeneDateien {
+public:
+    VerbundeneDateien();
+    std::unique_ptr<db::Database> oeffnen() const;
+    QString adressen() const { return m_adressen; }
+
+private:
+    QString m_adressen, m_neben;
+    int m_warten = 0;
+};
+
 // Names of the tables of the address database BVNDaten5.tdbd, read on a connection of their own.
 // False after the message "Kann Datenbank BVNDaten5.tdbd nicht öffnen\n".
 bool AdressDateienLesen(QStringList& namen);

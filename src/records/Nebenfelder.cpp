@@ -29,22 +29,13 @@ Lauf proStapel(const std::vector<qint64>& keys, const QString& datei, const QStr
     const QString markiert =
         nurMarkierte ? QStringLiteral(" AND %1 <> 0").arg(db::emptyAsNo(QStringLiteral("Marke"))) : QString();
     const db::AlleZeilenErgebnis e = db::stapelweise(keys, kStapel, fortschritt, &d, [&](db::Stapel& s) {
-        // Positional: looking up thousands of named parameters costs more than the statement.
-        QStringList platz;
-        QVariantList werte;
-        for (const qint64 k : s.schluessel) {
-            platz << QStringLiteral("?");
-            werte << k;
-        }
-        const QString auswahl =
-            QStringLiteral("FROM %1 WHERE Lfdnr IN (%2)%3").arg(haupt, platz.join(", "), markiert);
+        const QString auswahl = QStringLiteral("FROM %1 WHERE %2%3")
+                                    .arg(haupt, db::inKeys(QStringLiteral("Lfdnr"), s.schluessel), markiert);
         l.ohneNummer += d.scalar(QStringLiteral("SELECT COUNT(*) ") + auswahl +
-                                     QStringLiteral(" AND IFNULL(Adr1Lfdnr, 0) < 1"),
-                                 {}, werte)
+                                 QStringLiteral(" AND IFNULL(Adr1Lfdnr, 0) < 1"))
                             .toLongLong();
         l.zeilen += d.exec(anweisung.arg(QStringLiteral("SELECT Adr1Lfdnr ") + auswahl +
-                                         QStringLiteral(" AND Adr1Lfdnr >= 1")),
-                           {}, werte);
+                                         QStringLiteral(" AND Adr1Lfdnr >= 1")));
         return qint64(s.schluessel.size());
     });
     l.erledigt = e.erledigt;

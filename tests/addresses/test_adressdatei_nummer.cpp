@@ -430,6 +430,14 @@ private slots:
             tx.commit();
             return m;
         });
+        // The save's way: found before the lock (off the window's thread), confirmed under it.
+        ziehen("Speichern mit Vorschau", [&] {
+            const Adr1Vorschau v = vorschauAdr1Lfdnr(*d, "Kunden", NebenSchema());
+            db::Database::Transaction tx(*d, true);
+            const qint64 m = ZieheAdr1Lfdnr(*d, "Kunden", NebenSchema(), v).nummer;
+            tx.commit();
+            return v.nummer == m ? m : -m;
+        });
         ziehen("Kopierziel", [&] {
             db::Database::Transaction tx(*d, true);
             const qint64 m = adressen::zieheZielnummer(*d, "Kunden");

@@ -1,11 +1,15 @@
 // Link numbers of new main addresses and the counter dialog: taken numbers, a counter set by hand,
-// numbering inside the caller's transaction, and two workstations saving at the same time.
+// numbering inside the caller's transaction, counter and row kept in step when a commit fails, the
+// search past a counter behind the file beside the window's thread, and two workstations saving at
+// the same time.
 #include "addresses/AdressDateiNummer.h"
+#include "addresses/Adresseingabe.h"
 #include "addresses/AenderLfdnr1.h"
 #include "addresses/Lfdnr.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
+#include "platform/db/AlleZeilen.h"
 #include "platform/db/Table.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -16,6 +20,7 @@
 #include <QtTest>
 #include <latch>
 #include <set>
+#include <thread>
 
 class TestLfdnr : public QObject {
     Q_OBJECT
@@ -89,39 +94,122 @@ private slots:
             QCOMPARE(nummerVon(andere[i]), qint64(vergeben[i]));
     }
 
-    // Inside the caller's save: a rollback takes back the row, its number and the counter together;
-    // a caller whose counter transaction lacks the write lock is refused.
+    // Inside the caller's save on the joined connection: a rollback takes back the row, its number and
+    // the counter together; a caller whose transaction lacks the write lock is refused.
     void inDerTransaktionDesAufrufers() {
         zaehler(7);
-        oeffne();
+        auto v = VerbundeneAdressDatenbanken();
         {
-            db::Database::Transaction at(adr(), true);
-            db::Database::Transaction nt(neben(), true);
-            const qint64 key = adresse("neu", 0);
-            QCOMPARE(AssignAdr1Lfdnr(key), qint64(8));
-            QCOMPARE(nummerVon(key), qint64(8));
+            db::Database::Transaction tx(*v, true);
+            v->exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES ('neu', 0)");
+            const qint64 key = v->lastInsertId();
+            QCOMPARE(nummeriereAdresse(*v, "Kunden", key), qint64(8));
+            QCOMPARE(v->scalar("SELECT Adr1Lfdnr FROM Kunden WHERE Lfdnr = ?", {}, {key}).toLongLong(), 8);
         } // left without commit
         QCOMPARE(zaehler(), qint64(7));
         QCOMPARE(adr().scalar("SELECT COUNT(*) FROM Kunden").toInt(), 0);
 
         const qint64 key = adresse("neu", 0);
         {
-            db::Database::Transaction nt(neben(), false);
-            QVERIFY_THROWS_EXCEPTION(db::Error, AssignAdr1Lfdnr(key));
+            db::Database::Transaction tx(*v, false);
+            QVERIFY_THROWS_EXCEPTION(db::Error, nummeriereAdresse(*v, "Kunden", key));
         }
         QCOMPARE(zaehler(), qint64(7));
         QCOMPARE(nummerVon(key), qint64(0));
         // A key that names no row writes nothing.
+        oeffne();
         QVERIFY_THROWS_EXCEPTION(db::Error, AssignAdr1Lfdnr(key + 1000));
+        QCOMPARE(zaehler(), qint64(7));
+        // A row numbered meanwhile keeps its number and draws none.
+        adr().exec("UPDATE Kunden SET Adr1Lfdnr = 3 WHERE Lfdnr = ?", {}, {key});
+        QCOMPARE(AssignAdr1Lfdnr(key), qint64(3));
         QCOMPARE(zaehler(), qint64(7));
     }
 
-    // Two workstations insert and number addresses at the same time, each in its own way of saving:
-    // one in a transaction over the address file with the dependent tables joined (as the entry form
-    // saves), the other with a connection per database (AssignAdr1Lfdnr). Neither is kept waiting
-    // past its busy timeout, whether the other takes the files' locks in the other order or begins
-    // its next save the moment it has committed; every address gets a number of its own and the
-    // counter ends on the highest.
+    // The counter's file and the address's file are committed together: when the commit fails (here
+    // another workstation still reads the address file; a kill between two commits leaves the same),
+    // neither the counter has moved nor the row its number, and the next try gives the same number.
+    void zaehlerUndAdresseImGleichschritt() {
+        zaehler(7);
+        const qint64 key = adresse("neu", 0);
+        oeffne();
+        adr().setBusyTimeout(200);
+        neben().setBusyTimeout(200);
+        db::Database leser;
+        leser.setLocation(adr().location());
+        leser.open(true);
+        leser.begin();
+        QCOMPARE(leser.scalar("SELECT COUNT(*) FROM Kunden").toInt(), 1);
+        QVERIFY_THROWS_EXCEPTION(db::Error, AssignAdr1Lfdnr(key));
+        leser.rollback();
+        // Read as another workstation reads them.
+        db::Database a, n;
+        a.setLocation(adr().location());
+        n.setLocation(neben().location());
+        a.open(true);
+        n.open(true);
+        QCOMPARE(n.scalar("SELECT Nummer FROM Kundennr").toLongLong(), qint64(7));
+        QCOMPARE(a.scalar("SELECT Adr1Lfdnr FROM Kunden WHERE Lfdnr = ?", {}, {key}).toLongLong(), qint64(0));
+        QCOMPARE(AssignAdr1Lfdnr(key), qint64(8));
+        QCOMPARE(n.scalar("SELECT Nummer FROM Kundennr").toLongLong(), qint64(8));
+        QCOMPARE(a.scalar("SELECT Adr1Lfdnr FROM Kunden WHERE Lfdnr = ?", {}, {key}).toLongLong(), qint64(8));
+    }
+
+    // A save with the counter far behind the file's numbers: the search for the next free number reads
+    // ranges of the whole index, never on the window's thread; under the lock the save only confirms
+    // what it found. A number another workstation draws meanwhile makes it search again.
+    void sucheNebenDemFensterfaden() {
+        const int belegt = 40000;
+        {
+            db::Database::Transaction tx(adr(), true);
+            adr().exec(QString("WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r WHERE n < %1) "
+                               "INSERT INTO Kunden (Name, Adr1Lfdnr) SELECT 'alt', n FROM r")
+                           .arg(belegt));
+            tx.commit();
+        }
+        zaehler(0);
+        const auto speichern = [](const QString& name) {
+            adresseingabe::Neu n;
+            n.werte = {{"AdvEdit6", name}};
+            return adresseingabe::neueAdresse("Kunden", n);
+        };
+        const std::thread::id fenster = std::this_thread::get_id();
+        QList<db::Anweisungsprotokoll::Lauf> laeufe;
+        adresseingabe::Ergebnis e;
+        {
+            const db::Anweisungsprotokoll protokoll({&adr(), &neben()});
+            e = speichern("neu");
+            laeufe = protokoll.laeufe();
+        }
+        QCOMPARE(e.adr1Lfdnr, qint64(belegt + 1));
+        QCOMPARE(zaehler(), qint64(belegt + 1));
+        int daneben = 0;
+        for (const auto& l : laeufe) {
+            if (!l.text.contains("count(", Qt::CaseInsensitive) || !l.text.contains("Adr1Lfdnr")) continue;
+            QVERIFY2(l.faden != fenster, qPrintable("im Fensterfaden: " + l.text));
+            ++daneben;
+        }
+        QVERIFY(daneben > 0);
+
+        // Another workstation draws between the search and the lock: the save's number is taken by
+        // then, and it draws the next one.
+        zaehler(0);
+        oeffne();
+        auto v = VerbundeneAdressDatenbanken();
+        const Adr1Vorschau vorher = vorschauAdr1Lfdnr(*v, "Kunden", NebenSchema());
+        QCOMPARE(vorher.nummer, qint64(belegt + 2));
+        const qint64 andere = adresse("andere", 0);
+        QCOMPARE(AssignAdr1Lfdnr(andere), qint64(belegt + 2));
+        const qint64 key = adresse("spaet", 0);
+        QCOMPARE(nummeriereAdresse(*v, "Kunden", key, vorher), qint64(belegt + 3));
+        QCOMPARE(nummerVon(key), qint64(belegt + 3));
+    }
+
+    // Two workstations insert and number addresses at the same time, each on the address file with the
+    // dependent tables joined: one draws under its lock (inside its save's transaction), the other looks
+    // for its number before the lock and confirms it under the lock. Neither is kept waiting past its
+    // busy timeout, though each begins its next save the moment it has committed; every address gets a
+    // number of its own and the counter ends on the highest.
     void zweiArbeitsplaetzeSpeichernGleichzeitig() {
         const QString nebenDatei = neben().location(), adrDatei = adr().location();
         const int jeArbeitsplatz = 300;
@@ -154,24 +242,18 @@ private slots:
         auto getrennt = [&] {
             bool bereit = false;
             try {
-                db::Database n, a;
-                n.setLocation(nebenDatei);
-                a.setLocation(adrDatei);
-                n.open(true);
-                a.open(true);
-                db::Table z, k, t;
-                for (auto [tab, d, name] : {std::tuple{&z, &n, "Kundennr"}, std::tuple{&k, &a, "Kunden"},
-                                            std::tuple{&t, &a, "Kunden"}}) {
-                    tab->setDatabase(d);
-                    tab->setTableName(name);
-                    tab->open();
-                }
+                db::Database v;
+                v.setLocation(adrDatei);
+                v.open(true);
+                v.attachFile("neben", nebenDatei);
                 bereit = true;
                 los.arrive_and_wait();
                 for (int j = 0; j < jeArbeitsplatz; ++j) {
-                    a.exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES (?, 0)", {},
-                           {QString("G-%1").arg(j)});
-                    nummeriereAdresse(z, k, t, a.lastInsertId());
+                    v.exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES (?, 0)", {}, {QString("G-%1").arg(j)});
+                    const qint64 key = v.lastInsertId();
+                    // Found before the lock, confirmed under it: the other draws in between.
+                    const Adr1Vorschau vorher = vorschauAdr1Lfdnr(v, "Kunden", "neben");
+                    nummeriereAdresse(v, "Kunden", key, vorher);
                 }
             } catch (const db::Error& e) {
                 fehler[1] = e.message();

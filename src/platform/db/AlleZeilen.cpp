@@ -1,5 +1,6 @@
 #include "AlleZeilen.h"
 #include "Database.h"
+#include "Sql.h"
 #include "internal/Sqlite.h"
 
 #include <QCoreApplication>
@@ -137,19 +138,12 @@ AlleZeilenErgebnis alleZeilenSetzen(DataSet& liste, const std::vector<qint64>& k
     // The expression works on stored values: an encrypted table holds none it could read.
     if (tabelle.isEmpty() || !liste.canModify() || d->isEncrypted(tabelle))
         throw Error(QStringLiteral("Die Liste kann nicht geändert werden"));
-    const QString kopf = QStringLiteral("UPDATE %1 SET %2 = %3 WHERE rowid IN (")
-                             .arg(sql::quote(tabelle), sql::quote(feld), wert);
+    const QString kopf =
+        QStringLiteral("UPDATE %1 SET %2 = %3 WHERE ").arg(sql::quote(tabelle), sql::quote(feld), wert);
     return stapelweise(keys, stapel, fortschritt, d, [&](Stapel& s) {
-        // Positional: looking up thousands of named parameters costs more than the statement.
-        QStringList platz;
-        QVariantList schluessel;
-        for (const qint64 k : s.schluessel) {
-            platz << QStringLiteral("?");
-            schluessel << k;
-        }
         d->aboutToWrite(tabelle, nullptr);
         s.nachCommit([&] { d->written(tabelle, nullptr, {feld}, false, -1); });
-        return qint64(d->exec(kopf + platz.join(QLatin1Char(',')) + QLatin1Char(')'), {}, schluessel));
+        return qint64(d->exec(kopf + inKeys(QStringLiteral("rowid"), s.schluessel)));
     });
 }
 

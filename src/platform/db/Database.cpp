@@ -204,10 +204,26 @@ void Database::commit() {
     checkOpen();
     if (m_txDepth == 0) return;
     --m_txDepth;
-    if (m_txDepth == 0)
-        exec(QStringLiteral("COMMIT"));
-    else
+    if (m_txDepth > 0) {
         exec(QStringLiteral("RELEASE bv%1").arg(m_txDepth));
+        return;
+    }
+    try {
+        exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // A commit that fails (another workstation still reading when the file is to be written) leaves
+        // the engine's transaction open: undone here, or the connection would keep its lock and its
+        // unwritten changes while it counts as outside any transaction.
+        if (!sqlite3_get_autocommit(m_handle)) {
+            try {
+                exec(QStringLiteral("ROLLBACK"));
+            } catch (...) {
+            }
+            for (DataSet* ds : m_cursors)
+                ds->foreignWriteDone({}, true, -1);
+        }
+        throw;
+    }
 }
 
 void Database::rollback() {

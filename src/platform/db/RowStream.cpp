@@ -18,6 +18,10 @@ struct RowStream::Impl {
 RowStream::RowStream(Database& db, const QString& sql) {
     if (!db.isOpen()) throw Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(db.alias()));
     d = std::make_unique<Impl>(db.handle(), sql);
+    if (!d->st.readOnly())
+        throw Error(QStringLiteral("Die Anweisung schreibt und liefert darum keine Zeilen zum Lesen "
+                                   "(Schreiben über WriteStatement oder Database::exec): %1")
+                        .arg(sql));
 }
 
 RowStream::~RowStream() = default;
@@ -28,6 +32,12 @@ void RowStream::bind(const QString& name, const QVariant& value) {
         d->started = false;
     }
     d->st.bind(name, value);
+}
+
+void RowStream::restart() {
+    // Without clearing the values: the statement runs again as bound.
+    sqlite3_reset(d->st.raw());
+    d->started = false;
 }
 
 bool RowStream::next() {
@@ -60,6 +70,34 @@ QTime RowStream::asTime(int column) const {
     QTime t = QTime::fromString(s, QStringLiteral("HH:mm:ss"));
     if (!t.isValid()) t = QTime::fromString(s, QStringLiteral("HH:mm"));
     return t;
+}
+
+struct WriteStatement::Impl {
+    sqlite3* h;
+    sql::Stmt st;
+    Impl(sqlite3* handle, const QString& s) : h(handle), st(handle, s) {}
+};
+
+WriteStatement::WriteStatement(Database& db, const QString& sql) {
+    if (!db.isOpen()) throw Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(db.alias()));
+    d = std::make_unique<Impl>(db.handle(), sql);
+    if (d->st.readOnly())
+        throw Error(QStringLiteral("Die Anweisung ändert keine Zeilen (Lesen über RowStream): %1").arg(sql));
+}
+
+WriteStatement::~WriteStatement() = default;
+
+void WriteStatement::bind(const QString& name, const QVariant& value) {
+    d->st.bind(name, value);
+}
+
+int WriteStatement::run() {
+    while (d->st.step()) {
+    }
+    const int n = sqlite3_changes(d->h);
+    // Clears the values too: a run never takes one left from the run before.
+    d->st.reset();
+    return n;
 }
 
 struct RowAppender::Impl {

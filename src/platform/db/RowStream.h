@@ -1,6 +1,7 @@
 #pragma once
 // Reading and writing many rows without cursors: what builders of work tables use, so that a run
-// over a million rows holds one row at a time and prepares each statement once.
+// over a million rows holds one row at a time and prepares each statement once. Each of the three
+// has one job: RowStream reads, WriteStatement changes rows, RowAppender appends them.
 #include "Error.h"
 #include "Types.h"
 
@@ -14,7 +15,8 @@ namespace db {
 class Database;
 
 // The rows of one statement in the order it delivers them, one at a time. Reads plain tables
-// (values as stored). The statement can be run again with new values (a lookup in a loop).
+// (values as stored). The statement can be run again with new values (a lookup in a loop). Only a
+// statement that reads is taken: one that writes throws Error (use WriteStatement).
 class RowStream {
 public:
     RowStream(Database& d, const QString& sql);
@@ -24,13 +26,31 @@ public:
 
     // Binds ":name" (ignored when the statement has no such name); starts the statement anew.
     void bind(const QString& name, const QVariant& value);
-    bool next(); // true: a row is ready
+    void restart(); // starts the statement anew with the values bound
+    bool next();    // true: a row is ready
     bool isNull(int column) const;
     qint64 asLargeInt(int column) const;
     double asFloat(int column) const;
     QString asString(int column) const;
     QDate asDate(int column) const; // ISO text; null when empty
     QTime asTime(int column) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// One statement that changes rows (INSERT, UPDATE, DELETE), prepared once and run many times with
+// new values: every value is bound anew before each run. A statement that only reads throws Error.
+class WriteStatement {
+public:
+    WriteStatement(Database& d, const QString& sql);
+    ~WriteStatement();
+    WriteStatement(const WriteStatement&) = delete;
+    WriteStatement& operator=(const WriteStatement&) = delete;
+
+    void bind(const QString& name, const QVariant& value); // ":name"; ignored when the statement has none
+    int run();                                             // rows changed
 
 private:
     struct Impl;

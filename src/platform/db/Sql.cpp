@@ -40,6 +40,17 @@ BoundCondition foldedEquals(const QString& column, const QString& value) {
     return {QStringLiteral("(bvfold(%1) = bvfold(?))").arg(c), {value}};
 }
 
+QString inKeys(const QString& expr, std::span<const qint64> keys) {
+    QString out = expr + QStringLiteral(" IN (");
+    out.reserve(out.size() + qsizetype(keys.size()) * 8 + 1);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0) out += QLatin1Char(',');
+        out += QString::number(keys[i]);
+    }
+    out += QLatin1Char(')');
+    return out;
+}
+
 QString emptyAsNo(const QString& expr) {
     return QStringLiteral("IFNULL(%1, 0)").arg(expr);
 }

@@ -3,6 +3,8 @@
 // from these (and bound values), so that nothing engine-specific leaks out of the data layer.
 #include <QString>
 #include <QVariantList>
+#include <QtGlobal>
+#include <span>
 
 namespace db {
 
@@ -25,6 +27,11 @@ struct BoundCondition {
     QVariantList values;
 };
 BoundCondition foldedEquals(const QString& column, const QString& value);
+
+// Condition: `expr` (a key column such as rowid or Adr1Lfdnr) is one of `keys`. The keys are numbers of
+// the program's own (row or link numbers read from the file), written into the text: a number cannot
+// change what the statement does, and thousands of them are read faster than bound.
+QString inKeys(const QString& expr, std::span<const qint64> keys);
 
 // A yes/no or number expression where an empty value counts as no (0).
 QString emptyAsNo(const QString& expr);

@@ -1,5 +1,6 @@
 // Catalogue work that spans files or rebuilds a table: a joined file written in one transaction, and
-// fields given a new width with their rows kept.
+// fields given a new width with their rows kept. Statements outside cursors: one way to read many rows,
+// one to write them, and a commit that fails.
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Table.h"
@@ -157,6 +158,98 @@ private slots:
         QVERIFY(d.indexExists("Where", "kdnr-andere"));
         pruefe("Where");
         QVERIFY_THROWS_EXCEPTION(Error, d.createIndex("Where", andere));
+    }
+
+    // RowStream only reads: a statement that writes is refused before it runs, whatever it writes.
+    // WriteStatement only writes, runs many times with values bound anew each time, and counts rows.
+    void readingAndWritingStatementsAreApart() {
+        Database d("KAT_S");
+        d.setLocation(tmp.filePath("s.tdbd"));
+        d.open();
+        d.exec("CREATE TABLE t (n INTEGER, s TEXT)");
+        d.exec("INSERT INTO t (n, s) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+        d.exec("CREATE TEMP TABLE tmp (n INTEGER)");
+        const QStringList schreiben{"UPDATE t SET s = 'x'",
+                                    "DELETE FROM t WHERE n = :n",
+                                    "INSERT INTO t (n) SELECT n + 10 FROM t",
+                                    "INSERT INTO tmp (n) VALUES (1)",
+                                    "WITH z AS (SELECT 1) DELETE FROM t",
+                                    "CREATE TABLE u (n INTEGER)"};
+        for (const QString& sql : schreiben) {
+            bool abgelehnt = false;
+            try {
+                RowStream r(d, sql);
+                r.bind(":n", 1);
+                while (r.next()) {
+                }
+            } catch (const Error& e) {
+                abgelehnt = e.message().contains(sql);
+            }
+            QVERIFY2(abgelehnt, qPrintable(sql));
+        }
+        QCOMPARE(d.scalar("SELECT group_concat(n || s, ',') FROM t").toString(), QString("1a,2b,3c"));
+        QCOMPARE(d.scalar("SELECT COUNT(*) FROM tmp").toInt(), 0);
+        QVERIFY(!d.tableExists("u"));
+        for (const QString& sql : {QString("SELECT n FROM t"), QString("WITH z AS (SELECT n FROM t) SELECT * FROM z")}) {
+            RowStream r(d, sql);
+            int zeilen = 0;
+            while (r.next())
+                ++zeilen;
+            QCOMPARE(zeilen, 3);
+            QVERIFY_THROWS_EXCEPTION(Error, WriteStatement(d, sql));
+        }
+
+        WriteStatement w(d, "UPDATE t SET s = :s WHERE n >= :n");
+        w.bind(":n", 2);
+        w.bind(":s", "y");
+        QCOMPARE(w.run(), 2);
+        w.bind(":n", 3);
+        w.bind(":s", "z");
+        QCOMPARE(w.run(), 1);
+        // A value not bound again is not taken from the run before.
+        w.bind(":s", "q");
+        QCOMPARE(w.run(), 0);
+        QCOMPARE(d.scalar("SELECT group_concat(n || s, ',') FROM t").toString(), QString("1a,2y,3z"));
+        RowStream lies(d, "SELECT count(*) FROM t");
+        QVERIFY(lies.next());
+        QCOMPARE(lies.asLargeInt(0), 3);
+        d.exec("DELETE FROM t WHERE n = 1");
+        lies.restart();
+        QVERIFY(lies.next());
+        QCOMPARE(lies.asLargeInt(0), 2);
+    }
+
+    // A commit that another workstation's reading holds off fails, and takes its changes back with it:
+    // the connection holds no lock afterwards and begins its next transaction as usual.
+    void failedCommitLeavesNothingOpen() {
+        Database a("KAT_C1");
+        a.setLocation(tmp.filePath("c.tdbd"));
+        a.open();
+        a.exec("CREATE TABLE t (n INTEGER)");
+        Database leser("KAT_C2"), dritter("KAT_C3");
+        leser.setLocation(a.location());
+        dritter.setLocation(a.location());
+        leser.open(true);
+        dritter.open(true);
+        a.setBusyTimeout(100);
+        dritter.setBusyTimeout(1000);
+        leser.begin();
+        QCOMPARE(leser.scalar("SELECT COUNT(*) FROM t").toInt(), 0);
+        {
+            Database::Transaction tx(a, true);
+            a.exec("INSERT INTO t VALUES (1)");
+            QVERIFY_THROWS_EXCEPTION(Error, tx.commit());
+        }
+        leser.rollback();
+        QVERIFY(!a.inTransaction());
+        QCOMPARE(dritter.scalar("SELECT COUNT(*) FROM t").toInt(), 0);
+        dritter.exec("INSERT INTO t VALUES (2)"); // no lock left behind
+        {
+            Database::Transaction tx(a, true);
+            a.exec("INSERT INTO t VALUES (3)");
+            tx.commit();
+        }
+        QCOMPARE(dritter.scalar("SELECT group_concat(n) FROM t").toString(), QString("2,3"));
     }
 };
 
