@@ -11,7 +11,8 @@ namespace db {
 
 namespace {
 
-// Counts the times the window's event loop went to wait for input: the turns of the user's actions.
+// Counts the times the window's thread processed events (and went to wait for input): the turns of
+// the user's actions.
 quint64 eventLoopTurn() {
     static std::atomic<quint64> turns{0};
     static std::atomic<bool> hooked{false};
@@ -21,6 +22,7 @@ quint64 eventLoopTurn() {
             if (QAbstractEventDispatcher* e = QAbstractEventDispatcher::instance(app->thread())) {
                 hooked = true;
                 QObject::connect(e, &QAbstractEventDispatcher::aboutToBlock, e, [] { ++turns; });
+                QObject::connect(e, &QAbstractEventDispatcher::awake, e, [] { ++turns; });
             }
         }
     }
@@ -89,7 +91,7 @@ qint64 KeyList::positionOf(qint64 key) {
     // A few lookups (the current record after a sort) scan the keys: the index (twice their memory,
     // and a sort that holds the window for a moment at a million rows) pays off only for many within
     // one action, a loop. Lookups spread over the user's actions (a row saved now and then) are
-    // counted afresh once the event loop has waited for the user.
+    // counted afresh at each turn of the event loop.
     const quint64 turn = eventLoopTurn();
     if (turn != m_lookupTurn) {
         m_lookupTurn = turn;
