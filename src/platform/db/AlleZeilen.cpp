@@ -95,7 +95,8 @@ DataSet* Stapelleser::zeile(size_t pos) {
             const size_t ende = qMin(m_keys.size(), start + m_groesse);
             // Read by a worker: a batch of a long list on a busy disk would hold the window still.
             m_batch = m_quelle->rowsWithKeysOnWorker(
-                std::vector<qint64>(m_keys.begin() + qint64(start), m_keys.begin() + qint64(ende)));
+                std::vector<qint64>(m_keys.begin() + qint64(start), m_keys.begin() + qint64(ende)),
+                m_verbindung);
             m_start = start;
         }
         cursor = m_batch.get();

@@ -15,6 +15,9 @@
 namespace db {
 
 class Database;
+namespace worker {
+class Connection;
+}
 
 struct AlleZeilenErgebnis {
     qint64 erledigt = 0;      // rows handed to the work
@@ -78,6 +81,7 @@ private:
     size_t m_groesse = 0;
     std::unique_ptr<DataSet> m_batch;
     size_t m_start = 0;
+    std::shared_ptr<worker::Connection> m_verbindung; // the batches' worker connection, for the whole run
 };
 
 // Walks a snapshot of the list's keys in the list's order and hands each row that still exists to

@@ -1,12 +1,12 @@
 #include "BackgroundIndex.h"
 #include "Database.h"
+#include "internal/Running.h"
 #include "internal/Sqlite.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QList>
 
-#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -24,11 +24,8 @@ struct Build {
     sqlite3* handle = nullptr;
 };
 
-struct Builds {
-    std::mutex lock;
-    std::condition_variable ended;
-    QList<Build*> running;
-    bool stopping = false;
+struct Builds : Running<Build> {
+    bool stopping = false; // under the lock
     bool hooked = false;
 };
 
@@ -41,11 +38,14 @@ Builds& builds() {
 // At the end of the program: running builds stop at once and roll back.
 void stopAll() {
     Builds& b = builds();
-    std::unique_lock l(b.lock);
-    b.stopping = true;
-    for (Build* x : b.running)
-        if (x->handle) sqlite3_interrupt(x->handle);
-    b.ended.wait(l, [&] { return b.running.isEmpty(); });
+    {
+        std::lock_guard l(b.lock);
+        b.stopping = true;
+    }
+    b.stopAll([](Build& x) {
+        if (x.handle) sqlite3_interrupt(x.handle);
+    });
+    std::lock_guard l(b.lock);
     b.stopping = false;
 }
 
@@ -54,7 +54,8 @@ bool stopping() {
     return builds().stopping;
 }
 
-void build(Build* job, const QString& file, int waitMs, const QString& table, const IndexDef& index) {
+void build(std::shared_ptr<Build> job, const QString& file, int waitMs, const QString& table,
+           const IndexDef& index) {
     sql::quietThread();
     Builds& b = builds();
     {
@@ -82,10 +83,7 @@ void build(Build* job, const QString& file, int waitMs, const QString& table, co
         std::lock_guard l(b.lock);
         job->handle = nullptr;
     }
-    std::lock_guard l(b.lock);
-    b.running.removeOne(job);
-    delete job;
-    b.ended.notify_all();
+    b.ended(job.get());
 }
 
 } // namespace
@@ -97,27 +95,24 @@ void createIndexInBackground(Database& d, const QString& table, const IndexDef& 
     Builds& b = builds();
     std::lock_guard l(b.lock);
     const QString key = file + QLatin1Char('\n') + table.toLower() + QLatin1Char('.') + index.name.toLower();
-    for (const Build* x : b.running)
+    for (const auto& x : b.work)
         if (x->key == key) return;
     if (!b.hooked && QCoreApplication::instance()) {
         qAddPostRoutine(stopAll);
         b.hooked = true;
     }
-    auto* job = new Build{key};
-    b.running << job;
+    auto job = std::make_shared<Build>(Build{key});
+    b.work.push_back(job);
     try {
         std::thread(build, job, file, d.busyTimeout(), table, index).detach();
     } catch (const std::system_error&) {
         // No thread to be had: the next opening tries again.
-        b.running.removeOne(job);
-        delete job;
+        b.work.pop_back();
     }
 }
 
 void waitForBackgroundIndexes() {
-    Builds& b = builds();
-    std::unique_lock l(b.lock);
-    b.ended.wait(l, [&] { return b.running.isEmpty(); });
+    builds().waitAll();
 }
 
 } // namespace db

@@ -1,5 +1,7 @@
 #pragma once
 #include "Error.h"
+#include "KeyList.h"
+#include "RowCache.h"
 #include "Session.h"
 #include "Types.h"
 
@@ -32,6 +34,9 @@ struct Request;
 } // namespace keys
 namespace sql {
 class Stmt;
+}
+namespace worker {
+class Connection;
 }
 
 // One column of an open table or query; reads and writes the current record.
@@ -174,7 +179,7 @@ public:
     // Keys read so far, without waiting (grids show these rows while the rest arrive).
     int loadedCount();
     // False while a worker still reads keys.
-    bool keysComplete() const { return !m_load; }
+    bool keysComplete() const { return !m_reading.job; }
     // Filter text, its use and its options in one step: the keys are read once, and on a long list
     // without waiting for them.
     void setFilterState(const QString& text, bool filtered, FilterOptions options);
@@ -242,6 +247,8 @@ protected:
     virtual Source makeSource() = 0;
     virtual bool isQuery() const = 0;
     void requireInactive(const char* what) const;
+    // True while open() waits for the first keys (the cursor not active yet).
+    bool opening() const { return m_opening; }
     const crypto::Key* m_cryptKey = nullptr;
     QString m_password;
     QString m_alias;
@@ -251,22 +258,44 @@ protected:
 
 private:
     friend class Field;
-    using Row = std::vector<QVariant>;
+    friend class Stapelleser;
+    using Row = RowCache::Row;
 
+    // ---- Set-up (DataSet.cpp): source, fields, conditions, opening and closing.
     Database* resolve() const;
     void buildFields();
+    void openStatic();
+    void resetCursorData();
     QString condition(const QString& extra = QString()) const;
     QString orderBy() const;
     QString termList() const;
-    // Key at position pos; -1 when beyond the data.
-    qint64 keyAt(qint64 pos);
+    QVariantMap keyParams() const;
+    std::unique_ptr<DataSet> keyBatch(const std::vector<qint64>& keys);
+
+    State m_state = State::Inactive;
+    bool m_opening = false;
+    quint64 m_openings = 0; // counts open() calls and closes: a waiting open() sees it was superseded
+    Source m_src;
+    QString m_base;
+    bool m_live = false;
+    bool m_static = false; // a result read whole
+    std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, int> m_fieldIndex;
+    QHash<QString, QString> m_columnNames; // lower -> declared, for filters
+    std::vector<int> m_fetchColumn;        // field -> column in row fetch statement
+    QString m_searchText;
+    QStringList m_searchFields;
+    QString m_filterText;
+    bool m_filtered = false;
+    FilterOptions m_filterOptions = 0;
+    QStringList m_conditionIdents; // columns the list's condition and order use
+
+    // ---- Keys and their reading (DataSetKeys.cpp): the list read here or by a worker.
     // stream: the keys replace the list as they arrive (a new list); otherwise the list stays as it
     // is until the new keys are all there (a re-read).
     void materialize(bool stream = false);
     void setKeys(std::vector<qint64> keys, bool ascending);
-    qint64 positionOf(qint64 key); // -1 when the key is not listed
-    void removeKeyAt(qint64 pos);
-    void insertKeyAt(qint64 pos, qint64 key);
+    qint64 count() const { return m_keys.size(); } // keys listed so far
     void ensureFresh();
     void reread(bool wait);
     void relist();
@@ -280,74 +309,52 @@ private:
     void needAllKeys() { needKeys(std::numeric_limits<qint64>::max()); }
     void settlePosition();
     bool streaming() const; // a new list whose keys are still arriving
-    void setPosition(qint64 pos, bool notify = true);
+    // rowsWithKeysOnWorker on a connection kept for a reader's batches (opened at the first one).
+    std::unique_ptr<DataSet> rowsWithKeysOnWorker(const std::vector<qint64>& keys,
+                                                  std::shared_ptr<worker::Connection>& connection);
+
+    KeyList m_keys;              // the listed keys in the cursor's order
+    bool m_stale = false;        // to be read again before the next use
+    bool m_materialized = false; // read, or being read
+    // A worker's reading of the keys, while it runs.
+    struct Reading {
+        std::shared_ptr<keys::Job> job;
+        QTimer* timer = nullptr; // takes the keys as they arrive
+        qint64 wantKey = -1;     // the record to stand on again once the keys are read
+        qint64 wantPos = -1;
+        bool replaces = false;                     // a re-read: the keys go to `keys` until all are there
+        KeyList keys;                              // of a re-read
+        bool checked = false;                      // its statement ran here first: opening does not wait
+        bool noWorker = false;                     // this cursor's keys are always read in this thread
+        bool failed = false;                       // the worker could not read them (until the next open)
+        std::optional<std::vector<qint64>> preset; // read elsewhere: taken by the next materialize
+    } m_reading;
+
+    // ---- Rows (DataSetRows.cpp): read by key into the cache, converted to and from stored values.
     const Row* currentRow();
     const Row* rowFor(qint64 key, qint64 posHint);
     void fetchRows(const std::vector<qint64>& keys);
-    Row decodeRow(class RowReader& r);
     QVariant readStored(const QVariant& stored, const FieldDef& def) const;
     QVariant toStored(const QVariant& v, const FieldDef& def) const;
-    void checkBrowse(const char* what, qint64 need = std::numeric_limits<qint64>::max());
-    void requireNoPendingEdit() const;
-    void setState(State s);
-    void resetCursorData();
-    void openStatic();
     QVariant currentValue(int i);
     void setCurrentValue(int i, const QVariant& v);
 
-    State m_state = State::Inactive;
-    Source m_src;
-    QString m_base;
-    bool m_live = false;
-    bool m_static = false;
-    std::vector<std::unique_ptr<Field>> m_fields;
-    QHash<QString, int> m_fieldIndex;
-    QHash<QString, QString> m_columnNames; // lower -> declared, for filters
-    std::vector<int> m_fetchColumn;        // field -> column in row fetch statement
+    RowCache m_rows;
 
-    // Keys.
-    qint64 m_count = 0;
+    // ---- The cursor (DataSetCursor.cpp): position, moves, edits, searches.
+    void checkBrowse(const char* what, qint64 need = std::numeric_limits<qint64>::max());
+    void requireNoPendingEdit() const;
+    void setPosition(qint64 pos, bool notify = true);
+    void setState(State s);
+
     qint64 m_pos = -1;
     qint64 m_key = -1;
     bool m_bof = true;
     bool m_eof = true;
-    bool m_stale = false;
-    bool m_materialized = false;
-    std::vector<qint64> m_allKeys;                     // the listed keys in the cursor's order
-    bool m_keysAscending = true;                       // then positions are found by binary search
-    std::vector<std::pair<qint64, qint64>> m_keyIndex; // (key, position), sorted; built when needed
-    int m_linearLookups = 0;                           // lookups by scan since the keys were read
-    std::shared_ptr<keys::Job> m_load;                 // the worker reading keys, while it runs
-    QTimer* m_loadTimer = nullptr;
-    qint64 m_wantKey = -1; // the record to stand on again once the keys are read
-    qint64 m_wantPos = -1;
-    bool m_loadReplaces = false;    // a re-read: the keys go to m_loadKeys until all are there
-    std::vector<qint64> m_loadKeys; // of a re-read
-    bool m_loadAscending = true;
-    bool m_loadChecked = false;  // the reading's statement ran here first: opening does not wait
-    bool m_noWorker = false;     // this cursor's keys are always read in this thread
-    bool m_workerFailed = false; // the worker could not read them (until the next open)
-    std::optional<std::vector<qint64>> m_presetKeys; // read elsewhere: taken by the next materialize
-    std::unique_ptr<DataSet> keyBatch(const std::vector<qint64>& keys);
-
-    // Rows.
-    QHash<qint64, Row> m_rows;
-    bool m_fetchWhole = false; // a batch for a loop: all its rows are read at the first one asked for
-    std::vector<Row> m_staticRows;
-
     // Edit buffer.
     Row m_buffer;
     qint64 m_editKey = -1;
     std::vector<bool> m_modified;
-
-    QVariantMap keyParams() const;
-    QString m_searchText;
-    QStringList m_searchFields;
-    QString m_filterText;
-    bool m_filtered = false;
-    FilterOptions m_filterOptions = 0;
-    QStringList m_conditionIdents;
-
     // Statements of findKey and locate, kept prepared for loops over many rows. Reset after each use so
     // no read lock outlives the call; dropped whenever the cursor opens or closes.
     struct KeptStatement {

@@ -464,8 +464,12 @@ bool Database::isEncrypted(const QString& table) const {
 
 const crypto::Key* Database::tableKey(const QString& table, const QString& password) {
     if (!isEncrypted(table)) return nullptr;
-    for (KeyEntry* e : m_keys)
-        if (e->table.compare(table, Qt::CaseInsensitive) == 0 && e->password == password) return &e->key;
+    const auto derived = [&]() -> const crypto::Key* {
+        for (KeyEntry* e : m_keys)
+            if (e->table.compare(table, Qt::CaseInsensitive) == 0 && e->password == password) return &e->key;
+        return nullptr;
+    };
+    if (const crypto::Key* k = derived()) return k;
     Stmt st(m_handle,
             QStringLiteral("SELECT salt, chk FROM \"%1\" WHERE tbl = ?").arg(QLatin1String(kCryptTable)));
     st.bind(1, table);
@@ -477,8 +481,7 @@ const crypto::Key* Database::tableKey(const QString& table, const QString& passw
     if (!crypto::verifyCheck(key, check))
         throw Error(QStringLiteral("Falsches Tabellenpasswort für Tabelle '%1'").arg(table));
     // The window may have asked for the same key while it was derived.
-    for (KeyEntry* e : m_keys)
-        if (e->table.compare(table, Qt::CaseInsensitive) == 0 && e->password == password) return &e->key;
+    if (const crypto::Key* k = derived()) return k;
     auto* e = new KeyEntry{table, password, key};
     m_keys << e;
     return &e->key;

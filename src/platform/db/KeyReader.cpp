@@ -1,6 +1,8 @@
 #include "internal/KeyReader.h"
 #include "internal/OffThread.h"
+#include "internal/Running.h"
 #include "internal/Sqlite.h"
+#include "internal/WorkerConnection.h"
 #include "platform/db/Database.h"
 
 #include <algorithm>
@@ -27,32 +29,27 @@ namespace {
 
 // Readings still running when the program ends are stopped and awaited, so that no thread outlives
 // the engine.
-struct Running {
-    std::mutex lock;
-    std::condition_variable ended;
-    std::vector<std::weak_ptr<Reading>> readings;
-    int count = 0;
-    Counts counts;
+struct Readings : Running<Reading> {
+    Counts counts; // under the lock; `running` is the number of readings registered
 
-    ~Running() {
-        std::unique_lock l(lock);
-        for (const auto& w : readings)
-            if (auto rd = w.lock()) {
-                std::lock_guard r(rd->lock);
-                for (const auto& j : rd->jobs)
+    ~Readings() {
+        stopAll(
+            [](Reading& rd) {
+                std::lock_guard r(rd.lock);
+                for (const auto& j : rd.jobs)
                     if (auto job = j.lock()) {
                         std::lock_guard g(job->lock);
                         job->cancelled = true;
                     }
-                rd->stop = true;
-                if (rd->handle) sqlite3_interrupt(rd->handle);
-            }
-        ended.wait_for(l, std::chrono::seconds(10), [this] { return count == 0; });
+                rd.stop = true;
+                if (rd.handle) sqlite3_interrupt(rd.handle);
+            },
+            std::chrono::seconds(10));
     }
 };
 
-Running& running() {
-    static Running r;
+Readings& running() {
+    static Readings r;
     return r;
 }
 
@@ -179,6 +176,16 @@ void checkStop(Reading& rd, sqlite3* h) {
     if (rd.stop) sql::throwError(h, SQLITE_INTERRUPT);
 }
 
+std::mutex g_holdLock;
+std::condition_variable g_holdEnded;
+bool g_held = false;
+
+void waitWhileHeld(Reading& rd) {
+    std::unique_lock l(g_holdLock);
+    while (g_held && !rd.stop)
+        g_holdEnded.wait_for(l, std::chrono::milliseconds(5));
+}
+
 // True when the reading ran to its end for a waiting job; false when it was stopped or failed.
 bool read(Reading& rd) {
     sql::quietThread();
@@ -188,15 +195,14 @@ bool read(Reading& rd) {
     QString error;
     const CancelCheckScope stopped([&rd] { return rd.stop.load(); });
     try {
+        waitWhileHeld(rd);
         checkStop(rd, nullptr);
-        const int rc = sqlite3_open_v2(r.file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-        if (rc != SQLITE_OK) sql::throwError(h, rc);
+        h = worker::open({r.file, r.attached, r.busyTimeoutMs});
         {
             std::lock_guard l(rd.lock);
             rd.handle = h;
             if (waiting(rd).empty()) sqlite3_interrupt(h);
         }
-        sql::setUpWorker(h, r.busyTimeoutMs, r.attached);
         const bool firstScreen = r.sortAtEnd && !r.firstSql.isEmpty();
         if (firstScreen) sql::Stmt(h, QStringLiteral("BEGIN")).step();
         if (firstScreen) readFirst(rd, h);
@@ -261,14 +267,10 @@ bool sameKeys(const Request& a, const Request& b) {
 
 std::shared_ptr<Job> start(const Request& r) {
     auto job = std::make_shared<Job>();
-    Running& all = running();
+    Readings& all = running();
     std::lock_guard l(all.lock);
-    all.readings.erase(
-        std::remove_if(all.readings.begin(), all.readings.end(), [](const auto& w) { return w.expired(); }),
-        all.readings.end());
-    for (const auto& w : all.readings) {
-        auto rd = w.lock();
-        if (!rd || !sameKeys(rd->request, r)) continue;
+    for (const auto& rd : all.work) {
+        if (!sameKeys(rd->request, r)) continue;
         std::lock_guard g(rd->lock);
         if (!rd->joinable || rd->finished || waiting(*rd).empty()) continue;
         job->arrived = rd->handed;
@@ -280,21 +282,19 @@ std::shared_ptr<Job> start(const Request& r) {
     rd->request = r;
     rd->jobs.push_back(job);
     job->reading = rd;
-    all.readings.push_back(rd);
-    ++all.count;
+    all.work.push_back(rd);
     ++all.counts.started;
     std::thread([rd] {
         const bool delivered = read(*rd);
-        Running& all = running();
+        Readings& all = running();
         {
             std::lock_guard l(all.lock);
-            --all.count;
             if (delivered)
                 ++all.counts.delivered;
             else if (rd->stop)
                 ++all.counts.interrupted;
         }
-        all.ended.notify_all();
+        all.ended(rd.get());
     }).detach();
     return job;
 }
@@ -317,11 +317,24 @@ void cancel(const std::shared_ptr<Job>& job) {
     if (rd->handle) sqlite3_interrupt(rd->handle);
 }
 
+HoldReadings::HoldReadings() {
+    std::lock_guard l(g_holdLock);
+    g_held = true;
+}
+
+void HoldReadings::release() {
+    {
+        std::lock_guard l(g_holdLock);
+        g_held = false;
+    }
+    g_holdEnded.notify_all();
+}
+
 Counts counts() {
-    Running& all = running();
+    Readings& all = running();
     std::lock_guard l(all.lock);
     Counts c = all.counts;
-    c.running = all.count;
+    c.running = int(all.work.size());
     return c;
 }
 

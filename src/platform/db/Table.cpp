@@ -36,7 +36,8 @@ void Table::setMasterSource(DataSet* master, const QString& masterField, const Q
 }
 
 void Table::masterMoved() {
-    if (!active()) return;
+    // Also while opening: the rows of the master's former record must not be listed.
+    if (!active() && !opening()) return;
     close();
     open();
 }

@@ -3,7 +3,9 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
@@ -40,6 +42,24 @@ public:
         return gedrueckt.load();
     }
 };
+
+std::atomic<int> g_geoeffnet{0};
+
+int zaehleOeffnen(sqlite3*, char**, const sqlite3_api_routines*) {
+    ++g_geoeffnet;
+    return SQLITE_OK;
+}
+using Einstieg = void (*)();
+
+// Descriptors of this process open on `datei`.
+int offeneDateien(const QString& datei) {
+    const QString ziel = QFileInfo(datei).canonicalFilePath();
+    int n = 0;
+    for (const QFileInfo& fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        if (fd.symLinkTarget() == ziel) ++n;
+    return n;
+}
 
 } // namespace
 
@@ -343,6 +363,38 @@ private slots:
         QTest::newRow("batches of 500") << 500;
         QTest::newRow("the list itself") << 0;
     }
+    // A reader of many batches reads them all on one worker connection, opened at its first batch and
+    // closed when the reader ends; each batch still sees the rows as they stand when it is read.
+    void stapelleserEineVerbindung() {
+        fill(1700);
+        Query liste;
+        liste.setDatabaseName("ZEILEN");
+        liste.setRequestLive(true);
+        liste.setSql("SELECT * FROM Adressen ORDER BY Name");
+        liste.open();
+        const std::vector<qint64> keys = liste.keySnapshot();
+        const int vorher = offeneDateien(dir->filePath("z.tdbd"));
+        g_geoeffnet = 0;
+        sqlite3_auto_extension(reinterpret_cast<Einstieg>(&zaehleOeffnen));
+        const auto weg =
+            qScopeGuard([] { sqlite3_cancel_auto_extension(reinterpret_cast<Einstieg>(&zaehleOeffnen)); });
+        {
+            Stapelleser leser(&liste, keys, 500);
+            int gelesen = 0;
+            for (size_t i = 0; i < leser.anzahl(); ++i) {
+                if (i == 1400) d2->exec("DELETE FROM Adressen WHERE Name = ?", {}, {name(1650)});
+                if (DataSet* z = leser.zeile(i)) {
+                    QCOMPARE(z->fieldByName("Name").asString(), name(int(i) + 1));
+                    ++gelesen;
+                }
+            }
+            QCOMPARE(gelesen, 1700 - 1);
+            QCOMPARE(g_geoeffnet.load(), 1);
+            QCOMPARE(offeneDateien(dir->filePath("z.tdbd")), vorher + 1);
+        }
+        QCOMPARE(offeneDateien(dir->filePath("z.tdbd")), vorher);
+    }
+
     void stapelleser() {
         QFETCH(int, groesse);
         fill(1200);

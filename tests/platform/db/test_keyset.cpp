@@ -681,6 +681,102 @@ private slots:
         QCOMPARE(q.recNo(), 1);
         QVERIFY(m.ohneZaehlen());
     }
+    // Opening waits for the first keys of a worker's reading while the window goes on: a close,
+    // another open or a move of the master meanwhile is obeyed, and the waiting opening ends without
+    // a trace (no opened() after the close, no second one, no rows of the master's former record, no
+    // reading left running).
+    void waehrendDesOeffnens_data() {
+        QTest::addColumn<QString>("was");
+        QTest::newRow("geschlossen") << "close";
+        QTest::newRow("nochmals geoeffnet") << "open";
+        QTest::newRow("Master bewegt") << "master";
+    }
+    void waehrendDesOeffnens() {
+        QFETCH(QString, was);
+        fuelle(20000);
+        d->createTable("Orte", {{"Lfdnr", FieldType::AutoInc}, {"Name", FieldType::String, 20}});
+        d->exec("INSERT INTO Orte (Name) VALUES ('Ort3'), ('Ort7')");
+        const qint64 schwelle = DataSet::backgroundKeyThreshold();
+        DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        Table orte;
+        orte.setDatabaseName("TESTDB");
+        orte.setTableName("Orte");
+        orte.open();
+        QTRY_VERIFY_WITH_TIMEOUT(orte.keysComplete(), 20000);
+        orte.first();
+        QCOMPARE(orte.fieldByName("Name").asString(), QString("Ort3"));
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName("Nummer");
+        t.setMasterSource(&orte, "Name", "Ort");
+        QSignalSpy geoeffnet(&t, &DataSet::opened);
+        int waehrend = 0;
+        // The worker's first keys come only once the window has reacted.
+        keys::HoldReadings halt;
+        QTimer::singleShot(0, this, [&] {
+            ++waehrend;
+            halt.release();
+            if (was == "close")
+                t.close();
+            else if (was == "open")
+                t.open();
+            else
+                orte.next();
+        });
+        t.open();
+        QCOMPARE(waehrend, 1);
+        if (was == "close") {
+            QVERIFY(!t.active());
+            QCOMPARE(geoeffnet.count(), 0);
+        } else {
+            QVERIFY(t.active());
+            QCOMPARE(geoeffnet.count(), 1);
+            const QString ort = was == "master" ? "Ort7" : "Ort3";
+            QCOMPARE(t.recordCount(), 2000);
+            int fremde = 0;
+            for (t.first(); !t.eof(); t.next())
+                if (t.fieldByName("Ort").asString() != ort) ++fremde;
+            QCOMPARE(fremde, 0);
+        }
+        t.close();
+        QTRY_COMPARE_WITH_TIMEOUT(keys::counts().running, 0, 30000);
+    }
+
+    // Looking up a key in a list not in key order posts nothing; the keys' sorted index is built for
+    // many lookups within one action (a loop), not for lookups spread over the user's actions.
+    void schluesselSuchenOhneNebenwirkung() {
+        fuelle(1000);
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName("Nummer");
+        t.open();
+        const std::vector<qint64> keys = t.keySnapshot();
+        struct Zaehler : QObject {
+            int posted = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::MetaCall) ++posted;
+                return false;
+            }
+        } zaehler;
+        t.installEventFilter(&zaehler);
+        const qint64 ohneIndex = t.memoryHeld();
+        for (int i = 0; i < 40; ++i) {
+            QVERIFY(t.findKey(keys[size_t(i * 20)]));
+            // The user's next action comes after the window waited for it.
+            QEventLoop warten;
+            QTimer::singleShot(2, &warten, &QEventLoop::quit);
+            warten.exec();
+        }
+        QCOMPARE(t.memoryHeld(), ohneIndex);
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(t.findKey(keys[size_t(i * 20 + 1)]));
+        QVERIFY(t.memoryHeld() >= ohneIndex + 1000 * 16);
+        QCoreApplication::processEvents();
+        QCOMPARE(zaehler.posted, 0);
+    }
 };
 
 QTEST_MAIN(TestKeyset)

@@ -5,6 +5,8 @@
 // Reads the ordered keys of a long list on a connection of its own in a thread of its own, so that
 // the window's thread goes on while a million keys are read. The keys arrive in chunks; a cancel
 // interrupts the engine at once.
+#include "../DataSet.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <atomic>
@@ -59,12 +61,18 @@ void cancel(const std::shared_ptr<Job>& job);
 
 // Readings of this process since it started: started, run to their end for a waiting job, stopped
 // because nobody waits for them any more, and still running.
-struct Counts {
-    qint64 started = 0;
-    qint64 delivered = 0;
-    qint64 interrupted = 0;
-    int running = 0;
-};
+using Counts = DataSet::WorkerReadings;
 Counts counts();
+
+// Test aid: while one lives, readings wait before their first statement (a slow disk), until it is
+// released or destroyed, or nobody waits for the reading any more.
+class HoldReadings {
+public:
+    HoldReadings();
+    ~HoldReadings() { release(); }
+    HoldReadings(const HoldReadings&) = delete;
+    HoldReadings& operator=(const HoldReadings&) = delete;
+    void release();
+};
 
 } // namespace db::keys

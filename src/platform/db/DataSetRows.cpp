@@ -1,0 +1,122 @@
+// DataSet's rows: read by key into the row cache a page at a time, converted from and to the values
+// the file stores.
+#include "DataSet.h"
+#include "Database.h"
+#include "internal/Crypto.h"
+#include "internal/Sqlite.h"
+#include "internal/Values.h"
+
+namespace db {
+
+using sql::Stmt;
+using namespace values;
+
+QVariant DataSet::readStored(const QVariant& stored, const FieldDef& def) const {
+    QVariant v = stored;
+    if (!v.isValid() || v.isNull()) return QVariant();
+    if (m_cryptKey && v.typeId() == QMetaType::QByteArray && def.type != FieldType::AutoInc)
+        v = crypto::decrypt(*m_cryptKey, v.toByteArray());
+    switch (def.type) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return v.toString();
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::AutoInc:
+        return QVariant(v.toLongLong());
+    case FieldType::Float:
+        return QVariant(v.toDouble());
+    case FieldType::Boolean:
+        if (v.typeId() == QMetaType::QString) {
+            bool ok = false;
+            return QVariant(parseBool(v.toString(), ok));
+        }
+        return QVariant(v.toLongLong() != 0);
+    case FieldType::Date: {
+        QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Time: {
+        QTime t = parseTime(v.toString());
+        return t.isValid() ? QVariant(t) : QVariant();
+    }
+    case FieldType::DateTime: {
+        QDateTime dt = parseDateTime(v.toString());
+        return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case FieldType::Blob:
+        return QVariant(v.toByteArray());
+    }
+    return v;
+}
+
+QVariant DataSet::toStored(const QVariant& v, const FieldDef& def) const {
+    if (!v.isValid() || v.isNull()) return QVariant();
+    const QVariant out = storedForm(v, def);
+    if (m_cryptKey && def.type != FieldType::AutoInc) return QVariant(crypto::encrypt(*m_cryptKey, out));
+    return out;
+}
+
+void DataSet::fetchRows(const std::vector<qint64>& keys) {
+    if (keys.empty()) return;
+    QStringList ks;
+    for (qint64 k : keys)
+        ks << QString::number(k);
+    Stmt st(m_db->handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
+                                .arg(m_src.select, m_src.from, ks.join(QLatin1Char(','))));
+    st.bindNamed(m_src.params);
+    QHash<qint64, Row> read;
+    read.reserve(qsizetype(keys.size()));
+    while (st.step()) {
+        Row r(m_fields.size());
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            r[i] = readStored(st.value(m_fetchColumn[i]), m_fields[i]->def());
+        read.insert(st.int64(0), std::move(r));
+    }
+    m_rows.put(keys, std::move(read), m_fields.size());
+}
+
+const DataSet::Row* DataSet::rowFor(qint64 key, qint64 posHint) {
+    if (key < 0) return nullptr;
+    if (const Row* r = m_rows.find(key)) return r;
+    if (m_static) return nullptr;
+    fetchRows(m_rows.toRead(key, posHint, m_keys));
+    return m_rows.find(key);
+}
+
+const DataSet::Row* DataSet::currentRow() {
+    ensureFresh();
+    settlePosition();
+    return rowFor(m_key, m_pos);
+}
+
+QVariant DataSet::currentValue(int i) {
+    if (!active()) throw Error(QStringLiteral("Datenmenge ist geschlossen"));
+    if (m_state == State::Edit || m_state == State::Insert) return m_buffer[size_t(i)];
+    const Row* r = currentRow();
+    return r ? (*r)[size_t(i)] : QVariant();
+}
+
+void DataSet::setCurrentValue(int i, const QVariant& v) {
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw Error(QStringLiteral("Datenmenge befindet sich nicht im Bearbeitungs- oder Einfügemodus"));
+    m_buffer[size_t(i)] = v;
+    m_modified[size_t(i)] = true;
+}
+
+QVariant DataSet::valueAt(int pos, int fieldIndex) {
+    if (!active() || fieldIndex < 0 || fieldIndex >= fieldCount()) return QVariant();
+    // Shown while painting: a stale long list is read again without waiting.
+    if (m_stale && !m_reading.job && !m_static) reread(false);
+    if ((m_state == State::Edit) && pos == m_pos) return m_buffer[size_t(fieldIndex)];
+    const Row* r = rowFor(m_keys.at(pos), pos);
+    return r ? (*r)[size_t(fieldIndex)] : QVariant();
+}
+
+qint64 DataSet::memoryHeld() const {
+    qint64 bytes = m_keys.memory();
+    bytes += m_rows.held() * qint64(m_fields.size()) * 48;
+    return bytes;
+}
+
+} // namespace db

@@ -1,0 +1,137 @@
+#include "KeyList.h"
+#include "internal/OffThread.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
+#include <atomic>
+
+namespace db {
+
+namespace {
+
+// Counts the times the window's thread processed events (and went to wait for input): the turns of
+// the user's actions.
+quint64 eventLoopTurn() {
+    static std::atomic<quint64> turns{0};
+    static std::atomic<bool> hooked{false};
+    if (!hooked.load()) {
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread()) {
+            if (QAbstractEventDispatcher* e = QAbstractEventDispatcher::instance(app->thread())) {
+                hooked = true;
+                QObject::connect(e, &QAbstractEventDispatcher::aboutToBlock, e, [] { ++turns; });
+                QObject::connect(e, &QAbstractEventDispatcher::awake, e, [] { ++turns; });
+            }
+        }
+    }
+    return turns.load();
+}
+
+} // namespace
+
+void KeyList::assign(std::vector<qint64> keys, bool ascending) {
+    offthread::discard(m_keys);
+    m_keys = std::move(keys);
+    m_ascending = ascending;
+    dropIndex();
+    m_linearLookups = 0;
+}
+
+std::vector<qint64> KeyList::release() {
+    std::vector<qint64> out;
+    out.swap(m_keys);
+    dropIndex();
+    return out;
+}
+
+void KeyList::dropIndex() {
+    offthread::discard(m_index);
+}
+
+void KeyList::take(std::vector<qint64>& got, bool whole, bool wholeAscending) {
+    if (whole) {
+        // Swapped in, the old list freed elsewhere.
+        m_keys.swap(got);
+        m_ascending = wholeAscending;
+        dropIndex();
+        offthread::discard(got);
+        return;
+    }
+    if (got.empty()) return;
+    if (m_ascending &&
+        ((!m_keys.empty() && got.front() < m_keys.back()) || !std::is_sorted(got.begin(), got.end())))
+        m_ascending = false;
+    dropIndex();
+    if (m_keys.size() < got.size()) {
+        // The first screen before the rest: placed in front of the rest (no second long list).
+        got.insert(got.begin(), m_keys.begin(), m_keys.end());
+        m_keys.swap(got);
+    } else {
+        m_keys.insert(m_keys.end(), got.begin(), got.end());
+    }
+}
+
+qint64 KeyList::find(qint64 key) const {
+    if (m_ascending) {
+        const qint64 p = lowerBound(key);
+        return p < size() && m_keys[size_t(p)] == key ? p : -1;
+    }
+    const auto it = std::find(m_keys.begin(), m_keys.end(), key);
+    return it != m_keys.end() ? qint64(it - m_keys.begin()) : -1;
+}
+
+qint64 KeyList::lowerBound(qint64 key) const {
+    return qint64(std::lower_bound(m_keys.begin(), m_keys.end(), key) - m_keys.begin());
+}
+
+qint64 KeyList::positionOf(qint64 key) {
+    if (m_ascending) return find(key);
+    // A few lookups (the current record after a sort) scan the keys: the index (twice their memory,
+    // and a sort that holds the window for a moment at a million rows) pays off only for many within
+    // one action, a loop. Lookups spread over the user's actions (a row saved now and then) are
+    // counted afresh at each turn of the event loop.
+    const quint64 turn = eventLoopTurn();
+    if (turn != m_lookupTurn) {
+        m_lookupTurn = turn;
+        m_linearLookups = 0;
+    }
+    if (m_index.empty() && m_linearLookups < 16) {
+        ++m_linearLookups;
+        return find(key);
+    }
+    if (m_index.empty() && !m_keys.empty()) {
+        m_index.reserve(m_keys.size());
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            m_index.emplace_back(m_keys[i], qint64(i));
+        std::sort(m_index.begin(), m_index.end());
+    }
+    auto it = std::lower_bound(m_index.begin(), m_index.end(), std::pair<qint64, qint64>(key, -1));
+    return it != m_index.end() && it->first == key ? it->second : -1;
+}
+
+void KeyList::removeAt(qint64 pos) {
+    if (pos < 0 || pos >= size()) return;
+    const qint64 key = m_keys[size_t(pos)];
+    m_keys.erase(m_keys.begin() + pos);
+    if (m_index.empty()) return;
+    const auto it = std::lower_bound(m_index.begin(), m_index.end(), std::pair<qint64, qint64>(key, -1));
+    if (it != m_index.end() && it->first == key) m_index.erase(it);
+    for (auto& e : m_index)
+        if (e.second > pos) --e.second;
+}
+
+void KeyList::insertAt(qint64 pos, qint64 key) {
+    m_keys.insert(m_keys.begin() + pos, key);
+    if (m_ascending &&
+        ((pos > 0 && m_keys[size_t(pos - 1)] > key) || (pos + 1 < size() && m_keys[size_t(pos + 1)] < key)))
+        m_ascending = false;
+    if (m_index.empty()) return;
+    for (auto& e : m_index)
+        if (e.second >= pos) ++e.second;
+    const std::pair<qint64, qint64> neu(key, pos);
+    m_index.insert(std::lower_bound(m_index.begin(), m_index.end(), neu), neu);
+}
+
+} // namespace db
