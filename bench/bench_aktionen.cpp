@@ -27,6 +27,8 @@
 //                          the same number drawn by the same index halving, row, supplement row
 //                          and counter written in one transaction
 //   close file             no baseline: stall and memory only
+//   program end            the window closed as "Ende" closes it, with the file open, until it is
+//                          gone; no baseline: stall and memory only
 //   postcode typing 803, postcode find  (register of 100,000 rows) / one screen by the postcode
 //                          index; the search's keys and screen
 //   print list to PDF      the whole list through the report engine, every row checked present /
@@ -897,6 +899,34 @@ int main(int argc, char** argv) {
         printf("memory preview after close: %.1f MB\n", nachher);
     }
 
+    // The end of the program with the file open: the window closed as "Ende" closes it (layouts,
+    // log-in row and window state written, tables closed, the list freed) until it is gone. No
+    // baseline: its stall and memory count.
+    if (gewaehlt(QStringLiteral("program end"))) {
+        if (!DM1->tblQAdresse1.active()) w->OpenAdressDatei(kDatei);
+        warteAufListe(*w);
+        QApplication::processEvents();
+        bench::spitzeZuruecksetzen();
+        db::stall::reset();
+        ping->reset();
+        Messung m;
+        QElapsedTimer zeit;
+        zeit.start();
+        w->SchliesseSofort();
+        w.reset();
+        Seite01 = nullptr;
+        db::stall::check();
+        m.ms = zeit.nsecsElapsed() / 1e6;
+        QApplication::processEvents();
+        m.ping = ping->groessteMs();
+        const db::stall::Stall st = db::stall::longest();
+        m.stallLog = st.ms;
+        m.anweisung = st.statement.left(160);
+        m.anweisungMs = st.statementMs;
+        m.spitze = bench::speicherMb("VmHWM:");
+        eintragen(QStringLiteral("program end"), m, m.ms, -1);
+    }
+
     for (const Zeile& z : tabelle) {
         if (z.roh >= 0) printf("ratio %s: %.2f\n", qPrintable(z.name), z.ms / qMax(0.01, z.roh));
         printf("stall %s: %.1f ms\n", qPrintable(z.name), z.m.ping);
@@ -904,7 +934,7 @@ int main(int argc, char** argv) {
         printf("memory %s: %.1f MB\n", qPrintable(z.name), z.m.spitze);
     }
     if (!meldungen.texts().isEmpty()) printf("messages: %s\n", qPrintable(meldungen.texts().join(" | ")));
-    w->FormClose();
+    if (w) w->FormClose();
     w.reset();
     ping = nullptr;
     return 0;
