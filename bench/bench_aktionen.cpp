@@ -838,48 +838,35 @@ int main(int argc, char** argv) {
     const int gelistet = DM1->tblQAdresse1.recordCount();
     const bench::Lauf lauf = [&](int wort) { return bench::listenLauf(w.get(), formulare, wort); };
     int zeilenJeSeite = 0;
-    const auto zeilenLeser = [&](sqlite3_stmt*& st, int bis) {
+    // The list's rows with their supplement's note, in the list's order, the first `bis` of them.
+    const auto zeilen = [&](int bis) {
+        sqlite3_stmt* st = nullptr;
         const QString sql =
             QStringLiteral(
                 "SELECT k.KdNr, k.Firma1, k.Vorname, k.Name, k.Strasse, k.Plz, k.Ort, k.Fon1, z.Notiz FROM "
-                "%1 k "
-                "LEFT JOIN neben.\"Kundenzu\" z ON z.Adr1Lfdnr = k.Adr1Lfdnr ORDER BY k.rowid LIMIT %2")
+                "%1 k LEFT JOIN neben.\"Kundenzu\" z ON z.Adr1Lfdnr = k.Adr1Lfdnr ORDER BY k.rowid LIMIT %2")
                 .arg(t)
                 .arg(bis);
         sqlite3_prepare_v2(roh.h, sql.toUtf8().constData(), -1, &st, nullptr);
-        return [&st](QString* werte) {
-            if (sqlite3_step(st) != SQLITE_ROW) return false;
-            for (int c = 0; c < 9; ++c)
-                werte[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-            return true;
-        };
+        return st;
     };
+    const QString direktPdf = QDir(cache).filePath(QStringLiteral("direkt.pdf"));
     if (gewaehlt(QStringLiteral("print"))) {
-        bench::Zaehlen zaehlen;
-        const QString pdf = QDir(cache).filePath(QStringLiteral("liste.pdf"));
-        double ms = -1;
-        const Messung m = miss(
-            w.get(), [&] { ms = bench::listeDrucken(lauf, pdf); }, [] {});
-        const int seiten = bench::pdfSeiten(pdf);
-        const qint64 gedruckt = bench::ZaehlEngine::zeilen;
         const QString letzte = QStringLiteral("K-%1").arg(100000 + n);
-        const bool letzteDa = seiten > 0 && bench::pdfSeitenText(pdf, seiten).contains(letzte);
-        QFile::remove(pdf);
-        zeilenJeSeite = seiten > 0 ? int((gedruckt + seiten - 1) / seiten) : 50;
-        sqlite3_stmt* st = nullptr;
-        QElapsedTimer zeit;
-        zeit.start();
-        const int direkt = bench::listeDirekt(QDir(cache).filePath(QStringLiteral("direkt.pdf")),
-                                              zeilenJeSeite, zeilenLeser(st, gelistet));
-        const double rohMs = zeit.nsecsElapsed() / 1e6;
+        bench::Gedruckt g;
+        const Messung m = miss(
+            w.get(), [&] { g = bench::listeDruckenGeprueft(lauf, QDir(cache).filePath("liste.pdf"), letzte); },
+            [] {});
+        zeilenJeSeite = g.seitenPdf > 0 ? int((g.zeilen + g.seitenPdf - 1) / g.seitenPdf) : 50;
+        sqlite3_stmt* st = zeilen(gelistet);
+        int direkt = 0;
+        const double rohMs = bench::listeDirektAus(st, direktPdf, zeilenJeSeite, &direkt);
         sqlite3_finalize(st);
-        QFile::remove(QDir(cache).filePath(QStringLiteral("direkt.pdf")));
-        eintragen(QStringLiteral("print list to PDF"), m, ms, rohMs);
+        eintragen(QStringLiteral("print list to PDF"), m, g.ms, rohMs);
         printf("printed rows: %lld of %d listed, %d pages (engine %d, QPdfWriter %d), last row %s %s\n",
-               gedruckt, gelistet, seiten, bench::ZaehlEngine::seiten, direkt, qPrintable(letzte),
-               letzteDa ? "present" : "MISSING");
-        if (gedruckt != gelistet || !letzteDa || seiten != bench::ZaehlEngine::seiten)
-            printf("print list to PDF: NOT ALL ROWS PRINTED\n");
+               g.zeilen, gelistet, g.seitenPdf, g.seitenEngine, direkt, qPrintable(letzte),
+               g.letzteDa ? "present" : "MISSING");
+        if (!g.vollstaendig(gelistet)) printf("print list to PDF: NOT ALL ROWS PRINTED\n");
     }
     if (gewaehlt(QStringLiteral("preview"))) {
         if (zeilenJeSeite == 0) zeilenJeSeite = 79;
@@ -889,14 +876,9 @@ int main(int argc, char** argv) {
             w.get(), [&] { v = bench::listeVorschau(lauf); }, [] {});
         QApplication::processEvents();
         const double nachher = bench::speicherMb("VmRSS:");
-        sqlite3_stmt* st = nullptr;
-        QElapsedTimer zeit;
-        zeit.start();
-        bench::listeDirekt(QDir(cache).filePath(QStringLiteral("direkt.pdf")), zeilenJeSeite,
-                           zeilenLeser(st, zeilenJeSeite));
-        const double rohMs = zeit.nsecsElapsed() / 1e6;
+        sqlite3_stmt* st = zeilen(zeilenJeSeite);
+        const double rohMs = bench::listeDirektAus(st, direktPdf, zeilenJeSeite);
         sqlite3_finalize(st);
-        QFile::remove(QDir(cache).filePath(QStringLiteral("direkt.pdf")));
         eintragen(QStringLiteral("preview first page"), m, v.ersteSeiteMs, rohMs);
         eintragen(QStringLiteral("preview all pages"), m, v.alleSeitenMs, -1);
         printf("preview: pages %s, closed after %.1f ms; VmRSS %.1f MB before, %.1f MB after closing\n",
