@@ -22,8 +22,9 @@
 // Screen actions (open first screen, scroll end and back, grid mode on mid-list, postcode typing
 // 803) end with the window repainted, which sqlite3 does not do: besides the raw ratio they print a
 // "fair ratio" whose baseline is the sqlite3 read plus the measured "repaint only" (the layout and
-// paint the window cannot avoid; half of it for the open's first screen, which is one repaint). The target (ratio <= 2) applies to the fair ratio for those; for
-// every other action to the raw ratio. A waste found in the window's work is fixed, not absorbed.
+// paint the window cannot avoid; half of it for the open's first screen, which is one repaint). The target
+// (ratio <= 2) applies to the fair ratio for those; for every other action to the raw ratio. A waste found in
+// the window's work is fixed, not absorbed.
 //   scroll end and back    (also by Vorname) / the last 50 and the first 50 rows read by key
 //                          (WHERE (col, rowid) >= (?, ?) ORDER BY col, rowid LIMIT 50), no OFFSET
 //   header click, letter, flag view, find
@@ -855,8 +856,8 @@ int main(int argc, char** argv) {
         const QString letzte = QStringLiteral("K-%1").arg(100000 + n);
         bench::Gedruckt g;
         const Messung m = miss(
-            w.get(), [&] { g = bench::listeDruckenGeprueft(lauf, QDir(cache).filePath("liste.pdf"), letzte); },
-            [] {});
+            w.get(),
+            [&] { g = bench::listeDruckenGeprueft(lauf, QDir(cache).filePath("liste.pdf"), letzte); }, [] {});
         zeilenJeSeite = g.seitenPdf > 0 ? int((g.zeilen + g.seitenPdf - 1) / g.seitenPdf) : 50;
         sqlite3_stmt* st = zeilen(gelistet);
         int direkt = 0;
@@ -917,9 +918,10 @@ int main(int argc, char** argv) {
     double repaint = -1;
     for (const Zeile& z : tabelle)
         if (z.name == QLatin1String("repaint only")) repaint = z.ms;
-    const QStringList bildschirm = {QStringLiteral("open first screen"), QStringLiteral("scroll end and back"),
-                                    QStringLiteral("scroll end and back Vorname"),
-                                    QStringLiteral("grid mode on mid-list"), QStringLiteral("postcode typing 803")};
+    const QStringList bildschirm = {
+        QStringLiteral("open first screen"), QStringLiteral("scroll end and back"),
+        QStringLiteral("scroll end and back Vorname"), QStringLiteral("grid mode on mid-list"),
+        QStringLiteral("postcode typing 803")};
     for (const Zeile& z : tabelle) {
         if (z.roh >= 0) printf("ratio %s: %.2f\n", qPrintable(z.name), z.ms / qMax(0.01, z.roh));
         // The first screen of an open is one repaint, every other action ends with two.

@@ -264,7 +264,8 @@ void grosseListe(CoreFixture& f, int n) {
     std::printf("large list, %d addresses\n", n);
     bericht("  list into PDF", g.seitenPdf, g.ms / 1000, direkt, zDirekt / 1000);
     std::printf("  printed rows: %lld of %d listed, %d pages (engine %d), last row %s %s\n", g.zeilen,
-                gelistet, g.seitenPdf, g.seitenEngine, qPrintable(letzte), g.letzteDa ? "present" : "MISSING");
+                gelistet, g.seitenPdf, g.seitenEngine, qPrintable(letzte),
+                g.letzteDa ? "present" : "MISSING");
     if (!g.vollstaendig(gelistet)) std::printf("  NOT ALL ROWS PRINTED\n");
     std::printf(
         "  preview: first page shown after %.3f s, all pages (%s) after %.3f s, closed after %.3f s\n",

@@ -1,8 +1,8 @@
 #include "platform/report/PageStore.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
-#include <QCoreApplication>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>

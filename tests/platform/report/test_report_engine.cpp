@@ -8,11 +8,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace report;

@@ -328,7 +328,8 @@ void TestReportWindows::previewDrawsOncePerTurnOfWishes() {
         for (int z = 0; z < 79; ++z) {
             PageOp t;
             t.rect = QRectF(10, 20 + z * 3.3, 190, 3.3);
-            t.text = QStringLiteral("Seite %1 Zeile %2 Muster GmbH Hauptstraße 1 12345 Musterstadt").arg(s).arg(z);
+            t.text =
+                QStringLiteral("Seite %1 Zeile %2 Muster GmbH Hauptstraße 1 12345 Musterstadt").arg(s).arg(z);
             t.font = QFont(QStringLiteral("DejaVu Sans"), 8);
             page.ops.push_back(t);
         }
