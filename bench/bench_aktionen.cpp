@@ -19,12 +19,6 @@
 //   open all keys          until every key of the list is read / a new connection stepping the same
 //                          key statement to the end, holding the keys, one screen by key
 //   repaint only           no action, no baseline: the two repaints every action ends with
-// Screen actions (open first screen, scroll end and back, grid mode on mid-list, postcode typing
-// 803) end with the window repainted, which sqlite3 does not do: besides the raw ratio they print a
-// "fair ratio" whose baseline is the sqlite3 read plus the measured "repaint only" (the layout and
-// paint the window cannot avoid; half of it for the open's first screen, which is one repaint). The target
-// (ratio <= 2) applies to the fair ratio for those; for every other action to the raw ratio. A waste found in
-// the window's work is fixed, not absorbed.
 //   scroll end and back    (also by Vorname) / the last 50 and the first 50 rows read by key
 //                          (WHERE (col, rowid) >= (?, ?) ORDER BY col, rowid LIMIT 50), no OFFSET
 //   header click, letter, flag view, find
@@ -44,6 +38,12 @@
 //                          QPdfWriter drawing the same texts, the rows read in the list's order
 //   preview first page, preview all pages  the whole list as preview / QPdfWriter drawing its first
 //                          page; memory at the peak and after closing ("memory preview after close")
+// Screen actions (open first screen, scroll end and back, grid mode on mid-list, postcode typing
+// 803) end with the window repainted, which sqlite3 does not do: besides the raw ratio they print a
+// "fair ratio" whose baseline is the sqlite3 read plus the measured "repaint only" (the layout and
+// paint the window cannot avoid; half of it for the open's first screen, which is one repaint). The target
+// (ratio <= 2) applies to the fair ratio for those; for every other action to the raw ratio. A waste found in
+// the window's work is fixed, not absorbed.
 #include "BenchFenster.h"
 #include "BenchListe.h"
 #include "PingFaden.h"
