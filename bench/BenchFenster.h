@@ -6,6 +6,7 @@
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
 #include "platform/db/StallLog.h"
+#include "platform/grid/DataGrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,6 +34,13 @@ inline std::unique_ptr<TSeite01> startFenster(const QString& ordner, bool stalls
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     if (!w->schritte().contains(QStringLiteral("Bereit"))) qFatal("the window did not start");
     return w;
+}
+
+// Until the list's keys are all read (the window goes on meanwhile).
+inline void warteAufListe(TSeite01& w) {
+    for (db::DataSet* ds = w.DBGrid1->dataSet(); ds && ds->active() && !ds->keysComplete();)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    QApplication::processEvents();
 }
 
 } // namespace bench

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,8 @@
 #include <QPushButton>
 
 #include <functional>
+
+#include <sqlite3.h>
 
 namespace bench {
 
@@ -222,6 +225,49 @@ inline QString pdfSeitenText(const QString& pdf, int seite) {
                                           QString::number(seite), pdf, QStringLiteral("-")});
     p.waitForFinished(120000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The list printed into `pdf` with the rows the engine placed counted, the PDF's pages (pdfinfo) and
+// `letzte` looked up on its last page; the file is removed afterwards.
+struct Gedruckt {
+    double ms = -1; // -1: the run did not finish
+    qint64 zeilen = 0;
+    int seitenEngine = 0;
+    int seitenPdf = 0;
+    bool letzteDa = false;
+    bool vollstaendig(qint64 gelistet) const {
+        return ms >= 0 && zeilen == gelistet && letzteDa && seitenPdf == seitenEngine;
+    }
+};
+inline Gedruckt listeDruckenGeprueft(const Lauf& lauf, const QString& pdf, const QString& letzte) {
+    Gedruckt g;
+    {
+        Zaehlen zaehlen;
+        g.ms = listeDrucken(lauf, pdf);
+        g.zeilen = ZaehlEngine::zeilen;
+        g.seitenEngine = ZaehlEngine::seiten;
+    }
+    g.seitenPdf = pdfSeiten(pdf);
+    g.letzteDa = g.seitenPdf > 0 && pdfSeitenText(pdf, g.seitenPdf).contains(letzte);
+    QFile::remove(pdf);
+    return g;
+}
+
+// QPdfWriter drawing the list from the nine text columns of `st` (stepped to its end) into a file
+// that is removed afterwards. Milliseconds; the pages written in `seiten`.
+inline double listeDirektAus(sqlite3_stmt* st, const QString& pdf, int zeilenJeSeite, int* seiten = nullptr) {
+    QElapsedTimer t;
+    t.start();
+    const int n = listeDirekt(pdf, zeilenJeSeite, [st](QString* werte) {
+        if (sqlite3_step(st) != SQLITE_ROW) return false;
+        for (int c = 0; c < 9; ++c)
+            werte[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        return true;
+    });
+    const double ms = t.nsecsElapsed() / 1e6;
+    if (seiten) *seiten = n;
+    QFile::remove(pdf);
+    return ms;
 }
 
 } // namespace bench

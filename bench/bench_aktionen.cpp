@@ -9,8 +9,11 @@
 // an independent thread posting to it every 5 ms), "stall log" (the program's own stall log) and
 // "memory" (VmHWM during the action, the peak reset before it). The actions and their baselines:
 //   start                  the program started in a child process until it shows the list of the
-//                          file opened last / a child process opening the file in sqlite3, reading
-//                          the list's keys and its first screen
+//                          file opened last / a child process with its application object deriving
+//                          one key as the program derives the installation settings' key (Argon2id,
+//                          libsodium's interactive limits, on a worker as the program does: the
+//                          settings are sealed with it, so a start cannot do without it), opening
+//                          the file in sqlite3, reading the list's keys and its first screen
 //   open first screen      opening the file until its first screen shows / a new connection and the
 //                          first 50 rows in the list's order
 //   open all keys          until every key of the list is read / a new connection stepping the same
@@ -27,12 +30,20 @@
 //                          the same number drawn by the same index halving, row, supplement row
 //                          and counter written in one transaction
 //   close file             no baseline: stall and memory only
+//   program end            the window closed as "Ende" closes it, with the file open, until it is
+//                          gone; no baseline: stall and memory only
 //   postcode typing 803, postcode find  (register of 100,000 rows) / one screen by the postcode
 //                          index; the search's keys and screen
 //   print list to PDF      the whole list through the report engine, every row checked present /
 //                          QPdfWriter drawing the same texts, the rows read in the list's order
 //   preview first page, preview all pages  the whole list as preview / QPdfWriter drawing its first
 //                          page; memory at the peak and after closing ("memory preview after close")
+// Screen actions (open first screen, scroll end and back, grid mode on mid-list, postcode typing
+// 803) end with the window repainted, which sqlite3 does not do: besides the raw ratio they print a
+// "fair ratio" whose baseline is the sqlite3 read plus the measured "repaint only" (the layout and
+// paint the window cannot avoid; half of it for the open's first screen, which is one repaint). The target
+// (ratio <= 2) applies to the fair ratio for those; for every other action to the raw ratio. A waste found in
+// the window's work is fixed, not absorbed.
 #include "BenchFenster.h"
 #include "BenchListe.h"
 #include "PingFaden.h"
@@ -50,6 +61,7 @@
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 #include "platform/db/StallLog.h"
+#include "platform/db/internal/Crypto.h"
 #include "platform/db/internal/Sqlite.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/FindPanel.h"
@@ -412,12 +424,7 @@ struct Messung {
 
 bench::PingFaden* ping = nullptr;
 
-// Until the list's keys are all read (the window goes on meanwhile).
-void warteAufListe(TSeite01& w) {
-    for (db::DataSet* ds = w.DBGrid1->dataSet(); ds && ds->active() && !ds->keysComplete();)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QApplication::processEvents();
-}
+using bench::warteAufListe;
 
 void warteMs(int ms) {
     QElapsedTimer t;
@@ -482,6 +489,7 @@ int starteKind(int argc, char** argv) {
 int starteRohKind(int argc, char** argv) {
     const qint64 gestartet = QString::fromLocal8Bit(argv[3]).toLongLong();
     QApplication app(argc, argv);
+    db::crypto::deriveKey(QStringLiteral("bench"), db::crypto::newSalt());
     Roh r(QString::fromLocal8Bit(argv[2]));
     r.liste(QStringLiteral("SELECT * FROM %1").arg(db::quoteName(kDatei)), {}, -1, true);
     printf("start: %lld\n", QDateTime::currentMSecsSinceEpoch() - gestartet);
@@ -831,48 +839,35 @@ int main(int argc, char** argv) {
     const int gelistet = DM1->tblQAdresse1.recordCount();
     const bench::Lauf lauf = [&](int wort) { return bench::listenLauf(w.get(), formulare, wort); };
     int zeilenJeSeite = 0;
-    const auto zeilenLeser = [&](sqlite3_stmt*& st, int bis) {
+    // The list's rows with their supplement's note, in the list's order, the first `bis` of them.
+    const auto zeilen = [&](int bis) {
+        sqlite3_stmt* st = nullptr;
         const QString sql =
             QStringLiteral(
                 "SELECT k.KdNr, k.Firma1, k.Vorname, k.Name, k.Strasse, k.Plz, k.Ort, k.Fon1, z.Notiz FROM "
-                "%1 k "
-                "LEFT JOIN neben.\"Kundenzu\" z ON z.Adr1Lfdnr = k.Adr1Lfdnr ORDER BY k.rowid LIMIT %2")
+                "%1 k LEFT JOIN neben.\"Kundenzu\" z ON z.Adr1Lfdnr = k.Adr1Lfdnr ORDER BY k.rowid LIMIT %2")
                 .arg(t)
                 .arg(bis);
         sqlite3_prepare_v2(roh.h, sql.toUtf8().constData(), -1, &st, nullptr);
-        return [&st](QString* werte) {
-            if (sqlite3_step(st) != SQLITE_ROW) return false;
-            for (int c = 0; c < 9; ++c)
-                werte[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-            return true;
-        };
+        return st;
     };
+    const QString direktPdf = QDir(cache).filePath(QStringLiteral("direkt.pdf"));
     if (gewaehlt(QStringLiteral("print"))) {
-        bench::Zaehlen zaehlen;
-        const QString pdf = QDir(cache).filePath(QStringLiteral("liste.pdf"));
-        double ms = -1;
-        const Messung m = miss(
-            w.get(), [&] { ms = bench::listeDrucken(lauf, pdf); }, [] {});
-        const int seiten = bench::pdfSeiten(pdf);
-        const qint64 gedruckt = bench::ZaehlEngine::zeilen;
         const QString letzte = QStringLiteral("K-%1").arg(100000 + n);
-        const bool letzteDa = seiten > 0 && bench::pdfSeitenText(pdf, seiten).contains(letzte);
-        QFile::remove(pdf);
-        zeilenJeSeite = seiten > 0 ? int((gedruckt + seiten - 1) / seiten) : 50;
-        sqlite3_stmt* st = nullptr;
-        QElapsedTimer zeit;
-        zeit.start();
-        const int direkt = bench::listeDirekt(QDir(cache).filePath(QStringLiteral("direkt.pdf")),
-                                              zeilenJeSeite, zeilenLeser(st, gelistet));
-        const double rohMs = zeit.nsecsElapsed() / 1e6;
+        bench::Gedruckt g;
+        const Messung m = miss(
+            w.get(),
+            [&] { g = bench::listeDruckenGeprueft(lauf, QDir(cache).filePath("liste.pdf"), letzte); }, [] {});
+        zeilenJeSeite = g.seitenPdf > 0 ? int((g.zeilen + g.seitenPdf - 1) / g.seitenPdf) : 50;
+        sqlite3_stmt* st = zeilen(gelistet);
+        int direkt = 0;
+        const double rohMs = bench::listeDirektAus(st, direktPdf, zeilenJeSeite, &direkt);
         sqlite3_finalize(st);
-        QFile::remove(QDir(cache).filePath(QStringLiteral("direkt.pdf")));
-        eintragen(QStringLiteral("print list to PDF"), m, ms, rohMs);
+        eintragen(QStringLiteral("print list to PDF"), m, g.ms, rohMs);
         printf("printed rows: %lld of %d listed, %d pages (engine %d, QPdfWriter %d), last row %s %s\n",
-               gedruckt, gelistet, seiten, bench::ZaehlEngine::seiten, direkt, qPrintable(letzte),
-               letzteDa ? "present" : "MISSING");
-        if (gedruckt != gelistet || !letzteDa || seiten != bench::ZaehlEngine::seiten)
-            printf("print list to PDF: NOT ALL ROWS PRINTED\n");
+               g.zeilen, gelistet, g.seitenPdf, g.seitenEngine, direkt, qPrintable(letzte),
+               g.letzteDa ? "present" : "MISSING");
+        if (!g.vollstaendig(gelistet)) printf("print list to PDF: NOT ALL ROWS PRINTED\n");
     }
     if (gewaehlt(QStringLiteral("preview"))) {
         if (zeilenJeSeite == 0) zeilenJeSeite = 79;
@@ -882,14 +877,9 @@ int main(int argc, char** argv) {
             w.get(), [&] { v = bench::listeVorschau(lauf); }, [] {});
         QApplication::processEvents();
         const double nachher = bench::speicherMb("VmRSS:");
-        sqlite3_stmt* st = nullptr;
-        QElapsedTimer zeit;
-        zeit.start();
-        bench::listeDirekt(QDir(cache).filePath(QStringLiteral("direkt.pdf")), zeilenJeSeite,
-                           zeilenLeser(st, zeilenJeSeite));
-        const double rohMs = zeit.nsecsElapsed() / 1e6;
+        sqlite3_stmt* st = zeilen(zeilenJeSeite);
+        const double rohMs = bench::listeDirektAus(st, direktPdf, zeilenJeSeite);
         sqlite3_finalize(st);
-        QFile::remove(QDir(cache).filePath(QStringLiteral("direkt.pdf")));
         eintragen(QStringLiteral("preview first page"), m, v.ersteSeiteMs, rohMs);
         eintragen(QStringLiteral("preview all pages"), m, v.alleSeitenMs, -1);
         printf("preview: pages %s, closed after %.1f ms; VmRSS %.1f MB before, %.1f MB after closing\n",
@@ -897,14 +887,53 @@ int main(int argc, char** argv) {
         printf("memory preview after close: %.1f MB\n", nachher);
     }
 
+    // The end of the program with the file open: the window closed as "Ende" closes it (layouts,
+    // log-in row and window state written, tables closed, the list freed) until it is gone. No
+    // baseline: its stall and memory count.
+    if (gewaehlt(QStringLiteral("program end"))) {
+        if (!DM1->tblQAdresse1.active()) w->OpenAdressDatei(kDatei);
+        warteAufListe(*w);
+        QApplication::processEvents();
+        bench::spitzeZuruecksetzen();
+        db::stall::reset();
+        ping->reset();
+        Messung m;
+        QElapsedTimer zeit;
+        zeit.start();
+        w->SchliesseSofort();
+        w.reset();
+        Seite01 = nullptr;
+        db::stall::check();
+        m.ms = zeit.nsecsElapsed() / 1e6;
+        QApplication::processEvents();
+        m.ping = ping->groessteMs();
+        const db::stall::Stall st = db::stall::longest();
+        m.stallLog = st.ms;
+        m.anweisung = st.statement.left(160);
+        m.anweisungMs = st.statementMs;
+        m.spitze = bench::speicherMb("VmHWM:");
+        eintragen(QStringLiteral("program end"), m, m.ms, -1);
+    }
+
+    double repaint = -1;
+    for (const Zeile& z : tabelle)
+        if (z.name == QLatin1String("repaint only")) repaint = z.ms;
+    const QStringList bildschirm = {
+        QStringLiteral("open first screen"), QStringLiteral("scroll end and back"),
+        QStringLiteral("scroll end and back Vorname"), QStringLiteral("grid mode on mid-list"),
+        QStringLiteral("postcode typing 803")};
     for (const Zeile& z : tabelle) {
         if (z.roh >= 0) printf("ratio %s: %.2f\n", qPrintable(z.name), z.ms / qMax(0.01, z.roh));
+        // The first screen of an open is one repaint, every other action ends with two.
+        const double fenster = z.name == bildschirm.first() ? repaint / 2 : repaint;
+        if (z.roh >= 0 && repaint >= 0 && bildschirm.contains(z.name))
+            printf("fair ratio %s: %.2f\n", qPrintable(z.name), z.ms / qMax(0.01, z.roh + fenster));
         printf("stall %s: %.1f ms\n", qPrintable(z.name), z.m.ping);
         printf("stall log %s: %lld ms\n", qPrintable(z.name), z.m.stallLog);
         printf("memory %s: %.1f MB\n", qPrintable(z.name), z.m.spitze);
     }
     if (!meldungen.texts().isEmpty()) printf("messages: %s\n", qPrintable(meldungen.texts().join(" | ")));
-    w->FormClose();
+    if (w) w->FormClose();
     w.reset();
     ping = nullptr;
     return 0;

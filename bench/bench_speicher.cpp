@@ -5,6 +5,8 @@
 //   bench_speicher [rows] [loops] [cache folder]
 #include "BenchData.h"
 #include "BenchFenster.h"
+#include "BenchListe.h"
+#include "PingFaden.h"
 #include "addresses/Feldzuordnung.h"
 #include "app/Registrierung.h"
 #include "core/AdressDatei.h"
@@ -58,38 +60,11 @@ QMap<QString, int> klassen() {
 
 const QString kDatei = QStringLiteral("Kunden");
 
-qint64 statusKb(const char* feld) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(feld)) return l.mid(int(qstrlen(feld))).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
 int objekteUnter(QObject* o) {
     int n = 1;
     for (QObject* k : o->children())
         n += objekteUnter(k);
     return n;
-}
-
-void warte(TSeite01& w) {
-    for (db::DataSet* ds = w.DBGrid1->dataSet(); ds && ds->active() && !ds->keysComplete();)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    QApplication::processEvents();
-}
-
-report::Project listenProjekt() {
-    report::Project p = report::newProject(report::ProjectType::List);
-    report::ReportObject t;
-    t.kind = report::ObjectKind::Table;
-    t.rect = QRectF(10, 20, 190, 265);
-    t.font.size = 8;
-    t.headerFont.size = 8;
-    for (const char* f : {"Firma1", "Vorname", "Nachname", "Plz", "Ort"})
-        t.columns.append({QLatin1String(f), u'{' + QLatin1String(f) + u'}', 30, report::Align::Left});
-    p.objects.append(t);
-    return p;
 }
 
 } // namespace
@@ -114,7 +89,7 @@ int main(int argc, char** argv) {
     bench::ensureAddressFile(w->datenbanken().TdbDatabase5.location(), kDatei, n);
     const QString formulare = QDir(cache).filePath(QStringLiteral("formulare"));
     QDir().mkpath(formulare);
-    report::saveProject(listenProjekt(), QDir(formulare).filePath(QStringLiteral("liste.lst")), nullptr);
+    bench::listeSpeichern(formulare);
 
     QString nameEdit;
     for (const adressfelder::Paar& p : adressfelder::hauptzeile())
@@ -134,7 +109,7 @@ int main(int argc, char** argv) {
     gesamt.start();
     for (int r = 1; r <= runden; ++r) {
         w->OpenAdressDatei(kDatei);
-        warte(*w);
+        bench::warteAufListe(*w);
         grid::GridView* v = w->DBGrid1->view();
         if (mit("scroll")) {
             v->scrollToBottom();
@@ -146,7 +121,7 @@ int main(int argc, char** argv) {
         if (mit("sort"))
             for (const char* spalte : {"Vorname", "Plz", "Name"}) {
                 w->DBGrid1->setSort(QLatin1String(spalte), Qt::AscendingOrder);
-                warte(*w);
+                bench::warteAufListe(*w);
                 v->scrollToBottom();
                 QApplication::processEvents();
             }
@@ -154,21 +129,21 @@ int main(int argc, char** argv) {
             for (const QString& suche : {QStringLiteral("Weber"), QStringLiteral("Mül%1").arg(r),
                                          QStringLiteral("Straße %1").arg(r % 200)}) {
                 w->DBGrid1->find(suche);
-                warte(*w);
+                bench::warteAufListe(*w);
             }
             w->DBGrid1->find(QString());
-            warte(*w);
+            bench::warteAufListe(*w);
         }
         if (mit("letter"))
             for (const char* b : {"M", "S"}) {
                 w->findChild<QToolButton*>(QStringLiteral("Btn") + QLatin1String(b) + QStringLiteral("1"))
                     ->click();
-                warte(*w);
+                bench::warteAufListe(*w);
             }
         if (mit("views"))
             for (const char* ansicht : {"allemarkierten3", "allenichtmarkierten4", "Button1"}) {
                 if (QAction* a = w->action(QLatin1String(ansicht))) a->trigger();
-                warte(*w);
+                bench::warteAufListe(*w);
             }
         // The entry form: a new address saved, then the current one changed.
         if (mit("entry")) {
@@ -177,12 +152,12 @@ int main(int argc, char** argv) {
                 d->findChild<QPushButton*>(QStringLiteral("BitBtnSpn1"))->click();
             });
             w->befehle().fuehreAus(QStringLiteral("neueHauptadresse1"));
-            warte(*w);
+            bench::warteAufListe(*w);
             dialoge.on(QStringLiteral("NeueAdresse1"), [&](QDialog* d) {
                 d->findChild<QPushButton*>(QStringLiteral("BitBtnSpn1"))->click();
             });
             w->befehle().fuehreAus(QStringLiteral("MBAdrChange1"));
-            warte(*w);
+            bench::warteAufListe(*w);
         }
         if (!ohneFenster)
             for (const char* k : fenster)
@@ -192,7 +167,7 @@ int main(int argc, char** argv) {
         // A short list previewed and closed.
         if (!ohneVorschau) {
             w->DBGrid1->find(QStringLiteral("Weber"));
-            warte(*w);
+            bench::warteAufListe(*w);
             dialoge.on(QStringLiteral("PrintOptionsDialog"),
                        [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click(); });
             dialoge.on(QStringLiteral("PreviewWindow"), [](QDialog* d) {
@@ -204,7 +179,7 @@ int main(int argc, char** argv) {
             u.umfang = [] { return 0; };
             printing::DruckAdressen(u, report::kPrintToPreview, 2, QStringLiteral("liste.lst"));
             w->DBGrid1->find(QString());
-            warte(*w);
+            bench::warteAufListe(*w);
         }
         if (r == 1) {
             printf("listed %d rows; windows: %s\n",
@@ -238,7 +213,7 @@ int main(int argc, char** argv) {
         printf("      sqlite %.1f MB, statements %d, cache/stmt kB %s\n", sqlite3_memory_used() / 1048576.0,
                anweisungen, qPrintable(cacheKb.join(u' ')));
         printf("%4d  %7.1f  %9.1f  %14.1f  %7d  %7d\n", r, gesamt.elapsed() / 1000.0,
-               statusKb("VmRSS:") / 1024.0, double(mi.uordblks + mi.hblkhd) / 1048576.0,
+               bench::speicherMb("VmRSS:"), double(mi.uordblks + mi.hblkhd) / 1048576.0,
                int(QApplication::allWidgets().size()), objekte);
         fflush(stdout);
         meldungen.clear();

@@ -220,22 +220,11 @@ void grosseListe(CoreFixture& f, int n) {
     const QString pdf = f.path(QStringLiteral("gross.pdf"));
     bench::spitzeZuruecksetzen();
     ping.reset();
-    qint64 gedruckt = 0;
-    int seitenEngine = 0;
-    double lauf1 = -1;
-    {
-        bench::Zaehlen zaehlen;
-        lauf1 = bench::listeDrucken(lauf, pdf);
-        gedruckt = bench::ZaehlEngine::zeilen;
-        seitenEngine = bench::ZaehlEngine::seiten;
-    }
+    const QString letzte = QString::number(100000 + n);
+    const bench::Gedruckt g = bench::listeDruckenGeprueft(lauf, pdf, letzte);
     const double stallDruck = ping.groessteMs();
     const double spitzeDruck = bench::speicherMb("VmHWM:");
-    const int seiten = bench::pdfSeiten(pdf);
-    const QString letzte = QString::number(100000 + n);
-    const bool letzteDa = seiten > 0 && bench::pdfSeitenText(pdf, seiten).contains(letzte);
-    QFile::remove(pdf);
-    if (lauf1 < 0 || seiten <= 0) {
+    if (g.ms < 0 || g.seitenPdf <= 0) {
         std::printf("large list: the print did not finish\n");
         return;
     }
@@ -247,7 +236,6 @@ void grosseListe(CoreFixture& f, int n) {
     sqlite3_exec(h, QStringLiteral("ATTACH '%1' AS neben").arg(nd.location()).toUtf8().constData(), nullptr,
                  nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
-    t.restart();
     sqlite3_prepare_v2(
         h,
         QStringLiteral("SELECT k.KdNr, k.Firma1, k.Vorname, k.Name, k.Strasse, k.Plz, k.Ort, k.Fon1, "
@@ -257,18 +245,11 @@ void grosseListe(CoreFixture& f, int n) {
             .toUtf8()
             .constData(),
         -1, &st, nullptr);
-    const int direkt = bench::listeDirekt(
-        f.path(QStringLiteral("gross-direkt.pdf")), int((gedruckt + seiten - 1) / seiten),
-        [&](QString* werte) {
-            if (sqlite3_step(st) != SQLITE_ROW) return false;
-            for (int c = 0; c < 9; ++c)
-                werte[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-            return true;
-        });
-    const double zDirekt = t.nsecsElapsed() / 1e6;
+    int direkt = 0;
+    const double zDirekt = bench::listeDirektAus(st, f.path(QStringLiteral("gross-direkt.pdf")),
+                                                 int((g.zeilen + g.seitenPdf - 1) / g.seitenPdf), &direkt);
     sqlite3_finalize(st);
     sqlite3_close(h);
-    QFile::remove(f.path(QStringLiteral("gross-direkt.pdf")));
 
     // The preview: its first page, the peak while it lays out every page, the memory after it closed.
     const double vorher = bench::speicherMb("VmRSS:");
@@ -281,16 +262,17 @@ void grosseListe(CoreFixture& f, int n) {
     const double nachher = bench::speicherMb("VmRSS:");
 
     std::printf("large list, %d addresses\n", n);
-    bericht("  list into PDF", seiten, lauf1 / 1000, direkt, zDirekt / 1000);
-    std::printf("  printed rows: %lld of %d listed, %d pages (engine %d), last row %s %s\n", gedruckt,
-                gelistet, seiten, seitenEngine, qPrintable(letzte), letzteDa ? "present" : "MISSING");
-    if (gedruckt != gelistet || !letzteDa || seiten != seitenEngine) std::printf("  NOT ALL ROWS PRINTED\n");
+    bericht("  list into PDF", g.seitenPdf, g.ms / 1000, direkt, zDirekt / 1000);
+    std::printf("  printed rows: %lld of %d listed, %d pages (engine %d), last row %s %s\n", g.zeilen,
+                gelistet, g.seitenPdf, g.seitenEngine, qPrintable(letzte),
+                g.letzteDa ? "present" : "MISSING");
+    if (!g.vollstaendig(gelistet)) std::printf("  NOT ALL ROWS PRINTED\n");
     std::printf(
         "  preview: first page shown after %.3f s, all pages (%s) after %.3f s, closed after %.3f s\n",
         v.ersteSeiteMs / 1000, qPrintable(v.seiten), v.alleSeitenMs / 1000, v.zuMs / 1000);
     std::printf("  preview memory: VmRSS %.1f MB before, peak %.1f MB, %.1f MB after closing\n", vorher,
                 spitzeVorschau, nachher);
-    std::printf("ratio large list print: %.2f\n", lauf1 / zDirekt);
+    std::printf("ratio large list print: %.2f\n", g.ms / zDirekt);
     std::printf("stall large list print: %.1f ms\n", stallDruck);
     std::printf("memory large list print: %.1f MB\n", spitzeDruck);
     std::printf("first page large list preview: %.1f ms\n", v.ersteSeiteMs);

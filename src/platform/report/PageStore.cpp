@@ -1,11 +1,16 @@
 #include "platform/report/PageStore.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QTemporaryFile>
+#include <QThreadPool>
+
+#include <unistd.h>
 
 namespace report {
 
@@ -26,7 +31,19 @@ PageStore::PageStore(const std::vector<PreparedPage>& pages) {
         append(p);
 }
 
-PageStore::~PageStore() = default;
+PageStore::~PageStore() {
+    clear();
+}
+
+QThreadPool& pageFileCloser() {
+    // Owned by the application, which waits for the last close when it ends.
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+    }
+    return *pool;
+}
 
 bool PageStore::open(QString* error) {
     if (file_) return true;
@@ -190,7 +207,13 @@ PreparedPage PageStore::operator[](size_t index) const {
 }
 
 void PageStore::clear() {
-    file_.reset();
+    if (file_) {
+        // A second handle keeps the file's blocks until the closer closes it; the file itself (and
+        // its name, if it has one) goes here.
+        const int handle = file_->isOpen() ? ::dup(int(file_->handle())) : -1;
+        file_.reset();
+        if (handle >= 0) pageFileCloser().start([handle] { ::close(handle); });
+    }
     end_ = 0;
     // Swapped out, as assigning an empty list keeps the capacity.
     std::vector<Entry>().swap(offsets_);

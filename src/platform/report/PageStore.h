@@ -13,6 +13,7 @@
 #include <vector>
 
 class QTemporaryFile;
+class QThreadPool;
 
 namespace report {
 
@@ -51,6 +52,10 @@ private:
     QHash<QFont, quint32> fontIndex_;
     QHash<qint64, qint64> imageOffsets_; // QImage::cacheKey -> where it was written
 };
+
+// The thread that gives a dropped page file back to the file system: closing a file of many hundred
+// megabytes frees its blocks, which takes longer than the window may stand still.
+QThreadPool& pageFileCloser();
 
 // Writes the pages to a PDF file one at a time; false when the file cannot be written.
 bool writePdf(const PageStore& pages, const QString& path, QString* error = nullptr);

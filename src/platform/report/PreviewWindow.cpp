@@ -27,6 +27,7 @@ const QList<QPair<QString, double>> kZooms = {
     {QStringLiteral("50 %"), 0.5},      {QStringLiteral("75 %"), 0.75}, {QStringLiteral("100 %"), 1.0},
     {QStringLiteral("150 %"), 1.5},     {QStringLiteral("200 %"), 2.0}, {QStringLiteral("Seitenbreite"), -1},
     {QStringLiteral("Ganze Seite"), -2}};
+
 } // namespace
 
 PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent)
@@ -153,7 +154,8 @@ void PreviewWindow::showPage(int index) {
     SpSeite1->setValue(page_ + 1);
     SpSeite1->blockSignals(false);
     updateButtons();
-    if (changed || canvas_->pixmap().isNull()) render();
+    Q_UNUSED(changed);
+    render();
 }
 
 void PreviewWindow::updateButtons() {
@@ -221,7 +223,7 @@ void PreviewWindow::applyZoomChoice() {
     double f = avail.width() / (mm.width() * perMm);
     if (z < -1.5) f = std::min(f, avail.height() / (mm.height() * perMm));
     // A change below half a percent is a scroll bar's doing, not the window's.
-    if (std::abs(f - zoom_) > zoom_ * 0.005 || canvas_->pixmap().isNull()) setZoom(f);
+    if (std::abs(f - zoom_) > zoom_ * 0.005 || wanted_.page < 0) setZoom(f);
     showPage(page_);
 }
 
@@ -230,12 +232,37 @@ void PreviewWindow::render() {
         canvas_->setText(QStringLiteral("Keine Seiten vorhanden."));
         return;
     }
-    const qreal dpr = devicePixelRatioF();
-    QImage img = renderPage(pages_[size_t(page_)], kScreenDpi * zoom_ * dpr);
-    img.setDevicePixelRatio(dpr);
-    // A thin frame so the white page stands out from the background.
-    QPixmap pm = QPixmap::fromImage(img);
-    canvas_->setPixmap(pm);
+    const Wish wish{page_, kScreenDpi * zoom_ * devicePixelRatioF()};
+    if (wish == wanted_) return; // on the screen or being drawn already
+    wanted_ = wish;
+    if (!drawing_) startDrawing();
+}
+
+void PreviewWindow::startDrawing() {
+    drawing_ = true;
+    QMetaObject::invokeMethod(this, &PreviewWindow::drawPage, Qt::QueuedConnection);
+}
+
+void PreviewWindow::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!drawing_ && wanted_ != drawn_) startDrawing();
+}
+
+void PreviewWindow::drawPage() {
+    drawing_ = false;
+    // Not before the window shows (showing asks again), nor before the fit its layout asked for,
+    // which changes the zoom.
+    if (!isVisible()) return;
+    if (fitPending_) {
+        startDrawing();
+        return;
+    }
+    if (wanted_ == drawn_ || size_t(wanted_.page) >= pages_.size()) return;
+    QImage img = renderPage(pages_[size_t(wanted_.page)], wanted_.dpi);
+    img.setDevicePixelRatio(devicePixelRatioF());
+    drawn_ = wanted_;
+    ++pagesDrawn_;
+    canvas_->setPixmap(QPixmap::fromImage(std::move(img))); // taken over, not copied
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* e) {

@@ -35,14 +35,22 @@ public:
     void showPage(int index);
     void setZoom(double factor); // 1.0 = actual size
     double zoom() const { return zoom_; }
+    // The page is drawn once the wishes of one turn of the event loop are in (opening, laying out
+    // and a scroll bar coming each ask for it): one drawing for all of them. True until the page
+    // last asked for is on the screen.
+    bool pageDrawing() const { return drawing_ || drawn_ != wanted_; }
+    int pagesDrawn() const { return pagesDrawn_; } // pictures put on the screen so far
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void reject() override;
     bool eventFilter(QObject* obj, QEvent* e) override;
 
 private:
     void render();
+    void startDrawing();
+    void drawPage();
     void applyZoomChoice();
     void printPages();
     void savePdf();
@@ -57,6 +65,15 @@ private:
     int page_ = 0;
     double zoom_ = 1.0;
     bool fitPending_ = false;
+    // The page and zoom asked for and the ones on the screen.
+    struct Wish {
+        int page = -1;
+        double dpi = 0;
+        bool operator==(const Wish&) const = default;
+    };
+    Wish wanted_, drawn_;
+    bool drawing_ = false; // a drawing is due with the next turn of the event loop
+    int pagesDrawn_ = 0;
     QScrollArea* scroll_;
     QLabel* canvas_;
     QSpinBox* SpSeite1;

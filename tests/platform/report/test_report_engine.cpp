@@ -6,10 +6,13 @@
 #include "platform/ui/MessageDlg.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 using namespace report;
@@ -53,6 +56,7 @@ private slots:
     void cellWrapsExactlyWhenWiderThanItsColumn();
     void pageStoreGivesBackWhatWentIn();
     void previewPagesLiveOnDiskAndAreFreed();
+    void droppedPageFileClosesOffTheWindowThread();
     void closedPreviewGivesItsMemoryBack();
 
 private:
@@ -493,6 +497,50 @@ void TestReportEngine::previewPagesLiveOnDiskAndAreFreed() {
     QCOMPARE(store.size(), size_t(0));
     QCOMPARE(store.bytes(), size_t(0));
     QCOMPARE(store.diskBytes(), qint64(0));
+}
+
+namespace {
+
+// Open handles of files in the temporary folder that have no name any more (the page files).
+int openHandles() {
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    int n = 0;
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+        const QString ziel = QFile::symLinkTarget(fds.filePath(fd));
+        if (ziel.startsWith(QDir::tempPath()) && ziel.endsWith(QLatin1String(" (deleted)"))) ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+// The page file of a long preview is given back by the closer thread: its last close frees hundreds
+// of megabytes of blocks, which the window would otherwise wait for. While the closer is busy the
+// dropped file's handle stays open; it closes once the closer gets to it.
+void TestReportEngine::droppedPageFileClosesOffTheWindowThread() {
+    PreparedPage page;
+    page.size = QSizeF(210, 297);
+    for (int i = 0; i < 80; ++i) {
+        PageOp t;
+        t.rect = QRectF(10, 10 + i * 3, 150, 3);
+        t.text = QStringLiteral("Zeile %1 mit Firma, Straße und Ort").arg(i);
+        page.ops.push_back(t);
+    }
+    QVERIFY(pageFileCloser().waitForDone(30000)); // what earlier previews dropped
+    const int vorher = openHandles();
+    PageStore store;
+    for (int i = 0; i < 300; ++i)
+        QVERIFY(store.append(page));
+    QCOMPARE(openHandles(), vorher + 1);
+
+    QSemaphore halt;
+    pageFileCloser().start([&halt] { halt.acquire(); });
+    store.clear();
+    QCOMPARE(store.diskBytes(), qint64(0));
+    QCOMPARE(openHandles(), vorher + 1); // in the closer's hands, not closed by the window's thread
+    halt.release();
+    QVERIFY(pageFileCloser().waitForDone(30000));
+    QCOMPARE(openHandles(), vorher);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "Screenshots.h"
 #include "platform/report/DesignerWindow.h"
 #include "platform/report/Engine.h"
+#include "platform/report/PageStore.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -91,6 +92,7 @@ private slots:
     void designerForALabelSheet();
     void pipesInTheFormsFolder();
     void newListStartsWithColumns();
+    void previewDrawsOncePerTurnOfWishes();
     void previewNavigatesAndSavesPdf();
     void printOptionsDialogSetsCopiesRangeAndPdf();
     void previewOptionsAskForNoFile();
@@ -315,6 +317,48 @@ void TestReportWindows::newListStartsWithColumns() {
     QCOMPARE(andere.fieldNames(), (QStringList{"Startzeit", "Endzeit", "Grund", "Ort", "ResName"}));
 }
 
+// Nothing is drawn while the window is built; a page is drawn once the wishes of one turn of the
+// event loop are in (turning pages, zoom, layout), not once for each of them: drawing a page of a long
+// list holds the window, and opening asked for it three times over.
+void TestReportWindows::previewDrawsOncePerTurnOfWishes() {
+    PageStore store;
+    for (int s = 1; s <= 4; ++s) {
+        PreparedPage page;
+        page.size = QSizeF(210, 297);
+        for (int z = 0; z < 79; ++z) {
+            PageOp t;
+            t.rect = QRectF(10, 20 + z * 3.3, 190, 3.3);
+            t.text =
+                QStringLiteral("Seite %1 Zeile %2 Muster GmbH Hauptstraße 1 12345 Musterstadt").arg(s).arg(z);
+            t.font = QFont(QStringLiteral("DejaVu Sans"), 8);
+            page.ops.push_back(t);
+        }
+        QVERIFY(store.append(page));
+    }
+    PreviewWindow w(store, QString());
+    QCOMPARE(w.pagesDrawn(), 0); // nothing drawn while the window is built
+    w.resize(900, 800);
+    w.show();
+    QTRY_VERIFY(!w.pageDrawing());
+    QCOMPARE(w.pagesDrawn(), 1); // opened, laid out, fitted to the width: one drawing
+    auto* seite = w.findChild<QLabel*>(QStringLiteral("PreviewCanvas"));
+    const qint64 erste = seite->pixmap().cacheKey();
+    QVERIFY(!seite->pixmap().isNull());
+
+    w.showPage(2);
+    QVERIFY(w.pageDrawing());
+    QCOMPARE(seite->pixmap().cacheKey(), erste); // drawn with the next turn, not inside the call
+    QTRY_VERIFY(!w.pageDrawing());
+    QVERIFY(seite->pixmap().cacheKey() != erste);
+
+    const int vorher = w.pagesDrawn();
+    for (int i = 0; i < 4; ++i)
+        w.showPage(i % 2);
+    QTRY_VERIFY(!w.pageDrawing());
+    QCOMPARE(w.currentPage(), 1);
+    QCOMPARE(w.pagesDrawn() - vorher, 1);
+}
+
 void TestReportWindows::previewNavigatesAndSavesPdf() {
     // The list over 60 sample rows gives a preview of several pages.
     const QString path = dir_.filePath(QStringLiteral("vorschau.lst"));
@@ -356,12 +400,14 @@ void TestReportWindows::previewNavigatesAndSavesPdf() {
         for (const int breite : {0, 600, 900}) { // as opened, then resized
             if (breite) d->resize(breite, 900);
             QTest::qWait(20);
+            QTRY_VERIFY(!w->pageDrawing());
             const int frei = flaeche->viewport()->width();
             QVERIFY2(seitenBreite() <= frei && seitenBreite() >= frei - 60,
                      qPrintable(QStringLiteral("%1 in %2").arg(seitenBreite()).arg(frei)));
         }
         d->resize(900, 700);
         w->setZoom(0.75);
+        QTRY_VERIFY(!w->pageDrawing());
         shot(w, QStringLiteral("preview-list"));
         w->findChild<QToolButton*>(QStringLiteral("BtnLetzte1"))->click();
         QCOMPARE(w->currentPage(), int(e.previewPages().size()) - 1);
