@@ -91,8 +91,8 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 8;
-const char* const kFingerprint = "e3cc5fdd9edc49c8";
+constexpr int kVersion = 9;
+const char* const kFingerprint = "c58504f79d0e20ea";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {
