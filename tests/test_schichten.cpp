@@ -58,7 +58,8 @@ const Nutzung kErklaerteNutzungen[] = {
     {"masterdata", "records"},   // the remark-text pick list enters its rows with the kind-name entry
     {"addresses", "masterdata"}, // the entry form's pick lists and postcode lookup
     {"records", "addresses"},    // the dependent-field runs walk the listed addresses' link numbers
-    {"exchange", "addresses"},   // copying an address file checks its target as the copy command does
+    {"records", "printing"}, // the list windows print through the print-run skeleton and the template chooser
+    {"exchange", "addresses"}, // copying an address file checks its target as the copy command does
 };
 
 bool nutzungErklaert(const Schicht& von, const Schicht& nach) {
