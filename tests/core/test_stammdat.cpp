@@ -342,8 +342,9 @@ private slots:
                           {"BAutoBackup", T::Boolean},  {"CBSortIdx", T::Boolean},  {"BGFa", T::Boolean},
                           {"GFa1", T::Integer},         {"GFa2", T::Integer},       {"DCState", T::Boolean},
                           {"DCColor", T::Integer},      {"DruckAlles", T::Integer}, {"DCSort", T::Integer},
-                          {"WSGeb", T::Boolean},        {"ClbCB1", T::Integer},     {"ClbCB2", T::Integer},
-                          {"ClbCB3", T::Integer},       {"ClbCB4", T::Integer},     {"ClbCB5", T::Integer}}},
+                          {"WSGeb", T::Boolean},        {"WSAVL", T::Boolean},      {"ClbCB1", T::Integer},
+                          {"ClbCB2", T::Integer},       {"ClbCB3", T::Integer},     {"ClbCB4", T::Integer},
+                          {"ClbCB5", T::Integer}}},
         };
         QMap<QString, T> termin{{"TAZAOT", T::Integer}, {"AAZAOT", T::Integer}, {"WAZAOT", T::Integer},
                                 {"TGebA", T::Integer},  {"TeC", T::Integer},    {"AuC", T::Integer},
