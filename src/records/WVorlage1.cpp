@@ -128,7 +128,14 @@ void TWVorlage1::FormActivate() {
     tblTable1.close();
     tblTable1.setDatabaseName(QStringLiteral("NEBENDAT"));
     tblTable1.setTableName(datei + QStringLiteral("zu"));
-    tblTable1.open();
+    try {
+        tblTable1.open();
+    } catch (const db::Error& e) {
+        // Without the supplement table nothing is stored: the text would go missing there.
+        zeigeDbFehler(e, QStringLiteral("Die Wiedervorlage kann nicht bearbeitet werden."));
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
     try {
         // The supplement row hangs off the address's link number, as every other reader finds it.
         m_nummer = m_lfdnr ? wiedervorlage::zusatzNummer(q) : 0;
