@@ -58,7 +58,7 @@ const Nutzung kErklaerteNutzungen[] = {
     {"masterdata", "records"},   // the remark-text pick list enters its rows with the kind-name entry
     {"addresses", "masterdata"}, // the entry form's pick lists and postcode lookup
     {"records", "addresses"},    // the dependent-field runs walk the listed addresses' link numbers
-    {"records", "printing"},     // the sales views print through the print-run skeleton and the layout menu
+    {"records", "printing"},     // the sales views and the list windows print through the print-run skeleton
     {"exchange", "addresses"},   // copying an address file checks its target as the copy command does
 };
 

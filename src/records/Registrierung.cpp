@@ -9,10 +9,12 @@
 #include "records/UmsKdWahl1.h"
 #include "records/Umsatzansicht.h"
 #include "records/WVLKontaktdaten1.h"
+#include "records/WVorlage1.h"
 #include "records/ZeigKdBild1.h"
 #include "records/ZeigKdDatTerm1.h"
 #include "records/ZeigKundedaten1.h"
 #include "records/ZeigUmsatz.h"
+#include "records/ZeigWVLGrund1.h"
 #include "records/ZeigeKontaktMemo1.h"
 #include "records/ZeigeMemo1.h"
 
@@ -42,4 +44,6 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     r.add(QStringLiteral("TUmsKdWahl1"), [](QWidget* owner) { return new TUmsKdWahl1(owner); });
     for (const QString& klasse : umsatzansicht::klassen())
         r.add(klasse, [klasse](QWidget* owner) { return neueUmsatzansicht(klasse, owner); });
+    r.add(QStringLiteral("TWVorlage1"), [](QWidget* owner) { return new TWVorlage1(owner); });
+    r.add(QStringLiteral("TZeigWVLGrund1"), [](QWidget* owner) { return new TZeigWVLGrund1(owner); });
 }

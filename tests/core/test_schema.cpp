@@ -90,14 +90,14 @@ private slots:
     void newSettingsOfAnOlderFileTakeTheirFirstValues() {
         // A settings row of an older file gets the values a new file starts with, not empty ones
         // (an empty window state would open the windows maximised).
-        auto zwei = altesFile("alt2.tdbd", 2, {"DCState", "DCColor", "DruckAlles", "WSGeb"});
+        auto zwei = altesFile("alt2.tdbd", 2, {"DCState", "DCColor", "DruckAlles", "WSGeb", "WSAVL"});
         zwei->exec("UPDATE a1stamm2 SET ADatei = 'Kunden'");
         schema::ensure(*zwei, 2);
         const QVariantList zeile = {
-            zwei->scalar("SELECT DCState FROM a1stamm2"), zwei->scalar("SELECT DCColor FROM a1stamm2"),
+            zwei->scalar("SELECT DCState FROM a1stamm2"),    zwei->scalar("SELECT DCColor FROM a1stamm2"),
             zwei->scalar("SELECT DruckAlles FROM a1stamm2"), zwei->scalar("SELECT WSGeb FROM a1stamm2"),
-            zwei->scalar("SELECT ADatei FROM a1stamm2")};
-        QCOMPARE(zeile, (QVariantList{1, 0xFFFFFF, 0, 1, "Kunden"}));
+            zwei->scalar("SELECT WSAVL FROM a1stamm2"),      zwei->scalar("SELECT ADatei FROM a1stamm2")};
+        QCOMPARE(zeile, (QVariantList{1, 0xFFFFFF, 0, 1, 1, "Kunden"}));
     }
 
     void salesViewSettingsComeToAnOlderFile() {

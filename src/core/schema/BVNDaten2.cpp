@@ -15,7 +15,7 @@ TableSpec stamm2() {
              integer("AdColor"), boolean("ELogo"), text("ELPfad", 255), boolean("DAgMsg"), boolean("ImpMsg"),
              boolean("CBPEnde"), boolean("BAutoBackup"), boolean("CBSortIdx"), boolean("BGFa"),
              integer("GFa1"), integer("GFa2"), boolean("DCState"), integer("DCColor"), integer("DruckAlles"),
-             integer("DCSort"), boolean("WSGeb"),
+             integer("DCSort"), boolean("WSGeb"), boolean("WSAVL"),
              // the five lines of the clipboard composer: an entry of its lists, -1 none
              integer("ClbCB1"), integer("ClbCB2"), integer("ClbCB3"), integer("ClbCB4"), integer("ClbCB5"),
              // the sales views' window states (true: not maximised) and the last kind chosen
@@ -35,10 +35,10 @@ TableSpec stamm2() {
               {"BAutoBackup", false}, {"CBSortIdx", false}, {"BGFa", false},
               {"GFa1", 0xFFFFFF},     {"GFa2", 0xF0F0F0},   {"DCState", true},
               {"DCColor", 0xFFFFFF},  {"DruckAlles", 0},    {"DCSort", 0},
-              {"WSGeb", true},        {"ClbCB1", 1},        {"ClbCB2", 18},
-              {"ClbCB3", 13},         {"ClbCB4", 17},       {"ClbCB5", -1},
-              {"AUmsE", true},        {"AUmsG", true},      {"AUmsD", true},
-              {"AUmsT", true},        {"UmsAn", 0}}}};
+              {"WSGeb", true},        {"WSAVL", true},      {"ClbCB1", 1},
+              {"ClbCB2", 18},         {"ClbCB3", 13},       {"ClbCB4", 17},
+              {"ClbCB5", -1},         {"AUmsE", true},      {"AUmsG", true},
+              {"AUmsD", true},        {"AUmsT", true},      {"UmsAn", 0}}}};
 }
 
 // The log-in record of this workstation.

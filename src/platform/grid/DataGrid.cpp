@@ -241,10 +241,13 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     m_nav = new Navigator(this);
     m_nav->setObjectName(QStringLiteral("Navigator"));
     m_nav->hide();
+    m_filterBar = new ColumnFilterBar(m_view, m_model, this);
+    m_filterBar->hide();
 
     m_lay = new QVBoxLayout(this);
     m_lay->setContentsMargins(0, 0, 0, 0);
     m_lay->setSpacing(0);
+    m_lay->addWidget(m_filterBar);
     m_lay->addWidget(m_view, 1);
     m_lay->addWidget(m_footer);
     m_lay->addWidget(m_nav);
@@ -268,6 +271,8 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
         if (i.isValid()) emit rowActivated(i.row());
     });
     connect(m_find, &FindPanel::findRequested, this, [this](const QString& t) { find(t); });
+    connect(m_filterBar, &ColumnFilterBar::filterChosen, this,
+            [this](const ColumnFilter& f) { setColumnFilter(f); });
     connect(m_view, &GridView::typed, this, &DataGrid::jumpTo);
     connect(m_find, &FindPanel::closeRequested, this, [this] {
         m_find->hide();
@@ -284,6 +289,7 @@ DataGrid::~DataGrid() {
     // The find narrows the cursor only while this grid shows it.
     if (m_curConn) disconnect(m_curConn);
     liftFind();
+    liftColumnFilters();
 }
 
 void DataGrid::liftFind() {
@@ -299,7 +305,10 @@ void DataGrid::liftFind() {
 
 void DataGrid::setDataSet(db::DataSet* ds) {
     if (m_curConn) disconnect(m_curConn);
-    if (ds != m_ds) liftFind();
+    if (ds != m_ds) {
+        liftFind();
+        liftColumnFilters();
+    }
     m_ds = ds;
     m_findActive = false;
     m_findText.clear();
@@ -317,6 +326,7 @@ void DataGrid::setDataSet(db::DataSet* ds) {
     if (h->count() == columnsBefore && columnsBefore > 0) h->restoreState(state);
     m_nav->setDataSet(ds);
     m_footer->markDirty();
+    if (ds && ds->active() && !m_columnFilters.isEmpty()) applyColumnFilters();
     // The data set may stand on a row already: the grid shows it as the current row.
     if (ds) followCursor(true);
 }
@@ -868,6 +878,84 @@ bool DataGrid::restoreLayout(const QString& path, LayoutOptions options) {
     if ((options & loFilterAndSummary) && !l->findText.isEmpty() && findPanelVisible()) find(l->findText);
     m_footer->markDirty();
     return true;
+}
+
+} // namespace grid
+
+namespace grid {
+
+// ---- column filters
+
+void DataGrid::setColumnFiltersVisible(bool on) {
+    m_filterBar->setVisible(on);
+}
+
+bool DataGrid::columnFiltersVisible() const {
+    return m_filterBar->isVisibleTo(this);
+}
+
+bool DataGrid::setColumnFilter(const ColumnFilter& filter) {
+    for (qsizetype i = 0; i < m_columnFilters.size(); ++i)
+        if (m_columnFilters[i].field.compare(filter.field, Qt::CaseInsensitive) == 0) {
+            m_columnFilters.removeAt(i);
+            break;
+        }
+    const bool set = filter.empty || (filter.value.isValid() && !filter.value.isNull());
+    if (set) m_columnFilters.append(filter);
+    const bool ok = applyColumnFilters();
+    if (!ok && set) {
+        m_columnFilters.removeLast();
+        applyColumnFilters();
+    }
+    return ok;
+}
+
+void DataGrid::clearColumnFilters() {
+    if (m_columnFilters.isEmpty()) return;
+    m_columnFilters.clear();
+    applyColumnFilters();
+}
+
+bool DataGrid::applyColumnFilters() {
+    m_filterBar->showFilters(m_columnFilters);
+    if (!m_ds || !m_ds->active()) return true;
+    bool ok = true;
+    try {
+        if (m_columnFilters.isEmpty()) {
+            liftColumnFilters();
+        } else {
+            if (!m_filterOwned) {
+                m_baseFilter = m_ds->filter();
+                m_baseFiltered = m_ds->filtered();
+                m_baseFilterOptions = m_ds->filterOptions();
+                m_filterOwned = true;
+            }
+            QHash<QString, db::FieldType> types;
+            for (int i = 0; i < m_ds->fieldCount(); ++i)
+                types.insert(m_ds->field(i).fieldName().toLower(), m_ds->field(i).dataType());
+            QString text = columnFilterText(m_columnFilters, types);
+            if (m_baseFiltered && !m_baseFilter.trimmed().isEmpty())
+                text = QStringLiteral("(") + m_baseFilter + QStringLiteral(") AND ") + text;
+            m_ds->setFilterState(text, true, m_baseFilterOptions | db::foCaseInsensitive);
+        }
+    } catch (const db::Error& e) {
+        reportError(e);
+        ok = false;
+    }
+    m_footer->markDirty();
+    emit columnFiltersChanged();
+    return ok;
+}
+
+void DataGrid::liftColumnFilters() {
+    if (!m_filterOwned) return;
+    m_filterOwned = false;
+    if (!m_ds) return;
+    try {
+        m_ds->setFilterState(m_baseFilter, m_baseFiltered, m_baseFilterOptions);
+    } catch (const db::Error&) {
+        // Giving back the owner's filter reads its list again; a failure shows with its next use.
+    }
 }
 
 } // namespace grid

@@ -1,4 +1,5 @@
 #pragma once
+#include "ColumnFilter.h"
 #include "DataSetModel.h"
 
 #include <QElapsedTimer>
@@ -149,6 +150,22 @@ public:
     void setNavigatorVisible(bool on);
     void setEmptyText(const QString& t) { m_view->setEmptyText(t); }
 
+    // ---- column filters: a drop-down per column above the header (hint "Klicken Sie hier, um einen Filter
+    // festzulegen"). They narrow the data set itself, on top of the filter it has of its own: its count,
+    // its key snapshot (listedKeys) and its rows are the filtered ones. A reopened data set keeps them;
+    // another data set, or the grid's end, gives the data set back its own filter.
+    void setColumnFiltersVisible(bool on);
+    bool columnFiltersVisible() const;
+    ColumnFilterBar* columnFilterBar() const { return m_filterBar; }
+    // Sets (or with an invalid value and not `empty`, lifts) the filter of one column and applies them all.
+    // A condition the data set refuses is reported and lifted again; answers whether it holds.
+    bool setColumnFilter(const ColumnFilter& filter);
+    bool setColumnFilter(const QString& fieldName, const QVariant& value) {
+        return setColumnFilter(ColumnFilter{fieldName, value, false});
+    }
+    void clearColumnFilters();
+    QList<ColumnFilter> columnFilters() const { return m_columnFilters; }
+
     // ---- layouts
     bool saveLayout(const QString& path, LayoutOptions options = loNone) const;
     bool restoreLayout(const QString& path,
@@ -165,9 +182,10 @@ signals:
     void columnVisibilityChanged(const QString& fieldName, bool visible);
     void insertRequested();
     void deleteRequested();
-    void rowActivated(int row); // space bar or double click: take the row over
-    void printRequested();      // Ctrl+D
-    void previewRequested();    // Ctrl+V
+    void rowActivated(int row);  // space bar or double click: take the row over
+    void columnFiltersChanged(); // the rows the column filters let through changed
+    void printRequested();       // Ctrl+D
+    void previewRequested();     // Ctrl+V
 
 private:
     void headerClicked(int logical);
@@ -182,6 +200,8 @@ private:
     void placeFindPanel();
     void applyColumnDefaults(int from);
     void reportError(const db::Error& e) const;
+    bool applyColumnFilters();
+    void liftColumnFilters();
 
     DataSetModel* m_model;
     GridView* m_view;
@@ -204,6 +224,14 @@ private:
     QString m_findText;
     bool m_findActive = false;
     QMetaObject::Connection m_findConn;
+
+    ColumnFilterBar* m_filterBar = nullptr;
+    QList<ColumnFilter> m_columnFilters;
+    // The data set's own filter while the column filters narrow it.
+    bool m_filterOwned = false;
+    QString m_baseFilter;
+    bool m_baseFiltered = false;
+    db::FilterOptions m_baseFilterOptions = 0;
 
     bool m_gridMode = false;
     int m_bufferCount = 100;

@@ -37,6 +37,19 @@ inline const QString OpLessEqual = DeutscherText(QStringLiteral("Filter.LessEqua
 inline const QString OpGreater = DeutscherText(QStringLiteral("Filter.Greater"));
 inline const QString OpGreaterEqual = DeutscherText(QStringLiteral("Filter.GreaterEqual"));
 
+// Column filters: the hint over the drop-downs; the first entry lifts the filter, the last one picks the rows
+// without a value.
+inline const QString FilterRowHint = QStringLiteral("Klicken Sie hier, um einen Filter festzulegen");
+inline QString filterRowHint() {
+    return FilterRowHint;
+}
+inline QString filterAll() {
+    return QStringLiteral("(") + FilterAll + QStringLiteral(")");
+}
+inline QString filterEmpty() {
+    return QStringLiteral("(") + FilterBlanks + QStringLiteral(")");
+}
+
 // Filter dialog.
 inline const QString FilterDialogCaption = DeutscherText(QStringLiteral("FilterDialog.Caption"));
 inline const QString FilterDialogAnd = DeutscherText(QStringLiteral("Filter.And"));

@@ -1,0 +1,241 @@
+#include "records/WVorlage1.h"
+
+#include "core/DM1.h"
+#include "core/DbFehler.h"
+#include "core/Fensterregister.h"
+#include "core/Globfunk1.h"
+#include "core/Shared.h"
+#include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/DateField.h"
+#include "platform/ui/EnterKey.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "records/Wiedervorlage.h"
+
+namespace {
+
+// The time of day to the whole second, as it is stored.
+QTime ganzeSekunde(const QTime& t) {
+    return t.isValid() ? QTime(t.hour(), t.minute(), t.second()) : QTime(0, 0);
+}
+
+} // namespace
+
+TWVorlage1::TWVorlage1(QWidget* owner) : ui::Form(owner) {
+    setObjectName(QStringLiteral("WVorlage1"));
+    setWindowTitle(QStringLiteral("Wiedervorlage"));
+
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    cxDateEdit1 = ui::newDateField(panel, QStringLiteral("cxDateEdit1"));
+    DateTimePicker1 = new QTimeEdit(panel);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    AdvEdit1 = new QLineEdit(panel);
+    AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
+    AdvEdit1->setMaxLength(80);
+    Button1 = new QToolButton(panel);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setText(QStringLiteral("..."));
+    Button1->setToolTip(QStringLiteral("Grundvorgabe"));
+    Button1->setFocusPolicy(Qt::NoFocus);
+    cxCheckBox1 = new QCheckBox(QStringLiteral("erledigt"), panel);
+    cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
+    Memo1 = new QPlainTextEdit(panel);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setTabChangesFocus(true);
+
+    auto label = [panel](const char* text, QWidget* buddy) {
+        auto* l = new QLabel(QString::fromUtf8(text), panel);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto* g = new QGridLayout(panel);
+    g->addWidget(label("Datum", cxDateEdit1), 0, 0);
+    g->addWidget(cxDateEdit1, 0, 1);
+    g->addWidget(label("Zeit", DateTimePicker1), 0, 2, Qt::AlignRight);
+    g->addWidget(DateTimePicker1, 0, 3);
+    g->addWidget(label("Grund", AdvEdit1), 1, 0);
+    auto* grund = new QHBoxLayout;
+    grund->setSpacing(2);
+    grund->addWidget(AdvEdit1, 1);
+    grund->addWidget(Button1);
+    g->addLayout(grund, 1, 1, 1, 4);
+    g->addWidget(cxCheckBox1, 2, 1, 1, 3);
+    g->addWidget(label("Text", Memo1), 3, 0, Qt::AlignTop);
+    g->addWidget(Memo1, 3, 1, 1, 4);
+    g->setColumnStretch(4, 1);
+    g->setRowStretch(3, 1);
+
+    BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
+    auto* lay = new QVBoxLayout(this);
+    lay->addWidget(panel, 1);
+    lay->addLayout(ui::buttonRow({BtnSp1, BtnAbr1}));
+    resize(560, 400);
+
+    setTabOrder(cxDateEdit1, DateTimePicker1);
+    setTabOrder(DateTimePicker1, AdvEdit1);
+    setTabOrder(AdvEdit1, cxCheckBox1);
+    setTabOrder(cxCheckBox1, Memo1);
+    setTabOrder(Memo1, BtnSp1);
+    setTabOrder(BtnSp1, BtnAbr1);
+    // Enter moves on in the one-line controls; the memo takes it as a new line.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cxDateEdit1, DateTimePicker1, AdvEdit1, cxCheckBox1, Button1})
+        ui::enterAlwaysMovesNext(w);
+
+    connect(BtnSp1, &QPushButton::clicked, this, &TWVorlage1::BtnSp1Click);
+    connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button1, &QToolButton::clicked, this, &TWVorlage1::Button1Click);
+}
+
+void TWVorlage1::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    // Once: a pick list closing over the dialog must not refill the user's input.
+    if (m_aktiviert) return;
+    m_aktiviert = true;
+    FormActivate();
+}
+
+// The list stands on the address row the dialog opened for.
+bool TWVorlage1::aufAdresse() {
+    db::Query& q = DM1->tblQAdresse1;
+    if (!q.active() || q.isEmpty()) return false;
+    if (q.currentKey() == m_lfdnr) return true;
+    return q.findKey(m_lfdnr);
+}
+
+void TWVorlage1::FormActivate() {
+    Memo1->clear();
+    db::Query& q = DM1->tblQAdresse1;
+    m_lfdnr = q.active() && !q.isEmpty() ? q.currentKey() : 0;
+    const QString datei = DM1->tblAdresse1.tableName();
+    tblTable1.close();
+    tblTable1.setDatabaseName(QStringLiteral("NEBENDAT"));
+    tblTable1.setTableName(datei + QStringLiteral("zu"));
+    try {
+        tblTable1.open();
+    } catch (const db::Error& e) {
+        // Without the supplement table nothing is stored: the text would go missing there.
+        zeigeDbFehler(e, QStringLiteral("Die Wiedervorlage kann nicht bearbeitet werden."));
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return;
+    }
+    try {
+        // The supplement row hangs off the address's link number, as every other reader finds it.
+        m_nummer = m_lfdnr ? wiedervorlage::zusatzNummer(q) : 0;
+        m_gefunden = m_nummer >= 1 && tblTable1.locate(QStringLiteral("Adr1Lfdnr"), m_nummer);
+        const QString grund = m_lfdnr ? q.fieldByName(QStringLiteral("WVLGrund")).asString() : QString();
+        AdvEdit1->setText(grund);
+        if (m_gefunden) {
+            cxDateEdit1->setValue(q.fieldByName(QStringLiteral("ADKontakt")).asDate());
+            DateTimePicker1->setTime(grund.isEmpty() ? ganzeSekunde(QTime::currentTime())
+                                                     : q.fieldByName(QStringLiteral("WVLZeit")).asTime());
+            Memo1->setPlainText(tblTable1.fieldByName(QStringLiteral("WVLGrund")).asString());
+            cxCheckBox1->setChecked(q.fieldByName(QStringLiteral("Erledigt")).asBoolean());
+        } else {
+            cxDateEdit1->setValue(QDate::currentDate());
+            DateTimePicker1->setTime(QTime(10, 0));
+            cxCheckBox1->setChecked(false);
+        }
+        if (grund.isEmpty()) cxDateEdit1->setValue(QDate::currentDate());
+    } catch (const db::Error&) {
+        cxDateEdit1->setValue(QDate::currentDate());
+    }
+    cxDateEdit1->setFocus();
+}
+
+void TWVorlage1::BtnSp1Click() {
+    if (cxDateEdit1->isTyping() && !cxDateEdit1->commitTyped()) return;
+    // A single blank counts as a reason.
+    if (AdvEdit1->text().isEmpty()) {
+        AdvEdit1->clear();
+        AdvEdit1->setFocus();
+        return;
+    }
+    const QTime zeit = ganzeSekunde(DateTimePicker1->time());
+    try {
+        db::Query& q = DM1->tblQAdresse1;
+        if (!aufAdresse()) throw db::Error(QStringLiteral("Die Adresse ist nicht mehr vorhanden."));
+        {
+            db::Bearbeitung b(q);
+            q.fieldByName(QStringLiteral("ADKontakt")).setAsDate(cxDateEdit1->value());
+            q.fieldByName(QStringLiteral("WVLGrund")).setAsString(AdvEdit1->text());
+            q.fieldByName(QStringLiteral("WVLNotiz")).setAsString(Memo1->toPlainText());
+            q.fieldByName(QStringLiteral("WVLZeit")).setValue(zeit);
+            q.fieldByName(QStringLiteral("Erledigt")).setAsBoolean(cxCheckBox1->isChecked());
+            b.post();
+        }
+        if (m_nummer >= 1) {
+            // The row found on opening may have gone meanwhile: then it is created again.
+            const bool da = m_gefunden && tblTable1.locate(QStringLiteral("Adr1Lfdnr"), m_nummer);
+            db::Bearbeitung b(tblTable1, da ? db::Bearbeitung::Aendern : db::Bearbeitung::Neu);
+            if (!da) {
+                tblTable1.fieldByName(QStringLiteral("Adr1Lfdnr")).setAsInteger(m_nummer);
+                tblTable1.fieldByName(QStringLiteral("ALfdnr")).setAsInteger(m_nummer);
+            }
+            tblTable1.fieldByName(QStringLiteral("WVLGrund")).setAsString(Memo1->toPlainText());
+            tblTable1.fieldByName(QStringLiteral("Zeit")).setValue(zeit);
+            b.post();
+        }
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e, QStringLiteral("Die Wiedervorlage konnte nicht gespeichert werden."));
+        return;
+    }
+    accept();
+}
+
+void TWVorlage1::Button1Click() {
+    db::Table& t = DM1->tblTGWahl1;
+    if (!OpenTabelle(t, QStringLiteral("ADRDAT"), QStringLiteral("WVLWahl"))) return;
+    try {
+        t.setIndexName(QStringLiteral("TGWahl-00"));
+    } catch (const db::Error&) {
+        // Without the index the texts come in their stored order.
+    }
+    t.first();
+    AuswahlText.clear();
+    Fensterregister::instanz().zeige(QStringLiteral("TGrundWahl2"), this,
+                                     QStringLiteral("Wiedervorlagegrundauswahl"));
+    CloseTabelle(t);
+    if (!AuswahlText.isEmpty()) AdvEdit1->setText(AuswahlText);
+    AdvEdit1->setFocus();
+}
+
+void TWVorlage1::done(int r) {
+    FormClose();
+    ui::Form::done(r);
+}
+
+void TWVorlage1::FormClose() {
+    if (m_geschlossen) return;
+    m_geschlossen = true;
+    // WVLDa follows the stored reason, however the dialog closes.
+    try {
+        db::Query& q = DM1->tblQAdresse1;
+        if (m_lfdnr && aufAdresse()) {
+            db::Bearbeitung b(q);
+            q.fieldByName(QStringLiteral("WVLDa"))
+                .setAsBoolean(!q.fieldByName(QStringLiteral("WVLGrund")).asString().isEmpty());
+            b.post();
+        }
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e);
+    }
+    CloseTabelle(tblTable1);
+}

@@ -1,0 +1,147 @@
+#pragma once
+// An address file with resubmissions, and the steps the main window takes before it shows the
+// resubmission windows.
+#include "core/Fensterregister.h"
+#include "core/Shared.h"
+#include "core/Zugriff.h"
+#include "platform/db/Query.h"
+#include "printing/DruckFixture.h"
+#include "records/Registrierung.h"
+
+#include <memory>
+
+struct WvlFixture : DruckFixture {
+    using DruckFixture::DruckFixture;
+
+    // Appends an address (values converted to their columns); answers its Lfdnr.
+    static qint64 adresse(const QVariantMap& werte) {
+        db::Table t;
+        t.setDatabaseName("ADRESSE");
+        t.setTableName(kDatei);
+        t.open();
+        t.append();
+        for (auto it = werte.cbegin(); it != werte.cend(); ++it)
+            t.fieldByName(it.key()).setValue(it.value());
+        t.post();
+        return t.fieldByName("Lfdnr").asLargeInt();
+    }
+    static void zusatz(qint64 adr1, const QVariantMap& werte) {
+        db::Table t;
+        t.setDatabaseName("NEBENDAT");
+        t.setTableName(kDatei + "zu");
+        t.open();
+        t.append();
+        t.fieldByName("Adr1Lfdnr").setAsInteger(adr1);
+        t.fieldByName("ALfdnr").setAsInteger(adr1);
+        for (auto it = werte.cbegin(); it != werte.cend(); ++it)
+            t.fieldByName(it.key()).setValue(it.value());
+        t.post();
+    }
+    static std::unique_ptr<db::Query> zeile(const char* alias, const QString& sql,
+                                            const QVariantMap& werte = {}) {
+        auto q = std::make_unique<db::Query>();
+        q->setDatabaseName(alias);
+        q->setSql(sql);
+        for (auto it = werte.cbegin(); it != werte.cend(); ++it)
+            q->bindValue(it.key(), it.value());
+        q->open();
+        q->first();
+        return q;
+    }
+    static std::unique_ptr<db::Query> adressZeile(qint64 lfdnr) {
+        return zeile("ADRESSE", "SELECT * FROM \"" + kDatei + "\" WHERE Lfdnr = :k", {{":k", lfdnr}});
+    }
+    static std::unique_ptr<db::Query> zusatzZeilen(qint64 adr1) {
+        return zeile("NEBENDAT", "SELECT * FROM \"" + kDatei + "zu\" WHERE Adr1Lfdnr = :n", {{":n", adr1}});
+    }
+    static int zusatzAnzahl(qint64 adr1) {
+        return datenbank("NEBENDAT")
+            .scalar("SELECT COUNT(*) FROM \"" + kDatei + "zu\" WHERE Adr1Lfdnr = :n", {{":n", adr1}})
+            .toInt();
+    }
+
+    // `n` addresses with a resubmission (from Lfdnr `ab` on): date 1.3.2026 + i days, reason "Grund <i>",
+    // text "Text <i>", Ort "Bonn" for every fourth, else "Köln"; each with a supplement row carrying
+    // notes and a picture.
+    static void wiedervorlagen(int n) {
+        db::Database& a = datenbank("ADRESSE");
+        db::Database& z = datenbank("NEBENDAT");
+        db::Database::Transaction ta(a);
+        db::Database::Transaction tz(z);
+        for (int i = 1; i <= n; ++i) {
+            a.exec("INSERT INTO \"" + kDatei +
+                       "\" (Name, Vorname, Firma1, Ort, Adr1Lfdnr, WVLDa, WVLGrund, WVLNotiz, ADKontakt, "
+                       "WVLZeit, Erledigt) VALUES (?, 'Eva', ?, ?, ?, 1, ?, ?, ?, '09:30:00', ?)",
+                   {},
+                   {QString("Name%1").arg(i, 5, 10, QChar('0')), QString("Firma %1").arg(i),
+                    i % 4 == 0 ? "Bonn" : "Köln", 1000 + i, QString("Grund %1").arg(i),
+                    QString("Text %1").arg(i), QDate(2026, 3, 1).addDays(i).toString(Qt::ISODate),
+                    i % 3 == 0});
+            z.exec("INSERT INTO \"" + kDatei +
+                       "zu\" (Adr1Lfdnr, ALfdnr, WVlGrund, Zeit, Notiz, Notiz2, AdrBild) VALUES (?, ?, ?, "
+                       "'09:30:00', ?, 'Sonstiges', 'bild.png')",
+                   {}, {1000 + i, 1000 + i, QString("Text %1").arg(i), QString("Notiz %1").arg(i)});
+        }
+        ta.commit();
+        tz.commit();
+        DM1->tblAdresse1.refresh();
+        DM1->tblQAdresse1.refresh();
+    }
+
+    // What the main window's command opens before the list window.
+    static void listeOeffnen() {
+        db::Query& q = DM1->tblQTable1;
+        q.close();
+        q.setDatabaseName("ADRESSE");
+        q.setRequestLive(true);
+        q.setSql("SELECT * FROM \"" + kDatei + "\" WHERE WVLDa = 1");
+        q.open();
+        q.first();
+        for (db::Table* t : {&DM1->tblAdr22, &DM1->tblNebenAdr2}) {
+            t->close();
+            t->setDatabaseName("NEBENDAT");
+            t->setTableName(kDatei + "zu");
+            t->open();
+            t->first();
+        }
+        NebenTabellenName = kDatei;
+    }
+    static void listeSchliessen() {
+        DM1->tblAdr22.close();
+        DM1->tblNebenAdr2.close();
+        DM1->tblQTable1.close();
+    }
+
+    // Eva is logged in with only the rights given.
+    static void anmeldenMit(const QList<int>& rechte) {
+        db::Table& z = DM1->tblZgr3;
+        z.append();
+        z.fieldByName("Bearbeiter").setAsString("Eva");
+        for (int r : rechte)
+            z.fieldByName(ZugriffsrechtFeld(quint16(r))).setAsBoolean(true);
+        z.post();
+        db::Table& p = DM1->tblPro1;
+        p.first();
+        p.edit();
+        p.fieldByName("PwVor").setAsBoolean(true);
+        p.fieldByName("PName").setAsString("Eva");
+        p.post();
+    }
+
+    // Shows a window of this subsystem as the main window does, through the window register.
+    static int zeige(const char* klasse) {
+        Fensterregister r;
+        Befehlsregister b;
+        registriereRecords(r, b);
+        return r.zeige(klasse, nullptr);
+    }
+};
+
+// A window of the program's register replaced for the lifetime of this object.
+struct Ersatzfenster {
+    QString klasse;
+    Ersatzfenster(const QString& k, Fensterregister::Oeffner o) : klasse(k) {
+        Fensterregister::instanz().addOeffner(k, std::move(o));
+    }
+    ~Ersatzfenster() { Fensterregister::instanz().remove(klasse); }
+};
