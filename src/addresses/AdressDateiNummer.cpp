@@ -122,8 +122,9 @@ void zaehlerSetzen(db::Database& d, const QString& zaehler, qint64 n) {
 namespace {
 
 bool belegt(db::Database& d, const QString& tabelle, qint64 n) {
-    return d.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE \"Adr1Lfdnr\" = ?)").arg(tabelle), {},
-                    {n})
+    return d
+        .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE \"Adr1Lfdnr\" = ?)").arg(tabelle), {},
+                {n})
         .toBool();
 }
 
@@ -137,9 +138,9 @@ Adr1Vorschau vorschauAdr1Lfdnr(db::Database& verbunden, const QString& datei, co
     Adr1Vorschau v;
     // Inside a transaction another connection would not see what it wrote: the draw searches itself.
     if (verbunden.inTransaction()) return v;
-    const QVariant stand = verbunden.scalar(
-        QStringLiteral("SELECT COALESCE(\"Nummer\", 0) FROM %1 ORDER BY rowid LIMIT 1")
-            .arg(zaehlerName(datei, nebenSchema)));
+    const QVariant stand =
+        verbunden.scalar(QStringLiteral("SELECT COALESCE(\"Nummer\", 0) FROM %1 ORDER BY rowid LIMIT 1")
+                             .arg(zaehlerName(datei, nebenSchema)));
     // A counter without its row: the draw gives it one under the lock.
     if (!stand.isValid()) return v;
     v.zaehler = stand.toLongLong();
@@ -295,9 +296,9 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
         // deleted some since the keys were read).
         std::vector<qint64> offen;
         {
-            db::RowStream s(d, QStringLiteral("SELECT rowid FROM %1 WHERE %2 AND %3")
-                                   .arg(tabelle, db::inKeys(QStringLiteral("rowid"), teil.schluessel),
-                                        kOhneNummer));
+            db::RowStream s(
+                d, QStringLiteral("SELECT rowid FROM %1 WHERE %2 AND %3")
+                       .arg(tabelle, db::inKeys(QStringLiteral("rowid"), teil.schluessel), kOhneNummer));
             while (s.next())
                 offen.push_back(s.asLargeInt(0));
         }

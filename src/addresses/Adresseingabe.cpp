@@ -113,10 +113,10 @@ qint64 linkNummer(db::Database& d, const QString& datei, qint64 lfdnr, const Adr
 // Before the write lock: the number the save will draw, so that a counter behind the file's numbers is
 // searched past beside the window's thread, not under the lock. Only an address without one draws.
 Adr1Vorschau vorschau(db::Database& d, const QString& datei, qint64 lfdnr = -1) {
-    if (lfdnr >= 0 &&
-        d.scalar(QStringLiteral("SELECT COALESCE(\"Adr1Lfdnr\", 0) FROM %1 WHERE rowid = ?").arg(db::quoteName(datei)),
-                 {}, {lfdnr})
-                .toLongLong() != 0)
+    if (lfdnr >= 0 && d.scalar(QStringLiteral("SELECT COALESCE(\"Adr1Lfdnr\", 0) FROM %1 WHERE rowid = ?")
+                                   .arg(db::quoteName(datei)),
+                               {}, {lfdnr})
+                              .toLongLong() != 0)
         return {};
     return vorschauAdr1Lfdnr(d, datei, kNebenSchema);
 }

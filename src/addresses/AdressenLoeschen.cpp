@@ -21,8 +21,9 @@ db::AlleZeilenErgebnis jedenStapel(db::Database& d, const QString& datei,
         // The link numbers of the batch, read under the lock.
         QHash<qint64, qint64> nummern;
         {
-            db::RowStream r(d, QStringLiteral("SELECT rowid, coalesce(Adr1Lfdnr, 0) FROM %1 WHERE %2")
-                                   .arg(db::quoteName(datei), db::inKeys(QStringLiteral("rowid"), s.schluessel)));
+            db::RowStream r(
+                d, QStringLiteral("SELECT rowid, coalesce(Adr1Lfdnr, 0) FROM %1 WHERE %2")
+                       .arg(db::quoteName(datei), db::inKeys(QStringLiteral("rowid"), s.schluessel)));
             while (r.next())
                 nummern.insert(r.asLargeInt(0), r.asLargeInt(1));
         }

@@ -27,9 +27,11 @@ qint64 nummeriereAdresse(db::Database& verbunden, const QString& datei, qint64 s
     const QString tabelle = db::quoteName(datei);
     // Read under the lock: another workstation may have numbered the row meanwhile.
     const QVariant jetzt = verbunden.scalar(
-        QStringLiteral("SELECT COALESCE(\"Adr1Lfdnr\", 0) FROM %1 WHERE rowid = ?").arg(tabelle), {}, {schluessel});
+        QStringLiteral("SELECT COALESCE(\"Adr1Lfdnr\", 0) FROM %1 WHERE rowid = ?").arg(tabelle), {},
+        {schluessel});
     if (!jetzt.isValid())
-        throw db::Error(QStringLiteral("Adresse %1 nicht gefunden in %2").arg(QString::number(schluessel), datei));
+        throw db::Error(
+            QStringLiteral("Adresse %1 nicht gefunden in %2").arg(QString::number(schluessel), datei));
     if (jetzt.toLongLong() != 0) {
         tx.commit();
         return jetzt.toLongLong();

@@ -1,6 +1,7 @@
 #include "records/Wiedervorlage.h"
 
 #include "addresses/AdressenLoeschen.h"
+#include "core/AdressDatei.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
@@ -21,7 +22,7 @@ db::AlleZeilenErgebnis loesche(const QString& datei, const std::vector<qint64>& 
                                db::Fortschritt* fortschritt) {
     const adressen::Schreibhinweis hinweis(
         {{QStringLiteral("ADRESSE"), datei}, {QStringLiteral("NEBENDAT"), datei + QStringLiteral("zu")}});
-    const adressen::VerbundeneDateien dateien;
+    const VerbundeneDateien dateien;
     const bool imHintergrund = lfdnrs.size() >= kImHintergrundAb;
     const auto lauf = [&](db::Fortschritt* f) {
         auto d = dateien.oeffnen();
@@ -38,12 +39,11 @@ db::AlleZeilenErgebnis loesche(const QString& datei, const std::vector<qint64>& 
                     if (n >= 1) nummern.push_back(n);
                 }
                 if (!nummern.empty())
-                    d->exec(QStringLiteral(
-                                "UPDATE %1 SET WVlGrund = '', Zeit = '00:00:00' WHERE Adr1Lfdnr IN (%2)")
-                                .arg(zusatz, adressen::zahlenListe(nummern)));
+                    d->exec(QStringLiteral("UPDATE %1 SET WVlGrund = '', Zeit = '00:00:00' WHERE %2")
+                                .arg(zusatz, db::inKeys(QStringLiteral("Adr1Lfdnr"), nummern)));
                 d->exec(QStringLiteral("UPDATE %1 SET WVLGrund = '', WVLDa = 0, ADKontakt = ?, "
-                                       "WVLZeit = '00:00:00', WVLNotiz = '' WHERE rowid IN (%2)")
-                            .arg(haupt, adressen::zahlenListe(keys)),
+                                       "WVLZeit = '00:00:00', WVLNotiz = '' WHERE %2")
+                            .arg(haupt, db::inKeys(QStringLiteral("rowid"), keys)),
                         {}, leer);
             },
             imHintergrund ? adressen::kStapelImHintergrund : adressen::kStapel);

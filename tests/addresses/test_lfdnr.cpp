@@ -249,7 +249,8 @@ private slots:
                 bereit = true;
                 los.arrive_and_wait();
                 for (int j = 0; j < jeArbeitsplatz; ++j) {
-                    v.exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES (?, 0)", {}, {QString("G-%1").arg(j)});
+                    v.exec("INSERT INTO Kunden (Name, Adr1Lfdnr) VALUES (?, 0)", {},
+                           {QString("G-%1").arg(j)});
                     const qint64 key = v.lastInsertId();
                     // Found before the lock, confirmed under it: the other draws in between.
                     const Adr1Vorschau vorher = vorschauAdr1Lfdnr(v, "Kunden", "neben");

@@ -92,7 +92,7 @@ namespace {
 
 // The catalogue's version and its fingerprint; both change together.
 constexpr int kVersion = 9;
-const char* const kFingerprint = "a7496db93df6b7d9";
+const char* const kFingerprint = "024c29fe47f3341d";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {

@@ -190,7 +190,8 @@ private slots:
         QCOMPARE(d.scalar("SELECT group_concat(n || s, ',') FROM t").toString(), QString("1a,2b,3c"));
         QCOMPARE(d.scalar("SELECT COUNT(*) FROM tmp").toInt(), 0);
         QVERIFY(!d.tableExists("u"));
-        for (const QString& sql : {QString("SELECT n FROM t"), QString("WITH z AS (SELECT n FROM t) SELECT * FROM z")}) {
+        for (const QString& sql :
+             {QString("SELECT n FROM t"), QString("WITH z AS (SELECT n FROM t) SELECT * FROM z")}) {
             RowStream r(d, sql);
             int zeilen = 0;
             while (r.next())
