@@ -490,8 +490,8 @@ private slots:
         f.q().refresh();
         f.gehe("Name 3");
         qint64 uebergeben = -1;
-        f.fenster.add("TWVorlage1", [&](const Fensterregister::Aufruf&) {
-            uebergeben = LetzteLfdnr;
+        f.fenster.add("TWVorlage1", [&](const Fensterregister::Aufruf& a) {
+            uebergeben = a.adr1Lfdnr;
             return 0;
         });
         f.befehl("MBWVL1");
@@ -534,8 +534,8 @@ private slots:
         f.q().refresh();
         f.gehe("Name 7");
         QList<qint64> uebergeben;
-        f.fenster.add("TWVorlage1", [&](const Fensterregister::Aufruf&) {
-            uebergeben << LetzteLfdnr;
+        f.fenster.add("TWVorlage1", [&](const Fensterregister::Aufruf& a) {
+            uebergeben << a.adr1Lfdnr;
             return 0;
         });
         f.w->befehle().fuehreAus(befehl);
