@@ -9,6 +9,7 @@
 #include "addresses/AdressDateiNummer.h"
 #include "addresses/AdressenKopieren.h"
 #include "addresses/AdressenLoeschen.h"
+#include "addresses/Lfdnr.h"
 #include "core/Befehlskontext.h"
 #include "core/Befehlsregister.h"
 #include "core/DM1.h"

@@ -10,6 +10,10 @@ class Database;
 class Table;
 } // namespace db
 
+// Key (Lfdnr) of the row the entry form saved last, or the link number a numbering drew last: written
+// by the address windows and numbering; read by the address commands after them.
+extern qint64 LetzteLfdnr;
+
 // Gives the main address with the key `schluessel` its link number: counter + 1 when no address
 // holds that number, else the next number above it that none holds; the counter advances to it.
 // The number is drawn under the counter database's write lock and written on the row in the same

@@ -2,6 +2,7 @@
 // new / change / copy around the entry form, deleting the current and all listed addresses with their
 // dependent rows, copying into another file, the resubmission commands.
 #include "addresses/Adressbefehle.h"
+#include "addresses/Lfdnr.h"
 #include "core/AdressBestand.h"
 #include "core/Befehlsregister.h"
 #include "mainwindow/MainWindowFixture.h"
