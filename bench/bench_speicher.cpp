@@ -159,11 +159,14 @@ int main(int argc, char** argv) {
             w->befehle().fuehreAus(QStringLiteral("MBAdrChange1"));
             bench::warteAufListe(*w);
         }
+        Fensterregister::Aufruf aufruf;
+        aufruf.owner = w.get();
+        aufruf.datei = kDatei;
         if (!ohneFenster)
             for (const char* k : fenster)
                 if (qEnvironmentVariableIsEmpty("BV_FENSTER") ||
                     qEnvironmentVariable("BV_FENSTER").split(u',').contains(QLatin1String(k)))
-                    Fensterregister::instanz().zeige(QLatin1String(k), w.get());
+                    Fensterregister::instanz().zeige(QLatin1String(k), aufruf);
         // A short list previewed and closed.
         if (!ohneVorschau) {
             w->DBGrid1->find(QStringLiteral("Weber"));

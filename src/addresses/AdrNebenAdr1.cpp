@@ -102,8 +102,12 @@ QToolButton* knopf(QWidget* parent, const char* name, const char* icon, const ch
 
 } // namespace
 
-TAdrNebenAdr1::TAdrNebenAdr1(QWidget* owner) : ui::Form(owner) {
+TAdrNebenAdr1::TAdrNebenAdr1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWidget* owner)
+    : ui::Form(owner), m_datei(datei), m_lfdnr(lfdnr), m_adr1Lfdnr(adr1Lfdnr),
+      m_liste(std::make_unique<db::Query>()) {
     setObjectName(QStringLiteral("AdrNebenAdr1"));
+    m_liste->setObjectName(QStringLiteral("tblQDatei1"));
+    m_liste->setRequestLive(true);
     setWindowTitle(QStringLiteral("Nebenadressen"));
     auto* leiste = new QWidget(this);
     leiste->setObjectName(QStringLiteral("ToolBar1"));
@@ -142,6 +146,15 @@ TAdrNebenAdr1::TAdrNebenAdr1(QWidget* owner) : ui::Form(owner) {
     connect(DBGrid1, &grid::DataGrid::deleteRequested, this, &TAdrNebenAdr1::SBtnDel1Click);
 }
 
+TAdrNebenAdr1::~TAdrNebenAdr1() {
+    // The grid lets go of the query before it goes.
+    DBGrid1->setDataSet(nullptr);
+}
+
+QString TAdrNebenAdr1::tabelle() const {
+    return m_datei + QStringLiteral("Nn");
+}
+
 void TAdrNebenAdr1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
     FormActivate();
@@ -167,23 +180,22 @@ bool TAdrNebenAdr1::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TAdrNebenAdr1::RunNebenAdrQuery() {
-    db::Query& q = DM1->tblQDatei1;
+    db::Query& q = *m_liste;
     ui::HourglassGuard sanduhr;
     DBGrid1->setDataSet(nullptr);
     try {
-        HilfsFlag = nebenadressen::oeffneListe(q, NebenTabellenName, AktAdr1Lfdnr);
+        nebenadressen::oeffneListe(q, tabelle(), m_adr1Lfdnr);
     } catch (const db::Error& e) {
         // The list stays empty; the user learns why.
-        HilfsFlag = false;
         q.close();
-        zeigeDbFehler(e, QStringLiteral("...die Nebenadressen in %1 können nicht gelesen werden...")
-                             .arg(NebenTabellenName));
+        zeigeDbFehler(
+            e, QStringLiteral("...die Nebenadressen in %1 können nicht gelesen werden...").arg(tabelle()));
     }
     if (q.active()) DBGrid1->setDataSet(&q);
 }
 
 void TAdrNebenAdr1::UpdateButtons() {
-    db::Query& q = DM1->tblQDatei1;
+    db::Query& q = *m_liste;
     // Counted for this window only: the main list's own flags stay as they are.
     m_zeilen = q.active() ? q.recordCount() : 0;
     SBtnDel1->setEnabled(m_zeilen > 0);
@@ -191,7 +203,7 @@ void TAdrNebenAdr1::UpdateButtons() {
 }
 
 void TAdrNebenAdr1::eingabe(int tag, const QString& caption) {
-    db::Query& q = DM1->tblQDatei1;
+    db::Query& q = *m_liste;
     const qint64 aktuell = q.active() && !q.isEmpty() ? q.currentKey() : -1;
     // The tables the entry form reads; a missing one leaves its prefill empty.
     QList<db::Table*> offen;
@@ -205,17 +217,24 @@ void TAdrNebenAdr1::eingabe(int tag, const QString& caption) {
         } catch (const db::Error&) {
         }
     }
-    DialogErfolg = OpenTabelle(DM1->Table2, QStringLiteral("NEBENDAT"), NebenTabellenName);
+    DialogErfolg = OpenTabelle(DM1->Table2, QStringLiteral("NEBENDAT"), tabelle());
+    bool gespeichert = false;
     {
-        ModalFenster<TNewNebenAdresse2> dlg(NewNebenAdresse2, new TNewNebenAdresse2(this));
+        ModalFenster<TNewNebenAdresse2> dlg(NewNebenAdresse2,
+                                            new TNewNebenAdresse2({m_datei, m_lfdnr, m_adr1Lfdnr, &q}, this));
         dlg->Tag = tag;
         dlg->setWindowTitle(caption);
         dlg.zeige();
+        // A first save gave the main address its link number: the list follows it.
+        if (dlg) {
+            gespeichert = dlg->gespeichert();
+            m_adr1Lfdnr = dlg->adr1Lfdnr();
+        }
     }
     for (db::Table* t : offen)
         t->close();
     CloseTabelle(DM1->Table2);
-    if (GeaendertFlag) {
+    if (gespeichert) {
         RunNebenAdrQuery();
         // A changed row stays the current one.
         if (tag == 1 && aktuell >= 0 && q.active()) q.findKey(aktuell);
@@ -236,7 +255,7 @@ void TAdrNebenAdr1::SBtnEdit1Click() {
 }
 
 void TAdrNebenAdr1::SBtnDel1Click() {
-    db::Query& q = DM1->tblQDatei1;
+    db::Query& q = *m_liste;
     if (!q.active() || q.isEmpty()) return;
     if (!ui::confirmDestructive(QStringLiteral("...wirklich löschen?..."))) return;
     try {

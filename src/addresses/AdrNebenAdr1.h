@@ -1,9 +1,15 @@
 #pragma once
-// "Nebenadressen": the secondary addresses of one main address (AktAdr1Lfdnr) in <file>Nn
-// (NebenTabellenName), read-only in a grid, with new, change and delete through the entry form.
+// "Nebenadressen": the secondary addresses of one main address in <file>Nn, read-only in a grid, with
+// new, change and delete through the entry form. Its opener hands the address file, the main address's
+// key and its link number; the window reads the rows into a query of its own.
 #include "platform/ui/Form.h"
 
+#include <memory>
+
 class QToolButton;
+namespace db {
+class Query;
+}
 namespace grid {
 class DataGrid;
 }
@@ -11,7 +17,10 @@ class DataGrid;
 class TAdrNebenAdr1 : public ui::Form {
     Q_OBJECT
 public:
-    explicit TAdrNebenAdr1(QWidget* owner = nullptr);
+    // `datei` the address file, `lfdnr` the main address's key there (-1: none), `adr1Lfdnr` its link
+    // number (0: none yet; the entry form draws one on the first save).
+    TAdrNebenAdr1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWidget* owner = nullptr);
+    ~TAdrNebenAdr1() override;
 
     QToolButton* SpBtnNeu1;
     QToolButton* SBtnEdit1;
@@ -22,6 +31,9 @@ public:
     void RunNebenAdrQuery();
     void UpdateButtons();
     qint64 zeilen() const { return m_zeilen; }
+    // The secondary-address table <file>Nn and the link number the rows are listed under.
+    QString tabelle() const;
+    qint64 adr1Lfdnr() const { return m_adr1Lfdnr; }
     void SpBtnNeu1Click();
     void SBtnEdit1Click();
     void SBtnDel1Click();
@@ -39,6 +51,10 @@ private:
     void RestoreGridLayout();
     void StoreGridLayout();
 
+    QString m_datei;
+    qint64 m_lfdnr = -1;
+    qint64 m_adr1Lfdnr = 0;
+    std::unique_ptr<db::Query> m_liste;
     qint64 m_zeilen = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "addresses/AdressDateiNummer.h"
+#include "addresses/Lfdnr.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"

@@ -97,6 +97,19 @@ int zeige(const QString& klasse, QWidget* owner, const QString& caption = QStrin
     return Fensterregister::instanz().zeige(klasse, owner, caption, tag);
 }
 
+// The entry form in its mode, on the open file and, to change or copy, the list's current address.
+void zeigeEingabe(Befehlskontext& k, const QString& caption, int modus) {
+    Fensterregister::Aufruf a;
+    a.owner = k.owner();
+    a.caption = caption;
+    a.tag = modus;
+    a.datei = k.datei();
+    db::Query& liste = DM1->tblQAdresse1;
+    if (modus != 0 && liste.active() && !liste.isEmpty())
+        a.lfdnr = liste.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
+    Fensterregister::instanz().zeige(QStringLiteral("TNeueAdresse1"), a);
+}
+
 // The listed keys must be keys of the file's main table: a list built from a statement over several
 // tables, or over another table, cannot be walked address by address.
 bool listeBearbeitbar(const QString& datei, const QString& wasNicht) {
@@ -135,7 +148,7 @@ void neueHauptadresse(Befehlskontext& k) {
         tabellen.nimm(DM1->tblAdresse2);
         AktAdr1Lfdnr = 0;
         LetzteLfdnr = 0;
-        zeige(QStringLiteral("TNeueAdresse1"), k.owner(), QStringLiteral("neue Hauptadresse anlegen"), 0);
+        zeigeEingabe(k, QStringLiteral("neue Hauptadresse anlegen"), 0);
     }
     db::Query& q = DM1->tblQAdresse1;
     if (LetzteLfdnr > 0) {
@@ -165,7 +178,7 @@ void hauptadresseAendern(Befehlskontext& k) {
         DialogErfolg = tabelleDa(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), MeldungsText);
         tabellen.nimm(DM1->tblAdresse2);
         LetzteLfdnr = 0;
-        zeige(QStringLiteral("TNeueAdresse1"), k.owner(), QStringLiteral("aktuelle Adresse bearbeiten"), 1);
+        zeigeEingabe(k, QStringLiteral("aktuelle Adresse bearbeiten"), 1);
     }
     db::Query& q = DM1->tblQAdresse1;
     if (q.active()) {
@@ -208,8 +221,7 @@ void hauptadresseKopieren(Befehlskontext& k) {
         tabellen.nimm(DM1->tblAdresse2);
         AktAdr1Lfdnr = 0;
         LetzteLfdnr = 0;
-        zeige(QStringLiteral("TNeueAdresse1"), k.owner(), QStringLiteral("aktuelle Hauptadresse kopieren"),
-              2);
+        zeigeEingabe(k, QStringLiteral("aktuelle Hauptadresse kopieren"), 2);
     }
     // The form leaves the key of the copy it saved; cancelled after a refused customer number, the
     // key of the source.
@@ -397,9 +409,14 @@ void wiedervorlage(Befehlskontext& k) {
     if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty() || !listeMitZeilen()) return;
     k.owner()->repaint();
     // The window finds the address's supplement row by its link number.
-    LetzteLfdnr = linkNummer(k.datei());
-    if (LetzteLfdnr < 1) return;
-    zeige(QStringLiteral("TWVorlage1"), k.owner());
+    const qint64 nummer = linkNummer(k.datei());
+    if (nummer < 1) return;
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = k.owner();
+    aufruf.datei = k.datei();
+    aufruf.lfdnr = k.aktuellerSchluessel();
+    aufruf.adr1Lfdnr = nummer;
+    Fensterregister::instanz().zeige(QStringLiteral("TWVorlage1"), aufruf);
     k.menuesFreigeben();
 }
 
@@ -449,45 +466,29 @@ QString aktuelleDatei() {
     return st2.fieldByName(QStringLiteral("ADatei")).asString();
 }
 
-// Contact persons and secondary addresses of the current address: the rows in tblQDatei1, the table
-// open for editing on the given cursor while the window is shown.
-void zeigeNebenzeilen(Befehlskontext& k, const QString& suffix, const QString& fenster, db::Table& cursor) {
+// Contact persons and secondary addresses of the current address: the window's opener lists the rows
+// under the address's link number.
+void zeigeNebenzeilen(Befehlskontext& k, const QString& fenster) {
     if (!DM1) return;
-    NebenTabellenName = aktuelleDatei();
-    if (NebenTabellenName.isEmpty()) {
-        AktAdr1Lfdnr = 0;
+    const QString datei = aktuelleDatei();
+    if (datei.isEmpty()) {
         info(QStringLiteral("...Dateiname fehlt..."));
         return;
     }
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = k.owner();
+    aufruf.datei = datei;
+    db::Query& liste = DM1->tblQAdresse1;
     try {
-        AktAdr1Lfdnr = linkNummer(NebenTabellenName);
+        if (liste.active() && !liste.isEmpty())
+            aufruf.lfdnr = liste.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
+        aufruf.adr1Lfdnr = linkNummer(datei);
     } catch (const db::Error&) {
-        AktAdr1Lfdnr = 0;
+        aufruf.adr1Lfdnr = 0;
     }
     // No address to hang rows on.
-    if (AktAdr1Lfdnr < 1) return;
-    NebenTabellenName += suffix;
-    db::Query& q = DM1->tblQDatei1;
-    {
-        ui::HourglassGuard sanduhr;
-        try {
-            q.close();
-            q.setDatabaseName(QStringLiteral("NEBENDAT"));
-            q.clearSql();
-            q.clearBindings();
-            q.setSql(QStringLiteral("SELECT * FROM ") + db::quoteName(NebenTabellenName) +
-                     QStringLiteral(" WHERE Adr1Lfdnr = :nr"));
-            q.bindValue(QStringLiteral(":nr"), AktAdr1Lfdnr);
-            q.open();
-            HilfsFlag = true;
-        } catch (const db::Error&) {
-            HilfsFlag = false; // the window then shows an empty list
-        }
-    }
-    DialogErfolg = OpenTabelle(cursor, QStringLiteral("NEBENDAT"), NebenTabellenName);
-    if (DialogErfolg) zeige(fenster, k.owner());
-    q.close();
-    CloseTabelle(cursor);
+    if (aufruf.adr1Lfdnr < 1) return;
+    Fensterregister::instanz().zeige(fenster, aufruf);
 }
 
 } // namespace
@@ -517,10 +518,8 @@ void registriereAdressbefehle(Befehlsregister& r) {
     r.add(QStringLiteral("allesichtbarenAdressen2"), [](Befehlskontext& k) {
         uebergeben(k, QStringLiteral("...alle sichtbaren Adressen nach Kalvor´s Quiddo übertragen..."), 1);
     });
-    r.add(QStringLiteral("AnsprechpartnerfrdieaktuelleAdresse1"), [](Befehlskontext& k) {
-        zeigeNebenzeilen(k, QStringLiteral("as"), QStringLiteral("TAdrAnsprech1"), DM1->Table2);
-    });
-    r.add(QStringLiteral("NebenadressefrdieaktuelleAdresse1"), [](Befehlskontext& k) {
-        zeigeNebenzeilen(k, QStringLiteral("Nn"), QStringLiteral("TAdrNebenAdr1"), DM1->tblTable2);
-    });
+    r.add(QStringLiteral("AnsprechpartnerfrdieaktuelleAdresse1"),
+          [](Befehlskontext& k) { zeigeNebenzeilen(k, QStringLiteral("TAdrAnsprech1")); });
+    r.add(QStringLiteral("NebenadressefrdieaktuelleAdresse1"),
+          [](Befehlskontext& k) { zeigeNebenzeilen(k, QStringLiteral("TAdrNebenAdr1")); });
 }

@@ -8,6 +8,8 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 
+qint64 LetzteLfdnr = 0;
+
 namespace {
 
 db::Database& datenbank(db::Table& t) {

@@ -12,6 +12,10 @@ class Table;
 
 struct Adr1Vorschau;
 
+// Key (Lfdnr) of the row the entry form saved last, or the link number a numbering drew last: written
+// by the address windows and numbering; read by the address commands after them.
+extern qint64 LetzteLfdnr;
+
 // Gives the main address with the key `schluessel` of `datei` its link number unless it has one (not
 // 0 or empty; then that one is answered, as read under the lock): counter + 1 when no
 // address holds that number, else the next number above it that none holds; the counter advances to

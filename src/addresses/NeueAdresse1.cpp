@@ -1,6 +1,7 @@
 #include "addresses/NeueAdresse1.h"
 
 #include "addresses/Eingabehilfen.h"
+#include "addresses/Lfdnr.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"

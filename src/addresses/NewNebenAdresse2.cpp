@@ -10,6 +10,7 @@
 #include "core/Shared.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -22,21 +23,11 @@
 
 TNewNebenAdresse2* NewNebenAdresse2 = nullptr;
 
-namespace {
-
-// The address file of the secondary-address table <file>Nn.
-QString hauptDatei() {
-    QString d = NebenTabellenName;
-    if (d.endsWith(QLatin1String("Nn"), Qt::CaseInsensitive)) d.chop(2);
-    return d;
-}
-
-} // namespace
-
-TNewNebenAdresse2::TNewNebenAdresse2(QWidget* owner)
+TNewNebenAdresse2::TNewNebenAdresse2(const Bezug& bezug, QWidget* owner)
     : Adressformular(
           {.titel = false, .notizen = false, .bild = false, .umsatz = true, .lUmsatz = true, .kdNr = false},
-          owner) {
+          owner),
+      m_bezug(bezug) {
     setObjectName(QStringLiteral("NewNebenAdresse2"));
     setWindowTitle(QStringLiteral("neue Nebenadresse"));
     // A secondary address has no own fields, no flags and no last visit.
@@ -54,13 +45,17 @@ TNewNebenAdresse2::TNewNebenAdresse2(QWidget* owner)
     connect(BitBtnSpn1, &QPushButton::clicked, this, &TNewNebenAdresse2::BitBtnSpn1Click);
 }
 
+QString TNewNebenAdresse2::tabelle() const {
+    return m_bezug.datei + QStringLiteral("Nn");
+}
+
 void TNewNebenAdresse2::FormActivate() {
     TPageControl1->setCurrentIndex(0);
-    GeaendertFlag = false;
+    m_gespeichert = false;
     LocateAktAdresse();
     if (db::Database* d = db::Database::byAlias(QStringLiteral("NEBENDAT"))) {
         try {
-            if (d->tableExists(NebenTabellenName)) laengenBegrenzen(d->fieldDefs(NebenTabellenName));
+            if (d->tableExists(tabelle())) laengenBegrenzen(d->fieldDefs(tabelle()));
         } catch (const db::Error&) {
             // Without the table's widths the form's own limits hold.
         }
@@ -83,12 +78,19 @@ void TNewNebenAdresse2::FormActivate() {
 void TNewNebenAdresse2::LocateAktAdresse() {
     m_hauptLfdnr = -1;
     m_kdNr.clear();
-    db::Query& liste = DM1->tblQAdresse1;
+    db::Database* adressen = db::Database::byAlias(QStringLiteral("ADRESSE"));
+    if (m_bezug.lfdnr < 0 || !adressen) return;
     try {
-        if (!liste.active() || liste.isEmpty() || liste.eof()) return;
-        m_hauptLfdnr = liste.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
-        AktAdr1Lfdnr = liste.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
-        m_kdNr = liste.fieldByName(QStringLiteral("KdNr")).asString();
+        // The main address's row as it is now: another workstation may have numbered or deleted it.
+        db::Query zeile;
+        OeffneAbfrage(zeile, QStringLiteral("ADRESSE"),
+                      QStringLiteral("SELECT KdNr, Adr1Lfdnr FROM %1 WHERE rowid = :k")
+                          .arg(db::quoteName(m_bezug.datei)),
+                      {{QStringLiteral(":k"), m_bezug.lfdnr}});
+        if (zeile.isEmpty()) return;
+        m_hauptLfdnr = m_bezug.lfdnr;
+        m_bezug.adr1Lfdnr = zeile.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+        m_kdNr = zeile.fieldByName(QStringLiteral("KdNr")).asString();
         if (DM1->tblAdresse1.active()) DM1->tblAdresse1.findKey(m_hauptLfdnr);
     } catch (const db::Error&) {
         m_hauptLfdnr = -1;
@@ -107,7 +109,7 @@ void TNewNebenAdresse2::ResetForm() {
 void TNewNebenAdresse2::FillFromHauptadresse() {
     adresseingabe::Adresse haupt;
     // Only the main address itself: a key that finds no row gives no values.
-    if (m_hauptLfdnr >= 0) adresseingabe::adresseLesen(hauptDatei(), m_hauptLfdnr, haupt);
+    if (m_hauptLfdnr >= 0) adresseingabe::adresseLesen(m_bezug.datei, m_hauptLfdnr, haupt);
     db::Table& st2 = DM1->tblStamm2;
     bool mitVorgabe = false;
     if (st2.active()) {
@@ -121,15 +123,16 @@ void TNewNebenAdresse2::FillFromHauptadresse() {
 }
 
 void TNewNebenAdresse2::LoadNebenAdresse() {
-    db::Query& q = DM1->tblQDatei1;
-    if (!q.active() || q.isEmpty() || q.eof()) return;
-    adressfelder::insFormular(this, nebenadressen::ausZeile(q));
+    db::Query* q = m_bezug.liste;
+    if (!q || !q->active() || q->isEmpty() || q->eof()) return;
+    adressfelder::insFormular(this, nebenadressen::ausZeile(*q));
 }
 
 void TNewNebenAdresse2::BitBtnSpn1Click() {
     db::Table& t = DM1->Table2;
-    if (!t.active() && !OpenTabelle(t, QStringLiteral("NEBENDAT"), NebenTabellenName)) return;
-    if (AktAdr1Lfdnr < 1) {
+    if (!t.active() && !OpenTabelle(t, QStringLiteral("NEBENDAT"), tabelle())) return;
+    qint64& adr1Lfdnr = m_bezug.adr1Lfdnr;
+    if (adr1Lfdnr < 1) {
         // A row under 0 would belong to every address without a link number: the main address gets
         // its number first.
         if (m_hauptLfdnr < 0) {
@@ -139,20 +142,21 @@ void TNewNebenAdresse2::BitBtnSpn1Click() {
             return;
         }
         try {
-            AktAdr1Lfdnr = nummeriereAdresse(hauptDatei(), m_hauptLfdnr);
+            adr1Lfdnr = nummeriereAdresse(m_bezug.datei, m_hauptLfdnr);
         } catch (const db::Error& e) {
             zeigeDbFehler(e,
                           QStringLiteral("Die Hauptadresse hat noch keine laufende Nummer, und sie kann ihr "
                                          "aus %1 nicht gegeben werden. Bitte versuchen Sie es noch einmal.")
-                              .arg(hauptDatei() + QStringLiteral("nr")));
+                              .arg(m_bezug.datei + QStringLiteral("nr")));
             return;
         }
     }
-    const QVariantMap spalten = nebenadressen::spalten(adressfelder::ausFormular(this), m_kdNr, AktAdr1Lfdnr);
+    const QVariantMap spalten = nebenadressen::spalten(adressfelder::ausFormular(this), m_kdNr, adr1Lfdnr);
     try {
         if (Tag == 1) {
             // The row selected in the list, by its key.
-            const qint64 key = DM1->tblQDatei1.active() ? DM1->tblQDatei1.currentKey() : -1;
+            db::Query* liste = m_bezug.liste;
+            const qint64 key = liste && liste->active() && !liste->isEmpty() ? liste->currentKey() : -1;
             if (key < 0 || !t.findKey(key)) {
                 t.refresh();
                 if (key < 0 || !t.findKey(key)) {
@@ -169,10 +173,10 @@ void TNewNebenAdresse2::BitBtnSpn1Click() {
         nebenadressen::schreibe(t, spalten);
         b.post();
     } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("...die Nebenadresse kann nicht in %1 gespeichert werden...")
-                             .arg(NebenTabellenName));
+        zeigeDbFehler(
+            e, QStringLiteral("...die Nebenadresse kann nicht in %1 gespeichert werden...").arg(tabelle()));
         return;
     }
-    GeaendertFlag = true;
+    m_gespeichert = true;
     accept();
 }

@@ -7,6 +7,8 @@
 #include "addresses/NeueAdresse1.h"
 #include "addresses/VorgabeNeu1.h"
 #include "core/Fensterregister.h"
+#include "core/Globfunk1.h"
+#include "platform/db/Table.h"
 
 void registriereAddresses(Fensterregister& r, Befehlsregister& befehle) {
     registriereAdressbefehle(befehle);
@@ -15,10 +17,22 @@ void registriereAddresses(Fensterregister& r, Befehlsregister& befehle) {
         lfdnrZaehlerZeigen(a.owner);
         return 0;
     });
-    // The secondary-address command of this library prepares NebenTabellenName, AktAdr1Lfdnr and the
-    // list query before it.
-    r.add(QStringLiteral("TAdrNebenAdr1"), [](QWidget* owner) { return new TAdrNebenAdr1(owner); });
-    r.add(QStringLiteral("TNeueAdresse1"), [](QWidget* owner) { return new TNeueAdresse1(owner); });
+    // The secondary addresses of the Aufruf's address (file, key, link number); a file without the
+    // table <file>Nn is named and the window not shown.
+    r.addOeffner(QStringLiteral("TAdrNebenAdr1"), [](const Fensterregister::Aufruf& a) {
+        db::Table tabelle;
+        if (!OpenTabelle(tabelle, QStringLiteral("NEBENDAT"), a.datei + QStringLiteral("Nn"))) return 0;
+        tabelle.close();
+        return Fensterregister::zeigeModal(new TAdrNebenAdr1(a.datei, a.lfdnr, a.adr1Lfdnr, a.owner), a);
+    });
+    // The entry form in the Aufruf's mode (Tag) on its file and address; without them on the open file
+    // and the list's current address.
+    r.addOeffner(QStringLiteral("TNeueAdresse1"), [](const Fensterregister::Aufruf& a) {
+        auto* form = new TNeueAdresse1(a.owner);
+        if (!a.datei.isEmpty()) form->setDatei(a.datei);
+        if (a.lfdnr > 0) form->setAdresse(a.lfdnr);
+        return Fensterregister::zeigeModal(form, a);
+    });
     r.add(QStringLiteral("TAenderAdresse1"), [](QWidget* owner) { return new TAenderAdresse1(owner); });
     r.add(QStringLiteral("TVorgabeNeu1"), [](QWidget* owner) { return new TVorgabeNeu1(owner); });
 }

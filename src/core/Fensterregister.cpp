@@ -33,8 +33,12 @@ int Fensterregister::zeige(const QString& klasse, const Aufruf& aufruf) const {
     const Eintrag e = *it;
     if (e.oeffner) return e.oeffner(aufruf);
     if (!e.fabrik) return -1;
+    return zeigeModal(e.fabrik(aufruf.owner), aufruf);
+}
+
+int Fensterregister::zeigeModal(QDialog* neu, const Aufruf& aufruf) {
     QDialog* instanz = nullptr;
-    ModalFenster<QDialog> fenster(instanz, e.fabrik(aufruf.owner));
+    ModalFenster<QDialog> fenster(instanz, neu);
     if (!fenster) return -1;
     if (!aufruf.caption.isEmpty()) fenster->setWindowTitle(aufruf.caption);
     auto* form = qobject_cast<ui::Form*>(fenster.get());

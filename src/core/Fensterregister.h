@@ -2,6 +2,28 @@
 // Windows of the subsystems, by class name. Each subsystem library puts its windows in from its
 // registriere<Folder>() function, which main() calls; the main window opens them by class name and
 // includes no subsystem header. A command whose window is not registered stays inactive.
+//
+// What a window needs travels in the Aufruf, never in globals: the caller fills it, the window's
+// opener in its subsystem's Registrierung.cpp opens and positions its own tables from it, shows the
+// window and closes what it opened. The secondary-address list (addresses/Registrierung.cpp):
+//
+//   r.addOeffner(QStringLiteral("TAdrNebenAdr1"), [](const Fensterregister::Aufruf& a) {
+//       db::Table tabelle;                         // its own cursor: the table must be there
+//       if (!OpenTabelle(tabelle, QStringLiteral("NEBENDAT"), a.datei + QStringLiteral("Nn"))) return 0;
+//       tabelle.close();
+//       return Fensterregister::zeigeModal(new TAdrNebenAdr1(a.datei, a.lfdnr, a.adr1Lfdnr, a.owner), a);
+//   });
+//
+// and its caller (addresses/Adressbefehle.cpp):
+//
+//   Fensterregister::Aufruf aufruf;
+//   aufruf.owner = k.owner();
+//   aufruf.datei = datei;
+//   aufruf.lfdnr = lfdnr;
+//   aufruf.adr1Lfdnr = nummer;
+//   Fensterregister::instanz().zeige(QStringLiteral("TAdrNebenAdr1"), aufruf);
+//
+// A window that needs nothing beyond its owner may stay a plain factory (add).
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -14,11 +36,15 @@ class QWidget;
 class Fensterregister : public QObject {
     Q_OBJECT
 public:
-    // What the caller hands the window: owner, caption (empty: the window's own) and Tag (its mode).
+    // What the caller hands the window. Fields a window does not need stay at their defaults.
     struct Aufruf {
         QWidget* owner = nullptr;
-        QString caption;
-        int tag = 0;
+        QString caption;        // empty: the window's own
+        int tag = 0;            // the window's mode (its Tag)
+        QString datei;          // the open address file's name; empty when none is open
+        qint64 lfdnr = -1;      // key (Lfdnr) of the address in that file; -1: none
+        qint64 adr1Lfdnr = 0;   // its link number (Adr1Lfdnr) to the dependent tables; 0: none
+        qint64 schluessel = -1; // key of a record in the window's own table; -1: none
     };
     // Builds the window; it is shown modally, its Tag read back, and freed.
     using Fabrik = std::function<QDialog*(QWidget* owner)>;
@@ -37,8 +63,16 @@ public:
     // result); -1 when the class is not registered.
     int zeige(const QString& klasse, const Aufruf& aufruf) const;
     int zeige(const QString& klasse, QWidget* owner, const QString& caption = QString(), int tag = 0) const {
-        return zeige(klasse, Aufruf{owner, caption, tag});
+        Aufruf a;
+        a.owner = owner;
+        a.caption = caption;
+        a.tag = tag;
+        return zeige(klasse, a);
     }
+
+    // For openers: shows `fenster` modally with the Aufruf's caption and Tag, frees it and answers its
+    // Tag (a window without one: its result), as a plain factory's window is shown.
+    static int zeigeModal(QDialog* fenster, const Aufruf& aufruf);
 
 signals:
     // A class was added or removed.

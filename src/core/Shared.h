@@ -1,62 +1,66 @@
 #pragma once
-// Shared values that windows and routines hand to each other, under their classic names.
+// Shared values that windows and routines of several libraries hand to each other, under their classic
+// names. Each says who writes and who reads it; a value one library alone uses lives in that library,
+// and what a registered window needs travels in Fensterregister::Aufruf.
 #include <QDate>
 #include <QString>
 
 class TDM1;
 class TDM2;
 
-extern QString AuswahlText;  // chosen text handed into dialogs and back from pick lists
-extern QString AuswahlKurz;  // a country's short code, a previous statement, a field name
-extern QString MeldungsText; // message buffer
-extern QString SQLText;      // SQL text and table names
-extern QString MemoText;     // multi-line text handed back from the reason-text list
-extern qint16 ArtTabelle;    // table of the kind-name entry: 0 document kinds, 1 contact kinds, 2 tblDatei2
+// Chosen text handed into dialogs and back from pick lists and file pickers: written and read by
+// masterdata, exchange, addresses, printing, the main window and core's dialogs.
+extern QString AuswahlText;
+// A country's short code, a previous statement, a field name: written and read by masterdata's country
+// list, printing and the main window.
+extern QString AuswahlKurz;
+// Message buffer: written and read by core, addresses, records and the main window.
+extern QString MeldungsText;
+// SQL text and table names: written by core, addresses, records, printing and the main window; read by
+// addresses, records, printing and masterdata's entry dialogs.
+extern QString SQLText;
+// Table of the kind-name entry (0 document kinds, 1 contact kinds, 2 tblDatei2): written by
+// masterdata's pick lists; read by records' TNDokument1.
+extern qint16 ArtTabelle;
+// A date range: written by core's range dialog and the main window; read by core, the main window and
+// printing.
 extern QDate DatumVon;
 extern QDate DatumBis;
+// One date: written by core's date dialog and the main window's last-visit dialog; read by core.
 extern QDate EinzelDatum;
+// Link number or key of the address a window worked on: written by the address entry form and copy
+// commands (addresses) and the search dialogs; read by addresses and the main window's search commands.
 extern qint64 AktAdr1Lfdnr;
-extern qint64 LetzteLfdnr;
+// Whether an address file is open: written by core and the main window; read by them and records.
 extern bool DateiOffen;
+// Rows of the open list: written by core and the main window; read by the main window.
 extern int AnzahlAdressen;
-extern bool ListeNichtLeer;
-extern bool ListeNichtLeer2;
+// Whether the last dialog or step succeeded: written and read by core, addresses, masterdata, printing
+// and the main window.
 extern bool DialogErfolg;
+// Whether a question or a preparation went through: written by addresses, printing and the main
+// window; read by printing and the main window.
 extern bool AbfrageOk;
-extern bool GeaendertFlag;
-extern bool HilfsFlag;
-extern int HilfsZahl;
-extern QString NebenTabellenName;
-extern int TerminModus;
-extern int TerminHerkunft;
-extern QDate TerminDatum;
-extern int TerminArtVorgabe;
-extern int TabellenLevel;
-extern bool ProgrammStart;
-extern int DruckJob;
+// The program's working folder: written by the main window at start; read by core and the main window.
 extern QString ArbeitsVerzeichnis;
-extern QString DatenVerzeichnis;
+// The product name: written by the main window at start; read by core.
 extern QString ProduktTitel;
+// A path handed to and from core's folder dialogs: written and read by core and the main window.
 extern QString PfadText;
-extern QString TelefonNummer;       // number of a menu dial, while it runs
-extern QString FormularPfad;        // the forms folder as the settings hold it (NPForm)
-extern QString FormularVerzeichnis; // the forms folder the print runs and designers work in
-extern bool SQLEingabeOk;
+// Whether Enter moves to the next field (RTaste of the workstation settings): written by the main window
+// at start; read by it and printing's selection dialogs.
 extern bool RTasteAktiv;
 
 // --- turnover statistic and birthday list ---
-extern int UmsatzAnsicht;        // kind of turnover statistic: -1 none, 0 single, 1 address, 2 day, 3 text
-extern double UmsatzSumme;       // grand total of the last turnover statistic
-extern qint16 GeburtsMonat;      // month of the birthday list 1..12, -1 while none is chosen
-extern QString GeburtsMonatName; // its name from the appointment settings
+// Kind of turnover statistic (-1 none, 0 single, 1 address, 2 day, 3 text): written by the main window;
+// read by it and core.
+extern int UmsatzAnsicht;
+// Month of the birthday list 1..12, -1 while none is chosen, and its name from the appointment
+// settings: written and read by core, printing and the main window.
+extern qint16 GeburtsMonat;
+extern QString GeburtsMonatName;
 // --- end turnover statistic and birthday list ---
 
-// Texts of the contact row a serial letter may write, and whether the current pass wrote it.
-extern QString SerienKontaktArt;
-extern QString SerienKontaktBemerkung;
-extern QString SerienKontaktText;
-extern QString SerienKontaktBearbeiter;
-extern bool SerienKontaktGeschrieben;
-
+// The data modules: written by their owners in core at start and end; read by every library.
 extern TDM1* DM1;
 extern TDM2* DM2;

@@ -13,6 +13,7 @@
 #include "core/DM1.h"
 #include "core/Datenbanken.h"
 #include "core/Pfade.h"
+#include "mainwindow/Zustand.h"
 #include "platform/db/Table.h"
 
 #include <QHash>

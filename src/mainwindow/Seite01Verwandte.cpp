@@ -33,8 +33,12 @@ QString aktuelleDatei() {
     return st2.fieldByName(QStringLiteral("ADatei")).asString();
 }
 
-void zeige(const QString& fenster, QWidget* owner, const QString& caption) {
-    Fensterregister::instanz().zeige(fenster, owner, caption);
+void zeige(const QString& fenster, QWidget* owner, const QString& caption, const QString& datei = QString()) {
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = owner;
+    aufruf.caption = caption;
+    aufruf.datei = datei;
+    Fensterregister::instanz().zeige(fenster, aufruf);
 }
 
 } // namespace
@@ -57,13 +61,12 @@ void zeigeZeitraum(TSeite01& w, db::Table& detail, const QString& bereich, const
     const QString datei = aktuelleDatei();
     AuswahlText = datei;
     SQLText = datei + suffix;
-    NebenTabellenName = datei + suffix;
     const QString caption = titel + text::date(DatumVon) + QStringLiteral(" - bis ") + text::date(DatumBis);
     db::Table& t2 = DM1->tblTable2;
     DialogErfolg = OpenTabelle(t2, detail.databaseName(), detail.tableName());
     if (DialogErfolg) t2.first();
     detail.close();
-    zeige(fenster, &w, caption);
+    zeige(fenster, &w, caption, datei);
     // The detail tab shows the current address's rows again.
     const QString alias = t2.databaseName(), tabelle = t2.tableName();
     try {
@@ -97,7 +100,7 @@ void TSeite01::ermindaten1Click() {
     DialogErfolg = AskDatumsbereich(QStringLiteral("Termindaten"));
     if (!DialogErfolg) return;
     repaint();
-    AuswahlText = SQLText = NebenTabellenName = QStringLiteral("TerminDev1");
+    AuswahlText = SQLText = QStringLiteral("TerminDev1");
     zeige(QStringLiteral("TZeigAllTermin1"), this,
           QStringLiteral("Termindaten von ") + text::date(DatumVon) + QStringLiteral(" - bis ") +
               text::date(DatumBis));
@@ -110,7 +113,6 @@ void TSeite01::Wiedervorlagedaten1Click() {
         DM1->tblQTable1.close();
         return;
     }
-    NebenTabellenName = datei;
     bool offen = true;
     for (db::Table* t : {&DM1->tblAdr22, &DM1->tblNebenAdr2}) {
         try {
@@ -125,7 +127,7 @@ void TSeite01::Wiedervorlagedaten1Click() {
             break;
         }
     }
-    if (offen) zeige(QStringLiteral("TZeigWVLGrund1"), this, QString());
+    if (offen) zeige(QStringLiteral("TZeigWVLGrund1"), this, QString(), datei);
     DM1->tblAdr22.close();
     DM1->tblNebenAdr2.close();
     DM1->tblQTable1.close();

@@ -5,6 +5,7 @@
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "masterdata/NeuerEintrag1.h"
+#include "masterdata/Stammlisten.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/grid/DataGrid.h"

@@ -1,6 +1,7 @@
 #include "masterdata/NeuerEintrag1.h"
 
 #include "core/Shared.h"
+#include "masterdata/Stammlisten.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"

@@ -4,6 +4,8 @@
 #include "core/Shared.h"
 #include "platform/db/Table.h"
 
+QString MemoText;
+
 namespace stammlisten {
 
 namespace {

@@ -13,6 +13,10 @@ class DataSet;
 class Table;
 } // namespace db
 
+// The reason text the pick list of reason texts hands back (lines kept): written and read by the
+// pick lists and their entry dialog.
+extern QString MemoText;
+
 namespace stammlisten {
 
 // The entry dialog of one row.

@@ -13,6 +13,12 @@
 #include <algorithm>
 #include <memory>
 
+QString SerienKontaktArt;
+QString SerienKontaktBemerkung;
+QString SerienKontaktText;
+QString SerienKontaktBearbeiter;
+bool SerienKontaktGeschrieben = false;
+
 namespace printing {
 
 namespace {

@@ -15,6 +15,13 @@ namespace db {
 class DataSet;
 }
 
+// Texts of the contact row a serial letter writes, and whether the current pass wrote it.
+extern QString SerienKontaktArt;
+extern QString SerienKontaktBemerkung;
+extern QString SerienKontaktText;
+extern QString SerienKontaktBearbeiter;
+extern bool SerienKontaktGeschrieben;
+
 namespace printing {
 
 // What a run takes of the window that starts it and of the open address file. Null tables stand for

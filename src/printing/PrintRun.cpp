@@ -11,6 +11,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+QString FormularPfad;
+QString FormularVerzeichnis;
+
 namespace printing {
 
 namespace {

@@ -21,6 +21,10 @@ namespace db {
 class DataSet;
 }
 
+// The forms folder as the settings hold it (NPForm) and the one the print runs and designers work in.
+extern QString FormularPfad;
+extern QString FormularVerzeichnis;
+
 namespace printing {
 
 // The records of a run.

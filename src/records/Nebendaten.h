@@ -11,6 +11,9 @@ class DataSet;
 class Table;
 } // namespace db
 
+// The highest link number the last synchronisation of the dependent files reached.
+extern int HilfsZahl;
+
 namespace nebendaten {
 
 // One detail tab.

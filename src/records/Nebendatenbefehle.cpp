@@ -18,6 +18,8 @@
 #include "records/Nebenfelder.h"
 #include "records/Neuverknuepfung.h"
 
+int HilfsZahl = 0;
+
 #include <QWidget>
 
 namespace {

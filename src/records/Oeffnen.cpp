@@ -55,11 +55,18 @@ void doppelteAdressen(Befehlskontext& k) {
         return;
     }
     db::Query& liste = DM1->tblQAdresse1;
-    AktAdr1Lfdnr =
-        liste.active() && !liste.isEmpty() ? liste.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt() : 0;
+    // The list's current address goes with the call.
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = k.owner();
+    aufruf.datei = k.datei();
+    if (liste.active() && !liste.isEmpty()) {
+        aufruf.lfdnr = k.aktuellerSchluessel();
+        aufruf.adr1Lfdnr = liste.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
+    }
     {
         befehle::Tabellen t;
-        if (t.oeffneNeben(DM1->tblNebenAdr2, QStringLiteral("Nn"))) zeige(k, "TDubletteAnzeige1");
+        if (t.oeffneNeben(DM1->tblNebenAdr2, QStringLiteral("Nn")))
+            Fensterregister::instanz().zeige(QStringLiteral("TDubletteAnzeige1"), aufruf);
         DM1->tblQDoppel1.close();
     }
     // Every address removed in the duplicate list: the (now empty) file is opened again.

@@ -45,5 +45,7 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     for (const QString& klasse : umsatzansicht::klassen())
         r.add(klasse, [klasse](QWidget* owner) { return neueUmsatzansicht(klasse, owner); });
     r.add(QStringLiteral("TWVorlage1"), [](QWidget* owner) { return new TWVorlage1(owner); });
-    r.add(QStringLiteral("TZeigWVLGrund1"), [](QWidget* owner) { return new TZeigWVLGrund1(owner); });
+    r.addOeffner(QStringLiteral("TZeigWVLGrund1"), [](const Fensterregister::Aufruf& a) {
+        return Fensterregister::zeigeModal(new TZeigWVLGrund1(a.datei, a.owner), a);
+    });
 }

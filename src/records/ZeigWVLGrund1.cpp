@@ -48,7 +48,7 @@ void zeigeKarte(QWidget* owner) {
 
 } // namespace
 
-TZeigWVLGrund1::TZeigWVLGrund1(QWidget* owner) : ui::Form(owner) {
+TZeigWVLGrund1::TZeigWVLGrund1(const QString& datei, QWidget* owner) : ui::Form(owner), m_datei(datei) {
     setObjectName(QStringLiteral("ZeigWVLGrund1"));
     setWindowTitle(QStringLiteral("Wiedervorlagedaten"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -141,7 +141,7 @@ TZeigWVLGrund1::~TZeigWVLGrund1() {
 }
 
 QString TZeigWVLGrund1::datei() const {
-    return NebenTabellenName;
+    return m_datei;
 }
 
 void TZeigWVLGrund1::showEvent(QShowEvent* e) {

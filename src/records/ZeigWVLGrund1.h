@@ -2,8 +2,8 @@
 // "Wiedervorlagedaten": every address of the open file with a resubmission set (the list query
 // DM1->tblQTable1, opened by the caller), the text of the current one below. From here resubmissions are
 // marked done, deleted one or all listed (after the column filters), the address's card opened, and the
-// list printed. The caller has opened DM1->tblAdr22 and DM1->tblNebenAdr2 on the file's supplement table
-// and put the file's name in NebenTabellenName.
+// list printed. The caller has opened DM1->tblAdr22 and DM1->tblNebenAdr2 on the file's supplement table;
+// the window gets the file's name from its opener.
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 
@@ -17,7 +17,7 @@ class DataGrid;
 class TZeigWVLGrund1 : public ui::Form {
     Q_OBJECT
 public:
-    explicit TZeigWVLGrund1(QWidget* owner = nullptr);
+    explicit TZeigWVLGrund1(const QString& datei, QWidget* owner = nullptr);
     ~TZeigWVLGrund1() override;
 
     QToolButton* AdvToolButton1; // Zurück
@@ -61,6 +61,7 @@ private:
 
     bool m_aktiviert = false;
     bool m_geschlossen = false;
+    QString m_datei;
 };
 
 // The print run of the resubmission list: the rows of `zeilen` (the print query) with each address's

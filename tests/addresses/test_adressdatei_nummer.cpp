@@ -2,6 +2,7 @@
 // and two workstations drawing at the same time.
 #include "addresses/AdressDateiNummer.h"
 #include "addresses/AdressenKopieren.h"
+#include "addresses/Lfdnr.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"

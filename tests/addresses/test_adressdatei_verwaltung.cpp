@@ -1,6 +1,7 @@
 // File menu commands on address files: Neu, Öffnen, Schließen, Leeren, with their dialogs.
 #include "Screenshots.h"
 #include "addresses/AdressDateiNummer.h"
+#include "addresses/Lfdnr.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"

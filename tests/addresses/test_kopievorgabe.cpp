@@ -1,6 +1,7 @@
 // The copy of a main address on a new data folder: the delivered copy preset takes every field.
 #include "AdressFixture.h"
 #include "addresses/Adresseingabe.h"
+#include "addresses/Lfdnr.h"
 #include "addresses/NeueAdresse1.h"
 #include "core/ModalFenster.h"
 #include "platform/ui/MessageDlg.h"

@@ -5,6 +5,8 @@
 #include "addresses/AdrNebenAdr1.h"
 #include "addresses/Nebenadressen.h"
 #include "addresses/NewNebenAdresse2.h"
+#include "addresses/Registrierung.h"
+#include "core/Fensterregister.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "platform/grid/DataGrid.h"
@@ -45,6 +47,9 @@ class TestNebenadressen : public QObject {
     Q_OBJECT
     std::unique_ptr<AdressFixture> f;
     qint64 haupt = 0;
+    // The main address the list is opened for: its key and link number.
+    qint64 lfdnr = -1;
+    qint64 adr1Lfdnr = 0;
     db::Database& neben() { return AdressFixture::d("NEBENDAT"); }
     int anzahl(qint64 adr1) {
         return neben().scalar("SELECT COUNT(*) FROM KundenNn WHERE Adr1Lfdnr = ?", {}, {adr1}).toInt();
@@ -57,7 +62,7 @@ class TestNebenadressen : public QObject {
     // on it while it is shown.
     void zeigeListe(const std::function<void(TAdrNebenAdr1*)>& handler, DialogScript& script) {
         script.on("AdrNebenAdr1", [&](QDialog* d) { handler(static_cast<TAdrNebenAdr1*>(d)); });
-        ModalFenster<TAdrNebenAdr1> dlg(AdrNebenAdr1, new TAdrNebenAdr1());
+        ModalFenster<TAdrNebenAdr1> dlg(AdrNebenAdr1, new TAdrNebenAdr1("Kunden", lfdnr, adr1Lfdnr));
         dlg.zeige();
     }
 
@@ -82,8 +87,8 @@ private slots:
         q.setSql("SELECT * FROM Kunden");
         q.open();
         QVERIFY(q.findKey(haupt));
-        NebenTabellenName = "KundenNn";
-        AktAdr1Lfdnr = 17;
+        lfdnr = haupt;
+        adr1Lfdnr = 17;
         QVERIFY(OpenTabelle(DM1->tblStamm2, "A1DAT", "a1stamm2"));
         // Many secondary addresses of other main addresses, which the list must leave out.
         db::Database::Transaction tx(neben(), true);
@@ -94,7 +99,6 @@ private slots:
     }
     void cleanup() {
         DM1->tblQAdresse1.close();
-        DM1->tblQDatei1.close();
         f.reset();
     }
 
@@ -183,12 +187,14 @@ private slots:
     // What a new secondary address writes: its fields, the link, and nothing else.
     void neueZeile() {
         DialogScript script;
+        bool gespeichert = false;
         zeigeListe(
             [&](TAdrNebenAdr1* l) {
-                script.on("NewNebenAdresse2", [](QDialog* d) {
+                script.on("NewNebenAdresse2", [&](QDialog* d) {
                     setze(d, "AdvEdit1", "Lager");
                     setze(d, "AdvEdit3", QString(45, 'x')); // wider than the column: cut by the edit
                     d->findChild<QPushButton*>("BitBtnSpn1")->click();
+                    gespeichert = static_cast<TNewNebenAdresse2*>(d)->gespeichert();
                 });
                 l->SpBtnNeu1->click();
             },
@@ -204,7 +210,7 @@ private slots:
         QVERIFY(z->fieldByName("LUmsatz").isNull());
         QVERIFY(z->fieldByName("Erfasst").isNull());
         QCOMPARE(z->fieldByName("Bearbeiter").asString(), QString());
-        QVERIFY(GeaendertFlag);
+        QVERIFY(gespeichert);
     }
 
     // A main address without link number gets one from the counter before its first secondary address
@@ -216,7 +222,8 @@ private slots:
         neben().exec("INSERT INTO KundenNn (Firma1, Adr1Lfdnr) VALUES ('Geteilt', 0)");
         DM1->tblQAdresse1.refresh();
         QVERIFY(DM1->tblQAdresse1.findKey(ohne));
-        AktAdr1Lfdnr = 0;
+        lfdnr = ohne;
+        adr1Lfdnr = 0;
         DialogScript script;
         qint64 zeilen = -1;
         zeigeListe(
@@ -343,6 +350,83 @@ private slots:
         const auto z = AdressFixture::zeile("NEBENDAT", "SELECT * FROM KundenNn WHERE Adr1Lfdnr = 17");
         for (auto it = spalten.cbegin(); it != spalten.cend(); ++it)
             QCOMPARE(z->fieldByName(it.key()).value(), it.value());
+    }
+
+    // Through the window register with the file, key and link number of one address among several
+    // hundred, while the main list stands on another: the list shows that address's rows and a new row
+    // belongs to it; the entry form in mode 1 shows that address. A file without <file>Nn is named
+    // and nothing opens.
+    void ausDemRegister() {
+        Fensterregister& r = Fensterregister::instanz();
+        registriereAddresses(r);
+        {
+            db::Database::Transaction tx(AdressFixture::d("ADRESSE"), true);
+            for (int i = 0; i < 400; ++i)
+                AdressFixture::d("ADRESSE").exec(
+                    "INSERT INTO Kunden (Name, KdNr, Adr1Lfdnr) VALUES (?, ?, ?)", {},
+                    {QString("Name %1").arg(i), QString("K-%1").arg(i), 1000 + i});
+            tx.commit();
+        }
+        {
+            db::Database::Transaction tx(neben(), true);
+            for (int i = 0; i < 400; ++i)
+                for (const char* teil : {"a", "b"})
+                    neben().exec("INSERT INTO KundenNn (Firma1, Adr1Lfdnr, KdLfdnr) VALUES (?, ?, ?)", {},
+                                 {QString("Neben %1%2").arg(i).arg(teil), 1000 + i, 1000 + i});
+            tx.commit();
+        }
+        const qint64 gewaehlt =
+            AdressFixture::d("ADRESSE").scalar("SELECT Lfdnr FROM Kunden WHERE KdNr = 'K-237'").toLongLong();
+        QVERIFY(gewaehlt > 0);
+        QCOMPARE(DM1->tblQAdresse1.currentKey(), haupt);
+
+        DialogScript script;
+        MessageScript msgs;
+        QStringList firmen;
+        qint64 danach = -1;
+        script.on("AdrNebenAdr1", [&](QDialog* d) {
+            auto* l = static_cast<TAdrNebenAdr1*>(d);
+            const QAbstractItemModel* m = l->DBGrid1->view()->model();
+            for (int i = 0; i < m->rowCount(); ++i)
+                firmen << m->index(i, 0).data().toString();
+            script.on("NewNebenAdresse2", [](QDialog* n) {
+                setze(n, "AdvEdit1", "Filiale 237");
+                n->findChild<QPushButton*>("BitBtnSpn1")->click();
+            });
+            l->SpBtnNeu1->click();
+            danach = l->zeilen();
+        });
+        Fensterregister::Aufruf aufruf;
+        aufruf.datei = "Kunden";
+        aufruf.lfdnr = gewaehlt;
+        aufruf.adr1Lfdnr = 1237;
+        r.zeige("TAdrNebenAdr1", aufruf);
+        firmen.sort();
+        QCOMPARE(firmen, (QStringList{"Neben 237a", "Neben 237b"}));
+        QCOMPARE(danach, qint64(3));
+        const auto z = nebenZeile("Filiale 237");
+        QVERIFY(!z->eof());
+        QCOMPARE(z->fieldByName("Adr1Lfdnr").asLargeInt(), qint64(1237));
+        QCOMPARE(z->fieldByName("KdNr").asString(), QString("K-237"));
+        QCOMPARE(anzahl(17), 0);
+
+        QString name;
+        QString nameEdit;
+        for (const af::Paar& p : af::hauptzeile())
+            if (p.spalte == "Name") nameEdit = p.control;
+        script.on("NeueAdresse1", [&](QDialog* d) { name = wert(d, nameEdit).toString(); });
+        Fensterregister::Aufruf aendern = aufruf;
+        aendern.tag = 1;
+        r.zeige("TNeueAdresse1", aendern);
+        QCOMPARE(name, QString("Name 237"));
+
+        aufruf.datei = "Fehlt";
+        QCOMPARE(r.zeige("TAdrNebenAdr1", aufruf), 0);
+        QCOMPARE(msgs.texts(), QStringList{"Datei FehltNn nicht gefunden"});
+        QCOMPARE(script.opened(), (QStringList{"AdrNebenAdr1", "NewNebenAdresse2", "NeueAdresse1"}));
+        for (const char* k :
+             {"TAenderLfdnr1", "TAdrNebenAdr1", "TNeueAdresse1", "TAenderAdresse1", "TVorgabeNeu1"})
+            r.remove(k);
     }
 
     // The user's column arrangement survives closing and reopening the list on this workstation; Enter

@@ -3,6 +3,7 @@
 #include "AdressFixture.h"
 #include "Screenshots.h"
 #include "addresses/Adresseingabe.h"
+#include "addresses/Lfdnr.h"
 #include "addresses/NeueAdresse1.h"
 #include "addresses/Registrierung.h"
 #include "core/Fensterregister.h"

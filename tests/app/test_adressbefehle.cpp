@@ -2,6 +2,7 @@
 // new / change / copy around the entry form, deleting the current and all listed addresses with their
 // dependent rows, copying into another file, the resubmission commands.
 #include "addresses/Adressbefehle.h"
+#include "addresses/Lfdnr.h"
 #include "core/AdressBestand.h"
 #include "core/Befehlsregister.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -490,8 +491,8 @@ private slots:
         f.q().refresh();
         f.gehe("Name 3");
         qint64 uebergeben = -1;
-        f.fenster.add("TWVorlage1", [&](const Fensterregister::Aufruf&) {
-            uebergeben = LetzteLfdnr;
+        f.fenster.add("TWVorlage1", [&](const Fensterregister::Aufruf& a) {
+            uebergeben = a.adr1Lfdnr;
             return 0;
         });
         f.befehl("MBWVL1");
@@ -534,8 +535,8 @@ private slots:
         f.q().refresh();
         f.gehe("Name 7");
         QList<qint64> uebergeben;
-        f.fenster.add("TWVorlage1", [&](const Fensterregister::Aufruf&) {
-            uebergeben << LetzteLfdnr;
+        f.fenster.add("TWVorlage1", [&](const Fensterregister::Aufruf& a) {
+            uebergeben << a.adr1Lfdnr;
             return 0;
         });
         f.w->befehle().fuehreAus(befehl);

@@ -725,8 +725,8 @@ private slots:
         QList<qint64> gezeigt;
         int zaehler = -1;
         Attrappen fenster;
-        fenster.add("TWVorlage1", [&](const Fensterregister::Aufruf&) {
-            gezeigt << LetzteLfdnr;
+        fenster.add("TWVorlage1", [&](const Fensterregister::Aufruf& a) {
+            gezeigt << a.adr1Lfdnr;
             return 0;
         });
         fenster.add("TAenderLfdnr1", [&](const Fensterregister::Aufruf&) {

@@ -69,7 +69,10 @@ private slots:
         // once it showed.
         for (const QString& k : klassen) {
             try {
-                r.zeige(k, f.w.get());
+                Fensterregister::Aufruf aufruf;
+                aufruf.owner = f.w.get();
+                aufruf.datei = "Kunden";
+                r.zeige(k, aufruf);
             } catch (const std::exception& e) {
                 qInfo("%s: %s", qPrintable(k), e.what());
             }

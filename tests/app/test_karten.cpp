@@ -423,13 +423,19 @@ private slots:
         };
         QList<Gesehen> gesehen;
         Attrappen fenster;
-        fenster.add("TAdrAnsprech1", [&](const Fensterregister::Aufruf&) {
-            gesehen << Gesehen{NebenTabellenName, AktAdr1Lfdnr,
-                               DM1->tblQDatei1.active() ? DM1->tblQDatei1.recordCount() : -1,
-                               DM1->Table2.active()};
+        MainWindowFixture f;
+        fenster.add("TAdrAnsprech1", [&](const Fensterregister::Aufruf& a) {
+            // The window's opener lists the rows under the handed link number of the current address.
+            const QString tabelle = a.datei + "as";
+            const int zeilen =
+                f.w->datenbanken()
+                    .TdbDatabase4
+                    .scalar("SELECT COUNT(*) FROM \"" + tabelle + "\" WHERE Adr1Lfdnr = ?", {}, {a.adr1Lfdnr})
+                    .toInt();
+            gesehen << Gesehen{tabelle, a.adr1Lfdnr, zeilen,
+                               a.lfdnr == DM1->tblQAdresse1.fieldByName("Lfdnr").asLargeInt()};
             return 0;
         });
-        MainWindowFixture f;
         ui::testing::MessageScript msgs;
         f.w->FormActivate();
         fuelleDatei(*f.w, 6);
@@ -450,7 +456,6 @@ private slots:
         QCOMPARE(gesehen[0].zeilen, 1);
         QVERIFY(gesehen[0].bearbeitbar);
         QCOMPARE(gesehen[1].zeilen, 0); // no contact persons: the window still opens, with an empty list
-        QVERIFY(!DM1->tblQDatei1.active());
         QVERIFY(!DM1->Table2.active());
         QVERIFY(msgs.texts().isEmpty());
     }
@@ -497,9 +502,9 @@ private slots:
         int gesehen = -1;
         bool zusatzOffen = false;
         Attrappen fenster;
-        fenster.add("TZeigWVLGrund1", [&](const Fensterregister::Aufruf&) {
+        fenster.add("TZeigWVLGrund1", [&](const Fensterregister::Aufruf& a) {
             gesehen = DM1->tblQTable1.recordCount();
-            zusatzOffen = DM1->tblAdr22.active() && DM1->tblNebenAdr2.active() && NebenTabellenName == kDatei;
+            zusatzOffen = DM1->tblAdr22.active() && DM1->tblNebenAdr2.active() && a.datei == kDatei;
             return 0;
         });
         MainWindowFixture f;

@@ -246,12 +246,18 @@ private slots:
         f.w->EnableMenues();
         Attrappen fenster;
         QStringList gezeigt;
-        fenster.add(klasse, [&](const Fensterregister::Aufruf&) {
-            db::Query& q = DM1->tblQDatei1;
+        fenster.add(klasse, [&](const Fensterregister::Aufruf& a) {
+            // The rows the window's opener lists: those under the handed link number.
+            const QString t = a.datei + tabelle;
+            const int zeilen =
+                f.d4()
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\" WHERE Adr1Lfdnr = ?").arg(t), {},
+                            {a.adr1Lfdnr})
+                    .toInt();
             gezeigt << QStringLiteral("%1 %2 %3:%4")
-                           .arg(DM1->tblQAdresse1.fieldByName("Name").asString(), NebenTabellenName)
-                           .arg(AktAdr1Lfdnr)
-                           .arg(q.active() ? q.recordCount() : 0);
+                           .arg(DM1->tblQAdresse1.fieldByName("Name").asString(), t)
+                           .arg(a.adr1Lfdnr)
+                           .arg(zeilen);
             return 1;
         });
         const auto nummer = [&](const QString& name) {

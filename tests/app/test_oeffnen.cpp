@@ -165,10 +165,10 @@ private slots:
             [&] { QCOMPARE(a.tag, -1); }();
             return antwort;
         });
-        fenster.add("TDubletteAnzeige1", [&](const Fensterregister::Aufruf&) {
+        fenster.add("TDubletteAnzeige1", [&](const Fensterregister::Aufruf& a) {
             ++listen;
             [&] {
-                QCOMPARE(AktAdr1Lfdnr, qint64(1));
+                QCOMPARE(a.adr1Lfdnr, qint64(1));
                 QVERIFY(DM1->tblNebenAdr2.active());
                 QCOMPARE(DM1->tblNebenAdr2.tableName(), kDatei + "Nn");
             }();

@@ -7,6 +7,7 @@
 #include "core/Shared.h"
 #include "masterdata/Auswahlliste1.h"
 #include "masterdata/Registrierung.h"
+#include "masterdata/Stammlisten.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "records/NDokument1.h"

@@ -104,7 +104,6 @@ struct WvlFixture : DruckFixture {
             t->open();
             t->first();
         }
-        NebenTabellenName = kDatei;
     }
     static void listeSchliessen() {
         DM1->tblAdr22.close();
@@ -133,7 +132,9 @@ struct WvlFixture : DruckFixture {
         Fensterregister r;
         Befehlsregister b;
         registriereRecords(r, b);
-        return r.zeige(klasse, nullptr);
+        Fensterregister::Aufruf a;
+        a.datei = kDatei;
+        return r.zeige(klasse, a);
     }
 };
 
