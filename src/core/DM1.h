@@ -30,7 +30,7 @@
     X(tblDok1) X(tblKon1) X(tblNeb1) X(tblNummer1) X(tblCheckNr1) X(tblGFilter1)
 
 #define BV_DM1_QUERIES(X)                                                                                             \
-    X(tblQAdresse1) X(tblQStdVw1) X(tblQuery1) X(tblQDruck1) X(tblQDoppel1) X(tblQTable1) X(tblQTable2) \
+    X(tblQAdresse1) X(tblQStdVw1) X(tblQuery1) X(tblQDruck1) X(tblQDoppel1) X(tblQTable1) X(tblQTable2) X(tblQDatei1) \
     X(tblQDatei2) X(tblQDatei3)
 // clang-format on
 

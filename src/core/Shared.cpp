@@ -20,6 +20,7 @@ bool RTasteAktiv = false;
 
 // --- turnover statistic and birthday list ---
 int UmsatzAnsicht = -1;
+double UmsatzSumme = 0;
 qint16 GeburtsMonat = -1;
 QString GeburtsMonatName;
 // --- end turnover statistic and birthday list ---

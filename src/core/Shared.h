@@ -55,6 +55,9 @@ extern bool RTasteAktiv;
 // Kind of turnover statistic (-1 none, 0 single, 1 address, 2 day, 3 text): written by the main window;
 // read by it and core.
 extern int UmsatzAnsicht;
+// Grand total of the last turnover statistic: written by the main window's statistic; read by the sales
+// views of records (their total field and print).
+extern double UmsatzSumme;
 // Month of the birthday list 1..12, -1 while none is chosen, and its name from the appointment
 // settings: written and read by core, printing and the main window.
 extern qint16 GeburtsMonat;

@@ -8,5 +8,4 @@ int DruckJob = 0;
 QString DatenVerzeichnis;
 QString TelefonNummer;
 bool SQLEingabeOk = false;
-double UmsatzSumme = 0;
 bool HilfsFlag = false;

@@ -12,5 +12,4 @@ extern int DruckJob;
 extern QString DatenVerzeichnis;
 extern QString TelefonNummer; // number of a menu dial, while it runs
 extern bool SQLEingabeOk;
-extern double UmsatzSumme; // grand total of the last turnover statistic
 extern bool HilfsFlag;

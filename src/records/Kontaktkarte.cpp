@@ -43,20 +43,13 @@ QString wahlhilfe() {
 
 void waehle(db::DataSet& quelle, const QString& spalte, Waehlweg weg) {
     // The number as stored, with its blanks; blanks alone are no number.
-    TelefonNummer = spaltenText(quelle, spalte);
-    if (TelefonNummer.trimmed().isEmpty()) {
-        TelefonNummer.clear();
-        return;
-    }
-    const QString nummer = TelefonNummer;
-    TelefonNummer.clear();
+    const QString nummer = spaltenText(quelle, spalte);
+    if (nummer.trimmed().isEmpty()) return;
     if (weg == Waehlweg::Telefonie) {
         DialTelefonnummer(nummer);
         return;
     }
-    PfadText = wahlhilfe();
-    const QString pfad = PfadText;
-    PfadText.clear();
+    const QString pfad = wahlhilfe();
     // The dialler program takes the number from the clipboard, as plain text only.
     auto* daten = new QMimeData;
     daten->setText(nummer);

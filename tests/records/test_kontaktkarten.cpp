@@ -406,7 +406,6 @@ private slots:
         // The number goes as plain text only.
         QCOMPARE(QApplication::clipboard()->mimeData()->hasHtml(), false);
         QCOMPARE(f.msgs.texts(), meldung.isEmpty() ? QStringList{} : QStringList{meldung});
-        QVERIFY(TelefonNummer.isEmpty() && PfadText.isEmpty());
     }
 
     // A button reads its column when pressed, not the edit filled at opening.

@@ -3,6 +3,7 @@
 #include "WvlFixture.h"
 
 #include "Screenshots.h"
+#include "addresses/Lfdnr.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
