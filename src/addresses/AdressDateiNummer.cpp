@@ -5,9 +5,9 @@
 #include "core/DbFehler.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
-#include "platform/db/AlleZeilen.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
-#include "platform/db/Fortschritt.h"
+#include "platform/db/Progress.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
@@ -157,13 +157,13 @@ Adr1Vorschau vorschauAdr1Lfdnr(db::Database& verbunden, const QString& datei, co
             const QString datenbank = verbunden.location();
             const int warten = verbunden.busyTimeout();
             const qint64 folge = v.nummer;
-            db::imArbeiter(nullptr, [&](db::Fortschritt*) {
+            db::onWorker(nullptr, [&](db::Progress*) {
                 db::Database w;
                 w.setBusyTimeout(warten);
                 w.setLocation(datenbank);
                 w.open(true);
                 v.nummer = naechsteFreieAdr1Lfdnr(w, tabelle, folge);
-                return db::AlleZeilenErgebnis{};
+                return db::WalkResult{};
             });
         }
     }
@@ -249,7 +249,7 @@ bool NextAdr1Lfdnr() {
     return ok;
 }
 
-std::vector<qint64> unnummerierteSchluessel(db::DataSet& liste, db::Fortschritt* fortschritt) {
+std::vector<qint64> unnummerierteSchluessel(db::DataSet& liste, db::Progress* fortschritt) {
     db::Database* d = liste.database();
     if (!d || !liste.active()) throw db::Error(QStringLiteral("Adresstabelle ist nicht geöffnet"));
     const std::vector<qint64> alle = liste.keySnapshot();
@@ -261,12 +261,12 @@ std::vector<qint64> unnummerierteSchluessel(db::DataSet& liste, db::Fortschritt*
         db::RowStream s(*d, QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(tabelle, bedingung));
         while (s.next()) {
             ohne.push_back(s.asLargeInt(0));
-            if (fortschritt && ohne.size() % 50000 == 0) fortschritt->schritt(0, 0);
+            if (fortschritt && ohne.size() % 50000 == 0) fortschritt->step(0, 0);
         }
     }
     if (ohne.empty()) return {};
     std::sort(ohne.begin(), ohne.end());
-    if (fortschritt) fortschritt->schritt(0, 0);
+    if (fortschritt) fortschritt->step(0, 0);
     // In the list's order, and only the rows it lists.
     std::vector<qint64> r;
     r.reserve(ohne.size());
@@ -279,7 +279,7 @@ std::vector<qint64> unnummerierteSchluessel(db::DataSet& liste, db::Fortschritt*
 }
 
 void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QString& datei,
-                        const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
+                        const std::vector<qint64>& schluessel, db::Progress* fortschritt,
                         Nummerierung& ergebnis, int stapel) {
     db::Database* nd = zaehler.database();
     if (!nd || !zaehler.active()) throw db::Error(QStringLiteral("Zählertabelle ist nicht geöffnet"));
@@ -291,15 +291,15 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
     d.attachFile(kNebenSchema, nd->location());
     const QString tabelle = db::quoteName(datei);
     const QString zaehlerTabelle = zaehlerName(datei, kNebenSchema);
-    const auto e = db::stapelweise(schluessel, stapel, fortschritt, &d, [&](db::Stapel& teil) {
+    const auto e = db::inBatches(schluessel, stapel, fortschritt, &d, [&](db::Batch& teil) {
         qint64 stand = zaehlerStand(d, zaehlerTabelle);
         // Rows of the batch that still have no number (another workstation may have numbered or
         // deleted some since the keys were read).
         std::vector<qint64> offen;
         {
-            db::RowStream s(
-                d, QStringLiteral("SELECT rowid FROM %1 WHERE %2 AND %3")
-                       .arg(tabelle, db::inKeys(QStringLiteral("rowid"), teil.schluessel), kOhneNummer));
+            db::RowStream s(d,
+                            QStringLiteral("SELECT rowid FROM %1 WHERE %2 AND %3")
+                                .arg(tabelle, db::inKeys(QStringLiteral("rowid"), teil.keys), kOhneNummer));
             while (s.next())
                 offen.push_back(s.asLargeInt(0));
         }
@@ -324,7 +324,7 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
                 weiter();
             };
             aufsetzen(stand);
-            for (const qint64 key : teil.schluessel) {
+            for (const qint64 key : teil.keys) {
                 if (!std::binary_search(offen.begin(), offen.end(), key)) continue;
                 qint64 n = stand + 1;
                 while (naechste < n)
@@ -351,16 +351,16 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
         // Counted once written: a batch that fails numbers nothing.
         const qint64 anzahl = qint64(vergabe.size());
         const qint64 letzte = vergabe.empty() ? 0 : vergabe.back().second;
-        teil.nachCommit([&ergebnis, anzahl, letzte, folgeBelegt] {
+        teil.afterCommit([&ergebnis, anzahl, letzte, folgeBelegt] {
             ergebnis.nummeriert += anzahl;
             if (anzahl > 0) {
                 ergebnis.letzte = letzte;
                 ergebnis.folgeBelegt = folgeBelegt;
             }
         });
-        return qint64(teil.schluessel.size());
+        return qint64(teil.keys.size());
     });
-    ergebnis.abgebrochen = e.abgebrochen;
+    ergebnis.abgebrochen = e.cancelled;
     // The counter's cursor reads the number written on the other connection.
     nd->written(datei + QStringLiteral("nr"), nullptr, {}, false, -1);
 }
@@ -371,7 +371,7 @@ void ImportNummerieren(AdressDateiHost& host) {
     ImportNummerieren(host, &balken);
 }
 
-void ImportNummerieren(AdressDateiHost& host, db::Fortschritt* fortschritt) {
+void ImportNummerieren(AdressDateiHost& host, db::Progress* fortschritt) {
     host.Repaint();
     db::Table& t = DM1->tblAdresse1;
     if (!t.active()) return;

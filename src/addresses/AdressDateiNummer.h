@@ -15,7 +15,7 @@ class AdressDateiHost;
 namespace db {
 class DataSet;
 class Database;
-class Fortschritt;
+class Progress;
 class Table;
 } // namespace db
 
@@ -62,7 +62,7 @@ bool NextAdr1Lfdnr();
 // The keys of the rows of `liste` (a cursor on a main table) whose Adr1Lfdnr is 0 or empty, in the
 // list's order. One statement finds them by the Adr1Lfdnr index; `fortschritt` (may be null) lets the
 // window paint meanwhile.
-std::vector<qint64> unnummerierteSchluessel(db::DataSet& liste, db::Fortschritt* fortschritt);
+std::vector<qint64> unnummerierteSchluessel(db::DataSet& liste, db::Progress* fortschritt);
 
 struct Nummerierung {
     qint64 nummeriert = 0;    // rows that got a number
@@ -80,7 +80,7 @@ struct Nummerierung {
 // error undoes its own batch and is thrown (db::Error). Open cursors on the table are not told; the caller
 // tells them once at the end.
 void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QString& datei,
-                        const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
+                        const std::vector<qint64>& schluessel, db::Progress* fortschritt,
                         Nummerierung& ergebnis, int stapel = 1000);
 
 // Gives every main address of the open file (tblAdresse1) whose Adr1Lfdnr is 0 a link number, in the
@@ -88,4 +88,4 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
 // to the open file's name; the list is read again once at the end and stands on its first row.
 void ImportNummerieren(AdressDateiHost& host);
 // The same with a progress interface of the caller's (may be null).
-void ImportNummerieren(AdressDateiHost& host, db::Fortschritt* fortschritt);
+void ImportNummerieren(AdressDateiHost& host, db::Progress* fortschritt);

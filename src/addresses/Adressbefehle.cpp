@@ -293,16 +293,16 @@ void alleSichtbarenLoeschen(Befehlskontext& k) {
     // Exactly the rows the list shows, the find bar's narrowing included.
     const std::vector<qint64> schluessel = k.gelisteteSchluessel();
     const qint64 gesamt = qint64(schluessel.size());
-    db::AlleZeilenErgebnis e;
+    db::WalkResult e;
     mitAbschluss(
         [&] {
             const auto balken = k.fortschritt(QStringLiteral("Adressen werden gelöscht ..."));
             e = adressen::loescheAlle(datei, schluessel, balken.get(), true);
         },
         [&] { nachLoeschen(k, true); });
-    if (e.abgebrochen)
+    if (e.cancelled)
         info(QStringLiteral("Abgebrochen: %1 von %2 Adressen wurden gelöscht.")
-                 .arg(text::count(e.erledigt), text::count(gesamt)));
+                 .arg(text::count(e.done), text::count(gesamt)));
 }
 
 // ---- copy into another address file -----------------------------------------------------------------
@@ -349,7 +349,7 @@ void kopiereAlleSichtbaren(Befehlskontext& k, bool mitNebendaten) {
     if (!kopierZiel(k, quelle, ziel)) return;
     const std::vector<qint64> schluessel = k.gelisteteSchluessel();
     const qint64 gesamt = qint64(schluessel.size());
-    db::AlleZeilenErgebnis e;
+    db::WalkResult e;
     mitAbschluss(
         [&] {
             const auto balken = k.fortschritt(QStringLiteral("Adressen werden kopiert ..."));
@@ -363,10 +363,10 @@ void kopiereAlleSichtbaren(Befehlskontext& k, bool mitNebendaten) {
             k.menuesFreigeben();
             k.owner()->repaint();
         });
-    SQLText = text::count(e.erledigt) + QStringLiteral(" Adressen übertragen");
-    if (e.abgebrochen)
+    SQLText = text::count(e.done) + QStringLiteral(" Adressen übertragen");
+    if (e.cancelled)
         SQLText = QStringLiteral("Abgebrochen: %1 von %2 Adressen übertragen")
-                      .arg(text::count(e.erledigt), text::count(gesamt));
+                      .arg(text::count(e.done), text::count(gesamt));
     info(SQLText);
 }
 
@@ -430,7 +430,7 @@ void wiedervorlageLoeschen(Befehlskontext& k) {
         return;
     }
     {
-        db::Bearbeitung b(q);
+        db::EditGuard b(q);
         q.fieldByName(QStringLiteral("WVLGrund")).setAsString(QString());
         q.fieldByName(QStringLiteral("WVLDa")).setAsBoolean(false);
         q.fieldByName(QStringLiteral("ADKontakt")).setAsDate(QDate(1950, 1, 1));
@@ -447,7 +447,7 @@ void wiedervorlageLoeschen(Befehlskontext& k) {
     schliessen.nimm(zu);
     DialogErfolg = LocateFeldwert(zu, QStringLiteral("Adr1Lfdnr"), QString::number(n), false, 2);
     if (DialogErfolg) {
-        db::Bearbeitung b(zu);
+        db::EditGuard b(zu);
         zu.fieldByName(QStringLiteral("WVLGrund")).setAsString(QString());
         zu.fieldByName(QStringLiteral("Zeit")).setValue(QTime(0, 0));
         b.post();

@@ -305,20 +305,19 @@ qint64 kopiereAdresse(const QString& quelle, const QString& ziel, qint64 lfdnr, 
     return m;
 }
 
-db::AlleZeilenErgebnis kopiereAlle(const QString& quelle, const QString& ziel,
-                                   const std::vector<qint64>& schluessel, Nebendaten nebendaten,
-                                   db::Fortschritt* fortschritt, bool imHintergrund) {
+db::WalkResult kopiereAlle(const QString& quelle, const QString& ziel, const std::vector<qint64>& schluessel,
+                           Nebendaten nebendaten, db::Progress* fortschritt, bool imHintergrund) {
     verlangeZiel(quelle, ziel);
     const Schreibhinweis hinweis(zielTabellen(ziel));
     const VerbundeneDateien dateien;
     const int stapel = imHintergrund ? kStapelImHintergrund : kStapel;
-    const auto lauf = [&](db::Fortschritt* f) {
+    const auto lauf = [&](db::Progress* f) {
         auto d = dateien.oeffnen();
         Kopierer k(*d, quelle, ziel, nebendaten);
         return jedenStapel(
             *d, quelle, schluessel, f, [&](const Stapel& adressen) { k.kopiere(*d, adressen); }, stapel);
     };
-    return imHintergrund ? db::imArbeiter(fortschritt, lauf) : lauf(fortschritt);
+    return imHintergrund ? db::onWorker(fortschritt, lauf) : lauf(fortschritt);
 }
 
 } // namespace adressen

@@ -3,7 +3,7 @@
 // with or without their dependent rows. Each copy gets a new link number drawn from the target's
 // counter under the write lock, and its dependent rows are linked to that number. The source file
 // is only read.
-#include "platform/db/AlleZeilen.h"
+#include "platform/db/BatchLoop.h"
 
 #include <QString>
 #include <vector>
@@ -38,8 +38,7 @@ qint64 kopiereAdresse(const QString& quelle, const QString& ziel, qint64 lfdnr, 
 // link numbers follow): batches under BEGIN IMMEDIATE, each copy with its number and its dependent
 // rows in the same batch. A cancel keeps the finished batches. Throws db::Error.
 // `imHintergrund`: on a worker thread's connection, as loescheAlle.
-db::AlleZeilenErgebnis kopiereAlle(const QString& quelle, const QString& ziel,
-                                   const std::vector<qint64>& schluessel, Nebendaten nebendaten,
-                                   db::Fortschritt* fortschritt, bool imHintergrund = false);
+db::WalkResult kopiereAlle(const QString& quelle, const QString& ziel, const std::vector<qint64>& schluessel,
+                           Nebendaten nebendaten, db::Progress* fortschritt, bool imHintergrund = false);
 
 } // namespace adressen

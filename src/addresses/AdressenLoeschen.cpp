@@ -2,7 +2,7 @@
 #include "core/AdressDatei.h"
 
 #include "platform/db/Database.h"
-#include "platform/db/Fortschritt.h"
+#include "platform/db/Progress.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 
@@ -13,24 +13,23 @@
 
 namespace adressen {
 
-db::AlleZeilenErgebnis jedenStapel(db::Database& d, const QString& datei,
-                                   const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
-                                   const std::function<void(const Stapel& adressen)>& arbeit, int stapel) {
+db::WalkResult jedenStapel(db::Database& d, const QString& datei, const std::vector<qint64>& schluessel,
+                           db::Progress* fortschritt,
+                           const std::function<void(const Stapel& adressen)>& arbeit, int stapel) {
     Stapel adressen;
-    return db::stapelweise(schluessel, stapel, fortschritt, &d, [&](db::Stapel& s) {
+    return db::inBatches(schluessel, stapel, fortschritt, &d, [&](db::Batch& s) {
         // The link numbers of the batch, read under the lock.
         QHash<qint64, qint64> nummern;
         {
-            db::RowStream r(
-                d, QStringLiteral("SELECT rowid, coalesce(Adr1Lfdnr, 0) FROM %1 WHERE %2")
-                       .arg(db::quoteName(datei), db::inKeys(QStringLiteral("rowid"), s.schluessel)));
+            db::RowStream r(d, QStringLiteral("SELECT rowid, coalesce(Adr1Lfdnr, 0) FROM %1 WHERE %2")
+                                   .arg(db::quoteName(datei), db::inKeys(QStringLiteral("rowid"), s.keys)));
             while (r.next())
                 nummern.insert(r.asLargeInt(0), r.asLargeInt(1));
         }
         // The addresses of the batch up to a cancel, which is asked before each one; the work is done
         // for them together.
         adressen.clear();
-        const qint64 erledigt = s.jedeZeile([&](qint64 k) {
+        const qint64 erledigt = s.eachRow([&](qint64 k) {
             const auto n = nummern.constFind(k);
             if (n == nummern.cend()) return false; // deleted meanwhile
             adressen.push_back({k, n.value()});
@@ -136,12 +135,12 @@ bool loescheAdresse(const QString& datei, qint64 lfdnr) {
     return true;
 }
 
-db::AlleZeilenErgebnis loescheAlle(const QString& datei, const std::vector<qint64>& schluessel,
-                                   db::Fortschritt* fortschritt, bool imHintergrund) {
+db::WalkResult loescheAlle(const QString& datei, const std::vector<qint64>& schluessel,
+                           db::Progress* fortschritt, bool imHintergrund) {
     const Schreibhinweis hinweis(betroffen(datei));
     const VerbundeneDateien dateien;
     const int stapel = imHintergrund ? kStapelImHintergrund : kStapel;
-    const auto lauf = [&](db::Fortschritt* f) {
+    const auto lauf = [&](db::Progress* f) {
         auto d = dateien.oeffnen();
         verlangeNebentabellen(*d, datei);
         // A batch at a time: the dependent rows of all its link numbers, then its main rows, in one
@@ -165,7 +164,7 @@ db::AlleZeilenErgebnis loescheAlle(const QString& datei, const std::vector<qint6
             },
             stapel);
     };
-    return imHintergrund ? db::imArbeiter(fortschritt, lauf) : lauf(fortschritt);
+    return imHintergrund ? db::onWorker(fortschritt, lauf) : lauf(fortschritt);
 }
 
 } // namespace adressen

@@ -5,7 +5,7 @@
 // Both work on a connection of their own with the two databases joined, so that an address and its
 // dependent rows go in one transaction: a crash never leaves an address half deleted. The program's
 // own cursors on the tables learn of the change afterwards.
-#include "platform/db/AlleZeilen.h"
+#include "platform/db/BatchLoop.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,16 +33,15 @@ constexpr int kStapelImHintergrund = 5000;
 using Stapel = std::vector<std::pair<qint64, qint64>>;
 
 // Walks the main addresses `schluessel` of `datei` (keys, in this order) on `d`, the joined connection,
-// with db::stapelweise: batches of `stapel` under BEGIN IMMEDIATE, so that a batch writes the main table
+// with db::inBatches: batches of `stapel` under BEGIN IMMEDIATE, so that a batch writes the main table
 // and the dependent tables in one transaction. `arbeit` gets the batch's addresses that still exist (up
 // to a cancel) at once, inside the batch's transaction, so that it can do their work in one statement
 // per table; a key that is gone counts as skipped. A cancel, asked before each address, keeps the
 // addresses done (the batch it stops in included); an exception undoes its own batch and leaves the
 // batches before it.
-db::AlleZeilenErgebnis jedenStapel(db::Database& d, const QString& datei,
-                                   const std::vector<qint64>& schluessel, db::Fortschritt* fortschritt,
-                                   const std::function<void(const Stapel& adressen)>& arbeit,
-                                   int stapel = kStapel);
+db::WalkResult jedenStapel(db::Database& d, const QString& datei, const std::vector<qint64>& schluessel,
+                           db::Progress* fortschritt,
+                           const std::function<void(const Stapel& adressen)>& arbeit, int stapel = kStapel);
 
 // Tells the program's own cursors on these tables that another connection writes them: they write
 // back what they hold before, and read again after (when this goes). `tabellen` pairs an alias
@@ -81,8 +80,8 @@ bool loescheAdresse(const QString& datei, qint64 lfdnr);
 // finished batches. Throws db::Error, also when a dependent table is missing (before anything is
 // deleted).
 // `imHintergrund`: the batches (kStapelImHintergrund) run on a connection of a worker thread while the
-// window keeps painting (db::imArbeiter); a cancel then stops at the worker's next address.
-db::AlleZeilenErgebnis loescheAlle(const QString& datei, const std::vector<qint64>& schluessel,
-                                   db::Fortschritt* fortschritt, bool imHintergrund = false);
+// window keeps painting (db::onWorker); a cancel then stops at the worker's next address.
+db::WalkResult loescheAlle(const QString& datei, const std::vector<qint64>& schluessel,
+                           db::Progress* fortschritt, bool imHintergrund = false);
 
 } // namespace adressen

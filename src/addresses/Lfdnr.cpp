@@ -94,7 +94,7 @@ qint64 setzeAdr1Zaehler(db::Table& zaehler, db::Database& adressen, const QStrin
     if (hoechste > 0 && neu < hoechste) return hoechste;
     zaehler.refresh();
     zaehler.first();
-    db::Bearbeitung b(zaehler, zaehler.eof() ? db::Bearbeitung::Neu : db::Bearbeitung::Aendern);
+    db::EditGuard b(zaehler, zaehler.eof() ? db::EditGuard::Insert : db::EditGuard::Modify);
     zaehler.fieldByName(QStringLiteral("Nummer")).setAsInteger(neu);
     b.post();
     tx.commit();

@@ -169,7 +169,7 @@ void TNewNebenAdresse2::BitBtnSpn1Click() {
                 }
             }
         }
-        db::Bearbeitung b(t, Tag == 1 ? db::Bearbeitung::Aendern : db::Bearbeitung::Neu);
+        db::EditGuard b(t, Tag == 1 ? db::EditGuard::Modify : db::EditGuard::Insert);
         nebenadressen::schreibe(t, spalten);
         b.post();
     } catch (const db::Error& e) {

@@ -2,7 +2,7 @@
 // What a command's handler may use of the main window. The main window implements it; a handler gets
 // it from the command table and sees nothing else of the window, so that a subsystem's library can
 // own the handlers of its commands (Befehlsregister) without including the main window.
-#include "platform/db/Fortschritt.h"
+#include "platform/db/Progress.h"
 
 #include <QString>
 
@@ -43,5 +43,5 @@ public:
     // The list page comes to the front and the list grid gets the focus.
     virtual void zeigeListe() = 0;
     // A progress box with "Abbrechen" for a run over many rows (tests put a recording double there).
-    virtual std::unique_ptr<db::Fortschritt> fortschritt(const QString& text) = 0;
+    virtual std::unique_ptr<db::Progress> fortschritt(const QString& text) = 0;
 };

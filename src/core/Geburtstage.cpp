@@ -1,8 +1,8 @@
 #include "Geburtstage.h"
 #include "Globfunk1.h"
+#include "platform/db/BackgroundWork.h"
 #include "platform/db/Database.h"
-#include "platform/db/Fortschritt.h"
-#include "platform/db/Hintergrund.h"
+#include "platform/db/Progress.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
@@ -55,7 +55,7 @@ bool Find(db::Query& abfrage, const QString& datei, int monat) {
     return true;
 }
 
-int Build(const QString& datei, int monat, db::Table& ziel, db::Fortschritt* fortschritt) {
+int Build(const QString& datei, int monat, db::Table& ziel, db::Progress* fortschritt) {
     db::Database* adressen = db::Database::byAlias(QStringLiteral("ADRESSE"));
     db::Database* a1dat = ziel.database();
     if (!adressen || !adressen->isOpen())
@@ -77,7 +77,7 @@ int Build(const QString& datei, int monat, db::Table& ziel, db::Fortschritt* for
     }
     ziele << QStringLiteral("Datum") << QStringLiteral("Geburtsdatum") << QStringLiteral("ALfdnr")
           << QStringLiteral("Adr1Lfdnr");
-    werte << QStringLiteral("bvdatum(GebDat, 'T00:00:00')") << QStringLiteral("bvdatum(GebDat, 'T00:00:00')")
+    werte << QStringLiteral("bvdate(GebDat, 'T00:00:00')") << QStringLiteral("bvdate(GebDat, 'T00:00:00')")
           << QStringLiteral("Lfdnr") << QStringLiteral("ifnull(CAST(Adr1Lfdnr AS INTEGER), 0)");
 
     // Rows come in the order of their numbers: the highest number measures progress.
@@ -85,18 +85,18 @@ int Build(const QString& datei, int monat, db::Table& ziel, db::Fortschritt* for
         adressen->scalar(QStringLiteral("SELECT max(Lfdnr) FROM ") + db::quoteName(datei)).toLongLong();
 
     // One statement of a worker in one transaction: the window keeps painting, a cancel writes nothing.
-    db::Hintergrund arbeit(*a1dat);
-    const QString quelle = arbeit.lies(*adressen) + QLatin1Char('.') + db::quoteName(datei);
-    arbeit.schreibt(ziel.tableName());
-    arbeit.anweisung(QStringLiteral("INSERT INTO main.") + db::quoteName(ziel.tableName()) +
-                         QStringLiteral(" (") + ziele.join(QStringLiteral(", ")) +
-                         QStringLiteral(") SELECT ") + werte.join(QStringLiteral(", ")) +
-                         QStringLiteral(" FROM ") + quelle + QStringLiteral(" WHERE bvschritt(Lfdnr) AND ") +
-                         monatGleich() + QStringLiteral(" AND GebDat >= :grenze ORDER BY Lfdnr"),
-                     {{QStringLiteral(":monat"), monat},
-                      {QStringLiteral(":grenze"), Untergrenze().toString(Qt::ISODate)}});
-    if (!arbeit.ausfuehren(fortschritt, gesamt)) return -1;
-    return int(arbeit.geaendert(0));
+    db::BackgroundWork arbeit(*a1dat);
+    const QString quelle = arbeit.read(*adressen) + QLatin1Char('.') + db::quoteName(datei);
+    arbeit.writes(ziel.tableName());
+    arbeit.add(QStringLiteral("INSERT INTO main.") + db::quoteName(ziel.tableName()) + QStringLiteral(" (") +
+                   ziele.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                   werte.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + quelle +
+                   QStringLiteral(" WHERE bvstep(Lfdnr) AND ") + monatGleich() +
+                   QStringLiteral(" AND GebDat >= :grenze ORDER BY Lfdnr"),
+               {{QStringLiteral(":monat"), monat},
+                {QStringLiteral(":grenze"), Untergrenze().toString(Qt::ISODate)}});
+    if (!arbeit.run(fortschritt, gesamt)) return -1;
+    return int(arbeit.changed(0));
 }
 
 } // namespace geburtstage

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-#include "platform/db/Fortschritt.h"
+#include "platform/db/Progress.h"
 
 namespace db {
 class Query;
@@ -26,6 +26,6 @@ bool Find(db::Query& abfrage, const QString& datei, int monat);
 // keeps painting.
 // Returns the number of rows appended, or -1 when cancelled through `fortschritt` (nothing written).
 // Throws db::Error.
-int Build(const QString& datei, int monat, db::Table& ziel, db::Fortschritt* fortschritt = nullptr);
+int Build(const QString& datei, int monat, db::Table& ziel, db::Progress* fortschritt = nullptr);
 
 } // namespace geburtstage

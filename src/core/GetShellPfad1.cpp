@@ -2,7 +2,7 @@
 #include "Shared.h"
 #include "StatDat1.h"
 #include "platform/ui/Buttons.h"
-#include "platform/ui/KomponentenTexte.h"
+#include "platform/ui/ComponentTexts.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Pickers.h"
 
@@ -60,12 +60,12 @@ void TGetShellPfad1::showEvent(QShowEvent* e) {
 
 void TGetShellPfad1::Durchsuchen() {
     // The browser has its own caption and wording, whatever caption the caller gave the dialog.
-    QFileDialog browser(this, DeutscherText(QStringLiteral("FolderBrowser.Caption")), QDir::homePath());
+    QFileDialog browser(this, componentText(QStringLiteral("FolderBrowser.Caption")), QDir::homePath());
     browser.setObjectName(QStringLiteral("ShellBrowserDialog1"));
     browser.setOption(QFileDialog::DontUseNativeDialog, true);
     browser.setFileMode(QFileDialog::Directory);
     browser.setOption(QFileDialog::ShowDirsOnly, true);
-    browser.setLabelText(QFileDialog::LookIn, DeutscherText(QStringLiteral("FolderBrowser.Current")));
+    browser.setLabelText(QFileDialog::LookIn, componentText(QStringLiteral("FolderBrowser.Current")));
     if (ui::execModal(&browser) == QDialog::Accepted && !browser.selectedFiles().isEmpty())
         Edit1->setText(QDir::toNativeSeparators(browser.selectedFiles().first()));
     BtnOk1->setFocus();

@@ -1,6 +1,6 @@
 #include "Globfunk1.h"
 #include "Shared.h"
-#include "platform/db/AlleZeilen.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
@@ -193,32 +193,30 @@ bool SetTabellenfilter(db::Table& table, const QString& filter) {
     return true;
 }
 
-db::AlleZeilenErgebnis ToggleBoolFeld(db::Query& query, const QString& field, bool reset,
-                                      db::Fortschritt* fortschritt) {
+db::WalkResult ToggleBoolFeld(db::Query& query, const QString& field, bool reset, db::Progress* fortschritt) {
     return ToggleBoolFeld(query, query.keySnapshot(), field, reset, fortschritt);
 }
 
-db::AlleZeilenErgebnis ToggleBoolFeld(db::Query& query, const std::vector<qint64>& schluessel,
-                                      const QString& field, bool reset, db::Fortschritt* fortschritt) {
+db::WalkResult ToggleBoolFeld(db::Query& query, const std::vector<qint64>& schluessel, const QString& field,
+                              bool reset, db::Progress* fortschritt) {
     ui::HourglassGuard hourglass;
     // One statement per batch: a NULL flag reads false, so it turns true.
     const QString wert =
         reset ? QStringLiteral("0")
               : QStringLiteral("CASE WHEN %1 THEN 0 ELSE 1 END").arg(db::emptyAsNo(db::quoteName(field)));
-    const db::AlleZeilenErgebnis e = db::alleZeilenSetzen(query, schluessel, fortschritt, field, wert);
+    const db::WalkResult e = db::setAllRows(query, schluessel, fortschritt, field, wert);
     query.first();
     return e;
 }
 
-db::AlleZeilenErgebnis SetBoolFeld(db::Query& query, const QString& field, db::Fortschritt* fortschritt) {
+db::WalkResult SetBoolFeld(db::Query& query, const QString& field, db::Progress* fortschritt) {
     return SetBoolFeld(query, query.keySnapshot(), field, fortschritt);
 }
 
-db::AlleZeilenErgebnis SetBoolFeld(db::Query& query, const std::vector<qint64>& schluessel,
-                                   const QString& field, db::Fortschritt* fortschritt) {
+db::WalkResult SetBoolFeld(db::Query& query, const std::vector<qint64>& schluessel, const QString& field,
+                           db::Progress* fortschritt) {
     ui::HourglassGuard hourglass;
-    const db::AlleZeilenErgebnis e =
-        db::alleZeilenSetzen(query, schluessel, fortschritt, field, QStringLiteral("1"));
+    const db::WalkResult e = db::setAllRows(query, schluessel, fortschritt, field, QStringLiteral("1"));
     query.first();
     return e;
 }

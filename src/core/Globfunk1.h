@@ -1,13 +1,13 @@
 #pragma once
 // Shared function library: table and query helpers every window uses.
-#include "platform/db/AlleZeilen.h"
+#include "platform/db/BatchLoop.h"
 
 #include <QString>
 #include <QVariantMap>
 
 namespace db {
 class Database;
-class Fortschritt;
+class Progress;
 class Table;
 class Query;
 class DataSet;
@@ -43,18 +43,17 @@ bool SetTabellenfilter(db::Table& table, const QString& filter);
 void ClearTabellenfilter(db::DataSet& dataSet);
 
 // Over all records of the query: inverts the boolean field, or sets it false when reset is true.
-// Both walk the listed rows with db::alleZeilen and end on the first record; a cancel keeps the
+// Both walk the listed rows with db::forAllRows and end on the first record; a cancel keeps the
 // batches done.
-db::AlleZeilenErgebnis ToggleBoolFeld(db::Query& query, const QString& field, bool reset,
-                                      db::Fortschritt* fortschritt = nullptr);
+db::WalkResult ToggleBoolFeld(db::Query& query, const QString& field, bool reset,
+                              db::Progress* fortschritt = nullptr);
 // Over all records of the query: sets the boolean field true.
-db::AlleZeilenErgebnis SetBoolFeld(db::Query& query, const QString& field,
-                                   db::Fortschritt* fortschritt = nullptr);
+db::WalkResult SetBoolFeld(db::Query& query, const QString& field, db::Progress* fortschritt = nullptr);
 // The same two for the rows `schluessel` of the query's table (the keys its window lists).
-db::AlleZeilenErgebnis ToggleBoolFeld(db::Query& query, const std::vector<qint64>& schluessel,
-                                      const QString& field, bool reset, db::Fortschritt* fortschritt);
-db::AlleZeilenErgebnis SetBoolFeld(db::Query& query, const std::vector<qint64>& schluessel,
-                                   const QString& field, db::Fortschritt* fortschritt);
+db::WalkResult ToggleBoolFeld(db::Query& query, const std::vector<qint64>& schluessel, const QString& field,
+                              bool reset, db::Progress* fortschritt);
+db::WalkResult SetBoolFeld(db::Query& query, const std::vector<qint64>& schluessel, const QString& field,
+                           db::Progress* fortschritt);
 
 // For statements that copy values by SQL alone, which cannot read or write encrypted ones: throws
 // db::Error naming `tabelle` of `d` when it is encrypted.

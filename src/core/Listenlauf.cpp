@@ -15,7 +15,7 @@ Fabrik& fabrik() {
 }
 } // namespace
 
-std::unique_ptr<db::Fortschritt> fortschritt(QWidget* owner, const QString& text) {
+std::unique_ptr<db::Progress> fortschritt(QWidget* owner, const QString& text) {
     if (fabrik()) return fabrik()(owner, text);
     return std::make_unique<ui::ProgressDialog>(owner, text);
 }
@@ -34,9 +34,9 @@ QString abbruchText(qint64 erledigt, qint64 gesamt) {
         .arg(text::count(erledigt), text::count(gesamt));
 }
 
-bool meldeAbbruch(const db::AlleZeilenErgebnis& e, qint64 gesamt) {
-    if (!e.abgebrochen) return false;
-    ui::MessageDlg(abbruchText(e.erledigt, gesamt), ui::MsgType::Information, ui::mbOk);
+bool meldeAbbruch(const db::WalkResult& e, qint64 gesamt) {
+    if (!e.cancelled) return false;
+    ui::MessageDlg(abbruchText(e.done, gesamt), ui::MsgType::Information, ui::mbOk);
     return true;
 }
 

@@ -2,8 +2,8 @@
 #include "Shared.h"
 #include "platform/text/ValueText.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/ComponentTexts.h"
 #include "platform/ui/EnterKey.h"
-#include "platform/ui/KomponentenTexte.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Pickers.h"
 

@@ -1,9 +1,9 @@
 #include "Umsatz.h"
 #include "Datenbanken.h"
 #include "Globfunk1.h"
+#include "platform/db/BackgroundWork.h"
 #include "platform/db/Database.h"
-#include "platform/db/Fortschritt.h"
-#include "platform/db/Hintergrund.h"
+#include "platform/db/Progress.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 #include "platform/text/ValueText.h"
@@ -41,8 +41,7 @@ QString statistik(int art, const QString& ziel, const db::FieldDefs& felder, con
         // The entries in table order; progress is the entry's number.
         quelle = QStringLiteral("(SELECT Lfdnr AS reihe, Betrag AS summe, Adr1Lfdnr, Datum, Zeit, Text, "
                                 "Bearbeiter FROM ") +
-                 eintraege + QStringLiteral(" WHERE bvschritt(Lfdnr) AND") + gezaehlt +
-                 QStringLiteral(") AS u");
+                 eintraege + QStringLiteral(" WHERE bvstep(Lfdnr) AND") + gezaehlt + QStringLiteral(") AS u");
         reihe = QStringLiteral("u.reihe");
     } else {
         // A scan in table order feeds the grouping (three quarters of the progress), not the link
@@ -52,7 +51,7 @@ QString statistik(int art, const QString& ziel, const db::FieldDefs& felder, con
         if (art == NachText) gruppe += QStringLiteral(", coalesce(Text, '')");
         quelle =
             QStringLiteral("(SELECT min(Lfdnr) AS erst, max(Lfdnr) AS letzt, sum(Betrag) AS summe FROM ") +
-            eintraege + QStringLiteral(" WHERE bvschritt(Lfdnr * 3 / 4) AND") + gezaehlt +
+            eintraege + QStringLiteral(" WHERE bvstep(Lfdnr * 3 / 4) AND") + gezaehlt +
             QStringLiteral(" GROUP BY ") + gruppe + QStringLiteral(") AS g JOIN ") + eintraege +
             QStringLiteral(" AS u ON u.Lfdnr = g.letzt");
         reihe = QStringLiteral("g.erst");
@@ -66,8 +65,8 @@ QString statistik(int art, const QString& ziel, const db::FieldDefs& felder, con
                        text(QStringLiteral("a.Firma2"), "Text4"),
                        text(QStringLiteral("a.Name"), "Text5"),
                        text(QStringLiteral("a.Vorname"), "Text6"),
-                       QStringLiteral("bvdatum(u.Datum)"),
-                       QStringLiteral("bvzeit(u.Zeit)"),
+                       QStringLiteral("bvdate(u.Datum)"),
+                       QStringLiteral("bvtime(u.Zeit)"),
                        QStringLiteral("CAST(%1 AS REAL)")
                            .arg(art == Einzeln ? QStringLiteral("u.summe") : QStringLiteral("g.summe")),
                        text(QStringLiteral("u.Bearbeiter"), "Bearbeiter"),
@@ -82,7 +81,7 @@ QString statistik(int art, const QString& ziel, const db::FieldDefs& felder, con
 } // namespace
 
 bool Build(int art, const QString& umsatzTabelle, const QDate& von, const QDate& bis, db::Table& quelle,
-           db::Table& adressen, db::Table& ziel, double& summe, db::Fortschritt* fortschritt) {
+           db::Table& adressen, db::Table& ziel, double& summe, db::Progress* fortschritt) {
     // A copy: the name may live in MeldungsText, which OpenTabelle overwrites with its message.
     const QString tabelle = umsatzTabelle;
     summe = 0;
@@ -102,21 +101,21 @@ bool Build(int art, const QString& umsatzTabelle, const QDate& von, const QDate&
         nebendat->scalar(QStringLiteral("SELECT max(Lfdnr) FROM ") + db::quoteName(tabelle)).toLongLong();
 
     // Emptying, writing and totalling in one transaction of a worker: a cancel leaves AW2 as it was.
-    db::Hintergrund arbeit(a1dat);
-    const QString eintraege = arbeit.lies(*nebendat) + QLatin1Char('.') + db::quoteName(tabelle);
-    const QString adr = arbeit.lies(adrdat) + QLatin1Char('.') + db::quoteName(adressen.tableName());
+    db::BackgroundWork arbeit(a1dat);
+    const QString eintraege = arbeit.read(*nebendat) + QLatin1Char('.') + db::quoteName(tabelle);
+    const QString adr = arbeit.read(adrdat) + QLatin1Char('.') + db::quoteName(adressen.tableName());
     const QString aw2 = db::quoteName(ziel.tableName());
-    arbeit.schreibt(ziel.tableName());
-    arbeit.anweisung(QStringLiteral("DELETE FROM main.") + aw2);
-    arbeit.anweisung(statistik(art, ziel.tableName(), a1dat.fieldDefs(ziel.tableName()), eintraege, adr),
-                     {{QStringLiteral(":von"), von.toString(Qt::ISODate)},
-                      {QStringLiteral(":bis"), bis.toString(Qt::ISODate)}});
+    arbeit.writes(ziel.tableName());
+    arbeit.add(QStringLiteral("DELETE FROM main.") + aw2);
+    arbeit.add(statistik(art, ziel.tableName(), a1dat.fieldDefs(ziel.tableName()), eintraege, adr),
+               {{QStringLiteral(":von"), von.toString(Qt::ISODate)},
+                {QStringLiteral(":bis"), bis.toString(Qt::ISODate)}});
     // The total of the written amounts, added up in the order of the rows.
-    arbeit.anweisung(QStringLiteral("SELECT total(Betrag) FROM main.") + aw2);
-    if (!arbeit.ausfuehren(fortschritt, gesamt)) return false;
+    arbeit.add(QStringLiteral("SELECT total(Betrag) FROM main.") + aw2);
+    if (!arbeit.run(fortschritt, gesamt)) return false;
 
-    if (arbeit.geaendert(1) < 1) return false;
-    summe = arbeit.wert(2).toDouble();
+    if (arbeit.changed(1) < 1) return false;
+    summe = arbeit.value(2).toDouble();
     ziel.first();
     return true;
 }

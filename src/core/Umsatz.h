@@ -4,7 +4,7 @@
 #include <QDate>
 #include <QString>
 
-#include "platform/db/Fortschritt.h"
+#include "platform/db/Progress.h"
 
 namespace db {
 class Table;
@@ -37,6 +37,6 @@ QString BetragText(double betrag);
 // (AW2 stays as it was), sets `summe` to 0 and answers false.
 // Returns true when AW2 holds rows; `ziel` then stands on the first. Throws db::Error.
 bool Build(int art, const QString& umsatzTabelle, const QDate& von, const QDate& bis, db::Table& quelle,
-           db::Table& adressen, db::Table& ziel, double& summe, db::Fortschritt* fortschritt = nullptr);
+           db::Table& adressen, db::Table& ziel, double& summe, db::Progress* fortschritt = nullptr);
 
 } // namespace umsatz

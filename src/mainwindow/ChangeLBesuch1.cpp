@@ -81,7 +81,7 @@ void TChangeLBesuch1::BtnOk1Click() {
     }
     EinzelDatum = datum;
     db::Table& adressen = DM1->tblAdresse1;
-    db::Bearbeitung b(adressen);
+    db::EditGuard b(adressen);
     adressen.fieldByName(QStringLiteral("LBesuch")).setAsDate(datum);
     b.post();
     Tag = 1;

@@ -1,7 +1,7 @@
 #pragma once
 // German texts of the built-in components: Qt's own German translation for its dialogs and
 // standard buttons, and the program's wording for grid, filter, date and scheduler elements.
-#include "platform/ui/KomponentenTexte.h"
+#include "platform/ui/ComponentTexts.h"
 
 #include <QString>
 

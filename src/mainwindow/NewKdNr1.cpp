@@ -21,7 +21,7 @@ bool SetzeKundennummer(const QString& nummer) {
     db::Database::Transaction tx(*d, true);
     // Stored and compared as the address form does: " K100" and a decomposed "Ä" are no new numbers.
     if (kundennummer::vorhanden(*d, adressen.tableName(), nummer)) return false;
-    db::Bearbeitung b(liste);
+    db::EditGuard b(liste);
     liste.fieldByName(QStringLiteral("KdNr")).setAsString(kundennummer::form(nummer));
     b.post();
     tx.commit();

@@ -506,8 +506,8 @@ bool TSeite01::RunSQLEingabe(const QString& sql) {
         // A long statement can be cancelled: after a moment a small box offers "Abbrechen".
         ui::ProgressDialog abbruch(this, QStringLiteral("Die SQL-Abfrage läuft..."));
         db::CancelCheckScope pruefen([&abbruch] {
-            abbruch.schritt(0, 1);
-            return abbruch.abgebrochen();
+            abbruch.step(0, 1);
+            return abbruch.cancelled();
         });
         fuehreListeAus(a.sql, a.parameter);
         DateiOffen = true;

@@ -432,7 +432,7 @@ void TSeite01::MDBeAb1Click() {
     db::Table& pro = DM1->tblPro1;
     pro.first();
     if (!pro.isEmpty()) {
-        db::Bearbeitung b(pro);
+        db::EditGuard b(pro);
         pro.fieldByName(QStringLiteral("PwVor")).setAsBoolean(false);
         pro.fieldByName(QStringLiteral("LLfdnr")).setAsInteger(0);
         pro.fieldByName(QStringLiteral("PName")).setAsString(QString());

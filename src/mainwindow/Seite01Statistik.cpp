@@ -13,7 +13,7 @@
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "core/Umsatz.h"
-#include "platform/db/Hintergrund.h"
+#include "platform/db/BackgroundWork.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -43,13 +43,13 @@ QString umsatzFenster(int art) {
 // while the window keeps painting.
 void leeren(db::Table& t) {
     t.close();
-    db::Hintergrund::leeren(OffeneDatenbank(t), t.tableName());
+    db::BackgroundWork::clearTable(OffeneDatenbank(t), t.tableName());
 }
 
 // The progress dialog of the running builder (the builders are reached through TSeite01 methods
 // without arguments).
-db::Fortschritt*& laufenderBalken() {
-    static db::Fortschritt* b = nullptr;
+db::Progress*& laufenderBalken() {
+    static db::Progress* b = nullptr;
     return b;
 }
 
@@ -167,7 +167,7 @@ void TSeite01::Geburtstagsliste1Click() {
                 ~Weg() { laufenderBalken() = nullptr; }
             } weg;
             BuildGeburtstagsliste();
-            fertig = !balken.abgebrochen();
+            fertig = !balken.cancelled();
         }
         DM1->tblQTable2.close();
         if (!fertig) {

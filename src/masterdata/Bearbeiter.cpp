@@ -53,7 +53,7 @@ bool suche(db::Table& bearb, const QString& name) {
 
 void passwortSetzen(db::Table& bearb, const QString& passwort) {
     const QString hash = db::hashPassword(passwort);
-    db::Bearbeitung b(bearb);
+    db::EditGuard b(bearb);
     bearb.fieldByName(QStringLiteral("PW")).setAsString(hash);
     b.post();
 }
@@ -63,7 +63,7 @@ bool passwortStimmt(db::Table& bearb, const QString& passwort) {
 }
 
 void rechteAnlegen(db::Table& rechte, const QString& name, bool wert) {
-    db::Bearbeitung b(rechte, db::Bearbeitung::Neu);
+    db::EditGuard b(rechte, db::EditGuard::Insert);
     rechte.fieldByName(kBearbeiter).setAsString(name);
     for (const QString& f : alleRechtefelder())
         rechte.fieldByName(f).setAsBoolean(wert);
@@ -87,7 +87,7 @@ bool rechteLesen(db::Table& rechte, const QString& name, QHash<QString, bool>& w
 void rechteSchreiben(db::Table& rechte, const QString& name, const QHash<QString, bool>& werte) {
     rechte.first();
     const bool vorhanden = LocateFeldwert(rechte, kBearbeiter, name, false, 0);
-    db::Bearbeitung b(rechte, vorhanden ? db::Bearbeitung::Aendern : db::Bearbeitung::Neu);
+    db::EditGuard b(rechte, vorhanden ? db::EditGuard::Modify : db::EditGuard::Insert);
     if (!vorhanden) rechte.fieldByName(kBearbeiter).setAsString(name);
     for (auto it = werte.cbegin(); it != werte.cend(); ++it)
         rechte.fieldByName(it.key()).setAsBoolean(it.value());
@@ -114,7 +114,7 @@ void anmelden(db::Table& pro, db::Table& rechte, const QString& name) {
     pro.first();
     const bool leer = pro.isEmpty();
     const qint64 lfdnr = leer ? 1 : pro.currentKey();
-    db::Bearbeitung b(pro, leer ? db::Bearbeitung::Neu : db::Bearbeitung::Aendern);
+    db::EditGuard b(pro, leer ? db::EditGuard::Insert : db::EditGuard::Modify);
     pro.fieldByName(QStringLiteral("PwVor")).setAsBoolean(true);
     pro.fieldByName(QStringLiteral("PName")).setAsString(name);
     pro.fieldByName(QStringLiteral("LLfdnr")).setAsInteger(lfdnr);
@@ -126,7 +126,7 @@ void anmelden(db::Table& pro, db::Table& rechte, const QString& name) {
 void nurEigeneUebernehmen(db::Table& pro, const QString& name, bool nurEigene) {
     const Anmeldung a = lese(pro);
     if (pro.eof() || !a.angemeldet || a.name.compare(name, Qt::CaseInsensitive) != 0) return;
-    db::Bearbeitung b(pro);
+    db::EditGuard b(pro);
     pro.fieldByName(QStringLiteral("WD")).setAsBoolean(nurEigene);
     b.post();
 }

@@ -99,7 +99,7 @@ void TNeuerEintrag1::BtnSp1Click() {
         feld()->setFocus();
         return;
     }
-    db::Bearbeitung b(m_tabelle, Tag != 0 ? db::Bearbeitung::Aendern : db::Bearbeitung::Neu);
+    db::EditGuard b(m_tabelle, Tag != 0 ? db::EditGuard::Modify : db::EditGuard::Insert);
     m_tabelle.fieldByName(QStringLiteral("Text")).setAsString(t);
     b.post();
     if (m_art.merktMemo) MemoText = t;

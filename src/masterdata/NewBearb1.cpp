@@ -106,7 +106,7 @@ void TNewBearb1::BtnSp1Click() {
 void TNewBearb1::WriteEditor() {
     db::Table& bearb = DM1->tblBearb1;
     {
-        db::Bearbeitung b(bearb, Tag == 0 ? db::Bearbeitung::Neu : db::Bearbeitung::Aendern);
+        db::EditGuard b(bearb, Tag == 0 ? db::EditGuard::Insert : db::EditGuard::Modify);
         bearb.fieldByName(QStringLiteral("VName")).setAsString(AdvEdit1->text());
         bearb.fieldByName(QStringLiteral("NName")).setAsString(AdvEdit2->text());
         if (Tag == 0) bearb.fieldByName(QStringLiteral("BName")).setAsString(AdvEdit4->text());

@@ -107,7 +107,7 @@ void TNewPlOrt1::BtnSp1Click() {
     }
     db::Table& t = DM1->tblPlz1;
     const bool aendern = Tag == 1;
-    db::Bearbeitung b(t, aendern ? db::Bearbeitung::Aendern : db::Bearbeitung::Neu);
+    db::EditGuard b(t, aendern ? db::EditGuard::Modify : db::EditGuard::Insert);
     WriteEntry();
     b.post();
     if (!aendern) Tag = 10;

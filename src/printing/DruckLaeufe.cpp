@@ -3,7 +3,7 @@
 #include "core/DM1.h"
 #include "core/Shared.h"
 #include "core/report/Catalogue.h"
-#include "platform/db/AlleZeilen.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Job.h"
 #include "printing/Druckwerte.h"
@@ -36,19 +36,19 @@ public:
     std::function<bool()> auslassen;                 // the run's skip test
 
     int count() override {
-        m_leser = db::Stapelleser();
+        m_leser = db::BatchReader();
         m_mitSchluesseln = true;
         if (schluessel) {
-            m_leser = db::Stapelleser(m_ds, schluessel(), kStapel);
-        } else if (m_ds && m_ds->active() && db::Stapelleser::liestNachSchluessel(*m_ds)) {
-            m_leser = db::Stapelleser(m_ds, m_ds->keySnapshot(), kStapel);
+            m_leser = db::BatchReader(m_ds, schluessel(), kStapel);
+        } else if (m_ds && m_ds->active() && db::BatchReader::readsByKey(*m_ds)) {
+            m_leser = db::BatchReader(m_ds, m_ds->keySnapshot(), kStapel);
         } else {
             // A result held in memory (the run's own query) is walked as it stands.
             m_mitSchluesseln = false;
             m_anzahl = m_ds && m_ds->active() ? size_t(m_ds->recordCount()) : 0;
             return int(m_anzahl);
         }
-        return int(m_leser.anzahl());
+        return int(m_leser.size());
     }
     void first() override {
         m_pos = 0;
@@ -71,12 +71,12 @@ private:
             return;
         }
         // A row deleted meanwhile is skipped, never printed empty.
-        m_cursor = m_leser.zeile(m_pos);
+        m_cursor = m_leser.row(m_pos);
     }
 
     db::DataSet* m_ds;
     db::DataSet* m_cursor = nullptr; // the current row's cursor; null when it has none
-    db::Stapelleser m_leser;
+    db::BatchReader m_leser;
     size_t m_pos = 0;
     size_t m_anzahl = 0;
     bool m_mitSchluesseln = true;
@@ -421,7 +421,7 @@ bool SucheNachAdresse(db::DataSet& tabelle, const QString& spalte, qint64 nummer
 void SchreibeSerienbriefKontakt(db::DataSet& kontakte, db::DataSet* haupt, qint64 adr1Lfdnr, qint64 lfdnr) {
     if (SerienKontaktGeschrieben) return;
     {
-        db::Bearbeitung b(kontakte, db::Bearbeitung::Neu);
+        db::EditGuard b(kontakte, db::EditGuard::Insert);
         kontakte.fieldByName(QStringLiteral("ALfdnr")).setAsInteger(adr1Lfdnr);
         kontakte.fieldByName(QStringLiteral("Art")).setAsString(SerienKontaktArt);
         kontakte.fieldByName(QStringLiteral("Bemerkung")).setAsString(SerienKontaktBemerkung);
@@ -441,7 +441,7 @@ void SchreibeSerienbriefKontakt(db::DataSet& kontakte, db::DataSet* haupt, qint6
 void StempleAdresse(db::DataSet& haupt, qint64 lfdnr) {
     if (!SucheNachAdresse(haupt, QStringLiteral("Lfdnr"), lfdnr)) return;
     const QString name = angemeldeterBearbeiter();
-    db::Bearbeitung b(haupt);
+    db::EditGuard b(haupt);
     haupt.fieldByName(QStringLiteral("Geaendert")).setAsDateTime(QDateTime::currentDateTime());
     haupt.fieldByName(QStringLiteral("Bearbeiter")).setAsString(name);
     b.post();

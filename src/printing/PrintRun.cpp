@@ -47,18 +47,18 @@ ListenQuelle::ListenQuelle(db::DataSet& liste, std::function<bool()> auslassen)
 
 int ListenQuelle::count() {
     // Batch size 0: the list itself is placed on each record, for the run reads the list's fields.
-    m_leser = db::Stapelleser(&m_liste, m_liste.keySnapshot(), 0);
-    return int(m_leser.anzahl());
+    m_leser = db::BatchReader(&m_liste, m_liste.keySnapshot(), 0);
+    return int(m_leser.size());
 }
 
 void ListenQuelle::first() {
     m_pos = 0;
-    m_da = m_leser.zeile(m_pos) != nullptr;
+    m_da = m_leser.row(m_pos) != nullptr;
 }
 
 void ListenQuelle::next() {
     ++m_pos;
-    m_da = m_leser.zeile(m_pos) != nullptr;
+    m_da = m_leser.row(m_pos) != nullptr;
 }
 
 bool ListenQuelle::skip() {

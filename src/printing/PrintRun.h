@@ -3,7 +3,7 @@
 // source, with options dialog, copies, page range, progress, abort, the
 // repeat at a page break, and the preview.
 
-#include "platform/db/AlleZeilen.h"
+#include "platform/db/BatchLoop.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -52,7 +52,7 @@ public:
 private:
     db::DataSet& m_liste;
     std::function<bool()> m_auslassen;
-    db::Stapelleser m_leser;
+    db::BatchReader m_leser;
     size_t m_pos = 0;
     bool m_da = false;
 };

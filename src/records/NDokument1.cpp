@@ -84,7 +84,7 @@ void TNDokument1::BtnOk1Click() {
         cxTextEdit1->setFocus();
         return;
     }
-    db::Bearbeitung b(*t, Tag != 0 ? db::Bearbeitung::Aendern : db::Bearbeitung::Neu);
+    db::EditGuard b(*t, Tag != 0 ? db::EditGuard::Modify : db::EditGuard::Insert);
     t->fieldByName(QStringLiteral("Text")).setAsString(name);
     b.post();
     SQLText = name;

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace db {
-class Fortschritt;
+class Progress;
 } // namespace db
 
 namespace nebenfelder {
@@ -25,10 +25,10 @@ struct Lauf {
 // Empties `feld` (Notiz, Notiz2) in the supplement rows (<datei>zu) of the listed addresses.
 // `schluessel` are the listed addresses' keys in the main table of `datei`.
 Lauf leereZusatzfeld(const std::vector<qint64>& schluessel, const QString& datei, const QString& feld,
-                     db::Fortschritt* fortschritt = nullptr);
+                     db::Progress* fortschritt = nullptr);
 // Deletes the contacts (<datei>ko) of the listed addresses, with `nurMarkierte` of those whose Marke is set.
 Lauf loescheKontakte(const std::vector<qint64>& schluessel, const QString& datei, bool nurMarkierte,
-                     db::Fortschritt* fortschritt = nullptr);
+                     db::Progress* fortschritt = nullptr);
 // Deletes the contacts of the address with this link number (1 or more); answers how many.
 qint64 loescheKontakteEiner(const QString& datei, qint64 nummer);
 

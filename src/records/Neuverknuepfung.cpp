@@ -3,7 +3,7 @@
 #include "core/AdressDatei.h"
 #include "core/Datenbanken.h"
 #include "platform/db/Database.h"
-#include "platform/db/Fortschritt.h"
+#include "platform/db/Progress.h"
 #include "platform/db/Sql.h"
 
 #include <iterator>
@@ -39,7 +39,7 @@ QStringList fehlendeTabellen(const QString& datei) {
     return fehlen;
 }
 
-Ergebnis verknuepfeNeu(const QString& datei, db::Fortschritt* fortschritt) {
+Ergebnis verknuepfeNeu(const QString& datei, db::Progress* fortschritt) {
     Ergebnis e;
     // Both files on one connection, so that one transaction covers the main table and its rows.
     const auto verbunden = VerbundeneAdressDatenbanken();
@@ -99,19 +99,19 @@ Ergebnis verknuepfeNeu(const QString& datei, db::Fortschritt* fortschritt) {
     const qint64 gesamt = schritte.size() + qint64(std::size(kNebenTabellen)) + 2;
     qint64 schritt = 0;
     const auto weiter = [&] {
-        if (fortschritt) fortschritt->schritt(++schritt, gesamt);
+        if (fortschritt) fortschritt->step(++schritt, gesamt);
     };
     // A long statement lets the progress box answer "Abbrechen".
     db::CancelCheckScope pruefen([fortschritt, &schritt, gesamt] {
         if (!fortschritt) return false;
-        fortschritt->schritt(schritt, gesamt);
-        return fortschritt->abgebrochen();
+        fortschritt->step(schritt, gesamt);
+        return fortschritt->cancelled();
     });
-    if (fortschritt) fortschritt->schritt(0, gesamt);
+    if (fortschritt) fortschritt->step(0, gesamt);
     try {
         db::Database::Transaction tx(d, true);
         for (int i = 0; i < schritte.size(); ++i) {
-            if (fortschritt && fortschritt->abgebrochen()) {
+            if (fortschritt && fortschritt->cancelled()) {
                 e = Ergebnis{};
                 e.abgebrochen = true;
                 return e;
@@ -146,7 +146,7 @@ Ergebnis verknuepfeNeu(const QString& datei, db::Fortschritt* fortschritt) {
                    h);
         }
         weiter();
-        if (fortschritt && fortschritt->abgebrochen()) {
+        if (fortschritt && fortschritt->cancelled()) {
             e = Ergebnis{};
             e.abgebrochen = true;
             return e;

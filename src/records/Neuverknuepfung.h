@@ -16,7 +16,7 @@
 #include <QStringList>
 
 namespace db {
-class Fortschritt;
+class Progress;
 }
 
 namespace nebensync {
@@ -33,6 +33,6 @@ struct Ergebnis {
 QStringList fehlendeTabellen(const QString& datei);
 
 // Runs on the open databases ADRESSE and NEBENDAT. Throws db::Error; nothing is changed then.
-Ergebnis verknuepfeNeu(const QString& datei, db::Fortschritt* fortschritt = nullptr);
+Ergebnis verknuepfeNeu(const QString& datei, db::Progress* fortschritt = nullptr);
 
 } // namespace nebensync

@@ -173,7 +173,7 @@ void TWVorlage1::BtnSp1Click() {
         db::Query& q = DM1->tblQAdresse1;
         if (!aufAdresse()) throw db::Error(QStringLiteral("Die Adresse ist nicht mehr vorhanden."));
         {
-            db::Bearbeitung b(q);
+            db::EditGuard b(q);
             q.fieldByName(QStringLiteral("ADKontakt")).setAsDate(cxDateEdit1->value());
             q.fieldByName(QStringLiteral("WVLGrund")).setAsString(AdvEdit1->text());
             q.fieldByName(QStringLiteral("WVLNotiz")).setAsString(Memo1->toPlainText());
@@ -184,7 +184,7 @@ void TWVorlage1::BtnSp1Click() {
         if (m_nummer >= 1) {
             // The row found on opening may have gone meanwhile: then it is created again.
             const bool da = m_gefunden && tblTable1.locate(QStringLiteral("Adr1Lfdnr"), m_nummer);
-            db::Bearbeitung b(tblTable1, da ? db::Bearbeitung::Aendern : db::Bearbeitung::Neu);
+            db::EditGuard b(tblTable1, da ? db::EditGuard::Modify : db::EditGuard::Insert);
             if (!da) {
                 tblTable1.fieldByName(QStringLiteral("Adr1Lfdnr")).setAsInteger(m_nummer);
                 tblTable1.fieldByName(QStringLiteral("ALfdnr")).setAsInteger(m_nummer);
@@ -229,7 +229,7 @@ void TWVorlage1::FormClose() {
     try {
         db::Query& q = DM1->tblQAdresse1;
         if (m_lfdnr && aufAdresse()) {
-            db::Bearbeitung b(q);
+            db::EditGuard b(q);
             q.fieldByName(QStringLiteral("WVLDa"))
                 .setAsBoolean(!q.fieldByName(QStringLiteral("WVLGrund")).asString().isEmpty());
             b.post();

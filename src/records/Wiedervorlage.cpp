@@ -18,13 +18,12 @@ qint64 zusatzNummer(db::DataSet& adresse) {
     return n >= 1 ? n : 0;
 }
 
-db::AlleZeilenErgebnis loesche(const QString& datei, const std::vector<qint64>& lfdnrs,
-                               db::Fortschritt* fortschritt) {
+db::WalkResult loesche(const QString& datei, const std::vector<qint64>& lfdnrs, db::Progress* fortschritt) {
     const adressen::Schreibhinweis hinweis(
         {{QStringLiteral("ADRESSE"), datei}, {QStringLiteral("NEBENDAT"), datei + QStringLiteral("zu")}});
     const VerbundeneDateien dateien;
     const bool imHintergrund = lfdnrs.size() >= kImHintergrundAb;
-    const auto lauf = [&](db::Fortschritt* f) {
+    const auto lauf = [&](db::Progress* f) {
         auto d = dateien.oeffnen();
         const QString zusatz = adressen::nebenName(datei, QStringLiteral("zu"));
         const QString haupt = db::quoteName(datei);
@@ -48,7 +47,7 @@ db::AlleZeilenErgebnis loesche(const QString& datei, const std::vector<qint64>& 
             },
             imHintergrund ? adressen::kStapelImHintergrund : adressen::kStapel);
     };
-    return imHintergrund ? db::imArbeiter(fortschritt, lauf) : lauf(fortschritt);
+    return imHintergrund ? db::onWorker(fortschritt, lauf) : lauf(fortschritt);
 }
 
 } // namespace wiedervorlage

@@ -2,7 +2,7 @@
 // The resubmission of addresses: where it is kept and how it is cleared. It lives in the address row
 // (ADKontakt, WVLZeit, WVLGrund, WVLNotiz, Erledigt, WVLDa) and in the address's supplement row of
 // <file>zu, found by the address's link number Adr1Lfdnr (WVlGrund, Zeit).
-#include "platform/db/AlleZeilen.h"
+#include "platform/db/BatchLoop.h"
 
 #include <QDate>
 #include <QString>
@@ -11,7 +11,7 @@
 
 namespace db {
 class DataSet;
-class Fortschritt;
+class Progress;
 } // namespace db
 
 namespace wiedervorlage {
@@ -30,7 +30,6 @@ qint64 zusatzNummer(db::DataSet& adresse);
 // text and Zeit 00:00. The done mark, the notes and the picture stay. Batches on one connection over both
 // files, so an address and its supplement row change together; a long run works on a worker while the
 // window paints. A cancel keeps the batches done.
-db::AlleZeilenErgebnis loesche(const QString& datei, const std::vector<qint64>& lfdnrs,
-                               db::Fortschritt* fortschritt);
+db::WalkResult loesche(const QString& datei, const std::vector<qint64>& lfdnrs, db::Progress* fortschritt);
 
 } // namespace wiedervorlage

@@ -271,7 +271,7 @@ void TZeigWVLGrund1::AdvToolButton7Click() {
     if (!q.active() || q.isEmpty()) return;
     if (!darfAendern()) return;
     try {
-        db::Bearbeitung b(q);
+        db::EditGuard b(q);
         db::Field& f = q.fieldByName(QStringLiteral("Erledigt"));
         f.setAsBoolean(!f.asBoolean());
         b.post();

@@ -55,7 +55,7 @@ void TZeigeMemo1::BtnOk1Click() {
     }
     // Written even when the text did not change. A failure keeps the window open with the text.
     try {
-        db::Bearbeitung b(m_zeile);
+        db::EditGuard b(m_zeile);
         m_zeile.fieldByName(spalte(Tag)).setAsString(Memo1->toPlainText());
         b.post();
     } catch (const db::Error& e) {

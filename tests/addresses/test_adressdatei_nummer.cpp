@@ -6,8 +6,8 @@
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
-#include "platform/db/AlleZeilen.h"
-#include "platform/db/Fortschritt.h"
+#include "platform/db/BatchLoop.h"
+#include "platform/db/Progress.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/ValueText.h"
@@ -223,7 +223,7 @@ private slots:
             adr().scalar("SELECT count(*) FROM Kunden WHERE Adr1Lfdnr IS NULL OR Adr1Lfdnr = 0").toLongLong();
         QVERIFY(offen > 900);
         importVorbereiten();
-        db::FortschrittProtokoll fortschritt;
+        db::ProgressRecorder fortschritt;
         RepaintHost host;
         ui::testing::MessageScript msgs;
         int neuGelesen = 0;
@@ -236,9 +236,9 @@ private slots:
         QCOMPARE(LetzteLfdnr, qint64(zaehler()));
         QCOMPARE(adr().scalar("SELECT count(*) FROM Kunden WHERE Adr1Lfdnr IS NULL OR Adr1Lfdnr = 0").toInt(),
                  0);
-        QCOMPARE(fortschritt.gesamt, offen);
-        QCOMPARE(fortschritt.schritte.last(), fortschritt.gesamt);
-        QVERIFY(fortschritt.schritte.size() < 10); // a step a batch, not a row
+        QCOMPARE(fortschritt.total, offen);
+        QCOMPARE(fortschritt.steps.last(), fortschritt.total);
+        QVERIFY(fortschritt.steps.size() < 10); // a step a batch, not a row
         QVERIFY(neuGelesen <= 2);
         QCOMPARE(DM1->tblAdresse1.recNo(), 1);
         QCOMPARE(DM1->tblAdresse1.fieldByName("Adr1Lfdnr").asLargeInt(),
@@ -261,7 +261,7 @@ private slots:
                  std::count_if(vorher.begin(), vorher.end(), [](const auto& p) { return p.second <= 0; }));
         RepaintHost host;
         ui::testing::MessageScript msgs;
-        db::FortschrittProtokoll abbruch(2000);
+        db::ProgressRecorder abbruch(2000);
         ImportNummerieren(host, &abbruch);
         QCOMPARE(
             msgs.texts(),
@@ -277,10 +277,10 @@ private slots:
             QVERIFY(gegeben.contains(offen[size_t(i)]));
         QCOMPARE(qint64(zaehler()), gegeben.value(offen[1999]));
         msgs.clear();
-        db::FortschrittProtokoll weiter;
+        db::ProgressRecorder weiter;
         ImportNummerieren(host, &weiter);
         QVERIFY(msgs.texts().isEmpty());
-        QCOMPARE(weiter.gesamt, qint64(offen.size()) - 2000);
+        QCOMPARE(weiter.total, qint64(offen.size()) - 2000);
         QCOMPARE(nummern("Kunden"), nummern("Vergleich"));
     }
 
@@ -309,19 +309,19 @@ private slots:
         }));
         t->start();
         // After the first batch the other workstation starts and has drawn 50 before the next one.
-        struct Zwischen : db::Fortschritt {
+        struct Zwischen : db::Progress {
             std::binary_semaphore& los;
             std::binary_semaphore& gezogen;
             bool einmal = false;
             Zwischen(std::binary_semaphore& l, std::binary_semaphore& g) : los(l), gezogen(g) {}
-            void schritt(qint64 erledigt, qint64) override {
+            void step(qint64 erledigt, qint64) override {
                 if (erledigt > 0 && !einmal) {
                     einmal = true;
                     los.release();
                     gezogen.acquire();
                 }
             }
-            bool abgebrochen() override { return false; }
+            bool cancelled() override { return false; }
         } zwischen(los, gezogen);
         RepaintHost host;
         ui::testing::MessageScript msgs;
@@ -412,9 +412,9 @@ private slots:
             zaehler(stand);
             qint64 anzahl = 0;
             {
-                const db::Anweisungsprotokoll protokoll({&adr(), &neben(), d.get()});
+                const db::StatementLog protokoll({&adr(), &neben(), d.get()});
                 n = zieh();
-                anzahl = protokoll.laeufe().size();
+                anzahl = protokoll.runs().size();
             }
             QVERIFY2(n == erwartet, qPrintable(QString("%1: %2 statt %3").arg(weg).arg(n).arg(erwartet)));
             QVERIFY2(anzahl < 100, qPrintable(QString("%1: %2 Anweisungen").arg(weg).arg(anzahl)));

@@ -178,13 +178,13 @@ private slots:
         adr().exec("INSERT INTO Kunden (Name, Marke, Adr1Lfdnr) VALUES ('ohne', 1, 0)");
         neben().exec("INSERT INTO Kundendo (Art, Adr1Lfdnr, ALfdnr) VALUES ('fremd', 0, 0)");
         neben().exec("UPDATE Archivnr SET Nummer = 100");
-        db::FortschrittProtokoll fortschritt;
+        db::ProgressRecorder fortschritt;
         // Newest first: "ohne" heads the list.
         const auto e =
             adressen::kopiereAlle("Kunden", "Archiv", b->gelistet("WHERE Marke = 1 ORDER BY Lfdnr DESC"),
                                   Nebendaten(art), &fortschritt);
-        QCOMPARE(e.erledigt, 1001);
-        QCOMPARE(fortschritt.gesamt, 1001);
+        QCOMPARE(e.done, 1001);
+        QCOMPARE(fortschritt.total, 1001);
         QCOMPARE(b->zeilen("Archiv"), 1001);
         // Numbers 101 .. 1101 in list order, each once; the counter at the last one.
         QCOMPARE(wert("SELECT count(DISTINCT Adr1Lfdnr) || '|' || min(Adr1Lfdnr) || '|' || max(Adr1Lfdnr) "
@@ -213,15 +213,15 @@ private slots:
 
     void abbruchBehaeltFertigeStapel() {
         b->fuelle("Kunden", 2500);
-        db::FortschrittProtokoll fortschritt(1350);
+        db::ProgressRecorder fortschritt(1350);
         const auto e =
             adressen::kopiereAlle("Kunden", "Archiv", b->gelistet(), Nebendaten::OhneUmsatz, &fortschritt);
-        QVERIFY(e.abgebrochen);
-        QVERIFY(e.erledigt >= 1350 && e.erledigt < 2000);
-        QCOMPARE(b->zeilen("Archiv"), e.erledigt);
-        QCOMPARE(nwert("SELECT Nummer FROM Archivnr").toLongLong(), e.erledigt);
+        QVERIFY(e.cancelled);
+        QVERIFY(e.done >= 1350 && e.done < 2000);
+        QCOMPARE(b->zeilen("Archiv"), e.done);
+        QCOMPARE(nwert("SELECT Nummer FROM Archivnr").toLongLong(), e.done);
         QCOMPARE(b->verwaist("Archiv"), 0);
-        QCOMPARE(b->zeilen("Archivzu"), e.erledigt);
+        QCOMPARE(b->zeilen("Archivzu"), e.done);
     }
 };
 

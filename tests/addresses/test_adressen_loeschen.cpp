@@ -62,15 +62,15 @@ private slots:
         qint64 gelistetNeben = 0;
         for (const QString& s : AdressBestand::nebentabellen())
             gelistetNeben += b->zeilen("Kunden" + s, "Adr1Lfdnr % 2 = 1");
-        db::FortschrittProtokoll fortschritt;
+        db::ProgressRecorder fortschritt;
         // A key gone meanwhile is skipped.
         std::vector<qint64> keys = b->gelistet("WHERE Marke = 1 ORDER BY Name");
         keys.insert(keys.begin() + 700, 99999);
         const auto e = adressen::loescheAlle("Kunden", keys, &fortschritt);
-        QCOMPARE(e.erledigt, 1250);
-        QCOMPARE(e.uebersprungen, 1);
-        QVERIFY(!e.abgebrochen);
-        QCOMPARE(fortschritt.gesamt, 1251);
+        QCOMPARE(e.done, 1250);
+        QCOMPARE(e.skipped, 1);
+        QVERIFY(!e.cancelled);
+        QCOMPARE(fortschritt.total, 1251);
         const auto nachher = b->zaehle("Kunden");
         QCOMPARE(nachher[""], 1250);
         qint64 nebenWeg = 0;
@@ -86,14 +86,14 @@ private slots:
 
     void abbruchBehaeltFertigeStapel() {
         b->fuelle("Kunden", 2500);
-        db::FortschrittProtokoll fortschritt(1450);
+        db::ProgressRecorder fortschritt(1450);
         const auto e = adressen::loescheAlle("Kunden", b->gelistet(), &fortschritt);
-        QVERIFY(e.abgebrochen);
-        QVERIFY(e.erledigt >= 1450 && e.erledigt < 2000);
+        QVERIFY(e.cancelled);
+        QVERIFY(e.done >= 1450 && e.done < 2000);
         // Every address that went took its dependent rows along; the others kept theirs.
-        QCOMPARE(b->zeilen("Kunden"), 2500 - e.erledigt);
+        QCOMPARE(b->zeilen("Kunden"), 2500 - e.done);
         QCOMPARE(b->verwaist("Kunden"), 0);
-        QCOMPARE(b->zeilen("Kundenzu"), 2500 - e.erledigt + (2500 / 7) - (e.erledigt / 7));
+        QCOMPARE(b->zeilen("Kundenzu"), 2500 - e.done + (2500 / 7) - (e.done / 7));
     }
 
     void fehlerImStapelLaesstDieAdressenGanz() {

@@ -21,7 +21,7 @@ struct KontextAttrappe : Befehlskontext {
     QString dateiName;
     std::vector<qint64> gelistet;
     QStringList aufrufe;
-    db::FortschrittProtokoll protokoll;
+    db::ProgressRecorder protokoll;
 
     QWidget* owner() override { return &fenster; }
     QString datei() const override { return dateiName; }
@@ -36,13 +36,13 @@ struct KontextAttrappe : Befehlskontext {
     void menuesFreigeben() override { aufrufe << "menuesFreigeben"; }
     void fokusAufListe() override { aufrufe << "fokusAufListe"; }
     void zeigeListe() override { aufrufe << "zeigeListe"; }
-    std::unique_ptr<db::Fortschritt> fortschritt(const QString& text) override {
+    std::unique_ptr<db::Progress> fortschritt(const QString& text) override {
         aufrufe << text;
-        struct Weiter : db::Fortschritt {
-            db::FortschrittProtokoll& p;
-            explicit Weiter(db::FortschrittProtokoll& p) : p(p) {}
-            void schritt(qint64 erledigt, qint64 gesamt) override { p.schritt(erledigt, gesamt); }
-            bool abgebrochen() override { return p.abgebrochen(); }
+        struct Weiter : db::Progress {
+            db::ProgressRecorder& p;
+            explicit Weiter(db::ProgressRecorder& p) : p(p) {}
+            void step(qint64 erledigt, qint64 gesamt) override { p.step(erledigt, gesamt); }
+            bool cancelled() override { return p.cancelled(); }
         };
         return std::make_unique<Weiter>(protokoll);
     }
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(nachher[""], 500);
         for (const QString& s : AdressBestand::nebentabellen())
             QCOMPARE(b.zeilen("Kunden" + s, "Adr1Lfdnr % 2 = 1"), 0);
-        QCOMPARE(k.protokoll.gesamt, 500);
+        QCOMPARE(k.protokoll.total, 500);
         // Progress, then the list read again, the commands switched and the focus back on the list.
         QCOMPARE(k.aufrufe, (QStringList{"Adressen werden gelöscht ...", "listeNeu", "menuesFreigeben",
                                          "fokusAufListe"}));

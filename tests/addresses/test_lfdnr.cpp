@@ -9,7 +9,7 @@
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
-#include "platform/db/AlleZeilen.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/db/Table.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -174,19 +174,19 @@ private slots:
             return adresseingabe::neueAdresse("Kunden", n);
         };
         const std::thread::id fenster = std::this_thread::get_id();
-        QList<db::Anweisungsprotokoll::Lauf> laeufe;
+        QList<db::StatementLog::Run> laeufe;
         adresseingabe::Ergebnis e;
         {
-            const db::Anweisungsprotokoll protokoll({&adr(), &neben()});
+            const db::StatementLog protokoll({&adr(), &neben()});
             e = speichern("neu");
-            laeufe = protokoll.laeufe();
+            laeufe = protokoll.runs();
         }
         QCOMPARE(e.adr1Lfdnr, qint64(belegt + 1));
         QCOMPARE(zaehler(), qint64(belegt + 1));
         int daneben = 0;
         for (const auto& l : laeufe) {
             if (!l.text.contains("count(", Qt::CaseInsensitive) || !l.text.contains("Adr1Lfdnr")) continue;
-            QVERIFY2(l.faden != fenster, qPrintable("im Fensterfaden: " + l.text));
+            QVERIFY2(l.thread != fenster, qPrintable("im Fensterfaden: " + l.text));
             ++daneben;
         }
         QVERIFY(daneben > 0);

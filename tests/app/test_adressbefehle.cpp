@@ -11,7 +11,7 @@
 
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
-#include "platform/db/AlleZeilen.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/FindPanel.h"
 #include "platform/ui/MessageDlg.h"
@@ -204,18 +204,18 @@ private slots:
         bool ereignis = false;
         QTimer::singleShot(0, f.w.get(), [&] { ereignis = true; });
         f.msgs.answer(ui::mrOk);
-        QList<db::Anweisungsprotokoll::Lauf> laeufe;
+        QList<db::StatementLog::Run> laeufe;
         {
-            const db::Anweisungsprotokoll protokoll({&f.adr(), &f.neben()});
+            const db::StatementLog protokoll({&f.adr(), &f.neben()});
             f.w->befehle().fuehreAus(befehl);
-            laeufe = protokoll.laeufe();
+            laeufe = protokoll.runs();
         }
         QVERIFY(ereignis);
         int geschrieben = 0;
         for (const auto& l : laeufe)
             if (l.text.startsWith(schreibt)) {
                 ++geschrieben;
-                QVERIFY2(l.faden != std::this_thread::get_id(), qPrintable(l.text));
+                QVERIFY2(l.thread != std::this_thread::get_id(), qPrintable(l.text));
             }
         QVERIFY(geschrieben > 0);
         if (befehl.contains("lschen"))

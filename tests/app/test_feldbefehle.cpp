@@ -94,16 +94,16 @@ struct Fixture : MainWindowFixture {
 
 // The progress of every run: recording doubles, kept after the run, that cancel after `abbrechenBei` rows.
 struct Fortschritte {
-    struct Weiter : db::Fortschritt {
-        db::FortschrittProtokoll* p;
-        explicit Weiter(db::FortschrittProtokoll* p) : p(p) {}
-        void schritt(qint64 erledigt, qint64 gesamt) override { p->schritt(erledigt, gesamt); }
-        bool abgebrochen() override { return p->abgebrochen(); }
+    struct Weiter : db::Progress {
+        db::ProgressRecorder* p;
+        explicit Weiter(db::ProgressRecorder* p) : p(p) {}
+        void step(qint64 erledigt, qint64 gesamt) override { p->step(erledigt, gesamt); }
+        bool cancelled() override { return p->cancelled(); }
     };
     qint64 abbrechenBei;
-    std::vector<std::unique_ptr<db::FortschrittProtokoll>> laeufe;
-    listenlauf::FabrikErsetzen ersetzen{[this](QWidget*, const QString&) -> std::unique_ptr<db::Fortschritt> {
-        laeufe.push_back(std::make_unique<db::FortschrittProtokoll>(abbrechenBei));
+    std::vector<std::unique_ptr<db::ProgressRecorder>> laeufe;
+    listenlauf::FabrikErsetzen ersetzen{[this](QWidget*, const QString&) -> std::unique_ptr<db::Progress> {
+        laeufe.push_back(std::make_unique<db::ProgressRecorder>(abbrechenBei));
         return std::make_unique<Weiter>(laeufe.back().get());
     }};
     explicit Fortschritte(qint64 bei = -1) : abbrechenBei(bei) {}
@@ -236,8 +236,8 @@ private slots:
             f.befehl("alleDatenstzesperren1");
             QCOMPARE(f.wert("SELECT COUNT(*) FROM Kunden WHERE Sperre = 1").toInt(), 1000);
             QCOMPARE(p.laeufe.size(), size_t(1));
-            QCOMPARE(p.laeufe[0]->schritte.last(), 1000);
-            QCOMPARE(p.laeufe[0]->gesamt, 1000);
+            QCOMPARE(p.laeufe[0]->steps.last(), 1000);
+            QCOMPARE(p.laeufe[0]->total, 1000);
             QCOMPARE(f.msgs.texts(), QStringList());
         }
         // Large enough for several batches.

@@ -3,7 +3,7 @@
 
 #include "core/AdressDatei.h"
 #include "core/Geburtstage.h"
-#include "platform/db/Fortschritt.h"
+#include "platform/db/Progress.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QtTest>
@@ -117,17 +117,17 @@ private slots:
         QStringList erwartet;
         for (int i = 0; i < 3000; ++i)
             if (i % 12 == 2 && i % 100 >= 2) erwartet << QString("G%1").arg(i);
-        db::FortschrittProtokoll nie;
+        db::ProgressRecorder nie;
         QCOMPARE(geburtstage::Build(kDatei, 3, DM1->tblGebDat1, &nie), erwartet.size());
         QCOMPARE(u.namen(), erwartet);
-        QVERIFY(std::is_sorted(nie.schritte.cbegin(), nie.schritte.cend()));
-        QCOMPARE(nie.schritte.last(), 3011);
+        QVERIFY(std::is_sorted(nie.steps.cbegin(), nie.steps.cend()));
+        QCOMPARE(nie.steps.last(), 3011);
 
         db::Database::byAlias("A1DAT")->exec("DELETE FROM a1aw1");
         DM1->tblGebDat1.refresh();
-        db::FortschrittProtokoll abbrechen(1);
+        db::ProgressRecorder abbrechen(1);
         QCOMPARE(geburtstage::Build(kDatei, 3, DM1->tblGebDat1, &abbrechen), -1);
-        QCOMPARE(abbrechen.schritte.size(), 1);
+        QCOMPARE(abbrechen.steps.size(), 1);
         QCOMPARE(DM1->tblGebDat1.recordCount(), 0);
     }
 

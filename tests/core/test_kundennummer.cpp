@@ -4,8 +4,8 @@
 #include "CoreFixture.h"
 #include "core/AdressDatei.h"
 #include "core/Kundennummer.h"
-#include "platform/db/AlleZeilen.h"
 #include "platform/db/BackgroundIndex.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
@@ -30,9 +30,9 @@ void fuelle(db::Database& d, const QString& datei, int zeilen) {
 
 // The statement of the check that reads the numbers stored otherwise, as it ran.
 QString andereAbfrage(db::Database& d, const QString& datei) {
-    db::Anweisungsprotokoll p({&d});
+    db::StatementLog p({&d});
     kundennummer::vorhanden(d, datei, QStringLiteral("gibt es nicht"));
-    for (const auto& l : p.laeufe())
+    for (const auto& l : p.runs())
         if (l.text.contains(QLatin1String("GLOB"))) return l.text;
     return QString();
 }
@@ -165,10 +165,10 @@ private slots:
         QVERIFY(kundennummer::vorhanden(*d, "Alt", "ü-70"));
         QVERIFY(!kundennummer::vorhanden(*d, "Alt", "K-3"));
         // Opening it again finds the index there and starts nothing.
-        db::Anweisungsprotokoll protokoll({d});
+        db::StatementLog protokoll({d});
         kundennummer::beimOeffnen("Alt");
         db::waitForBackgroundIndexes();
-        for (const auto& l : protokoll.laeufe())
+        for (const auto& l : protokoll.runs())
             QVERIFY2(!l.text.contains("CREATE"), qPrintable(l.text));
     }
 

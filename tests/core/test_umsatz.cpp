@@ -4,7 +4,7 @@
 #include "core/AdressDatei.h"
 #include "core/Umsatz.h"
 #include "platform/db/Database.h"
-#include "platform/db/Fortschritt.h"
+#include "platform/db/Progress.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QtTest>
@@ -312,7 +312,7 @@ private slots:
         QFETCH(QStringList, erwartet);
         Grosse u;
         double s = -1;
-        db::FortschrittProtokoll nie;
+        db::ProgressRecorder nie;
         QVERIFY(umsatz::Build(art, kDatei + "uz", {2024, 3, 1}, {2024, 3, 31}, DM1->tblQuelle1,
                               DM1->tblAdresse1, DM1->tblTable2, s, &nie));
         const QStringList ist = u.alle();
@@ -323,10 +323,10 @@ private slots:
         const qint64 hoechste = db::Database::byAlias("NEBENDAT")
                                     ->scalar("SELECT max(Lfdnr) FROM \"Kunden-Norduz\"")
                                     .toLongLong();
-        QVERIFY(nie.schritte.size() > 1);
-        QVERIFY(std::is_sorted(nie.schritte.cbegin(), nie.schritte.cend()));
-        QCOMPARE(nie.schritte.last(), hoechste);
-        QCOMPARE(nie.gesamt, hoechste);
+        QVERIFY(nie.steps.size() > 1);
+        QVERIFY(std::is_sorted(nie.steps.cbegin(), nie.steps.cend()));
+        QCOMPARE(nie.steps.last(), hoechste);
+        QCOMPARE(nie.total, hoechste);
     }
 
     // A cancel writes nothing: AW2 stays empty and the total is 0. `bei`: the entry number at which
@@ -343,12 +343,12 @@ private slots:
         QFETCH(int, bei);
         Grosse u;
         double s = -1;
-        db::FortschrittProtokoll abbrechen(bei);
+        db::ProgressRecorder abbrechen(bei);
         QVERIFY(!umsatz::Build(art, kDatei + "uz", {2024, 3, 1}, {2024, 3, 31}, DM1->tblQuelle1,
                                DM1->tblAdresse1, DM1->tblTable2, s, &abbrechen));
         // It stopped at the first report that reached the cancel.
-        QVERIFY(abbrechen.schritte.last() >= bei);
-        QVERIFY(abbrechen.schritte.size() == 1 || abbrechen.schritte[abbrechen.schritte.size() - 2] < bei);
+        QVERIFY(abbrechen.steps.last() >= bei);
+        QVERIFY(abbrechen.steps.size() == 1 || abbrechen.steps[abbrechen.steps.size() - 2] < bei);
         QCOMPARE(s, 0.0);
         QCOMPARE(DM1->tblTable2.recordCount(), 0);
         QCOMPARE(db::Database::byAlias("A1DAT")->scalar("SELECT count(*) FROM AW2").toInt(), 0);

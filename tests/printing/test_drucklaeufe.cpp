@@ -4,7 +4,7 @@
 
 #include "printing/Druckdaten.h"
 
-#include "platform/db/AlleZeilen.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -182,13 +182,13 @@ void TestDruckLaeufe::langeListeLiestImArbeiter() {
     s.usedFields = {"Nachname"};
     RecordingJobs jobs(s);
     const std::thread::id fenster = std::this_thread::get_id();
-    db::Anweisungsprotokoll protokoll({&adressen(), &neben(), &stamm(), &lokal()});
+    db::StatementLog protokoll({&adressen(), &neben(), &stamm(), &lokal()});
     QCOMPARE(DruckAdressen(d.umgebung(), report::kPrintToPreview, 2, "liste.lst"), PrintRunResult::Done);
     QCOMPARE(werte(jobs.last(), "Nachname", true), erwartet);
     int gelesen = 0;
-    for (const auto& lauf : protokoll.laeufe()) {
+    for (const auto& lauf : protokoll.runs()) {
         if (!lauf.text.contains(QLatin1String("rowid IN ("))) continue;
-        QVERIFY2(lauf.faden != fenster, qPrintable(lauf.text.left(120)));
+        QVERIFY2(lauf.thread != fenster, qPrintable(lauf.text.left(120)));
         ++gelesen;
     }
     QVERIFY(gelesen >= erwartet.size() / 500);

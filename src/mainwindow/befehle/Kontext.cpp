@@ -75,7 +75,7 @@ void FensterKontext::zeigeListe() {
     m_fenster.DBGrid1->setFocus();
 }
 
-std::unique_ptr<db::Fortschritt> FensterKontext::fortschritt(const QString& text) {
+std::unique_ptr<db::Progress> FensterKontext::fortschritt(const QString& text) {
     return listenlauf::fortschritt(&m_fenster, text);
 }
 

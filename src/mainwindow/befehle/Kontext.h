@@ -20,7 +20,7 @@ public:
     void menuesFreigeben() override;
     void fokusAufListe() override;
     void zeigeListe() override;
-    std::unique_ptr<db::Fortschritt> fortschritt(const QString& text) override;
+    std::unique_ptr<db::Progress> fortschritt(const QString& text) override;
 
 private:
     TSeite01& m_fenster;

@@ -21,7 +21,7 @@ enum class Wie { Umkehren, Zuruecksetzen, Setzen };
 void aktuelleUmkehren(TSeite01& w, const char* feld) {
     db::Query& liste = DM1->tblQAdresse1;
     {
-        db::Bearbeitung b(liste);
+        db::EditGuard b(liste);
         db::Field& f = liste.fieldByName(QLatin1String(feld));
         f.setAsBoolean(!f.asBoolean());
         b.post();
@@ -36,7 +36,7 @@ void alleAendern(TSeite01& w, const char* feld, Wie wie) {
     db::Query& liste = DM1->tblQAdresse1;
     const std::vector<qint64> schluessel = w.DBGrid1->listedKeys();
     const qint64 gesamt = qint64(schluessel.size());
-    db::AlleZeilenErgebnis e;
+    db::WalkResult e;
     {
         const bool vorher = w.DBGrid1->updatesEnabled();
         w.DBGrid1->setUpdatesEnabled(false);

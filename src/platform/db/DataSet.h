@@ -134,7 +134,7 @@ public:
     Field* findField(const QString& name);
     QStringList fieldNames() const;
 
-    // An edit is posted or cancelled by its owner (see Bearbeitung): moving, refreshing or appending
+    // An edit is posted or cancelled by its owner (see EditGuard): moving, refreshing or appending
     // while an edit is pending throws instead of posting it. post() throws when the row was deleted
     // meanwhile; the edit then stays pending.
     void edit();
@@ -258,7 +258,7 @@ protected:
 
 private:
     friend class Field;
-    friend class Stapelleser;
+    friend class BatchReader;
     using Row = RowCache::Row;
 
     // ---- Set-up (DataSet.cpp): source, fields, conditions, opening and closing.
@@ -367,13 +367,13 @@ private:
 };
 
 // An edit that is posted or cancelled, never left half-written: cancels on unwind unless posted.
-class Bearbeitung {
+class EditGuard {
 public:
-    enum Art { Aendern, Neu };
-    explicit Bearbeitung(DataSet& ds, Art art = Aendern);
-    ~Bearbeitung();
-    Bearbeitung(const Bearbeitung&) = delete;
-    Bearbeitung& operator=(const Bearbeitung&) = delete;
+    enum Kind { Modify, Insert };
+    explicit EditGuard(DataSet& ds, Kind kind = Modify);
+    ~EditGuard();
+    EditGuard(const EditGuard&) = delete;
+    EditGuard& operator=(const EditGuard&) = delete;
 
     // Throws db::Error when another workstation deleted the row meanwhile; the edit is then cancelled
     // on unwind.
@@ -382,7 +382,7 @@ public:
 
 private:
     DataSet& m_ds;
-    bool m_offen = true;
+    bool m_open = true;
 };
 
 } // namespace db

@@ -491,29 +491,29 @@ void DataSet::dropKeptStatements() {
     m_locateStmt = {};
 }
 
-Bearbeitung::Bearbeitung(DataSet& ds, Art art) : m_ds(ds) {
-    if (art == Neu)
+EditGuard::EditGuard(DataSet& ds, Kind kind) : m_ds(ds) {
+    if (kind == Insert)
         ds.append();
     else
         ds.edit();
 }
 
-Bearbeitung::~Bearbeitung() {
-    if (!m_offen) return;
+EditGuard::~EditGuard() {
+    if (!m_open) return;
     try {
         m_ds.cancel();
     } catch (...) {
     }
 }
 
-void Bearbeitung::post() {
+void EditGuard::post() {
     m_ds.post();
-    m_offen = false;
+    m_open = false;
 }
 
-void Bearbeitung::cancel() {
+void EditGuard::cancel() {
     m_ds.cancel();
-    m_offen = false;
+    m_open = false;
 }
 
 } // namespace db

@@ -130,8 +130,8 @@ void KeyList::insertAt(qint64 pos, qint64 key) {
     if (m_index.empty()) return;
     for (auto& e : m_index)
         if (e.second >= pos) ++e.second;
-    const std::pair<qint64, qint64> neu(key, pos);
-    m_index.insert(std::lower_bound(m_index.begin(), m_index.end(), neu), neu);
+    const std::pair<qint64, qint64> entry(key, pos);
+    m_index.insert(std::lower_bound(m_index.begin(), m_index.end(), entry), entry);
 }
 
 } // namespace db

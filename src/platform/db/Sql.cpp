@@ -33,10 +33,10 @@ QString likeStartsWith(const QString& text) {
 
 BoundCondition foldedEquals(const QString& column, const QString& value) {
     const QString c = sql::quote(column);
-    QString unten, oben;
-    if (sql::foldedRange(value, unten, oben))
+    QString lowerKey, upperKey;
+    if (sql::foldedRange(value, lowerKey, upperKey))
         return {QStringLiteral("(%1 >= ? AND %1 < ? AND bvfold(%1) = bvfold(?))").arg(c),
-                {unten, oben, value}};
+                {lowerKey, upperKey, value}};
     return {QStringLiteral("(bvfold(%1) = bvfold(?))").arg(c), {value}};
 }
 

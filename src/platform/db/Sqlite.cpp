@@ -435,12 +435,12 @@ bool foldedRange(const QString& value, QString& lower, QString& upper) {
     // The primary keys every text equal to the value with case folded starts with.
     const FoldClasses& classes = foldClasses();
     std::vector<char32_t> keys;
-    bool ganz = true;
+    bool whole = true;
     for (const QChar ch : value) {
         const char16_t f = QChar::toCaseFolded(ch.unicode());
         const Key& k = classes.key[f];
         if (ch.isSurrogate() || classes.state[f] != 1 || !ownKey(k.c[0]) || (k.n == 2 && !ownKey(k.c[1]))) {
-            ganz = false;
+            whole = false;
             break;
         }
         keys.insert(keys.end(), k.c, k.c + k.n);
@@ -449,15 +449,15 @@ bool foldedRange(const QString& value, QString& lower, QString& upper) {
     // then the smallest code point when they are all of the value's (only texts of exactly these keys lie
     // between), else the greatest (texts starting with them).
     for (size_t n = keys.size(); n > 0; --n) {
-        const char32_t vor = keys[n - 1] - 1;
-        if (!ownKey(vor)) continue;
-        std::u32string unten(keys.begin(), keys.begin() + qsizetype(n - 1));
-        unten += vor;
-        unten += char32_t(0x10FFFF);
-        std::u32string oben(keys.begin(), keys.begin() + qsizetype(n));
-        oben += ganz && n == keys.size() ? char32_t(1) : char32_t(0x10FFFF);
-        lower = QString::fromStdU32String(unten);
-        upper = QString::fromStdU32String(oben);
+        const char32_t prev = keys[n - 1] - 1;
+        if (!ownKey(prev)) continue;
+        std::u32string lowerKey(keys.begin(), keys.begin() + qsizetype(n - 1));
+        lowerKey += prev;
+        lowerKey += char32_t(0x10FFFF);
+        std::u32string upperKey(keys.begin(), keys.begin() + qsizetype(n));
+        upperKey += whole && n == keys.size() ? char32_t(1) : char32_t(0x10FFFF);
+        lower = QString::fromStdU32String(lowerKey);
+        upper = QString::fromStdU32String(upperKey);
         return true;
     }
     return false;

@@ -129,46 +129,46 @@ QVariant typedFilterValue(const QString& typed, db::FieldType type) {
 }
 
 QString columnFilterText(const QList<ColumnFilter>& filters, const QHash<QString, db::FieldType>& types) {
-    QStringList teile;
+    QStringList conditions;
     for (const ColumnFilter& f : filters) {
-        const QString feld = db::quoteName(f.field);
+        const QString field = db::quoteName(f.field);
         const db::FieldType type = types.value(f.field.toLower(), db::FieldType::String);
         if (f.empty) {
-            teile << (isText(type) ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(feld)
-                                   : QStringLiteral("(%1 IS NULL)").arg(feld));
+            conditions << (isText(type) ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(field)
+                                        : QStringLiteral("(%1 IS NULL)").arg(field));
             continue;
         }
         if (!f.value.isValid() || f.value.isNull()) continue;
         switch (type) {
         case db::FieldType::Boolean:
             // An empty mark reads "nein".
-            teile << (f.value.toBool() ? QStringLiteral("(%1 = true)").arg(feld)
-                                       : QStringLiteral("(%1 = false OR %1 IS NULL)").arg(feld));
+            conditions << (f.value.toBool() ? QStringLiteral("(%1 = true)").arg(field)
+                                            : QStringLiteral("(%1 = false OR %1 IS NULL)").arg(field));
             break;
         case db::FieldType::Date:
-            teile
-                << QStringLiteral("(%1 = %2)").arg(feld, quotedText(f.value.toDate().toString(Qt::ISODate)));
+            conditions
+                << QStringLiteral("(%1 = %2)").arg(field, quotedText(f.value.toDate().toString(Qt::ISODate)));
             break;
         case db::FieldType::Time:
-            teile << QStringLiteral("(%1 = %2)")
-                         .arg(feld, quotedText(f.value.toTime().toString(QStringLiteral("HH:mm:ss"))));
+            conditions << QStringLiteral("(%1 = %2)")
+                              .arg(field, quotedText(f.value.toTime().toString(QStringLiteral("HH:mm:ss"))));
             break;
         case db::FieldType::DateTime:
-            teile << QStringLiteral("(%1 = %2)")
-                         .arg(feld, quotedText(f.value.toDateTime().toString(Qt::ISODate)));
+            conditions << QStringLiteral("(%1 = %2)")
+                              .arg(field, quotedText(f.value.toDateTime().toString(Qt::ISODate)));
             break;
         case db::FieldType::Float:
         case db::FieldType::SmallInt:
         case db::FieldType::Integer:
         case db::FieldType::AutoInc:
-            teile << QStringLiteral("(%1 = %2)").arg(feld, f.value.toString());
+            conditions << QStringLiteral("(%1 = %2)").arg(field, f.value.toString());
             break;
         default:
-            teile << QStringLiteral("(%1 = %2)").arg(feld, quotedText(f.value.toString()));
+            conditions << QStringLiteral("(%1 = %2)").arg(field, quotedText(f.value.toString()));
             break;
         }
     }
-    return teile.join(QStringLiteral(" AND "));
+    return conditions.join(QStringLiteral(" AND "));
 }
 
 // ---- ColumnFilterBar
@@ -272,7 +272,7 @@ QList<QVariant> ColumnFilterBar::distinctValues(const QString& field) {
     QList<QVariant> out;
     db::DataSet* ds = m_model->dataSet();
     if (!ds || !ds->active() || !ds->findField(field)) return out;
-    const QString spalte = db::quoteName(ds->findField(field)->fieldName());
+    const QString quotedColumn = db::quoteName(ds->findField(field)->fieldName());
     db::Query q;
     q.setDatabase(ds->database());
     QString from;
@@ -289,7 +289,7 @@ QList<QVariant> ColumnFilterBar::distinctValues(const QString& field) {
     const db::FieldType type = ds->findField(field)->dataType();
     try {
         q.setSql(QStringLiteral("SELECT DISTINCT %1 FROM %2 ORDER BY 1 LIMIT %3")
-                     .arg(spalte, from)
+                     .arg(quotedColumn, from)
                      .arg(kMaxValues));
         q.open();
         for (q.first(); !q.eof(); q.next())
@@ -309,16 +309,16 @@ void ColumnFilterBar::fill(QComboBox* b, const QString& field) {
     b->setItemData(0, true, kRoleAll);
     const int c = m_model->columnOfField(field);
     const db::FieldType type = c >= 0 ? m_model->fieldType(c) : db::FieldType::String;
-    bool leer = false;
+    bool hasEmpty = false;
     for (const QVariant& v : distinctValues(field)) {
         const QString t = filterValueText(v, type);
         if (t.isEmpty()) {
-            leer = true;
+            hasEmpty = true;
             continue;
         }
         b->addItem(t, v);
     }
-    if (leer) {
+    if (hasEmpty) {
         b->addItem(texts::filterEmpty());
         b->setItemData(b->count() - 1, true, kRoleEmpty);
     }

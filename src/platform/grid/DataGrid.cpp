@@ -749,14 +749,14 @@ void DataGrid::applyFind(const QString& text) {
         }
     }
     m_model->sync();
-    auto melde = [this, text] {
+    auto report = [this, text] {
         disconnect(m_findConn);
         if (m_ds && m_ds->active() && m_findText == text) emit findHits(text, m_ds->loadedCount());
     };
     if (m_ds->keysComplete())
-        melde();
+        report();
     else
-        m_findConn = connect(m_ds, &db::DataSet::keysLoaded, this, melde);
+        m_findConn = connect(m_ds, &db::DataSet::keysLoaded, this, report);
 }
 
 // ---- grid mode, footer, navigator

@@ -310,16 +310,16 @@ QString addressBlock(const Definitions& defs, const QList<QStringList>& lines) {
 
 Project startingProject(ProjectType type, const Definitions& vars, const Definitions& fields) {
     Project p = newProject(type);
-    const QList<QStringList> anschrift = {{QStringLiteral("Firma1")},
-                                          {QStringLiteral("Vorname"), QStringLiteral("Nachname|Name")},
-                                          {QStringLiteral("Strasse")},
-                                          {QStringLiteral("Plz"), QStringLiteral("Ort")}};
+    const QList<QStringList> postal = {{QStringLiteral("Firma1")},
+                                       {QStringLiteral("Vorname"), QStringLiteral("Nachname|Name")},
+                                       {QStringLiteral("Strasse")},
+                                       {QStringLiteral("Plz"), QStringLiteral("Ort")}};
     if (type == ProjectType::Label) {
         const LabelSheet& l = p.label;
         ReportObject block;
         block.rect = QRectF(3, 3, l.width - 6, l.height - 6);
         block.font.size = 9;
-        block.text = addressBlock(vars, anschrift);
+        block.text = addressBlock(vars, postal);
         p.objects.append(block);
         return p;
     }
@@ -355,13 +355,13 @@ Project startingProject(ProjectType type, const Definitions& vars, const Definit
     ReportObject table;
     table.kind = ObjectKind::Table;
     table.rect = QRectF(15, 25, width, p.canvasSize().height() - 40);
-    struct Spalte {
-        const char* titel;
-        QStringList namen;
-        double breite;
+    struct Column {
+        const char* title;
+        QStringList names;
+        double width;
         Align align;
     };
-    const Spalte spalten[] = {
+    const Column columns[] = {
         {"Kd.-Nr.", {QStringLiteral("Kundennr.")}, 16, Align::Right},
         {"Firma", {QStringLiteral("Firma1")}, 44, Align::Left},
         {"Name", {QStringLiteral("Vorname"), QStringLiteral("Nachname|Name")}, 34, Align::Left},
@@ -369,14 +369,14 @@ Project startingProject(ProjectType type, const Definitions& vars, const Definit
         {"Ort", {QStringLiteral("Plz"), QStringLiteral("Ort")}, 32, Align::Left},
         {"Telefon", {QStringLiteral("Fon1")}, 20, Align::Left},
     };
-    const bool adressen =
+    const bool addresses =
         !firstDefined(fields, {QStringLiteral("Firma1"), QStringLiteral("Nachname")}).isEmpty();
-    for (const Spalte& s : spalten) {
-        const QString text = adressen ? addressBlock(fields, {s.namen}) : QString();
-        if (!text.isEmpty()) table.columns.append({QString::fromUtf8(s.titel), text, s.breite, s.align});
+    for (const Column& s : columns) {
+        const QString text = addresses ? addressBlock(fields, {s.names}) : QString();
+        if (!text.isEmpty()) table.columns.append({QString::fromUtf8(s.title), text, s.width, s.align});
     }
-    title.text = adressen ? QStringLiteral("Adressliste") : QStringLiteral("Liste");
-    if (!adressen) {
+    title.text = addresses ? QStringLiteral("Adressliste") : QStringLiteral("Liste");
+    if (!addresses) {
         // Another kind of list: its first fields.
         for (const Definitions::Entry& e : fields.entries()) {
             if (table.columns.size() == 5) break;
@@ -385,11 +385,11 @@ Project startingProject(ProjectType type, const Definitions& vars, const Definit
     }
     p.objects.append(title);
     if (vars.contains(QStringLiteral("Seite"))) {
-        ReportObject seite;
-        seite.rect = QRectF(15 + width - 30, 10, 30, 8);
-        seite.align = Align::Right;
-        seite.text = QStringLiteral("Seite {Seite}");
-        p.objects.append(seite);
+        ReportObject pageNumber;
+        pageNumber.rect = QRectF(15 + width - 30, 10, 30, 8);
+        pageNumber.align = Align::Right;
+        pageNumber.text = QStringLiteral("Seite {Seite}");
+        p.objects.append(pageNumber);
     }
     p.objects.append(table);
     return p;

@@ -213,8 +213,8 @@ int Engine::printSetBoxText(const QString& text, int percent) {
     } else if (boxWanted_) {
         if (!box_) box_ = std::make_unique<ui::ProgressDialog>(window_.data(), boxTitle_);
         box_->setText(text);
-        box_->schritt(std::clamp(percent, 0, 100), 100);
-        if (box_->abgebrochen()) {
+        box_->step(std::clamp(percent, 0, 100), 100);
+        if (box_->cancelled()) {
             cancelled_ = true;
             return kUserAbort;
         }

@@ -215,10 +215,10 @@ void PreviewWindow::applyZoomChoice() {
     }
     const QSizeF mm = pages_.pageSize(size_t(page_));
     // The width beside a vertical scroll bar, so that the bar's coming does not change the fit.
-    const int leiste = z < -1.5 || scroll_->verticalScrollBar()->isVisible()
-                           ? 0
-                           : scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
-    const QSize avail = scroll_->viewport()->size() - QSize(24 + leiste, 24);
+    const int barWidth = z < -1.5 || scroll_->verticalScrollBar()->isVisible()
+                             ? 0
+                             : scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const QSize avail = scroll_->viewport()->size() - QSize(24 + barWidth, 24);
     const double perMm = kScreenDpi / 25.4;
     double f = avail.width() / (mm.width() * perMm);
     if (z < -1.5) f = std::min(f, avail.height() / (mm.height() * perMm));

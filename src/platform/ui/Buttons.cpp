@@ -24,11 +24,11 @@ QPushButton* button(const QString& caption, const QString& name, QWidget* parent
 QIcon symbol(const QString& path) {
     // Qt caches the drawn sizes of an icon under the icon's own number: a new QIcon for every
     // window's buttons would add their images to the cache at each opening.
-    static QHash<QString, QIcon> symbole;
-    auto it = symbole.constFind(path);
-    if (it != symbole.constEnd()) return *it;
-    if (symbole.size() >= 500) symbole.clear();
-    return *symbole.insert(path, QIcon(path));
+    static QHash<QString, QIcon> symbols;
+    auto it = symbols.constFind(path);
+    if (it != symbols.constEnd()) return *it;
+    if (symbols.size() >= 500) symbols.clear();
+    return *symbols.insert(path, QIcon(path));
 }
 
 QToolButton* toolButton(const QString& text, const QString& name, QWidget* parent, const QString& hint,

@@ -14,7 +14,7 @@ namespace ui {
 
 namespace {
 // The lowest date stands for "empty" and shows as a blank.
-const QDate kLeer(1000, 1, 1);
+const QDate kEmptyDate(1000, 1, 1);
 const QString kBlank = QStringLiteral(" ");
 // "29.02.1992" is the longest date a person types.
 constexpr int kMaxTyped = 10;
@@ -74,7 +74,7 @@ TypedDate parseTypedDate(const QString& input, const QDate& today) {
             y += 100;
     }
     const QDate d(y, month.toInt(), day.toInt());
-    if (!d.isValid() || d <= kLeer) return {};
+    if (!d.isValid() || d <= kEmptyDate) return {};
     return {true, d};
 }
 
@@ -87,13 +87,13 @@ DateField::DateField(QWidget* parent) : QDateEdit(parent) {
     calendarWidget()->setLocale(german);
     calendarWidget()->setFirstDayOfWeek(Qt::Monday);
     calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    setMinimumDate(kLeer);
+    setMinimumDate(kEmptyDate);
     setSpecialValueText(kBlank);
-    setDate(kLeer);
+    setDate(kEmptyDate);
     addDatePopupButtons(this);
     // A date picked in the calendar replaces what was typed.
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (m_typing && !m_ignoreDateChange && d != kLeer) endTyping();
+        if (m_typing && !m_ignoreDateChange && d != kEmptyDate) endTyping();
     });
 }
 
@@ -106,12 +106,12 @@ QDate DateField::value() const {
         const TypedDate t = parseTypedDate(m_typed);
         return t.valid ? t.date : m_before;
     }
-    return date() == kLeer ? QDate() : date();
+    return date() == kEmptyDate ? QDate() : date();
 }
 
 void DateField::setValue(const QDate& d) {
     endTyping();
-    setDate(d.isValid() && d > kLeer ? d : kLeer);
+    setDate(d.isValid() && d > kEmptyDate ? d : kEmptyDate);
 }
 
 bool DateField::isEmpty() const {
@@ -145,7 +145,7 @@ void DateField::setTyped(const QString& text, int cursor) {
     }
     m_typed = text;
     m_ignoreDateChange = true;
-    if (date() != kLeer) setDate(kLeer);
+    if (date() != kEmptyDate) setDate(kEmptyDate);
     setSpecialValueText(text.isEmpty() ? kBlank : text);
     m_ignoreDateChange = false;
     lineEdit()->setCursorPosition(qBound(0, cursor, int(text.size())));

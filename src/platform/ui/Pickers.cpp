@@ -1,6 +1,6 @@
 #include "Pickers.h"
+#include "ComponentTexts.h"
 #include "EnterKey.h"
-#include "KomponentenTexte.h"
 #include "platform/text/ValueText.h"
 
 #include <QBoxLayout>
@@ -64,7 +64,7 @@ void addDatePopupButtons(QDateTimeEdit* edit) {
     row->setContentsMargins(4, 2, 4, 4);
     // A click on a day of the calendar takes the date and closes the popup; the buttons do the same.
     const auto button = [&](const char* name, const char* textId, auto choice) {
-        auto* b = new QPushButton(DeutscherText(QLatin1String(textId)), bar);
+        auto* b = new QPushButton(componentText(QLatin1String(textId)), bar);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
         b->setFocusPolicy(Qt::NoFocus);

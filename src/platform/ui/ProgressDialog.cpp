@@ -48,7 +48,7 @@ ProgressDialog::~ProgressDialog() {
     delete m_dialog.data();
 }
 
-void ProgressDialog::schritt(qint64 erledigt, qint64 gesamt) {
+void ProgressDialog::step(qint64 done, qint64 total) {
     if (!m_dialog && m_since.elapsed() < m_showAfterMs) {
         // Before the box shows, the window keeps painting; user input waits, so that no other
         // command starts in the middle of this one.
@@ -58,12 +58,11 @@ void ProgressDialog::schritt(qint64 erledigt, qint64 gesamt) {
         }
         return;
     }
-    if (m_dialog && m_lastPaint.isValid() && m_lastPaint.elapsed() < kPaintEveryMs && erledigt < gesamt)
-        return;
-    update(erledigt, gesamt);
+    if (m_dialog && m_lastPaint.isValid() && m_lastPaint.elapsed() < kPaintEveryMs && done < total) return;
+    update(done, total);
 }
 
-void ProgressDialog::update(qint64 erledigt, qint64 gesamt) {
+void ProgressDialog::update(qint64 done, qint64 total) {
     if (!m_dialog) {
         m_dialog = new QProgressDialog(m_text, QStringLiteral("Abbrechen"), 0, 1000, m_owner);
         m_dialog->setObjectName(QStringLiteral("Fortschritt"));
@@ -79,7 +78,7 @@ void ProgressDialog::update(qint64 erledigt, qint64 gesamt) {
         m_dialog->show();
     }
     // A scale of 1000 keeps counts beyond int's range on the bar.
-    m_dialog->setValue(gesamt > 0 ? int(qBound(qint64(0), erledigt * 1000 / gesamt, qint64(1000))) : 0);
+    m_dialog->setValue(total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000))) : 0);
     m_lastPaint.start();
     QCoreApplication::processEvents();
 }
@@ -90,8 +89,8 @@ void ProgressDialog::setText(const QString& text) {
     if (m_dialog) showWhole(m_dialog, m_text, m_line);
 }
 
-bool ProgressDialog::abgebrochen() {
-    // Clicks reach the dialog while schritt() lets events run.
+bool ProgressDialog::cancelled() {
+    // Clicks reach the dialog while step() lets events run.
     return m_cancelled || (m_dialog && m_dialog->wasCanceled());
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The window side of db::Fortschritt: a progress dialog with "Abbrechen" that appears only when the
+// The window side of db::Progress: a progress dialog with "Abbrechen" that appears only when the
 // work lasts longer than half a second.
-#include "platform/db/Fortschritt.h"
+#include "platform/db/Progress.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -12,15 +12,15 @@ class QWidget;
 
 namespace ui {
 
-class ProgressDialog : public db::Fortschritt {
+class ProgressDialog : public db::Progress {
 public:
     explicit ProgressDialog(QWidget* owner, const QString& text, int showAfterMs = 500);
     ~ProgressDialog() override;
     ProgressDialog(const ProgressDialog&) = delete;
     ProgressDialog& operator=(const ProgressDialog&) = delete;
 
-    void schritt(qint64 erledigt, qint64 gesamt) override;
-    bool abgebrochen() override;
+    void step(qint64 done, qint64 total) override;
+    bool cancelled() override;
     // The line above the bar, when it says more than the title (empty: the title).
     void setText(const QString& text);
 
@@ -28,7 +28,7 @@ public:
     QProgressDialog* dialog() const { return m_dialog; }
 
 private:
-    void update(qint64 erledigt, qint64 gesamt);
+    void update(qint64 done, qint64 total);
     QWidget* m_owner;
     QString m_text;
     QString m_line;

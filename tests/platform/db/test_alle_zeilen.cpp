@@ -1,4 +1,4 @@
-#include "platform/db/AlleZeilen.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -19,12 +19,12 @@ using namespace db;
 namespace {
 
 // Progress that lets another workstation act when a batch is about to begin.
-class MitEingriff : public FortschrittProtokoll {
+class MitEingriff : public ProgressRecorder {
 public:
     std::function<void()> eingriff;
-    bool abgebrochen() override {
+    bool cancelled() override {
         if (eingriff) eingriff();
-        return FortschrittProtokoll::abgebrochen();
+        return ProgressRecorder::cancelled();
     }
 };
 
@@ -34,11 +34,11 @@ int commits(void* zaehler) {
 }
 
 // Progress whose "Abbrechen" the work itself presses (from whichever thread it runs on).
-class Abbruchknopf : public FortschrittProtokoll {
+class Abbruchknopf : public ProgressRecorder {
 public:
     std::atomic<bool> gedrueckt{false};
-    bool abgebrochen() override {
-        FortschrittProtokoll::abgebrochen();
+    bool cancelled() override {
+        ProgressRecorder::cancelled();
         return gedrueckt.load();
     }
 };
@@ -130,12 +130,12 @@ private slots:
         liste.open();
 
         MitEingriff fortschritt;
-        FortschrittProtokoll abbruch(450);
-        Fortschritt* f = fall == "abbrechen" ? static_cast<Fortschritt*>(&abbruch) : &fortschritt;
+        ProgressRecorder abbruch(450);
+        Progress* f = fall == "abbrechen" ? static_cast<Progress*>(&abbruch) : &fortschritt;
         if (fall == "anderer loescht")
             // Before the second batch the other workstation deletes 50 rows still to come.
             fortschritt.eingriff = [&] {
-                if (fortschritt.schritte.size() == 101)
+                if (fortschritt.steps.size() == 101)
                     d2->exec("DELETE FROM Adressen WHERE Name <= ?", {}, {name(50)});
             };
 
@@ -160,7 +160,7 @@ private slots:
         QStringList besucht;
         QElapsedTimer uhr;
         uhr.start();
-        const AlleZeilenErgebnis e = alleZeilen(
+        const WalkResult e = forAllRows(
             liste, f,
             [&](DataSet& zeile) {
                 const QString n = zeile.fieldByName("Name").asString();
@@ -179,9 +179,9 @@ private slots:
         sqlite3_commit_hook(d->handle(), nullptr, nullptr);
         if (sperre.joinable()) sperre.join();
 
-        QCOMPARE(e.erledigt, qint64(erledigt));
-        QCOMPARE(e.uebersprungen, qint64(uebersprungen));
-        QCOMPARE(e.abgebrochen, fall == "abbrechen");
+        QCOMPARE(e.done, qint64(erledigt));
+        QCOMPARE(e.skipped, qint64(uebersprungen));
+        QCOMPARE(e.cancelled, fall == "abbrechen");
         QCOMPARE(anzahlCommits, transaktionen);
         // Every row once, in the list's order; what is done is in the file.
         QCOMPARE(besucht.size(), erledigt);
@@ -198,14 +198,14 @@ private slots:
         }
         if (fall == "sperre") QVERIFY(uhr.elapsed() >= 1500);
         if (f == &fortschritt) {
-            QCOMPARE(fortschritt.schritte.size(), zeilen + 1);
-            QCOMPARE(fortschritt.gesamt, qint64(zeilen));
+            QCOMPARE(fortschritt.steps.size(), zeilen + 1);
+            QCOMPARE(fortschritt.total, qint64(zeilen));
         }
     }
 
     // The one loop itself: its batches, its commits, its progress and its cancel, whole batches or row
     // by row, on this thread or on a worker's connection.
-    void stapelweise_data() {
+    void inBatches_data() {
         QTest::addColumn<int>("zeilen"); // keys handed to the loop (rows 1..zeilen, highest first)
         QTest::addColumn<int>("weg");    // of them every weg-th row is deleted beforehand (0: none)
         QTest::addColumn<int>("halt");   // the work presses "Abbrechen" after this row (0: never)
@@ -243,7 +243,7 @@ private slots:
                         << (zeilenweise ? f.erledigtZeilen : f.erledigt)
                         << (zeilenweise ? f.commitsZeilen : f.commits);
     }
-    void stapelweise() {
+    void inBatches() {
         QFETCH(int, zeilen);
         QFETCH(int, weg);
         QFETCH(int, halt);
@@ -264,7 +264,7 @@ private slots:
         QList<int> groessen;
         std::vector<qint64> besucht; // keys the work got, in order
         int anzahlCommits = 0;
-        const auto lauf = [&](Fortschritt* f) {
+        const auto lauf = [&](Progress* f) {
             // On a worker the rows go through a connection of the worker's own.
             std::unique_ptr<Database> eigene;
             Database* c = d.get();
@@ -284,25 +284,25 @@ private slots:
                 knopf.gedrueckt = true;
                 QElapsedTimer t;
                 t.start();
-                while (!f->abgebrochen() && t.elapsed() < 60000)
+                while (!f->cancelled() && t.elapsed() < 60000)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             };
-            const AlleZeilenErgebnis e = db::stapelweise(keys, 100, f, c, [&](Stapel& s) -> qint64 {
-                groessen << int(s.schluessel.size());
+            const WalkResult e = db::inBatches(keys, 100, f, c, [&](Batch& s) -> qint64 {
+                groessen << int(s.keys.size());
                 if (!zeilenweise) {
                     QStringList liste;
-                    for (const qint64 k : s.schluessel) {
+                    for (const qint64 k : s.keys) {
                         liste << QString::number(k);
                         besucht.push_back(k);
                     }
                     const int n =
                         c->exec("UPDATE Adressen SET Marke = 1 WHERE rowid IN (" + liste.join(',') + ")");
-                    const qint64 vorher = s.bis - qint64(s.schluessel.size());
-                    if (fehler > vorher && fehler <= s.bis) throw Error("kaputt");
-                    if (halt > vorher && halt <= s.bis) druecken();
+                    const qint64 vorher = s.upTo - qint64(s.keys.size());
+                    if (fehler > vorher && fehler <= s.upTo) throw Error("kaputt");
+                    if (halt > vorher && halt <= s.upTo) druecken();
                     return n;
                 }
-                return s.jedeZeile([&](qint64 k) {
+                return s.eachRow([&](qint64 k) {
                     besucht.push_back(k);
                     const int n = c->exec("UPDATE Adressen SET Marke = 1 WHERE rowid = ?", {}, {k});
                     if (int(besucht.size()) == fehler) throw Error("kaputt");
@@ -313,9 +313,9 @@ private slots:
             return e;
         };
         bool geworfen = false;
-        AlleZeilenErgebnis e;
+        WalkResult e;
         try {
-            e = arbeiter ? db::imArbeiter(&knopf, lauf) : lauf(&knopf);
+            e = arbeiter ? db::onWorker(&knopf, lauf) : lauf(&knopf);
         } catch (const Error& err) {
             geworfen = true;
             QCOMPARE(err.message(), QStringLiteral("kaputt"));
@@ -331,9 +331,9 @@ private slots:
         QCOMPARE(d->scalar("SELECT COUNT(*) FROM Adressen WHERE Marke = 1").toInt(), erledigt);
         // Progress: 0 of the total first, then each batch's end once committed, or each row. A worker's
         // steps are sampled: a loaded machine may show its first sample later, never one going back.
-        if (!arbeiter) QCOMPARE(knopf.schritte.first(), qint64(0));
-        QVERIFY(!knopf.schritte.isEmpty() && knopf.schritte.first() >= 0);
-        QVERIFY(std::is_sorted(knopf.schritte.begin(), knopf.schritte.end()));
+        if (!arbeiter) QCOMPARE(knopf.steps.first(), qint64(0));
+        QVERIFY(!knopf.steps.isEmpty() && knopf.steps.first() >= 0);
+        QVERIFY(std::is_sorted(knopf.steps.begin(), knopf.steps.end()));
         QList<qint64> erwartet{0};
         if (zeilenweise) {
             for (qint64 i = 1; i < qint64(besucht.size()); ++i)
@@ -346,14 +346,14 @@ private slots:
                 erwartet << (bis += stapel[i]);
         }
         // A worker's steps are shown as sampled, and not after it failed; here every step is seen.
-        if (!arbeiter) QCOMPARE(knopf.schritte, erwartet);
+        if (!arbeiter) QCOMPARE(knopf.steps, erwartet);
         if (geworfen) return;
-        QCOMPARE(knopf.schritte.last(), erwartet.last());
-        QCOMPARE(knopf.gesamt, qint64(zeilen));
+        QCOMPARE(knopf.steps.last(), erwartet.last());
+        QCOMPARE(knopf.total, qint64(zeilen));
         const int uebersprungen = halt > 0 ? 0 : gesamtWeg;
-        QCOMPARE(e.erledigt, qint64(erledigt));
-        QCOMPARE(e.uebersprungen, qint64(uebersprungen));
-        QCOMPARE(e.abgebrochen, halt > 0);
+        QCOMPARE(e.done, qint64(erledigt));
+        QCOMPARE(e.skipped, qint64(uebersprungen));
+        QCOMPARE(e.cancelled, halt > 0);
     }
 
     // The pull form: rows by position, a batch read at a time on a cursor of its own (the list stays
@@ -379,11 +379,11 @@ private slots:
         const auto weg =
             qScopeGuard([] { sqlite3_cancel_auto_extension(reinterpret_cast<Einstieg>(&zaehleOeffnen)); });
         {
-            Stapelleser leser(&liste, keys, 500);
+            BatchReader leser(&liste, keys, 500);
             int gelesen = 0;
-            for (size_t i = 0; i < leser.anzahl(); ++i) {
+            for (size_t i = 0; i < leser.size(); ++i) {
                 if (i == 1400) d2->exec("DELETE FROM Adressen WHERE Name = ?", {}, {name(1650)});
-                if (DataSet* z = leser.zeile(i)) {
+                if (DataSet* z = leser.row(i)) {
                     QCOMPARE(z->fieldByName("Name").asString(), name(int(i) + 1));
                     ++gelesen;
                 }
@@ -405,14 +405,14 @@ private slots:
         liste.open();
         liste.last();
         const qint64 vorher = liste.currentKey();
-        Stapelleser leser(&liste, liste.keySnapshot(), groesse);
-        QCOMPARE(leser.anzahl(), size_t(1200));
+        BatchReader leser(&liste, liste.keySnapshot(), groesse);
+        QCOMPARE(leser.size(), size_t(1200));
         // Another workstation deletes a row of the second batch before it is read.
         d2->exec("DELETE FROM Adressen WHERE Name = ?", {}, {name(1200 - 700)});
         QStringList namen;
         int fehlend = 0;
-        for (size_t i = 0; i < leser.anzahl(); ++i) {
-            DataSet* z = leser.zeile(i);
+        for (size_t i = 0; i < leser.size(); ++i) {
+            DataSet* z = leser.row(i);
             if (!z) {
                 ++fehlend;
                 continue;
@@ -425,9 +425,9 @@ private slots:
         QCOMPARE(namen.first(), name(1200));
         QCOMPARE(namen.last(), name(1));
         QVERIFY(!namen.contains(name(500)));
-        QVERIFY(!leser.zeile(1200));
+        QVERIFY(!leser.row(1200));
         // Back to the start: the first batch is read again.
-        QCOMPARE(leser.zeile(0)->fieldByName("Name").asString(), name(1200));
+        QCOMPARE(leser.row(0)->fieldByName("Name").asString(), name(1200));
         if (groesse > 0) QCOMPARE(liste.currentKey(), vorher);
     }
 
@@ -438,7 +438,7 @@ private slots:
         liste.setTableName("Adressen");
         liste.open();
         int n = 0;
-        QVERIFY_THROWS_EXCEPTION(Error, alleZeilen(
+        QVERIFY_THROWS_EXCEPTION(Error, forAllRows(
                                             liste, nullptr,
                                             [&](DataSet& zeile) {
                                                 if (++n == 250) throw Error("kaputt");
@@ -458,44 +458,44 @@ private slots:
         liste.open();
         liste.edit();
         liste.fieldByName("Marke").setAsBoolean(true);
-        QVERIFY_THROWS_EXCEPTION(Error, alleZeilen(liste, nullptr, [](DataSet&) {}));
+        QVERIFY_THROWS_EXCEPTION(Error, forAllRows(liste, nullptr, [](DataSet&) {}));
         liste.cancel();
         QCOMPARE(d->scalar("SELECT COUNT(*) FROM Adressen WHERE Marke = 1").toInt(), 0);
     }
 
     // The work runs on a thread of its own; its steps reach the caller's progress, the caller's cancel
     // reaches the work, and an error of the work is thrown to the caller.
-    void imArbeiter() {
+    void onWorker() {
         const std::thread::id hier = std::this_thread::get_id();
-        FortschrittProtokoll fortschritt(50);
+        ProgressRecorder fortschritt(50);
         std::thread::id dort;
-        const AlleZeilenErgebnis e = db::imArbeiter(&fortschritt, [&](Fortschritt* f) {
+        const WalkResult e = db::onWorker(&fortschritt, [&](Progress* f) {
             dort = std::this_thread::get_id();
-            AlleZeilenErgebnis r;
+            WalkResult r;
             for (qint64 i = 1; i <= 100; ++i) {
-                f->schritt(i, 100);
-                ++r.erledigt;
+                f->step(i, 100);
+                ++r.done;
                 // At 50 the work waits for the caller to see the step and cancel (a minute at most).
                 QElapsedTimer t;
                 t.start();
-                while (i == 50 && !f->abgebrochen() && t.elapsed() < 60000)
+                while (i == 50 && !f->cancelled() && t.elapsed() < 60000)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                if (f->abgebrochen()) {
-                    r.abgebrochen = true;
+                if (f->cancelled()) {
+                    r.cancelled = true;
                     break;
                 }
             }
             return r;
         });
         QVERIFY(dort != hier);
-        QVERIFY(e.abgebrochen);
-        QCOMPARE(e.erledigt, 50);
-        QCOMPARE(fortschritt.schritte.last(), 50);
-        QCOMPARE(fortschritt.gesamt, 100);
+        QVERIFY(e.cancelled);
+        QCOMPARE(e.done, 50);
+        QCOMPARE(fortschritt.steps.last(), 50);
+        QCOMPARE(fortschritt.total, 100);
 
-        const auto fehler = [](Fortschritt*) -> AlleZeilenErgebnis { throw Error(QStringLiteral("kaputt")); };
+        const auto fehler = [](Progress*) -> WalkResult { throw Error(QStringLiteral("kaputt")); };
         try {
-            db::imArbeiter(nullptr, fehler);
+            db::onWorker(nullptr, fehler);
             QFAIL("no error");
         } catch (const Error& err) {
             QCOMPARE(err.message(), QStringLiteral("kaputt"));

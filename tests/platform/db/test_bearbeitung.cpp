@@ -58,13 +58,13 @@ private slots:
         QTest::addColumn<bool>("bearbeitet"); // the cursor is still in edit mode
 
         QTest::newRow("guard posts") << Fall([](TestBearbeitung& x) {
-            Bearbeitung e(*x.t);
+            EditGuard e(*x.t);
             x.t->fieldByName("Name").setAsString("Neu");
             e.post();
         }) << "Neu" << false;
         QTest::newRow("guard cancels on an exception") << Fall([](TestBearbeitung& x) {
             try {
-                Bearbeitung e(*x.t);
+                EditGuard e(*x.t);
                 x.t->fieldByName("Name").setAsString("Halb");
                 throw std::runtime_error("Abbruch");
             } catch (const std::runtime_error&) {
@@ -79,7 +79,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(Error, x.t->locate("Nr", 2));
         }) << "Kunde 1" << true;
         QTest::newRow("row deleted by the other workstation") << Fall([](TestBearbeitung& x) {
-            Bearbeitung e(*x.t);
+            EditGuard e(*x.t);
             x.t->fieldByName("Name").setAsString("Verloren");
             x.b->exec("DELETE FROM Kunden WHERE Nr = 1");
             try {
@@ -92,7 +92,7 @@ private slots:
             QCOMPARE(x.t->state(), DataSet::State::Edit);
         }) << "" << false;
         QTest::newRow("row deleted through another cursor here") << Fall([](TestBearbeitung& x) {
-            Bearbeitung e(*x.t);
+            EditGuard e(*x.t);
             x.t->fieldByName("Name").setAsString("Verloren");
             Table andere;
             andere.setDatabase(x.a.get());
@@ -106,7 +106,7 @@ private slots:
         }) << "" << false;
         QTest::newRow("row changed by the other workstation is still written")
             << Fall([](TestBearbeitung& x) {
-                   Bearbeitung e(*x.t);
+                   EditGuard e(*x.t);
                    x.t->fieldByName("Name").setAsString("Zuletzt");
                    x.b->exec("UPDATE Kunden SET Name = 'Dazwischen' WHERE Nr = 1");
                    e.post();

@@ -1,9 +1,9 @@
 // Work done by the engine on a worker connection: one transaction over joined files, a cancel or a
 // failure writes nothing, the window's events go on meanwhile, and values take the stored forms of a
 // posted record.
+#include "platform/db/BackgroundWork.h"
 #include "platform/db/Database.h"
-#include "platform/db/Fortschritt.h"
-#include "platform/db/Hintergrund.h"
+#include "platform/db/Progress.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Table.h"
 
@@ -17,10 +17,10 @@ using namespace db;
 namespace {
 
 // Progress that cancels at its first report and notes when that came.
-class SofortAbbrechen : public FortschrittProtokoll {
+class SofortAbbrechen : public ProgressRecorder {
 public:
-    bool abgebrochen() override {
-        FortschrittProtokoll::abgebrochen();
+    bool cancelled() override {
+        ProgressRecorder::cancelled();
         return true;
     }
 };
@@ -28,7 +28,7 @@ public:
 // A statement that runs for many seconds unless stopped: 50 million generated rows.
 const char* const kLang =
     "INSERT INTO Ziel (Name) SELECT 'x' || n FROM (WITH RECURSIVE r(n) AS (SELECT 1 "
-    "UNION ALL SELECT n + 1 FROM r WHERE n < 50000000) SELECT n FROM r) WHERE bvschritt(n)";
+    "UNION ALL SELECT n + 1 FROM r WHERE n < 50000000) SELECT n FROM r) WHERE bvstep(n)";
 
 } // namespace
 
@@ -74,69 +74,69 @@ private slots:
         t.setTableName("Ziel");
         t.open();
         QCOMPARE(t.recordCount(), 1);
-        Hintergrund h(*ziel);
-        const QString q = h.lies(*quelle);
-        QCOMPARE(h.lies(*quelle), q); // joined once
-        QCOMPARE(h.lies(*ziel), QString("main"));
-        h.schreibt("Ziel");
-        h.anweisung("DELETE FROM Ziel");
-        h.anweisung("INSERT INTO Ziel (Name) SELECT Name FROM " + q +
-                        ".Quelle WHERE bvschritt(Lfdnr) AND Lfdnr > :ab ORDER BY Lfdnr",
-                    {{":ab", 500}});
-        h.anweisung("SELECT count(*), min(Name) FROM Ziel");
-        FortschrittProtokoll p;
-        QVERIFY(h.ausfuehren(&p, 2000));
-        QCOMPARE(h.geaendert(1), 1500);
-        QCOMPARE(h.wert(2).toLongLong(), 1500);
+        BackgroundWork h(*ziel);
+        const QString q = h.read(*quelle);
+        QCOMPARE(h.read(*quelle), q); // joined once
+        QCOMPARE(h.read(*ziel), QString("main"));
+        h.writes("Ziel");
+        h.add("DELETE FROM Ziel");
+        h.add("INSERT INTO Ziel (Name) SELECT Name FROM " + q +
+                  ".Quelle WHERE bvstep(Lfdnr) AND Lfdnr > :ab ORDER BY Lfdnr",
+              {{":ab", 500}});
+        h.add("SELECT count(*), min(Name) FROM Ziel");
+        ProgressRecorder p;
+        QVERIFY(h.run(&p, 2000));
+        QCOMPARE(h.changed(1), 1500);
+        QCOMPARE(h.value(2).toLongLong(), 1500);
         QCOMPARE(t.recordCount(), 1500);
         t.first();
         QCOMPARE(t.fieldByName("Name").asString(), QString("Q501"));
-        QCOMPARE(p.schritte.last(), 2000);
-        QVERIFY(std::is_sorted(p.schritte.cbegin(), p.schritte.cend()));
+        QCOMPARE(p.steps.last(), 2000);
+        QVERIFY(std::is_sorted(p.steps.cbegin(), p.steps.cend()));
     }
 
     // A cancel during a long statement stops the engine at once; the emptying before it is undone
     // too. Timers of the window run meanwhile, with and without a progress dialog.
     void abbruchMittenImLaufSchreibtNichts() {
         SofortAbbrechen abbrechen;
-        Hintergrund h(*ziel);
-        h.anweisung("DELETE FROM Ziel");
-        h.anweisung(kLang);
+        BackgroundWork h(*ziel);
+        h.add("DELETE FROM Ziel");
+        h.add(kLang);
         int takte = 0;
         QTimer uhr;
         QObject::connect(&uhr, &QTimer::timeout, [&] { ++takte; });
         uhr.start(10);
         QElapsedTimer zeit;
         zeit.start();
-        QVERIFY(!h.ausfuehren(&abbrechen, 50000000));
+        QVERIFY(!h.run(&abbrechen, 50000000));
         QVERIFY2(zeit.elapsed() < 3000, qPrintable(QString::number(zeit.elapsed())));
-        QCOMPARE(abbrechen.schritte.size(), 1);
-        QVERIFY(abbrechen.schritte.first() > 0);
+        QCOMPARE(abbrechen.steps.size(), 1);
+        QVERIFY(abbrechen.steps.first() > 0);
         QCOMPARE(anzahl("Ziel"), 1);
         QCOMPARE(ziel->scalar("SELECT Name FROM Ziel").toString(), QString("alt"));
 
         // Without progress the window still paints while the worker works.
         takte = 0;
-        Hintergrund kurz(*ziel);
-        kurz.anweisung("INSERT INTO Ziel (Name) SELECT 'y' FROM (WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
-                       "SELECT n + 1 FROM r WHERE n < 1000000) SELECT n FROM r)");
-        QVERIFY(kurz.ausfuehren());
+        BackgroundWork kurz(*ziel);
+        kurz.add("INSERT INTO Ziel (Name) SELECT 'y' FROM (WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL "
+                 "SELECT n + 1 FROM r WHERE n < 1000000) SELECT n FROM r)");
+        QVERIFY(kurz.run());
         QCOMPARE(anzahl("Ziel"), 1000001);
         QVERIFY(takte > 0);
     }
 
     // A failing statement throws the engine's error and leaves the file as it was.
     void fehlerSchreibtNichts() {
-        Hintergrund h(*ziel);
-        h.anweisung("DELETE FROM Ziel");
-        h.anweisung("INSERT INTO Ziel (Name) SELECT Name FROM Gibtsnicht");
-        QVERIFY_THROWS_EXCEPTION(Error, h.ausfuehren());
+        BackgroundWork h(*ziel);
+        h.add("DELETE FROM Ziel");
+        h.add("INSERT INTO Ziel (Name) SELECT Name FROM Gibtsnicht");
+        QVERIFY_THROWS_EXCEPTION(Error, h.run());
         QCOMPARE(anzahl("Ziel"), 1);
         // A transaction of this thread's own connection would hold the lock the worker needs.
-        Hintergrund h2(*ziel);
-        h2.anweisung("DELETE FROM Ziel");
+        BackgroundWork h2(*ziel);
+        h2.add("DELETE FROM Ziel");
         Database::Transaction tx(*ziel);
-        QVERIFY_THROWS_EXCEPTION(Error, h2.ausfuehren());
+        QVERIFY_THROWS_EXCEPTION(Error, h2.run());
     }
 
     // The functions give what a cursor reads and posting stores, for the same raw values.
@@ -177,10 +177,10 @@ private slots:
             a.append({r.asString(0), r.asDate(0), r.asDate(0).startOfDay(),
                       z.isValid() ? QVariant(z) : QVariant()});
         }
-        Hintergrund h(*ziel);
-        h.anweisung("INSERT INTO Form (T, D, DT, Z) SELECT bvtext(Wert, 10), bvdatum(Wert), "
-                    "bvdatum(Wert, 'T00:00:00'), bvzeit(Wert) FROM Roh");
-        QVERIFY(h.ausfuehren());
+        BackgroundWork h(*ziel);
+        h.add("INSERT INTO Form (T, D, DT, Z) SELECT bvtext(Wert, 10), bvdate(Wert), "
+              "bvdate(Wert, 'T00:00:00'), bvtime(Wert) FROM Roh");
+        QVERIFY(h.run());
         const char* const spalten[] = {"T", "D", "DT", "Z"};
         for (const char* s : spalten) {
             const QString sql =

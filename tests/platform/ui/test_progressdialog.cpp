@@ -15,21 +15,21 @@ private slots:
     void appearsOnlyForLongWorkAndCancels() {
         ui::ProgressDialog p(nullptr, QStringLiteral("Adressen werden markiert ..."), 300);
         for (int i = 0; i <= 100; ++i)
-            p.schritt(i, 1000);
+            p.step(i, 1000);
         // Short work shows nothing.
         QVERIFY(!p.dialog());
-        QVERIFY(!p.abgebrochen());
+        QVERIFY(!p.cancelled());
         QThread::msleep(350);
-        p.schritt(101, 1000);
+        p.step(101, 1000);
         QVERIFY(p.dialog());
         QVERIFY(p.dialog()->isVisible());
         QCOMPARE(p.dialog()->value(), 101);
-        QVERIFY(!p.abgebrochen());
+        QVERIFY(!p.cancelled());
         auto* abbrechen = p.dialog()->findChild<QPushButton*>();
         QVERIFY(abbrechen);
         QCOMPARE(abbrechen->text(), QStringLiteral("Abbrechen"));
         abbrechen->click();
-        QVERIFY(p.abgebrochen());
+        QVERIFY(p.cancelled());
     }
 
     // The caption shows whole: in the title bar and above the bar, wrapped when it is wider than the
@@ -47,7 +47,7 @@ private slots:
     void captionShowsWhole() {
         QFETCH(QString, text);
         ui::ProgressDialog p(nullptr, text, 0);
-        p.schritt(1, 10);
+        p.step(1, 10);
         QProgressDialog* box = p.dialog();
         QVERIFY(box);
         QVERIFY(QTest::qWaitForWindowExposed(box));

@@ -5,4 +5,4 @@
 
 // The German text of a built-in element by its identifier ("Grid.SortAscending",
 // "DateEdit.Today" ...), or the identifier itself when the table does not hold it.
-QString DeutscherText(const QString& id);
+QString componentText(const QString& id);

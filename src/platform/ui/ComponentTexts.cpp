@@ -1,4 +1,4 @@
-#include "platform/ui/KomponentenTexte.h"
+#include "platform/ui/ComponentTexts.h"
 
 #include <QHash>
 
@@ -6,7 +6,7 @@ namespace {
 
 // Final wording of the built-in elements; grids, filters, date edits, folder dialogs and the
 // scheduler take their texts from here.
-const QHash<QString, QString>& texte() {
+const QHash<QString, QString>& texts() {
     static const QHash<QString, QString> t = {
         // grid
         {"Grid.CustomizeHint", "Klicken Sie hier, um Spalten zu verschieben oder anzuzeigen"},
@@ -194,6 +194,6 @@ const QHash<QString, QString>& texte() {
 
 } // namespace
 
-QString DeutscherText(const QString& id) {
-    return texte().value(id, id);
+QString componentText(const QString& id) {
+    return texts().value(id, id);
 }

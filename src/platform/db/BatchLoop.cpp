@@ -1,0 +1,267 @@
+#include "BatchLoop.h"
+#include "Database.h"
+#include "Sql.h"
+#include "internal/Sqlite.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QPointer>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+namespace db {
+
+qint64 Batch::eachRow(const std::function<bool(qint64)>& row) {
+    const qint64 begin = upTo - qint64(keys.size());
+    qint64 done = 0;
+    m_visited = 0;
+    for (const qint64 k : keys) {
+        if (m_visited > 0 && m_progress && m_progress->cancelled()) {
+            m_cancelled = true;
+            break;
+        }
+        if (row(k)) ++done;
+        ++m_visited;
+        if (m_progress) m_progress->step(begin + m_visited, m_total);
+    }
+    return done;
+}
+
+void Batch::afterCommit(std::function<void()> after) {
+    m_after.push_back(std::move(after));
+}
+
+WalkResult inBatches(const std::vector<qint64>& keys, int batchSize, Progress* progress, Database* write,
+                     const std::function<qint64(Batch&)>& work) {
+    WalkResult e;
+    const qint64 total = qint64(keys.size());
+    const size_t n = size_t(qMax(1, batchSize));
+    if (progress) progress->step(0, total);
+    for (size_t i = 0; i < keys.size() && !e.cancelled;) {
+        if (progress && progress->cancelled()) {
+            e.cancelled = true;
+            break;
+        }
+        const size_t end = qMin(keys.size(), i + n);
+        Batch s;
+        s.keys = std::span<const qint64>(keys).subspan(i, end - i);
+        s.upTo = qint64(end);
+        s.m_progress = progress;
+        s.m_total = total;
+        qint64 done = 0;
+        if (write) {
+            // Immediate: a deferred batch would meet another workstation's lock at its first write and fail
+            // at once instead of waiting for it.
+            Database::Transaction tx(*write, true);
+            done = work(s);
+            tx.commit();
+        } else {
+            done = work(s);
+        }
+        for (const auto& after : s.m_after)
+            after();
+        const qint64 visited = s.m_visited < 0 ? qint64(end - i) : s.m_visited;
+        e.done += done;
+        e.skipped += visited - done;
+        e.cancelled = s.m_cancelled;
+        if (s.m_visited < 0 && progress) progress->step(qint64(end), total);
+        i = end;
+    }
+    return e;
+}
+
+BatchReader::BatchReader(DataSet* source, std::vector<qint64> keys, int batchSize)
+    : m_source(source), m_keys(std::move(keys)) {
+    if (batchSize > 0 && source && readsByKey(*source)) m_batchSize = size_t(batchSize);
+}
+
+bool BatchReader::readsByKey(const DataSet& source) {
+    return source.canModify() && !source.baseTable().isEmpty();
+}
+
+DataSet* BatchReader::row(size_t pos) {
+    if (pos >= m_keys.size() || !m_source) return nullptr;
+    DataSet* cursor = m_source;
+    if (m_batchSize > 0) {
+        const size_t start = pos / m_batchSize * m_batchSize;
+        if (!m_batch || start != m_start) {
+            m_batch.reset();
+            const size_t end = qMin(m_keys.size(), start + m_batchSize);
+            // Read by a worker: a batch of a long list on a busy disk would hold the window still.
+            m_batch = m_source->rowsWithKeysOnWorker(
+                std::vector<qint64>(m_keys.begin() + qint64(start), m_keys.begin() + qint64(end)),
+                m_connection);
+            m_start = start;
+        }
+        cursor = m_batch.get();
+    }
+    return cursor->findKey(m_keys[pos]) ? cursor : nullptr;
+}
+
+WalkResult forAllRows(DataSet& list, Progress* progress, const std::function<void(DataSet& row)>& work,
+                      int batchSize) {
+    Database* d = list.database();
+    if (!d || !d->isOpen())
+        throw Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(list.databaseName()));
+    // Keys of the list as it stands now: rows changed or deleted on the way are neither missed nor
+    // visited twice.
+    return inBatches(list.keySnapshot(), batchSize, progress, d, [&](Batch& s) {
+        const std::unique_ptr<DataSet> rows =
+            list.rowsWithKeys(std::vector<qint64>(s.keys.begin(), s.keys.end()));
+        return s.eachRow([&](qint64 k) {
+            // Not found: deleted meanwhile, also by the work itself further up the list.
+            if (!rows->findKey(k)) return false;
+            EditGuard b(*rows);
+            work(*rows);
+            b.post();
+            return true;
+        });
+    });
+}
+
+WalkResult setAllRows(DataSet& list, Progress* progress, const QString& field, const QString& value,
+                      int batchSize) {
+    return setAllRows(list, list.keySnapshot(), progress, field, value, batchSize);
+}
+
+WalkResult setAllRows(DataSet& list, const std::vector<qint64>& keys, Progress* progress,
+                      const QString& field, const QString& value, int batchSize) {
+    Database* d = list.database();
+    if (!d || !d->isOpen())
+        throw Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(list.databaseName()));
+    const QString table = list.baseTable();
+    // The expression works on stored values: an encrypted table holds none it could read.
+    if (table.isEmpty() || !list.canModify() || d->isEncrypted(table))
+        throw Error(QStringLiteral("Die Liste kann nicht geändert werden"));
+    const QString head =
+        QStringLiteral("UPDATE %1 SET %2 = %3 WHERE ").arg(sql::quote(table), sql::quote(field), value);
+    return inBatches(keys, batchSize, progress, d, [&](Batch& s) {
+        d->aboutToWrite(table, nullptr);
+        s.afterCommit([&] { d->written(table, nullptr, {field}, false, -1); });
+        return qint64(d->exec(head + inKeys(QStringLiteral("rowid"), s.keys)));
+    });
+}
+
+namespace {
+
+// The worker's side of the progress: steps and the cancel cross threads as plain values.
+class Forwarder : public Progress {
+public:
+    void step(qint64 done, qint64 total) override {
+        m_total.store(total);
+        m_done.store(done);
+    }
+    bool cancelled() override { return m_halt.load(); }
+    qint64 done() const { return m_done.load(); }
+    qint64 total() const { return m_total.load(); }
+    void halt() { m_halt.store(true); }
+
+private:
+    std::atomic<qint64> m_done{0}, m_total{0};
+    std::atomic<bool> m_halt{false};
+};
+
+// How often the waiting thread shows the worker's progress and asks for a cancel.
+constexpr auto kTick = std::chrono::milliseconds(25);
+
+} // namespace
+
+WalkResult onWorker(Progress* progress, const std::function<WalkResult(Progress*)>& work) {
+    Forwarder w;
+    std::mutex lock;
+    std::condition_variable wakeUp;
+    bool finished = false;
+    WalkResult e;
+    std::exception_ptr error;
+    std::thread worker([&] {
+        sql::quietThread();
+        try {
+            e = work(&w);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        std::lock_guard l(lock);
+        finished = true;
+        wakeUp.notify_all();
+    });
+    const auto show = [&] {
+        if (progress) {
+            progress->step(w.done(), w.total());
+            if (progress->cancelled()) w.halt();
+        } else if (QCoreApplication::instance()) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    };
+    try {
+        for (;;) {
+            // Shown once at least, however quick the worker is.
+            show();
+            std::unique_lock l(lock);
+            if (wakeUp.wait_for(l, kTick, [&] { return finished; })) break;
+        }
+    } catch (...) {
+        // A failing progress report must not leave the worker behind.
+        w.halt();
+        worker.join();
+        throw;
+    }
+    worker.join();
+    if (error) std::rethrow_exception(error);
+    if (progress) progress->step(w.done(), w.total());
+    return e;
+}
+
+namespace {
+
+QMutex g_logLock;
+QList<StatementLog::Run>* g_log = nullptr;
+
+int logStatement(unsigned, void*, void* stmt, void*) {
+    const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
+    QMutexLocker l(&g_logLock);
+    if (g_log) g_log->append({std::this_thread::get_id(), QString::fromUtf8(text ? text : "")});
+    return 0;
+}
+
+int registerLog(sqlite3* h, char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, logStatement, nullptr);
+    return SQLITE_OK;
+}
+
+using EntryPoint = void (*)();
+
+} // namespace
+
+StatementLog::StatementLog(const QList<Database*>& opened) : m_open(opened) {
+    {
+        QMutexLocker l(&g_logLock);
+        if (g_log) throw Error(QStringLiteral("Es läuft schon ein Anweisungsprotokoll"));
+        g_log = new QList<Run>;
+    }
+    for (Database* d : m_open)
+        if (d && d->handle()) sqlite3_trace_v2(d->handle(), SQLITE_TRACE_STMT, logStatement, nullptr);
+    sqlite3_auto_extension(reinterpret_cast<EntryPoint>(&registerLog));
+}
+
+StatementLog::~StatementLog() {
+    sqlite3_cancel_auto_extension(reinterpret_cast<EntryPoint>(&registerLog));
+    for (Database* d : m_open)
+        if (d && d->handle()) sqlite3_trace_v2(d->handle(), 0, nullptr, nullptr);
+    // Connections opened meanwhile may still trace; with no record they note nothing.
+    QMutexLocker l(&g_logLock);
+    delete g_log;
+    g_log = nullptr;
+}
+
+QList<StatementLog::Run> StatementLog::runs() const {
+    QMutexLocker l(&g_logLock);
+    return g_log ? *g_log : QList<Run>{};
+}
+
+} // namespace db

@@ -1,0 +1,132 @@
+#pragma once
+// One loop for all work over many rows: the batch loop (inBatches), its pull form for readers that ask
+// row by row (BatchReader), the walk over all listed rows built on it, and the worker it can run on.
+#include "DataSet.h"
+#include "Progress.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <span>
+#include <thread>
+#include <vector>
+
+namespace db {
+
+class Database;
+namespace worker {
+class Connection;
+}
+
+struct WalkResult {
+    qint64 done = 0;        // rows handed to the work
+    qint64 skipped = 0;     // listed rows gone (or no longer listed) when their turn came
+    bool cancelled = false; // stopped by the progress interface
+};
+
+// One batch of a walk (inBatches), as its work gets it.
+class Batch {
+public:
+    std::span<const qint64> keys; // the batch's keys, in the walk's order
+    qint64 upTo = 0;              // keys up to the batch's end, this batch included
+
+    // Walks the batch row by row: asks for a cancel before each row but the first (the walk asked before
+    // the batch) and reports each row done. `row` answers false for a row that is gone (skipped).
+    // Answers the rows done. Without it the batch is reported once, when committed.
+    qint64 eachRow(const std::function<bool(qint64 key)>& row);
+    // Runs `after` once the batch is committed (right after the work when the walk writes nothing); not
+    // when it fails.
+    void afterCommit(std::function<void()> after);
+
+private:
+    friend WalkResult inBatches(const std::vector<qint64>&, int, Progress*, Database*,
+                                const std::function<qint64(Batch&)>&);
+    Progress* m_progress = nullptr;
+    qint64 m_total = 0;
+    qint64 m_visited = -1; // rows eachRow walked; -1: the work took the batch whole
+    bool m_cancelled = false;
+    std::vector<std::function<void()>> m_after;
+};
+
+// The one loop over many rows: walks `keys` in their order in batches of `batchSize` and hands each
+// batch to `work`, which answers how many of its rows it did (the rest count as skipped). Before each
+// batch `progress` (may be null) is asked for a cancel; it hears 0 of the total first, then each
+// batch's end once committed (or each row, see Batch::eachRow). With `write` a batch runs under
+// BEGIN IMMEDIATE on that connection, so another workstation waits between batches rather than failing,
+// and is committed after its work. A cancel keeps the batches done, the one it stopped in included; an
+// exception undoes its own batch, leaves the batches before it and is thrown on. Without `write` the
+// work only reads. Runs on the calling thread: on a worker through onWorker, with connections opened there.
+WalkResult inBatches(const std::vector<qint64>& keys, int batchSize, Progress* progress, Database* write,
+                     const std::function<qint64(Batch&)>& work);
+
+// The same walk for a reader that asks for one row after another (a print run's records): the rows of
+// `source` with `keys`, read a batch of `batchSize` at a time on a cursor of their own, so `source`
+// (and a grid on it) never moves. Each batch is read by a worker connection when its first row is asked
+// for (the window painting meanwhile), so a row deleted before its batch is skipped. With `batchSize` 0, or
+// when `source` is no live cursor on one table, `source` itself is placed on each key.
+class BatchReader {
+public:
+    BatchReader() = default;
+    BatchReader(DataSet* source, std::vector<qint64> keys, int batchSize);
+    size_t size() const { return m_keys.size(); }
+    // Only a live cursor on one table can read rows by key on a cursor of its own.
+    static bool readsByKey(const DataSet& source);
+    // The row at `pos` of the keys, or null when it is gone (deleted meanwhile) or `pos` lies past the end.
+    DataSet* row(size_t pos);
+
+private:
+    DataSet* m_source = nullptr;
+    std::vector<qint64> m_keys;
+    size_t m_batchSize = 0;
+    std::unique_ptr<DataSet> m_batch;
+    size_t m_start = 0;
+    std::shared_ptr<worker::Connection> m_connection; // the batches' worker connection, for the whole run
+};
+
+// Walks a snapshot of the list's keys in the list's order and hands each row that still exists to
+// `work`, in edit mode (the loop posts it; `work` may delete the row instead). Rows are committed
+// in batches of `batchSize` under BEGIN IMMEDIATE, so another workstation waits between batches rather
+// than failing. A cancel keeps the rows done so far; an exception undoes the batch it happened in and
+// leaves the batches before it. `progress` may be null.
+WalkResult forAllRows(DataSet& list, Progress* progress, const std::function<void(DataSet& row)>& work,
+                      int batchSize = 300);
+
+// The same walk for a change one expression makes: every listed row that still exists gets `value` (SQL
+// over the row's own columns) in its column `field`, one statement per
+// batch under BEGIN IMMEDIATE (a statement is quick, a commit is not: the batches are large). The result is
+// the same as setting it row by row, without reading the rows. Throws when the list is no live cursor on one
+// plain table.
+WalkResult setAllRows(DataSet& list, Progress* progress, const QString& field, const QString& value,
+                      int batchSize = 5000);
+// The same for the rows `keys` of the list's table (the keys a window lists, taken by the caller).
+WalkResult setAllRows(DataSet& list, const std::vector<qint64>& keys, Progress* progress,
+                      const QString& field, const QString& value, int batchSize = 5000);
+
+// Runs `work` on a thread of its own while this thread waits: the window keeps painting (user input
+// waits), `progress` (may be null) shows the steps the worker reports, and its "Abbrechen" reaches the
+// worker at the worker's next question. `work` opens its own connections on that thread and reports to
+// the interface it is given. An exception of the worker is thrown here, once it has ended.
+WalkResult onWorker(Progress* progress, const std::function<WalkResult(Progress* steps)>& work);
+
+// Test aid: records the statements run while it lives, each with the thread that ran it (every run of a
+// prepared statement counts): on the connections given and on every connection opened meanwhile. One
+// at a time.
+class StatementLog {
+public:
+    explicit StatementLog(const QList<Database*>& opened = {});
+    ~StatementLog();
+    StatementLog(const StatementLog&) = delete;
+    StatementLog& operator=(const StatementLog&) = delete;
+
+    struct Run {
+        std::thread::id thread;
+        QString text;
+    };
+    QList<Run> runs() const;
+
+private:
+    QList<Database*> m_open;
+};
+
+} // namespace db
