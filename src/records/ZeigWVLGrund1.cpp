@@ -323,11 +323,12 @@ void TZeigWVLGrund1::drucken(int optionswort) {
     {
         ui::HourglassGuard sanduhr;
         try {
-            // All resubmissions of the file, whatever the column filters show.
+            // The rows the list shows: the column filters narrow the print as they narrow the list.
             tblQDruck1.close();
             tblQDruck1.setDatabaseName(QStringLiteral("ADRESSE"));
             tblQDruck1.setSql(QStringLiteral("SELECT * FROM ") + db::quoteName(datei()) +
                               QStringLiteral(" WHERE WVLDa = 1 ORDER BY ") + druckOrdnung());
+            tblQDruck1.setFilterState(q.filter(), q.filtered(), q.filterOptions());
             tblQDruck1.open();
             tblQDruck1.first();
             if (tblQDruck1.isEmpty()) tblQDruck1.close();

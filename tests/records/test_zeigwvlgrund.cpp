@@ -281,6 +281,36 @@ private slots:
         QVERIFY(felder.indexOf("erfasst_am") < felder.indexOf("WiedervorlageText"));
     }
 
+    // Under a column filter the print holds exactly the rows the list shows.
+    void printFollowsTheColumnFilter() {
+        WvlFixture f;
+        WvlFixture::wiedervorlagen(kZeilen);
+        DruckFixture::registriere("wvl.lst", 11);
+        RecordingJobs jobs;
+        DialogScript s;
+        s.on("DokuDruckvorlage1", [](QDialog* d) {
+            d->findChild<QListWidget*>("ListBox1")->setCurrentRow(0);
+            d->findChild<QPushButton*>("BtnOk1")->click();
+        });
+        imFenster(
+            [](TZeigWVLGrund1* w) {
+                auto* ort = w->findChild<QComboBox*>("Filter_Ort");
+                QVERIFY(ort);
+                ort->lineEdit()->setFocus();
+                QTest::keyClicks(ort->lineEdit(), "bonn");
+                QTest::keyClick(ort->lineEdit(), Qt::Key_Return);
+                QCOMPARE(w->GradientLabel1->text(), QString("100 Wiedervorlage(n)"));
+                w->AdvToolButton3->click();
+            },
+            &s);
+        QCOMPARE(jobs.records().size(), size_t(1));
+        QStringList orte;
+        for (const auto& item : jobs.last().printed)
+            if (item.row) orte << item.values.value("Ort");
+        QCOMPARE(orte.size(), 100);
+        QCOMPARE(orte.count("Bonn"), 100);
+    }
+
     // Printing asks the print centre's rights.
     void printRights() {
         WvlFixture f;
