@@ -3,6 +3,7 @@
 // dialog, against the same work done by plain sqlite3 statements in one transaction on a twin file.
 //   bench_alle [addresses]   (default 100,000)
 #include "BenchFenster.h"
+#include "BenchRoh.h"
 #include "addresses/Adressbefehle.h"
 #include "core/AdressDatei.h"
 #include "core/Befehlsregister.h"
@@ -70,27 +71,6 @@ void fuelle(TSeite01& w, const QString& datei, int n) {
     ta.commit();
 }
 
-// Plain sqlite3 on its own connection with the dependent database attached.
-struct Roh {
-    sqlite3* h = nullptr;
-    Roh(const QString& adressen, const QString& neben) {
-        sqlite3_open_v2(adressen.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-        db::sql::registerExtensions(h);
-        lauf({QStringLiteral("ATTACH '%1' AS neben").arg(neben)});
-    }
-    ~Roh() { sqlite3_close(h); }
-    double lauf(const QStringList& sqls) {
-        QElapsedTimer t;
-        t.start();
-        for (const QString& s : sqls) {
-            char* fehler = nullptr;
-            if (sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, &fehler) != SQLITE_OK)
-                qFatal("sqlite3: %s\n%s", fehler, qPrintable(s));
-        }
-        return t.nsecsElapsed() / 1e6;
-    }
-};
-
 QString spalten(const char* liste) {
     return QString::fromLatin1(liste);
 }
@@ -123,7 +103,7 @@ int main(int argc, char** argv) {
                                               AuswahlText = QStringLiteral("Archiv");
                                               return 1;
                                           });
-    Roh roh(w->datenbanken().TdbDatabase5.location(), w->datenbanken().TdbDatabase4.location());
+    bench::Roh roh(w->datenbanken().TdbDatabase5.location(), w->datenbanken().TdbDatabase4.location());
     auto befehl = [&](const char* name) {
         QApplication::processEvents();
         QElapsedTimer m;

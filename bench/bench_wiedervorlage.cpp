@@ -3,6 +3,7 @@
 // file.
 //   bench_wiedervorlage [resubmissions]   (default 50,000)
 #include "BenchFenster.h"
+#include "BenchRoh.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
@@ -46,26 +47,6 @@ void fuelle(TSeite01& w, const QString& datei, int n) {
     ta.commit();
 }
 
-struct Roh {
-    sqlite3* h = nullptr;
-    Roh(const QString& adressen, const QString& neben) {
-        sqlite3_open_v2(adressen.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-        db::sql::registerExtensions(h);
-        lauf({QStringLiteral("ATTACH '%1' AS neben").arg(neben)});
-    }
-    ~Roh() { sqlite3_close(h); }
-    double lauf(const QStringList& sqls) {
-        QElapsedTimer t;
-        t.start();
-        for (const QString& s : sqls) {
-            char* fehler = nullptr;
-            if (sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, &fehler) != SQLITE_OK)
-                qFatal("sqlite3: %s\n%s", fehler, qPrintable(s));
-        }
-        return t.nsecsElapsed() / 1e6;
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -103,7 +84,7 @@ int main(int argc, char** argv) {
     w->befehle().fuehreAus(QStringLiteral("Wiedervorlagedaten1"));
     if (gelistet != n) qFatal("the list showed %lld of %d", gelistet, n);
 
-    Roh roh(w->datenbanken().TdbDatabase5.location(), w->datenbanken().TdbDatabase4.location());
+    bench::Roh roh(w->datenbanken().TdbDatabase5.location(), w->datenbanken().TdbDatabase4.location());
     const double loeschenRoh = roh.lauf({
         QStringLiteral("BEGIN IMMEDIATE"),
         QStringLiteral("UPDATE neben.Zwillingzu SET WVlGrund = '', Zeit = '00:00:00' WHERE Adr1Lfdnr IN "
