@@ -345,7 +345,8 @@ private slots:
                           {"WSGeb", T::Boolean},        {"WSAVL", T::Boolean},      {"ClbCB1", T::Integer},
                           {"ClbCB2", T::Integer},       {"ClbCB3", T::Integer},     {"ClbCB4", T::Integer},
                           {"ClbCB5", T::Integer},       {"AUmsE", T::Boolean},      {"AUmsG", T::Boolean},
-                          {"AUmsD", T::Boolean},        {"AUmsT", T::Boolean},      {"UmsAn", T::Integer}}},
+                          {"AUmsD", T::Boolean},        {"AUmsT", T::Boolean},      {"UmsAn", T::Integer},
+                          {"WSAKo", T::Boolean},        {"WSADo", T::Boolean}}},
         };
         QMap<QString, T> termin{{"TAZAOT", T::Integer}, {"AAZAOT", T::Integer}, {"WAZAOT", T::Integer},
                                 {"TGebA", T::Integer},  {"TeC", T::Integer},    {"AuC", T::Integer},

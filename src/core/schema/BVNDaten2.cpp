@@ -15,7 +15,7 @@ TableSpec stamm2() {
              integer("AdColor"), boolean("ELogo"), text("ELPfad", 255), boolean("DAgMsg"), boolean("ImpMsg"),
              boolean("CBPEnde"), boolean("BAutoBackup"), boolean("CBSortIdx"), boolean("BGFa"),
              integer("GFa1"), integer("GFa2"), boolean("DCState"), integer("DCColor"), integer("DruckAlles"),
-             integer("DCSort"), boolean("WSGeb"), boolean("WSAVL"),
+             integer("DCSort"), boolean("WSGeb"), boolean("WSAVL"), boolean("WSAKo"), boolean("WSADo"),
              // the five lines of the clipboard composer: an entry of its lists, -1 none
              integer("ClbCB1"), integer("ClbCB2"), integer("ClbCB3"), integer("ClbCB4"), integer("ClbCB5"),
              // the sales views' window states (true: not maximised) and the last kind chosen
@@ -38,7 +38,8 @@ TableSpec stamm2() {
               {"WSGeb", true},        {"WSAVL", true},      {"ClbCB1", 1},
               {"ClbCB2", 18},         {"ClbCB3", 13},       {"ClbCB4", 17},
               {"ClbCB5", -1},         {"AUmsE", true},      {"AUmsG", true},
-              {"AUmsD", true},        {"AUmsT", true},      {"UmsAn", 0}}}};
+              {"AUmsD", true},        {"AUmsT", true},      {"UmsAn", 0},
+              {"WSAKo", true},        {"WSADo", true}}}};
 }
 
 // The log-in record of this workstation.

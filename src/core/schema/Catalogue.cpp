@@ -91,8 +91,8 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 9;
-const char* const kFingerprint = "024c29fe47f3341d";
+constexpr int kVersion = 10;
+const char* const kFingerprint = "e69d613206663bb2";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {

@@ -76,6 +76,10 @@ QList<TableSpec> stammlistenTables() {
         liste("KtWahl", 0, {}, "TGWahl-00"),
         liste("WVLWahl", 0, {}, "TGWahl-00"),
         liste("a1tart", 20, {"Besprechung", "Telefonat", "Kundenbesuch", "Urlaub"}),
+        // Kinds of contacts and documents; contacts and documents keep the name itself.
+        liste("a1kat", 60, {"Telefonat", "Besuch", "Besprechung", "Brief", "E-Mail", "Fax"}),
+        liste("a1da", 60,
+              {"Angebot", "Auftragsbestätigung", "Rechnung", "Lieferschein", "Vertrag", "Schriftverkehr"}),
         TableSpec{"GWMemo", {memo("Text")}, {}, {}},
         orte,
     };
