@@ -227,8 +227,8 @@ inline QString pdfSeitenText(const QString& pdf, int seite) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The list printed into `pdf` with the rows the engine placed counted, the PDF's pages (pdfinfo) and
-// `letzte` looked up on its last page; the file is removed afterwards.
+// A print of the list: the rows and pages the engine placed, the PDF's pages (pdfinfo) and whether
+// the last row stands on its last page.
 struct Gedruckt {
     double ms = -1; // -1: the run did not finish
     qint64 zeilen = 0;
@@ -239,18 +239,22 @@ struct Gedruckt {
         return ms >= 0 && zeilen == gelistet && letzteDa && seitenPdf == seitenEngine;
     }
 };
-inline Gedruckt listeDruckenGeprueft(const Lauf& lauf, const QString& pdf, const QString& letzte) {
+// The list printed into `pdf`, the rows and pages the engine placed counted.
+inline Gedruckt listeDruckenGezaehlt(const Lauf& lauf, const QString& pdf) {
     Gedruckt g;
-    {
-        Zaehlen zaehlen;
-        g.ms = listeDrucken(lauf, pdf);
-        g.zeilen = ZaehlEngine::zeilen;
-        g.seitenEngine = ZaehlEngine::seiten;
-    }
+    Zaehlen zaehlen;
+    g.ms = listeDrucken(lauf, pdf);
+    g.zeilen = ZaehlEngine::zeilen;
+    g.seitenEngine = ZaehlEngine::seiten;
+    return g;
+}
+// The printed file's pages and its last row looked up, then the file removed: the benchmark's own
+// work, which waits for pdftotext and frees a file of many megabytes, so it is measured apart from the
+// print.
+inline void pruefeGedruckt(Gedruckt& g, const QString& pdf, const QString& letzte) {
     g.seitenPdf = pdfSeiten(pdf);
     g.letzteDa = g.seitenPdf > 0 && pdfSeitenText(pdf, g.seitenPdf).contains(letzte);
     QFile::remove(pdf);
-    return g;
 }
 
 // QPdfWriter drawing the list from the nine text columns of `st` (stepped to its end) into a file

@@ -856,8 +856,9 @@ int main(int argc, char** argv) {
         const QString letzte = QStringLiteral("K-%1").arg(100000 + n);
         bench::Gedruckt g;
         const Messung m = miss(
-            w.get(),
-            [&] { g = bench::listeDruckenGeprueft(lauf, QDir(cache).filePath("liste.pdf"), letzte); }, [] {});
+            w.get(), [&] { g = bench::listeDruckenGezaehlt(lauf, QDir(cache).filePath("liste.pdf")); },
+            [] {});
+        bench::pruefeGedruckt(g, QDir(cache).filePath("liste.pdf"), letzte);
         zeilenJeSeite = g.seitenPdf > 0 ? int((g.zeilen + g.seitenPdf - 1) / g.seitenPdf) : 50;
         sqlite3_stmt* st = zeilen(gelistet);
         int direkt = 0;

@@ -221,9 +221,10 @@ void grosseListe(CoreFixture& f, int n) {
     bench::spitzeZuruecksetzen();
     ping.reset();
     const QString letzte = QString::number(100000 + n);
-    const bench::Gedruckt g = bench::listeDruckenGeprueft(lauf, pdf, letzte);
+    bench::Gedruckt g = bench::listeDruckenGezaehlt(lauf, pdf);
     const double stallDruck = ping.groessteMs();
     const double spitzeDruck = bench::speicherMb("VmHWM:");
+    bench::pruefeGedruckt(g, pdf, letzte);
     if (g.ms < 0 || g.seitenPdf <= 0) {
         std::printf("large list: the print did not finish\n");
         return;
