@@ -107,7 +107,7 @@ Namensatz merker() {
 
 void eigeneAnhaengen(Namensatz& satz, const QStringList& eigene) {
     for (int i = 0; i < eigene.size(); ++i)
-        satz.push_back({eigene[i], H, QString(), T, printing::kErsteEigene + i});
+        satz.push_back({eigene[i], H, eigene[i], T});
 }
 
 void anhaengen(Namensatz& satz, const Namensatz& teil) {
@@ -169,6 +169,10 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
     const QStringList eigene = eigeneSpaltenDerDatei(d.datei);
     AdressSuche adresse(QStringLiteral("ADRESSE"), d.datei);
     AdressSuche zusatz(QStringLiteral("NEBENDAT"), d.datei + QStringLiteral("zu"));
+    // The numbers the run will ask for, in its order: their rows are read a block at a time.
+    const std::vector<qint64> folge = adressFolge(zeilen);
+    adresse.setFolge(folge);
+    zusatz.setFolge(folge);
     printing::ListenQuelle quelle(zeilen);
     printing::Druckzeilen z;
     z.arbeit = &zeilen;
@@ -181,7 +185,27 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
         if (!b) b = std::make_unique<std::vector<Zeile>>(printing::benutzteZeilen(satz, job, felder));
         return std::find(b->begin(), b->end(), zeile) != b->end();
     };
+    // Only the columns the project's names read are fetched.
+    bool spaltenGesetzt = false;
+    auto setzeSpalten = [&] {
+        spaltenGesetzt = true;
+        report::Job* j = report::job(job);
+        if (!j) return;
+        QStringList haupt, neben;
+        for (const Druckname& n : satz) {
+            if (n.zeile != H && n.zeile != Zeile::Zusatz) continue;
+            if (j->isVariableUsed(n.name) != 1 && j->isFieldUsed(n.name) != 1) continue;
+            QStringList& l = n.zeile == H ? haupt : neben;
+            if (n.form == Form::VornameName || n.form == Form::NameVorname)
+                l << QStringLiteral("Vorname") << QStringLiteral("Name");
+            else
+                l << n.spalte;
+        }
+        adresse.setSpalten(haupt);
+        zusatz.setSpalten(neben);
+    };
     auto positioniere = [&](bool felder) {
+        if (!spaltenGesetzt) setzeSpalten();
         z.arbeitDa = zeilen.active() && !zeilen.eof();
         const qint64 n = z.arbeitDa ? zeilen.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt() : 0;
         z.hauptDa = braucht(H, felder) && adresse.suche(n);

@@ -346,6 +346,32 @@ private slots:
         QCOMPARE(firmen, QStringList(6, "Firma 8"));
     }
 
+    // Many addresses: every row still prints its own address, whatever order the print takes.
+    void printManyAddresses() {
+        ListenFixture f(700);
+        ListenFixture::kontakte(1500, 700);
+        DruckFixture::registriere("kontakte.lst", 10);
+        RecordingJobs jobs;
+        DialogScript s;
+        druckWahl(s, 0);
+        imFenster(
+            [](TZeigAllKdKontakt1* w) {
+                w->DBGrid1->setSort("Bearbeiter", Qt::DescendingOrder);
+                w->AdvToolButton3->click();
+            },
+            &s);
+        QCOMPARE(jobs.records().size(), size_t(1));
+        int zeilen = 0;
+        for (const auto& item : jobs.last().printed) {
+            if (!item.row) continue;
+            ++zeilen;
+            const int i = item.values.value("Kont_Bemerkung").right(4).toInt();
+            QCOMPARE(item.values.value("Firma1"), QString("Firma %1").arg(1 + i % 700));
+            QCOMPARE(item.values.value("Kont_Notiz"), QString("Text %1").arg(i));
+        }
+        QCOMPARE(zeilen, 1500);
+    }
+
     void screenshot() {
         ListenFixture f;
         ListenFixture::kontakte(90);
