@@ -7,12 +7,12 @@
 #include "core/Datenbanken.h"
 #include "core/Fensterregister.h"
 #include "core/Shared.h"
+#include "core/report/RadioWahl.h"
 #include "mainwindow/Seite01.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/Modal.h"
-#include "core/report/RadioWahl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,8 +29,8 @@ inline const QStringList& kontaktDruckVariablen() {
     return l;
 }
 inline const QStringList& kontaktDruckFelder() {
-    static const QStringList l{"Firma1", "Nachname", "Ort", "Kont_Datum", "Kont_Art", "Kont_Bemerkung",
-                               "Kont_Bearbeiter"};
+    static const QStringList l{"Firma1",         "Nachname",       "Ort", "Kont_Datum", "Kont_Art",
+                               "Kont_Bemerkung", "Kont_Bearbeiter"};
     return l;
 }
 
@@ -45,21 +45,23 @@ inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen)
     };
     {
         db::Database::Transaction ta(adr), tn(neben);
-        adr.exec(QStringLiteral("INSERT INTO %1 (Adr1Lfdnr, Firma1, Name, Vorname, Ort, Strasse) %2SELECT 100000 + i, "
-                                "'Firma ' || i, 'Name ' || (i % 997), 'Eva', 'Köln', 'Ring ' || i FROM z")
+        adr.exec(QStringLiteral(
+                     "INSERT INTO %1 (Adr1Lfdnr, Firma1, Name, Vorname, Ort, Strasse) %2SELECT 100000 + i, "
+                     "'Firma ' || i, 'Name ' || (i % 997), 'Eva', 'Köln', 'Ring ' || i FROM z")
                      .arg(db::quoteName(datei), z(adressen)));
-        neben.exec(QStringLiteral("INSERT INTO %1 (ALfdnr, Adr1Lfdnr, Datum, Art, Bemerkung, Bearbeiter, Text) "
-                                  "%2SELECT 100001 + i % %3, 100001 + i % %3, date('2024-01-01', '+' || (i % 366) "
-                                  "|| ' days'), 'Besuch', 'Angebot ' || i, 'Eva', 'Gespräch über das Angebot' "
-                                  "FROM z")
-                       .arg(db::quoteName(datei + QStringLiteral("ko")), z(n))
-                       .arg(adressen));
+        neben.exec(
+            QStringLiteral("INSERT INTO %1 (ALfdnr, Adr1Lfdnr, Datum, Art, Bemerkung, Bearbeiter, Text) "
+                           "%2SELECT 100001 + i % %3, 100001 + i % %3, date('2024-01-01', '+' || (i % 366) "
+                           "|| ' days'), 'Besuch', 'Angebot ' || i, 'Eva', 'Gespräch über das Angebot' "
+                           "FROM z")
+                .arg(db::quoteName(datei + QStringLiteral("ko")), z(n))
+                .arg(adressen));
         tn.commit();
         ta.commit();
     }
-    OffeneDatenbank("ADRDAT").exec(
-        QStringLiteral("INSERT INTO a1dc (Dateiname, Art1, Art2, Datum) VALUES ('kontakte.lst', 'Kontaktliste', "
-                       "10, '2026-03-01')"));
+    OffeneDatenbank("ADRDAT").exec(QStringLiteral(
+        "INSERT INTO a1dc (Dateiname, Art1, Art2, Datum) VALUES ('kontakte.lst', 'Kontaktliste', "
+        "10, '2026-03-01')"));
 
     report::testing::RecordingJobs jobs;
     jobs.script().allNamesUsed = false;
@@ -103,9 +105,10 @@ inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen)
     t.start();
     sqlite3_stmt* st = nullptr;
     const QString sql =
-        QStringLiteral("SELECT a.Firma1, a.Name, a.Ort, k.Datum, k.Art, k.Bemerkung, k.Bearbeiter FROM neben.%1 k "
-                       "LEFT JOIN %2 a ON a.Adr1Lfdnr = k.Adr1Lfdnr WHERE k.Datum >= '2024-01-01' AND k.Datum <= "
-                       "'2024-12-31' ORDER BY k.Datum")
+        QStringLiteral(
+            "SELECT a.Firma1, a.Name, a.Ort, k.Datum, k.Art, k.Bemerkung, k.Bearbeiter FROM neben.%1 k "
+            "LEFT JOIN %2 a ON a.Adr1Lfdnr = k.Adr1Lfdnr WHERE k.Datum >= '2024-01-01' AND k.Datum <= "
+            "'2024-12-31' ORDER BY k.Datum")
             .arg(db::quoteName(datei + QStringLiteral("ko")), db::quoteName(datei));
     if (sqlite3_prepare_v2(roh.h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
         qFatal("sqlite3: %s", sqlite3_errmsg(roh.h));

@@ -1,13 +1,13 @@
 #include "records/Listenfenster.h"
 
 #include "core/DM1.h"
-#include "core/Shared.h"
 #include "core/Datenbanken.h"
+#include "core/Shared.h"
 #include "core/Zugriff.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
-#include "platform/db/Table.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Table.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
@@ -71,7 +71,8 @@ void merkeFensterzustand(const QString& spalte, bool normal) {
 QString dokumentPfad(bool global, const QString& doPfad, const QString& text, const QString& datei) {
     if (!global || doPfad.trimmed().isEmpty()) return text.trimmed();
     const QString name = datei.trimmed();
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QLatin1String("..")))
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QLatin1String("..")))
         return QString();
     return nebendaten::dokumentPfad(doPfad.trimmed(), text, name);
 }
@@ -97,10 +98,11 @@ QString ordnungsText(const Sortierung& s) {
     return db::quoteName(s.feld) + (s.absteigend ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
 }
 
-QString bereichsSql(const QString& tabelle, const QString& datumsSpalte, const QString& ordnung, bool mitAdresse) {
+QString bereichsSql(const QString& tabelle, const QString& datumsSpalte, const QString& ordnung,
+                    bool mitAdresse) {
     const QString spalte = db::quoteName(datumsSpalte);
-    QString sql = QStringLiteral("SELECT * FROM ") + db::quoteName(tabelle) + QStringLiteral(" WHERE ") + spalte +
-                  QStringLiteral(" >= :von AND ") + spalte + QStringLiteral(" <= :bis");
+    QString sql = QStringLiteral("SELECT * FROM ") + db::quoteName(tabelle) + QStringLiteral(" WHERE ") +
+                  spalte + QStringLiteral(" >= :von AND ") + spalte + QStringLiteral(" <= :bis");
     if (mitAdresse) sql += QStringLiteral(" AND Adr1Lfdnr = :adr1");
     if (!ordnung.isEmpty()) sql += QStringLiteral(" ORDER BY ") + ordnung;
     return sql;
@@ -197,8 +199,9 @@ bool AdressSuche::ladeBlock(qint64 adr1) {
         m_q.bindValue(platz.last(), nummern[k]);
     }
     m_q.setRequestLive(false);
-    m_q.setSql(QStringLiteral("SELECT ") + m_auswahl + QStringLiteral(" FROM ") + db::quoteName(m_tabelle) + QStringLiteral(" WHERE Adr1Lfdnr IN (") +
-               platz.join(QLatin1Char(',')) + QStringLiteral(") ORDER BY Lfdnr"));
+    m_q.setSql(QStringLiteral("SELECT ") + m_auswahl + QStringLiteral(" FROM ") + db::quoteName(m_tabelle) +
+               QStringLiteral(" WHERE Adr1Lfdnr IN (") + platz.join(QLatin1Char(',')) +
+               QStringLiteral(") ORDER BY Lfdnr"));
     m_q.open();
     m_block.clear();
     db::Field& nr = m_q.fieldByName(QStringLiteral("Adr1Lfdnr"));
@@ -236,7 +239,8 @@ bool AdressSuche::suche(qint64 adr1) {
         m_q.close();
         m_q.clearBindings();
         m_q.setRequestLive(false);
-        m_q.setSql(QStringLiteral("SELECT ") + m_auswahl + QStringLiteral(" FROM ") + db::quoteName(m_tabelle) +
+        m_q.setSql(QStringLiteral("SELECT ") + m_auswahl + QStringLiteral(" FROM ") +
+                   db::quoteName(m_tabelle) +
                    QStringLiteral(" WHERE Adr1Lfdnr = :adr1 ORDER BY Lfdnr LIMIT 1"));
         m_q.bindValue(QStringLiteral(":adr1"), adr1);
         m_q.open();

@@ -29,7 +29,8 @@ Sortierung druckSortierung(const grid::DataGrid* g, const QStringList& spalten, 
 // The rows of `tabelle` whose `datumsSpalte` lies in von..bis (both days included), with `adr1` >= 1
 // only those of that address, ordered by `ordnung` (an ORDER BY text built from real columns; empty: the
 // table's stored order). Values are bound, names quoted.
-QString bereichsSql(const QString& tabelle, const QString& datumsSpalte, const QString& ordnung, bool mitAdresse);
+QString bereichsSql(const QString& tabelle, const QString& datumsSpalte, const QString& ordnung,
+                    bool mitAdresse);
 void bindeBereich(db::Query& q, const QDate& von, const QDate& bis, qint64 adr1 = 0);
 QString ordnungsText(const Sortierung& s);
 
@@ -75,8 +76,8 @@ private:
     qint64 m_nummer = -1;
     bool m_da = false;
     std::vector<qint64> m_folge;
-    size_t m_pos = 0;                  // where in m_folge the loaded block ends
-    QHash<qint64, int> m_block;        // number -> row of m_q (1-based) while a block is loaded
+    size_t m_pos = 0;           // where in m_folge the loaded block ends
+    QHash<qint64, int> m_block; // number -> row of m_q (1-based) while a block is loaded
     bool m_blockGeladen = false;
 };
 

@@ -41,7 +41,6 @@ QString einstellung(const char* spalte) {
 
 } // namespace
 
-
 TZeigAllKdDoku1::TZeigAllKdDoku1(const QString& datei, const QDate& von, const QDate& bis, QWidget* owner)
     : ui::Form(owner), m_datei(datei), m_von(von), m_bis(bis) {
     setObjectName(QStringLiteral("ZeigAllKdDoku1"));
@@ -54,7 +53,8 @@ TZeigAllKdDoku1::TZeigAllKdDoku1(const QString& datei, const QDate& von, const Q
     AdvToolButton4 = knopf(leiste, "AdvToolButton4", "Vorschau", "Druckvorschau", "suchen", 80);
     AdvToolButton5 = knopf(leiste, "AdvToolButton5", "Bearbeiten", "Datensatz bearbeiten", "aendern", 80);
     AdvToolButton6 = knopf(leiste, "AdvToolButton6", "Löschen", "Datensatz löschen", "loeschen", 80);
-    AdvToolButton2 = knopf(leiste, "AdvToolButton2", "Anzeigen", "aktuelles Dokument anzeigen", "oeffnen", 80);
+    AdvToolButton2 =
+        knopf(leiste, "AdvToolButton2", "Anzeigen", "aktuelles Dokument anzeigen", "oeffnen", 80);
     AdvToolButton7 =
         knopf(leiste, "AdvToolButton7", "Alternative", "Dokument (Alternative) anzeigen", "oeffnen", 80);
     AdvToolButton1 = knopf(leiste, "AdvToolButton1", "Zurück", "Zurück", "zurueck", 80);
@@ -191,10 +191,10 @@ bool TZeigAllKdDoku1::hatZeilen() {
 void TZeigAllKdDoku1::AdvToolButton2Click() {
     if (!hatZeilen() || tblQTable1.fieldByName(QStringLiteral("ALfdnr")).asLargeInt() < 1) return;
     if (!listen::darf(kRecht)) return;
-    const QString pfad = listen::dokumentPfad(tblQTable1.fieldByName(QStringLiteral("Global")).asBoolean(),
-                                             einstellung("DoPfad"),
-                                             tblQTable1.fieldByName(QStringLiteral("Text")).asString(),
-                                             tblQTable1.fieldByName(QStringLiteral("Datei")).asString());
+    const QString pfad =
+        listen::dokumentPfad(tblQTable1.fieldByName(QStringLiteral("Global")).asBoolean(),
+                             einstellung("DoPfad"), tblQTable1.fieldByName(QStringLiteral("Text")).asString(),
+                             tblQTable1.fieldByName(QStringLiteral("Datei")).asString());
     if (!pfad.isEmpty() && shell::openFile(pfad)) {
         DBGrid1->view()->setFocus();
         return;
@@ -278,8 +278,8 @@ void TZeigAllKdDoku1::drucken(int optionswort) {
     repaint();
     if (!listen::hauptTabelleDa(m_datei)) return;
     // The range and the grid's order; the column filters stay the list's.
-    listen::oeffneDruckabfrage(tblQDruck1, m_datei + QStringLiteral("do"), QStringLiteral("Anlage"), m_von, m_bis,
-                               druckSortierung());
+    listen::oeffneDruckabfrage(tblQDruck1, m_datei + QStringLiteral("do"), QStringLiteral("Anlage"), m_von,
+                               m_bis, druckSortierung());
     if (tblQDruck1.active()) {
         listen::Listendruck d;
         d.fenster = this;

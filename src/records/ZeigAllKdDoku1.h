@@ -16,7 +16,7 @@ class DataGrid;
 namespace listen {
 class Adressbereich;
 struct Sortierung;
-}
+} // namespace listen
 
 class TZeigAllKdDoku1 : public ui::Form {
     Q_OBJECT

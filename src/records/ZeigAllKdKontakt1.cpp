@@ -1,10 +1,10 @@
 #include "records/ZeigAllKdKontakt1.h"
 
 #include "core/DM1.h"
-#include "core/Shared.h"
 #include "core/DbFehler.h"
 #include "core/Fensterregister.h"
 #include "core/GridLayoutDatei.h"
+#include "core/Shared.h"
 #include "platform/db/Error.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/Navigator.h"
@@ -33,7 +33,8 @@ constexpr int kRecht = 102;
 
 } // namespace
 
-TZeigAllKdKontakt1::TZeigAllKdKontakt1(const QString& datei, const QDate& von, const QDate& bis, QWidget* owner)
+TZeigAllKdKontakt1::TZeigAllKdKontakt1(const QString& datei, const QDate& von, const QDate& bis,
+                                       QWidget* owner)
     : ui::Form(owner), m_datei(datei), m_von(von), m_bis(bis) {
     setObjectName(QStringLiteral("ZeigAllKdKontakt1"));
     setWindowTitle(QStringLiteral("Kundenkontaktdaten"));
@@ -65,8 +66,9 @@ TZeigAllKdKontakt1::TZeigAllKdKontakt1(const QString& datei, const QDate& von, c
         c.format = QString::fromLatin1(format);
         return c;
     };
-    DBGrid1->setColumns({spalte("Datum", "Datum", 100, Qt::AlignCenter, "dd.MM.yyyy"), spalte("Art", "Art", 220),
-                         spalte("Bemerkung", "Bemerkung", 300), spalte("Bearbeiter", "Bearbeiter", 150)});
+    DBGrid1->setColumns({spalte("Datum", "Datum", 100, Qt::AlignCenter, "dd.MM.yyyy"),
+                         spalte("Art", "Art", 220), spalte("Bemerkung", "Bemerkung", 300),
+                         spalte("Bearbeiter", "Bearbeiter", 150)});
     DBGrid1->setEmptyText(QStringLiteral("...keine Daten vorhanden..."));
     DBGrid1->setNavigatorVisible(true);
     DBGrid1->navigator()->setInfoMask(QStringLiteral("[RecordIndex] von [RecordCount]"));

@@ -18,7 +18,7 @@ class DataGrid;
 namespace listen {
 class Adressbereich;
 struct Sortierung;
-}
+} // namespace listen
 
 class TZeigAllKdKontakt1 : public ui::Form {
     Q_OBJECT

@@ -30,9 +30,13 @@ private slots:
         QTest::addColumn<QString>("fenster");
         QTest::addColumn<QString>("einheit");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("contact log") << "Kontaktdaten1" << "ZeigAllKdKontakt1" << " Kontakte"
+        QTest::newRow("contact log") << "Kontaktdaten1"
+                                     << "ZeigAllKdKontakt1"
+                                     << " Kontakte"
                                      << "Kontaktdaten von 01.03.2024 - bis 31.03.2024";
-        QTest::newRow("document list") << "Dokumentdaten1" << "ZeigAllKdDoku1" << " Dokumente"
+        QTest::newRow("document list") << "Dokumentdaten1"
+                                       << "ZeigAllKdDoku1"
+                                       << " Dokumente"
                                        << "Dokumentdaten von 01.03.2024 - bis 31.03.2024";
     }
     void commandsOpenTheWindows() {
@@ -53,12 +57,15 @@ private slots:
         // 240 contacts and documents over March and April.
         for (int i = 1; i <= 240; ++i) {
             const QString datum = QDate(2024, 3, 1).addDays(i % 61).toString(Qt::ISODate);
-            neben.exec("INSERT INTO \"" + kDatei + "ko\" (Adr1Lfdnr, ALfdnr, Datum, Art) VALUES (?, ?, ?, 'Besuch')",
+            neben.exec("INSERT INTO \"" + kDatei +
+                           "ko\" (Adr1Lfdnr, ALfdnr, Datum, Art) VALUES (?, ?, ?, 'Besuch')",
                        {}, {501 + i % 40, 501 + i % 40, datum});
-            neben.exec("INSERT INTO \"" + kDatei + "do\" (Adr1Lfdnr, ALfdnr, Anlage, Art) VALUES (?, ?, ?, 'Brief')",
+            neben.exec("INSERT INTO \"" + kDatei +
+                           "do\" (Adr1Lfdnr, ALfdnr, Anlage, Art) VALUES (?, ?, ?, 'Brief')",
                        {}, {501 + i % 40, 501 + i % 40, datum});
         }
-        const int marz = neben.scalar("SELECT COUNT(*) FROM \"" + kDatei + "ko\" WHERE Datum <= '2024-03-31'").toInt();
+        const int marz =
+            neben.scalar("SELECT COUNT(*) FROM \"" + kDatei + "ko\" WHERE Datum <= '2024-03-31'").toInt();
         QVERIFY(marz > 100 && marz < 200);
         f.w->OpenAdressDatei(kDatei);
         f.w->EnableMenues();

@@ -26,7 +26,8 @@ struct ListenFixture : WvlFixture {
         db::Database::Transaction tx(d);
         for (int i = 1; i <= n; ++i)
             d.exec("INSERT INTO \"" + tabelle("ko") +
-                       "\" (ALfdnr, Adr1Lfdnr, Datum, Art, Bemerkung, Bearbeiter, Text) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                       "\" (ALfdnr, Adr1Lfdnr, Datum, Art, Bemerkung, Bearbeiter, Text) VALUES (?, ?, ?, ?, "
+                       "?, ?, ?)",
                    {},
                    {1001 + i % adressen, 1001 + i % adressen,
                     QDate(2024, 1, 2).addDays(i % 360).toString(Qt::ISODate), QString("Art %1").arg(i % 5),
@@ -37,7 +38,8 @@ struct ListenFixture : WvlFixture {
     static qint64 kontakt(qint64 adr1, const QDate& datum, const QString& bemerkung) {
         db::Database& d = datenbank("NEBENDAT");
         d.exec("INSERT INTO \"" + tabelle("ko") +
-                   "\" (ALfdnr, Adr1Lfdnr, Datum, Art, Bemerkung, Bearbeiter, Text) VALUES (?, ?, ?, 'Besuch', ?, "
+                   "\" (ALfdnr, Adr1Lfdnr, Datum, Art, Bemerkung, Bearbeiter, Text) VALUES (?, ?, ?, "
+                   "'Besuch', ?, "
                    "'Eva', 'Notiz')",
                {}, {adr1, adr1, datum.toString(Qt::ISODate), bemerkung});
         return d.lastInsertId();
@@ -48,7 +50,8 @@ struct ListenFixture : WvlFixture {
         db::Database::Transaction tx(d);
         for (int i = 1; i <= n; ++i)
             d.exec("INSERT INTO \"" + tabelle("do") +
-                       "\" (ALfdnr, Adr1Lfdnr, Anlage, Art, Bemerkung, Bearbeiter, Datei, Text, Global) VALUES (?, "
+                       "\" (ALfdnr, Adr1Lfdnr, Anlage, Art, Bemerkung, Bearbeiter, Datei, Text, Global) "
+                       "VALUES (?, "
                        "?, ?, ?, ?, ?, ?, ?, 0)",
                    {},
                    {1001 + i % adressen, 1001 + i % adressen,
@@ -61,7 +64,8 @@ struct ListenFixture : WvlFixture {
                            bool global) {
         db::Database& d = datenbank("NEBENDAT");
         d.exec("INSERT INTO \"" + tabelle("do") +
-                   "\" (ALfdnr, Adr1Lfdnr, Anlage, Art, Bemerkung, Bearbeiter, Datei, Text, Global) VALUES (?, ?, ?, "
+                   "\" (ALfdnr, Adr1Lfdnr, Anlage, Art, Bemerkung, Bearbeiter, Datei, Text, Global) VALUES "
+                   "(?, ?, ?, "
                    "'Angebot', 'Bemerkung', 'Eva', ?, ?, ?)",
                {}, {adr1, adr1, anlage.toString(Qt::ISODate), datei, text, global});
         return d.lastInsertId();

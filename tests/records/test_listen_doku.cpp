@@ -52,17 +52,31 @@ private slots:
         QTest::addColumn<QString>("datei");
         QTest::addColumn<QString>("pfad");
         const QString text = "/home/eva/Angebot alt.pdf";
-        QTest::newRow("global in the folder") << true << "/srv/dokumente" << "Angebot.pdf"
+        QTest::newRow("global in the folder") << true << "/srv/dokumente"
+                                              << "Angebot.pdf"
                                               << "/srv/dokumente/Angebot.pdf";
-        QTest::newRow("folder ending in a separator") << true << "/srv/dokumente/" << "Angebot.pdf"
+        QTest::newRow("folder ending in a separator") << true << "/srv/dokumente/"
+                                                      << "Angebot.pdf"
                                                       << "/srv/dokumente/Angebot.pdf";
-        QTest::newRow("global without folder") << true << "" << "Angebot.pdf" << text;
-        QTest::newRow("not global, folder set") << false << "/srv/dokumente" << "Angebot.pdf" << text;
-        QTest::newRow("name leading up") << true << "/srv/dokumente" << "../geheim.pdf" << "";
-        QTest::newRow("name with a folder") << true << "/srv/dokumente" << "privat/brief.pdf" << "";
-        QTest::newRow("absolute name") << true << "/srv/dokumente" << "/etc/passwd" << "";
-        QTest::newRow("backslash") << true << "/srv/dokumente" << "..\\x.pdf" << "";
-        QTest::newRow("no name") << true << "/srv/dokumente" << "  " << "";
+        QTest::newRow("global without folder") << true << ""
+                                               << "Angebot.pdf" << text;
+        QTest::newRow("not global, folder set") << false << "/srv/dokumente"
+                                                << "Angebot.pdf" << text;
+        QTest::newRow("name leading up") << true << "/srv/dokumente"
+                                         << "../geheim.pdf"
+                                         << "";
+        QTest::newRow("name with a folder") << true << "/srv/dokumente"
+                                            << "privat/brief.pdf"
+                                            << "";
+        QTest::newRow("absolute name") << true << "/srv/dokumente"
+                                       << "/etc/passwd"
+                                       << "";
+        QTest::newRow("backslash") << true << "/srv/dokumente"
+                                   << "..\\x.pdf"
+                                   << "";
+        QTest::newRow("no name") << true << "/srv/dokumente"
+                                 << "  "
+                                 << "";
     }
     void pfad() {
         QFETCH(bool, global);
@@ -121,9 +135,12 @@ private slots:
     void openDocument() {
         ListenFixture f;
         ListenFixture::einstellung("DoPfad", "/srv/dokumente");
-        const qint64 global = ListenFixture::dokument(1002, QDate(2024, 3, 1), "Angebot.pdf", "/alt/Angebot.pdf", true);
-        const qint64 eigen = ListenFixture::dokument(1002, QDate(2024, 3, 2), "Brief.pdf", "/home/eva/Brief.pdf", false);
-        const qint64 hinaus = ListenFixture::dokument(1002, QDate(2024, 3, 3), "../x.pdf", "/alt/x.pdf", true);
+        const qint64 global =
+            ListenFixture::dokument(1002, QDate(2024, 3, 1), "Angebot.pdf", "/alt/Angebot.pdf", true);
+        const qint64 eigen =
+            ListenFixture::dokument(1002, QDate(2024, 3, 2), "Brief.pdf", "/home/eva/Brief.pdf", false);
+        const qint64 hinaus =
+            ListenFixture::dokument(1002, QDate(2024, 3, 3), "../x.pdf", "/alt/x.pdf", true);
         shell::testing::ShellRecorder shell;
         MessageScript m;
         imFenster([&](TZeigAllKdDoku1* w) {
@@ -208,7 +225,8 @@ private slots:
         ListenFixture::dokumente(200);
         ListenFixture::dokument(4711, QDate(2024, 12, 31), "weg.pdf", "/weg.pdf", false);
         WvlFixture::zusatz(1003, {{"Notiz", "Sonstiges 3"}, {"Notiz2", "Notiz 3"}});
-        WvlFixture::datenbank("ADRESSE").exec("UPDATE \"" + kDatei + "\" SET Sperre = 1 WHERE Adr1Lfdnr = 1003");
+        WvlFixture::datenbank("ADRESSE").exec("UPDATE \"" + kDatei +
+                                              "\" SET Sperre = 1 WHERE Adr1Lfdnr = 1003");
         DruckFixture::registriere("doku.lst", 16);
         RecordingJobs jobs;
         DialogScript s;

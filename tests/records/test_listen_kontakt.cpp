@@ -75,13 +75,13 @@ private slots:
         QTest::addColumn<QString>("feld");
         QTest::addColumn<bool>("absteigend");
         QTest::newRow("none") << "" << 0 << false << "Datum" << false;
-        QTest::newRow("Bemerkung descending") << "Bemerkung" << int(Qt::DescendingOrder) << false << "Bemerkung"
-                                              << true;
-        QTest::newRow("Bearbeiter ascending") << "Bearbeiter" << int(Qt::AscendingOrder) << false << "Bearbeiter"
-                                              << false;
+        QTest::newRow("Bemerkung descending")
+            << "Bemerkung" << int(Qt::DescendingOrder) << false << "Bemerkung" << true;
+        QTest::newRow("Bearbeiter ascending")
+            << "Bearbeiter" << int(Qt::AscendingOrder) << false << "Bearbeiter" << false;
         QTest::newRow("none, Art moved first") << "" << 0 << true << "Art" << false;
-        QTest::newRow("column the table lacks") << "Fremd" << int(Qt::DescendingOrder) << false << "Datum"
-                                                << false;
+        QTest::newRow("column the table lacks")
+            << "Fremd" << int(Qt::DescendingOrder) << false << "Datum" << false;
     }
     void sortRule() {
         QFETCH(QString, sortiert);
@@ -255,7 +255,8 @@ private slots:
         ListenFixture::kontakt(4711, QDate(2024, 12, 31), "ohne Adresse");
         const QString eigene = WvlFixture::datenbank("ADRESSE").fieldDefs(kDatei).at(53).name;
         WvlFixture::datenbank("ADRESSE").renameField(kDatei, eigene, "Kundenwunsch");
-        WvlFixture::datenbank("ADRESSE").exec("UPDATE \"" + kDatei + "\" SET Kundenwunsch = 'Wunsch ' || Name, "
+        WvlFixture::datenbank("ADRESSE").exec("UPDATE \"" + kDatei +
+                                              "\" SET Kundenwunsch = 'Wunsch ' || Name, "
                                               "SBrief = 1 WHERE Adr1Lfdnr = 1003");
         DruckFixture::registriere("kontakte.lst", 10);
         RecordingJobs jobs;
@@ -332,7 +333,8 @@ private slots:
             },
             &s);
         QCOMPARE(jobs.records().size(), size_t(1));
-        QVERIFY(jobs.last().calls.contains("previewDisplay(" + QDir(f.formulare).filePath("kontakte.lst") + ", )"));
+        QVERIFY(jobs.last().calls.contains("previewDisplay(" + QDir(f.formulare).filePath("kontakte.lst") +
+                                           ", )"));
         QStringList bemerkungen, firmen;
         for (const auto& item : jobs.last().printed)
             if (item.row) {
