@@ -10,6 +10,8 @@
 #include "records/Umsatzansicht.h"
 #include "records/WVLKontaktdaten1.h"
 #include "records/WVorlage1.h"
+#include "records/ZeigAllKdDoku1.h"
+#include "records/ZeigAllKdKontakt1.h"
 #include "records/ZeigKdBild1.h"
 #include "records/ZeigKdDatTerm1.h"
 #include "records/ZeigKundedaten1.h"
@@ -47,5 +49,12 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     r.add(QStringLiteral("TWVorlage1"), [](QWidget* owner) { return new TWVorlage1(owner); });
     r.addOeffner(QStringLiteral("TZeigWVLGrund1"), [](const Fensterregister::Aufruf& a) {
         return Fensterregister::zeigeModal(new TZeigWVLGrund1(a.datei, a.owner), a);
+    });
+    // The file's contacts and documents of the range the main window asked for.
+    r.addOeffner(QStringLiteral("TZeigAllKdKontakt1"), [](const Fensterregister::Aufruf& a) {
+        return Fensterregister::zeigeModal(new TZeigAllKdKontakt1(a.datei, DatumVon, DatumBis, a.owner), a);
+    });
+    r.addOeffner(QStringLiteral("TZeigAllKdDoku1"), [](const Fensterregister::Aufruf& a) {
+        return Fensterregister::zeigeModal(new TZeigAllKdDoku1(a.datei, DatumVon, DatumBis, a.owner), a);
     });
 }

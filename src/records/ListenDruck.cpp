@@ -1,0 +1,282 @@
+#include "records/ListenDruck.h"
+
+#include "core/report/Catalogue.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/report/Job.h"
+#include "printing/Druckwerte.h"
+#include "printing/PrintRun.h"
+#include "records/Listenfenster.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
+
+namespace listen {
+
+namespace {
+
+using printing::Druckname;
+using printing::Form;
+using printing::Namensatz;
+using printing::Zeile;
+
+constexpr Zeile H = Zeile::Haupt;
+constexpr Form T = Form::Text;
+constexpr Form D = Form::Datum;
+
+// The address names both runs define, up to "Internet2".
+Namensatz adressKopf() {
+    // clang-format off
+    return {
+        {"erfasst_am", H, "Erfasst", D},         {"geaendert_am", H, "Geaendert", D},
+        {"Wiedervorlage", H, "ADKontakt", D},    {"WiedervorlageGrund", H, "WVLGrund", T},
+        {"Firma1", H, "Firma1", T},              {"Firma2", H, "Firma2", T},
+        {"Branche", H, "Branche", T},            {"Abteilung", H, "Abteilung", T},
+        {"Anrede", H, "Anrede", T},              {"Vorname", H, "Vorname", T},
+        {"Nachname", H, "Name", T},              {"Vorname-Name", H, QString(), Form::VornameName},
+        {"Name-Vorname", H, QString(), Form::NameVorname}, {"Briefanrede", H, "BAnrede", T},
+        {"Land", H, "Land", T},                  {"Bundesland", H, "BLand", T},
+        {"Plz", H, "Plz", T},                    {"Ort", H, "Ort", T},
+        {"Strasse", H, "Strasse", T},            {"Postfach", H, "Postfach", T},
+        {"Postfach-Plz", H, "PlzP", T},          {"Suchwert_A", H, "SuchwertA", T},
+        {"Suchwert_B", H, "SuchwertB", T},       {"Gruppe", H, "Gruppe", T},
+        {"Kundennr.", H, "KdNr", T},             {"Fon1", H, "Fon1", T},
+        {"Fon2", H, "Fon2", T},                  {"Fax1", H, "Fax1", T},
+        {"Fax2", H, "Fax2", T},                  {"Mobil1", H, "Mobil1", T},
+        {"Mobil2", H, "Mobil2", T},              {"eMail1", H, "EMail1", T},
+        {"eMail2", H, "EMail2", T},              {"Internet1", H, "Internet1", T},
+        {"Internet2", H, "Internet2", T},
+    };
+    // clang-format on
+}
+
+// The contact person's columns of the address row; a main table without them prints them empty.
+Namensatz ansprechNamen() {
+    // clang-format off
+    return {
+        {"Ansprechpartner", H, "AnsprechP", T}, {"Beruf", H, "Beruf", T},
+        {"Position", H, "Position", T},         {"Fon (ge.)", H, "AFonG", T},
+        {"Fon (pr.)", H, "AFonP", T},           {"Fax (ge.)", H, "AFaxG", T},
+        {"Fax (pr.)", H, "AFaxP", T},           {"Mobil", H, "AMobil", T},
+        {"eMail (ge.)", H, "EMailG", T},        {"eMail (pr.)", H, "EMailP", T},
+    };
+    // clang-format on
+}
+
+Namensatz geburtstag() {
+    return {{"GebDat", H, "GebDat", D}, {"GebDat-Heute", H, "GebDat", Form::GebDatHeute}};
+}
+
+// "Sonstiges" and "Notiz" come from the supplement row, as the print centre prints them.
+Druckname sonstiges() {
+    return {"Sonstiges", Zeile::Zusatz, "Notiz", T};
+}
+Druckname notiz() {
+    return {"Notiz", Zeile::Zusatz, "Notiz2", T};
+}
+
+Namensatz bank() {
+    // clang-format off
+    return {
+        {"Bank", H, "Bank", T},                 {"Blz", H, "Blz", T},
+        {"KtNr", H, "KtNr", T},                 {"IBAN", H, "IBAN", T},
+        {"BIC", H, "BIC", T},                   {"UstID1", H, "UstID1", T},
+        {"UstID2", H, "UstID2", T},             {"Kreditkarte", H, "Kreditkarte", T},
+        {"Kreditkarte-Nr.", H, "KartenNr", T},  {"gueltigbis", H, "GueltigBis", T},
+        {"Zahlungsbed.", H, "Zahlungsbed", T},  {"Umsatz", H, "Umsatz", Form::Waehrung},
+        {"lUmsatz", H, "LUmsatz", D},
+    };
+    // clang-format on
+}
+
+Namensatz bereich() {
+    return {{"vonDatum", Zeile::DatumVon, QString(), D}, {"bisDatum", Zeile::DatumBis, QString(), D}};
+}
+
+Namensatz merker() {
+    // clang-format off
+    return {
+        {"Sperre", H, "Sperre", Form::JaNein},     {"Markierung", H, "Marke", Form::JaNein},
+        {"Serienbrief", H, "SBrief", Form::JaNein}, {"Serien-eMail", H, "SEMail", Form::JaNein},
+    };
+    // clang-format on
+}
+
+void eigeneAnhaengen(Namensatz& satz, const QStringList& eigene) {
+    for (int i = 0; i < eigene.size(); ++i)
+        satz.push_back({eigene[i], H, eigene[i], T});
+}
+
+void anhaengen(Namensatz& satz, const Namensatz& teil) {
+    satz.insert(satz.end(), teil.begin(), teil.end());
+}
+
+Namensatz kontaktSatz(const QStringList& eigene) {
+    Namensatz s = adressKopf();
+    anhaengen(s, ansprechNamen());
+    anhaengen(s, geburtstag());
+    s.push_back(sonstiges());
+    anhaengen(s, bank());
+    s.push_back(notiz());
+    anhaengen(s, bereich());
+    eigeneAnhaengen(s, eigene);
+    // clang-format off
+    anhaengen(s, {
+        {"Kont_Art", Zeile::Arbeit, "Art", T},        {"Kont_Bemerkung", Zeile::Arbeit, "Bemerkung", T},
+        {"Kont_Notiz", Zeile::Arbeit, "Text", T},     {"Kont_Datum", Zeile::Arbeit, "Datum", D},
+        {"Kont_Bearbeiter", Zeile::Arbeit, "Bearbeiter", T},
+    });
+    // clang-format on
+    anhaengen(s, merker());
+    return s;
+}
+
+Namensatz dokumentSatz(const QStringList& eigene) {
+    Namensatz s = adressKopf();
+    anhaengen(s, geburtstag());
+    anhaengen(s, bank());
+    anhaengen(s, merker());
+    eigeneAnhaengen(s, eigene);
+    anhaengen(s, bereich());
+    s.push_back(sonstiges());
+    s.push_back(notiz());
+    anhaengen(s, ansprechNamen());
+    // The entry date is a date: the text is the short date.
+    // clang-format off
+    anhaengen(s, {
+        {"Doku_Art", Zeile::Arbeit, "Art", T},          {"Doku_Dokument", Zeile::Arbeit, "Text", T},
+        {"Doku_Datei", Zeile::Arbeit, "Datei", T},      {"Doku_Bemerkung", Zeile::Arbeit, "Bemerkung", T},
+        {"Doku_DatumZeit", Zeile::Arbeit, "Anlage", D}, {"Doku_Bearbeiter", Zeile::Arbeit, "Bearbeiter", T},
+    });
+    // clang-format on
+    return s;
+}
+
+QStringList namenVon(const Namensatz& satz) {
+    QStringList l;
+    for (const Druckname& n : satz)
+        l << n.name;
+    return l;
+}
+
+// One run over the print query: each row's address and supplement row looked up by its link number when
+// the project uses one of their names. An address that is gone prints empty names ("nein" for the
+// flags), never another record's values.
+printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const Namensatz& satz) {
+    const QStringList eigene = eigeneSpaltenDerDatei(d.datei);
+    AdressSuche adresse(QStringLiteral("ADRESSE"), d.datei);
+    AdressSuche zusatz(QStringLiteral("NEBENDAT"), d.datei + QStringLiteral("zu"));
+    // The numbers the run will ask for, in its order: their rows are read a block at a time.
+    const std::vector<qint64> folge = adressFolge(zeilen);
+    adresse.setFolge(folge);
+    zusatz.setFolge(folge);
+    printing::ListenQuelle quelle(zeilen);
+    printing::Druckzeilen z;
+    z.arbeit = &zeilen;
+    z.haupt = &adresse.zeile();
+    z.zusatz = &zusatz.zeile();
+    int job = 0;
+    std::unique_ptr<std::vector<Zeile>> benutztV, benutztF;
+    auto braucht = [&](Zeile zeile, bool felder) {
+        auto& b = felder ? benutztF : benutztV;
+        if (!b) b = std::make_unique<std::vector<Zeile>>(printing::benutzteZeilen(satz, job, felder));
+        return std::find(b->begin(), b->end(), zeile) != b->end();
+    };
+    // Only the columns the project's names read are fetched.
+    bool spaltenGesetzt = false;
+    auto setzeSpalten = [&] {
+        spaltenGesetzt = true;
+        report::Job* j = report::job(job);
+        if (!j) return;
+        QStringList haupt, neben;
+        for (const Druckname& n : satz) {
+            if (n.zeile != H && n.zeile != Zeile::Zusatz) continue;
+            if (j->isVariableUsed(n.name) != 1 && j->isFieldUsed(n.name) != 1) continue;
+            QStringList& l = n.zeile == H ? haupt : neben;
+            if (n.form == Form::VornameName || n.form == Form::NameVorname)
+                l << QStringLiteral("Vorname") << QStringLiteral("Name");
+            else
+                l << n.spalte;
+        }
+        adresse.setSpalten(haupt);
+        zusatz.setSpalten(neben);
+    };
+    auto positioniere = [&](bool felder) {
+        if (!spaltenGesetzt) setzeSpalten();
+        z.arbeitDa = zeilen.active() && !zeilen.eof();
+        const qint64 n = z.arbeitDa ? zeilen.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt() : 0;
+        z.hauptDa = braucht(H, felder) && adresse.suche(n);
+        z.zusatzDa = braucht(Zeile::Zusatz, felder) && zusatz.suche(n);
+    };
+    auto namen = [&] {
+        std::vector<printing::PrintName> l;
+        for (const Druckname& n : satz) {
+            const bool flagge = n.form == Form::JaNein;
+            l.push_back({n.name, [n, &z, flagge] {
+                             if (flagge && !z.da(n.zeile)) return QStringLiteral("nein");
+                             return printing::druckwert(n, z);
+                         }});
+        }
+        return l;
+    };
+    printing::PrintRunSetup s;
+    s.optionWord = d.optionswort;
+    s.projectType = d.projekttyp;
+    s.projectFile = d.vorlage;
+    s.source = &quelle;
+    s.countFirst = false;
+    s.extensions = true;
+    s.window = d.fenster;
+    s.defineCatalogue = [&](int j) {
+        job = j;
+        DefineLLVariablen(eigene, j, d.projekttyp);
+        DefineLLBarcodes(j);
+        if (d.projekttyp == 2) DefineLLFelder(eigene, j);
+    };
+    s.variables = namen();
+    s.fields = namen();
+    s.beforeRecord = [&] { positioniere(false); };
+    s.beforeRow = [&] { positioniere(true); };
+    QWidget* fenster = d.fenster;
+    s.repaint = [fenster] {
+        if (fenster) fenster->repaint();
+    };
+    s.focusGrid = d.fokusListe;
+    return printing::runPrint(s);
+}
+
+} // namespace
+
+QStringList kontaktDruckNamen(const QStringList& eigene) {
+    return namenVon(kontaktSatz(eigene)) << QStringLiteral("Seite");
+}
+
+QStringList dokumentDruckNamen(const QStringList& eigene) {
+    return namenVon(dokumentSatz(eigene)) << QStringLiteral("Seite");
+}
+
+QStringList eigeneSpaltenDerDatei(const QString& datei) {
+    QStringList namen;
+    db::Database* a = db::Database::byAlias("ADRESSE");
+    if (!a) return namen;
+    try {
+        const db::FieldDefs defs = a->fieldDefs(datei);
+        for (int i = printing::kErsteEigene; i <= printing::kLetzteEigene && i < defs.size(); ++i)
+            namen << defs.at(i).name;
+    } catch (const db::Error&) {
+    }
+    return namen;
+}
+
+printing::PrintRunResult PrintKontaktList(const Listendruck& d, db::DataSet& zeilen) {
+    return drucke(d, zeilen, kontaktSatz(eigeneSpaltenDerDatei(d.datei)));
+}
+
+printing::PrintRunResult PrintDokumentList(const Listendruck& d, db::DataSet& zeilen) {
+    return drucke(d, zeilen, dokumentSatz(eigeneSpaltenDerDatei(d.datei)));
+}
+
+} // namespace listen
