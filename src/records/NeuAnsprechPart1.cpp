@@ -224,6 +224,11 @@ TNeuAnsprechPart1::TNeuAnsprechPart1(const Bezug& bezug, QWidget* owner) : ui::F
 
     auto* g2 = new QGridLayout(TabSheet2);
     g2->setColumnStretch(1, 1);
+    // Both pages in one raster: labels as wide as the longest, room for the "..." buttons.
+    const int labelBreite = fontMetrics().horizontalAdvance(QStringLiteral("Geburtsdatum")) + 8;
+    g1->setColumnMinimumWidth(0, labelBreite);
+    g2->setColumnMinimumWidth(0, labelBreite);
+    g2->setColumnMinimumWidth(2, findChild<QToolButton*>(QStringLiteral("Button4"))->sizeHint().width());
     const char* const beschriftung[] = {"Fon 1",   "Fon 2",   "Fax 1",   "Fax 2",      "Mobil 1",
                                         "Mobil 2", "eMail 1", "eMail 2", "Internet 1", "Internet 2"};
     r = 0;
@@ -243,7 +248,7 @@ TNeuAnsprechPart1::TNeuAnsprechPart1(const Bezug& bezug, QWidget* owner) : ui::F
     g2->addLayout(datum, r++, 1);
     BitBtnNext2 = ui::button(QStringLiteral("&Weiter "), QStringLiteral("BitBtnNext2"), TabSheet2);
     g2->setRowStretch(r++, 1);
-    g2->addWidget(BitBtnNext2, r, 1, Qt::AlignRight);
+    g2->addWidget(BitBtnNext2, r, 1, 1, 2, Qt::AlignRight);
 
     Memo1 = new QPlainTextEdit(TabSheet3);
     Memo1->setObjectName(QStringLiteral("Memo1"));
