@@ -51,7 +51,7 @@ void fuelleAnsprech(TSeite01& w, const QString& datei, int n) {
 }
 
 // The serial-letter flag on every contact person of the file, through the main window's item.
-void flags(TSeite01& w, int n) {
+void flags(TSeite01& w, int n, ui::testing::MessageScript& meldungen) {
     QElapsedTimer t;
     t.start();
     fuelleAnsprech(w, QStringLiteral("Kunden"), n);
@@ -60,7 +60,6 @@ void flags(TSeite01& w, int n) {
     w.OpenAdressDatei(QStringLiteral("Kunden"));
     w.EnableMenues();
 
-    ui::testing::MessageScript meldungen;
     double setzen = -1;
     ui::testing::DialogScript dialoge;
     dialoge.on(QStringLiteral("AnspSetzSBrief1"), [&](QDialog* d) {
@@ -99,11 +98,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const int n = argc > 1 ? atoi(argv[1]) : 200000;
     QApplication app(argc, argv);
+    ui::testing::MessageScript meldungen;
     {
         QTemporaryDir tmp;
         auto w = bench::startFenster(tmp.path(), false);
         registriereRecords(Fensterregister::instanz());
-        flags(*w, n);
+        flags(*w, n, meldungen);
         w->FormClose();
     }
     return 0;

@@ -49,7 +49,7 @@ db::WalkResult setze(db::DataSet& tabelle, Flag flag, bool wert, qint64 adr1Lfdn
     const QVariantMap werte{{QStringLiteral(":w"), wert ? 1 : 0},
                             {QStringLiteral(":t"), wert ? QStringLiteral("ja") : QStringLiteral("nein")}};
     const QStringList spalten{flagSpalte(flag), textSpalte(flag)};
-    const db::WalkResult e = db::inBatches(keys, 5000, fortschritt, d, [&](db::Batch& b) {
+    const db::WalkResult e = db::inBatches(keys, 20000, fortschritt, d, [&](db::Batch& b) {
         d->aboutToWrite(name, nullptr);
         b.afterCommit([&] { d->written(name, nullptr, spalten, false, -1); });
         return qint64(d->exec(sql + db::inKeys(QStringLiteral("rowid"), b.keys), werte));
