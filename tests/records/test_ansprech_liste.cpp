@@ -424,6 +424,27 @@ private slots:
         QCOMPARE(gedruckt(jobs, "Ansprech_Geburtsdatum"), QStringList{"01.01.1900"});
     }
 
+    // Rows another workstation deleted after the list was read: the print query holds none, and no print
+    // run starts.
+    void druckOhneZeilen() {
+        AnsprechFixture f(1);
+        AnsprechFixture::viele(1, 5);
+        DruckFixture::registriere("ansprech.lst", 17);
+        RecordingJobs jobs;
+        DialogScript s;
+        vorlageWaehlen(s);
+        imFenster(
+            1,
+            [](TAdrAnsprech1* w) {
+                AnsprechFixture::datenbank("NEBENDAT")
+                    .exec("DELETE FROM \"" + AnsprechFixture::tabelle() + "\"");
+                w->SBtnDruck1->click();
+            },
+            &s);
+        QCOMPARE(s.pendingHandlers(), 0);
+        QCOMPARE(jobs.records().size(), size_t(0));
+    }
+
     // A chooser cancelled prints nothing.
     void vorlageAbgebrochen() {
         AnsprechFixture f(1);
