@@ -59,6 +59,7 @@ const Nutzung kErklaerteNutzungen[] = {
     {"addresses", "masterdata"}, // the entry form's pick lists and postcode lookup
     {"records", "addresses"},    // the dependent-field runs walk the listed addresses' link numbers
     {"records", "printing"},     // the sales views and the list windows print through the print-run skeleton
+    {"records", "masterdata"},   // the contact-person form's pick lists and postcode lookup
     {"exchange", "addresses"},   // copying an address file checks its target as the copy command does
 };
 

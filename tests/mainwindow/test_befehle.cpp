@@ -89,7 +89,8 @@ const SollRecht kSollRechte[] = {
     {"NebenSync1", 16},
     // resets and notices (no right); deleting contacts asks, by ruling, the right of the contacts tab
     {"FeldNotizfrallesichtbarenAdressenzurcksetzen1", 0}, {"FeldSonstigesfrallesichbarenAdressenzurcksetzen1", 0},
-    {"SereineMailfralleAnsprechpartnersetzen1", 0}, {"SerienbrieffralleAnsprechpartnersetzen1", 0},
+    // the contact persons' serial flags ask, by ruling, the right of the contact-person list
+    {"SereineMailfralleAnsprechpartnersetzen1", 104}, {"SerienbrieffralleAnsprechpartnersetzen1", 104},
     {"laufendeNummersetzen1", 0}, {"ermindateizurcksetzen1", 0}, {"ermindateibereinigen1", 0},
     {"MBDTermLfdnr1", 0}, {"SpeedButton13", 0}, {"SpeedButton19", 0},
     {"KDelaktuelleAdresse1", 102}, {"DelAlleKont1", 102}, {"DelAlleMarkKont1", 102},
