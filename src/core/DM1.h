@@ -1,38 +1,47 @@
 #pragma once
-// Data module 1: the table and query cursors that all windows share.
+// Data module 1: the table and query cursors that several libraries share. A cursor one library alone
+// uses lives in that library (its DM1Modul, or the window that uses it).
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
 #include <QObject>
 
+#include <map>
 #include <memory>
+#include <typeindex>
 
 // Cursors bound to a fixed table; the alias is set by whoever opens them.
 // clang-format off
-#define BV_DM1_FIXED_TABLES(X)                                                                                        \
-    X(tblEinst1, "blveinst") X(tblStamm1, "a1stamm1") X(tblStamm2, "a1stamm2") X(tblStammT1, "stammtermin")           \
-    X(tblStTermin1, "stammtermin") X(tblPro1, "a1pro") X(tblPro2, "a1pro") X(tblLog1, "a1pro") X(tblLog2, "a1log1")   \
-    X(tblLog3, "a1log3") X(tblZgr3, "zugr1") X(tblZgr1, "zugr1") X(tblZgr2, "zugr1") X(tblBearb1, "a1bea")            \
-    X(tbleMail1, "a1eMail") X(tbleMailCenter1, "a1ec") X(tbleMailLokal1, "eMailLokal") X(tblAnrede1, "a1an")          \
-    X(tblBAnrede1, "a1ban") X(tblLand1, "a1lan") X(tblBLand1, "a1blan") X(tblPlz1, "a1ort") X(tblPlz2, "a1ort")       \
-    X(tblDArt1, "a1da") X(tblKoArt1, "a1kat") X(tblZbd1, "a1zbd") X(tblGruppe1, "a1gr") X(tblTArt1, "a1tart")         \
-    X(tblTGWahl1, "TGWahl") X(tblGVor1, "gvor") X(tblvbn1, "a1vbn") X(tblKoVg1, "a1kovg1") X(tblKoNa1, "a1koNa1")    \
-    X(tblAlarm1, "a1wterm") X(tblTerm1, "a1term") X(tblcxTerm1, "TerminDev1") X(tblResources1, "ResourcesDev1")     \
-    X(tblcxTermRes1, "TerminResources") X(tblDevRes1, "ResourcesDev") X(tblStdStamm1, "StammStd")                     \
-    X(tblDrVor1, "drvor") X(tblDruckCenter1, "a1dc") X(tblGebDat1, "a1aw1")
+#define BV_DM1_FIXED_TABLES(X)                                                                               \
+    X(tblEinst1, "blveinst") X(tblStamm1, "a1stamm1") X(tblStamm2, "a1stamm2")                               \
+    X(tblStammT1, "stammtermin") X(tblStTermin1, "stammtermin") X(tblPro1, "a1pro") X(tblPro2, "a1pro")      \
+    X(tblZgr3, "zugr1") X(tblZgr1, "zugr1") X(tblZgr2, "zugr1") X(tblBearb1, "a1bea")                        \
+    X(tbleMail1, "a1eMail") X(tbleMailLokal1, "eMailLokal") X(tblAnrede1, "a1an") X(tblBAnrede1, "a1ban")    \
+    X(tblLand1, "a1lan") X(tblBLand1, "a1blan") X(tblPlz1, "a1ort") X(tblPlz2, "a1ort")                      \
+    X(tblDArt1, "a1da") X(tblKoArt1, "a1kat") X(tblZbd1, "a1zbd") X(tblGruppe1, "a1gr")                      \
+    X(tblTArt1, "a1tart") X(tblTGWahl1, "TGWahl") X(tblGVor1, "gvor") X(tblvbn1, "a1vbn")                    \
+    X(tblKoVg1, "a1kovg1") X(tblKoNa1, "a1koNa1") X(tblAlarm1, "a1wterm") X(tblcxTerm1, "TerminDev1")        \
+    X(tblStdStamm1, "StammStd") X(tblDruckCenter1, "a1dc") X(tblGebDat1, "a1aw1")
 
 // Cursors whose table is set in code.
-#define BV_DM1_FREE_TABLES(X)                                                                                         \
-    X(tblAdresse1) X(tblDoku1) X(tblKontakt1) X(tblAnsprech1) X(tblAdr2) X(tblNebenAdr1) X(tblTable4) X(tblTable9)   \
-    X(tblTable10) X(tblDatei5) X(Table1) X(Table2) X(tblTable1) X(tblTable2) X(tblTable3) X(tblDatei) X(tblDatei1)   \
-    X(tblDatei2) X(tblDatei3) X(tblDatei4) X(tblQuelle1) X(tblQuelle2) X(tblZiel1) X(tblWorkTable1) X(tblNebenAdr2)  \
-    X(tblKontakt2) X(tblAnsprech2) X(tblDoku2) X(tblAdresse2) X(tblAdr22) X(tbleMail2) X(tblUms1) X(tblAsp1)         \
-    X(tblDok1) X(tblKon1) X(tblNeb1) X(tblNummer1) X(tblCheckNr1) X(tblGFilter1)
+#define BV_DM1_FREE_TABLES(X)                                                                                \
+    X(tblAdresse1) X(tblDoku1) X(tblKontakt1) X(tblAnsprech1) X(tblAdr2) X(tblTable4) X(tblDatei5)           \
+    X(Table1) X(Table2) X(tblTable1) X(tblTable2) X(tblDatei1) X(tblDatei2) X(tblDatei3) X(tblDatei4)        \
+    X(tblQuelle1) X(tblNebenAdr2) X(tblKontakt2) X(tblAnsprech2) X(tblDoku2) X(tblAdresse2) X(tblAdr22)      \
+    X(tblAsp1) X(tblNummer1) X(tblCheckNr1)
 
-#define BV_DM1_QUERIES(X)                                                                                             \
-    X(tblQAdresse1) X(tblQStdVw1) X(tblQuery1) X(tblQDruck1) X(tblQDoppel1) X(tblQTable1) X(tblQTable2) X(tblQDatei1) \
-    X(tblQDatei2) X(tblQDatei3)
+#define BV_DM1_QUERIES(X)                                                                                    \
+    X(tblQAdresse1) X(tblQStdVw1) X(tblQDruck1) X(tblQDoppel1) X(tblQTable1) X(tblQTable2) X(tblQDatei1)
 // clang-format on
+
+// A library's own cursors beside the shared ones. Made on first use through TDM1::modul, closed and
+// freed with data module 1, so they start afresh with each module as the shared ones do.
+class DM1Modul {
+public:
+    virtual ~DM1Modul() = default;
+    // Its cursors, so that TDM1::component finds them by name.
+    virtual QList<db::DataSet*> components() = 0;
+};
 
 class TDM1 : public QObject {
     Q_OBJECT
@@ -50,11 +59,20 @@ public:
 #undef BV_DECLARE
 #undef BV_DECLARE_Q
 
-    // A shared cursor by its name, or null.
+    // The cursors of one library (T derives from DM1Modul), made on first use.
+    template <class T> T& modul() {
+        std::unique_ptr<DM1Modul>& m = m_module[std::type_index(typeid(T))];
+        if (!m) m = std::make_unique<T>();
+        return static_cast<T&>(*m);
+    }
+
+    // A cursor by its name, shared or of a library's module made so far, or null.
     db::DataSet* component(const QString& name);
     QList<db::DataSet*> components();
-};
 
+private:
+    std::map<std::type_index, std::unique_ptr<DM1Modul>> m_module;
+};
 // The one owner of data module 1. The shared pointer DM1 refers to the module this owner holds, or
 // is null; only the owner creates and frees it. DM1 is null before the module goes, so that nothing
 // reached while it is torn down takes it for alive.
