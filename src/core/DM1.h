@@ -15,20 +15,17 @@
 #define BV_DM1_FIXED_TABLES(X)                                                                               \
     X(tblEinst1, "blveinst") X(tblStamm1, "a1stamm1") X(tblStamm2, "a1stamm2")                               \
     X(tblStammT1, "stammtermin") X(tblStTermin1, "stammtermin") X(tblPro1, "a1pro") X(tblPro2, "a1pro")      \
-    X(tblZgr3, "zugr1") X(tblZgr1, "zugr1") X(tblZgr2, "zugr1") X(tblBearb1, "a1bea")                        \
-    X(tbleMail1, "a1eMail") X(tbleMailLokal1, "eMailLokal") X(tblAnrede1, "a1an") X(tblBAnrede1, "a1ban")    \
-    X(tblLand1, "a1lan") X(tblBLand1, "a1blan") X(tblPlz1, "a1ort") X(tblPlz2, "a1ort")                      \
-    X(tblDArt1, "a1da") X(tblKoArt1, "a1kat") X(tblZbd1, "a1zbd") X(tblGruppe1, "a1gr")                      \
-    X(tblTArt1, "a1tart") X(tblTGWahl1, "TGWahl") X(tblGVor1, "gvor") X(tblvbn1, "a1vbn")                    \
+    X(tblZgr3, "zugr1") X(tblBearb1, "a1bea") X(tbleMail1, "a1eMail") X(tbleMailLokal1, "eMailLokal")        \
+    X(tblLand1, "a1lan") X(tblPlz1, "a1ort") X(tblPlz2, "a1ort") X(tblDArt1, "a1da") X(tblKoArt1, "a1kat")   \
+    X(tblGruppe1, "a1gr") X(tblTGWahl1, "TGWahl") X(tblGVor1, "gvor") X(tblvbn1, "a1vbn")                    \
     X(tblKoVg1, "a1kovg1") X(tblAlarm1, "a1wterm") X(tblcxTerm1, "TerminDev1") X(tblStdStamm1, "StammStd")   \
     X(tblDruckCenter1, "a1dc") X(tblGebDat1, "a1aw1")
 
 // Cursors whose table is set in code.
 #define BV_DM1_FREE_TABLES(X)                                                                                \
-    X(tblAdresse1) X(tblDoku1) X(tblKontakt1) X(tblAnsprech1) X(tblAdr2) X(tblTable4) X(tblDatei5)           \
-    X(Table1) X(Table2) X(tblTable1) X(tblTable2) X(tblDatei1) X(tblDatei2) X(tblDatei3) X(tblDatei4)        \
-    X(tblQuelle1) X(tblNebenAdr2) X(tblKontakt2) X(tblAnsprech2) X(tblDoku2) X(tblAdresse2) X(tblAdr22)      \
-    X(tblNummer1)
+    X(tblAdresse1) X(tblDoku1) X(tblKontakt1) X(tblAnsprech1) X(tblAdr2) X(tblTable4) X(Table1) X(Table2)    \
+    X(tblTable1) X(tblTable2) X(tblDatei1) X(tblDatei2) X(tblDatei3) X(tblDatei4) X(tblQuelle1)              \
+    X(tblNebenAdr2) X(tblKontakt2) X(tblAnsprech2) X(tblDoku2) X(tblAdresse2) X(tblAdr22) X(tblNummer1)
 
 #define BV_DM1_QUERIES(X)                                                                                    \
     X(tblQAdresse1) X(tblQStdVw1) X(tblQDruck1) X(tblQDoppel1) X(tblQTable1) X(tblQTable2) X(tblQDatei1)
