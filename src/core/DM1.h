@@ -15,11 +15,11 @@
 #define BV_DM1_FIXED_TABLES(X)                                                                               \
     X(tblEinst1, "blveinst") X(tblStamm1, "a1stamm1") X(tblStamm2, "a1stamm2")                               \
     X(tblStammT1, "stammtermin") X(tblStTermin1, "stammtermin") X(tblPro1, "a1pro") X(tblPro2, "a1pro")      \
-    X(tblZgr3, "zugr1") X(tblBearb1, "a1bea") X(tbleMail1, "a1eMail") X(tbleMailLokal1, "eMailLokal")        \
-    X(tblLand1, "a1lan") X(tblPlz1, "a1ort") X(tblPlz2, "a1ort") X(tblDArt1, "a1da") X(tblKoArt1, "a1kat")   \
+    X(tblZgr3, "zugr1") X(tblBearb1, "a1bea") X(tbleMail1, "a1eMail") X(tblLand1, "a1lan")                   \
+    X(tblPlz1, "a1ort") X(tblPlz2, "a1ort") X(tblDArt1, "a1da") X(tblKoArt1, "a1kat")                        \
     X(tblGruppe1, "a1gr") X(tblTGWahl1, "TGWahl") X(tblGVor1, "gvor") X(tblvbn1, "a1vbn")                    \
-    X(tblKoVg1, "a1kovg1") X(tblAlarm1, "a1wterm") X(tblcxTerm1, "TerminDev1") X(tblStdStamm1, "StammStd")   \
-    X(tblDruckCenter1, "a1dc") X(tblGebDat1, "a1aw1")
+    X(tblKoVg1, "a1kovg1") X(tblAlarm1, "a1wterm") X(tblStdStamm1, "StammStd") X(tblDruckCenter1, "a1dc")    \
+    X(tblGebDat1, "a1aw1")
 
 // Cursors whose table is set in code.
 #define BV_DM1_FREE_TABLES(X)                                                                                \
