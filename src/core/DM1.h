@@ -28,7 +28,7 @@
     X(tblNebenAdr2) X(tblKontakt2) X(tblAnsprech2) X(tblDoku2) X(tblAdresse2) X(tblAdr22) X(tblNummer1)
 
 #define BV_DM1_QUERIES(X)                                                                                    \
-    X(tblQAdresse1) X(tblQStdVw1) X(tblQDruck1) X(tblQDoppel1) X(tblQTable1) X(tblQTable2) X(tblQDatei1)
+    X(tblQAdresse1) X(tblQStdVw1) X(tblQDoppel1) X(tblQTable1) X(tblQTable2) X(tblQDatei1)
 // clang-format on
 
 // A library's own cursors beside the shared ones. Made on first use through TDM1::modul, closed and
