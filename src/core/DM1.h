@@ -18,17 +18,16 @@
     X(tblZgr3, "zugr1") X(tblBearb1, "a1bea") X(tbleMail1, "a1eMail") X(tblLand1, "a1lan")                   \
     X(tblPlz1, "a1ort") X(tblPlz2, "a1ort") X(tblDArt1, "a1da") X(tblKoArt1, "a1kat")                        \
     X(tblGruppe1, "a1gr") X(tblTGWahl1, "TGWahl") X(tblGVor1, "gvor") X(tblvbn1, "a1vbn")                    \
-    X(tblKoVg1, "a1kovg1") X(tblAlarm1, "a1wterm") X(tblStdStamm1, "StammStd") X(tblDruckCenter1, "a1dc")    \
-    X(tblGebDat1, "a1aw1")
+    X(tblKoVg1, "a1kovg1") X(tblDruckCenter1, "a1dc")
 
 // Cursors whose table is set in code.
 #define BV_DM1_FREE_TABLES(X)                                                                                \
-    X(tblAdresse1) X(tblDoku1) X(tblKontakt1) X(tblAnsprech1) X(tblAdr2) X(tblTable4) X(Table1) X(Table2)    \
-    X(tblTable1) X(tblTable2) X(tblDatei1) X(tblDatei2) X(tblDatei3) X(tblDatei4) X(tblQuelle1)              \
-    X(tblNebenAdr2) X(tblKontakt2) X(tblAnsprech2) X(tblDoku2) X(tblAdresse2) X(tblAdr22) X(tblNummer1)
+    X(tblAdresse1) X(tblDoku1) X(tblKontakt1) X(tblAnsprech1) X(tblAdr2) X(Table1) X(Table2) X(tblTable1)    \
+    X(tblTable2) X(tblDatei1) X(tblDatei2) X(tblDatei3) X(tblDatei4) X(tblNebenAdr2) X(tblKontakt2)          \
+    X(tblAnsprech2) X(tblDoku2) X(tblAdresse2) X(tblAdr22) X(tblNummer1)
 
 #define BV_DM1_QUERIES(X)                                                                                    \
-    X(tblQAdresse1) X(tblQStdVw1) X(tblQDoppel1) X(tblQTable1) X(tblQTable2) X(tblQDatei1)
+    X(tblQAdresse1) X(tblQDoppel1) X(tblQTable1) X(tblQTable2) X(tblQDatei1)
 // clang-format on
 
 // A library's own cursors beside the shared ones. Made on first use through TDM1::modul, closed and
