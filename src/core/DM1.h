@@ -13,21 +13,103 @@
 // Cursors bound to a fixed table; the alias is set by whoever opens them.
 // clang-format off
 #define BV_DM1_FIXED_TABLES(X)                                                                               \
-    X(tblEinst1, "blveinst") X(tblStamm1, "a1stamm1") X(tblStamm2, "a1stamm2")                               \
-    X(tblStammT1, "stammtermin") X(tblStTermin1, "stammtermin") X(tblPro1, "a1pro") X(tblPro2, "a1pro")      \
-    X(tblZgr3, "zugr1") X(tblBearb1, "a1bea") X(tbleMail1, "a1eMail") X(tblLand1, "a1lan")                   \
-    X(tblPlz1, "a1ort") X(tblPlz2, "a1ort") X(tblDArt1, "a1da") X(tblKoArt1, "a1kat")                        \
-    X(tblGruppe1, "a1gr") X(tblTGWahl1, "TGWahl") X(tblGVor1, "gvor") X(tblvbn1, "a1vbn")                    \
-    X(tblKoVg1, "a1kovg1") X(tblDruckCenter1, "a1dc")
+    /* written by main window start, core paths; read by core, printing, records */                          \
+    X(tblEinst1, "blveinst")                                                                                 \
+    /* written by main window start, core StammDat1; read by records' card, core */                          \
+    X(tblStamm1, "a1stamm1")                                                                                 \
+    /* written by main window, core; read by addresses, printing, records */                                 \
+    X(tblStamm2, "a1stamm2")                                                                                 \
+    /* written by main window start, core StammDat1; read by core StammDat1 */                               \
+    X(tblStammT1, "stammtermin")                                                                             \
+    /* written by records' openers, main window hours; read by core Kalendertexte */                         \
+    X(tblStTermin1, "stammtermin")                                                                           \
+    /* written by main window start/end, masterdata log-in; read by right checks */                          \
+    X(tblPro1, "a1pro")                                                                                      \
+    /* written by main window start; read by main window, masterdata */                                      \
+    X(tblPro2, "a1pro")                                                                                      \
+    /* written by main window start, masterdata rights; read by right checks */                              \
+    X(tblZgr3, "zugr1")                                                                                      \
+    /* written by masterdata, records' openers; read by masterdata's windows */                              \
+    X(tblBearb1, "a1bea")                                                                                    \
+    /* written by core StammDat1, records' opener; read by the e-mail window */                              \
+    X(tbleMail1, "a1eMail")                                                                                  \
+    /* written by addresses, records' openers; read by addresses, masterdata */                              \
+    X(tblLand1, "a1lan")                                                                                     \
+    /* written by masterdata's postcodes; read by addresses' entry aids */                                   \
+    X(tblPlz1, "a1ort")                                                                                      \
+    /* written by masterdata's postcodes; read by addresses' entry aids */                                   \
+    X(tblPlz2, "a1ort")                                                                                      \
+    /* written by records' document entry; read by records (kinds in rework) */                              \
+    X(tblDArt1, "a1da")                                                                                      \
+    /* written by records' contact entry; read by records (kinds in rework) */                               \
+    X(tblKoArt1, "a1kat")                                                                                    \
+    /* written by masterdata's group list; read by main window field content */                              \
+    X(tblGruppe1, "a1gr")                                                                                    \
+    /* written by masterdata's pick lists; read by records' resubmission */                                  \
+    X(tblTGWahl1, "TGWahl")                                                                                  \
+    /* written by masterdata's defaults list; read by addresses' entry aids */                               \
+    X(tblGVor1, "gvor")                                                                                      \
+    /* written by addresses, records' openers; read by addresses' entry windows */                           \
+    X(tblvbn1, "a1vbn")                                                                                      \
+    /* written by addresses' copy, records' opener; read by the copy windows */                              \
+    X(tblKoVg1, "a1kovg1")                                                                                   \
+    /* written by printing's print centre; read by main window maintenance */                                \
+    X(tblDruckCenter1, "a1dc")
 
 // Cursors whose table is set in code.
 #define BV_DM1_FREE_TABLES(X)                                                                                \
-    X(tblAdresse1) X(tblDoku1) X(tblKontakt1) X(tblAnsprech1) X(tblAdr2) X(Table1) X(Table2) X(tblTable1)    \
-    X(tblTable2) X(tblDatei1) X(tblDatei2) X(tblDatei3) X(tblDatei4) X(tblNebenAdr2) X(tblKontakt2)          \
-    X(tblAnsprech2) X(tblDoku2) X(tblAdresse2) X(tblAdr22) X(tblNummer1)
+    /* written by core AdressDatei, addresses; read by main window, printing, records */                     \
+    X(tblAdresse1)                                                                                           \
+    /* written by core AdressDatei, main window; read by cards, records, addresses */                        \
+    X(tblDoku1)                                                                                              \
+    /* written by core AdressDatei, main window; read by cards, records, addresses */                        \
+    X(tblKontakt1)                                                                                           \
+    /* written by main window, records; read by cards, records' contact persons */                           \
+    X(tblAnsprech1)                                                                                          \
+    /* written by core AdressDatei, main window; read by cards, addresses, records */                        \
+    X(tblAdr2)                                                                                               \
+    /* scratch of core Feldnamen, main window start/end, printing: each opens and closes it */               \
+    X(Table1)                                                                                                \
+    /* scratch of addresses' secondary addresses, main window field commands */                              \
+    X(Table2)                                                                                                \
+    /* written by records' resources opener, printing's print jobs; read by them */                          \
+    X(tblTable1)                                                                                             \
+    /* written by main window statistics and related, records' windows; read by them */                      \
+    X(tblTable2)                                                                                             \
+    /* written by main window file and field commands, printing's events; read by them */                    \
+    X(tblDatei1)                                                                                             \
+    /* written by masterdata lists, main window statistics, printing; read by records */                     \
+    X(tblDatei2)                                                                                             \
+    /* written by main window start, records' tasks opener; read by the tasks window */                      \
+    X(tblDatei3)                                                                                             \
+    /* written by records' resources opener, masterdata memo list; read by them */                           \
+    X(tblDatei4)                                                                                             \
+    /* written by main window related, records' openers; read by records, printing */                        \
+    X(tblNebenAdr2)                                                                                          \
+    /* written by printing's print runs; read by printing (contact print in rework) */                       \
+    X(tblKontakt2)                                                                                           \
+    /* written by printing's print runs; read by printing (contact print in rework) */                       \
+    X(tblAnsprech2)                                                                                          \
+    /* written by printing's print runs; read by printing (document print in rework) */                      \
+    X(tblDoku2)                                                                                              \
+    /* written by addresses' commands, main window maintenance; read by printing */                          \
+    X(tblAdresse2)                                                                                           \
+    /* written by main window related; read by records' resubmission */                                      \
+    X(tblAdr22)                                                                                              \
+    /* written by addresses' numbering; read by main window field commands */                                \
+    X(tblNummer1)
 
 #define BV_DM1_QUERIES(X)                                                                                    \
-    X(tblQAdresse1) X(tblQDoppel1) X(tblQTable1) X(tblQTable2) X(tblQDatei1)
+    /* the list: written by main window; read by every library */                                            \
+    X(tblQAdresse1)                                                                                          \
+    /* written by records' opener, addresses' change; read by addresses' duplicate check */                  \
+    X(tblQDoppel1)                                                                                           \
+    /* written by main window related, records' resubmission; read by records */                             \
+    X(tblQTable1)                                                                                            \
+    /* written by main window statistics, printing; read by them */                                          \
+    X(tblQTable2)                                                                                            \
+    /* written by records' customer data; read by records (in rework) */                                     \
+    X(tblQDatei1)
 // clang-format on
 
 // A library's own cursors beside the shared ones. Made on first use through TDM1::modul, closed and
