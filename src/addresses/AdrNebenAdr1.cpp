@@ -1,5 +1,6 @@
 #include "addresses/AdrNebenAdr1.h"
 
+#include "addresses/Modul.h"
 #include "addresses/Nebenadressen.h"
 #include "addresses/NewNebenAdresse2.h"
 #include "core/DM1.h"
@@ -207,7 +208,7 @@ void TAdrNebenAdr1::eingabe(int tag, const QString& caption) {
     const qint64 aktuell = q.active() && !q.isEmpty() ? q.currentKey() : -1;
     // The tables the entry form reads; a missing one leaves its prefill empty.
     QList<db::Table*> offen;
-    for (db::Table* t : {&DM1->tblLand1, &DM1->tblvbn1, &DM1->tblKoNa1}) {
+    for (db::Table* t : {&DM1->tblLand1, &DM1->tblvbn1, &adressenModul().tblKoNa1}) {
         try {
             t->close();
             t->setDatabaseName(QStringLiteral("ADRDAT"));

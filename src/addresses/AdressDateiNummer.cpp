@@ -1,5 +1,6 @@
 #include "addresses/AdressDateiNummer.h"
 #include "addresses/Lfdnr.h"
+#include "addresses/Modul.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
@@ -225,7 +226,7 @@ const QString kOhneNummer = QStringLiteral("(\"Adr1Lfdnr\" IS NULL OR \"Adr1Lfdn
 bool NextAdr1Lfdnr() {
     const QString datei = AuswahlText;
     db::Table& zaehler = DM1->tblNummer1;
-    db::Table& pruefung = DM1->tblCheckNr1;
+    db::Table& pruefung = adressenModul().tblCheckNr1;
     if (!zaehlerOeffnen(zaehler, datei)) return false;
     DialogErfolg = OpenTabelle(pruefung, QStringLiteral("ADRESSE"), datei);
     if (!DialogErfolg) {

@@ -10,6 +10,7 @@
 #include "addresses/AdressenKopieren.h"
 #include "addresses/AdressenLoeschen.h"
 #include "addresses/Lfdnr.h"
+#include "addresses/Modul.h"
 #include "core/Befehlskontext.h"
 #include "core/Befehlsregister.h"
 #include "core/DM1.h"
@@ -134,8 +135,9 @@ void neueHauptadresse(Befehlskontext& k) {
         SQLText = datei + QStringLiteral("nr");
         if (!(DialogErfolg = OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), SQLText))) return;
         tabellen.nimm(DM1->tblNummer1);
-        if (!(DialogErfolg = tabelleDa(DM1->tblCheckNr1, QStringLiteral("ADRESSE"), datei))) return;
-        tabellen.nimm(DM1->tblCheckNr1);
+        if (!(DialogErfolg = tabelleDa(adressenModul().tblCheckNr1, QStringLiteral("ADRESSE"), datei)))
+            return;
+        tabellen.nimm(adressenModul().tblCheckNr1);
         if (DM1->tblAdresse1.active()) {
             DM1->tblAdresse1.first();
             DM1->tblAdresse1.last();
@@ -208,8 +210,9 @@ void hauptadresseKopieren(Befehlskontext& k) {
         SQLText = datei + QStringLiteral("nr");
         if (!(DialogErfolg = OpenTabelle(DM1->tblNummer1, QStringLiteral("NEBENDAT"), SQLText))) return;
         tabellen.nimm(DM1->tblNummer1);
-        if (!(DialogErfolg = tabelleDa(DM1->tblCheckNr1, QStringLiteral("ADRESSE"), datei))) return;
-        tabellen.nimm(DM1->tblCheckNr1);
+        if (!(DialogErfolg = tabelleDa(adressenModul().tblCheckNr1, QStringLiteral("ADRESSE"), datei)))
+            return;
+        tabellen.nimm(adressenModul().tblCheckNr1);
         if (!(DialogErfolg = tabellen.oeffneFeldnamen(datei))) return;
         tabellen.nimm(DM1->Table2, true);
         tabellen.nimm(DM1->tblLand1, true);
@@ -441,7 +444,7 @@ void wiedervorlageLoeschen(Befehlskontext& k) {
     q.refresh();
     // An address that was never numbered has no supplement row of its own.
     if (n < 1) return;
-    db::Table& zu = DM1->tblAsp1;
+    db::Table zu;
     if (!OpenTabelle(zu, QStringLiteral("NEBENDAT"), k.datei() + QStringLiteral("zu"))) return;
     befehle::Tabellen schliessen;
     schliessen.nimm(zu);

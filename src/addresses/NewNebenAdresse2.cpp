@@ -3,6 +3,7 @@
 #include "addresses/Adresseingabe.h"
 #include "addresses/Eingabehilfen.h"
 #include "addresses/Lfdnr.h"
+#include "addresses/Modul.h"
 #include "addresses/Nebenadressen.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
@@ -117,7 +118,7 @@ void TNewNebenAdresse2::FillFromHauptadresse() {
         mitVorgabe = st2.fieldByName(QStringLiteral("NKdVor")).asBoolean();
     }
     const adressfelder::Werte w =
-        nebenadressen::vorbelegung(haupt.werte, nebenadressen::vorgabenLesen(&DM1->tblKoNa1),
+        nebenadressen::vorbelegung(haupt.werte, nebenadressen::vorgabenLesen(&adressenModul().tblKoNa1),
                                    nebenadressen::werteAus(&DM1->tblvbn1), mitVorgabe);
     adressfelder::insFormular(this, w);
 }

@@ -38,6 +38,8 @@ QList<db::DataSet*> TDM1::components() {
     BV_DM1_QUERIES(BV_LIST)
 #undef BV_LIST_FIXED
 #undef BV_LIST
+    for (const auto& [typ, modul] : m_module)
+        out << modul->components();
     return out;
 }
 

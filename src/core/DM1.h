@@ -1,38 +1,125 @@
 #pragma once
-// Data module 1: the table and query cursors that all windows share.
+// Data module 1: the table and query cursors that several libraries share. A cursor one library alone
+// uses lives in that library (its DM1Modul, or the window that uses it).
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 
 #include <QObject>
 
+#include <map>
 #include <memory>
+#include <typeindex>
 
 // Cursors bound to a fixed table; the alias is set by whoever opens them.
 // clang-format off
-#define BV_DM1_FIXED_TABLES(X)                                                                                        \
-    X(tblEinst1, "blveinst") X(tblStamm1, "a1stamm1") X(tblStamm2, "a1stamm2") X(tblStammT1, "stammtermin")           \
-    X(tblStTermin1, "stammtermin") X(tblPro1, "a1pro") X(tblPro2, "a1pro") X(tblLog1, "a1pro") X(tblLog2, "a1log1")   \
-    X(tblLog3, "a1log3") X(tblZgr3, "zugr1") X(tblZgr1, "zugr1") X(tblZgr2, "zugr1") X(tblBearb1, "a1bea")            \
-    X(tbleMail1, "a1eMail") X(tbleMailCenter1, "a1ec") X(tbleMailLokal1, "eMailLokal") X(tblAnrede1, "a1an")          \
-    X(tblBAnrede1, "a1ban") X(tblLand1, "a1lan") X(tblBLand1, "a1blan") X(tblPlz1, "a1ort") X(tblPlz2, "a1ort")       \
-    X(tblDArt1, "a1da") X(tblKoArt1, "a1kat") X(tblZbd1, "a1zbd") X(tblGruppe1, "a1gr") X(tblTArt1, "a1tart")         \
-    X(tblTGWahl1, "TGWahl") X(tblGVor1, "gvor") X(tblvbn1, "a1vbn") X(tblKoVg1, "a1kovg1") X(tblKoNa1, "a1koNa1")    \
-    X(tblAlarm1, "a1wterm") X(tblTerm1, "a1term") X(tblcxTerm1, "TerminDev1") X(tblResources1, "ResourcesDev1")     \
-    X(tblcxTermRes1, "TerminResources") X(tblDevRes1, "ResourcesDev") X(tblStdStamm1, "StammStd")                     \
-    X(tblDrVor1, "drvor") X(tblDruckCenter1, "a1dc") X(tblGebDat1, "a1aw1")
+#define BV_DM1_FIXED_TABLES(X)                                                                               \
+    /* written by main window start, core paths; read by core, printing, records */                          \
+    X(tblEinst1, "blveinst")                                                                                 \
+    /* written by main window start, core StammDat1; read by records' card, core */                          \
+    X(tblStamm1, "a1stamm1")                                                                                 \
+    /* written by main window, core; read by addresses, printing, records */                                 \
+    X(tblStamm2, "a1stamm2")                                                                                 \
+    /* written by main window start, core StammDat1; read by core StammDat1 */                               \
+    X(tblStammT1, "stammtermin")                                                                             \
+    /* written by records' openers, main window hours; read by core Kalendertexte */                         \
+    X(tblStTermin1, "stammtermin")                                                                           \
+    /* written by main window start/end, masterdata log-in; read by right checks */                          \
+    X(tblPro1, "a1pro")                                                                                      \
+    /* written by main window start; read by main window, masterdata */                                      \
+    X(tblPro2, "a1pro")                                                                                      \
+    /* written by main window start, masterdata rights; read by right checks */                              \
+    X(tblZgr3, "zugr1")                                                                                      \
+    /* written by masterdata, records' openers; read by masterdata's windows */                              \
+    X(tblBearb1, "a1bea")                                                                                    \
+    /* written by core StammDat1, records' opener; read by the e-mail window */                              \
+    X(tbleMail1, "a1eMail")                                                                                  \
+    /* written by addresses, records' openers; read by addresses, masterdata */                              \
+    X(tblLand1, "a1lan")                                                                                     \
+    /* written by masterdata's postcodes; read by addresses' entry aids */                                   \
+    X(tblPlz1, "a1ort")                                                                                      \
+    /* written by masterdata's postcodes; read by addresses' entry aids */                                   \
+    X(tblPlz2, "a1ort")                                                                                      \
+    /* written by records' document entry; read by records (kinds in rework) */                              \
+    X(tblDArt1, "a1da")                                                                                      \
+    /* written by records' contact entry; read by records (kinds in rework) */                               \
+    X(tblKoArt1, "a1kat")                                                                                    \
+    /* written by masterdata's group list; read by main window field content */                              \
+    X(tblGruppe1, "a1gr")                                                                                    \
+    /* written by masterdata's pick lists; read by records' resubmission */                                  \
+    X(tblTGWahl1, "TGWahl")                                                                                  \
+    /* written by masterdata's defaults list; read by addresses' entry aids */                               \
+    X(tblGVor1, "gvor")                                                                                      \
+    /* written by addresses, records' openers; read by addresses' entry windows */                           \
+    X(tblvbn1, "a1vbn")                                                                                      \
+    /* written by addresses' copy, records' opener; read by the copy windows */                              \
+    X(tblKoVg1, "a1kovg1")                                                                                   \
+    /* written by printing's print centre; read by main window maintenance */                                \
+    X(tblDruckCenter1, "a1dc")
 
 // Cursors whose table is set in code.
-#define BV_DM1_FREE_TABLES(X)                                                                                         \
-    X(tblAdresse1) X(tblDoku1) X(tblKontakt1) X(tblAnsprech1) X(tblAdr2) X(tblNebenAdr1) X(tblTable4) X(tblTable9)   \
-    X(tblTable10) X(tblDatei5) X(Table1) X(Table2) X(tblTable1) X(tblTable2) X(tblTable3) X(tblDatei) X(tblDatei1)   \
-    X(tblDatei2) X(tblDatei3) X(tblDatei4) X(tblQuelle1) X(tblQuelle2) X(tblZiel1) X(tblWorkTable1) X(tblNebenAdr2)  \
-    X(tblKontakt2) X(tblAnsprech2) X(tblDoku2) X(tblAdresse2) X(tblAdr22) X(tbleMail2) X(tblUms1) X(tblAsp1)         \
-    X(tblDok1) X(tblKon1) X(tblNeb1) X(tblNummer1) X(tblCheckNr1) X(tblGFilter1)
+#define BV_DM1_FREE_TABLES(X)                                                                                \
+    /* written by core AdressDatei, addresses; read by main window, printing, records */                     \
+    X(tblAdresse1)                                                                                           \
+    /* written by core AdressDatei, main window; read by cards, records, addresses */                        \
+    X(tblDoku1)                                                                                              \
+    /* written by core AdressDatei, main window; read by cards, records, addresses */                        \
+    X(tblKontakt1)                                                                                           \
+    /* written by main window, records; read by cards, records' contact persons */                           \
+    X(tblAnsprech1)                                                                                          \
+    /* written by core AdressDatei, main window; read by cards, addresses, records */                        \
+    X(tblAdr2)                                                                                               \
+    /* scratch of core Feldnamen, main window start/end, printing: each opens and closes it */               \
+    X(Table1)                                                                                                \
+    /* scratch of addresses' secondary addresses, main window field commands */                              \
+    X(Table2)                                                                                                \
+    /* written by records' resources opener, printing's print jobs; read by them */                          \
+    X(tblTable1)                                                                                             \
+    /* written by main window statistics and related, records' windows; read by them */                      \
+    X(tblTable2)                                                                                             \
+    /* written by main window file and field commands, printing's events; read by them */                    \
+    X(tblDatei1)                                                                                             \
+    /* written by masterdata lists, main window statistics, printing; read by records */                     \
+    X(tblDatei2)                                                                                             \
+    /* written by main window start, records' tasks opener; read by the tasks window */                      \
+    X(tblDatei3)                                                                                             \
+    /* written by records' resources opener, masterdata memo list; read by them */                           \
+    X(tblDatei4)                                                                                             \
+    /* written by main window related, records' openers; read by records, printing */                        \
+    X(tblNebenAdr2)                                                                                          \
+    /* written by printing's print runs; read by printing (contact print in rework) */                       \
+    X(tblKontakt2)                                                                                           \
+    /* written by printing's print runs; read by printing (contact print in rework) */                       \
+    X(tblAnsprech2)                                                                                          \
+    /* written by printing's print runs; read by printing (document print in rework) */                      \
+    X(tblDoku2)                                                                                              \
+    /* written by addresses' commands, main window maintenance; read by printing */                          \
+    X(tblAdresse2)                                                                                           \
+    /* written by main window related; read by records' resubmission */                                      \
+    X(tblAdr22)                                                                                              \
+    /* written by addresses' numbering; read by main window field commands */                                \
+    X(tblNummer1)
 
-#define BV_DM1_QUERIES(X)                                                                                             \
-    X(tblQAdresse1) X(tblQStdVw1) X(tblQuery1) X(tblQDruck1) X(tblQDoppel1) X(tblQTable1) X(tblQTable2) X(tblQDatei1) \
-    X(tblQDatei2) X(tblQDatei3)
+#define BV_DM1_QUERIES(X)                                                                                    \
+    /* the list: written by main window; read by every library */                                            \
+    X(tblQAdresse1)                                                                                          \
+    /* written by records' opener, addresses' change; read by addresses' duplicate check */                  \
+    X(tblQDoppel1)                                                                                           \
+    /* written by main window related, records' resubmission; read by records */                             \
+    X(tblQTable1)                                                                                            \
+    /* written by main window statistics, printing; read by them */                                          \
+    X(tblQTable2)                                                                                            \
+    /* written by records' customer data; read by records (in rework) */                                     \
+    X(tblQDatei1)
 // clang-format on
+
+// A library's own cursors beside the shared ones. Made on first use through TDM1::modul, closed and
+// freed with data module 1, so they start afresh with each module as the shared ones do.
+class DM1Modul {
+public:
+    virtual ~DM1Modul() = default;
+    // Its cursors, so that TDM1::component finds them by name.
+    virtual QList<db::DataSet*> components() = 0;
+};
 
 class TDM1 : public QObject {
     Q_OBJECT
@@ -50,11 +137,20 @@ public:
 #undef BV_DECLARE
 #undef BV_DECLARE_Q
 
-    // A shared cursor by its name, or null.
+    // The cursors of one library (T derives from DM1Modul), made on first use.
+    template <class T> T& modul() {
+        std::unique_ptr<DM1Modul>& m = m_module[std::type_index(typeid(T))];
+        if (!m) m = std::make_unique<T>();
+        return static_cast<T&>(*m);
+    }
+
+    // A cursor by its name, shared or of a library's module made so far, or null.
     db::DataSet* component(const QString& name);
     QList<db::DataSet*> components();
-};
 
+private:
+    std::map<std::type_index, std::unique_ptr<DM1Modul>> m_module;
+};
 // The one owner of data module 1. The shared pointer DM1 refers to the module this owner holds, or
 // is null; only the owner creates and frees it. DM1 is null before the module goes, so that nothing
 // reached while it is torn down takes it for alive.

@@ -7,6 +7,7 @@
 #include "core/Globfunk1.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
+#include "mainwindow/Modul.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/Job.h"
 #include "platform/ui/MessageDlg.h"
@@ -64,9 +65,10 @@ void TSeite01::FormClose() {
              {static_cast<db::DataSet*>(&DM1->tblStamm1), static_cast<db::DataSet*>(&DM1->tblStamm2),
               static_cast<db::DataSet*>(&DM1->tblEinst1), static_cast<db::DataSet*>(&DM1->tblPro1),
               static_cast<db::DataSet*>(&DM1->tblPro2), static_cast<db::DataSet*>(&DM1->tblZgr3),
-              static_cast<db::DataSet*>(&DM1->tblAlarm1), static_cast<db::DataSet*>(&DM1->tblAdr2),
-              static_cast<db::DataSet*>(&tblAlarm2), static_cast<db::DataSet*>(&DM1->tblDoku1),
-              static_cast<db::DataSet*>(&DM1->tblKontakt1), static_cast<db::DataSet*>(&DM1->tblAnsprech1)})
+              static_cast<db::DataSet*>(&hauptfensterModul().tblAlarm1),
+              static_cast<db::DataSet*>(&DM1->tblAdr2), static_cast<db::DataSet*>(&tblAlarm2),
+              static_cast<db::DataSet*>(&DM1->tblDoku1), static_cast<db::DataSet*>(&DM1->tblKontakt1),
+              static_cast<db::DataSet*>(&DM1->tblAnsprech1)})
             t->close();
         // 9.
         db::Table& t1 = DM1->Table1;

@@ -12,6 +12,7 @@
 #include "core/Zugriff.h"
 #include "core/report/Catalogue.h"
 #include "core/report/LLJob.h"
+#include "mainwindow/Modul.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/Job.h"
 #include "platform/ui/EnterKey.h"
@@ -235,8 +236,8 @@ void TSeite01::OpenArbeitsTabellen() {
     oeffneArbeitsTabelle(DM1->tblStamm2, QStringLiteral("A1DAT"), QStringLiteral("DM1->tblStamm2 ") + lp);
     oeffneArbeitsTabelle(DM1->tblPro2, QStringLiteral("A1DAT"), QStringLiteral("DM1->tblPro2 ") + lp);
     // The reminder tables come with the calendar; until they are in the database they are left closed.
-    if (m_db.TdbDatabase3.tableExists(DM1->tblAlarm1.tableName()))
-        oeffneArbeitsTabelle(DM1->tblAlarm1, QStringLiteral("ADRDAT"),
+    if (m_db.TdbDatabase3.tableExists(hauptfensterModul().tblAlarm1.tableName()))
+        oeffneArbeitsTabelle(hauptfensterModul().tblAlarm1, QStringLiteral("ADRDAT"),
                              QStringLiteral("DM1->tblAlarm1 ") + np);
     if (m_db.TdbDatabase3.tableExists(tblAlarm2.tableName()))
         oeffneArbeitsTabelle(tblAlarm2, QStringLiteral("ADRDAT"), QStringLiteral("tblAlarm2 ") + np);

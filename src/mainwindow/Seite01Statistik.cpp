@@ -13,6 +13,7 @@
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "core/Umsatz.h"
+#include "mainwindow/Modul.h"
 #include "platform/db/BackgroundWork.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
@@ -123,8 +124,8 @@ void TSeite01::Umsatzdaten1Click() {
 namespace {
 
 bool buildUmsatz(int art) {
-    return umsatz::Build(art, MeldungsText, DatumVon, DatumBis, DM1->tblQuelle1, DM1->tblAdresse1,
-                         DM1->tblTable2, UmsatzSumme, laufenderBalken());
+    return umsatz::Build(art, MeldungsText, DatumVon, DatumBis, hauptfensterModul().tblQuelle1,
+                         DM1->tblAdresse1, DM1->tblTable2, UmsatzSumme, laufenderBalken());
 }
 
 } // namespace
@@ -154,7 +155,7 @@ void TSeite01::Geburtstagsliste1Click() {
         DialogErfolg = FindGeburtstage();
         if (!DialogErfolg) return;
         repaint();
-        db::Table& liste = DM1->tblGebDat1;
+        db::Table& liste = hauptfensterModul().tblGebDat1;
         liste.setDatabaseName(QStringLiteral("A1DAT"));
         leeren(liste);
         liste.open();
@@ -182,7 +183,7 @@ void TSeite01::Geburtstagsliste1Click() {
         leeren(liste);
     } catch (const db::Error& e) {
         DM1->tblQTable2.close();
-        DM1->tblGebDat1.close();
+        hauptfensterModul().tblGebDat1.close();
         fehler(e);
     }
 }
@@ -203,5 +204,6 @@ bool TSeite01::FindGeburtstage() {
 }
 
 void TSeite01::BuildGeburtstagsliste() {
-    geburtstage::Build(einstellung("ADatei"), GeburtsMonat, DM1->tblGebDat1, laufenderBalken());
+    geburtstage::Build(einstellung("ADatei"), GeburtsMonat, hauptfensterModul().tblGebDat1,
+                       laufenderBalken());
 }

@@ -8,6 +8,7 @@
 #include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
+#include "mainwindow/Modul.h"
 
 // The print centre works on the form registry, the editors and the open file's supplement and
 // secondary-address tables; the list stands on its first address afterwards.
@@ -54,7 +55,7 @@ void TSeite01::SchliesseTabellenFuerWartung() {
           static_cast<db::DataSet*>(&DM1->tblAdr2), static_cast<db::DataSet*>(&DM1->tblStamm1),
           static_cast<db::DataSet*>(&DM1->tblStamm2), static_cast<db::DataSet*>(&DM1->tblEinst1),
           static_cast<db::DataSet*>(&DM1->tblPro1), static_cast<db::DataSet*>(&DM1->tblPro2),
-          static_cast<db::DataSet*>(&DM1->tblZgr3), static_cast<db::DataSet*>(&DM1->tblAlarm1),
+          static_cast<db::DataSet*>(&DM1->tblZgr3), static_cast<db::DataSet*>(&hauptfensterModul().tblAlarm1),
           static_cast<db::DataSet*>(&tblAlarm2)})
         t->close();
 }

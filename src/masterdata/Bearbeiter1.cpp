@@ -5,6 +5,7 @@
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "masterdata/Bearbeiter.h"
+#include "masterdata/Modul.h"
 #include "masterdata/NewBearb1.h"
 #include "platform/db/Database.h"
 #include "platform/grid/DataGrid.h"
@@ -156,7 +157,7 @@ void TBearbeiter1::SpBtnDel1Click() {
 }
 
 bool TBearbeiter1::DeleteEditorRights(const QString& name) {
-    db::Table& rechte = DM1->tblZgr2;
+    db::Table& rechte = stammdatenModul().tblZgr2;
     if (!OpenTabelle(rechte, QStringLiteral("ADRDAT"), QStringLiteral("zugr1"))) return false;
     try {
         bearbeiter::rechteLoeschen(rechte, name);

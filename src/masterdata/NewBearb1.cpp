@@ -6,6 +6,7 @@
 #include "core/Shared.h"
 #include "masterdata/Bearbeiter.h"
 #include "masterdata/ChangePw1.h"
+#include "masterdata/Modul.h"
 #include "masterdata/NewPW1.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
@@ -133,7 +134,7 @@ void TNewBearb1::AskFirstPassword() {
 }
 
 void TNewBearb1::CreateAllRights() {
-    db::Table& rechte = DM1->tblZgr2;
+    db::Table& rechte = stammdatenModul().tblZgr2;
     if (!OpenTabelle(rechte, QStringLiteral("ADRDAT"), QStringLiteral("zugr1"))) return;
     try {
         bearbeiter::rechteAnlegen(rechte, AdvEdit4->text(), true);

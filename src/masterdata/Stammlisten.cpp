@@ -2,6 +2,7 @@
 
 #include "core/DM1.h"
 #include "core/Shared.h"
+#include "masterdata/Modul.h"
 #include "platform/db/Table.h"
 
 QString MemoText;
@@ -38,15 +39,15 @@ QList<Stammliste> tabelle() {
     QList<Stammliste> l{
         {"ChangeLand1", "TChangeLand1", "Land", "Land", [] () -> db::Table& { return DM1->tblLand1; },
          eintrag("NewLand1", "TNewLand1", 40, "Das Land\n\n"), kKurz},
-        {"ChangeAnrede1", "TChangeAnrede1", "Anrede", "Anrede", [] () -> db::Table& { return DM1->tblAnrede1; },
+        {"ChangeAnrede1", "TChangeAnrede1", "Anrede", "Anrede", [] () -> db::Table& { return stammdatenModul().tblAnrede1; },
          eintrag("NewAnrede1", "TNewAnrede1", 40, "Die Anrede\n\n")},
-        {"BAnrede1", "TBAnrede1", "Briefanrede", "Briefanrede", [] () -> db::Table& { return DM1->tblBAnrede1; },
+        {"BAnrede1", "TBAnrede1", "Briefanrede", "Briefanrede", [] () -> db::Table& { return stammdatenModul().tblBAnrede1; },
          eintrag("NewBAnrede1", "TNewBAnrede1", 60, "Die Briefanrede\n\n"), kNachAendernErste},
-        {"ChangeBLand1", "TChangeBLand1", " ", "Land", [] () -> db::Table& { return DM1->tblBLand1; },
+        {"ChangeBLand1", "TChangeBLand1", " ", "Land", [] () -> db::Table& { return stammdatenModul().tblBLand1; },
          blandEintrag()},
         {"CGruppe1", "TCGruppe1", "Gruppe", "Gruppe", [] () -> db::Table& { return DM1->tblGruppe1; },
          eintrag("NewGruppe1", "TNewGruppe1", 40, "Die Gruppe\n\n")},
-        {"ZahlBd1", "TZahlBd1", "Zahlungsbedingungen", "Zahlungsbedingung", [] () -> db::Table& { return DM1->tblZbd1; },
+        {"ZahlBd1", "TZahlBd1", "Zahlungsbedingungen", "Zahlungsbedingung", [] () -> db::Table& { return stammdatenModul().tblZbd1; },
          eintrag("NewZbd1", "TNewZbd1", 60, "Die Zahlungsbedingung\n\n"), kNachAendernErste},
         {"TitelVerwaltung1", "TTitelVerwaltung1", "Titel", "Titel", [] () -> db::Table& { return DM1->tblDatei2; },
          eintrag("NewTitel1", "TNewTitel1", 40, "Der Titel\n\n"), kAblehnenBleibt},
@@ -58,7 +59,7 @@ QList<Stammliste> tabelle() {
         {"Aufgabenauswahl1", "TAufgabenauswahl1", "Aufgabe", "Aufgabe", [] () -> db::Table& { return DM1->tblTGWahl1; },
          kTGWahl, kEnterWeiter, "...wirklich löschen?"},
         {"GrundWahl2", "TGrundWahl2", "Grund", "Grund", [] () -> db::Table& { return DM1->tblTGWahl1; }, kTGWahl},
-        {"TerminArt1", "TTerminArt1", "Art", "Art", [] () -> db::Table& { return DM1->tblTArt1; }, kTArt},
+        {"TerminArt1", "TTerminArt1", "Art", "Art", [] () -> db::Table& { return stammdatenModul().tblTArt1; }, kTArt},
         {"BemAWahl1", "TBemAWahl1", "Bemerkung", "Bemerkung", [] () -> db::Table& { return DM1->tblDatei2; },
          kDokEintrag, kNDokument | kSucheNachEintrag | kKeinDoppelklick, "...wirklich löschen?...", "NewDokArt1",
          "BtnUebernahme1", "cxButton4"},

@@ -9,6 +9,7 @@
 #include "masterdata/Bearbeiter1.h"
 #include "masterdata/GetBearbeiter1.h"
 #include "masterdata/GetZugBearb1.h"
+#include "masterdata/Modul.h"
 #include "masterdata/Zugriffverwaltung1.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -79,8 +80,8 @@ int zeigeZugriffsrechte(QWidget* owner) {
     const QString zgr3Alias = DM1->tblZgr3.databaseName().isEmpty() ? kAdrDat : DM1->tblZgr3.databaseName();
     {
         Geoeffnet g;
-        if (!g.oeffne(DM1->tblZgr1, QStringLiteral("zugr1")) ||
-            !g.oeffne(DM1->tblZgr2, QStringLiteral("zugr1")))
+        if (!g.oeffne(stammdatenModul().tblZgr1, QStringLiteral("zugr1")) ||
+            !g.oeffne(stammdatenModul().tblZgr2, QStringLiteral("zugr1")))
             return 0;
         DM1->tblZgr3.close();
         struct Wieder {

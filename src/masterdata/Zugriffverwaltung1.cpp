@@ -4,6 +4,7 @@
 #include "core/Shared.h"
 #include "core/Zugriff.h"
 #include "masterdata/Bearbeiter.h"
+#include "masterdata/Modul.h"
 #include "platform/ui/Buttons.h"
 
 #include <QCheckBox>
@@ -93,7 +94,7 @@ void TZugriffverwaltung1::SetAllChecks(bool an) {
 
 void TZugriffverwaltung1::LoadRightsChecks() {
     QHash<QString, bool> werte;
-    m_zeileGefunden = bearbeiter::rechteLesen(DM1->tblZgr2, AuswahlText, werte);
+    m_zeileGefunden = bearbeiter::rechteLesen(stammdatenModul().tblZgr2, AuswahlText, werte);
     if (!m_zeileGefunden) return;
     for (const Haken& h : m_haken)
         h.box->setChecked(werte.value(h.feld));
@@ -103,7 +104,7 @@ void TZugriffverwaltung1::SaveRightsChecks() {
     QHash<QString, bool> werte;
     for (const Haken& h : m_haken)
         werte.insert(h.feld, h.box->isChecked());
-    bearbeiter::rechteSchreiben(DM1->tblZgr2, AuswahlText, werte);
+    bearbeiter::rechteSchreiben(stammdatenModul().tblZgr2, AuswahlText, werte);
 }
 
 void TZugriffverwaltung1::BtnSp1Click() {

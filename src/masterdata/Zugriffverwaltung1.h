@@ -1,7 +1,7 @@
 #pragma once
 // "Zugriffverwaltung": the rights of the editor named in AuswahlText, one check box per right of
-// the rights table (core/Zugriff.h), on pages. Works on DM1->tblZgr2, opened by the caller; saving
-// the own rights of the editor logged in here updates WD of a1pro at once.
+// the rights table (core/Zugriff.h), on pages. Works on tblZgr2 of the library's module (Modul.h),
+// opened by the caller; saving the own rights of the editor logged in here updates WD of a1pro at once.
 #include "platform/ui/Form.h"
 
 #include <QList>

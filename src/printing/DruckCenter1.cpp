@@ -16,6 +16,7 @@
 #include "printing/Designer.h"
 #include "printing/Fensterteile.h"
 #include "printing/Formulare.h"
+#include "printing/Modul.h"
 #include "printing/NewDCForm1.h"
 
 #include <QAction>
@@ -388,7 +389,7 @@ void TDruckCenter1::FormClose() {
     if (m_geschlossen) return;
     m_geschlossen = true;
     if (registry().active()) ClearTabellenfilter(registry());
-    DM1->tblQDruck1.close();
+    druckModul().tblQDruck1.close();
     tblQDruck1.close();
     SpeichereGridLayout(DBGrid2, QLatin1String(kLayout));
     if (db::Table* st = druckfenster::stamm2()) {

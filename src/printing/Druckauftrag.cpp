@@ -18,6 +18,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "printing/Auswahl.h"
 #include "printing/DruckLaeufe.h"
+#include "printing/Modul.h"
 
 namespace druckcenter {
 
@@ -184,7 +185,7 @@ Laeufe standardLaeufe() {
     };
     l.DruckSerienbrief = [](const DruckFenster& f, int wort, int typ, const QString& datei, int mitKontakt) {
         Umgebung e(f);
-        printing::DruckSerienbrief(e.u, DM1->tblQDruck1, wort, typ, datei, mitKontakt != 0);
+        printing::DruckSerienbrief(e.u, druckModul().tblQDruck1, wort, typ, datei, mitKontakt != 0);
     };
     l.DruckTermine = [](const DruckFenster& f, int wort, int typ, const QString& datei) {
         if (!f.abfrage) return;
@@ -316,7 +317,7 @@ bool FuelleTerminAnzeige() {
 }
 
 bool HoleSerienbriefAdressen() {
-    db::Query& q = DM1->tblQDruck1;
+    db::Query& q = druckModul().tblQDruck1;
     bool da = false;
     {
         ui::HourglassGuard sanduhr;
@@ -359,8 +360,8 @@ bool HoleDatumsbereich(const QString& caption) {
 }
 
 void DruckNachArt(const DruckFenster& f, int art, int optionswort, int projekttyp, const QString& datei) {
-    DM1->tblQDruck1.close();
-    DM1->tblQDruck1.clearSql();
+    druckModul().tblQDruck1.close();
+    druckModul().tblQDruck1.clearSql();
     if (DM1->tblStamm2.active()) DM1->tblStamm2.first();
     const Laeufe& l = laeufe();
     auto lauf = [&](const Lauf& run) {

@@ -11,6 +11,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/ui/MessageDlg.h"
+#include "records/Modul.h"
 
 #include <QWidget>
 
@@ -84,7 +85,7 @@ void doppelteAdressen(Befehlskontext& k) {
 void eMailEinstellungen(Befehlskontext& k) {
     befehle::Tabellen t;
     if (!t.oeffne(DM1->tbleMail1, kAdrDat, QStringLiteral("a1eMail")) ||
-        !t.oeffne(DM1->tbleMailLokal1, kA1Dat, QStringLiteral("eMailLokal")))
+        !t.oeffne(nebendatenModul().tbleMailLokal1, kA1Dat, QStringLiteral("eMailLokal")))
         return;
     zeige(k, "THeMailEinstellung1");
 }
@@ -112,7 +113,7 @@ void terminverwaltung(Befehlskontext& k) {
     {
         befehle::Tabellen t;
         if (!t.oeffne(DM1->tblStTermin1, kA1Dat, QStringLiteral("stammtermin"))) return;
-        if (!t.oeffne(DM1->tblcxTerm1, kAdrDat, QStringLiteral("TerminDev1"))) {
+        if (!t.oeffne(nebendatenModul().tblcxTerm1, kAdrDat, QStringLiteral("TerminDev1"))) {
             // The program runs on: the other commands do not need the scheduler.
             hinweis(QStringLiteral("...kann Datei TerminDev1 nicht öffnen..."));
             return;

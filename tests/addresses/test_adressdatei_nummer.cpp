@@ -3,6 +3,7 @@
 #include "addresses/AdressDateiNummer.h"
 #include "addresses/AdressenKopieren.h"
 #include "addresses/Lfdnr.h"
+#include "addresses/Modul.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
@@ -155,7 +156,7 @@ private slots:
         QCOMPARE(SQLText, QString("Kundennr"));
         QVERIFY(msgs.texts().isEmpty());
         QVERIFY(!DM1->tblNummer1.active());
-        QVERIFY(!DM1->tblCheckNr1.active());
+        QVERIFY(!adressenModul().tblCheckNr1.active());
     }
 
     void tabelleFehlt_data() {
@@ -183,7 +184,7 @@ private slots:
         QCOMPARE(LetzteLfdnr, qint64(-1));
         if (alias == "ADRESSE") QCOMPARE(zaehler(), 4);
         QVERIFY(!DM1->tblNummer1.active());
-        QVERIFY(!DM1->tblCheckNr1.active());
+        QVERIFY(!adressenModul().tblCheckNr1.active());
     }
 
     // Rows without a number get the next free ones, in table order; numbered rows stay.

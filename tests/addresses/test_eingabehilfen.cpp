@@ -4,6 +4,7 @@
 #include "addresses/Eingabehilfen.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
+#include "masterdata/Modul.h"
 #include "platform/db/Table.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/Form.h"
@@ -375,7 +376,7 @@ private slots:
 
         ui::testing::DialogScript script;
         script.on("ChangeAnrede1", [](QDialog* d) {
-            db::Table& t = DM1->tblAnrede1;
+            db::Table& t = stammdatenModul().tblAnrede1;
             t.append();
             t.fieldByName("Text").setAsString("Anwältin");
             t.post();
@@ -385,7 +386,7 @@ private slots:
         form.click("Button18");
         QCOMPARE(form.text("AdvComboBox1"), QString("Anwältin"));
         QCOMPARE(items("AdvComboBox1").first(), QString("Anwältin"));
-        QVERIFY(!DM1->tblAnrede1.active());
+        QVERIFY(!stammdatenModul().tblAnrede1.active());
         QCOMPARE(form.focusWidget(), form.findChild<QWidget*>("AdvComboBox1"));
 
         // The country list works on the table of the whole showing, which stays open; a list left

@@ -6,6 +6,7 @@
 #include "addresses/Adresseingabe.h"
 #include "addresses/AenderLfdnr1.h"
 #include "addresses/Lfdnr.h"
+#include "addresses/Modul.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
@@ -38,7 +39,7 @@ class TestLfdnr : public QObject {
     }
     void oeffne() {
         QVERIFY(OpenTabelle(DM1->tblNummer1, "NEBENDAT", "Kundennr"));
-        QVERIFY(OpenTabelle(DM1->tblCheckNr1, "ADRESSE", "Kunden"));
+        QVERIFY(OpenTabelle(adressenModul().tblCheckNr1, "ADRESSE", "Kunden"));
         QVERIFY(OpenTabelle(DM1->tblAdresse1, "ADRESSE", "Kunden"));
     }
     void setzeADatei(const QString& name) {

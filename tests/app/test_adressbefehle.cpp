@@ -3,6 +3,7 @@
 // dependent rows, copying into another file, the resubmission commands.
 #include "addresses/Adressbefehle.h"
 #include "addresses/Lfdnr.h"
+#include "addresses/Modul.h"
 #include "core/AdressBestand.h"
 #include "core/Befehlsregister.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -395,8 +396,8 @@ private slots:
         int modus = -1;
         f.fenster.add("TNeueAdresse1", [&](const Fensterregister::Aufruf& a) {
             modus = a.tag;
-            for (db::Table* t :
-                 {&DM1->tblNummer1, &DM1->tblCheckNr1, &DM1->tblAdresse2, &DM1->tblLand1, &DM1->tblvbn1})
+            for (db::Table* t : {&DM1->tblNummer1, &adressenModul().tblCheckNr1, &DM1->tblAdresse2,
+                                 &DM1->tblLand1, &DM1->tblvbn1})
                 if (t->active()) offen << t->tableName();
             // As the form does: the key of the row it saved.
             if (speichern) {
@@ -411,8 +412,8 @@ private slots:
         QCOMPARE(modus, tag);
         // The check and supplement tables are looked up, not opened: the form asks them by statements.
         QCOMPARE(offen, (QStringList{"Kundennr", "a1lan", "a1vbn"}));
-        for (db::Table* t :
-             {&DM1->tblNummer1, &DM1->tblCheckNr1, &DM1->tblAdresse2, &DM1->tblLand1, &DM1->tblvbn1})
+        for (db::Table* t : {&DM1->tblNummer1, &adressenModul().tblCheckNr1, &DM1->tblAdresse2,
+                             &DM1->tblLand1, &DM1->tblvbn1})
             QVERIFY(!t->active());
         QCOMPARE(f.aktuell(), speichern ? "Neu" : "Name 7");
         QCOMPARE(f.q().recordCount(), speichern ? 51 : 50);

@@ -14,7 +14,9 @@ const QString kDatei = QStringLiteral("Kunden-Nord"); // a hyphen: the table nam
 
 struct Umgebung {
     CoreFixture f;
+    db::Table liste; // the main window's birthday list
     Umgebung() {
+        liste.setTableName("a1aw1");
         f.openAll();
         CreateAdressDatei(kDatei);
         db::Table adr;
@@ -38,13 +40,12 @@ struct Umgebung {
             adr.post();
         }
         adr.close();
-        db::Table& liste = DM1->tblGebDat1;
         liste.setDatabaseName("A1DAT");
         liste.open();
     }
     QStringList namen() {
         QStringList out;
-        db::Table& t = DM1->tblGebDat1;
+        db::Table& t = liste;
         for (t.first(); !t.eof(); t.next())
             out << t.fieldByName("Name").asString();
         return out;
@@ -82,15 +83,15 @@ private slots:
         ui::testing::MessageScript msgs;
         QVERIFY(geburtstage::Find(DM1->tblQTable2, kDatei, monat));
         QVERIFY(DM1->tblQTable2.active());
-        QCOMPARE(geburtstage::Build(kDatei, monat, DM1->tblGebDat1), erwartet.size());
+        QCOMPARE(geburtstage::Build(kDatei, monat, u.liste), erwartet.size());
         QCOMPARE(u.namen(), erwartet);
         QVERIFY(msgs.texts().isEmpty());
     }
 
     void zeileTraegtDieAdresse() {
         Umgebung u;
-        geburtstage::Build(kDatei, 2, DM1->tblGebDat1);
-        db::Table& t = DM1->tblGebDat1;
+        geburtstage::Build(kDatei, 2, u.liste);
+        db::Table& t = u.liste;
         t.first();
         QCOMPARE(t.fieldByName("Datum").asDateTime(), QDateTime(QDate(1904, 2, 29), QTime(0, 0)));
         QCOMPARE(t.fieldByName("Geburtsdatum").asDate(), QDate(1904, 2, 29));
@@ -105,7 +106,7 @@ private slots:
         Umgebung u;
         ui::testing::MessageScript msgs;
         QVERIFY(geburtstage::Find(DM1->tblQTable2, kDatei, 7));
-        QCOMPARE(geburtstage::Build(kDatei, 7, DM1->tblGebDat1), 0);
+        QCOMPARE(geburtstage::Build(kDatei, 7, u.liste), 0);
         QVERIFY(msgs.texts().isEmpty());
     }
 
@@ -118,17 +119,17 @@ private slots:
         for (int i = 0; i < 3000; ++i)
             if (i % 12 == 2 && i % 100 >= 2) erwartet << QString("G%1").arg(i);
         db::ProgressRecorder nie;
-        QCOMPARE(geburtstage::Build(kDatei, 3, DM1->tblGebDat1, &nie), erwartet.size());
+        QCOMPARE(geburtstage::Build(kDatei, 3, u.liste, &nie), erwartet.size());
         QCOMPARE(u.namen(), erwartet);
         QVERIFY(std::is_sorted(nie.steps.cbegin(), nie.steps.cend()));
         QCOMPARE(nie.steps.last(), 3011);
 
         db::Database::byAlias("A1DAT")->exec("DELETE FROM a1aw1");
-        DM1->tblGebDat1.refresh();
+        u.liste.refresh();
         db::ProgressRecorder abbrechen(1);
-        QCOMPARE(geburtstage::Build(kDatei, 3, DM1->tblGebDat1, &abbrechen), -1);
+        QCOMPARE(geburtstage::Build(kDatei, 3, u.liste, &abbrechen), -1);
         QCOMPARE(abbrechen.steps.size(), 1);
-        QCOMPARE(DM1->tblGebDat1.recordCount(), 0);
+        QCOMPARE(u.liste.recordCount(), 0);
     }
 
     void keinGeburtstagOderKeineTabelle() {
@@ -137,7 +138,7 @@ private slots:
         QVERIFY(!geburtstage::Find(DM1->tblQTable2, kDatei, 3));
         QVERIFY(!geburtstage::Find(DM1->tblQTable2, "Gibtsnicht", 12));
         QCOMPARE(msgs.texts(), (QStringList{"...nichts gefunden...\n", "...nichts gefunden...\n"}));
-        QCOMPARE(DM1->tblGebDat1.recordCount(), 0);
+        QCOMPARE(u.liste.recordCount(), 0);
     }
 };
 

@@ -40,6 +40,7 @@ const Umsatz kUmsaetze[] = {
 
 struct Umgebung {
     CoreFixture f;
+    db::Table quelle; // the main window's source cursor, for the run
     Umgebung() {
         f.openAll();
         CreateAdressDatei(kDatei);
@@ -84,8 +85,7 @@ struct Umgebung {
     }
     bool build(int art, double& summe, QDate von = {2024, 3, 1}, QDate bis = {2024, 3, 31},
                const QString& tabelle = kDatei + "uz") {
-        return umsatz::Build(art, tabelle, von, bis, DM1->tblQuelle1, DM1->tblAdresse1, DM1->tblTable2,
-                             summe);
+        return umsatz::Build(art, tabelle, von, bis, quelle, DM1->tblAdresse1, DM1->tblTable2, summe);
     }
     // AW2 as "address|date|text|editor|amount" lines, in table order.
     QStringList zeilen() {
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(DM1->tblTable2.recNo(), 1); // stands on the first row
         QCOMPARE(u.zeilen(), erwartet);
         QCOMPARE(QString::number(s, 'f', 2), summe);
-        QVERIFY(!DM1->tblQuelle1.active());
+        QVERIFY(!u.quelle.active());
         // The address's texts travel with every row.
         db::Table& t = DM1->tblTable2;
         t.first();
@@ -313,8 +313,8 @@ private slots:
         Grosse u;
         double s = -1;
         db::ProgressRecorder nie;
-        QVERIFY(umsatz::Build(art, kDatei + "uz", {2024, 3, 1}, {2024, 3, 31}, DM1->tblQuelle1,
-                              DM1->tblAdresse1, DM1->tblTable2, s, &nie));
+        QVERIFY(umsatz::Build(art, kDatei + "uz", {2024, 3, 1}, {2024, 3, 31}, u.quelle, DM1->tblAdresse1,
+                              DM1->tblTable2, s, &nie));
         const QStringList ist = u.alle();
         QCOMPARE(ist.size(), erwartet.size());
         QCOMPARE(ist, erwartet);
@@ -344,8 +344,8 @@ private slots:
         Grosse u;
         double s = -1;
         db::ProgressRecorder abbrechen(bei);
-        QVERIFY(!umsatz::Build(art, kDatei + "uz", {2024, 3, 1}, {2024, 3, 31}, DM1->tblQuelle1,
-                               DM1->tblAdresse1, DM1->tblTable2, s, &abbrechen));
+        QVERIFY(!umsatz::Build(art, kDatei + "uz", {2024, 3, 1}, {2024, 3, 31}, u.quelle, DM1->tblAdresse1,
+                               DM1->tblTable2, s, &abbrechen));
         // It stopped at the first report that reached the cancel.
         QVERIFY(abbrechen.steps.last() >= bei);
         QVERIFY(abbrechen.steps.size() == 1 || abbrechen.steps[abbrechen.steps.size() - 2] < bei);
@@ -353,8 +353,8 @@ private slots:
         QCOMPARE(DM1->tblTable2.recordCount(), 0);
         QCOMPARE(db::Database::byAlias("A1DAT")->scalar("SELECT count(*) FROM AW2").toInt(), 0);
         // The next run starts clean.
-        QVERIFY(umsatz::Build(art, kDatei + "uz", {2024, 3, 1}, {2024, 3, 31}, DM1->tblQuelle1,
-                              DM1->tblAdresse1, DM1->tblTable2, s));
+        QVERIFY(umsatz::Build(art, kDatei + "uz", {2024, 3, 1}, {2024, 3, 31}, u.quelle, DM1->tblAdresse1,
+                              DM1->tblTable2, s));
         QCOMPARE(s, 500500.0 + 3 * Grosse::kAdressen);
     }
 

@@ -1,5 +1,6 @@
 // The View menu commands that fill the turnover and birthday work tables, run whole.
 #include "MainWindowFixture.h"
+#include "mainwindow/Modul.h"
 #include "mainwindow/befehle/Befehl.h"
 
 #include "core/AdressDatei.h"
@@ -133,7 +134,7 @@ private slots:
         QCOMPARE(fenster.zeilen, 1);
         QCOMPARE(anzahl("a1aw1"), 0);
         QCOMPARE(GeburtsMonat, qint16(3));
-        QVERIFY(!DM1->tblQTable2.active() && !DM1->tblGebDat1.active());
+        QVERIFY(!DM1->tblQTable2.active() && !hauptfensterModul().tblGebDat1.active());
         QVERIFY(u.msgs.texts().isEmpty());
     }
 

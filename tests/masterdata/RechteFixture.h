@@ -5,6 +5,7 @@
 #include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "masterdata/Bearbeiter.h"
+#include "masterdata/Modul.h"
 #include "masterdata/Registrierung.h"
 #include "platform/db/Database.h"
 #include "platform/db/Secret.h"
@@ -37,9 +38,9 @@ struct RechteFixture : CoreFixture {
         bearbeiter::passwortSetzen(b, passwort);
         CloseTabelle(b);
         if (!rechte) return;
-        OpenTabelle(DM1->tblZgr2, "ADRDAT", "zugr1");
-        bearbeiter::rechteAnlegen(DM1->tblZgr2, name, true);
-        CloseTabelle(DM1->tblZgr2);
+        OpenTabelle(stammdatenModul().tblZgr2, "ADRDAT", "zugr1");
+        bearbeiter::rechteAnlegen(stammdatenModul().tblZgr2, name, true);
+        CloseTabelle(stammdatenModul().tblZgr2);
         DM1->tblZgr3.refresh();
     }
     void leeren() {

@@ -5,6 +5,7 @@
 #include "core/Fensterregister.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
+#include "masterdata/Modul.h"
 #include "masterdata/NewPlOrt1.h"
 #include "masterdata/PlOrt1.h"
 #include "masterdata/PlzMehrfach1.h"
@@ -286,11 +287,11 @@ private slots:
         QVERIFY(!stammlisten::plzVorhanden(t, "de", "34999"));
         QVERIFY(!stammlisten::plzVorhanden(t, "DE", "35000"));
         QCOMPARE(t.recNo(), 1);
-        QVERIFY(OpenTabelle(DM1->tblAnrede1, "ADRDAT", "a1an"));
-        QVERIFY(stammlisten::textVorhanden(DM1->tblAnrede1, "Frau"));
-        QVERIFY(!stammlisten::textVorhanden(DM1->tblAnrede1, "FRAU"));
-        QVERIFY(!stammlisten::textVorhanden(DM1->tblAnrede1, "Fräulein"));
-        CloseTabelle(DM1->tblAnrede1);
+        QVERIFY(OpenTabelle(stammdatenModul().tblAnrede1, "ADRDAT", "a1an"));
+        QVERIFY(stammlisten::textVorhanden(stammdatenModul().tblAnrede1, "Frau"));
+        QVERIFY(!stammlisten::textVorhanden(stammdatenModul().tblAnrede1, "FRAU"));
+        QVERIFY(!stammlisten::textVorhanden(stammdatenModul().tblAnrede1, "Fräulein"));
+        CloseTabelle(stammdatenModul().tblAnrede1);
         CloseTabelle(t);
     }
 

@@ -6,6 +6,7 @@
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "masterdata/Auswahlliste1.h"
+#include "masterdata/Modul.h"
 #include "masterdata/Registrierung.h"
 #include "masterdata/Stammlisten.h"
 #include "platform/ui/MessageDlg.h"
@@ -68,11 +69,12 @@ private slots:
         QVERIFY(MasterdataFixture::texte(DM1->tblLand1).contains("Deutschland"));
         QVERIFY(LocateFeldwert(DM1->tblLand1, "Text", "Österreich", false, 0));
         QCOMPARE(DM1->tblLand1.fieldByName("Kurz").asString(), QString("AT"));
-        MasterdataFixture::oeffne(DM1->tblBLand1, "a1blan");
-        QCOMPARE(DM1->tblBLand1.recordCount(), 16);
+        MasterdataFixture::oeffne(stammdatenModul().tblBLand1, "a1blan");
+        QCOMPARE(stammdatenModul().tblBLand1.recordCount(), 16);
+        db::Table probe;
         for (const char* t : {"a1an", "a1ban", "a1gr", "a1zbd", "TitelVor", "gvor", "TGWahl", "AWahl",
                               "AbtWahl", "KtWahl", "WVLWahl", "a1tart", "GWMemo", "a1ort"})
-            QVERIFY2(ExistsTabelle(DM1->tblDatei5, "ADRDAT", t), t);
+            QVERIFY2(ExistsTabelle(probe, "ADRDAT", t), t);
     }
 
     // The whole protocol of one list on two different tables: empty table, new, duplicate warning,
@@ -259,20 +261,20 @@ private slots:
     // Where the lists differ: after a change the letter salutations return to the first row; a
     // declined deletion leaves the titles where they were; the payment terms allow 60 characters.
     void unterschiede() {
-        MasterdataFixture::oeffne(DM1->tblBAnrede1, "a1ban");
+        MasterdataFixture::oeffne(stammdatenModul().tblBAnrede1, "a1ban");
         MessageScript msg;
         DialogScript script;
         zeigeListe(
             "TBAnrede1",
             [&](QDialog* d) {
-                QVERIFY(LocateFeldwert(DM1->tblBAnrede1, "Text", "Liebe", false, 0));
+                QVERIFY(LocateFeldwert(stammdatenModul().tblBAnrede1, "Text", "Liebe", false, 0));
                 script.on("NewBAnrede1", [](QDialog* e) {
                     QCOMPARE(feld(e, "Edit1")->maxLength(), 60);
                     feld(e, "Edit1")->setText("Liebe Frau");
                     knopf(e, "BtnSp1")->click();
                 });
                 taste(d, Qt::Key_A);
-                QCOMPARE(DM1->tblBAnrede1.fieldByName("Text").asString(), QString("Hallo"));
+                QCOMPARE(stammdatenModul().tblBAnrede1.fieldByName("Text").asString(), QString("Hallo"));
             },
             script);
         MasterdataFixture::oeffne(DM1->tblDatei2, "TitelVor", "TitelVor-00");
@@ -343,7 +345,7 @@ private slots:
             },
             script);
         CloseTabelle(DM1->tblTGWahl1);
-        MasterdataFixture::oeffne(DM1->tblTArt1, "a1tart");
+        MasterdataFixture::oeffne(stammdatenModul().tblTArt1, "a1tart");
         zeigeListe(
             "TTerminArt1",
             [&](QDialog* d) {

@@ -1,6 +1,7 @@
 // Print and preview of a registered form: the source each kind prepares, the run it calls, every
 // empty-source message, and the list back on its address; 1,200 addresses, runs recorded.
 #include "DruckFixture.h"
+#include "printing/Modul.h"
 
 #include "platform/db/Query.h"
 #include "platform/grid/DataGrid.h"
@@ -59,8 +60,8 @@ struct Laeufe {
         l.DruckAdressen = lauf("DruckAdressen", [](const DruckFenster&) { return QStringList{}; });
         l.DruckGeburtstage = monatsLauf("DruckGeburtstage",
                                         [](const DruckFenster&) { return werte(DM1->tblTable1, "ALfdnr"); });
-        l.DruckSerienbrief = monatsLauf("DruckSerienbrief",
-                                        [](const DruckFenster&) { return werte(DM1->tblQDruck1, "Name"); });
+        l.DruckSerienbrief = monatsLauf(
+            "DruckSerienbrief", [](const DruckFenster&) { return werte(druckModul().tblQDruck1, "Name"); });
         l.DruckTermine = lauf("DruckTermine", [](const DruckFenster& f) {
             QStringList l = werte(*f.abfrage, "Grund");
             l << werte(*f.abfrage, "ResName");

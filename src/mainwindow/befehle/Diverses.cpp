@@ -6,6 +6,7 @@
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
 #include "core/Shared.h"
+#include "mainwindow/Modul.h"
 #include "mainwindow/Seite01.h"
 
 namespace befehle {
@@ -21,14 +22,14 @@ void stunden(TSeite01& w) {
         ~Schliessen() { d.CloseStundenDatenbank(); }
     } schliessen{d};
     befehle::Tabellen t;
+    HauptfensterModul& m = hauptfensterModul();
     // A missing hours table ends the command with no message beyond the open's own.
-    if (!t.oeffne(DM1->tblStdStamm1, QStringLiteral("ADRSTD"), QStringLiteral("StammStd")) ||
+    if (!t.oeffne(m.tblStdStamm1, QStringLiteral("ADRSTD"), QStringLiteral("StammStd")) ||
         !t.oeffne(DM1->tblStTermin1, QStringLiteral("A1DAT"), QStringLiteral("stammtermin")))
         return;
-    const QString stdDatei = DM1->tblStdStamm1.fieldByName(QStringLiteral("StdDatei")).asString();
-    if (stdDatei.isEmpty() || !t.oeffne(DM1->tblTable4, QStringLiteral("ADRSTD"), stdDatei)) return;
+    const QString stdDatei = m.tblStdStamm1.fieldByName(QStringLiteral("StdDatei")).asString();
+    if (stdDatei.isEmpty() || !t.oeffne(m.tblTable4, QStringLiteral("ADRSTD"), stdDatei)) return;
     Fensterregister::instanz().zeige(QStringLiteral("TStundenerfassung1"), &w);
-    DM1->tblQStdVw1.close();
 }
 
 // clang-format off

@@ -1,0 +1,19 @@
+#pragma once
+// The printing library's own cursors, beside the shared ones of data module 1.
+#include "core/DM1.h"
+#include "core/Shared.h"
+
+struct DruckModul : DM1Modul {
+    DruckModul() {
+        tblQDruck1.setObjectName(QStringLiteral("tblQDruck1"));
+        tblQDruck1.setRequestLive(true);
+    }
+    QList<db::DataSet*> components() override { return {&tblQDruck1}; }
+
+    db::Query tblQDruck1; // the rows of a print job (serial letters, labels, lists)
+};
+
+// The module of DM1, which must exist.
+inline DruckModul& druckModul() {
+    return DM1->modul<DruckModul>();
+}
