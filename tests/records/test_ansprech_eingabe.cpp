@@ -5,6 +5,7 @@
 
 #include "Screenshots.h"
 #include "core/DM1.h"
+#include "masterdata/Modul.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -228,8 +229,8 @@ private slots:
         AnsprechFixture f;
         DialogScript s;
         s.on("ChangeAnrede1", [](QDialog* d) {
-            QVERIFY(DM1->tblAnrede1.active());
-            QVERIFY(DM1->tblAnrede1.locate("Text", "Familie"));
+            QVERIFY(stammdatenModul().tblAnrede1.active());
+            QVERIFY(stammdatenModul().tblAnrede1.locate("Text", "Familie"));
             d->findChild<QPushButton*>("Button1")->click();
         });
         s.on("TitelVerwaltung1", [](QDialog* d) { d->reject(); });
@@ -265,7 +266,7 @@ private slots:
         QCOMPARE(z->fieldByName("Anrede").asString(), QString("Frau Dr."));
         QCOMPARE(z->fieldByName("Titel").asString(), QString("Mag."));
         QCOMPARE(z->fieldByName("Abteilung").asString(), QString("Lager"));
-        QVERIFY(!DM1->tblAnrede1.active());
+        QVERIFY(!stammdatenModul().tblAnrede1.active());
         QVERIFY(!DM1->tblTGWahl1.active());
     }
 
