@@ -11,6 +11,7 @@
 #include "addresses/AdressenLoeschen.h"
 #include "addresses/Lfdnr.h"
 #include "addresses/Modul.h"
+#include "core/AdressDatei.h"
 #include "core/Befehlskontext.h"
 #include "core/Befehlsregister.h"
 #include "core/DM1.h"
@@ -248,9 +249,10 @@ void bildZeigen(Befehlskontext& k) {
         info(QStringLiteral("...kein Bild vorhanden..."));
         return;
     }
-    // The window loads the picture named in AuswahlText.
-    AuswahlText = pfad;
-    zeige(QStringLiteral("TZeigKdBild1"), k.owner());
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = k.owner();
+    aufruf.pfad = pfad;
+    Fensterregister::instanz().zeige(QStringLiteral("TZeigKdBild1"), aufruf);
 }
 
 // ---- delete ---------------------------------------------------------------------------------------
@@ -312,7 +314,10 @@ void alleSichtbarenLoeschen(Befehlskontext& k) {
 
 bool kopierZielWaehlen(Befehlskontext& k) {
     AuswahlText.clear();
-    const int tag = zeige(QStringLiteral("THolCopyAdrDatei1"), k.owner());
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = k.owner();
+    aufruf.datei = k.datei();
+    const int tag = Fensterregister::instanz().zeige(QStringLiteral("THolCopyAdrDatei1"), aufruf);
     return tag == 1 && !AuswahlText.isEmpty();
 }
 
@@ -423,6 +428,8 @@ void wiedervorlage(Befehlskontext& k) {
     k.menuesFreigeben();
 }
 
+// Clears the resubmission of the current address: its row and its supplement row are written in one
+// transaction over both files, so a failure on the supplement leaves the address as it was.
 void wiedervorlageLoeschen(Befehlskontext& k) {
     if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty() || !listeMitZeilen()) return;
     db::Query& q = DM1->tblQAdresse1;
@@ -432,30 +439,30 @@ void wiedervorlageLoeschen(Befehlskontext& k) {
         info(QStringLiteral("...für diese Adresse liegt keine Wiedervorlage vor..."));
         return;
     }
-    {
-        db::EditGuard b(q);
-        q.fieldByName(QStringLiteral("WVLGrund")).setAsString(QString());
-        q.fieldByName(QStringLiteral("WVLDa")).setAsBoolean(false);
-        q.fieldByName(QStringLiteral("ADKontakt")).setAsDate(QDate(1950, 1, 1));
-        q.fieldByName(QStringLiteral("WVLZeit")).setValue(QTime(0, 0));
-        q.fieldByName(QStringLiteral("Erledigt")).setAsBoolean(false);
-        b.post();
+    const QString datei = q.baseTable().isEmpty() ? k.datei() : q.baseTable();
+    const qint64 schluessel = q.currentKey();
+    try {
+        const adressen::Schreibhinweis hinweis(
+            {{QStringLiteral("ADRESSE"), datei}, {QStringLiteral("NEBENDAT"), datei + QStringLiteral("zu")}});
+        const auto d = VerbundeneAdressDatenbanken();
+        db::Database::Transaction tx(*d, true);
+        d->exec(QStringLiteral("UPDATE %1 SET WVLGrund = '', WVLDa = 0, ADKontakt = ?, WVLZeit = '00:00:00', "
+                               "Erledigt = 0 WHERE rowid = ?")
+                    .arg(db::quoteName(datei)),
+                {}, {QDate(1950, 1, 1).toString(Qt::ISODate), schluessel});
+        // An address that was never numbered has no supplement row of its own.
+        if (n >= 1)
+            d->exec(QStringLiteral("UPDATE %1 SET WVLGrund = '', Zeit = '00:00:00' WHERE Adr1Lfdnr = ?")
+                        .arg(adressen::nebenName(datei, QStringLiteral("zu"))),
+                    {}, {n});
+        tx.commit();
+    } catch (const db::Error& e) {
+        DialogErfolg = false;
+        zeigeDbFehler(e, QStringLiteral("Die Wiedervorlage konnte nicht gelöscht werden; es wurde nichts "
+                                        "geändert. Bitte versuchen Sie es noch einmal.\n"));
+        return;
     }
     q.refresh();
-    // An address that was never numbered has no supplement row of its own.
-    if (n < 1) return;
-    db::Table zu;
-    if (!OpenTabelle(zu, QStringLiteral("NEBENDAT"), k.datei() + QStringLiteral("zu"))) return;
-    befehle::Tabellen schliessen;
-    schliessen.nimm(zu);
-    DialogErfolg = LocateFeldwert(zu, QStringLiteral("Adr1Lfdnr"), QString::number(n), false, 2);
-    if (DialogErfolg) {
-        db::EditGuard b(zu);
-        zu.fieldByName(QStringLiteral("WVLGrund")).setAsString(QString());
-        zu.fieldByName(QStringLiteral("Zeit")).setValue(QTime(0, 0));
-        b.post();
-        zu.refresh();
-    }
     if (DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
 }
 

@@ -36,10 +36,6 @@ void TAenderAdresse1::FormActivate() {
     Tag = 1;
     TPageControl1->setCurrentIndex(0);
     if (m_datei.isEmpty()) m_datei = AktuelleAdressDatei();
-    if (m_lfdnr == 0) {
-        db::Query& q = DM1->tblQDoppel1;
-        if (q.active() && !q.isEmpty()) m_lfdnr = q.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
-    }
     const QStringList spalten = adresseingabe::spalten(m_datei);
     // The own fields are labelled with their column names here.
     setEigeneLabels(adressfelder::eigeneSpalten(spalten));

@@ -2,9 +2,9 @@
 // The duplicate list's form to change one address: the entry form's change mode without title,
 // notes and picture, with the sales figure and its date shown and editable.
 //
-// The duplicate list shows it modally (window register "TAenderAdresse1") on the current row of its
-// query tblQDoppel1; afterwards Tag is 1 when the address was saved, -1 otherwise, and the query is
-// read again.
+// The duplicate list shows it modally (window register "TAenderAdresse1") with the file and key of
+// its current row in the Aufruf; afterwards Tag is 1 when the address was saved, -1 otherwise, and
+// the duplicate query is read again.
 #include "addresses/Adresseingabe.h"
 #include "addresses/Adressformular.h"
 
@@ -15,7 +15,7 @@ class TAenderAdresse1 : public Adressformular {
 public:
     explicit TAenderAdresse1(QWidget* owner = nullptr);
 
-    // The address file and the key of the address (default: the open file, the query's current row).
+    // The address file and the key of the address (default: the open file, no address).
     void setDatei(const QString& datei) { m_datei = datei; }
     void setAdresse(qint64 lfdnr) { m_lfdnr = lfdnr; }
     // The country short code the save writes to KLand.

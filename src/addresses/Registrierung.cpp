@@ -33,6 +33,12 @@ void registriereAddresses(Fensterregister& r, Befehlsregister& befehle) {
         if (a.lfdnr > 0) form->setAdresse(a.lfdnr);
         return Fensterregister::zeigeModal(form, a);
     });
-    r.add(QStringLiteral("TAenderAdresse1"), [](QWidget* owner) { return new TAenderAdresse1(owner); });
+    // The duplicate list's change form on the Aufruf's file and address.
+    r.addOeffner(QStringLiteral("TAenderAdresse1"), [](const Fensterregister::Aufruf& a) {
+        auto* form = new TAenderAdresse1(a.owner);
+        if (!a.datei.isEmpty()) form->setDatei(a.datei);
+        if (a.lfdnr > 0) form->setAdresse(a.lfdnr);
+        return Fensterregister::zeigeModal(form, a);
+    });
     r.add(QStringLiteral("TVorgabeNeu1"), [](QWidget* owner) { return new TVorgabeNeu1(owner); });
 }

@@ -24,6 +24,7 @@
 //   Fensterregister::instanz().zeige(QStringLiteral("TAdrNebenAdr1"), aufruf);
 //
 // A window that needs nothing beyond its owner may stay a plain factory (add).
+#include <QDate>
 #include <QHash>
 #include <QObject>
 #include <QString>
@@ -45,6 +46,9 @@ public:
         qint64 lfdnr = -1;      // key (Lfdnr) of the address in that file; -1: none
         qint64 adr1Lfdnr = 0;   // its link number (Adr1Lfdnr) to the dependent tables; 0: none
         qint64 schluessel = -1; // key of a record in the window's own table; -1: none
+        QString pfad;           // a file the window shows (a picture); empty: none
+        QString tabelle;        // the table of the settings database a pick list shows; empty: as opened
+        QDate von, bis;         // the date range a list window shows; invalid: none
     };
     // Builds the window; it is shown modally, its Tag read back, and freed.
     using Fabrik = std::function<QDialog*(QWidget* owner)>;

@@ -8,8 +8,10 @@
 class TDM1;
 class TDM2;
 
-// Chosen text handed into dialogs and back from pick lists and file pickers: written and read by
-// masterdata, exchange, addresses, printing, the main window and core's dialogs.
+// Chosen text handed back from pick lists, file pickers and the template chooser, and a message buffer:
+// written and read by masterdata, exchange, addresses, printing, records, the main window and core's
+// dialogs. No registered window reads its file or picture from it (the Aufruf carries them); the main
+// window still writes the file for the date-range lists of contacts, documents and appointments.
 extern QString AuswahlText;
 // A country's short code, a previous statement, a field name: written and read by masterdata's country
 // list, printing and the main window.
@@ -22,8 +24,8 @@ extern QString SQLText;
 // Table of the kind-name entry (0 document kinds, 1 contact kinds, 2 tblDatei2): written by
 // masterdata's pick lists; read by records' TNDokument1.
 extern qint16 ArtTabelle;
-// A date range: written by core's range dialog and the main window; read by core, the main window and
-// printing.
+// A date range: written by core's range dialog and the main window; read by core, the main window,
+// printing and records' sales views. The date-range lists get it in the Aufruf (von, bis) as well.
 extern QDate DatumVon;
 extern QDate DatumBis;
 // One date: written by core's date dialog and the main window's last-visit dialog; read by core.

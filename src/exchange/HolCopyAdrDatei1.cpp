@@ -2,17 +2,16 @@
 
 #include "addresses/AdressenKopieren.h"
 #include "core/AdressDatei.h"
-#include "core/DM1.h"
 #include "core/Shared.h"
-#include "platform/db/Error.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QListWidget>
 #include <QTimer>
 
-THolCopyAdrDatei1::THolCopyAdrDatei1(QWidget* owner)
+THolCopyAdrDatei1::THolCopyAdrDatei1(const QString& quelle, QWidget* owner)
     : AdressDateiWahl(owner, QStringLiteral("THolCopyAdrDatei1"),
-                      QStringLiteral("Adressen in Datei kopieren")) {}
+                      QStringLiteral("Adressen in Datei kopieren")),
+      m_quelle(quelle) {}
 
 void THolCopyAdrDatei1::FormActivate() {
     Tag = -1;
@@ -30,14 +29,9 @@ void THolCopyAdrDatei1::FormActivate() {
 
 void THolCopyAdrDatei1::BtnOk1Click() {
     auswahlUebernehmen();
-    QString offen;
-    try {
-        if (DM1) offen = AktuelleAdressDatei();
-    } catch (const db::Error&) {
-    }
     if (!AuswahlText.isEmpty()) {
         // The name decides as the database does: without regard to case.
-        const QString fehler = adressen::pruefeKopierZiel(offen, AuswahlText);
+        const QString fehler = adressen::pruefeKopierZiel(m_quelle, AuswahlText);
         if (!fehler.isEmpty()) {
             AuswahlText.clear();
             ui::MessageDlg(fehler, ui::MsgType::Error, ui::mbOk);

@@ -4,5 +4,8 @@
 #include "exchange/HolCopyAdrDatei1.h"
 
 void registriereExchange(Fensterregister& r) {
-    r.add(QStringLiteral("THolCopyAdrDatei1"), [](QWidget* owner) { return new THolCopyAdrDatei1(owner); });
+    // The copy target picker refuses the Aufruf's file, the one the addresses come from.
+    r.addOeffner(QStringLiteral("THolCopyAdrDatei1"), [](const Fensterregister::Aufruf& a) {
+        return Fensterregister::zeigeModal(new THolCopyAdrDatei1(a.datei, a.owner), a);
+    });
 }

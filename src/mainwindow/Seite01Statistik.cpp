@@ -177,9 +177,11 @@ void TSeite01::Geburtstagsliste1Click() {
         }
         repaint();
         liste.close();
-        const QString caption = QStringLiteral("Geburtstagsliste - ") + GeburtsMonatName;
-        AuswahlText = einstellung("ADatei");
-        Fensterregister::instanz().zeige(QStringLiteral("TZeigGebDaten1"), this, caption);
+        Fensterregister::Aufruf aufruf;
+        aufruf.owner = this;
+        aufruf.caption = QStringLiteral("Geburtstagsliste - ") + GeburtsMonatName;
+        aufruf.datei = einstellung("ADatei");
+        Fensterregister::instanz().zeige(QStringLiteral("TZeigGebDaten1"), aufruf);
         leeren(liste);
     } catch (const db::Error& e) {
         DM1->tblQTable2.close();

@@ -33,11 +33,14 @@ QString aktuelleDatei() {
     return st2.fieldByName(QStringLiteral("ADatei")).asString();
 }
 
-void zeige(const QString& fenster, QWidget* owner, const QString& caption, const QString& datei = QString()) {
+void zeige(const QString& fenster, QWidget* owner, const QString& caption, const QString& datei = QString(),
+           const QDate& von = QDate(), const QDate& bis = QDate()) {
     Fensterregister::Aufruf aufruf;
     aufruf.owner = owner;
     aufruf.caption = caption;
     aufruf.datei = datei;
+    aufruf.von = von;
+    aufruf.bis = bis;
     Fensterregister::instanz().zeige(fenster, aufruf);
 }
 
@@ -66,7 +69,7 @@ void zeigeZeitraum(TSeite01& w, db::Table& detail, const QString& bereich, const
     DialogErfolg = OpenTabelle(t2, detail.databaseName(), detail.tableName());
     if (DialogErfolg) t2.first();
     detail.close();
-    zeige(fenster, &w, caption, datei);
+    zeige(fenster, &w, caption, datei, DatumVon, DatumBis);
     // The detail tab shows the current address's rows again.
     const QString alias = t2.databaseName(), tabelle = t2.tableName();
     try {
@@ -103,7 +106,8 @@ void TSeite01::ermindaten1Click() {
     AuswahlText = SQLText = QStringLiteral("TerminDev1");
     zeige(QStringLiteral("TZeigAllTermin1"), this,
           QStringLiteral("Termindaten von ") + text::date(DatumVon) + QStringLiteral(" - bis ") +
-              text::date(DatumBis));
+              text::date(DatumBis),
+          QString(), DatumVon, DatumBis);
 }
 
 void TSeite01::Wiedervorlagedaten1Click() {

@@ -10,29 +10,14 @@
 #include "core/Shared.h"
 #include "mainwindow/Modul.h"
 
-// The print centre works on the form registry, the editors and the open file's supplement and
-// secondary-address tables; the list stands on its first address afterwards.
+// The print centre on the open file (its opener opens the tables it works on); the list stands on its
+// first address afterwards.
 void TSeite01::MDPrint1Click() {
     if (!DateiOffen || !DM1) return;
-    const QString datei = DM1->tblStamm2.active() ? einstellung("ADatei") : QString();
-    struct Schliessen {
-        ~Schliessen() {
-            if (!DM1) return;
-            DM1->tblDruckCenter1.close();
-            DM1->tblBearb1.close();
-            CloseTabelle(DM1->tblAdresse2);
-            CloseTabelle(DM1->tblNebenAdr2);
-        }
-    } schliessen;
-    for (db::Table* t : {&DM1->tblDruckCenter1, &DM1->tblBearb1}) {
-        t->close();
-        t->setDatabaseName(QStringLiteral("ADRDAT"));
-        t->open();
-        t->first();
-    }
-    OpenTabelle(DM1->tblAdresse2, QStringLiteral("NEBENDAT"), datei + QStringLiteral("zu"));
-    OpenTabelle(DM1->tblNebenAdr2, QStringLiteral("NEBENDAT"), datei + QStringLiteral("Nn"));
-    Fensterregister::instanz().zeige(QStringLiteral("TDruckCenter1"), this);
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = this;
+    aufruf.datei = DM1->tblStamm2.active() ? einstellung("ADatei") : QString();
+    Fensterregister::instanz().zeige(QStringLiteral("TDruckCenter1"), aufruf);
     if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
 }
 void TSeite01::eMailcenter1Click() {}

@@ -1,6 +1,7 @@
 #include "masterdata/Registrierung.h"
 
 #include "core/Fensterregister.h"
+#include "core/Globfunk1.h"
 #include "masterdata/Auswahlliste1.h"
 #include "masterdata/GetZugBearb1.h"
 #include "masterdata/NewPlOrt1.h"
@@ -8,11 +9,23 @@
 #include "masterdata/PlzMehrfach1.h"
 #include "masterdata/Stammlisten.h"
 #include "masterdata/Verwaltung.h"
+#include "platform/db/Table.h"
 
 void registriereMasterdata(Fensterregister& r) {
-    // The pick lists work on the table their caller opened.
+    // A pick list on the Aufruf's table, opened for it and closed afterwards (a table that cannot be
+    // opened is named and no list shown); without one on the table as its caller left it.
     for (const stammlisten::Stammliste& s : stammlisten::alle())
-        r.add(QLatin1String(s.klasse), [&s](QWidget* owner) { return new TAuswahlliste1(s, owner); });
+        r.addOeffner(QLatin1String(s.klasse), [&s](const Fensterregister::Aufruf& a) {
+            if (a.tabelle.isEmpty()) return Fensterregister::zeigeModal(new TAuswahlliste1(s, a.owner), a);
+            db::Table& t = s.tabelle();
+            if (!OpenTabelle(t, QStringLiteral("ADRDAT"), a.tabelle)) return 0;
+            struct Schliessen {
+                db::Table& t;
+                ~Schliessen() { CloseTabelle(t); }
+            } schliessen{t};
+            t.first();
+            return Fensterregister::zeigeModal(new TAuswahlliste1(s, a.owner), a);
+        });
     // From the main window: the register to maintain, without take-over.
     r.addOeffner(QStringLiteral("TPlOrt1"), [](const Fensterregister::Aufruf& a) {
         plzListeZeigen(a.owner, false);

@@ -25,7 +25,7 @@ namespace {
 const char* const kLayout = "Gebdat1";
 }
 
-TZeigGebDaten1::TZeigGebDaten1(QWidget* owner) : ui::Form(owner) {
+TZeigGebDaten1::TZeigGebDaten1(const QString& datei, QWidget* owner) : ui::Form(owner), m_datei(datei) {
     setObjectName(QStringLiteral("ZeigGebDaten1"));
     setWindowTitle(QStringLiteral("Geburtstagsliste"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -98,7 +98,7 @@ void TZeigGebDaten1::FormActivate() {
     // The address file, for the names of its own columns.
     tblAdresse1.close();
     tblAdresse1.setDatabaseName(QStringLiteral("ADRESSE"));
-    tblAdresse1.setTableName(AuswahlText);
+    tblAdresse1.setTableName(m_datei);
     try {
         tblAdresse1.open();
         tblAdresse1.first();

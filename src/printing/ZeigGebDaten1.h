@@ -1,7 +1,7 @@
 #pragma once
 // "Geburtstagsliste": the birthday rows of one month (a1aw1, filled by the main window) in a sortable
 // list, printed or previewed with a registered form of kind 3 in the order the list is sorted. The
-// caller puts the open address file's name in AuswahlText and the caption on the window.
+// caller hands the open address file's name and the caption in the Aufruf.
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Form.h"
@@ -15,7 +15,8 @@ class DataGrid;
 class TZeigGebDaten1 : public ui::Form {
     Q_OBJECT
 public:
-    explicit TZeigGebDaten1(QWidget* owner = nullptr);
+    // `datei`: the open address file, whose own column names and rows the prints use.
+    explicit TZeigGebDaten1(const QString& datei, QWidget* owner = nullptr);
     ~TZeigGebDaten1() override;
 
     QToolButton* AdvToolButton1;
@@ -47,6 +48,7 @@ private:
     void drucken(int optionswort);
     bool OeffneGebAbfrage(const QString& tabelle);
 
+    QString m_datei;
     bool m_aktiviert = false;
     bool m_geschlossen = false;
 };

@@ -1,11 +1,10 @@
 #pragma once
-// The contact card of the sales views: the address on which they have put the open file's main table.
+// The contact card of the sales views: the address of the row's link number, which its opener reads
+// from the Aufruf's file.
 #include "records/Kontaktkarte.h"
 
 class TKontaktdatenzeigen1 : public TKontaktkarte {
     Q_OBJECT
 public:
-    // On the current row of the open file's main table (`tblAdresse1` of DM1).
-    explicit TKontaktdatenzeigen1(QWidget* owner = nullptr);
     TKontaktdatenzeigen1(db::DataSet& quelle, QWidget* owner);
 };

@@ -151,12 +151,12 @@ void notiz(Befehlskontext& k) {
     if (!DM1->tblQAdresse1.active() || !DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty()) return;
     const qint64 adr1 = listenAdr1();
     if (!hatNummer(adr1)) return;
-    {
-        befehle::Tabellen t;
-        if (!t.oeffneNeben(DM1->tblTable2, QStringLiteral("zu"))) return;
-        notizZeile(DM1->tblTable2, adr1);
-        Fensterregister::instanz().zeige(QStringLiteral("TZeigeMemo1"), k.owner(), QString(), 0);
-    }
+    // The editor's opener finds or adds the supplement row of that link number.
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = k.owner();
+    aufruf.datei = k.datei();
+    aufruf.adr1Lfdnr = adr1;
+    Fensterregister::instanz().zeige(QStringLiteral("TZeigeMemo1"), aufruf);
     if (DM1->tblAdr2.active()) DM1->tblAdr2.refresh();
 }
 

@@ -2,10 +2,14 @@
 
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
+#include "core/DbFehler.h"
 #include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
+#include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Table.h"
+#include "platform/ui/MessageDlg.h"
 #include "records/AdrAnsprech1.h"
 #include "records/AnspSetzSBrief1.h"
 #include "records/Kontaktdatenzeigen1.h"
@@ -30,10 +34,50 @@
 
 namespace {
 
-// The picture viewer reads the file named in AuswahlText before it opens: a file that cannot be shown
-// gives its message and no window.
+// The picture viewer reads the Aufruf's file before it opens: a file that cannot be shown gives its
+// message and no window.
 int bildZeigen(const Fensterregister::Aufruf& a) {
-    return TZeigKdBild1::zeige(a.owner, AuswahlText);
+    return TZeigKdBild1::zeige(a.owner, a.pfad);
+}
+
+// A contact card on one address of the Aufruf's file, read by a cursor of its own: the row whose
+// `spalte` holds `wert`. An address that is not there gives the message and no card.
+template <class Karte> int karteZeigen(const Fensterregister::Aufruf& a, const QString& spalte, qint64 wert) {
+    db::Query zeile;
+    if (!a.datei.isEmpty()) {
+        try {
+            zeile.setDatabaseName(QStringLiteral("ADRESSE"));
+            zeile.setSql(
+                QStringLiteral("SELECT * FROM %1 WHERE %2 = :w").arg(db::quoteName(a.datei), spalte));
+            zeile.bindValue(QStringLiteral(":w"), wert);
+            zeile.open();
+            zeile.first();
+        } catch (const db::Error& e) {
+            zeigeDbFehler(e, QStringLiteral("Die Adresse kann nicht gelesen werden.\n"));
+            return 0;
+        }
+    }
+    if (!zeile.active() || zeile.isEmpty()) {
+        ui::MessageDlg(QStringLiteral("...Adresse nicht gefunden..."), ui::MsgType::Error, ui::mbOk);
+        return 0;
+    }
+    return Fensterregister::zeigeModal(new Karte(zeile, a.owner), a);
+}
+
+// The note of the Aufruf's address (file, link number) on a cursor of its own, its supplement row added
+// when it has none; a task's text (Tag 1) on the row its caller positioned in tblTable2.
+int notizZeigen(const Fensterregister::Aufruf& a) {
+    if (a.tag == 1 || a.datei.isEmpty() || a.adr1Lfdnr < 1)
+        return Fensterregister::zeigeModal(new TZeigeMemo1(a.owner), a);
+    db::Table zu;
+    if (!OpenTabelle(zu, QStringLiteral("NEBENDAT"), a.datei + QStringLiteral("zu"))) return 0;
+    try {
+        nebendaten::notizZeile(zu, a.adr1Lfdnr);
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e, QStringLiteral("Die Notiz kann nicht bearbeitet werden.\n"));
+        return 0;
+    }
+    return Fensterregister::zeigeModal(new TZeigeMemo1(zu, a.owner), a);
 }
 
 // The contact-person windows work on the Aufruf's file, or on the open one.
@@ -65,19 +109,22 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     registriereNebendatenbefehle(befehle);
     registriereOeffner(befehle);
     r.add(QStringLiteral("TNDokument1"), [](QWidget* owner) { return new TNDokument1(owner); });
-    // Cards and the note editor on the cursor their callers position.
-    r.add(QStringLiteral("TWVLKontaktdaten1"), [](QWidget* owner) { return new TWVLKontaktdaten1(owner); });
-    r.add(QStringLiteral("TKontaktdatenzeigen1"),
-          [](QWidget* owner) { return new TKontaktdatenzeigen1(owner); });
+    // The cards of the resubmission list (the address's key) and of the sales views (its link number).
+    r.addOeffner(QStringLiteral("TWVLKontaktdaten1"), [](const Fensterregister::Aufruf& a) {
+        return karteZeigen<TWVLKontaktdaten1>(a, QStringLiteral("Lfdnr"), a.lfdnr);
+    });
+    r.addOeffner(QStringLiteral("TKontaktdatenzeigen1"), [](const Fensterregister::Aufruf& a) {
+        return karteZeigen<TKontaktdatenzeigen1>(a, QStringLiteral("Adr1Lfdnr"), a.adr1Lfdnr);
+    });
+    // The task and contact-person cards on the cursor their callers position.
     r.add(QStringLiteral("TZeigKdDatTerm1"), [](QWidget* owner) { return new TZeigKdDatTerm1(owner); });
     r.add(QStringLiteral("TZeigKundedaten1"), [](QWidget* owner) { return new TZeigKundedaten1(owner); });
-    r.add(QStringLiteral("TZeigeMemo1"), [](QWidget* owner) { return new TZeigeMemo1(owner); });
+    r.addOeffner(QStringLiteral("TZeigeMemo1"), notizZeigen);
     r.add(QStringLiteral("TZeigeKontaktMemo1"), [](QWidget* owner) { return new TZeigeKontaktMemo1(owner); });
     r.addOeffner(QStringLiteral("TZeigKdBild1"), bildZeigen);
     r.add(QStringLiteral("TUmsKdWahl1"), [](QWidget* owner) { return new TUmsKdWahl1(owner); });
     for (const QString& klasse : umsatzansicht::klassen())
         r.add(klasse, [klasse](QWidget* owner) { return neueUmsatzansicht(klasse, owner); });
-    r.add(QStringLiteral("TWVorlage1"), [](QWidget* owner) { return new TWVorlage1(owner); });
     // Contact persons: the list of the Aufruf's address (the table must be there), the entry dialog and
     // the serial flags.
     r.addOeffner(QStringLiteral("TAdrAnsprech1"), [](const Fensterregister::Aufruf& a) {
@@ -95,6 +142,10 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     });
     r.addOeffner(QStringLiteral("TSetzAnsprechSerie1"), [](const Fensterregister::Aufruf& a) {
         return Fensterregister::zeigeModal(new TSetzAnsprechSerie1(dateiVon(a), a.adr1Lfdnr, a.owner), a);
+    });
+    // The resubmission of the Aufruf's address (file, key, link number).
+    r.addOeffner(QStringLiteral("TWVorlage1"), [](const Fensterregister::Aufruf& a) {
+        return Fensterregister::zeigeModal(new TWVorlage1(a.datei, a.lfdnr, a.adr1Lfdnr, a.owner), a);
     });
     r.addOeffner(QStringLiteral("TZeigWVLGrund1"), [](const Fensterregister::Aufruf& a) {
         return Fensterregister::zeigeModal(new TZeigWVLGrund1(a.datei, a.owner), a);

@@ -32,7 +32,8 @@ QTime ganzeSekunde(const QTime& t) {
 
 } // namespace
 
-TWVorlage1::TWVorlage1(QWidget* owner) : ui::Form(owner) {
+TWVorlage1::TWVorlage1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWidget* owner)
+    : ui::Form(owner), m_datei(datei), m_adr1(adr1Lfdnr), m_lfdnr(lfdnr > 0 ? lfdnr : 0) {
     setObjectName(QStringLiteral("WVorlage1"));
     setWindowTitle(QStringLiteral("Wiedervorlage"));
 
@@ -123,11 +124,11 @@ bool TWVorlage1::aufAdresse() {
 void TWVorlage1::FormActivate() {
     Memo1->clear();
     db::Query& q = DM1->tblQAdresse1;
-    m_lfdnr = q.active() && !q.isEmpty() ? q.currentKey() : 0;
-    const QString datei = DM1->tblAdresse1.tableName();
+    // The list stands on the address handed in; one it does not hold is not edited.
+    if (m_lfdnr && !aufAdresse()) m_lfdnr = 0;
     tblTable1.close();
     tblTable1.setDatabaseName(QStringLiteral("NEBENDAT"));
-    tblTable1.setTableName(datei + QStringLiteral("zu"));
+    tblTable1.setTableName(m_datei + QStringLiteral("zu"));
     try {
         tblTable1.open();
     } catch (const db::Error& e) {
@@ -138,7 +139,7 @@ void TWVorlage1::FormActivate() {
     }
     try {
         // The supplement row hangs off the address's link number, as every other reader finds it.
-        m_nummer = m_lfdnr ? wiedervorlage::zusatzNummer(q) : 0;
+        m_nummer = !m_lfdnr ? 0 : m_adr1 >= 1 ? m_adr1 : wiedervorlage::zusatzNummer(q);
         m_gefunden = m_nummer >= 1 && tblTable1.locate(QStringLiteral("Adr1Lfdnr"), m_nummer);
         const QString grund = m_lfdnr ? q.fieldByName(QStringLiteral("WVLGrund")).asString() : QString();
         AdvEdit1->setText(grund);
@@ -201,18 +202,13 @@ void TWVorlage1::BtnSp1Click() {
 }
 
 void TWVorlage1::Button1Click() {
-    db::Table& t = DM1->tblTGWahl1;
-    if (!OpenTabelle(t, QStringLiteral("ADRDAT"), QStringLiteral("WVLWahl"))) return;
-    try {
-        t.setIndexName(QStringLiteral("TGWahl-00"));
-    } catch (const db::Error&) {
-        // Without the index the texts come in their stored order.
-    }
-    t.first();
+    // The list of reasons opens its table itself, sorted by text.
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = this;
+    aufruf.caption = QStringLiteral("Wiedervorlagegrundauswahl");
+    aufruf.tabelle = QStringLiteral("WVLWahl");
     AuswahlText.clear();
-    Fensterregister::instanz().zeige(QStringLiteral("TGrundWahl2"), this,
-                                     QStringLiteral("Wiedervorlagegrundauswahl"));
-    CloseTabelle(t);
+    Fensterregister::instanz().zeige(QStringLiteral("TGrundWahl2"), aufruf);
     if (!AuswahlText.isEmpty()) AdvEdit1->setText(AuswahlText);
     AdvEdit1->setFocus();
 }

@@ -1,7 +1,9 @@
 #pragma once
-// "Wiedervorlage": sets or changes the resubmission of the current address of the address list
-// (DM1->tblQAdresse1): date, time of day, reason (typed or from the preset texts WVLWahl), done mark and
-// text. The text and time go into the address's supplement row as well, found by its link number.
+// "Wiedervorlage": sets or changes the resubmission of one address (file, key and link number from the
+// Aufruf): date, time of day, reason (typed or from the preset texts WVLWahl), done mark and text. The
+// address row is read and written through the address list (DM1->tblQAdresse1), which it stands on the
+// address for, so the list shows the change; text and time go into the supplement row as well, found
+// by the link number.
 #include "platform/db/Table.h"
 #include "platform/ui/Form.h"
 
@@ -18,7 +20,9 @@ class DateField;
 class TWVorlage1 : public ui::Form {
     Q_OBJECT
 public:
-    explicit TWVorlage1(QWidget* owner = nullptr);
+    // `datei`: the address file; `lfdnr`: the address's key; `adr1Lfdnr`: its link number (0: the
+    // address row's own).
+    TWVorlage1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWidget* owner = nullptr);
 
     ui::DateField* cxDateEdit1;
     QTimeEdit* DateTimePicker1;
@@ -44,6 +48,8 @@ private:
     void FormClose();
     bool aufAdresse();
 
+    QString m_datei;
+    qint64 m_adr1 = 0;   // the link number handed in
     qint64 m_lfdnr = 0;  // the address row edited
     qint64 m_nummer = 0; // its link number: the supplement row's key (0: none)
     bool m_gefunden = false;

@@ -225,20 +225,17 @@ bool TZeigUmsatz::eventFilter(QObject* o, QEvent* e) {
 
 void TZeigUmsatz::AdvToolButton5Click() {
     if (!tblQTable1.active() || tblQTable1.isEmpty()) return;
+    // The card finds the address of the row by its link number in the open file.
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = this;
+    if (DM1->tblAdresse1.active()) aufruf.datei = DM1->tblAdresse1.tableName();
     try {
-        const qint64 nr = tblQTable1.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
-        db::Table& adressen = DM1->tblAdresse1;
-        AbfrageOk = adressen.active() &&
-                    LocateFeldwert(adressen, QStringLiteral("Adr1Lfdnr"), QString::number(nr), false, 2);
+        aufruf.adr1Lfdnr = tblQTable1.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
     } catch (const db::Error& e) {
         zeigeDbFehler(e);
         return;
     }
-    if (!AbfrageOk) {
-        ui::MessageDlg(QStringLiteral("...Adresse nicht gefunden..."), ui::MsgType::Error, ui::mbOk);
-        return;
-    }
-    Fensterregister::instanz().zeige(QStringLiteral("TKontaktdatenzeigen1"), this);
+    Fensterregister::instanz().zeige(QStringLiteral("TKontaktdatenzeigen1"), aufruf);
 }
 
 // ---- print and preview

@@ -41,9 +41,13 @@ bool darfAendern() {
     return HasZugriffsrecht(DM1->tblPro1, DM1->tblZgr3, 7, true);
 }
 
-// The card of the list's current address; the card reads the list's current row.
-void zeigeKarte(QWidget* owner) {
-    Fensterregister::instanz().zeige(QStringLiteral("TWVLKontaktdaten1"), owner);
+// The card of the list's current address, by its key in the file.
+void zeigeKarte(QWidget* owner, const QString& datei, qint64 lfdnr) {
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = owner;
+    aufruf.datei = datei;
+    aufruf.lfdnr = lfdnr;
+    Fensterregister::instanz().zeige(QStringLiteral("TWVLKontaktdaten1"), aufruf);
 }
 
 } // namespace
@@ -286,7 +290,7 @@ void TZeigWVLGrund1::AdvToolButton7Click() {
 void TZeigWVLGrund1::AdvToolButton5Click() {
     db::Query& q = DM1->tblQTable1;
     if (!q.active() || q.isEmpty()) return;
-    zeigeKarte(this);
+    zeigeKarte(this, m_datei, q.fieldByName(QStringLiteral("Lfdnr")).asLargeInt());
     DBGrid1->view()->setFocus();
 }
 

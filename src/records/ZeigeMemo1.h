@@ -1,5 +1,5 @@
 #pragma once
-// Edits one long text of the row the caller has opened and positioned, and writes it back on "&OK":
+// Edits one long text of a row its opener has opened and positioned, and writes it back on "&OK":
 // with Tag 1 the text `TextM` of a task, with any other Tag the note `Notiz2` of an address's
 // supplement row.
 #include "platform/ui/Form.h"

@@ -2,8 +2,10 @@
 #include "AdressFixture.h"
 #include "Screenshots.h"
 #include "addresses/AenderAdresse1.h"
+#include "addresses/Registrierung.h"
 #include "addresses/VorgabeNeu1.h"
 #include "core/Feldnamen.h"
+#include "core/Fensterregister.h"
 #include "core/ModalFenster.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/Modal.h"
@@ -131,6 +133,45 @@ private slots:
                                    [](TAenderAdresse1* d) { d->edit("AdvEdit1")->setText("verworfen"); }),
             -1);
         QCOMPARE(f->adressZeile(key)->fieldByName("Firma1").asString(), QString("Doppel KG & Co"));
+    }
+
+    // Through the window register with the file and key of one address among several hundred: the
+    // change form shows and saves that address, no other.
+    void aendernAusDemRegister() {
+        {
+            db::Database::Transaction tx(AdressFixture::d("ADRESSE"), true);
+            for (int i = 0; i < 400; ++i)
+                AdressFixture::d("ADRESSE").exec(
+                    "INSERT INTO Kunden (Firma1, KdNr, Adr1Lfdnr) VALUES (?, ?, ?)", {},
+                    {QString("Firma %1").arg(i), QString("K-%1").arg(i), 1000 + i});
+            tx.commit();
+        }
+        const qint64 gewaehlt =
+            AdressFixture::d("ADRESSE").scalar("SELECT Lfdnr FROM Kunden WHERE KdNr = 'K-237'").toLongLong();
+        QVERIFY(gewaehlt > 0);
+        Fensterregister& r = Fensterregister::instanz();
+        registriereAddresses(r);
+        DialogScript script;
+        QString gezeigt;
+        script.on("AenderAdresse1", [&](QDialog* d) {
+            auto* form = static_cast<TAenderAdresse1*>(d);
+            gezeigt = form->edit("AdvEdit1")->text();
+            form->edit("AdvEdit1")->setText("Firma 237 neu");
+            speichern(d);
+        });
+        Fensterregister::Aufruf aufruf;
+        aufruf.datei = f->datei;
+        aufruf.lfdnr = gewaehlt;
+        QCOMPARE(r.zeige("TAenderAdresse1", aufruf), 1);
+        QCOMPARE(gezeigt, QString("Firma 237"));
+        QCOMPARE(f->adressZeile(gewaehlt)->fieldByName("Firma1").asString(), QString("Firma 237 neu"));
+        QCOMPARE(AdressFixture::d("ADRESSE")
+                     .scalar("SELECT COUNT(*) FROM Kunden WHERE Firma1 LIKE '%neu'")
+                     .toInt(),
+                 1);
+        for (const char* k :
+             {"TAenderLfdnr1", "TAdrNebenAdr1", "TNeueAdresse1", "TAenderAdresse1", "TVorgabeNeu1"})
+            r.remove(k);
     }
 
     // The defaults editor: an empty record is appended once with its stamps, later saves change that

@@ -468,10 +468,11 @@ private slots:
         f.neben().exec("UPDATE Kundenzu SET AdrBild = NULL WHERE Adr1Lfdnr = 4");
         f.q().refresh();
         QStringList gezeigt;
-        f.fenster.add("TZeigKdBild1", [&](const Fensterregister::Aufruf&) {
-            gezeigt << AuswahlText;
+        f.fenster.add("TZeigKdBild1", [&](const Fensterregister::Aufruf& a) {
+            gezeigt << a.pfad;
             return 0;
         });
+        AuswahlText = "anderes.png";
         for (const char* name : {"Name 5", "Name 4", "Name 3"}) {
             f.gehe(name);
             f.befehl("SpeedButton69");
@@ -520,6 +521,43 @@ private slots:
         // Not set any more: it says so.
         f.befehl("MBaktWVLDel1");
         QCOMPARE(f.msgs.texts(), QStringList{"...für diese Adresse liegt keine Wiedervorlage vor..."});
+    }
+
+    // Clearing a resubmission writes the address and its supplement row together: when the supplement
+    // cannot be written, the address keeps its resubmission as well.
+    void wiedervorlageLoeschenGanzOderGarNicht() {
+        AdressFixture f(300);
+        f.adr().exec(
+            "UPDATE Kunden SET WVLDa = 1, WVLGrund = 'Anruf', Erledigt = 1, ADKontakt = '2024-09-09', "
+            "WVLZeit = '09:15:00' WHERE Name = 'Name 150'");
+        const qint64 n = f.adr().scalar("SELECT Adr1Lfdnr FROM Kunden WHERE Name = 'Name 150'").toLongLong();
+        QVERIFY(n >= 1);
+        f.neben().exec(
+            QString("UPDATE Kundenzu SET WVlGrund = 'W', Zeit = '10:00:00' WHERE Adr1Lfdnr = %1").arg(n));
+        f.neben().exec(
+            "CREATE TRIGGER gesperrt BEFORE UPDATE ON Kundenzu BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+        f.q().refresh();
+        f.gehe("Name 150");
+        const QString adresse =
+            "SELECT WVLDa || '|' || WVLGrund || '|' || ADKontakt || '|' || WVLZeit || '|' || "
+            "Erledigt FROM Kunden WHERE Name = 'Name 150'";
+        const QString zusatz =
+            QString("SELECT WVlGrund || '|' || Zeit FROM Kundenzu WHERE Adr1Lfdnr = %1").arg(n);
+        f.msgs.answer(ui::mrOk);
+        f.befehl("MBaktWVLDel1");
+        QCOMPARE(f.msgs.shown().size(), 1);
+        QVERIFY(f.msgs.shown()[0].text.startsWith("Die Wiedervorlage konnte nicht gelöscht werden"));
+        QCOMPARE(f.adr().scalar(adresse).toString(), "1|Anruf|2024-09-09|09:15:00|1");
+        QCOMPARE(f.neben().scalar(zusatz).toString(), "W|10:00:00");
+        QCOMPARE(f.q().fieldByName("WVLDa").asBoolean(), true);
+        // Once the supplement can be written, both go.
+        f.neben().exec("DROP TRIGGER gesperrt");
+        f.msgs.clear();
+        f.befehl("MBaktWVLDel1");
+        QCOMPARE(f.msgs.texts(), QStringList{});
+        QCOMPARE(f.adr().scalar(adresse).toString(), "0||1950-01-01|00:00:00|0");
+        QCOMPARE(f.neben().scalar(zusatz).toString(), "|00:00:00");
+        QCOMPARE(f.aktuell(), "Name 150");
     }
 
     // An address without link number gets the file's next one before its resubmission opens, from the

@@ -189,15 +189,16 @@ private slots:
         QCOMPARE(shellAufrufe.urls().last(), QUrl::fromLocalFile(ordner + "/angebot-alt.odt"));
     }
 
-    // The note: the first call makes the supplement row (both notes empty) and shows the editor on
-    // it; the next finds it. An unnumbered address gets no row shared with the others.
+    // The note: the editor gets the file and the address's link number (its opener makes or finds the
+    // supplement row). An unnumbered address gets no row shared with the others.
     void notiz() {
         Fixture f;
         Attrappen fenster;
         QList<qint64> gezeigt;
         fenster.add("TZeigeMemo1", [&](const Fensterregister::Aufruf& a) {
             [&] { QCOMPARE(a.tag, 0); }();
-            gezeigt << DM1->tblTable2.fieldByName("Adr1Lfdnr").asLargeInt();
+            [&] { QCOMPARE(a.datei, kDatei); }();
+            gezeigt << a.adr1Lfdnr;
             return 1;
         });
         f.gehe("Berg");
@@ -206,7 +207,6 @@ private slots:
         // A double click on the note runs the same command.
         QTest::mouseDClick(f.w->cxDBMemo2->viewport(), Qt::LeftButton);
         QCOMPARE(gezeigt, (QList<qint64>{2, 2}));
-        QCOMPARE(f.anzahl("zu", "Adr1Lfdnr = 2 AND ALfdnr = 2 AND Notiz = '' AND Notiz2 = ''"), 1);
         QVERIFY(!DM1->tblTable2.active());
         f.gehe("Cramer");
         f.w->befehle().fuehreAus("cxDBMemo2DblClick");

@@ -1,5 +1,5 @@
-// The target picker for copying addresses: lists the address files but hidden ones, refuses the open
-// file under any spelling, hands the chosen name back.
+// The target picker for copying addresses: lists the address files but hidden ones, refuses the file
+// the copy reads from (handed in the Aufruf) under any spelling, hands the chosen name back.
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/Fensterregister.h"
@@ -37,13 +37,13 @@ private slots:
             CreateAdressDatei(d);
         // A hidden table of the address database, as the program's own work tables are.
         f.dbs->TdbDatabase5.exec(R"(CREATE TABLE "~Temp" (Lfdnr INTEGER))");
-        // The open file, named with other letter case than in the database.
+        // The settings name another file than the one the copy reads from: the Aufruf decides.
         db::Table& st2 = DM1->tblStamm2;
         st2.setDatabaseName("A1DAT");
         st2.open();
         st2.first();
         st2.edit();
-        st2.fieldByName("ADatei").setAsString("KUNDEN");
+        st2.fieldByName("ADatei").setAsString("Archiv");
         st2.post();
         registriereExchange(Fensterregister::instanz());
 
@@ -62,7 +62,10 @@ private slots:
             d->findChild<QPushButton*>("BtnOk1")->click();
         });
         AuswahlText = "vorher";
-        QCOMPARE(Fensterregister::instanz().zeige("THolCopyAdrDatei1", nullptr), tag);
+        // The file the copy reads from, named with other letter case than in the database.
+        Fensterregister::Aufruf aufruf;
+        aufruf.datei = "KUNDEN";
+        QCOMPARE(Fensterregister::instanz().zeige("THolCopyAdrDatei1", aufruf), tag);
         QCOMPARE(gelistet, (QStringList{"Archiv", "kunden"}));
         QCOMPARE(AuswahlText, auswahl);
         QCOMPARE(msgs.texts(), meldungen);

@@ -1,5 +1,5 @@
-// The main window's print-centre command: the tables the print centre works on are open while it is
-// shown and closed afterwards; the list stands on its first address again.
+// The main window's print-centre command: the print centre gets the open file in its Aufruf (its
+// opener opens its tables) and they are closed afterwards; the list stands on its first address again.
 #include "MainWindowFixture.h"
 
 #include "core/AdressDatei.h"
@@ -22,16 +22,14 @@ private slots:
             adr.exec("INSERT INTO \"Kunden-Nord\" (Name, Adr1Lfdnr) VALUES (?, ?)", {},
                      {QString("N%1").arg(i), i + 1});
         f.w->OpenAdressDatei(QStringLiteral("Kunden-Nord"));
-        QStringList offen;
+        QString datei;
         int aufrufe = 0;
         QWidget* eigner = nullptr;
         Attrappen fenster;
         fenster.add("TDruckCenter1", [&](const Fensterregister::Aufruf& a) {
             ++aufrufe;
             eigner = a.owner;
-            for (db::Table* t :
-                 {&DM1->tblDruckCenter1, &DM1->tblBearb1, &DM1->tblAdresse2, &DM1->tblNebenAdr2})
-                if (t->active()) offen << t->tableName();
+            datei = a.datei;
             DM1->tblQAdresse1.last();
             return 0;
         });
@@ -42,7 +40,7 @@ private slots:
         druck->trigger();
         QCOMPARE(aufrufe, 1);
         QCOMPARE(eigner, static_cast<QWidget*>(f.w.get()));
-        QCOMPARE(offen, (QStringList{"a1dc", "a1bea", "Kunden-Nordzu", "Kunden-NordNn"}));
+        QCOMPARE(datei, QString("Kunden-Nord"));
         for (db::Table* t : {&DM1->tblDruckCenter1, &DM1->tblBearb1, &DM1->tblAdresse2, &DM1->tblNebenAdr2})
             QVERIFY(!t->active());
         QCOMPARE(DM1->tblQAdresse1.recNo(), 1);

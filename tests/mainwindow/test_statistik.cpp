@@ -39,7 +39,7 @@ struct Fenster {
             return !a.owner && a.tag == -1 && a.caption == "Geburtstagsliste" ? monat : -2;
         });
         attrappen.add("TZeigGebDaten1", [this](const Fensterregister::Aufruf& a) {
-            gezeigt << a.caption + " / " + AuswahlText;
+            gezeigt << a.caption + " / " + a.datei;
             zeilen = db::Database::byAlias("A1DAT")->scalar("SELECT COUNT(*) FROM a1aw1").toInt();
             return 0;
         });

@@ -502,12 +502,22 @@ private slots:
                               "TAufgabenauswahl1", "TGrundWahl2", "TTerminArt1", "TBemAWahl1",
                               "TGrundWahlMemo1", "TPlOrt1", "TNewPlOrt1", "TPlzMehrfach1", "TNDokument1"})
             QVERIFY2(r.contains(k), k);
-        // Opened through the register on an opened table, the list answers its Tag.
-        MasterdataFixture::oeffne(DM1->tblGruppe1, "a1gr");
+        // Opened through the register on the Aufruf's table (its cursor left on another table), the list
+        // shows that table sorted, answers its Tag and closes the table again.
+        MasterdataFixture::oeffne(DM1->tblGruppe1, "a1an");
         DialogScript script;
         script.on("CGruppe1", [](QDialog* d) { taste(d, Qt::Key_Space); });
-        QCOMPARE(r.zeige("TCGruppe1", nullptr), 1);
+        Fensterregister::Aufruf aufruf;
+        aufruf.tabelle = "a1gr";
+        QCOMPARE(r.zeige("TCGruppe1", aufruf), 1);
         QCOMPARE(AuswahlText, QString("Interessent"));
+        QVERIFY(!DM1->tblGruppe1.active());
+        // A table that is not there is named; no list.
+        MessageScript msg;
+        aufruf.tabelle = "fehlt";
+        QCOMPARE(r.zeige("TCGruppe1", aufruf), 0);
+        QCOMPARE(script.opened(), QStringList{"CGruppe1"});
+        QCOMPARE(msg.texts(), QStringList{"Datei fehlt nicht gefunden"});
     }
 
 private:

@@ -3,6 +3,7 @@
 #include "DruckFixture.h"
 
 #include "Screenshots.h"
+#include "core/Fensterregister.h"
 #include "core/report/LLJob.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/RecordingJob.h"
@@ -13,6 +14,7 @@
 #include "printing/Druckauftrag.h"
 #include "printing/Formulare.h"
 #include "printing/NewDCForm1.h"
+#include "printing/Registrierung.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -112,6 +114,39 @@ private slots:
         QCOMPARE(ergebnis, datei);
         QCOMPARE(GetDruckartName(art), name);
         QCOMPARE(formulare::neueFormularArten().contains(art), art <= 13 || art == 16 || art == 17);
+    }
+
+    // Through the window register with the file in the Aufruf, while the settings name another file and
+    // the registry is closed: the opener opens the registry, the editors and that file's supplement and
+    // secondary-address tables for the window and closes them afterwards.
+    void ausDemRegister() {
+        DruckFixture f(300);
+        CreateAdressDatei("Archiv");
+        for (auto [datei, art] : {std::pair{"a.lst", 0}, std::pair{"g.lst", 3}, std::pair{"d.lst", 16}})
+            DruckFixture::registriere(datei, art);
+        DruckFixture::setStamm2("ADatei", "Archiv");
+        DM1->tblDruckCenter1.close();
+        Fensterregister r;
+        registrierePrinting(r);
+        DialogScript s;
+        QStringList offen;
+        int zeilen = -1;
+        s.on("DruckCenter1", [&](QDialog* d) {
+            auto* w = static_cast<TDruckCenter1*>(d);
+            for (db::Table* t :
+                 {&DM1->tblDruckCenter1, &DM1->tblBearb1, &DM1->tblAdresse2, &DM1->tblNebenAdr2})
+                if (t->active()) offen << t->tableName();
+            zeilen = w->DBGrid2->model()->rowCount();
+            d->reject();
+        });
+        Fensterregister::Aufruf aufruf;
+        aufruf.datei = kDatei;
+        r.zeige("TDruckCenter1", aufruf);
+        QCOMPARE(s.opened(), QStringList{"DruckCenter1"});
+        QCOMPARE(offen, (QStringList{"a1dc", "a1bea", "Kunden-Nordzu", "Kunden-NordNn"}));
+        QCOMPARE(zeilen, 3);
+        for (db::Table* t : {&DM1->tblDruckCenter1, &DM1->tblBearb1, &DM1->tblAdresse2, &DM1->tblNebenAdr2})
+            QVERIFY(!t->active());
     }
 
     void viewFilter_data() {

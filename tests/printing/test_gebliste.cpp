@@ -47,10 +47,14 @@ void imFenster(const std::function<void(TZeigGebDaten1*)>& tun, DialogScript* sc
     if (!script) eigenes.emplace();
     DialogScript& s = script ? *script : *eigenes;
     s.on("ZeigGebDaten1", [&](QDialog* d) { tun(static_cast<TZeigGebDaten1*>(d)); });
-    AuswahlText = kDatei;
+    // The file travels in the Aufruf; AuswahlText, which once carried it, names none.
+    AuswahlText = "keine Datei";
     Fensterregister r;
     registrierePrinting(r);
-    r.zeige("TZeigGebDaten1", nullptr, "Geburtstagsliste - Mai");
+    Fensterregister::Aufruf aufruf;
+    aufruf.caption = "Geburtstagsliste - Mai";
+    aufruf.datei = kDatei;
+    r.zeige("TZeigGebDaten1", aufruf);
 }
 
 QStringList texte(const MessageScript& m) {
@@ -72,6 +76,9 @@ private slots:
             QCOMPARE(w->windowTitle(), QString("Geburtstagsliste - Mai"));
             QCOMPARE(w->Label1->text(), QString("1100 Datensätze"));
             QCOMPARE(w->DBGrid1->model()->rowCount(), kZeilen);
+            // The address file of the Aufruf, for the own column names and the prints.
+            QCOMPARE(w->tblAdresse1.tableName(), QString(kDatei));
+            QVERIFY(w->tblAdresse1.active());
         });
     }
 

@@ -127,13 +127,16 @@ struct WvlFixture : DruckFixture {
         p.post();
     }
 
-    // Shows a window of this subsystem as the main window does, through the window register.
-    static int zeige(const char* klasse) {
+    // Shows a window of this subsystem as the main window does, through the window register, on the
+    // file and, where given, the address (key, link number).
+    static int zeige(const char* klasse, qint64 lfdnr = -1, qint64 adr1Lfdnr = 0) {
         Fensterregister r;
         Befehlsregister b;
         registriereRecords(r, b);
         Fensterregister::Aufruf a;
         a.datei = kDatei;
+        a.lfdnr = lfdnr;
+        a.adr1Lfdnr = adr1Lfdnr;
         return r.zeige(klasse, a);
     }
 };

@@ -73,17 +73,24 @@ struct Fixture : AdressFixture {
                 d3().exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(QLatin1String(r.feld)));
         DM1->tblZgr3.refresh();
     }
-    // Positions the cursor the card of that class reads, as its caller does.
+    // What the card's caller hands in: the file and Abel's key or link number in the Aufruf (the
+    // cursors these cards once read stand on Berg), or the cursor the card reads, positioned.
+    Fensterregister::Aufruf aufruf;
     void quelleVorbereiten(const QString& klasse) {
+        aufruf = {};
         if (klasse == "TWVLKontaktdaten1") {
             db::Query& q = DM1->tblQTable1;
             q.close();
             q.setDatabaseName("ADRESSE");
             q.setSql("SELECT * FROM Kunden");
             q.open();
-            QVERIFY(q.locate("Name", "Abel"));
+            QVERIFY(q.locate("Name", "Berg"));
+            aufruf.datei = "Kunden";
+            aufruf.lfdnr = d5().scalar("SELECT Lfdnr FROM Kunden WHERE Name = 'Abel'").toLongLong();
         } else if (klasse == "TKontaktdatenzeigen1") {
-            QVERIFY(DM1->tblAdresse1.locate("Name", "Abel"));
+            QVERIFY(DM1->tblAdresse1.locate("Name", "Berg"));
+            aufruf.datei = "Kunden";
+            aufruf.adr1Lfdnr = 1;
         } else if (klasse == "TZeigKdDatTerm1") {
             // The task list: the task's address file on the second cursor, located by the task's
             // customer number.
@@ -110,7 +117,7 @@ struct Fixture : AdressFixture {
     void zeige(const QString& klasse, std::function<void(QDialog*)> tun) {
         ui::testing::DialogScript dlgs;
         dlgs.on(QString(klasse).mid(1), std::move(tun));
-        Fensterregister::instanz().zeige(klasse, nullptr);
+        Fensterregister::instanz().zeige(klasse, aufruf);
         QCOMPARE(dlgs.opened(), QStringList{QString(klasse).mid(1)});
     }
 };

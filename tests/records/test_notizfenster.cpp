@@ -147,6 +147,47 @@ private slots:
         QVERIFY(f.msgs.texts().isEmpty());
     }
 
+    // Through the window register with the file and link number of one address among several hundred,
+    // while the second cursor stands on another supplement row: the note of that address is shown and
+    // written, nothing else; an address without a supplement row gets one.
+    void notizAusDemRegister() {
+        Fixture f;
+        {
+            db::Database::Transaction tx(f.d4(), true);
+            for (int i = 100; i < 400; ++i)
+                f.d4().exec("INSERT INTO Kundenzu (Adr1Lfdnr, ALfdnr, Notiz, Notiz2) VALUES (?, ?, '', ?)",
+                            {}, {i, i, QString("Alt %1").arg(i)});
+            tx.commit();
+        }
+        f.zeilePositionieren(false);
+        QString gezeigt;
+        ui::testing::DialogScript dlgs;
+        const auto schreiben = [&](QDialog* d) {
+            auto* memo = d->findChild<QPlainTextEdit*>("Memo1");
+            gezeigt = memo->toPlainText();
+            memo->setPlainText("Neu");
+            d->findChild<QPushButton*>("BtnOk1")->click();
+        };
+        dlgs.on("ZeigeMemo1", schreiben);
+        dlgs.on("ZeigeMemo1", schreiben);
+        Fensterregister::Aufruf aufruf;
+        aufruf.datei = "Kunden";
+        aufruf.adr1Lfdnr = 237;
+        Fensterregister::instanz().zeige("TZeigeMemo1", aufruf);
+        QCOMPARE(gezeigt, "Alt 237");
+        QCOMPARE(
+            f.wert(f.d4(), "SELECT group_concat(Adr1Lfdnr) FROM Kundenzu WHERE Notiz2 = 'Neu'").toString(),
+            "237");
+        aufruf.adr1Lfdnr = 500;
+        Fensterregister::instanz().zeige("TZeigeMemo1", aufruf);
+        QCOMPARE(gezeigt, "");
+        QCOMPARE(
+            f.wert(f.d4(), "SELECT group_concat(Adr1Lfdnr) FROM Kundenzu WHERE Notiz2 = 'Neu'").toString(),
+            "237,500");
+        QCOMPARE(f.wert(f.d4(), "SELECT Notiz2 FROM Kundenzu WHERE Adr1Lfdnr = 2").toString(), "Alt Berg");
+        QVERIFY(f.msgs.texts().isEmpty());
+    }
+
     // A row that another workstation deleted meanwhile: the message with the engine's text in its
     // details, and the window stays open with the typed text.
     void notizSchreibfehler() {
@@ -227,9 +268,10 @@ private slots:
         QCOMPARE(kdbild::rechteck(bild, QSize(400, 300)), lage);
     }
 
-    // The viewer opened through the register on the file named in AuswahlText, as the main window's
-    // picture command hands it: a large picture shrunk into its area, a small one at its own size, both
-    // centred; a missing or unreadable file gives a message naming it and no window.
+    // The viewer opened through the register on the file named in the Aufruf, as the address
+    // commands' picture command hands it (AuswahlText, which once carried it, names another picture): a large
+    // picture shrunk into its area, a small one at its own size, both centred; a missing or unreadable file
+    // gives a message naming it and no window.
     void bildfenster() {
         Fixture f;
         const QString gross = bildDatei(f.path("lokal"), "gross.png", QSize(2400, 1200));
@@ -267,8 +309,10 @@ private slots:
             d->findChild<QPushButton*>("BtnSp1")->click();
         });
         for (const QString& pfad : {gross, klein, kaputt, fehlt}) {
-            AuswahlText = pfad;
-            Fensterregister::instanz().zeige("TZeigKdBild1", nullptr);
+            AuswahlText = klein;
+            Fensterregister::Aufruf aufruf;
+            aufruf.pfad = pfad;
+            Fensterregister::instanz().zeige("TZeigKdBild1", aufruf);
         }
         QCOMPARE(dlgs.opened(), (QStringList{"ZeigKdBild1", "ZeigKdBild1"}));
         QCOMPARE(f.msgs.shown().size(), 2);

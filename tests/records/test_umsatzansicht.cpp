@@ -557,8 +557,10 @@ private slots:
     void contactCardOfTheRowsAddress() {
         Umgebung f;
         QList<qint64> karten;
-        Fensterregister::instanz().addOeffner("TKontaktdatenzeigen1", [&](const Fensterregister::Aufruf&) {
-            karten << DM1->tblAdresse1.fieldByName("Adr1Lfdnr").asLargeInt();
+        QStringList dateien;
+        Fensterregister::instanz().addOeffner("TKontaktdatenzeigen1", [&](const Fensterregister::Aufruf& a) {
+            karten << a.adr1Lfdnr;
+            dateien << a.datei;
             return 0;
         });
         MessageScript m;
@@ -572,7 +574,28 @@ private slots:
             w->AdvToolButton5->click();
         });
         Fensterregister::instanz().remove("TKontaktdatenzeigen1");
-        QCOMPARE(karten, QList<qint64>{1008});
+        QCOMPARE(karten, (QList<qint64>{1008, 1009}));
+        QCOMPARE(dateien, (QStringList{kDatei, kDatei}));
+        // The card's own opener reads the address of the link number, whatever the main table stands
+        // on; an address that is gone is named, no card.
+        Fensterregister r;
+        Befehlsregister b;
+        registriereRecords(r, b);
+        DM1->tblAdresse1.first();
+        DialogScript s;
+        QString name;
+        s.on("Kontaktdatenzeigen1", [&](QDialog* d) {
+            name = d->findChild<QLineEdit*>("AdvEdit2")->text();
+            d->reject();
+        });
+        Fensterregister::Aufruf aufruf;
+        aufruf.datei = kDatei;
+        aufruf.adr1Lfdnr = 1008;
+        r.zeige("TKontaktdatenzeigen1", aufruf);
+        QCOMPARE(name, QString("Name00008"));
+        aufruf.adr1Lfdnr = 1009;
+        QCOMPARE(r.zeige("TKontaktdatenzeigen1", aufruf), 0);
+        QCOMPARE(s.opened(), QStringList{"Kontaktdatenzeigen1"});
         QCOMPARE(texte(m), QStringList{"...Adresse nicht gefunden..."});
         QCOMPARE(m.shown().first().type, ui::MsgType::Error);
     }

@@ -34,22 +34,18 @@ Paar paar() {
     return p;
 }
 
-void aufAdresse(qint64 lfdnr) {
-    QVERIFY(DM1->tblQAdresse1.findKey(lfdnr));
+// Opens the dialog for `lfdnr` (its key in the Aufruf, the link number the row's own), lets `tun` work
+// on it and answers whether it closed with OK.
+bool imDialog(qint64 lfdnr, const std::function<void(TWVorlage1*)>& tun) {
     // One command hands in the Lfdnr: the dialog must not take it for the link number.
     LetzteLfdnr = lfdnr;
-}
-
-// Opens the dialog for `lfdnr`, lets `tun` work on it and answers whether it closed with OK.
-bool imDialog(qint64 lfdnr, const std::function<void(TWVorlage1*)>& tun) {
-    aufAdresse(lfdnr);
     DialogScript s;
     bool ok = false;
     s.on("WVorlage1", [&](QDialog* d) {
         tun(static_cast<TWVorlage1*>(d));
         ok = !d->isVisible() && d->result() == QDialog::Accepted;
     });
-    WvlFixture::zeige("TWVorlage1");
+    WvlFixture::zeige("TWVorlage1", lfdnr);
     return ok;
 }
 
@@ -70,6 +66,35 @@ Gezeigt gezeigt(TWVorlage1* w) {
 class TestWVorlage : public QObject {
     Q_OBJECT
 private slots:
+    // Through the window register with the key and link number of one address among several hundred
+    // while the list stands on another: the dialog shows and stores that address's resubmission.
+    void ausDemRegister() {
+        WvlFixture f;
+        WvlFixture::wiedervorlagen(300);
+        const qint64 k = WvlFixture::datenbank("ADRESSE")
+                             .scalar("SELECT Lfdnr FROM \"" + kDatei + "\" WHERE Adr1Lfdnr = 1250")
+                             .toLongLong();
+        DM1->tblQAdresse1.first();
+        QCOMPARE(DM1->tblQAdresse1.fieldByName("Name").asString(), QString("Name00001"));
+        DialogScript s;
+        Gezeigt g;
+        s.on("WVorlage1", [&](QDialog* d) {
+            auto* w = static_cast<TWVorlage1*>(d);
+            g = gezeigt(w);
+            w->AdvEdit1->setText("Neuer Grund");
+            w->BtnSp1->click();
+        });
+        WvlFixture::zeige("TWVorlage1", k, 1250);
+        QCOMPARE(g.grund, QString("Grund 250"));
+        QCOMPARE(g.text, QString("Text 250"));
+        QCOMPARE(g.datum, QDate(2026, 3, 1).addDays(250));
+        QCOMPARE(WvlFixture::adressZeile(k)->fieldByName("WVLGrund").asString(), QString("Neuer Grund"));
+        QCOMPARE(WvlFixture::datenbank("ADRESSE")
+                     .scalar("SELECT WVLGrund FROM \"" + kDatei + "\" WHERE Adr1Lfdnr = 1001")
+                     .toString(),
+                 QString("Grund 1"));
+    }
+
     // What the dialog shows, by supplement row and stored reason.
     void opening_data() {
         QTest::addColumn<bool>("zusatz");
@@ -253,7 +278,7 @@ private slots:
         QStringList gewaehlt{"Rückruf vereinbart", ""};
         QStringList tabellen, titel;
         Ersatzfenster liste("TGrundWahl2", [&](const Fensterregister::Aufruf& a) {
-            tabellen << DM1->tblTGWahl1.tableName() + (DM1->tblTGWahl1.active() ? " offen" : "");
+            tabellen << a.tabelle;
             titel << a.caption;
             AuswahlText = gewaehlt.takeFirst();
             return AuswahlText.isEmpty() ? 0 : 1;
@@ -269,7 +294,7 @@ private slots:
             g = gezeigt(w);
             QCOMPARE(QApplication::focusWidget(), w->AdvEdit1);
         });
-        QCOMPARE(tabellen, QStringList({"WVLWahl offen", "WVLWahl offen"}));
+        QCOMPARE(tabellen, QStringList({"WVLWahl", "WVLWahl"}));
         QCOMPARE(titel.first(), QString("Wiedervorlagegrundauswahl"));
         QVERIFY(!DM1->tblTGWahl1.active());
         QCOMPARE(g.grund, QString("Rückruf vereinbart"));

@@ -215,14 +215,16 @@ private slots:
         QCOMPARE(anzahl("Erledigt = 1"), qint64(10));
     }
 
-    // The card is asked for through the register, standing on the row's address.
+    // The card is asked for through the register with the file and the key of the row's address.
     void contactCard() {
         WvlFixture f;
         WvlFixture::wiedervorlagen(20);
         const qint64 k = lfdnrVon(12);
         QList<qint64> karten;
-        Ersatzfenster karte("TWVLKontaktdaten1", [&](const Fensterregister::Aufruf&) {
-            karten << DM1->tblQTable1.fieldByName("Lfdnr").asLargeInt();
+        QStringList dateien;
+        Ersatzfenster karte("TWVLKontaktdaten1", [&](const Fensterregister::Aufruf& a) {
+            karten << a.lfdnr;
+            dateien << a.datei;
             return 0;
         });
         imFenster([&](TZeigWVLGrund1* w) {
@@ -230,6 +232,7 @@ private slots:
             w->AdvToolButton5->click();
         });
         QCOMPARE(karten, QList<qint64>{k});
+        QCOMPARE(dateien, QStringList{kDatei});
     }
 
     // The print: rows in the grid's order, the supplement row's text (empty without one), "ja"/"nein",
