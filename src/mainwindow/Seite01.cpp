@@ -342,7 +342,10 @@ void TSeite01::setCaption(const QString& caption) {
 void TSeite01::updateStatus() {
     if (DateiOffen) {
         statusDatei->setText(QStringLiteral("Adressdatei: ") + einstellung("ADatei"));
-        statusAnzahl->setText(QStringLiteral("%1 Adressen").arg(text::count(AnzahlAdressen)));
+        if (DM1 && DM1->tblQAdresse1.active() && !DM1->tblQAdresse1.keysComplete())
+            statusAnzahl->setText(QStringLiteral("Adressen werden gezählt..."));
+        else
+            statusAnzahl->setText(QStringLiteral("%1 Adressen").arg(text::count(AnzahlAdressen)));
     } else {
         statusDatei->setText(QStringLiteral("keine Adressdatei geöffnet"));
         statusAnzahl->clear();

@@ -98,7 +98,9 @@ void TSeite01::OpenAdressDatei(const QString& datei) {
             sanduhr.release();
             caption = QStringLiteral("Kalvors Belvana - ") + datei;
             DateiOffen = true;
-            AnzahlAdressen = q.recordCount();
+            // A long list shows its first screen before its last key is read: the count follows then
+            // (CreateDatenmodul1 connects it).
+            AnzahlAdressen = q.keysComplete() ? q.recordCount() : q.loadedCount();
             OpenDetailTabellen(datei);
             kundennummer::beimOeffnen(datei);
         } catch (const db::Error&) {

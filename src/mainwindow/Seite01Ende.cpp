@@ -44,6 +44,9 @@ void TSeite01::FormClose() {
         SaveDetailLayouts();
         if (DruckJob > 0) report::closeJob(DruckJob);
         DruckJob = 0;
+        // 5. - 9. write the log-in row and the window state into the local database in one
+        // transaction: one wait for the disk instead of one for each row.
+        db::Database::Transaction schreiben(m_db.TdbDatabase2);
         // 5., 6.
         int lfdnr = 0;
         if (!DM1->tblPro1.active()) {
@@ -87,6 +90,7 @@ void TSeite01::FormClose() {
         t1.fieldByName(QStringLiteral("WsState")).setAsBoolean(!isMaximized());
         t1.post();
         CloseTabelle(t1);
+        schreiben.commit();
         schritt(QStringLiteral("WsState"));
     } catch (const db::Error& e) {
         zeigeDbFehler(e);

@@ -145,7 +145,12 @@ void TSeite01::EnableMenues() {
     }
     EnableDateiBefehle(true);
     int anzahl = 0;
-    if (DM1 && DM1->tblQAdresse1.active()) anzahl = DM1->tblQAdresse1.recordCount();
+    if (DM1 && DM1->tblQAdresse1.active()) {
+        // Rows or none is known from the first key; a list still being read gets its count when
+        // its last key is there (CreateDatenmodul1).
+        db::Query& q = DM1->tblQAdresse1;
+        anzahl = q.keysComplete() ? q.recordCount() : q.isEmpty() ? 0 : q.loadedCount();
+    }
     ListeNichtLeer = anzahl >= 1;
     ListeNichtLeer2 = anzahl >= 1;
     AnzahlAdressen = anzahl;

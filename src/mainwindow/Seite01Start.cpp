@@ -159,6 +159,13 @@ void TSeite01::CreateDatenmodul1() {
     // The instance of an earlier run goes; every window works on the new one.
     try {
         m_dm1.erzeugen();
+        // The list's count arrives with its last key: an open, a sort or a view shows its first
+        // screen before that.
+        connect(&DM1->tblQAdresse1, &db::DataSet::keysLoaded, this, [this] {
+            if (!DateiOffen || !DM1 || !DM1->tblQAdresse1.active()) return;
+            AnzahlAdressen = DM1->tblQAdresse1.recordCount();
+            updateStatus();
+        });
     } catch (const std::bad_alloc&) {
         ui::MessageDlg(QStringLiteral("Kann Datenmodul 1 nicht öffnen.\n\n"), ui::MsgType::Error, ui::mbOk);
         throw db::Error(QStringLiteral("Kann Datenmodul 1 nicht öffnen."));

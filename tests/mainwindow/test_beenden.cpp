@@ -1,14 +1,17 @@
 #include "MainWindowFixture.h"
 #include "Screenshots.h"
 
+#include "core/AdressDatei.h"
 #include "mainwindow/EndMeldung1.h"
 #include "mainwindow/befehle/Befehl.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
@@ -93,6 +96,53 @@ private slots:
         d3.setLocation(f.path("work/Daten/BVNDaten3.tdbd"));
         d3.open();
         QCOMPARE(d3.scalar("SELECT COUNT(*) FROM netLogIn").toInt(), 0);
+    }
+
+    // The end writes the log-in row, the page and the window state of the local database in one
+    // transaction: one wait for the disk, not one per row. A layout that did not change is not
+    // written again.
+    void beendenSchreibtEinmal() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->show();
+        f.w->FormActivate();
+        DM1->tblPro1.first();
+        DM1->tblPro1.edit();
+        DM1->tblPro1.fieldByName("PwVor").setAsBoolean(true);
+        DM1->tblPro1.post();
+        CreateAdressDatei("Kunden");
+        f.w->OpenAdressDatei("Kunden");
+        f.w->SaveListenLayout();
+        const QString layout = ListenLayoutDatei();
+        QVERIFY(QFileInfo::exists(layout));
+        const QDateTime alt(QDate(2020, 1, 1), QTime(12, 0));
+        {
+            QFile datei(layout);
+            QVERIFY(datei.open(QIODevice::ReadWrite));
+            QVERIFY(datei.setFileTime(alt, QFileDevice::FileModificationTime));
+        }
+        msgs.clear();
+        QStringList anweisungen;
+        {
+            const db::StatementLog protokoll({&f.w->datenbanken().TdbDatabase2});
+            f.w->FormClose();
+            for (const db::StatementLog::Run& r : protokoll.runs())
+                anweisungen << r.text.simplified();
+        }
+        int warten = 0;
+        bool inTransaktion = false;
+        for (const QString& a : std::as_const(anweisungen)) {
+            if (a.startsWith("BEGIN")) inTransaktion = true;
+            if (a == "COMMIT") {
+                inTransaktion = false;
+                ++warten;
+            }
+            const bool schreibt = a.startsWith("UPDATE") || a.startsWith("INSERT") || a.startsWith("DELETE");
+            if (schreibt && !inTransaktion) ++warten;
+        }
+        QVERIFY2(warten == 1, qPrintable(anweisungen.join("\n")));
+        QCOMPARE(QFileInfo(layout).lastModified(), alt);
+        QVERIFY(msgs.texts().isEmpty());
     }
 
     void endeFragtUndBeendetNurBeiJa() {

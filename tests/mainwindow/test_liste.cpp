@@ -2,10 +2,12 @@
 // command enabling and the view options.
 #include "MainWindowFixture.h"
 #include "Screenshots.h"
+#include "mainwindow/Zustand.h"
 #include "mainwindow/befehle/Befehl.h"
 
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
+#include "platform/db/internal/KeyReader.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/FindPanel.h"
 #include "platform/ui/Hourglass.h"
@@ -322,6 +324,50 @@ private slots:
         const std::vector<qint64> keys = f.w->DBGrid1->listedKeys();
         QCOMPARE(f.namenVon(keys), namen);
         QCOMPARE(f.gezeigt(), namen);
+    }
+
+    // A long file opens with its first screen while its keys are still being read: the rows show,
+    // the count follows with the last key, and the file's table stands on its last row then.
+    void oeffnenZeigtErstenBildschirmVorAllenSchluesseln() {
+        ListeFixture f(true);
+        f.d5().exec(R"(WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 5000)
+                       INSERT INTO "Kunden-Nord" (Name, Ort) SELECT 'Name ' || i, 'Ort ' || i FROM z)");
+        const qint64 letzte = f.d5().scalar(R"(SELECT max(Lfdnr) FROM "Kunden-Nord")").toLongLong();
+        f.w->CloseAdressDatei();
+        struct Schwelle {
+            qint64 vorher = db::DataSet::backgroundKeyThreshold();
+            Schwelle() { db::DataSet::setBackgroundKeyThreshold(0); } // every list is read by a worker
+            ~Schwelle() { db::DataSet::setBackgroundKeyThreshold(vorher); }
+        } schwelle;
+        // The readers hand their first keys and then wait, as on a file of a million addresses.
+        db::keys::HoldReadings halt(true);
+        bool freigegeben = false;
+        // Only a wait for every key (the fault) meets this: the test then ends instead of hanging.
+        QTimer::singleShot(30000, [&] {
+            freigegeben = true;
+            halt.release();
+        });
+        f.w->OpenAdressDatei(kDatei);
+        f.w->EnableMenues();
+        QVERIFY(!freigegeben);
+        QVERIFY(DateiOffen);
+        QVERIFY(!DM1->tblQAdresse1.keysComplete());
+        QCOMPARE(f.w->windowTitle(), QString("Kalvors Belvana - Kunden-Nord"));
+        auto* anzahl = f.w->findChild<QLabel*>("StatusAnzahl");
+        QCOMPARE(anzahl->text(), QString("Adressen werden gezählt..."));
+        QVERIFY(ListeNichtLeer);
+        // The first screen shows the first rows.
+        QAbstractItemModel* m = f.w->DBGrid1->view()->model();
+        QVERIFY(m->rowCount() > 0);
+        const int name = f.w->DBGrid1->columnOfField("Name");
+        QVERIFY(name >= 0);
+        QCOMPARE(m->index(0, name).data().toString(), QString("Müller"));
+        halt.release();
+        QTRY_VERIFY(DM1->tblQAdresse1.keysComplete() && DM1->tblAdresse1.keysComplete());
+        QTRY_COMPARE(anzahl->text(), QString("5.006 Adressen"));
+        QCOMPARE(AnzahlAdressen, 5006);
+        QCOMPARE(DM1->tblAdresse1.fieldByName("Lfdnr").asLargeInt(), letzte);
+        QVERIFY(DM1->tblAdresse1.eof());
     }
 
     // Opening another file while a find on the list is still being read: the new file shows whole,

@@ -313,15 +313,16 @@ private:
     std::unique_ptr<DataSet> rowsWithKeysOnWorker(const std::vector<qint64>& keys,
                                                   std::shared_ptr<worker::Connection>& connection);
 
+    static constexpr qint64 kAtEnd = std::numeric_limits<qint64>::max();
     KeyList m_keys;              // the listed keys in the cursor's order
     bool m_stale = false;        // to be read again before the next use
     bool m_materialized = false; // read, or being read
     // A worker's reading of the keys, while it runs.
     struct Reading {
         std::shared_ptr<keys::Job> job;
-        QTimer* timer = nullptr; // takes the keys as they arrive
-        qint64 wantKey = -1;     // the record to stand on again once the keys are read
-        qint64 wantPos = -1;
+        QTimer* timer = nullptr;                   // takes the keys as they arrive
+        qint64 wantKey = -1;                       // the record to stand on again once the keys are read
+        qint64 wantPos = -1;                       // kAtEnd: the last record (last())
         bool replaces = false;                     // a re-read: the keys go to `keys` until all are there
         KeyList keys;                              // of a re-read
         bool checked = false;                      // its statement ran here first: opening does not wait

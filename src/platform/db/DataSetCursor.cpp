@@ -63,6 +63,25 @@ void DataSet::first() {
 }
 
 void DataSet::last() {
+    if (active() && streaming() && m_src.order.isEmpty() && !m_base.isEmpty() && m_state == State::Browse) {
+        // A list in key order still arriving ends with its highest listed key: the cursor stands on
+        // it once the keys are all there, and whoever reads the record meanwhile waits for them.
+        Stmt st(m_db->handle(),
+                QStringLiteral("SELECT rowid FROM %1%2 ORDER BY rowid DESC LIMIT 1")
+                    .arg(m_src.from,
+                         condition().isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition()));
+        st.bindNamed(keyParams());
+        if (st.step()) {
+            m_reading.wantKey = st.int64(0);
+            m_reading.wantPos = kAtEnd;
+            st.reset();
+            m_pos = m_key = -1;
+            m_bof = false;
+            m_eof = true;
+            emit currentChanged();
+            return;
+        }
+    }
     checkBrowse("Last");
     setPosition(count() - 1);
     m_eof = true;

@@ -59,7 +59,7 @@ void DataSet::materialize(bool stream) {
         r.sql = s;
         r.params = params;
         r.sortAtEnd = byKey;
-        if (byKey) r.firstSql = s + QStringLiteral(" ORDER BY rowid LIMIT 200");
+        if (byKey) r.firstSql = s + QStringLiteral(" ORDER BY rowid LIMIT %1").arg(keys::kFirstScreenKeys);
         if (g_backgroundKeyThreshold == 0) {
             startLoad(r, stream);
             return;
@@ -255,15 +255,17 @@ void DataSet::takeKeys(bool wait) {
         return;
     }
     const bool hadPosition = m_pos >= 0;
+    // last() asked for the end of the list: the last key read, whatever came meanwhile.
+    const bool atEnd = !hadPosition && m_reading.wantKey >= 0 && m_reading.wantPos == kAtEnd;
     if (!hadPosition && m_reading.wantKey >= 0) {
-        m_key = m_reading.wantKey;
+        m_key = atEnd ? -1 : m_reading.wantKey;
         m_pos = m_reading.wantPos;
     }
     m_reading.wantKey = m_reading.wantPos = -1;
     const bool ascending = m_keys.ascending();
     setKeys(m_keys.release(), ascending);
     m_bof = m_pos <= 0;
-    m_eof = count() == 0;
+    m_eof = count() == 0 || atEnd;
     if (arrived) emit keysArrived();
     emit keysLoaded();
     if (!hadPosition) emit currentChanged();

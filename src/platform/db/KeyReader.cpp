@@ -179,10 +179,11 @@ void checkStop(Reading& rd, sqlite3* h) {
 std::mutex g_holdLock;
 std::condition_variable g_holdEnded;
 bool g_held = false;
+bool g_heldAfterFirstScreen = false;
 
-void waitWhileHeld(Reading& rd) {
+void waitWhileHeld(Reading& rd, bool firstScreenHanded) {
     std::unique_lock l(g_holdLock);
-    while (g_held && !rd.stop)
+    while (g_held && g_heldAfterFirstScreen == firstScreenHanded && !rd.stop)
         g_holdEnded.wait_for(l, std::chrono::milliseconds(5));
 }
 
@@ -195,7 +196,7 @@ bool read(Reading& rd) {
     QString error;
     const CancelCheckScope stopped([&rd] { return rd.stop.load(); });
     try {
-        waitWhileHeld(rd);
+        waitWhileHeld(rd, false);
         checkStop(rd, nullptr);
         h = worker::open({r.file, r.attached, r.busyTimeoutMs});
         {
@@ -205,7 +206,7 @@ bool read(Reading& rd) {
         }
         const bool firstScreen = r.sortAtEnd && !r.firstSql.isEmpty();
         if (firstScreen) sql::Stmt(h, QStringLiteral("BEGIN")).step();
-        if (firstScreen) readFirst(rd, h);
+        if (firstScreen && readFirst(rd, h) >= size_t(kFirstScreenKeys)) waitWhileHeld(rd, true);
         sql::Stmt st(h, r.sql);
         st.bindNamed(r.params);
         // The first screen goes at once; then all keys read so far, each time twice as many, so that
@@ -219,10 +220,11 @@ bool read(Reading& rd) {
             if (ascending && !keys.empty() && k < keys.back()) ascending = false;
             keys.push_back(k);
             if (r.sortAtEnd) continue;
-            if (!firstHanded && keys.size() >= 200) {
+            if (!firstHanded && keys.size() >= size_t(kFirstScreenKeys)) {
                 std::vector<qint64> first(keys);
                 hand(rd, first, true);
                 firstHanded = true;
+                waitWhileHeld(rd, true);
                 handedUpTo = keys.size();
                 last = std::chrono::steady_clock::now();
             } else if ((keys.size() & 0x3fff) == 0 && keys.size() >= 2 * handedUpTo) {
@@ -317,9 +319,10 @@ void cancel(const std::shared_ptr<Job>& job) {
     if (rd->handle) sqlite3_interrupt(rd->handle);
 }
 
-HoldReadings::HoldReadings() {
+HoldReadings::HoldReadings(bool afterFirstScreen) {
     std::lock_guard l(g_holdLock);
     g_held = true;
+    g_heldAfterFirstScreen = afterFirstScreen;
 }
 
 void HoldReadings::release() {

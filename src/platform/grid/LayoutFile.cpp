@@ -10,6 +10,7 @@
 namespace grid {
 
 bool writeLayout(const QString& path, const Layout& layout) {
+    if (const std::optional<Layout> stored = readLayout(path); stored && *stored == layout) return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile::remove(path);
     QSettings s(path, QSettings::IniFormat);

@@ -20,6 +20,7 @@ struct LayoutColumn {
     SummaryKind summary = SummaryKind::None;
     QString summaryFormat;
     QString summaryText;
+    bool operator==(const LayoutColumn&) const = default;
 };
 
 // A grid layout file (`.grd`, an ini file under <local data folder>/grd/).
@@ -28,9 +29,11 @@ struct Layout {
     Qt::SortOrder sortOrder = Qt::AscendingOrder;
     QString findText;
     QList<LayoutColumn> columns;
+    bool operator==(const Layout&) const = default;
 };
 
-// Writes the file anew, so that entries of an earlier layout do not linger.
+// Writes the file anew, so that entries of an earlier layout do not linger; a file that holds the
+// layout already is left as it is (every write waits for the disk).
 bool writeLayout(const QString& path, const Layout& layout);
 // Reads the columns the file holds (a damaged count of columns cannot hold up the caller). Nothing when
 // the file is missing or unreadable.

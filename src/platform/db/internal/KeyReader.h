@@ -19,6 +19,9 @@ struct sqlite3;
 
 namespace db::keys {
 
+// Keys of a first screen: handed before the rest of a long list.
+constexpr int kFirstScreenKeys = 200;
+
 struct Request {
     QString file;                                // the main database file
     QList<std::pair<QString, QString>> attached; // (schema, file) joined to the reading connection
@@ -64,11 +67,12 @@ void cancel(const std::shared_ptr<Job>& job);
 using Counts = DataSet::WorkerReadings;
 Counts counts();
 
-// Test aid: while one lives, readings wait before their first statement (a slow disk), until it is
+// Test aid: while one lives, readings wait before their first statement (a slow disk), or with
+// `afterFirstScreen` once they have handed a full first screen of keys (a long list), until it is
 // released or destroyed, or nobody waits for the reading any more.
 class HoldReadings {
 public:
-    HoldReadings();
+    explicit HoldReadings(bool afterFirstScreen = false);
     ~HoldReadings() { release(); }
     HoldReadings(const HoldReadings&) = delete;
     HoldReadings& operator=(const HoldReadings&) = delete;
