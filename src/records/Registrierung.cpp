@@ -2,9 +2,12 @@
 
 #include "core/Fensterregister.h"
 #include "core/Shared.h"
+#include "records/ArtWahl.h"
 #include "records/Kontaktdatenzeigen1.h"
 #include "records/NDokument1.h"
 #include "records/Nebendaten.h"
+#include "records/NewDokument.h"
+#include "records/NewKontakt.h"
 #include "records/Oeffnen.h"
 #include "records/UmsKdWahl1.h"
 #include "records/Umsatzansicht.h"
@@ -31,7 +34,31 @@ int bildZeigen(const Fensterregister::Aufruf& a) {
 void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     registriereNebendatenbefehle(befehle);
     registriereOeffner(befehle);
+    // The kind-name entry on the table ArtTabelle names (TBemAWahl1: 2, its remark texts).
     r.add(QStringLiteral("TNDokument1"), [](QWidget* owner) { return new TNDokument1(owner); });
+    // The kind pick lists read their kind table themselves.
+    r.addOeffner(QStringLiteral("TKoArt1"), [](const Fensterregister::Aufruf& a) {
+        return TArtWahl::zeige(TArtWahl::Mitglied::KoArt1, a.owner);
+    });
+    r.addOeffner(QStringLiteral("TKoArt2"), [](const Fensterregister::Aufruf& a) {
+        return TArtWahl::zeige(TArtWahl::Mitglied::KoArt2, a.owner);
+    });
+    r.addOeffner(QStringLiteral("TDokArt1"), [](const Fensterregister::Aufruf& a) {
+        return TArtWahl::zeige(TArtWahl::Mitglied::DokArt1, a.owner);
+    });
+    // Contact and document entry: the file, the address and the record's key come in the Aufruf.
+    r.addOeffner(QStringLiteral("TNewKontakt1"), [](const Fensterregister::Aufruf& a) {
+        return TNewKontakt::oeffne(TNewKontakt::Mitglied::Kontakt1, a);
+    });
+    r.addOeffner(QStringLiteral("TNewKontakt2"), [](const Fensterregister::Aufruf& a) {
+        return TNewKontakt::oeffne(TNewKontakt::Mitglied::Kontakt2, a);
+    });
+    r.addOeffner(QStringLiteral("TNewDokument1"), [](const Fensterregister::Aufruf& a) {
+        return TNewDokument::oeffne(TNewDokument::Mitglied::Dokument1, a);
+    });
+    r.addOeffner(QStringLiteral("TNewDokument2"), [](const Fensterregister::Aufruf& a) {
+        return TNewDokument::oeffne(TNewDokument::Mitglied::Dokument2, a);
+    });
     // Cards and the note editor on the cursor their callers position.
     r.add(QStringLiteral("TWVLKontaktdaten1"), [](QWidget* owner) { return new TWVLKontaktdaten1(owner); });
     r.add(QStringLiteral("TKontaktdatenzeigen1"),
