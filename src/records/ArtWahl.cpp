@@ -53,6 +53,7 @@ TArtWahl::TArtWahl(Mitglied mitglied, QWidget* owner) : ui::Form(owner), m_mitgl
     grid::Column spalte(QStringLiteral("Text"));
     spalte.width = 400;
     cxGrid1->setColumns({spalte});
+    cxGrid1->view()->horizontalHeader()->setStretchLastSection(true);
     cxGrid1->view()->installEventFilter(this);
 
     auto* panel = new QWidget(this);

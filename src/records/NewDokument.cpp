@@ -107,14 +107,13 @@ TNewDokument::TNewDokument(Mitglied mitglied, const Fensterregister::Aufruf& a, 
     reihe("Dateiname", cxTextEdit5, nullptr);
     reihe("Beschreibung", cxTextEdit6, nullptr);
     g->setColumnStretch(1, 1);
-    g->setRowStretch(zeile, 1);
 
     BtnOk1 = ui::button(QStringLiteral("&OK"), n("BtnOk1", "BtnSp1"), this);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), n("BtnAbr1", "BtnAbbruch1"), this);
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(panel, 1);
     lay->addLayout(ui::buttonRow({BtnOk1, BtnAbr1}));
-    resize(620, 320);
+    resize(620, sizeHint().height());
 
     for (QWidget* w : std::initializer_list<QWidget*>{cxComboBox1, bearbeiterfeld, cxTextEdit2, cxTextEdit3,
                                                       cxTextEdit4, cxTextEdit5, cxTextEdit6})

@@ -127,8 +127,12 @@ TNewKontakt::TNewKontakt(Mitglied mitglied, const Fensterregister::Aufruf& a, QW
     g->addWidget(label("Bearbeiter", cxComboBox3), 3, 0);
     g->addWidget(cxComboBox3, 3, 1, 1, 3);
     g->addWidget(label("Text", cxMemo1), 4, 0, Qt::AlignTop);
-    g->addLayout(mitKnopf(cxMemo1, nullptr), 4, 1, 1, 3);
-    if (Button3) g->addWidget(Button3, 5, 3, Qt::AlignRight);
+    auto* text = new QHBoxLayout;
+    text->setSpacing(2);
+    text->addWidget(cxMemo1, 1);
+    // The text preset stands beside the text box, level with its first line.
+    if (Button3) text->addWidget(Button3, 0, Qt::AlignTop);
+    g->addLayout(text, 4, 1, 1, 3);
     g->setColumnStretch(3, 1);
     g->setRowStretch(4, 1);
 
