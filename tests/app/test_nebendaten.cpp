@@ -379,6 +379,9 @@ private slots:
         });
         f.gehe("Abel");
         f.w->befehle().fuehreAus("SpeedButton17");
+        // The tab and the list show the new contact and the stamp at once.
+        QCOMPARE(DM1->tblKontakt1.recordCount(), 2);
+        QCOMPARE(DM1->tblQAdresse1.fieldByName("Geaendert").asDate(), QDate::currentDate());
         DM1->tblDoku1.first();
         f.w->befehle().fuehreAus("SpeedButton14");
         QCOMPARE(s.pendingHandlers(), 0);
