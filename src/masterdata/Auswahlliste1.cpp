@@ -1,5 +1,6 @@
 #include "masterdata/Auswahlliste1.h"
 
+#include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "core/GridLayoutDatei.h"
 #include "core/ModalFenster.h"
@@ -11,7 +12,6 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/Navigator.h"
 #include "platform/ui/MessageDlg.h"
-#include "records/NDokument1.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -108,12 +108,10 @@ void TAuswahlliste1::eintrag(int tag) {
     if (suche) gespeichert.clear();
     const QString caption = tag == 0 ? QStringLiteral("neu") : QStringLiteral("ändern");
     if (m_art.art & kNDokument) {
-        ModalFenster<TNDokument1> dlg(NDokument1, new TNDokument1(this));
-        dlg->setWindowTitle(caption);
-        dlg->Tag = tag;
+        // The kind-name entry of the records library, on the table open here; it labels its field
+        // "Bemerkung" for this table.
         ArtTabelle = 2;
-        dlg->cxLabel4->setText(QString::fromUtf8(m_art.label));
-        dlg.zeige();
+        Fensterregister::instanz().zeige(QStringLiteral("TNDokument1"), this, caption, tag);
     } else {
         TNeuerEintrag1* instanz = nullptr;
         ModalFenster<TNeuerEintrag1> dlg(instanz, new TNeuerEintrag1(m_art.eintrag, t, this));

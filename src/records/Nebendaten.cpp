@@ -1,5 +1,6 @@
 #include "records/Nebendaten.h"
 
+#include "core/AdressDatei.h"
 #include "core/Befehlskontext.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
@@ -92,7 +93,16 @@ void zeigeDialog(Befehlskontext& k, const TabArt& a, const char* caption, int ta
         if (!DM1->tblTable2.findKey(lfdnr)) return;
     }
     if (a.bearbeiter && !t.oeffne(DM1->tblBearb1, QStringLiteral("ADRDAT"), QStringLiteral("a1bea"))) return;
-    Fensterregister::instanz().zeige(QLatin1String(a.klasse), k.owner(), QString::fromUtf8(caption), tag);
+    // The dialog reads its own rows from the file, the address and the record's key.
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = k.owner();
+    aufruf.caption = QString::fromUtf8(caption);
+    aufruf.tag = tag;
+    aufruf.datei = AktuelleAdressDatei();
+    aufruf.lfdnr = DM1->tblQAdresse1.currentKey();
+    aufruf.adr1Lfdnr = listenAdr1();
+    if (tag == 1) aufruf.schluessel = DM1->tblTable2.currentKey();
+    Fensterregister::instanz().zeige(QLatin1String(a.klasse), aufruf);
 }
 
 bool oeffne(const QString& pfad) {

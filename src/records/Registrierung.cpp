@@ -12,10 +12,13 @@
 #include "platform/ui/MessageDlg.h"
 #include "records/AdrAnsprech1.h"
 #include "records/AnspSetzSBrief1.h"
+#include "records/ArtWahl.h"
 #include "records/Kontaktdatenzeigen1.h"
 #include "records/NDokument1.h"
 #include "records/Nebendaten.h"
 #include "records/NeuAnsprechPart1.h"
+#include "records/NewDokument.h"
+#include "records/NewKontakt.h"
 #include "records/Oeffnen.h"
 #include "records/SetzAnsprechSerie1.h"
 #include "records/UmsKdWahl1.h"
@@ -108,6 +111,7 @@ int ansprechpartnerEingabe(const Fensterregister::Aufruf& a) {
 void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     registriereNebendatenbefehle(befehle);
     registriereOeffner(befehle);
+    // The kind-name entry on the table ArtTabelle names (TBemAWahl1: 2, its remark texts).
     r.add(QStringLiteral("TNDokument1"), [](QWidget* owner) { return new TNDokument1(owner); });
     // The cards of the resubmission list (the address's key) and of the sales views (its link number).
     r.addOeffner(QStringLiteral("TWVLKontaktdaten1"), [](const Fensterregister::Aufruf& a) {
@@ -115,6 +119,29 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     });
     r.addOeffner(QStringLiteral("TKontaktdatenzeigen1"), [](const Fensterregister::Aufruf& a) {
         return karteZeigen<TKontaktdatenzeigen1>(a, QStringLiteral("Adr1Lfdnr"), a.adr1Lfdnr);
+    });
+    // The kind pick lists read their kind table themselves.
+    r.addOeffner(QStringLiteral("TKoArt1"), [](const Fensterregister::Aufruf& a) {
+        return TArtWahl::zeige(TArtWahl::Mitglied::KoArt1, a.owner);
+    });
+    r.addOeffner(QStringLiteral("TKoArt2"), [](const Fensterregister::Aufruf& a) {
+        return TArtWahl::zeige(TArtWahl::Mitglied::KoArt2, a.owner);
+    });
+    r.addOeffner(QStringLiteral("TDokArt1"), [](const Fensterregister::Aufruf& a) {
+        return TArtWahl::zeige(TArtWahl::Mitglied::DokArt1, a.owner);
+    });
+    // Contact and document entry: the file, the address and the record's key come in the Aufruf.
+    r.addOeffner(QStringLiteral("TNewKontakt1"), [](const Fensterregister::Aufruf& a) {
+        return TNewKontakt::oeffne(TNewKontakt::Mitglied::Kontakt1, a);
+    });
+    r.addOeffner(QStringLiteral("TNewKontakt2"), [](const Fensterregister::Aufruf& a) {
+        return TNewKontakt::oeffne(TNewKontakt::Mitglied::Kontakt2, a);
+    });
+    r.addOeffner(QStringLiteral("TNewDokument1"), [](const Fensterregister::Aufruf& a) {
+        return TNewDokument::oeffne(TNewDokument::Mitglied::Dokument1, a);
+    });
+    r.addOeffner(QStringLiteral("TNewDokument2"), [](const Fensterregister::Aufruf& a) {
+        return TNewDokument::oeffne(TNewDokument::Mitglied::Dokument2, a);
     });
     // The task and contact-person cards on the cursor their callers position.
     r.add(QStringLiteral("TZeigKdDatTerm1"), [](QWidget* owner) { return new TZeigKdDatTerm1(owner); });

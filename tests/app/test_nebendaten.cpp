@@ -5,12 +5,17 @@
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
 #include "records/Nebendaten.h"
+#include "records/Registrierung.h"
 
 #include "core/AdressDatei.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
 
+#include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -325,6 +330,11 @@ private slots:
                 QCOMPARE(DM1->tblBearb1.active(), bearbeiter);
                 db::Table& detail = tabelle == "do" ? DM1->tblDoku1 : DM1->tblKontakt1;
                 if (tag == 1) QCOMPARE(DM1->tblTable2.currentKey(), detail.currentKey());
+                // The dialog reads its rows itself from the file, the address and the record's key.
+                QCOMPARE(a.datei, kDatei);
+                QCOMPARE(a.lfdnr, DM1->tblQAdresse1.currentKey());
+                QCOMPARE(a.adr1Lfdnr, qint64(1));
+                QCOMPARE(a.schluessel, tag == 1 ? detail.currentKey() : qint64(-1));
             }();
             return 1;
         });
@@ -338,6 +348,46 @@ private slots:
         f.gehe("Cramer");
         f.w->befehle().fuehreAus(befehl);
         QCOMPARE(gezeigt, 1);
+    }
+
+    // With the records library's dialogs: "Neu" stores a contact of the current address, "Bearbeiten"
+    // changes the tab's document.
+    void dialogeEcht() {
+        Fixture f;
+        Fensterregister register_;
+        Befehlsregister befehle;
+        registriereRecords(register_, befehle);
+        Attrappen fenster;
+        for (const char* klasse : {"TNewKontakt1", "TNewDokument1"})
+            fenster.add(klasse, [&register_, klasse](const Fensterregister::Aufruf& a) {
+                return register_.zeige(klasse, a);
+            });
+        const QString pfad = f.w->datenbanken().TdbDatabase4.location(); // a file that exists
+        ui::testing::DialogScript s;
+        s.on("NewKontakt1", [](QDialog* d) {
+            auto* art = d->findChild<QComboBox*>("cxComboBox1");
+            art->lineEdit()->selectAll();
+            QTest::keyClicks(art->lineEdit(), "Besuch");
+            d->findChild<QPushButton*>("BtnOk1")->click();
+        });
+        s.on("NewDokument1", [&pfad](QDialog* d) {
+            auto* dok = d->findChild<QLineEdit*>("cxTextEdit3");
+            QCOMPARE(dok->text(), QString("/daten/briefe/angebot.odt"));
+            dok->selectAll();
+            QTest::keyClicks(dok, pfad);
+            d->findChild<QPushButton*>("BtnOk1")->click();
+        });
+        f.gehe("Abel");
+        f.w->befehle().fuehreAus("SpeedButton17");
+        // The tab and the list show the new contact and the stamp at once.
+        QCOMPARE(DM1->tblKontakt1.recordCount(), 2);
+        QCOMPARE(DM1->tblQAdresse1.fieldByName("Geaendert").asDate(), QDate::currentDate());
+        DM1->tblDoku1.first();
+        f.w->befehle().fuehreAus("SpeedButton14");
+        QCOMPARE(s.pendingHandlers(), 0);
+        QCOMPARE(f.anzahl("ko", "Adr1Lfdnr = 1 AND ALfdnr = 1 AND Art = 'Besuch'"), 1);
+        QCOMPARE(f.anzahl("do", "Adr1Lfdnr = 1 AND Text = '" + pfad + "'"), 1);
+        QCOMPARE(f.msgs.texts(), QStringList());
     }
 };
 

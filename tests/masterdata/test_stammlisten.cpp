@@ -358,6 +358,8 @@ private slots:
 
     // Remarks: the kind-name dialog enters them; the new row becomes current; no double click.
     void bemerkungen() {
+        // The list opens the kind-name entry of the records library by class name.
+        Fensterregister::instanz().add("TNDokument1", [](QWidget* o) { return new TNDokument1(o); });
         QVERIFY(OpenTabelle(DM1->tblDatei2, "ADRDAT", "KtWahl"));
         MessageScript msg;
         DialogScript script;
