@@ -4,6 +4,8 @@
 #include "core/Shared.h"
 #include "core/report/LLJob.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/report/Job.h"
 #include "platform/text/ValueText.h"
 #include "platform/ui/MessageDlg.h"
@@ -51,14 +53,46 @@ int ListenQuelle::count() {
     return int(m_leser.size());
 }
 
+ListenQuelle::~ListenQuelle() {
+    done();
+}
+
+namespace {
+constexpr size_t kLeseblock = 500;
+}
+
+void ListenQuelle::stelle() {
+    if (m_bloecke && (m_pos % kLeseblock == 0 || !m_lesend)) {
+        done();
+        db::Database* d = m_liste.database();
+        // Inside a caller's transaction the rows are read under it already.
+        if (m_pos < m_leser.size() && d && d->isOpen() && !d->inTransaction()) {
+            d->begin();
+            m_lesend = d;
+        }
+    }
+    m_da = m_leser.row(m_pos) != nullptr;
+}
+
 void ListenQuelle::first() {
     m_pos = 0;
-    m_da = m_leser.row(m_pos) != nullptr;
+    stelle();
 }
 
 void ListenQuelle::next() {
     ++m_pos;
-    m_da = m_leser.row(m_pos) != nullptr;
+    stelle();
+}
+
+void ListenQuelle::done() {
+    db::Database* d = m_lesend;
+    m_lesend = nullptr;
+    if (!d) return;
+    try {
+        d->commit();
+    } catch (const db::Error&) {
+        // Nothing was written: a failed end of a reading changes nothing.
+    }
 }
 
 bool ListenQuelle::skip() {
@@ -179,6 +213,11 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
         return PrintRunResult::Aborted;
     };
 
+    // The source lets go of what it holds for reading once the rows are printed, whichever way.
+    struct Gelesen {
+        RecordSource& s;
+        ~Gelesen() { s.done(); }
+    } gelesen{src};
     for (int copy = 1; copy <= copies; ++copy) {
         src.first();
         int remaining = n;
@@ -231,6 +270,7 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
         }
     }
 
+    src.done();
     const bool failed = status != 0 && status != report::kPageFull;
     if (job.printFieldsEnd() == report::kPageFull) job.printFieldsEnd();
     const int endResult = job.printEnd(0);

@@ -36,6 +36,8 @@ public:
     virtual void next() = 0;
     // The run's skip test for the current record.
     virtual bool skip() { return false; }
+    // The run has read its last record (also when it ends early).
+    virtual void done() {}
 };
 
 // The records of a list cursor, through a snapshot of its keys taken when the run counts them: a row
@@ -44,17 +46,27 @@ class ListenQuelle : public RecordSource {
 public:
     // `auslassen`: the run's own skip test for the current record (may be empty).
     explicit ListenQuelle(db::DataSet& liste, std::function<bool()> auslassen = {});
+    ~ListenQuelle() override;
+    // For a run that writes nothing while it prints: the rows are read a block at a time under one
+    // read transaction of the list's file, so a long list does not take and drop the file's lock for
+    // every statement. Another workstation's write waits at most for one block.
+    void liesInBloecken(bool an) { m_bloecke = an; }
     int count() override;
     void first() override;
     void next() override;
     bool skip() override;
+    void done() override;
 
 private:
+    void stelle();
+
     db::DataSet& m_liste;
     std::function<bool()> m_auslassen;
     db::BatchReader m_leser;
     size_t m_pos = 0;
     bool m_da = false;
+    bool m_bloecke = false;
+    db::Database* m_lesend = nullptr; // the file whose read transaction this source holds
 };
 
 // A name the run defines for each record (variable) or row (field), read

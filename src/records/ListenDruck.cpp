@@ -174,6 +174,8 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
     adresse.setFolge(folge);
     zusatz.setFolge(folge);
     printing::ListenQuelle quelle(zeilen);
+    // The run writes nothing.
+    quelle.liesInBloecken(true);
     printing::Druckzeilen z;
     z.arbeit = &zeilen;
     z.haupt = &adresse.zeile();

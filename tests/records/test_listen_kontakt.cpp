@@ -4,6 +4,8 @@
 
 #include "Screenshots.h"
 #include "core/report/RadioWahl.h"
+#include "platform/db/BatchLoop.h"
+#include "platform/db/Database.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/MessageDlg.h"
@@ -372,6 +374,44 @@ private slots:
             QCOMPARE(item.values.value("Kont_Notiz"), QString("Text %1").arg(i));
         }
         QCOMPARE(zeilen, 1500);
+    }
+
+    // A long print reads its rows under a read transaction a block at a time: the file's lock is taken
+    // a bounded number of times, not for every statement, and let go when the print ends or breaks off.
+    void printReadsInBlocks_data() {
+        QTest::addColumn<int>("abbruchBei"); // percent at which the user breaks off; -1 never
+        QTest::newRow("whole print") << -1;
+        QTest::newRow("broken off") << 40;
+    }
+    void printReadsInBlocks() {
+        QFETCH(int, abbruchBei);
+        ListenFixture f(300);
+        ListenFixture::kontakte(2000, 300);
+        DruckFixture::registriere("kontakte.lst", 10);
+        RecordingJobs jobs;
+        jobs.script().abortAtPercent = abbruchBei;
+        DialogScript s;
+        druckWahl(s, 0);
+        db::Database* neben = db::Database::byAlias("NEBENDAT");
+        QVERIFY(neben);
+        int begonnen = 0;
+        bool offenDanach = true;
+        imFenster(
+            [&](TZeigAllKdKontakt1* w) {
+                db::StatementLog log({neben});
+                w->AdvToolButton3->click();
+                for (const auto& r : log.runs())
+                    if (r.text.trimmed().compare("BEGIN", Qt::CaseInsensitive) == 0) ++begonnen;
+                offenDanach = neben->inTransaction();
+            },
+            &s);
+        QCOMPARE(jobs.records().size(), size_t(1));
+        int zeilen = 0;
+        for (const auto& item : jobs.last().printed)
+            if (item.row && item.result == 0) ++zeilen;
+        QCOMPARE(zeilen, abbruchBei < 0 ? 2000 : 800);
+        QVERIFY2(begonnen >= 1 && begonnen <= 2000 / 500 + 2, qPrintable(QString::number(begonnen)));
+        QVERIFY(!offenDanach);
     }
 
     void screenshot() {

@@ -4,17 +4,60 @@
 
 namespace report::testing {
 
+quint32 CallLog::nameId(const QString& name) {
+    const auto it = nameIds_.constFind(name.constData());
+    if (it != nameIds_.constEnd() && names_[*it] == name) return *it;
+    qsizetype i = names_.indexOf(name);
+    if (i < 0) {
+        i = names_.size();
+        names_ += name;
+    }
+    nameIds_.insert(name.constData(), quint32(i));
+    return quint32(i);
+}
+
+void CallLog::add(const QString& name, std::initializer_list<QString> args) {
+    entries_.push_back({nameId(name), quint32(args_.size()), qint32(args.size())});
+    for (const QString& a : args)
+        args_ += a;
+}
+
+CallLog& CallLog::operator+=(const QString& text) {
+    entries_.push_back({nameId(text.section(u'(', 0, 0)), quint32(args_.size()), -1});
+    args_ += text;
+    return *this;
+}
+
+const QStringList& CallLog::texts() const {
+    texts_.reserve(qsizetype(entries_.size()));
+    for (size_t i = size_t(texts_.size()); i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (e.count < 0) {
+            texts_ += args_[e.first];
+            continue;
+        }
+        texts_ += names_[e.name] + u'(' + args_.mid(e.first, e.count).join(QStringLiteral(", ")) + u')';
+    }
+    return texts_;
+}
+
+void CallLog::clear() {
+    entries_.clear();
+    args_.clear();
+    texts_.clear();
+}
+
 int JobRecord::count(const QString& call) const {
     int n = 0;
-    for (const QString& c : calls)
-        if (c.section(u'(', 0, 0) == call) ++n;
+    for (qsizetype i = 0; i < calls.size(); ++i)
+        if (calls.nameAt(i) == call) ++n;
     return n;
 }
 
 QStringList JobRecord::callNames() const {
     QStringList out;
-    for (const QString& c : calls)
-        out += c.section(u'(', 0, 0);
+    for (qsizetype i = 0; i < calls.size(); ++i)
+        out += calls.nameAt(i);
     return out;
 }
 
@@ -40,8 +83,8 @@ RecordingJob::~RecordingJob() {
     rec_->closed = true;
 }
 
-void RecordingJob::log(const QString& name, const QStringList& args) {
-    rec_->calls += name + u'(' + args.join(QStringLiteral(", ")) + u')';
+void RecordingJob::log(const QString& name, std::initializer_list<QString> args) {
+    rec_->calls.add(name, args);
 }
 
 void RecordingJob::setOptionString(int option, const QString& value) {
@@ -59,10 +102,12 @@ void RecordingJob::prohibitDesignerAction(int action) {
 void RecordingJob::defineVariableStart() {
     log(QStringLiteral("defineVariableStart"));
     rec_->variables.clear();
+    used_[0] = {};
 }
 void RecordingJob::defineFieldStart() {
     log(QStringLiteral("defineFieldStart"));
     rec_->fields.clear();
+    used_[1] = {};
 }
 void RecordingJob::defineVariable(const QString& name, const QString& contents) {
     log(QStringLiteral("defineVariable"), {name, contents});
@@ -133,12 +178,18 @@ int RecordingJob::printSetBoxText(const QString& text, int percent) {
 }
 
 QMap<QString, QString> RecordingJob::usedValues(const Definitions& defs, bool fields) {
-    QMap<QString, QString> out;
-    for (const auto& e : defs.entries()) {
-        const bool used = script_.allNamesUsed || (fields ? script_.usedFields.contains(e.name)
-                                                          : script_.usedVariables.contains(e.name));
-        if (used) out.insert(e.name, e.contents);
+    // Names are only added between two starts: which of them are used is worked out once per new name.
+    Used& u = used_[fields ? 1 : 0];
+    const auto& entries = defs.entries();
+    for (; u.seen < entries.size(); ++u.seen) {
+        const QString& name = entries[u.seen].name;
+        if (script_.allNamesUsed ||
+            (fields ? script_.usedFields.contains(name) : script_.usedVariables.contains(name)))
+            u.indexes.push_back(u.seen);
     }
+    QMap<QString, QString> out;
+    for (qsizetype i : u.indexes)
+        out.insert(entries[i].name, entries[i].contents);
     return out;
 }
 

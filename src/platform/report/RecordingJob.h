@@ -5,10 +5,12 @@
 #include "platform/report/Definitions.h"
 #include "platform/report/Job.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QStringList>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -44,8 +46,51 @@ struct PrintedItem {
     QMap<QString, QString> values;
 };
 
+// The calls of a job, each read as "name(arg, arg)". A print of many rows makes hundreds of thousands
+// of calls: they are kept as their parts and made into texts only when a test reads them.
+class CallLog {
+public:
+    void add(const QString& name, std::initializer_list<QString> args = {});
+    CallLog& operator+=(const QString& text); // a call given as its whole text
+
+    const QStringList& texts() const;
+    operator const QStringList&() const { return texts(); }
+    qsizetype size() const { return qsizetype(entries_.size()); }
+    bool isEmpty() const { return entries_.empty(); }
+    void clear();
+    bool contains(const QString& c) const { return texts().contains(c); }
+    qsizetype indexOf(const QString& c) const { return texts().indexOf(c); }
+    qsizetype lastIndexOf(const QString& c) const { return texts().lastIndexOf(c); }
+    QStringList filter(const QString& part) const { return texts().filter(part); }
+    QString join(const QString& sep) const { return texts().join(sep); }
+    QString join(QChar sep) const { return texts().join(sep); }
+    const QString& at(qsizetype i) const { return texts().at(i); }
+    const QString& operator[](qsizetype i) const { return texts().at(i); }
+    const QString& last() const { return texts().last(); }
+    QStringList::const_iterator begin() const { return texts().cbegin(); }
+    QStringList::const_iterator end() const { return texts().cend(); }
+    // The name of call i, without building its text.
+    const QString& nameAt(qsizetype i) const { return names_[entries_[size_t(i)].name]; }
+
+private:
+    quint32 nameId(const QString& name);
+
+    // A print of many rows makes many calls: each is a few numbers, its name one of a few and its
+    // arguments in one list beside.
+    struct Entry {
+        quint32 name;  // in names_
+        quint32 first; // its first argument in args_
+        qint32 count;  // arguments; -1: the text args_[first] is the whole call
+    };
+    std::vector<Entry> entries_;
+    QStringList args_;
+    QStringList names_;
+    QHash<const QChar*, quint32> nameIds_; // by the text's storage: the same name given again
+    mutable QStringList texts_;            // the texts of the first texts_.size() entries
+};
+
 struct JobRecord {
-    QStringList calls; // "name(arg, arg)"
+    CallLog calls; // "name(arg, arg)"
     Definitions variables, fields;
     std::vector<PrintedItem> printed;
     bool closed = false;
@@ -92,11 +137,16 @@ public:
     int designer(QWidget* window, const QString& title, int projectType, const QString& projectPath) override;
 
 private:
-    void log(const QString& name, const QStringList& args = {});
+    void log(const QString& name, std::initializer_list<QString> args = {});
     QMap<QString, QString> usedValues(const Definitions& defs, bool fields);
 
     JobScript script_;
     std::shared_ptr<JobRecord> rec_;
+    struct Used {
+        qsizetype seen = 0;             // definitions looked at since the last start
+        std::vector<qsizetype> indexes; // those of them the script uses
+    };
+    Used used_[2]; // variables, fields
     int projectType_ = 2;
     int printCalls_ = 0, fieldCalls_ = 0, fieldsEndCalls_ = 0;
     int page_ = 1;
