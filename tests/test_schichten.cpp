@@ -55,7 +55,7 @@ struct Nutzung {
     const char* nach;
 };
 const Nutzung kErklaerteNutzungen[] = {
-    {"masterdata", "records"},   // tests only: the remark-text pick list opens records' kind-name entry by name
+    {"masterdata", "records"}, // tests only: the remark-text pick list opens records' kind-name entry by name
     {"addresses", "masterdata"}, // the entry form's pick lists and postcode lookup
     {"records", "addresses"},    // the dependent-field runs walk the listed addresses' link numbers
     {"records", "printing"},     // the sales views and the list windows print through the print-run skeleton

@@ -7,7 +7,7 @@
 
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
-#include "platform/db/internal/KeyReader.h"
+#include "platform/db/HoldReadings.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/FindPanel.h"
 #include "platform/ui/Hourglass.h"

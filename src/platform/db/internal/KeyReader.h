@@ -6,6 +6,7 @@
 // the window's thread goes on while a million keys are read. The keys arrive in chunks; a cancel
 // interrupts the engine at once.
 #include "../DataSet.h"
+#include "platform/db/HoldReadings.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -66,17 +67,5 @@ void cancel(const std::shared_ptr<Job>& job);
 // because nobody waits for them any more, and still running.
 using Counts = DataSet::WorkerReadings;
 Counts counts();
-
-// Test aid: while one lives, readings wait before their first statement (a slow disk), or with
-// `afterFirstScreen` once they have handed a full first screen of keys (a long list), until it is
-// released or destroyed, or nobody waits for the reading any more.
-class HoldReadings {
-public:
-    explicit HoldReadings(bool afterFirstScreen = false);
-    ~HoldReadings() { release(); }
-    HoldReadings(const HoldReadings&) = delete;
-    HoldReadings& operator=(const HoldReadings&) = delete;
-    void release();
-};
 
 } // namespace db::keys
