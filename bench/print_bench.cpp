@@ -20,6 +20,7 @@
 #include "platform/report/Project.h"
 #include "platform/ui/Modal.h"
 #include "printing/DruckLaeufe.h"
+#include "printing/Modul.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -200,8 +201,8 @@ void grosseListe(CoreFixture& f, int n) {
     while (!liste.keysComplete())
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     const std::pair<db::Table*, const char*> begleiter[] = {{&DM1->tblNebenAdr2, "Nn"},
-                                                            {&DM1->tblDoku2, "do"},
-                                                            {&DM1->tblKontakt2, "ko"},
+                                                            {&druckModul().tblDoku2, "do"},
+                                                            {&druckModul().tblKontakt2, "ko"},
                                                             {&DM1->tblAdresse2, "zu"}};
     for (auto [tab, endung] : begleiter) {
         tab->close();
@@ -297,8 +298,8 @@ int main(int argc, char** argv) {
     DM1->tblQAdresse1.setSql(QStringLiteral("SELECT * FROM %1").arg(q(kDatei)));
     DM1->tblQAdresse1.open();
     const std::pair<db::Table*, const char*> begleiter[] = {{&DM1->tblNebenAdr2, "Nn"},
-                                                            {&DM1->tblDoku2, "do"},
-                                                            {&DM1->tblKontakt2, "ko"},
+                                                            {&druckModul().tblDoku2, "do"},
+                                                            {&druckModul().tblKontakt2, "ko"},
                                                             {&DM1->tblAdresse2, "zu"}};
     for (auto [t, endung] : begleiter) {
         t->setDatabaseName(QStringLiteral("NEBENDAT"));

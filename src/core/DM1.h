@@ -39,10 +39,6 @@
     X(tblPlz1, "a1ort")                                                                                      \
     /* written by masterdata's postcodes; read by addresses' entry aids */                                   \
     X(tblPlz2, "a1ort")                                                                                      \
-    /* written by records' document entry; read by records (kinds in rework) */                              \
-    X(tblDArt1, "a1da")                                                                                      \
-    /* written by records' contact entry; read by records (kinds in rework) */                               \
-    X(tblKoArt1, "a1kat")                                                                                    \
     /* written by masterdata's group list; read by main window field content */                              \
     X(tblGruppe1, "a1gr")                                                                                    \
     /* written by masterdata's pick lists; read by records' resubmission */                                  \
@@ -86,12 +82,6 @@
     X(tblDatei4)                                                                                             \
     /* written by main window related, records' openers; read by records, printing */                        \
     X(tblNebenAdr2)                                                                                          \
-    /* written by printing's print runs; read by printing (contact print in rework) */                       \
-    X(tblKontakt2)                                                                                           \
-    /* written by printing's print runs; read by printing (contact print in rework) */                       \
-    X(tblAnsprech2)                                                                                          \
-    /* written by printing's print runs; read by printing (document print in rework) */                      \
-    X(tblDoku2)                                                                                              \
     /* written by addresses' commands, main window maintenance; read by printing */                          \
     X(tblAdresse2)                                                                                           \
     /* written by main window related; read by records' resubmission */                                      \
@@ -108,7 +98,7 @@
     X(tblQTable1)                                                                                            \
     /* written by main window statistics, printing; read by them */                                          \
     X(tblQTable2)                                                                                            \
-    /* written by records' customer data; read by records (in rework) */                                     \
+    /* written by records' contact persons, addresses' secondary addresses; read by them */                  \
     X(tblQDatei1)
 // clang-format on
 

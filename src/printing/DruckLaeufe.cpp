@@ -1,4 +1,5 @@
 #include "printing/DruckLaeufe.h"
+#include "printing/Modul.h"
 
 #include "core/DM1.h"
 #include "core/Shared.h"
@@ -93,10 +94,12 @@ struct Tabellen {
 Tabellen aufloesen(const Druckumgebung& u) {
     auto wahl = [](db::DataSet* eigen, db::DataSet* dm) { return offen(eigen ? eigen : dm); };
     TDM1* dm = DM1;
-    return {
-        wahl(u.liste, dm ? &dm->tblQAdresse1 : nullptr),  wahl(u.haupt, dm ? &dm->tblAdresse1 : nullptr),
-        wahl(u.neben, dm ? &dm->tblNebenAdr2 : nullptr),  wahl(u.doku, dm ? &dm->tblDoku2 : nullptr),
-        wahl(u.kontakt, dm ? &dm->tblKontakt2 : nullptr), wahl(u.zusatz, dm ? &dm->tblAdresse2 : nullptr)};
+    return {wahl(u.liste, dm ? &dm->tblQAdresse1 : nullptr),
+            wahl(u.haupt, dm ? &dm->tblAdresse1 : nullptr),
+            wahl(u.neben, dm ? &dm->tblNebenAdr2 : nullptr),
+            wahl(u.doku, dm ? &druckModul().tblDoku2 : nullptr),
+            wahl(u.kontakt, dm ? &druckModul().tblKontakt2 : nullptr),
+            wahl(u.zusatz, dm ? &dm->tblAdresse2 : nullptr)};
 }
 
 // The own columns' names: the caller's, or the main table's (else the source's) column names.

@@ -221,9 +221,9 @@ QString aktuelleDatei() {
 
 void OeffneNebenTabellen(bool oeffnen) {
     const std::pair<db::Table*, const char*> tabellen[] = {{&DM1->tblNebenAdr2, "Nn"},
-                                                           {&DM1->tblKontakt2, "Ko"},
-                                                           {&DM1->tblDoku2, "do"},
-                                                           {&DM1->tblAnsprech2, "as"}};
+                                                           {&druckModul().tblKontakt2, "Ko"},
+                                                           {&druckModul().tblDoku2, "do"},
+                                                           {&druckModul().tblAnsprech2, "as"}};
     const QString datei = oeffnen ? aktuelleDatei() : QString();
     for (const auto& [t, suffix] : tabellen) {
         t->close();
@@ -277,7 +277,7 @@ bool FuelleGebTabelle(int monat, const QString& monatsname) {
 }
 
 bool FuelleKontaktTabelle() {
-    db::Table& kontakte = DM1->tblKontakt2;
+    db::Table& kontakte = druckModul().tblKontakt2;
     if (!kontakte.active() &&
         !OpenTabelle(kontakte, QStringLiteral("NEBENDAT"), aktuelleDatei() + QStringLiteral("Ko")))
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 // An address file with addresses and companion rows, open on data module 1 as the print centre leaves it.
 #include "printing/DruckLaeufe.h"
+#include "printing/Modul.h"
 
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
@@ -99,8 +100,8 @@ struct Druckdaten {
         DM1->tblAdresse1.setTableName(kDatei);
         DM1->tblAdresse1.open();
         const std::pair<db::Table*, const char*> begleiter[] = {{&DM1->tblNebenAdr2, "Nn"},
-                                                                {&DM1->tblDoku2, "do"},
-                                                                {&DM1->tblKontakt2, "ko"},
+                                                                {&druckModul().tblDoku2, "do"},
+                                                                {&druckModul().tblKontakt2, "ko"},
                                                                 {&DM1->tblAdresse2, "zu"}};
         for (auto [t, endung] : begleiter) {
             t->setDatabaseName("NEBENDAT");

@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(texte(m), meldung.isEmpty() ? QStringList{} : QStringList{meldung});
         QCOMPARE(l.aufrufe.size(), 0);
         QVERIFY(!DM1->tblTable1.active());
-        QVERIFY(!DM1->tblKontakt2.active());
+        QVERIFY(!druckModul().tblKontakt2.active());
     }
 
     // An address file without addresses ends the birthday print silently.

@@ -405,12 +405,9 @@ void releaseFreedMemory() {
     const auto release = [] {
         pending = false;
         TextMeasure::forget();
-        // Giving the freed pages back walks the whole heap: beside the window's thread, on the
-        // thread that closes the page files (an application without it trims here).
-        if (QCoreApplication::instance())
-            pageFileCloser().start([] { malloc_trim(0); });
-        else
-            malloc_trim(0);
+        // On this thread: a trim on another one holds the heap's lock while the window's thread
+        // allocates, and the closed preview's memory would still be held when the window is gone.
+        malloc_trim(0);
     };
     // Once, when the run has returned and freed the rest of what it held (its rows, its keys).
     QCoreApplication* app = QCoreApplication::instance();

@@ -588,8 +588,6 @@ void TestReportEngine::closedPreviewGivesItsMemoryBack() {
         QCOMPARE(e->previewDeleteFiles(path, QString()), kOk);
         e.reset();
         QCoreApplication::processEvents();
-        // The heap is trimmed beside the window's thread, after the page files are closed.
-        report::pageFileCloser().waitForDone();
     };
     vorschau(300); // fonts, the first window and the engine's fixed parts
     const qint64 vorher = residentKb();
