@@ -1,4 +1,5 @@
 #include "records/AdrAnsprech1.h"
+#include "records/Listenfenster.h"
 
 #include "core/DM1.h"
 #include "core/DbFehler.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Modal.h"
 #include "printing/Auswahl.h"
 #include "records/AnsprechDruck.h"
-#include "records/Druckordnung.h"
 #include "records/NeuAnsprechPart1.h"
 #include "records/SetzAnsprechSerie1.h"
 #include "records/ZeigKundedaten1.h"
@@ -381,7 +381,8 @@ void TAdrAnsprech1::SBtnPrev1Click() {
 }
 
 QString TAdrAnsprech1::druckOrdnung() const {
-    return ::druckOrdnung(*DBGrid1, tblQDatei1.fieldNames(), QStringLiteral("Name"));
+    return listen::ordnungsText(
+        listen::druckSortierung(DBGrid1, tblQDatei1.fieldNames(), QStringLiteral("Name")));
 }
 
 void TAdrAnsprech1::drucken(int optionswort) {
