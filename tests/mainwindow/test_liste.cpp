@@ -342,8 +342,10 @@ private slots:
         // The readers hand their first keys and then wait, as on a file of a million addresses.
         db::keys::HoldReadings halt(true);
         bool freigegeben = false;
-        // Only a wait for every key (the fault) meets this: the test then ends instead of hanging.
-        QTimer::singleShot(30000, [&] {
+        // Only a wait for every key (the fault) meets this: the test then ends instead of hanging. The
+        // timer dies with the test, so it never touches this frame after it returned.
+        QObject wache;
+        QTimer::singleShot(30000, &wache, [&] {
             freigegeben = true;
             halt.release();
         });
