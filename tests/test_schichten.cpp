@@ -61,6 +61,7 @@ const Nutzung kErklaerteNutzungen[] = {
     {"records", "printing"},     // the sales views and the list windows print through the print-run skeleton
     {"records", "masterdata"},   // the contact-person form's pick lists and postcode lookup
     {"exchange", "addresses"},   // copying an address file checks its target as the copy command does
+    {"search", "addresses"},     // the duplicate scan deletes an address through the address delete
 };
 
 bool nutzungErklaert(const Schicht& von, const Schicht& nach) {

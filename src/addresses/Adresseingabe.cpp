@@ -462,7 +462,7 @@ void adresseKorrigieren(const QString& datei, qint64 lfdnr, const Werte& werte, 
                 QStringLiteral("Die Adresse %1 ist nicht mehr vorhanden (von einem anderen Arbeitsplatz "
                                "gelöscht).")
                     .arg(lfdnr));
-        aendern(d, datei, lfdnr, gespeichert(zeile, d.fieldDefs(datei)));
+        aendern(d, db::quoteName(datei), lfdnr, gespeichert(zeile, d.fieldDefs(datei)));
         tx.commit();
     }
     d.written(datei, nullptr, {}, false, lfdnr);

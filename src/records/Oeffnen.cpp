@@ -49,39 +49,6 @@ void vorgabeKopieren(Befehlskontext& k) {
     zeige(k, "TKpVorgabe1");
 }
 
-void doppelteAdressen(Befehlskontext& k) {
-    // -1 unless a field choice was confirmed.
-    if (zeige(k, "TDubletten1", -1) != 1) {
-        DM1->tblQDoppel1.close();
-        return;
-    }
-    db::Query& liste = DM1->tblQAdresse1;
-    // The list's current address goes with the call.
-    Fensterregister::Aufruf aufruf;
-    aufruf.owner = k.owner();
-    aufruf.datei = k.datei();
-    if (liste.active() && !liste.isEmpty()) {
-        aufruf.lfdnr = k.aktuellerSchluessel();
-        aufruf.adr1Lfdnr = liste.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
-    }
-    {
-        befehle::Tabellen t;
-        if (t.oeffneNeben(DM1->tblNebenAdr2, QStringLiteral("Nn")))
-            Fensterregister::instanz().zeige(QStringLiteral("TDubletteAnzeige1"), aufruf);
-        DM1->tblQDoppel1.close();
-    }
-    // Every address removed in the duplicate list: the (now empty) file is opened again.
-    if (DM1->tblAdresse1.active()) DM1->tblAdresse1.refresh();
-    if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty()) {
-        k.listeNeuAufbauen(Befehlskontext::Neuaufbau::Datei);
-    } else if (liste.active()) {
-        liste.refresh();
-    }
-    k.menuesFreigeben();
-    if (liste.active()) liste.first();
-    k.fokusAufListe();
-}
-
 void eMailEinstellungen(Befehlskontext& k) {
     befehle::Tabellen t;
     if (!t.oeffne(DM1->tbleMail1, kAdrDat, QStringLiteral("a1eMail")) ||
@@ -155,5 +122,4 @@ void registriereOeffner(Befehlsregister& r) {
     r.add(QStringLiteral("erminverwaltung1"), oeffnen::terminverwaltung);
     r.add(QStringLiteral("MDivTermRes1"), oeffnen::ressourcen);
     r.add(QStringLiteral("Aufgabenverwaltung1"), oeffnen::aufgaben);
-    r.add(QStringLiteral("DoppelteAdressen1"), oeffnen::doppelteAdressen);
 }

@@ -154,42 +154,6 @@ private slots:
         QCOMPARE(gezeigt, 0);
     }
 
-    // Duplicates: cancelled criteria open no list; confirmed ones show the list on the file's secondary
-    // addresses; when every address went there, the file is opened again, empty.
-    void doppelteAdressen() {
-        Fixture f;
-        Attrappen fenster;
-        int kriterien = 0, listen = 0, antwort = -1;
-        fenster.add("TDubletten1", [&](const Fensterregister::Aufruf& a) {
-            ++kriterien;
-            [&] { QCOMPARE(a.tag, -1); }();
-            return antwort;
-        });
-        fenster.add("TDubletteAnzeige1", [&](const Fensterregister::Aufruf& a) {
-            ++listen;
-            [&] {
-                QCOMPARE(a.adr1Lfdnr, qint64(1));
-                QVERIFY(DM1->tblNebenAdr2.active());
-                QCOMPARE(DM1->tblNebenAdr2.tableName(), kDatei + "Nn");
-            }();
-            f.w->datenbanken().TdbDatabase5.exec(R"(DELETE FROM "Kunden-Nord")");
-            return 0;
-        });
-        f.w->befehle().fuehreAus("DoppelteAdressen1");
-        QCOMPARE(kriterien, 1);
-        QCOMPARE(listen, 0);
-        QCOMPARE(DM1->tblQAdresse1.recordCount(), 1);
-        antwort = 1;
-        f.w->befehle().fuehreAus("DoppelteAdressen1");
-        QCOMPARE(listen, 1);
-        QVERIFY(!DM1->tblNebenAdr2.active());
-        QVERIFY(DateiOffen);
-        QVERIFY(DM1->tblQAdresse1.active());
-        QCOMPARE(DM1->tblQAdresse1.recordCount(), 0);
-        QCOMPARE(AnzahlAdressen, 0);
-        QCOMPARE(f.msgs.texts(), QStringList());
-    }
-
     // A logged-in editor without a rights row cannot open the rights editor; nobody is told why, as
     // with every other command.
     void rechteEditorOhneRechteZeile() {

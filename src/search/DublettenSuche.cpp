@@ -1,0 +1,373 @@
+#include "search/DublettenSuche.h"
+
+#include "core/DM1.h"
+#include "core/Shared.h"
+#include "platform/db/Database.h"
+#include "platform/db/Progress.h"
+#include "platform/db/RowStream.h"
+#include "platform/db/Sql.h"
+#include "platform/db/Table.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace dubletten {
+
+namespace {
+
+const QString kBearbeiter = QStringLiteral(":bearbeiter");
+
+// Rows read between two reports to the progress.
+constexpr int kMeldenAlle = 2048;
+
+QString q(const char* name) {
+    return db::quoteName(QLatin1String(name));
+}
+
+// The value as the scan compares it: text folded for all of Unicode, the birth date as its date; NULL as
+// empty.
+QString ausdruck(const Feld& f) {
+    if (qstrcmp(f.spalte, "GebDat") == 0)
+        return QStringLiteral("coalesce(substr(%1, 1, 10), '')").arg(q(f.spalte));
+    return QStringLiteral("bvfold(coalesce(%1, ''))").arg(q(f.spalte));
+}
+
+QString spaltenListe(const Auswahl& auswahl) {
+    QString s = QStringLiteral("rowid");
+    for (int i = 0; i < kFelder; ++i)
+        if (auswahl[size_t(i)]) s += QStringLiteral(", ") + ausdruck(felder()[size_t(i)]);
+    return s;
+}
+
+// The editor restriction as a condition (empty: none).
+QString einschraenkung(const Anmeldung& anm, QVariantMap& p) {
+    if (!anm.nurEigene) return QString();
+    p.insert(kBearbeiter, anm.name);
+    return QStringLiteral("\"Bearbeiter\" = ") + kBearbeiter;
+}
+
+QString wo(const QStringList& bedingungen) {
+    QStringList b;
+    for (const QString& x : bedingungen)
+        if (!x.isEmpty()) b << x;
+    return b.isEmpty() ? QString() : QStringLiteral(" WHERE ") + b.join(QStringLiteral(" AND "));
+}
+
+// 64-bit hash of the encoded values (FNV-1a, then mixed so that its low bits spread).
+uint64_t hashVon(const char16_t* p, size_t n) {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    for (size_t i = 0; i < n; ++i) {
+        h ^= uint64_t(p[i]);
+        h *= 0x100000001b3ULL;
+    }
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+// Reads the ticked values of the row into `werte`, each with its length first; answers whether the last
+// one is empty.
+bool werteLesen(const db::RowStream& r, int anzahl, std::u16string& werte) {
+    werte.clear();
+    bool leer = true;
+    for (int c = 1; c <= anzahl; ++c) {
+        const QString s = r.asString(c);
+        const size_t n = std::min<size_t>(size_t(s.size()), 0xFFFF);
+        werte.push_back(char16_t(n));
+        werte.append(reinterpret_cast<const char16_t*>(s.utf16()), n);
+        leer = n == 0;
+    }
+    return leer;
+}
+
+int anzahlFelder(const Auswahl& a) {
+    return int(std::count(a.begin(), a.end(), true));
+}
+
+constexpr int32_t kFrei = -1;
+constexpr int32_t kGrab = -3; // a block that emptied: lookups go on past it
+
+} // namespace
+
+const std::array<Feld, kFelder>& felder() {
+    static const std::array<Feld, kFelder> f{{{"Abteilung", "Abteilung"},
+                                              {"Branche", "Branche"},
+                                              {"Firma1", "Firma 1"},
+                                              {"Firma2", "Firma 2"},
+                                              {"Fon1", "Fon 1"},
+                                              {"Fon2", "Fon 2"},
+                                              {"GebDat", "Geburtstag"},
+                                              {"Gruppe", "Gruppe"},
+                                              {"Land", "Land"},
+                                              {"Name", "Name"},
+                                              {"Ort", "Ort"},
+                                              {"Plz", "Plz"},
+                                              {"Strasse", "Strasse"},
+                                              {"SuchwertA", "Suchwert A"},
+                                              {"SuchwertB", "Suchwert B"},
+                                              {"Vorname", "Vorname"}}};
+    return f;
+}
+
+bool irgendeins(const Auswahl& a) {
+    return anzahlFelder(a) > 0;
+}
+
+Auswahl& gewaehlteFelder() {
+    static Auswahl a{};
+    return a;
+}
+
+Anmeldung leseAnmeldung() {
+    Anmeldung a;
+    if (!DM1 || !DM1->tblPro1.active()) return a;
+    db::Table& pro = DM1->tblPro1;
+    pro.first();
+    if (pro.eof()) return a;
+    a.nurEigene = pro.fieldByName(QStringLiteral("PwVor")).asBoolean() &&
+                  pro.fieldByName(QStringLiteral("WD")).asBoolean();
+    a.name = pro.fieldByName(QStringLiteral("PName")).asString();
+    return a;
+}
+
+Anweisung leseAnweisung(const QString& datei, const Auswahl& felder, const Anmeldung& anm) {
+    Anweisung a;
+    a.sql = QStringLiteral("SELECT %1 FROM %2%3 ORDER BY rowid")
+                .arg(spaltenListe(felder), db::quoteName(datei), wo({einschraenkung(anm, a.parameter)}));
+    return a;
+}
+
+Anweisung zeileAnweisung(const QString& datei, const Auswahl& felder, const Anmeldung& anm, qint64 lfdnr) {
+    Anweisung a;
+    a.parameter.insert(QStringLiteral(":lfdnr"), lfdnr);
+    a.sql = QStringLiteral("SELECT %1 FROM %2%3")
+                .arg(spaltenListe(felder), db::quoteName(datei),
+                     wo({QStringLiteral("rowid = :lfdnr"), einschraenkung(anm, a.parameter)}));
+    return a;
+}
+
+Anweisung gruppenAnweisung(const QString& datei, const std::vector<qint64>& schluessel,
+                           const Anmeldung& anm) {
+    Anweisung a;
+    a.sql = QStringLiteral("SELECT * FROM %1%2")
+                .arg(db::quoteName(datei),
+                     wo({db::inKeys(QStringLiteral("rowid"), schluessel), einschraenkung(anm, a.parameter)}));
+    return a;
+}
+
+// ---- the scan ------------------------------------------------------------------------------------
+
+Suchlauf::Suchlauf(const Auswahl& felder) : m_felder(felder) {}
+
+bool Suchlauf::lese(db::Database& d, const QString& datei, const Anmeldung& anm, db::Progress* fortschritt) {
+    *this = Suchlauf(m_felder);
+    const int anzahl = anzahlFelder(m_felder);
+    const Anweisung a = leseAnweisung(datei, m_felder, anm);
+    // The keys rise with the reading: the largest one is the scale of the progress.
+    const qint64 groesster =
+        fortschritt
+            ? d.scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(db::quoteName(datei))).toLongLong()
+            : 0;
+    db::RowStream r(d, a.sql);
+    for (auto it = a.parameter.cbegin(); it != a.parameter.cend(); ++it)
+        r.bind(it.key(), it.value());
+    if (fortschritt) fortschritt->step(0, groesster);
+    std::u16string werte;
+    int bisMelden = kMeldenAlle;
+    while (r.next()) {
+        const qint64 k = r.asLargeInt(0);
+        const bool leer = werteLesen(r, anzahl, werte);
+        m_schluessel.push_back(k);
+        m_hash.push_back(0);
+        m_anfang.push_back(0);
+        m_laenge.push_back(0);
+        m_naechster.push_back(leer ? kOhneBlock : kEnde);
+        setzeWerte(int32_t(m_schluessel.size() - 1), werte);
+        if (fortschritt && --bisMelden == 0) {
+            bisMelden = kMeldenAlle;
+            fortschritt->step(k, groesster);
+            if (fortschritt->cancelled()) {
+                *this = Suchlauf(m_felder);
+                return false;
+            }
+        }
+    }
+    m_geloescht.assign(m_schluessel.size(), false);
+    // Blocks: built from the back, so that each block lists its addresses in key order.
+    size_t imBlock = 0;
+    for (int32_t n : m_naechster)
+        imBlock += n != kOhneBlock;
+    neuVerteilen(std::bit_ceil(std::max<size_t>(16, imBlock * 2)));
+    for (int32_t i = int32_t(m_schluessel.size()) - 1; i >= 0; --i)
+        if (m_naechster[size_t(i)] != kOhneBlock) inBlock(i);
+    m_text.shrink_to_fit();
+    if (fortschritt) fortschritt->step(groesster, groesster);
+    return true;
+}
+
+void Suchlauf::setzeWerte(int32_t i, const std::u16string& werte) {
+    const auto u = size_t(i);
+    m_hash[u] = hashVon(werte.data(), werte.size());
+    m_anfang[u] = uint32_t(m_text.size());
+    m_laenge[u] = uint32_t(werte.size());
+    m_text.append(werte);
+}
+
+bool Suchlauf::gleich(int32_t a, int32_t b) const {
+    const auto ua = size_t(a), ub = size_t(b);
+    if (m_hash[ua] != m_hash[ub] || m_laenge[ua] != m_laenge[ub]) return false;
+    return std::memcmp(m_text.data() + m_anfang[ua], m_text.data() + m_anfang[ub],
+                       m_laenge[ua] * sizeof(char16_t)) == 0;
+}
+
+size_t Suchlauf::platz(uint64_t hash) const {
+    const size_t maske = m_plaetze.size() - 1;
+    size_t grab = m_plaetze.size();
+    for (size_t p = size_t(hash) & maske;; p = (p + 1) & maske) {
+        const int32_t s = m_plaetze[p];
+        if (s == kFrei) return grab < m_plaetze.size() ? grab : p;
+        if (s == kGrab) {
+            if (grab == m_plaetze.size()) grab = p;
+        } else if (m_hash[size_t(s)] == hash) {
+            return p;
+        }
+    }
+}
+
+int32_t Suchlauf::kopf(uint64_t hash) const {
+    if (m_plaetze.empty()) return kEnde;
+    const int32_t s = m_plaetze[platz(hash)];
+    return s >= 0 ? s : kEnde;
+}
+
+void Suchlauf::neuVerteilen(size_t plaetze) {
+    std::vector<int32_t> alt;
+    alt.swap(m_plaetze);
+    m_plaetze.assign(plaetze, kFrei);
+    m_bloecke = 0;
+    for (int32_t k : alt)
+        if (k >= 0) {
+            m_plaetze[platz(m_hash[size_t(k)])] = k;
+            ++m_bloecke;
+        }
+}
+
+void Suchlauf::inBlock(int32_t i) {
+    // Room for one more block, graves included.
+    if ((m_bloecke + 1) * 10 > m_plaetze.size() * 7) neuVerteilen(m_plaetze.size() * 2);
+    int32_t& s = m_plaetze[platz(m_hash[size_t(i)])];
+    if (s >= 0) {
+        m_naechster[size_t(i)] = s;
+    } else {
+        m_naechster[size_t(i)] = kEnde;
+        if (s == kFrei) ++m_bloecke;
+    }
+    s = i;
+}
+
+void Suchlauf::ausBlock(int32_t i) {
+    int32_t& s = m_plaetze[platz(m_hash[size_t(i)])];
+    if (s < 0) return;
+    if (s == i) {
+        s = m_naechster[size_t(i)] == kEnde ? kGrab : m_naechster[size_t(i)];
+    } else {
+        for (int32_t j = s; j != kEnde; j = m_naechster[size_t(j)])
+            if (m_naechster[size_t(j)] == i) {
+                m_naechster[size_t(j)] = m_naechster[size_t(i)];
+                break;
+            }
+    }
+    m_naechster[size_t(i)] = kOhneBlock;
+}
+
+int32_t Suchlauf::index(qint64 lfdnr) const {
+    const auto it = std::lower_bound(m_schluessel.begin(), m_schluessel.end(), lfdnr);
+    if (it == m_schluessel.end() || *it != lfdnr) return -1;
+    return int32_t(it - m_schluessel.begin());
+}
+
+bool Suchlauf::weiter() {
+    const qint64 n = gesamtAnzahl();
+    while (m_pos < n) {
+        ++m_pos;
+        if (m_pos >= n) break;
+        const auto i = int32_t(m_pos - 1);
+        if (m_geloescht[size_t(i)] || m_naechster[size_t(i)] == kOhneBlock) continue;
+        for (int32_t j = kopf(m_hash[size_t(i)]); j >= 0; j = m_naechster[size_t(j)])
+            if (j != i && gleich(i, j)) {
+                // The group keeps these values, whatever becomes of the address later.
+                m_gruppeHash = m_hash[size_t(i)];
+                m_gruppeWerte.assign(m_text, m_anfang[size_t(i)], m_laenge[size_t(i)]);
+                return true;
+            }
+    }
+    m_gruppeWerte.clear();
+    m_gruppeHash = 0;
+    return false;
+}
+
+bool Suchlauf::inGruppe(int32_t j) const {
+    const auto u = size_t(j);
+    return m_hash[u] == m_gruppeHash && m_laenge[u] == m_gruppeWerte.size() &&
+           std::memcmp(m_text.data() + m_anfang[u], m_gruppeWerte.data(), m_laenge[u] * sizeof(char16_t)) ==
+               0;
+}
+
+std::vector<qint64> Suchlauf::gruppe() const {
+    std::vector<qint64> g;
+    if (m_gruppeWerte.empty()) return g;
+    for (int32_t j = kopf(m_gruppeHash); j >= 0; j = m_naechster[size_t(j)])
+        if (inGruppe(j)) g.push_back(m_schluessel[size_t(j)]);
+    std::sort(g.begin(), g.end());
+    return g;
+}
+
+qint64 Suchlauf::gruppenKennung() const {
+    if (m_gruppeWerte.empty()) return 0;
+    for (int32_t j = kopf(m_gruppeHash); j >= 0; j = m_naechster[size_t(j)])
+        if (inGruppe(j)) return m_schluessel[size_t(j)];
+    return 0;
+}
+
+qint64 Suchlauf::aktuellerSchluessel() const {
+    if (m_pos < 1 || m_pos > gesamtAnzahl()) return 0;
+    return m_schluessel[size_t(m_pos - 1)];
+}
+
+void Suchlauf::entfernt(qint64 lfdnr) {
+    const int32_t i = index(lfdnr);
+    if (i < 0 || m_geloescht[size_t(i)]) return;
+    m_geloescht[size_t(i)] = true;
+    if (m_naechster[size_t(i)] != kOhneBlock) ausBlock(i);
+}
+
+void Suchlauf::geaendert(db::Database& d, const QString& datei, const Anmeldung& anm, qint64 lfdnr) {
+    const int32_t i = index(lfdnr);
+    if (i < 0 || m_geloescht[size_t(i)]) return;
+    const Anweisung a = zeileAnweisung(datei, m_felder, anm, lfdnr);
+    db::RowStream r(d, a.sql);
+    for (auto it = a.parameter.cbegin(); it != a.parameter.cend(); ++it)
+        r.bind(it.key(), it.value());
+    if (!r.next()) {
+        entfernt(lfdnr);
+        return;
+    }
+    std::u16string werte;
+    const bool leer = werteLesen(r, anzahlFelder(m_felder), werte);
+    if (m_naechster[size_t(i)] != kOhneBlock) ausBlock(i);
+    setzeWerte(i, werte);
+    if (!leer) inBlock(i);
+}
+
+size_t Suchlauf::speicher() const {
+    return sizeof(*this) + m_schluessel.capacity() * sizeof(qint64) + m_hash.capacity() * sizeof(uint64_t) +
+           (m_anfang.capacity() + m_laenge.capacity()) * sizeof(uint32_t) +
+           m_naechster.capacity() * sizeof(int32_t) + m_geloescht.capacity() / 8 +
+           m_text.capacity() * sizeof(char16_t) + m_plaetze.capacity() * sizeof(int32_t);
+}
+
+} // namespace dubletten
