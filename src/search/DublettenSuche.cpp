@@ -167,11 +167,16 @@ bool Suchlauf::lese(db::Database& d, const QString& datei, const Anmeldung& anm,
     *this = Suchlauf(m_felder);
     const int anzahl = anzahlFelder(m_felder);
     const Anweisung a = leseAnweisung(datei, m_felder, anm);
-    // The keys rise with the reading: the largest one is the scale of the progress.
+    // The keys rise with the reading: the largest one is the scale of the progress, and bounds the
+    // number of addresses.
     const qint64 groesster =
-        fortschritt
-            ? d.scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(db::quoteName(datei))).toLongLong()
-            : 0;
+        d.scalar(QStringLiteral("SELECT max(rowid) FROM %1").arg(db::quoteName(datei))).toLongLong();
+    const auto platzFuer = size_t(std::clamp<qint64>(groesster, 0, 1 << 24));
+    m_schluessel.reserve(platzFuer);
+    m_hash.reserve(platzFuer);
+    m_anfang.reserve(platzFuer);
+    m_laenge.reserve(platzFuer);
+    m_naechster.reserve(platzFuer);
     db::RowStream r(d, a.sql);
     for (auto it = a.parameter.cbegin(); it != a.parameter.cend(); ++it)
         r.bind(it.key(), it.value());
@@ -204,6 +209,14 @@ bool Suchlauf::lese(db::Database& d, const QString& datei, const Anmeldung& anm,
     neuVerteilen(std::bit_ceil(std::max<size_t>(16, imBlock * 2)));
     for (int32_t i = int32_t(m_schluessel.size()) - 1; i >= 0; --i)
         if (m_naechster[size_t(i)] != kOhneBlock) inBlock(i);
+    // Many keys given up since: the room they took is given back.
+    if (m_schluessel.capacity() > m_schluessel.size() + m_schluessel.size() / 4) {
+        m_schluessel.shrink_to_fit();
+        m_hash.shrink_to_fit();
+        m_anfang.shrink_to_fit();
+        m_laenge.shrink_to_fit();
+        m_naechster.shrink_to_fit();
+    }
     m_text.shrink_to_fit();
     if (fortschritt) fortschritt->step(groesster, groesster);
     return true;
