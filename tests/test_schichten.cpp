@@ -240,8 +240,8 @@ const QStringList kSeite01Mitglieder = {
     "kartenFeld", "kartenLabel", "listenParameter", "listenSortierungGeklickt", "listenSql",
     "nachHausetelefonieren1Click", "planeKartenAktualisierung", "richteAnwendungEin",
     "richteDetailModelleEin", "setCaption", "setDetailTabSichtbar", "setListenModellLeer",
-    "setzeStamm2Schalter", "shellOpen", "showEvent", "sortiere", "stelleListeWiederHer",
-    "updateStatus", "zeigeGefundeneAdresse", "zeigeListe", "~TSeite01"
+    "setzeStamm2Schalter", "shellOpen", "showEvent", "sortiere",
+    "updateStatus", "zeigeGefundeneAdresse", "~TSeite01"
 };
 // clang-format on
 

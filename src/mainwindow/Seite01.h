@@ -235,9 +235,6 @@ private:
     void bindeListe();
     void listenSortierungGeklickt(const QString& feld, int richtung);
     bool fuehreListeAus(const QString& sql, const QVariantMap& parameter);
-    void stelleListeWiederHer(const QString& sql, const QVariantMap& parameter);
-    // Builds and runs a list statement; on failure shows the text and puts the previous list back.
-    bool zeigeListe(const std::function<liste::Anweisung()>& baue, const QString& fehlerText);
     // After a search that chose one address: sort, stand on that address, refresh the commands.
     void zeigeGefundeneAdresse(qint64 nummer, const std::function<void()>& sortiere);
     void sortiere(const QString& feld, bool absteigend);

@@ -163,27 +163,11 @@ bool TSeite01::FindSortierteSpalte() {
 
 void TSeite01::RunBuchstabenFilter(const QString& datei, const QString& spalte, const QString& buchstabe) {
     if (!DateiOffen || datei.isEmpty()) return;
-    zeigeListe([&] { return liste::buchstabe(datei, spalte, buchstabe, liste::leseAnmeldung(DM1->tblPro1)); },
-               QStringLiteral("Suchwert ") + buchstabe + QStringLiteral(" im Feld ") + spalte +
-                   QStringLiteral(" nicht gefunden!\n"));
-}
-
-bool TSeite01::zeigeListe(const std::function<liste::Anweisung()>& baue, const QString& fehlerText) {
-    const QString vorher = listenSql();
-    const QVariantMap vorherParameter = listenParameter();
-    try {
-        const liste::Anweisung a = baue();
-        ui::HourglassGuard sanduhr;
-        fuehreListeAus(a.sql, a.parameter);
-        DateiOffen = true;
-        AnzahlAdressen = DM1->tblQAdresse1.recordCount();
-        return true;
-    } catch (const db::Error&) {
-        DateiOffen = false;
-        info(fehlerText);
-        stelleListeWiederHer(vorher, vorherParameter);
-        return false;
-    }
+    liste::Ersetzung art;
+    art.fehler = QStringLiteral("Suchwert ") + buchstabe + QStringLiteral(" im Feld ") + spalte +
+                 QStringLiteral(" nicht gefunden!\n");
+    art.mitMotorText = false;
+    liste::ersetzeListe(liste::buchstabe(datei, spalte, buchstabe, liste::anmeldung()), art);
 }
 
 // ---- the list statement ------------------------------------------------------------------------
@@ -234,30 +218,13 @@ bool TSeite01::fuehreListeAus(const QString& sql, const QVariantMap& parameter) 
     return true;
 }
 
-void TSeite01::stelleListeWiederHer(const QString& sql, const QVariantMap& parameter) {
-    db::Query& q = DM1->tblQAdresse1;
-    q.close();
-    if (sql.trimmed().isEmpty()) return;
-    try {
-        ui::HourglassGuard sanduhr;
-        fuehreListeAus(sql, parameter);
-        DateiOffen = true;
-        AnzahlAdressen = q.recordCount();
-    } catch (const db::Error& e) {
-        // The previous list cannot be shown either: say why, and leave the list closed.
-        DateiOffen = false;
-        AnzahlAdressen = 0;
-        zeigeDbFehler(e);
-        EnableMenues();
-    }
-}
-
 bool TSeite01::RunListenAbfrage(const QString& datei, const QString& ordnung) {
     if (datei.isEmpty() || !dm1Bereit()) return false;
     if (!CheckDateiVorhanden(QStringLiteral("ADRESSE"), datei)) return false;
-    if (!zeigeListe([&] { return liste::plainListe(datei, liste::leseAnmeldung(DM1->tblPro1), ordnung); },
-                    QStringLiteral("...Suchwert nicht gefunden!...\n")))
-        return false;
+    liste::Ersetzung art;
+    art.fehler = QStringLiteral("...Suchwert nicht gefunden!...\n");
+    art.mitMotorText = false;
+    if (!liste::ersetzeListe(liste::plainListe(datei, liste::anmeldung(), ordnung), art)) return false;
     EnableMenues();
     return true;
 }
@@ -297,7 +264,7 @@ void TSeite01::sortiere(const QString& feld, bool absteigend) {
     } catch (const db::Error& e) {
         // A sort that cannot run leaves the list as it was.
         zeigeDbFehler(e);
-        stelleListeWiederHer(ansicht.sql, ansicht.parameter);
+        liste::stelleWiederHer(ansicht);
     }
     if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
     RefreshSeite();
@@ -327,7 +294,7 @@ void TSeite01::listenSortierungGeklickt(const QString&, int) {
     } catch (const db::Error& e) {
         zeigeDbFehler(e);
         DBGrid1->clearSorting(false);
-        stelleListeWiederHer(sql, parameter);
+        liste::stelleWiederHer({sql, parameter});
     }
 }
 
@@ -517,7 +484,7 @@ bool TSeite01::RunSQLEingabe(const QString& sql) {
         zeigeDbFehler(e, dbFehlerText(e).isEmpty() && e.code() != 0
                              ? QStringLiteral("Die SQL-Anweisung konnte nicht ausgeführt werden.")
                              : QString());
-        stelleListeWiederHer(vorher, vorherParameter);
+        liste::stelleWiederHer({vorher, vorherParameter});
         return false;
     }
     EnableMenues();
