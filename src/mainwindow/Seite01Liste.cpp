@@ -43,10 +43,6 @@ private:
     bool m_war;
 };
 
-// Fields of the simple search by the index its dialog hands back.
-const char* const kSuchFelder[] = {"Firma1", "Firma2",  "Branche",   "Gruppe",    "Name", "Plz",
-                                   "Ort",    "Strasse", "SuchwertA", "SuchwertB", "KdNr"};
-
 // The detail grid behind a detail table view, when it is a data grid.
 grid::DataGrid* datenGrid(QTableView* view) {
     return view ? qobject_cast<grid::DataGrid*>(view->parentWidget()) : nullptr;
@@ -313,96 +309,6 @@ int zeigeSuchDialog(TSeite01& w, const char* klasse, bool ausschalten, const QSt
 }
 
 } // namespace
-
-void TSeite01::Suche1Click() {
-    RefreshSeite();
-    if (!dm1Bereit()) return;
-    db::Query& q = DM1->tblQAdresse1;
-    if (!q.active()) return;
-    const int tag = zeigeSuchDialog(*this, "TISuche2", false);
-    if (tag < 0) return;
-    zeigeGefundeneAdresse(AktAdr1Lfdnr, [&] {
-        if (tag <= 10)
-            SortSuchergebnis(QLatin1String(kSuchFelder[tag]), false);
-        else
-            listenSortierungGeklickt(QString(), 0);
-    });
-}
-
-void TSeite01::zeigeGefundeneAdresse(qint64 nummer, const std::function<void()>& sortiere) {
-    db::Query& q = DM1->tblQAdresse1;
-    if (q.active()) {
-        DBGrid1->clearSorting(false);
-        sortiere();
-        q.first();
-        {
-            Einfrieren frieren(DBGrid1);
-            AbfrageOk = LocateFeldwertQuery(q, QStringLiteral("Lfdnr"), QString::number(nummer), false, 2);
-        }
-        EnableMenues();
-    }
-    if (q.active()) q.refresh();
-    if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
-}
-
-void TSeite01::SucheinverschiedenenFeldern1Click() {
-    RefreshSeite();
-    db::Query& q = DM1->tblQAdresse1;
-    if (!dm1Bereit() || !q.active()) return;
-    const int tag = zeigeSuchDialog(*this, "TTeilSuche2", true);
-    if (q.active()) q.first();
-    if (tag < 1) return;
-    DBGrid1->clearSorting(false);
-    SortSuchergebnis(QStringLiteral("Name"), false);
-    if (q.active()) {
-        q.first();
-        q.refresh();
-    }
-    EnableMenues();
-}
-
-void TSeite01::SuchenachDatum1Click() {
-    RefreshSeite();
-    db::Query& q = DM1->tblQAdresse1;
-    if (!dm1Bereit() || !q.active()) return;
-    if (zeigeSuchDialog(*this, "TISuche3", true) == -1) return;
-    DBGrid1->clearSorting(false);
-    SortSuchergebnis(QStringLiteral("Name"), false);
-    if (q.active()) q.first();
-    EnableMenues();
-    if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
-}
-
-namespace {
-
-// The two editor searches differ only in their dialog and its caption.
-void sucheNachBearbeiter(TSeite01& w, const char* dialog, const QString& caption) {
-    w.RefreshSeite();
-    if (!DM1 || w.gestoppt()) return;
-    if (zeigeSuchDialog(w, dialog, true, caption) < 1) return;
-    w.DBGrid1->clearSorting(false);
-    w.SortSuchergebnis(QStringLiteral("Name"), false);
-    w.EnableMenues();
-    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
-}
-
-} // namespace
-
-void TSeite01::erfasstvon1Click() {
-    sucheNachBearbeiter(*this, "TSuchErfasst1", QStringLiteral("Suche - erfasst von"));
-}
-
-void TSeite01::gendertvon1Click() {
-    sucheNachBearbeiter(*this, "TSuchGeaendert1", QStringLiteral("Suche - geändert von"));
-}
-
-void TSeite01::SuchenachKundennummer1Click() {
-    RefreshSeite();
-    if (!dm1Bereit()) return;
-    const int tag = zeigeSuchDialog(*this, "TSuchKdNr1", false);
-    if (tag < 0) return;
-    zeigeGefundeneAdresse(AktAdr1Lfdnr, [&] { SortListeAufsteigend(QStringLiteral("KdNr")); });
-}
 
 void TSeite01::globaleSuche1Click() {
     zeigeSuchDialog(*this, "TSuchInDateien1", false);
