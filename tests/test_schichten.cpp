@@ -230,19 +230,18 @@ const QStringList kSeite01Mitglieder = {
     "SchliesseTabellenFuerWartung", "SetArbeitsVerzeichnis", "SetSuchleiste", "SetupPfade",
     "ShowAlleSpalten", "ShowBearbeiterFeld", "ShowTagesUebersichtBeimStart", "SortListe",
     "SortListeAufsteigend", "SortSuchergebnis", "Sortierungzurcksetzen1Click", "SpBtnBeArbAn1Click",
-    "SpeedButton18Click", "SpeedButton1Click", "Stammdaten1Click", "StartProgramm", "Suche1Click",
-    "SucheinverschiedenenFeldern1Click", "SuchenachDatum1Click", "SuchenachKundennummer1Click",
+    "SpeedButton18Click", "SpeedButton1Click", "Stammdaten1Click", "StartProgramm",
     "SyncKartenfeldSichtbarkeit", "SyncKartenfelderMitSpalten", "TSeite01", "Umbenennen1Click",
     "Umsatzdaten1Click", "Wiedervorlagedaten1Click", "action", "agesbersichtseinstellung1Click",
     "aktualisiereKarten", "beendeProgramm", "bindeListe", "buildBefehle", "buildBuchstabenleiste",
     "buildDetailTabs", "buildFenster", "buildKartenansicht", "buildListenBefehle", "closeEvent",
-    "dm1Bereit", "eMailcenter1Click", "einstellung", "erfasstvon1Click", "ermindaten1Click",
-    "ffnen1Click", "fuehreListeAus", "gendertvon1Click", "globaleSuche1Click", "kartenEdit",
+    "dm1Bereit", "eMailcenter1Click", "einstellung", "ermindaten1Click",
+    "ffnen1Click", "fuehreListeAus", "globaleSuche1Click", "kartenEdit",
     "kartenFeld", "kartenLabel", "listenParameter", "listenSortierungGeklickt", "listenSql",
     "nachHausetelefonieren1Click", "planeKartenAktualisierung", "richteAnwendungEin",
     "richteDetailModelleEin", "setCaption", "setDetailTabSichtbar", "setListenModellLeer",
-    "setzeStamm2Schalter", "shellOpen", "showEvent", "sortiere", "stelleListeWiederHer",
-    "updateStatus", "zeigeGefundeneAdresse", "zeigeListe", "~TSeite01"
+    "setzeStamm2Schalter", "shellOpen", "showEvent", "sortiere",
+    "updateStatus", "~TSeite01"
 };
 // clang-format on
 

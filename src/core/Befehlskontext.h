@@ -36,6 +36,8 @@ public:
     virtual void listeNeuAufbauen(Neuaufbau art) = 0;
     // Stands the list on the address with this key; false when the list does not show it.
     virtual bool positioniere(qint64 schluessel) = 0;
+    // The list sorted by one field, ascending, in place of the grid's column sort; from its first row.
+    virtual void sortiereListe(const QString& feld) { (void)feld; }
     // Switches the commands on and off for what the list now shows.
     virtual void menuesFreigeben() = 0;
     // The list grid gets the focus when the list page shows.

@@ -33,17 +33,6 @@ QString richtung(bool absteigend) {
 
 } // namespace
 
-Anmeldung leseAnmeldung(db::Table& pro) {
-    Anmeldung a;
-    if (!pro.active()) return a;
-    pro.first();
-    if (pro.eof()) return a;
-    a.pwVor = pro.fieldByName(QStringLiteral("PwVor")).asBoolean();
-    a.wd = pro.fieldByName(QStringLiteral("WD")).asBoolean();
-    a.name = pro.fieldByName(QStringLiteral("PName")).asString();
-    return a;
-}
-
 Anweisung plainListe(const QString& datei, const Anmeldung& anm, const QString& ordnung) {
     Anweisung a;
     a.sql = auswahl(datei, mitEinschraenkung(QString(), anm, a.parameter));

@@ -4,6 +4,8 @@
 //
 // Names (file, fields) are quoted identifiers; every value (letter, editor, dates, flags) is a bound
 // parameter of the returned statement.
+#include "core/Listenabfrage.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
@@ -14,25 +16,6 @@ class Table;
 } // namespace db
 
 namespace liste {
-
-// One list statement and its bound values.
-struct Anweisung {
-    QString sql;
-    QVariantMap parameter;
-    bool operator==(const Anweisung& o) const { return sql == o.sql && parameter == o.parameter; }
-};
-
-// The log-in record as far as the list needs it: with a log-in in force and "own addresses only"
-// the list shows only the addresses whose Bearbeiter is the logged-in editor.
-struct Anmeldung {
-    bool pwVor = false;
-    bool wd = false;
-    QString name;
-    bool nurEigene() const { return pwVor && wd; }
-};
-
-// Reads PwVor, WD and PName from the first row of the log-in cursor (a1pro); nothing when it is closed.
-Anmeldung leseAnmeldung(db::Table& pro);
 
 // "SELECT * FROM file", restricted to the editor's addresses when that applies, ordered by `ordnung`
 // (a field name) when it is given.

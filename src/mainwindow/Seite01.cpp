@@ -4,6 +4,7 @@
 
 #include "core/DM1.h"
 #include "core/DbFehler.h"
+#include "core/Listenabfrage.h"
 #include "core/Shared.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/ErrorReport.h"
@@ -130,6 +131,13 @@ TSeite01::TSeite01(QWidget* owner) : QMainWindow(owner) {
     setWindowTitle(QStringLiteral("Kalvors Belvana"));
     // Data errors inside the grids get the same German box as everywhere else.
     grid::setErrorReporter([](const db::Error& e) { zeigeDbFehler(e); });
+    // Searches and filters replace the list through core; the grid keeps its column sort meanwhile.
+    liste::setzeListenanzeige(this,
+                              {[this] {
+                                   return liste::Anweisung{listenSql(), listenParameter()};
+                               },
+                               [this](const liste::Anweisung& a) { fuehreListeAus(a.sql, a.parameter); },
+                               [this] { EnableMenues(); }});
     tblTable1.setObjectName(QStringLiteral("tblTable1"));
     tblAlarm2.setObjectName(QStringLiteral("tblAlarm2"));
     tblAlarm2.setTableName(QStringLiteral("TerminDev1"));
@@ -146,6 +154,7 @@ TSeite01::TSeite01(QWidget* owner) : QMainWindow(owner) {
 }
 
 TSeite01::~TSeite01() {
+    liste::entferneListenanzeige(this);
     if (!m_beendet) {
         // Closed without the shutdown (tests, an early failure): release what is still held, the
         // module before the databases it works on.

@@ -206,12 +206,6 @@ public:
     void Buchstabenleiste1Click();
     void FSuchLeiste1Click();
     bool RunSQLEingabe(const QString& sql);
-    void Suche1Click();
-    void SucheinverschiedenenFeldern1Click();
-    void SuchenachDatum1Click();
-    void erfasstvon1Click();
-    void gendertvon1Click();
-    void SuchenachKundennummer1Click();
     void globaleSuche1Click();
     void Filter1Click();
     void SQlEingabe1Click();
@@ -235,11 +229,6 @@ private:
     void bindeListe();
     void listenSortierungGeklickt(const QString& feld, int richtung);
     bool fuehreListeAus(const QString& sql, const QVariantMap& parameter);
-    void stelleListeWiederHer(const QString& sql, const QVariantMap& parameter);
-    // Builds and runs a list statement; on failure shows the text and puts the previous list back.
-    bool zeigeListe(const std::function<liste::Anweisung()>& baue, const QString& fehlerText);
-    // After a search that chose one address: sort, stand on that address, refresh the commands.
-    void zeigeGefundeneAdresse(qint64 nummer, const std::function<void()>& sortiere);
     void sortiere(const QString& feld, bool absteigend);
     bool setzeStamm2Schalter(const char* feld);
     QString m_ansichtSql; // the view's statement without the grid's column sort

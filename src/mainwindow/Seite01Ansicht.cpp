@@ -94,13 +94,13 @@ void TSeite01::RunKennzeichenAbfrage(const QString& datei, const QString& feld, 
         // A view that cannot run (a field that is gone) says why; it is not "nothing found".
         DateiOffen = false;
         zeigeDbFehler(e, QStringLiteral("Die Ansicht nach dem Feld %1 kann nicht gezeigt werden.").arg(feld));
-        stelleListeWiederHer(vorher, vorherParameter);
+        liste::stelleWiederHer({vorher, vorherParameter});
         return;
     }
     if (AnzahlAdressen == 0) {
         DateiOffen = false;
         info(QStringLiteral("...nichts gefunden!...\n"));
-        stelleListeWiederHer(vorher, vorherParameter);
+        liste::stelleWiederHer({vorher, vorherParameter});
     }
 }
 
@@ -132,7 +132,7 @@ void TSeite01::FilterDatumsbereich(int code, const QString& caption) {
     if (!gefunden) {
         info(QStringLiteral("...nichts gefunden..."));
         // The list shows again what it showed before, even when that was empty.
-        stelleListeWiederHer(AuswahlKurz, vorherParameter);
+        liste::stelleWiederHer({AuswahlKurz, vorherParameter});
     }
     if (q.active()) {
         q.first();

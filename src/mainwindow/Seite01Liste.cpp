@@ -43,10 +43,6 @@ private:
     bool m_war;
 };
 
-// Fields of the simple search by the index its dialog hands back.
-const char* const kSuchFelder[] = {"Firma1", "Firma2",  "Branche",   "Gruppe",    "Name", "Plz",
-                                   "Ort",    "Strasse", "SuchwertA", "SuchwertB", "KdNr"};
-
 // The detail grid behind a detail table view, when it is a data grid.
 grid::DataGrid* datenGrid(QTableView* view) {
     return view ? qobject_cast<grid::DataGrid*>(view->parentWidget()) : nullptr;
@@ -163,27 +159,11 @@ bool TSeite01::FindSortierteSpalte() {
 
 void TSeite01::RunBuchstabenFilter(const QString& datei, const QString& spalte, const QString& buchstabe) {
     if (!DateiOffen || datei.isEmpty()) return;
-    zeigeListe([&] { return liste::buchstabe(datei, spalte, buchstabe, liste::leseAnmeldung(DM1->tblPro1)); },
-               QStringLiteral("Suchwert ") + buchstabe + QStringLiteral(" im Feld ") + spalte +
-                   QStringLiteral(" nicht gefunden!\n"));
-}
-
-bool TSeite01::zeigeListe(const std::function<liste::Anweisung()>& baue, const QString& fehlerText) {
-    const QString vorher = listenSql();
-    const QVariantMap vorherParameter = listenParameter();
-    try {
-        const liste::Anweisung a = baue();
-        ui::HourglassGuard sanduhr;
-        fuehreListeAus(a.sql, a.parameter);
-        DateiOffen = true;
-        AnzahlAdressen = DM1->tblQAdresse1.recordCount();
-        return true;
-    } catch (const db::Error&) {
-        DateiOffen = false;
-        info(fehlerText);
-        stelleListeWiederHer(vorher, vorherParameter);
-        return false;
-    }
+    liste::Ersetzung art;
+    art.fehler = QStringLiteral("Suchwert ") + buchstabe + QStringLiteral(" im Feld ") + spalte +
+                 QStringLiteral(" nicht gefunden!\n");
+    art.mitMotorText = false;
+    liste::ersetzeListe(liste::buchstabe(datei, spalte, buchstabe, liste::anmeldung()), art);
 }
 
 // ---- the list statement ------------------------------------------------------------------------
@@ -234,30 +214,13 @@ bool TSeite01::fuehreListeAus(const QString& sql, const QVariantMap& parameter) 
     return true;
 }
 
-void TSeite01::stelleListeWiederHer(const QString& sql, const QVariantMap& parameter) {
-    db::Query& q = DM1->tblQAdresse1;
-    q.close();
-    if (sql.trimmed().isEmpty()) return;
-    try {
-        ui::HourglassGuard sanduhr;
-        fuehreListeAus(sql, parameter);
-        DateiOffen = true;
-        AnzahlAdressen = q.recordCount();
-    } catch (const db::Error& e) {
-        // The previous list cannot be shown either: say why, and leave the list closed.
-        DateiOffen = false;
-        AnzahlAdressen = 0;
-        zeigeDbFehler(e);
-        EnableMenues();
-    }
-}
-
 bool TSeite01::RunListenAbfrage(const QString& datei, const QString& ordnung) {
     if (datei.isEmpty() || !dm1Bereit()) return false;
     if (!CheckDateiVorhanden(QStringLiteral("ADRESSE"), datei)) return false;
-    if (!zeigeListe([&] { return liste::plainListe(datei, liste::leseAnmeldung(DM1->tblPro1), ordnung); },
-                    QStringLiteral("...Suchwert nicht gefunden!...\n")))
-        return false;
+    liste::Ersetzung art;
+    art.fehler = QStringLiteral("...Suchwert nicht gefunden!...\n");
+    art.mitMotorText = false;
+    if (!liste::ersetzeListe(liste::plainListe(datei, liste::anmeldung(), ordnung), art)) return false;
     EnableMenues();
     return true;
 }
@@ -297,7 +260,7 @@ void TSeite01::sortiere(const QString& feld, bool absteigend) {
     } catch (const db::Error& e) {
         // A sort that cannot run leaves the list as it was.
         zeigeDbFehler(e);
-        stelleListeWiederHer(ansicht.sql, ansicht.parameter);
+        liste::stelleWiederHer(ansicht);
     }
     if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
     RefreshSeite();
@@ -327,7 +290,7 @@ void TSeite01::listenSortierungGeklickt(const QString&, int) {
     } catch (const db::Error& e) {
         zeigeDbFehler(e);
         DBGrid1->clearSorting(false);
-        stelleListeWiederHer(sql, parameter);
+        liste::stelleWiederHer({sql, parameter});
     }
 }
 
@@ -346,96 +309,6 @@ int zeigeSuchDialog(TSeite01& w, const char* klasse, bool ausschalten, const QSt
 }
 
 } // namespace
-
-void TSeite01::Suche1Click() {
-    RefreshSeite();
-    if (!dm1Bereit()) return;
-    db::Query& q = DM1->tblQAdresse1;
-    if (!q.active()) return;
-    const int tag = zeigeSuchDialog(*this, "TISuche2", false);
-    if (tag < 0) return;
-    zeigeGefundeneAdresse(AktAdr1Lfdnr, [&] {
-        if (tag <= 10)
-            SortSuchergebnis(QLatin1String(kSuchFelder[tag]), false);
-        else
-            listenSortierungGeklickt(QString(), 0);
-    });
-}
-
-void TSeite01::zeigeGefundeneAdresse(qint64 nummer, const std::function<void()>& sortiere) {
-    db::Query& q = DM1->tblQAdresse1;
-    if (q.active()) {
-        DBGrid1->clearSorting(false);
-        sortiere();
-        q.first();
-        {
-            Einfrieren frieren(DBGrid1);
-            AbfrageOk = LocateFeldwertQuery(q, QStringLiteral("Lfdnr"), QString::number(nummer), false, 2);
-        }
-        EnableMenues();
-    }
-    if (q.active()) q.refresh();
-    if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
-}
-
-void TSeite01::SucheinverschiedenenFeldern1Click() {
-    RefreshSeite();
-    db::Query& q = DM1->tblQAdresse1;
-    if (!dm1Bereit() || !q.active()) return;
-    const int tag = zeigeSuchDialog(*this, "TTeilSuche2", true);
-    if (q.active()) q.first();
-    if (tag < 1) return;
-    DBGrid1->clearSorting(false);
-    SortSuchergebnis(QStringLiteral("Name"), false);
-    if (q.active()) {
-        q.first();
-        q.refresh();
-    }
-    EnableMenues();
-}
-
-void TSeite01::SuchenachDatum1Click() {
-    RefreshSeite();
-    db::Query& q = DM1->tblQAdresse1;
-    if (!dm1Bereit() || !q.active()) return;
-    if (zeigeSuchDialog(*this, "TISuche3", true) == -1) return;
-    DBGrid1->clearSorting(false);
-    SortSuchergebnis(QStringLiteral("Name"), false);
-    if (q.active()) q.first();
-    EnableMenues();
-    if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
-}
-
-namespace {
-
-// The two editor searches differ only in their dialog and its caption.
-void sucheNachBearbeiter(TSeite01& w, const char* dialog, const QString& caption) {
-    w.RefreshSeite();
-    if (!DM1 || w.gestoppt()) return;
-    if (zeigeSuchDialog(w, dialog, true, caption) < 1) return;
-    w.DBGrid1->clearSorting(false);
-    w.SortSuchergebnis(QStringLiteral("Name"), false);
-    w.EnableMenues();
-    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
-}
-
-} // namespace
-
-void TSeite01::erfasstvon1Click() {
-    sucheNachBearbeiter(*this, "TSuchErfasst1", QStringLiteral("Suche - erfasst von"));
-}
-
-void TSeite01::gendertvon1Click() {
-    sucheNachBearbeiter(*this, "TSuchGeaendert1", QStringLiteral("Suche - geändert von"));
-}
-
-void TSeite01::SuchenachKundennummer1Click() {
-    RefreshSeite();
-    if (!dm1Bereit()) return;
-    const int tag = zeigeSuchDialog(*this, "TSuchKdNr1", false);
-    if (tag < 0) return;
-    zeigeGefundeneAdresse(AktAdr1Lfdnr, [&] { SortListeAufsteigend(QStringLiteral("KdNr")); });
-}
 
 void TSeite01::globaleSuche1Click() {
     zeigeSuchDialog(*this, "TSuchInDateien1", false);
@@ -517,7 +390,7 @@ bool TSeite01::RunSQLEingabe(const QString& sql) {
         zeigeDbFehler(e, dbFehlerText(e).isEmpty() && e.code() != 0
                              ? QStringLiteral("Die SQL-Anweisung konnte nicht ausgeführt werden.")
                              : QString());
-        stelleListeWiederHer(vorher, vorherParameter);
+        liste::stelleWiederHer({vorher, vorherParameter});
         return false;
     }
     EnableMenues();

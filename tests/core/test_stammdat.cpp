@@ -346,7 +346,8 @@ private slots:
                           {"ClbCB2", T::Integer},       {"ClbCB3", T::Integer},     {"ClbCB4", T::Integer},
                           {"ClbCB5", T::Integer},       {"AUmsE", T::Boolean},      {"AUmsG", T::Boolean},
                           {"AUmsD", T::Boolean},        {"AUmsT", T::Boolean},      {"UmsAn", T::Integer},
-                          {"WSAKo", T::Boolean},        {"WSADo", T::Boolean}}},
+                          {"WSAKo", T::Boolean},        {"WSADo", T::Boolean},      {"ISuche2", T::Integer},
+                          {"ISuche3", T::Integer},      {"TeilSWo", T::Integer}}},
         };
         QMap<QString, T> termin{{"TAZAOT", T::Integer}, {"AAZAOT", T::Integer}, {"WAZAOT", T::Integer},
                                 {"TGebA", T::Integer},  {"TeC", T::Integer},    {"AuC", T::Integer},

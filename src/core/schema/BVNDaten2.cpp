@@ -19,7 +19,9 @@ TableSpec stamm2() {
              // the five lines of the clipboard composer: an entry of its lists, -1 none
              integer("ClbCB1"), integer("ClbCB2"), integer("ClbCB3"), integer("ClbCB4"), integer("ClbCB5"),
              // the sales views' window states (true: not maximised) and the last kind chosen
-             boolean("AUmsE"), boolean("AUmsG"), boolean("AUmsD"), boolean("AUmsT"), integer("UmsAn")},
+             boolean("AUmsE"), boolean("AUmsG"), boolean("AUmsD"), boolean("AUmsT"), integer("UmsAn"),
+             // the last column of the field search and of the date search, the partial search's match mode
+             integer("ISuche2"), integer("ISuche3"), integer("TeilSWo")},
             {},
             // Colours are Windows colour values (0x00BBGGRR).
             {{{"ADatei", ""},         {"KBox", 0},          {"WsState", true},
@@ -39,7 +41,8 @@ TableSpec stamm2() {
               {"ClbCB2", 18},         {"ClbCB3", 13},       {"ClbCB4", 17},
               {"ClbCB5", -1},         {"AUmsE", true},      {"AUmsG", true},
               {"AUmsD", true},        {"AUmsT", true},      {"UmsAn", 0},
-              {"WSAKo", true},        {"WSADo", true}}}};
+              {"WSAKo", true},        {"WSADo", true},      {"ISuche2", 0},
+              {"ISuche3", 0},         {"TeilSWo", 0}}}};
 }
 
 // The log-in record of this workstation.

@@ -91,8 +91,8 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 10;
-const char* const kFingerprint = "e69d613206663bb2";
+constexpr int kVersion = 11;
+const char* const kFingerprint = "345f1f319d06fff0";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {

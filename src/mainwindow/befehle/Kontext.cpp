@@ -61,6 +61,12 @@ bool FensterKontext::positioniere(qint64 schluessel) {
     return q.findKey(schluessel);
 }
 
+void FensterKontext::sortiereListe(const QString& feld) {
+    m_fenster.DBGrid1->clearSorting(false);
+    m_fenster.SortSuchergebnis(feld, false);
+    if (DM1 && DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
+}
+
 void FensterKontext::menuesFreigeben() {
     m_fenster.EnableMenues();
 }

@@ -17,6 +17,7 @@ public:
     void listeNeu() override;
     void listeNeuAufbauen(Neuaufbau art) override;
     bool positioniere(qint64 schluessel) override;
+    void sortiereListe(const QString& feld) override;
     void menuesFreigeben() override;
     void fokusAufListe() override;
     void zeigeListe() override;

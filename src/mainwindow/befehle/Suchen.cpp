@@ -16,9 +16,6 @@ bool sqlEingabeMoeglich(TSeite01& w) {
     return listeOffen(w) && DM1->tblAdresse1.active() && !DM1->tblAdresse1.isEmpty();
 }
 
-void suche(TSeite01& w) {
-    w.Suche1Click();
-}
 void filter(TSeite01& w) {
     w.Filter1Click();
 }
@@ -29,14 +26,14 @@ void sql(TSeite01& w) {
 // clang-format off
 const Befehl kZeilen[] = {
     // objectName                       caption                                 right      handler                                                        enabled when      windows            precondition
-    {"Suche1",                          "S&uche...",                            56,        suche,                                                         Freigabe::Immer,  "TISuche2"},
-    {"SpBtnSuch1",                      "Suchen",                               56,        suche,                                                         Freigabe::Zeilen, "TISuche2", nullptr, 0, "suchen"},
-    {"PMSuchen1",                       "S&uchen",                              56,        suche,                                                         Freigabe::Immer,  "TISuche2"},
-    {"SucheinverschiedenenFeldern1",    "&Suche in verschiedenen Feldern...",   57,        [](TSeite01& w) { w.SucheinverschiedenenFeldern1Click(); },    Freigabe::Immer,  "TTeilSuche2",     listeOffen},
-    {"SuchenachDatum1",                 "Suche nach &Datum...",                 58,        [](TSeite01& w) { w.SuchenachDatum1Click(); },                 Freigabe::Immer,  "TISuche3",        listeOffen},
-    {"erfasstvon1",                     "&erfasst von",                         59,        [](TSeite01& w) { w.erfasstvon1Click(); },                     Freigabe::Immer,  "TSuchErfasst1"},
-    {"gendertvon1",                     "&geändert von...",                     59,        [](TSeite01& w) { w.gendertvon1Click(); },                     Freigabe::Immer,  "TSuchGeaendert1"},
-    {"SuchenachKundennummer1",          "Su&che nach Kundennummer...",          76,        [](TSeite01& w) { w.SuchenachKundennummer1Click(); },          Freigabe::Immer,  "TSuchKdNr1"},
+    {"Suche1",                          "S&uche...",                            56,        "Suche1",                                                      Freigabe::Immer,  "TISuche2"},
+    {"SpBtnSuch1",                      "Suchen",                               56,        "Suche1",                                                      Freigabe::Zeilen, "TISuche2", nullptr, 0, "suchen"},
+    {"PMSuchen1",                       "S&uchen",                              56,        "Suche1",                                                      Freigabe::Immer,  "TISuche2"},
+    {"SucheinverschiedenenFeldern1",    "&Suche in verschiedenen Feldern...",   57,        "SucheinverschiedenenFeldern1",                               Freigabe::Immer,  "TTeilSuche2",     listeOffen},
+    {"SuchenachDatum1",                 "Suche nach &Datum...",                 58,        "SuchenachDatum1",                                            Freigabe::Immer,  "TISuche3",        listeOffen},
+    {"erfasstvon1",                     "&erfasst von",                         59,        "erfasstvon1",                                                Freigabe::Immer,  "TSuchErfasst1"},
+    {"gendertvon1",                     "&geändert von...",                     59,        "gendertvon1",                                                Freigabe::Immer,  "TSuchGeaendert1"},
+    {"SuchenachKundennummer1",          "Su&che nach Kundennummer...",          76,        "SuchenachKundennummer1",                                     Freigabe::Immer,  "TSuchKdNr1"},
     {"globaleSuche1",                   "&globale Suche...",                    keinRecht, [](TSeite01& w) { w.globaleSuche1Click(); },                   Freigabe::Immer,  "TSuchInDateien1"},
     {"Filter1",                         "&Filter...",                           60,        filter,                                                        Freigabe::Immer,  "TSQLFilter1"},
     {"SpBtnFilter1",                    "Filter",                               60,        filter,                                                        Freigabe::Zeilen, "TSQLFilter1", nullptr, 0, "filter"},
