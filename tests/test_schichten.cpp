@@ -60,7 +60,9 @@ const Nutzung kErklaerteNutzungen[] = {
     {"records", "addresses"},    // the dependent-field runs walk the listed addresses' link numbers
     {"records", "printing"},     // the sales views and the list windows print through the print-run skeleton
     {"records", "masterdata"},   // the contact-person form's pick lists and postcode lookup
-    {"exchange", "addresses"},   // copying an address file checks its target as the copy command does
+    {"search",
+     "printing"}, // the result windows of the search over address files print through the print-run skeleton
+    {"exchange", "addresses"}, // copying an address file checks its target as the copy command does
 };
 
 bool nutzungErklaert(const Schicht& von, const Schicht& nach) {
@@ -236,7 +238,7 @@ const QStringList kSeite01Mitglieder = {
     "aktualisiereKarten", "beendeProgramm", "bindeListe", "buildBefehle", "buildBuchstabenleiste",
     "buildDetailTabs", "buildFenster", "buildKartenansicht", "buildListenBefehle", "closeEvent",
     "dm1Bereit", "eMailcenter1Click", "einstellung", "erfasstvon1Click", "ermindaten1Click",
-    "ffnen1Click", "fuehreListeAus", "gendertvon1Click", "globaleSuche1Click", "kartenEdit",
+    "ffnen1Click", "fuehreListeAus", "gendertvon1Click", "kartenEdit",
     "kartenFeld", "kartenLabel", "listenParameter", "listenSortierungGeklickt", "listenSql",
     "nachHausetelefonieren1Click", "planeKartenAktualisierung", "richteAnwendungEin",
     "richteDetailModelleEin", "setCaption", "setDetailTabSichtbar", "setListenModellLeer",

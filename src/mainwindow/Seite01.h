@@ -212,7 +212,6 @@ public:
     void erfasstvon1Click();
     void gendertvon1Click();
     void SuchenachKundennummer1Click();
-    void globaleSuche1Click();
     void Filter1Click();
     void SQlEingabe1Click();
     void SWSuchAWertVg1Click();

@@ -437,10 +437,6 @@ void TSeite01::SuchenachKundennummer1Click() {
     zeigeGefundeneAdresse(AktAdr1Lfdnr, [&] { SortListeAufsteigend(QStringLiteral("KdNr")); });
 }
 
-void TSeite01::globaleSuche1Click() {
-    zeigeSuchDialog(*this, "TSuchInDateien1", false);
-}
-
 void TSeite01::Filter1Click() {
     RefreshSeite();
     if (!dm1Bereit()) return;

@@ -1,5 +1,9 @@
 #include "search/Registrierung.h"
 
+#include "core/Befehlsregister.h"
 #include "core/Fensterregister.h"
+#include "search/SuchInDateien1.h"
 
-void registriereSearch(Fensterregister&) {}
+void registriereSearch(Fensterregister& r) {
+    registriereDateisuche(r, Befehlsregister::instanz());
+}

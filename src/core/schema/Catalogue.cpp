@@ -91,8 +91,8 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 10;
-const char* const kFingerprint = "e69d613206663bb2";
+constexpr int kVersion = 11;
+const char* const kFingerprint = "4b4d1e99277a3267";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {
