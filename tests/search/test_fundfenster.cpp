@@ -175,6 +175,20 @@ private slots:
                                            ", 2048, 1, Drucken...)"));
     }
 
+    // Sorted by two columns, the one with sort index 0 decides, wherever it stands.
+    void firstSortKeyDecides() {
+        DruckFixture f;
+        ergebnisse(0, 6);
+        imFenster(0, [](TAdrFound1* w) {
+            w->DBGrid1->setSort("Name", Qt::DescendingOrder);
+            w->DBGrid1->addSort("Dateiname", Qt::AscendingOrder);
+            w->GetSortField();
+            QVERIFY(w->tblQDruck1.active());
+            QVERIFY2(w->tblQDruck1.sql().endsWith("ORDER BY \"Name\" DESC"), qPrintable(w->tblQDruck1.sql()));
+            QCOMPARE(w->tblQDruck1.fieldByName("Name").asString(), QString("Name0006"));
+        });
+    }
+
     // The address set in both address windows, the contact-person set in the third, "Seite" for lists;
     // values read from their columns.
     void printSets_data() {
