@@ -62,6 +62,8 @@ const Nutzung kErklaerteNutzungen[] = {
     {"records", "masterdata"},   // the contact-person form's pick lists and postcode lookup
     {"exchange", "addresses"},   // copying an address file checks its target as the copy command does
     {"search", "addresses"},     // the duplicate scan deletes an address through the address delete
+    {"search",
+     "printing"}, // the result windows of the search over address files print through the print-run skeleton
 };
 
 bool nutzungErklaert(const Schicht& von, const Schicht& nach) {
@@ -236,7 +238,7 @@ const QStringList kSeite01Mitglieder = {
     "aktualisiereKarten", "beendeProgramm", "bindeListe", "buildBefehle", "buildBuchstabenleiste",
     "buildDetailTabs", "buildFenster", "buildKartenansicht", "buildListenBefehle", "closeEvent",
     "dm1Bereit", "eMailcenter1Click", "einstellung", "ermindaten1Click",
-    "ffnen1Click", "fuehreListeAus", "globaleSuche1Click", "kartenEdit",
+    "ffnen1Click", "fuehreListeAus", "kartenEdit",
     "kartenFeld", "kartenLabel", "listenParameter", "listenSortierungGeklickt", "listenSql",
     "nachHausetelefonieren1Click", "planeKartenAktualisierung", "richteAnwendungEin",
     "richteDetailModelleEin", "setCaption", "setDetailTabSichtbar", "setListenModellLeer",

@@ -206,7 +206,6 @@ public:
     void Buchstabenleiste1Click();
     void FSuchLeiste1Click();
     bool RunSQLEingabe(const QString& sql);
-    void globaleSuche1Click();
     void Filter1Click();
     void SQlEingabe1Click();
     void SWSuchAWertVg1Click();

@@ -310,10 +310,6 @@ int zeigeSuchDialog(TSeite01& w, const char* klasse, bool ausschalten, const QSt
 
 } // namespace
 
-void TSeite01::globaleSuche1Click() {
-    zeigeSuchDialog(*this, "TSuchInDateien1", false);
-}
-
 void TSeite01::Filter1Click() {
     RefreshSeite();
     if (!dm1Bereit()) return;

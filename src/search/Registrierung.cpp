@@ -1,10 +1,13 @@
 #include "search/Registrierung.h"
 
+#include "core/Befehlsregister.h"
 #include "core/Fensterregister.h"
 #include "search/DublettenBefehl.h"
+#include "search/SuchInDateien1.h"
 #include "search/Suchbefehle.h"
 
 void registriereSearch(Fensterregister& r, Befehlsregister& befehle) {
     registriereDubletten(r, befehle);
     registriereSuchen(r, befehle);
+    registriereDateisuche(r, befehle);
 }

@@ -87,7 +87,7 @@ TableSpec stammTermin() {
 
 // Database 2, the local data folder: workstation settings, log-in record, calendar texts, work tables.
 QList<TableSpec> database2() {
-    return QList<TableSpec>{stamm2(), pro(), stammTermin()} + arbeitsTables();
+    return QList<TableSpec>{stamm2(), pro(), stammTermin()} + arbeitsTables() + suchergebnisTables();
 }
 
 } // namespace schema

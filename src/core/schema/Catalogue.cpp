@@ -91,7 +91,7 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 11;
+constexpr int kVersion = 12;
 const char* const kFingerprint = "345f1f319d06fff0";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {

@@ -71,6 +71,8 @@ QList<TableSpec> nebenadressVorgabeTables();
 QStringList nebenadressVorgabeFlags();
 // Work tables of the turnover statistic, the birthday list and the appointment print (database 2).
 QList<TableSpec> arbeitsTables();
+// Result tables of the search over address files GAdresse, GNebenAdr, GAnsprech (database 2).
+QList<TableSpec> suchergebnisTables();
 // The ten tables of an address file.
 QList<TableSpec> adressDateiTables(const QString& file);
 

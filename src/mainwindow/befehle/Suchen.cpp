@@ -34,7 +34,7 @@ const Befehl kZeilen[] = {
     {"erfasstvon1",                     "&erfasst von",                         59,        "erfasstvon1",                                                Freigabe::Immer,  "TSuchErfasst1"},
     {"gendertvon1",                     "&geändert von...",                     59,        "gendertvon1",                                                Freigabe::Immer,  "TSuchGeaendert1"},
     {"SuchenachKundennummer1",          "Su&che nach Kundennummer...",          76,        "SuchenachKundennummer1",                                     Freigabe::Immer,  "TSuchKdNr1"},
-    {"globaleSuche1",                   "&globale Suche...",                    keinRecht, [](TSeite01& w) { w.globaleSuche1Click(); },                   Freigabe::Immer,  "TSuchInDateien1"},
+    {"globaleSuche1",                   "&globale Suche...",                    keinRecht, "globaleSuche1",                                               Freigabe::Immer,  "TSuchInDateien1"},
     {"Filter1",                         "&Filter...",                           60,        filter,                                                        Freigabe::Immer,  "TSQLFilter1"},
     {"SpBtnFilter1",                    "Filter",                               60,        filter,                                                        Freigabe::Zeilen, "TSQLFilter1", nullptr, 0, "filter"},
     {"PMFilter1",                       "&Filter",                              60,        filter,                                                        Freigabe::Immer,  "TSQLFilter1"},

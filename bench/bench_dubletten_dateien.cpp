@@ -1,0 +1,128 @@
+// The search over address files: 5 files of 20,000 realistic German addresses each, searched for one
+// value in four fields (one a telephone field) with the hits copied into GAdresse, against the same
+// SELECT and INSERT in one plain sqlite3 transaction (with the program's case folding registered).
+//   bench_dubletten_dateien [addresses per file]   (default 20,000)
+#include "BenchRoh.h"
+#include "core/AdressDatei.h"
+#include "core/CoreFixture.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "search/SuchInDateien1Suche.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <cstdio>
+
+namespace {
+
+const char* const kNamen[] = {"Müller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer",     "Wagner",
+                              "Becker", "Schulz",  "Hoffmann",  "Schäfer", "Koch",  "Bauer",     "Richter",
+                              "Klein",  "Wolf",    "Schröder",  "Neumann", "Braun", "Zimmermann"};
+const char* const kVornamen[] = {"Anna",  "Bernd",  "Claudia", "Dieter", "Eva",
+                                 "Frank", "Gisela", "Hans",    "Ilse",   "Jürgen"};
+const char* const kOrte[] = {"Berlin",    "Hamburg",    "München",  "Köln",     "Frankfurt",
+                             "Stuttgart", "Düsseldorf", "Leipzig",  "Dortmund", "Essen",
+                             "Bremen",    "Dresden",    "Hannover", "Nürnberg"};
+const char* const kVorwahl[] = {"030",  "040",  "089",  "0221", "069",  "0711", "0211",
+                                "0341", "0231", "0201", "0421", "0351", "0511", "0911"};
+
+void fuelle(db::Database& d, const QString& datei, int n, int saat) {
+    CreateAdressDatei(datei);
+    db::Database::Transaction tx(d);
+    for (int i = 0; i < n; ++i) {
+        const int k = (i * 7 + saat) % 14;
+        d.exec(
+            "INSERT INTO " + db::quoteName(datei) +
+                " (Name, Vorname, Firma1, Ort, Plz, Strasse, Fon1, Bearbeiter, Adr1Lfdnr) VALUES (?, ?, ?, "
+                "?, ?, ?, ?, ?, ?)",
+            {},
+            {QString::fromUtf8(kNamen[(i * 13 + saat) % 20]), QString::fromUtf8(kVornamen[i % 10]),
+             i % 3 ? QString() : QStringLiteral("%1 GmbH").arg(QString::fromUtf8(kNamen[(i + 5) % 20])),
+             QString::fromUtf8(kOrte[k]),
+             QStringLiteral("%1").arg(10000 + (i * 37) % 89999, 5, 10, QChar('0')),
+             QStringLiteral("Hauptstraße %1").arg(i % 200 + 1),
+             QStringLiteral("%1 / %2-%3").arg(QString::fromUtf8(kVorwahl[k])).arg(100 + i % 900).arg(i % 97),
+             QStringLiteral("Eva"), i + 1});
+    }
+    tx.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int n = argc > 1 ? atoi(argv[1]) : 20000;
+    CoreFixture f;
+    f.openAll();
+    db::Database& adressen = *db::Database::byAlias("ADRESSE");
+    db::Database& a1 = *db::Database::byAlias("A1DAT");
+    QStringList dateien;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 1; i <= 5; ++i) {
+        dateien << QStringLiteral("Kunden-%1").arg(i);
+        fuelle(adressen, dateien.last(), n, i);
+    }
+    printf("search-files: 5 files of %d addresses (generated in %.1f s)\n", n, t.elapsed() / 1000.0);
+
+    dateisuche::Suche s;
+    s.art = dateisuche::kAdressen;
+    s.modus = 1;
+    s.wert = QStringLiteral("mül");
+    s.labels = {QStringLiteral("Name"), QStringLiteral("Ort"), QStringLiteral("Firma1"),
+                QStringLiteral("Fon1")};
+
+    // Ours: the search's own run (clearing the result tables included), three times, the best.
+    double unser = 1e18, leeren = 1e18;
+    qint64 treffer = 0;
+    for (int r = 0; r < 3; ++r) {
+        QElapsedTimer m;
+        m.start();
+        dateisuche::leereErgebnisse();
+        const double l = m.nsecsElapsed() / 1e6;
+        treffer = dateisuche::sucheDateien(s, dateien, nullptr).treffer();
+        unser = qMin(unser, m.nsecsElapsed() / 1e6);
+        leeren = qMin(leeren, l);
+    }
+    printf("search-files: emptying the result tables %.1f ms\n", leeren);
+
+    // Plain sqlite3: the same SELECT and INSERT per file in one transaction.
+    double roh = 1e18;
+    qint64 rohTreffer = 0;
+    {
+        bench::Roh h(a1.location(), adressen.location());
+        const dateisuche::Anweisung b = dateisuche::bedingung(s);
+        for (int r = 0; r < 3; ++r) {
+            QStringList sqls{QStringLiteral("BEGIN"), QStringLiteral("DELETE FROM GAdresse")};
+            QStringList felder;
+            for (const auto& fd : adressen.fieldDefs(dateien.first()))
+                felder << fd.name;
+            for (const QString& datei : dateien) {
+                QString sql = dateisuche::trefferKopie(s, datei, QStringLiteral("neben"),
+                                                       QStringLiteral("neben"), felder)
+                                  .sql;
+                // Plain values instead of the progress and width functions; the pattern and name as literals.
+                sql.replace(QStringLiteral("bvstep(q.rowid) AND "), QString());
+                sql.replace(QRegularExpression(QStringLiteral("bvtext\\((q\\.\"[^\"]+\"), \\d+\\)")),
+                            QStringLiteral("\\1"));
+                sql.replace(QStringLiteral(":datei"), QLatin1Char('\'') + datei + QLatin1Char('\''));
+                for (auto it = b.parameter.cbegin(); it != b.parameter.cend(); ++it)
+                    sql.replace(it.key(), QLatin1Char('\'') + it.value().toString() + QLatin1Char('\''));
+                sqls << sql;
+            }
+            sqls << QStringLiteral("COMMIT");
+            roh = qMin(roh, h.lauf(sqls));
+        }
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h.h, "SELECT count(*) FROM GAdresse", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) rohTreffer = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    printf("search-files: hits %lld (plain %lld)\n", static_cast<long long>(treffer),
+           static_cast<long long>(rohTreffer));
+    printf("search-files: ours %.1f ms, plain sqlite3 %.1f ms\n", unser, roh);
+    printf("ratio search-files: %.2f\n", roh > 0 ? unser / roh : 0.0);
+    return treffer == rohTreffer ? 0 : 1;
+}
