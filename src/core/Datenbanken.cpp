@@ -3,6 +3,7 @@
 #include "DbFehler.h"
 #include "Installation.h"
 #include "Shared.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/MessageDlg.h"
 #include "schema/Catalogue.h"
@@ -11,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QThread>
 #include <cerrno>
 #include <limits>
 #include <signal.h>
@@ -215,8 +217,33 @@ int Datenbanken::andereArbeitsplaetze() {
 }
 
 void Datenbanken::disconnectAll() {
-    AbmeldenArbeitsplatz();
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread() || m_loginRow < 0 || !TdbDatabase3.isOpen()) {
+        AbmeldenArbeitsplatz();
+        for (db::Database* d :
+             {&TdbDatabase1, &TdbDatabase2, &TdbDatabase3, &TdbDatabase4, &TdbDatabase5, &TdbSpare})
+            d->close();
+        return;
+    }
+    // The log-out row goes on a connection of its own while the window keeps painting: its commit
+    // waits for the disk, which can take long when the file system is busy (a large page file being
+    // freed). The window's connections close first, so none of their readings holds the file.
+    const QString datei = TdbDatabase3.location();
+    const int warten = TdbDatabase3.busyTimeout();
+    const qint64 zeile = m_loginRow;
+    m_loginRow = -1;
     for (db::Database* d :
          {&TdbDatabase1, &TdbDatabase2, &TdbDatabase3, &TdbDatabase4, &TdbDatabase5, &TdbSpare})
         d->close();
+    try {
+        db::onWorker(nullptr, [&](db::Progress*) {
+            db::Database w;
+            w.setBusyTimeout(warten);
+            w.setLocation(datei);
+            w.open(true);
+            w.exec(QStringLiteral("DELETE FROM \"netLogIn\" WHERE Lfdnr = :n"), {{":n", zeile}});
+            return db::WalkResult{};
+        });
+    } catch (const db::Error&) {
+    }
 }

@@ -26,6 +26,11 @@ namespace {
 
 constexpr int kStapel = 500; // rows read together by the run's own cursor
 
+using Schluessel = std::shared_ptr<const std::vector<qint64>>;
+Schluessel einzeln(std::vector<qint64> keys) {
+    return std::make_shared<const std::vector<qint64>>(std::move(keys));
+}
+
 // The records of a run: a snapshot of the source's keys, read in batches on a cursor of the run's own,
 // so the source (and a grid on it) never moves and a long list is never held in memory. A source that
 // cannot give such a cursor is walked itself.
@@ -33,7 +38,8 @@ class Schnappschuss : public RecordSource {
 public:
     explicit Schnappschuss(db::DataSet* ds) : m_ds(ds) {}
 
-    std::function<std::vector<qint64>()> schluessel; // the keys to print; default: all listed
+    // The keys to print (a snapshot, shared with the list rather than copied); default: all listed.
+    std::function<Schluessel()> schluessel;
     std::function<bool()> auslassen;                 // the run's skip test
 
     int count() override {
@@ -42,7 +48,7 @@ public:
         if (schluessel) {
             m_leser = db::BatchReader(m_ds, schluessel(), kStapel);
         } else if (m_ds && m_ds->active() && db::BatchReader::readsByKey(*m_ds)) {
-            m_leser = db::BatchReader(m_ds, m_ds->keySnapshot(), kStapel);
+            m_leser = db::BatchReader(m_ds, m_ds->sharedKeySnapshot(), kStapel);
         } else {
             // A result held in memory (the run's own query) is walked as it stands.
             m_mitSchluesseln = false;
@@ -139,12 +145,12 @@ qint64 aktuelleAdresse(db::DataSet* liste) {
 
 // The keys a run prints from `ds`: all its rows, or with scope "nur die aktuelle Adresse" those whose
 // `spalte` names the list's current address.
-std::function<std::vector<qint64>()> schluesselVon(const Druckumgebung& u, db::DataSet* ds,
+std::function<Schluessel()> schluesselVon(const Druckumgebung& u, db::DataSet* ds,
                                                    const QString& spalte, db::DataSet* liste) {
-    return [&u, ds, spalte, liste]() -> std::vector<qint64> {
+    return [&u, ds, spalte, liste]() -> Schluessel {
         if (!ds || !ds->active()) return {};
-        if (umfangVon(u) == 1) return schluesselMit(*ds, spalte, aktuelleAdresse(liste));
-        return ds->keySnapshot();
+        if (umfangVon(u) == 1) return einzeln(schluesselMit(*ds, spalte, aktuelleAdresse(liste)));
+        return ds->sharedKeySnapshot();
     };
 }
 
@@ -319,13 +325,13 @@ PrintRunResult DruckAdressen(const Druckumgebung& u, int druckoptionswort, int p
     const Tabellen t = aufloesen(u);
     adressNamen(art, u, t, t.liste);
     Lauf lauf(u, t.liste, druckoptionswort, projekttyp, datei, std::move(art));
-    lauf.quelle().schluessel = [&u, liste = t.liste]() -> std::vector<qint64> {
+    lauf.quelle().schluessel = [&u, liste = t.liste]() -> Schluessel {
         if (!liste) return {};
         if (umfangVon(u) == 1) {
             if (aktuelleAdresse(liste) < 0) return {};
-            return {liste->currentKey()};
+            return einzeln({liste->currentKey()});
         }
-        return liste->keySnapshot();
+        return liste->sharedKeySnapshot();
     };
     return lauf.starten();
 }

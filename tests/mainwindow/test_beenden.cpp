@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <thread>
+
 namespace {
 
 // The interface named `name` with an action below `iface` in the accessibility tree, as a screen
@@ -122,13 +124,24 @@ private slots:
             QVERIFY(datei.setFileTime(alt, QFileDevice::FileModificationTime));
         }
         msgs.clear();
-        QStringList anweisungen;
+        QStringList anweisungen, nebenher;
         {
-            const db::StatementLog protokoll({&f.w->datenbanken().TdbDatabase2});
+            Datenbanken& dbs = f.w->datenbanken();
+            const db::StatementLog protokoll({&dbs.TdbDatabase1, &dbs.TdbDatabase2, &dbs.TdbDatabase3,
+                                              &dbs.TdbDatabase4, &dbs.TdbDatabase5});
             f.w->FormClose();
             for (const db::StatementLog::Run& r : protokoll.runs())
-                anweisungen << r.text.simplified();
+                (r.thread == std::this_thread::get_id() ? anweisungen : nebenher) << r.text.simplified();
         }
+        // The log-out row is removed beside the window, which keeps painting while the disk is slow.
+        QVERIFY2(nebenher.contains(R"(DELETE FROM "netLogIn" WHERE Lfdnr = :n)"), qPrintable(nebenher.join("\n")));
+        {
+            db::Database d3("PRUEF3");
+            d3.setLocation(f.path("work/Daten/BVNDaten3.tdbd"));
+            d3.open();
+            QCOMPARE(d3.scalar("SELECT COUNT(*) FROM netLogIn").toInt(), 0);
+        }
+        // On the window's thread: one wait for the disk, nothing committed on its own.
         int warten = 0;
         bool inTransaktion = false;
         for (const QString& a : std::as_const(anweisungen)) {

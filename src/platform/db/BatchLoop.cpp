@@ -77,6 +77,9 @@ WalkResult inBatches(const std::vector<qint64>& keys, int batchSize, Progress* p
 }
 
 BatchReader::BatchReader(DataSet* source, std::vector<qint64> keys, int batchSize)
+    : BatchReader(source, std::make_shared<const std::vector<qint64>>(std::move(keys)), batchSize) {}
+
+BatchReader::BatchReader(DataSet* source, std::shared_ptr<const std::vector<qint64>> keys, int batchSize)
     : m_source(source), m_keys(std::move(keys)) {
     if (batchSize > 0 && source && readsByKey(*source)) m_batchSize = size_t(batchSize);
 }
@@ -86,22 +89,25 @@ bool BatchReader::readsByKey(const DataSet& source) {
 }
 
 DataSet* BatchReader::row(size_t pos) {
-    if (pos >= m_keys.size() || !m_source) return nullptr;
+    if (pos >= size() || !m_source) return nullptr;
+    const std::vector<qint64>& keys = *m_keys;
     DataSet* cursor = m_source;
     if (m_batchSize > 0) {
-        const size_t start = pos / m_batchSize * m_batchSize;
+        // The first batch is a small one, so the first rows (a first page shown) do not wait for a
+        // whole batch.
+        const size_t first = qMin(m_batchSize, kFirstBatch);
+        const size_t start = pos < first ? 0 : first + (pos - first) / m_batchSize * m_batchSize;
         if (!m_batch || start != m_start) {
             m_batch.reset();
-            const size_t end = qMin(m_keys.size(), start + m_batchSize);
+            const size_t end = qMin(keys.size(), start == 0 ? first : start + m_batchSize);
             // Read by a worker: a batch of a long list on a busy disk would hold the window still.
             m_batch = m_source->rowsWithKeysOnWorker(
-                std::vector<qint64>(m_keys.begin() + qint64(start), m_keys.begin() + qint64(end)),
-                m_connection);
+                std::vector<qint64>(keys.begin() + qint64(start), keys.begin() + qint64(end)), m_connection);
             m_start = start;
         }
         cursor = m_batch.get();
     }
-    return cursor->findKey(m_keys[pos]) ? cursor : nullptr;
+    return cursor->findKey(keys[pos]) ? cursor : nullptr;
 }
 
 WalkResult forAllRows(DataSet& list, Progress* progress, const std::function<void(DataSet& row)>& work,

@@ -69,15 +69,20 @@ class BatchReader {
 public:
     BatchReader() = default;
     BatchReader(DataSet* source, std::vector<qint64> keys, int batchSize);
-    size_t size() const { return m_keys.size(); }
+    // The same over a shared snapshot (DataSet::sharedKeySnapshot), not copied.
+    BatchReader(DataSet* source, std::shared_ptr<const std::vector<qint64>> keys, int batchSize);
+    size_t size() const { return m_keys ? m_keys->size() : 0; }
     // Only a live cursor on one table can read rows by key on a cursor of its own.
     static bool readsByKey(const DataSet& source);
     // The row at `pos` of the keys, or null when it is gone (deleted meanwhile) or `pos` lies past the end.
     DataSet* row(size_t pos);
 
+    // Rows of the first batch at most.
+    static constexpr size_t kFirstBatch = 100;
+
 private:
     DataSet* m_source = nullptr;
-    std::vector<qint64> m_keys;
+    std::shared_ptr<const std::vector<qint64>> m_keys;
     size_t m_batchSize = 0;
     std::unique_ptr<DataSet> m_batch;
     size_t m_start = 0;

@@ -162,6 +162,8 @@ public:
     bool canModify() const { return m_live; }
     // The keys of the listed rows in the cursor's order, read now: a snapshot for loops over all rows.
     std::vector<qint64> keySnapshot();
+    // The same snapshot without a copy: shared with the cursor until the cursor's keys change.
+    std::shared_ptr<const std::vector<qint64>> sharedKeySnapshot();
     // A live cursor over those of `keys` that this cursor still lists, with the same fields; rows are
     // positioned with findKey. Throws when this cursor cannot be edited.
     std::unique_ptr<DataSet> rowsWithKeys(const std::vector<qint64>& keys);

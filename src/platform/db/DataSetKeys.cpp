@@ -375,6 +375,13 @@ std::vector<qint64> DataSet::keySnapshot() {
     return m_keys.keys();
 }
 
+std::shared_ptr<const std::vector<qint64>> DataSet::sharedKeySnapshot() {
+    checkBrowse("Schlüssel");
+    materialize();
+    needAllKeys();
+    return m_keys.share();
+}
+
 std::unique_ptr<DataSet> DataSet::rowsWithKeysOnWorker(const std::vector<qint64>& keys) {
     std::shared_ptr<worker::Connection> once;
     return rowsWithKeysOnWorker(keys, once);

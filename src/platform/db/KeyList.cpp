@@ -31,9 +31,34 @@ quint64 eventLoopTurn() {
 
 } // namespace
 
+const std::vector<qint64>& KeyList::noKeys() {
+    static const std::vector<qint64> none;
+    return none;
+}
+
+std::vector<qint64>& KeyList::own() {
+    if (!m_keys)
+        m_keys = std::make_shared<std::vector<qint64>>();
+    else if (m_keys.use_count() > 1)
+        m_keys = std::make_shared<std::vector<qint64>>(*m_keys);
+    return *m_keys;
+}
+
+void KeyList::dropKeys() {
+    // A long list is freed elsewhere; one a snapshot still holds goes with the snapshot.
+    if (m_keys && (m_keys.use_count() > 1 || m_keys->size() >= 50000))
+        offthread::discard(std::shared_ptr<void>(std::move(m_keys)));
+    m_keys.reset();
+}
+
+std::shared_ptr<const std::vector<qint64>> KeyList::share() {
+    if (!m_keys) m_keys = std::make_shared<std::vector<qint64>>();
+    return m_keys;
+}
+
 void KeyList::assign(std::vector<qint64> keys, bool ascending) {
-    offthread::discard(m_keys);
-    m_keys = std::move(keys);
+    dropKeys();
+    m_keys = std::make_shared<std::vector<qint64>>(std::move(keys));
     m_ascending = ascending;
     dropIndex();
     m_linearLookups = 0;
@@ -41,7 +66,13 @@ void KeyList::assign(std::vector<qint64> keys, bool ascending) {
 
 std::vector<qint64> KeyList::release() {
     std::vector<qint64> out;
-    out.swap(m_keys);
+    if (m_keys) {
+        if (m_keys.use_count() > 1)
+            out = *m_keys;
+        else
+            out.swap(*m_keys);
+        m_keys.reset();
+    }
     dropIndex();
     return out;
 }
@@ -53,37 +84,44 @@ void KeyList::dropIndex() {
 void KeyList::take(std::vector<qint64>& got, bool whole, bool wholeAscending) {
     if (whole) {
         // Swapped in, the old list freed elsewhere.
-        m_keys.swap(got);
+        dropKeys();
+        m_keys = std::make_shared<std::vector<qint64>>();
+        m_keys->swap(got);
         m_ascending = wholeAscending;
         dropIndex();
-        offthread::discard(got);
         return;
     }
     if (got.empty()) return;
-    if (m_ascending &&
-        ((!m_keys.empty() && got.front() < m_keys.back()) || !std::is_sorted(got.begin(), got.end())))
+    const std::vector<qint64>& now = keys();
+    if (m_ascending && ((!now.empty() && got.front() < now.back()) || !std::is_sorted(got.begin(), got.end())))
         m_ascending = false;
     dropIndex();
-    if (m_keys.size() < got.size()) {
+    if (now.size() < got.size()) {
         // The first screen before the rest: placed in front of the rest (no second long list).
-        got.insert(got.begin(), m_keys.begin(), m_keys.end());
-        m_keys.swap(got);
+        got.insert(got.begin(), now.begin(), now.end());
+        if (m_keys && m_keys.use_count() == 1)
+            m_keys->swap(got);
+        else
+            m_keys = std::make_shared<std::vector<qint64>>(std::move(got));
     } else {
-        m_keys.insert(m_keys.end(), got.begin(), got.end());
+        std::vector<qint64>& k = own();
+        k.insert(k.end(), got.begin(), got.end());
     }
 }
 
 qint64 KeyList::find(qint64 key) const {
     if (m_ascending) {
         const qint64 p = lowerBound(key);
-        return p < size() && m_keys[size_t(p)] == key ? p : -1;
+        return p < size() && keys()[size_t(p)] == key ? p : -1;
     }
-    const auto it = std::find(m_keys.begin(), m_keys.end(), key);
-    return it != m_keys.end() ? qint64(it - m_keys.begin()) : -1;
+    const std::vector<qint64>& k = keys();
+    const auto it = std::find(k.begin(), k.end(), key);
+    return it != k.end() ? qint64(it - k.begin()) : -1;
 }
 
 qint64 KeyList::lowerBound(qint64 key) const {
-    return qint64(std::lower_bound(m_keys.begin(), m_keys.end(), key) - m_keys.begin());
+    const std::vector<qint64>& k = keys();
+    return qint64(std::lower_bound(k.begin(), k.end(), key) - k.begin());
 }
 
 qint64 KeyList::positionOf(qint64 key) {
@@ -101,10 +139,11 @@ qint64 KeyList::positionOf(qint64 key) {
         ++m_linearLookups;
         return find(key);
     }
-    if (m_index.empty() && !m_keys.empty()) {
-        m_index.reserve(m_keys.size());
-        for (size_t i = 0; i < m_keys.size(); ++i)
-            m_index.emplace_back(m_keys[i], qint64(i));
+    if (m_index.empty() && !empty()) {
+        const std::vector<qint64>& k = keys();
+        m_index.reserve(k.size());
+        for (size_t i = 0; i < k.size(); ++i)
+            m_index.emplace_back(k[i], qint64(i));
         std::sort(m_index.begin(), m_index.end());
     }
     auto it = std::lower_bound(m_index.begin(), m_index.end(), std::pair<qint64, qint64>(key, -1));
@@ -113,8 +152,9 @@ qint64 KeyList::positionOf(qint64 key) {
 
 void KeyList::removeAt(qint64 pos) {
     if (pos < 0 || pos >= size()) return;
-    const qint64 key = m_keys[size_t(pos)];
-    m_keys.erase(m_keys.begin() + pos);
+    std::vector<qint64>& k = own();
+    const qint64 key = k[size_t(pos)];
+    k.erase(k.begin() + pos);
     if (m_index.empty()) return;
     const auto it = std::lower_bound(m_index.begin(), m_index.end(), std::pair<qint64, qint64>(key, -1));
     if (it != m_index.end() && it->first == key) m_index.erase(it);
@@ -123,9 +163,9 @@ void KeyList::removeAt(qint64 pos) {
 }
 
 void KeyList::insertAt(qint64 pos, qint64 key) {
-    m_keys.insert(m_keys.begin() + pos, key);
-    if (m_ascending &&
-        ((pos > 0 && m_keys[size_t(pos - 1)] > key) || (pos + 1 < size() && m_keys[size_t(pos + 1)] < key)))
+    std::vector<qint64>& k = own();
+    k.insert(k.begin() + pos, key);
+    if (m_ascending && ((pos > 0 && k[size_t(pos - 1)] > key) || (pos + 1 < size() && k[size_t(pos + 1)] < key)))
         m_ascending = false;
     if (m_index.empty()) return;
     for (auto& e : m_index)

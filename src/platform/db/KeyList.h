@@ -2,6 +2,7 @@
 // The listed keys of a cursor in its order, and the way from a key back to its position: a part of
 // DataSet, kept apart so that its state can be read on its own.
 #include <QtGlobal>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -9,13 +10,16 @@ namespace db {
 
 class KeyList {
 public:
-    qint64 size() const { return qint64(m_keys.size()); }
-    bool empty() const { return m_keys.empty(); }
+    qint64 size() const { return qint64(keys().size()); }
+    bool empty() const { return keys().empty(); }
     // Key at position pos; -1 when beyond the list.
-    qint64 at(qint64 pos) const { return pos >= 0 && pos < size() ? m_keys[size_t(pos)] : -1; }
+    qint64 at(qint64 pos) const { return pos >= 0 && pos < size() ? keys()[size_t(pos)] : -1; }
     // In key order: then positions are found by binary search.
     bool ascending() const { return m_ascending; }
-    const std::vector<qint64>& keys() const { return m_keys; }
+    const std::vector<qint64>& keys() const { return m_keys ? *m_keys : noKeys(); }
+    // The keys as they are now, shared with the list until it changes (then the list copies): a
+    // snapshot of a million keys costs no copy.
+    std::shared_ptr<const std::vector<qint64>> share();
 
     // A new list in place of this one (the old one freed beside the window's thread).
     void assign(std::vector<qint64> keys, bool ascending);
@@ -38,11 +42,15 @@ public:
     void append(qint64 key) { insertAt(size(), key); }
 
     // Bytes held by the keys and the index.
-    qint64 memory() const { return qint64(m_keys.capacity()) * 8 + qint64(m_index.capacity()) * 16; }
+    qint64 memory() const { return qint64(keys().capacity()) * 8 + qint64(m_index.capacity()) * 16; }
 
 private:
     void dropIndex();
-    std::vector<qint64> m_keys;
+    static const std::vector<qint64>& noKeys();
+    // The keys to change: copied first while a snapshot shares them.
+    std::vector<qint64>& own();
+    void dropKeys();
+    std::shared_ptr<std::vector<qint64>> m_keys; // null: none
     bool m_ascending = true;
     std::vector<std::pair<qint64, qint64>> m_index; // (key, position), sorted; built when needed
     int m_linearLookups = 0;                        // lookups by scan in this turn of the user's

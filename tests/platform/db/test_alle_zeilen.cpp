@@ -431,6 +431,52 @@ private slots:
         if (groesse > 0) QCOMPARE(liste.currentKey(), vorher);
     }
 
+    // A print run's snapshot of a long list is shared with the list, not copied, and stays as it was
+    // when the list changes afterwards; its reader reads a small first batch, so the first page waits
+    // for a few rows only.
+    void geteilterSchnappschuss() {
+        fill(1200);
+        Table liste;
+        liste.setDatabaseName("ZEILEN");
+        liste.setTableName("Adressen");
+        liste.open();
+        const std::shared_ptr<const std::vector<qint64>> a = liste.sharedKeySnapshot();
+        QCOMPARE(a->size(), size_t(1200));
+        QCOMPARE(liste.sharedKeySnapshot().get(), a.get());
+        QCOMPARE(liste.keySnapshot(), *a);
+        const std::vector<qint64> vorher = *a;
+        liste.first();
+        liste.del();
+        QCOMPARE(liste.recordCount(), 1199);
+        QCOMPARE(*a, vorher);
+        QVERIFY(liste.sharedKeySnapshot().get() != a.get());
+        QCOMPARE(liste.sharedKeySnapshot()->size(), size_t(1199));
+
+        BatchReader leser(&liste, a, 500);
+        QCOMPARE(leser.size(), size_t(1200));
+        // The keys of the batch the reader reads for row `pos`; -1 when it reads none.
+        DataSet* zeile = nullptr;
+        const auto gelesen = [&](size_t pos) {
+            const StatementLog protokoll;
+            zeile = leser.row(pos);
+            int schluessel = -1;
+            for (const StatementLog::Run& r : protokoll.runs()) {
+                const qsizetype ab = r.text.indexOf("rowid IN (");
+                if (ab >= 0) schluessel = int(r.text.mid(ab, r.text.indexOf(')', ab) - ab).count(',')) + 1;
+            }
+            return schluessel;
+        };
+        QCOMPARE(gelesen(0), 100);
+        QVERIFY(!zeile); // deleted after the snapshot
+        QCOMPARE(gelesen(1), -1); // in the batch read already
+        QCOMPARE(zeile->currentKey(), vorher[1]);
+        QCOMPARE(gelesen(100), 500);
+        QCOMPARE(gelesen(599), -1);
+        QCOMPARE(gelesen(600), 500);
+        QCOMPARE(gelesen(1100), 100);
+        QCOMPARE(leser.row(1199)->currentKey(), vorher.back());
+    }
+
     void workThatThrowsUndoesItsBatchOnly() {
         fill(1000);
         Table liste;
