@@ -67,6 +67,25 @@ template <class Karte> int karteZeigen(const Fensterregister::Aufruf& a, const Q
     return Fensterregister::zeigeModal(new Karte(zeile, a.owner), a);
 }
 
+// A card on the row `schluessel` of `tabelle`, read by a cursor of its own; a row that is not there (another
+// workstation removed it) gives `fehlt` and no card.
+template <class Karte>
+int karteZeigen(const Fensterregister::Aufruf& a, const QString& alias, const QString& tabelle, qint64 schluessel,
+                const QString& fehlt) {
+    db::Table zeile;
+    if (tabelle.isEmpty() || !OpenTabelle(zeile, alias, tabelle)) return 0;
+    try {
+        if (schluessel < 0 || !zeile.findKey(schluessel)) {
+            ui::MessageDlg(fehlt, ui::MsgType::Information, ui::mbOk);
+            return 0;
+        }
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e, fehlt + QLatin1Char('\n'));
+        return 0;
+    }
+    return Fensterregister::zeigeModal(new Karte(zeile, a.owner), a);
+}
+
 // The note of the Aufruf's address (file, link number) on a cursor of its own, its supplement row added
 // when it has none; a task's text (Tag 1) on the row its caller positioned in tblTable2.
 int notizZeigen(const Fensterregister::Aufruf& a) {
@@ -143,9 +162,17 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     r.addOeffner(QStringLiteral("TNewDokument2"), [](const Fensterregister::Aufruf& a) {
         return TNewDokument::oeffne(TNewDokument::Mitglied::Dokument2, a);
     });
-    // The task and contact-person cards on the cursor their callers position.
-    r.add(QStringLiteral("TZeigKdDatTerm1"), [](QWidget* owner) { return new TZeigKdDatTerm1(owner); });
-    r.add(QStringLiteral("TZeigKundedaten1"), [](QWidget* owner) { return new TZeigKundedaten1(owner); });
+    // The task's address card: the address `lfdnr` of the task's file `datei`. The contact-person card:
+    // the row `schluessel` of the contact persons of `datei`.
+    r.addOeffner(QStringLiteral("TZeigKdDatTerm1"), [](const Fensterregister::Aufruf& a) {
+        return karteZeigen<TZeigKdDatTerm1>(a, QStringLiteral("ADRESSE"), a.datei, a.lfdnr,
+                                            QStringLiteral("...Adresse nicht gefunden..."));
+    });
+    r.addOeffner(QStringLiteral("TZeigKundedaten1"), [](const Fensterregister::Aufruf& a) {
+        return karteZeigen<TZeigKundedaten1>(
+            a, QStringLiteral("NEBENDAT"), a.datei.isEmpty() ? QString() : a.datei + QStringLiteral("as"),
+            a.schluessel, QStringLiteral("...Ansprechpartner nicht gefunden..."));
+    });
     r.addOeffner(QStringLiteral("TZeigeMemo1"), notizZeigen);
     r.add(QStringLiteral("TZeigeKontaktMemo1"), [](QWidget* owner) { return new TZeigeKontaktMemo1(owner); });
     r.addOeffner(QStringLiteral("TZeigKdBild1"), bildZeigen);
