@@ -177,8 +177,9 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     r.add(QStringLiteral("TZeigeKontaktMemo1"), [](QWidget* owner) { return new TZeigeKontaktMemo1(owner); });
     r.addOeffner(QStringLiteral("TZeigKdBild1"), bildZeigen);
     r.add(QStringLiteral("TUmsKdWahl1"), [](QWidget* owner) { return new TUmsKdWahl1(owner); });
+    // The kind chooser answers the kind (-1 none); a sales view gets the kind (Tag), range, total and file.
     for (const QString& klasse : umsatzansicht::klassen())
-        r.add(klasse, [klasse](QWidget* owner) { return neueUmsatzansicht(klasse, owner); });
+        r.addOeffner(klasse, [klasse](const Fensterregister::Aufruf& a) { return zeigeUmsatzansicht(klasse, a); });
     // Contact persons: the list of the Aufruf's address (the table must be there), the entry dialog and
     // the serial flags.
     r.addOeffner(QStringLiteral("TAdrAnsprech1"), [](const Fensterregister::Aufruf& a) {
@@ -204,11 +205,11 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     r.addOeffner(QStringLiteral("TZeigWVLGrund1"), [](const Fensterregister::Aufruf& a) {
         return Fensterregister::zeigeModal(new TZeigWVLGrund1(a.datei, a.owner), a);
     });
-    // The file's contacts and documents of the range the main window asked for.
+    // The file's contacts and documents of the Aufruf's range.
     r.addOeffner(QStringLiteral("TZeigAllKdKontakt1"), [](const Fensterregister::Aufruf& a) {
-        return Fensterregister::zeigeModal(new TZeigAllKdKontakt1(a.datei, DatumVon, DatumBis, a.owner), a);
+        return Fensterregister::zeigeModal(new TZeigAllKdKontakt1(a.datei, a.von, a.bis, a.owner), a);
     });
     r.addOeffner(QStringLiteral("TZeigAllKdDoku1"), [](const Fensterregister::Aufruf& a) {
-        return Fensterregister::zeigeModal(new TZeigAllKdDoku1(a.datei, DatumVon, DatumBis, a.owner), a);
+        return Fensterregister::zeigeModal(new TZeigAllKdDoku1(a.datei, a.von, a.bis, a.owner), a);
     });
 }
