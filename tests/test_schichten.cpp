@@ -55,7 +55,6 @@ struct Nutzung {
     const char* nach;
 };
 const Nutzung kErklaerteNutzungen[] = {
-    {"masterdata", "records"}, // tests only: the remark-text pick list opens records' kind-name entry by name
     {"addresses", "masterdata"}, // the entry form's pick lists and postcode lookup
     {"records", "addresses"},    // the dependent-field runs walk the listed addresses' link numbers
     {"records", "printing"},     // the sales views and the list windows print through the print-run skeleton
@@ -387,7 +386,8 @@ private slots:
         QTest::newRow("relative path to another")  << "src/addresses/A.cpp" << "#include \"../printing/PrintRun.h\"" << true;
         QTest::newRow("own subsystem")             << "src/printing/A.cpp" << "#include \"PrintRun.h\"" << false;
         QTest::newRow("test of a subsystem")       << "tests/addresses/test_a.cpp" << "#include \"printing/PrintRun.h\"" << true;
-        QTest::newRow("test of a declared use")    << "tests/masterdata/test_a.cpp" << "#include \"records/NDokument1.h\"" << false;
+        QTest::newRow("test of a declared use")    << "tests/records/test_a.cpp" << "#include \"masterdata/PlOrt1.h\"" << false;
+        QTest::newRow("masterdata uses no records") << "tests/masterdata/test_a.cpp" << "#include \"records/NDokument1.h\"" << true;
         QTest::newRow("app uses every subsystem")  << "src/app/A.cpp" << "#include \"printing/PrintRun.h\"\n#include \"records/NDokument1.h\"" << false;
         QTest::newRow("subsystem uses core")       << "src/records/A.cpp" << "#include \"core/Globfunk1.h\"" << false;
         // clang-format on

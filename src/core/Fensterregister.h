@@ -49,6 +49,7 @@ public:
         QString pfad;           // a file the window shows (a picture); empty: none
         QString tabelle;        // the table of the settings database a pick list shows; empty: as opened
         QDate von, bis;         // the date range a list window shows; invalid: none
+        double betrag = 0;      // an amount the window shows (the sales views' total)
     };
     // Builds the window; it is shown modally, its Tag read back, and freed.
     using Fabrik = std::function<QDialog*(QWidget* owner)>;

@@ -18,12 +18,10 @@ QString ProduktTitel;
 QString PfadText;
 bool RTasteAktiv = false;
 
-// --- turnover statistic and birthday list ---
-int UmsatzAnsicht = -1;
-double UmsatzSumme = 0;
+// --- birthday list ---
 qint16 GeburtsMonat = -1;
 QString GeburtsMonatName;
-// --- end turnover statistic and birthday list ---
+// --- end birthday list ---
 
 TDM1* DM1 = nullptr;
 TDM2* DM2 = nullptr;

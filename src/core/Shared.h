@@ -10,8 +10,7 @@ class TDM2;
 
 // Chosen text handed back from pick lists, file pickers and the template chooser, and a message buffer:
 // written and read by masterdata, exchange, addresses, printing, records, the main window and core's
-// dialogs. No registered window reads its file or picture from it (the Aufruf carries them); the main
-// window still writes the file for the date-range lists of contacts, documents and appointments.
+// dialogs. No registered window reads its file or picture from it (the Aufruf carries them).
 extern QString AuswahlText;
 // A country's short code, a previous statement, a field name: written and read by masterdata's country
 // list, printing and the main window.
@@ -24,8 +23,8 @@ extern QString SQLText;
 // Table of the kind-name entry (0 document kinds, 1 contact kinds, 2 tblDatei2): written by
 // masterdata's pick lists; read by records' TNDokument1.
 extern qint16 ArtTabelle;
-// A date range: written by core's range dialog and the main window; read by core, the main window,
-// printing and records' sales views. The date-range lists get it in the Aufruf (von, bis) as well.
+// A date range: written by core's range dialog and the main window; read by core, the main window and
+// printing. The date-range lists and the sales views get their range in the Aufruf (von, bis).
 extern QDate DatumVon;
 extern QDate DatumBis;
 // One date: written by core's date dialog and the main window's last-visit dialog; read by core.
@@ -53,18 +52,12 @@ extern QString PfadText;
 // at start; read by it and printing's selection dialogs.
 extern bool RTasteAktiv;
 
-// --- turnover statistic and birthday list ---
-// Kind of turnover statistic (-1 none, 0 single, 1 address, 2 day, 3 text): written by the main window;
-// read by it and core.
-extern int UmsatzAnsicht;
-// Grand total of the last turnover statistic: written by the main window's statistic; read by the sales
-// views of records (their total field and print).
-extern double UmsatzSumme;
+// --- birthday list ---
 // Month of the birthday list 1..12, -1 while none is chosen, and its name from the appointment
 // settings: written and read by core, printing and the main window.
 extern qint16 GeburtsMonat;
 extern QString GeburtsMonatName;
-// --- end turnover statistic and birthday list ---
+// --- end birthday list ---
 
 // The data modules: written by their owners in core at start and end; read by every library.
 extern TDM1* DM1;

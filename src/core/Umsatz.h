@@ -12,7 +12,7 @@ class Table;
 
 namespace umsatz {
 
-// Kinds of the statistic (UmsatzAnsicht).
+// Kinds of the statistic, as the kind chooser answers them.
 enum Art : int {
     Einzeln = 0,   // every entry on its own
     Gesamt = 1,    // one total per address

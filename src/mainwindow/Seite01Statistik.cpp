@@ -47,6 +47,13 @@ void leeren(db::Table& t) {
     db::BackgroundWork::clearTable(OffeneDatenbank(t), t.tableName());
 }
 
+// The grand total of the running statistic (the builders are reached through TSeite01 methods without
+// arguments); the command hands it to the view.
+double& letzteUmsatzSumme() {
+    static double summe = 0;
+    return summe;
+}
+
 // The progress dialog of the running builder (the builders are reached through TSeite01 methods
 // without arguments).
 db::Progress*& laufenderBalken() {
@@ -66,9 +73,10 @@ void TSeite01::Umsatzdaten1Click() {
         AbfrageOk = bereich.zeige() == QDialog::Accepted;
     }
     if (!AbfrageOk) return;
+    const QDate von = DatumVon, bis = DatumBis;
 
-    UmsatzAnsicht = -1;
-    Fensterregister::instanz().zeige(QStringLiteral("TUmsKdWahl1"), this);
+    // The chooser answers the kind, -1 when left without OK.
+    const int art = Fensterregister::instanz().zeige(QStringLiteral("TUmsKdWahl1"), this);
     MeldungsText = einstellung("ADatei") + QStringLiteral("uz");
 
     db::Table& aw2 = DM1->tblTable2;
@@ -78,18 +86,17 @@ void TSeite01::Umsatzdaten1Click() {
         // Whatever a run that ended early left behind goes first.
         leeren(aw2);
         aw2.open();
-        if (UmsatzAnsicht < 0) {
+        if (art < umsatz::Einzeln || art > umsatz::NachText) {
             CloseTabelle(aw2);
             return;
         }
-        UmsatzSumme = 0;
         bool gefuellt = false;
         ui::ProgressDialog balken(this, QStringLiteral("Umsatzdaten"));
         laufenderBalken() = &balken;
         struct Weg {
             ~Weg() { laufenderBalken() = nullptr; }
         } weg;
-        switch (UmsatzAnsicht) {
+        switch (art) {
         case umsatz::Einzeln:
             gefuellt = BuildUmsatzEinzeln();
             break;
@@ -99,21 +106,22 @@ void TSeite01::Umsatzdaten1Click() {
         case umsatz::NachDatum:
             gefuellt = BuildUmsatzNachDatum();
             break;
-        case umsatz::NachText:
-            gefuellt = BuildUmsatzNachText();
-            break;
         default:
+            gefuellt = BuildUmsatzNachText();
             break;
         }
         if (gefuellt) {
-            db::Table& ansicht = DM1->tblDatei2;
-            DialogErfolg = OpenTabelle(ansicht, QStringLiteral("A1DAT"), QStringLiteral("AW2"));
-            if (DialogErfolg) {
-                MeldungsText = umsatz::Titel(UmsatzAnsicht, DatumVon, DatumBis);
-                Fensterregister::instanz().zeige(umsatzFenster(UmsatzAnsicht), this, MeldungsText);
-                leeren(ansicht);
-                CloseTabelle(ansicht);
-            }
+            // The view reads AW2 itself; kind, range, total and file travel in the Aufruf.
+            Fensterregister::Aufruf aufruf;
+            aufruf.owner = this;
+            aufruf.caption = umsatz::Titel(art, von, bis);
+            aufruf.tag = art;
+            aufruf.von = von;
+            aufruf.bis = bis;
+            aufruf.betrag = letzteUmsatzSumme();
+            aufruf.datei = einstellung("ADatei");
+            Fensterregister::instanz().zeige(umsatzFenster(art), aufruf);
+            leeren(aw2);
         }
     } catch (const db::Error& e) {
         fehler(e);
@@ -125,7 +133,7 @@ namespace {
 
 bool buildUmsatz(int art) {
     return umsatz::Build(art, MeldungsText, DatumVon, DatumBis, hauptfensterModul().tblQuelle1,
-                         DM1->tblAdresse1, DM1->tblTable2, UmsatzSumme, laufenderBalken());
+                         DM1->tblAdresse1, DM1->tblTable2, letzteUmsatzSumme(), laufenderBalken());
 }
 
 } // namespace

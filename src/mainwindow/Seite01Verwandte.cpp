@@ -53,7 +53,7 @@ void TSeite01::agesbersichtseinstellung1Click() {
 namespace {
 
 // Contacts or documents of the whole file within a date range.
-void zeigeZeitraum(TSeite01& w, db::Table& detail, const QString& bereich, const QString& suffix,
+void zeigeZeitraum(TSeite01& w, db::Table& detail, const QString& bereich,
                    const QString& fenster, const QString& titel) {
     w.repaint();
     if (!DM1) return;
@@ -61,24 +61,16 @@ void zeigeZeitraum(TSeite01& w, db::Table& detail, const QString& bereich, const
     DialogErfolg = AskDatumsbereich(bereich);
     if (!DialogErfolg) return;
     w.repaint();
+    // The window reads the file's rows of the range itself.
     const QString datei = aktuelleDatei();
-    AuswahlText = datei;
-    SQLText = datei + suffix;
     const QString caption = titel + text::date(DatumVon) + QStringLiteral(" - bis ") + text::date(DatumBis);
-    db::Table& t2 = DM1->tblTable2;
-    DialogErfolg = OpenTabelle(t2, detail.databaseName(), detail.tableName());
-    if (DialogErfolg) t2.first();
     detail.close();
     zeige(fenster, &w, caption, datei, DatumVon, DatumBis);
     // The detail tab shows the current address's rows again.
-    const QString alias = t2.databaseName(), tabelle = t2.tableName();
     try {
-        detail.setDatabaseName(alias);
-        detail.setTableName(tabelle);
         detail.open();
     } catch (const db::Error&) {
     }
-    CloseTabelle(t2);
     if (detail.active()) detail.refresh();
 }
 
@@ -86,13 +78,13 @@ void zeigeZeitraum(TSeite01& w, db::Table& detail, const QString& bereich, const
 
 void TSeite01::Kontaktdaten1Click() {
     if (!DM1) return;
-    zeigeZeitraum(*this, DM1->tblKontakt1, QStringLiteral("Kontaktdaten"), QStringLiteral("Ko"),
+    zeigeZeitraum(*this, DM1->tblKontakt1, QStringLiteral("Kontaktdaten"),
                   QStringLiteral("TZeigAllKdKontakt1"), QStringLiteral("Kontaktdaten von "));
 }
 
 void TSeite01::Dokumentdaten1Click() {
     if (!DM1) return;
-    zeigeZeitraum(*this, DM1->tblDoku1, QStringLiteral("Dokumentdaten"), QStringLiteral("do"),
+    zeigeZeitraum(*this, DM1->tblDoku1, QStringLiteral("Dokumentdaten"),
                   QStringLiteral("TZeigAllKdDoku1"), QStringLiteral("Dokumentdaten von "));
 }
 
@@ -103,7 +95,6 @@ void TSeite01::ermindaten1Click() {
     DialogErfolg = AskDatumsbereich(QStringLiteral("Termindaten"));
     if (!DialogErfolg) return;
     repaint();
-    AuswahlText = SQLText = QStringLiteral("TerminDev1");
     zeige(QStringLiteral("TZeigAllTermin1"), this,
           QStringLiteral("Termindaten von ") + text::date(DatumVon) + QStringLiteral(" - bis ") +
               text::date(DatumBis),

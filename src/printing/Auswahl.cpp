@@ -119,7 +119,8 @@ TGetMonth1::TGetMonth1(QWidget* owner)
 
 // ---- template chooser
 
-TDokuDruckvorlage1::TDokuDruckvorlage1(QWidget* owner) : ui::Form(owner) {
+TDokuDruckvorlage1::TDokuDruckvorlage1(db::DataSet& vorlagen, QWidget* owner)
+    : ui::Form(owner), m_vorlagen(vorlagen) {
     setObjectName(QStringLiteral("DokuDruckvorlage1"));
     setWindowTitle(QStringLiteral("Druckvorlage auswählen"));
     ListBox1 = new QListWidget(this);
@@ -157,7 +158,7 @@ bool TDokuDruckvorlage1::eventFilter(QObject* o, QEvent* e) {
 }
 
 void TDokuDruckvorlage1::fuellen() {
-    db::Table& t = DM1->tblTable1;
+    db::DataSet& t = m_vorlagen;
     if (t.active()) {
         // Only the rows of the asked kind, in name order.
         const qint64 vorher = t.currentKey();
@@ -180,29 +181,18 @@ void TDokuDruckvorlage1::nehmen() {
     accept();
 }
 
+int zeigeDruckvorlagen(const Fensterregister::Aufruf& aufruf) {
+    AuswahlText.clear();
+    db::Table vorlagen;
+    if (!OpenTabelle(vorlagen, QStringLiteral("ADRDAT"), QStringLiteral("a1dc"))) return -1;
+    vorlagen.first();
+    return Fensterregister::zeigeModal(new TDokuDruckvorlage1(vorlagen, aufruf.owner), aufruf);
+}
+
 QString waehleDruckvorlage(QWidget* owner, int art) {
-    db::Table& t = DM1->tblTable1;
-    t.close();
-    t.setDatabaseName(QString());
-    t.setTableName(QString());
-    t.setIndexName(QString());
-    QString gewaehlt;
-    if (OpenTabelle(t, QStringLiteral("ADRDAT"), QStringLiteral("a1dc"))) {
-        t.first();
-        AuswahlText.clear();
-        {
-            TDokuDruckvorlage1* instanz = nullptr;
-            ModalFenster<TDokuDruckvorlage1> dlg(instanz, new TDokuDruckvorlage1(owner));
-            dlg->Tag = art;
-            dlg.zeige();
-        }
-        gewaehlt = AuswahlText;
-    } else {
-        AuswahlText.clear();
-    }
-    t.close();
-    t.setDatabaseName(QString());
-    t.setTableName(QString());
-    t.setIndexName(QString());
-    return gewaehlt;
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = owner;
+    aufruf.tag = art;
+    zeigeDruckvorlagen(aufruf);
+    return AuswahlText;
 }

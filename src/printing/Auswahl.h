@@ -2,11 +2,15 @@
 // The small choosers asked before a print or a layout command. Seven set Tag to -1 when they open,
 // store the chosen index on OK and leave -1 however they are cancelled; the template chooser takes
 // the wanted form kind in Tag and answers the chosen file name in AuswahlText.
+#include "core/Fensterregister.h"
 #include "core/report/RadioWahl.h"
 
 class QComboBox;
 class QListWidget;
 class QPushButton;
+namespace db {
+class DataSet;
+}
 
 // "Ansicht wählen": which kinds the print centre lists (0 all, n the n-th kind).
 class TDCAnsicht1 : public TRadioWahl {
@@ -66,12 +70,12 @@ public:
     explicit TGetMonth1(QWidget* owner = nullptr);
 };
 
-// "Druckvorlage auswählen": the registered forms of the kind in Tag, read from tblTable1 (a1dc, opened
-// by the caller); the chosen file name goes to AuswahlText.
+// "Druckvorlage auswählen": the registered forms of the kind in Tag, read from `vorlagen` (a1dc, opened by
+// its opener); the chosen file name goes to AuswahlText.
 class TDokuDruckvorlage1 : public ui::Form {
     Q_OBJECT
 public:
-    explicit TDokuDruckvorlage1(QWidget* owner = nullptr);
+    TDokuDruckvorlage1(db::DataSet& vorlagen, QWidget* owner);
 
     QListWidget* ListBox1;
     QPushButton* BtnOk1;
@@ -84,8 +88,12 @@ protected:
 private:
     void fuellen();
     void nehmen();
+
+    db::DataSet& m_vorlagen;
 };
 
-// The template chooser protocol: a1dc on tblTable1, the chooser for the kind, tblTable1 released.
-// The chosen file name (also left in AuswahlText), empty when none was chosen.
+// The chooser's opener: the registered forms (a1dc) on a cursor of its own, the chooser for the kind in
+// the Aufruf's Tag. The chosen file name is left in AuswahlText (empty when none was chosen).
+int zeigeDruckvorlagen(const Fensterregister::Aufruf& aufruf);
+// The chooser for the kind `art`: the chosen file name, empty when none was chosen.
 QString waehleDruckvorlage(QWidget* owner, int art);

@@ -45,7 +45,8 @@ void registrierePrinting(Fensterregister& r) {
         return Fensterregister::zeigeModal(new TZeigGebDaten1(a.datei, a.owner), a);
     });
     r.add(QStringLiteral("TDCAnsicht1"), [](QWidget* owner) { return new TDCAnsicht1(owner); });
-    r.add(QStringLiteral("TDokuDruckvorlage1"), [](QWidget* owner) { return new TDokuDruckvorlage1(owner); });
+    // The template chooser on the registered forms it reads itself; the kind comes in the Aufruf's Tag.
+    r.addOeffner(QStringLiteral("TDokuDruckvorlage1"), zeigeDruckvorlagen);
     r.add(QStringLiteral("TGetGebMonat1"), [](QWidget* owner) { return new TGetGebMonat1(owner); });
     r.add(QStringLiteral("TGetMonth1"), [](QWidget* owner) { return new TGetMonth1(owner); });
     r.add(QStringLiteral("TKontaktDrWahl1"), [](QWidget* owner) { return new TKontaktDrWahl1(owner); });

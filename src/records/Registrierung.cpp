@@ -67,6 +67,25 @@ template <class Karte> int karteZeigen(const Fensterregister::Aufruf& a, const Q
     return Fensterregister::zeigeModal(new Karte(zeile, a.owner), a);
 }
 
+// A card on the row `schluessel` of `tabelle`, read by a cursor of its own; a row that is not there (another
+// workstation removed it) gives `fehlt` and no card.
+template <class Karte>
+int karteZeigen(const Fensterregister::Aufruf& a, const QString& alias, const QString& tabelle, qint64 schluessel,
+                const QString& fehlt) {
+    db::Table zeile;
+    if (tabelle.isEmpty() || !OpenTabelle(zeile, alias, tabelle)) return 0;
+    try {
+        if (schluessel < 0 || !zeile.findKey(schluessel)) {
+            ui::MessageDlg(fehlt, ui::MsgType::Information, ui::mbOk);
+            return 0;
+        }
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e, fehlt + QLatin1Char('\n'));
+        return 0;
+    }
+    return Fensterregister::zeigeModal(new Karte(zeile, a.owner), a);
+}
+
 // The note of the Aufruf's address (file, link number) on a cursor of its own, its supplement row added
 // when it has none; a task's text (Tag 1) on the row its caller positioned in tblTable2.
 int notizZeigen(const Fensterregister::Aufruf& a) {
@@ -143,15 +162,24 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     r.addOeffner(QStringLiteral("TNewDokument2"), [](const Fensterregister::Aufruf& a) {
         return TNewDokument::oeffne(TNewDokument::Mitglied::Dokument2, a);
     });
-    // The task and contact-person cards on the cursor their callers position.
-    r.add(QStringLiteral("TZeigKdDatTerm1"), [](QWidget* owner) { return new TZeigKdDatTerm1(owner); });
-    r.add(QStringLiteral("TZeigKundedaten1"), [](QWidget* owner) { return new TZeigKundedaten1(owner); });
+    // The task's address card: the address `lfdnr` of the task's file `datei`. The contact-person card:
+    // the row `schluessel` of the contact persons of `datei`.
+    r.addOeffner(QStringLiteral("TZeigKdDatTerm1"), [](const Fensterregister::Aufruf& a) {
+        return karteZeigen<TZeigKdDatTerm1>(a, QStringLiteral("ADRESSE"), a.datei, a.lfdnr,
+                                            QStringLiteral("...Adresse nicht gefunden..."));
+    });
+    r.addOeffner(QStringLiteral("TZeigKundedaten1"), [](const Fensterregister::Aufruf& a) {
+        return karteZeigen<TZeigKundedaten1>(
+            a, QStringLiteral("NEBENDAT"), a.datei.isEmpty() ? QString() : a.datei + QStringLiteral("as"),
+            a.schluessel, QStringLiteral("...Ansprechpartner nicht gefunden..."));
+    });
     r.addOeffner(QStringLiteral("TZeigeMemo1"), notizZeigen);
     r.add(QStringLiteral("TZeigeKontaktMemo1"), [](QWidget* owner) { return new TZeigeKontaktMemo1(owner); });
     r.addOeffner(QStringLiteral("TZeigKdBild1"), bildZeigen);
     r.add(QStringLiteral("TUmsKdWahl1"), [](QWidget* owner) { return new TUmsKdWahl1(owner); });
+    // The kind chooser answers the kind (-1 none); a sales view gets the kind (Tag), range, total and file.
     for (const QString& klasse : umsatzansicht::klassen())
-        r.add(klasse, [klasse](QWidget* owner) { return neueUmsatzansicht(klasse, owner); });
+        r.addOeffner(klasse, [klasse](const Fensterregister::Aufruf& a) { return zeigeUmsatzansicht(klasse, a); });
     // Contact persons: the list of the Aufruf's address (the table must be there), the entry dialog and
     // the serial flags.
     r.addOeffner(QStringLiteral("TAdrAnsprech1"), [](const Fensterregister::Aufruf& a) {
@@ -177,11 +205,11 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     r.addOeffner(QStringLiteral("TZeigWVLGrund1"), [](const Fensterregister::Aufruf& a) {
         return Fensterregister::zeigeModal(new TZeigWVLGrund1(a.datei, a.owner), a);
     });
-    // The file's contacts and documents of the range the main window asked for.
+    // The file's contacts and documents of the Aufruf's range.
     r.addOeffner(QStringLiteral("TZeigAllKdKontakt1"), [](const Fensterregister::Aufruf& a) {
-        return Fensterregister::zeigeModal(new TZeigAllKdKontakt1(a.datei, DatumVon, DatumBis, a.owner), a);
+        return Fensterregister::zeigeModal(new TZeigAllKdKontakt1(a.datei, a.von, a.bis, a.owner), a);
     });
     r.addOeffner(QStringLiteral("TZeigAllKdDoku1"), [](const Fensterregister::Aufruf& a) {
-        return Fensterregister::zeigeModal(new TZeigAllKdDoku1(a.datei, DatumVon, DatumBis, a.owner), a);
+        return Fensterregister::zeigeModal(new TZeigAllKdDoku1(a.datei, a.von, a.bis, a.owner), a);
     });
 }

@@ -70,7 +70,7 @@ void TUmsKdWahl1::showEvent(QShowEvent* e) {
 }
 
 void TUmsKdWahl1::FormActivate() {
-    UmsatzAnsicht = -1;
+    Tag = -1;
     int vorwahl = 0;
     if (db::Table* st = stamm2()) vorwahl = st->fieldByName(QStringLiteral("UmsAn")).asInteger();
     // A stored number no item has opens on the first item.
@@ -80,7 +80,7 @@ void TUmsKdWahl1::FormActivate() {
 }
 
 void TUmsKdWahl1::BtnSp1Click() {
-    UmsatzAnsicht = itemIndex();
+    Tag = itemIndex();
     accept();
 }
 

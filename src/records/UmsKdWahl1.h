@@ -1,6 +1,6 @@
 #pragma once
-// "Umsatzansicht": which kind of sales view the main window builds. The choice goes back in
-// UmsatzAnsicht (-1 when left without OK); the item shown last is kept in UmsAn of the workstation
+// "Umsatzansicht": which kind of sales view the main window builds. The choice goes back in Tag
+// (-1 when left without OK); the item shown last is kept in UmsAn of the workstation
 // settings, written on every close.
 #include "platform/ui/Form.h"
 

@@ -1,6 +1,5 @@
 #include "records/Umsatzansicht.h"
 
-#include "core/Shared.h"
 #include "core/Umsatz.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -97,11 +96,11 @@ std::vector<Name> felder(Spalten spalten) {
     return f;
 }
 
-QString wert(const QString& name, db::DataSet& zeile) {
+QString wert(const QString& name, db::DataSet& zeile, const Kopf& kopf) {
     auto spalte = [&](const char* feld) { return zeile.fieldByName(QLatin1String(feld)).asString(); };
-    if (name == QLatin1String("vonDatum")) return text::date(DatumVon);
-    if (name == QLatin1String("bisDatum")) return text::date(DatumBis);
-    if (name == QLatin1String("Gesamtbetrag")) return umsatz::BetragText(UmsatzSumme);
+    if (name == QLatin1String("vonDatum")) return text::date(kopf.von);
+    if (name == QLatin1String("bisDatum")) return text::date(kopf.bis);
+    if (name == QLatin1String("Gesamtbetrag")) return umsatz::BetragText(kopf.summe);
     if (name == QLatin1String("VornameName")) return vornameName(spalte("Text6"), spalte("Text5"));
     if (name == QLatin1String("NameVorname1")) return nameVorname1(spalte("Text6"), spalte("Text5"));
     if (name == QLatin1String("NameVorname2")) return nameVorname2(spalte("Text6"), spalte("Text5"));

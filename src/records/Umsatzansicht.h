@@ -3,6 +3,7 @@
 // which setting keeps its window state, which layout file, which built-in list project, which
 // columns and print fields, and which messages its designer start shows. Here are also the print
 // names with their values, the print order and the shipped list projects.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -22,7 +23,7 @@ enum class Spalten {
 };
 
 struct Art {
-    int art;                 // UmsatzAnsicht
+    int art;                 // the kind, as the chooser answers it
     const char* klasse;      // window class
     const char* einstellung; // a1stamm2 boolean: last closed not maximised
     const char* layout;      // grid layout file, without ".grd"
@@ -33,7 +34,13 @@ struct Art {
     bool positionsText;          // "[RecordIndex] von [RecordCount]" in the navigator
 };
 
-// The four kinds, by UmsatzAnsicht 0..3.
+// What the caller hands a view with the rows of AW2: the statistic's range and its grand total.
+struct Kopf {
+    QDate von, bis;
+    double summe = 0;
+};
+
+// The four kinds, by their number 0..3.
 const std::vector<Art>& arten();
 // The kind's row; nullptr for any other number.
 const Art* artVon(int umsatzAnsicht);
@@ -54,8 +61,9 @@ struct Name {
 std::vector<Name> variablen(int projekttyp);
 // List fields of the view's columns, in their order of definition.
 std::vector<Name> felder(Spalten spalten);
-// The real value of a variable or field for the current row of `zeile` (a row of AW2).
-QString wert(const QString& name, db::DataSet& zeile);
+// The real value of a variable or field for the current row of `zeile` (a row of AW2) of the statistic
+// `kopf`.
+QString wert(const QString& name, db::DataSet& zeile, const Kopf& kopf);
 
 // The order of a print: the grid's first sorted column, else its first column bound to a field,
 // ascending. A sort on a column bound to no field, or to a field the view does not show, counts as

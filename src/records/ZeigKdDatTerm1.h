@@ -1,12 +1,11 @@
 #pragma once
-// The contact card of a task's address: the row of the task's address file that the task list has
-// located on the second cursor.
+// The contact card of a task's address. Its opener (Registrierung.cpp) reads the address the Aufruf
+// names (the task's file and the address's key) on a cursor of its own.
 #include "records/Kontaktkarte.h"
 
 class TZeigKdDatTerm1 : public TKontaktkarte {
     Q_OBJECT
 public:
-    // On the row located on the second cursor (`tblTable2` of DM1).
-    explicit TZeigKdDatTerm1(QWidget* owner = nullptr);
+    // On the current row of `quelle`, which the card never moves.
     TZeigKdDatTerm1(db::DataSet& quelle, QWidget* owner);
 };

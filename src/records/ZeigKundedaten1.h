@@ -1,12 +1,12 @@
 #pragma once
-// The contact card of a contact person: the chosen row of the contact-person list. It dials through the
-// desktop's telephony, not through the dialler program.
+// The contact card of a contact person. It dials through the desktop's telephony, not through the
+// dialler program. The contact-person list shows it on its own list's row; through the register its
+// opener reads the row the Aufruf names (the file and the contact person's key).
 #include "records/Kontaktkarte.h"
 
 class TZeigKundedaten1 : public TKontaktkarte {
     Q_OBJECT
 public:
-    // On the chosen row of the contact-person list (`tblQDatei1` of DM1).
-    explicit TZeigKundedaten1(QWidget* owner = nullptr);
+    // On the current row of `quelle`, which the card never moves.
     TZeigKundedaten1(db::DataSet& quelle, QWidget* owner);
 };

@@ -80,7 +80,9 @@ void definiereMuster(int job, int projekttyp, Spalten spalten) {
 
 } // namespace
 
-TZeigUmsatz::TZeigUmsatz(QWidget* owner, const umsatzansicht::Art& art) : ui::Form(owner), m_art(art) {
+TZeigUmsatz::TZeigUmsatz(QWidget* owner, const umsatzansicht::Art& art, const umsatzansicht::Kopf& kopf,
+                         const QString& datei)
+    : ui::Form(owner), m_art(art), m_kopf(kopf), m_datei(datei) {
     setObjectName(QLatin1String(art.klasse).mid(1));
     setWindowTitle(QStringLiteral("Umsatzdaten"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -181,7 +183,7 @@ void TZeigUmsatz::FormActivate() {
         if (!st->fieldByName(QLatin1String(m_art.einstellung)).asBoolean())
             setWindowState(windowState() | Qt::WindowMaximized);
     printing::leseFormularVerzeichnis();
-    AdvEdit1->setText(umsatz::BetragText(UmsatzSumme));
+    AdvEdit1->setText(umsatz::BetragText(m_kopf.summe));
     DBGrid1->view()->setFocus();
 }
 
@@ -225,10 +227,10 @@ bool TZeigUmsatz::eventFilter(QObject* o, QEvent* e) {
 
 void TZeigUmsatz::AdvToolButton5Click() {
     if (!tblQTable1.active() || tblQTable1.isEmpty()) return;
-    // The card finds the address of the row by its link number in the open file.
+    // The card finds the address of the row by its link number in the statistic's file.
     Fensterregister::Aufruf aufruf;
     aufruf.owner = this;
-    if (DM1->tblAdresse1.active()) aufruf.datei = DM1->tblAdresse1.tableName();
+    aufruf.datei = m_datei;
     try {
         aufruf.adr1Lfdnr = tblQTable1.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
     } catch (const db::Error& e) {
@@ -305,7 +307,7 @@ void TZeigUmsatz::PrintUmsatzList(int optionswort, int projekttyp, const QString
     const Spalten spalten = m_art.spalten;
     s.defineCatalogue = [projekttyp, spalten](int job) { definiereMuster(job, projekttyp, spalten); };
     auto name = [this](const QString& n) {
-        return printing::PrintName{n, [this, n] { return umsatzansicht::wert(n, tblQDruck1); }};
+        return printing::PrintName{n, [this, n] { return umsatzansicht::wert(n, tblQDruck1, m_kopf); }};
     };
     // The run numbers the pages itself.
     for (const umsatzansicht::Name& n : umsatzansicht::variablen(1))
@@ -353,8 +355,8 @@ void TZeigUmsatz::StartDesigner(int modus, int projekttyp, const QString& maske)
     printing::runDesigner(d);
 }
 
-TZeigUmsatz* neueUmsatzansicht(const QString& klasse, QWidget* owner) {
-    const umsatzansicht::Art* art = umsatzansicht::artVon(UmsatzAnsicht);
+int zeigeUmsatzansicht(const QString& klasse, const Fensterregister::Aufruf& aufruf) {
+    const umsatzansicht::Art* art = umsatzansicht::artVon(aufruf.tag);
     if (!art || klasse != QLatin1String(art->klasse)) {
         art = nullptr;
         for (const umsatzansicht::Art& a : umsatzansicht::arten())
@@ -363,5 +365,7 @@ TZeigUmsatz* neueUmsatzansicht(const QString& klasse, QWidget* owner) {
                 break;
             }
     }
-    return art ? new TZeigUmsatz(owner, *art) : nullptr;
+    if (!art) return -1;
+    const umsatzansicht::Kopf kopf{aufruf.von, aufruf.bis, aufruf.betrag};
+    return Fensterregister::zeigeModal(new TZeigUmsatz(aufruf.owner, *art, kopf, aufruf.datei), aufruf);
 }

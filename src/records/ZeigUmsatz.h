@@ -1,9 +1,10 @@
 #pragma once
 // The sales views "Umsatzdaten": the rows of the work table AW2 that the main window filled, read
-// only, with the total the caller left in UmsatzSumme, the contact card of a row's address, print and
+// only, with the total the caller hands in (the Aufruf's `betrag`), the contact card of a row's address, print and
 // preview through the kind's built-in list project, and the designer on the views' own projects.
 // One class serves the three windows TZeigUmsGesEin1, TZeigUmsGes1 and TZeigUmsText1; the kind's row
 // of umsatzansicht::arten() says how they differ.
+#include "core/Fensterregister.h"
 #include "platform/db/Query.h"
 #include "platform/ui/Form.h"
 #include "records/Umsatzansicht.h"
@@ -18,7 +19,9 @@ class DataGrid;
 class TZeigUmsatz : public ui::Form {
     Q_OBJECT
 public:
-    TZeigUmsatz(QWidget* owner, const umsatzansicht::Art& art);
+    // The statistic `kopf` of the address file `datei` (its addresses give the contact cards).
+    TZeigUmsatz(QWidget* owner, const umsatzansicht::Art& art, const umsatzansicht::Kopf& kopf,
+                const QString& datei);
     ~TZeigUmsatz() override;
 
     const umsatzansicht::Art& art() const { return m_art; }
@@ -61,10 +64,13 @@ private:
     void drucken(int optionswort);
 
     const umsatzansicht::Art& m_art;
+    const umsatzansicht::Kopf m_kopf;
+    const QString m_datei;
     bool m_aktiviert = false;
     bool m_geschlossen = false;
 };
 
-// The kind's window, as the registry builds it: the kind is the one the main window left in
-// UmsatzAnsicht when it belongs to that class, else the class's first kind.
-TZeigUmsatz* neueUmsatzansicht(const QString& klasse, QWidget* owner);
+// Shows the view of class `klasse` as its opener does: the kind is the Aufruf's Tag when it belongs to
+// that class, else the class's first kind; the range (von, bis), the total (betrag) and the address file
+// (datei) come in the Aufruf too. Answers the window's Tag.
+int zeigeUmsatzansicht(const QString& klasse, const Fensterregister::Aufruf& aufruf);

@@ -4,6 +4,7 @@
 
 #include "core/AdressDatei.h"
 #include "core/Fensterregister.h"
+#include "core/Shared.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "records/Registrierung.h"
@@ -80,12 +81,29 @@ private slots:
             gesehen = d->findChild<QLabel*>("GradientLabel1")->text();
             titel = d->windowTitle();
         });
+        // Shared texts no window reads stay as they were.
+        AuswahlText = "unberührt";
+        SQLText = "unberührt";
         QAction* a = f.w->action(befehl);
         QVERIFY(a && a->isEnabled());
         a->trigger();
         QCOMPARE(gesehen, QString::number(marz) + einheit);
         QCOMPARE(titel, caption);
         QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join(" | ")));
+        QCOMPARE(AuswahlText, QString("unberührt"));
+        QCOMPARE(SQLText, QString("unberührt"));
+        // The window takes its range from the Aufruf, whatever the shared range says.
+        DatumVon = QDate(2024, 4, 1);
+        DatumBis = QDate(2024, 4, 30);
+        gesehen.clear();
+        dialoge.on(fenster, [&](QDialog* d) { gesehen = d->findChild<QLabel*>("GradientLabel1")->text(); });
+        Fensterregister::Aufruf aufruf;
+        aufruf.owner = f.w.get();
+        aufruf.datei = kDatei;
+        aufruf.von = QDate(2024, 3, 1);
+        aufruf.bis = QDate(2024, 3, 31);
+        Fensterregister::instanz().zeige("T" + fenster, aufruf);
+        QCOMPARE(gesehen, QString::number(marz) + einheit);
     }
 };
 

@@ -24,14 +24,14 @@ struct Fenster {
     int zeilen = -1;
     Attrappen attrappen;
     Fenster() {
-        attrappen.add("TUmsKdWahl1", [this](const Fensterregister::Aufruf&) {
-            UmsatzAnsicht = umsatzArt;
-            return 0;
-        });
+        attrappen.add("TUmsKdWahl1", [this](const Fensterregister::Aufruf&) { return umsatzArt; });
+        // A view gets kind, range, total and file in the Aufruf and reads AW2 itself.
         for (const char* ansicht : {"TZeigUmsGesEin1", "TZeigUmsGes1", "TZeigUmsText1"})
             attrappen.add(ansicht, [this, ansicht](const Fensterregister::Aufruf& a) {
-                gezeigt << QString::number(UmsatzAnsicht) + ": " + a.caption + " (" + ansicht + ")";
-                zeilen = DM1->tblDatei2.active() ? DM1->tblDatei2.recordCount() : -1;
+                gezeigt << QString::number(a.tag) + ": " + a.caption + " (" + ansicht + ") " +
+                               a.von.toString(Qt::ISODate) + ".." + a.bis.toString(Qt::ISODate) + " " +
+                               QString::number(a.betrag) + " " + a.datei;
+                zeilen = db::Database::byAlias("A1DAT")->scalar("SELECT COUNT(*) FROM AW2").toInt();
                 return 0;
             });
         // The month question has no owner and starts with Tag -1.
@@ -94,10 +94,9 @@ private slots:
         ui::testing::DialogScript s;
         bereich(s, {2024, 3, 1}, {2024, 3, 31});
         u.f.w->Umsatzdaten1Click();
-        QCOMPARE(fenster.gezeigt,
-                 QStringList{"1: Umsatzdaten gesamt von 01.03.2024 bis 31.03.2024 (TZeigUmsGes1)"});
+        QCOMPARE(fenster.gezeigt, QStringList{"1: Umsatzdaten gesamt von 01.03.2024 bis 31.03.2024 "
+                                              "(TZeigUmsGes1) 2024-03-01..2024-03-31 34.75 Kunden-Nord"});
         QCOMPARE(fenster.zeilen, 2);
-        QCOMPARE(UmsatzSumme, 34.75);
         QCOMPARE(anzahl("AW2"), 0);
         QVERIFY(!DM1->tblTable2.active() && !DM1->tblDatei2.active());
         QVERIFY(u.msgs.texts().isEmpty());
@@ -120,7 +119,6 @@ private slots:
             u.f.w->Umsatzdaten1Click(); // nothing in the range
         }
         QVERIFY(fenster.gezeigt.isEmpty());
-        QCOMPARE(UmsatzSumme, 0.0);
         QVERIFY(u.msgs.texts().isEmpty());
         QVERIFY(!DM1->tblTable2.active());
     }

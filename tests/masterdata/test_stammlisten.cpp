@@ -11,8 +11,6 @@
 #include "masterdata/Stammlisten.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
-#include "records/NDokument1.h"
-#include "records/Registrierung.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -356,52 +354,6 @@ private slots:
         QVERIFY(script.unhandled().isEmpty());
     }
 
-    // Remarks: the kind-name dialog enters them; the new row becomes current; no double click.
-    void bemerkungen() {
-        // The list opens the kind-name entry of the records library by class name.
-        Fensterregister::instanz().add("TNDokument1", [](QWidget* o) { return new TNDokument1(o); });
-        QVERIFY(OpenTabelle(DM1->tblDatei2, "ADRDAT", "KtWahl"));
-        MessageScript msg;
-        DialogScript script;
-        const int tag = zeigeListe(
-            "TBemAWahl1",
-            [&](QDialog* d) {
-                for (const char* name : {"Zweitens", "erstens", "Drittens"}) {
-                    script.on("NDokument1", [&, name](QDialog* e) {
-                        QCOMPARE(ArtTabelle, qint16(2));
-                        QCOMPARE(e->findChild<QLabel*>("cxLabel4")->text(), QString("Bemerkung"));
-                        feld(e, "cxTextEdit1")->setText(name);
-                        knopf(e, "BtnOk1")->click();
-                    });
-                    knopf(d, "NewDokArt1")->click();
-                    QCOMPARE(SQLText, QString(name));
-                    QCOMPARE(DM1->tblDatei2.fieldByName("Text").asString(), QString(name));
-                }
-                // The same name again: the kind-name warning; No keeps the dialog open.
-                msg.answer(ui::mrNo);
-                script.on("NDokument1", [&](QDialog* e) {
-                    feld(e, "cxTextEdit1")->setText("erstens");
-                    knopf(e, "BtnOk1")->click();
-                    QVERIFY(e->isVisible());
-                });
-                taste(d, Qt::Key_Insert);
-                QCOMPARE(msg.texts().last(),
-                         QString("...schon vorhanden...\n\nerstens\n\nTrotzdem speichern?"));
-                QCOMPARE(SQLText, QString());
-                // A double click takes nothing over; Space does.
-                auto* v = liste(d);
-                doppelklick(v, 0);
-                QVERIFY(d->isVisible());
-                QVERIFY(LocateFeldwert(DM1->tblDatei2, "Text", "Zweitens", false, 0));
-                knopf(d, "BtnUebernahme1")->click();
-            },
-            script);
-        QCOMPARE(tag, 1);
-        QCOMPARE(AuswahlText, QString("Zweitens"));
-        QCOMPARE(MasterdataFixture::texte(DM1->tblDatei2).size(), 3);
-        CloseTabelle(DM1->tblDatei2);
-    }
-
     // Reason texts of several lines: entered, shown whole, handed over with their line breaks; a text
     // saved and then left with Esc stays in MemoText; the layout file is written.
     void grundtexte() {
@@ -473,6 +425,12 @@ private slots:
         }
         const QString eintrag = (art->art & stammlisten::kNDokument) ? QString("NDokument1")
                                                                      : QString::fromLatin1(art->eintrag.name);
+        // The kind-name entry belongs to records: a stand-in of its name, opened by class name.
+        Fensterregister::instanz().add("TNDokument1", [](QWidget* o) {
+            auto* d = new QDialog(o);
+            d->setObjectName("NDokument1");
+            return d;
+        });
         for (const Qt::KeyboardModifier umschalt : {Qt::ShiftModifier, Qt::ControlModifier}) {
             MessageScript msg;
             DialogScript script;
@@ -491,6 +449,7 @@ private slots:
                 script);
             QCOMPARE(tag, 1);
         }
+        Fensterregister::instanz().remove("TNDokument1");
         CloseTabelle(t);
     }
 
@@ -498,11 +457,10 @@ private slots:
     void register_() {
         Fensterregister r;
         registriereMasterdata(r);
-        registriereRecords(r);
         for (const char* k : {"TChangeLand1", "TChangeAnrede1", "TBAnrede1", "TChangeBLand1", "TCGruppe1",
                               "TZahlBd1", "TTitelVerwaltung1", "TGlobVorgabe1", "TAbteilungWahl1",
                               "TAufgabenauswahl1", "TGrundWahl2", "TTerminArt1", "TBemAWahl1",
-                              "TGrundWahlMemo1", "TPlOrt1", "TNewPlOrt1", "TPlzMehrfach1", "TNDokument1"})
+                              "TGrundWahlMemo1", "TPlOrt1", "TNewPlOrt1", "TPlzMehrfach1"})
             QVERIFY2(r.contains(k), k);
         // Opened through the register on the Aufruf's table (its cursor left on another table), the list
         // shows that table sorted, answers its Tag and closes the table again.

@@ -13,11 +13,24 @@
 struct ListenFixture : WvlFixture {
     // `adressen` addresses as DruckFixture makes them: Lfdnr i, Adr1Lfdnr 1000 + i, Firma1 "Firma <i>".
     explicit ListenFixture(int adressen = 50) : WvlFixture(adressen) {
+        // The prints' shared range; the windows take theirs from the Aufruf.
         DatumVon = QDate(2024, 1, 1);
         DatumBis = QDate(2024, 12, 31);
     }
 
     static QString tabelle(const char* suffix) { return kDatei + QLatin1String(suffix); }
+
+    // Shows a list window as the main window does: the file and the year 2024 in the Aufruf.
+    static int zeige(const char* klasse) {
+        Fensterregister r;
+        Befehlsregister b;
+        registriereRecords(r, b);
+        Fensterregister::Aufruf a;
+        a.datei = kDatei;
+        a.von = QDate(2024, 1, 1);
+        a.bis = QDate(2024, 12, 31);
+        return r.zeige(klasse, a);
+    }
 
     // `n` contacts: the i-th of address Adr1Lfdnr 1001 + (i % adressen), dated 2.1.2024 + (i % 360) days,
     // kind "Art <i % 5>", remark "Bemerkung <i, four digits>", editor "Bearb <i % 7>", text "Text <i>".

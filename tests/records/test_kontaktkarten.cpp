@@ -1,7 +1,8 @@
-// The contact cards on a real address file, opened through the window register on the cursor their
-// callers position: which button reads which column, what it hands to the desktop (URL, dialler
+// The contact cards on a real address file of a few hundred addresses, opened through the window
+// register with the key in the Aufruf while the cursors they once read stand on other rows: which button reads which column, what it hands to the desktop (URL, dialler
 // program, clipboard) under which right, and the keys.
 #include "addresses/AdressFixture.h"
+#include "records/Kontaktkarte.h"
 #include "records/Registrierung.h"
 
 #include "Screenshots.h"
@@ -44,6 +45,15 @@ struct Fixture : AdressFixture {
                      Internet1, Internet2, Adr1Lfdnr, ALfdnr) VALUES
                      ('Vera', 'Vogt', 'Einkauf', '', '+49 (0)30 1234', '0160 1', '0160-2', 'vera@abel.de',
                       'einkauf@abel.de', 'www.vogt.de', 'http://www.einkauf.de', 1, 1))");
+        // A few hundred other addresses and contact persons around them.
+        d5().exec(R"(WITH RECURSIVE n(i) AS (SELECT 1001 UNION ALL SELECT i + 1 FROM n WHERE i < 1300)
+                     INSERT INTO Kunden (Name, Vorname, Firma1, Fon1, Mobil1, EMail1, Internet1, KdNr, Adr1Lfdnr)
+                     SELECT 'Voll' || i, 'V', 'Firma ' || i, '0800 ' || i, '0170 ' || i, 'v' || i || '@voll.de',
+                            'www.voll' || i || '.de', 'K' || i, i FROM n)");
+        d4().exec(R"(WITH RECURSIVE n(i) AS (SELECT 1001 UNION ALL SELECT i + 1 FROM n WHERE i < 1300)
+                     INSERT INTO Kundenas (Vorname, Name, Abteilung, Fon1, Fon2, eMail1, eMail2, Adr1Lfdnr, ALfdnr)
+                     SELECT 'P', 'Person' || i, 'Lager', '0800 ' || i, '0801 ' || i, 'p' || i || '@voll.de',
+                            'q' || i || '@voll.de', i, i FROM n)");
         DM1->tblAdresse1.refresh();
         setWhilfe("/opt/wahl/waehler");
         msgs.clear();
@@ -92,25 +102,21 @@ struct Fixture : AdressFixture {
             aufruf.datei = "Kunden";
             aufruf.adr1Lfdnr = 1;
         } else if (klasse == "TZeigKdDatTerm1") {
-            // The task list: the task's address file on the second cursor, located by the task's
-            // customer number.
-            d3().exec(
-                "CREATE TABLE IF NOT EXISTS Aufgabe1 (Lfdnr INTEGER PRIMARY KEY AUTOINCREMENT, KdNr TEXT, "
-                "KdDat TEXT, TextM TEXT)");
-            d3().exec(
-                "INSERT INTO Aufgabe1 (KdNr, KdDat, TextM) VALUES ('K1', 'Kunden', 'Angebot nachfassen')");
-            const QString kdNr =
-                d3().scalar("SELECT KdNr FROM Aufgabe1 ORDER BY Lfdnr DESC LIMIT 1").toString();
-            const QString kdDat =
-                d3().scalar("SELECT KdDat FROM Aufgabe1 ORDER BY Lfdnr DESC LIMIT 1").toString();
-            QVERIFY(OpenTabelle(DM1->tblTable2, "ADRESSE", kdDat));
-            QVERIFY(LocateFeldwert(DM1->tblTable2, "KdNr", kdNr, false, 0));
+            // The task list's second cursor once held the task's address: it stands on Berg now.
+            QVERIFY(OpenTabelle(DM1->tblTable2, "ADRESSE", "Kunden"));
+            QVERIFY(DM1->tblTable2.locate("Name", "Berg"));
+            aufruf.datei = "Kunden";
+            aufruf.lfdnr = d5().scalar("SELECT Lfdnr FROM Kunden WHERE Name = 'Abel'").toLongLong();
         } else {
+            // The contact-person list once held the chosen row: it stands on someone else's now.
             db::Query& q = DM1->tblQDatei1;
             q.close();
             q.setDatabaseName("NEBENDAT");
-            q.setSql("SELECT * FROM Kundenas WHERE Adr1Lfdnr = 1");
+            q.setSql("SELECT * FROM Kundenas WHERE Adr1Lfdnr = 1100");
             q.open();
+            QVERIFY(!q.isEmpty());
+            aufruf.datei = "Kunden";
+            aufruf.schluessel = d4().scalar("SELECT Lfdnr FROM Kundenas WHERE Name = 'Vogt'").toLongLong();
         }
     }
     // Shows the card through the register; `tun` runs while it is open.
@@ -415,13 +421,37 @@ private slots:
         QCOMPARE(f.msgs.texts(), meldung.isEmpty() ? QStringList{} : QStringList{meldung});
     }
 
+    // A row removed meanwhile, or no file, gives its message and no card.
+    void fehlendeZeile_data() {
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Aufgabe") << "TZeigKdDatTerm1" << "Kunden" << "...Adresse nicht gefunden...";
+        QTest::newRow("Aufgabe ohne Datei") << "TZeigKdDatTerm1" << "Weg" << "Datei Weg nicht gefunden";
+        QTest::newRow("Ansprechpartner") << "TZeigKundedaten1" << "Kunden" << "...Ansprechpartner nicht gefunden...";
+    }
+    void fehlendeZeile() {
+        QFETCH(QString, klasse);
+        QFETCH(QString, datei);
+        QFETCH(QString, meldung);
+        Fixture f;
+        f.quelleVorbereiten(klasse);
+        f.d5().exec("DELETE FROM Kunden WHERE Name = 'Abel'");
+        f.d4().exec("DELETE FROM Kundenas WHERE Name = 'Vogt'");
+        f.aufruf.datei = datei;
+        ui::testing::DialogScript dlgs;
+        QCOMPARE(Fensterregister::instanz().zeige(klasse, f.aufruf), 0);
+        QVERIFY(dlgs.opened().isEmpty());
+        QCOMPARE(f.msgs.texts(), QStringList{meldung});
+    }
+
     // A button reads its column when pressed, not the edit filled at opening.
     void knopfLiestSpalteNeu() {
         Fixture f;
         f.quelleVorbereiten("TZeigKundedaten1");
         f.zeige("TZeigKundedaten1", [&](QDialog* d) {
-            f.d4().exec("UPDATE Kundenas SET Fon1 = '0301 777', eMail1 = 'neu@vogt.de'");
-            DM1->tblQDatei1.refresh();
+            f.d4().exec("UPDATE Kundenas SET Fon1 = '0301 777', eMail1 = 'neu@vogt.de' WHERE Name = 'Vogt'");
+            static_cast<TKontaktkarte*>(d)->quelle().refresh();
             QCOMPARE(d->findChild<QLineEdit*>("AdvEdit8")->text(), QString());
             d->findChild<QToolButton*>("SpeedButton8")->click();
             d->findChild<QToolButton*>("SpeedButton1")->click();

@@ -64,6 +64,9 @@ bool fensterZustand(const QString& feld) {
     return DM1->tblStamm2.fieldByName(feld).asBoolean();
 }
 
+// What the caller hands the view besides the kind: range, total, file.
+umsatzansicht::Kopf kopf;
+
 // Shows the kind's window as the main window does and runs `tun` in it.
 void imFenster(int art, const std::function<void(TZeigUmsatz*)>& tun, DialogScript* script = nullptr) {
     std::optional<DialogScript> eigenes;
@@ -72,19 +75,24 @@ void imFenster(int art, const std::function<void(TZeigUmsatz*)>& tun, DialogScri
     const umsatzansicht::Art* a = umsatzansicht::artVon(art);
     QVERIFY(a);
     s.on(QLatin1String(a->klasse).mid(1), [&](QDialog* d) { tun(static_cast<TZeigUmsatz*>(d)); });
-    UmsatzAnsicht = art;
-    QCOMPARE(Fensterregister::instanz().zeige(a->klasse, nullptr,
-                                              "Umsatzdaten gesamt von 01.01.2024 bis 31.12.2024"),
-             0);
+    Fensterregister::Aufruf aufruf;
+    aufruf.caption = "Umsatzdaten gesamt von 01.01.2024 bis 31.12.2024";
+    aufruf.tag = art;
+    aufruf.von = kopf.von;
+    aufruf.bis = kopf.bis;
+    aufruf.betrag = kopf.summe;
+    aufruf.datei = kDatei;
+    QCOMPARE(Fensterregister::instanz().zeige(a->klasse, aufruf), art);
 }
 
 // A fixture with the windows registered as main() does, addresses 1001.. and AW2 rows.
 struct Umgebung : DruckFixture {
     explicit Umgebung(int zeilen = kZeilen) : DruckFixture(60) {
         umsatzZeilen(zeilen);
-        DatumVon = QDate(2024, 1, 1);
-        DatumBis = QDate(2024, 12, 31);
-        UmsatzSumme = 1234.5;
+        kopf = {QDate(2024, 1, 1), QDate(2024, 12, 31), 1234.5};
+        // The shared range of other windows says something else: the views never read it.
+        DatumVon = QDate(1999, 1, 1);
+        DatumBis = QDate(1999, 2, 1);
     }
 };
 
@@ -117,7 +125,7 @@ private slots:
         QTest::addColumn<int>("wahl");             // item clicked, -1 none
         QTest::addColumn<QString>("schluss");      // OK, Abbruch, Esc, close box
         QTest::addColumn<int>("vorwahl");
-        QTest::addColumn<int>("ansicht"); // UmsatzAnsicht afterwards
+        QTest::addColumn<int>("ansicht"); // the chooser's answer
         QTest::addColumn<int>("umsAn");   // stored afterwards
         QTest::newRow("ok") << QVariant(1) << 3 << "ok" << 1 << 3 << 3;
         QTest::newRow("cancel after a change") << QVariant(0) << 2 << "abbruch" << 0 << -1 << 2;
@@ -135,13 +143,12 @@ private slots:
         QFETCH(int, umsAn);
         DruckFixture f;
         DruckFixture::setStamm2("UmsAn", gespeichert);
-        UmsatzAnsicht = 5;
         DialogScript s;
         int gesehen = -2;
         s.on("UmsKdWahl1", [&](QDialog* d) {
             auto* w = static_cast<TUmsKdWahl1*>(d);
             QCOMPARE(w->windowTitle(), QString("Umsatzansicht"));
-            QCOMPARE(UmsatzAnsicht, -1);
+            QCOMPARE(w->Tag, -1);
             gesehen = w->itemIndex();
             if (wahl >= 0) w->findChild<QRadioButton*>(QString("RadioButton%1").arg(wahl + 1))->click();
             if (schluss == "ok")
@@ -153,9 +160,8 @@ private slots:
             else
                 w->close();
         });
-        Fensterregister::instanz().zeige("TUmsKdWahl1", nullptr);
+        QCOMPARE(Fensterregister::instanz().zeige("TUmsKdWahl1", nullptr, QString(), 5), ansicht);
         QCOMPARE(gesehen, vorwahl);
-        QCOMPARE(UmsatzAnsicht, ansicht);
         DM1->tblStamm2.refresh();
         DM1->tblStamm2.first();
         QCOMPARE(DM1->tblStamm2.fieldByName("UmsAn").asInteger(), umsAn);
@@ -240,7 +246,7 @@ private slots:
     // The total is the caller's figure, not a sum over the rows shown.
     void totalIsTheCallersFigure() {
         Umgebung f;
-        UmsatzSumme = 1234.5;
+        kopf.summe = 1234.5;
         imFenster(1, [](TZeigUmsatz* w) {
             QCOMPARE(w->AdvEdit1->text(), eur("1.234,50"));
             QVERIFY(w->AdvEdit1->isReadOnly());
@@ -302,7 +308,7 @@ private slots:
         QFETCH(int, art);
         QFETCH(QStringList, felder);
         Umgebung f(4);
-        DatumBis = QDate(2024, 6, 30);
+        kopf.bis = QDate(2024, 6, 30);
         RecordingJobs jobs;
         imFenster(art, [](TZeigUmsatz* w) { w->AdvToolButton3->click(); });
         const auto& r = jobs.last();
