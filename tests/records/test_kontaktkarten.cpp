@@ -52,7 +52,6 @@ struct Fixture : AdressFixture {
         for (db::Table* t :
              {&DM1->tblPro1, &DM1->tblZgr3, &DM1->tblStamm1, &DM1->tblTable2, &DM1->tblAdresse1})
             CloseTabelle(*t);
-        DM1->tblQTable1.close();
         DM1->tblQDatei1.close();
     }
     static db::Database& d3() { return d("ADRDAT"); }
