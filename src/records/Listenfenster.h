@@ -122,11 +122,11 @@ class Listenfenster : public ui::Form {
     Q_OBJECT
 public:
     struct Art {
-        QString name;           // object name
-        QString titel;          // window title
-        QString layout;         // the grid's layout file
-        QString zustand;        // the a1stamm2 column of the window state (true: normal)
-        QString anzahl;         // behind the count: " Kontakte"
+        QString name;    // object name
+        QString titel;   // window title
+        QString layout;  // the grid's layout file
+        QString zustand; // the a1stamm2 column of the window state (true: normal)
+        QString anzahl;  // behind the count: " Kontakte"
         QString infoMaske = QStringLiteral("[RecordIndex] von [RecordCount]");
         QString leiste = QStringLiteral("AdvPanel1");
         QString unten = QStringLiteral("AdvPanel2");

@@ -81,8 +81,8 @@ TZeigAllKdDoku1::TZeigAllKdDoku1(const QString& datei, const QDate& von, const Q
 }
 
 bool TZeigAllKdDoku1::ladeListe() {
-    return oeffneBereich(datei() + QStringLiteral("do"), QStringLiteral("Anlage"), QStringLiteral("Anlage DESC"),
-                         m_von, m_bis, QStringLiteral("nichts gefunden!\n"),
+    return oeffneBereich(datei() + QStringLiteral("do"), QStringLiteral("Anlage"),
+                         QStringLiteral("Anlage DESC"), m_von, m_bis, QStringLiteral("nichts gefunden!\n"),
                          QStringLiteral("Leider nichts gefunden!\n"));
 }
 

@@ -69,7 +69,8 @@ TZeigAllKdKontakt1::TZeigAllKdKontakt1(const QString& datei, const QDate& von, c
 bool TZeigAllKdKontakt1::ladeListe() {
     // No order: the contacts come as they were stored until the user sorts the grid.
     return oeffneBereich(datei() + QStringLiteral("Ko"), QStringLiteral("Datum"), QString(), m_von, m_bis,
-                         QStringLiteral("Suchwert nicht gefunden!\n"), QStringLiteral("...nichts gefunden...\n"));
+                         QStringLiteral("Suchwert nicht gefunden!\n"),
+                         QStringLiteral("...nichts gefunden...\n"));
 }
 
 void TZeigAllKdKontakt1::zeigeZeile() {

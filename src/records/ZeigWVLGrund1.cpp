@@ -54,14 +54,16 @@ listen::Listenfenster::Art art() {
 }
 
 QString wvlSql(const QString& datei, const QString& ordnung) {
-    QString sql = QStringLiteral("SELECT * FROM ") + db::quoteName(datei) + QStringLiteral(" WHERE WVLDa = 1");
+    QString sql =
+        QStringLiteral("SELECT * FROM ") + db::quoteName(datei) + QStringLiteral(" WHERE WVLDa = 1");
     if (!ordnung.isEmpty()) sql += QStringLiteral(" ORDER BY ") + ordnung;
     return sql;
 }
 
 } // namespace
 
-TZeigWVLGrund1::TZeigWVLGrund1(const QString& datei, QWidget* owner) : listen::Listenfenster(art(), datei, owner) {
+TZeigWVLGrund1::TZeigWVLGrund1(const QString& datei, QWidget* owner)
+    : listen::Listenfenster(art(), datei, owner) {
     using druckfenster::knopf;
     AdvToolButton1 = knopf(leiste(), "AdvToolButton1", "Zurück", "Zurück", "zurueck", 80);
     AdvToolButton3 = knopf(leiste(), "AdvToolButton3", "Drucken", "Drucken", "drucken", 80);
@@ -77,15 +79,14 @@ TZeigWVLGrund1::TZeigWVLGrund1(const QString& datei, QWidget* owner) : listen::L
 
     using listen::spalte;
     const Qt::Alignment kopf = {};
-    DBGrid1->setColumns({spalte("Erledigt", "erledigt", 100, Qt::AlignCenter, "", kopf),
-                         spalte("ADKontakt", "Wiedervorlage", 110, Qt::AlignCenter, "dd.MM.yyyy", kopf),
-                         spalte("WVLZeit", "Zeit", 100, {}, "HH:mm:ss", kopf),
-                         spalte("WVLGrund", "Grund", 250, {}, "", kopf),
-                         spalte("Firma1", "Firma 1", 150, {}, "", kopf),
-                         spalte("Firma2", "Firma 2", 150, {}, "", kopf), spalte("Name", "Name", 150, {}, "", kopf),
-                         spalte("Vorname", "Vorname", 150, {}, "", kopf),
-                         spalte("Plz", "Plz", 80, Qt::AlignCenter, "", kopf),
-                         spalte("Ort", "Ort", 150, {}, "", kopf), spalte("Strasse", "Straße", 150, {}, "", kopf)});
+    DBGrid1->setColumns(
+        {spalte("Erledigt", "erledigt", 100, Qt::AlignCenter, "", kopf),
+         spalte("ADKontakt", "Wiedervorlage", 110, Qt::AlignCenter, "dd.MM.yyyy", kopf),
+         spalte("WVLZeit", "Zeit", 100, {}, "HH:mm:ss", kopf), spalte("WVLGrund", "Grund", 250, {}, "", kopf),
+         spalte("Firma1", "Firma 1", 150, {}, "", kopf), spalte("Firma2", "Firma 2", 150, {}, "", kopf),
+         spalte("Name", "Name", 150, {}, "", kopf), spalte("Vorname", "Vorname", 150, {}, "", kopf),
+         spalte("Plz", "Plz", 80, Qt::AlignCenter, "", kopf), spalte("Ort", "Ort", 150, {}, "", kopf),
+         spalte("Strasse", "Straße", 150, {}, "", kopf)});
 
     DBMemo1 = neuesMemo();
     DBMemo1->setFixedHeight(110);

@@ -78,12 +78,7 @@ struct Fixture : AdressFixture {
     void quelleVorbereiten(const QString& klasse) {
         aufruf = {};
         if (klasse == "TWVLKontaktdaten1") {
-            db::Query& q = DM1->tblQTable1;
-            q.close();
-            q.setDatabaseName("ADRESSE");
-            q.setSql("SELECT * FROM Kunden");
-            q.open();
-            QVERIFY(q.locate("Name", "Berg"));
+            // The resubmission list's cursor is the list window's own now: only the Aufruf reaches the card.
             aufruf.datei = "Kunden";
             aufruf.lfdnr = d5().scalar("SELECT Lfdnr FROM Kunden WHERE Name = 'Abel'").toLongLong();
         } else if (klasse == "TKontaktdatenzeigen1") {

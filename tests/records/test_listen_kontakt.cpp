@@ -90,8 +90,8 @@ private slots:
             << "Fremd" << int(Qt::DescendingOrder) << false << true << "Datum" << true;
         QTest::newRow("column the table lacks ascending, direction kept")
             << "Fremd" << int(Qt::AscendingOrder) << false << true << "Datum" << false;
-        QTest::newRow("direction kept, real column") << "Art" << int(Qt::DescendingOrder) << false << true
-                                                     << "Art" << true;
+        QTest::newRow("direction kept, real column")
+            << "Art" << int(Qt::DescendingOrder) << false << true << "Art" << true;
     }
     void sortRule() {
         QFETCH(QString, sortiert);
