@@ -16,6 +16,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "records/Registrierung.h"
+#include "records/ZeigWVLGrund1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
     qint64 gelistet = 0;
     ui::testing::DialogScript dialoge;
     dialoge.on(QStringLiteral("ZeigWVLGrund1"), [&](QDialog* d) {
-        gelistet = DM1->tblQTable1.recordCount();
+        gelistet = static_cast<TZeigWVLGrund1*>(d)->tblQTable1.recordCount();
         meldungen.answer(ui::mrOk);
         auto* knopf = d->findChild<QToolButton*>(QStringLiteral("AdvToolButton4"));
         QApplication::processEvents();

@@ -221,7 +221,7 @@ const QStringList kSeite01Mitglieder = {
     "MDZugriffsrechte1Click", "MarkBuchstabe", "Neu1Click", "NeustartNachWartung",
     "OeffneDateiMitAnsicht", "OpenAdressDatei", "OpenAdressDateienDatenbank", "OpenAdressDatenbank",
     "OpenArbeitsTabellen", "OpenDetailTabellen", "OpenFeldnamenTabellen", "OpenLokaleDatenbank",
-    "OpenNebenDatenbank", "OpenSteuerDatenbank", "OpenWiedervorlagen", "PMSuchleiste1Click",
+    "OpenNebenDatenbank", "OpenSteuerDatenbank", "PMSuchleiste1Click",
     "RefreshEinstellungen", "RefreshSeite", "ReloadListe", "ReopenDateiOhneTreffer",
     "Reorganisieren1Click", "ResetAnmeldung", "ResetListenStatus", "RestoreDetailLayouts",
     "RestoreFensterZustand", "RestoreListenLayout", "RunBuchstabenFilter", "RunKennzeichenAbfrage",

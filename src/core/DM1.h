@@ -84,8 +84,6 @@
     X(tblNebenAdr2)                                                                                          \
     /* written by addresses' commands, main window maintenance; read by printing */                          \
     X(tblAdresse2)                                                                                           \
-    /* written by main window related; read by records' resubmission */                                      \
-    X(tblAdr22)                                                                                              \
     /* written by addresses' numbering; read by main window field commands */                                \
     X(tblNummer1)
 
@@ -94,8 +92,6 @@
     X(tblQAdresse1)                                                                                          \
     /* written by records' opener, addresses' change; read by addresses' duplicate check */                  \
     X(tblQDoppel1)                                                                                           \
-    /* written by main window related, records' resubmission; read by records */                             \
-    X(tblQTable1)                                                                                            \
     /* written by main window statistics, printing; read by them */                                          \
     X(tblQTable2)                                                                                            \
     /* written by records' contact persons, addresses' secondary addresses; read by them */                  \

@@ -167,7 +167,6 @@ public:
     void Dokumentdaten1Click();
     void ermindaten1Click();
     void Wiedervorlagedaten1Click();
-    bool OpenWiedervorlagen(const QString& datei);
     struct KartenBindung {
         QWidget* widget = nullptr; // QLineEdit, QTextEdit or QCheckBox
         QLabel* label = nullptr;

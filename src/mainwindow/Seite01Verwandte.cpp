@@ -14,16 +14,11 @@
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 #include "platform/text/ValueText.h"
-#include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QAction>
 
 namespace {
-
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
 
 // The current address file, from the first row of the workstation settings.
 QString aktuelleDatei() {
@@ -102,52 +97,9 @@ void TSeite01::ermindaten1Click() {
 }
 
 void TSeite01::Wiedervorlagedaten1Click() {
-    if (!DM1) return;
-    const QString datei = aktuelleDatei();
-    if (!OpenWiedervorlagen(datei)) {
-        DM1->tblQTable1.close();
-        return;
-    }
-    bool offen = true;
-    for (db::Table* t : {&DM1->tblAdr22, &DM1->tblNebenAdr2}) {
-        try {
-            t->close();
-            t->setDatabaseName(QStringLiteral("NEBENDAT"));
-            t->setTableName(datei + QStringLiteral("zu"));
-            t->open();
-            t->first();
-        } catch (const db::Error& e) {
-            zeigeDbFehler(e);
-            offen = false;
-            break;
-        }
-    }
-    if (offen) zeige(QStringLiteral("TZeigWVLGrund1"), this, QString(), datei);
-    DM1->tblAdr22.close();
-    DM1->tblNebenAdr2.close();
-    DM1->tblQTable1.close();
-    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.refresh();
-}
-
-bool TSeite01::OpenWiedervorlagen(const QString& datei) {
     repaint();
-    if (datei.isEmpty() || !DM1) return false;
-    if (!CheckDateiVorhanden(QStringLiteral("ADRESSE"), datei)) return false;
-    db::Query& q = DM1->tblQTable1;
-    bool gefunden = false;
-    try {
-        ui::HourglassGuard sanduhr;
-        // The file name is an identifier; every address flagged for resubmission, whoever entered it.
-        OeffneAbfrage(q, QStringLiteral("ADRESSE"),
-                      QStringLiteral("SELECT * FROM ") + db::quoteName(datei) +
-                          QStringLiteral(" WHERE WVLDa = 1"));
-        gefunden = !q.isEmpty();
-    } catch (const db::Error&) {
-        gefunden = false;
-    }
-    if (!gefunden) {
-        info(QStringLiteral("...keine Wiedervorlagen gefunden..."));
-        q.close();
-    }
-    return gefunden;
+    if (!DM1) return;
+    // The window's opener reads the file's resubmissions and its supplement table itself.
+    zeige(QStringLiteral("TZeigWVLGrund1"), this, QString(), aktuelleDatei());
+    if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.refresh();
 }

@@ -202,9 +202,8 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     r.addOeffner(QStringLiteral("TWVorlage1"), [](const Fensterregister::Aufruf& a) {
         return Fensterregister::zeigeModal(new TWVorlage1(a.datei, a.lfdnr, a.adr1Lfdnr, a.owner), a);
     });
-    r.addOeffner(QStringLiteral("TZeigWVLGrund1"), [](const Fensterregister::Aufruf& a) {
-        return Fensterregister::zeigeModal(new TZeigWVLGrund1(a.datei, a.owner), a);
-    });
+    // The resubmissions of the Aufruf's file: the window opens its list and the supplement table itself.
+    r.addOeffner(QStringLiteral("TZeigWVLGrund1"), TZeigWVLGrund1::oeffne);
     // The file's contacts and documents of the Aufruf's range.
     r.addOeffner(QStringLiteral("TZeigAllKdKontakt1"), [](const Fensterregister::Aufruf& a) {
         return Fensterregister::zeigeModal(new TZeigAllKdKontakt1(a.datei, a.von, a.bis, a.owner), a);

@@ -3,38 +3,28 @@
 #include "core/DM1.h"
 #include "core/Datenbanken.h"
 #include "core/DbFehler.h"
-#include "core/Fensterregister.h"
-#include "core/GridLayoutDatei.h"
 #include "core/Shared.h"
 #include "core/Zugriff.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Sql.h"
-#include "platform/db/Table.h"
 #include "platform/grid/DataGrid.h"
-#include "platform/grid/Navigator.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ProgressDialog.h"
-#include "printing/Auswahl.h"
 #include "printing/Fensterteile.h"
 #include "records/Wiedervorlage.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QToolButton>
-#include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
-const char* const kLayout = "WVL1";
-
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using listen::info;
 
 // Deleting and marking resubmissions ask the right the main window's resubmission commands ask.
 bool darfAendern() {
@@ -50,78 +40,57 @@ void zeigeKarte(QWidget* owner, const QString& datei, qint64 lfdnr) {
     Fensterregister::instanz().zeige(QStringLiteral("TWVLKontaktdaten1"), aufruf);
 }
 
+listen::Listenfenster::Art art() {
+    listen::Listenfenster::Art a;
+    a.name = QStringLiteral("ZeigWVLGrund1");
+    a.titel = QStringLiteral("Wiedervorlagedaten");
+    a.layout = QStringLiteral("WVL1");
+    a.zustand = QStringLiteral("WSAVL");
+    a.anzahl = QStringLiteral(" Wiedervorlage(n)");
+    a.leiste = QStringLiteral("Panel1");
+    a.unten = QStringLiteral("Panel2");
+    a.anzahlRechts = false;
+    return a;
+}
+
+QString wvlSql(const QString& datei, const QString& ordnung) {
+    QString sql =
+        QStringLiteral("SELECT * FROM ") + db::quoteName(datei) + QStringLiteral(" WHERE WVLDa = 1");
+    if (!ordnung.isEmpty()) sql += QStringLiteral(" ORDER BY ") + ordnung;
+    return sql;
+}
+
 } // namespace
 
-TZeigWVLGrund1::TZeigWVLGrund1(const QString& datei, QWidget* owner) : ui::Form(owner), m_datei(datei) {
-    setObjectName(QStringLiteral("ZeigWVLGrund1"));
-    setWindowTitle(QStringLiteral("Wiedervorlagedaten"));
-    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    auto* leiste = new QWidget(this);
-    leiste->setObjectName(QStringLiteral("Panel1"));
+TZeigWVLGrund1::TZeigWVLGrund1(const QString& datei, QWidget* owner)
+    : listen::Listenfenster(art(), datei, owner) {
     using druckfenster::knopf;
-    AdvToolButton1 = knopf(leiste, "AdvToolButton1", "Zurück", "Zurück", "zurueck", 80);
-    AdvToolButton3 = knopf(leiste, "AdvToolButton3", "Drucken", "Drucken", "drucken", 80);
-    AdvToolButton2 = knopf(leiste, "AdvToolButton2", "Vorschau", "Druckvorschau", "suchen", 80);
-    AdvToolButton5 = knopf(leiste, "AdvToolButton5", "Kontaktdaten", "Kontaktdaten zeigen", "person", 80);
+    AdvToolButton1 = knopf(leiste(), "AdvToolButton1", "Zurück", "Zurück", "zurueck", 80);
+    AdvToolButton3 = knopf(leiste(), "AdvToolButton3", "Drucken", "Drucken", "drucken", 80);
+    AdvToolButton2 = knopf(leiste(), "AdvToolButton2", "Vorschau", "Druckvorschau", "suchen", 80);
+    AdvToolButton5 = knopf(leiste(), "AdvToolButton5", "Kontaktdaten", "Kontaktdaten zeigen", "person", 80);
     AdvToolButton7 =
-        knopf(leiste, "AdvToolButton7", "erledigt", "Wiedervorlage erledigt", "wiedervorlage", 80);
-    AdvToolButton6 = knopf(leiste, "AdvToolButton6", "Löschen", "aktuellen Termin löschen", "loeschen", 80);
+        knopf(leiste(), "AdvToolButton7", "erledigt", "Wiedervorlage erledigt", "wiedervorlage", 80);
+    AdvToolButton6 = knopf(leiste(), "AdvToolButton6", "Löschen", "aktuellen Termin löschen", "loeschen", 80);
     AdvToolButton4 =
-        knopf(leiste, "AdvToolButton4", "Alle löschen", "alle sichtbaren Termine löschen", "alle", 80);
-    auto* leisteLay = new QHBoxLayout(leiste);
-    leisteLay->setContentsMargins(4, 4, 4, 4);
-    for (QToolButton* b : {AdvToolButton1, AdvToolButton3, AdvToolButton2, AdvToolButton5, AdvToolButton7,
-                           AdvToolButton6, AdvToolButton4})
-        leisteLay->addWidget(b);
-    leisteLay->addStretch();
+        knopf(leiste(), "AdvToolButton4", "Alle löschen", "alle sichtbaren Termine löschen", "alle", 80);
+    setzeKnoepfe({AdvToolButton1, AdvToolButton3, AdvToolButton2, AdvToolButton5, AdvToolButton7,
+                  AdvToolButton6, AdvToolButton4});
 
-    DBGrid1 = new grid::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    auto spalte = [](const char* feld, const char* titel, int breite, Qt::Alignment ausrichtung = {},
-                     const char* format = "") {
-        grid::Column c(feld, titel);
-        c.width = breite;
-        c.alignment = ausrichtung;
-        c.format = QString::fromLatin1(format);
-        return c;
-    };
-    DBGrid1->setColumns({spalte("Erledigt", "erledigt", 100, Qt::AlignCenter),
-                         spalte("ADKontakt", "Wiedervorlage", 110, Qt::AlignCenter, "dd.MM.yyyy"),
-                         spalte("WVLZeit", "Zeit", 100, {}, "HH:mm:ss"), spalte("WVLGrund", "Grund", 250),
-                         spalte("Firma1", "Firma 1", 150), spalte("Firma2", "Firma 2", 150),
-                         spalte("Name", "Name", 150), spalte("Vorname", "Vorname", 150),
-                         spalte("Plz", "Plz", 80, Qt::AlignCenter), spalte("Ort", "Ort", 150),
-                         spalte("Strasse", "Straße", 150)});
-    DBGrid1->setEmptyText(QStringLiteral("...keine Daten vorhanden..."));
-    DBGrid1->setNavigatorVisible(true);
-    DBGrid1->navigator()->setInfoMask(QStringLiteral("[RecordIndex] von [RecordCount]"));
-    DBGrid1->setAutoSortQuery(true);
-    DBGrid1->setColumnFiltersVisible(true);
+    using listen::spalte;
+    const Qt::Alignment kopf = {};
+    DBGrid1->setColumns(
+        {spalte("Erledigt", "erledigt", 100, Qt::AlignCenter, "", kopf),
+         spalte("ADKontakt", "Wiedervorlage", 110, Qt::AlignCenter, "dd.MM.yyyy", kopf),
+         spalte("WVLZeit", "Zeit", 100, {}, "HH:mm:ss", kopf), spalte("WVLGrund", "Grund", 250, {}, "", kopf),
+         spalte("Firma1", "Firma 1", 150, {}, "", kopf), spalte("Firma2", "Firma 2", 150, {}, "", kopf),
+         spalte("Name", "Name", 150, {}, "", kopf), spalte("Vorname", "Vorname", 150, {}, "", kopf),
+         spalte("Plz", "Plz", 80, Qt::AlignCenter, "", kopf), spalte("Ort", "Ort", 150, {}, "", kopf),
+         spalte("Strasse", "Straße", 150, {}, "", kopf)});
 
-    DBMemo1 = new QPlainTextEdit(this);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    DBMemo1->setReadOnly(true);
-    DBMemo1->setFocusPolicy(Qt::NoFocus);
-    DBMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    DBMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DBMemo1 = neuesMemo();
     DBMemo1->setFixedHeight(110);
-
-    auto* unten = new QWidget(this);
-    unten->setObjectName(QStringLiteral("Panel2"));
-    GradientLabel1 = new QLabel(unten);
-    GradientLabel1->setObjectName(QStringLiteral("GradientLabel1"));
-    auto* untenLay = new QHBoxLayout(unten);
-    untenLay->setContentsMargins(8, 2, 8, 2);
-    untenLay->addWidget(GradientLabel1);
-    untenLay->addStretch();
-
-    auto* lay = new QVBoxLayout(this);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    lay->addWidget(leiste);
-    lay->addWidget(DBGrid1, 1);
-    lay->addWidget(DBMemo1);
-    lay->addWidget(unten);
+    fuegeEin(DBMemo1);
     resize(1100, 620);
 
     connect(AdvToolButton1, &QToolButton::clicked, this, &QDialog::reject);
@@ -133,74 +102,102 @@ TZeigWVLGrund1::TZeigWVLGrund1(const QString& datei, QWidget* owner) : ui::Form(
     connect(AdvToolButton7, &QToolButton::clicked, this, &TZeigWVLGrund1::AdvToolButton7Click);
     connect(DBGrid1, &grid::DataGrid::insertRequested, this, &TZeigWVLGrund1::AdvToolButton4Click);
     connect(DBGrid1, &grid::DataGrid::deleteRequested, this, &TZeigWVLGrund1::AdvToolButton6Click);
-    connect(DBGrid1, &grid::DataGrid::currentRowChanged, this, &TZeigWVLGrund1::zeigeText);
-    connect(DBGrid1, &grid::DataGrid::columnFiltersChanged, this, [this] {
-        zaehlen();
-        zeigeText();
-    });
 }
 
-TZeigWVLGrund1::~TZeigWVLGrund1() {
-    DBGrid1->setDataSet(nullptr);
+int TZeigWVLGrund1::oeffne(const Fensterregister::Aufruf& a) {
+    if (a.datei.isEmpty()) return 0;
+    auto w = std::make_unique<TZeigWVLGrund1>(a.datei, a.owner);
+    if (!w->oeffneListe()) return 0;
+    return Fensterregister::zeigeModal(w.release(), a);
 }
 
-QString TZeigWVLGrund1::datei() const {
-    return m_datei;
+bool TZeigWVLGrund1::oeffneListe() {
+    bool da = false;
+    try {
+        da = OffeneDatenbank("ADRESSE").tableExists(datei());
+    } catch (const db::Error&) {
+        da = false;
+    }
+    if (!da) {
+        info(QStringLiteral("Datei: ADRESSE\\") + datei() + QStringLiteral(" ist nicht vorhanden."));
+        // The file is gone: the program does not offer it again at the next start.
+        if (db::Table* st = druckfenster::stamm2()) {
+            try {
+                st->edit();
+                st->fieldByName(QStringLiteral("ADatei")).setAsString(QString());
+                st->post();
+            } catch (const db::Error&) {
+                st->cancel();
+            }
+        }
+        return false;
+    }
+    bool gefunden = false;
+    try {
+        ui::HourglassGuard sanduhr;
+        // Every address flagged for resubmission, whoever entered it.
+        tblQTable1.close();
+        tblQTable1.setDatabaseName(QStringLiteral("ADRESSE"));
+        tblQTable1.setRequestLive(true);
+        tblQTable1.setSql(wvlSql(datei(), QString()));
+        tblQTable1.open();
+        tblQTable1.first();
+        gefunden = !tblQTable1.isEmpty();
+    } catch (const db::Error&) {
+        gefunden = false;
+    }
+    if (!gefunden) {
+        info(QStringLiteral("...keine Wiedervorlagen gefunden..."));
+        tblQTable1.close();
+        return false;
+    }
+    try {
+        tblZusatz.close();
+        tblZusatz.setDatabaseName(QStringLiteral("NEBENDAT"));
+        tblZusatz.setTableName(datei() + QStringLiteral("zu"));
+        tblZusatz.open();
+        tblZusatz.first();
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e);
+        tblZusatz.close();
+        tblQTable1.close();
+        return false;
+    }
+    return true;
 }
 
-void TZeigWVLGrund1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    // Once: a card or a chooser closing over the window must not undo the user's column changes.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
+bool TZeigWVLGrund1::ladeListe() {
+    return hatZeilen();
 }
 
-void TZeigWVLGrund1::FormActivate() {
-    LadeGridLayout(DBGrid1, QLatin1String(kLayout));
-    if (db::Table* st = druckfenster::stamm2())
-        if (!st->fieldByName(QStringLiteral("WSAVL")).asBoolean())
-            setWindowState(windowState() | Qt::WindowMaximized);
-    DBGrid1->setDataSet(&DM1->tblQTable1);
-    zaehlen();
-    zeigeText();
-    DBGrid1->view()->setFocus();
-}
-
-void TZeigWVLGrund1::zaehlen() {
-    db::Query& q = DM1->tblQTable1;
-    GradientLabel1->setText(QString::number(q.active() ? q.recordCount() : 0) +
-                            QStringLiteral(" Wiedervorlage(n)"));
-}
-
-void TZeigWVLGrund1::zeigeText() {
-    db::Query& q = DM1->tblQTable1;
+void TZeigWVLGrund1::zeigeZeile() {
+    db::Query& q = tblQTable1;
     DBMemo1->setPlainText(q.active() && !q.isEmpty() && !q.eof()
                               ? q.fieldByName(QStringLiteral("WVLNotiz")).asString()
                               : QString());
 }
 
 bool TZeigWVLGrund1::wiederOeffnen() {
-    db::Table* st = druckfenster::stamm2();
-    const QString name = st ? st->fieldByName(QStringLiteral("ADatei")).asString() : QString();
+    const QString name = datei();
     if (name.isEmpty()) return false;
     if (!OffeneDatenbank("ADRESSE").tableExists(name)) {
         info(QStringLiteral("Datei: ") + QStringLiteral("ADRESSE") + QStringLiteral("/") + name +
              QStringLiteral(" ist nicht vorhanden."));
-        st->edit();
-        st->fieldByName(QStringLiteral("ADatei")).setAsString(QString());
-        st->post();
+        if (db::Table* st = druckfenster::stamm2()) {
+            st->edit();
+            st->fieldByName(QStringLiteral("ADatei")).setAsString(QString());
+            st->post();
+        }
         return false;
     }
-    db::Query& q = DM1->tblQTable1;
+    db::Query& q = tblQTable1;
     bool zeilen = false;
     try {
         ui::HourglassGuard sanduhr;
         // The grid stays on the query, so its column filters hold for the new rows too.
         q.close();
         q.setDatabaseName(QStringLiteral("ADRESSE"));
-        q.setSql(QStringLiteral("SELECT * FROM ") + db::quoteName(name) +
-                 QStringLiteral(" WHERE WVLDa = 1 ORDER BY ADKontakt DESC"));
+        q.setSql(wvlSql(name, QStringLiteral("ADKontakt DESC")));
         q.open();
         q.first();
         zeilen = !q.isEmpty();
@@ -222,7 +219,7 @@ bool TZeigWVLGrund1::wiederOeffnen() {
 }
 
 void TZeigWVLGrund1::AdvToolButton6Click() {
-    db::Query& q = DM1->tblQTable1;
+    db::Query& q = tblQTable1;
     if (!q.active() || q.isEmpty()) return;
     if (!darfAendern()) return;
     if (!ui::confirmDestructive(QStringLiteral("...Wiedervorlage wirklich löschen?..."))) return;
@@ -232,14 +229,14 @@ void TZeigWVLGrund1::AdvToolButton6Click() {
         zeigeDbFehler(e, QStringLiteral("Die Wiedervorlage konnte nicht gelöscht werden."));
         return;
     }
-    if (DM1->tblNebenAdr2.active()) DM1->tblNebenAdr2.refresh();
+    if (tblZusatz.active()) tblZusatz.refresh();
     if (!wiederOeffnen()) {
         reject();
         return;
     }
     if (!q.isEmpty() || !DBGrid1->columnFilters().isEmpty()) {
-        zaehlen();
-        zeigeText();
+        zeigeAnzahl();
+        zeigeZeile();
     } else {
         info(QStringLiteral("Es liegen keine Daten mehr vor."));
         reject();
@@ -247,7 +244,7 @@ void TZeigWVLGrund1::AdvToolButton6Click() {
 }
 
 void TZeigWVLGrund1::AdvToolButton4Click() {
-    db::Query& q = DM1->tblQTable1;
+    db::Query& q = tblQTable1;
     if (!q.active() || q.isEmpty()) return;
     if (!darfAendern()) return;
     if (!ui::confirmDestructive(QStringLiteral("...wirklich alle Wiedervorlagen löschen?..."))) return;
@@ -259,19 +256,19 @@ void TZeigWVLGrund1::AdvToolButton4Click() {
     } catch (const db::Error& e) {
         zeigeDbFehler(e, QStringLiteral("Die Wiedervorlagen konnten nicht alle gelöscht werden."));
     }
-    if (DM1->tblNebenAdr2.active()) DM1->tblNebenAdr2.refresh();
+    if (tblZusatz.active()) tblZusatz.refresh();
     if (!wiederOeffnen()) {
         reject();
         return;
     }
     q.first();
-    zaehlen();
-    zeigeText();
+    zeigeAnzahl();
+    zeigeZeile();
 }
 
 void TZeigWVLGrund1::AdvToolButton7Click() {
     if (!DM1->tblAdresse1.active() || DM1->tblAdresse1.isEmpty()) return;
-    db::Query& q = DM1->tblQTable1;
+    db::Query& q = tblQTable1;
     if (!q.active() || q.isEmpty()) return;
     if (!darfAendern()) return;
     try {
@@ -288,10 +285,10 @@ void TZeigWVLGrund1::AdvToolButton7Click() {
 }
 
 void TZeigWVLGrund1::AdvToolButton5Click() {
-    db::Query& q = DM1->tblQTable1;
+    db::Query& q = tblQTable1;
     if (!q.active() || q.isEmpty()) return;
-    zeigeKarte(this, m_datei, q.fieldByName(QStringLiteral("Lfdnr")).asLargeInt());
-    DBGrid1->view()->setFocus();
+    zeigeKarte(this, datei(), q.fieldByName(QStringLiteral("Lfdnr")).asLargeInt());
+    fokusListe();
 }
 
 void TZeigWVLGrund1::AdvToolButton3Click() {
@@ -302,36 +299,21 @@ void TZeigWVLGrund1::AdvToolButton2Click() {
     drucken(512);
 }
 
-QString TZeigWVLGrund1::druckOrdnung() const {
-    QString feld = DBGrid1->sortField();
-    bool absteigend = DBGrid1->sortOrder() == Qt::DescendingOrder;
-    if (feld.isEmpty()) {
-        feld = DBGrid1->fieldNamesInViewOrder().value(0);
-        absteigend = false;
-    }
-    // Only a column of the table orders the print.
-    db::Field* f = DM1->tblQTable1.active() ? DM1->tblQTable1.findField(feld) : nullptr;
-    if (!f) f = DM1->tblQTable1.active() ? DM1->tblQTable1.findField(QStringLiteral("Erledigt")) : nullptr;
-    const QString name = f ? f->fieldName() : QStringLiteral("Erledigt");
-    return db::quoteName(name) + (absteigend ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+listen::Sortierung TZeigWVLGrund1::druckSortierung() const {
+    return Listenfenster::druckSortierung(QStringLiteral("Erledigt"), listen::Ersatz::Richtung);
 }
 
 void TZeigWVLGrund1::drucken(int optionswort) {
-    db::Query& q = DM1->tblQTable1;
-    if (!q.active() || q.isEmpty()) return;
-    // Printing and previewing ask the print centre's rights.
-    if (!HasZugriffsrecht(DM1->tblPro1, DM1->tblZgr3, optionswort == 2048 ? 33 : 34, true)) return;
-    if (waehleDruckvorlage(this, 11).isEmpty()) return;
-    const QString vorlage = AuswahlText;
-    repaint();
+    const QString vorlage = druckvorlage(optionswort, 11);
+    if (vorlage.isEmpty()) return;
+    db::Query& q = tblQTable1;
     {
         ui::HourglassGuard sanduhr;
         try {
             // The rows the list shows: the column filters narrow the print as they narrow the list.
             tblQDruck1.close();
             tblQDruck1.setDatabaseName(QStringLiteral("ADRESSE"));
-            tblQDruck1.setSql(QStringLiteral("SELECT * FROM ") + db::quoteName(datei()) +
-                              QStringLiteral(" WHERE WVLDa = 1 ORDER BY ") + druckOrdnung());
+            tblQDruck1.setSql(wvlSql(datei(), listen::ordnungsText(druckSortierung())));
             tblQDruck1.setFilterState(q.filter(), q.filtered(), q.filterOptions());
             tblQDruck1.open();
             tblQDruck1.first();
@@ -341,10 +323,9 @@ void TZeigWVLGrund1::drucken(int optionswort) {
         }
     }
     if (tblQDruck1.active())
-        PrintWiedervorlageList(this, tblQDruck1, DM1->tblNebenAdr2.active() ? &DM1->tblNebenAdr2 : nullptr,
-                               optionswort, 2, vorlage);
-    tblQDruck1.close();
-    DBGrid1->view()->setFocus();
+        PrintWiedervorlageList(this, tblQDruck1, tblZusatz.active() ? &tblZusatz : nullptr, optionswort, 2,
+                               vorlage);
+    druckEnde(false);
 }
 
 void TZeigWVLGrund1::keyPressEvent(QKeyEvent* e) {
@@ -357,33 +338,9 @@ void TZeigWVLGrund1::keyPressEvent(QKeyEvent* e) {
         AdvToolButton6Click();
         return;
     }
-    if (mods == Qt::NoModifier && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-        focusNextChild();
-        return;
-    }
-    ui::Form::keyPressEvent(e);
+    Listenfenster::keyPressEvent(e);
 }
 
-void TZeigWVLGrund1::done(int r) {
-    FormClose();
-    ui::Form::done(r);
-}
-
-void TZeigWVLGrund1::FormClose() {
-    if (m_geschlossen) return;
-    m_geschlossen = true;
-    // Column order, widths and sorting come back next time.
-    SpeichereGridLayout(DBGrid1, QLatin1String(kLayout));
-    DBGrid1->setDataSet(nullptr);
-    DM1->tblQTable1.close();
-    tblQDruck1.close();
-    if (db::Table* st = druckfenster::stamm2()) {
-        try {
-            st->edit();
-            st->fieldByName(QStringLiteral("WSAVL")).setAsBoolean(!(windowState() & Qt::WindowMaximized));
-            st->post();
-        } catch (const db::Error&) {
-            st->cancel();
-        }
-    }
+void TZeigWVLGrund1::schliesseEigenes() {
+    tblZusatz.close();
 }

@@ -1,24 +1,20 @@
 #pragma once
-// "Wiedervorlagedaten": every address of the open file with a resubmission set (the list query
-// DM1->tblQTable1, opened by the caller), the text of the current one below. From here resubmissions are
-// marked done, deleted one or all listed (after the column filters), the address's card opened, and the
-// list printed. The caller has opened DM1->tblAdr22 and DM1->tblNebenAdr2 on the file's supplement table;
-// the window gets the file's name from its opener.
-#include "platform/db/Query.h"
-#include "platform/ui/Form.h"
+// "Wiedervorlagedaten": every address of the open file with a resubmission set, the text of the current
+// one below. From here resubmissions are marked done, deleted one or all listed (after the column
+// filters), the address's card opened, and the list printed. The window's opener (oeffne) reads the
+// file from the register's call and opens the list and the file's supplement table on cursors of the
+// window's own.
+#include "core/Fensterregister.h"
+#include "platform/db/Table.h"
+#include "records/Listenfenster.h"
 
-class QLabel;
-class QPlainTextEdit;
-class QToolButton;
-namespace grid {
-class DataGrid;
-}
-
-class TZeigWVLGrund1 : public ui::Form {
+class TZeigWVLGrund1 : public listen::Listenfenster {
     Q_OBJECT
 public:
     explicit TZeigWVLGrund1(const QString& datei, QWidget* owner = nullptr);
-    ~TZeigWVLGrund1() override;
+
+    // The opener of the register: the list of the Aufruf's file, shown when it holds a resubmission.
+    static int oeffne(const Fensterregister::Aufruf& a);
 
     QToolButton* AdvToolButton1; // Zurück
     QToolButton* AdvToolButton2; // Druckvorschau
@@ -27,10 +23,8 @@ public:
     QToolButton* AdvToolButton5; // Kontaktdaten zeigen
     QToolButton* AdvToolButton6; // aktuellen Termin löschen
     QToolButton* AdvToolButton7; // Wiedervorlage erledigt
-    grid::DataGrid* DBGrid1;
     QPlainTextEdit* DBMemo1;
-    QLabel* GradientLabel1;
-    db::Query tblQDruck1; // the print's rows, sorted like the grid
+    db::Table tblZusatz; // the file's supplement table (<datei>zu), for the print's texts
 
     void AdvToolButton2Click();
     void AdvToolButton3Click();
@@ -39,29 +33,21 @@ public:
     void AdvToolButton6Click();
     void AdvToolButton7Click();
 
-    // The ORDER BY term of a print: the first sorted column in its direction, else the view's first
-    // column ascending.
-    QString druckOrdnung() const;
-
-public slots:
-    void done(int r) override;
+    // The print's order: the first sorted column in its direction, else the view's first column
+    // ascending; a column the table lacks gives way to "Erledigt" in the direction asked.
+    listen::Sortierung druckSortierung() const;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool ladeListe() override;
+    void zeigeZeile() override;
+    void schliesseEigenes() override;
 
 private:
-    void FormActivate();
-    void FormClose();
+    // The first opening: the file must be there and hold a resubmission; its supplement table opens.
+    bool oeffneListe();
     bool wiederOeffnen();
-    void zaehlen();
-    void zeigeText();
     void drucken(int optionswort);
-    QString datei() const;
-
-    bool m_aktiviert = false;
-    bool m_geschlossen = false;
-    QString m_datei;
 };
 
 // The print run of the resubmission list: the rows of `zeilen` (the print query) with each address's

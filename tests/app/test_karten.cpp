@@ -1,5 +1,5 @@
 // Own field names on list columns and card edits, the card views and the detail tabs of the main window,
-// the field-name rows of a new file and the resubmission query of the View menu.
+// the field-name rows of a new file and the resubmission command of the View menu.
 #include "Screenshots.h"
 #include "addresses/Adressbefehle.h"
 #include "core/Befehlsregister.h"
@@ -384,31 +384,6 @@ private slots:
         }
     }
 
-    void wiedervorlagen() {
-        MainWindowFixture f;
-        ui::testing::MessageScript msgs;
-        f.w->FormActivate();
-        fuelleDatei(*f.w, 5);
-        f.w->OpenAdressDatei(kDatei);
-        msgs.clear();
-        QVERIFY(!f.w->OpenWiedervorlagen(kDatei));
-        QCOMPARE(msgs.texts(), QStringList{"...keine Wiedervorlagen gefunden..."});
-        QVERIFY(!DM1->tblQTable1.active());
-
-        f.w->datenbanken().TdbDatabase5.exec("UPDATE \"" + kDatei +
-                                             "\" SET WVLDa = 1 WHERE Adr1Lfdnr IN (2, 4)");
-        msgs.clear();
-        QVERIFY(f.w->OpenWiedervorlagen(kDatei));
-        QVERIFY(msgs.texts().isEmpty());
-        QCOMPARE(DM1->tblQTable1.recordCount(), 2);
-        DM1->tblQTable1.close();
-
-        QVERIFY(!f.w->OpenWiedervorlagen(QString()));
-        QVERIFY(msgs.texts().isEmpty());
-        QVERIFY(f.w->action("UmsatzfrdieaktuelleAdresse1") &&
-                !f.w->action("UmsatzfrdieaktuelleAdresse1")->isVisible());
-    }
-
     // Commands whose windows are not built stay inactive; with a window they prepare its data.
     void ansprechpartnerDerAktuellenAdresse() {
         {
@@ -496,15 +471,13 @@ private slots:
         QCOMPARE(f.w->cxGridDBTableView2->model()->rowCount(), vorher);
     }
 
-    // Resubmissions: the window sees the flagged addresses and the supplement table; afterwards all is
-    // closed. The hidden turnover item of the current address asks its right only.
+    // Resubmissions: the window's opener gets the open file; the main window prepares no cursor for it.
+    // The hidden turnover item of the current address asks its right only.
     void wiedervorlagedatenUndUmsatzrecht() {
-        int gesehen = -1;
-        bool zusatzOffen = false;
+        QStringList dateien;
         Attrappen fenster;
         fenster.add("TZeigWVLGrund1", [&](const Fensterregister::Aufruf& a) {
-            gesehen = DM1->tblQTable1.recordCount();
-            zusatzOffen = DM1->tblAdr22.active() && DM1->tblNebenAdr2.active() && a.datei == kDatei;
+            dateien << a.datei;
             return 0;
         });
         MainWindowFixture f;
@@ -516,10 +489,11 @@ private slots:
         f.w->EnableMenues();
         msgs.clear();
         f.w->action("Wiedervorlagedaten1")->trigger();
-        QCOMPARE(gesehen, 1);
-        QVERIFY(zusatzOffen);
-        QVERIFY(!DM1->tblQTable1.active() && !DM1->tblAdr22.active() && !DM1->tblNebenAdr2.active());
+        QCOMPARE(dateien, QStringList{kDatei});
+        QVERIFY(!DM1->tblNebenAdr2.active());
         QVERIFY(DM1->tblQAdresse1.active());
+        QVERIFY(f.w->action("UmsatzfrdieaktuelleAdresse1") &&
+                !f.w->action("UmsatzfrdieaktuelleAdresse1")->isVisible());
 
         // A logged-in editor without the turnover right is refused with the message.
         f.w->datenbanken().TdbDatabase3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES ('Anna')");

@@ -1,6 +1,5 @@
 #pragma once
-// An address file with resubmissions, and the steps the main window takes before it shows the
-// resubmission windows.
+// An address file with resubmissions, and the windows shown as the main window shows them.
 #include "core/Fensterregister.h"
 #include "core/Shared.h"
 #include "core/Zugriff.h"
@@ -86,29 +85,6 @@ struct WvlFixture : DruckFixture {
         tz.commit();
         DM1->tblAdresse1.refresh();
         DM1->tblQAdresse1.refresh();
-    }
-
-    // What the main window's command opens before the list window.
-    static void listeOeffnen() {
-        db::Query& q = DM1->tblQTable1;
-        q.close();
-        q.setDatabaseName("ADRESSE");
-        q.setRequestLive(true);
-        q.setSql("SELECT * FROM \"" + kDatei + "\" WHERE WVLDa = 1");
-        q.open();
-        q.first();
-        for (db::Table* t : {&DM1->tblAdr22, &DM1->tblNebenAdr2}) {
-            t->close();
-            t->setDatabaseName("NEBENDAT");
-            t->setTableName(kDatei + "zu");
-            t->open();
-            t->first();
-        }
-    }
-    static void listeSchliessen() {
-        DM1->tblAdr22.close();
-        DM1->tblNebenAdr2.close();
-        DM1->tblQTable1.close();
     }
 
     // Eva is logged in with only the rights given.

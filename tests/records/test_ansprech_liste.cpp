@@ -13,6 +13,8 @@
 #include "records/NeuAnsprechPart1.h"
 #include "records/ZeigeKontaktMemo1.h"
 
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -458,6 +460,39 @@ private slots:
             &s);
         QCOMPARE(s.pendingHandlers(), 0);
         QCOMPARE(jobs.records().size(), size_t(0));
+    }
+
+    // A column's width and place changed by the user come back from AdrAnsp.grd when the list is shown
+    // again.
+    void layoutFileRestored() {
+        AnsprechFixture f(3);
+        AnsprechFixture::viele(1, 300);
+        const QString lokal = f.path("lokal");
+        QVERIFY(QDir().mkpath(lokal + "/grd"));
+        db::Table& e = DM1->tblEinst1;
+        e.first();
+        e.edit();
+        e.fieldByName("LPDaten").setAsString(lokal);
+        e.post();
+        imFenster(1, [](TAdrAnsprech1* w) {
+            QHeaderView* h = w->DBGrid1->view()->horizontalHeader();
+            const int ort = w->DBGrid1->columnOfField("Ort");
+            QVERIFY(h->sectionSize(ort) != 211);
+            QVERIFY(h->visualIndex(ort) != 0);
+            h->resizeSection(ort, 211);
+            h->moveSection(h->visualIndex(ort), 0);
+        });
+        QVERIFY(QFileInfo::exists(lokal + "/grd/AdrAnsp.grd"));
+        bool gesehen = false;
+        imFenster(1, [&](TAdrAnsprech1* w) {
+            QHeaderView* h = w->DBGrid1->view()->horizontalHeader();
+            const int ort = w->DBGrid1->columnOfField("Ort");
+            QCOMPARE(h->sectionSize(ort), 211);
+            QCOMPARE(h->visualIndex(ort), 0);
+            QCOMPARE(w->DBGrid1->model()->rowCount(), 300);
+            gesehen = true;
+        });
+        QVERIFY(gesehen);
     }
 
     void screenshot() {

@@ -62,7 +62,6 @@ struct Fixture : AdressFixture {
         for (db::Table* t :
              {&DM1->tblPro1, &DM1->tblZgr3, &DM1->tblStamm1, &DM1->tblTable2, &DM1->tblAdresse1})
             CloseTabelle(*t);
-        DM1->tblQTable1.close();
         DM1->tblQDatei1.close();
     }
     static db::Database& d3() { return d("ADRDAT"); }
@@ -89,12 +88,7 @@ struct Fixture : AdressFixture {
     void quelleVorbereiten(const QString& klasse) {
         aufruf = {};
         if (klasse == "TWVLKontaktdaten1") {
-            db::Query& q = DM1->tblQTable1;
-            q.close();
-            q.setDatabaseName("ADRESSE");
-            q.setSql("SELECT * FROM Kunden");
-            q.open();
-            QVERIFY(q.locate("Name", "Berg"));
+            // The resubmission list's cursor is the list window's own now: only the Aufruf reaches the card.
             aufruf.datei = "Kunden";
             aufruf.lfdnr = d5().scalar("SELECT Lfdnr FROM Kunden WHERE Name = 'Abel'").toLongLong();
         } else if (klasse == "TKontaktdatenzeigen1") {

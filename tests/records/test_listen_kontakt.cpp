@@ -69,26 +69,35 @@ class TestListenKontakt : public QObject {
     Q_OBJECT
 private slots:
     // The first sorted column in its direction, else the view's first column ascending; a column the
-    // table lacks never orders a print.
+    // table lacks never orders a print: the fallback does, ascending, or (the resubmission list's
+    // "Erledigt") in the direction the grid asked for.
     void sortRule_data() {
         QTest::addColumn<QString>("sortiert");
         QTest::addColumn<int>("richtung");
         QTest::addColumn<bool>("artZuerst");
+        QTest::addColumn<bool>("ersatzRichtung");
         QTest::addColumn<QString>("feld");
         QTest::addColumn<bool>("absteigend");
-        QTest::newRow("none") << "" << 0 << false << "Datum" << false;
+        QTest::newRow("none") << "" << 0 << false << false << "Datum" << false;
         QTest::newRow("Bemerkung descending")
-            << "Bemerkung" << int(Qt::DescendingOrder) << false << "Bemerkung" << true;
+            << "Bemerkung" << int(Qt::DescendingOrder) << false << false << "Bemerkung" << true;
         QTest::newRow("Bearbeiter ascending")
-            << "Bearbeiter" << int(Qt::AscendingOrder) << false << "Bearbeiter" << false;
-        QTest::newRow("none, Art moved first") << "" << 0 << true << "Art" << false;
+            << "Bearbeiter" << int(Qt::AscendingOrder) << false << false << "Bearbeiter" << false;
+        QTest::newRow("none, Art moved first") << "" << 0 << true << false << "Art" << false;
         QTest::newRow("column the table lacks")
-            << "Fremd" << int(Qt::DescendingOrder) << false << "Datum" << false;
+            << "Fremd" << int(Qt::DescendingOrder) << false << false << "Datum" << false;
+        QTest::newRow("column the table lacks, direction kept")
+            << "Fremd" << int(Qt::DescendingOrder) << false << true << "Datum" << true;
+        QTest::newRow("column the table lacks ascending, direction kept")
+            << "Fremd" << int(Qt::AscendingOrder) << false << true << "Datum" << false;
+        QTest::newRow("direction kept, real column")
+            << "Art" << int(Qt::DescendingOrder) << false << true << "Art" << true;
     }
     void sortRule() {
         QFETCH(QString, sortiert);
         QFETCH(int, richtung);
         QFETCH(bool, artZuerst);
+        QFETCH(bool, ersatzRichtung);
         QFETCH(QString, feld);
         QFETCH(bool, absteigend);
         grid::DataGrid g;
@@ -97,7 +106,8 @@ private slots:
         if (artZuerst) g.view()->horizontalHeader()->moveSection(1, 0);
         if (!sortiert.isEmpty()) g.setSort(sortiert, Qt::SortOrder(richtung), false);
         const listen::Sortierung s =
-            listen::druckSortierung(&g, {"Lfdnr", "Datum", "Art", "Bemerkung", "Bearbeiter"}, "Datum");
+            listen::druckSortierung(&g, {"Lfdnr", "Datum", "Art", "Bemerkung", "Bearbeiter"}, "Datum",
+                                    ersatzRichtung ? listen::Ersatz::Richtung : listen::Ersatz::Aufsteigend);
         QCOMPARE(s.feld, feld);
         QCOMPARE(s.absteigend, absteigend);
     }

@@ -37,9 +37,7 @@ bool imFenster(const std::function<void(TZeigWVLGrund1*)>& tun, DialogScript* sc
         tun(static_cast<TZeigWVLGrund1*>(d));
         offen = d->isVisible();
     });
-    WvlFixture::listeOeffnen();
     WvlFixture::zeige("TZeigWVLGrund1");
-    WvlFixture::listeSchliessen();
     return offen;
 }
 
@@ -64,8 +62,8 @@ qint64 lfdnrVon(int i) {
 }
 
 void aufZeile(TZeigWVLGrund1* w, qint64 lfdnr) {
-    QVERIFY(DM1->tblQTable1.findKey(lfdnr));
-    QCOMPARE(w->DBGrid1->currentRow(), DM1->tblQTable1.recNo() - 1);
+    QVERIFY(w->tblQTable1.findKey(lfdnr));
+    QCOMPARE(w->DBGrid1->currentRow(), w->tblQTable1.recNo() - 1);
 }
 
 } // namespace
@@ -97,8 +95,8 @@ private slots:
             QTest::keyClick(w->DBGrid1->view(), Qt::Key_Delete);
             QCOMPARE(w->GradientLabel1->text(), QString("399 Wiedervorlage(n)"));
             // After a deletion the list is ordered by date, newest first.
-            DM1->tblQTable1.first();
-            QCOMPARE(DM1->tblQTable1.fieldByName("Name").asString(), QString("Name00400"));
+            w->tblQTable1.first();
+            QCOMPARE(w->tblQTable1.fieldByName("Name").asString(), QString("Name00400"));
         });
         QVERIFY(offen);
         QCOMPARE(m.texts(), QStringList{"...Wiedervorlage wirklich löschen?..."});
@@ -137,7 +135,7 @@ private slots:
             QTest::keyClicks(ort->lineEdit(), "bonn");
             QTest::keyClick(ort->lineEdit(), Qt::Key_Return);
             QCOMPARE(w->GradientLabel1->text(), QString("100 Wiedervorlage(n)"));
-            QCOMPARE(DM1->tblQTable1.recordCount(), 100);
+            QCOMPARE(w->tblQTable1.recordCount(), 100);
             QTest::keyClick(w->DBGrid1->view(), Qt::Key_Insert);
             QCOMPARE(w->GradientLabel1->text(), QString("0 Wiedervorlage(n)"));
             // The filter lifted: the rest of the file's resubmissions.
@@ -154,8 +152,6 @@ private slots:
         QCOMPARE(anzahl("ADKontakt = '2000-01-01' AND Ort = 'Bonn'"), qint64(100));
         QCOMPARE(anzahlZusatz("WVlGrund = '' AND Zeit = '00:00:00'"), qint64(100));
         QCOMPARE(anzahlZusatz("Notiz LIKE 'Notiz %'"), qint64(kZeilen));
-        // The filter was the window's: the caller's query has its own back.
-        QCOMPARE(DM1->tblQTable1.filter(), QString());
     }
 
     // "Nein" deletes nothing.
@@ -192,7 +188,7 @@ private slots:
             for (int i = 0; i < 2; ++i) {
                 w->AdvToolButton7->click();
                 marken << WvlFixture::adressZeile(k)->fieldByName("Erledigt").asBoolean();
-                QCOMPARE(DM1->tblQTable1.currentKey(), k);
+                QCOMPARE(w->tblQTable1.currentKey(), k);
             }
         });
         QCOMPARE(marken, QList<bool>({true, false}));
@@ -257,7 +253,7 @@ private slots:
         imFenster(
             [](TZeigWVLGrund1* w) {
                 w->DBGrid1->setSort("Name", Qt::DescendingOrder);
-                QCOMPARE(w->druckOrdnung(), QString("\"Name\" DESC"));
+                QCOMPARE(listen::ordnungsText(w->druckSortierung()), QString("\"Name\" DESC"));
                 w->AdvToolButton3->click();
             },
             &s);
@@ -328,6 +324,80 @@ private slots:
         });
         QCOMPARE(m.texts(), QStringList(2, "Zugriff ist nicht erlaubt!"));
         QCOMPARE(jobs.records().size(), size_t(0));
+    }
+
+    // The register alone opens the list: the window reads the file's resubmissions and its supplement
+    // table on cursors of its own, whatever the shared supplement cursor stands on (here, as a print job
+    // leaves it, the secondary addresses).
+    void opensOnItsOwnCursors() {
+        WvlFixture f;
+        WvlFixture::wiedervorlagen(300);
+        QVERIFY(OpenTabelle(DM1->tblNebenAdr2, "NEBENDAT", kDatei + "Nn"));
+        DruckFixture::registriere("wvl.lst", 11);
+        RecordingJobs jobs;
+        DialogScript s;
+        s.on("DokuDruckvorlage1", [](QDialog* d) {
+            d->findChild<QListWidget*>("ListBox1")->setCurrentRow(0);
+            d->findChild<QPushButton*>("BtnOk1")->click();
+        });
+        const bool offen = imFenster(
+            [](TZeigWVLGrund1* w) {
+                QCOMPARE(w->GradientLabel1->text(), QString("300 Wiedervorlage(n)"));
+                QCOMPARE(w->DBGrid1->model()->rowCount(), 300);
+                aufZeile(w, lfdnrVon(250));
+                QCOMPARE(w->DBMemo1->toPlainText(), QString("Text 250"));
+                w->AdvToolButton3->click();
+            },
+            &s);
+        QVERIFY(offen);
+        QCOMPARE(DM1->tblNebenAdr2.tableName(), kDatei + "Nn");
+        CloseTabelle(DM1->tblNebenAdr2);
+        QCOMPARE(jobs.records().size(), size_t(1));
+        int zeilen = 0;
+        for (const auto& item : jobs.last().printed) {
+            if (!item.row) continue;
+            ++zeilen;
+            const int i = item.values.value("Nachname").mid(4).toInt();
+            QCOMPARE(item.values.value("WiedervorlageText"), QString("Text %1").arg(i));
+        }
+        QCOMPARE(zeilen, 300);
+    }
+
+    // The opener shows no window for a file without resubmissions, a file that is gone (it is no longer
+    // offered as the last file) or no file.
+    void openerRefuses_data() {
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<int>("wiedervorlagen");
+        QTest::addColumn<QStringList>("meldungen");
+        QTest::newRow("none flagged") << kDatei << 0 << QStringList{"...keine Wiedervorlagen gefunden..."};
+        QTest::newRow("file gone") << "Gibtsnicht" << 5
+                                   << QStringList{"Datei: ADRESSE\\Gibtsnicht ist nicht vorhanden."};
+        QTest::newRow("no file") << "" << 5 << QStringList();
+    }
+    void openerRefuses() {
+        QFETCH(QString, datei);
+        QFETCH(int, wiedervorlagen);
+        QFETCH(QStringList, meldungen);
+        WvlFixture f;
+        WvlFixture::fuelle(20);
+        WvlFixture::wiedervorlagen(wiedervorlagen);
+        MessageScript m;
+        DialogScript s;
+        bool gezeigt = false;
+        s.on("ZeigWVLGrund1", [&](QDialog*) { gezeigt = true; });
+        Fensterregister r;
+        Befehlsregister b;
+        registriereRecords(r, b);
+        Fensterregister::Aufruf a;
+        a.datei = datei;
+        r.zeige("TZeigWVLGrund1", a);
+        QVERIFY(!gezeigt);
+        QCOMPARE(m.texts(), meldungen);
+        if (datei == "Gibtsnicht") {
+            DM1->tblStamm2.refresh();
+            DM1->tblStamm2.first();
+            QCOMPARE(DM1->tblStamm2.fieldByName("ADatei").asString(), QString());
+        }
     }
 
     void screenshot() {
