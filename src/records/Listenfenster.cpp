@@ -134,7 +134,7 @@ void oeffneDruckabfrage(db::Query& q, const QString& tabelle, const QString& dat
 }
 
 namespace {
-constexpr size_t kBlock = 500;
+constexpr size_t kBlock = 2000;
 }
 
 AdressSuche::AdressSuche(const QString& alias, const QString& tabelle) : m_alias(alias), m_tabelle(tabelle) {
