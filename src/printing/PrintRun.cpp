@@ -244,8 +244,7 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
                 continue;
             }
             defineVariables();
-            if (pageVariable)
-                job.defineVariable(QStringLiteral("Seite"), QString::number(++pageCounter));
+            if (pageVariable) job.defineVariable(QStringLiteral("Seite"), QString::number(++pageCounter));
             if (!list) {
                 status = job.printSetBoxText(boxText, done * 100 / base);
                 if (status == report::kUserAbort) return abort(false);

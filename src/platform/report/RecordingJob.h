@@ -166,8 +166,8 @@ private:
     JobScript script_;
     std::shared_ptr<JobRecord> rec_;
     struct Used {
-        qsizetype seen = 0;             // definitions looked at since the last start
-        std::vector<qsizetype> indexes; // those of them the script uses
+        qsizetype seen = 0;                       // definitions looked at since the last start
+        std::vector<qsizetype> indexes;           // those of them the script uses
         std::shared_ptr<UsedValues::Names> names; // their names, shared by the items recorded
     };
     Used used_[2]; // variables, fields

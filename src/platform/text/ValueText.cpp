@@ -21,8 +21,8 @@ QString date(const QDate& d) {
     d.getDate(&y, &m, &t);
     // The pattern's digits written directly: a print of many rows formats a date in each of them.
     if (y < 1 || y > 9999) return d.toString(QLatin1String(kDatePattern));
-    char16_t c[10] = {char16_t('0' + t / 10), char16_t('0' + t % 10), u'.',
-                      char16_t('0' + m / 10), char16_t('0' + m % 10), u'.',
+    char16_t c[10] = {char16_t('0' + t / 10),   char16_t('0' + t % 10),       u'.',
+                      char16_t('0' + m / 10),   char16_t('0' + m % 10),       u'.',
                       char16_t('0' + y / 1000), char16_t('0' + y / 100 % 10), char16_t('0' + y / 10 % 10),
                       char16_t('0' + y % 10)};
     return QString(reinterpret_cast<const QChar*>(c), 10);
