@@ -185,24 +185,30 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
         job.printSetOption(report::kPrintOptionCopies, 1);
     repaint();
 
+    // The project is loaded: the names it uses stay the same for the whole run, so they are asked once,
+    // not for every record and row.
+    std::vector<const PrintName*> usedVariables, usedFields;
+    for (const PrintName& v : s.variables)
+        if (job.isVariableUsed(v.name) == 1) usedVariables.push_back(&v);
+    for (const PrintName& f : s.fields)
+        if (job.isFieldUsed(f.name) == 1) usedFields.push_back(&f);
+    const bool pageVariable = !label && job.isVariableUsed(QStringLiteral("Seite")) == 1;
     auto defineVariables = [&] {
         if (s.beforeRecord) s.beforeRecord();
-        for (const PrintName& v : s.variables) {
-            if (job.isVariableUsed(v.name) != 1) continue;
-            if (v.type)
-                job.defineVariableExt(v.name, v.value(), v.type, 0);
+        for (const PrintName* v : usedVariables) {
+            if (v->type)
+                job.defineVariableExt(v->name, v->value(), v->type, 0);
             else
-                job.defineVariable(v.name, v.value());
+                job.defineVariable(v->name, v->value());
         }
     };
     auto defineFields = [&] {
         if (s.beforeRow) s.beforeRow();
-        for (const PrintName& f : s.fields) {
-            if (job.isFieldUsed(f.name) != 1) continue;
-            if (f.type)
-                job.defineFieldExt(f.name, f.value(), f.type, 0);
+        for (const PrintName* f : usedFields) {
+            if (f->type)
+                job.defineFieldExt(f->name, f->value(), f->type, 0);
             else
-                job.defineField(f.name, f.value());
+                job.defineField(f->name, f->value());
         }
     };
     auto abort = [&](bool rewind) {
@@ -238,8 +244,7 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
                 continue;
             }
             defineVariables();
-            if (!label && job.isVariableUsed(QStringLiteral("Seite")) == 1)
-                job.defineVariable(QStringLiteral("Seite"), QString::number(++pageCounter));
+            if (pageVariable) job.defineVariable(QStringLiteral("Seite"), QString::number(++pageCounter));
             if (!list) {
                 status = job.printSetBoxText(boxText, done * 100 / base);
                 if (status == report::kUserAbort) return abort(false);

@@ -155,7 +155,7 @@ void oeffneDruckabfrage(db::Query& q, const QString& tabelle, const QString& dat
 }
 
 namespace {
-constexpr size_t kBlock = 500;
+constexpr size_t kBlock = 2000;
 }
 
 AdressSuche::AdressSuche(const QString& alias, const QString& tabelle) : m_alias(alias), m_tabelle(tabelle) {
@@ -212,17 +212,22 @@ bool AdressSuche::ladeBlock(qint64 adr1) {
             nummern << m_folge[i];
         }
     m_pos = i;
-    QStringList platz;
+    // The numbers go in as one bound list: a statement with a placeholder per number costs more to
+    // prepare and bind than reading the rows.
+    QString liste;
+    liste.reserve(nummern.size() * 8 + 2);
+    liste += QLatin1Char('[');
+    for (int k = 0; k < nummern.size(); ++k) {
+        if (k) liste += QLatin1Char(',');
+        liste += QString::number(nummern[k]);
+    }
+    liste += QLatin1Char(']');
     m_q.close();
     m_q.clearBindings();
-    for (int k = 0; k < nummern.size(); ++k) {
-        platz << QStringLiteral(":n%1").arg(k);
-        m_q.bindValue(platz.last(), nummern[k]);
-    }
+    m_q.bindValue(QStringLiteral(":nummern"), liste);
     m_q.setRequestLive(false);
     m_q.setSql(QStringLiteral("SELECT ") + m_auswahl + QStringLiteral(" FROM ") + db::quoteName(m_tabelle) +
-               QStringLiteral(" WHERE Adr1Lfdnr IN (") + platz.join(QLatin1Char(',')) +
-               QStringLiteral(") ORDER BY Lfdnr"));
+               QStringLiteral(" WHERE Adr1Lfdnr IN (SELECT value FROM json_each(:nummern)) ORDER BY Lfdnr"));
     m_q.open();
     m_block.clear();
     db::Field& nr = m_q.fieldByName(QStringLiteral("Adr1Lfdnr"));

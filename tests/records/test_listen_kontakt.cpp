@@ -424,6 +424,41 @@ private slots:
         QVERIFY(!offenDanach);
     }
 
+    // The addresses of a long print are read a block of numbers at a time, each block one short
+    // statement with one list parameter: not a statement per row, nor one placeholder per number.
+    void printAddressLookupsBounded() {
+        ListenFixture f(600);
+        ListenFixture::kontakte(2000, 600);
+        DruckFixture::registriere("kontakte.lst", 10);
+        RecordingJobs jobs;
+        DialogScript s;
+        druckWahl(s, 0);
+        db::Database* adresse = db::Database::byAlias("ADRESSE");
+        QVERIFY(adresse);
+        QStringList suchen;
+        imFenster(
+            [&](TZeigAllKdKontakt1* w) {
+                db::StatementLog log({adresse});
+                w->AdvToolButton3->click();
+                for (const auto& r : log.runs())
+                    if (r.text.contains("Adr1Lfdnr", Qt::CaseInsensitive)) suchen << r.text;
+            },
+            &s);
+        QCOMPARE(jobs.records().size(), size_t(1));
+        int zeilen = 0;
+        for (const auto& item : jobs.last().printed)
+            if (item.row && item.result == 0) {
+                ++zeilen;
+                const int i = item.values.value("Kont_Bemerkung").right(4).toInt();
+                QCOMPARE(item.values.value("Firma1"), QString("Firma %1").arg(1 + i % 600));
+            }
+        QCOMPARE(zeilen, 2000);
+        QVERIFY(!suchen.isEmpty());
+        QVERIFY2(suchen.size() <= 40, qPrintable(QString::number(suchen.size())));
+        for (const QString& t : suchen)
+            QVERIFY2(t.count(QLatin1Char(':')) <= 2, qPrintable(t.left(300)));
+    }
+
     void screenshot() {
         ListenFixture f;
         ListenFixture::kontakte(90);

@@ -69,6 +69,7 @@ void DataSet::resetCursorData() {
     m_reading.failed = false;
     m_fields.clear();
     m_fieldIndex.clear();
+    m_fieldAsNamed.clear();
     m_columnNames.clear();
     m_fetchColumn.clear();
     m_pos = -1;
@@ -189,6 +190,7 @@ void DataSet::buildFields() {
         const int idx = int(m_fields.size());
         m_fields.push_back(std::make_unique<Field>(this, idx, def, readOnly || !m_src.live));
         m_fieldIndex.insert(name.toLower(), idx);
+        m_fieldAsNamed.insert(name, idx);
         m_fetchColumn.push_back(c);
         // Keep writes going to the real column even under another result name.
         if (origin) m_columnNames.insert(name.toLower(), QString::fromUtf8(origin));
@@ -261,6 +263,7 @@ void DataSet::openStatic() {
         const int idx = int(m_fields.size());
         m_fields.push_back(std::make_unique<Field>(this, idx, defs[size_t(c)], true));
         m_fieldIndex.insert(name.toLower(), idx);
+        m_fieldAsNamed.insert(name, idx);
         m_fetchColumn.push_back(c);
     }
     std::vector<Row> rows;
@@ -283,6 +286,9 @@ void DataSet::openStatic() {
 }
 
 Field* DataSet::findField(const QString& name) {
+    // Most callers spell the name as the table does: found without folding its case.
+    auto exact = m_fieldAsNamed.constFind(name);
+    if (exact != m_fieldAsNamed.constEnd()) return m_fields[size_t(exact.value())].get();
     auto it = m_fieldIndex.find(name.toLower());
     return it == m_fieldIndex.end() ? nullptr : m_fields[size_t(it.value())].get();
 }

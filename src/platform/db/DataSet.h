@@ -282,7 +282,8 @@ private:
     bool m_live = false;
     bool m_static = false; // a result read whole
     std::vector<std::unique_ptr<Field>> m_fields;
-    QHash<QString, int> m_fieldIndex;
+    QHash<QString, int> m_fieldIndex;      // by the lower-case name
+    QHash<QString, int> m_fieldAsNamed;    // by the name as the fields carry it
     QHash<QString, QString> m_columnNames; // lower -> declared, for filters
     std::vector<int> m_fetchColumn;        // field -> column in row fetch statement
     QString m_searchText;

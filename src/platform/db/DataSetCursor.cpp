@@ -155,6 +155,7 @@ void DataSet::refresh() {
         m_rows.clear();
         m_fields.clear();
         m_fieldIndex.clear();
+        m_fieldAsNamed.clear();
         m_fetchColumn.clear();
         openStatic();
         setPosition(pos);

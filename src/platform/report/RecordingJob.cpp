@@ -177,20 +177,42 @@ int RecordingJob::printSetBoxText(const QString& text, int percent) {
     return kOk;
 }
 
-QMap<QString, QString> RecordingJob::usedValues(const Definitions& defs, bool fields) {
+QString UsedValues::value(const QString& name, const QString& otherwise) const {
+    if (!names_) return otherwise;
+    const auto it = names_->index.constFind(name);
+    return it == names_->index.constEnd() ? otherwise : contents_.at(*it);
+}
+
+QStringList UsedValues::keys() const {
+    QStringList l = names_ ? names_->names : QStringList();
+    l.sort();
+    return l;
+}
+
+UsedValues RecordingJob::usedValues(const Definitions& defs, bool fields) {
     // Names are only added between two starts: which of them are used is worked out once per new name.
     Used& u = used_[fields ? 1 : 0];
     const auto& entries = defs.entries();
-    for (; u.seen < entries.size(); ++u.seen) {
-        const QString& name = entries[u.seen].name;
-        if (script_.allNamesUsed ||
-            (fields ? script_.usedFields.contains(name) : script_.usedVariables.contains(name)))
-            u.indexes.push_back(u.seen);
+    if (!u.names || u.seen < entries.size()) {
+        for (; u.seen < entries.size(); ++u.seen) {
+            const QString& name = entries[u.seen].name;
+            if (script_.allNamesUsed ||
+                (fields ? script_.usedFields.contains(name) : script_.usedVariables.contains(name)))
+                u.indexes.push_back(u.seen);
+        }
+        // Items recorded before keep the names they were recorded with.
+        auto names = std::make_shared<UsedValues::Names>();
+        for (qsizetype i : u.indexes) {
+            names->index.insert(entries[i].name, names->names.size());
+            names->names += entries[i].name;
+        }
+        u.names = std::move(names);
     }
-    QMap<QString, QString> out;
+    QStringList contents;
+    contents.reserve(qsizetype(u.indexes.size()));
     for (qsizetype i : u.indexes)
-        out.insert(entries[i].name, entries[i].contents);
-    return out;
+        contents += entries[i].contents;
+    return UsedValues(u.names, std::move(contents));
 }
 
 int RecordingJob::print() {

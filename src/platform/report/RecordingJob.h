@@ -38,12 +38,35 @@ struct JobScript {
     QString fileDialogPath; // chosen path; empty keeps the proposed one
 };
 
+// The values of the used names at one print() or printFields() call. A print of many rows records one
+// for each row: it holds the contents only (shared texts), the names once for all rows of a definition set.
+class UsedValues {
+public:
+    struct Names {
+        QStringList names;
+        QHash<QString, qsizetype> index;
+    };
+    UsedValues() = default;
+    UsedValues(std::shared_ptr<const Names> names, QStringList contents)
+        : names_(std::move(names)), contents_(std::move(contents)) {}
+
+    QString value(const QString& name, const QString& otherwise = QString()) const;
+    bool contains(const QString& name) const { return names_ && names_->index.contains(name); }
+    qsizetype size() const { return contents_.size(); }
+    bool isEmpty() const { return contents_.isEmpty(); }
+    QStringList keys() const; // sorted, as a map lists them
+
+private:
+    std::shared_ptr<const Names> names_;
+    QStringList contents_;
+};
+
 // One print() or printFields() call with the values of the used names.
 struct PrintedItem {
     bool row = false;
     int page = 0;
     int result = 0;
-    QMap<QString, QString> values;
+    UsedValues values;
 };
 
 // The calls of a job, each read as "name(arg, arg)". A print of many rows makes hundreds of thousands
@@ -138,13 +161,14 @@ public:
 
 private:
     void log(const QString& name, std::initializer_list<QString> args = {});
-    QMap<QString, QString> usedValues(const Definitions& defs, bool fields);
+    UsedValues usedValues(const Definitions& defs, bool fields);
 
     JobScript script_;
     std::shared_ptr<JobRecord> rec_;
     struct Used {
-        qsizetype seen = 0;             // definitions looked at since the last start
-        std::vector<qsizetype> indexes; // those of them the script uses
+        qsizetype seen = 0;                       // definitions looked at since the last start
+        std::vector<qsizetype> indexes;           // those of them the script uses
+        std::shared_ptr<UsedValues::Names> names; // their names, shared by the items recorded
     };
     Used used_[2]; // variables, fields
     int projectType_ = 2;

@@ -16,7 +16,16 @@ const QLocale& german() {
 } // namespace
 
 QString date(const QDate& d) {
-    return d.isValid() ? d.toString(QLatin1String(kDatePattern)) : QString();
+    if (!d.isValid()) return QString();
+    int y = 0, m = 0, t = 0;
+    d.getDate(&y, &m, &t);
+    // The pattern's digits written directly: a print of many rows formats a date in each of them.
+    if (y < 1 || y > 9999) return d.toString(QLatin1String(kDatePattern));
+    char16_t c[10] = {char16_t('0' + t / 10),   char16_t('0' + t % 10),       u'.',
+                      char16_t('0' + m / 10),   char16_t('0' + m % 10),       u'.',
+                      char16_t('0' + y / 1000), char16_t('0' + y / 100 % 10), char16_t('0' + y / 10 % 10),
+                      char16_t('0' + y % 10)};
+    return QString(reinterpret_cast<const QChar*>(c), 10);
 }
 
 QString time(const QTime& t) {

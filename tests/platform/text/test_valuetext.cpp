@@ -16,6 +16,13 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("date") << int(Date) << QVariant(QDate(2026, 3, 7)) << "07.03.2026";
         QTest::newRow("date empty") << int(Date) << QVariant(QDate()) << "";
+        QTest::newRow("date two-digit day and month")
+            << int(Date) << QVariant(QDate(1999, 12, 31)) << "31.12.1999";
+        QTest::newRow("date first year") << int(Date) << QVariant(QDate(1, 1, 1)) << "01.01.0001";
+        QTest::newRow("date last four-digit year")
+            << int(Date) << QVariant(QDate(9999, 12, 31)) << "31.12.9999";
+        QTest::newRow("date past four digits")
+            << int(Date) << QVariant(QDate(12345, 6, 7)) << QDate(12345, 6, 7).toString("dd.MM.yyyy");
         QTest::newRow("time") << int(Time) << QVariant(QTime(9, 5)) << "09:05:00";
         QTest::newRow("time afternoon") << int(Time) << QVariant(QTime(23, 59, 58)) << "23:59:58";
         QTest::newRow("time empty") << int(Time) << QVariant(QTime()) << "";
