@@ -213,8 +213,6 @@ public:
     void gendertvon1Click();
     void SuchenachKundennummer1Click();
     void globaleSuche1Click();
-    void Filter1Click();
-    void SQlEingabe1Click();
     void SWSuchAWertVg1Click();
     void SWSuchBWertVg1Click();
     void SWZeigBearb1Click();

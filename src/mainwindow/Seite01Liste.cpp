@@ -408,28 +408,6 @@ void TSeite01::globaleSuche1Click() {
     zeigeSuchDialog(*this, "TSuchInDateien1", false);
 }
 
-void TSeite01::Filter1Click() {
-    RefreshSeite();
-    if (!dm1Bereit()) return;
-    if (zeigeSuchDialog(*this, "TSQLFilter1", false) > 0) {
-        DBGrid1->clearSorting(false);
-        SortSuchergebnis(QStringLiteral("Name"), false);
-        EnableMenues();
-    }
-    if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
-}
-
-void TSeite01::SQlEingabe1Click() {
-    RefreshSeite();
-    if (!dm1Bereit() || !DM1->tblQAdresse1.active()) return;
-    db::Table& adr = DM1->tblAdresse1;
-    if (!adr.active() || adr.isEmpty()) return;
-    SQLEingabeOk = false;
-    AuswahlText.clear();
-    zeigeSuchDialog(*this, "TSQLEingabe3", false);
-    if (SQLEingabeOk) RunSQLEingabe(AuswahlText);
-}
-
 bool TSeite01::RunSQLEingabe(const QString& sql) {
     if (!dm1Bereit()) return false;
     // The typed text on its own first: exactly one statement that only reads. Nothing is built around

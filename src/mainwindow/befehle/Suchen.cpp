@@ -19,12 +19,6 @@ bool sqlEingabeMoeglich(TSeite01& w) {
 void suche(TSeite01& w) {
     w.Suche1Click();
 }
-void filter(TSeite01& w) {
-    w.Filter1Click();
-}
-void sql(TSeite01& w) {
-    w.SQlEingabe1Click();
-}
 
 // clang-format off
 const Befehl kZeilen[] = {
@@ -38,12 +32,12 @@ const Befehl kZeilen[] = {
     {"gendertvon1",                     "&geändert von...",                     59,        [](TSeite01& w) { w.gendertvon1Click(); },                     Freigabe::Immer,  "TSuchGeaendert1"},
     {"SuchenachKundennummer1",          "Su&che nach Kundennummer...",          76,        [](TSeite01& w) { w.SuchenachKundennummer1Click(); },          Freigabe::Immer,  "TSuchKdNr1"},
     {"globaleSuche1",                   "&globale Suche...",                    keinRecht, [](TSeite01& w) { w.globaleSuche1Click(); },                   Freigabe::Immer,  "TSuchInDateien1"},
-    {"Filter1",                         "&Filter...",                           60,        filter,                                                        Freigabe::Immer,  "TSQLFilter1"},
-    {"SpBtnFilter1",                    "Filter",                               60,        filter,                                                        Freigabe::Zeilen, "TSQLFilter1", nullptr, 0, "filter"},
-    {"PMFilter1",                       "&Filter",                              60,        filter,                                                        Freigabe::Immer,  "TSQLFilter1"},
-    {"SQlEingabe1",                     "S&QL Eingabe",                         68,        sql,                                                           Freigabe::Immer,  "TSQLEingabe3",    sqlEingabeMoeglich},
-    {"SpBtnSQL1",                       "SQL Eingabe",                          68,        sql,                                                           Freigabe::Zeilen, "TSQLEingabe3",    sqlEingabeMoeglich, 0, "sql"},
-    {"PMSQLEingabe1",                   "S&QL-Eingabe",                         68,        sql,                                                           Freigabe::Immer,  "TSQLEingabe3",    sqlEingabeMoeglich},
+    {"Filter1",                         "&Filter...",                           60,        "Filter1",                                                     Freigabe::Immer,  "TSQLFilter1"},
+    {"SpBtnFilter1",                    "Filter",                               60,        "Filter1",                                                     Freigabe::Zeilen, "TSQLFilter1", nullptr, 0, "filter"},
+    {"PMFilter1",                       "&Filter",                              60,        "Filter1",                                                     Freigabe::Immer,  "TSQLFilter1"},
+    {"SQlEingabe1",                     "S&QL Eingabe",                         68,        "SQlEingabe1",                                                 Freigabe::Immer,  "TSQLEingabe3",    sqlEingabeMoeglich},
+    {"SpBtnSQL1",                       "SQL Eingabe",                          68,        "SQlEingabe1",                                                 Freigabe::Zeilen, "TSQLEingabe3",    sqlEingabeMoeglich, 0, "sql"},
+    {"PMSQLEingabe1",                   "S&QL-Eingabe",                         68,        "SQlEingabe1",                                                 Freigabe::Immer,  "TSQLEingabe3",    sqlEingabeMoeglich},
     {"DoppelteAdressen1",               "do&ppelte Adressen",                   61,        "DoppelteAdressen1",                                     Freigabe::Immer,  "TDubletten1 TDubletteAnzeige1"},
 };
 // clang-format on
