@@ -205,8 +205,6 @@ public:
     void Buchstabenleiste1Click();
     void FSuchLeiste1Click();
     bool RunSQLEingabe(const QString& sql);
-    void Filter1Click();
-    void SQlEingabe1Click();
     void SWSuchAWertVg1Click();
     void SWSuchBWertVg1Click();
     void SWZeigBearb1Click();

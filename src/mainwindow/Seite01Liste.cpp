@@ -294,43 +294,7 @@ void TSeite01::listenSortierungGeklickt(const QString&, int) {
     }
 }
 
-// ---- search menu and SQL entry -----------------------------------------------------------------
-
-namespace {
-
-// Shows a search dialog of the window register and answers its Tag (-1 when it is not there); with
-// `ausschalten` the list does not follow while it is open.
-int zeigeSuchDialog(TSeite01& w, const char* klasse, bool ausschalten, const QString& caption = QString()) {
-    Fensterregister& r = Fensterregister::instanz();
-    if (!r.contains(QLatin1String(klasse))) return -1;
-    if (!ausschalten) return r.zeige(QLatin1String(klasse), &w, caption);
-    Einfrieren frieren(w.DBGrid1);
-    return r.zeige(QLatin1String(klasse), &w, caption);
-}
-
-} // namespace
-
-void TSeite01::Filter1Click() {
-    RefreshSeite();
-    if (!dm1Bereit()) return;
-    if (zeigeSuchDialog(*this, "TSQLFilter1", false) > 0) {
-        DBGrid1->clearSorting(false);
-        SortSuchergebnis(QStringLiteral("Name"), false);
-        EnableMenues();
-    }
-    if (cxPageControl1->currentIndex() == 0) DBGrid1->setFocus();
-}
-
-void TSeite01::SQlEingabe1Click() {
-    RefreshSeite();
-    if (!dm1Bereit() || !DM1->tblQAdresse1.active()) return;
-    db::Table& adr = DM1->tblAdresse1;
-    if (!adr.active() || adr.isEmpty()) return;
-    SQLEingabeOk = false;
-    AuswahlText.clear();
-    zeigeSuchDialog(*this, "TSQLEingabe3", false);
-    if (SQLEingabeOk) RunSQLEingabe(AuswahlText);
-}
+// ---- SQL entry ---------------------------------------------------------------------------------
 
 bool TSeite01::RunSQLEingabe(const QString& sql) {
     if (!dm1Bereit()) return false;

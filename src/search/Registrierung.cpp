@@ -3,6 +3,7 @@
 #include "core/Befehlsregister.h"
 #include "core/Fensterregister.h"
 #include "search/DublettenBefehl.h"
+#include "search/Filterbefehle.h"
 #include "search/SuchInDateien1.h"
 #include "search/Suchbefehle.h"
 
@@ -10,4 +11,5 @@ void registriereSearch(Fensterregister& r, Befehlsregister& befehle) {
     registriereDubletten(r, befehle);
     registriereSuchen(r, befehle);
     registriereDateisuche(r, befehle);
+    registriereFilter(r, befehle);
 }

@@ -586,27 +586,6 @@ private slots:
         }
     }
 
-    void sqlEingabeUeberDenDialog() {
-        Attrappen fenster;
-        fenster.add("TSQLEingabe3", [](const Fensterregister::Aufruf&) {
-            AuswahlText = "SELECT * FROM \"Kunden-Nord\" WHERE Name = 'Zander'";
-            SQLEingabeOk = true;
-            return 1;
-        });
-        {
-            ListeFixture f;
-            QVERIFY(f.w->action("SQlEingabe1")->isEnabled());
-            f.w->action("SpBtnSQL1")->trigger();
-            QCOMPARE(f.namen(), QStringList{"Zander"});
-            // On a file without addresses the command does nothing.
-            f.d5().exec("DELETE FROM \"Kunden-Nord\"");
-            DM1->tblAdresse1.refresh();
-            AuswahlText.clear();
-            f.w->SQlEingabe1Click();
-            QVERIFY(AuswahlText.isEmpty());
-        }
-    }
-
     void layoutsWerdenGespeichertUndWiederhergestellt() {
         ListeFixture f;
         f.w->DBGrid1->setColumnVisible("Branche", false);

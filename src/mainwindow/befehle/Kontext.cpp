@@ -85,4 +85,14 @@ std::unique_ptr<db::Progress> FensterKontext::fortschritt(const QString& text) {
     return listenlauf::fortschritt(&m_fenster, text);
 }
 
+void FensterKontext::sortiereSuchergebnis(const QString& feld) {
+    if (!DM1 || !DM1->tblQAdresse1.active()) return;
+    m_fenster.DBGrid1->clearSorting(false);
+    m_fenster.SortSuchergebnis(feld, false);
+}
+
+bool FensterKontext::sqlEingabeAusfuehren(const QString& anweisung) {
+    return m_fenster.RunSQLEingabe(anweisung);
+}
+
 } // namespace befehle

@@ -22,6 +22,8 @@ public:
     void fokusAufListe() override;
     void zeigeListe() override;
     std::unique_ptr<db::Progress> fortschritt(const QString& text) override;
+    void sortiereSuchergebnis(const QString& feld) override;
+    bool sqlEingabeAusfuehren(const QString& anweisung) override;
 
 private:
     TSeite01& m_fenster;

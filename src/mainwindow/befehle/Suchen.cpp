@@ -16,13 +16,6 @@ bool sqlEingabeMoeglich(TSeite01& w) {
     return listeOffen(w) && DM1->tblAdresse1.active() && !DM1->tblAdresse1.isEmpty();
 }
 
-void filter(TSeite01& w) {
-    w.Filter1Click();
-}
-void sql(TSeite01& w) {
-    w.SQlEingabe1Click();
-}
-
 // clang-format off
 const Befehl kZeilen[] = {
     // objectName                       caption                                 right      handler                                                        enabled when      windows            precondition
@@ -35,12 +28,12 @@ const Befehl kZeilen[] = {
     {"gendertvon1",                     "&geändert von...",                     59,        "gendertvon1",                                                Freigabe::Immer,  "TSuchGeaendert1"},
     {"SuchenachKundennummer1",          "Su&che nach Kundennummer...",          76,        "SuchenachKundennummer1",                                     Freigabe::Immer,  "TSuchKdNr1"},
     {"globaleSuche1",                   "&globale Suche...",                    keinRecht, "globaleSuche1",                                               Freigabe::Immer,  "TSuchInDateien1"},
-    {"Filter1",                         "&Filter...",                           60,        filter,                                                        Freigabe::Immer,  "TSQLFilter1"},
-    {"SpBtnFilter1",                    "Filter",                               60,        filter,                                                        Freigabe::Zeilen, "TSQLFilter1", nullptr, 0, "filter"},
-    {"PMFilter1",                       "&Filter",                              60,        filter,                                                        Freigabe::Immer,  "TSQLFilter1"},
-    {"SQlEingabe1",                     "S&QL Eingabe",                         68,        sql,                                                           Freigabe::Immer,  "TSQLEingabe3",    sqlEingabeMoeglich},
-    {"SpBtnSQL1",                       "SQL Eingabe",                          68,        sql,                                                           Freigabe::Zeilen, "TSQLEingabe3",    sqlEingabeMoeglich, 0, "sql"},
-    {"PMSQLEingabe1",                   "S&QL-Eingabe",                         68,        sql,                                                           Freigabe::Immer,  "TSQLEingabe3",    sqlEingabeMoeglich},
+    {"Filter1",                         "&Filter...",                           60,        "Filter1",                                                     Freigabe::Immer,  "TSQLFilter1"},
+    {"SpBtnFilter1",                    "Filter",                               60,        "Filter1",                                                     Freigabe::Zeilen, "TSQLFilter1", nullptr, 0, "filter"},
+    {"PMFilter1",                       "&Filter",                              60,        "Filter1",                                                     Freigabe::Immer,  "TSQLFilter1"},
+    {"SQlEingabe1",                     "S&QL Eingabe",                         68,        "SQlEingabe1",                                                 Freigabe::Immer,  "TSQLEingabe3",    sqlEingabeMoeglich},
+    {"SpBtnSQL1",                       "SQL Eingabe",                          68,        "SQlEingabe1",                                                 Freigabe::Zeilen, "TSQLEingabe3",    sqlEingabeMoeglich, 0, "sql"},
+    {"PMSQLEingabe1",                   "S&QL-Eingabe",                         68,        "SQlEingabe1",                                                 Freigabe::Immer,  "TSQLEingabe3",    sqlEingabeMoeglich},
     {"DoppelteAdressen1",               "do&ppelte Adressen",                   61,        "DoppelteAdressen1",                                     Freigabe::Immer,  "TDubletten1 TDubletteAnzeige1"},
 };
 // clang-format on

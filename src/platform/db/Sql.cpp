@@ -40,6 +40,18 @@ BoundCondition foldedEquals(const QString& column, const QString& value) {
     return {QStringLiteral("(bvfold(%1) = bvfold(?))").arg(c), {value}};
 }
 
+QString foldedEquals(const QString& column, const QString& value, const QString& param, QVariantMap& params) {
+    const QString c = sql::quote(column);
+    params.insert(param, value);
+    QString lowerKey, upperKey;
+    if (sql::foldedRange(value, lowerKey, upperKey)) {
+        params.insert(param + QStringLiteral("_von"), lowerKey);
+        params.insert(param + QStringLiteral("_bis"), upperKey);
+        return QStringLiteral("(%1 >= %2_von AND %1 < %2_bis AND bvfold(%1) = bvfold(%2))").arg(c, param);
+    }
+    return QStringLiteral("(bvfold(%1) = bvfold(%2))").arg(c, param);
+}
+
 QString inKeys(const QString& expr, std::span<const qint64> keys) {
     QString out = expr + QStringLiteral(" IN (");
     out.reserve(out.size() + qsizetype(keys.size()) * 8 + 1);

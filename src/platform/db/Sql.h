@@ -3,6 +3,7 @@
 // from these (and bound values), so that nothing engine-specific leaks out of the data layer.
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtGlobal>
 #include <span>
 
@@ -27,6 +28,9 @@ struct BoundCondition {
     QVariantList values;
 };
 BoundCondition foldedEquals(const QString& column, const QString& value);
+// The same for a statement bound by name: its values go into `params` as `param` (":name") and, for
+// the index range, `param` + "_von" and `param` + "_bis".
+QString foldedEquals(const QString& column, const QString& value, const QString& param, QVariantMap& params);
 
 // Condition: `expr` (a key column such as rowid or Adr1Lfdnr) is one of `keys`. The keys are numbers of
 // the program's own (row or link numbers read from the file), written into the text: a number cannot
