@@ -2,7 +2,9 @@
 
 #include "core/Fensterregister.h"
 #include "search/DublettenBefehl.h"
+#include "search/KdAuswahlFenster.h"
 
 void registriereSearch(Fensterregister& r, Befehlsregister& befehle) {
     registriereDubletten(r, befehle);
+    registriereKdAuswahl(r);
 }
