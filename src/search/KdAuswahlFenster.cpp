@@ -119,6 +119,7 @@ KdAuswahlFenster::KdAuswahlFenster(QWidget* owner, const QString& datei, Art art
     connect(Zurueck, &QToolButton::clicked, this, &QDialog::reject);
     connect(DBGrid1->view(), &QAbstractItemView::doubleClicked, this, &KdAuswahlFenster::SpeedButton1Click);
     connect(DBGrid1, &grid::DataGrid::sortRequested, this, [this](const QString& feld, Qt::SortOrder o) {
+        if (m_laedtLayout) return; // the stored sort is applied once the layout is in
         if (!tblQDatei2.active()) {
             DBGrid1->clearSorting(false);
             return;
@@ -144,7 +145,9 @@ void KdAuswahlFenster::FormActivate() {
     m_gewaehlt = 0;
     m_kundenNr.clear();
     // The stored layout first: its sort decides the list's first order.
+    m_laedtLayout = true;
     LadeGridLayout(DBGrid1, kLayout);
+    m_laedtLayout = false;
     const QString feld = DBGrid1->sortField();
     const bool absteigend = DBGrid1->sortOrder() == Qt::DescendingOrder;
     if (!kdauswahl::spalten().contains(feld)) DBGrid1->clearSorting(false);

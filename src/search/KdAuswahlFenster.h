@@ -64,6 +64,7 @@ private:
     qint64 m_gewaehlt = 0;
     QString m_kundenNr;
     bool m_aktiviert = false;
+    bool m_laedtLayout = false;
 };
 
 class Fensterregister;
