@@ -27,7 +27,8 @@ namespace {
 
 const QString kNichtsGefunden = QStringLiteral("...nichts gefunden...");
 
-QToolButton* knopf(QWidget* parent, const char* name, const char* text, const char* hint, const char* symbol) {
+QToolButton* knopf(QWidget* parent, const char* name, const char* text, const char* hint,
+                   const char* symbol) {
     QToolButton* b = ui::toolButton(
         QString::fromUtf8(text), QLatin1String(name), parent, QString::fromUtf8(hint),
         QStringLiteral(":/icons/%1.svg").arg(QLatin1String(symbol)), Qt::ToolButtonTextUnderIcon);
@@ -41,7 +42,7 @@ QList<grid::Column> spalten() {
         const char* titel;
         int breite;
     };
-    static const S s[] = {{"KdNr", "Kundennr.", 80}, {"Firma1", "Firma", 220}, {"Vorname", "", 110},
+    static const S s[] = {{"KdNr", "Kundennr.", 80}, {"Firma1", "Firma", 220},  {"Vorname", "", 110},
                           {"Name", "", 140},         {"Ort", "", 130},          {"Plz", "", 60},
                           {"Land", "", 90},          {"Strasse", "Straße", 170}};
     QList<grid::Column> c;
@@ -64,7 +65,7 @@ KdAuswahlFenster::KdAuswahlFenster(QWidget* owner, const QString& datei, Art art
 
     auto* leiste = new QWidget(this);
     leiste->setObjectName(termin ? QStringLiteral("Panel2") : QStringLiteral("Panel1"));
-    Uebernehmen = knopf(leiste, "SpeedButton1", "Übernehmen", "aktuelle Adresse übernehmen", "uebernehmen");
+    Uebernehmen = knopf(leiste, "SpeedButton1", "Übernehmen", "aktuelle Adresse übernehmen", "person");
     Suchen = knopf(leiste, termin ? "SpBtnSuch1" : "SpeedButton2", "Suchen", "Suchen", "suchen");
     Zurueck = termin ? knopf(leiste, "SpeedButton16", "Ende", "Ende", "ende")
                      : knopf(leiste, "SpBtnZurueck1", "Zurück", "Zurück", "zurueck");
@@ -181,9 +182,9 @@ bool KdAuswahlFenster::oeffne(const QString& feld, bool absteigend) {
     } catch (const db::Error& e) {
         tblQDatei2.close();
         sanduhr.release();
-        ui::MessageDlgWithDetails(QStringLiteral("Die Adressen der Datei %1 konnten nicht gelesen werden.")
-                                      .arg(m_datei),
-                                  e.message(), ui::MsgType::Error, ui::mbOk);
+        ui::MessageDlgWithDetails(
+            QStringLiteral("Die Adressen der Datei %1 konnten nicht gelesen werden.").arg(m_datei),
+            e.message(), ui::MsgType::Error, ui::mbOk);
         return false;
     }
 }

@@ -27,12 +27,12 @@ public:
     KdAuswahlFenster(QWidget* owner, const QString& datei, Art art);
     ~KdAuswahlFenster() override;
 
-    db::Query tblQDatei2;          // the list
+    db::Query tblQDatei2; // the list
     grid::DataGrid* DBGrid1;
-    QToolButton* Uebernehmen;      // "aktuelle Adresse übernehmen"
-    QToolButton* Suchen;           // "Suchen"
-    QToolButton* Zurueck;          // "Zurück" / "Ende"
-    QLabel* Anzahl;                // "<n> Adressen"
+    QToolButton* Uebernehmen;             // "aktuelle Adresse übernehmen"
+    QToolButton* Suchen;                  // "Suchen"
+    QToolButton* Zurueck;                 // "Zurück" / "Ende"
+    QLabel* Anzahl;                       // "<n> Adressen"
     grid::Navigator* Navigator = nullptr; // TKdAuswahl2 only
 
     void FormActivate();

@@ -99,8 +99,8 @@ void SuchKdFenster::BtnOk1Click() {
     {
         ui::HourglassGuard sanduhr;
         try {
-            gefunden = m_liste.active() &&
-                       m_liste.locate(feld, text, db::loCaseInsensitive | db::loPartialKey);
+            gefunden =
+                m_liste.active() && m_liste.locate(feld, text, db::loCaseInsensitive | db::loPartialKey);
         } catch (const db::Error&) {
             gefunden = false; // a list that cannot be searched finds nothing
         }

@@ -113,14 +113,15 @@ private slots:
         QTest::addColumn<QVariantMap>("parameter");
         const QString basis = QStringLiteral("SELECT * FROM \"Kunden-Nord\"");
         QTest::newRow("plain") << QString() << false << false << basis << QVariantMap();
-        QTest::newRow("Firma aufsteigend") << "Firma1" << false << false
-                                           << basis + "\nORDER BY \"Firma1\" ASC, rowid" << QVariantMap();
-        QTest::newRow("Name absteigend") << "Name" << true << false
-                                         << basis + "\nORDER BY \"Name\" DESC, rowid" << QVariantMap();
+        QTest::newRow("Firma aufsteigend")
+            << "Firma1" << false << false << basis + "\nORDER BY \"Firma1\" ASC, rowid" << QVariantMap();
+        QTest::newRow("Name absteigend")
+            << "Name" << true << false << basis + "\nORDER BY \"Name\" DESC, rowid" << QVariantMap();
         QTest::newRow("no picker column") << "Name; DROP TABLE x" << false << false << basis << QVariantMap();
-        QTest::newRow("own addresses") << "Ort" << false << true
-                                       << basis + " WHERE \"Bearbeiter\" = :bearbeiter\nORDER BY \"Ort\" ASC, rowid"
-                                       << QVariantMap{{":bearbeiter", "O'Neil"}};
+        QTest::newRow("own addresses")
+            << "Ort" << false << true
+            << basis + " WHERE \"Bearbeiter\" = :bearbeiter\nORDER BY \"Ort\" ASC, rowid"
+            << QVariantMap{{":bearbeiter", "O'Neil"}};
     }
     void anweisung() {
         QFETCH(QString, feld);
@@ -204,11 +205,13 @@ private slots:
         AuswahlFixture f;
         oeffne("TKdAuswahl2", f.datei, [&](KdAuswahlFenster* w) {
             klickeKopf(w, "Firma1");
-            QCOMPARE(w->tblQDatei2.sql(), QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Firma1\" ASC, rowid"));
+            QCOMPARE(w->tblQDatei2.sql(),
+                     QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Firma1\" ASC, rowid"));
             QCOMPARE(ersteZeilen(w, "Firma1", 2), QStringList({"Firma 000", "Firma 001"}));
             QCOMPARE(feld(w, "Firma1"), QString("Firma 000"));
             klickeKopf(w, "Firma1");
-            QCOMPARE(w->tblQDatei2.sql(), QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Firma1\" DESC, rowid"));
+            QCOMPARE(w->tblQDatei2.sql(),
+                     QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Firma1\" DESC, rowid"));
             QCOMPARE(ersteZeilen(w, "Firma1", 1), QStringList({"Firma 299"}));
             klickeKopf(w, "KdNr");
             QCOMPARE(ersteZeilen(w, "KdNr", 2), QStringList({"K0001", "K0002"}));
@@ -221,8 +224,10 @@ private slots:
     void sucheUndNeuPositionieren_data() {
         QTest::addColumn<QString>("klasse");
         QTest::addColumn<QString>("dialog");
-        QTest::newRow("2") << "TKdAuswahl2" << "SuchKd2";
-        QTest::newRow("1") << "TKdAuswahl1" << "SuchKd1";
+        QTest::newRow("2") << "TKdAuswahl2"
+                           << "SuchKd2";
+        QTest::newRow("1") << "TKdAuswahl1"
+                           << "SuchKd1";
     }
     void sucheUndNeuPositionieren() {
         QFETCH(QString, klasse);
@@ -270,7 +275,8 @@ private slots:
                 QVERIFY(w->tblQDatei2.sql().contains("ORDER BY \"Ort\""));
                 w->Suchen->click();
                 QCOMPARE(feld(w, "Name"), QString("MÜLLER"));
-                QCOMPARE(w->tblQDatei2.sql(), QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Name\" ASC, rowid"));
+                QCOMPARE(w->tblQDatei2.sql(),
+                         QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Name\" ASC, rowid"));
                 QCOMPARE(w->DBGrid1->sortField(), QString("Name"));
                 QCOMPARE(w->DBGrid1->currentRow() + 1, w->tblQDatei2.recNo());
                 QCOMPARE(w->Anzahl->text(), QString("300 Adressen"));
@@ -345,7 +351,8 @@ private slots:
         oeffne("TKdAuswahl1", f.datei, [&](KdAuswahlFenster* w) {
             QCOMPARE(w->DBGrid1->columnWidth("Name"), 222);
             QVERIFY(!w->DBGrid1->isColumnVisible("Land"));
-            QCOMPARE(w->tblQDatei2.sql(), QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Ort\" DESC, rowid"));
+            QCOMPARE(w->tblQDatei2.sql(),
+                     QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Ort\" DESC, rowid"));
             QCOMPARE(feld(w, "Ort"), QString("Hamburg"));
             QCOMPARE(w->tblQDatei2.recNo(), 1);
         });
@@ -372,7 +379,8 @@ private slots:
                 klickeKopf(w, "Firma1");
                 w->tblQDatei2.setRecNo(3);
                 QCoreApplication::processEvents();
-                SCREENSHOT_CHECK(w, klasse == "TKdAuswahl2" ? "adressauswahl-aufgabe" : "adressauswahl-termin");
+                SCREENSHOT_CHECK(w,
+                                 klasse == "TKdAuswahl2" ? "adressauswahl-aufgabe" : "adressauswahl-termin");
             });
         }
         AuswahlFixture f;
@@ -385,7 +393,8 @@ private slots:
             SCREENSHOT_CHECK(such, "kundensuche");
             such->reject();
         });
-        oeffne("TKdAuswahl2", f.datei, [&](KdAuswahlFenster* w) { w->Suchen->click(); }, &s);
+        oeffne(
+            "TKdAuswahl2", f.datei, [&](KdAuswahlFenster* w) { w->Suchen->click(); }, &s);
     }
 };
 
