@@ -4,6 +4,7 @@
 #include "core/Fensterregister.h"
 #include "search/DublettenBefehl.h"
 #include "search/Filterbefehle.h"
+#include "search/KdAuswahlFenster.h"
 #include "search/SuchInDateien1.h"
 #include "search/Suchbefehle.h"
 
@@ -12,4 +13,5 @@ void registriereSearch(Fensterregister& r, Befehlsregister& befehle) {
     registriereSuchen(r, befehle);
     registriereDateisuche(r, befehle);
     registriereFilter(r, befehle);
+    registriereKdAuswahl(r);
 }
