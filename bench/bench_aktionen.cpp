@@ -699,7 +699,8 @@ int main(int argc, char** argv) {
     const char* gruppen[] = {"", "GROUP BY u.Adr1Lfdnr", "GROUP BY u.Adr1Lfdnr, u.Datum",
                              "GROUP BY u.Adr1Lfdnr, u.Text"};
     for (int art = 0; art < 4; ++art) {
-        fenster.addOeffner(QStringLiteral("TUmsKdWahl1"), [art](const Fensterregister::Aufruf&) { return art; });
+        fenster.addOeffner(QStringLiteral("TUmsKdWahl1"),
+                           [art](const Fensterregister::Aufruf&) { return art; });
         for (const char* ansicht : {"TZeigUmsGesEin1", "TZeigUmsGes1", "TZeigUmsText1"})
             fenster.addOeffner(QLatin1String(ansicht), [](const Fensterregister::Aufruf&) { return 0; });
         ui::testing::DialogScript s;

@@ -47,9 +47,6 @@ public:
     // A progress box with "Abbrechen" for a run over many rows (tests put a recording double there).
     virtual std::unique_ptr<db::Progress> fortschritt(const QString& text) = 0;
 
-    // After a search replaced the list: the grid's column sort is lifted and the list ordered by
-    // `feld`. A context without a list does nothing.
-    virtual void sortiereSuchergebnis(const QString& feld) { (void)feld; }
     // Runs a statement typed in the SQL entry as the list, with the main window's checks and the previous
     // list back on failure; false when it did not run. A context without a list runs nothing.
     virtual bool sqlEingabeAusfuehren(const QString& anweisung) {

@@ -48,8 +48,8 @@ void TSeite01::agesbersichtseinstellung1Click() {
 namespace {
 
 // Contacts or documents of the whole file within a date range.
-void zeigeZeitraum(TSeite01& w, db::Table& detail, const QString& bereich,
-                   const QString& fenster, const QString& titel) {
+void zeigeZeitraum(TSeite01& w, db::Table& detail, const QString& bereich, const QString& fenster,
+                   const QString& titel) {
     w.repaint();
     if (!DM1) return;
     if (!DateiOffen || !detail.active()) return;
@@ -79,8 +79,8 @@ void TSeite01::Kontaktdaten1Click() {
 
 void TSeite01::Dokumentdaten1Click() {
     if (!DM1) return;
-    zeigeZeitraum(*this, DM1->tblDoku1, QStringLiteral("Dokumentdaten"),
-                  QStringLiteral("TZeigAllKdDoku1"), QStringLiteral("Dokumentdaten von "));
+    zeigeZeitraum(*this, DM1->tblDoku1, QStringLiteral("Dokumentdaten"), QStringLiteral("TZeigAllKdDoku1"),
+                  QStringLiteral("Dokumentdaten von "));
 }
 
 void TSeite01::ermindaten1Click() {

@@ -40,7 +40,7 @@ public:
 
     // The keys to print (a snapshot, shared with the list rather than copied); default: all listed.
     std::function<Schluessel()> schluessel;
-    std::function<bool()> auslassen;                 // the run's skip test
+    std::function<bool()> auslassen; // the run's skip test
 
     int count() override {
         m_leser = db::BatchReader();
@@ -145,8 +145,8 @@ qint64 aktuelleAdresse(db::DataSet* liste) {
 
 // The keys a run prints from `ds`: all its rows, or with scope "nur die aktuelle Adresse" those whose
 // `spalte` names the list's current address.
-std::function<Schluessel()> schluesselVon(const Druckumgebung& u, db::DataSet* ds,
-                                                   const QString& spalte, db::DataSet* liste) {
+std::function<Schluessel()> schluesselVon(const Druckumgebung& u, db::DataSet* ds, const QString& spalte,
+                                          db::DataSet* liste) {
     return [&u, ds, spalte, liste]() -> Schluessel {
         if (!ds || !ds->active()) return {};
         if (umfangVon(u) == 1) return einzeln(schluesselMit(*ds, spalte, aktuelleAdresse(liste)));

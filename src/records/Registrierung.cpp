@@ -70,8 +70,8 @@ template <class Karte> int karteZeigen(const Fensterregister::Aufruf& a, const Q
 // A card on the row `schluessel` of `tabelle`, read by a cursor of its own; a row that is not there (another
 // workstation removed it) gives `fehlt` and no card.
 template <class Karte>
-int karteZeigen(const Fensterregister::Aufruf& a, const QString& alias, const QString& tabelle, qint64 schluessel,
-                const QString& fehlt) {
+int karteZeigen(const Fensterregister::Aufruf& a, const QString& alias, const QString& tabelle,
+                qint64 schluessel, const QString& fehlt) {
     db::Table zeile;
     if (tabelle.isEmpty() || !OpenTabelle(zeile, alias, tabelle)) return 0;
     try {
@@ -179,7 +179,8 @@ void registriereRecords(Fensterregister& r, Befehlsregister& befehle) {
     r.add(QStringLiteral("TUmsKdWahl1"), [](QWidget* owner) { return new TUmsKdWahl1(owner); });
     // The kind chooser answers the kind (-1 none); a sales view gets the kind (Tag), range, total and file.
     for (const QString& klasse : umsatzansicht::klassen())
-        r.addOeffner(klasse, [klasse](const Fensterregister::Aufruf& a) { return zeigeUmsatzansicht(klasse, a); });
+        r.addOeffner(klasse,
+                     [klasse](const Fensterregister::Aufruf& a) { return zeigeUmsatzansicht(klasse, a); });
     // Contact persons: the list of the Aufruf's address (the table must be there), the entry dialog and
     // the serial flags.
     r.addOeffner(QStringLiteral("TAdrAnsprech1"), [](const Fensterregister::Aufruf& a) {

@@ -1,7 +1,7 @@
 #pragma once
 // The sales views "Umsatzdaten": the rows of the work table AW2 that the main window filled, read
-// only, with the total the caller hands in (the Aufruf's `betrag`), the contact card of a row's address, print and
-// preview through the kind's built-in list project, and the designer on the views' own projects.
+// only, with the total the caller hands in (the Aufruf's `betrag`), the contact card of a row's address,
+// print and preview through the kind's built-in list project, and the designer on the views' own projects.
 // One class serves the three windows TZeigUmsGesEin1, TZeigUmsGes1 and TZeigUmsText1; the kind's row
 // of umsatzansicht::arten() says how they differ.
 #include "core/Fensterregister.h"

@@ -42,7 +42,7 @@ QString spaltenListe(const Auswahl& auswahl) {
 
 // The editor restriction as a condition (empty: none).
 QString einschraenkung(const Anmeldung& anm, QVariantMap& p) {
-    if (!anm.nurEigene) return QString();
+    if (!anm.nurEigene()) return QString();
     p.insert(kBearbeiter, anm.name);
     return QStringLiteral("\"Bearbeiter\" = ") + kBearbeiter;
 }
@@ -119,18 +119,6 @@ bool irgendeins(const Auswahl& a) {
 
 Auswahl& gewaehlteFelder() {
     static Auswahl a{};
-    return a;
-}
-
-Anmeldung leseAnmeldung() {
-    Anmeldung a;
-    if (!DM1 || !DM1->tblPro1.active()) return a;
-    db::Table& pro = DM1->tblPro1;
-    pro.first();
-    if (pro.eof()) return a;
-    a.nurEigene = pro.fieldByName(QStringLiteral("PwVor")).asBoolean() &&
-                  pro.fieldByName(QStringLiteral("WD")).asBoolean();
-    a.name = pro.fieldByName(QStringLiteral("PName")).asString();
     return a;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Listenabfrage.h"
 // The duplicate scan without windows: the fields it compares, its statements, and the scan itself.
 //
 // The scan reads the file once in key order (key and the ticked columns, folded), blocks the addresses
@@ -34,20 +35,12 @@ bool irgendeins(const Auswahl& a);
 // while the program runs, as the original kept it in the main window's module).
 Auswahl& gewaehlteFelder();
 
-// A statement and its bound values.
-struct Anweisung {
-    QString sql;
-    QVariantMap parameter;
-};
-
-// "Own addresses only": with a log-in in force and WD set, every statement reads only the addresses
-// whose Bearbeiter is the logged-in editor.
-struct Anmeldung {
-    bool nurEigene = false;
-    QString name;
-};
-// From the workstation's log-in record (a1pro on data module 1); nothing when it is closed.
-Anmeldung leseAnmeldung();
+// Statements and the log-in are the list's own ("own addresses only" reads only the editor's addresses).
+using Anweisung = liste::Anweisung;
+using Anmeldung = liste::Anmeldung;
+inline Anmeldung leseAnmeldung() {
+    return liste::anmeldung();
+}
 
 // Key and the ticked values, folded (NULL as empty, GebDat as its date), in key order.
 Anweisung leseAnweisung(const QString& datei, const Auswahl& felder, const Anmeldung& anm);

@@ -18,7 +18,7 @@ void filter(Befehlskontext& k) {
     a.owner = k.owner();
     a.datei = k.datei();
     if (Fensterregister::instanz().zeige(QStringLiteral("TSQLFilter1"), a) > 0) {
-        k.sortiereSuchergebnis(QStringLiteral("Name"));
+        k.sortiereListe(QStringLiteral("Name"));
         k.menuesFreigeben();
     }
     k.fokusAufListe();

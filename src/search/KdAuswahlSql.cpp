@@ -26,7 +26,7 @@ QString suchFeld(int index) {
 Anweisung liste(const QString& datei, const Anmeldung& anm, const QString& feld, bool absteigend) {
     Anweisung a;
     a.sql = QStringLiteral("SELECT * FROM ") + db::quoteName(datei);
-    if (anm.nurEigene) {
+    if (anm.nurEigene()) {
         a.sql += QStringLiteral(" WHERE \"Bearbeiter\" = :bearbeiter");
         a.parameter.insert(QStringLiteral(":bearbeiter"), anm.name);
     }

@@ -130,18 +130,6 @@ private:
 
 } // namespace
 
-Anmeldung leseAnmeldung() {
-    Anmeldung a;
-    if (!DM1 || !DM1->tblPro1.active()) return a;
-    db::Table& p = DM1->tblPro1;
-    p.first();
-    if (p.eof()) return a;
-    a.pwVor = p.fieldByName(QStringLiteral("PwVor")).asBoolean();
-    a.wd = p.fieldByName(QStringLiteral("WD")).asBoolean();
-    a.name = p.fieldByName(QStringLiteral("PName")).asString();
-    return a;
-}
-
 const ArtDaten& artDaten(int art) {
     for (const ArtDaten& a : kArten)
         if (a.art == art) return a;

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Listenabfrage.h"
 // The search over address files without widgets: the field lists of the three kinds, the label
 // translation, the telephone pattern, the statement of one file and the run over the ticked files that
 // copies each file's hits into its result table (GAdresse, GNebenAdr, GAnsprech).
@@ -16,23 +17,13 @@ class Progress;
 
 namespace dateisuche {
 
-// One statement and its bound values.
-struct Anweisung {
-    QString sql;
-    QVariantMap parameter;
-};
-
-// The log-in record as far as the search needs it: with a log-in in force and "own addresses only"
-// only the logged-in editor's addresses are searched (secondary addresses and contact persons by their
-// main address).
-struct Anmeldung {
-    bool pwVor = false;
-    bool wd = false;
-    QString name;
-    bool nurEigene() const { return pwVor && wd; }
-};
-// From the first row of the log-in record (a1pro); nothing when it is not open.
-Anmeldung leseAnmeldung();
+// Statements and the log-in are the list's own: with "own addresses only" only the logged-in editor's
+// addresses are searched (secondary addresses and contact persons by their main address).
+using Anweisung = liste::Anweisung;
+using Anmeldung = liste::Anmeldung;
+inline Anmeldung leseAnmeldung() {
+    return liste::anmeldung();
+}
 
 // The three kinds, by the index of the kind's radio item.
 enum Art { kAdressen = 0, kNebenadressen = 1, kAnsprechpartner = 2 };

@@ -438,12 +438,15 @@ private slots:
     // Contacts of a date range cover the whole file; afterwards the detail tab shows its rows again.
     void kontaktdatenEinesZeitraums() {
         QString caption, tabelle;
+        QDate von, bis;
         bool detailZu = false;
         Attrappen fenster;
         fenster.add("TZeigAllKdKontakt1", [&](const Fensterregister::Aufruf& a) {
             caption = a.caption;
-            tabelle = SQLText;
-            detailZu = !DM1->tblKontakt1.active() && DM1->tblTable2.active();
+            tabelle = a.datei;
+            von = a.von;
+            bis = a.bis;
+            detailZu = !DM1->tblKontakt1.active();
             return 0;
         });
         MainWindowFixture f;
@@ -463,7 +466,9 @@ private slots:
         });
         f.w->action("Kontaktdaten1")->trigger();
         QCOMPARE(caption, QString("Kontaktdaten von 01.03.2024 - bis 31.03.2024"));
-        QCOMPARE(tabelle, kDatei + "Ko");
+        QCOMPARE(tabelle, kDatei);
+        QCOMPARE(von, QDate(2024, 3, 1));
+        QCOMPARE(bis, QDate(2024, 3, 31));
         QVERIFY(detailZu);
         QVERIFY(DM1->tblKontakt1.active());
         QVERIFY(!DM1->tblTable2.active());

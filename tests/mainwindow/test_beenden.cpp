@@ -134,7 +134,8 @@ private slots:
                 (r.thread == std::this_thread::get_id() ? anweisungen : nebenher) << r.text.simplified();
         }
         // The log-out row is removed beside the window, which keeps painting while the disk is slow.
-        QVERIFY2(nebenher.contains(R"(DELETE FROM "netLogIn" WHERE Lfdnr = :n)"), qPrintable(nebenher.join("\n")));
+        QVERIFY2(nebenher.contains(R"(DELETE FROM "netLogIn" WHERE Lfdnr = :n)"),
+                 qPrintable(nebenher.join("\n")));
         {
             db::Database d3("PRUEF3");
             d3.setLocation(f.path("work/Daten/BVNDaten3.tdbd"));

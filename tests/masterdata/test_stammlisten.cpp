@@ -457,10 +457,10 @@ private slots:
     void register_() {
         Fensterregister r;
         registriereMasterdata(r);
-        for (const char* k : {"TChangeLand1", "TChangeAnrede1", "TBAnrede1", "TChangeBLand1", "TCGruppe1",
-                              "TZahlBd1", "TTitelVerwaltung1", "TGlobVorgabe1", "TAbteilungWahl1",
-                              "TAufgabenauswahl1", "TGrundWahl2", "TTerminArt1", "TBemAWahl1",
-                              "TGrundWahlMemo1", "TPlOrt1", "TNewPlOrt1", "TPlzMehrfach1"})
+        for (const char* k :
+             {"TChangeLand1", "TChangeAnrede1", "TBAnrede1", "TChangeBLand1", "TCGruppe1", "TZahlBd1",
+              "TTitelVerwaltung1", "TGlobVorgabe1", "TAbteilungWahl1", "TAufgabenauswahl1", "TGrundWahl2",
+              "TTerminArt1", "TBemAWahl1", "TGrundWahlMemo1", "TPlOrt1", "TNewPlOrt1", "TPlzMehrfach1"})
             QVERIFY2(r.contains(k), k);
         // Opened through the register on the Aufruf's table (its cursor left on another table), the list
         // shows that table sorted, answers its Tag and closes the table again.

@@ -61,8 +61,9 @@ private slots:
         QCOMPARE(s.opened(), QStringList{"DokuDruckvorlage1"});
         s.on("DokuDruckvorlage1", [](QDialog* d) { d->reject(); });
         QCOMPARE(waehleDruckvorlage(nullptr, 7), QString());
-        QCOMPARE(msgs.texts(), QStringList{"keine Druckvorlage gefunden.\nLegen Sie bitte im Druckcenter eine "
-                                           "neue Druckvorlage an."});
+        QCOMPARE(msgs.texts(),
+                 QStringList{"keine Druckvorlage gefunden.\nLegen Sie bitte im Druckcenter eine "
+                             "neue Druckvorlage an."});
     }
 };
 

@@ -1,6 +1,7 @@
 // The contact cards on a real address file of a few hundred addresses, opened through the window
-// register with the key in the Aufruf while the cursors they once read stand on other rows: which button reads which column, what it hands to the desktop (URL, dialler
-// program, clipboard) under which right, and the keys.
+// register with the key in the Aufruf while the cursors they once read stand on other rows: which button
+// reads which column, what it hands to the desktop (URL, dialler program, clipboard) under which right, and
+// the keys.
 #include "addresses/AdressFixture.h"
 #include "records/Kontaktkarte.h"
 #include "records/Registrierung.h"
@@ -420,9 +421,15 @@ private slots:
         QTest::addColumn<QString>("klasse");
         QTest::addColumn<QString>("datei");
         QTest::addColumn<QString>("meldung");
-        QTest::newRow("Aufgabe") << "TZeigKdDatTerm1" << "Kunden" << "...Adresse nicht gefunden...";
-        QTest::newRow("Aufgabe ohne Datei") << "TZeigKdDatTerm1" << "Weg" << "Datei Weg nicht gefunden";
-        QTest::newRow("Ansprechpartner") << "TZeigKundedaten1" << "Kunden" << "...Ansprechpartner nicht gefunden...";
+        QTest::newRow("Aufgabe") << "TZeigKdDatTerm1"
+                                 << "Kunden"
+                                 << "...Adresse nicht gefunden...";
+        QTest::newRow("Aufgabe ohne Datei") << "TZeigKdDatTerm1"
+                                            << "Weg"
+                                            << "Datei Weg nicht gefunden";
+        QTest::newRow("Ansprechpartner") << "TZeigKundedaten1"
+                                         << "Kunden"
+                                         << "...Ansprechpartner nicht gefunden...";
     }
     void fehlendeZeile() {
         QFETCH(QString, klasse);

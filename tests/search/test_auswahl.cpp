@@ -127,7 +127,7 @@ private slots:
         QFETCH(QString, feld);
         QFETCH(bool, absteigend);
         QFETCH(bool, nurEigene);
-        kdauswahl::Anmeldung anm{nurEigene, QStringLiteral("O'Neil")};
+        kdauswahl::Anmeldung anm{nurEigene, nurEigene, QStringLiteral("O'Neil")};
         const auto a = kdauswahl::liste(QStringLiteral("Kunden-Nord"), anm, feld, absteigend);
         QTEST(a.sql, "sql");
         QTEST(a.parameter, "parameter");

@@ -142,11 +142,11 @@ private slots:
         const qint64 c = f.adresse({{"Name", "ROTH"}, {"Bearbeiter", "O'Neil"}});
         f.adresse({{"Name", "Ende"}, {"Bearbeiter", "O'Neil"}});
         Suchlauf s(DublettenFixture::auswahl({"Name"}));
-        QVERIFY(s.lese(d, f.datei, {true, "O'Neil"}));
+        QVERIFY(s.lese(d, f.datei, {true, true, "O'Neil"}));
         QCOMPARE(s.gesamtAnzahl(), 3);
         QVERIFY(s.weiter());
         QCOMPARE(s.gruppe(), (std::vector<qint64>{a, c}));
-        QVERIFY(s.lese(d, f.datei, {false, "O'Neil"}));
+        QVERIFY(s.lese(d, f.datei, {false, false, "O'Neil"}));
         QCOMPARE(s.gesamtAnzahl(), 4);
         QVERIFY(s.weiter());
         QCOMPARE(s.gruppe().size(), size_t(3));

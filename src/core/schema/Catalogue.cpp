@@ -92,7 +92,7 @@ namespace {
 
 // The catalogue's version and its fingerprint; both change together.
 constexpr int kVersion = 12;
-const char* const kFingerprint = "345f1f319d06fff0";
+const char* const kFingerprint = "f044f711b9bf97be";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {

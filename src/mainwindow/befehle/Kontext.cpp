@@ -62,6 +62,7 @@ bool FensterKontext::positioniere(qint64 schluessel) {
 }
 
 void FensterKontext::sortiereListe(const QString& feld) {
+    if (!DM1 || !DM1->tblQAdresse1.active()) return;
     m_fenster.DBGrid1->clearSorting(false);
     m_fenster.SortSuchergebnis(feld, false);
     if (DM1 && DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
@@ -83,12 +84,6 @@ void FensterKontext::zeigeListe() {
 
 std::unique_ptr<db::Progress> FensterKontext::fortschritt(const QString& text) {
     return listenlauf::fortschritt(&m_fenster, text);
-}
-
-void FensterKontext::sortiereSuchergebnis(const QString& feld) {
-    if (!DM1 || !DM1->tblQAdresse1.active()) return;
-    m_fenster.DBGrid1->clearSorting(false);
-    m_fenster.SortSuchergebnis(feld, false);
 }
 
 bool FensterKontext::sqlEingabeAusfuehren(const QString& anweisung) {

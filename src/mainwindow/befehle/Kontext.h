@@ -22,7 +22,6 @@ public:
     void fokusAufListe() override;
     void zeigeListe() override;
     std::unique_ptr<db::Progress> fortschritt(const QString& text) override;
-    void sortiereSuchergebnis(const QString& feld) override;
     bool sqlEingabeAusfuehren(const QString& anweisung) override;
 
 private:

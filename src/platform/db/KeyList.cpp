@@ -93,7 +93,8 @@ void KeyList::take(std::vector<qint64>& got, bool whole, bool wholeAscending) {
     }
     if (got.empty()) return;
     const std::vector<qint64>& now = keys();
-    if (m_ascending && ((!now.empty() && got.front() < now.back()) || !std::is_sorted(got.begin(), got.end())))
+    if (m_ascending &&
+        ((!now.empty() && got.front() < now.back()) || !std::is_sorted(got.begin(), got.end())))
         m_ascending = false;
     dropIndex();
     if (now.size() < got.size()) {
@@ -165,7 +166,8 @@ void KeyList::removeAt(qint64 pos) {
 void KeyList::insertAt(qint64 pos, qint64 key) {
     std::vector<qint64>& k = own();
     k.insert(k.begin() + pos, key);
-    if (m_ascending && ((pos > 0 && k[size_t(pos - 1)] > key) || (pos + 1 < size() && k[size_t(pos + 1)] < key)))
+    if (m_ascending &&
+        ((pos > 0 && k[size_t(pos - 1)] > key) || (pos + 1 < size() && k[size_t(pos + 1)] < key)))
         m_ascending = false;
     if (m_index.empty()) return;
     for (auto& e : m_index)

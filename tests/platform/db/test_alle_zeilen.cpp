@@ -467,7 +467,7 @@ private slots:
             return schluessel;
         };
         QCOMPARE(gelesen(0), 100);
-        QVERIFY(!zeile); // deleted after the snapshot
+        QVERIFY(!zeile);          // deleted after the snapshot
         QCOMPARE(gelesen(1), -1); // in the batch read already
         QCOMPARE(zeile->currentKey(), vorher[1]);
         QCOMPARE(gelesen(100), 500);
