@@ -92,6 +92,8 @@ inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen)
     Fensterregister::Aufruf a;
     a.owner = &w;
     a.datei = datei;
+    a.von = DatumVon;
+    a.bis = DatumBis;
     Fensterregister::instanz().zeige(QStringLiteral("TZeigAllKdKontakt1"), a);
     if (jobs.records().empty()) qFatal("the contact log did not print");
     int zeilen = 0;
