@@ -11,6 +11,7 @@
 #include "platform/ui/MessageDlg.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 QString FormularPfad;
@@ -108,6 +109,23 @@ QString leseFormularVerzeichnis() {
     FormularPfad = ordner;
     FormularVerzeichnis = ordner;
     return ordner;
+}
+
+QStringList legeMitgelieferteProjekteAn(const QString& formularOrdner, const QStringList& namen) {
+    QStringList geschrieben;
+    if (formularOrdner.isEmpty()) return geschrieben;
+    const QDir ordner(formularOrdner);
+    if (!ordner.exists() && !QDir().mkpath(formularOrdner)) return geschrieben;
+    for (const QString& name : namen) {
+        const QString ziel = ordner.filePath(name);
+        if (QFileInfo::exists(ziel)) continue;
+        if (!QFile::copy(QStringLiteral(":/formulare/") + name, ziel)) continue;
+        // The resource's copy is read-only; the user's copy is theirs to edit.
+        QFile::setPermissions(ziel,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        geschrieben << name;
+    }
+    return geschrieben;
 }
 
 QString druckText(const db::Field& feld) {

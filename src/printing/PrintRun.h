@@ -114,6 +114,10 @@ QString projectPath(const QString& formsFolder, const QString& projectFile);
 // FormularVerzeichnis and returns it; empty when the settings are not open.
 QString leseFormularVerzeichnis();
 
+// Copies the shipped projects `namen` that the forms folder lacks from the resource folder
+// ":/formulare/" (the caller's library loads its resource first); answers the names written.
+QStringList legeMitgelieferteProjekteAn(const QString& formularOrdner, const QStringList& namen);
+
 // A column's value as print variables and fields carry it: texts as they are, date-times as short
 // date and long time (the date alone at midnight), dates as short date; empty for NULL.
 QString druckText(const db::Field& feld);

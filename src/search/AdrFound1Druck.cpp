@@ -2,10 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
-
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include "printing/PrintRun.h"
 
 // The shipped projects live in a resource of this library.
 static void ladeSuchlistenRessource() {
@@ -119,20 +116,7 @@ QStringList mitgelieferteProjekte() {
 
 QStringList legeProjekteAn(const QString& formularOrdner) {
     ladeSuchlistenRessource();
-    QStringList geschrieben;
-    if (formularOrdner.isEmpty()) return geschrieben;
-    const QDir ordner(formularOrdner);
-    if (!ordner.exists() && !QDir().mkpath(formularOrdner)) return geschrieben;
-    for (const QString& name : mitgelieferteProjekte()) {
-        const QString ziel = ordner.filePath(name);
-        if (QFileInfo::exists(ziel)) continue;
-        if (!QFile::copy(QStringLiteral(":/formulare/") + name, ziel)) continue;
-        // The resource's copy is read-only; the user's copy is theirs to edit.
-        QFile::setPermissions(ziel,
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        geschrieben << name;
-    }
-    return geschrieben;
+    return printing::legeMitgelieferteProjekteAn(formularOrdner, mitgelieferteProjekte());
 }
 
 } // namespace fundliste
