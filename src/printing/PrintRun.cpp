@@ -1,7 +1,9 @@
 #include "printing/PrintRun.h"
 
 #include "core/DM1.h"
+#include "core/Fensterregister.h"
 #include "core/Shared.h"
+#include "core/Zugriff.h"
 #include "core/report/LLJob.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
@@ -126,6 +128,17 @@ QStringList legeMitgelieferteProjekteAn(const QString& formularOrdner, const QSt
         geschrieben << name;
     }
     return geschrieben;
+}
+
+int waehleLayoutAktion(QWidget* owner, int& projekttyp, QString& maske) {
+    const int wahl = Fensterregister::instanz().zeige(QStringLiteral("TLLFormMen1"), owner, QString(), -1);
+    if (wahl < 0 || wahl > 2) return -1;
+    static const int kRecht[] = {36, 37, 35};
+    if (!HasZugriffsrecht(DM1->tblPro1, DM1->tblZgr3, kRecht[wahl], true)) return -1;
+    projekttyp = ChooseLLFormularart(maske);
+    if (projekttyp < 0) return -1;
+    static const int kModus[] = {0, 2, 1};
+    return kModus[wahl];
 }
 
 QString druckText(const db::Field& feld) {

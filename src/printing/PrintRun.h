@@ -118,6 +118,11 @@ QString leseFormularVerzeichnis();
 // ":/formulare/" (the caller's library loads its resource first); answers the names written.
 QStringList legeMitgelieferteProjekteAn(const QString& formularOrdner, const QStringList& namen);
 
+// The layout menu of a list window: edit, delete or new under the print centre's layout rights
+// (36, 37, 35), then the project kind. Answers the designer mode (0 edit, 2 delete, 1 new) with
+// `projekttyp` and `maske` set, or -1 when the user stops or lacks the right.
+int waehleLayoutAktion(QWidget* owner, int& projekttyp, QString& maske);
+
 // A column's value as print variables and fields carry it: texts as they are, date-times as short
 // date and long time (the date alone at midnight), dates as short date; empty for NULL.
 QString druckText(const db::Field& feld);

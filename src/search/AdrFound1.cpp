@@ -381,16 +381,10 @@ void TAdrFound1::PrintSearchList(int optionswort, int projekttyp, bool eigenes, 
 // ---- layout menu and designer
 
 void TAdrFound1::SBtnForm1Click() {
-    const int wahl = Fensterregister::instanz().zeige(QStringLiteral("TLLFormMen1"), this, QString(), -1);
-    if (wahl < 0 || wahl > 2) return;
-    // Edit, delete and new ask the print centre's layout rights.
-    static const int kRecht[] = {36, 37, 35};
-    if (!HasZugriffsrecht(DM1->tblPro1, DM1->tblZgr3, kRecht[wahl], true)) return;
+    int typ = 0;
     QString maske;
-    const int typ = ChooseLLFormularart(maske);
-    if (typ < 0) return;
-    static const int kModus[] = {0, 2, 1};
-    StartDesigner(kModus[wahl], typ, maske);
+    const int modus = printing::waehleLayoutAktion(this, typ, maske);
+    if (modus >= 0) StartDesigner(modus, typ, maske);
 }
 
 void TAdrFound1::StartDesigner(int modus, int projekttyp, const QString& maske) {
