@@ -87,7 +87,10 @@ TableSpec stammTermin() {
 
 // Database 2, the local data folder: workstation settings, log-in record, calendar texts, work tables.
 QList<TableSpec> database2() {
-    return QList<TableSpec>{stamm2(), pro(), stammTermin()} + arbeitsTables() + suchergebnisTables();
+    QList<TableSpec> tabellen = QList<TableSpec>{stamm2(), pro(), stammTermin()} + arbeitsTables() +
+                                suchergebnisTables() + kalenderTables2();
+    kalenderEinstellungen(tabellen);
+    return tabellen;
 }
 
 } // namespace schema

@@ -73,6 +73,11 @@ QStringList nebenadressVorgabeFlags();
 QList<TableSpec> arbeitsTables();
 // Result tables of the search over address files GAdresse, GNebenAdr, GAnsprech (database 2).
 QList<TableSpec> suchergebnisTables();
+// The calendar's shared tables (database 3) and the workstation's (database 2).
+QList<TableSpec> kalenderTables3();
+QList<TableSpec> kalenderTables2();
+// Adds the calendar's settings to a1stamm2 and stammtermin of database 2.
+void kalenderEinstellungen(QList<TableSpec>& database2);
 // The ten tables of an address file.
 QList<TableSpec> adressDateiTables(const QString& file);
 
