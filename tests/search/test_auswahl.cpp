@@ -294,6 +294,49 @@ private slots:
         QVERIFY(ergebnis > 0);
     }
 
+    // Each search dialog's controls carry the names of its own components (TSuchKd1's box and text are of
+    // other kinds than TSuchKd2's); a user picks the field and types the start of a postcode into them.
+    void suchdialogKomponenten_data() {
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("2") << "TKdAuswahl2" << "SuchKd2" << "Kundensuche" << "FeldCombo1" << "AdvEdit1";
+        QTest::newRow("1") << "TKdAuswahl1" << "SuchKd1" << "Suche" << "cxComboBox1" << "cxTextEdit1";
+    }
+    void suchdialogKomponenten() {
+        QFETCH(QString, klasse);
+        QFETCH(QString, dialog);
+        QFETCH(QString, titel);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        AuswahlFixture f;
+        DialogScript s;
+        bool gesehen = false;
+        s.on(dialog, [&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), titel);
+            auto* feldBox = d->findChild<QComboBox*>(box);
+            auto* suchText = d->findChild<QLineEdit*>(text);
+            QVERIFY2(feldBox && suchText, qPrintable(box + " / " + text));
+            QCOMPARE(feldBox->itemText(3), QString("Plz"));
+            feldBox->setCurrentIndex(3);
+            QTest::keyClicks(suchText, "1053");
+            d->findChild<QPushButton*>("BtnOk1")->click();
+            QCOMPARE(static_cast<SuchKdFenster*>(d)->Tag, 3);
+            gesehen = true;
+        });
+        oeffne(
+            klasse, f.datei,
+            [&](KdAuswahlFenster* w) {
+                w->Suchen->click();
+                QVERIFY2(feld(w, "Plz").startsWith("1053"), qPrintable(feld(w, "Plz")));
+                QCOMPARE(w->DBGrid1->sortField(), QString("Plz"));
+            },
+            &s);
+        QVERIFY(gesehen);
+    }
+
     // With several rows beginning with the text, the first in the present order is found; the typed field
     // box of TSuchKd1 takes an item's text and refuses another.
     void ersterTrefferUndGetipptesFeld() {
