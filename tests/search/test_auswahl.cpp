@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QtTest>
 
@@ -415,10 +416,27 @@ private slots:
         QCOMPARE(ergebnis, 0);
     }
 
+    // Both pickers open wide enough to show all eight columns beside the scroll bar, within the screen.
+    void alleSpaltenImBlick() {
+        AuswahlFixture f;
+        for (const auto art : {KdAuswahlFenster::Art::Aufgabe, KdAuswahlFenster::Art::Termin}) {
+            KdAuswahlFenster w(nullptr, f.datei, art);
+            int spalten = 0;
+            for (const grid::Column& c : w.DBGrid1->columns())
+                spalten += c.width;
+            QCOMPARE(w.DBGrid1->columnCount(), 8);
+            QVERIFY2(w.width() >= spalten + w.style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                     qPrintable(QString("%1 < %2").arg(w.width()).arg(spalten)));
+            QVERIFY(w.width() <= 1366 - 20);
+        }
+    }
+
     void bild() {
         for (const QString klasse : {"TKdAuswahl2", "TKdAuswahl1"}) {
             AuswahlFixture f;
             oeffne(klasse, f.datei, [&](KdAuswahlFenster* w) {
+                // As on a real screen: the offscreen one is smaller.
+                w->resize(w->vorgeseheneGroesse());
                 klickeKopf(w, "Firma1");
                 w->tblQDatei2.setRecNo(3);
                 QCoreApplication::processEvents();
