@@ -239,6 +239,32 @@ private slots:
         }
     }
 
+    // A statement the engine refuses (the column was renamed by another workstation while the builder was
+    // open) is a failure, not "nothing found": the message with the engine's reason, the previous list.
+    void fehlschlag() {
+        FilterFixture f;
+        adressen();
+        const QString vorher = DM1->tblQAdresse1.sql();
+        MessageScript m;
+        DialogScript s;
+        s.on("SQLFilter1", [&](QDialog* d) {
+            fuelle(static_cast<TSQLFilter1*>(d), {{1, "", "Ort", "gleich", "Bonn"}});
+            FilterFixture::datenbank("ADRESSE").renameField(kDatei, "Ort", "Stadt");
+            static_cast<TSQLFilter1*>(d)->BtnSp1->click();
+        });
+        TSQLFilter1 dlg(kDatei);
+        ui::execModal(&dlg);
+        QCOMPARE(dlg.Tag, -1);
+        QVERIFY(!AbfrageOk);
+        QCOMPARE(m.texts().size(), 1);
+        QVERIFY2(m.texts().first().startsWith("...nichts gefunden...\n\n"), qPrintable(m.texts().first()));
+        QVERIFY2(m.texts().first().contains("Ort"), qPrintable(m.texts().first()));
+        QVERIFY(DateiOffen);
+        QCOMPARE(DM1->tblQAdresse1.sql(), vorher);
+        QCOMPARE(namen(), alleNamen());
+        QCOMPARE(AnzahlAdressen, DM1->tblQAdresse1.recordCount());
+    }
+
     // Ten rows saved and loaded give back every box and every text; a loaded filter is not applied
     // before OK.
     void zehnZeilenGespeichertUndGeladen() {
