@@ -239,6 +239,33 @@ private slots:
         }
     }
 
+    // Enter moves on and never applies; Esc in a value edit closes the builder without applying.
+    void tasten() {
+        FilterFixture f;
+        adressen();
+        const QString vorher = DM1->tblQAdresse1.sql();
+        DialogScript s;
+        QString nachEnter;
+        bool nachEnterOffen = false;
+        s.on("SQLFilter1", [&](QDialog* d) {
+            auto* w = static_cast<TSQLFilter1*>(d);
+            fuelle(w, {{1, "", "Ort", "gleich", "Bonn"}});
+            w->reihen[0].wert->setFocus();
+            QTest::keyClick(w->reihen[0].wert, Qt::Key_Return);
+            nachEnterOffen = d->isVisible();
+            nachEnter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClick(w->reihen[0].wert, Qt::Key_Escape);
+        });
+        TSQLFilter1 dlg(kDatei);
+        ui::execModal(&dlg);
+        QVERIFY(nachEnterOffen);
+        QCOMPARE(nachEnter, QString("ComboBox5")); // row 2's connector
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.Tag, -1);
+        QCOMPARE(DM1->tblQAdresse1.sql(), vorher);
+        QCOMPARE(namen(), alleNamen());
+    }
+
     // A statement the engine refuses (the column was renamed by another workstation while the builder was
     // open) is a failure, not "nothing found": the message with the engine's reason, the previous list.
     void fehlschlag() {
