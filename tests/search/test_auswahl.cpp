@@ -303,8 +303,10 @@ private slots:
         QTest::addColumn<QString>("titel");
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
+        // clang-format off
         QTest::newRow("2") << "TKdAuswahl2" << "SuchKd2" << "Kundensuche" << "FeldCombo1" << "AdvEdit1";
         QTest::newRow("1") << "TKdAuswahl1" << "SuchKd1" << "Suche" << "cxComboBox1" << "cxTextEdit1";
+        // clang-format on
     }
     void suchdialogKomponenten() {
         QFETCH(QString, klasse);
