@@ -18,8 +18,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 const QString KdAuswahlFenster::kLayout = QStringLiteral("KdAuswahl1");
 
@@ -113,7 +117,12 @@ KdAuswahlFenster::KdAuswahlFenster(QWidget* owner, const QString& datei, Art art
         untenLay->addWidget(Navigator);
         lay->addWidget(unten);
     }
-    resize(940, 560);
+    // Wide enough for all eight columns beside the scroll bar.
+    int breite = 2 * DBGrid1->view()->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    for (const grid::Column& c : DBGrid1->columns())
+        breite += c.width;
+    m_groesse = QSize(std::max(940, breite), 560);
+    resize(m_groesse);
 
     connect(Uebernehmen, &QToolButton::clicked, this, &KdAuswahlFenster::SpeedButton1Click);
     connect(Suchen, &QToolButton::clicked, this, &KdAuswahlFenster::SpeedButton2Click);

@@ -46,6 +46,8 @@ public:
     qint64 gewaehlt() const { return m_gewaehlt; }
     QString kundenNr() const { return m_kundenNr; }
     QString datei() const { return m_datei; }
+    // The size it opens with: every column in view.
+    QSize vorgeseheneGroesse() const { return m_groesse; }
 
     static const QString kLayout; // "KdAuswahl1"
 
@@ -65,6 +67,7 @@ private:
     QString m_kundenNr;
     bool m_aktiviert = false;
     bool m_laedtLayout = false;
+    QSize m_groesse;
 };
 
 class Fensterregister;

@@ -18,13 +18,14 @@ SuchKdFenster::SuchKdFenster(QWidget* owner, db::DataSet& liste, const QString& 
     : ui::Form(owner), m_liste(liste) {
     setWindowTitle(titel);
     FeldCombo1 = new QComboBox(this);
-    FeldCombo1->setObjectName(QStringLiteral("FeldCombo1"));
+    // TSuchKd1 has a typed box and a text edit of other kinds, named as such.
+    FeldCombo1->setObjectName(feldTippbar ? QStringLiteral("cxComboBox1") : QStringLiteral("FeldCombo1"));
     FeldCombo1->addItems({QStringLiteral("Kundennr."), QStringLiteral("Firma"), QStringLiteral("Name"),
                           QStringLiteral("Plz")});
     FeldCombo1->setEditable(feldTippbar);
     if (feldTippbar) FeldCombo1->setInsertPolicy(QComboBox::NoInsert);
     AdvEdit1 = new QLineEdit(this);
-    AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
+    AdvEdit1->setObjectName(feldTippbar ? QStringLiteral("cxTextEdit1") : QStringLiteral("AdvEdit1"));
     AdvEdit1->setMinimumWidth(220);
     BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
     BtnOk1->setObjectName(QStringLiteral("BtnOk1"));

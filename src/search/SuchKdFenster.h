@@ -18,8 +18,8 @@ public:
     // `feldTippbar`: the field box also takes typed text (TSuchKd1).
     SuchKdFenster(QWidget* owner, db::DataSet& liste, const QString& titel, bool feldTippbar);
 
-    QComboBox* FeldCombo1; // "Feld"
-    QLineEdit* AdvEdit1;   // the search text
+    QComboBox* FeldCombo1; // "Feld" (cxComboBox1 in TSuchKd1)
+    QLineEdit* AdvEdit1;   // the search text (cxTextEdit1 in TSuchKd1)
     QPushButton* BtnOk1;   // "&OK"
     QPushButton* BtnAbr1;  // "&Abbruch"
 

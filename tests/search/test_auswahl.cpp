@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QtTest>
 
@@ -294,6 +295,51 @@ private slots:
         QVERIFY(ergebnis > 0);
     }
 
+    // Each search dialog's controls carry the names of its own components (TSuchKd1's box and text are of
+    // other kinds than TSuchKd2's); a user picks the field and types the start of a postcode into them.
+    void suchdialogKomponenten_data() {
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("text");
+        // clang-format off
+        QTest::newRow("2") << "TKdAuswahl2" << "SuchKd2" << "Kundensuche" << "FeldCombo1" << "AdvEdit1";
+        QTest::newRow("1") << "TKdAuswahl1" << "SuchKd1" << "Suche" << "cxComboBox1" << "cxTextEdit1";
+        // clang-format on
+    }
+    void suchdialogKomponenten() {
+        QFETCH(QString, klasse);
+        QFETCH(QString, dialog);
+        QFETCH(QString, titel);
+        QFETCH(QString, box);
+        QFETCH(QString, text);
+        AuswahlFixture f;
+        DialogScript s;
+        bool gesehen = false;
+        s.on(dialog, [&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), titel);
+            auto* feldBox = d->findChild<QComboBox*>(box);
+            auto* suchText = d->findChild<QLineEdit*>(text);
+            QVERIFY2(feldBox && suchText, qPrintable(box + " / " + text));
+            QCOMPARE(feldBox->itemText(3), QString("Plz"));
+            feldBox->setCurrentIndex(3);
+            QTest::keyClicks(suchText, "1053");
+            d->findChild<QPushButton*>("BtnOk1")->click();
+            QCOMPARE(static_cast<SuchKdFenster*>(d)->Tag, 3);
+            gesehen = true;
+        });
+        oeffne(
+            klasse, f.datei,
+            [&](KdAuswahlFenster* w) {
+                w->Suchen->click();
+                QVERIFY2(feld(w, "Plz").startsWith("1053"), qPrintable(feld(w, "Plz")));
+                QCOMPARE(w->DBGrid1->sortField(), QString("Plz"));
+            },
+            &s);
+        QVERIFY(gesehen);
+    }
+
     // With several rows beginning with the text, the first in the present order is found; the typed field
     // box of TSuchKd1 takes an item's text and refuses another.
     void ersterTrefferUndGetipptesFeld() {
@@ -372,10 +418,27 @@ private slots:
         QCOMPARE(ergebnis, 0);
     }
 
+    // Both pickers open wide enough to show all eight columns beside the scroll bar, within the screen.
+    void alleSpaltenImBlick() {
+        AuswahlFixture f;
+        for (const auto art : {KdAuswahlFenster::Art::Aufgabe, KdAuswahlFenster::Art::Termin}) {
+            KdAuswahlFenster w(nullptr, f.datei, art);
+            int spalten = 0;
+            for (const grid::Column& c : w.DBGrid1->columns())
+                spalten += c.width;
+            QCOMPARE(w.DBGrid1->columnCount(), 8);
+            QVERIFY2(w.width() >= spalten + w.style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                     qPrintable(QString("%1 < %2").arg(w.width()).arg(spalten)));
+            QVERIFY(w.width() <= 1366 - 20);
+        }
+    }
+
     void bild() {
         for (const QString klasse : {"TKdAuswahl2", "TKdAuswahl1"}) {
             AuswahlFixture f;
             oeffne(klasse, f.datei, [&](KdAuswahlFenster* w) {
+                // As on a real screen: the offscreen one is smaller.
+                w->resize(w->vorgeseheneGroesse());
                 klickeKopf(w, "Firma1");
                 w->tblQDatei2.setRecNo(3);
                 QCoreApplication::processEvents();

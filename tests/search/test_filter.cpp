@@ -239,6 +239,59 @@ private slots:
         }
     }
 
+    // Enter moves on and never applies; Esc in a value edit closes the builder without applying.
+    void tasten() {
+        FilterFixture f;
+        adressen();
+        const QString vorher = DM1->tblQAdresse1.sql();
+        DialogScript s;
+        QString nachEnter;
+        bool nachEnterOffen = false;
+        s.on("SQLFilter1", [&](QDialog* d) {
+            auto* w = static_cast<TSQLFilter1*>(d);
+            fuelle(w, {{1, "", "Ort", "gleich", "Bonn"}});
+            w->reihen[0].wert->setFocus();
+            QTest::keyClick(w->reihen[0].wert, Qt::Key_Return);
+            nachEnterOffen = d->isVisible();
+            nachEnter = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClick(w->reihen[0].wert, Qt::Key_Escape);
+        });
+        TSQLFilter1 dlg(kDatei);
+        ui::execModal(&dlg);
+        QVERIFY(nachEnterOffen);
+        QCOMPARE(nachEnter, QString("ComboBox5")); // row 2's connector
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.Tag, -1);
+        QCOMPARE(DM1->tblQAdresse1.sql(), vorher);
+        QCOMPARE(namen(), alleNamen());
+    }
+
+    // A statement the engine refuses (the column was renamed by another workstation while the builder was
+    // open) is a failure, not "nothing found": the message with the engine's reason, the previous list.
+    void fehlschlag() {
+        FilterFixture f;
+        adressen();
+        const QString vorher = DM1->tblQAdresse1.sql();
+        MessageScript m;
+        DialogScript s;
+        s.on("SQLFilter1", [&](QDialog* d) {
+            fuelle(static_cast<TSQLFilter1*>(d), {{1, "", "Ort", "gleich", "Bonn"}});
+            FilterFixture::datenbank("ADRESSE").renameField(kDatei, "Ort", "Stadt");
+            static_cast<TSQLFilter1*>(d)->BtnSp1->click();
+        });
+        TSQLFilter1 dlg(kDatei);
+        ui::execModal(&dlg);
+        QCOMPARE(dlg.Tag, -1);
+        QVERIFY(!AbfrageOk);
+        QCOMPARE(m.texts().size(), 1);
+        QVERIFY2(m.texts().first().startsWith("...nichts gefunden...\n\n"), qPrintable(m.texts().first()));
+        QVERIFY2(m.texts().first().contains("Ort"), qPrintable(m.texts().first()));
+        QVERIFY(DateiOffen);
+        QCOMPARE(DM1->tblQAdresse1.sql(), vorher);
+        QCOMPARE(namen(), alleNamen());
+        QCOMPARE(AnzahlAdressen, DM1->tblQAdresse1.recordCount());
+    }
+
     // Ten rows saved and loaded give back every box and every text; a loaded filter is not applied
     // before OK.
     void zehnZeilenGespeichertUndGeladen() {
