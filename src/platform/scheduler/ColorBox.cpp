@@ -18,12 +18,14 @@ int fromQColor(const QColor& c) {
 
 const QList<int>& labelColors() {
     static const QList<int> colors = [] {
-        const QList<QColor> rgb = {QColor(0xF0, 0x80, 0x80), QColor(0x8F, 0xB4, 0xF0), QColor(0xA8, 0xE0, 0xA0),
-                                   QColor(0xD0, 0xD0, 0xD0), QColor(0xF8, 0xC0, 0x80), QColor(0xA0, 0xE0, 0xF0),
-                                   QColor(0xD8, 0xD8, 0x90), QColor(0xC8, 0xA8, 0xE8), QColor(0x90, 0xD0, 0xC0),
-                                   QColor(0xF8, 0xE0, 0x90)};
+        const QList<QColor> rgb = {QColor(0xF0, 0x80, 0x80), QColor(0x8F, 0xB4, 0xF0),
+                                   QColor(0xA8, 0xE0, 0xA0), QColor(0xD0, 0xD0, 0xD0),
+                                   QColor(0xF8, 0xC0, 0x80), QColor(0xA0, 0xE0, 0xF0),
+                                   QColor(0xD8, 0xD8, 0x90), QColor(0xC8, 0xA8, 0xE8),
+                                   QColor(0x90, 0xD0, 0xC0), QColor(0xF8, 0xE0, 0x90)};
         QList<int> out;
-        for (const QColor& c : rgb) out << fromQColor(c);
+        for (const QColor& c : rgb)
+            out << fromQColor(c);
         return out;
     }();
     return colors;
@@ -44,7 +46,8 @@ ColorBox::ColorBox(QWidget* parent) : QComboBox(parent) {
     addItem(swatch(0, true), text("Label.None"), 0);
     static const char* const ids[] = {"Label.1", "Label.2", "Label.3", "Label.4", "Label.5",
                                       "Label.6", "Label.7", "Label.8", "Label.9", "Label.10"};
-    for (int i = 0; i < 10; ++i) addItem(swatch(labelColors()[i], false), text(ids[i]), labelColors()[i]);
+    for (int i = 0; i < 10; ++i)
+        addItem(swatch(labelColors()[i], false), text(ids[i]), labelColors()[i]);
     addItem(text("Label.Other"));
     connect(this, &QComboBox::activated, this, &ColorBox::chosen);
 }

@@ -8,6 +8,16 @@
 namespace scheduler {
 
 namespace {
+// Fonts here may be sized in pixels or in points.
+void scaleFont(QFont& f, double factor) {
+    if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(8, int(f.pixelSize() * factor + 0.5)));
+    else
+        f.setPointSizeF(f.pointSizeF() * factor);
+}
+} // namespace
+
+namespace {
 constexpr int kMonths = 3;
 constexpr int kRows = 6;
 constexpr int kMargin = 4;
@@ -107,7 +117,7 @@ void DateNavigator::paintEvent(QPaintEvent*) {
     QFont bold = font();
     bold.setBold(true);
     QFont small = font();
-    small.setPointSizeF(font().pointSizeF() * 0.85);
+    scaleFont(small, 0.85);
     for (int i = 0; i < kMonths; ++i) {
         const QRect m = monthRect(i);
         const QDate one = m_month.addMonths(i);
@@ -115,13 +125,13 @@ void DateNavigator::paintEvent(QPaintEvent*) {
         p.fillRect(title, QColor(0xE4, 0xE8, 0xF0));
         p.setFont(bold);
         p.setPen(Qt::black);
-        p.drawText(title, Qt::AlignCenter, loc.standaloneMonthName(one.month()) + QLatin1Char(' ') +
-                                               QString::number(one.year()));
+        p.drawText(title, Qt::AlignCenter,
+                   loc.standaloneMonthName(one.month()) + QLatin1Char(' ') + QString::number(one.year()));
         p.setFont(font());
         p.setPen(Qt::darkGray);
         for (int c = 0; c < 7; ++c)
-            p.drawText(QRect(m.left() + (c + 1) * cellW(), m.top() + cellH(), cellW(), cellH()), Qt::AlignCenter,
-                       loc.dayName(c + 1, QLocale::NarrowFormat));
+            p.drawText(QRect(m.left() + (c + 1) * cellW(), m.top() + cellH(), cellW(), cellH()),
+                       Qt::AlignCenter, loc.dayName(c + 1, QLocale::NarrowFormat));
         p.drawLine(m.left() + cellW(), m.top() + 2 * cellH() - 1, m.right(), m.top() + 2 * cellH() - 1);
         const QDate start = one.addDays(1 - one.dayOfWeek());
         for (int r = 0; r < kRows; ++r) {
@@ -140,7 +150,9 @@ void DateNavigator::paintEvent(QPaintEvent*) {
                 p.setPen(QColor(0x30, 0x60, 0xB0));
                 p.drawRect(r.adjusted(0, 0, -1, -1));
             }
-            p.setPen(d == today ? QColor(Qt::red) : d.dayOfWeek() >= 6 ? QColor(0x80, 0x30, 0x30) : QColor(Qt::black));
+            p.setPen(d == today           ? QColor(Qt::red)
+                     : d.dayOfWeek() >= 6 ? QColor(0x80, 0x30, 0x30)
+                                          : QColor(Qt::black));
             p.drawText(r, Qt::AlignCenter, QString::number(d.day()));
         }
     }

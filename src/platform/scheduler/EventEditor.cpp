@@ -4,6 +4,7 @@
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -29,13 +30,13 @@ struct Lead {
     const char* id;
 };
 const Lead kLeads[] = {
-    {0, "Duration.0Minutes"},    {5, "Duration.5Minutes"},    {10, "Duration.10Minutes"},
-    {15, "Duration.15Minutes"},  {20, "Duration.20Minutes"},  {30, "Duration.30Minutes"},
-    {60, "Duration.1Hour"},      {120, "Duration.2Hours"},    {180, "Duration.3Hours"},
-    {240, "Duration.4Hours"},    {300, "Duration.5Hours"},    {360, "Duration.6Hours"},
-    {420, "Duration.7Hours"},    {480, "Duration.8Hours"},    {540, "Duration.9Hours"},
-    {1440, "Duration.1Day"},     {2880, "Duration.2Days"},    {4320, "Duration.3Days"},
-    {5760, "Duration.4Days"},    {10080, "Duration.1Week"},   {20160, "Duration.2Weeks"},
+    {0, "Duration.0Minutes"},   {5, "Duration.5Minutes"},   {10, "Duration.10Minutes"},
+    {15, "Duration.15Minutes"}, {20, "Duration.20Minutes"}, {30, "Duration.30Minutes"},
+    {60, "Duration.1Hour"},     {120, "Duration.2Hours"},   {180, "Duration.3Hours"},
+    {240, "Duration.4Hours"},   {300, "Duration.5Hours"},   {360, "Duration.6Hours"},
+    {420, "Duration.7Hours"},   {480, "Duration.8Hours"},   {540, "Duration.9Hours"},
+    {1440, "Duration.1Day"},    {2880, "Duration.2Days"},   {4320, "Duration.3Days"},
+    {5760, "Duration.4Days"},   {10080, "Duration.1Week"},  {20160, "Duration.2Weeks"},
 };
 
 QTimeEdit* timeEdit(QWidget* parent, const char* name) {
@@ -56,7 +57,8 @@ QLabel* label(const QString& text, QWidget* buddy, QWidget* parent) {
 const QList<int>& EventEditor::leads() {
     static const QList<int> out = [] {
         QList<int> l;
-        for (const Lead& x : kLeads) l << x.minutes;
+        for (const Lead& x : kLeads)
+            l << x.minutes;
         return l;
     }();
     return out;
@@ -98,11 +100,13 @@ EventEditor::EventEditor(const Event& e, const QList<Resource>& resources, bool 
 
     m_state = new QComboBox(this);
     m_state->setObjectName(QStringLiteral("ShowTimeAs"));
-    for (const char* id : {"ShowTimeAs.Free", "ShowTimeAs.Tentative", "ShowTimeAs.Busy", "ShowTimeAs.OutOfOffice"})
+    for (const char* id :
+         {"ShowTimeAs.Free", "ShowTimeAs.Tentative", "ShowTimeAs.Busy", "ShowTimeAs.OutOfOffice"})
         m_state->addItem(text(id));
     m_resource = new QComboBox(this);
     m_resource->setObjectName(QStringLiteral("Resource"));
-    for (const Resource& r : resources) m_resource->addItem(r.name, r.id);
+    for (const Resource& r : resources)
+        m_resource->addItem(r.name, r.id);
     g->addWidget(label(text("Event.ShowTimeAs"), m_state, this), 4, 0);
     g->addWidget(m_state, 4, 1, 1, 2);
     g->addWidget(label(text("Event.Resource"), m_resource, this), 4, 3);
@@ -112,7 +116,8 @@ EventEditor::EventEditor(const Event& e, const QList<Resource>& resources, bool 
     m_reminder->setObjectName(QStringLiteral("Reminder"));
     m_lead = new QComboBox(this);
     m_lead->setObjectName(QStringLiteral("ReminderLead"));
-    for (const Lead& l : kLeads) m_lead->addItem(text(l.id), l.minutes);
+    for (const Lead& l : kLeads)
+        m_lead->addItem(text(l.id), l.minutes);
     g->addWidget(m_reminder, 5, 0);
     g->addWidget(m_lead, 5, 1, 1, 2);
     m_recurrence = new QCheckBox(text("Event.Recurrence"), this);
@@ -169,6 +174,13 @@ EventEditor::EventEditor(const Event& e, const QList<Resource>& resources, bool 
     m_endBy = new QRadioButton(text("Recurrence.EndBy"), m_pattern);
     m_endBy->setObjectName(QStringLiteral("EndBy"));
     m_until = ui::newDateField(m_pattern, QStringLiteral("Until"));
+    // Frequency and end are two choices in one box.
+    auto* freqGroup = new QButtonGroup(m_pattern);
+    for (QRadioButton* b : m_freq)
+        freqGroup->addButton(b);
+    auto* endGroup = new QButtonGroup(m_pattern);
+    for (QRadioButton* b : {m_noEnd, m_endAfter, m_endBy})
+        endGroup->addButton(b);
     pg->addWidget(m_noEnd, 3, 0);
     pg->addWidget(m_endAfter, 4, 0);
     auto* countRow = new QHBoxLayout;
@@ -205,14 +217,15 @@ EventEditor::EventEditor(const Event& e, const QList<Resource>& resources, bool 
     connect(cancel, &QPushButton::clicked, this, &EventEditor::reject);
     connect(del, &QPushButton::clicked, this, [this] { done(DeleteResult); });
 
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{m_allDay, m_reminder, m_recurrence, m_freq[0],
-                                                                      m_freq[1], m_freq[2], m_freq[3], m_noEnd,
-                                                                      m_endAfter, m_endBy})
+    for (QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{m_allDay, m_reminder, m_recurrence, m_freq[0], m_freq[1],
+                                                 m_freq[2], m_freq[3], m_noEnd, m_endAfter, m_endBy})
         connect(b, &QAbstractButton::toggled, this, &EventEditor::updateEnabled);
     connect(m_startDate, &QDateEdit::dateChanged, this, &EventEditor::startChanged);
     connect(m_startTime, &QTimeEdit::timeChanged, this, &EventEditor::startChanged);
     connect(m_subject, &QLineEdit::textChanged, this, [this](const QString& s) {
-        setWindowTitle(s.isEmpty() ? text("Event.UntitledEvent") : s + QStringLiteral(" - ") + text("Event.Caption"));
+        setWindowTitle(s.isEmpty() ? text("Event.UntitledEvent")
+                                   : s + QStringLiteral(" - ") + text("Event.Caption"));
     });
 
     m_initial = e;
@@ -249,8 +262,9 @@ void EventEditor::load(const Event& e) {
     m_reminder->setChecked(e.reminderDate.isValid());
     int lead = m_lead->findData(e.reminderMinutesBeforeStart);
     if (lead < 0) {
-        m_lead->addItem(QStringLiteral("%1 %2").arg(e.reminderMinutesBeforeStart).arg(text("Reminder.Minutes")),
-                        e.reminderMinutesBeforeStart);
+        m_lead->addItem(
+            QStringLiteral("%1 %2").arg(e.reminderMinutesBeforeStart).arg(text("Reminder.Minutes")),
+            e.reminderMinutesBeforeStart);
         lead = m_lead->count() - 1;
     }
     m_lead->setCurrentIndex(lead);
@@ -285,7 +299,8 @@ void EventEditor::updateEnabled() {
     m_pattern->setVisible(m_recurrence->isChecked());
     const bool weekly = m_freq[1]->isChecked();
     const bool monthly = m_freq[2]->isChecked();
-    for (QCheckBox* b : m_weekday) b->setVisible(weekly);
+    for (QCheckBox* b : m_weekday)
+        b->setVisible(weekly);
     m_monthDay->setVisible(monthly);
     static const char* const units[] = {"Recurrence.Days", "Recurrence.Weeks", "Recurrence.Months",
                                         "Recurrence.Years"};
@@ -324,8 +339,10 @@ RecurrenceRule EventEditor::ruleFromFields() const {
     }
     if (r.freq == RecurrenceRule::Monthly && start.isValid() && m_monthDay->value() != start.day())
         r.monthDay = m_monthDay->value();
-    if (m_endAfter->isChecked()) r.count = m_count->value();
-    else if (m_endBy->isChecked()) r.until = m_until->value();
+    if (m_endAfter->isChecked())
+        r.count = m_count->value();
+    else if (m_endBy->isChecked())
+        r.until = m_until->value();
     return r;
 }
 
@@ -346,7 +363,8 @@ Event EventEditor::event() const {
     e.state = m_state->currentIndex();
     e.resourceId = m_resource->currentData().toInt();
     e.reminderMinutesBeforeStart = m_lead->currentData().toInt();
-    e.reminderDate = m_reminder->isChecked() ? reminderFor(e.start, e.reminderMinutesBeforeStart) : QDateTime();
+    e.reminderDate =
+        m_reminder->isChecked() ? reminderFor(e.start, e.reminderMinutesBeforeStart) : QDateTime();
     if (m_recurrence->isChecked()) {
         const RecurrenceRule r = ruleFromFields();
         e.recurrence = r == m_loadedRule && !m_loadedText.isEmpty() ? m_loadedText : r.toString();
@@ -363,7 +381,8 @@ void EventEditor::accept() {
     for (ui::DateField* f : {m_startDate, m_endDate, m_until})
         if (f->isTyping() && !f->commitTyped()) return;
     const Event e = event();
-    if (!m_startDate->value().isValid() || !m_endDate->value().isValid() || toClock(e.finish) < toClock(e.start)) {
+    if (!m_startDate->value().isValid() || !m_endDate->value().isValid() ||
+        toClock(e.finish) < toClock(e.start)) {
         ui::MessageDlg(text("Event.EndBeforeStart"), ui::MsgType::Error, ui::mbOk);
         m_endDate->setFocus();
         return;

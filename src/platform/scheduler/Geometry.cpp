@@ -6,8 +6,8 @@ namespace scheduler {
 
 namespace {
 
-constexpr int kEdge = 4;       // pixels of a block's edge that resize
-constexpr int kBandLanes = 6;  // lines of the all-day band before "+n"
+constexpr int kEdge = 4;      // pixels of a block's edge that resize
+constexpr int kBandLanes = 6; // lines of the all-day band before "+n"
 constexpr int kMonthWeeks = 6;
 
 // The day an occurrence ends on (its finish is exclusive).
@@ -31,7 +31,8 @@ QList<int> assignLanes(const QList<Span>& spans, int* laneCount = nullptr) {
     QList<qint64> laneEnd;
     for (int i = 0; i < spans.size(); ++i) {
         int l = 0;
-        while (l < laneEnd.size() && laneEnd[l] > spans[i].from) ++l;
+        while (l < laneEnd.size() && laneEnd[l] > spans[i].from)
+            ++l;
         if (l == laneEnd.size()) laneEnd << 0;
         laneEnd[l] = spans[i].to;
         lane[i] = l;
@@ -97,7 +98,8 @@ int Geometry::groupCount() const {
 QList<int> Geometry::groupResources() const {
     if (groupCount() == 1 && !(m_p.grouped && m_p.resources.size() == 1)) return {0};
     QList<int> out;
-    for (const Resource& r : m_p.resources) out << r.id;
+    for (const Resource& r : m_p.resources)
+        out << r.id;
     return out;
 }
 
@@ -296,8 +298,8 @@ void Geometry::layoutTimeGrid(const QList<Occurrence>& occ) {
                 const int x1 = col.x + 1 + part(usable, lane[k] + 1, lanes);
                 const int y0 = yOf(pc.from - d0);
                 const int y1 = std::max(yOf(pc.to - d0), y0 + m_p.slotHeight);
-                m_blocks << Block{pc.occurrence, QRect(x0, y0, x1 - x0 - 1, y1 - y0 - 1), false, pc.from > o.start,
-                                  pc.to < o.finish};
+                m_blocks << Block{pc.occurrence, QRect(x0, y0, x1 - x0 - 1, y1 - y0 - 1), false,
+                                  pc.from > o.start, pc.to < o.finish};
             }
             i = j;
         }
@@ -320,12 +322,16 @@ void Geometry::layoutMonth(const QList<Occurrence>& occ) {
         for (int w = 0; w < kMonthWeeks; ++w)
             for (int d = 0; d < 7; ++d) {
                 const int x0 = gx0 + part(gx1 - gx0, d, 7), x1 = gx0 + part(gx1 - gx0, d + 1, 7);
-                const int y0 = cellsTop + part(rowsH, w, kMonthWeeks), y1 = cellsTop + part(rowsH, w + 1, kMonthWeeks);
+                const int y0 = cellsTop + part(rowsH, w, kMonthWeeks),
+                          y1 = cellsTop + part(rowsH, w + 1, kMonthWeeks);
                 const QDate day = m_first.addDays(w * 7 + d);
-                m_cells << DayCell{day, groups[g], QRect(x0, y0, x1 - x0, y1 - y0), day.month() != m_p.date.month()};
+                m_cells << DayCell{day, groups[g], QRect(x0, y0, x1 - x0, y1 - y0),
+                                   day.month() != m_p.date.month()};
             }
     }
-    auto cell = [&](int g, qint64 dayIndex) -> const DayCell& { return m_cells[g * 7 * kMonthWeeks + int(dayIndex)]; };
+    auto cell = [&](int g, qint64 dayIndex) -> const DayCell& {
+        return m_cells[g * 7 * kMonthWeeks + int(dayIndex)];
+    };
     const Clock from = rangeStart(), to = rangeEnd();
     for (int g = 0; g < groups.size(); ++g) {
         for (int w = 0; w < kMonthWeeks; ++w) {
@@ -334,7 +340,8 @@ void Geometry::layoutMonth(const QList<Occurrence>& occ) {
             QList<Span> spans;
             for (int i = 0; i < occ.size(); ++i) {
                 const Occurrence& o = occ[i];
-                if (o.start >= std::min(w1, to) || std::max(o.finish, o.start + 1) <= std::max(w0, from)) continue;
+                if (o.start >= std::min(w1, to) || std::max(o.finish, o.start + 1) <= std::max(w0, from))
+                    continue;
                 if (groupIndex(o.resource) != g) continue;
                 const qint64 a = std::max<qint64>(0, mon.daysTo(clockDate(o.start)));
                 const qint64 b = std::min<qint64>(6, mon.daysTo(lastDayOf(o)));
@@ -349,13 +356,15 @@ void Geometry::layoutMonth(const QList<Occurrence>& occ) {
             for (int k = 0; k < spans.size(); ++k) {
                 const Span& s = spans[k];
                 if (lane[k] >= capacity) {
-                    for (qint64 d = s.from; d < s.to; ++d) ++hidden[d];
+                    for (qint64 d = s.from; d < s.to; ++d)
+                        ++hidden[d];
                     continue;
                 }
                 const QRect a = cell(g, w * 7 + s.from).rect, b = cell(g, w * 7 + s.to - 1).rect;
                 const int y = rowRect.top() + m_p.lineHeight + 1 + lane[k] * m_p.lineHeight;
                 const Occurrence& o = occ[s.index];
-                m_blocks << Block{s.index, QRect(a.left() + 2, y, b.right() - a.left() - 3, m_p.lineHeight - 2), true,
+                m_blocks << Block{s.index,
+                                  QRect(a.left() + 2, y, b.right() - a.left() - 3, m_p.lineHeight - 2), true,
                                   clockDate(o.start) < mon, lastDayOf(o) >= mon.addDays(7)};
             }
             for (int d = 0; d < 7; ++d)
@@ -390,7 +399,8 @@ void Geometry::layoutYear() {
             for (int d = 0; d < 7; ++d) {
                 const QDate day = start.addDays(w * 7 + d);
                 if (day.month() != m + 1) continue;
-                const int x0 = box.left() + part(box.width(), d, 7), x1 = box.left() + part(box.width(), d + 1, 7);
+                const int x0 = box.left() + part(box.width(), d, 7),
+                          x1 = box.left() + part(box.width(), d + 1, 7);
                 const int y0 = top + part(h, w, kMonthWeeks), y1 = top + part(h, w + 1, kMonthWeeks);
                 m_cells << DayCell{day, 0, QRect(x0, y0, x1 - x0, y1 - y0), false};
             }
@@ -409,11 +419,15 @@ Hit Geometry::hitTest(const QPoint& p, bool withBlocks) const {
         h.part = HitPart::Block;
         h.block = i;
         if (b.bar) {
-            if (!b.cutStart && p.x() < b.rect.left() + kEdge) h.edge = Edge::Start;
-            else if (!b.cutEnd && p.x() > b.rect.right() - kEdge) h.edge = Edge::Finish;
+            if (!b.cutStart && p.x() < b.rect.left() + kEdge)
+                h.edge = Edge::Start;
+            else if (!b.cutEnd && p.x() > b.rect.right() - kEdge)
+                h.edge = Edge::Finish;
         } else {
-            if (!b.cutStart && p.y() < b.rect.top() + kEdge) h.edge = Edge::Start;
-            else if (!b.cutEnd && p.y() > b.rect.bottom() - kEdge) h.edge = Edge::Finish;
+            if (!b.cutStart && p.y() < b.rect.top() + kEdge)
+                h.edge = Edge::Start;
+            else if (!b.cutEnd && p.y() > b.rect.bottom() - kEdge)
+                h.edge = Edge::Finish;
         }
         break;
     }
@@ -437,10 +451,14 @@ Hit Geometry::hitTest(const QPoint& p, bool withBlocks) const {
             }
             return h;
         }
-        if (p.y() < m_header) h.part = HitPart::Header;
-        else if (p.y() < m_header + m_band) h.part = c >= 0 ? HitPart::AllDay : HitPart::Ruler;
-        else if (c < 0) h.part = HitPart::Ruler;
-        else h.part = HitPart::Cell;
+        if (p.y() < m_header)
+            h.part = HitPart::Header;
+        else if (p.y() < m_header + m_band)
+            h.part = c >= 0 ? HitPart::AllDay : HitPart::Ruler;
+        else if (c < 0)
+            h.part = HitPart::Ruler;
+        else
+            h.part = HitPart::Cell;
         if (h.part == HitPart::Cell) {
             const Clock s = std::min<Clock>(secondsAt(p.y()), kDay - 1);
             h.time = toClock(h.day) + s / (m_p.scale * 60) * (m_p.scale * 60);

@@ -35,7 +35,7 @@ struct Column {
 struct Block {
     int occurrence = -1;
     QRect rect;
-    bool bar = false;     // all-day band or month line
+    bool bar = false;      // all-day band or month line
     bool cutStart = false; // continues before the piece
     bool cutEnd = false;   // continues after it
 };
@@ -70,15 +70,15 @@ struct Hit {
 
 struct GeometryParams {
     ViewKind kind = ViewKind::Day;
-    QDate date;           // the day the view shows or holds
+    QDate date; // the day the view shows or holds
     QList<Resource> resources;
     bool grouped = true;  // false: "Gruppe ohne"
     QSize size{800, 600}; // of the area
     int scale = 5;        // minutes per slot
     int slotHeight = 18;
-    int lineHeight = 18;  // one line of text with its margin
+    int lineHeight = 18; // one line of text with its margin
     int rulerWidth = 56;
-    int scrollY = 0;      // of the time grid
+    int scrollY = 0; // of the time grid
 };
 
 class Geometry {
@@ -115,8 +115,8 @@ public:
     QRect gridRect() const;
     int contentHeight() const; // of the whole day in the grid
     int yOf(Clock secondsOfDay) const;
-    Clock secondsAt(int y) const; // of the day, not snapped
-    Clock snap(Clock c) const;    // to the nearest slot
+    Clock secondsAt(int y) const;                                   // of the day, not snapped
+    Clock snap(Clock c) const;                                      // to the nearest slot
     QRect monthTitleRect(int m) const { return m_titles.value(m); } // year view
     QRect groupHeaderRect(int g) const { return m_groupHeaders.value(g); }
 

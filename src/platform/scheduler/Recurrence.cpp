@@ -28,7 +28,8 @@ QDateTime fromClock(Clock c) {
     QDateTime dt(clockDate(c), clockTime(c));
     if (dt.isValid()) return dt;
     // Skipped by the change to summer time: the reading means the same span after the gap.
-    for (int h = 1; h <= 3 && !dt.isValid(); ++h) dt = QDateTime(clockDate(c + h * 3600), clockTime(c + h * 3600));
+    for (int h = 1; h <= 3 && !dt.isValid(); ++h)
+        dt = QDateTime(clockDate(c + h * 3600), clockTime(c + h * 3600));
     return dt;
 }
 
@@ -86,7 +87,8 @@ QList<QDate> candidates(const RecurrenceRule& r, const QDate& first, qint64 k) {
         QList<int> days = r.weekdays.isEmpty() ? QList<int>{first.dayOfWeek()} : r.weekdays;
         std::sort(days.begin(), days.end());
         QList<QDate> out;
-        for (int wd : days) out << monday.addDays(wd - 1);
+        for (int wd : days)
+            out << monday.addDays(wd - 1);
         return out;
     }
     case RecurrenceRule::Monthly: {
@@ -181,10 +183,14 @@ RecurrenceRule RecurrenceRule::parse(const QString& text) {
         const QString key = part.left(eq).trimmed().toUpper();
         const QString value = part.mid(eq + 1).trimmed().toUpper();
         if (key == QLatin1String("FREQ")) {
-            if (value == QLatin1String("DAILY")) r.freq = Daily;
-            else if (value == QLatin1String("WEEKLY")) r.freq = Weekly;
-            else if (value == QLatin1String("MONTHLY")) r.freq = Monthly;
-            else if (value == QLatin1String("YEARLY")) r.freq = Yearly;
+            if (value == QLatin1String("DAILY"))
+                r.freq = Daily;
+            else if (value == QLatin1String("WEEKLY"))
+                r.freq = Weekly;
+            else if (value == QLatin1String("MONTHLY"))
+                r.freq = Monthly;
+            else if (value == QLatin1String("YEARLY"))
+                r.freq = Yearly;
         } else if (key == QLatin1String("INTERVAL")) {
             r.interval = std::max(1, value.toInt());
         } else if (key == QLatin1String("COUNT")) {
@@ -217,7 +223,8 @@ QString RecurrenceRule::toString() const {
     if (interval > 1) parts << QStringLiteral("INTERVAL=%1").arg(interval);
     if (freq == Weekly && !weekdays.isEmpty()) {
         QStringList days;
-        for (int wd : weekdays) days << QLatin1String(kDays[wd - 1]);
+        for (int wd : weekdays)
+            days << QLatin1String(kDays[wd - 1]);
         parts << QStringLiteral("BYDAY=") + days.join(QLatin1Char(','));
     }
     if ((freq == Monthly || freq == Yearly) && ordinal != 0 && !weekdays.isEmpty())
@@ -225,8 +232,10 @@ QString RecurrenceRule::toString() const {
     if (freq == Yearly && month != 0) parts << QStringLiteral("BYMONTH=%1").arg(month);
     if ((freq == Monthly || freq == Yearly) && ordinal == 0 && monthDay != 0)
         parts << QStringLiteral("BYMONTHDAY=%1").arg(monthDay);
-    if (count > 0) parts << QStringLiteral("COUNT=%1").arg(count);
-    else if (until.isValid()) parts << QStringLiteral("UNTIL=") + until.toString(QStringLiteral("yyyyMMdd")) + "T235959";
+    if (count > 0)
+        parts << QStringLiteral("COUNT=%1").arg(count);
+    else if (until.isValid())
+        parts << QStringLiteral("UNTIL=") + until.toString(QStringLiteral("yyyyMMdd")) + "T235959";
     return parts.join(QLatin1Char(';'));
 }
 

@@ -25,6 +25,16 @@
 
 namespace scheduler {
 
+namespace {
+// Fonts here may be sized in pixels or in points.
+void scaleFont(QFont& f, double factor) {
+    if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(8, int(f.pixelSize() * factor + 0.5)));
+    else
+        f.setPointSizeF(f.pointSizeF() * factor);
+}
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // The vertical buttons beside the view: "vorheriger Termin", "nächster Termin"
 
@@ -54,8 +64,8 @@ protected:
         p.rotate(m_left ? -90 : 90);
         const QString t = toolTip();
         const int w = fontMetrics().horizontalAdvance(t);
-        p.drawText(QRect(-w / 2 - 2, -fontMetrics().height() / 2, w + 4, fontMetrics().height()), Qt::AlignCenter,
-                   t);
+        p.drawText(QRect(-w / 2 - 2, -fontMetrics().height() / 2, w + 4, fontMetrics().height()),
+                   Qt::AlignCenter, t);
     }
 
 private:
@@ -158,15 +168,18 @@ void SchedulerArea::paintBlock(QPainter& p, const Block& b) {
     // The state strip at the left edge.
     const QRect strip(r.left(), r.top(), 5, r.height());
     p.fillRect(strip, Qt::white);
-    if (e.state == 1) p.fillRect(strip, QBrush(stateColor(1), Qt::BDiagPattern));
-    else if (e.state > 1) p.fillRect(strip, stateColor(e.state));
+    if (e.state == 1)
+        p.fillRect(strip, QBrush(stateColor(1), Qt::BDiagPattern));
+    else if (e.state > 1)
+        p.fillRect(strip, stateColor(e.state));
     p.setPen(selected ? QPen(Qt::black, 2) : QPen(QColor(0x70, 0x78, 0x88)));
     p.drawRect(r.adjusted(0, 0, -1, -1));
     p.drawLine(strip.topRight(), strip.bottomRight());
 
     const QRect textRect = r.adjusted(8, 1, -3, -1);
     const QString caption = e.caption.isEmpty() ? text("Event.Untitled") : e.caption;
-    const QString place = e.location.isEmpty() ? QString() : QStringLiteral(" (") + e.location + QLatin1Char(')');
+    const QString place =
+        e.location.isEmpty() ? QString() : QStringLiteral(" (") + e.location + QLatin1Char(')');
     const bool series = !e.recurrence.isEmpty();
     QFontMetrics fm(font());
     p.setPen(Qt::black);
@@ -176,19 +189,22 @@ void SchedulerArea::paintBlock(QPainter& p, const Block& b) {
         QString line = caption + place;
         if (!o.allDay && !b.cutStart) line = hm(o.start) + QLatin1Char(' ') + line;
         if (series) line = QStringLiteral("\u21bb ") + line;
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, fm.elidedText(line, Qt::ElideRight, textRect.width()));
+        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                   fm.elidedText(line, Qt::ElideRight, textRect.width()));
     } else {
         int y = textRect.top();
         QFont small = font();
-        small.setPointSizeF(font().pointSizeF() * 0.9);
-        const QStringList lines = {hm(o.start) + QStringLiteral(" - ") + hm(o.finish) + (series ? QStringLiteral(" \u21bb") : QString()),
+        scaleFont(small, 0.9);
+        const QStringList lines = {hm(o.start) + QStringLiteral(" - ") + hm(o.finish) +
+                                       (series ? QStringLiteral(" \u21bb") : QString()),
                                    caption, e.location};
         for (int i = 0; i < lines.size() && y + fm.height() <= textRect.bottom() + 2; ++i) {
             if (lines[i].isEmpty()) continue;
             QFont f = i == 1 ? font() : small;
             f.setBold(i == 1);
             p.setFont(f);
-            p.drawText(QRect(textRect.left(), y, textRect.width(), fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+            p.drawText(QRect(textRect.left(), y, textRect.width(), fm.height()),
+                       Qt::AlignLeft | Qt::AlignVCenter,
                        QFontMetrics(f).elidedText(lines[i], Qt::ElideRight, textRect.width()));
             y += fm.height();
         }
@@ -222,9 +238,9 @@ void SchedulerArea::paintTimeGrid(QPainter& p) {
     const int slotCount = 24 * 60 / gp.scale;
     const int step = gp.scale * 60;
     QFont small = font();
-    small.setPointSizeF(font().pointSizeF() * 0.85);
+    scaleFont(small, 0.85);
     QFont big = font();
-    big.setPointSizeF(font().pointSizeF() * 1.5);
+    scaleFont(big, 1.5);
 
     // The grid: working hours white, the rest tinted; lines per slot, darker per hour.
     p.save();
@@ -233,8 +249,8 @@ void SchedulerArea::paintTimeGrid(QPainter& p) {
         const int y8 = g.yOf(8 * 3600), y17 = g.yOf(17 * 3600);
         p.fillRect(QRect(c.x, g.yOf(0), c.width, y8 - g.yOf(0)), QColor(0xF6, 0xF6, 0xEE));
         p.fillRect(QRect(c.x, y17, c.width, g.yOf(kDay) - y17), QColor(0xF6, 0xF6, 0xEE));
-        if (v->m_selectedId == 0 && c.resource == v->m_selectedResource && toClock(c.day) <= v->m_selectedStart &&
-            v->m_selectedStart < toClock(c.day) + kDay) {
+        if (v->m_selectedId == 0 && c.resource == v->m_selectedResource &&
+            toClock(c.day) <= v->m_selectedStart && v->m_selectedStart < toClock(c.day) + kDay) {
             const int y = g.yOf(v->m_selectedStart - toClock(c.day));
             p.fillRect(QRect(c.x, y, c.width, gp.slotHeight), kSelection);
         }
@@ -255,12 +271,13 @@ void SchedulerArea::paintTimeGrid(QPainter& p) {
         if (hour) {
             p.setFont(big);
             const int hh = QFontMetrics(big).height();
-            p.drawText(QRect(0, y + 1, gp.rulerWidth - 24, std::max(hh, gp.slotHeight)), Qt::AlignRight | Qt::AlignTop,
-                       QString::number(s * step / 3600));
+            p.drawText(QRect(0, y + 1, gp.rulerWidth - 24, std::max(hh, gp.slotHeight)),
+                       Qt::AlignRight | Qt::AlignTop, QString::number(s * step / 3600));
         }
         p.setFont(small);
         p.setPen(hour ? Qt::black : Qt::darkGray);
-        p.drawText(label, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0')));
+        p.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
+                   QStringLiteral("%1").arg(minute, 2, 10, QLatin1Char('0')));
         p.setFont(font());
     }
     for (int i = 0; i < g.columns().size(); ++i) {
@@ -314,7 +331,8 @@ void SchedulerArea::paintTimeGrid(QPainter& p) {
     p.fillRect(band, QColor(0xEC, 0xEF, 0xF5));
     p.fillRect(QRect(0, band.top(), gp.rulerWidth, band.height()), kHeader);
     p.setPen(kHourLine);
-    for (const Column& c : g.columns()) p.drawLine(c.x, band.top(), c.x, band.bottom());
+    for (const Column& c : g.columns())
+        p.drawLine(c.x, band.top(), c.x, band.bottom());
     p.drawLine(0, band.bottom(), width(), band.bottom());
     for (const Block& b : g.blocks())
         if (b.bar) paintBlock(p, b);
@@ -360,7 +378,8 @@ void SchedulerArea::paintMonth(QPainter& p) {
             p.drawText(head, Qt::AlignCenter, loc.dayName(c.day.dayOfWeek(), QLocale::ShortFormat));
         }
         p.fillRect(c.rect, c.otherMonth ? QColor(0xF2, 0xF2, 0xF2) : QColor(Qt::white));
-        if (v->m_selectedId == 0 && toClock(c.day) == v->m_selectedStart && c.resource == v->m_selectedResource)
+        if (v->m_selectedId == 0 && toClock(c.day) == v->m_selectedStart &&
+            c.resource == v->m_selectedResource)
             p.fillRect(c.rect, kSelection);
         p.setPen(kHourLine);
         p.drawRect(c.rect.adjusted(0, 0, -1, -1));
@@ -370,11 +389,13 @@ void SchedulerArea::paintMonth(QPainter& p) {
         f.setBold(today);
         p.setFont(f);
         p.setPen(today ? QColor(Qt::red) : c.otherMonth ? QColor(Qt::gray) : QColor(Qt::black));
-        const QString label = c.day.day() == 1 ? loc.toString(c.day, QStringLiteral("d. MMM")) : QString::number(c.day.day());
+        const QString label =
+            c.day.day() == 1 ? loc.toString(c.day, QStringLiteral("d. MMM")) : QString::number(c.day.day());
         p.drawText(num, Qt::AlignLeft | Qt::AlignVCenter, label);
         p.setFont(font());
     }
-    for (const Block& b : g.blocks()) paintBlock(p, b);
+    for (const Block& b : g.blocks())
+        paintBlock(p, b);
     for (const More& m : g.mores()) {
         p.fillRect(m.rect, QColor(0xFF, 0xF0, 0xC0));
         p.setPen(QColor(0x80, 0x60, 0x20));
@@ -397,8 +418,8 @@ void SchedulerArea::paintYear(QPainter& p) {
         p.setFont(font());
         p.setPen(Qt::darkGray);
         for (int d = 0; d < 7; ++d)
-            p.drawText(QRect(t.left() + t.width() * d / 7, t.bottom() + 1, t.width() / 7, t.height()), Qt::AlignCenter,
-                       loc.dayName(d + 1, QLocale::NarrowFormat));
+            p.drawText(QRect(t.left() + t.width() * d / 7, t.bottom() + 1, t.width() / 7, t.height()),
+                       Qt::AlignCenter, loc.dayName(d + 1, QLocale::NarrowFormat));
     }
     for (const DayCell& c : g.cells()) {
         const bool busy = g.busy(c.day);
@@ -492,7 +513,8 @@ void SchedulerArea::mouseMoveEvent(QMouseEvent* e) {
             finish = o.allDay ? std::max(o.start + kDay, toClock(h.day.addDays(1)))
                               : std::max(o.start + scale, o.finish + days);
         } else {
-            start = o.allDay ? std::min(o.finish - kDay, toClock(h.day)) : std::min(o.finish - scale, o.start + days);
+            start = o.allDay ? std::min(o.finish - kDay, toClock(h.day))
+                             : std::min(o.finish - scale, o.start + days);
         }
         if (drag.edge != Edge::None) resource = o.resource;
     }
@@ -594,8 +616,10 @@ void SchedulerArea::wheelEvent(QWheelEvent* e) {
         return;
     }
     const int steps = e->angleDelta().y() > 0 ? -1 : 1;
-    if (v->m_view == ViewKind::Month) v->setDate(v->m_date.addDays(7 * steps));
-    else if (v->m_view == ViewKind::Year) v->setDate(v->m_date.addYears(steps));
+    if (v->m_view == ViewKind::Month)
+        v->setDate(v->m_date.addDays(7 * steps));
+    else if (v->m_view == ViewKind::Year)
+        v->setDate(v->m_date.addYears(steps));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -672,8 +696,10 @@ void SchedulerView::setDate(const QDate& d) {
     m_date = d;
     if (m_selectedId == 0 && (m_selectedStart == 0 || clockDate(m_selectedStart) != d))
         m_selectedStart = toClock(d, QTime(9, 0));
-    if (Geometry::firstDay(m_view, d) != before || yearChange) refresh();
-    else relayout();
+    if (Geometry::firstDay(m_view, d) != before || yearChange)
+        refresh();
+    else
+        relayout();
     emit dateChanged(d);
 }
 
@@ -687,9 +713,11 @@ void SchedulerView::setTimeScale(int minutes) {
     const int s = std::clamp(minutes, 5, 60);
     if (s == m_scale) return;
     // The same time stays at the top.
-    const Clock top = m_geo.isTimeGrid() ? m_geo.secondsAt(m_geo.gridRect().top()) : 8 * 3600;
+    if (m_scrollY >= 0 && m_geo.isTimeGrid()) {
+        const Clock top = m_geo.secondsAt(m_geo.gridRect().top());
+        m_scrollY = int(top * m_geo.params().slotHeight / (s * 60));
+    }
     m_scale = s;
-    m_scrollY = int(top * m_geo.params().slotHeight / (s * 60));
     relayout();
 }
 
@@ -719,7 +747,8 @@ void SchedulerView::expandEvents() {
             if (m_view == ViewKind::Year) {
                 // The year shows only which days are busy.
                 const Clock a = std::max(c, from), b = std::min(c + std::max<Clock>(duration, 1), to);
-                for (Clock d = a - (a - from) % kDay; d < b; d += kDay) busy.setBit(int((d - from) / kDay));
+                for (Clock d = a - (a - from) % kDay; d < b; d += kDay)
+                    busy.setBit(int((d - from) / kDay));
                 return;
             }
             m_occ << Occurrence{i, c, c + duration, e.allDay, e.resourceId};
@@ -836,7 +865,8 @@ bool SchedulerView::newEvent(bool allDay) {
     if (m_resources.isEmpty()) m_resources = m_store->resources();
     Event e;
     Clock start = m_selectedStart ? m_selectedStart : toClock(m_date, QTime(9, 0));
-    if (clockDate(start) < m_geo.first() || clockDate(start) > m_geo.last()) start = toClock(m_date, QTime(9, 0));
+    if (clockDate(start) < m_geo.first() || clockDate(start) > m_geo.last())
+        start = toClock(m_date, QTime(9, 0));
     if (allDay) {
         start = toClock(clockDate(start));
         e.finish = fromClock(start + kDay);
@@ -848,7 +878,9 @@ bool SchedulerView::newEvent(bool allDay) {
     e.allDay = allDay;
     e.state = 2;
     e.reminderMinutesBeforeStart = 5;
-    e.resourceId = m_selectedResource ? m_selectedResource : m_resources.isEmpty() ? 0 : m_resources.first().id;
+    e.resourceId = m_selectedResource      ? m_selectedResource
+                   : m_resources.isEmpty() ? 0
+                                           : m_resources.first().id;
     EventEditor dlg(e, m_resources, true, this);
     if (ui::execModal(&dlg) != QDialog::Accepted) return false;
     return save(dlg.event(), true);
@@ -868,12 +900,14 @@ bool SchedulerView::editEvent(qint64 id) {
 
 bool SchedulerView::deleteSelected() {
     if (m_selectedId == 0) return false;
-    if (ui::MessageDlg(text("Scheduler.DeleteConfirm"), ui::MsgType::Confirmation, ui::mbYes | ui::mbNo, ui::mbNo) !=
-        ui::mrYes)
+    if (ui::MessageDlg(text("Scheduler.DeleteConfirm"), ui::MsgType::Confirmation, ui::mbYes | ui::mbNo,
+                       ui::mbNo) != ui::mrYes)
         return false;
     const bool ok = m_store->remove(m_selectedId);
-    if (!ok) showError("Scheduler.DeleteFailed", m_store->lastError());
-    else m_selectedId = 0;
+    if (!ok)
+        showError("Scheduler.DeleteFailed", m_store->lastError());
+    else
+        m_selectedId = 0;
     refresh();
     if (ok) emit eventsChanged();
     return ok;
@@ -892,7 +926,8 @@ bool SchedulerView::goToDate() {
     date->setValue(m_date);
     auto* show = new QComboBox(&dlg);
     show->setObjectName(QStringLiteral("ShowIn"));
-    for (const char* id : {"Scheduler.Day", "Scheduler.Week", "Scheduler.Month", "Scheduler.Year"}) show->addItem(text(id));
+    for (const char* id : {"Scheduler.Day", "Scheduler.Week", "Scheduler.Month", "Scheduler.Year"})
+        show->addItem(text(id));
     show->setCurrentIndex(int(m_view));
     auto* dateLabel = new QLabel(text("Event.HolidayDate"), &dlg);
     dateLabel->setBuddy(date);
@@ -934,7 +969,8 @@ bool SchedulerView::findEvent(Clock from, bool forward, Clock* found) {
         bool any = false;
         Clock best = 0;
         for (const Event& e : m_store->events(fromClock(a), fromClock(b))) {
-            const RecurrenceRule rule = e.recurrence.isEmpty() ? RecurrenceRule() : RecurrenceRule::parse(e.recurrence);
+            const RecurrenceRule rule =
+                e.recurrence.isEmpty() ? RecurrenceRule() : RecurrenceRule::parse(e.recurrence);
             const Clock s = toClock(e.start);
             expand(rule, s, std::max<Clock>(0, toClock(e.finish) - s), a, b, [&](Clock c) {
                 if (forward ? c < from : c >= from) return;
