@@ -333,16 +333,19 @@ void Geometry::layoutMonth(const QList<Occurrence>& occ) {
         return m_cells[g * 7 * kMonthWeeks + int(dayIndex)];
     };
     const Clock from = rangeStart(), to = rangeEnd();
+    // Each week row of each group looks only at its group's occurrences.
+    QList<QList<int>> byGroup(groups.size());
+    for (int i = 0; i < occ.size(); ++i)
+        byGroup[groupIndex(occ[i].resource)] << i;
     for (int g = 0; g < groups.size(); ++g) {
         for (int w = 0; w < kMonthWeeks; ++w) {
             const QDate mon = m_first.addDays(w * 7);
             const Clock w0 = toClock(mon), w1 = w0 + 7 * kDay;
             QList<Span> spans;
-            for (int i = 0; i < occ.size(); ++i) {
+            for (int i : byGroup[g]) {
                 const Occurrence& o = occ[i];
                 if (o.start >= std::min(w1, to) || std::max(o.finish, o.start + 1) <= std::max(w0, from))
                     continue;
-                if (groupIndex(o.resource) != g) continue;
                 const qint64 a = std::max<qint64>(0, mon.daysTo(clockDate(o.start)));
                 const qint64 b = std::min<qint64>(6, mon.daysTo(lastDayOf(o)));
                 spans << Span{i, a, b + 1};
@@ -370,8 +373,9 @@ void Geometry::layoutMonth(const QList<Occurrence>& occ) {
             for (int d = 0; d < 7; ++d)
                 if (hidden[d] > 0) {
                     const QRect c = cell(g, w * 7 + d).rect;
+                    const int w = std::min(28, c.width() / 2 - 2);
                     m_mores << More{mon.addDays(d), groups[g], hidden[d],
-                                    QRect(c.right() - 30, c.top() + 1, 28, m_p.lineHeight)};
+                                    QRect(c.right() - w - 1, c.top() + 1, w, m_p.lineHeight)};
                 }
         }
     }

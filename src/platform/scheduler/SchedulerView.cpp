@@ -185,27 +185,35 @@ void SchedulerArea::paintBlock(QPainter& p, const Block& b) {
     p.setPen(Qt::black);
     p.save();
     p.setClipRect(textRect);
+    // Narrow blocks show the caption first and cut letters rather than leaving only dots.
+    const bool narrow = textRect.width() < fm.horizontalAdvance(QStringLiteral("00:00 Mmmmmm"));
+    auto fit = [&](const QString& s, const QFontMetrics& m) {
+        return m.horizontalAdvance(s) <= textRect.width() ||
+                       textRect.width() < m.horizontalAdvance(QStringLiteral("Mmmm"))
+                   ? s
+                   : m.elidedText(s, Qt::ElideRight, textRect.width());
+    };
     if (b.bar || textRect.height() < 2 * fm.height()) {
         QString line = caption + place;
-        if (!o.allDay && !b.cutStart) line = hm(o.start) + QLatin1Char(' ') + line;
-        if (series) line = QStringLiteral("\u21bb ") + line;
-        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
-                   fm.elidedText(line, Qt::ElideRight, textRect.width()));
+        if (!o.allDay && !b.cutStart && !narrow) line = hm(o.start) + QLatin1Char(' ') + line;
+        if (series && !narrow) line = QStringLiteral("\u21bb ") + line;
+        p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, fit(line, fm));
     } else {
         int y = textRect.top();
         QFont small = font();
         scaleFont(small, 0.9);
-        const QStringList lines = {hm(o.start) + QStringLiteral(" - ") + hm(o.finish) +
-                                       (series ? QStringLiteral(" \u21bb") : QString()),
-                                   caption, e.location};
+        const QString times = hm(o.start) + QStringLiteral(" - ") + hm(o.finish) +
+                              (series ? QStringLiteral(" \u21bb") : QString());
+        QStringList lines = {times, caption, e.location};
+        if (narrow) lines = {caption, e.location, times};
+        const int bold = narrow ? 0 : 1;
         for (int i = 0; i < lines.size() && y + fm.height() <= textRect.bottom() + 2; ++i) {
             if (lines[i].isEmpty()) continue;
-            QFont f = i == 1 ? font() : small;
-            f.setBold(i == 1);
+            QFont f = i == bold ? font() : small;
+            f.setBold(i == bold);
             p.setFont(f);
             p.drawText(QRect(textRect.left(), y, textRect.width(), fm.height()),
-                       Qt::AlignLeft | Qt::AlignVCenter,
-                       QFontMetrics(f).elidedText(lines[i], Qt::ElideRight, textRect.width()));
+                       Qt::AlignLeft | Qt::AlignVCenter, fit(lines[i], QFontMetrics(f)));
             y += fm.height();
         }
         p.setFont(font());
@@ -389,8 +397,12 @@ void SchedulerArea::paintMonth(QPainter& p) {
         f.setBold(today);
         p.setFont(f);
         p.setPen(today ? QColor(Qt::red) : c.otherMonth ? QColor(Qt::gray) : QColor(Qt::black));
-        const QString label =
-            c.day.day() == 1 ? loc.toString(c.day, QStringLiteral("d. MMM")) : QString::number(c.day.day());
+        QString label = QString::number(c.day.day());
+        if (c.day.day() == 1) {
+            // The first of a month names it where the cell has room.
+            const QString named = loc.toString(c.day, QStringLiteral("d. MMM"));
+            if (QFontMetrics(f).horizontalAdvance(named) < num.width() / 2) label = named;
+        }
         p.drawText(num, Qt::AlignLeft | Qt::AlignVCenter, label);
         p.setFont(font());
     }
