@@ -1,4 +1,5 @@
 #include "platform/scheduler/DateNavigator.h"
+#include "platform/scheduler/Recurrence.h"
 
 #include <QLocale>
 #include <QMouseEvent>
@@ -35,8 +36,8 @@ DateNavigator::DateNavigator(QWidget* parent) : QWidget(parent) {
     m_next->setAutoRaise(true);
     connect(m_prev, &QToolButton::clicked, this, [this] { setMonth(m_month.addMonths(-1)); });
     connect(m_next, &QToolButton::clicked, this, [this] { setMonth(m_month.addMonths(1)); });
-    const QDate today = QDate::currentDate();
-    m_month = QDate(today.year(), today.month(), 1);
+    const QDate heute = today();
+    m_month = QDate(heute.year(), heute.month(), 1);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
 
@@ -113,7 +114,7 @@ void DateNavigator::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), palette().base());
     const QLocale loc;
-    const QDate today = QDate::currentDate();
+    const QDate heute = today();
     QFont bold = font();
     bold.setBold(true);
     QFont small = font();
@@ -150,7 +151,7 @@ void DateNavigator::paintEvent(QPaintEvent*) {
                 p.setPen(QColor(0x30, 0x60, 0xB0));
                 p.drawRect(r.adjusted(0, 0, -1, -1));
             }
-            p.setPen(d == today           ? QColor(Qt::red)
+            p.setPen(d == heute           ? QColor(Qt::red)
                      : d.dayOfWeek() >= 6 ? QColor(0x80, 0x30, 0x30)
                                           : QColor(Qt::black));
             p.drawText(r, Qt::AlignCenter, QString::number(d.day()));

@@ -33,6 +33,18 @@ QDateTime fromClock(Clock c) {
     return dt;
 }
 
+namespace {
+TodaySource gToday = nullptr;
+}
+
+void setTodaySource(TodaySource source) {
+    gToday = source;
+}
+
+QDate today() {
+    return gToday ? gToday() : QDate::currentDate();
+}
+
 QDateTime reminderFor(const QDateTime& start, int minutes) {
     if (minutes > 0 && minutes % 1440 == 0) return fromClock(toClock(start) - qint64(minutes / 1440) * kDay);
     return start.addSecs(-qint64(minutes) * 60);

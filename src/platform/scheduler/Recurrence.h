@@ -21,6 +21,10 @@ QTime clockTime(Clock c);
 // later (02:30 -> 03:30).
 QDateTime fromClock(Clock c);
 inline constexpr Clock kDay = 86400;
+// Today as the program's one clock says (tests set it); the system date until one is handed in.
+using TodaySource = QDate (*)();
+void setTodaySource(TodaySource source);
+QDate today();
 // When a reminder is due: whole days before the start keep its clock time, other leads are real
 // minutes.
 QDateTime reminderFor(const QDateTime& start, int minutesBefore);

@@ -307,8 +307,8 @@ void SchedulerArea::paintTimeGrid(QPainter& p) {
         const Column& c0 = g.columns()[i];
         const Column& c1 = g.columns()[i + groups.size() - 1];
         const QRect r(c0.x, 0, c1.x + c1.width - c0.x, lh + 4);
-        const bool today = c0.day == QDate::currentDate();
-        if (today) p.fillRect(r, QColor(0xF8, 0xE4, 0xB0));
+        const bool isToday = c0.day == today();
+        if (isToday) p.fillRect(r, QColor(0xF8, 0xE4, 0xB0));
         p.setPen(QColor(0x80, 0x88, 0x98));
         p.drawRect(r.adjusted(0, 0, -1, -1));
         p.setPen(Qt::black);
@@ -393,10 +393,10 @@ void SchedulerArea::paintMonth(QPainter& p) {
         p.drawRect(c.rect.adjusted(0, 0, -1, -1));
         const QRect num(c.rect.left() + 3, c.rect.top() + 1, c.rect.width() - 6, gp.lineHeight);
         QFont f = font();
-        const bool today = c.day == QDate::currentDate();
-        f.setBold(today);
+        const bool isToday = c.day == today();
+        f.setBold(isToday);
         p.setFont(f);
-        p.setPen(today ? QColor(Qt::red) : c.otherMonth ? QColor(Qt::gray) : QColor(Qt::black));
+        p.setPen(isToday ? QColor(Qt::red) : c.otherMonth ? QColor(Qt::gray) : QColor(Qt::black));
         QString label = QString::number(c.day.day());
         if (c.day.day() == 1) {
             // The first of a month names it where the cell has room.
@@ -439,9 +439,9 @@ void SchedulerArea::paintYear(QPainter& p) {
         QFont f = font();
         f.setBold(busy);
         p.setFont(f);
-        p.setPen(c.day == QDate::currentDate() ? QColor(Qt::red)
-                 : c.day.dayOfWeek() >= 6      ? QColor(0x80, 0x30, 0x30)
-                                               : QColor(Qt::black));
+        p.setPen(c.day == today()         ? QColor(Qt::red)
+                 : c.day.dayOfWeek() >= 6 ? QColor(0x80, 0x30, 0x30)
+                                          : QColor(Qt::black));
         p.drawText(c.rect, Qt::AlignCenter, QString::number(c.day.day()));
     }
     p.setFont(font());
@@ -642,7 +642,7 @@ SchedulerView::SchedulerView(Store* store, QWidget* parent) : QWidget(parent), m
     QFont f = font();
     f.setPixelSize(13);
     setFont(f);
-    m_date = QDate::currentDate();
+    m_date = today();
     m_navigator = new DateNavigator(this);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("SchedulerTitle"));
@@ -926,7 +926,7 @@ bool SchedulerView::deleteSelected() {
 }
 
 void SchedulerView::goToday() {
-    setDate(QDate::currentDate());
+    setDate(today());
 }
 
 bool SchedulerView::goToDate() {

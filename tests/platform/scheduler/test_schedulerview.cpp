@@ -76,6 +76,10 @@ QString alles(const Event& e) {
         .join(" | ");
 }
 
+QDate festerTag() {
+    return QDate(2025, 4, 15);
+}
+
 void tippeDatum(ui::DateField* f, const QString& text) {
     f->setFocus();
     QTest::keyClicks(f, text);
@@ -402,6 +406,19 @@ private slots:
         QTest::mouseClick(view->area(), Qt::LeftButton, {}, more.rect.center());
         QCOMPARE(view->view(), ViewKind::Day);
         QCOMPARE(view->date(), kTag);
+    }
+
+    // "&Heute" goes to the day of the program's clock, not of the machine.
+    void heute() {
+        setTodaySource(festerTag);
+        oeffne(ViewKind::Week);
+        view->setDate(QDate(2025, 6, 1));
+        QMenu* m = view->contextMenu(view->geometry().gridRect().center());
+        m->findChild<QAction*>("Today")->trigger();
+        delete m;
+        setTodaySource(nullptr);
+        QCOMPARE(view->date(), QDate(2025, 4, 15));
+        QCOMPARE(view->geometry().first(), QDate(2025, 4, 14));
     }
 
     void gehZuDatumUndNaechsterTermin() {
