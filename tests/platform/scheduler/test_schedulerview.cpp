@@ -349,6 +349,22 @@ private slots:
         QCOMPARE(view->occurrences().size(), geloescht ? 1 : 2);
     }
 
+    // The editor's "Löschen" asks the same question before the series goes.
+    void loeschenImEditor() {
+        const qint64 id = store.add(dt(QDate(2025, 4, 1), 9), dt(QDate(2025, 4, 1), 10), 1, "Serie",
+                                    "FREQ=WEEKLY;BYDAY=TU");
+        oeffne(ViewKind::Day);
+        DialogScript dialoge;
+        MessageScript meldungen;
+        meldungen.answer(ui::mrYes);
+        dialoge.on("EventEditor",
+                   [](QDialog* d) { QTest::mouseClick(feld<QPushButton>(d, "BtnDelete"), Qt::LeftButton); });
+        QTest::mouseDClick(view->area(), Qt::LeftButton, {}, view->geometry().pointAt(kTag, QTime(9, 0), 1));
+        QCOMPARE(meldungen.texts(), QStringList{"Termin wirklich löschen?"});
+        QVERIFY(!store.byId(id));
+        QVERIFY(view->occurrences().isEmpty());
+    }
+
     // Each view reads its range once; painting reads nothing; "Gruppe ohne" merges the columns.
     void ansichtenWechseln() {
         store.add(dt(kTag, 10), dt(kTag, 11), 1, "Kunde");
