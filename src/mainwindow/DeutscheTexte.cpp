@@ -1,4 +1,5 @@
 #include "mainwindow/DeutscheTexte.h"
+#include "platform/scheduler/Texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,10 +7,15 @@
 #include <QLocale>
 #include <QTranslator>
 
+QString DeutscherText(const QString& id) {
+    return componentText(id);
+}
+
 bool SetzeDeutscheTexte() {
     static int geladen = -1;
     if (geladen >= 0) return geladen == 1;
     geladen = 0;
+    scheduler::setTextSource(DeutscherText);
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     if (!QCoreApplication::instance()) return false;
     auto* qt = new QTranslator(QCoreApplication::instance());

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+// The German text of a built-in element by its identifier, the identifier itself when there is none.
+// The scheduler takes its texts from here.
+QString DeutscherText(const QString& id);
+
 // Installs the German texts once per process; later calls do nothing. True when Qt's German
 // translation was found and loaded.
 bool SetzeDeutscheTexte();

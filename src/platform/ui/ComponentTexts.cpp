@@ -188,6 +188,27 @@ const QHash<QString, QString>& texts() {
         {"TimeScale.Menu15", "&15 Minuten"},
         {"TimeScale.Menu30", "30 &Minuten"},
         {"TimeScale.Menu60", "60 &Minuten"},
+        // the program's own wording for scheduler elements the list above does not name
+        {"Scheduler.Year", "Jahreskalender"},
+        {"Scheduler.Open", "Ö&ffnen"},
+        {"Scheduler.Delete", "&Löschen"},
+        {"Scheduler.DeleteConfirm", "Termin wirklich löschen?"},
+        {"Scheduler.SaveFailed", "Der Termin konnte nicht gespeichert werden."},
+        {"Scheduler.DeleteFailed", "Der Termin konnte nicht gelöscht werden."},
+        {"Scheduler.Week.Number", "KW"},
+        {"Event.Label", "&Beschriftung:"},
+        {"Event.Resource", "&Ressource:"},
+        {"Event.Ok", "OK"},
+        {"Event.Delete", "&Löschen"},
+        {"Event.Message", "&Notiz:"},
+        {"Event.EndBeforeStart", "Das Ende liegt vor dem Beginn. Bitte ein Ende ab dem Beginn eingeben."},
+        {"Label.Other", "Weitere Farben..."},
+        {"Label.Own", "eigene Farbe"},
+        {"Recurrence.Every", "&alle"},
+        {"Recurrence.Days", "Tag(e)"},
+        {"Recurrence.Weeks", "Woche(n) am:"},
+        {"Recurrence.Months", "Monat(e) am Tag"},
+        {"Recurrence.Years", "Jahr(e)"},
     };
     return t;
 }

@@ -1,0 +1,62 @@
+#pragma once
+// Clock times and series. Views lay out in clock time: a moment is the clock reading in seconds
+// (days since the epoch of the Julian calendar times 86400 plus the time of day), so a day is always
+// 86400 and a weekly 09:00 stays 09:00 across both changes of daylight saving time.
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+namespace scheduler {
+
+using Clock = qint64; // clock seconds
+
+Clock toClock(const QDate& d, const QTime& t = QTime(0, 0));
+Clock toClock(const QDateTime& dt); // its date and clock time as they stand
+QDate clockDate(Clock c);
+QTime clockTime(Clock c);
+// The local date-time of a clock reading; a reading in the hour skipped in spring means one hour
+// later (02:30 -> 03:30).
+QDateTime fromClock(Clock c);
+inline constexpr Clock kDay = 86400;
+// Today as the program's one clock says (tests set it); the system date until one is handed in.
+using TodaySource = QDate (*)();
+void setTodaySource(TodaySource source);
+QDate today();
+// When a reminder is due: whole days before the start keep its clock time, other leads are real
+// minutes.
+QDateTime reminderFor(const QDateTime& start, int minutesBefore);
+
+// One iCalendar RRULE as the editor offers it: daily, weekly on weekdays, monthly on a day or on
+// the n-th weekday, yearly; no end, COUNT or UNTIL; INTERVAL.
+struct RecurrenceRule {
+    enum Freq { None, Daily, Weekly, Monthly, Yearly };
+    Freq freq = None;
+    int interval = 1;
+    QList<int> weekdays; // 1 Monday .. 7 Sunday; weekly: the days, monthly/yearly: one day with ordinal
+    int ordinal = 0;     // monthly/yearly on the n-th weekday (1..5, -1 last); 0 by day of month
+    int monthDay = 0;    // 0: the first occurrence's day; negative counts from the month's end
+    int month = 0;       // yearly: 0 the first occurrence's month
+    int count = 0;       // 0: no count
+    QDate until;         // null: no end date; the last day an occurrence may start on
+
+    bool isValid() const { return freq != None; }
+    static RecurrenceRule parse(const QString& rrule);
+    QString toString() const;
+    bool operator==(const RecurrenceRule&) const = default;
+};
+
+// Calls `take(start)` for every occurrence of the series whose span [start, start + duration)
+// overlaps [from, to), in order. The first occurrence is `first` itself and counts; later ones
+// keep its clock time. Days that do not exist (the 31st of a short month, 29 February) are
+// skipped, as RFC 5545 says. Without a count the expansion starts near `from`, so a long series
+// costs only what it shows.
+void expand(const RecurrenceRule& rule, Clock first, Clock duration, Clock from, Clock to,
+            const std::function<void(Clock)>& take);
+
+// The occurrence starts of a series from its first one, at most `limit` (tests and the list).
+QList<Clock> occurrences(const RecurrenceRule& rule, Clock first, int limit);
+
+} // namespace scheduler

@@ -1,0 +1,98 @@
+#pragma once
+// The scheduler: day, week, month and year views over a Store, with a date navigator, resource
+// columns, the editor, drag and resize. It reads only the shown range, once for each change of
+// range or data; painting reads nothing.
+#include "platform/scheduler/Geometry.h"
+#include "platform/scheduler/Store.h"
+
+#include <QWidget>
+
+class QMenu;
+class QScrollBar;
+class QLabel;
+
+namespace scheduler {
+
+class DateNavigator;
+class SchedulerArea;
+class NavButton;
+
+class SchedulerView : public QWidget {
+    Q_OBJECT
+public:
+    explicit SchedulerView(Store* store, QWidget* parent = nullptr);
+    ~SchedulerView() override;
+
+    ViewKind view() const { return m_view; }
+    void setView(ViewKind v);
+    QDate date() const { return m_date; }
+    void setDate(const QDate& d);
+    bool grouped() const { return m_grouped; }
+    void setGrouped(bool on); // false: "Gruppe ohne"
+    int timeScale() const { return m_scale; }
+    void setTimeScale(int minutes); // 5 .. 60
+
+    // Reads the resources and the shown range again.
+    void refresh();
+    void goToday();
+    bool goToDate(); // the dialog "gehe zu Datum"
+    void goToNextEvent();
+    void goToPreviousEvent();
+    // A new appointment at the selected slot (all day: on the selected day), through the editor.
+    bool newEvent(bool allDay);
+    // The editor for a stored event (a series opens as a whole); true when something was saved.
+    bool editEvent(qint64 id);
+    // Deletes the selected appointment after "Termin wirklich löschen?".
+    bool deleteSelected();
+
+    qint64 selectedEvent() const { return m_selectedId; }
+    void selectEvent(qint64 id);
+    // What is shown: the events read, their occurrences in the range, the layout.
+    const QList<Event>& events() const { return m_events; }
+    const QList<Occurrence>& occurrences() const { return m_occ; }
+    const Geometry& geometry() const { return m_geo; }
+    QWidget* area() const;
+    DateNavigator* navigator() const { return m_navigator; }
+    // The menu the area shows at a point (tests look at it, the area pops it up).
+    QMenu* contextMenu(const QPoint& areaPos);
+
+signals:
+    void viewChanged(scheduler::ViewKind v);
+    void dateChanged(const QDate& d);
+    void eventsChanged(); // after a save, move, resize or delete
+
+private:
+    friend class SchedulerArea;
+    void relayout();
+    void expandEvents();
+    void updateTitle();
+    bool save(Event e, bool isNew);
+    bool commitDrag(int occurrence, Clock start, Clock finish, int resource);
+    const Event* eventById(qint64 id) const;
+    void showError(const char* id, const QString& details);
+    // The first start at or after `from` (forward) or the last before it, searching ever wider.
+    bool findEvent(Clock from, bool forward, Clock* found);
+
+    Store* m_store;
+    ViewKind m_view = ViewKind::Day;
+    QDate m_date;
+    bool m_grouped = true;
+    int m_scale = 5;
+    QList<Resource> m_resources;
+    QList<Event> m_events;
+    QList<Occurrence> m_occ;
+    Geometry m_geo;
+    qint64 m_selectedId = 0;
+    Clock m_selectedStart = 0; // the chosen slot for new events
+    int m_selectedResource = 0;
+    int m_scrollY = -1;
+
+    DateNavigator* m_navigator;
+    QLabel* m_title;
+    NavButton* m_prev;
+    NavButton* m_next;
+    SchedulerArea* m_area;
+    QScrollBar* m_scroll;
+};
+
+} // namespace scheduler

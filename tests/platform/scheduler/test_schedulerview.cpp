@@ -1,0 +1,462 @@
+// The scheduler driven as a user drives it: drags across time, days and resources, resizing,
+// the editor with its questions, deleting with Entf, switching views, reading only what is shown.
+#include "MemoryStore.h"
+#include "platform/scheduler/ColorBox.h"
+#include "platform/scheduler/DateNavigator.h"
+#include "platform/scheduler/EventEditor.h"
+#include "platform/scheduler/SchedulerView.h"
+#include "platform/scheduler/Texts.h"
+#include "platform/ui/ComponentTexts.h"
+#include "platform/ui/DateField.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimeEdit>
+#include <QtTest>
+
+#include <memory>
+
+using namespace scheduler;
+using testing_scheduler::MemoryStore;
+using ui::testing::DialogScript;
+using ui::testing::MessageScript;
+
+namespace {
+
+const QDate kTag(2025, 4, 15); // a Tuesday
+
+QDateTime dt(const QDate& d, int h, int m = 0) {
+    return QDateTime(d, QTime(h, m));
+}
+
+template <class T> T* feld(QWidget* w, const char* name) {
+    T* f = w->findChild<T*>(QLatin1String(name));
+    if (!f) qFatal("Feld %s fehlt", name);
+    return f;
+}
+
+// Press, move in steps as a hand does, release.
+void ziehe(QWidget* area, QPoint von, QPoint nach) {
+    QTest::mousePress(area, Qt::LeftButton, {}, von);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(area, von + (nach - von) * i / 4);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, nach);
+}
+
+QRect blockOf(const SchedulerView& v, qint64 id) {
+    for (const Block& b : v.geometry().blocks())
+        if (v.events()[v.occurrences()[b.occurrence].event].id == id) return b.rect;
+    return {};
+}
+
+// Every field of an event as text, so that a difference shows where it is.
+QString alles(const Event& e) {
+    return QStringList{QString::number(e.id),
+                       QString::number(int(e.type)),
+                       e.start.toString(Qt::ISODate),
+                       e.finish.toString(Qt::ISODate),
+                       e.allDay ? "ganztägig" : "",
+                       e.caption,
+                       e.location,
+                       e.message,
+                       QString::number(e.labelColor, 16),
+                       QString::number(e.state),
+                       QString::number(e.resourceId),
+                       e.recurrence,
+                       e.reminderDate.toString(Qt::ISODate),
+                       QString::number(e.reminderMinutesBeforeStart)}
+        .join(" | ");
+}
+
+QDate festerTag() {
+    return QDate(2025, 4, 15);
+}
+
+void tippeDatum(ui::DateField* f, const QString& text) {
+    f->setFocus();
+    QTest::keyClicks(f, text);
+    QTest::keyClick(f, Qt::Key_Tab);
+}
+
+} // namespace
+
+class TestSchedulerView : public QObject {
+    Q_OBJECT
+
+    MemoryStore store;
+    std::unique_ptr<SchedulerView> view;
+
+    void oeffne(ViewKind kind, int scale = 30) {
+        view = std::make_unique<SchedulerView>(&store);
+        view->resize(1300, 720);
+        view->setTimeScale(scale);
+        view->setDate(kTag);
+        view->setView(kind);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        view->refresh();
+    }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        setTextSource(componentText);
+    }
+    void init() {
+        store = MemoryStore();
+        store.resourceRows = {{1, "Allgemein", 0}, {2, "Raum 1", 0xF0B48F}, {3, "Raum 2", 0}, {7, "Auto", 0}};
+    }
+    void cleanup() { view.reset(); }
+
+    // Dragging a block to another resource's column and another time, snapped to the scale.
+    void ziehenZuAndererRessource() {
+        const qint64 id = store.add(dt(kTag, 10), dt(kTag, 11), 1, "Kunde Meier");
+        oeffne(ViewKind::Day);
+        const Geometry& g = view->geometry();
+        const QPoint von = g.pointAt(kTag, QTime(10, 0), 1);
+        QVERIFY(blockOf(*view, id).contains(von));
+        ziehe(view->area(), von, g.pointAt(kTag, QTime(14, 0), 3) + QPoint(0, 6)); // 14:09 snaps to 14:00
+        const Event* e = store.byId(id);
+        QCOMPARE(e->start, dt(kTag, 14));
+        QCOMPARE(e->finish, dt(kTag, 15));
+        QCOMPARE(e->resourceId, 3);
+        QCOMPARE(e->caption, QStringLiteral("Kunde Meier"));
+        // Read again after the change: the block now lies in resource 3's column.
+        QCOMPARE(view->geometry().columnAt(blockOf(*view, id).center().x()), 2);
+    }
+
+    void groesseAendern() {
+        const qint64 id = store.add(dt(kTag, 10), dt(kTag, 11), 2, "Telefonat");
+        oeffne(ViewKind::Day, 15);
+        const QRect r = blockOf(*view, id);
+        const QPoint unten(r.center().x(), r.bottom() - 1);
+        ziehe(view->area(), unten, QPoint(unten.x(), view->geometry().yOf(12 * 3600 + 31 * 60)));
+        QCOMPARE(store.byId(id)->start, dt(kTag, 10));
+        QCOMPARE(store.byId(id)->finish, dt(kTag, 12, 30));
+        // The top edge moves the start only.
+        const QRect r2 = blockOf(*view, id);
+        const QPoint oben(r2.center().x(), r2.top() + 1);
+        ziehe(view->area(), oben, QPoint(oben.x(), view->geometry().yOf(9 * 3600 + 14 * 60)));
+        QCOMPARE(store.byId(id)->start, dt(kTag, 9, 15));
+        QCOMPARE(store.byId(id)->finish, dt(kTag, 12, 30));
+        QCOMPARE(store.byId(id)->resourceId, 2);
+    }
+
+    void zieheInWocheUndMonat_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("Woche") << int(ViewKind::Week);
+        QTest::newRow("Monat") << int(ViewKind::Month);
+    }
+    // Another day and another resource; the clock time stays.
+    void zieheInWocheUndMonat() {
+        QFETCH(int, kind);
+        const qint64 id = store.add(dt(kTag, 10), dt(kTag, 11), 1, "Besuch");
+        oeffne(ViewKind(kind));
+        const QRect r = blockOf(*view, id);
+        QVERIFY(r.isValid());
+        const QDate ziel = kind == int(ViewKind::Week) ? kTag.addDays(2) : kTag.addDays(8);
+        const QPoint nach = kind == int(ViewKind::Week) ? view->geometry().pointAt(ziel, QTime(10, 0), 7)
+                                                        : view->geometry().pointAtDay(ziel, 7);
+        const QPoint von =
+            kind == int(ViewKind::Week) ? view->geometry().pointAt(kTag, QTime(10, 0), 1) : r.center();
+        ziehe(view->area(), von, nach);
+        QCOMPARE(store.byId(id)->start, dt(ziel, 10));
+        QCOMPARE(store.byId(id)->finish, dt(ziel, 11));
+        QCOMPARE(store.byId(id)->resourceId, 7);
+    }
+
+    // Dragging one occurrence moves the whole series; its rule stays.
+    void serieBewegtSichGanz() {
+        const QString regel = QStringLiteral("FREQ=WEEKLY;BYDAY=TU;COUNT=6");
+        const qint64 id =
+            store.add(dt(QDate(2025, 4, 1), 9), dt(QDate(2025, 4, 1), 10), 1, "Jour fixe", regel);
+        oeffne(ViewKind::Day);
+        QCOMPARE(view->occurrences().size(), 1);
+        ziehe(view->area(), view->geometry().pointAt(kTag, QTime(9, 0), 1),
+              view->geometry().pointAt(kTag, QTime(11, 0), 1));
+        QCOMPARE(store.rows.size(), 1);
+        QCOMPARE(store.byId(id)->start, dt(QDate(2025, 4, 1), 11));
+        QCOMPARE(store.byId(id)->finish, dt(QDate(2025, 4, 1), 12));
+        QCOMPARE(store.byId(id)->recurrence, regel);
+        QCOMPARE(view->occurrences().first().start, toClock(dt(kTag, 11)));
+    }
+
+    // A failed write names the failure, keeps the row and puts the block back.
+    void schreibfehler() {
+        const qint64 id = store.add(dt(kTag, 10), dt(kTag, 11), 1, "Kunde");
+        oeffne(ViewKind::Day);
+        store.failWrites = true;
+        MessageScript meldungen;
+        ziehe(view->area(), view->geometry().pointAt(kTag, QTime(10, 0), 1),
+              view->geometry().pointAt(kTag, QTime(12, 0), 1));
+        QCOMPARE(meldungen.shown().size(), 1);
+        QCOMPARE(meldungen.shown().first().type, ui::MsgType::Error);
+        QCOMPARE(meldungen.shown().first().text,
+                 QStringLiteral("Der Termin konnte nicht gespeichert werden."));
+        QCOMPARE(meldungen.shown().first().details, QStringLiteral("disk I/O error"));
+        QCOMPARE(store.byId(id)->start, dt(kTag, 10));
+        QCOMPARE(view->occurrences().first().start, toClock(dt(kTag, 10)));
+    }
+
+    // A double click on a free slot creates there; every field of the editor reaches the store and
+    // comes back into the editor unchanged.
+    void editorHinUndZurueck() {
+        oeffne(ViewKind::Day);
+        DialogScript dialoge;
+        dialoge.on("EventEditor", [](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Termin ohne Titel"));
+            QCOMPARE(feld<ui::DateField>(d, "StartDate")->value(), kTag);
+            QCOMPARE(feld<QTimeEdit>(d, "StartTime")->time(), QTime(9, 0));
+            QCOMPARE(feld<QComboBox>(d, "Resource")->currentData().toInt(), 2);
+            QTest::keyClicks(feld<QLineEdit>(d, "Subject"), "Besprechung");
+            QTest::keyClicks(feld<QLineEdit>(d, "Location"), "Raum 1");
+            feld<ColorBox>(d, "Label")->setCurrentIndex(2);
+            tippeDatum(feld<ui::DateField>(d, "StartDate"), "1.4.25");
+            QCOMPARE(feld<ui::DateField>(d, "EndDate")->value(), QDate(2025, 4, 1)); // the end follows
+            feld<QTimeEdit>(d, "StartTime")->setTime(QTime(14, 0));
+            QCOMPARE(feld<QTimeEdit>(d, "EndTime")->time(), QTime(14, 30));
+            feld<QTimeEdit>(d, "EndTime")->setTime(QTime(15, 45));
+            feld<QComboBox>(d, "ShowTimeAs")->setCurrentIndex(1);
+            auto* res = feld<QComboBox>(d, "Resource");
+            res->setCurrentIndex(res->findData(3));
+            feld<QCheckBox>(d, "Reminder")->setChecked(true);
+            feld<QComboBox>(d, "ReminderLead")->setCurrentIndex(3);
+            feld<QCheckBox>(d, "Recurrence")->setChecked(true);
+            feld<QRadioButton>(d, "Weekly")->setChecked(true);
+            feld<QCheckBox>(d, "Weekday1")->setChecked(true);
+            feld<QCheckBox>(d, "Weekday2")->setChecked(false);
+            feld<QCheckBox>(d, "Weekday3")->setChecked(true);
+            feld<QRadioButton>(d, "EndAfter")->setChecked(true);
+            feld<QSpinBox>(d, "Count")->setValue(5);
+            QTest::keyClicks(feld<QPlainTextEdit>(d, "Message"), "Agenda mitbringen");
+            QTest::mouseClick(feld<QPushButton>(d, "BtnOk"), Qt::LeftButton);
+        });
+        QTest::mouseDClick(view->area(), Qt::LeftButton, {}, view->geometry().pointAt(kTag, QTime(9, 0), 2));
+        QCOMPARE(dialoge.pendingHandlers(), 0);
+        QCOMPARE(store.rows.size(), 1);
+        Event erwartet;
+        erwartet.id = store.rows.first().id;
+        erwartet.type = EventType::Pattern;
+        erwartet.start = dt(QDate(2025, 4, 1), 14);
+        erwartet.finish = dt(QDate(2025, 4, 1), 15, 45);
+        erwartet.caption = "Besprechung";
+        erwartet.location = "Raum 1";
+        erwartet.message = "Agenda mitbringen";
+        erwartet.labelColor = labelColors()[1];
+        erwartet.state = 1;
+        erwartet.resourceId = 3;
+        erwartet.recurrence = "FREQ=WEEKLY;BYDAY=MO,WE;COUNT=5";
+        erwartet.reminderMinutesBeforeStart = 15;
+        erwartet.reminderDate = dt(QDate(2025, 4, 1), 13, 45);
+        QCOMPARE(alles(store.rows.first()), alles(erwartet));
+
+        // Opened again, the editor shows the same and closes without a question.
+        view->setDate(QDate(2025, 4, 2)); // a Wednesday of the series
+        const qint64 id = erwartet.id;
+        QVERIFY(!blockOf(*view, id).isNull());
+        MessageScript meldungen;
+        dialoge.on("EventEditor", [&](QDialog* d) {
+            auto* ed = qobject_cast<EventEditor*>(d);
+            QCOMPARE(alles(ed->event()), alles(erwartet));
+            QVERIFY(!ed->isModified());
+            QVERIFY(feld<QCheckBox>(d, "Weekday3")->isChecked());
+            QCOMPARE(feld<QLineEdit>(d, "Subject")->text(), QStringLiteral("Besprechung"));
+            QTest::mouseClick(feld<QPushButton>(d, "BtnCancel"), Qt::LeftButton);
+        });
+        QTest::mouseDClick(view->area(), Qt::LeftButton, {}, blockOf(*view, id).center());
+        QCOMPARE(dialoge.pendingHandlers(), 0);
+        QVERIFY(meldungen.shown().isEmpty());
+        QCOMPARE(alles(store.rows.first()), alles(erwartet));
+    }
+
+    // Leaving with changes asks; No forgets, Yes saves, Abbrechen stays in the editor.
+    void aenderungenSpeichern() {
+        const qint64 id = store.add(dt(kTag, 10), dt(kTag, 11), 1, "Alt");
+        oeffne(ViewKind::Day);
+        DialogScript dialoge;
+        MessageScript meldungen;
+        auto aendern = [&](QDialog* d) {
+            auto* s = feld<QLineEdit>(d, "Subject");
+            s->selectAll();
+            QTest::keyClicks(s, "Neu");
+            QTest::mouseClick(feld<QPushButton>(d, "BtnCancel"), Qt::LeftButton);
+        };
+        meldungen.answer(ui::mrNo);
+        dialoge.on("EventEditor", aendern);
+        view->editEvent(id);
+        QCOMPARE(meldungen.texts(), QStringList{"Änderung(en) speichern?"});
+        QCOMPARE(store.byId(id)->caption, QStringLiteral("Alt"));
+
+        meldungen.clear();
+        meldungen.answer(ui::mrCancel).answer(ui::mrYes);
+        bool offen = false;
+        dialoge.on("EventEditor", [&](QDialog* d) {
+            aendern(d);
+            offen = d->isVisible(); // Abbrechen: still open
+            QTest::mouseClick(feld<QPushButton>(d, "BtnCancel"), Qt::LeftButton);
+        });
+        view->editEvent(id);
+        QVERIFY(offen);
+        QCOMPARE(meldungen.texts().size(), 2);
+        QCOMPARE(store.byId(id)->caption, QStringLiteral("Neu"));
+    }
+
+    void endeVorBeginn() {
+        const qint64 id = store.add(dt(kTag, 10), dt(kTag, 11), 1, "Kunde");
+        oeffne(ViewKind::Day);
+        DialogScript dialoge;
+        MessageScript meldungen;
+        dialoge.on("EventEditor", [](QDialog* d) {
+            feld<QTimeEdit>(d, "EndTime")->setTime(QTime(9, 0));
+            QTest::mouseClick(feld<QPushButton>(d, "BtnOk"), Qt::LeftButton);
+            QVERIFY(d->isVisible());
+        });
+        QVERIFY(!view->editEvent(id));
+        QCOMPARE(meldungen.shown().first().type, ui::MsgType::Error);
+        QVERIFY(meldungen.texts().first().startsWith("Das Ende liegt vor dem Beginn."));
+        QCOMPARE(store.byId(id)->finish, dt(kTag, 11));
+    }
+
+    void entfLoescht_data() {
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<bool>("geloescht");
+        QTest::newRow("Nein") << int(ui::mrNo) << false;
+        QTest::newRow("Ja") << int(ui::mrYes) << true;
+    }
+    void entfLoescht() {
+        QFETCH(int, antwort);
+        QFETCH(bool, geloescht);
+        const qint64 id = store.add(dt(kTag, 10), dt(kTag, 11), 1, "Kunde");
+        store.add(dt(kTag, 12), dt(kTag, 13), 1, "Bleibt");
+        oeffne(ViewKind::Day);
+        QTest::mouseClick(view->area(), Qt::LeftButton, {}, blockOf(*view, id).center());
+        QCOMPARE(view->selectedEvent(), id);
+        MessageScript meldungen;
+        meldungen.answer(antwort);
+        QTest::keyClick(view->area(), Qt::Key_Delete);
+        QCOMPARE(meldungen.texts(), QStringList{"Termin wirklich löschen?"});
+        QCOMPARE(meldungen.shown().first().defaultButton, int(ui::mbNo));
+        QCOMPARE(store.byId(id) == nullptr, geloescht);
+        QCOMPARE(store.rows.size(), geloescht ? 1 : 2);
+        QCOMPARE(view->occurrences().size(), geloescht ? 1 : 2);
+    }
+
+    // The editor's "Löschen" asks the same question before the series goes.
+    void loeschenImEditor() {
+        const qint64 id = store.add(dt(QDate(2025, 4, 1), 9), dt(QDate(2025, 4, 1), 10), 1, "Serie",
+                                    "FREQ=WEEKLY;BYDAY=TU");
+        oeffne(ViewKind::Day);
+        DialogScript dialoge;
+        MessageScript meldungen;
+        meldungen.answer(ui::mrYes);
+        dialoge.on("EventEditor",
+                   [](QDialog* d) { QTest::mouseClick(feld<QPushButton>(d, "BtnDelete"), Qt::LeftButton); });
+        QTest::mouseDClick(view->area(), Qt::LeftButton, {}, view->geometry().pointAt(kTag, QTime(9, 0), 1));
+        QCOMPARE(meldungen.texts(), QStringList{"Termin wirklich löschen?"});
+        QVERIFY(!store.byId(id));
+        QVERIFY(view->occurrences().isEmpty());
+    }
+
+    // Each view reads its range once; painting reads nothing; "Gruppe ohne" merges the columns.
+    void ansichtenWechseln() {
+        store.add(dt(kTag, 10), dt(kTag, 11), 1, "Kunde");
+        oeffne(ViewKind::Day);
+        int lesen = store.reads;
+        view->area()->grab();
+        view->area()->grab();
+        QCOMPARE(store.reads, lesen);
+        struct Fall {
+            const char* aktion;
+            ViewKind kind;
+            int spalten;
+        };
+        for (const Fall& f : {Fall{"ViewWeek", ViewKind::Week, 28}, Fall{"ViewMonth", ViewKind::Month, 0},
+                              Fall{"ViewYear", ViewKind::Year, 0}, Fall{"ViewDay", ViewKind::Day, 4}}) {
+            QMenu* m = view->contextMenu(view->geometry().isTimeGrid() ? view->geometry().gridRect().center()
+                                                                       : QPoint(5, 5));
+            QAction* a = m->findChild<QAction*>(QLatin1String(f.aktion));
+            QVERIFY2(a, f.aktion);
+            a->trigger();
+            delete m;
+            QCOMPARE(view->view(), f.kind);
+            QCOMPARE(store.reads, ++lesen);
+            QCOMPARE(int(view->geometry().columns().size()), f.spalten);
+            view->area()->grab();
+            QCOMPARE(store.reads, lesen);
+        }
+        QCOMPARE(view->geometry().columns().size(), 4);
+        QMenu* m = view->contextMenu(view->geometry().gridRect().center());
+        m->findChild<QAction*>("GroupNone")->trigger();
+        delete m;
+        QVERIFY(!view->grouped());
+        QCOMPARE(view->geometry().columns().size(), 1);
+        QCOMPARE(store.reads, lesen);
+        // The ruler's menu sets the scale.
+        m = view->contextMenu(QPoint(5, view->geometry().gridRect().center().y()));
+        QCOMPARE(m->actions().size(), 6);
+        m->findChild<QAction*>("Scale15")->trigger();
+        delete m;
+        QCOMPARE(view->timeScale(), 15);
+        // The navigator picks a day.
+        QTest::mouseClick(view->navigator(), Qt::LeftButton, {}, view->navigator()->pointOf(kTag.addDays(3)));
+        QCOMPARE(view->date(), kTag.addDays(3));
+    }
+
+    // A full day in the month says "+n"; a click on it shows that day.
+    void mehrAlsPlatz() {
+        for (int i = 0; i < 10; ++i)
+            store.add(dt(kTag, 8 + i), dt(kTag, 8 + i, 30), 1, QStringLiteral("T%1").arg(i));
+        oeffne(ViewKind::Month);
+        QCOMPARE(view->geometry().mores().size(), 1);
+        const More more = view->geometry().mores().first();
+        QCOMPARE(more.day, kTag);
+        QVERIFY(more.hidden > 0 && more.hidden < 10);
+        QTest::mouseClick(view->area(), Qt::LeftButton, {}, more.rect.center());
+        QCOMPARE(view->view(), ViewKind::Day);
+        QCOMPARE(view->date(), kTag);
+    }
+
+    // "&Heute" goes to the day of the program's clock, not of the machine.
+    void heute() {
+        setTodaySource(festerTag);
+        oeffne(ViewKind::Week);
+        view->setDate(QDate(2025, 6, 1));
+        QMenu* m = view->contextMenu(view->geometry().gridRect().center());
+        m->findChild<QAction*>("Today")->trigger();
+        delete m;
+        setTodaySource(nullptr);
+        QCOMPARE(view->date(), QDate(2025, 4, 15));
+        QCOMPARE(view->geometry().first(), QDate(2025, 4, 14));
+    }
+
+    void gehZuDatumUndNaechsterTermin() {
+        store.add(dt(QDate(2025, 6, 20), 10), dt(QDate(2025, 6, 20), 11), 1, "später");
+        store.add(dt(QDate(2024, 12, 2), 10), dt(QDate(2024, 12, 2), 11), 1, "früher");
+        oeffne(ViewKind::Day);
+        DialogScript dialoge;
+        dialoge.on("GoToDate", [](QDialog* d) {
+            tippeDatum(feld<ui::DateField>(d, "Date"), "01.04.2025");
+            feld<QComboBox>(d, "ShowIn")->setCurrentIndex(2);
+            QTest::mouseClick(feld<QPushButton>(d, "BtnOk"), Qt::LeftButton);
+        });
+        QVERIFY(view->goToDate());
+        QCOMPARE(view->view(), ViewKind::Month);
+        QCOMPARE(view->date(), QDate(2025, 4, 1));
+        view->setView(ViewKind::Day);
+        QTest::mouseClick(view->findChild<QAbstractButton*>("NextAppointment"), Qt::LeftButton);
+        QCOMPARE(view->date(), QDate(2025, 6, 20));
+        view->goToPreviousEvent();
+        QCOMPARE(view->date(), QDate(2024, 12, 2));
+    }
+};
+
+QTEST_MAIN(TestSchedulerView)
+#include "test_schedulerview.moc"
