@@ -329,30 +329,40 @@ private slots:
               {"Version", T::String}}},
             {"a1stamm1",
              {{"IKdNr", T::Integer}, {"PBuffer", T::Integer}, {"WHilfe", T::String}, {"PZiffer", T::String}}},
-            {"a1stamm2", {{"ADatei", T::String},        {"KBox", T::Integer},       {"WsState", T::Boolean},
-                          {"PwStart", T::Boolean},      {"StartTg", T::Boolean},    {"STgMD", T::Boolean},
-                          {"RTaste", T::Boolean},       {"NKdVor", T::Boolean},     {"AutoKd", T::Boolean},
-                          {"BSWA", T::Boolean},         {"BSWB", T::Boolean},       {"SWA", T::String},
-                          {"SWB", T::String},           {"BPlz", T::Boolean},       {"GVor", T::Boolean},
-                          {"BZB", T::Boolean},          {"CAlarm", T::Boolean},     {"BBLeiste", T::Boolean},
-                          {"ZDLeiste", T::Boolean},     {"SLeiste", T::Boolean},    {"FPPos", T::Boolean},
-                          {"FPAutoSearch", T::Boolean}, {"FPButton", T::Boolean},   {"GMBC", T::Integer},
-                          {"AdColor", T::Integer},      {"ELogo", T::Boolean},      {"ELPfad", T::String},
-                          {"DAgMsg", T::Boolean},       {"ImpMsg", T::Boolean},     {"CBPEnde", T::Boolean},
-                          {"BAutoBackup", T::Boolean},  {"CBSortIdx", T::Boolean},  {"BGFa", T::Boolean},
-                          {"GFa1", T::Integer},         {"GFa2", T::Integer},       {"DCState", T::Boolean},
-                          {"DCColor", T::Integer},      {"DruckAlles", T::Integer}, {"DCSort", T::Integer},
-                          {"WSGeb", T::Boolean},        {"WSAVL", T::Boolean},      {"ClbCB1", T::Integer},
-                          {"ClbCB2", T::Integer},       {"ClbCB3", T::Integer},     {"ClbCB4", T::Integer},
-                          {"ClbCB5", T::Integer},       {"AUmsE", T::Boolean},      {"AUmsG", T::Boolean},
-                          {"AUmsD", T::Boolean},        {"AUmsT", T::Boolean},      {"UmsAn", T::Integer},
-                          {"WSAKo", T::Boolean},        {"WSADo", T::Boolean},      {"ISuche2", T::Integer},
-                          {"ISuche3", T::Integer},      {"TeilSWo", T::Integer}}},
+            {"a1stamm2",
+             {{"ADatei", T::String},        {"KBox", T::Integer},       {"WsState", T::Boolean},
+              {"PwStart", T::Boolean},      {"StartTg", T::Boolean},    {"STgMD", T::Boolean},
+              {"RTaste", T::Boolean},       {"NKdVor", T::Boolean},     {"AutoKd", T::Boolean},
+              {"BSWA", T::Boolean},         {"BSWB", T::Boolean},       {"SWA", T::String},
+              {"SWB", T::String},           {"BPlz", T::Boolean},       {"GVor", T::Boolean},
+              {"BZB", T::Boolean},          {"CAlarm", T::Boolean},     {"BBLeiste", T::Boolean},
+              {"ZDLeiste", T::Boolean},     {"SLeiste", T::Boolean},    {"FPPos", T::Boolean},
+              {"FPAutoSearch", T::Boolean}, {"FPButton", T::Boolean},   {"GMBC", T::Integer},
+              {"AdColor", T::Integer},      {"ELogo", T::Boolean},      {"ELPfad", T::String},
+              {"DAgMsg", T::Boolean},       {"ImpMsg", T::Boolean},     {"CBPEnde", T::Boolean},
+              {"BAutoBackup", T::Boolean},  {"CBSortIdx", T::Boolean},  {"BGFa", T::Boolean},
+              {"GFa1", T::Integer},         {"GFa2", T::Integer},       {"DCState", T::Boolean},
+              {"DCColor", T::Integer},      {"DruckAlles", T::Integer}, {"DCSort", T::Integer},
+              {"WSGeb", T::Boolean},        {"WSAVL", T::Boolean},      {"ClbCB1", T::Integer},
+              {"ClbCB2", T::Integer},       {"ClbCB3", T::Integer},     {"ClbCB4", T::Integer},
+              {"ClbCB5", T::Integer},       {"AUmsE", T::Boolean},      {"AUmsG", T::Boolean},
+              {"AUmsD", T::Boolean},        {"AUmsT", T::Boolean},      {"UmsAn", T::Integer},
+              {"WSAKo", T::Boolean},        {"WSADo", T::Boolean},      {"ISuche2", T::Integer},
+              {"ISuche3", T::Integer},      {"TeilSWo", T::Integer},    {"TFe", T::Integer},
+              {"TiRe", T::Integer},         {"WSATe", T::Boolean},      {"Kalender", T::Boolean}}},
         };
         QMap<QString, T> termin{{"TAZAOT", T::Integer}, {"AAZAOT", T::Integer}, {"WAZAOT", T::Integer},
                                 {"TGebA", T::Integer},  {"TeC", T::Integer},    {"AuC", T::Integer},
                                 {"WiC", T::Integer},    {"GC", T::Integer},     {"VorAnfT", T::Time},
                                 {"VorEndT", T::Time},   {"TEr", T::Integer}};
+        // The calendar's defaults, window states and display settings.
+        for (const char* f :
+             {"TArt", "TPrio", "TSta", "TWoz", "AArt", "KWahlFarbe", "KWahlFarbeV", "KHgFarbeA", "KHgFarbeB"})
+            termin.insert(f, T::Integer);
+        for (const char* f :
+             {"TBel", "WSTListe", "TResList", "KWZeigen", "VMonat", "NMonat", "ZuHeute", "DreiD"})
+            termin.insert(f, T::Boolean);
+        termin.insert("ResName", T::String);
         for (int i = 1; i <= 12; ++i)
             termin.insert(QString("M%1").arg(i), T::String);
         for (int i = 1; i <= 7; ++i)

@@ -125,6 +125,9 @@ void bereich(DialogScript& s, const QString& caption, QDate von, QDate bis) {
 // The scheduler's tables as the calendar will create them.
 void termine(bool mitResourcen) {
     db::Database& d = DruckFixture::datenbank("ADRDAT");
+    // In place of the catalogue's, with the columns the print reads.
+    d.exec("DROP TABLE IF EXISTS TerminDev1");
+    d.exec("DROP TABLE IF EXISTS ResourcesDev1");
     d.exec("CREATE TABLE TerminDev1 (ID INTEGER PRIMARY KEY, Start TEXT, Finish TEXT, Caption TEXT, Message "
            "TEXT, "
            "Location TEXT, ResourceID INTEGER)");
@@ -292,8 +295,10 @@ private slots:
         QFETCH(QString, meldung);
         DruckFixture f(kAdressen);
         if (art == 9) termine(true);
-        if (art == 13)
-            DruckFixture::datenbank("ADRDAT").exec("CREATE TABLE Aufgabe1 (Lfdnr INTEGER, Titel TEXT)");
+        db::Database& d = DruckFixture::datenbank("ADRDAT");
+        if (art == 109) d.exec("DROP TABLE TerminDev1");
+        if (art == 113 || art == 13) d.exec("DROP TABLE Aufgabe1");
+        if (art == 13) d.exec("CREATE TABLE Aufgabe1 (Lfdnr INTEGER, Titel TEXT)");
         DruckFixture::registriere("form", art % 100);
         Laeufe l;
         MessageScript m;
@@ -421,6 +426,7 @@ private slots:
     void tasks() {
         DruckFixture f(10);
         db::Database& d = DruckFixture::datenbank("ADRDAT");
+        d.exec("DROP TABLE Aufgabe1");
         d.exec("CREATE TABLE Aufgabe1 (Lfdnr INTEGER, Titel TEXT)");
         d.exec("INSERT INTO Aufgabe1 VALUES (1, 'Angebot'), (2, 'Rückruf')");
         DruckFixture::registriere("aufgaben.lst", 13);

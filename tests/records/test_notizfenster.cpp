@@ -29,6 +29,7 @@ struct Fixture : AdressFixture {
         d4().exec("INSERT INTO Kundenzu (Adr1Lfdnr, ALfdnr, Notiz, Notiz2) VALUES "
                   "(1, 1, 'Notiz Abel', 'Alt Abel'), (2, 2, 'Notiz Berg', 'Alt Berg')");
         // The task table of the task list, as far as its text editor reads it.
+        d3().exec("DROP TABLE IF EXISTS Aufgabe1");
         d3().exec("CREATE TABLE Aufgabe1 (Lfdnr INTEGER PRIMARY KEY AUTOINCREMENT, KdNr TEXT, KdDat TEXT, "
                   "TextM TEXT, Bemerkung TEXT)");
         d3().exec("INSERT INTO Aufgabe1 (KdNr, KdDat, TextM, Bemerkung) VALUES "
