@@ -4,14 +4,11 @@
 #include "core/DM1.h"
 #include "core/DbFehler.h"
 #include "core/Globfunk1.h"
-#include "core/GridLayoutDatei.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "core/Zugriff.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
-#include "platform/grid/DataGrid.h"
-#include "platform/grid/Navigator.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
@@ -23,11 +20,7 @@
 #include "records/ZeigKundedaten1.h"
 #include "records/ZeigeKontaktMemo1.h"
 
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QToolButton>
@@ -37,62 +30,16 @@ TAdrAnsprech1* AdrAnsprech1 = nullptr;
 
 namespace {
 
-const char* const kLayout = "AdrAnsp";
-
 // Serial flags and the contact persons' own commands ask the right the main window's tab asks.
 constexpr quint16 kRecht = 104;
 
-QList<grid::Column> spalten() {
-    const Qt::Alignment mitte = Qt::AlignCenter;
-    const Qt::Alignment links = Qt::AlignLeft | Qt::AlignVCenter;
-    const struct {
-        const char* feld;
-        const char* kopf;
-        Qt::Alignment ausrichtung;
-        int breite;
-    } l[] = {
-        {"Name", "", links, 140},
-        {"Vorname", "", links, 120},
-        {"Land", "", mitte, 60},
-        {"Plz", "", mitte, 60},
-        {"Ort", "", links, 120},
-        {"Strasse", "Straße", links, 140},
-        {"Postfach", "", mitte, 70},
-        {"Titel", "", mitte, 60},
-        {"Anrede", "", mitte, 70},
-        {"BAnrede", "Briefanrede", links, 160},
-        {"Fon1", "Fon 1", links, 110},
-        {"Fon2", "Fon 2", links, 110},
-        {"Fax1", "Fax 1", links, 110},
-        {"Fax2", "Fax 2", links, 110},
-        {"Mobil1", "Mobil 1", links, 110},
-        {"Mobil2", "Mobil 2", links, 110},
-        {"Internet1", "Internet 1", links, 140},
-        {"Internet2", "Internet 2", links, 140},
-        {"GebDat", "Geburtsdatum", mitte, 100},
-        {"Abteilung", "", links, 120},
-        {"SEMail", "Serien-eMail", mitte, 90},
-        {"SEBrief", "Serienbrief", mitte, 90},
-    };
-    QList<grid::Column> c;
-    int i = 1;
-    for (const auto& s : l) {
-        grid::Column k(s.feld, s.kopf);
-        k.name = QStringLiteral("cxGridDBTableView1Column%1").arg(i++);
-        k.alignment = s.ausrichtung;
-        k.headerAlignment = Qt::AlignCenter;
-        k.width = s.breite;
-        if (QLatin1String(s.feld) == QLatin1String("GebDat")) k.format = QStringLiteral("dd.MM.yyyy");
-        c << k;
-    }
-    return c;
-}
+constexpr Qt::Alignment mitte = Qt::AlignCenter;
+constexpr Qt::Alignment links = Qt::AlignLeft | Qt::AlignVCenter;
 
-QToolButton* knopf(QWidget* parent, const char* name, const char* icon, const char* text, const char* hint) {
-    return ui::toolButton(QString::fromUtf8(text), QLatin1String(name), parent, QString::fromUtf8(hint),
-                          QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon)),
-                          Qt::ToolButtonTextBesideIcon);
-}
+const Nebenliste::Art kArt{QStringLiteral("as"), QStringLiteral("AdrAnsp"),
+                           grid::loFilterAndSummary | grid::loCreateMissingColumns,
+                           QStringLiteral("Die Ansprechpartner in %1 können nicht gelesen werden."),
+                           QStringLiteral("Der Ansprechpartner konnte nicht gelöscht werden.")};
 
 void info(const QString& text) {
     ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
@@ -101,12 +48,35 @@ void info(const QString& text) {
 } // namespace
 
 TAdrAnsprech1::TAdrAnsprech1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWidget* owner)
-    : ui::Form(owner), m_datei(datei), m_lfdnr(lfdnr), m_adr1Lfdnr(adr1Lfdnr) {
+    : Nebenliste(kArt,
+                 {
+                     {"Name", "", links, 140},
+                     {"Vorname", "", links, 120},
+                     {"Land", "", mitte, 60},
+                     {"Plz", "", mitte, 60},
+                     {"Ort", "", links, 120},
+                     {"Strasse", "Straße", links, 140},
+                     {"Postfach", "", mitte, 70},
+                     {"Titel", "", mitte, 60},
+                     {"Anrede", "", mitte, 70},
+                     {"BAnrede", "Briefanrede", links, 160},
+                     {"Fon1", "Fon 1", links, 110},
+                     {"Fon2", "Fon 2", links, 110},
+                     {"Fax1", "Fax 1", links, 110},
+                     {"Fax2", "Fax 2", links, 110},
+                     {"Mobil1", "Mobil 1", links, 110},
+                     {"Mobil2", "Mobil 2", links, 110},
+                     {"Internet1", "Internet 1", links, 140},
+                     {"Internet2", "Internet 2", links, 140},
+                     {"GebDat", "Geburtsdatum", mitte, 100, "dd.MM.yyyy"},
+                     {"Abteilung", "", links, 120},
+                     {"SEMail", "Serien-eMail", mitte, 90},
+                     {"SEBrief", "Serienbrief", mitte, 90},
+                 },
+                 datei, lfdnr, adr1Lfdnr, owner) {
     setObjectName(QStringLiteral("AdrAnsprech1"));
     setWindowTitle(QStringLiteral("Ansprechpartner"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    tblQDatei1.setObjectName(QStringLiteral("tblQDatei1"));
-    tblQDatei1.setRequestLive(true);
     tblQDruck1.setObjectName(QStringLiteral("tblQDruck1"));
 
     auto* leiste = new QWidget(this);
@@ -131,18 +101,7 @@ TAdrAnsprech1::TAdrAnsprech1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdn
     l->addStretch();
     l->addWidget(SBtnEnde1);
 
-    DBGrid1 = new grid::DataGrid(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setColumns(spalten());
-    DBGrid1->setEmptyText(QStringLiteral("...keine Daten vorhanden..."));
-    DBGrid1->setNavigatorVisible(true);
-    if (grid::Navigator* nav = DBGrid1->navigator())
-        nav->setInfoMask(QStringLiteral("[RecordIndex] von [RecordCount]"));
     DBGrid1->setAutoSortQuery(true);
-    DBGrid1->view()->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { font-weight: bold; background-color: silver; padding: 3px; "
-                       "border: none; border-right: 1px solid gray; border-bottom: 1px solid gray; }"));
-    DBGrid1->view()->installEventFilter(this);
 
     cxDBMemo1 = new QPlainTextEdit(this);
     cxDBMemo1->setObjectName(QStringLiteral("cxDBMemo1"));
@@ -177,26 +136,8 @@ TAdrAnsprech1::TAdrAnsprech1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdn
     connect(DBGrid1, &grid::DataGrid::currentRowChanged, this, &TAdrAnsprech1::zeigeNotiz);
 }
 
-TAdrAnsprech1::~TAdrAnsprech1() {
-    // The grid lets go of the query before it goes.
-    DBGrid1->setDataSet(nullptr);
-}
-
-QString TAdrAnsprech1::tabelle() const {
-    return m_datei + QStringLiteral("as");
-}
-
-void TAdrAnsprech1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    // Once: a dialog closing over the window must not move the list back to its first row.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-    FormActivate();
-}
-
 void TAdrAnsprech1::FormActivate() {
-    LadeGridLayout(DBGrid1, QLatin1String(kLayout));
+    if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     reload();
     if (tblQDatei1.active()) tblQDatei1.first();
     UpdateButtons();
@@ -204,29 +145,19 @@ void TAdrAnsprech1::FormActivate() {
     DBGrid1->view()->setFocus();
 }
 
-void TAdrAnsprech1::reload() {
-    ui::HourglassGuard sanduhr;
-    DBGrid1->setDataSet(nullptr);
-    try {
-        // In the order the grid shows, the rows of this address.
-        const QString sql = QStringLiteral("SELECT * FROM ") + db::quoteName(tabelle()) +
-                            QStringLiteral(" WHERE Adr1Lfdnr = :n");
-        OeffneAbfrage(
-            tblQDatei1, QStringLiteral("NEBENDAT"),
-            DBGrid1->sortKeys().isEmpty() ? sql : grid::DataGrid::sortedStatement(sql, DBGrid1->sortKeys()),
-            {{QStringLiteral(":n"), m_adr1Lfdnr}});
-    } catch (const db::Error& e) {
-        // The list stays empty; the user learns why.
-        tblQDatei1.close();
-        zeigeDbFehler(
-            e, QStringLiteral("Die Ansprechpartner in %1 können nicht gelesen werden.").arg(tabelle()));
-    }
-    if (tblQDatei1.active()) DBGrid1->setDataSet(&tblQDatei1);
+void TAdrAnsprech1::oeffneListe(db::Query& q) {
+    // In the order the grid shows, the rows of this address.
+    const QString sql =
+        QStringLiteral("SELECT * FROM ") + db::quoteName(tabelle()) + QStringLiteral(" WHERE Adr1Lfdnr = :n");
+    OeffneAbfrage(q, QStringLiteral("NEBENDAT"),
+                  DBGrid1->sortKeys().isEmpty() ? sql
+                                                : grid::DataGrid::sortedStatement(sql, DBGrid1->sortKeys()),
+                  {{QStringLiteral(":n"), adr1Lfdnr()}});
 }
 
 void TAdrAnsprech1::UpdateButtons() {
-    m_zeilen = tblQDatei1.active() ? tblQDatei1.recordCount() : 0;
-    const bool da = m_zeilen > 0;
+    Nebenliste::UpdateButtons();
+    const bool da = zeilen() > 0;
     for (QToolButton* b : {SBtnEdit1, SBtnDel1, SpBtnZeigDaten1, SpBtnSB1, SBtnDruck1, SBtnPrev1})
         b->setEnabled(da);
     // The export dialog comes with the exchange dialogs.
@@ -241,19 +172,11 @@ void TAdrAnsprech1::zeigeNotiz() {
 }
 
 bool TAdrAnsprech1::eventFilter(QObject* o, QEvent* e) {
-    if (o == DBGrid1->view() && e->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(e);
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
-            (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            focusNextChild();
-            return true;
-        }
-    }
     if (o == cxDBMemo1->viewport() && e->type() == QEvent::MouseButtonDblClick) {
         cxDBMemo1DblClick();
         return true;
     }
-    return ui::Form::eventFilter(o, e);
+    return Nebenliste::eventFilter(o, e);
 }
 
 void TAdrAnsprech1::eingabe(int tag, const QString& caption) {
@@ -266,7 +189,7 @@ void TAdrAnsprech1::eingabe(int tag, const QString& caption) {
         // A row another workstation removed meanwhile: a change never edits another one.
         if (tag == 0 || t.findKey(key)) {
             ModalFenster<TNeuAnsprechPart1> dlg(NeuAnsprechPart1,
-                                                new TNeuAnsprechPart1({&t, m_adr1Lfdnr}, this));
+                                                new TNeuAnsprechPart1({&t, adr1Lfdnr()}, this));
             dlg->Tag = tag;
             dlg->setWindowTitle(caption);
             dlg.zeige();
@@ -276,17 +199,7 @@ void TAdrAnsprech1::eingabe(int tag, const QString& caption) {
         zeigeDbFehler(e);
     }
     CloseTabelle(t);
-    if (gespeichert) {
-        reload();
-        // A changed row stays the current one.
-        if (tag == 1 && tblQDatei1.active()) tblQDatei1.findKey(key);
-    } else if (tblQDatei1.active()) {
-        tblQDatei1.refresh();
-    }
-    UpdateButtons();
-    zeigeNotiz();
-    repaint();
-    DBGrid1->view()->setFocus();
+    nachEingabe(gespeichert, tag, key);
 }
 
 void TAdrAnsprech1::SpBtnNeu1Click() {
@@ -294,23 +207,12 @@ void TAdrAnsprech1::SpBtnNeu1Click() {
 }
 
 void TAdrAnsprech1::SBtnEdit1Click() {
-    if (m_zeilen == 0) return;
+    if (zeilen() == 0) return;
     eingabe(1, QStringLiteral("Ansprechpartner ändern"));
 }
 
 void TAdrAnsprech1::SBtnDel1Click() {
-    db::Query& q = tblQDatei1;
-    if (!q.active() || q.isEmpty()) return;
-    if (!ui::confirmDestructive(QStringLiteral("...wirklich löschen?..."))) return;
-    try {
-        q.del();
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Der Ansprechpartner konnte nicht gelöscht werden."));
-    }
-    reload();
-    UpdateButtons();
-    zeigeNotiz();
-    DBGrid1->view()->setFocus();
+    loescheZeile();
 }
 
 void TAdrAnsprech1::SpBtnZeigDaten1Click() {
@@ -325,7 +227,7 @@ void TAdrAnsprech1::SpBtnSB1Click() {
     if (!tblQDatei1.active()) return;
     {
         ModalFenster<TSetzAnsprechSerie1> dlg(SetzAnsprechSerie1,
-                                              new TSetzAnsprechSerie1(m_datei, m_adr1Lfdnr, this));
+                                              new TSetzAnsprechSerie1(datei(), adr1Lfdnr(), this));
         dlg.zeige();
     }
     if (tblQDatei1.active()) tblQDatei1.refresh();
@@ -400,23 +302,23 @@ void TAdrAnsprech1::drucken(int optionswort) {
             OeffneAbfrage(tblQDruck1, QStringLiteral("NEBENDAT"),
                           QStringLiteral("SELECT * FROM ") + db::quoteName(tabelle()) +
                               QStringLiteral(" WHERE Adr1Lfdnr = :n ORDER BY ") + druckOrdnung(),
-                          {{QStringLiteral(":n"), m_adr1Lfdnr}});
+                          {{QStringLiteral(":n"), adr1Lfdnr()}});
             if (tblQDruck1.isEmpty()) tblQDruck1.close();
         } catch (const db::Error&) {
             tblQDruck1.close();
         }
         try {
             // The address the rows belong to, by its key; without it by its link number.
-            if (m_lfdnr >= 0)
+            if (lfdnr() >= 0)
                 OeffneAbfrage(adresse, QStringLiteral("ADRESSE"),
-                              QStringLiteral("SELECT * FROM ") + db::quoteName(m_datei) +
+                              QStringLiteral("SELECT * FROM ") + db::quoteName(datei()) +
                                   QStringLiteral(" WHERE Lfdnr = :k"),
-                              {{QStringLiteral(":k"), m_lfdnr}});
+                              {{QStringLiteral(":k"), lfdnr()}});
             else
                 OeffneAbfrage(adresse, QStringLiteral("ADRESSE"),
-                              QStringLiteral("SELECT * FROM ") + db::quoteName(m_datei) +
+                              QStringLiteral("SELECT * FROM ") + db::quoteName(datei()) +
                                   QStringLiteral(" WHERE Adr1Lfdnr = :n"),
-                              {{QStringLiteral(":n"), m_adr1Lfdnr}});
+                              {{QStringLiteral(":n"), adr1Lfdnr()}});
         } catch (const db::Error&) {
             adresse.close();
         }
@@ -431,14 +333,6 @@ void TAdrAnsprech1::drucken(int optionswort) {
 }
 
 void TAdrAnsprech1::done(int r) {
-    if (!m_geschlossen) {
-        m_geschlossen = true;
-        const QString datei = GridLayoutDatei(QLatin1String(kLayout));
-        // Stored only where the folder grd exists under the local data folder.
-        if (!datei.isEmpty() && QFileInfo(datei).dir().exists()) DBGrid1->saveLayout(datei);
-        DBGrid1->setDataSet(nullptr);
-        tblQDatei1.close();
-        tblQDruck1.close();
-    }
-    ui::Form::done(r);
+    tblQDruck1.close();
+    Nebenliste::done(r);
 }

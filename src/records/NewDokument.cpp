@@ -1,17 +1,11 @@
 #include "records/NewDokument.h"
 
-#include "core/DbFehler.h"
 #include "core/Shared.h"
-#include "platform/db/Database.h"
 #include "platform/db/Error.h"
-#include "platform/db/RowStream.h"
-#include "platform/db/Sql.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
-#include "records/ArtWahl.h"
-#include "records/Eingabe.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -26,49 +20,24 @@
 
 namespace {
 
-QLineEdit* feld(QWidget* parent, const QString& name, int breite) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(breite);
-    return e;
-}
-
-QToolButton* punkte(QWidget* parent, const QString& name, const char* hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(QString::fromUtf8(hint));
-    return b;
-}
-
-QString dokumentTabelle(const QString& datei) {
-    return datei + QStringLiteral("do");
-}
+const Eintragsdialog::Art kDokument{QStringLiteral("do"), QStringLiteral("a1da"),
+                                    QStringLiteral("Das Dokument"), QStringLiteral("Dokumentarten")};
 
 } // namespace
 
 TNewDokument::TNewDokument(Mitglied mitglied, const Fensterregister::Aufruf& a, QWidget* owner)
-    : ui::Form(owner), m_mitglied(mitglied), m_aufruf(a) {
+    : Eintragsdialog(kDokument, mitglied == Mitglied::Dokument2, a, owner), m_mitglied(mitglied) {
     const bool erste = mitglied == Mitglied::Dokument1;
     auto n = [erste](const char* eins, const char* zwei) { return QLatin1String(erste ? eins : zwei); };
     setObjectName(n("NewDokument1", "NewDokument2"));
     setWindowTitle(erste ? QStringLiteral(" ") : QStringLiteral("neues Dokument"));
 
     auto* panel = new QWidget(this);
-    cxComboBox1 = new QComboBox(panel);
-    cxComboBox1->setObjectName(n("cxComboBox1", "AdvComboBox1"));
-    cxComboBox1->setEditable(true);
-    cxComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    cxComboBox1->setMaxVisibleItems(16);
-    cxComboBox1->lineEdit()->setMaxLength(60);
+    cxComboBox1 = kombo(panel, n("cxComboBox1", "AdvComboBox1"), 60);
     SpeedButton1 = punkte(panel, n("SpeedButton1", "Button2"), "Art bearbeiten");
     QWidget* bearbeiterfeld;
     if (erste) {
-        cxComboBox2 = new QComboBox(panel);
-        cxComboBox2->setObjectName(QStringLiteral("cxComboBox2"));
-        cxComboBox2->setEditable(true);
-        cxComboBox2->setInsertPolicy(QComboBox::NoInsert);
-        cxComboBox2->lineEdit()->setMaxLength(60);
+        cxComboBox2 = kombo(panel, QStringLiteral("cxComboBox2"), 60);
         bearbeiterfeld = cxComboBox2;
     } else {
         AdvEdit3 = feld(panel, QStringLiteral("AdvEdit3"), 60);
@@ -92,11 +61,7 @@ TNewDokument::TNewDokument(Mitglied mitglied, const Fensterregister::Aufruf& a, 
         auto* l = new QLabel(QString::fromUtf8(text), panel);
         l->setBuddy(w);
         g->addWidget(l, zeile, 0);
-        auto* h = new QHBoxLayout;
-        h->setSpacing(2);
-        h->addWidget(w, 1);
-        if (knopf) h->addWidget(knopf);
-        g->addLayout(h, zeile, 1);
+        g->addLayout(mitKnopf(w, knopf), zeile, 1);
         ++zeile;
     };
     reihe("Art", cxComboBox1, SpeedButton1);
@@ -124,49 +89,14 @@ TNewDokument::TNewDokument(Mitglied mitglied, const Fensterregister::Aufruf& a, 
     connect(SpeedButton1, &QToolButton::clicked, this, &TNewDokument::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TNewDokument::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TNewDokument::SpeedButton3Click);
-
-    tblTable2.setDatabaseName(QStringLiteral("NEBENDAT"));
-    tblTable2.setRequestLive(true);
-    tblTable2.setSql(
-        QStringLiteral("SELECT * FROM %1 WHERE Lfdnr = :k").arg(db::quoteName(dokumentTabelle(a.datei))));
-    tblTable2.bindValue(QStringLiteral(":k"), a.schluessel);
 }
 
 int TNewDokument::oeffne(Mitglied mitglied, const Fensterregister::Aufruf& a) {
-    if (a.datei.isEmpty()) return -1;
-    Fensterregister::Aufruf aufruf = a;
-    if (mitglied == Mitglied::Dokument2) aufruf.tag = 1;
-    TNewDokument* fenster = mitglied == Mitglied::Dokument1
-                                ? static_cast<TNewDokument*>(new TNewDokument1(aufruf, a.owner))
-                                : static_cast<TNewDokument*>(new TNewDokument2(aufruf, a.owner));
-    if (aufruf.tag != 0) {
-        bool da = false;
-        try {
-            fenster->tblTable2.open();
-            fenster->tblTable2.first();
-            da = !fenster->tblTable2.eof();
-        } catch (const db::Error& e) {
-            zeigeDbFehler(e, QStringLiteral("Das Dokument kann nicht gelesen werden."));
-            delete fenster;
-            return -1;
-        }
-        if (!da) {
-            ui::MessageDlg(
-                QStringLiteral("Das Dokument ist nicht mehr vorhanden.\nBitte laden Sie die Liste neu."),
-                ui::MsgType::Information, ui::mbOk);
-            delete fenster;
-            return -1;
-        }
-    }
-    return Fensterregister::zeigeModal(fenster, aufruf);
-}
-
-void TNewDokument::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    // Once: the pick list and the file dialog closing over it must not reload the document.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
+    return oeffneEintrag(a, mitglied == Mitglied::Dokument2, [&](const Fensterregister::Aufruf& aufruf) {
+        return mitglied == Mitglied::Dokument1
+                   ? static_cast<TNewDokument*>(new TNewDokument1(aufruf, a.owner))
+                   : static_cast<TNewDokument*>(new TNewDokument2(aufruf, a.owner));
+    });
 }
 
 QString TNewDokument::bearbeiter() const {
@@ -174,13 +104,7 @@ QString TNewDokument::bearbeiter() const {
 }
 
 void TNewDokument::FormActivate() {
-    if (m_mitglied == Mitglied::Dokument1) AktAdr1Lfdnr = m_aufruf.adr1Lfdnr;
-    eingabe::Anmeldung anmeldung;
-    try {
-        anmeldung = eingabe::anmeldung();
-    } catch (const db::Error&) {
-        // Without the log-in record no editor is proposed.
-    }
+    const eingabe::Anmeldung angemeldet = anmeldung();
     auto setzeBearbeiter = [this](const QString& s) {
         if (cxComboBox2)
             cxComboBox2->setEditText(s);
@@ -189,60 +113,29 @@ void TNewDokument::FormActivate() {
     };
     cxComboBox1->setEditText(QStringLiteral(" "));
     cxTextEdit5->setText(QStringLiteral(" "));
-    FillArtList();
-    FillBearbeiterList();
-    if (!anmeldung.name.isEmpty()) setzeBearbeiter(anmeldung.name);
-    if (Tag != 0 && tblTable2.active() && !tblTable2.eof()) {
-        auto f = [this](const char* name) { return tblTable2.fieldByName(QLatin1String(name)); };
-        cxComboBox1->setEditText(f("Art").asString());
-        cxTextEdit6->setText(f("Bemerkung").asString());
-        cxTextEdit3->setText(f("Text").asString());
-        cxTextEdit4->setText(f("Text2").asString());
-        cxTextEdit5->setText(f("Datei").asString());
-        setzeBearbeiter(f("Bearbeiter").asString());
+    fuelleArten(cxComboBox1);
+    if (cxComboBox2) fuelleBearbeiter(cxComboBox2, true);
+    if (!angemeldet.name.isEmpty()) setzeBearbeiter(angemeldet.name);
+    if (zeileDa()) {
+        cxComboBox1->setEditText(spalte("Art").asString());
+        cxTextEdit6->setText(spalte("Bemerkung").asString());
+        cxTextEdit3->setText(spalte("Text").asString());
+        cxTextEdit4->setText(spalte("Text2").asString());
+        cxTextEdit5->setText(spalte("Datei").asString());
+        setzeBearbeiter(spalte("Bearbeiter").asString());
         // The column keeps the date alone.
-        const QDate anlage = f("Anlage").asDate();
+        const QDate anlage = spalte("Anlage").asDate();
         cxTextEdit2->setText(anlage.isValid() ? anlage.toString(QStringLiteral("dd.MM.yyyy")) : QString());
-        m_eigeneAdr1 = f("Adr1Lfdnr").asLargeInt();
     } else {
-        setzeBearbeiter(anmeldung.name);
+        setzeBearbeiter(angemeldet.name);
         cxTextEdit2->setText(eingabe::datumZeitText(QDateTime::currentDateTime()));
         cxTextEdit3->clear();
         cxTextEdit4->clear();
         cxTextEdit6->clear();
     }
     // Under a log-in the logged-in editor records the document, a change too.
-    if (anmeldung.aktiv) setzeBearbeiter(anmeldung.name);
+    if (angemeldet.aktiv) setzeBearbeiter(angemeldet.name);
     cxComboBox1->setFocus();
-}
-
-void TNewDokument::FillArtList() {
-    try {
-        QStringList arten = eingabe::texte(QStringLiteral("a1da"), QStringLiteral("Text"));
-        eingabe::sortiere(arten);
-        const QString text = cxComboBox1->currentText();
-        cxComboBox1->clear();
-        cxComboBox1->addItems(arten);
-        cxComboBox1->setEditText(text);
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Die Dokumentarten können nicht gelesen werden."));
-    }
-}
-
-void TNewDokument::FillBearbeiterList() {
-    if (!cxComboBox2) return;
-    QStringList namen;
-    try {
-        namen = eingabe::texte(QStringLiteral("a1bea"), QStringLiteral("BName"));
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Die Bearbeiter können nicht gelesen werden."));
-    }
-    namen.prepend(QStringLiteral("Alle"));
-    eingabe::sortiere(namen);
-    const QString text = cxComboBox2->currentText();
-    cxComboBox2->clear();
-    cxComboBox2->addItems(namen);
-    cxComboBox2->setEditText(text);
 }
 
 QString TNewDokument::waehleDatei() {
@@ -276,11 +169,7 @@ void TNewDokument::SpeedButton3Click() {
 }
 
 void TNewDokument::SpeedButton1Click() {
-    const int tag = TArtWahl::zeige(TArtWahl::Mitglied::DokArt1, this);
-    const QString gewaehlt = AuswahlText;
-    FillArtList();
-    if (tag == 1) cxComboBox1->setEditText(gewaehlt);
-    cxComboBox1->setFocus();
+    waehleArt(cxComboBox1, TArtWahl::Mitglied::DokArt1);
 }
 
 void TNewDokument::BtnOk1Click() {
@@ -298,9 +187,7 @@ void TNewDokument::BtnOk1Click() {
         cxTextEdit3->setFocus();
         return;
     }
-    if (!SpeicherDatei()) return;
-    TouchAddress();
-    accept();
+    SpeicherDatei();
 }
 
 bool TNewDokument::SpeicherDatei() {
@@ -314,53 +201,11 @@ bool TNewDokument::SpeicherDatei() {
         cxTextEdit2->setFocus();
         return false;
     }
-    try {
-        if (Tag == 0) {
-            db::Database* d = db::Database::byAlias(QStringLiteral("NEBENDAT"));
-            if (!d) throw db::Error(QStringLiteral("Die Datenbank NEBENDAT ist nicht geöffnet."));
-            db::RowAppender neu(*d, dokumentTabelle(m_aufruf.datei),
-                                {QStringLiteral("ALfdnr"), QStringLiteral("Art"), QStringLiteral("Bemerkung"),
-                                 QStringLiteral("Text"), QStringLiteral("Text2"), QStringLiteral("Datei"),
-                                 QStringLiteral("Bearbeiter"), QStringLiteral("Adr1Lfdnr"),
-                                 QStringLiteral("Anlage")});
-            neu.append({m_aufruf.adr1Lfdnr, cxComboBox1->currentText(), cxTextEdit6->text(),
-                        cxTextEdit3->text(), cxTextEdit4->text(), cxTextEdit5->text(), bearbeiter(),
-                        m_aufruf.adr1Lfdnr, anlage.date()});
-            neu.done();
-        } else {
-            db::EditGuard b(tblTable2);
-            auto f = [this](const char* name) -> db::Field& {
-                return tblTable2.fieldByName(QLatin1String(name));
-            };
-            // A document of the list keeps its address; the tab's document belongs to the current one.
-            if (m_mitglied == Mitglied::Dokument1 && m_aufruf.adr1Lfdnr >= 1) {
-                f("ALfdnr").setAsInteger(m_aufruf.adr1Lfdnr);
-                f("Adr1Lfdnr").setAsInteger(m_aufruf.adr1Lfdnr);
-            }
-            f("Art").setAsString(cxComboBox1->currentText());
-            f("Bemerkung").setAsString(cxTextEdit6->text());
-            f("Text").setAsString(cxTextEdit3->text());
-            f("Text2").setAsString(cxTextEdit4->text());
-            f("Datei").setAsString(cxTextEdit5->text());
-            f("Bearbeiter").setAsString(bearbeiter());
-            f("Anlage").setAsDate(anlage.date());
-            b.post();
-        }
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Das Dokument konnte nicht gespeichert werden."));
-        return false;
-    }
-    return true;
-}
-
-void TNewDokument::TouchAddress() {
-    try {
-        if (m_mitglied == Mitglied::Dokument1)
-            eingabe::stempleAdresse(m_aufruf.datei, m_aufruf.lfdnr);
-        else
-            eingabe::stempleAdresseMitNummer(m_aufruf.datei, m_eigeneAdr1);
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Das Dokument wurde gespeichert, die Adresse aber nicht als geändert "
-                                        "markiert."));
-    }
+    return speichere({{"Art", cxComboBox1->currentText()},
+                      {"Bemerkung", cxTextEdit6->text()},
+                      {"Text", cxTextEdit3->text()},
+                      {"Text2", cxTextEdit4->text()},
+                      {"Datei", cxTextEdit5->text()},
+                      {"Bearbeiter", bearbeiter()},
+                      {"Anlage", anlage.date()}});
 }

@@ -13,16 +13,14 @@
 //   tag, caption.
 // TNewDokument2 keeps the document's ALfdnr, Adr1Lfdnr and Global as stored and stamps the
 // document's own address (by its Adr1Lfdnr), never the main list's current one.
-#include "core/Fensterregister.h"
-#include "platform/db/Query.h"
-#include "platform/ui/Form.h"
+#include "records/Eintragsdialog.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
 
-class TNewDokument : public ui::Form {
+class TNewDokument : public Eintragsdialog {
     Q_OBJECT
 public:
     enum class Mitglied { Dokument1, Dokument2 };
@@ -41,8 +39,6 @@ public:
     QPushButton* BtnOk1;              // BtnSp1
     QPushButton* BtnAbr1;             // BtnAbbruch1
 
-    db::Query tblTable2; // the document changed (by its key)
-
     void BtnOk1Click();
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -55,20 +51,13 @@ public:
 
 protected:
     TNewDokument(Mitglied mitglied, const Fensterregister::Aufruf& a, QWidget* owner);
-    void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
-    void FillArtList();
-    void FillBearbeiterList();
+    void FormActivate() override;
     bool SpeicherDatei();
-    void TouchAddress();
     QString waehleDatei();
 
     Mitglied m_mitglied;
-    Fensterregister::Aufruf m_aufruf;
-    qint64 m_eigeneAdr1 = 0;
-    bool m_aktiviert = false;
 };
 
 class TNewDokument1 : public TNewDokument {

@@ -13,9 +13,7 @@
 // TNewKontakt2 keeps the contact's ALfdnr and Adr1Lfdnr as stored and stamps the contact's own
 // address (by its Adr1Lfdnr), never the main list's current one. A save ends with Tag as it came and
 // modal result OK; "&Abbruch" and Esc write nothing.
-#include "core/Fensterregister.h"
-#include "platform/db/Query.h"
-#include "platform/ui/Form.h"
+#include "records/Eintragsdialog.h"
 
 class QComboBox;
 class QLineEdit;
@@ -27,7 +25,7 @@ namespace ui {
 class DateField;
 }
 
-class TNewKontakt : public ui::Form {
+class TNewKontakt : public Eintragsdialog {
     Q_OBJECT
 public:
     enum class Mitglied { Kontakt1, Kontakt2 };
@@ -45,8 +43,6 @@ public:
     QPushButton* BtnOk1;              // BtnSp1 in TNewKontakt2
     QPushButton* BtnAbr1;
 
-    db::Query tblTable2; // the contact changed (by its key)
-
     void BtnOk1Click();
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -59,20 +55,14 @@ public:
 
 protected:
     TNewKontakt(Mitglied mitglied, const Fensterregister::Aufruf& a, QWidget* owner);
-    void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
-    void FillArtList();
+    void FormActivate() override;
     void FillBearbeiterList();
     void FillBemerkungList();
     bool StoreKontakt();
-    void TouchAddress();
 
     Mitglied m_mitglied;
-    Fensterregister::Aufruf m_aufruf;
-    qint64 m_eigeneAdr1 = 0; // the contact's own link number (a change)
-    bool m_aktiviert = false;
 };
 
 class TNewKontakt1 : public TNewKontakt {

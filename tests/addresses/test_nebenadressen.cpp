@@ -447,6 +447,39 @@ private slots:
         QCOMPARE(script.opened(), (QStringList{"AdrNebenAdr1", "AdrNebenAdr1"}));
     }
 
+    // A row the database refuses to delete and a list that cannot be read are named for this list; a
+    // refused row stays listed.
+    void fehler() {
+        neben().exec("INSERT INTO KundenNn (Firma1, Adr1Lfdnr, KdLfdnr) VALUES ('Filiale', ?, ?)", {},
+                     {adr1Lfdnr, adr1Lfdnr});
+        neben().exec(
+            "CREATE TRIGGER sperre BEFORE DELETE ON KundenNn BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+        MessageScript msgs;
+        msgs.answer(ui::mrOk);
+        DialogScript script;
+        qint64 danach = -1;
+        zeigeListe(
+            [&](TAdrNebenAdr1* l) {
+                l->SBtnDel1->click();
+                danach = l->zeilen();
+            },
+            script);
+        QCOMPARE(danach, qint64(1));
+        QCOMPARE(anzahl(adr1Lfdnr), 1);
+        QCOMPARE(msgs.texts().size(), 2);
+        QVERIFY2(msgs.texts().at(1).startsWith("...die Nebenadresse kann nicht gelöscht werden..."),
+                 qPrintable(msgs.texts().at(1)));
+
+        neben().exec("DROP TABLE KundenNn");
+        MessageScript msgs2;
+        zeigeListe([&](TAdrNebenAdr1* l) { danach = l->zeilen(); }, script);
+        QCOMPARE(danach, qint64(0));
+        QCOMPARE(msgs2.texts().size(), 1);
+        QVERIFY2(msgs2.texts().first().startsWith(
+                     "...die Nebenadressen in KundenNn können nicht gelesen werden..."),
+                 qPrintable(msgs2.texts().first()));
+    }
+
     // The form's pages on a 1366 x 768 screen, and the list.
     void bilder() {
         DialogScript script;

@@ -228,6 +228,52 @@ private slots:
         QCOMPARE(AnsprechFixture::anzahl("Notiz <> ''"), 0);
     }
 
+    // A list that cannot be read and a row the database refuses to delete are named for this list; a
+    // refused row stays listed. Enter from the key pad moves on as the main Enter does.
+    void fehler() {
+        AnsprechFixture f(2);
+        AnsprechFixture::viele(1, 20);
+        db::Database& d = AnsprechFixture::datenbank("NEBENDAT");
+        const QString tabelle = "\"" + AnsprechFixture::tabelle() + "\"";
+        d.exec("CREATE TRIGGER sperre BEFORE DELETE ON " + tabelle +
+               " BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+        MessageScript m;
+        m.answer(ui::mrOk);
+        DialogScript s;
+        int danach = -1;
+        bool weiter = false;
+        imFenster(
+            1,
+            [&](TAdrAnsprech1* w) {
+                w->DBGrid1->view()->setFocus();
+                QTest::keyClick(w->DBGrid1->view(), Qt::Key_Enter, Qt::KeypadModifier);
+                weiter = !w->DBGrid1->view()->hasFocus();
+                w->SBtnDel1->click();
+                danach = w->zeilen();
+            },
+            &s);
+        QVERIFY(weiter);
+        QCOMPARE(danach, 20);
+        QCOMPARE(AnsprechFixture::anzahl(), 20);
+        QCOMPARE(m.texts().size(), 2);
+        QCOMPARE(m.texts().at(0), QString("...wirklich löschen?..."));
+        QVERIFY2(m.texts().at(1).startsWith("Der Ansprechpartner konnte nicht gelöscht werden."),
+                 qPrintable(m.texts().at(1)));
+
+        // The link column gone: the list stays empty and says which table it could not read.
+        d.exec("ALTER TABLE " + tabelle + " RENAME COLUMN Adr1Lfdnr TO Verweis");
+        MessageScript m2;
+        imFenster(1, [&](TAdrAnsprech1* w) {
+            danach = w->zeilen();
+            QVERIFY(!w->SBtnEdit1->isEnabled());
+        });
+        QCOMPARE(danach, 0);
+        QCOMPARE(m2.texts().size(), 1);
+        QVERIFY2(m2.texts().first().startsWith("Die Ansprechpartner in " + AnsprechFixture::tabelle() +
+                                               " können nicht gelesen werden."),
+                 qPrintable(m2.texts().first()));
+    }
+
     // The card shows the selected contact person.
     void karte() {
         AnsprechFixture f(2);

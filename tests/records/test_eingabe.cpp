@@ -361,6 +361,123 @@ private slots:
         QCOMPARE(anzahl("SELECT COUNT(*) FROM \"" + kDatei + "ko\""), 0);
     }
 
+    // Date and time of a contact as the user leaves them: a typed date, an emptied one (stored empty),
+    // on a new row and on a change.
+    void kontaktDatum_data() {
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("datum"); // typed; empty: the field emptied with Entf
+        QTest::addColumn<QDate>("wDatum");
+        QTest::newRow("neu, getippt") << "TNewKontakt1" << 0 << "3.2.2026" << QDate(2026, 2, 3);
+        QTest::newRow("neu, geleert") << "TNewKontakt1" << 0 << "" << QDate();
+        QTest::newRow("ändern, getippt") << "TNewKontakt2" << 1 << "03.02.2026" << QDate(2026, 2, 3);
+        QTest::newRow("ändern, geleert") << "TNewKontakt1" << 1 << "" << QDate();
+    }
+    void kontaktDatum() {
+        QFETCH(QString, klasse);
+        QFETCH(int, tag);
+        QFETCH(QString, datum);
+        QFETCH(QDate, wDatum);
+        WvlFixture f;
+        const Adressen a = adressen();
+        const qint64 k = tag == 0 ? -1 : neuerKontakt(1001, 1001, "Anruf", "Alt");
+        DialogScript s;
+        s.on(klasse.mid(1), [&](QDialog* d) {
+            auto* w = static_cast<TNewKontakt*>(d);
+            w->cxDateEdit1->setFocus();
+            if (datum.isEmpty())
+                QTest::keyClick(w->cxDateEdit1, Qt::Key_Delete);
+            else
+                QTest::keyClicks(w->cxDateEdit1, datum);
+            w->cxTimeEdit1->setTime(QTime(14, 30, 59));
+            w->BtnOk1->click();
+        });
+        oeffne(klasse, tag, a.albers, k);
+        auto z = zeile("ko", tag == 0 ? letzte("ko") : k);
+        QVERIFY(!z->eof());
+        QCOMPARE(z->fieldByName("Datum").asDate(), wDatum);
+        QCOMPARE(z->fieldByName("Zeit").asTime(), QTime(14, 30, 59));
+    }
+
+    // What goes wrong is named for the dialog's own record: a row deleted meanwhile, a kind table that
+    // cannot be read (the box stays empty, the dialog works), a save the database refuses (the dialog
+    // stays open, no address is stamped).
+    void fehler_data() {
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("fehler");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("Kontakt, Arten fehlen") << "TNewKontakt1" << 0 << "arten"
+                                               << "Die Kontaktarten können nicht gelesen werden.";
+        QTest::newRow("Dokument, Arten fehlen") << "TNewDokument1" << 0 << "arten"
+                                                << "Die Dokumentarten können nicht gelesen werden.";
+        QTest::newRow("Kontakt neu, abgelehnt") << "TNewKontakt1" << 0 << "INSERT"
+                                                << "Der Kontakt konnte nicht gespeichert werden.";
+        QTest::newRow("Kontakt ändern, abgelehnt") << "TNewKontakt2" << 1 << "UPDATE"
+                                                   << "Der Kontakt konnte nicht gespeichert werden.";
+        QTest::newRow("Dokument neu, abgelehnt") << "TNewDokument1" << 0 << "INSERT"
+                                                 << "Das Dokument konnte nicht gespeichert werden.";
+        QTest::newRow("Dokument ändern, abgelehnt") << "TNewDokument2" << 1 << "UPDATE"
+                                                    << "Das Dokument konnte nicht gespeichert werden.";
+        QTest::newRow("Dokument gelöscht") << "TNewDokument2" << 1 << "weg"
+                                           << "Das Dokument ist nicht mehr vorhanden.\nBitte laden Sie "
+                                              "die Liste neu.";
+    }
+    void fehler() {
+        QFETCH(QString, klasse);
+        QFETCH(int, tag);
+        QFETCH(QString, fehler);
+        QFETCH(QString, meldung);
+        WvlFixture f;
+        const Adressen a = adressen();
+        const bool kontakt = klasse.startsWith("TNewKontakt");
+        const char* endung = kontakt ? "ko" : "do";
+        const QString da = f.path("brief.odt");
+        {
+            QFile d(da);
+            QVERIFY(d.open(QIODevice::WriteOnly));
+        }
+        qint64 k = tag == 0  ? -1
+                   : kontakt ? neuerKontakt(1001, 1001, "Anruf", "Alt")
+                             : neuesDokument(1001, 1001, da, "Alt");
+        if (fehler == "weg") k = 999;
+        if (fehler == "arten")
+            WvlFixture::datenbank("ADRDAT").exec(kontakt ? "DROP TABLE a1kat" : "DROP TABLE a1da");
+        if (fehler == "INSERT" || fehler == "UPDATE")
+            neben().exec("CREATE TRIGGER sperre BEFORE " + fehler + " ON \"" + kDatei + endung +
+                         "\" BEGIN SELECT RAISE(ABORT, 'gesperrt'); END");
+        const int vorher = anzahl("SELECT COUNT(*) FROM \"" + kDatei + endung + "\"");
+        MessageScript msgs;
+        DialogScript s;
+        bool offen = false;
+        int artAnzahl = -1;
+        s.on(klasse.mid(1), [&](QDialog* d) {
+            auto* artBox = kind<QComboBox>(d, klasse.endsWith("2") ? "AdvComboBox1" : "cxComboBox1");
+            artAnzahl = artBox->count();
+            tippe(artBox, "Neu");
+            if (!kontakt) tippe(kind<QLineEdit>(d, klasse.endsWith("2") ? "AdvEdit2" : "cxTextEdit3"), da);
+            kind<QPushButton>(d, klasse.endsWith("2") ? "BtnSp1" : "BtnOk1")->click();
+            offen = d->isVisible();
+            if (offen) d->reject();
+        });
+        const int ergebnis = oeffne(klasse, tag, a.albers, k);
+        QCOMPARE(msgs.texts().size(), 1);
+        QVERIFY2(msgs.texts().first().startsWith(meldung), qPrintable(msgs.texts().first()));
+        if (fehler == "weg") {
+            QCOMPARE(ergebnis, -1);
+            QCOMPARE(s.opened(), QStringList());
+            return;
+        }
+        const bool gespeichert = fehler == "arten";
+        QCOMPARE(offen, !gespeichert);
+        if (fehler == "arten") QCOMPARE(artAnzahl, 0);
+        QCOMPARE(anzahl("SELECT COUNT(*) FROM \"" + kDatei + endung + "\""), vorher + (gespeichert ? 1 : 0));
+        if (tag == 1)
+            QCOMPARE(zeile(endung, k)->fieldByName("Art").asString(),
+                     kontakt ? QString("Anruf") : QString("Vertrag"));
+        QCOMPARE(stempel(a.albers).geaendert.isValid(), gespeichert);
+    }
+
     // The kind pick list from the contact dialog: a kind taken over lands in the kind box; a kind added
     // before cancelling stays in the kind table, and cancelling the contact writes nothing.
     void kontaktArtWahl() {
