@@ -14,8 +14,12 @@ using sql::Stmt;
 using namespace values;
 
 QVariant DataSet::readStored(const QVariant& stored, const FieldDef& def) const {
+    if (!stored.isValid() || stored.isNull()) return QVariant();
+    // A text read as text is kept as it came: most values of a row are.
+    if (!m_cryptKey && stored.typeId() == QMetaType::QString &&
+        (def.type == FieldType::String || def.type == FieldType::Memo))
+        return stored;
     QVariant v = stored;
-    if (!v.isValid() || v.isNull()) return QVariant();
     if (m_cryptKey && v.typeId() == QMetaType::QByteArray && def.type != FieldType::AutoInc)
         v = crypto::decrypt(*m_cryptKey, v.toByteArray());
     switch (def.type) {
