@@ -23,6 +23,28 @@
 
 namespace bench {
 
+// The print's click and the plain join, each in a function of its own, so a profiler can count them
+// apart (valgrind --toggle-collect=bench::kontaktDruckKlick / bench::kontaktDruckRoh).
+[[gnu::noinline]] inline void kontaktDruckKlick(QDialog* d) {
+    d->findChild<QToolButton*>(QStringLiteral("AdvToolButton3"))->click();
+}
+
+// Reads the 7 values of every contact of 2024 through one join; answers the rows read.
+[[gnu::noinline]] inline int kontaktDruckRoh(sqlite3* h, const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+        qFatal("sqlite3: %s", sqlite3_errmsg(h));
+    int gelesen = 0;
+    QString werte[7];
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < 7; ++c)
+            werte[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+        ++gelesen;
+    }
+    sqlite3_finalize(st);
+    return gelesen;
+}
+
 // The names a typical contact list uses, as page variables and as row fields.
 inline const QStringList& kontaktDruckVariablen() {
     static const QStringList l{"Firma1", "Nachname", "Kont_Art", "vonDatum", "bisDatum", "Seite"};
@@ -84,7 +106,7 @@ inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen)
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        d->findChild<QToolButton*>(QStringLiteral("AdvToolButton3"))->click();
+        kontaktDruckKlick(d);
         druck = t.nsecsElapsed() / 1e6;
     });
     DatumVon = QDate(2024, 1, 1);
@@ -105,23 +127,13 @@ inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen)
     Roh roh(adr.location(), neben.location());
     QElapsedTimer t;
     t.start();
-    sqlite3_stmt* st = nullptr;
     const QString sql =
         QStringLiteral(
             "SELECT a.Firma1, a.Name, a.Ort, k.Datum, k.Art, k.Bemerkung, k.Bearbeiter FROM neben.%1 k "
             "LEFT JOIN %2 a ON a.Adr1Lfdnr = k.Adr1Lfdnr WHERE k.Datum >= '2024-01-01' AND k.Datum <= "
             "'2024-12-31' ORDER BY k.Datum")
             .arg(db::quoteName(datei + QStringLiteral("ko")), db::quoteName(datei));
-    if (sqlite3_prepare_v2(roh.h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-        qFatal("sqlite3: %s", sqlite3_errmsg(roh.h));
-    int gelesen = 0;
-    QString werte[7];
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < 7; ++c)
-            werte[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
-        ++gelesen;
-    }
-    sqlite3_finalize(st);
+    const int gelesen = kontaktDruckRoh(roh.h, sql);
     const double roh_ms = t.nsecsElapsed() / 1e6;
     if (gelesen != n) qFatal("the join read %d of %d contacts", gelesen, n);
 

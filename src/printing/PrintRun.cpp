@@ -8,6 +8,8 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/RowStream.h"
+#include "platform/db/Sql.h"
 #include "platform/report/Job.h"
 #include "platform/text/ValueText.h"
 #include "platform/ui/MessageDlg.h"
@@ -52,7 +54,9 @@ ListenQuelle::ListenQuelle(db::DataSet& liste, std::function<bool()> auslassen)
 
 int ListenQuelle::count() {
     // Batch size 0: the list itself is placed on each record, for the run reads the list's fields.
-    m_leser = db::BatchReader(&m_liste, m_liste.keySnapshot(), 0);
+    m_schluessel = m_liste.sharedKeySnapshot();
+    m_leser = db::BatchReader(&m_liste, m_schluessel, 0);
+    m_blockGeprueft = false;
     return int(m_leser.size());
 }
 
@@ -73,8 +77,58 @@ void ListenQuelle::stelle() {
             d->begin();
             m_lesend = d;
         }
+        pruefeBlock();
+    }
+    if (m_bloecke && m_blockGeprueft) {
+        m_da = stelleImBlock();
+        return;
     }
     m_da = m_leser.row(m_pos) != nullptr;
+}
+
+void ListenQuelle::pruefeBlock() {
+    // The block's rows cannot go while its read transaction holds, and the run writes nothing: which of
+    // them still exist is asked once for the block, not once for every row.
+    m_blockGeprueft = false;
+    m_vorhanden.clear();
+    const QString tabelle = m_liste.baseTable();
+    db::Database* d = m_liste.database();
+    if (!m_lesend || tabelle.isEmpty() || !d || !d->isOpen() || m_pos >= m_leser.size()) return;
+    const std::vector<qint64>& alle = m_schluessel ? *m_schluessel : std::vector<qint64>();
+    const size_t ende = qMin(alle.size(), m_pos - m_pos % kLeseblock + kLeseblock);
+    QByteArray liste("[");
+    for (size_t i = m_pos; i < ende; ++i) {
+        if (i > m_pos) liste += ',';
+        liste += QByteArray::number(alle[i]);
+    }
+    liste += ']';
+    try {
+        // The list drives the join: one seek per key, no temporary index over the keys.
+        db::RowStream st(*d,
+                         QStringLiteral("SELECT t.rowid FROM json_each(:schluessel) AS j CROSS JOIN %1 AS t "
+                                        "ON t.rowid = j.value")
+                             .arg(db::quoteName(tabelle)));
+        st.bind(QStringLiteral(":schluessel"), QString::fromLatin1(liste));
+        while (st.next())
+            m_vorhanden.insert(st.asLargeInt(0));
+    } catch (const db::Error&) {
+        m_vorhanden.clear();
+        return;
+    }
+    m_blockGeprueft = true;
+}
+
+bool ListenQuelle::stelleImBlock() {
+    const std::vector<qint64>& alle = *m_schluessel;
+    if (m_pos >= alle.size() || !m_liste.active()) return false;
+    const qint64 key = alle[m_pos];
+    if (!m_vorhanden.contains(key)) return false;
+    // The list's own keys stand as in the snapshot while nothing writes: its position is the snapshot's.
+    if (m_pos < size_t(m_liste.recordCount())) {
+        m_liste.setRecNo(int(m_pos) + 1);
+        if (m_liste.currentKey() == key) return true;
+    }
+    return m_leser.row(m_pos) != nullptr;
 }
 
 void ListenQuelle::first() {

@@ -5,10 +5,12 @@
 
 #include "platform/db/BatchLoop.h"
 
+#include <QSet>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QWidget;
@@ -59,8 +61,13 @@ public:
 
 private:
     void stelle();
+    void pruefeBlock();
+    bool stelleImBlock();
 
     db::DataSet& m_liste;
+    std::shared_ptr<const std::vector<qint64>> m_schluessel;
+    QSet<qint64> m_vorhanden; // the keys of the current block that still exist
+    bool m_blockGeprueft = false;
     std::function<bool()> m_auslassen;
     db::BatchReader m_leser;
     size_t m_pos = 0;

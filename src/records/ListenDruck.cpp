@@ -4,11 +4,16 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/report/Job.h"
+#include "platform/text/ValueText.h"
 #include "printing/Druckwerte.h"
 #include "printing/PrintRun.h"
 #include "records/Listenfenster.h"
 
+#include <QHash>
+#include <QSet>
 #include <QWidget>
 
 #include <algorithm>
@@ -155,6 +160,127 @@ Namensatz dokumentSatz(const QStringList& eigene) {
     return s;
 }
 
+// The rows a print finds by link number (the address, the supplement row), read ahead a block at a time:
+// the numbers of the print's next rows come from the print query's own rows, which the print reads
+// anyway, and the rows of those numbers from one statement read whole. A long print thus costs a few
+// statements, not one per row, and no second run of the print query for its numbers.
+class Druckadressen {
+public:
+    Druckadressen(const QString& alias, const QString& tabelle, db::DataSet& zeilen)
+        : m_alias(alias), m_tabelle(tabelle), m_zeilen(zeilen) {
+        m_q.setDatabaseName(alias);
+        m_nr = zeilen.findField(QStringLiteral("Adr1Lfdnr"));
+    }
+    // Only these columns are read (those of them the table has; Lfdnr and Adr1Lfdnr always); none: all.
+    void setSpalten(const QStringList& spalten) {
+        m_auswahl = QStringLiteral("a.*");
+        m_q.close();
+        m_block.clear();
+        m_nummer = -1;
+        if (spalten.isEmpty()) return;
+        db::Database* d = db::Database::byAlias(m_alias);
+        if (!d) return;
+        QStringList echte;
+        try {
+            for (const db::FieldDef& f : d->fieldDefs(m_tabelle))
+                echte << f.name;
+        } catch (const db::Error&) {
+            return;
+        }
+        QStringList auswahl;
+        for (const QString& s : QStringList{QStringLiteral("Lfdnr"), QStringLiteral("Adr1Lfdnr")} + spalten)
+            for (const QString& e : echte)
+                if (e.compare(s, Qt::CaseInsensitive) == 0) {
+                    if (!auswahl.contains(e)) auswahl << e;
+                    break;
+                }
+        QStringList namen;
+        for (const QString& a : auswahl)
+            namen << QStringLiteral("a.") + db::quoteName(a);
+        m_auswahl = namen.join(QStringLiteral(", "));
+    }
+    // True when a row carries `adr1`, asked by the print query's row at `position` (0-based); the row
+    // stands in zeile() then.
+    bool suche(qint64 adr1, qint64 position) {
+        if (adr1 == m_nummer && m_q.active()) return m_da;
+        m_nummer = adr1;
+        m_da = false;
+        if (adr1 < 1) return false;
+        try {
+            if (!m_q.active() || !m_block.contains(adr1)) ladeBlock(adr1, position);
+            const int zeile = m_block.value(adr1);
+            if (zeile >= 1 && m_q.active()) {
+                m_q.setRecNo(zeile);
+                m_da = true;
+            }
+        } catch (const db::Error&) {
+            m_q.close();
+            m_block.clear();
+        }
+        return m_da;
+    }
+    db::DataSet& zeile() { return m_q; }
+
+private:
+    static constexpr qint64 kVoraus = 2000; // rows of the print query whose numbers one block reads
+
+    void ladeBlock(qint64 adr1, qint64 position) {
+        QList<qint64> nummern{adr1};
+        QSet<qint64> gesehen{adr1};
+        const int feld = m_nr ? m_nr->index() : -1;
+        const qint64 n = feld >= 0 && position >= 0 ? m_zeilen.recordCount() : 0;
+        for (qint64 p = position; p < n && p < position + kVoraus; ++p) {
+            const qint64 k = m_zeilen.valueAt(int(p), feld).toLongLong();
+            if (k >= 1 && !gesehen.contains(k)) {
+                gesehen.insert(k);
+                nummern << k;
+            }
+        }
+        QByteArray liste("[");
+        for (int i = 0; i < nummern.size(); ++i) {
+            if (i) liste += ',';
+            liste += QByteArray::number(nummern[i]);
+        }
+        liste += ']';
+        m_q.close();
+        m_block.clear();
+        m_q.clearBindings();
+        m_q.bindValue(QStringLiteral(":nummern"), QString::fromLatin1(liste));
+        m_q.setRequestLive(false);
+        // A join is read whole by one statement: the block's rows need no keys and no pages of their own.
+        // The numbers drive it, one seek through the index for each.
+        m_q.setSql(QStringLiteral("SELECT ") + m_auswahl +
+                   QStringLiteral(" FROM json_each(:nummern) AS j CROSS JOIN ") + db::quoteName(m_tabelle) +
+                   QStringLiteral(" AS a ON a.Adr1Lfdnr = j.value"));
+        m_q.open();
+        const int nr = m_q.fieldByName(QStringLiteral("Adr1Lfdnr")).index();
+        db::Field* lfd = m_q.findField(QStringLiteral("Lfdnr"));
+        const int zeilen = m_q.recordCount();
+        QHash<qint64, qint64> kleinste;
+        for (int z = 0; z < zeilen; ++z) {
+            const qint64 k = m_q.valueAt(z, nr).toLongLong();
+            const qint64 l = lfd ? m_q.valueAt(z, lfd->index()).toLongLong() : z;
+            // The row of a number with the lowest Lfdnr, as a single lookup in Lfdnr order finds it.
+            const auto it = kleinste.constFind(k);
+            if (it != kleinste.constEnd() && *it <= l) continue;
+            kleinste.insert(k, l);
+            m_block.insert(k, z + 1);
+        }
+        // Numbers of the block without a row are known to be missing.
+        for (qint64 k : nummern)
+            if (!m_block.contains(k)) m_block.insert(k, 0);
+    }
+
+    QString m_alias, m_tabelle;
+    db::DataSet& m_zeilen;
+    db::Field* m_nr = nullptr;
+    QString m_auswahl = QStringLiteral("a.*");
+    db::Query m_q;
+    QHash<qint64, int> m_block; // number -> row of m_q (1-based; 0: none) of the loaded block
+    qint64 m_nummer = -1;
+    bool m_da = false;
+};
+
 QStringList namenVon(const Namensatz& satz) {
     QStringList l;
     for (const Druckname& n : satz)
@@ -167,12 +293,8 @@ QStringList namenVon(const Namensatz& satz) {
 // flags), never another record's values.
 printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const Namensatz& satz) {
     const QStringList eigene = eigeneSpaltenDerDatei(d.datei);
-    AdressSuche adresse(QStringLiteral("ADRESSE"), d.datei);
-    AdressSuche zusatz(QStringLiteral("NEBENDAT"), d.datei + QStringLiteral("zu"));
-    // The numbers the run will ask for, in its order: their rows are read a block at a time.
-    const std::vector<qint64> folge = adressFolge(zeilen);
-    adresse.setFolge(folge);
-    zusatz.setFolge(folge);
+    Druckadressen adresse(QStringLiteral("ADRESSE"), d.datei, zeilen);
+    Druckadressen zusatz(QStringLiteral("NEBENDAT"), d.datei + QStringLiteral("zu"), zeilen);
     printing::ListenQuelle quelle(zeilen);
     // The run writes nothing.
     quelle.liesInBloecken(true);
@@ -206,17 +328,25 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
         adresse.setSpalten(haupt);
         zusatz.setSpalten(neben);
     };
+    db::Field* nummer = zeilen.findField(QStringLiteral("Adr1Lfdnr"));
     auto positioniere = [&](bool felder) {
         if (!spaltenGesetzt) setzeSpalten();
         z.arbeitDa = zeilen.active() && !zeilen.eof();
-        const qint64 n = z.arbeitDa ? zeilen.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt() : 0;
-        z.hauptDa = braucht(H, felder) && adresse.suche(n);
-        z.zusatzDa = braucht(Zeile::Zusatz, felder) && zusatz.suche(n);
+        const qint64 n = z.arbeitDa && nummer ? nummer->asLargeInt() : 0;
+        const qint64 position = z.arbeitDa ? zeilen.recNo() - 1 : -1;
+        z.hauptDa = braucht(H, felder) && adresse.suche(n, position);
+        z.zusatzDa = braucht(Zeile::Zusatz, felder) && zusatz.suche(n, position);
     };
     auto namen = [&] {
         std::vector<printing::PrintName> l;
         for (const Druckname& n : satz) {
             const bool flagge = n.form == Form::JaNein;
+            // The range is the window's own, not the one last asked for elsewhere.
+            if (n.zeile == Zeile::DatumVon || n.zeile == Zeile::DatumBis) {
+                const QString datum = text::date(n.zeile == Zeile::DatumVon ? d.von : d.bis);
+                l.push_back({n.name, [datum] { return datum; }});
+                continue;
+            }
             l.push_back({n.name, [n, &z, flagge] {
                              if (flagge && !z.da(n.zeile)) return QStringLiteral("nein");
                              return printing::druckwert(n, z);

@@ -2,6 +2,7 @@
 // The print runs of the contact log and the document list: the rows of a print query, each with its
 // address (found by its link number through the index) under the address names, and the row's own
 // values under "Kont_*" or "Doku_*".
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,7 @@ struct Listendruck {
     int optionswort = 512;
     int projekttyp = 2;
     QString vorlage; // the form file chosen
+    QDate von, bis;  // the window's range: "vonDatum" and "bisDatum"
     std::function<void()> fokusListe;
 };
 

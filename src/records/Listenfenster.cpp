@@ -154,10 +154,6 @@ void oeffneDruckabfrage(db::Query& q, const QString& tabelle, const QString& dat
     }
 }
 
-namespace {
-constexpr size_t kBlock = 2000;
-}
-
 AdressSuche::AdressSuche(const QString& alias, const QString& tabelle) : m_alias(alias), m_tabelle(tabelle) {
     m_q.setDatabaseName(alias);
 }
@@ -184,64 +180,7 @@ void AdressSuche::setSpalten(const QStringList& spalten) {
         namen << db::quoteName(a);
     m_auswahl = namen.join(QStringLiteral(", "));
     m_q.close();
-    m_blockGeladen = false;
     m_nummer = -1;
-}
-
-bool AdressSuche::ladeBlock(qint64 adr1) {
-    // Where the print stands in its order: the next place that asks for this number.
-    size_t ab = m_folge.size();
-    for (size_t i = m_pos; i < m_folge.size(); ++i)
-        if (m_folge[i] == adr1) {
-            ab = i;
-            break;
-        }
-    if (ab == m_folge.size())
-        for (size_t i = 0; i < m_pos && i < m_folge.size(); ++i)
-            if (m_folge[i] == adr1) {
-                ab = i;
-                break;
-            }
-    if (ab == m_folge.size()) return false;
-    QList<qint64> nummern;
-    QSet<qint64> gesehen;
-    size_t i = ab;
-    for (; i < m_folge.size() && size_t(nummern.size()) < kBlock; ++i)
-        if (m_folge[i] >= 1 && !gesehen.contains(m_folge[i])) {
-            gesehen.insert(m_folge[i]);
-            nummern << m_folge[i];
-        }
-    m_pos = i;
-    // The numbers go in as one bound list: a statement with a placeholder per number costs more to
-    // prepare and bind than reading the rows.
-    QString liste;
-    liste.reserve(nummern.size() * 8 + 2);
-    liste += QLatin1Char('[');
-    for (int k = 0; k < nummern.size(); ++k) {
-        if (k) liste += QLatin1Char(',');
-        liste += QString::number(nummern[k]);
-    }
-    liste += QLatin1Char(']');
-    m_q.close();
-    m_q.clearBindings();
-    m_q.bindValue(QStringLiteral(":nummern"), liste);
-    m_q.setRequestLive(false);
-    m_q.setSql(QStringLiteral("SELECT ") + m_auswahl + QStringLiteral(" FROM ") + db::quoteName(m_tabelle) +
-               QStringLiteral(" WHERE Adr1Lfdnr IN (SELECT value FROM json_each(:nummern)) ORDER BY Lfdnr"));
-    m_q.open();
-    m_block.clear();
-    db::Field& nr = m_q.fieldByName(QStringLiteral("Adr1Lfdnr"));
-    int zeile = 1;
-    for (m_q.first(); !m_q.eof(); m_q.next(), ++zeile) {
-        const qint64 n = nr.asLargeInt();
-        // The first row of a number, as a single lookup finds it.
-        if (!m_block.contains(n)) m_block.insert(n, zeile);
-    }
-    // Numbers of the block without a row are known to be missing.
-    for (qint64 n : nummern)
-        if (!m_block.contains(n)) m_block.insert(n, 0);
-    m_blockGeladen = true;
-    return true;
 }
 
 bool AdressSuche::suche(qint64 adr1) {
@@ -250,18 +189,6 @@ bool AdressSuche::suche(qint64 adr1) {
     m_da = false;
     if (adr1 < 1) return false;
     try {
-        if (!m_folge.empty() && (!m_blockGeladen || !m_block.contains(adr1) || !m_q.active())) {
-            m_blockGeladen = false;
-            ladeBlock(adr1);
-        }
-        if (m_blockGeladen && m_q.active() && m_block.contains(adr1)) {
-            const int zeile = m_block.value(adr1);
-            if (zeile >= 1) m_q.setRecNo(zeile);
-            m_da = zeile >= 1;
-            return m_da;
-        }
-        // A number outside the order given: one lookup of its own.
-        m_blockGeladen = false;
         m_q.close();
         m_q.clearBindings();
         m_q.setRequestLive(false);
@@ -274,32 +201,9 @@ bool AdressSuche::suche(qint64 adr1) {
         m_da = !m_q.isEmpty();
     } catch (const db::Error&) {
         m_q.close();
-        m_blockGeladen = false;
         m_da = false;
     }
     return m_da;
-}
-
-std::vector<qint64> adressFolge(db::DataSet& daten) {
-    std::vector<qint64> folge;
-    auto* q = qobject_cast<db::Query*>(&daten);
-    if (!q || !q->active()) return folge;
-    try {
-        db::Query nummern;
-        nummern.setDatabaseName(q->databaseName());
-        nummern.setSql(QStringLiteral("SELECT Adr1Lfdnr FROM (") + q->sql() + QStringLiteral(")"));
-        const QVariantMap b = q->bindings();
-        for (auto it = b.cbegin(); it != b.cend(); ++it)
-            nummern.bindValue(it.key(), it.value());
-        nummern.open();
-        folge.reserve(size_t(nummern.recordCount()));
-        db::Field& f = nummern.field(0);
-        for (nummern.first(); !nummern.eof(); nummern.next())
-            folge.push_back(f.asLargeInt());
-    } catch (const db::Error&) {
-        folge.clear();
-    }
-    return folge;
 }
 
 Adressbereich::Adressbereich(const QString& datei, QWidget* parent, bool zweispaltig)
@@ -468,6 +372,8 @@ bool Listenfenster::oeffneBereich(const QString& tabelle, const QString& datumsS
                                   const QDate& von, const QDate& bis, const QString& fehler,
                                   const QString& leer) {
     if (m_datei.isEmpty()) return false;
+    m_von = von;
+    m_bis = bis;
     try {
         ui::HourglassGuard sanduhr;
         tblQTable1.close();
@@ -549,6 +455,8 @@ Listendruck Listenfenster::druckauftrag(int optionswort, const QString& vorlage)
     d.optionswort = optionswort;
     d.projekttyp = 2;
     d.vorlage = vorlage;
+    d.von = m_von;
+    d.bis = m_bis;
     d.fokusListe = [this] { fokusListe(); };
     return d;
 }

@@ -68,13 +68,10 @@ void merkeFensterzustand(const QString& spalte, bool normal);
 QString dokumentPfad(bool global, const QString& doPfad, const QString& text, const QString& datei);
 
 // The first row of a table whose Adr1Lfdnr holds a number, found through its index: never by walking
-// the table. The last number asked is kept, so the rows of one address cost one lookup. Given the
-// numbers a print will ask for in its order, the rows of the next ones are read together, a block at a
-// time, so a long print does not pay one statement per row.
+// the table. The last number asked is kept, so the rows of one address cost one lookup.
 class AdressSuche {
 public:
     AdressSuche(const QString& alias, const QString& tabelle);
-    void setFolge(std::vector<qint64> folge) { m_folge = std::move(folge); }
     // Only these columns are read (those of them the table has; Lfdnr and Adr1Lfdnr always); none: all.
     void setSpalten(const QStringList& spalten);
     // True when a row carries `adr1`; the row stands in zeile() then.
@@ -83,21 +80,12 @@ public:
     bool da() const { return m_da; }
 
 private:
-    bool ladeBlock(qint64 adr1);
-
     QString m_alias, m_tabelle;
     QString m_auswahl = QStringLiteral("*");
     db::Query m_q;
     qint64 m_nummer = -1;
     bool m_da = false;
-    std::vector<qint64> m_folge;
-    size_t m_pos = 0;           // where in m_folge the loaded block ends
-    QHash<qint64, int> m_block; // number -> row of m_q (1-based) while a block is loaded
-    bool m_blockGeladen = false;
 };
-
-// The Adr1Lfdnr of every row of the open query `q`, in its order (read by a statement of their own).
-std::vector<qint64> adressFolge(db::DataSet& q);
 
 // The panel below or beside a list: the address of the current entry, read-only.
 class Adressbereich : public QWidget {
@@ -181,7 +169,7 @@ protected:
     // The print's template after its right (33 print, 34 preview) and the chooser of list kind `art`;
     // empty when refused or cancelled.
     QString druckvorlage(int optionswort, int art);
-    // A print run's frame for this window.
+    // A print run's frame for this window, with the range the list was opened for.
     Listendruck druckauftrag(int optionswort, const QString& vorlage);
     // After a print: its query closed, the list back at its first row.
     void druckEnde(bool zumAnfang = true);
@@ -193,6 +181,7 @@ private:
 
     Art m_art;
     QString m_datei;
+    QDate m_von, m_bis; // the range the list was opened for: its prints print it
     QWidget* m_leiste;
     QVBoxLayout* m_lay;
     QWidget* m_unten;

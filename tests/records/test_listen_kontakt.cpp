@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
 
 using report::testing::RecordingJobs;
@@ -457,6 +458,80 @@ private slots:
         QVERIFY2(suchen.size() <= 40, qPrintable(QString::number(suchen.size())));
         for (const QString& t : suchen)
             QVERIFY2(t.count(QLatin1Char(':')) <= 2, qPrintable(t.left(300)));
+    }
+
+    // A window prints the range it was opened for: "vonDatum", "bisDatum" and the rows stay its own when
+    // the shared range is asked anew elsewhere before the print.
+    void printTakesTheWindowsRange() {
+        ListenFixture f;
+        ListenFixture::kontakte(360);
+        DruckFixture::registriere("kontakte.lst", 10);
+        RecordingJobs jobs;
+        DialogScript s;
+        druckWahl(s, 0);
+        s.on("ZeigAllKdKontakt1", [](QDialog* d) {
+            DatumVon = QDate(2023, 1, 1);
+            DatumBis = QDate(2023, 3, 31);
+            static_cast<TZeigAllKdKontakt1*>(d)->AdvToolButton3->click();
+        });
+        {
+            Fensterregister r;
+            Befehlsregister b;
+            registriereRecords(r, b);
+            Fensterregister::Aufruf a;
+            a.datei = kDatei;
+            a.von = QDate(2024, 6, 1);
+            a.bis = QDate(2024, 9, 30);
+            r.zeige("TZeigAllKdKontakt1", a);
+        }
+        QCOMPARE(jobs.records().size(), size_t(1));
+        int zeilen = 0;
+        for (const auto& item : jobs.last().printed) {
+            QCOMPARE(item.values.value("vonDatum"), QString("01.06.2024"));
+            QCOMPARE(item.values.value("bisDatum"), QString("30.09.2024"));
+            if (!item.row || item.result != 0) continue;
+            ++zeilen;
+            const QDate datum = QDate::fromString(item.values.value("Kont_Datum"), "dd.MM.yyyy");
+            QVERIFY2(datum >= QDate(2024, 6, 1) && datum <= QDate(2024, 9, 30), qPrintable(datum.toString()));
+        }
+        QCOMPARE(zeilen, int(ListenFixture::anzahl("ko", "Datum BETWEEN '2024-06-01' AND '2024-09-30'")));
+        QVERIFY(zeilen > 100);
+    }
+
+    // A long print reads its rows a block at a time: the statements it runs on both files stay few, not
+    // one (or more) for every row, and no statement spells out a block's numbers in its text.
+    void printStatementsBounded() {
+        ListenFixture f(600);
+        ListenFixture::kontakte(3000, 600);
+        DruckFixture::registriere("kontakte.lst", 10);
+        RecordingJobs jobs;
+        DialogScript s;
+        druckWahl(s, 0);
+        db::Database* adresse = db::Database::byAlias("ADRESSE");
+        db::Database* neben = db::Database::byAlias("NEBENDAT");
+        QStringList texte;
+        imFenster(
+            [&](TZeigAllKdKontakt1* w) {
+                db::StatementLog log({adresse, neben});
+                w->AdvToolButton3->click();
+                for (const auto& r : log.runs())
+                    texte << r.text;
+            },
+            &s);
+        QCOMPARE(jobs.records().size(), size_t(1));
+        int zeilen = 0;
+        for (const auto& item : jobs.last().printed)
+            if (item.row && item.result == 0) {
+                ++zeilen;
+                const int i = item.values.value("Kont_Bemerkung").right(4).toInt();
+                QCOMPARE(item.values.value("Firma1"), QString("Firma %1").arg(1 + i % 600));
+                QCOMPARE(item.values.value("Kont_Notiz"), QString("Text %1").arg(i));
+            }
+        QCOMPARE(zeilen, 3000);
+        QVERIFY2(texte.size() <= 150, qPrintable(QString::number(texte.size())));
+        const QRegularExpression zahlenliste(R"(\d+\s*,\s*\d+\s*,\s*\d+)");
+        for (const QString& t : texte)
+            QVERIFY2(!t.contains(zahlenliste), qPrintable(t.left(300)));
     }
 
     void screenshot() {

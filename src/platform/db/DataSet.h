@@ -365,7 +365,7 @@ private:
         std::unique_ptr<sql::Stmt> stmt;
         QString text;
     };
-    KeptStatement m_findKeyStmt, m_locateStmt;
+    KeptStatement m_findKeyStmt, m_locateStmt, m_fetchStmt;
     sql::Stmt& kept(KeptStatement& k, const QString& sqlText);
     void dropKeptStatements();
 };

@@ -509,6 +509,7 @@ Stmt& DataSet::kept(KeptStatement& k, const QString& sqlText) {
 void DataSet::dropKeptStatements() {
     m_findKeyStmt = {};
     m_locateStmt = {};
+    m_fetchStmt = {};
 }
 
 EditGuard::EditGuard(DataSet& ds, Kind kind) : m_ds(ds) {

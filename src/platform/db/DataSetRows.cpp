@@ -6,14 +6,20 @@
 #include "internal/Sqlite.h"
 #include "internal/Values.h"
 
+#include <QScopeGuard>
+
 namespace db {
 
 using sql::Stmt;
 using namespace values;
 
 QVariant DataSet::readStored(const QVariant& stored, const FieldDef& def) const {
+    if (!stored.isValid() || stored.isNull()) return QVariant();
+    // A text read as text is kept as it came: most values of a row are.
+    if (!m_cryptKey && stored.typeId() == QMetaType::QString &&
+        (def.type == FieldType::String || def.type == FieldType::Memo))
+        return stored;
     QVariant v = stored;
-    if (!v.isValid() || v.isNull()) return QVariant();
     if (m_cryptKey && v.typeId() == QMetaType::QByteArray && def.type != FieldType::AutoInc)
         v = crypto::decrypt(*m_cryptKey, v.toByteArray());
     switch (def.type) {
@@ -59,12 +65,23 @@ QVariant DataSet::toStored(const QVariant& v, const FieldDef& def) const {
 
 void DataSet::fetchRows(const std::vector<qint64>& keys) {
     if (keys.empty()) return;
-    QStringList ks;
-    for (qint64 k : keys)
-        ks << QString::number(k);
-    Stmt st(m_db->handle(), QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (%3)")
-                                .arg(m_src.select, m_src.from, ks.join(QLatin1Char(','))));
+    // The keys go in as one bound list, so the statement stays the same for every page and is prepared
+    // once: a page's numbers written into the text cost more to parse than its rows cost to read.
+    QByteArray liste;
+    liste.reserve(qsizetype(keys.size()) * 8 + 2);
+    liste += '[';
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i) liste += ',';
+        liste += QByteArray::number(keys[i]);
+    }
+    liste += ']';
+    Stmt& st =
+        kept(m_fetchStmt,
+             QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT value FROM json_each(:__keys))")
+                 .arg(m_src.select, m_src.from));
+    const auto done = qScopeGuard([&st] { st.reset(); });
     st.bindNamed(m_src.params);
+    st.bind(QStringLiteral(":__keys"), QString::fromLatin1(liste));
     QHash<qint64, Row> read;
     read.reserve(qsizetype(keys.size()));
     while (st.step()) {
