@@ -8,6 +8,7 @@
 #include "masterdata/Modul.h"
 #include "masterdata/NewPlOrt1.h"
 #include "masterdata/PlOrt1.h"
+#include "masterdata/Plz.h"
 #include "masterdata/PlzMehrfach1.h"
 #include "masterdata/Registrierung.h"
 #include "masterdata/Stammlisten.h"
@@ -52,7 +53,7 @@ private slots:
         DialogScript script;
         script.on("PlOrt1", [&](QDialog* d) {
             SCREENSHOT_CHECK(d, "PlOrt1");
-            db::Table& t = DM1->tblPlz1;
+            db::Table& t = stammdatenModul().tblPlz1;
             QCOMPARE(d->windowTitle(), QString("Plz/Orte"));
             QVERIFY(knopf(d, "Button1")->isVisible());
             // Sorted by postcode.
@@ -133,8 +134,8 @@ private slots:
         QCOMPARE(tr.ort, QString("Wien"));
         QCOMPARE(tr.vorwahl, QString("01"));
         QVERIFY(DialogErfolg);
-        QVERIFY(!DM1->tblPlz1.active());
-        QVERIFY(!DM1->tblPlz2.active());
+        QVERIFY(!stammdatenModul().tblPlz1.active());
+        QVERIFY(!stammdatenModul().tblPlz2.active());
         QVERIFY(QFileInfo::exists(f->path("lokal/grd/Plz2.grd")));
         QVERIFY(script.unhandled().isEmpty());
 
@@ -160,7 +161,7 @@ private slots:
         });
         r.zeige("TPlOrt1", nullptr);
         QVERIFY(gezeigt);
-        QVERIFY(!DM1->tblPlz1.active());
+        QVERIFY(!stammdatenModul().tblPlz1.active());
     }
 
     // Einfg, Entf and the space bar act whatever the shift state.
@@ -187,8 +188,8 @@ private slots:
         MessageScript msg;
         DialogScript script;
         script.on("PlOrt1", [&](QDialog* d) {
-            MasterdataFixture::leere(DM1->tblPlz1);
-            DM1->tblPlz2.refresh();
+            MasterdataFixture::leere(stammdatenModul().tblPlz1);
+            stammdatenModul().tblPlz2.refresh();
             qobject_cast<TPlOrt1*>(d)->UpdateButtons();
             for (const char* k : {"BtnDel1", "BtnEdit1", "Button1"})
                 QVERIFY(!knopf(d, k)->isEnabled());
@@ -208,9 +209,9 @@ private slots:
     // Mode add: the lookup's postcode of 8 characters is stored whole; Tag 10 after the save, 2 after
     // Abbruch.
     void hinzufuegen() {
-        QVERIFY(OpenTabelle(DM1->tblPlz1, "ADRDAT", "a1ort"));
-        QVERIFY(OpenTabelle(DM1->tblPlz2, "ADRDAT", "a1ort"));
-        const int n = DM1->tblPlz1.recordCount();
+        QVERIFY(OpenTabelle(stammdatenModul().tblPlz1, "ADRDAT", "a1ort"));
+        QVERIFY(OpenTabelle(stammdatenModul().tblPlz2, "ADRDAT", "a1ort"));
+        const int n = stammdatenModul().tblPlz1.recordCount();
         DialogScript script;
         for (bool speichern : {false, true}) {
             ModalFenster<TNewPlOrt1> dlg(NewPlOrt1, new TNewPlOrt1);
@@ -227,26 +228,26 @@ private slots:
             dlg.zeige();
             QCOMPARE(dlg->Tag, speichern ? 10 : 2);
         }
-        DM1->tblPlz2.refresh();
-        QCOMPARE(DM1->tblPlz2.recordCount(), n + 1);
-        QCOMPARE(stammlisten::orteZurPlz(DM1->tblPlz2, "GB", "SW1A 1AA"), 1);
-        QCOMPARE(DM1->tblPlz2.fieldByName("Ort").asString(), QString("London"));
-        CloseTabelle(DM1->tblPlz1);
-        CloseTabelle(DM1->tblPlz2);
+        stammdatenModul().tblPlz2.refresh();
+        QCOMPARE(stammdatenModul().tblPlz2.recordCount(), n + 1);
+        QCOMPARE(stammlisten::orteZurPlz(stammdatenModul().tblPlz2, "GB", "SW1A 1AA"), 1);
+        QCOMPARE(stammdatenModul().tblPlz2.fieldByName("Ort").asString(), QString("London"));
+        CloseTabelle(stammdatenModul().tblPlz1);
+        CloseTabelle(stammdatenModul().tblPlz2);
     }
 
     // The lookup narrows the second cursor with bound values; the chooser shows the places of one
     // postcode and leaves the cursor on the chosen one.
     void auswahl() {
-        QVERIFY(OpenTabelle(DM1->tblPlz1, "ADRDAT", "a1ort"));
-        QVERIFY(OpenTabelle(DM1->tblPlz2, "ADRDAT", "a1ort"));
-        db::Table& t = DM1->tblPlz2;
+        QVERIFY(OpenTabelle(stammdatenModul().tblPlz1, "ADRDAT", "a1ort"));
+        QVERIFY(OpenTabelle(stammdatenModul().tblPlz2, "ADRDAT", "a1ort"));
+        db::Table& t = stammdatenModul().tblPlz2;
         QCOMPARE(stammlisten::orteZurPlz(t, "DE", "10115"), 1);
         QCOMPARE(stammlisten::orteZurPlz(t, "de", "01945"), 2);
         // A quote or a pattern in the input is a value, never part of the filter.
-        QCOMPARE(stammlisten::orteZurPlz(DM1->tblPlz1, "DE' or 'a'='a", "01945"), 0);
-        QCOMPARE(stammlisten::orteZurPlz(DM1->tblPlz1, "DE", "0194*"), 0);
-        QVERIFY(!DM1->tblPlz1.filtered());
+        QCOMPARE(stammlisten::orteZurPlz(stammdatenModul().tblPlz1, "DE' or 'a'='a", "01945"), 0);
+        QCOMPARE(stammlisten::orteZurPlz(stammdatenModul().tblPlz1, "DE", "0194*"), 0);
+        QVERIFY(!stammdatenModul().tblPlz1.filtered());
 
         DialogScript script;
         for (bool nehmen : {true, false}) {
@@ -265,8 +266,8 @@ private slots:
         }
         QVERIFY(QStringList({"Ruhland", "Guteborn"}).contains(t.fieldByName("Ort").asString()));
         QVERIFY(QFileInfo::exists(f->path("lokal/grd/Plz1.grd")));
-        CloseTabelle(DM1->tblPlz1);
-        CloseTabelle(DM1->tblPlz2);
+        CloseTabelle(stammdatenModul().tblPlz1);
+        CloseTabelle(stammdatenModul().tblPlz2);
     }
 
     // The duplicate test on a register of realistic size: exact, case and all.
@@ -281,8 +282,8 @@ private slots:
                                       {"Vorwahl", "0511"}});
             tx.commit();
         }
-        QVERIFY(OpenTabelle(DM1->tblPlz2, "ADRDAT", "a1ort"));
-        db::Table& t = DM1->tblPlz2;
+        QVERIFY(OpenTabelle(stammdatenModul().tblPlz2, "ADRDAT", "a1ort"));
+        db::Table& t = stammdatenModul().tblPlz2;
         QVERIFY(stammlisten::plzVorhanden(t, "DE", "34999"));
         QVERIFY(!stammlisten::plzVorhanden(t, "de", "34999"));
         QVERIFY(!stammlisten::plzVorhanden(t, "DE", "35000"));
@@ -310,7 +311,7 @@ private slots:
         bool gezeigt = false;
         script.on("PlOrt1", [&](QDialog* d) {
             gezeigt = true;
-            db::Table& t = DM1->tblPlz1;
+            db::Table& t = stammdatenModul().tblPlz1;
             grid::DataGrid* g = d->findChild<grid::DataGrid*>("DBGrid1");
             QCOMPARE(t.fieldByName("Plz").asString(), QString("00000"));
             QCOMPARE(g->sortField(), QString("Plz"));
