@@ -56,7 +56,8 @@
 #include "core/Installation.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
-#include "masterdata/PlOrt1.h"
+#include "masterdata/Modul.h"
+#include "masterdata/Plz.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
@@ -792,7 +793,7 @@ int main(int argc, char** argv) {
         QApplication::setKeyboardInputInterval(600000); // the typed keys belong together however slow
         ui::testing::DialogScript s;
         s.on(QStringLiteral("PlOrt1"), [&](QDialog* d) {
-            db::Table& tp = DM1->tblPlz1;
+            db::Table& tp = stammdatenModul().tblPlz1;
             grid::DataGrid* g = d->findChild<grid::DataGrid*>(QStringLiteral("DBGrid1"));
             const auto gelesen = [&] {
                 while (!tp.keysComplete() || db::DataSet::workerReadings().running > 0)

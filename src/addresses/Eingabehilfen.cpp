@@ -3,12 +3,9 @@
 #include "core/DM1.h"
 #include "core/DbFehler.h"
 #include "core/Globfunk1.h"
-#include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "masterdata/Auswahlliste1.h"
-#include "masterdata/NewPlOrt1.h"
-#include "masterdata/PlOrt1.h"
-#include "masterdata/PlzMehrfach1.h"
+#include "masterdata/Plz.h"
 #include "masterdata/Stammlisten.h"
 #include "platform/db/Table.h"
 #include "platform/ui/EnterKey.h"
@@ -293,20 +290,8 @@ void Eingabehilfen::zeigeAuswahl(const eingabe::Auswahlfeld& feld) {
 
 // ---- postcodes -------------------------------------------------------------------------------------
 
-void Eingabehilfen::TakeOrtVorwahl(const QString& ort, const QString& vorwahl) {
-    if (QLineEdit* e = edit("AdvEdit7")) e->setText(ort);
-    for (const char* n : {"AdvEdit14", "AdvEdit15", "AdvEdit16", "AdvEdit17"})
-        if (QLineEdit* e = edit(n)) e->setText(vorwahl);
-}
-
 void Eingabehilfen::PlzRegisterZeigen() {
-    const PlzTreffer t = plzListeZeigen(m_form, true);
-    if (!t.genommen) return;
-    if (QLineEdit* e = edit("AdvEdit65")) e->setText(t.plz);
-    if (QLineEdit* e = edit("AdvEdit7")) e->setText(t.ort);
-    // The dialling codes only for a new address: a changed one keeps its numbers.
-    if (m_form->Tag == 0) TakeOrtVorwahl(t.ort, t.vorwahl);
-    if (QWidget* w = feld("AdvEdit8")) w->setFocus();
+    plzAusRegister(m_form, m_form->Tag == 0);
 }
 
 void Eingabehilfen::LookupPlzOrt(const QString& land, const QString& plz) {
@@ -315,59 +300,17 @@ void Eingabehilfen::LookupPlzOrt(const QString& land, const QString& plz) {
         ui::MessageDlg(QStringLiteral("...das Feld Land ist leer..."), ui::MsgType::Confirmation, ui::mbOk);
         return;
     }
-    const QString kurz = eingabe::landKurz(land);
-    db::Table& p1 = DM1->tblPlz1;
-    db::Table& p2 = DM1->tblPlz2;
-    if (!OpenTabelle(p1, QStringLiteral("ADRDAT"), QStringLiteral("a1ort")) ||
-        !OpenTabelle(p2, QStringLiteral("ADRDAT"), QStringLiteral("a1ort"))) {
-        CloseTabelle(p1);
-        CloseTabelle(p2);
-        return;
-    }
-    auto schliessen = [&] {
-        CloseTabelle(p1);
-        CloseTabelle(p2);
-    };
-    try {
-        p1.first();
-        p2.first();
-        const int n = stammlisten::orteZurPlz(p2, kurz, plz);
-        if (n > 0) {
-            bool genommen = n == 1;
-            if (n > 1) {
-                ModalFenster<TPlzMehrfach1> dlg(PlzMehrfach1, new TPlzMehrfach1(m_form));
-                dlg.zeige();
-                genommen = dlg && dlg->Tag != 0;
-            } else {
-                p2.first();
-            }
-            if (genommen)
-                TakeOrtVorwahl(p2.fieldByName(QStringLiteral("Ort")).asString(),
-                               p2.fieldByName(QStringLiteral("Vorwahl")).asString());
-            ClearTabellenfilter(p2);
-        } else {
-            const QString frage = QStringLiteral("Der Plz-Eintrag ") + plz +
-                                  QStringLiteral(" für das Land ") + (haupt ? land : kurz) +
-                                  QStringLiteral(" ist nicht vorhanden!.\n\n"
-                                                 "Möchten Sie diesen Eintrag ins Plz-Register aufnehmen?");
-            if (ui::MessageDlg(frage, ui::MsgType::Confirmation, ui::mbNo | ui::mbOk, ui::mbOk) == ui::mrOk)
-                AddToPlzRegister(haupt ? QString() : kurz, plz);
-        }
-    } catch (...) {
-        schliessen();
-        throw;
-    }
-    schliessen();
-}
-
-void Eingabehilfen::AddToPlzRegister(const QString& land, const QString& plz) {
-    ModalFenster<TNewPlOrt1> dlg(NewPlOrt1, new TNewPlOrt1(m_form));
-    DM1->tblPlz2.first();
-    dlg->setWindowTitle(m_art == Form::Hauptadresse ? QStringLiteral("Plz - Daten") : QStringLiteral("neu"));
-    dlg->Tag = 2;
-    dlg->setzeFelder(land, plz, QString(), QString());
-    dlg.zeige();
-    if (dlg && dlg->Tag == 10) TakeOrtVorwahl(dlg->Edit3->text(), dlg->Edit4->text());
+    PlzSuche suche;
+    suche.owner = m_form;
+    suche.land = eingabe::landKurz(land);
+    suche.plz = plz;
+    // The main form names the country as typed and leaves the new row's country to the user; the
+    // secondary form names and presets the short code.
+    suche.landText = haupt ? land : suche.land;
+    suche.neuLand = haupt ? QString() : suche.land;
+    suche.titel = haupt ? QStringLiteral("Plz - Daten") : QStringLiteral("neu");
+    const PlzTreffer t = plzSuchen(suche);
+    if (t.genommen) plzOrtVorwahlSetzen(m_form, t.ort, t.vorwahl);
 }
 
 // ---- search values, snippets, pages, picture -------------------------------------------------------

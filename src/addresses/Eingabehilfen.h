@@ -72,8 +72,6 @@ private:
     QWidget* feld(const char* name) const;
     QLineEdit* edit(const char* name) const;
     void setzeText(QWidget* w, const QString& text);
-    void TakeOrtVorwahl(const QString& ort, const QString& vorwahl);
-    void AddToPlzRegister(const QString& land, const QString& plz);
     void weiterMitTab(QWidget* w);
     bool einstellung(const char* feld) const;
     QString einstellungText(const char* feld) const;

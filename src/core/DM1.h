@@ -35,10 +35,6 @@
     X(tbleMail1, "a1eMail")                                                                                  \
     /* written by addresses, records' openers; read by addresses, masterdata */                              \
     X(tblLand1, "a1lan")                                                                                     \
-    /* written by masterdata's postcodes; read by addresses' entry aids */                                   \
-    X(tblPlz1, "a1ort")                                                                                      \
-    /* written by masterdata's postcodes; read by addresses' entry aids */                                   \
-    X(tblPlz2, "a1ort")                                                                                      \
     /* written by masterdata's group list; read by main window field content */                              \
     X(tblGruppe1, "a1gr")                                                                                    \
     /* written by masterdata's pick lists; read by records' resubmission */                                  \

@@ -1,7 +1,7 @@
 #include "masterdata/NewPlOrt1.h"
 
-#include "core/DM1.h"
 #include "core/Shared.h"
+#include "masterdata/Modul.h"
 #include "masterdata/Stammlisten.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Buttons.h"
@@ -20,7 +20,7 @@ namespace {
 
 // The width of the register's column, so that nothing typed or handed in is cut when posted.
 int breite(const char* feld, int vorgabe) {
-    db::Table& t = DM1->tblPlz1;
+    db::Table& t = stammdatenModul().tblPlz1;
     if (t.active())
         if (db::Field* f = t.findField(QLatin1String(feld)); f && f->size() > 0) return f->size();
     return vorgabe;
@@ -73,7 +73,7 @@ void TNewPlOrt1::showEvent(QShowEvent* e) {
 }
 
 void TNewPlOrt1::FormActivate() {
-    db::Table& t = DM1->tblPlz1;
+    db::Table& t = stammdatenModul().tblPlz1;
     if (Tag == 0) {
         setzeFelder({}, {}, {}, {});
     } else if (Tag == 1 && !t.isEmpty()) {
@@ -86,7 +86,7 @@ void TNewPlOrt1::FormActivate() {
 }
 
 void TNewPlOrt1::WriteEntry() {
-    db::Table& t = DM1->tblPlz1;
+    db::Table& t = stammdatenModul().tblPlz1;
     t.fieldByName(QStringLiteral("Land")).setAsString(Edit1->text());
     t.fieldByName(QStringLiteral("Plz")).setAsString(Edit2->text());
     t.fieldByName(QStringLiteral("Ort")).setAsString(Edit3->text());
@@ -99,13 +99,13 @@ void TNewPlOrt1::BtnSp1Click() {
         Edit1->setFocus();
         return;
     }
-    if (Tag == 0 && stammlisten::plzVorhanden(DM1->tblPlz2, Edit1->text(), Edit2->text()) &&
+    if (Tag == 0 && stammlisten::plzVorhanden(stammdatenModul().tblPlz2, Edit1->text(), Edit2->text()) &&
         ui::MessageDlg(stammlisten::plzWarnText(Edit1->text(), Edit2->text()), ui::MsgType::Warning,
                        ui::mbOk | ui::mbNo) != ui::mrOk) {
         Edit1->setFocus();
         return;
     }
-    db::Table& t = DM1->tblPlz1;
+    db::Table& t = stammdatenModul().tblPlz1;
     const bool aendern = Tag == 1;
     db::EditGuard b(t, aendern ? db::EditGuard::Modify : db::EditGuard::Insert);
     WriteEntry();

@@ -1,6 +1,7 @@
 #pragma once
-// Entry of one row of the postcode register: Tag 0 new, 1 change (the current row of tblPlz1), 2 add
-// (the fields as the opener filled them). After a save in the modes new and add Tag is 10.
+// Entry of one row of the postcode register on masterdata's cursors: Tag 0 new, 1 change (the current
+// row of tblPlz1), 2 add (the fields as the opener filled them). After a save in the modes new and add
+// Tag is 10. Other subsystems reach mode add through plzSuchen (masterdata/Plz.h).
 #include "platform/ui/Form.h"
 
 class QLineEdit;

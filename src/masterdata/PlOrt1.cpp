@@ -1,10 +1,10 @@
 #include "masterdata/PlOrt1.h"
 
-#include "core/DM1.h"
 #include "core/Globfunk1.h"
 #include "core/GridLayoutDatei.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
+#include "masterdata/Modul.h"
 #include "masterdata/NewPlOrt1.h"
 #include "masterdata/Stammlisten.h"
 #include "platform/db/Table.h"
@@ -55,13 +55,13 @@ TPlOrt1::TPlOrt1(QWidget* owner) : Listendialog(owner, "BtnNeu1", "Button1", "Bt
 }
 
 db::Table& TPlOrt1::tabelle() const {
-    return DM1->tblPlz1;
+    return stammdatenModul().tblPlz1;
 }
 
 void TPlOrt1::FormActivate() {
     LadeGridLayout(DBGrid1, QLatin1String(kLayout));
     // Rows by postcode; the caller's order comes back when the list closes.
-    db::Table& t = DM1->tblPlz1;
+    db::Table& t = stammdatenModul().tblPlz1;
     if (t.indexName().compare(QLatin1String(kPlzIndex), Qt::CaseInsensitive) != 0) {
         try {
             m_alterIndex = t.indexName();
@@ -80,13 +80,13 @@ void TPlOrt1::FormActivate() {
 }
 
 void TPlOrt1::eintrag(int tag) {
-    if (tag == 0) DM1->tblPlz2.first();
+    if (tag == 0) stammdatenModul().tblPlz2.first();
     ModalFenster<TNewPlOrt1> dlg(NewPlOrt1, new TNewPlOrt1(nullptr));
     dlg->setWindowTitle(tag == 0 ? QStringLiteral("neu") : QStringLiteral("ändern"));
     dlg->Tag = tag;
     dlg.zeige();
     // A new row on the second cursor shows there too.
-    DM1->tblPlz2.refresh();
+    stammdatenModul().tblPlz2.refresh();
     UpdateButtons();
     DBGrid1->view()->viewport()->update();
     DBGrid1->view()->setFocus();
@@ -98,16 +98,16 @@ void TPlOrt1::BtnNeu1Click() {
 
 // Change, delete and take over need a row: on an empty register they do nothing.
 void TPlOrt1::BtnEdit1Click() {
-    if (DM1->tblPlz1.isEmpty()) return;
+    if (stammdatenModul().tblPlz1.isEmpty()) return;
     eintrag(1);
 }
 
 void TPlOrt1::BtnDel1Click() {
-    db::Table& t = DM1->tblPlz1;
+    db::Table& t = stammdatenModul().tblPlz1;
     if (t.isEmpty()) return;
     if (ui::confirmDestructive(QStringLiteral("...wirklich löschen?..."))) {
         t.del();
-        DM1->tblPlz2.refresh();
+        stammdatenModul().tblPlz2.refresh();
         UpdateButtons();
     }
     DBGrid1->view()->setFocus();
@@ -115,10 +115,10 @@ void TPlOrt1::BtnDel1Click() {
 
 void TPlOrt1::Button1Click() {
     DialogErfolg = false;
-    db::Table& t = DM1->tblPlz1;
+    db::Table& t = stammdatenModul().tblPlz1;
     if (t.isEmpty()) return;
     const qint64 nr = t.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
-    if (stammlisten::zeilen(DM1->tblPlz2) == 0) return;
+    if (stammlisten::zeilen(stammdatenModul().tblPlz2) == 0) return;
     DialogErfolg = true;
     LocateFeldwert(t, QStringLiteral("Lfdnr"), QString::number(nr), false, 2);
     accept();
@@ -128,7 +128,7 @@ void TPlOrt1::done(int r) {
     SpeichereGridLayout(DBGrid1, QLatin1String(kLayout));
     if (m_indexGesetzt) {
         m_indexGesetzt = false;
-        db::Table& t = DM1->tblPlz1;
+        db::Table& t = stammdatenModul().tblPlz1;
         const qint64 key = t.active() ? t.currentKey() : -1;
         DBGrid1->setDataSet(nullptr);
         try {
@@ -139,33 +139,4 @@ void TPlOrt1::done(int r) {
         }
     }
     Listendialog::done(r);
-}
-
-PlzTreffer plzListeZeigen(QWidget* owner, bool uebernehmen) {
-    PlzTreffer treffer;
-    db::Table& p1 = DM1->tblPlz1;
-    db::Table& p2 = DM1->tblPlz2;
-    if (!OpenTabelle(p1, QStringLiteral("ADRDAT"), QStringLiteral("a1ort")) ||
-        !OpenTabelle(p2, QStringLiteral("ADRDAT"), QStringLiteral("a1ort"))) {
-        CloseTabelle(p1);
-        return treffer;
-    }
-    p1.first();
-    p2.first();
-    DialogErfolg = false;
-    {
-        ModalFenster<TPlOrt1> dlg(PlOrt1, new TPlOrt1(owner));
-        if (!uebernehmen) dlg->Button1->hide();
-        const int ergebnis = dlg.zeige();
-        if (uebernehmen && ergebnis == QDialog::Accepted && DialogErfolg && !p1.isEmpty()) {
-            treffer.genommen = true;
-            treffer.land = p1.fieldByName(QStringLiteral("Land")).asString();
-            treffer.plz = p1.fieldByName(QStringLiteral("Plz")).asString();
-            treffer.ort = p1.fieldByName(QStringLiteral("Ort")).asString();
-            treffer.vorwahl = p1.fieldByName(QStringLiteral("Vorwahl")).asString();
-        }
-    }
-    CloseTabelle(p1);
-    CloseTabelle(p2);
-    return treffer;
 }

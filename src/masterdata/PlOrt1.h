@@ -1,7 +1,7 @@
 #pragma once
-// "Plz/Orte": the postcode register a1ort on tblPlz1 (list) and tblPlz2 (second cursor), with new,
-// change, delete and take over. A row is taken when the list closes with OK and DialogErfolg is true;
-// tblPlz1 then stands on it.
+// "Plz/Orte": the postcode register a1ort on masterdata's tblPlz1 (list) and tblPlz2 (second cursor),
+// with new, change, delete and take over. A row is taken when the list closes with OK and DialogErfolg
+// is true; tblPlz1 then stands on it. Shown through plzListeZeigen (masterdata/Plz.h).
 #include "masterdata/Listendialog.h"
 
 class TPlOrt1 : public Listendialog {
@@ -30,13 +30,3 @@ extern TPlOrt1* PlOrt1;
 
 // Columns of the register on a grid (list and chooser).
 void plzSpalten(grid::DataGrid* g, int ortBreite, int vorwahlBreite);
-
-// A row taken from the register.
-struct PlzTreffer {
-    bool genommen = false;
-    QString land, plz, ort, vorwahl;
-};
-
-// Opens both cursors of the register on ADRDAT, shows the list and closes them again. With
-// `uebernehmen` false (the main window) "&Übernehmen" is hidden and nothing is taken.
-PlzTreffer plzListeZeigen(QWidget* owner, bool uebernehmen);

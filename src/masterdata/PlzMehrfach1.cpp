@@ -1,8 +1,8 @@
 #include "masterdata/PlzMehrfach1.h"
 
-#include "core/DM1.h"
 #include "core/GridLayoutDatei.h"
 #include "core/Shared.h"
+#include "masterdata/Modul.h"
 #include "masterdata/PlOrt1.h"
 #include "masterdata/Stammlisten.h"
 #include "platform/db/Table.h"
@@ -46,13 +46,13 @@ void TPlzMehrfach1::showEvent(QShowEvent* e) {
 void TPlzMehrfach1::FormActivate() {
     LadeGridLayout(DBGrid1, QLatin1String(kLayout));
     Tag = 0;
-    DBGrid1->setDataSet(&DM1->tblPlz2);
+    DBGrid1->setDataSet(&stammdatenModul().tblPlz2);
     UpdateButtons();
     DBGrid1->view()->setFocus();
 }
 
 void TPlzMehrfach1::UpdateButtons() {
-    BtnUeber1->setEnabled(stammlisten::zeilen(DM1->tblPlz2) > 0);
+    BtnUeber1->setEnabled(stammlisten::zeilen(stammdatenModul().tblPlz2) > 0);
 }
 
 void TPlzMehrfach1::BtnUeber1Click() {

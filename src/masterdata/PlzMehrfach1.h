@@ -1,6 +1,7 @@
 #pragma once
-// "Plz/Ort auswählen": the rows of one postcode that the lookup left on tblPlz2. Tag 1 when a row was
-// taken (tblPlz2 stands on it), 0 otherwise.
+// "Plz/Ort auswählen": the rows of one postcode that the lookup left on masterdata's tblPlz2. Tag 1
+// when a row was taken (tblPlz2 stands on it), 0 otherwise. Other subsystems reach it through
+// plzSuchen (masterdata/Plz.h).
 #include "platform/ui/Form.h"
 
 class QPushButton;

@@ -4,9 +4,7 @@
 #include "core/Globfunk1.h"
 #include "masterdata/Auswahlliste1.h"
 #include "masterdata/GetZugBearb1.h"
-#include "masterdata/NewPlOrt1.h"
-#include "masterdata/PlOrt1.h"
-#include "masterdata/PlzMehrfach1.h"
+#include "masterdata/Plz.h"
 #include "masterdata/Stammlisten.h"
 #include "masterdata/Verwaltung.h"
 #include "platform/db/Table.h"
@@ -26,13 +24,7 @@ void registriereMasterdata(Fensterregister& r) {
             t.first();
             return Fensterregister::zeigeModal(new TAuswahlliste1(s, a.owner), a);
         });
-    // From the main window: the register to maintain, without take-over.
-    r.addOeffner(QStringLiteral("TPlOrt1"), [](const Fensterregister::Aufruf& a) {
-        plzListeZeigen(a.owner, false);
-        return 0;
-    });
-    r.add(QStringLiteral("TNewPlOrt1"), [](QWidget* owner) { return new TNewPlOrt1(owner); });
-    r.add(QStringLiteral("TPlzMehrfach1"), [](QWidget* owner) { return new TPlzMehrfach1(owner); });
+    registrierePlz(r);
     // Editors, log-in and rights: the opener does what the command does around the window.
     r.addOeffner(QStringLiteral("TBearbeiter1"),
                  [](const Fensterregister::Aufruf& a) { return verwaltung::zeigeBearbeiterListe(a.owner); });

@@ -5,7 +5,7 @@
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
 #include "masterdata/Auswahlliste1.h"
-#include "masterdata/PlOrt1.h"
+#include "masterdata/Plz.h"
 #include "masterdata/Stammlisten.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -433,13 +433,5 @@ void TNeuAnsprechPart1::abteilungWaehlen() {
 }
 
 void TNeuAnsprechPart1::plzWaehlen() {
-    const PlzTreffer p = plzListeZeigen(this, true);
-    if (!p.genommen) return;
-    AdvEdit65->setText(p.plz);
-    AdvEdit7->setText(p.ort);
-    // The dialling code only for a new contact person: a changed one keeps its numbers.
-    if (Tag == 0)
-        for (const char* n : {"AdvEdit14", "AdvEdit15", "AdvEdit16", "AdvEdit17"})
-            edit(n)->setText(p.vorwahl);
-    AdvEdit8->setFocus();
+    plzAusRegister(this, Tag == 0);
 }

@@ -297,7 +297,7 @@ private slots:
             for (int r = 0; r < g->view()->model()->rowCount(); ++r)
                 gezeigt << g->view()->model()->index(r, 2).data().toString();
             if (handlung == "zweite") {
-                DM1->tblPlz2.last();
+                stammdatenModul().tblPlz2.last();
                 d->findChild<QPushButton*>("BtnUeber1")->click();
             }
         });
@@ -327,8 +327,8 @@ private slots:
         } else {
             QCOMPARE(orte(), vorher);
         }
-        QVERIFY(!DM1->tblPlz1.active());
-        QVERIFY(!DM1->tblPlz2.active());
+        QVERIFY(!stammdatenModul().tblPlz1.active());
+        QVERIFY(!stammdatenModul().tblPlz2.active());
         QCOMPARE(form.focusWidget(), form.findChild<QWidget*>("AdvEdit7")); // Enter moved on to "Ort"
     }
 
@@ -355,7 +355,7 @@ private slots:
         QCOMPARE(form.text("AdvEdit14"), fon);
         QCOMPARE(form.text("AdvEdit15"), fon);
         QCOMPARE(form.focusWidget(), form.findChild<QWidget*>("AdvEdit8"));
-        QVERIFY(!DM1->tblPlz1.active());
+        QVERIFY(!stammdatenModul().tblPlz1.active());
     }
 
     // The combos hold their pick lists sorted; a "..." list can add an entry and hand one back.

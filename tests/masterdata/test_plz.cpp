@@ -2,12 +2,14 @@
 // dialog in the modes new, change and add, and the chooser among the places of one postcode.
 #include "MasterdataFixture.h"
 #include "Screenshots.h"
+#include "core/DM1.h"
 #include "core/Fensterregister.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "masterdata/Modul.h"
 #include "masterdata/NewPlOrt1.h"
 #include "masterdata/PlOrt1.h"
+#include "masterdata/Plz.h"
 #include "masterdata/PlzMehrfach1.h"
 #include "masterdata/Registrierung.h"
 #include "masterdata/Stammlisten.h"
@@ -18,6 +20,7 @@
 
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace seam;
@@ -36,6 +39,29 @@ void neuerOrt(DialogScript& script, const QStringList& werte, bool offen = false
     });
 }
 
+// A form with the postcode controls of the entry forms, every one holding "alt".
+struct Formular : QDialog {
+    Formular() {
+        auto* lay = new QVBoxLayout(this);
+        for (const char* n :
+             {"AdvEdit65", "AdvEdit7", "AdvEdit8", "AdvEdit14", "AdvEdit15", "AdvEdit16", "AdvEdit17"}) {
+            auto* e = new QLineEdit(QStringLiteral("alt"), this);
+            e->setObjectName(QLatin1String(n));
+            lay->addWidget(e);
+        }
+    }
+    QLineEdit* edit(const char* n) const { return findChild<QLineEdit*>(QLatin1String(n)); }
+    QStringList vorwahlen() const {
+        return {edit("AdvEdit14")->text(), edit("AdvEdit15")->text(), edit("AdvEdit16")->text(),
+                edit("AdvEdit17")->text()};
+    }
+};
+
+void registerGeschlossen() {
+    QVERIFY(!stammdatenModul().tblPlz1.active());
+    QVERIFY(!stammdatenModul().tblPlz2.active());
+}
+
 } // namespace
 
 class TestPlz : public QObject {
@@ -52,7 +78,7 @@ private slots:
         DialogScript script;
         script.on("PlOrt1", [&](QDialog* d) {
             SCREENSHOT_CHECK(d, "PlOrt1");
-            db::Table& t = DM1->tblPlz1;
+            db::Table& t = stammdatenModul().tblPlz1;
             QCOMPARE(d->windowTitle(), QString("Plz/Orte"));
             QVERIFY(knopf(d, "Button1")->isVisible());
             // Sorted by postcode.
@@ -133,8 +159,8 @@ private slots:
         QCOMPARE(tr.ort, QString("Wien"));
         QCOMPARE(tr.vorwahl, QString("01"));
         QVERIFY(DialogErfolg);
-        QVERIFY(!DM1->tblPlz1.active());
-        QVERIFY(!DM1->tblPlz2.active());
+        QVERIFY(!stammdatenModul().tblPlz1.active());
+        QVERIFY(!stammdatenModul().tblPlz2.active());
         QVERIFY(QFileInfo::exists(f->path("lokal/grd/Plz2.grd")));
         QVERIFY(script.unhandled().isEmpty());
 
@@ -160,7 +186,7 @@ private slots:
         });
         r.zeige("TPlOrt1", nullptr);
         QVERIFY(gezeigt);
-        QVERIFY(!DM1->tblPlz1.active());
+        QVERIFY(!stammdatenModul().tblPlz1.active());
     }
 
     // Einfg, Entf and the space bar act whatever the shift state.
@@ -187,8 +213,8 @@ private slots:
         MessageScript msg;
         DialogScript script;
         script.on("PlOrt1", [&](QDialog* d) {
-            MasterdataFixture::leere(DM1->tblPlz1);
-            DM1->tblPlz2.refresh();
+            MasterdataFixture::leere(stammdatenModul().tblPlz1);
+            stammdatenModul().tblPlz2.refresh();
             qobject_cast<TPlOrt1*>(d)->UpdateButtons();
             for (const char* k : {"BtnDel1", "BtnEdit1", "Button1"})
                 QVERIFY(!knopf(d, k)->isEnabled());
@@ -208,9 +234,9 @@ private slots:
     // Mode add: the lookup's postcode of 8 characters is stored whole; Tag 10 after the save, 2 after
     // Abbruch.
     void hinzufuegen() {
-        QVERIFY(OpenTabelle(DM1->tblPlz1, "ADRDAT", "a1ort"));
-        QVERIFY(OpenTabelle(DM1->tblPlz2, "ADRDAT", "a1ort"));
-        const int n = DM1->tblPlz1.recordCount();
+        QVERIFY(OpenTabelle(stammdatenModul().tblPlz1, "ADRDAT", "a1ort"));
+        QVERIFY(OpenTabelle(stammdatenModul().tblPlz2, "ADRDAT", "a1ort"));
+        const int n = stammdatenModul().tblPlz1.recordCount();
         DialogScript script;
         for (bool speichern : {false, true}) {
             ModalFenster<TNewPlOrt1> dlg(NewPlOrt1, new TNewPlOrt1);
@@ -227,26 +253,26 @@ private slots:
             dlg.zeige();
             QCOMPARE(dlg->Tag, speichern ? 10 : 2);
         }
-        DM1->tblPlz2.refresh();
-        QCOMPARE(DM1->tblPlz2.recordCount(), n + 1);
-        QCOMPARE(stammlisten::orteZurPlz(DM1->tblPlz2, "GB", "SW1A 1AA"), 1);
-        QCOMPARE(DM1->tblPlz2.fieldByName("Ort").asString(), QString("London"));
-        CloseTabelle(DM1->tblPlz1);
-        CloseTabelle(DM1->tblPlz2);
+        stammdatenModul().tblPlz2.refresh();
+        QCOMPARE(stammdatenModul().tblPlz2.recordCount(), n + 1);
+        QCOMPARE(stammlisten::orteZurPlz(stammdatenModul().tblPlz2, "GB", "SW1A 1AA"), 1);
+        QCOMPARE(stammdatenModul().tblPlz2.fieldByName("Ort").asString(), QString("London"));
+        CloseTabelle(stammdatenModul().tblPlz1);
+        CloseTabelle(stammdatenModul().tblPlz2);
     }
 
     // The lookup narrows the second cursor with bound values; the chooser shows the places of one
     // postcode and leaves the cursor on the chosen one.
     void auswahl() {
-        QVERIFY(OpenTabelle(DM1->tblPlz1, "ADRDAT", "a1ort"));
-        QVERIFY(OpenTabelle(DM1->tblPlz2, "ADRDAT", "a1ort"));
-        db::Table& t = DM1->tblPlz2;
+        QVERIFY(OpenTabelle(stammdatenModul().tblPlz1, "ADRDAT", "a1ort"));
+        QVERIFY(OpenTabelle(stammdatenModul().tblPlz2, "ADRDAT", "a1ort"));
+        db::Table& t = stammdatenModul().tblPlz2;
         QCOMPARE(stammlisten::orteZurPlz(t, "DE", "10115"), 1);
         QCOMPARE(stammlisten::orteZurPlz(t, "de", "01945"), 2);
         // A quote or a pattern in the input is a value, never part of the filter.
-        QCOMPARE(stammlisten::orteZurPlz(DM1->tblPlz1, "DE' or 'a'='a", "01945"), 0);
-        QCOMPARE(stammlisten::orteZurPlz(DM1->tblPlz1, "DE", "0194*"), 0);
-        QVERIFY(!DM1->tblPlz1.filtered());
+        QCOMPARE(stammlisten::orteZurPlz(stammdatenModul().tblPlz1, "DE' or 'a'='a", "01945"), 0);
+        QCOMPARE(stammlisten::orteZurPlz(stammdatenModul().tblPlz1, "DE", "0194*"), 0);
+        QVERIFY(!stammdatenModul().tblPlz1.filtered());
 
         DialogScript script;
         for (bool nehmen : {true, false}) {
@@ -265,8 +291,8 @@ private slots:
         }
         QVERIFY(QStringList({"Ruhland", "Guteborn"}).contains(t.fieldByName("Ort").asString()));
         QVERIFY(QFileInfo::exists(f->path("lokal/grd/Plz1.grd")));
-        CloseTabelle(DM1->tblPlz1);
-        CloseTabelle(DM1->tblPlz2);
+        CloseTabelle(stammdatenModul().tblPlz1);
+        CloseTabelle(stammdatenModul().tblPlz2);
     }
 
     // The duplicate test on a register of realistic size: exact, case and all.
@@ -281,8 +307,8 @@ private slots:
                                       {"Vorwahl", "0511"}});
             tx.commit();
         }
-        QVERIFY(OpenTabelle(DM1->tblPlz2, "ADRDAT", "a1ort"));
-        db::Table& t = DM1->tblPlz2;
+        QVERIFY(OpenTabelle(stammdatenModul().tblPlz2, "ADRDAT", "a1ort"));
+        db::Table& t = stammdatenModul().tblPlz2;
         QVERIFY(stammlisten::plzVorhanden(t, "DE", "34999"));
         QVERIFY(!stammlisten::plzVorhanden(t, "de", "34999"));
         QVERIFY(!stammlisten::plzVorhanden(t, "DE", "35000"));
@@ -293,6 +319,209 @@ private slots:
         QVERIFY(!stammlisten::textVorhanden(stammdatenModul().tblAnrede1, "Fräulein"));
         CloseTabelle(stammdatenModul().tblAnrede1);
         CloseTabelle(t);
+    }
+
+    // The lookup's opener, country and postcode in: one row is taken at once, several are offered in
+    // the chooser, a missing one is offered for the register; the row comes back and goes into the
+    // form, and the form keeps its texts when nothing was taken.
+    void suche_data() {
+        QTest::addColumn<QString>("land");
+        QTest::addColumn<QString>("plz");
+        QTest::addColumn<QString>("handlung"); // the answer to the question, then what is done in the dialog
+        QTest::addColumn<QStringList>("dialoge");
+        QTest::addColumn<QString>("ort"); // empty: nothing taken
+        QTest::addColumn<QString>("vorwahl");
+        QTest::addColumn<int>("neu"); // rows added to the register
+        QTest::newRow("eine, Land klein") << "de"
+                                          << "10115"
+                                          << "" << QStringList{} << "Berlin"
+                                          << "030" << 0;
+        QTest::newRow("mehrere, zweite") << "DE"
+                                         << "01945"
+                                         << "zweite" << QStringList{"PlzMehrfach1"} << "Guteborn"
+                                         << "035752" << 0;
+        QTest::newRow("mehrere, Abbruch") << "DE"
+                                          << "01945"
+                                          << "abbruch" << QStringList{"PlzMehrfach1"} << ""
+                                          << "" << 0;
+        QTest::newRow("keine, aufnehmen") << "DE"
+                                          << "99999"
+                                          << "ja, speichern" << QStringList{"NewPlOrt1"} << "Neustadt"
+                                          << "09999" << 1;
+        QTest::newRow("keine, Abbruch im Eintrag") << "DE"
+                                                   << "99999"
+                                                   << "ja, abbruch" << QStringList{"NewPlOrt1"} << ""
+                                                   << "" << 0;
+        QTest::newRow("keine, nein") << "DE"
+                                     << "99999"
+                                     << "nein" << QStringList{} << ""
+                                     << "" << 0;
+        QTest::newRow("anderes Land") << "CH"
+                                      << "10115"
+                                      << "nein" << QStringList{} << ""
+                                      << "" << 0;
+    }
+    void suche() {
+        QFETCH(QString, land);
+        QFETCH(QString, plz);
+        QFETCH(QString, handlung);
+        QFETCH(QStringList, dialoge);
+        QFETCH(QString, ort);
+        QFETCH(QString, vorwahl);
+        QFETCH(int, neu);
+        db::Database& adrdat = f->dbs->TdbDatabase3;
+        const int vorher = adrdat.scalar("SELECT COUNT(*) FROM a1ort").toInt();
+        Formular form;
+        form.show();
+        form.edit("AdvEdit65")->setText(plz);
+        MessageScript msg;
+        if (handlung.startsWith("ja")) msg.answer(ui::mrOk);
+        if (handlung == "nein") msg.answer(ui::mrNo);
+        DialogScript script;
+        QStringList gezeigt;
+        script.on("PlzMehrfach1", [&](QDialog* d) {
+            QCOMPARE(d->parentWidget(), &form);
+            for (int r = 0; r < liste(d)->model()->rowCount(); ++r)
+                gezeigt << liste(d)->model()->index(r, 2).data().toString();
+            if (handlung == "zweite") {
+                QTest::keyClick(liste(d), Qt::Key_Down);
+                taste(d, Qt::Key_Space);
+            } else {
+                taste(d, Qt::Key_Escape);
+            }
+        });
+        script.on("NewPlOrt1", [&](QDialog* e) {
+            QCOMPARE(e->windowTitle(), QString("Plz - Daten"));
+            QCOMPARE(feld(e, "Edit1")->text(), QString("D"));
+            QCOMPARE(feld(e, "Edit2")->text(), plz);
+            QCOMPARE(e->focusWidget(), feld(e, "Edit1"));
+            QTest::keyClick(feld(e, "Edit1"), Qt::Key_Return);
+            QTest::keyClick(feld(e, "Edit2"), Qt::Key_Return);
+            QTest::keyClicks(feld(e, "Edit3"), "Neustadt");
+            QTest::keyClick(feld(e, "Edit3"), Qt::Key_Return);
+            QTest::keyClicks(feld(e, "Edit4"), "09999");
+            knopf(e, handlung.endsWith("speichern") ? "BtnSp1" : "BtnAbr1")->click();
+        });
+        PlzSuche s;
+        s.owner = &form;
+        s.land = land;
+        s.plz = plz;
+        s.landText = "Deutschland";
+        s.neuLand = "D";
+        s.titel = "Plz - Daten";
+        const PlzTreffer t = plzSuchen(s);
+        if (t.genommen) plzOrtVorwahlSetzen(&form, t.ort, t.vorwahl);
+
+        QCOMPARE(script.opened(), dialoge);
+        QCOMPARE(msg.texts(), handlung.startsWith("ja") || handlung == "nein"
+                                  ? QStringList{"Der Plz-Eintrag " + plz +
+                                                " für das Land Deutschland ist nicht vorhanden!.\n\n"
+                                                "Möchten Sie diesen Eintrag ins Plz-Register aufnehmen?"}
+                                  : QStringList{});
+        if (dialoge.contains("PlzMehrfach1")) QCOMPARE(gezeigt, (QStringList{"Ruhland", "Guteborn"}));
+        QCOMPARE(t.genommen, !ort.isEmpty());
+        if (t.genommen) {
+            QCOMPARE(t.plz, plz);
+            QCOMPARE(t.land.toUpper(), neu ? QString("D") : land.toUpper());
+        }
+        QCOMPARE(form.edit("AdvEdit7")->text(), ort.isEmpty() ? QString("alt") : ort);
+        QCOMPARE(form.vorwahlen(), QStringList(4, vorwahl.isEmpty() ? QString("alt") : vorwahl));
+        QCOMPARE(form.edit("AdvEdit65")->text(), plz);
+        QCOMPARE(form.edit("AdvEdit8")->text(), QString("alt"));
+        QCOMPARE(adrdat.scalar("SELECT COUNT(*) FROM a1ort").toInt(), vorher + neu);
+        if (neu)
+            QCOMPARE(
+                adrdat
+                    .scalar("SELECT Vorwahl FROM a1ort WHERE Land = 'D' AND Plz = ? AND Ort = 'Neustadt'", {},
+                            {plz})
+                    .toString(),
+                QString("09999"));
+        registerGeschlossen();
+        QVERIFY(script.unhandled().isEmpty());
+    }
+
+    // "..." beside a postcode, the one take-over of the address forms and the contact-person form: the
+    // row's postcode and place, its dialling code only for a new record, then the street; a cancelled
+    // list leaves the form as it was.
+    void ausRegister_data() {
+        QTest::addColumn<bool>("neu");
+        QTest::addColumn<bool>("nehmen");
+        QTest::newRow("neu") << true << true;
+        QTest::newRow("ändern") << false << true;
+        QTest::newRow("neu, Zurück") << true << false;
+    }
+    void ausRegister() {
+        QFETCH(bool, neu);
+        QFETCH(bool, nehmen);
+        Formular form;
+        form.show();
+        form.edit("AdvEdit65")->setFocus();
+        DialogScript script;
+        script.on("PlOrt1", [&](QDialog* d) {
+            QVERIFY(knopf(d, "Button1")->isVisible());
+            QVERIFY(LocateFeldwert(stammdatenModul().tblPlz1, "Ort", "Wien", false, 0));
+            taste(d, nehmen ? Qt::Key_Space : Qt::Key_Escape);
+        });
+        plzAusRegister(&form, neu);
+        QCOMPARE(script.opened(), QStringList{"PlOrt1"});
+        QCOMPARE(form.edit("AdvEdit65")->text(), nehmen ? QString("1010") : QString("alt"));
+        QCOMPARE(form.edit("AdvEdit7")->text(), nehmen ? QString("Wien") : QString("alt"));
+        QCOMPARE(form.vorwahlen(), QStringList(4, nehmen && neu ? QString("01") : QString("alt")));
+        QCOMPARE(form.focusWidget(), form.edit(nehmen ? "AdvEdit8" : "AdvEdit65"));
+        registerGeschlossen();
+    }
+
+    // The register's cursors are masterdata's own: data module 1 shares none on a1ort, and the
+    // windows opened through the window register open and close them themselves.
+    void eigeneCursor() {
+        const QList<db::DataSet*> eigene = stammdatenModul().components();
+        int register_ = 0;
+        for (db::DataSet* d : DM1->components())
+            if (auto* t = qobject_cast<db::Table*>(d); t && t->tableName() == QLatin1String("a1ort")) {
+                QVERIFY2(eigene.contains(d), qPrintable(d->objectName()));
+                ++register_;
+            }
+        QCOMPARE(register_, 2);
+
+        Fensterregister r;
+        registriereMasterdata(r);
+        db::Database& adrdat = f->dbs->TdbDatabase3;
+        DialogScript script;
+        script.on("NewPlOrt1", [](QDialog* e) {
+            QCOMPARE(feld(e, "Edit1")->text(), QString());
+            for (const auto& [name, text] :
+                 {std::pair{"Edit1", "DE"}, {"Edit2", "12345"}, {"Edit3", "Neudorf"}})
+                QTest::keyClicks(feld(e, name), text);
+            knopf(e, "BtnSp1")->click();
+        });
+        Fensterregister::Aufruf neu;
+        neu.caption = "neu";
+        QCOMPARE(r.zeige("TNewPlOrt1", neu), 10);
+        registerGeschlossen();
+        QCOMPARE(adrdat.scalar("SELECT COUNT(*) FROM a1ort WHERE Plz = '12345' AND Ort = 'Neudorf'").toInt(),
+                 1);
+
+        // Change: the row of the Aufruf's key.
+        script.on("NewPlOrt1", [](QDialog* e) {
+            QCOMPARE(feld(e, "Edit3")->text(), QString("Köln"));
+            feld(e, "Edit4")->selectAll();
+            QTest::keyClicks(feld(e, "Edit4"), "0221 1");
+            knopf(e, "BtnSp1")->click();
+        });
+        Fensterregister::Aufruf aendern;
+        aendern.tag = 1;
+        aendern.schluessel = adrdat.scalar("SELECT Lfdnr FROM a1ort WHERE Ort = 'Köln'").toLongLong();
+        QCOMPARE(r.zeige("TNewPlOrt1", aendern), 1);
+        registerGeschlossen();
+        QCOMPARE(adrdat.scalar("SELECT Vorwahl FROM a1ort WHERE Ort = 'Köln'").toString(), QString("0221 1"));
+
+        script.on("PlzMehrfach1", [](QDialog* d) {
+            QCOMPARE(liste(d)->model()->rowCount(), 10);
+            taste(d, Qt::Key_Space);
+        });
+        QCOMPARE(r.zeige("TPlzMehrfach1", nullptr), 1);
+        registerGeschlossen();
+        QVERIFY(script.unhandled().isEmpty());
     }
 
     // A register of 100,000 rows: the find bar's search is read by the worker, a newer text
@@ -310,7 +539,7 @@ private slots:
         bool gezeigt = false;
         script.on("PlOrt1", [&](QDialog* d) {
             gezeigt = true;
-            db::Table& t = DM1->tblPlz1;
+            db::Table& t = stammdatenModul().tblPlz1;
             grid::DataGrid* g = d->findChild<grid::DataGrid*>("DBGrid1");
             QCOMPARE(t.fieldByName("Plz").asString(), QString("00000"));
             QCOMPARE(g->sortField(), QString("Plz"));

@@ -199,7 +199,7 @@ private slots:
             1001, {{"Fon1", "0221 99"}, {"Fon2", "0221 99"}, {"Fax1", "0221 99"}, {"Fax2", "0221 99"}});
         DialogScript s;
         s.on("PlOrt1", [](QDialog* d) {
-            QVERIFY(DM1->tblPlz1.locate("Ort", "Berlin"));
+            QVERIFY(stammdatenModul().tblPlz1.locate("Ort", "Berlin"));
             d->findChild<QPushButton*>("Button1")->click();
         });
         imDialog(
@@ -217,7 +217,7 @@ private slots:
                 d->BitBtnSpn1->click();
             },
             &s);
-        QVERIFY(!DM1->tblPlz1.active());
+        QVERIFY(!stammdatenModul().tblPlz1.active());
         const auto z = AnsprechFixture::ansprechZeile(tag == 1 ? k : k + 1);
         QCOMPARE(z->fieldByName("Plz").asString(), QString("10115"));
         QCOMPARE(z->fieldByName("Fax2").asString(), fon);
