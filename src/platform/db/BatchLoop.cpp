@@ -107,7 +107,10 @@ DataSet* BatchReader::row(size_t pos) {
         }
         cursor = m_batch.get();
     }
-    return cursor->findKey(keys[pos]) ? cursor : nullptr;
+    if (cursor == m_source) return cursor->findKey(keys[pos]) ? cursor : nullptr;
+    // The batch holds every row it found when it was read: a row deleted before then is not in it, one
+    // deleted since is handed on as it was read (a statement per row would take the file's lock each time).
+    return cursor->findHeldKey(keys[pos]) ? cursor : nullptr;
 }
 
 WalkResult forAllRows(DataSet& list, Progress* progress, const std::function<void(DataSet& row)>& work,
