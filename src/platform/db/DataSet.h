@@ -263,11 +263,6 @@ private:
     friend class BatchReader;
     using Row = RowCache::Row;
 
-    // findKey for a row already read into this cursor: it stands as read, without asking the file
-    // whether it still exists.
-    bool findHeldKey(qint64 key);
-    void placeAt(qint64 pos, qint64 key);
-
     // ---- Set-up (DataSet.cpp): source, fields, conditions, opening and closing.
     Database* resolve() const;
     void buildFields();

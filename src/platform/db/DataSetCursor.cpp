@@ -483,24 +483,11 @@ bool DataSet::findKey(qint64 key) {
         st.bind(1, key);
         if (!st.step()) return false;
     }
-    placeAt(pos, key);
-    return true;
-}
-
-bool DataSet::findHeldKey(qint64 key) {
-    // A row not held (or a list still arriving) is looked for as findKey does.
-    if (!active() || streaming() || m_state != State::Browse || !m_rows.find(key)) return findKey(key);
-    const qint64 pos = m_keys.positionOf(key);
-    if (pos < 0) return false;
-    placeAt(pos, key);
-    return true;
-}
-
-void DataSet::placeAt(qint64 pos, qint64 key) {
     m_pos = pos;
     m_key = key;
     m_bof = m_eof = false;
     emit currentChanged();
+    return true;
 }
 
 // The statement as prepared before on this connection, or prepared now.
