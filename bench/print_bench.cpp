@@ -37,6 +37,8 @@
 
 #include <cstdio>
 
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kAdressen = 10000;
@@ -158,6 +160,25 @@ double drucken(CoreFixture& f, int typ, const QString& datei, const QString& pdf
     if (printing::DruckAdressen(u, report::kPrintToPrinter, typ, datei) != printing::PrintRunResult::Done)
         return -1;
     return t.nsecsElapsed() / 1e9;
+}
+
+// CPU time (user, system) and minor faults of the process since the last call, for the two halves.
+struct Cpu {
+    double user = 0, sys = 0;
+    long faults = 0;
+};
+Cpu cpuSeit() {
+    static rusage vorher{};
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    const auto s = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+    Cpu c{s(r.ru_utime) - s(vorher.ru_utime), s(r.ru_stime) - s(vorher.ru_stime),
+          r.ru_minflt - vorher.ru_minflt};
+    vorher = r;
+    return c;
+}
+void cpuBericht(const char* was, const Cpu& c) {
+    std::printf("  cpu %s: user %.3f s, sys %.3f s, minor faults %ld\n", was, c.user, c.sys, c.faults);
 }
 
 void bericht(const char* was, int seitenLauf, double lauf, int seitenDirekt, double direkt) {
@@ -312,7 +333,9 @@ int main(int argc, char** argv) {
         return 1;
 
     const QString pdfListe = f.path(QStringLiteral("liste.pdf"));
+    cpuSeit();
     const double lListe = drucken(f, 2, QStringLiteral("liste.lst"), pdfListe);
+    const Cpu cListe = cpuSeit();
     const int sListe = bench::pdfSeiten(pdfListe);
     const QString pdfEtiketten = f.path(QStringLiteral("etiketten.pdf"));
     const double lEtiketten = drucken(f, 1, QStringLiteral("etiketten.lbl"), pdfEtiketten);
@@ -320,6 +343,7 @@ int main(int argc, char** argv) {
     if (lListe < 0 || lEtiketten < 0 || sListe <= 0 || sEtiketten <= 0) return 1;
 
     QElapsedTimer t;
+    cpuSeit();
     t.start();
     int naechste = 0;
     const int dListe = bench::listeDirekt(f.path(QStringLiteral("direkt-liste.pdf")),
@@ -331,12 +355,15 @@ int main(int argc, char** argv) {
                                               return true;
                                           });
     const double zListe = t.nsecsElapsed() / 1e9;
+    const Cpu cDirekt = cpuSeit();
     t.restart();
     const int dEtiketten = direktEtiketten(f.path(QStringLiteral("direkt-etiketten.pdf")), alle);
     const double zEtiketten = t.nsecsElapsed() / 1e9;
 
     std::printf("address print run, %d addresses\n", kAdressen);
     bericht("list, 8 address columns and Sonstiges", sListe, lListe, dListe, zListe);
+    cpuBericht("list print run", cListe);
+    cpuBericht("list QPdfWriter", cDirekt);
     bericht("labels, 3x8 sheet, four lines", sEtiketten, lEtiketten, dEtiketten, zEtiketten);
     std::printf("ratio list: %.2f\n", (lListe / sListe) / (zListe / dListe));
     std::printf("ratio labels: %.2f\n", (lEtiketten / sEtiketten) / (zEtiketten / dEtiketten));

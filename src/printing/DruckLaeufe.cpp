@@ -6,6 +6,8 @@
 #include "core/report/Catalogue.h"
 #include "platform/db/BatchLoop.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
 #include "platform/report/Job.h"
 #include "printing/Druckwerte.h"
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 QString SerienKontaktArt;
 QString SerienKontaktBemerkung;
@@ -37,6 +40,7 @@ Schluessel einzeln(std::vector<qint64> keys) {
 class Schnappschuss : public RecordSource {
 public:
     explicit Schnappschuss(db::DataSet* ds) : m_ds(ds) {}
+    ~Schnappschuss() override { done(); }
 
     // The keys to print (a snapshot, shared with the list rather than copied); default: all listed.
     std::function<Schluessel()> schluessel;
@@ -68,8 +72,43 @@ public:
     bool skip() override { return !m_cursor || (auslassen && auslassen()); }
     db::DataSet* zeile() const { return m_cursor; }
 
+    // For a run that writes nothing while it prints: the companion rows of each record are looked up
+    // under one read transaction per block of records on each of `dateien`, so a long run does not take
+    // and drop the file's lock for every lookup. Another workstation's write waits at most one block.
+    void liesInBloecken(const QList<db::DataSet*>& tabellen) {
+        m_dateien.clear();
+        for (db::DataSet* t : tabellen)
+            if (db::Database* d = t && t->active() ? t->database() : nullptr; d && !m_dateien.contains(d))
+                m_dateien.append(d);
+    }
+    void done() override {
+        for (db::Database* d : std::exchange(m_lesend, {})) {
+            try {
+                d->commit();
+            } catch (const db::Error&) {
+                // Nothing was written: a failed end of a reading changes nothing.
+            }
+        }
+    }
+
 private:
+    void bloecke() {
+        if (m_dateien.isEmpty() || (m_pos % kStapel != 0 && !m_lesend.isEmpty())) return;
+        done();
+        if (m_pos >= (m_mitSchluesseln ? m_leser.size() : m_anzahl)) return;
+        // The source's own file stays outside: a transaction there would draw its batches onto this
+        // thread, off the worker that reads them.
+        db::Database* eigene = m_mitSchluesseln && m_ds ? m_ds->database() : nullptr;
+        for (db::Database* d : std::as_const(m_dateien)) {
+            // Inside a caller's transaction the rows are read under it already.
+            if (d == eigene || !d->isOpen() || d->inTransaction()) continue;
+            d->begin();
+            m_lesend.append(d);
+        }
+    }
+
     void laden() {
+        bloecke();
         m_cursor = nullptr;
         if (!m_mitSchluesseln) {
             if (m_pos >= m_anzahl) return;
@@ -87,6 +126,8 @@ private:
     size_t m_pos = 0;
     size_t m_anzahl = 0;
     bool m_mitSchluesseln = true;
+    QList<db::Database*> m_dateien; // read in blocks (empty: statement by statement)
+    QList<db::Database*> m_lesend;  // the files whose read transaction this source holds
 };
 
 db::DataSet* offen(db::DataSet* ds) {
@@ -211,6 +252,7 @@ public:
                     m_z.hauptDa ? m_z.haupt->fieldByName(QStringLiteral("KdNr")).asString() : QString());
         };
         m_s.beforeRow = [this] { positionieren(true); };
+        m_quelle.liesInBloecken({quelle, m_t.haupt, m_t.neben, m_t.doku, m_t.kontakt, m_t.zusatz});
     }
 
     Schnappschuss& quelle() { return m_quelle; }
@@ -344,6 +386,8 @@ PrintRunResult DruckSerienbrief(const Druckumgebung& u, db::DataSet& auswahl, in
     Lauf lauf(u, &auswahl, druckoptionswort, projekttyp, datei, std::move(art));
     lauf.quelle().schluessel = schluesselVon(u, &auswahl, QStringLiteral("Lfdnr"), t.liste);
     lauf.vorJedemSatz([] { SerienKontaktGeschrieben = false; });
+    // The run writes a contact per address: every lookup stands alone, no read transaction in the way.
+    if (mitKontakt) lauf.quelle().liesInBloecken({});
     if (mitKontakt)
         lauf.setup().afterPrinted = [&lauf](int kopie) {
             const Druckzeilen& z = lauf.zeilen();

@@ -45,6 +45,7 @@ private slots:
     void seitenvariablenVonDerErstenZeile();
     void listeBleibtStehenUndJedeAdresseEinmal();
     void langeListeLiestImArbeiter();
+    void begleitzeilenJeBlockUnterEinerLesesperre();
     void umfangAktuelleAdresse_data();
     void umfangAktuelleAdresse();
     void serienbriefKontakte();
@@ -192,6 +193,73 @@ void TestDruckLaeufe::langeListeLiestImArbeiter() {
         ++gelesen;
     }
     QVERIFY(gelesen >= erwartet.size() / 500);
+}
+
+// A long list looks up the supplement row of every address: those lookups run under one read
+// transaction per block of rows, not each taking and dropping the file's lock; the transaction ends
+// with the run. The list's rows are not asked for one by one. A run that writes a contact per address
+// looks up without a transaction.
+void TestDruckLaeufe::begleitzeilenJeBlockUnterEinerLesesperre() {
+    Druckdaten d(1200);
+    JobScript s;
+    s.allNamesUsed = false;
+    s.usedVariables = {"Sonstiges"};
+    s.usedFields = {"Sonstiges"};
+    RecordingJobs jobs(s);
+    const std::thread::id fenster = std::this_thread::get_id();
+    // Statements of the window's thread on the companion file outside a transaction, and BEGINs.
+    const auto zaehle = [&](const db::StatementLog& log, int* allein, int* begonnen) {
+        int tiefe = 0;
+        *allein = *begonnen = 0;
+        for (const auto& r : log.runs()) {
+            if (r.thread != fenster) continue;
+            const QString t = r.text.trimmed().toUpper();
+            if (t.startsWith(QLatin1String("BEGIN"))) {
+                ++*begonnen;
+                ++tiefe;
+            } else if (t == QLatin1String("COMMIT") || t == QLatin1String("ROLLBACK")) {
+                tiefe = qMax(0, tiefe - 1);
+            } else if (tiefe == 0) {
+                ++*allein;
+            }
+        }
+    };
+    int allein = 0, begonnen = 0;
+    {
+        db::StatementLog log({&neben()});
+        QCOMPARE(DruckAdressen(d.umgebung(), report::kPrintToPreview, 2, "liste.lst"), PrintRunResult::Done);
+        zaehle(log, &allein, &begonnen);
+    }
+    QCOMPARE(werte(jobs.last(), "Sonstiges", true).size(), 1200);
+    QCOMPARE(werte(jobs.last(), "Sonstiges", true).first(), QStringLiteral("vormittags liefern"));
+    QVERIFY2(allein <= 5, qPrintable(QString::number(allein)));
+    QVERIFY2(begonnen >= 2 && begonnen <= 1200 / 500 + 2, qPrintable(QString::number(begonnen)));
+    QVERIFY(!neben().inTransaction());
+    // The list's own file: its rows come from the worker in batches, and the window's thread does not
+    // ask again for each row whether it still exists.
+    {
+        db::StatementLog log({&adressen()});
+        QCOMPARE(DruckAdressen(d.umgebung(), report::kPrintToPreview, 2, "liste.lst"), PrintRunResult::Done);
+        zaehle(log, &allein, &begonnen);
+    }
+    QCOMPARE(werte(jobs.last(), "Sonstiges", true).size(), 1200);
+    QVERIFY2(allein <= 20, qPrintable(QString::number(allein)));
+
+    // Serial letters with a contact per address: no read transaction held while they are written.
+    d.auswahl.setDatabaseName("ADRESSE");
+    d.auswahl.setRequestLive(true);
+    d.auswahl.setSql(QStringLiteral("SELECT * FROM %1 WHERE SBrief = 1").arg(q(kDatei)));
+    d.auswahl.open();
+    SerienKontaktArt = "Serienbrief";
+    {
+        db::StatementLog log({&neben()});
+        QCOMPARE(DruckSerienbrief(d.umgebung(), d.auswahl, report::kPrintToPreview, 3, "s.crd", true),
+                 PrintRunResult::Done);
+        zaehle(log, &allein, &begonnen);
+    }
+    SerienKontaktArt.clear();
+    QVERIFY(allein > 0);
+    QVERIFY(!neben().inTransaction());
 }
 
 void TestDruckLaeufe::umfangAktuelleAdresse_data() {

@@ -107,7 +107,21 @@ DataSet* BatchReader::row(size_t pos) {
         }
         cursor = m_batch.get();
     }
-    return cursor->findKey(keys[pos]) ? cursor : nullptr;
+    const qint64 key = keys[pos];
+    DataSet& b = *cursor;
+    // The batch holds every row it found when it was read: a row deleted before then is not in it, one
+    // deleted since is handed on as it was read (a statement per row would take the file's lock each
+    // time). A row not held is looked for as findKey does.
+    if (cursor == m_source || !b.active() || b.streaming() || b.m_state != DataSet::State::Browse ||
+        !b.m_rows.find(key))
+        return b.findKey(key) ? cursor : nullptr;
+    const qint64 p = b.m_keys.positionOf(key);
+    if (p < 0) return nullptr;
+    b.m_pos = p;
+    b.m_key = key;
+    b.m_bof = b.m_eof = false;
+    emit b.currentChanged();
+    return cursor;
 }
 
 WalkResult forAllRows(DataSet& list, Progress* progress, const std::function<void(DataSet& row)>& work,

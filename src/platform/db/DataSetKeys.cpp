@@ -288,8 +288,10 @@ void DataSet::needKeys(qint64 n) {
             sql::throwError(nullptr, SQLITE_INTERRUPT);
         }
         takeKeys(true);
-        // The window paints the rows that are there; the user's input waits.
-        if (m_reading.job) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // The window paints the rows that are there; the user's input waits. Once the keys asked for
+        // are there the caller goes on at once: no paint of a half-opened window on the way.
+        if (m_reading.job && (m_reading.replaces || count() < n))
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }
 

@@ -744,6 +744,37 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(keys::counts().running, 0, 30000);
     }
 
+    // A list whose first keys are already there when it asks for them goes on at once: the window does
+    // not react (paint a half-opened window) in the middle of the opening.
+    void ersteSchluesselDaOhneEreignisse() {
+        fuelle(20000);
+        const qint64 schwelle = DataSet::backgroundKeyThreshold();
+        DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        // The first list's reading stops after its first screen; the second list joins it and finds
+        // those keys there.
+        keys::HoldReadings halt(true);
+        Table a;
+        a.setDatabaseName("TESTDB");
+        a.setTableName("Personen");
+        a.open();
+        QVERIFY(a.loadedCount() > 0);
+        Table b;
+        b.setDatabaseName("TESTDB");
+        b.setTableName("Personen");
+        bool reagiert = false;
+        QTimer::singleShot(0, this, [&] { reagiert = true; });
+        b.open();
+        QVERIFY(b.active());
+        QVERIFY(b.loadedCount() > 0);
+        QVERIFY(!reagiert);
+        halt.release();
+        QCOMPARE(b.recordCount(), 20000);
+        a.close();
+        b.close();
+        QTRY_COMPARE_WITH_TIMEOUT(keys::counts().running, 0, 30000);
+    }
+
     // Looking up a key in a list not in key order posts nothing; the keys' sorted index is built for
     // many lookups within one action (a loop), not for lookups spread over the user's actions.
     void schluesselSuchenOhneNebenwirkung() {
