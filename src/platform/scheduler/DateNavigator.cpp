@@ -8,7 +8,6 @@
 
 namespace scheduler {
 
-namespace {
 // Fonts here may be sized in pixels or in points.
 void scaleFont(QFont& f, double factor) {
     if (f.pixelSize() > 0)
@@ -16,7 +15,6 @@ void scaleFont(QFont& f, double factor) {
     else
         f.setPointSizeF(f.pointSizeF() * factor);
 }
-} // namespace
 
 namespace {
 constexpr int kMonths = 3;

@@ -3,9 +3,13 @@
 #include <QDate>
 #include <QWidget>
 
+class QFont;
 class QToolButton;
 
 namespace scheduler {
+
+// Scales a font of the views, whether it is sized in pixels or in points.
+void scaleFont(QFont& f, double factor);
 
 class DateNavigator : public QWidget {
     Q_OBJECT

@@ -25,16 +25,6 @@
 
 namespace scheduler {
 
-namespace {
-// Fonts here may be sized in pixels or in points.
-void scaleFont(QFont& f, double factor) {
-    if (f.pixelSize() > 0)
-        f.setPixelSize(std::max(8, int(f.pixelSize() * factor + 0.5)));
-    else
-        f.setPointSizeF(f.pointSizeF() * factor);
-}
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // The vertical buttons beside the view: "vorheriger Termin", "nächster Termin"
 
