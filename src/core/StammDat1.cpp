@@ -1,6 +1,7 @@
 #include "StammDat1.h"
 #include "DM1.h"
 #include "DbFehler.h"
+#include "Fensterregister.h"
 #include "Globfunk1.h"
 #include "Installation.h"
 #include "Shared.h"
@@ -242,8 +243,15 @@ TStammDat1::TStammDat1(QWidget* owner) : ui::Form(owner) {
     }
     connect(BitBtn1, &QPushButton::clicked, this, [this] { Speichern(); });
     connect(BitBtn3, &QPushButton::clicked, this, &TStammDat1::reject);
+    BtnKalender1 = new QPushButton(QStringLiteral("&Kalendereigenschaft"), this);
+    BtnKalender1->setObjectName(QStringLiteral("BtnKalender1"));
+    BtnKalender1->setToolTip(QStringLiteral("Eigenschaften des Monatskalenders"));
+    BtnKalender1->setAutoDefault(false);
+    BtnKalender1->setEnabled(false);
+    connect(BtnKalender1, &QPushButton::clicked, this, &TStammDat1::BtnKalender1Click);
 
     auto* knoepfe = ui::buttonRow({BitBtn1, BitBtn3});
+    knoepfe->insertWidget(0, BtnKalender1);
     auto* haupt = new QVBoxLayout(this);
     haupt->addWidget(PageControl1);
     haupt->addLayout(knoepfe);
@@ -579,6 +587,11 @@ void TStammDat1::Laden() {
     Edit6->clear();
     m_passwortNeu = false;
 
+    // The calendar display settings open while the workstation allows them and their window is there.
+    db::Field* kalender = s2.findField(QStringLiteral("Kalender"));
+    BtnKalender1->setEnabled(kalender && kalender->asBoolean() &&
+                             Fensterregister::instanz().contains(QStringLiteral("TKalenderEigenschaft1")));
+
     // Exactly one of the nine, else the first.
     for (auto [box, feld] : {std::pair{ComboBox1, "SWA"}, std::pair{ComboBox2, "SWB"}}) {
         const int i = suchwertFelder().indexOf(feldText(s2, feld));
@@ -690,6 +703,10 @@ void TStammDat1::done(int r) {
         }
     }
     ui::Form::done(r);
+}
+
+void TStammDat1::BtnKalender1Click() {
+    Fensterregister::instanz().zeige(QStringLiteral("TKalenderEigenschaft1"), this);
 }
 
 void TStammDat1::Button4Click() {

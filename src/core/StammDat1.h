@@ -87,8 +87,9 @@ public:
     // Page 4.
     QTimeEdit *cxTimeEdit1, *cxTimeEdit2;
 
-    QPushButton* BitBtn1; // "&Speichern"
-    QPushButton* BitBtn3; // "&Zurück"
+    QPushButton* BtnKalender1; // "&Kalendereigenschaft": the calendar display settings, while Kalender is set
+    QPushButton* BitBtn1;      // "&Speichern"
+    QPushButton* BitBtn3;      // "&Zurück"
 
     // The nine fields a search value may be built from.
     static const QStringList& suchwertFelder();
@@ -103,6 +104,7 @@ protected:
 
 private:
     void Button4Click();
+    void BtnKalender1Click();
     QWidget* seite1();
     QWidget* seite2();
     QWidget* seite3();

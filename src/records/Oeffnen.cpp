@@ -94,13 +94,7 @@ void terminverwaltung(Befehlskontext& k) {
 }
 
 void ressourcen(Befehlskontext& k) {
-    befehle::Tabellen t;
-    // A missing resource table is reported by the open; the window opens all the same.
-    t.oeffne(DM1->tblDatei4, kAdrDat, QStringLiteral("ResourcesDev1"));
-    t.oeffne(DM1->tblTable1, kAdrDat, QStringLiteral("ResourcesDev1"));
-    if (!t.oeffne(DM1->tblStTermin1, kA1Dat, QStringLiteral("stammtermin"))) return;
-    for (db::Table* s : {&DM1->tblEinst1, &DM1->tblStamm2})
-        if (s->active()) s->first();
+    // The list opens its own tables.
     zeige(k, "TResSourceListe1");
 }
 

@@ -70,10 +70,9 @@ private slots:
             << QStringList{"tblStTermin1=stammtermin", "tblcxTerm1=TerminDev1", "tblBearb1=a1bea"};
         QTest::newRow("Terminknopf") << "SpBtnTermin1"
                                      << "TDevTerminverwaltung1" << QStringList{"tblcxTerm1=TerminDev1"};
+        // The resource list opens its own tables.
         QTest::newRow("Ressourcen") << "MDivTermRes1"
-                                    << "TResSourceListe1"
-                                    << QStringList{"tblDatei4=ResourcesDev1", "tblTable1=ResourcesDev1",
-                                                   "tblStTermin1=stammtermin"};
+                                    << "TResSourceListe1" << QStringList{};
         QTest::newRow("Aufgaben") << "Aufgabenverwaltung1"
                                   << "TAufgabenliste1" << QStringList{"tblDatei3=Aufgabe1"};
         QTest::newRow("Stunden") << "DivMenStunden1"

@@ -57,7 +57,7 @@ const SollRecht kSollRechte[] = {
     // the other windows of the Misc menu and the duplicates
     {"Stammdaten1", 63}, {"NeuanlageAdresse1", 62}, {"Kopieren1", 62}, {"DoppelteAdressen1", 61},
     {"eMailEinstellungen1", 0}, {"DivMenBearbeiter1", 64}, {"MDZugriffsrechte1", 65}, {"PlzOrte1", 0},
-    {"erminverwaltung1", 66}, {"SpBtnTermin1", 66}, {"MDivTermRes1", 0}, {"Aufgabenverwaltung1", 77},
+    {"erminverwaltung1", 66}, {"SpBtnTermin1", 66}, {"MDivTermRes1", 66}, {"Aufgabenverwaltung1", 77},
     {"SpBtnAufgaben1", 77}, {"DivMenStunden1", 0}, {"SpBtnStunden1", 0},
     // address records, delete, copy to another file, hand-over, resubmission, clipboard
     {"neueHauptadresse1", 1}, {"SpBtnNew1", 1}, {"MBAdrChange1", 3}, {"SpBtnEdit1", 3}, {"MBAdrCopy1", 4},

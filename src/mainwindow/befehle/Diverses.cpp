@@ -48,7 +48,7 @@ const Befehl kZeilen[] = {
     {"PlzOrte1",               "&Plz/Orte...",                       keinRecht, [](TSeite01& w) { Fensterregister::instanz().zeige("TPlOrt1", &w); }, Freigabe::Immer, "TPlOrt1"},
     {"erminverwaltung1",       "&Terminverwaltung...",               66,        "erminverwaltung1",                       Freigabe::Immer, "TDevTerminverwaltung1"},
     {"SpBtnTermin1",           "zur Terminverwaltung",               66,        "erminverwaltung1",                       Freigabe::Immer, "TDevTerminverwaltung1", nullptr, 0, "termine"},
-    {"MDivTermRes1",           "Ressourcenverwaltung für Termine",   keinRecht, "MDivTermRes1",                             Freigabe::Immer, "TResSourceListe1"},
+    {"MDivTermRes1",           "Ressourcenverwaltung für Termine",   66,        "MDivTermRes1",                             Freigabe::Immer, "TResSourceListe1"},
     {"Aufgabenverwaltung1",    "Auf&gabenverwaltung...",             77,        "Aufgabenverwaltung1",                               Freigabe::Immer, "TAufgabenliste1"},
     {"SpBtnAufgaben1",         "zur Aufgabenverwaltung",             77,        "Aufgabenverwaltung1",                               Freigabe::Immer, "TAufgabenliste1", nullptr, 0, "aufgaben"},
     {"DivMenStunden1",         "Stundenverwaltung",                  keinRecht, stunden,                                Freigabe::Immer, "TStundenerfassung1"},
