@@ -63,6 +63,8 @@ const Nutzung kErklaerteNutzungen[] = {
     {"search", "addresses"},     // the duplicate scan deletes an address through the address delete
     {"search",
      "printing"}, // the result windows of the search over address files print through the print-run skeleton
+    {"calendar", "records"},  // the appointment lists are list windows of the dependent-record lists' kind
+    {"calendar", "printing"}, // the appointment lists print through the print-run skeleton
 };
 
 bool nutzungErklaert(const Schicht& von, const Schicht& nach) {
@@ -236,7 +238,7 @@ const QStringList kSeite01Mitglieder = {
     "Umsatzdaten1Click", "Wiedervorlagedaten1Click", "action", "agesbersichtseinstellung1Click",
     "aktualisiereKarten", "beendeProgramm", "bindeListe", "buildBefehle", "buildBuchstabenleiste",
     "buildDetailTabs", "buildFenster", "buildKartenansicht", "buildListenBefehle", "closeEvent",
-    "dm1Bereit", "eMailcenter1Click", "einstellung", "ermindaten1Click",
+    "dm1Bereit", "eMailcenter1Click", "einstellung",
     "ffnen1Click", "fuehreListeAus", "kartenEdit",
     "kartenFeld", "kartenLabel", "listenParameter", "listenSortierungGeklickt", "listenSql",
     "nachHausetelefonieren1Click", "planeKartenAktualisierung", "richteAnwendungEin",

@@ -165,7 +165,6 @@ public:
     void agesbersichtseinstellung1Click();
     void Kontaktdaten1Click();
     void Dokumentdaten1Click();
-    void ermindaten1Click();
     void Wiedervorlagedaten1Click();
     struct KartenBindung {
         QWidget* widget = nullptr; // QLineEdit, QTextEdit or QCheckBox

@@ -1,5 +1,5 @@
-// Views of data related to the open address file (View menu): contacts, documents and appointments of
-// a date range, the resubmissions (the contact persons and secondary addresses of the current address
+// Views of data related to the open address file (View menu): contacts and documents of a date range,
+// the resubmissions (the contact persons and secondary addresses of the current address
 // are the address commands'). The windows belong to other subsystems and are opened through the window
 // register.
 #include "mainwindow/Seite01.h"
@@ -81,19 +81,6 @@ void TSeite01::Dokumentdaten1Click() {
     if (!DM1) return;
     zeigeZeitraum(*this, DM1->tblDoku1, QStringLiteral("Dokumentdaten"), QStringLiteral("TZeigAllKdDoku1"),
                   QStringLiteral("Dokumentdaten von "));
-}
-
-void TSeite01::ermindaten1Click() {
-    repaint();
-    if (!DM1) return;
-    if (!DateiOffen || !DM1->tblKontakt1.active()) return;
-    DialogErfolg = AskDatumsbereich(QStringLiteral("Termindaten"));
-    if (!DialogErfolg) return;
-    repaint();
-    zeige(QStringLiteral("TZeigAllTermin1"), this,
-          QStringLiteral("Termindaten von ") + text::date(DatumVon) + QStringLiteral(" - bis ") +
-              text::date(DatumBis),
-          QString(), DatumVon, DatumBis);
 }
 
 void TSeite01::Wiedervorlagedaten1Click() {

@@ -1,0 +1,193 @@
+#include "calendar/TermXListe.h"
+
+#include "core/DM1.h"
+#include "core/Datenbanken.h"
+#include "core/DbFehler.h"
+#include "core/Globfunk1.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/RowStream.h"
+#include "platform/db/Sql.h"
+#include "platform/report/Job.h"
+#include "platform/text/ValueText.h"
+#include "platform/ui/MessageDlg.h"
+#include "printing/Druckauftrag.h"
+#include "printing/PrintRun.h"
+
+#include <QWidget>
+
+// The shipped project lives in a resource of this library.
+static void ladeProjektRessource() {
+    Q_INIT_RESOURCE(kalenderlisten);
+}
+
+namespace termxliste {
+
+namespace {
+
+constexpr int kStapel = 2000;
+
+struct Name {
+    const char* name;
+    const char* muster;
+    std::function<QString(db::DataSet&)> wert;
+};
+
+QString textVon(db::DataSet& z, const char* spalte) {
+    db::Field* f = z.findField(QLatin1String(spalte));
+    return f ? f->asString() : QString();
+}
+QString zeitpunktVon(db::DataSet& z, const char* spalte) {
+    db::Field* f = z.findField(QLatin1String(spalte));
+    return f && !f->isNull() ? text::dateTime(f->asDateTime()) : QString();
+}
+
+const std::vector<Name>& namen() {
+    static const std::vector<Name> n = {
+        {"Termin_ResourceName", "Anna Berger", [](db::DataSet& z) { return textVon(z, "ResName"); }},
+        {"Termin_Startzeit", "15.04.2021 14:30", [](db::DataSet& z) { return zeitpunktVon(z, "Startzeit"); }},
+        {"Termin_Endzeit", "15.04.2021 16:00", [](db::DataSet& z) { return zeitpunktVon(z, "Endzeit"); }},
+        {"Termin_Grund", "Besprechung Jahresplanung", [](db::DataSet& z) { return textVon(z, "Grund"); }},
+        {"Termin_Ort", "Köln, Besprechungsraum 2", [](db::DataSet& z) { return textVon(z, "Ort"); }},
+        {"Termin_Text", "Unterlagen vom Vorjahr mitbringen",
+         [](db::DataSet& z) { return textVon(z, "Text"); }},
+    };
+    return n;
+}
+
+void info(const QString& text) {
+    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
+}
+
+} // namespace
+
+bool fuelleListe() {
+    bool gefuellt = false;
+    try {
+        gefuellt = druckcenter::FuelleTerminAnzeige();
+    } catch (const db::Error& e) {
+        zeigeDbFehler(e, QStringLiteral("Die Terminliste kann nicht aufgebaut werden."));
+        gefuellt = false;
+    }
+    // The shared cursors go back as they were; the window reads the list on a cursor of its own.
+    if (DM1) {
+        CloseTabelle(DM1->Table1);
+        CloseTabelle(DM1->tblDatei1);
+    }
+    return gefuellt;
+}
+
+bool loescheEreignis(qint64 id) {
+    db::Database& d = OffeneDatenbank("ADRDAT");
+    db::Database::Transaction tx(d, true);
+    const int n =
+        d.exec(QStringLiteral("DELETE FROM TerminDev1 WHERE ID = :id"), {{QStringLiteral(":id"), id}});
+    tx.commit();
+    return n > 0;
+}
+
+db::WalkResult loescheAlle(const std::vector<qint64>& zeilen, db::Progress* fortschritt) {
+    db::Database& ereignisse = OffeneDatenbank("ADRDAT");
+    db::Database& liste = OffeneDatenbank("A1DAT");
+    return db::inBatches(zeilen, kStapel, fortschritt, &ereignisse, [&](db::Batch& b) {
+        const std::vector<qint64> teil(b.keys.begin(), b.keys.end());
+        std::vector<qint64> ids;
+        db::RowStream st(liste, QStringLiteral("SELECT TermLfdnr FROM TAnzeige WHERE ") +
+                                    db::inKeys(QStringLiteral("rowid"), teil));
+        while (st.next())
+            if (!st.isNull(0)) ids.push_back(st.asLargeInt(0));
+        // The events first, then their list rows once the events' batch is committed: a crash in between
+        // leaves list rows whose event is gone, which the list deletes alone.
+        if (!ids.empty())
+            ereignisse.exec(QStringLiteral("DELETE FROM TerminDev1 WHERE ") +
+                            db::inKeys(QStringLiteral("ID"), ids));
+        b.afterCommit([&liste, teil] {
+            liste.exec(QStringLiteral("DELETE FROM TAnzeige WHERE ") +
+                       db::inKeys(QStringLiteral("rowid"), teil));
+        });
+        return qint64(teil.size());
+    });
+}
+
+QString druckSql(const QString& ordnung) {
+    QString sql = QStringLiteral("SELECT * FROM TAnzeige");
+    if (!ordnung.isEmpty()) sql += QStringLiteral(" ORDER BY ") + ordnung;
+    return sql;
+}
+
+QStringList druckNamen() {
+    QStringList l;
+    for (const Name& n : namen())
+        l << QLatin1String(n.name);
+    return l;
+}
+
+void definiereMuster(int job, int projekttyp) {
+    report::Job* j = report::job(job);
+    if (!j) return;
+    j->defineVariableStart();
+    for (const Name& n : namen())
+        j->defineVariable(QLatin1String(n.name), QString::fromUtf8(n.muster));
+    if (projekttyp != 1) j->defineVariable(QStringLiteral("Seite"), QStringLiteral("1"));
+    if (projekttyp != 2) return;
+    j->defineFieldStart();
+    for (const Name& n : namen())
+        j->defineField(QLatin1String(n.name), QString::fromUtf8(n.muster));
+}
+
+QStringList legeProjektAn(const QString& formularOrdner) {
+    ladeProjektRessource();
+    return printing::legeMitgelieferteProjekteAn(formularOrdner, {kProjekt});
+}
+
+printing::PrintRunResult drucke(QWidget* fenster, int optionswort, db::DataSet& zeilen,
+                                const std::function<void()>& fokus) {
+    if (!zeilen.active() || zeilen.isEmpty()) {
+        info(QStringLiteral("...es liegen keine druckbaren Daten vorn..."));
+        return printing::PrintRunResult::NoRecords;
+    }
+    const QString ordner = printing::leseFormularVerzeichnis();
+    legeProjektAn(ordner);
+    printing::ListenQuelle quelle(zeilen);
+    // The run writes nothing.
+    quelle.liesInBloecken(true);
+    printing::PrintRunSetup s;
+    s.optionWord = optionswort;
+    s.projectType = 2;
+    s.formsFolder = ordner;
+    s.projectFile = kProjekt;
+    s.source = &quelle;
+    s.countFirst = false;
+    s.extensions = true;
+    s.defineCatalogue = [](int job) { definiereMuster(job, 2); };
+    for (const Name& n : namen()) {
+        const printing::PrintName p{QLatin1String(n.name), [&zeilen, w = n.wert] { return w(zeilen); }};
+        s.variables.push_back(p);
+        s.fields.push_back(p);
+    }
+    s.window = fenster;
+    s.repaint = [fenster] {
+        if (fenster) fenster->repaint();
+    };
+    s.focusGrid = fokus;
+    return printing::runPrint(s);
+}
+
+printing::DesignerResult bearbeiteVorlage(QWidget* fenster) {
+    const QString ordner = printing::leseFormularVerzeichnis();
+    // The dialog proposes the shipped project; a user's own copy stays as it is.
+    legeProjektAn(ordner);
+    printing::DesignerSetup d;
+    d.mode = 0;
+    d.projectType = 2;
+    d.formsFolder = ordner;
+    d.projectFile = kProjekt;
+    d.fileDialog = true;
+    d.option100 = true;
+    d.defineCatalogue = [](int job) { definiereMuster(job, 2); };
+    d.window = fenster;
+    return printing::runDesigner(d);
+}
+
+} // namespace termxliste
