@@ -12,7 +12,8 @@
 //   tag, caption.
 // TNewKontakt2 keeps the contact's ALfdnr and Adr1Lfdnr as stored and stamps the contact's own
 // address (by its Adr1Lfdnr), never the main list's current one. A save ends with Tag as it came and
-// modal result OK; "&Abbruch" and Esc write nothing.
+// modal result OK; "&Abbruch" and Esc write nothing. "&Terminplaner" turns the contact as it stands
+// into a new appointment (TNewTgDaten1); it stays inactive while no such dialog is registered.
 #include "records/Eintragsdialog.h"
 
 class QComboBox;
@@ -42,8 +43,10 @@ public:
     QToolButton* Button3 = nullptr;   // text preset (TNewKontakt1)
     QPushButton* BtnOk1;              // BtnSp1 in TNewKontakt2
     QPushButton* BtnAbr1;
+    QPushButton* BtnTerminplaner1; // "&Terminplaner"
 
     void BtnOk1Click();
+    void BtnTerminplaner1Click();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void Button3Click();
