@@ -4,6 +4,7 @@
 #include "core/DM1.h"
 #include "core/DbFehler.h"
 #include "core/Listenlauf.h"
+#include "core/Shared.h"
 #include "platform/db/Error.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/text/ValueText.h"

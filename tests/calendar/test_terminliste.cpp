@@ -122,6 +122,7 @@ QStringList zeilenwerte(const JobRecord& rec, const QString& name) {
     return l;
 }
 
+// One chooser, answered with the first form.
 void waehleErsteVorlage(DialogScript& s) {
     s.on("DokuDruckvorlage1", [](QDialog* d) {
         d->findChild<QListWidget*>("ListBox1")->setCurrentRow(0);
@@ -304,6 +305,7 @@ private slots:
         DruckFixture::registriere("termine.lst", 12);
         RecordingJobs jobs;
         DialogScript s;
+        waehleErsteVorlage(s);
         waehleErsteVorlage(s);
         imFenster(
             [](TZeigAllTermin1* w) {
