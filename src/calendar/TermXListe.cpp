@@ -4,6 +4,7 @@
 #include "core/Datenbanken.h"
 #include "core/DbFehler.h"
 #include "core/Globfunk1.h"
+#include "core/Shared.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"

@@ -63,10 +63,10 @@ TTermXListe1::TTermXListe1(QWidget* owner) : listen::Listenfenster(art(), QStrin
     // All rows are the visible ones: the list has no column filters.
     DBGrid1->setColumnFiltersVisible(false);
     using listen::spalte;
-    DBGrid1->setColumns({spalte("ResName", "Ressource\\Name", 150, Qt::AlignCenter),
-                         spalte("Startzeit", "Startzeit", 140, {}, "dd.MM.yyyy HH:mm"),
-                         spalte("Endzeit", "Endezeit", 140, {}, "dd.MM.yyyy HH:mm"),
-                         spalte("Grund", "Grund", 250), spalte("Ort", "Ort", 180)});
+    DBGrid1->setColumns({spalte("ResName", "Ressource\\Name", 120, Qt::AlignCenter),
+                         spalte("Startzeit", "Startzeit", 120, {}, "dd.MM.yyyy HH:mm"),
+                         spalte("Endzeit", "Endezeit", 120, {}, "dd.MM.yyyy HH:mm"),
+                         spalte("Grund", "Grund", 230), spalte("Ort", "Ort", 150)});
 
     DBMemo1 = neuesMemo();
     DBMemo1->setFixedHeight(120);

@@ -117,8 +117,9 @@ bool bereichHatTermine(const QDate& von, const QDate& bis) {
 db::WalkResult loesche(const std::vector<qint64>& lfdnrs, db::Progress* fortschritt) {
     db::Database& d = OffeneDatenbank("ADRDAT");
     return db::inBatches(lfdnrs, kStapel, fortschritt, &d, [&](db::Batch& b) {
-        d.exec(QStringLiteral("DELETE FROM a1term WHERE ") + db::inKeys(QStringLiteral("Lfdnr"), b.keys));
-        return qint64(b.keys.size());
+        // Appointments another workstation deleted meanwhile count as skipped.
+        return qint64(d.exec(QStringLiteral("DELETE FROM a1term WHERE ") +
+                             db::inKeys(QStringLiteral("Lfdnr"), b.keys)));
     });
 }
 

@@ -4,6 +4,7 @@
 #include "core/DM1.h"
 #include "core/DbFehler.h"
 #include "core/Listenlauf.h"
+#include "core/Shared.h"
 #include "platform/db/Error.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/text/ValueText.h"
@@ -44,9 +45,9 @@ TZeigAllTermin1::TZeigAllTermin1(const QDate& von, const QDate& bis, QWidget* ow
 
     using listen::spalte;
     DBGrid1->setColumns(
-        {spalte("Starttime", "Startzeit", 140, Qt::AlignCenter, "dd.MM.yyyy HH:mm"),
-         spalte("Endtime", "Endzeit", 140, Qt::AlignRight | Qt::AlignVCenter, "dd.MM.yyyy HH:mm"),
-         spalte("User", "Bearbeiter", 130), spalte("Art", "Art", 150), spalte("Subject", "Grund", 260)});
+        {spalte("Starttime", "Startzeit", 125, Qt::AlignCenter, "dd.MM.yyyy HH:mm"),
+         spalte("Endtime", "Endzeit", 125, Qt::AlignRight | Qt::AlignVCenter, "dd.MM.yyyy HH:mm"),
+         spalte("User", "Bearbeiter", 110), spalte("Art", "Art", 120), spalte("Subject", "Grund", 250)});
 
     DBMemo1 = neuesMemo();
     DBMemo1->setFixedHeight(120);

@@ -122,6 +122,7 @@ QStringList zeilenwerte(const JobRecord& rec, const QString& name) {
     return l;
 }
 
+// One chooser, answered with the first form.
 void waehleErsteVorlage(DialogScript& s) {
     s.on("DokuDruckvorlage1", [](QDialog* d) {
         d->findChild<QListWidget*>("ListBox1")->setCurrentRow(0);
@@ -256,6 +257,54 @@ private slots:
         QCOMPARE(Fixture::anzahl(), bleiben);
     }
 
+    // The deletion walks the keys in batches; "Abbrechen" keeps the batches done and leaves the rest.
+    void deleteInBatchesAndCancel() {
+        Fixture f;
+        Fixture::maerz(4500);
+        std::vector<qint64> keys;
+        for (const QVariant& k : [] {
+                 QVariantList l;
+                 db::Query q;
+                 q.setDatabaseName("ADRDAT");
+                 q.setSql("SELECT Lfdnr FROM a1term ORDER BY Lfdnr");
+                 q.open();
+                 for (q.first(); !q.eof(); q.next())
+                     l << q.fieldByName("Lfdnr").asLargeInt();
+                 return l;
+             }())
+            keys.push_back(k.toLongLong());
+        db::ProgressRecorder halt(2000);
+        const db::WalkResult e = terminliste::loesche(keys, &halt);
+        QVERIFY(e.cancelled);
+        QCOMPARE(e.done, qint64(2000));
+        QCOMPARE(Fixture::anzahl(), qint64(2500));
+        QCOMPARE(Fixture::anzahl("Lfdnr <= " + QString::number(keys[1999])), qint64(0));
+        db::ProgressRecorder weiter;
+        QCOMPARE(terminliste::loesche(keys, &weiter).done, qint64(2500));
+        QCOMPARE(Fixture::anzahl(), qint64(0));
+    }
+
+    // Cancelled before the first batch in the window: nothing is deleted, the notice says so and the list
+    // stays.
+    void deleteAllCancelled() {
+        Fixture f;
+        Fixture::maerz(300);
+        MessageScript m;
+        m.answer(ui::mrOk);
+        listenlauf::FabrikErsetzen fabrik([](QWidget*, const QString&) {
+            return std::unique_ptr<db::Progress>(new db::ProgressRecorder(0));
+        });
+        const bool offen = imFenster([](TZeigAllTermin1* w) {
+            w->AdvToolButton4->click();
+            QCOMPARE(w->GradientLabel1->text(), QString("300 Termine"));
+        });
+        QVERIFY(offen);
+        QCOMPARE(m.texts(), QStringList({"Möchten Sie wirklich alle Termine löschen?",
+                                         "Abgebrochen: 0 von 300 Terminen wurden gelöscht.\n\nDie übrigen "
+                                         "Termine sind unverändert."}));
+        QCOMPARE(Fixture::anzahl(), qint64(300));
+    }
+
     // Entf deletes the current appointment after the question; "Nein" keeps it; the last one closes the
     // window with its notice. The reminder rows stay.
     void deleteOne() {
@@ -304,6 +353,7 @@ private slots:
         DruckFixture::registriere("termine.lst", 12);
         RecordingJobs jobs;
         DialogScript s;
+        waehleErsteVorlage(s);
         waehleErsteVorlage(s);
         imFenster(
             [](TZeigAllTermin1* w) {

@@ -318,7 +318,8 @@ private slots:
         QVERIFY(datei.open(QIODevice::ReadOnly));
         const QByteArray inhalt = datei.readAll();
         QCOMPARE(QJsonDocument::fromJson(inhalt).object().value("type").toString(), QString("list"));
-        for (const QString& n : termxliste::druckNamen() << "Seite")
+        const QStringList namen = termxliste::druckNamen() << "Seite";
+        for (const QString& n : namen)
             QVERIFY2(inhalt.contains(("{" + n + "}").toUtf8()), qPrintable(n));
     }
 
