@@ -1,5 +1,27 @@
 #include "calendar/Registrierung.h"
 
+#include "calendar/Terminhaken.h"
+#include "calendar/Terminverwaltung.h"
+#include "calendar/Zeitregeln.h"
 #include "core/Fensterregister.h"
+#include "platform/db/Database.h"
+#include "platform/scheduler/Recurrence.h"
 
-void registriereCalendar(Fensterregister&) {}
+void registriereCalendar(Fensterregister& r) {
+    // The scheduler window and the steps of its command around it.
+    kalender::registriereTerminhaken();
+    // The scheduler's "today" is the program's clock.
+    scheduler::setTodaySource(zeitregeln::heute);
+    r.addOeffner(QStringLiteral("TDevTerminverwaltung1"), [](const Fensterregister::Aufruf& a) {
+        db::Database* termine = db::Database::byAlias(QStringLiteral("ADRDAT"));
+        db::Database* lokal = db::Database::byAlias(QStringLiteral("A1DAT"));
+        if (!termine || !lokal) return 0;
+        auto* fenster = new TDevTerminverwaltung1(*termine, *lokal, a.owner);
+        if (!fenster->OpenSchedulerTables()) {
+            delete fenster;
+            return 0;
+        }
+        fenster->SetupScheduler();
+        return Fensterregister::zeigeModal(fenster, a);
+    });
+}
