@@ -156,16 +156,26 @@ int main(int argc, char** argv) {
     view->show();
     QApplication::processEvents();
     qint64 zeilen = 0, zeilenRoh = 0;
-    monate(*view, 2025, &zeilen); // warm
+    const double kalt = monate(*view, 2025, &zeilen); // the first pass reads every time anew
     double best = 1e9, bestRoh = 1e9;
     for (int lauf = 0; lauf < 3; ++lauf) {
         best = std::min(best, monate(*view, 2025, &zeilen));
         bestRoh = std::min(bestRoh, monateRoh(h, 2025, &zeilenRoh));
     }
     if (zeilen != zeilenRoh) qFatal("the view read %lld rows, sqlite3 %lld", zeilen, zeilenRoh);
+    // The store's share: the same twelve reads without expansion and layout.
+    QElapsedTimer ts;
+    ts.start();
+    for (int m = 1; m <= 12; ++m) {
+        const QDate erster(2025, m, 1);
+        const QDate von = erster.addDays(1 - erster.dayOfWeek());
+        speicher.events(von.startOfDay(), von.addDays(42).startOfDay());
+    }
+    printf("of which the store's reads: %.1f ms\n", ts.nsecsElapsed() / 1e6);
     const double mitView = bench::speicherMb("VmRSS:");
     printf("month view, 12 months over 20000 events (%lld rows read): view %8.1f ms   sqlite3 %8.1f ms\n",
            zeilen, best, bestRoh);
+    printf("first pass (nothing read before): %.1f ms\n", kalt);
     printf("ratio month: %.2f\n", best / bestRoh);
 
     // The table doubled by another year: the view of 2025 holds what it did.

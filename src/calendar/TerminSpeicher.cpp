@@ -20,30 +20,6 @@ const QString kSpalten = QStringLiteral(
 // Widths of the text columns; the table cuts longer texts when a row is posted, so does the store.
 constexpr int kTextBreite = 255;
 
-scheduler::Event leseEreignis(const db::RowStream& r) {
-    scheduler::Event e;
-    e.id = r.asLargeInt(0);
-    e.start = leseZeit(r.asString(2));
-    e.finish = leseZeit(r.asString(3));
-    if (!e.finish.isValid()) e.finish = e.start;
-    e.allDay = (r.asLargeInt(4) & kOptionGanztags) != 0;
-    e.caption = r.asString(5);
-    e.location = r.asString(6);
-    e.message = r.asString(7);
-    e.labelColor = int(r.asLargeInt(8));
-    e.state = int(r.asLargeInt(9));
-    e.resourceId = int(r.asLargeInt(10));
-    // A series row without a rule is shown as the one event it describes.
-    const QString regel = r.asString(11);
-    if (r.asLargeInt(1) == kTypSerie && !regel.isEmpty()) {
-        e.type = scheduler::EventType::Pattern;
-        e.recurrence = regel;
-    }
-    e.reminderDate = leseZeit(r.asString(12));
-    e.reminderMinutesBeforeStart = int(r.asLargeInt(13));
-    return e;
-}
-
 // Where the last occurrence of a series ends, as far as its rule says; invalid when it never ends.
 // It only needs to be late enough: the range read skips series that ended before the range.
 QDateTime serienEnde(const scheduler::RecurrenceRule& regel, const QDateTime& start, const QDateTime& ende) {
@@ -74,18 +50,25 @@ QString zeitText(const QDateTime& u) {
                              t.minute(), t.second());
 }
 
-QDateTime leseZeit(const QString& s) {
-    if (s.size() < 10) return {};
+bool leseTagZeit(const QString& s, QDate& tag, QTime& zeit) {
+    if (s.size() < 10) return false;
     const QStringView v(s);
     bool ok1 = false, ok2 = false, ok3 = false;
-    const QDate tag(v.mid(0, 4).toInt(&ok1), v.mid(5, 2).toInt(&ok2), v.mid(8, 2).toInt(&ok3));
-    if (!ok1 || !ok2 || !ok3 || !tag.isValid()) return {};
-    QTime zeit(0, 0);
+    tag = QDate(v.mid(0, 4).toInt(&ok1), v.mid(5, 2).toInt(&ok2), v.mid(8, 2).toInt(&ok3));
+    if (!ok1 || !ok2 || !ok3 || !tag.isValid()) return false;
+    zeit = QTime(0, 0);
     if (s.size() >= 16) {
         const int sek = s.size() >= 19 ? v.mid(17, 2).toInt() : 0;
         zeit = QTime(v.mid(11, 2).toInt(), v.mid(14, 2).toInt(), sek);
         if (!zeit.isValid()) zeit = QTime(0, 0);
     }
+    return true;
+}
+
+QDateTime leseZeit(const QString& s) {
+    QDate tag;
+    QTime zeit;
+    if (!leseTagZeit(s, tag, zeit)) return {};
     QDateTime dt(tag, zeit);
     if (!dt.isValid()) dt = zeitregeln::gueltig(tag, zeit);
     return dt;
@@ -93,6 +76,38 @@ QDateTime leseZeit(const QString& s) {
 
 TerminSpeicher::TerminSpeicher(db::Database& termine, db::Database* reihenfolge)
     : m_termine(termine), m_reihenfolge(reihenfolge) {}
+
+scheduler::Event TerminSpeicher::leseEreignis(const db::RowStream& r) {
+    scheduler::Event e;
+    e.id = r.asLargeInt(0);
+    e.start = zeit(r.asString(2));
+    e.finish = zeit(r.asString(3));
+    if (!e.finish.isValid()) e.finish = e.start;
+    e.allDay = (r.asLargeInt(4) & kOptionGanztags) != 0;
+    e.caption = r.asString(5);
+    e.location = r.asString(6);
+    e.message = r.asString(7);
+    e.labelColor = int(r.asLargeInt(8));
+    e.state = int(r.asLargeInt(9));
+    e.resourceId = int(r.asLargeInt(10));
+    // A series row without a rule is shown as the one event it describes.
+    const QString regel = r.asString(11);
+    if (r.asLargeInt(1) == kTypSerie && !regel.isEmpty()) {
+        e.type = scheduler::EventType::Pattern;
+        e.recurrence = regel;
+    }
+    e.reminderDate = zeit(r.asString(12));
+    e.reminderMinutesBeforeStart = int(r.asLargeInt(13));
+    return e;
+}
+
+QDateTime TerminSpeicher::zeit(const QString& text) {
+    if (text.isEmpty()) return {};
+    auto it = m_zeiten.constFind(text);
+    if (it != m_zeiten.cend()) return *it;
+    if (m_zeiten.size() > 100000) m_zeiten.clear();
+    return *m_zeiten.insert(text, leseZeit(text));
+}
 
 QString TerminSpeicher::bereichsAbfrage() {
     // Single events starting in the range, those that started before it and reach into it, and

@@ -5,11 +5,13 @@
 #include "platform/scheduler/Store.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 namespace db {
 class Database;
-}
+class RowStream;
+} // namespace db
 
 namespace kalender {
 
@@ -21,6 +23,9 @@ inline constexpr int kTypSerie = 1;       // EventType: the first occurrence of 
 // time skipped in spring reads as the time it means; an empty or unreadable text reads as invalid.
 QString zeitText(const QDateTime& uhrzeit);
 QDateTime leseZeit(const QString& text);
+// The date and clock time a stored text holds, without turning them into a moment; false when empty
+// or unreadable.
+bool leseTagZeit(const QString& text, QDate& tag, QTime& zeit);
 
 class TerminSpeicher : public scheduler::Store {
 public:
@@ -43,10 +48,15 @@ public:
 
 private:
     bool schreibe(const scheduler::Event& e, bool neu, qint64* id);
+    scheduler::Event leseEreignis(const db::RowStream& r);
+    QDateTime zeit(const QString& text);
 
     db::Database& m_termine;
     db::Database* m_reihenfolge;
     QString m_fehler;
+    // Stored texts already turned into clock times: each turn asks the system zone, and the view
+    // reads the same range again after every change.
+    QHash<QString, QDateTime> m_zeiten;
 };
 
 } // namespace kalender

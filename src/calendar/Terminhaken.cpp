@@ -28,22 +28,27 @@ struct Reihe {
     bool operator==(const Reihe&) const = default;
 };
 
-// The reminder of a series: that of its first occurrence whose reminder is at or after `jetzt`;
-// invalid when the series has no such occurrence (it ended).
-QDateTime serienErinnerung(const scheduler::RecurrenceRule& regel, const QDateTime& start,
-                           const QDateTime& ende, int minuten, const QDateTime& jetzt) {
+// The reminder of a series (first occurrence at clock `erster`): that of its first occurrence whose
+// reminder is at or after `jetzt` (clock reading `jetztUhr`); invalid when the series has no such
+// occurrence (it ended).
+QDateTime serienErinnerung(const scheduler::RecurrenceRule& regel, scheduler::Clock erster,
+                           scheduler::Clock dauer, int minuten, const QDateTime& jetzt,
+                           scheduler::Clock jetztUhr) {
     using namespace scheduler;
-    const Clock erster = toClock(start);
-    const Clock dauer = std::max<Clock>(0, toClock(ende) - erster);
-    // Occurrences starting about a lead after now; two days' margin for the change of clocks and
-    // for leads of whole days, which keep the clock time.
-    const Clock ab = toClock(zeitregeln::uhrzeit(jetzt)) + qint64(minuten) * 60 - 2 * kDay;
+    const Clock vorlauf = qint64(minuten) * 60;
+    // A reminder's clock time lies within an hour of the occurrence's less the lead (a change of
+    // clocks between them); hours away from now the clock readings decide without conversions.
+    const Clock zweifel = 3 * 3600;
+    // Occurrences starting about a lead after now; two days' margin.
+    const Clock ab = jetztUhr + vorlauf - 2 * kDay;
     for (const int tage : {40, 400, 4000, 40000}) {
         QDateTime gefunden;
         expand(regel, erster, dauer, ab, ab + tage * kDay, [&](Clock c) {
             if (gefunden.isValid()) return;
+            const Clock ungefaehr = c - vorlauf;
+            if (ungefaehr < jetztUhr - zweifel) return;
             const QDateTime r = reminderFor(fromClock(c), minuten);
-            if (zeitregeln::moment(r) >= jetzt) gefunden = r;
+            if (ungefaehr > jetztUhr + zweifel || zeitregeln::moment(r) >= jetzt) gefunden = r;
         });
         if (gefunden.isValid()) return gefunden;
         // A series that has ended has no later occurrence either.
@@ -155,6 +160,9 @@ qint64 erinnerungenNeuAufbauen(db::Database& termine, const QDateTime& jetzt) {
     db::WriteStatement einfuegen(termine,
                                  QStringLiteral("INSERT INTO a1wterm (TLfdnr, ADatum) VALUES (:id, :datum)"));
     qint64 zeilen = 0;
+    // Series share few rules: each text is read once.
+    QHash<QString, scheduler::RecurrenceRule> regeln;
+    const scheduler::Clock jetztUhr = scheduler::toClock(zeitregeln::uhrzeit(jetzt));
     const auto schreibe = [&](qint64 id, const QString& datum) {
         einfuegen.bind(QStringLiteral(":id"), id);
         einfuegen.bind(QStringLiteral(":datum"), datum);
@@ -164,10 +172,19 @@ qint64 erinnerungenNeuAufbauen(db::Database& termine, const QDateTime& jetzt) {
     while (r.next()) {
         const qint64 id = r.asLargeInt(0);
         if (r.asLargeInt(1) == kTypSerie) {
-            const scheduler::RecurrenceRule regel = scheduler::RecurrenceRule::parse(r.asString(6));
-            if (regel.isValid()) {
-                const QDateTime e = serienErinnerung(regel, leseZeit(r.asString(2)), leseZeit(r.asString(3)),
-                                                     int(r.asLargeInt(5)), jetzt);
+            const QString text = r.asString(6);
+            auto it = regeln.find(text);
+            if (it == regeln.end()) it = regeln.insert(text, scheduler::RecurrenceRule::parse(text));
+            QDate tag, bisTag;
+            QTime zeit, bisZeit;
+            if (it->isValid() && leseTagZeit(r.asString(2), tag, zeit)) {
+                const scheduler::Clock erster = scheduler::toClock(tag, zeit);
+                const scheduler::Clock dauer =
+                    leseTagZeit(r.asString(3), bisTag, bisZeit)
+                        ? std::max<scheduler::Clock>(0, scheduler::toClock(bisTag, bisZeit) - erster)
+                        : 0;
+                const QDateTime e =
+                    serienErinnerung(*it, erster, dauer, int(r.asLargeInt(5)), jetzt, jetztUhr);
                 if (e.isValid()) schreibe(id, zeitText(e));
                 continue;
             }

@@ -13,6 +13,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"
 #include "platform/scheduler/SchedulerView.h"
+#include "platform/scheduler/Texts.h"
+#include "platform/ui/ComponentTexts.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -93,7 +95,11 @@ class TestTerminverwaltung : public QObject {
     }
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void initTestCase() {
+        // The German texts, as the program hands them to the scheduler at start.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        scheduler::setTextSource(componentText);
+    }
     void init() {
         f = std::make_unique<CoreFixture>();
         f->openAll();
