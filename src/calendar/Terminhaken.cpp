@@ -121,6 +121,17 @@ int folgeRessourcen(db::Database& reihenfolge, db::Database& termine) {
     return int(neu.size());
 }
 
+bool folgeRessourcen() {
+    try {
+        folgeRessourcen(OffeneDatenbank("A1DAT"), OffeneDatenbank("ADRDAT"));
+        return true;
+    } catch (const db::Error& e) {
+        zeigeDbFehler(
+            e, QStringLiteral("Die Benutzerreihenfolge (a1termorder) konnte den Ressourcen nicht folgen."));
+        return false;
+    }
+}
+
 bool CheckTerminReihenfolge(db::Database& reihenfolge, db::Database& termine) {
     qint64 anzahl = 0;
     try {

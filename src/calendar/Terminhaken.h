@@ -17,6 +17,9 @@ namespace kalender {
 // resources follow by their number. Writes nothing when it is in step already. Answers the rows it
 // holds afterwards. Throws db::Error.
 int folgeRessourcen(db::Database& reihenfolge, db::Database& termine);
+// The same on the program's open databases A1DAT and ADRDAT, for the resource window when it closes;
+// false after the error message.
+bool folgeRessourcen();
 
 // The check before the scheduler opens: true when a1termorder holds rows, after it followed the
 // resources when it was empty. Otherwise the notice that says where to set the order, and false.

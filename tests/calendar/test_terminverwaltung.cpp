@@ -209,6 +209,10 @@ private slots:
         QVERIFY(terminhaken::reihenfolgePruefung());
         QVERIFY(terminhaken::reihenfolgePruefung()(nullptr));
         QCOMPARE(datenbank("A1DAT").rowCount("a1termorder"), 4);
+        // When the resource window closes, the order follows a deleted resource.
+        datenbank("ADRDAT").exec("DELETE FROM ResourcesDev1 WHERE ResourceID = 3");
+        QVERIFY(kalender::folgeRessourcen());
+        QCOMPARE(datenbank("A1DAT").rowCount("a1termorder"), 3);
 
         kalender::TerminSpeicher s(datenbank("ADRDAT"));
         scheduler::Event e;
