@@ -3,9 +3,30 @@
 #include "calendar/Ressourcen.h"
 #include "calendar/TermXListe.h"
 #include "calendar/TerminListe.h"
+#include "calendar/Terminhaken.h"
+#include "calendar/Terminverwaltung.h"
+#include "calendar/Zeitregeln.h"
 #include "core/Fensterregister.h"
+#include "platform/db/Database.h"
+#include "platform/scheduler/Recurrence.h"
 
 void registriereCalendar(Fensterregister& r, Befehlsregister& befehle) {
+    // The scheduler window and the steps of its command around it.
+    kalender::registriereTerminhaken();
+    // The scheduler's "today" is the program's clock.
+    scheduler::setTodaySource(zeitregeln::heute);
+    r.addOeffner(QStringLiteral("TDevTerminverwaltung1"), [](const Fensterregister::Aufruf& a) {
+        db::Database* termine = db::Database::byAlias(QStringLiteral("ADRDAT"));
+        db::Database* lokal = db::Database::byAlias(QStringLiteral("A1DAT"));
+        if (!termine || !lokal) return 0;
+        auto* fenster = new TDevTerminverwaltung1(*termine, *lokal, a.owner);
+        if (!fenster->OpenSchedulerTables()) {
+            delete fenster;
+            return 0;
+        }
+        fenster->SetupScheduler();
+        return Fensterregister::zeigeModal(fenster, a);
+    });
     // Resources, calendar display settings, appointment counter.
     registriereRessourcenFenster(r);
     // Appointment lists: the data list of the own appointments and the scheduler's list.

@@ -3,6 +3,7 @@
 #include "calendar/NewTerminRes1.h"
 #include "calendar/Ressourcen.h"
 #include "calendar/TermResDel1.h"
+#include "calendar/Terminhaken.h"
 #include "core/Datenbanken.h"
 #include "core/DbFehler.h"
 #include "core/Globfunk1.h"
@@ -122,7 +123,8 @@ TResSourceListe1::TResSourceListe1(QWidget* owner) : ui::Form(owner) {
 
 int TResSourceListe1::zeige(const Fensterregister::Aufruf& a) {
     const int tag = Fensterregister::zeigeModal(new TResSourceListe1(a.owner), a);
-    ressourcenGeschlossen();
+    // The user order follows the resources (its own message on a failure).
+    kalender::folgeRessourcen();
     return tag;
 }
 

@@ -142,51 +142,7 @@ Loeschung loeschen(db::Database& d, qint64 id, bool mitTerminen) {
     return l;
 }
 
-void reihenfolgeAbgleichen(db::Database& d, db::Database& lokal) {
-    const QList<Ressource> ressourcen = alle(d);
-    QHash<qint64, Ressource> nachNummer;
-    for (const Ressource& r : ressourcen)
-        nachNummer.insert(r.id, r);
-
-    db::Database::Transaction tx(lokal, true);
-    db::Query q;
-    q.setDatabase(&lokal);
-    q.setSql(QStringLiteral("SELECT rowid, ResNr FROM a1termorder ORDER BY rowid"));
-    q.open();
-    QList<std::pair<qint64, qint64>> zeilen; // rowid, ResNr
-    for (q.first(); !q.eof(); q.next())
-        zeilen.append({q.field(0).asLargeInt(), q.field(1).asLargeInt()});
-    q.close();
-
-    QSet<qint64> gefuehrt;
-    for (const auto& [zeile, nummer] : zeilen) {
-        if (!nachNummer.contains(nummer) || gefuehrt.contains(nummer)) {
-            lokal.exec(QStringLiteral("DELETE FROM a1termorder WHERE rowid = ?"), {}, {zeile});
-            continue;
-        }
-        gefuehrt.insert(nummer);
-        const Ressource& r = nachNummer[nummer];
-        lokal.exec(QStringLiteral("UPDATE a1termorder SET ResName = ?, ResFarbe = ? WHERE rowid = ?"), {},
-                   {r.name, r.farbe, zeile});
-    }
-    for (const Ressource& r : ressourcen)
-        if (!gefuehrt.contains(r.id))
-            lokal.insertRow(QStringLiteral("a1termorder"), {{QStringLiteral("ResName"), r.name},
-                                                            {QStringLiteral("ResNr"), r.id},
-                                                            {QStringLiteral("ResFarbe"), r.farbe}});
-    tx.commit();
-}
-
 } // namespace ressourcen
-
-void ressourcenGeschlossen() {
-    try {
-        ressourcen::reihenfolgeAbgleichen(OffeneDatenbank("ADRDAT"), OffeneDatenbank("A1DAT"));
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("...die Benutzerreihenfolge der Terminverwaltung kann nicht an die "
-                                        "Ressourcen angepasst werden..."));
-    }
-}
 
 void registriereRessourcenFenster(Fensterregister& r) {
     r.addOeffner(QStringLiteral("TResSourceListe1"),

@@ -54,15 +54,7 @@ struct Loeschung {
 // transaction under the write lock: a failure deletes nothing.
 Loeschung loeschen(db::Database& d, qint64 id, bool mitTerminen);
 
-// The user order (a1termorder of the workstation's database `lokal`) follows the resources of `d`:
-// rows of resources that are gone leave it, names and colours are brought up to date, new resources
-// are added at its end in the order of their numbers. The order of the rows that stay is kept.
-void reihenfolgeAbgleichen(db::Database& d, db::Database& lokal);
-
 } // namespace ressourcen
-
-// After the resource list closed: the user order follows the resources (its own message on a failure).
-void ressourcenGeschlossen();
 
 // Puts the resource windows, the calendar display settings and the appointment counter dialog into
 // the register.

@@ -8,6 +8,7 @@
 #include "core/Fensterregister.h"
 #include "core/Shared.h"
 #include "core/Tabellen.h"
+#include "core/Terminhaken.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/ui/MessageDlg.h"
@@ -58,6 +59,8 @@ void eMailEinstellungen(Befehlskontext& k) {
 }
 
 bool CheckTerminReihenfolge(Befehlskontext& k) {
+    // The calendar's check also lets the order follow the resources when it is empty.
+    if (const auto& pruefung = terminhaken::reihenfolgePruefung()) return pruefung(k.owner());
     int anzahl = 0;
     try {
         anzahl =
@@ -91,6 +94,7 @@ void terminverwaltung(Befehlskontext& k) {
         zeige(k, "TDevTerminverwaltung1", 0);
     }
     if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.refresh();
+    if (const auto& aufbau = terminhaken::erinnerungsAufbau()) aufbau(k.owner());
 }
 
 void ressourcen(Befehlskontext& k) {

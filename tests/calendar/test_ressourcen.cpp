@@ -8,6 +8,7 @@
 #include "calendar/ResSourceListe1.h"
 #include "calendar/Ressourcen.h"
 #include "calendar/TermResDel1.h"
+#include "calendar/Terminhaken.h"
 #include "core/Fensterregister.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -395,7 +396,7 @@ private slots:
                      "('Weg', 9, 2), ('Allgemein', 1, 3), ('Carla doppelt', 3, 4)");
         ressource(3, "Carla", 0x0000FF);
         ressource(2, "Bert", 0x00FF00);
-        ressourcen::reihenfolgeAbgleichen(adr(), lokal());
+        kalender::folgeRessourcen(lokal(), adr());
         QCOMPARE(reihenfolge(), (QStringList{"Carla=3", "Allgemein=1", "Bert=2"}));
         QCOMPARE(lokal().scalar("SELECT ResFarbe FROM a1termorder WHERE ResNr = 3").toInt(), 0x0000FF);
     }

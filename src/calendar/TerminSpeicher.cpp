@@ -1,0 +1,255 @@
+#include "calendar/TerminSpeicher.h"
+
+#include "calendar/Zeitregeln.h"
+#include "platform/db/Database.h"
+#include "platform/db/Error.h"
+#include "platform/db/RowStream.h"
+#include "platform/scheduler/Recurrence.h"
+
+#include <QHash>
+
+namespace kalender {
+
+namespace {
+
+// The columns an event is read from, in the order leseEreignis takes them.
+const QString kSpalten = QStringLiteral(
+    "ID, EventType, Start, Finish, Options, Caption, Location, Message, LabelColor, State, ResourceID, "
+    "RecurrenceInfo, ReminderDate, ReminderMinutesBeforeStart");
+
+// Widths of the text columns; the table cuts longer texts when a row is posted, so does the store.
+constexpr int kTextBreite = 255;
+
+// Where the last occurrence of a series ends, as far as its rule says; invalid when it never ends.
+// It only needs to be late enough: the range read skips series that ended before the range.
+QDateTime serienEnde(const scheduler::RecurrenceRule& regel, const QDateTime& start, const QDateTime& ende) {
+    const scheduler::Clock erster = scheduler::toClock(start);
+    const scheduler::Clock dauer = std::max<scheduler::Clock>(0, scheduler::toClock(ende) - erster);
+    if (regel.count > 0) {
+        const QList<scheduler::Clock> alle = scheduler::occurrences(regel, erster, regel.count);
+        if (!alle.isEmpty()) return scheduler::fromClock(alle.last() + dauer);
+    }
+    if (regel.until.isValid())
+        return scheduler::fromClock(scheduler::toClock(regel.until.addDays(1)) + dauer);
+    return {};
+}
+
+QVariant oderNull(const QDateTime& dt) {
+    return dt.isValid() ? QVariant(zeitText(dt)) : QVariant();
+}
+
+} // namespace
+
+QString zeitText(const QDateTime& u) {
+    if (u.isNull() || !u.date().isValid()) return {};
+    // A clock time skipped in spring is stored as the time it means.
+    const QDateTime g = u.isValid() ? u : zeitregeln::gueltig(u);
+    const QDate d = g.date();
+    const QTime t = g.time();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                             t.minute(), t.second());
+}
+
+bool leseTagZeit(const QString& s, QDate& tag, QTime& zeit) {
+    if (s.size() < 10) return false;
+    const QStringView v(s);
+    bool ok1 = false, ok2 = false, ok3 = false;
+    tag = QDate(v.mid(0, 4).toInt(&ok1), v.mid(5, 2).toInt(&ok2), v.mid(8, 2).toInt(&ok3));
+    if (!ok1 || !ok2 || !ok3 || !tag.isValid()) return false;
+    zeit = QTime(0, 0);
+    if (s.size() >= 16) {
+        const int sek = s.size() >= 19 ? v.mid(17, 2).toInt() : 0;
+        zeit = QTime(v.mid(11, 2).toInt(), v.mid(14, 2).toInt(), sek);
+        if (!zeit.isValid()) zeit = QTime(0, 0);
+    }
+    return true;
+}
+
+QDateTime leseZeit(const QString& s) {
+    QDate tag;
+    QTime zeit;
+    if (!leseTagZeit(s, tag, zeit)) return {};
+    QDateTime dt(tag, zeit);
+    if (!dt.isValid()) dt = zeitregeln::gueltig(tag, zeit);
+    return dt;
+}
+
+TerminSpeicher::TerminSpeicher(db::Database& termine, db::Database* reihenfolge)
+    : m_termine(termine), m_reihenfolge(reihenfolge) {}
+
+scheduler::Event TerminSpeicher::leseEreignis(const db::RowStream& r) {
+    scheduler::Event e;
+    e.id = r.asLargeInt(0);
+    e.start = zeit(r.asString(2));
+    e.finish = zeit(r.asString(3));
+    if (!e.finish.isValid()) e.finish = e.start;
+    e.allDay = (r.asLargeInt(4) & kOptionGanztags) != 0;
+    e.caption = r.asString(5);
+    e.location = r.asString(6);
+    e.message = r.asString(7);
+    e.labelColor = int(r.asLargeInt(8));
+    e.state = int(r.asLargeInt(9));
+    e.resourceId = int(r.asLargeInt(10));
+    // A series row without a rule is shown as the one event it describes.
+    const QString regel = r.asString(11);
+    if (r.asLargeInt(1) == kTypSerie && !regel.isEmpty()) {
+        e.type = scheduler::EventType::Pattern;
+        e.recurrence = regel;
+    }
+    e.reminderDate = zeit(r.asString(12));
+    e.reminderMinutesBeforeStart = int(r.asLargeInt(13));
+    return e;
+}
+
+QDateTime TerminSpeicher::zeit(const QString& text) {
+    if (text.isEmpty()) return {};
+    auto it = m_zeiten.constFind(text);
+    if (it != m_zeiten.cend()) return *it;
+    if (m_zeiten.size() > 100000) m_zeiten.clear();
+    return *m_zeiten.insert(text, leseZeit(text));
+}
+
+QString TerminSpeicher::bereichsAbfrage() {
+    // Single events starting in the range, those that started before it and reach into it, and
+    // the series that began before its end and have not ended before its start.
+    return QStringLiteral("SELECT %1 FROM TerminDev1 WHERE Start >= :von AND Start < :bis AND "
+                          "COALESCE(EventType, 0) <> 1 "
+                          "UNION ALL SELECT %1 FROM TerminDev1 WHERE Finish > :von AND Start < :von AND "
+                          "COALESCE(EventType, 0) <> 1 "
+                          "UNION ALL SELECT %1 FROM TerminDev1 WHERE EventType = 1 AND Start < :bis AND "
+                          "(ActualFinish IS NULL OR ActualFinish = '' OR ActualFinish > :von)")
+        .arg(kSpalten);
+}
+
+QList<scheduler::Event> TerminSpeicher::events(const QDateTime& from, const QDateTime& to) {
+    QList<scheduler::Event> liste;
+    m_fehler.clear();
+    try {
+        db::RowStream r(m_termine, bereichsAbfrage());
+        r.bind(QStringLiteral(":von"), zeitText(from));
+        r.bind(QStringLiteral(":bis"), zeitText(to));
+        while (r.next())
+            liste << leseEreignis(r);
+    } catch (const db::Error& e) {
+        m_fehler = e.message();
+    }
+    return liste;
+}
+
+scheduler::Event TerminSpeicher::event(qint64 id) {
+    try {
+        db::RowStream r(m_termine, QStringLiteral("SELECT %1 FROM TerminDev1 WHERE ID = :id").arg(kSpalten));
+        r.bind(QStringLiteral(":id"), id);
+        if (r.next()) return leseEreignis(r);
+    } catch (const db::Error& e) {
+        m_fehler = e.message();
+    }
+    return {};
+}
+
+QList<scheduler::Resource> TerminSpeicher::resources() {
+    QList<scheduler::Resource> alle;
+    try {
+        db::RowStream r(m_termine, QStringLiteral("SELECT ResourceID, ResourceName, ResourceColor FROM "
+                                                  "ResourcesDev1 ORDER BY ResourceID"));
+        while (r.next())
+            alle << scheduler::Resource{int(r.asLargeInt(0)), r.asString(1), int(r.asLargeInt(2))};
+        if (!m_reihenfolge || !m_reihenfolge->tableExists(QStringLiteral("a1termorder"))) return alle;
+        // The user's order first; resources it does not name yet follow by their number.
+        QHash<int, int> platz;
+        db::RowStream o(*m_reihenfolge, QStringLiteral("SELECT ResNr FROM a1termorder ORDER BY rowid"));
+        while (o.next()) {
+            const int nr = int(o.asLargeInt(0));
+            if (!platz.contains(nr)) platz.insert(nr, int(platz.size()));
+        }
+        std::stable_sort(alle.begin(), alle.end(),
+                         [&](const scheduler::Resource& a, const scheduler::Resource& b) {
+                             return platz.value(a.id, INT_MAX) < platz.value(b.id, INT_MAX);
+                         });
+    } catch (const db::Error& e) {
+        m_fehler = e.message();
+    }
+    return alle;
+}
+
+bool TerminSpeicher::schreibe(const scheduler::Event& e, bool neu, qint64* id) {
+    m_fehler.clear();
+    const scheduler::RecurrenceRule regel =
+        e.recurrence.isEmpty() ? scheduler::RecurrenceRule() : scheduler::RecurrenceRule::parse(e.recurrence);
+    const bool serie = regel.isValid();
+    QVariantMap w{
+        {QStringLiteral(":typ"), serie ? kTypSerie : 0},
+        {QStringLiteral(":start"), oderNull(e.start)},
+        {QStringLiteral(":ende"), oderNull(e.finish)},
+        {QStringLiteral(":istart"), oderNull(e.start)},
+        {QStringLiteral(":iende"),
+         serie ? oderNull(serienEnde(regel, e.start, e.finish)) : oderNull(e.finish)},
+        {QStringLiteral(":titel"), e.caption.left(kTextBreite)},
+        {QStringLiteral(":ort"), e.location.left(kTextBreite)},
+        {QStringLiteral(":text"), e.message},
+        {QStringLiteral(":optionen"), e.allDay ? kOptionGanztags : 0},
+        {QStringLiteral(":farbe"), e.labelColor},
+        {QStringLiteral(":zustand"), e.state},
+        {QStringLiteral(":ressource"), e.resourceId},
+        {QStringLiteral(":regel"), serie ? QVariant(e.recurrence) : QVariant()},
+        {QStringLiteral(":erinnerung"), oderNull(e.reminderDate)},
+        {QStringLiteral(":vorlauf"), e.reminderMinutesBeforeStart},
+    };
+    try {
+        if (neu) {
+            m_termine.exec(
+                QStringLiteral(
+                    "INSERT INTO TerminDev1 (EventType, Start, Finish, ActualStart, ActualFinish, Caption, "
+                    "Location, Message, Options, LabelColor, State, ResourceID, RecurrenceIndex, "
+                    "RecurrenceInfo, ReminderDate, ReminderMinutesBeforeStart) VALUES (:typ, :start, :ende, "
+                    ":istart, :iende, :titel, :ort, :text, :optionen, :farbe, :zustand, :ressource, -1, "
+                    ":regel, :erinnerung, :vorlauf)"),
+                w);
+            *id = m_termine.lastInsertId();
+            return true;
+        }
+        w.insert(QStringLiteral(":id"), e.id);
+        const int n = m_termine.exec(
+            QStringLiteral(
+                "UPDATE TerminDev1 SET EventType = :typ, Start = :start, Finish = :ende, "
+                "ActualStart = :istart, ActualFinish = :iende, Caption = :titel, Location = :ort, "
+                "Message = :text, Options = :optionen, LabelColor = :farbe, State = :zustand, "
+                "ResourceID = :ressource, RecurrenceIndex = -1, RecurrenceInfo = :regel, "
+                "ReminderDate = :erinnerung, ReminderMinutesBeforeStart = :vorlauf WHERE ID = :id"),
+            w);
+        if (n == 0) {
+            // Deleted meanwhile on another workstation.
+            m_fehler = QStringLiteral("no event with ID %1").arg(e.id);
+            return false;
+        }
+        return true;
+    } catch (const db::Error& err) {
+        m_fehler = err.message();
+        return false;
+    }
+}
+
+qint64 TerminSpeicher::insert(const scheduler::Event& e) {
+    qint64 id = 0;
+    return schreibe(e, true, &id) ? id : 0;
+}
+
+bool TerminSpeicher::update(const scheduler::Event& e) {
+    return schreibe(e, false, nullptr);
+}
+
+bool TerminSpeicher::remove(qint64 id) {
+    m_fehler.clear();
+    try {
+        // Its reminder rows stay until the next rebuild. An event another workstation deleted first
+        // is gone as asked.
+        m_termine.exec(QStringLiteral("DELETE FROM TerminDev1 WHERE ID = :id"),
+                       {{QStringLiteral(":id"), id}});
+        return true;
+    } catch (const db::Error& e) {
+        m_fehler = e.message();
+        return false;
+    }
+}
+
+} // namespace kalender

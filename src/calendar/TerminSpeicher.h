@@ -1,0 +1,62 @@
+#pragma once
+// The scheduler's store over the event table TerminDev1 and the resource table ResourcesDev1 of the
+// shared database: every event property in the column of its name. A range read takes the single
+// events that overlap the range and the series that reach into it, each through an index.
+#include "platform/scheduler/Store.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+
+namespace db {
+class Database;
+class RowStream;
+} // namespace db
+
+namespace kalender {
+
+// How the event columns hold what the table has no column of its own for.
+inline constexpr int kOptionGanztags = 1; // Options: an all-day event
+inline constexpr int kTypSerie = 1;       // EventType: the first occurrence of a series
+
+// A stored date-time as the columns hold it ("yyyy-MM-ddTHH:mm:ss", clock time) and back. A clock
+// time skipped in spring reads as the time it means; an empty or unreadable text reads as invalid.
+QString zeitText(const QDateTime& uhrzeit);
+QDateTime leseZeit(const QString& text);
+// The date and clock time a stored text holds, without turning them into a moment; false when empty
+// or unreadable.
+bool leseTagZeit(const QString& text, QDate& tag, QTime& zeit);
+
+class TerminSpeicher : public scheduler::Store {
+public:
+    // `termine`: the database of TerminDev1 and ResourcesDev1. `reihenfolge`: the workstation's
+    // database whose a1termorder gives the order of the resource columns; without it (or with an
+    // empty order) the resources stand by their number.
+    explicit TerminSpeicher(db::Database& termine, db::Database* reihenfolge = nullptr);
+
+    QList<scheduler::Event> events(const QDateTime& from, const QDateTime& to) override;
+    QList<scheduler::Resource> resources() override;
+    qint64 insert(const scheduler::Event& e) override;
+    bool update(const scheduler::Event& e) override;
+    bool remove(qint64 id) override;
+    QString lastError() const override { return m_fehler; }
+
+    // The range read, with the range bound as :von and :bis (stored clock times).
+    static QString bereichsAbfrage();
+    // One event by its number; an event with id 0 when there is none.
+    scheduler::Event event(qint64 id);
+
+private:
+    bool schreibe(const scheduler::Event& e, bool neu, qint64* id);
+    scheduler::Event leseEreignis(const db::RowStream& r);
+    QDateTime zeit(const QString& text);
+
+    db::Database& m_termine;
+    db::Database* m_reihenfolge;
+    QString m_fehler;
+    // Stored texts already turned into clock times: each turn asks the system zone, and the view
+    // reads the same range again after every change.
+    QHash<QString, QDateTime> m_zeiten;
+};
+
+} // namespace kalender

@@ -1,0 +1,262 @@
+// The scheduler window on the program's databases: opened through the window register, drags across
+// resources and a resize read back from the event table, the view menu, the window state kept in
+// a1stamm2, the appointment list button, and the command's steps around the window.
+#include "Screenshots.h"
+#include "calendar/Registrierung.h"
+#include "calendar/TerminSpeicher.h"
+#include "calendar/Terminhaken.h"
+#include "calendar/Terminverwaltung.h"
+#include "calendar/Zeitregeln.h"
+#include "core/CoreFixture.h"
+#include "core/Fensterregister.h"
+#include "core/Terminhaken.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowStream.h"
+#include "platform/scheduler/SchedulerView.h"
+#include "platform/scheduler/Texts.h"
+#include "platform/ui/ComponentTexts.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QAction>
+#include <QToolButton>
+#include <QtTest>
+
+using scheduler::ViewKind;
+using ui::testing::DialogScript;
+using ui::testing::MessageScript;
+
+namespace {
+
+const QDate kTag(2025, 4, 15); // a Tuesday
+
+QDateTime dt(const QDate& d, int h, int m = 0) {
+    return QDateTime(d, QTime(h, m));
+}
+
+db::Database& datenbank(const char* alias) {
+    return *db::Database::byAlias(QLatin1String(alias));
+}
+
+// Start, end and resource of an event as the table holds them.
+QString zeile(qint64 id) {
+    db::RowStream r(datenbank("ADRDAT"), "SELECT Start, Finish, ResourceID FROM TerminDev1 WHERE ID = :id");
+    r.bind(":id", id);
+    if (!r.next()) return {};
+    return r.asString(0) + " " + r.asString(1) + " " + r.asString(2);
+}
+
+QString stamm2(const char* feld) {
+    return datenbank("A1DAT")
+        .scalar(QString("SELECT %1 FROM a1stamm2 ORDER BY rowid LIMIT 1").arg(feld))
+        .toString();
+}
+
+void ziehe(QWidget* area, QPoint von, QPoint nach) {
+    QTest::mousePress(area, Qt::LeftButton, {}, von);
+    for (int i = 1; i <= 4; ++i)
+        QTest::mouseMove(area, von + (nach - von) * i / 4);
+    QTest::mouseRelease(area, Qt::LeftButton, {}, nach);
+}
+
+QRect blockOf(const scheduler::SchedulerView& v, qint64 id) {
+    for (const scheduler::Block& b : v.geometry().blocks())
+        if (v.events()[v.occurrences()[b.occurrence].event].id == id) return b.rect;
+    return {};
+}
+
+} // namespace
+
+class TestTerminverwaltung : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CoreFixture> f;
+    Fensterregister fenster;
+
+    // Shows the window as the scheduler command does and lets `tun` work on it.
+    int imFenster(const std::function<void(TDevTerminverwaltung1*)>& tun) {
+        DialogScript s;
+        s.on("DevTerminverwaltung1", [&](QDialog* d) { tun(static_cast<TDevTerminverwaltung1*>(d)); });
+        Fensterregister::Aufruf a;
+        return fenster.zeige("TDevTerminverwaltung1", a);
+    }
+    qint64 termin(const QDateTime& start, const QDateTime& ende, int ressource, const QString& titel,
+                  const QString& regel = QString()) {
+        kalender::TerminSpeicher s(datenbank("ADRDAT"));
+        scheduler::Event e;
+        e.start = start;
+        e.finish = ende;
+        e.resourceId = ressource;
+        e.caption = titel;
+        e.state = 2;
+        e.recurrence = regel;
+        e.type = regel.isEmpty() ? scheduler::EventType::Single : scheduler::EventType::Pattern;
+        return s.insert(e);
+    }
+
+private slots:
+    void initTestCase() {
+        // The German texts, as the program hands them to the scheduler at start.
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        scheduler::setTextSource(componentText);
+    }
+    void init() {
+        f = std::make_unique<CoreFixture>();
+        f->openAll();
+        registriereCalendar(fenster);
+        zeitregeln::setzeUhr(dt(kTag, 8));
+        datenbank("ADRDAT").exec("INSERT INTO ResourcesDev1 (ResourceID, ResourceName, ResourceColor) VALUES "
+                                 "(2, 'Raum 1', 9417968), (3, 'Raum 2', 12639424), (4, 'Auto', 8454143)");
+        kalender::folgeRessourcen(datenbank("A1DAT"), datenbank("ADRDAT"));
+    }
+    void cleanup() {
+        zeitregeln::echteUhr();
+        f.reset();
+    }
+
+    // A block dragged to another resource and time, then its lower edge: the table has both.
+    void ziehenUndDehnen() {
+        const qint64 id = termin(dt(kTag, 10), dt(kTag, 11), 1, "Kunde Meier");
+        imFenster([&](TDevTerminverwaltung1* w) {
+            scheduler::SchedulerView* v = w->cxScheduler1;
+            QCOMPARE(v->view(), ViewKind::Day);
+            QCOMPARE(v->date(), kTag);
+            QCOMPARE(v->geometry().params().resources.size(), 4);
+            v->setTimeScale(30);
+            const QPoint von = v->geometry().pointAt(kTag, QTime(10, 0), 1);
+            QVERIFY(blockOf(*v, id).contains(von));
+            ziehe(v->area(), von, v->geometry().pointAt(kTag, QTime(14, 0), 3) + QPoint(0, 4));
+            QCOMPARE(zeile(id), QString("2025-04-15T14:00:00 2025-04-15T15:00:00 3"));
+
+            const QRect r = blockOf(*v, id);
+            const QPoint unten(r.center().x(), r.bottom() - 1);
+            ziehe(v->area(), unten, QPoint(unten.x(), v->geometry().yOf(16 * 3600 + 5 * 60)));
+            QCOMPARE(zeile(id), QString("2025-04-15T14:00:00 2025-04-15T16:00:00 3"));
+        });
+    }
+
+    // The view menu; the view and the maximized state are kept on close and come back.
+    void zustandBleibt() {
+        imFenster([&](TDevTerminverwaltung1* w) {
+            QVERIFY(w->MPTag1->isChecked());
+            w->MPMonat1->trigger();
+            QCOMPARE(w->cxScheduler1->view(), ViewKind::Month);
+            QVERIFY(w->MPMonat1->isChecked() && !w->MPTag1->isChecked());
+            w->MPJahr1->trigger();
+            QCOMPARE(w->ActiveViewNumber(), 4);
+            w->showMaximized();
+            QTest::keyClick(w, Qt::Key_Escape);
+            QVERIFY(!w->isVisible());
+        });
+        QCOMPARE(stamm2("TiRe"), QString("4"));
+        QCOMPARE(stamm2("TFe"), QString("1"));
+        imFenster([&](TDevTerminverwaltung1* w) {
+            QCOMPARE(w->cxScheduler1->view(), ViewKind::Year);
+            QVERIFY(w->MPJahr1->isChecked());
+            QVERIFY(w->windowState() & Qt::WindowMaximized);
+            w->MPWoche2->trigger();
+            w->showNormal();
+            w->Ende1->trigger();
+        });
+        QCOMPARE(stamm2("TiRe"), QString("2"));
+        QCOMPARE(stamm2("TFe"), QString("0"));
+        imFenster([&](TDevTerminverwaltung1* w) {
+            QCOMPARE(w->cxScheduler1->view(), ViewKind::Week);
+            w->MPMonat1->trigger();
+            QTest::mouseClick(w->SpBtnTerminEnde1, Qt::LeftButton);
+        });
+        QCOMPARE(stamm2("TiRe"), QString("3"));
+    }
+
+    // "&Terminliste" waits for the list window; once it is there it opens it and reads again.
+    void terminliste() {
+        const qint64 id = termin(dt(kTag, 9), dt(kTag, 10), 2, "Besprechung");
+        int geoeffnet = 0;
+        imFenster([&](TDevTerminverwaltung1* w) {
+            QVERIFY(!w->AdvToolButton1->isEnabled());
+            Fensterregister::instanz().addOeffner("TTermXListe1", [&](const Fensterregister::Aufruf& a) {
+                ++geoeffnet;
+                if (a.owner != w) return -1;
+                // The list deletes the appointment; the scheduler shows it gone.
+                datenbank("ADRDAT").exec("DELETE FROM TerminDev1 WHERE ID = :id", {{":id", id}});
+                return 1;
+            });
+            QVERIFY(w->AdvToolButton1->isEnabled());
+            QVERIFY(!blockOf(*w->cxScheduler1, id).isNull());
+            QTest::mouseClick(w->AdvToolButton1, Qt::LeftButton);
+            QVERIFY(blockOf(*w->cxScheduler1, id).isNull());
+        });
+        Fensterregister::instanz().remove("TTermXListe1");
+        QCOMPARE(geoeffnet, 1);
+    }
+
+    // Missing event table: the messages, and no window.
+    void ohneTabelle() {
+        datenbank("ADRDAT").deleteTable("TerminDev1");
+        MessageScript m;
+        DialogScript s;
+        Fensterregister::Aufruf a;
+        QCOMPARE(fenster.zeige("TDevTerminverwaltung1", a), 0);
+        QVERIFY(s.opened().isEmpty());
+        QCOMPARE(m.texts(), (QStringList{"Datei TerminDev1 nicht gefunden",
+                                         "...kann Datei TerminDev1 nicht öffnen..."}));
+    }
+
+    // The command's steps as the calendar registers them: the check lets the empty order follow the
+    // resources; the rebuild after the window writes the reminders of the events.
+    void befehlsschritte() {
+        datenbank("A1DAT").exec("DELETE FROM a1termorder");
+        QVERIFY(terminhaken::reihenfolgePruefung());
+        QVERIFY(terminhaken::reihenfolgePruefung()(nullptr));
+        QCOMPARE(datenbank("A1DAT").rowCount("a1termorder"), 4);
+        // When the resource window closes, the order follows a deleted resource.
+        datenbank("ADRDAT").exec("DELETE FROM ResourcesDev1 WHERE ResourceID = 3");
+        QVERIFY(kalender::folgeRessourcen());
+        QCOMPARE(datenbank("A1DAT").rowCount("a1termorder"), 3);
+
+        kalender::TerminSpeicher s(datenbank("ADRDAT"));
+        scheduler::Event e;
+        e.start = dt(kTag, 9);
+        e.finish = dt(kTag, 10);
+        e.resourceId = 1;
+        e.reminderDate = dt(kTag, 8, 45);
+        e.reminderMinutesBeforeStart = 15;
+        const qint64 id = s.insert(e);
+        datenbank("ADRDAT").exec(
+            "INSERT INTO a1wterm (TLfdnr, ADatum, TermA) VALUES (3, '2025-04-16T08:00:00', 'A')");
+        QVERIFY(terminhaken::erinnerungsAufbau());
+        terminhaken::erinnerungsAufbau()(nullptr);
+        db::RowStream r(datenbank("ADRDAT"),
+                        "SELECT TLfdnr, ADatum, COALESCE(TermA, '') FROM a1wterm ORDER BY TermA");
+        QStringList zeilen;
+        while (r.next())
+            zeilen << r.asString(0) + " " + r.asString(1) + " " + r.asString(2);
+        QCOMPARE(zeilen,
+                 (QStringList{QString("%1 2025-04-15T08:45:00 ").arg(id), "3 2025-04-16T08:00:00 A"}));
+    }
+
+    // The window with four resources and a week's appointments, in each view.
+    void bilder() {
+        const QStringList titel{"Kunde Meier", "Telefonat Schulz", "Angebot prüfen", "Lieferung", "Team"};
+        for (int tag = 0; tag < 5; ++tag)
+            for (int r = 1; r <= 4; ++r)
+                termin(dt(kTag.addDays(tag - 1), 8 + (tag + r) % 6, 30),
+                       dt(kTag.addDays(tag - 1), 10 + (tag + r) % 6), r, titel[(tag + r) % titel.size()]);
+        termin(dt(kTag, 12), dt(kTag, 13), 2, "Mittagstisch", "FREQ=WEEKLY;BYDAY=MO,TU,TH");
+        imFenster([&](TDevTerminverwaltung1* w) {
+            w->resize(screenshots::within(w, QSize(1366, 768)));
+            w->cxScheduler1->setTimeScale(30);
+            for (auto [aktion, name] : {std::pair{w->MPTag1, "terminverwaltung_tag"},
+                                        std::pair{w->MPWoche2, "terminverwaltung_woche"},
+                                        std::pair{w->MPMonat1, "terminverwaltung_monat"},
+                                        std::pair{w->MPJahr1, "terminverwaltung_jahr"}}) {
+                aktion->trigger();
+                QCoreApplication::processEvents();
+                SCREENSHOT_CHECK(w, name);
+            }
+        });
+    }
+};
+
+QTEST_MAIN(TestTerminverwaltung)
+#include "test_terminverwaltung.moc"
