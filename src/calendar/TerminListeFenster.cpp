@@ -171,12 +171,14 @@ void TZeigAllTermin1::drucken(int optionswort) {
     {
         ui::HourglassGuard sanduhr;
         try {
-            // The whole range in the grid's order.
+            // The rows the list shows, in the grid's order: the column filters narrow the print as
+            // they narrow the list.
             tblQDruck1.close();
             tblQDruck1.setDatabaseName(QStringLiteral("ADRDAT"));
             tblQDruck1.setRequestLive(true);
             tblQDruck1.setSql(terminliste::bereichsSql(listen::ordnungsText(druckSortierung())));
             terminliste::bindeBereich(tblQDruck1, m_von, m_bis);
+            tblQDruck1.setFilterState(tblQTable1.filter(), tblQTable1.filtered(), tblQTable1.filterOptions());
             tblQDruck1.open();
             tblQDruck1.first();
             if (tblQDruck1.isEmpty()) tblQDruck1.close();

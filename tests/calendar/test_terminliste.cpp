@@ -404,6 +404,28 @@ private slots:
         QCOMPARE(tage, sortiert);
     }
 
+    // The print holds exactly the rows the list shows: a column filter narrows it as it narrows the list.
+    void printFollowsTheColumnFilter() {
+        Fixture f;
+        Fixture::maerz(120);
+        DruckFixture::registriere("termine.lst", 12);
+        RecordingJobs jobs;
+        DialogScript s;
+        waehleErsteVorlage(s);
+        imFenster(
+            [](TZeigAllTermin1* w) {
+                QVERIFY(w->DBGrid1->setColumnFilter("User", "Bearb 1"));
+                w->AdvToolButton3->click();
+            },
+            &s);
+        QCOMPARE(jobs.records().size(), size_t(1));
+        const JobRecord& druck = *jobs.records().at(0);
+        const QStringList bearbeiter = zeilenwerte(druck, "Termin_Bearbeiter");
+        QCOMPARE(bearbeiter.size(), int(Fixture::anzahl("\"User\" = 'Bearb 1'")));
+        QVERIFY(!bearbeiter.isEmpty());
+        QCOMPARE(bearbeiter, QStringList(bearbeiter.size(), "Bearb 1"));
+    }
+
     // A row that does not fit is printed again on the next page, after the page's variables; every row
     // is printed once.
     void pageBreakRepeatsTheRow() {
