@@ -2,6 +2,7 @@
 
 #include "core/Datenbanken.h"
 #include "core/DbFehler.h"
+#include "platform/db/AutoIncrement.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
@@ -58,7 +59,7 @@ bool TAenderTermLfdnr1::AdvanceLfdnr() {
     const int n = cxSpinEdit1->value();
     try {
         ui::HourglassGuard sanduhr;
-        OffeneDatenbank("ADRDAT").advanceAutoIncrement(QStringLiteral("a1term"), n);
+        db::advanceAutoIncrement(OffeneDatenbank("ADRDAT"), QStringLiteral("a1term"), n);
     } catch (const db::Error& e) {
         zeigeDbFehler(e, QStringLiteral("...die Lfdnr der Termindatei a1term wurde nicht erhöht..."));
         return false;

@@ -6,6 +6,7 @@
 #include "calendar/AenderTermLfdnr1.h"
 #include "calendar/Registrierung.h"
 #include "core/Fensterregister.h"
+#include "platform/db/AutoIncrement.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageDlg.h"
@@ -110,7 +111,7 @@ private slots:
                 bereit = true;
                 los.arrive_and_wait();
                 for (int j = 0; j < 20; ++j)
-                    d.advanceAutoIncrement("a1term", 50);
+                    db::advanceAutoIncrement(d, "a1term", 50);
             } catch (const db::Error& e) {
                 fehler[i] = e.message();
                 if (!bereit) los.count_down();
@@ -129,9 +130,9 @@ private slots:
     // A table whose numbers come back after a delete has no counter to raise: refused, nothing changed.
     void ohneZaehler() {
         adr().exec("CREATE TABLE schlicht (Lfdnr INTEGER PRIMARY KEY, Text TEXT)");
-        QVERIFY_THROWS_EXCEPTION(db::Error, adr().advanceAutoIncrement("schlicht", 50));
-        QVERIFY_THROWS_EXCEPTION(db::Error, adr().advanceAutoIncrement("fehlt", 50));
-        QCOMPARE(adr().advanceAutoIncrement("A1TERM", 50), qint64(50)); // the name in any case
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::advanceAutoIncrement(adr(), "schlicht", 50));
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::advanceAutoIncrement(adr(), "fehlt", 50));
+        QCOMPARE(db::advanceAutoIncrement(adr(), "A1TERM", 50), qint64(50)); // the name in any case
     }
 
     void bild() {

@@ -175,37 +175,6 @@ qint64 Database::lastInsertId() const {
     return m_handle ? sqlite3_last_insert_rowid(m_handle) : 0;
 }
 
-qint64 Database::advanceAutoIncrement(const QString& table, qint64 n) {
-    checkOpen();
-    if (n < 0) throw Error(QStringLiteral("Tabelle '%1': die Anzahl der Nummern ist negativ").arg(table));
-    const QString name =
-        scalar(
-            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"),
-            {}, {table})
-            .toString();
-    if (name.isEmpty()) throw Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(table));
-    // Only a key declared AUTOINCREMENT keeps a counter; a plain rowid gives numbers out again.
-    const QString createSql =
-        scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?"), {}, {name})
-            .toString();
-    bool autoInc = false;
-    for (const sqltext::Token& t : sqltext::tokenize(createSql))
-        autoInc = autoInc || (t.kind == sqltext::Token::Word && t.is("AUTOINCREMENT"));
-    if (!autoInc) throw Error(QStringLiteral("Tabelle '%1' hat keine fortlaufende Nummer").arg(table));
-    Transaction tx(*this, true);
-    // The engine's counter holds the last number handed out; a table that never had a row has none yet.
-    const QVariant seq = scalar(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"), {}, {name});
-    const qint64 highest =
-        scalar(QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM %1").arg(quote(name))).toLongLong();
-    const qint64 last = std::max(seq.isValid() ? seq.toLongLong() : qint64(0), highest) + n;
-    if (seq.isValid())
-        exec(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ?"), {}, {last, name});
-    else
-        exec(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)"), {}, {name, last});
-    tx.commit();
-    return last;
-}
-
 void Database::begin(bool immediate) {
     checkOpen();
     if (m_txDepth > 0 && immediate && !m_txImmediate)

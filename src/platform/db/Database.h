@@ -108,11 +108,6 @@ public:
     int exec(const QString& sql, const QVariantMap& named = {}, const QVariantList& positional = {});
     QVariant scalar(const QString& sql, const QVariantMap& named = {}, const QVariantList& positional = {});
     qint64 lastInsertId() const;
-    // Uses up the next n numbers of the table's auto-increment key without writing a row: the next row
-    // gets a number n higher than it would have. Under the write lock, in the caller's transaction when
-    // it holds one with it, else in one of its own. Answers the last number used up. Throws when the
-    // table has no auto-increment key.
-    qint64 advanceAutoIncrement(const QString& table, qint64 n);
 
     // Transactions. Immediate takes the write lock at once: the form for read-modify-write of a counter.
     // Nested, a transaction is a savepoint of the outer one; an immediate one inside a deferred one
