@@ -28,7 +28,6 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 #include <functional>
 
@@ -51,11 +50,6 @@ public:
         QString tabelle;        // the table of the settings database a pick list shows; empty: as opened
         QDate von, bis;         // the date range a list window shows; invalid: none
         double betrag = 0;      // an amount the window shows (the sales views' total)
-        // Values an entry dialog starts with, by name; a name missing: the dialog's own default. The
-        // appointment dialogs take "Grund", "Notiz" (texts), "Datum" (QDate, start and end), "Zeit"
-        // (QTime, start and end), "KdNr", "Bearbeiter" (editor when nobody is logged in), "Herkunft"
-        // (origin code of the rows, "W" from a resubmission).
-        QVariantMap vorgaben;
     };
     // Builds the window; it is shown modally, its Tag read back, and freed.
     using Fabrik = std::function<QDialog*(QWidget* owner)>;
