@@ -28,6 +28,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -50,6 +51,7 @@ public:
         QString tabelle;        // the table of the settings database a pick list shows; empty: as opened
         QDate von, bis;         // the date range a list window shows; invalid: none
         double betrag = 0;      // an amount the window shows (the sales views' total)
+        QVariantMap werte;      // values its controls start with, by name (an appointment's reason, date)
     };
     // Builds the window; it is shown modally, its Tag read back, and freed.
     using Fabrik = std::function<QDialog*(QWidget* owner)>;

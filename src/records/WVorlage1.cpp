@@ -84,9 +84,14 @@ TWVorlage1::TWVorlage1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWi
 
     BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
+    BtnTermin1 = ui::button(QStringLiteral("&Terminplaner"), QStringLiteral("BtnTermin1"), this);
+    // Inactive until the appointment dialog is there.
+    BtnTermin1->setEnabled(Fensterregister::instanz().contains(QStringLiteral("TNewTgDaten12")));
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(panel, 1);
-    lay->addLayout(ui::buttonRow({BtnSp1, BtnAbr1}));
+    auto* knoepfe = ui::buttonRow({BtnSp1, BtnAbr1});
+    knoepfe->insertWidget(0, BtnTermin1);
+    lay->addLayout(knoepfe);
     resize(560, 400);
 
     setTabOrder(cxDateEdit1, DateTimePicker1);
@@ -103,6 +108,7 @@ TWVorlage1::TWVorlage1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWi
     connect(BtnSp1, &QPushButton::clicked, this, &TWVorlage1::BtnSp1Click);
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button1, &QToolButton::clicked, this, &TWVorlage1::Button1Click);
+    connect(BtnTermin1, &QPushButton::clicked, this, &TWVorlage1::BtnTermin1Click);
 }
 
 void TWVorlage1::showEvent(QShowEvent* e) {
@@ -211,6 +217,29 @@ void TWVorlage1::Button1Click() {
     Fensterregister::instanz().zeige(QStringLiteral("TGrundWahl2"), aufruf);
     if (!AuswahlText.isEmpty()) AdvEdit1->setText(AuswahlText);
     AdvEdit1->setFocus();
+}
+
+void TWVorlage1::BtnTermin1Click() {
+    if (cxDateEdit1->isTyping() && !cxDateEdit1->commitTyped()) return;
+    // The appointment starts as the resubmission stands in the dialog, for the address's customer.
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = this;
+    aufruf.caption = QStringLiteral("neuer Wiedervorlagetermin");
+    aufruf.tag = 2;
+    aufruf.datei = m_datei;
+    aufruf.lfdnr = m_lfdnr ? m_lfdnr : -1;
+    QString kdNr;
+    try {
+        if (m_lfdnr && aufAdresse()) kdNr = DM1->tblQAdresse1.fieldByName(QStringLiteral("KdNr")).asString();
+    } catch (const db::Error&) {
+        // Without the address the appointment has no customer number.
+    }
+    aufruf.werte = {{QStringLiteral("Grund"), AdvEdit1->text()},
+                    {QStringLiteral("Notiz"), Memo1->toPlainText()},
+                    {QStringLiteral("Datum"), cxDateEdit1->value()},
+                    {QStringLiteral("Zeit"), ganzeSekunde(DateTimePicker1->time())},
+                    {QStringLiteral("KdNr"), kdNr}};
+    Fensterregister::instanz().zeige(QStringLiteral("TNewTgDaten12"), aufruf);
 }
 
 void TWVorlage1::done(int r) {

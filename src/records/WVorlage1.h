@@ -32,10 +32,12 @@ public:
     QPlainTextEdit* Memo1;
     QPushButton* BtnSp1;
     QPushButton* BtnAbr1;
-    db::Table tblTable1; // the supplement table <file>zu
+    QPushButton* BtnTermin1; // "&Terminplaner": an appointment from this resubmission
+    db::Table tblTable1;     // the supplement table <file>zu
 
     void BtnSp1Click();
     void Button1Click();
+    void BtnTermin1Click();
 
 public slots:
     void done(int r) override;
