@@ -33,7 +33,7 @@ using ui::testing::MessageScript;
 
 namespace {
 
-const QString kDatei = QStringLiteral("Kunden-Süd");
+const QString kDatei = QStringLiteral("Kunden-Nord");
 // Friday, 14 March 2025, 09:41:17 on the wall clock.
 const QDateTime kJetzt(QDate(2025, 3, 14), QTime(9, 41, 17), Qt::LocalTime);
 const QString kGleich = QStringLiteral(
@@ -43,8 +43,9 @@ db::Database& datenbank(const char* alias) {
     return *db::Database::byAlias(QLatin1String(alias));
 }
 
+// A clock time's fields: kept in UTC, since a clock time the zone skips is no valid local QDateTime.
 QDateTime uhr(int mo, int d, int h, int mi, int s = 0) {
-    return QDateTime(QDate(2025, mo, d), QTime(h, mi, s), Qt::LocalTime);
+    return QDateTime(QDate(2025, mo, d), QTime(h, mi, s), Qt::UTC);
 }
 
 // Stored date-times as text: a clock time the zone skips is no valid QDateTime to compare.
@@ -521,6 +522,7 @@ private slots:
     void bild() {
         Fixture f;
         Fixture::angemeldet("Eva");
+        Fixture::stammtermin({{"TArt", 1}, {"TPrio", 3}, {"TSta", 3}});
         zeige(
             [&](TNewTgDaten1* w) {
                 w->cxTextEdit1->setText("AB-12");
