@@ -1,5 +1,7 @@
 #include "calendar/Registrierung.h"
 
+#include "calendar/KontaktTermin.h"
+#include "calendar/NewTgDaten12.h"
 #include "calendar/Ressourcen.h"
 #include "calendar/TermXListe.h"
 #include "calendar/TerminListe.h"
@@ -32,4 +34,12 @@ void registriereCalendar(Fensterregister& r, Befehlsregister& befehle) {
     // Appointment lists: the data list of the own appointments and the scheduler's list.
     terminliste::registriere(r, befehle);
     termxliste::registriere(r);
+    // The own appointment dialog, opened from a resubmission with the open address file and what the
+    // resubmission holds; answers 1 after a saved appointment.
+    r.addOeffner(QStringLiteral("TNewTgDaten12"), [](const Fensterregister::Aufruf& a) {
+        return Fensterregister::zeigeModal(new TNewTgDaten12(a, a.owner), a);
+    });
+    // --- contact appointment dialog ---
+    r.addOeffner(QStringLiteral("TNewTgDaten1"), TNewTgDaten1::oeffne);
+    // --- end contact appointment dialog ---
 }

@@ -51,11 +51,7 @@ public:
         QString tabelle;        // the table of the settings database a pick list shows; empty: as opened
         QDate von, bis;         // the date range a list window shows; invalid: none
         double betrag = 0;      // an amount the window shows (the sales views' total)
-        // Values an entry dialog starts with, by name; a name missing: the dialog's own default. The
-        // appointment dialogs take "Grund", "Notiz" (texts), "Datum" (QDate, start and end), "Zeit"
-        // (QTime, start and end), "KdNr", "Bearbeiter" (editor when nobody is logged in), "Herkunft"
-        // (origin code of the rows, "W" from a resubmission).
-        QVariantMap vorgaben;
+        QVariantMap werte;      // values its controls start with, by name (an appointment's reason, date)
     };
     // Builds the window; it is shown modally, its Tag read back, and freed.
     using Fabrik = std::function<QDialog*(QWidget* owner)>;

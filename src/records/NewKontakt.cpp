@@ -97,12 +97,12 @@ TNewKontakt::TNewKontakt(Mitglied mitglied, const Fensterregister::Aufruf& a, QW
     BtnOk1 =
         ui::button(QStringLiteral("&OK"), erste ? QStringLiteral("BtnOk1") : QStringLiteral("BtnSp1"), this);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
-    BtnTerminplaner1 = ui::button(QStringLiteral("&Terminplaner"), QStringLiteral("BtnTerminplaner1"), this);
-    BtnTerminplaner1->setEnabled(Fensterregister::instanz().contains(QStringLiteral("TNewTgDaten1")));
+    BtnTermin1 = ui::button(QStringLiteral("&Terminplaner"), QStringLiteral("BtnTermin1"), this);
+    BtnTermin1->setEnabled(Fensterregister::instanz().contains(QStringLiteral("TNewTgDaten1")));
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(panel, 1);
     auto* knoepfe = ui::buttonRow({BtnOk1, BtnAbr1});
-    knoepfe->insertWidget(0, BtnTerminplaner1);
+    knoepfe->insertWidget(0, BtnTermin1);
     lay->addLayout(knoepfe);
     resize(560, 440);
 
@@ -113,7 +113,7 @@ TNewKontakt::TNewKontakt(Mitglied mitglied, const Fensterregister::Aufruf& a, QW
     setTabOrder(cxComboBox3, cxMemo1);
     setTabOrder(cxMemo1, BtnOk1);
     setTabOrder(BtnOk1, BtnAbr1);
-    setTabOrder(BtnAbr1, BtnTerminplaner1);
+    setTabOrder(BtnAbr1, BtnTermin1);
     // Enter moves on in the one-line boxes; the text box takes it as a new line.
     for (QWidget* w :
          std::initializer_list<QWidget*>{cxComboBox1, cxDateEdit1, cxTimeEdit1, bemerkungsfeld, cxComboBox3})
@@ -121,7 +121,7 @@ TNewKontakt::TNewKontakt(Mitglied mitglied, const Fensterregister::Aufruf& a, QW
 
     connect(BtnOk1, &QPushButton::clicked, this, &TNewKontakt::BtnOk1Click);
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BtnTerminplaner1, &QPushButton::clicked, this, &TNewKontakt::BtnTerminplaner1Click);
+    connect(BtnTermin1, &QPushButton::clicked, this, &TNewKontakt::BtnTermin1Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TNewKontakt::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TNewKontakt::SpeedButton2Click);
     if (Button3) connect(Button3, &QToolButton::clicked, this, &TNewKontakt::Button3Click);
@@ -178,7 +178,7 @@ void TNewKontakt::BtnOk1Click() {
     StoreKontakt();
 }
 
-void TNewKontakt::BtnTerminplaner1Click() {
+void TNewKontakt::BtnTermin1Click() {
     if (cxDateEdit1->isTyping() && !cxDateEdit1->commitTyped()) return;
     // The appointment starts as the contact stands in the dialog, saved or not; a blank remark leaves
     // the reason to the appointment dialog.
@@ -187,11 +187,11 @@ void TNewKontakt::BtnTerminplaner1Click() {
     a.caption = QStringLiteral("neuer Kontakttermin");
     a.tag = 3;
     a.datei = aufruf().datei;
-    a.vorgaben = {{QStringLiteral("Bearbeiter"), cxComboBox3->currentText().trimmed()},
-                  {QStringLiteral("Notiz"), cxMemo1->toPlainText()},
-                  {QStringLiteral("Datum"), cxDateEdit1->value()},
-                  {QStringLiteral("Zeit"), ganzeSekunde(cxTimeEdit1->time())}};
-    if (!bemerkung().trimmed().isEmpty()) a.vorgaben.insert(QStringLiteral("Grund"), bemerkung());
+    a.werte = {{QStringLiteral("Bearbeiter"), cxComboBox3->currentText().trimmed()},
+               {QStringLiteral("Notiz"), cxMemo1->toPlainText()},
+               {QStringLiteral("Datum"), cxDateEdit1->value()},
+               {QStringLiteral("Zeit"), ganzeSekunde(cxTimeEdit1->time())}};
+    if (!bemerkung().trimmed().isEmpty()) a.werte.insert(QStringLiteral("Grund"), bemerkung());
     Fensterregister::instanz().zeige(QStringLiteral("TNewTgDaten1"), a);
 }
 

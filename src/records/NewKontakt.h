@@ -43,10 +43,10 @@ public:
     QToolButton* Button3 = nullptr;   // text preset (TNewKontakt1)
     QPushButton* BtnOk1;              // BtnSp1 in TNewKontakt2
     QPushButton* BtnAbr1;
-    QPushButton* BtnTerminplaner1; // "&Terminplaner"
+    QPushButton* BtnTermin1; // "&Terminplaner"
 
     void BtnOk1Click();
-    void BtnTerminplaner1Click();
+    void BtnTermin1Click();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void Button3Click();

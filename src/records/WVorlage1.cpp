@@ -84,12 +84,13 @@ TWVorlage1::TWVorlage1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWi
 
     BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
-    BtnTerminplaner1 = ui::button(QStringLiteral("&Terminplaner"), QStringLiteral("BtnTerminplaner1"), this);
-    BtnTerminplaner1->setEnabled(Fensterregister::instanz().contains(QStringLiteral("TNewTgDaten12")));
+    BtnTermin1 = ui::button(QStringLiteral("&Terminplaner"), QStringLiteral("BtnTermin1"), this);
+    // Inactive until the appointment dialog is there.
+    BtnTermin1->setEnabled(Fensterregister::instanz().contains(QStringLiteral("TNewTgDaten12")));
     auto* lay = new QVBoxLayout(this);
     lay->addWidget(panel, 1);
     auto* knoepfe = ui::buttonRow({BtnSp1, BtnAbr1});
-    knoepfe->insertWidget(0, BtnTerminplaner1);
+    knoepfe->insertWidget(0, BtnTermin1);
     lay->addLayout(knoepfe);
     resize(560, 400);
 
@@ -99,7 +100,6 @@ TWVorlage1::TWVorlage1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWi
     setTabOrder(cxCheckBox1, Memo1);
     setTabOrder(Memo1, BtnSp1);
     setTabOrder(BtnSp1, BtnAbr1);
-    setTabOrder(BtnAbr1, BtnTerminplaner1);
     // Enter moves on in the one-line controls; the memo takes it as a new line.
     for (QWidget* w :
          std::initializer_list<QWidget*>{cxDateEdit1, DateTimePicker1, AdvEdit1, cxCheckBox1, Button1})
@@ -108,7 +108,7 @@ TWVorlage1::TWVorlage1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWi
     connect(BtnSp1, &QPushButton::clicked, this, &TWVorlage1::BtnSp1Click);
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button1, &QToolButton::clicked, this, &TWVorlage1::Button1Click);
-    connect(BtnTerminplaner1, &QPushButton::clicked, this, &TWVorlage1::BtnTerminplaner1Click);
+    connect(BtnTermin1, &QPushButton::clicked, this, &TWVorlage1::BtnTermin1Click);
 }
 
 void TWVorlage1::showEvent(QShowEvent* e) {
@@ -219,29 +219,27 @@ void TWVorlage1::Button1Click() {
     AdvEdit1->setFocus();
 }
 
-void TWVorlage1::BtnTerminplaner1Click() {
+void TWVorlage1::BtnTermin1Click() {
     if (cxDateEdit1->isTyping() && !cxDateEdit1->commitTyped()) return;
-    // The appointment starts as the resubmission stands in the dialog, saved or not.
-    Fensterregister::Aufruf a;
-    a.owner = this;
-    a.caption = QStringLiteral("neuer Wiedervorlagetermin");
-    a.tag = 2;
-    a.datei = m_datei;
-    a.lfdnr = m_lfdnr ? m_lfdnr : -1;
-    a.adr1Lfdnr = m_nummer;
-    a.vorgaben = {{QStringLiteral("Herkunft"), QStringLiteral("W")},
-                  {QStringLiteral("Grund"), AdvEdit1->text()},
-                  {QStringLiteral("Notiz"), Memo1->toPlainText()},
-                  {QStringLiteral("Datum"), cxDateEdit1->value()},
-                  {QStringLiteral("Zeit"), ganzeSekunde(DateTimePicker1->time())}};
+    // The appointment starts as the resubmission stands in the dialog, for the address's customer.
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = this;
+    aufruf.caption = QStringLiteral("neuer Wiedervorlagetermin");
+    aufruf.tag = 2;
+    aufruf.datei = m_datei;
+    aufruf.lfdnr = m_lfdnr ? m_lfdnr : -1;
+    QString kdNr;
     try {
-        if (m_lfdnr && aufAdresse())
-            a.vorgaben.insert(QStringLiteral("KdNr"),
-                              DM1->tblQAdresse1.fieldByName(QStringLiteral("KdNr")).asString());
+        if (m_lfdnr && aufAdresse()) kdNr = DM1->tblQAdresse1.fieldByName(QStringLiteral("KdNr")).asString();
     } catch (const db::Error&) {
-        // Without the address row the appointment starts without a customer.
+        // Without the address the appointment has no customer number.
     }
-    Fensterregister::instanz().zeige(QStringLiteral("TNewTgDaten12"), a);
+    aufruf.werte = {{QStringLiteral("Grund"), AdvEdit1->text()},
+                    {QStringLiteral("Notiz"), Memo1->toPlainText()},
+                    {QStringLiteral("Datum"), cxDateEdit1->value()},
+                    {QStringLiteral("Zeit"), ganzeSekunde(DateTimePicker1->time())},
+                    {QStringLiteral("KdNr"), kdNr}};
+    Fensterregister::instanz().zeige(QStringLiteral("TNewTgDaten12"), aufruf);
 }
 
 void TWVorlage1::done(int r) {

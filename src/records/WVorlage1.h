@@ -3,8 +3,7 @@
 // Aufruf): date, time of day, reason (typed or from the preset texts WVLWahl), done mark and text. The
 // address row is read and written through the address list (DM1->tblQAdresse1), which it stands on the
 // address for, so the list shows the change; text and time go into the supplement row as well, found
-// by the link number. "&Terminplaner" turns what the dialog shows into an appointment (TNewTgDaten12);
-// it stays inactive while no such dialog is registered.
+// by the link number.
 #include "platform/db/Table.h"
 #include "platform/ui/Form.h"
 
@@ -33,12 +32,12 @@ public:
     QPlainTextEdit* Memo1;
     QPushButton* BtnSp1;
     QPushButton* BtnAbr1;
-    QPushButton* BtnTerminplaner1; // "&Terminplaner"
-    db::Table tblTable1;           // the supplement table <file>zu
+    QPushButton* BtnTermin1; // "&Terminplaner": an appointment from this resubmission
+    db::Table tblTable1;     // the supplement table <file>zu
 
     void BtnSp1Click();
     void Button1Click();
-    void BtnTerminplaner1Click();
+    void BtnTermin1Click();
 
 public slots:
     void done(int r) override;

@@ -302,6 +302,38 @@ private slots:
         QCOMPARE(g.text, QString("mein Text"));
     }
 
+    // "&Terminplaner" hands the appointment dialog the resubmission as it stands in the dialog and the
+    // address's customer number; without that dialog the button is inactive.
+    void terminplaner() {
+        WvlFixture f;
+        const qint64 k = WvlFixture::adresse({{"Name", "Albers"}, {"Adr1Lfdnr", 1001}, {"KdNr", "K-42"}});
+        DM1->tblQAdresse1.refresh();
+        bool ohne = true;
+        imDialog(k, [&](TWVorlage1* w) { ohne = w->BtnTermin1->isEnabled(); });
+        QVERIFY(!ohne);
+        Fensterregister::Aufruf erhalten;
+        Ersatzfenster termin("TNewTgDaten12", [&](const Fensterregister::Aufruf& a) {
+            erhalten = a;
+            return 1;
+        });
+        imDialog(k, [&](TWVorlage1* w) {
+            w->cxDateEdit1->setValue(QDate(2026, 9, 1));
+            w->DateTimePicker1->setTime(QTime(14, 30, 15, 300));
+            w->AdvEdit1->setText("Rückruf");
+            w->Memo1->setPlainText("noch nicht gespeichert");
+            QVERIFY(w->BtnTermin1->isEnabled());
+            w->BtnTermin1->click();
+            QVERIFY(w->isVisible());
+        });
+        QCOMPARE(erhalten.datei, kDatei);
+        QCOMPARE(erhalten.caption, QString("neuer Wiedervorlagetermin"));
+        QCOMPARE(erhalten.werte.value("Grund").toString(), QString("Rückruf"));
+        QCOMPARE(erhalten.werte.value("Notiz").toString(), QString("noch nicht gespeichert"));
+        QCOMPARE(erhalten.werte.value("Datum").toDate(), QDate(2026, 9, 1));
+        QCOMPARE(erhalten.werte.value("Zeit").toTime(), QTime(14, 30, 15));
+        QCOMPARE(erhalten.werte.value("KdNr").toString(), QString("K-42"));
+    }
+
     void screenshot() {
         WvlFixture f;
         const qint64 k = WvlFixture::adresse({{"Name", "Albers"},
