@@ -15,7 +15,6 @@
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
@@ -236,18 +235,6 @@ TNewTgDaten12::TNewTgDaten12(const Fensterregister::Aufruf& a, QWidget* owner)
     cxRadioButton2->setObjectName(QStringLiteral("cxRadioButton2"));
     cxRadioButton3 = new QRadioButton(QStringLiteral("keine Erinnerung"), erinnerung);
     cxRadioButton3->setObjectName(QStringLiteral("cxRadioButton3"));
-    // Not exclusive by themselves, so that none may be selected, as the stored choice allows.
-    auto* gruppe = new QButtonGroup(erinnerung);
-    gruppe->setExclusive(false);
-    for (QRadioButton* r : {cxRadioButton1, cxRadioButton2, cxRadioButton3}) {
-        r->setAutoExclusive(false);
-        gruppe->addButton(r);
-    }
-    connect(gruppe, &QButtonGroup::buttonToggled, this, [gruppe](QAbstractButton* b, bool an) {
-        if (!an) return;
-        for (QAbstractButton* x : gruppe->buttons())
-            if (x != b) x->setChecked(false);
-    });
     cxSpinEdit1 = new QSpinBox(erinnerung);
     cxSpinEdit1->setObjectName(QStringLiteral("cxSpinEdit1"));
     cxSpinEdit1->setRange(0, 60);
@@ -459,8 +446,7 @@ bool TNewTgDaten12::InitFromResubmission() {
     } catch (const db::Error& e) {
         zeigeDbFehler(e, QStringLiteral("Die Vorgaben der Termine können nicht gelesen werden."));
     }
-    for (QRadioButton* r : {cxRadioButton1, cxRadioButton2, cxRadioButton3})
-        r->setChecked(false);
+    // One of the three is always selected: the stored choice, any other value "keine Erinnerung".
     (er == 0 ? cxRadioButton1 : er == 1 ? cxRadioButton2 : cxRadioButton3)->setChecked(true);
     cxCheckBox1->setChecked(bel);
     cxCheckBox2->setChecked(false);
