@@ -24,7 +24,9 @@
 //   header click, letter, flag view, find
 //                          / the shown list's key statement stepped to the end, the screen by key
 //   three sorts 30 ms apart  the last sort shown / one sort's key statement
-//   birthday list, turnover  / the same inserts and deletes of the work tables
+//   birthday list, turnover  / the same inserts and deletes of the work tables; the turnover's entries
+//                          each with the first address of their link number, values in stored form
+//                          (texts cut, dates and times as posted), and the total of what was written
 //   grid mode on mid-list  / one screen by key from the middle
 //   save new, counter behind  a new address when the counter is behind the highest link number /
 //                          the same number drawn by the same index halving, row, supplement row
@@ -613,6 +615,12 @@ int main(int argc, char** argv) {
     // Opening a file: the first screen against a connection and the first 50 rows by key; all keys
     // read against sqlite3 stepping the same key statement on a connection of its own.
     {
+        // From a closed file, whether the start ran or not (the window opens the file used last), in a
+        // window drawn once before: the first drawing lays out every widget not shown yet (menus,
+        // hidden pages), which is the start's work, not the open's.
+        if (DM1->tblQAdresse1.active()) w->CloseAdressDatei();
+        QApplication::processEvents();
+        w->grab();
         const Messung m = miss(
             w.get(), [&] { w->OpenAdressDatei(kDatei); }, [&] { warteAufListe(*w); });
         if (gewaehlt(QStringLiteral("open"))) {
@@ -710,7 +718,11 @@ int main(int argc, char** argv) {
             d->findChild<QDateEdit*>("DateEdit2")->setDate({2024, 12, 31});
             d->findChild<QPushButton*>("BtnOk1")->click();
         });
+        // The same work as the statistic: each entry with the first address of its link number (link
+        // numbers may repeat), the values in the form a posted row stores them, entries or groups in
+        // the order of their first entry, and the total of what was written.
         const QString summe = art == 0 ? QStringLiteral("u.Betrag") : QStringLiteral("sum(u.Betrag)");
+        const QString reihe = art == 0 ? QStringLiteral("u.Lfdnr") : QStringLiteral("min(u.Lfdnr)");
         melde(
             QStringLiteral("turnover kind %1").arg(art), [&] { w->Umsatzdaten1Click(); },
             [&] {
@@ -718,12 +730,17 @@ int main(int argc, char** argv) {
                     {QStringLiteral("BEGIN"),
                      QStringLiteral(
                          "INSERT INTO lokal.AW2 (Adr1Lfdnr, Text3, Text4, Text5, Text6, Datum, Zeit, "
-                         "Betrag, Bearbeiter, Text7, Text8) SELECT u.Adr1Lfdnr, a.Firma1, a.Firma2, "
-                         "a.Name, a.Vorname, u.Datum, u.Zeit, %1, u.Bearbeiter, u.Text, a.KdNr FROM "
-                         "neben.\"Kundenuz\" u JOIN %2 a ON a.Adr1Lfdnr = u.Adr1Lfdnr WHERE u.Betrag <> 0 "
-                         "AND u.Datum BETWEEN '2024-01-01' AND '2024-12-31' %3")
-                         .arg(summe, t, QLatin1String(gruppen[art])),
-                     QStringLiteral("COMMIT"), QStringLiteral("DELETE FROM lokal.AW2")});
+                         "Betrag, Bearbeiter, Text7, Text8) SELECT u.Adr1Lfdnr, ifnull(substr(a.Firma1, 1, "
+                         "60), ''), ifnull(substr(a.Firma2, 1, 60), ''), ifnull(substr(a.Name, 1, 60), ''), "
+                         "ifnull(substr(a.Vorname, 1, 40), ''), ifnull(date(u.Datum), ''), time(u.Zeit), %1, "
+                         "ifnull(substr(u.Bearbeiter, 1, 60), ''), ifnull(substr(u.Text, 1, 60), ''), "
+                         "ifnull(substr(a.KdNr, 1, 20), '') FROM neben.\"Kundenuz\" u JOIN %2 a ON a.Lfdnr = "
+                         "(SELECT min(x.Lfdnr) FROM %2 x WHERE x.Adr1Lfdnr = u.Adr1Lfdnr) WHERE u.Betrag <> "
+                         "0 "
+                         "AND u.Datum BETWEEN '2024-01-01' AND '2024-12-31' %3 ORDER BY %4")
+                         .arg(summe, t, QLatin1String(gruppen[art]), reihe),
+                     QStringLiteral("SELECT total(Betrag) FROM lokal.AW2"), QStringLiteral("COMMIT"),
+                     QStringLiteral("DELETE FROM lokal.AW2")});
             });
     }
     w->OpenAdressDatei(kDatei);

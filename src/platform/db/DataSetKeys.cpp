@@ -20,6 +20,16 @@ using sql::Stmt;
 
 namespace {
 qint64 g_backgroundKeyThreshold = qint64(16) << 20;
+
+// Keys of a whole table spanning this many numbers or more: far more than a short reading here would
+// read before giving up.
+constexpr qint64 kLongSpan = 50000;
+
+// Whether the keys of `from` span a long range (two seeks; a table with many gaps counts as long).
+bool longSpan(sqlite3* h, const QString& from) {
+    Stmt st(h, QStringLiteral("SELECT (SELECT max(rowid) FROM %1) - (SELECT min(rowid) FROM %1)").arg(from));
+    return st.step() && !st.isNull(0) && st.int64(0) >= kLongSpan;
+}
 } // namespace
 
 // Reads the ordered keys once; the current record keeps its place when it is still listed.
@@ -67,6 +77,13 @@ void DataSet::materialize(bool stream) {
     }
     Stmt st(m_db->handle(), s);
     st.bindNamed(params);
+    // A whole table of many keys goes to the worker at once: its statement is checked here (prepared,
+    // not stepped), which spares reading here what the worker reads again.
+    if (worker && cond.isEmpty() && longSpan(m_db->handle(), m_src.from)) {
+        startLoad(r, stream, false);
+        m_reading.checked = true;
+        return;
+    }
     std::vector<qint64> keys;
     if (!worker) keys.reserve(size_t(m_keys.size()));
     bool ascending = true;

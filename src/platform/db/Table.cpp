@@ -31,13 +31,24 @@ void Table::setMasterSource(DataSet* master, const QString& masterField, const Q
     m_master = master;
     m_masterField = masterField;
     m_detailField = detailField;
+    m_listed.reset(); // another link: listed anew
     if (master) m_masterConn = connect(master, &DataSet::currentChanged, this, &Table::masterMoved);
     if (active()) masterMoved();
+}
+
+QVariant Table::masterValue() const {
+    QVariant v;
+    if (m_master && m_master->active() && !m_master->isEmpty())
+        if (Field* f = m_master->findField(m_masterField)) v = f->value();
+    if (v.typeId() == QMetaType::Bool) v = qint64(v.toBool());
+    return v;
 }
 
 void Table::masterMoved() {
     // Also while opening: the rows of the master's former record must not be listed.
     if (!active() && !opening()) return;
+    // The master moved to a record of the same value (its list opened or read on): the rows stay.
+    if (active() && m_listed && masterValue() == *m_listed) return;
     close();
     open();
 }
@@ -62,14 +73,12 @@ DataSet::Source Table::makeSource() {
             s.order.append({sql::quote(desc ? f.left(f.size() - 5).trimmed() : f), desc});
         }
     }
+    m_listed.reset();
     if (m_master && !m_detailField.isEmpty()) {
-        QVariant v;
-        if (m_master->active() && !m_master->isEmpty()) {
-            if (Field* f = m_master->findField(m_masterField)) v = f->value();
-        }
+        const QVariant v = masterValue();
         s.where = QStringLiteral("%1 = :__master").arg(sql::quote(m_detailField));
-        s.params.insert(QStringLiteral(":__master"), v.isValid() ? v : QVariant());
-        if (v.typeId() == QMetaType::Bool) s.params[QStringLiteral(":__master")] = qint64(v.toBool());
+        s.params.insert(QStringLiteral(":__master"), v);
+        m_listed = v;
     }
     return s;
 }

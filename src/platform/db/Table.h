@@ -34,12 +34,14 @@ protected:
 
 private:
     void masterMoved();
+    QVariant masterValue() const; // the master's field as the condition binds it
     QString m_table;
     QString m_index;
     bool m_readOnly = false;
     QPointer<DataSet> m_master;
     QString m_masterField, m_detailField;
     QMetaObject::Connection m_masterConn;
+    std::optional<QVariant> m_listed; // the master value the open rows were listed for
 };
 
 } // namespace db

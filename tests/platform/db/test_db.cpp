@@ -268,6 +268,43 @@ private slots:
         QCOMPARE(k.recordCount(), 0);
     }
 
+    // A master moving to a record with the same link value leaves the detail's rows and position as
+    // they are: nothing is read again (opening a long list moves its master several times).
+    void detailBleibtBeiGleichemMasterwert() {
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName("Name");
+        t.open();
+        for (const char* n : {"A", "B", "C"})
+            addPerson(t, n, n[0] == 'C' ? "Y" : "X");
+        d->createTable(
+            "Orte",
+            {{"Lfdnr", FieldType::AutoInc}, {"Ort", FieldType::String, 30}, {"Text", FieldType::String, 40}});
+        d->exec("INSERT INTO Orte (Ort, Text) VALUES ('X', 'x1'), ('X', 'x2'), ('Y', 'y1')");
+        Table k;
+        k.setDatabaseName("TESTDB");
+        k.setTableName("Orte");
+        k.setMasterSource(&t, "Ort", "Ort");
+        k.open();
+        t.first();
+        k.last();
+        QCOMPARE(k.fieldByName("Text").asString(), QString("x2"));
+        QStringList texte;
+        sql::recordStatements(&texte);
+        t.next(); // B: Ort X as A
+        sql::recordStatements(nullptr);
+        QVERIFY2(texte.filter("\"Orte\"").isEmpty(), qPrintable(texte.join('\n')));
+        QCOMPARE(k.fieldByName("Text").asString(), QString("x2"));
+        t.next(); // C: Ort Y
+        QCOMPARE(names(k, "Text"), QStringList({"y1"}));
+        // Another link lists anew even where the master's value is the same.
+        t.first();
+        QCOMPARE(k.recordCount(), 2);
+        k.setMasterSource(&t, "Ort", "Text");
+        QCOMPARE(k.recordCount(), 0);
+    }
+
     void deleteAndAppendKeepPosition() {
         Table t;
         t.setDatabaseName("TESTDB");
