@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -99,14 +100,15 @@ private:
     quint32 nameId(const QString& name);
 
     // A print of many rows makes many calls: each is a few numbers, its name one of a few and its
-    // arguments in one list beside.
+    // arguments in one list beside. Both grow by blocks that stay where they are: a long log is never
+    // copied to a larger place, nor does it take fresh memory twice its size while it grows.
     struct Entry {
         quint32 name;  // in names_
         quint32 first; // its first argument in args_
         qint32 count;  // arguments; -1: the text args_[first] is the whole call
     };
-    std::vector<Entry> entries_;
-    QStringList args_;
+    std::deque<Entry> entries_;
+    std::deque<QString> args_;
     QStringList names_;
     QHash<const QChar*, quint32> nameIds_; // by the text's storage: the same name given again
     mutable QStringList texts_;            // the texts of the first texts_.size() entries
@@ -115,7 +117,7 @@ private:
 struct JobRecord {
     CallLog calls; // "name(arg, arg)"
     Definitions variables, fields;
-    std::vector<PrintedItem> printed;
+    std::deque<PrintedItem> printed; // grows without moving what it holds
     bool closed = false;
 
     int count(const QString& call) const; // calls whose name is call
