@@ -202,6 +202,10 @@ QString spaltenText(db::DataSet& ds, const QString& spalte) {
 
 } // namespace
 
+QString feldwert(db::Field& f, Form form) {
+    return feldText(f, form);
+}
+
 QStringList eigeneSpalten(db::DataSet& haupt) {
     QStringList namen;
     for (int i = kErsteEigene; i <= kLetzteEigene && i < haupt.fieldCount(); ++i)

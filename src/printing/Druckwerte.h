@@ -13,7 +13,8 @@
 
 namespace db {
 class DataSet;
-}
+class Field;
+} // namespace db
 
 namespace printing {
 
@@ -94,6 +95,8 @@ struct Druckzeilen {
 
 // The value text of a name for the rows; a column the row lacks gives empty text.
 QString druckwert(const Druckname& n, const Druckzeilen& z);
+// The text of a column's value in a form of one column (not the two name forms).
+QString feldwert(db::Field& f, Form form);
 
 // The names as the run skeleton defines them, each read from `z` only when the project uses it.
 std::vector<PrintName> alsDrucknamen(const Namensatz& satz, const Druckzeilen& z);

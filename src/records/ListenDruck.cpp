@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace listen {
@@ -166,8 +167,11 @@ Namensatz dokumentSatz(const QStringList& eigene) {
 // statements, not one per row, and no second run of the print query for its numbers.
 class Druckadressen {
 public:
-    Druckadressen(const QString& alias, const QString& tabelle, db::DataSet& zeilen)
-        : m_alias(alias), m_tabelle(tabelle), m_zeilen(zeilen) {
+    // `nummern` answers the link numbers of the print query's rows from a position on, as far as it
+    // holds them read; empty: they are read from `zeilen`.
+    using Nummern = std::function<void(qint64 position, qint64 bis, QList<qint64>& nummern)>;
+    Druckadressen(const QString& alias, const QString& tabelle, db::DataSet& zeilen, Nummern nummern = {})
+        : m_alias(alias), m_tabelle(tabelle), m_zeilen(zeilen), m_nummern(std::move(nummern)) {
         m_q.setDatabaseName(alias);
         m_nr = zeilen.findField(QStringLiteral("Adr1Lfdnr"));
     }
@@ -227,15 +231,20 @@ private:
     void ladeBlock(qint64 adr1, qint64 position) {
         QList<qint64> nummern{adr1};
         QSet<qint64> gesehen{adr1};
-        const int feld = m_nr ? m_nr->index() : -1;
-        const qint64 n = feld >= 0 && position >= 0 ? m_zeilen.recordCount() : 0;
-        for (qint64 p = position; p < n && p < position + kVoraus; ++p) {
-            const qint64 k = m_zeilen.valueAt(int(p), feld).toLongLong();
+        QList<qint64> kommende;
+        if (m_nummern) {
+            if (position >= 0) m_nummern(position, position + kVoraus, kommende);
+        } else {
+            const int feld = m_nr ? m_nr->index() : -1;
+            const qint64 n = feld >= 0 && position >= 0 ? m_zeilen.recordCount() : 0;
+            for (qint64 p = position; p < n && p < position + kVoraus; ++p)
+                kommende << m_zeilen.valueAt(int(p), feld).toLongLong();
+        }
+        for (qint64 k : kommende)
             if (k >= 1 && !gesehen.contains(k)) {
                 gesehen.insert(k);
                 nummern << k;
             }
-        }
         QByteArray liste("[");
         for (int i = 0; i < nummern.size(); ++i) {
             if (i) liste += ',';
@@ -273,12 +282,189 @@ private:
 
     QString m_alias, m_tabelle;
     db::DataSet& m_zeilen;
+    Nummern m_nummern;
     db::Field* m_nr = nullptr;
     QString m_auswahl = QStringLiteral("a.*");
     db::Query m_q;
     QHash<qint64, int> m_block; // number -> row of m_q (1-based; 0: none) of the loaded block
     qint64 m_nummer = -1;
     bool m_da = false;
+};
+
+// The print query's own rows, read a block at a time with only the columns the project's names read (and
+// the link number): one statement for a block of the list's keys, not the list's pages of every column.
+// The list itself is still placed on each row by the run's source, which skips rows deleted meanwhile.
+class Arbeitszeilen {
+public:
+    explicit Arbeitszeilen(db::DataSet& zeilen) : m_zeilen(zeilen) {
+        m_db = zeilen.database();
+        m_tabelle = zeilen.baseTable();
+        try {
+            // Rows kept encrypted are read through the list, which opens them.
+            if (m_db && !m_tabelle.isEmpty() && m_db->isEncrypted(m_tabelle)) m_db = nullptr;
+        } catch (const db::Error&) {
+            m_db = nullptr;
+        }
+        if (m_db) m_q.setDatabase(m_db);
+    }
+    // Only these columns (those of them the table has) and Adr1Lfdnr; false when the rows are to be read
+    // through the list itself.
+    bool setSpalten(const QStringList& spalten) {
+        m_an = false;
+        if (!m_db || m_tabelle.isEmpty()) return false;
+        QStringList echte;
+        try {
+            for (const db::FieldDef& f : m_db->fieldDefs(m_tabelle))
+                echte << f.name;
+        } catch (const db::Error&) {
+            return false;
+        }
+        QStringList namen{QStringLiteral("t.rowid AS ") + db::quoteName(QStringLiteral("__Schluessel"))};
+        QStringList auswahl;
+        for (const QString& s : QStringList{QStringLiteral("Adr1Lfdnr")} + spalten)
+            for (const QString& e : echte)
+                if (e.compare(s, Qt::CaseInsensitive) == 0) {
+                    if (!auswahl.contains(e)) auswahl << e;
+                    break;
+                }
+        for (const QString& a : auswahl)
+            namen << QStringLiteral("t.") + db::quoteName(a);
+        m_auswahl = namen.join(QStringLiteral(", "));
+        m_an = true;
+        return true;
+    }
+    bool an() const { return m_an; }
+    // True when the list's row `schluessel` at `position` (0-based) was read; it stands in zeile() then.
+    bool suche(qint64 schluessel, qint64 position) {
+        try {
+            if (!m_q.active() || !m_block.contains(schluessel)) ladeBlock(schluessel, position);
+            const int zeile = m_block.value(schluessel);
+            if (zeile < 1 || !m_q.active()) return false;
+            m_q.setRecNo(zeile);
+            return true;
+        } catch (const db::Error&) {
+            m_q.close();
+            m_block.clear();
+            return false;
+        }
+    }
+    db::DataSet& zeile() { return m_q; }
+    // The link number of the row found last.
+    qint64 nummer() { return m_nr >= 0 ? m_q.field(m_nr).asLargeInt() : 0; }
+    // The link numbers of the rows from `position` to before `bis`, as far as the block read holds them.
+    void nummern(qint64 position, qint64 bis, QList<qint64>& aus) {
+        if (!m_q.active() || m_nr < 0) return;
+        const qint64 ende = qMin(bis, m_start + qint64(m_reihe.size()));
+        for (qint64 p = qMax(position, m_start); p < ende; ++p) {
+            const int zeile = m_reihe[size_t(p - m_start)];
+            if (zeile >= 1) aus << m_q.valueAt(zeile - 1, m_nr).toLongLong();
+        }
+    }
+
+private:
+    static constexpr qint64 kBlock = 2000;
+
+    void ladeBlock(qint64 schluessel, qint64 position) {
+        m_q.close();
+        m_block.clear();
+        m_reihe.clear();
+        const auto alle = m_zeilen.sharedKeySnapshot();
+        const bool passt = alle && position >= 0 && position < qint64(alle->size()) &&
+                           (*alle)[size_t(position)] == schluessel;
+        std::vector<qint64> schluessel_;
+        if (passt) {
+            const qint64 ende = qMin(qint64(alle->size()), position + kBlock);
+            schluessel_.assign(alle->begin() + position, alle->begin() + ende);
+        } else {
+            schluessel_.push_back(schluessel);
+        }
+        m_start = passt ? position : -1;
+        QByteArray liste("[");
+        for (size_t i = 0; i < schluessel_.size(); ++i) {
+            if (i) liste += ',';
+            liste += QByteArray::number(schluessel_[i]);
+        }
+        liste += ']';
+        m_q.clearBindings();
+        m_q.bindValue(QStringLiteral(":schluessel"), QString::fromLatin1(liste));
+        m_q.setRequestLive(false);
+        // The keys drive the join: one seek for each, read whole by one statement.
+        m_q.setSql(QStringLiteral("SELECT ") + m_auswahl +
+                   QStringLiteral(" FROM json_each(:schluessel) AS j CROSS JOIN ") +
+                   db::quoteName(m_tabelle) + QStringLiteral(" AS t ON t.rowid = j.value"));
+        m_q.open();
+        const int nr = m_q.fieldByName(QStringLiteral("__Schluessel")).index();
+        db::Field* adr = m_q.findField(QStringLiteral("Adr1Lfdnr"));
+        m_nr = adr ? adr->index() : -1;
+        const int n = m_q.recordCount();
+        for (int z = 0; z < n; ++z)
+            m_block.insert(m_q.valueAt(z, nr).toLongLong(), z + 1);
+        // Keys of the block without a row are known to be gone.
+        m_reihe.reserve(schluessel_.size());
+        for (qint64 k : schluessel_) {
+            if (!m_block.contains(k)) m_block.insert(k, 0);
+            m_reihe.push_back(m_block.value(k));
+        }
+    }
+
+    db::DataSet& m_zeilen;
+    db::Database* m_db = nullptr;
+    QString m_tabelle;
+    QString m_auswahl;
+    bool m_an = false;
+    db::Query m_q;
+    QHash<qint64, int> m_block; // key -> row of m_q (1-based; 0: gone)
+    std::vector<int> m_reihe;   // the rows of the block's keys in the list's order
+    qint64 m_start = -1;        // the list position of the block's first key; -1: a single key
+    int m_nr = -1;              // the link number's field in m_q
+};
+
+// The columns of one name in the row it reads, found by name at the first value and then read by place:
+// the rows of a run keep their columns (a block of addresses is read again with the same ones), so a
+// value costs no lookup by name. A place whose column carries another name is looked up again.
+class Spaltenwahl {
+public:
+    explicit Spaltenwahl(const Druckname& n) : m_n(n) {}
+
+    QString wert(db::DataSet& ds) {
+        if (m_n.form == Form::VornameName || m_n.form == Form::NameVorname) {
+            const bool vorn = m_n.form == Form::VornameName;
+            const QString vorname = text(ds, m_erste, QStringLiteral("Vorname"));
+            const QString name = text(ds, m_zweite, QStringLiteral("Name"));
+            return vorn ? vorname + QLatin1Char(' ') + name : name + QLatin1Char(' ') + vorname;
+        }
+        db::Field* f = feld(ds, m_erste, m_n.spalte, m_n.position);
+        return f ? printing::feldwert(*f, m_n.form) : QString();
+    }
+
+private:
+    struct Platz {
+        int index = -1; // -1: not looked up (or missing)
+        QString name;   // the column's name as the row carries it
+        int fehlt = -1; // missing in rows of this many columns
+    };
+
+    static db::Field* feld(db::DataSet& ds, Platz& p, const QString& spalte, int position = -1) {
+        const int breite = ds.fieldCount();
+        if (p.index >= 0 && p.index < breite) {
+            db::Field& f = ds.field(p.index);
+            if (f.def().name == p.name) return &f;
+        }
+        if (p.index < 0 && p.fehlt == breite) return nullptr;
+        db::Field* f =
+            position >= 0 ? (position < breite ? &ds.field(position) : nullptr) : ds.findField(spalte);
+        p.index = f ? f->index() : -1;
+        p.name = f ? f->def().name : QString();
+        p.fehlt = f ? -1 : breite;
+        return f;
+    }
+    static QString text(db::DataSet& ds, Platz& p, const QString& spalte) {
+        db::Field* f = feld(ds, p, spalte);
+        return f ? f->asString() : QString();
+    }
+
+    Druckname m_n;
+    Platz m_erste, m_zweite;
 };
 
 QStringList namenVon(const Namensatz& satz) {
@@ -293,8 +479,13 @@ QStringList namenVon(const Namensatz& satz) {
 // flags), never another record's values.
 printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const Namensatz& satz) {
     const QStringList eigene = eigeneSpaltenDerDatei(d.datei);
-    Druckadressen adresse(QStringLiteral("ADRESSE"), d.datei, zeilen);
-    Druckadressen zusatz(QStringLiteral("NEBENDAT"), d.datei + QStringLiteral("zu"), zeilen);
+    Arbeitszeilen arbeit(zeilen);
+    // The link numbers come from the work rows' blocks when they are read there.
+    const Druckadressen::Nummern nummern = [&arbeit](qint64 von, qint64 bis, QList<qint64>& aus) {
+        arbeit.nummern(von, bis, aus);
+    };
+    Druckadressen adresse(QStringLiteral("ADRESSE"), d.datei, zeilen, nummern);
+    Druckadressen zusatz(QStringLiteral("NEBENDAT"), d.datei + QStringLiteral("zu"), zeilen, nummern);
     printing::ListenQuelle quelle(zeilen);
     // The run writes nothing.
     quelle.liesInBloecken(true);
@@ -315,11 +506,11 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
         spaltenGesetzt = true;
         report::Job* j = report::job(job);
         if (!j) return;
-        QStringList haupt, neben;
+        QStringList haupt, neben, eigen;
         for (const Druckname& n : satz) {
-            if (n.zeile != H && n.zeile != Zeile::Zusatz) continue;
+            if (n.zeile != H && n.zeile != Zeile::Zusatz && n.zeile != Zeile::Arbeit) continue;
             if (j->isVariableUsed(n.name) != 1 && j->isFieldUsed(n.name) != 1) continue;
-            QStringList& l = n.zeile == H ? haupt : neben;
+            QStringList& l = n.zeile == H ? haupt : n.zeile == Zeile::Zusatz ? neben : eigen;
             if (n.form == Form::VornameName || n.form == Form::NameVorname)
                 l << QStringLiteral("Vorname") << QStringLiteral("Name");
             else
@@ -327,13 +518,21 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
         }
         adresse.setSpalten(haupt);
         zusatz.setSpalten(neben);
+        if (arbeit.setSpalten(eigen)) z.arbeit = &arbeit.zeile();
     };
     db::Field* nummer = zeilen.findField(QStringLiteral("Adr1Lfdnr"));
     auto positioniere = [&](bool felder) {
         if (!spaltenGesetzt) setzeSpalten();
-        z.arbeitDa = zeilen.active() && !zeilen.eof();
-        const qint64 n = z.arbeitDa && nummer ? nummer->asLargeInt() : 0;
-        const qint64 position = z.arbeitDa ? zeilen.recNo() - 1 : -1;
+        const bool liste = zeilen.active() && !zeilen.eof();
+        const qint64 position = liste ? zeilen.recNo() - 1 : -1;
+        qint64 n = 0;
+        if (arbeit.an()) {
+            z.arbeitDa = liste && arbeit.suche(zeilen.currentKey(), position);
+            n = z.arbeitDa ? arbeit.nummer() : 0;
+        } else {
+            z.arbeitDa = liste;
+            n = z.arbeitDa && nummer ? nummer->asLargeInt() : 0;
+        }
         z.hauptDa = braucht(H, felder) && adresse.suche(n, position);
         z.zusatzDa = braucht(Zeile::Zusatz, felder) && zusatz.suche(n, position);
     };
@@ -347,9 +546,13 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
                 l.push_back({n.name, [datum] { return datum; }});
                 continue;
             }
-            l.push_back({n.name, [n, &z, flagge] {
-                             if (flagge && !z.da(n.zeile)) return QStringLiteral("nein");
-                             return printing::druckwert(n, z);
+            auto spalten = std::make_shared<Spaltenwahl>(n);
+            const Zeile zeile = n.zeile;
+            l.push_back({n.name, [zeile, spalten, &z, flagge] {
+                             // A row that was not found prints empty text, never the row its table
+                             // stands on.
+                             if (!z.da(zeile)) return flagge ? QStringLiteral("nein") : QString();
+                             return spalten->wert(*z.zeile(zeile));
                          }});
         }
         return l;

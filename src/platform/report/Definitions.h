@@ -18,11 +18,22 @@ public:
     void clear() {
         entries_.clear();
         index_.clear();
+        next_ = 0;
     }
     // Defining a name again replaces its contents and keeps its place.
     void define(const QString& name, const QString& contents, int type = 0) {
+        // A run defines the same names in the same order for every record: the place after the last
+        // one defined is tried before the names are looked up.
+        if (next_ >= entries_.size()) next_ = 0;
+        if (next_ < entries_.size() && entries_[next_].name == name) {
+            Entry& e = entries_[next_++];
+            e.contents = contents;
+            e.type = type;
+            return;
+        }
         auto it = index_.constFind(name);
         if (it != index_.constEnd()) {
+            next_ = *it + 1;
             Entry& e = entries_[*it];
             e.contents = contents;
             e.type = type;
@@ -30,6 +41,7 @@ public:
         }
         index_.insert(name, int(entries_.size()));
         entries_.append({name, contents, type});
+        next_ = entries_.size();
     }
     const Entry* find(const QString& name) const {
         auto it = index_.constFind(name);
@@ -42,6 +54,7 @@ public:
 private:
     QVector<Entry> entries_;
     QHash<QString, int> index_;
+    qsizetype next_ = 0; // where the next name is likely defined
 };
 
 } // namespace report

@@ -4,6 +4,24 @@
 
 namespace report::testing {
 
+namespace {
+
+// The text of a small number, made once: a print of many rows logs the same few answers and percents
+// for every row.
+QString zahl(int n) {
+    constexpr int kBis = 1000;
+    static const QStringList texte = [] {
+        QStringList l;
+        l.reserve(2 * kBis + 1);
+        for (int i = -kBis; i <= kBis; ++i)
+            l += QString::number(i);
+        return l;
+    }();
+    return n >= -kBis && n <= kBis ? texte.at(n + kBis) : QString::number(n);
+}
+
+} // namespace
+
 quint32 CallLog::nameId(const QString& name) {
     const auto it = nameIds_.constFind(name.constData());
     if (it != nameIds_.constEnd() && names_[*it] == name) return *it;
@@ -19,12 +37,12 @@ quint32 CallLog::nameId(const QString& name) {
 void CallLog::add(const QString& name, std::initializer_list<QString> args) {
     entries_.push_back({nameId(name), quint32(args_.size()), qint32(args.size())});
     for (const QString& a : args)
-        args_ += a;
+        args_.push_back(a);
 }
 
 CallLog& CallLog::operator+=(const QString& text) {
     entries_.push_back({nameId(text.section(u'(', 0, 0)), quint32(args_.size()), -1});
-    args_ += text;
+    args_.push_back(text);
     return *this;
 }
 
@@ -36,7 +54,12 @@ const QStringList& CallLog::texts() const {
             texts_ += args_[e.first];
             continue;
         }
-        texts_ += names_[e.name] + u'(' + args_.mid(e.first, e.count).join(QStringLiteral(", ")) + u')';
+        QString t = names_[e.name] + u'(';
+        for (qint32 a = 0; a < e.count; ++a) {
+            if (a) t += QStringLiteral(", ");
+            t += args_[e.first + quint32(a)];
+        }
+        texts_ += t + u')';
     }
     return texts_;
 }
@@ -172,7 +195,7 @@ int RecordingJob::printCurrentPage() {
     return page_;
 }
 int RecordingJob::printSetBoxText(const QString& text, int percent) {
-    log(QStringLiteral("printSetBoxText"), {text, QString::number(percent)});
+    log(QStringLiteral("printSetBoxText"), {text, zahl(percent)});
     if (script_.abortAtPercent >= 0 && percent >= script_.abortAtPercent) return kUserAbort;
     return kOk;
 }
@@ -230,7 +253,7 @@ int RecordingJob::print() {
     }
     if (projectType_ == 3 && rc == kOk) page_ = cardsOrLabels_ + 1;
     if (projectType_ == 1 && rc == kOk) page_ = cardsOrLabels_ / std::max(1, script_.labelsPerSheet) + 1;
-    log(QStringLiteral("print"), {QString::number(rc)});
+    log(QStringLiteral("print"), {zahl(rc)});
     rec_->printed.push_back({false, page_, rc, usedValues(rec_->variables, false)});
     return rc;
 }
@@ -240,7 +263,7 @@ int RecordingJob::printFields() {
     int rc = kOk;
     if (script_.fullOnFields.contains(fieldCalls_)) rc = kPageFull;
     if (script_.failOnFields == fieldCalls_) rc = kFailed;
-    log(QStringLiteral("printFields"), {QString::number(rc)});
+    log(QStringLiteral("printFields"), {zahl(rc)});
     rec_->printed.push_back({true, page_, rc, usedValues(rec_->fields, true)});
     return rc;
 }
@@ -248,7 +271,7 @@ int RecordingJob::printFields() {
 int RecordingJob::printFieldsEnd() {
     ++fieldsEndCalls_;
     const int rc = fieldsEndCalls_ <= script_.fieldsEndFull ? kPageFull : kOk;
-    log(QStringLiteral("printFieldsEnd"), {QString::number(rc)});
+    log(QStringLiteral("printFieldsEnd"), {zahl(rc)});
     return rc;
 }
 

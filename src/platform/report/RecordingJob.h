@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <deque>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -69,6 +70,29 @@ struct PrintedItem {
     UsedValues values;
 };
 
+// A list that grows by blocks of many elements which stay where they are: a long log is never copied to
+// a larger place, and takes one allocation for thousands of entries.
+template <typename T> class Bloecke {
+public:
+    void push_back(const T& v) {
+        if (size_ == bloecke_.size() * kBlock) bloecke_.emplace_back().reserve(kBlock);
+        bloecke_.back().push_back(v);
+        ++size_;
+    }
+    const T& operator[](size_t i) const { return bloecke_[i / kBlock][i % kBlock]; }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() {
+        bloecke_.clear();
+        size_ = 0;
+    }
+
+private:
+    static constexpr size_t kBlock = 4096;
+    std::vector<std::vector<T>> bloecke_; // each reserved whole: never moved once it holds elements
+    size_t size_ = 0;
+};
+
 // The calls of a job, each read as "name(arg, arg)". A print of many rows makes hundreds of thousands
 // of calls: they are kept as their parts and made into texts only when a test reads them.
 class CallLog {
@@ -99,14 +123,15 @@ private:
     quint32 nameId(const QString& name);
 
     // A print of many rows makes many calls: each is a few numbers, its name one of a few and its
-    // arguments in one list beside.
+    // arguments in one list beside. Both grow by blocks that stay where they are: a long log is never
+    // copied to a larger place, nor does it take fresh memory twice its size while it grows.
     struct Entry {
-        quint32 name;  // in names_
-        quint32 first; // its first argument in args_
-        qint32 count;  // arguments; -1: the text args_[first] is the whole call
+        quint32 name = 0;  // in names_
+        quint32 first = 0; // its first argument in args_
+        qint32 count = 0;  // arguments; -1: the text args_[first] is the whole call
     };
-    std::vector<Entry> entries_;
-    QStringList args_;
+    Bloecke<Entry> entries_;
+    Bloecke<QString> args_;
     QStringList names_;
     QHash<const QChar*, quint32> nameIds_; // by the text's storage: the same name given again
     mutable QStringList texts_;            // the texts of the first texts_.size() entries
@@ -115,7 +140,7 @@ private:
 struct JobRecord {
     CallLog calls; // "name(arg, arg)"
     Definitions variables, fields;
-    std::vector<PrintedItem> printed;
+    std::deque<PrintedItem> printed; // grows without moving what it holds
     bool closed = false;
 
     int count(const QString& call) const; // calls whose name is call
