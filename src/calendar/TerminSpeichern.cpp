@@ -267,8 +267,8 @@ void setzeLetztenBesuch(db::Database& adressen, const QString& datei, qint64 lfd
     adressen.aboutToWrite(datei, nullptr);
     adressen.exec(
         QStringLiteral("UPDATE %1 SET \"LBesuch\" = :d WHERE \"Lfdnr\" = :n").arg(db::quoteName(datei)),
-        {{QStringLiteral(":d"), zeitregeln::heute().toString(Qt::ISODate) + QStringLiteral("T00:00:00")},
-         {QStringLiteral(":n"), lfdnr}});
+        // A date column: the day alone, as the address form writes it.
+        {{QStringLiteral(":d"), zeitregeln::heute().toString(Qt::ISODate)}, {QStringLiteral(":n"), lfdnr}});
     adressen.rowPlaced(datei, nullptr, lfdnr);
 }
 

@@ -416,7 +416,7 @@ private slots:
         QCOMPARE(m.texts(),
                  belegt ? QStringList{"Der Termin 12.05.2025 10:00:00 ist schon belegt"} : QStringList{});
         QCOMPARE(adressen().scalar("SELECT LBesuch FROM \"" + kDatei + "\" WHERE KdNr = 'K0007'").toString(),
-                 belegt ? QString() : QString("2025-05-09T00:00:00"));
+                 belegt ? QString() : QString("2025-05-09"));
         QCOMPARE(
             adressen().scalar("SELECT COUNT(*) FROM \"" + kDatei + "\" WHERE LBesuch IS NOT NULL").toInt(),
             belegt ? 0 : 1);

@@ -363,7 +363,7 @@ private slots:
         QCOMPARE(adrdat().rowCount("a1term") - vorher, belegt ? 0 : 3);
         QCOMPARE(adrdat().rowCount("a1wterm"), belegt ? 0 : 3);
         QCOMPARE(adressen().scalar("SELECT LBesuch FROM \"" + kDatei + "\"").toString(),
-                 belegt ? QString() : QString("2025-05-12T00:00:00"));
+                 belegt ? QString() : QString("2025-05-12"));
     }
 
     // Customer numbers compare with case ignored; the first address of a number is the one stamped.
@@ -385,7 +385,7 @@ private slots:
         zeitregeln::setzeUhr(uhr(2025, 3, 30, 23, 59));
         setzeLetztenBesuch(a, kDatei, mueller);
         QCOMPARE(a.scalar("SELECT LBesuch FROM " + t + " WHERE Lfdnr = ?", {}, {mueller}).toString(),
-                 QString("2025-03-30T00:00:00"));
+                 QString("2025-03-30"));
         QCOMPARE(a.scalar("SELECT COUNT(*) FROM " + t + " WHERE LBesuch IS NOT NULL").toInt(), 1);
     }
 
