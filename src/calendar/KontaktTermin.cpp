@@ -1,4 +1,5 @@
 #include "calendar/KontaktTermin.h"
+#include "calendar/Dialogteile.h"
 
 #include "calendar/TerminSpeichern.h"
 #include "calendar/Zeitregeln.h"
@@ -76,21 +77,7 @@ void speichereRessource(const QString& ressource) {
 }
 
 QStringList texte(const QString& tabelle, const QString& spalte) {
-    db::Table t;
-    t.setDatabaseName(QStringLiteral("ADRDAT"));
-    t.setTableName(tabelle);
-    t.open();
-    QStringList l;
-    for (t.first(); !t.eof(); t.next())
-        l << t.fieldByName(spalte).asString();
-    return l;
-}
-
-void sortiere(QStringList& liste) {
-    QCollator c(QLocale(QLocale::German, QLocale::Germany));
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(liste.begin(), liste.end(),
-                     [&c](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
+    return termindialog::spaltenTexte(QStringLiteral("ADRDAT"), tabelle, spalte);
 }
 
 QList<Ressource> ressourcen() {
@@ -131,6 +118,8 @@ QString zeitText(const QDateTime& zeit) {
 } // namespace kontakttermin
 
 using namespace kontakttermin;
+using termindialog::mitKnopf;
+using termindialog::zeitFeld;
 
 namespace {
 
@@ -160,21 +149,6 @@ QToolButton* punkte(QWidget* parent, const char* name, const char* hint) {
     b->setText(QStringLiteral("..."));
     b->setToolTip(QString::fromUtf8(hint));
     return b;
-}
-
-QHBoxLayout* mitKnopf(QWidget* box, QWidget* knopf) {
-    auto* h = new QHBoxLayout;
-    h->setSpacing(2);
-    h->addWidget(box, 1);
-    h->addWidget(knopf);
-    return h;
-}
-
-QTimeEdit* zeitFeld(QWidget* parent, const char* name) {
-    auto* t = new QTimeEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    return t;
 }
 
 QCheckBox* haken(QWidget* parent, const char* name, const char* text) {

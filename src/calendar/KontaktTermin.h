@@ -12,6 +12,7 @@
 //   werte      "Bearbeiter" (the editor box's text while nobody is logged in), and what the contact
 //              holds: "Grund", "Notiz", "Datum" and "Zeit" (both start and end).
 // The window answers Tag 1 after a saved appointment, 0 otherwise.
+#include "calendar/Dialogteile.h"
 #include "core/Fensterregister.h"
 #include "platform/ui/Form.h"
 
@@ -51,7 +52,7 @@ void speichereRessource(const QString& ressource);
 // The texts of a column of a table of ADRDAT in table order; throws db::Error.
 QStringList texte(const QString& tabelle, const QString& spalte);
 // Sorted as the lists show them: German order, case ignored.
-void sortiere(QStringList& liste);
+using termindialog::sortiere;
 
 // A resource of a1termorder.
 struct Ressource {

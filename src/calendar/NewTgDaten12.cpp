@@ -1,4 +1,5 @@
 #include "calendar/NewTgDaten12.h"
+#include "calendar/Dialogteile.h"
 
 #include "calendar/TerminSpeichern.h"
 #include "calendar/Zeitregeln.h"
@@ -34,30 +35,12 @@
 
 #include <algorithm>
 
+using namespace termindialog;
+
 namespace {
 
 const QString kA1Dat = QStringLiteral("A1DAT");
 const QString kAdrDat = QStringLiteral("ADRDAT");
-
-// The column of every row of a table, in table order. Throws db::Error.
-QStringList spaltenTexte(const QString& alias, const QString& tabelle, const QString& spalte) {
-    db::Table t;
-    t.setDatabaseName(alias);
-    t.setTableName(tabelle);
-    t.open();
-    QStringList l;
-    for (t.first(); !t.eof(); t.next())
-        l << t.fieldByName(spalte).asString();
-    return l;
-}
-
-// German order, letter case aside, as the sorted boxes show their items.
-void sortiere(QStringList& l) {
-    QCollator c(QLocale(QLocale::German, QLocale::Germany));
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(l.begin(), l.end(),
-                     [&c](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
-}
 
 // New items for an editable box whose text stays as it is.
 void setzeEintraege(QComboBox* c, const QStringList& eintraege) {
@@ -102,13 +85,6 @@ QToolButton* punkte(QWidget* parent, const char* name, const char* hint) {
     b->setToolTip(QString::fromUtf8(hint));
     b->setFocusPolicy(Qt::NoFocus);
     return b;
-}
-
-QTimeEdit* zeitFeld(QWidget* parent, const char* name) {
-    auto* t = new QTimeEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    return t;
 }
 
 // A resource of a1termorder by its name, letter case aside.
@@ -187,13 +163,6 @@ TNewTgDaten12::TNewTgDaten12(const Fensterregister::Aufruf& a, QWidget* owner)
         auto* l = new QLabel(QString::fromUtf8(text), buddy->parentWidget());
         l->setBuddy(buddy);
         return l;
-    };
-    auto mitKnopf = [](QWidget* box, QToolButton* knopf) {
-        auto* h = new QHBoxLayout;
-        h->setSpacing(2);
-        h->addWidget(box, 1);
-        h->addWidget(knopf);
-        return h;
     };
     auto* g = new QGridLayout(kopf);
     g->setContentsMargins(0, 0, 0, 0);

@@ -1,0 +1,20 @@
+#pragma once
+// Pieces both appointment dialogs build their forms and lists from.
+#include <QStringList>
+
+class QHBoxLayout;
+class QTimeEdit;
+class QWidget;
+
+namespace termindialog {
+
+// The column of every row of a table, in table order. Throws db::Error.
+QStringList spaltenTexte(const QString& alias, const QString& tabelle, const QString& spalte);
+// German order, letter case aside, as the sorted boxes show their items.
+void sortiere(QStringList& liste);
+// A box with its "..." button beside it.
+QHBoxLayout* mitKnopf(QWidget* box, QWidget* knopf);
+// A clock time to the second.
+QTimeEdit* zeitFeld(QWidget* parent, const char* name);
+
+} // namespace termindialog
