@@ -161,6 +161,20 @@ Namensatz dokumentSatz(const QStringList& eigene) {
     return s;
 }
 
+// The table's own spelling of each wanted column it has, each once, in the order asked. Throws
+// db::Error.
+QStringList echteSpalten(db::Database& d, const QString& tabelle, const QStringList& gewuenscht) {
+    const db::FieldDefs defs = d.fieldDefs(tabelle);
+    QStringList auswahl;
+    for (const QString& s : gewuenscht)
+        for (const db::FieldDef& f : defs)
+            if (f.name.compare(s, Qt::CaseInsensitive) == 0) {
+                if (!auswahl.contains(f.name)) auswahl << f.name;
+                break;
+            }
+    return auswahl;
+}
+
 // The rows a print finds by link number (the address, the supplement row), read ahead a block at a time:
 // the numbers of the print's next rows come from the print query's own rows, which the print reads
 // anyway, and the rows of those numbers from one statement read whole. A long print thus costs a few
@@ -184,20 +198,13 @@ public:
         if (spalten.isEmpty()) return;
         db::Database* d = db::Database::byAlias(m_alias);
         if (!d) return;
-        QStringList echte;
+        QStringList auswahl;
         try {
-            for (const db::FieldDef& f : d->fieldDefs(m_tabelle))
-                echte << f.name;
+            auswahl = echteSpalten(
+                *d, m_tabelle, QStringList{QStringLiteral("Lfdnr"), QStringLiteral("Adr1Lfdnr")} + spalten);
         } catch (const db::Error&) {
             return;
         }
-        QStringList auswahl;
-        for (const QString& s : QStringList{QStringLiteral("Lfdnr"), QStringLiteral("Adr1Lfdnr")} + spalten)
-            for (const QString& e : echte)
-                if (e.compare(s, Qt::CaseInsensitive) == 0) {
-                    if (!auswahl.contains(e)) auswahl << e;
-                    break;
-                }
         QStringList namen;
         for (const QString& a : auswahl)
             namen << QStringLiteral("a.") + db::quoteName(a);
@@ -312,21 +319,13 @@ public:
     bool setSpalten(const QStringList& spalten) {
         m_an = false;
         if (!m_db || m_tabelle.isEmpty()) return false;
-        QStringList echte;
+        QStringList auswahl;
         try {
-            for (const db::FieldDef& f : m_db->fieldDefs(m_tabelle))
-                echte << f.name;
+            auswahl = echteSpalten(*m_db, m_tabelle, QStringList{QStringLiteral("Adr1Lfdnr")} + spalten);
         } catch (const db::Error&) {
             return false;
         }
         QStringList namen{QStringLiteral("t.rowid AS ") + db::quoteName(QStringLiteral("__Schluessel"))};
-        QStringList auswahl;
-        for (const QString& s : QStringList{QStringLiteral("Adr1Lfdnr")} + spalten)
-            for (const QString& e : echte)
-                if (e.compare(s, Qt::CaseInsensitive) == 0) {
-                    if (!auswahl.contains(e)) auswahl << e;
-                    break;
-                }
         for (const QString& a : auswahl)
             namen << QStringLiteral("t.") + db::quoteName(a);
         m_auswahl = namen.join(QStringLiteral(", "));

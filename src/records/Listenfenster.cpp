@@ -158,31 +158,6 @@ AdressSuche::AdressSuche(const QString& alias, const QString& tabelle) : m_alias
     m_q.setDatabaseName(alias);
 }
 
-void AdressSuche::setSpalten(const QStringList& spalten) {
-    m_auswahl = QStringLiteral("*");
-    if (spalten.isEmpty()) return;
-    db::Database* d = db::Database::byAlias(m_alias);
-    if (!d) return;
-    QStringList echte;
-    try {
-        for (const db::FieldDef& f : d->fieldDefs(m_tabelle))
-            echte << f.name;
-    } catch (const db::Error&) {
-        return;
-    }
-    QStringList auswahl;
-    for (const QString& s : QStringList{QStringLiteral("Lfdnr"), QStringLiteral("Adr1Lfdnr")} + spalten) {
-        const QString e = echteSpalte(echte, s);
-        if (!e.isEmpty() && !auswahl.contains(e)) auswahl << e;
-    }
-    QStringList namen;
-    for (const QString& a : auswahl)
-        namen << db::quoteName(a);
-    m_auswahl = namen.join(QStringLiteral(", "));
-    m_q.close();
-    m_nummer = -1;
-}
-
 bool AdressSuche::suche(qint64 adr1) {
     if (adr1 == m_nummer && m_q.active()) return m_da;
     m_nummer = adr1;

@@ -72,8 +72,6 @@ QString dokumentPfad(bool global, const QString& doPfad, const QString& text, co
 class AdressSuche {
 public:
     AdressSuche(const QString& alias, const QString& tabelle);
-    // Only these columns are read (those of them the table has; Lfdnr and Adr1Lfdnr always); none: all.
-    void setSpalten(const QStringList& spalten);
     // True when a row carries `adr1`; the row stands in zeile() then.
     bool suche(qint64 adr1);
     db::DataSet& zeile() { return m_q; }
