@@ -1,5 +1,7 @@
 #include "calendar/Dialogteile.h"
 
+#include "core/DbFehler.h"
+#include "platform/db/Error.h"
 #include "platform/db/Table.h"
 
 #include <QCollator>
@@ -20,6 +22,18 @@ QStringList spaltenTexte(const QString& alias, const QString& tabelle, const QSt
     for (t.first(); !t.eof(); t.next())
         l << t.fieldByName(spalte).asString();
     return l;
+}
+
+QStringList leseTexte(const QString& alias, const QString& tabelle, const QString& spalte,
+                      const QString& fehler, bool* ok) {
+    if (ok) *ok = true;
+    try {
+        return spaltenTexte(alias, tabelle, spalte);
+    } catch (const db::Error& e) {
+        if (ok) *ok = false;
+        zeigeDbFehler(e, fehler);
+        return {};
+    }
 }
 
 void sortiere(QStringList& liste) {

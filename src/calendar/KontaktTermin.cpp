@@ -76,10 +76,6 @@ void speichereRessource(const QString& ressource) {
     b.post();
 }
 
-QStringList texte(const QString& tabelle, const QString& spalte) {
-    return termindialog::spaltenTexte(QStringLiteral("ADRDAT"), tabelle, spalte);
-}
-
 QList<Ressource> ressourcen() {
     db::Table t;
     ersteZeile(t, "A1DAT", "a1termorder");
@@ -463,12 +459,9 @@ void TNewTgDaten1::InitFromContact() {
 }
 
 void TNewTgDaten1::FillEditorList() {
-    QStringList namen;
-    try {
-        namen = texte(QStringLiteral("a1bea"), QStringLiteral("BName"));
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Die Bearbeiter können nicht gelesen werden."));
-    }
+    QStringList namen =
+        termindialog::leseTexte(QStringLiteral("ADRDAT"), QStringLiteral("a1bea"), QStringLiteral("BName"),
+                                QStringLiteral("Die Bearbeiter können nicht gelesen werden."));
     namen.prepend(QStringLiteral("Alle"));
     sortiere(namen);
     setzeEintraege(cxComboBox1, namen);
@@ -477,25 +470,20 @@ void TNewTgDaten1::FillEditorList() {
 }
 
 void TNewTgDaten1::FillKindList() {
-    QStringList arten;
-    try {
-        arten = texte(QStringLiteral("a1kat"), QStringLiteral("Text"));
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Die Kontaktarten können nicht gelesen werden."));
-    }
+    QStringList arten =
+        termindialog::leseTexte(QStringLiteral("ADRDAT"), QStringLiteral("a1kat"), QStringLiteral("Text"),
+                                QStringLiteral("Die Kontaktarten können nicht gelesen werden."));
     sortiere(arten);
     setzeEintraege(cxComboBox2, arten);
 }
 
 void TNewTgDaten1::FillReasonList() {
-    QStringList gruende;
-    try {
-        gruende = texte(QStringLiteral("TGWahl"), QStringLiteral("Text"));
-    } catch (const db::Error& e) {
-        // The list stays as it was.
-        zeigeDbFehler(e, QStringLiteral("Die Termingründe können nicht gelesen werden."));
-        return;
-    }
+    bool ok = false;
+    QStringList gruende =
+        termindialog::leseTexte(QStringLiteral("ADRDAT"), QStringLiteral("TGWahl"), QStringLiteral("Text"),
+                                QStringLiteral("Die Termingründe können nicht gelesen werden."), &ok);
+    // On a failure the list stays as it was.
+    if (!ok) return;
     sortiere(gruende);
     cxGrundCombo1->clear();
     cxGrundCombo1->addItems(gruende);

@@ -49,8 +49,6 @@ Vorgaben leseVorgaben();
 // ResName of stammtermin := `ressource`; throws db::Error.
 void speichereRessource(const QString& ressource);
 
-// The texts of a column of a table of ADRDAT in table order; throws db::Error.
-QStringList texte(const QString& tabelle, const QString& spalte);
 // Sorted as the lists show them: German order, case ignored.
 using termindialog::sortiere;
 

@@ -329,13 +329,9 @@ void TNewTgDaten12::FormActivate() {
 }
 
 void TNewTgDaten12::FillResourceList() {
-    QStringList namen;
-    try {
-        namen = spaltenTexte(kA1Dat, QStringLiteral("a1termorder"), QStringLiteral("ResName"));
-    } catch (const db::Error& e) {
-        // The list stays empty; a typed resource is then stored without number and name.
-        zeigeDbFehler(e, QStringLiteral("Die Ressourcen können nicht gelesen werden."));
-    }
+    // On a failure the list stays empty; a typed resource is then stored without number and name.
+    QStringList namen = leseTexte(kA1Dat, QStringLiteral("a1termorder"), QStringLiteral("ResName"),
+                                  QStringLiteral("Die Ressourcen können nicht gelesen werden."));
     sortiere(namen);
     const QSignalBlocker block(cxComboBox7);
     cxComboBox7->clear();
@@ -359,21 +355,14 @@ void TNewTgDaten12::FillReasonList() {
 
 void TNewTgDaten12::FillEditorList() {
     QStringList namen{QStringLiteral("Alle")};
-    try {
-        namen += spaltenTexte(kAdrDat, QStringLiteral("a1bea"), QStringLiteral("BName"));
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Die Bearbeiter können nicht gelesen werden."));
-    }
+    namen += leseTexte(kAdrDat, QStringLiteral("a1bea"), QStringLiteral("BName"),
+                       QStringLiteral("Die Bearbeiter können nicht gelesen werden."));
     setzeEintraege(CBBearbeiter1, namen);
 }
 
 void TNewTgDaten12::FillKindList() {
-    QStringList arten;
-    try {
-        arten = spaltenTexte(kAdrDat, QStringLiteral("a1tart"), QStringLiteral("Text"));
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Die Terminarten können nicht gelesen werden."));
-    }
+    const QStringList arten = leseTexte(kAdrDat, QStringLiteral("a1tart"), QStringLiteral("Text"),
+                                        QStringLiteral("Die Terminarten können nicht gelesen werden."));
     setzeEintraege(CBArt1, arten);
 }
 

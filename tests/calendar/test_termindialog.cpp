@@ -39,28 +39,6 @@ db::Database& adressen() {
     return *db::Database::byAlias("ADRESSE");
 }
 
-QStringList zeilen(db::Database& d, const QString& sql) {
-    db::Query q;
-    q.setDatabase(&d);
-    q.setSql(sql);
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList z;
-        for (int i = 0; i < q.fieldCount(); ++i) {
-            const QVariant v = q.field(i).value();
-            if (v.typeId() == QMetaType::QDateTime)
-                z << v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
-            else if (v.typeId() == QMetaType::Bool)
-                z << (v.toBool() ? "1" : "0");
-            else
-                z << v.toString();
-        }
-        out << z.join('|');
-    }
-    return out;
-}
-
 // A window of the program's register replaced while this lives.
 struct Ersatz {
     QString klasse;

@@ -27,29 +27,6 @@ db::Database& adressen() {
     return *db::Database::byAlias("ADRESSE");
 }
 
-// Rows of a query as "a|b|c" lines, values as the data layer stores them.
-QStringList zeilen(db::Database& d, const QString& sql) {
-    db::Query q;
-    q.setDatabase(&d);
-    q.setSql(sql);
-    q.open();
-    QStringList out;
-    for (q.first(); !q.eof(); q.next()) {
-        QStringList z;
-        for (int i = 0; i < q.fieldCount(); ++i) {
-            const QVariant v = q.field(i).value();
-            if (v.typeId() == QMetaType::QDateTime)
-                z << v.toDateTime().toString("yyyy-MM-dd HH:mm:ss");
-            else if (v.typeId() == QMetaType::Bool)
-                z << (v.toBool() ? "1" : "0");
-            else
-                z << v.toString();
-        }
-        out << z.join('|');
-    }
-    return out;
-}
-
 Termin termin(int erinnerung = 0, int betrag = 30, int einheit = 0) {
     Termin t;
     t.grund = "Besuch";
