@@ -1,6 +1,7 @@
 // The scheduler's resources: numbers drawn under the write lock, new, change and delete through the
 // list window and its dialogs on real database files, and the user order following on close.
 #include "Screenshots.h"
+#include "ZweiArbeitsplaetze.h"
 #include "core/CoreFixture.h"
 
 #include "calendar/NewTerminRes1.h"
@@ -20,11 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QToolButton>
 #include <QtTest>
 
-#include <latch>
 #include <set>
 
 namespace {
@@ -147,28 +146,10 @@ private slots:
         const QString datei = adr().location();
         const int jeThread = 40;
         QList<qint64> ergebnisse[2];
-        QString fehler[2];
-        std::latch los(2);
-        auto arbeit = [&](int i) {
-            bool bereit = false;
-            try {
-                db::Database d;
-                d.setLocation(datei);
-                d.open(true);
-                bereit = true;
-                los.arrive_and_wait();
-                for (int j = 0; j < jeThread; ++j)
-                    ergebnisse[i] << ressourcen::naechsteNummer(d);
-            } catch (const db::Error& e) {
-                fehler[i] = e.message();
-                if (!bereit) los.count_down();
-            }
-        };
-        std::unique_ptr<QThread> t1(QThread::create(arbeit, 0)), t2(QThread::create(arbeit, 1));
-        t1->start();
-        t2->start();
-        QVERIFY(t1->wait(60000));
-        QVERIFY(t2->wait(60000));
+        const auto fehler = zweiArbeitsplaetze(datei, [&](int i, db::Database& d) {
+            for (int j = 0; j < jeThread; ++j)
+                ergebnisse[i] << ressourcen::naechsteNummer(d);
+        });
         QCOMPARE(fehler[0], QString());
         QCOMPARE(fehler[1], QString());
         std::set<qint64> alle(ergebnisse[0].begin(), ergebnisse[0].end());

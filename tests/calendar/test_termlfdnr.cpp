@@ -1,6 +1,7 @@
 // The appointment counter: the dialog uses up numbers of a1term in one step, writes no row, and
 // numbers once used are never given out again, also with two workstations at once.
 #include "Screenshots.h"
+#include "ZweiArbeitsplaetze.h"
 #include "core/CoreFixture.h"
 
 #include "calendar/AenderTermLfdnr1.h"
@@ -14,10 +15,8 @@
 
 #include <QPushButton>
 #include <QSpinBox>
-#include <QThread>
 #include <QtTest>
 
-#include <latch>
 
 class TestTermLfdnr : public QObject {
     Q_OBJECT
@@ -100,28 +99,10 @@ private slots:
     void zweiVerbindungen() {
         termine(120, 120);
         const QString datei = adr().location();
-        std::latch los(2);
-        QString fehler[2];
-        auto arbeit = [&](int i) {
-            bool bereit = false;
-            try {
-                db::Database d;
-                d.setLocation(datei);
-                d.open(true);
-                bereit = true;
-                los.arrive_and_wait();
-                for (int j = 0; j < 20; ++j)
-                    db::advanceAutoIncrement(d, "a1term", 50);
-            } catch (const db::Error& e) {
-                fehler[i] = e.message();
-                if (!bereit) los.count_down();
-            }
-        };
-        std::unique_ptr<QThread> t1(QThread::create(arbeit, 0)), t2(QThread::create(arbeit, 1));
-        t1->start();
-        t2->start();
-        QVERIFY(t1->wait(60000));
-        QVERIFY(t2->wait(60000));
+        const auto fehler = zweiArbeitsplaetze(datei, [](int, db::Database& d) {
+            for (int j = 0; j < 20; ++j)
+                db::advanceAutoIncrement(d, "a1term", 50);
+        });
         QCOMPARE(fehler[0], QString());
         QCOMPARE(fehler[1], QString());
         QCOMPARE(naechsteNummer(), qint64(120 + 2 * 20 * 50 + 1));
