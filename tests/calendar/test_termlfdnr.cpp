@@ -17,7 +17,6 @@
 #include <QSpinBox>
 #include <QtTest>
 
-
 class TestTermLfdnr : public QObject {
     Q_OBJECT
 
