@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class AdressDateiHost;
 class QWidget;
 
 class Befehlskontext {
@@ -46,6 +47,13 @@ public:
     virtual void zeigeListe() = 0;
     // A progress box with "Abbrechen" for a run over many rows (tests put a recording double there).
     virtual std::unique_ptr<db::Progress> fortschritt(const QString& text) = 0;
+
+    // The main window's side of the open address file (open, close, list layout, card edits), for the
+    // commands that close the file and open it again around a change of its main table; null in a
+    // context without a main window.
+    virtual AdressDateiHost* dateiHost() { return nullptr; }
+    // Shows the 24 card edits of the own columns, whatever the list columns hide.
+    virtual void eigeneKartenfelderZeigen() {}
 
     // Runs a statement typed in the SQL entry as the list, with the main window's checks and the previous
     // list back on failure; false when it did not run. A context without a list runs nothing.

@@ -19,7 +19,7 @@ const Menue kAufbau[] = {
     {"MDatei1", "&Datei", Freigabe::Immer,
      "ffnen1 MDSchliess1 Neu1 Lschen1 MDLeeren1 Umbenennen1 | MDPrint1 eMailcenter1 | Datenimport1 Datenexport1 "
      "DatenexportaktuelleDatei1 MDDAbgleich1 | Datenbankenkopieren1 Reorganisieren1 Datensicherung1 "
-     "Datenrcksicherung1 | MDSetPfad1 MDFZurueck1 | Ende1"},
+     "Datenrcksicherung1 | MDSetPfad1 eigeneFeldnamenndern1 MDFZurueck1 | Ende1"},
 
     {"MBearbeiten1", "&Bearbeiten", Freigabe::Immer,
      "neueHauptadresse1 MBAdrChange1 MBAdrCopy1 MBAdrDel1 allesichtbarenHauptadressenlschen1 | MBWVL1 MBaktWVLDel1 | "

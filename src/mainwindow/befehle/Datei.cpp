@@ -17,7 +17,8 @@ const Befehl kZeilen[] = {
     {"MDLeeren1",       "L&eeren...",                             47,        [](TSeite01& w) { w.MDLeeren1Click(); },            Freigabe::Datei},
     {"Umbenennen1",     "&Umbenennen...",                         48,        nullptr,                                            Freigabe::Immer},
     {"MDSetPfad1",      "&Pfadeinstellungen...",                  49,        [](TSeite01& w) { w.MDSetPfad1Click(); },           Freigabe::Datei},
-    {"MDFZurueck1",     "Felder in den &Ausgangszustand setzen",  52,        nullptr,                                            Freigabe::Zeilen},
+    {"eigeneFeldnamenndern1", "eigene &Feldnamen ändern",         50,        "eigeneFeldnamenndern1",                            Freigabe::Immer},
+    {"MDFZurueck1",     "Felder in den &Ausgangszustand setzen",  52,        "MDFZurueck1",                                      Freigabe::Zeilen},
     {"Ende1",           "&Ende",                                  keinRecht, [](TSeite01& w) { w.Ende1Click(); },                Freigabe::Immer},
     {"SpBtnEnde1",      "Ende",                                   keinRecht, [](TSeite01& w) { w.Ende1Click(); },                Freigabe::Immer, nullptr, nullptr, 0, "ende"},
     // Esc in the list: the program ends at once, without the quit question.

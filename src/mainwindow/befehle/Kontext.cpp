@@ -7,6 +7,8 @@
 #include "mainwindow/Seite01.h"
 #include "platform/grid/DataGrid.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 
 namespace befehle {
@@ -88,6 +90,17 @@ std::unique_ptr<db::Progress> FensterKontext::fortschritt(const QString& text) {
 
 bool FensterKontext::sqlEingabeAusfuehren(const QString& anweisung) {
     return m_fenster.RunSQLEingabe(anweisung);
+}
+
+AdressDateiHost* FensterKontext::dateiHost() {
+    return &m_fenster;
+}
+
+void FensterKontext::eigeneKartenfelderZeigen() {
+    for (QLineEdit* e : std::as_const(m_fenster.eigeneFelder))
+        if (e) e->setVisible(true);
+    for (QLabel* l : std::as_const(m_fenster.eigeneLabels))
+        if (l) l->setVisible(true);
 }
 
 } // namespace befehle

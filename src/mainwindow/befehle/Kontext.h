@@ -23,6 +23,8 @@ public:
     void zeigeListe() override;
     std::unique_ptr<db::Progress> fortschritt(const QString& text) override;
     bool sqlEingabeAusfuehren(const QString& anweisung) override;
+    AdressDateiHost* dateiHost() override;
+    void eigeneKartenfelderZeigen() override;
 
 private:
     TSeite01& m_fenster;
