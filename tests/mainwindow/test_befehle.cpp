@@ -100,7 +100,7 @@ const SollRecht kSollRechte[] = {
     {"SpeedButton21", 104}, {"SpeedButton22", 104}, {"SpeedButton23", 104}, {"cxDBMemo2DblClick", 0},
     // address files, paths, own field names
     {"ffnen1", 43}, {"SpeedButton1", 43}, {"MDSchliess1", 0}, {"Neu1", 45}, {"Lschen1", 46},
-    {"MDLeeren1", 47}, {"Umbenennen1", 48}, {"MDSetPfad1", 49}, {"MDFZurueck1", 52},
+    {"MDLeeren1", 47}, {"Umbenennen1", 48}, {"MDSetPfad1", 49}, {"eigeneFeldnamenndern1", 50}, {"MDFZurueck1", 52},
     // maintenance and exchange
     {"MDPrint1", 0}, {"SpBtnPrint1", 0}, {"eMailcenter1", 38}, {"SpBtneMail1", 38}, {"Datenimport1", 53},
     {"Datenexport1", 54}, {"DatenexportaktuelleDatei1", 55}, {"MDDAbgleich1", 69},
