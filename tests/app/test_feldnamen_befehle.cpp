@@ -138,6 +138,7 @@ private slots:
             << QStringList{"...um einen Feldnamen zu ändern, muss min. eine Adresse vorhanden sein...\n\n"};
         QTest::newRow("keine Datei offen") << "zu" << QStringList();
         QTest::newRow("netLogIn fehlt") << "netLogIn" << QStringList{"Datei netLogIn nicht gefunden"};
+        QTest::newRow("fielddef1 fehlt") << "fielddef1" << QStringList{"Datei fielddef1 nicht gefunden"};
     }
     void verweigert() {
         QFETCH(QString, fall);
@@ -157,11 +158,25 @@ private slots:
         }
         if (fall == "zu") f.w->CloseAdressDatei();
         if (fall == "netLogIn") f.d3().exec("DROP TABLE netLogIn");
+        if (fall == "fielddef1") f.d3().exec("DROP TABLE fielddef1");
         f.befehl("eigeneFeldnamenndern1");
         QCOMPARE(f.msgs.texts(), meldungen);
         QCOMPARE(f.dialoge.opened(), QStringList());
         QCOMPARE(f.eigene(), feldumbenennung::standardNamen());
         QCOMPARE(f.dateiOffen(), fall != "zu");
+    }
+
+    // The count is the address table's: a list that a filter left empty may be renamed.
+    void leereListe() {
+        Fixture f;
+        f.w->RunSQLEingabe("SELECT * FROM Kunden WHERE 0");
+        QCOMPARE(DM1->tblQAdresse1.recordCount(), 0);
+        f.msgs.clear();
+        f.naechsterDialog({{3, "Drei"}});
+        f.befehl("eigeneFeldnamenndern1");
+        QCOMPARE(f.msgs.texts(), QStringList());
+        QCOMPARE(f.eigene().at(2), "Drei");
+        QCOMPARE(DM1->tblQAdresse1.recordCount(), 250);
     }
 
     // "&Abbruch" without OK, and after a refused or a failed OK: nothing renamed, the file open again.
