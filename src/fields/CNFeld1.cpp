@@ -40,14 +40,14 @@ QCheckBox* schalter(const char* name, const char* text, QWidget* owner) {
     return c;
 }
 
-// The address a document belongs to, by its link number; none: empty.
-QHash<QString, QString> adresseMitVerweis(qint64 adr1Lfdnr) {
+// The address of a hit: by its key, or for a document by its link number; none: empty.
+QHash<QString, QString> adresseDerZeile(const QString& spalte, qint64 wert) {
     db::Table& t = DM1->tblAdresse1;
-    if (!t.active() || adr1Lfdnr == 0) return {};
+    if (!t.active() || wert == 0) return {};
     db::Query q;
     q.setDatabaseName(t.databaseName());
-    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE \"Adr1Lfdnr\" = :n").arg(db::quoteName(t.tableName())));
-    q.bindValue(QStringLiteral(":n"), adr1Lfdnr);
+    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2 = :n").arg(db::quoteName(t.tableName()), spalte));
+    q.bindValue(QStringLiteral(":n"), wert);
     q.open();
     q.first();
     return q.eof() ? QHash<QString, QString>{} : TFeldInhaltUe1::werte(q);
@@ -179,10 +179,11 @@ void TErsetzenDialog::BtnSp1Click() {
     if (m_art == Art::Gruppe) e.gruppe = AdvComboBox1->currentText();
     e.ohneFragen = [this] { return CheckBox1->isChecked(); };
     const bool dokumente = m_art == Art::Dokumente;
-    e.frage = [this, &e, dokumente](db::DataSet& zeile, const QString& wert) {
+    e.frage = [this, &e, dokumente](const feldlauf::Zeile& zeile, const QString& wert) {
         const QHash<QString, QString> adresse =
-            dokumente ? adresseMitVerweis(zeile.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt())
-                      : TFeldInhaltUe1::werte(zeile);
+            dokumente ? adresseDerZeile(QStringLiteral("Adr1Lfdnr"),
+                                        zeile.text(QStringLiteral("Adr1Lfdnr")).toLongLong())
+                      : adresseDerZeile(QStringLiteral("rowid"), zeile.schluessel);
         return ConfirmReplace(e.spalte, e.suche, wert, adresse);
     };
     // Under "own addresses only" the documents of other editors' addresses stay as they are.

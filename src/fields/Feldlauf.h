@@ -7,7 +7,9 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Progress.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -16,7 +18,7 @@
 namespace feldlauf {
 
 // Rows per transaction.
-constexpr int kBatch = 500;
+constexpr int kBatch = 5000;
 
 // What the run does with one row: leave it, or write `wert` (after asking, when `fragen`).
 struct Schritt {
@@ -24,18 +26,25 @@ struct Schritt {
     bool fragen = false;
     QString wert;
 };
+// The row the run stands on: its key and, as text, the columns the run read.
+struct Zeile {
+    qint64 schluessel = 0;
+    QHash<QString, QString> werte; // by column name in lower case
+    QString text(const QString& spalte) const { return werte.value(spalte.toLower()); }
+};
 // Decides for the row the run stands on.
-using Pruefung = std::function<Schritt(db::DataSet& zeile)>;
+using Pruefung = std::function<Schritt(const Zeile& zeile)>;
 // Asked for a hit that needs a confirmation; true: write it.
-using Frage = std::function<bool(db::DataSet& zeile, const QString& wert)>;
+using Frage = std::function<bool(const Zeile& zeile, const QString& wert)>;
 
-// The one loop: the rows of `quelle` with `schluessel`, in that order; `spalte` is written as the
+// The one loop: the rows of `quelle` with `schluessel`, in that order, each read with `spalte` and the
+// columns `auchLesen` (those the table has); `spalte` is written as the
 // Pruefung says (an empty value leaves a column that holds no text without a value). A row gone
 // meanwhile is skipped. A db::Error ends the run at its row, the rows before it committed, and is
 // thrown on.
 db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,
-                    db::Progress* fortschritt, const Pruefung& pruefung, const Frage& frage = {},
-                    int batch = kBatch);
+                    const QStringList& auchLesen, db::Progress* fortschritt, const Pruefung& pruefung,
+                    const Frage& frage = {}, int batch = kBatch);
 
 // Only rows whose `Gruppe` equals the group exactly (letter case counts) take part; none: every row.
 using Gruppe = std::optional<QString>;
