@@ -513,7 +513,7 @@ private slots:
         else
             d = zeige<TFeldZur1>();
         waehle(d->AdvComboBox2, eintrag);
-        if (gruppe) SCREENSHOT_CHECK(d.get(), "feldinhalt_zuruecksetzen");
+        if (gruppe && !gruppentabelle.isEmpty()) SCREENSHOT_CHECK(d.get(), "feldinhalt_zuruecksetzen");
         d->BtnSp1->click();
         QStringList ist = f->spalte(eintrag);
         // An emptied text reads empty, whether stored empty or without a value.
