@@ -4,7 +4,9 @@
 #include "core/DbFehler.h"
 #include "core/Listenlauf.h"
 #include "core/Shared.h"
+#include "platform/text/ValueText.h"
 #include "platform/ui/Hourglass.h"
+#include "platform/ui/MessageDlg.h"
 
 #include <QCollator>
 #include <QComboBox>
@@ -100,7 +102,14 @@ void FeldDialog::fuehreAus(qint64 gesamt, bool sanduhr, const QString& fehlerTex
             zeigeDbFehler(f);
         }
     }
-    listenlauf::meldeAbbruch(e, gesamt);
+    // Without a list the run went over the documents of the file.
+    if (liste)
+        listenlauf::meldeAbbruch(e, gesamt);
+    else if (e.cancelled)
+        ui::MessageDlg(QStringLiteral("Abgebrochen: %1 von %2 Dokumenten wurden bearbeitet.\n\nDie übrigen "
+                                      "Dokumente sind unverändert.")
+                           .arg(text::count(e.done), text::count(gesamt)),
+                       ui::MsgType::Information, ui::mbOk);
     accept();
 }
 

@@ -580,7 +580,7 @@ private slots:
         QCOMPARE(f->msgs.texts(), QStringList{listenlauf::abbruchText(3, 1000)});
         QVERIFY(!d->isVisible());
 
-        // The same in the loop itself, past a batch's end.
+        // The same in the loop itself: the rows of the running batch before the cancel are kept.
         db::ProgressRecorder p(700);
         const db::WalkResult e =
             feldlauf::leeren(DM1->tblQAdresse1, DM1->tblQAdresse1.keySnapshot(), "Gruppe", std::nullopt, &p);
