@@ -1,0 +1,116 @@
+// Replacing one column over every listed address of a large file: the main window's command "Feldinhalt
+// ersetzen / Feld..." with its dialog, writing without asking, against the same UPDATE in plain sqlite3 on
+// a twin file in one transaction.
+//   bench_fields [addresses]   (default 100,000)
+#include "BenchData.h"
+#include "BenchFenster.h"
+#include "BenchRoh.h"
+#include "core/AdressDatei.h"
+#include "core/DM1.h"
+#include "core/Fensterregister.h"
+#include "core/Shared.h"
+#include "fields/CNFeld1.h"
+#include "fields/Registrierung.h"
+#include "mainwindow/Seite01.h"
+#include "mainwindow/befehle/Befehl.h"
+#include "platform/db/Database.h"
+#include "platform/db/Sql.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// German addresses with a name, a firm, a street and a town; every one in group "Kunde".
+void fuelle(db::Database& adr, const QString& datei, int n) {
+    CreateAdressDatei(datei);
+    db::Database::Transaction t(adr);
+    QRandomGenerator rng(7);
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (Adr1Lfdnr, Firma1, Anrede, Vorname, Name, Strasse, Plz, Ort, Land, "
+                       "Gruppe, KdNr, Fon1, EMail1, Erfasst) VALUES (:a, :f, :an, :v, :n, :s, :p, :o, "
+                       "'Deutschland', 'Kunde', :k, :t, :e, '2024-01-02')")
+            .arg(db::quoteName(datei));
+    for (int i = 1; i <= n; ++i) {
+        const QString vor =
+            QString::fromUtf8(bench::kFirstNames[rng.bounded(int(bench::count(bench::kFirstNames)))]);
+        const QString name =
+            QString::fromUtf8(bench::kLastNames[rng.bounded(int(bench::count(bench::kLastNames)))]);
+        const QString ort = QString::fromUtf8(bench::kTowns[rng.bounded(int(bench::count(bench::kTowns)))]);
+        adr.exec(sql, {{":a", i},
+                       {":f", i % 3 == 0 ? name + QStringLiteral(" GmbH") : QString()},
+                       {":an", i % 2 ? QStringLiteral("Herr") : QStringLiteral("Frau")},
+                       {":v", vor},
+                       {":n", name},
+                       {":s", QStringLiteral("Hauptstraße %1").arg(i % 200 + 1)},
+                       {":p", QString::number(10000 + rng.bounded(89999))},
+                       {":o", ort},
+                       {":k", QString::number(100000 + i)},
+                       {":t", QStringLiteral("0%1 %2").arg(30 + rng.bounded(900)).arg(rng.bounded(1000000))},
+                       {":e", QStringLiteral("%1.%2@example.de").arg(vor, name).toLower()}});
+    }
+    t.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int n = argc > 1 ? atoi(argv[1]) : 100000;
+    QTemporaryDir tmp;
+    QApplication app(argc, argv);
+    ui::testing::MessageScript meldungen;
+    ui::testing::DialogScript dialoge;
+    auto w = bench::startFenster(tmp.path(), false);
+    registriereFields(Fensterregister::instanz());
+
+    db::Database& adr = w->datenbanken().TdbDatabase5;
+    QElapsedTimer t;
+    t.start();
+    fuelle(adr, QStringLiteral("Kunden"), n);
+    fuelle(adr, QStringLiteral("Zwilling"), n);
+    printf("addresses: %d (generated in %.1f s)\n", n, t.elapsed() / 1000.0);
+    w->OpenAdressDatei(QStringLiteral("Kunden"));
+    w->EnableMenues();
+    bench::warteAufListe(*w);
+    if (DM1->tblQAdresse1.recordCount() != n) qFatal("the list did not open");
+
+    // Whole content, case counting, without asking: the dialog's defaults.
+    dialoge.on(QStringLiteral("CNFeld1"), [](QDialog* d) {
+        auto* f = static_cast<TCNFeld1*>(d);
+        f->AdvComboBox1->setCurrentIndex(f->AdvComboBox1->findText(QStringLiteral("Gruppe")));
+        f->AdvEdit1->setText(QStringLiteral("Kunde"));
+        f->AdvEdit2->setText(QStringLiteral("Stammkunde"));
+        f->BtnSp1->click();
+    });
+    QApplication::processEvents();
+    meldungen.clear();
+    QElapsedTimer m;
+    m.start();
+    w->befehle().fuehreAus(QStringLiteral("Feld1"));
+    QApplication::processEvents();
+    const double ersetzen = m.nsecsElapsed() / 1e6;
+    const qint64 geaendert =
+        adr.scalar(QStringLiteral("SELECT count(*) FROM Kunden WHERE Gruppe = 'Stammkunde'")).toLongLong();
+    if (geaendert != n || !meldungen.texts().isEmpty())
+        qFatal("replace: %lld of %d (%s)", geaendert, n, qPrintable(meldungen.texts().join(" | ")));
+
+    bench::Roh roh(adr.location(), w->datenbanken().TdbDatabase4.location());
+    const double ersetzenRoh =
+        roh.lauf({QStringLiteral("BEGIN IMMEDIATE"),
+                  QStringLiteral("UPDATE Zwilling SET Gruppe = 'Stammkunde' WHERE Gruppe = 'Kunde'"),
+                  QStringLiteral("COMMIT")});
+    printf("replace Gruppe in all listed: command %8.1f ms   sqlite3 %8.1f ms\n", ersetzen, ersetzenRoh);
+    printf("ratio replace: %.2f\n", ersetzen / ersetzenRoh);
+    fflush(stdout);
+    w->FormClose();
+    return 0;
+}
