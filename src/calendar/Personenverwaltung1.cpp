@@ -283,7 +283,7 @@ bool TPersonenverwaltung1::hatZeilen() {
 }
 
 qint64 TPersonenverwaltung1::aktuelleNummer() {
-    if (!hatZeilen() || tblDatei4.eof()) return 0;
+    if (!hatZeilen()) return 0;
     return tblDatei4.fieldByName(QStringLiteral("Nummer")).asLargeInt();
 }
 

@@ -348,7 +348,7 @@ void TStundenerfassung1::neuLaden() {
 
 void TStundenerfassung1::zeigeZeile() {
     db::Query& q = tblQStdVw1;
-    DBMemo1->setPlainText(q.active() && !q.isEmpty() && !q.eof() ? q.fieldByName(QStringLiteral("Notiz")).asString()
+    DBMemo1->setPlainText(q.active() && !q.isEmpty() ? q.fieldByName(QStringLiteral("Notiz")).asString()
                                                                   : QString());
 }
 
@@ -391,7 +391,7 @@ void TStundenerfassung1::MBBtnNeu1Click() {
 }
 
 void TStundenerfassung1::SpBtnEdit1Click() {
-    if (!listeOffen() || !tabelleHatZeilen() || tblQStdVw1.isEmpty() || tblQStdVw1.eof()) return;
+    if (!listeOffen() || !tabelleHatZeilen() || tblQStdVw1.isEmpty()) return;
     const qint64 lfdnr = tblQStdVw1.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
     {
         ModalFenster<TNeueStunde1> dlg(NeueStunde1, new TNeueStunde1(m_db, m_datei, lfdnr, this));
@@ -406,7 +406,7 @@ void TStundenerfassung1::SpBtnEdit1Click() {
 }
 
 void TStundenerfassung1::SpBtnDel1Click() {
-    if (!listeOffen() || !tabelleHatZeilen() || tblQStdVw1.isEmpty() || tblQStdVw1.eof()) return;
+    if (!listeOffen() || !tabelleHatZeilen() || tblQStdVw1.isEmpty()) return;
     if (ui::confirmDestructive(QStringLiteral("...aktuellen Datensatz wirklich löschen?..."))) {
         try {
             tblQStdVw1.del();
