@@ -77,8 +77,8 @@ void TPersonBearbeiten1::FormActivate() {
     if (Tag != 0) {
         QString name, vorname;
         try {
-            const QVariant n = m_db.scalar(QStringLiteral("SELECT Name FROM \"Personen\" WHERE Nummer = ?"), {},
-                                           {m_nummer});
+            const QVariant n =
+                m_db.scalar(QStringLiteral("SELECT Name FROM \"Personen\" WHERE Nummer = ?"), {}, {m_nummer});
             name = n.toString();
             vorname = m_db.scalar(QStringLiteral("SELECT Vorname FROM \"Personen\" WHERE Nummer = ?"), {},
                                   {m_nummer})
@@ -171,8 +171,8 @@ TPersonenverwaltung1::TPersonenverwaltung1(db::Database& stunden, QWidget* owner
     : ui::Form(owner), m_db(stunden) {
     setObjectName(QStringLiteral("TPersonenverwaltung1"));
     setWindowTitle(QStringLiteral("Personenverwaltung"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     tblDatei4.setObjectName(QStringLiteral("tblDatei4"));
 
     auto* leiste = new QWidget(this);
@@ -198,7 +198,8 @@ TPersonenverwaltung1::TPersonenverwaltung1(db::Database& stunden, QWidget* owner
     DBGrid1 = new grid::DataGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     QList<grid::Column> spalten;
-    for (auto [feldname, breite] : {std::pair{"Nummer", 90}, std::pair{"Name", 200}, std::pair{"Vorname", 180}}) {
+    for (auto [feldname, breite] :
+         {std::pair{"Nummer", 90}, std::pair{"Name", 200}, std::pair{"Vorname", 180}}) {
         grid::Column c{QString::fromLatin1(feldname)};
         c.width = breite;
         c.headerAlignment = Qt::AlignCenter;
@@ -341,8 +342,9 @@ void TPersonenverwaltung1::SpBtnDel1Click() {
         zeigeDbFehler(e);
         return;
     }
-    if (!ui::confirmDestructive(QStringLiteral("aktuelle Persion wirklich löschen?...\n\n\t\tHinweis\nes werden "
-                                               "auch alle zugehörigen Stundendaten gelöscht!\n")))
+    if (!ui::confirmDestructive(
+            QStringLiteral("aktuelle Persion wirklich löschen?...\n\n\t\tHinweis\nes werden "
+                           "auch alle zugehörigen Stundendaten gelöscht!\n")))
         return;
     try {
         stunden::loesche(m_db, nummer);

@@ -5,9 +5,9 @@
 #include "core/DbFehler.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/ui/Buttons.h"
 #include "printing/PrintRun.h"
 #include "records/Listenfenster.h"
-#include "platform/ui/Buttons.h"
 
 #include <QButtonGroup>
 #include <QFileInfo>
@@ -172,7 +172,8 @@ void TStdDrVorAuswahl1::StdVorlageDesigner(int liste, const QString& vorschlag, 
     try {
         stundendruck::merkeVorlage(liste, datei);
     } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Die Druckvorlage von Stundenliste %1 wurde nicht gespeichert.").arg(liste));
+        zeigeDbFehler(
+            e, QStringLiteral("Die Druckvorlage von Stundenliste %1 wurde nicht gespeichert.").arg(liste));
     }
     zeigeVorlagen();
 }

@@ -33,9 +33,10 @@ QString tabellenname(qint64 nummer) {
 }
 
 QString ungueltigeTabelleText(const QString& name) {
-    return QStringLiteral("Die Stundentabelle \"%1\" kann nicht verwendet werden.\n\nStundentabellen heißen "
-                          "\"Stunden\" mit der Nummer der Person (Stunden0 für die Standarddatei). Wählen Sie "
-                          "in der Personenverwaltung eine Person oder die Standarddatei aus.")
+    return QStringLiteral(
+               "Die Stundentabelle \"%1\" kann nicht verwendet werden.\n\nStundentabellen heißen "
+               "\"Stunden\" mit der Nummer der Person (Stunden0 für die Standarddatei). Wählen Sie "
+               "in der Personenverwaltung eine Person oder die Standarddatei aus.")
         .arg(name);
 }
 
@@ -57,8 +58,8 @@ Stamm leseStamm(db::Database& d) {
 }
 
 void merkeFenster(db::Database& d, const QString& datei, bool normal) {
-    d.exec(QStringLiteral("UPDATE \"StammStd\" SET StdDatei = ?, StdWin = ? WHERE rowid = ") + erstesStamm(), {},
-           {datei, normal});
+    d.exec(QStringLiteral("UPDATE \"StammStd\" SET StdDatei = ?, StdWin = ? WHERE rowid = ") + erstesStamm(),
+           {}, {datei, normal});
 }
 
 Tageswerte berechne(const Eingabe& e, const std::function<QString(int)>& wochentagLang) {
@@ -100,14 +101,13 @@ Tageswerte berechne(const Eingabe& e, const std::function<QString(int)>& wochent
 qint64 speichere(db::Database& d, const QString& tabelle, const Stamm& stamm, const Tageswerte& w,
                  qint64 lfdnr) {
     if (!gueltigerTabellenname(tabelle)) throw db::Error(ungueltigeTabelleText(tabelle));
-    const QStringList spalten{"Nummer", "Art",         "Name",     "Vorname", "ADatum",   "KW",
-                              "Jahr",   "Monat",       "Wochentag", "WTag",   "Feiertag", "Urlaub",
-                              "Krank",  "Fehltag",     "Anfangszeit", "Endzeit", "Pause", "StdoPau",
-                              "StdmPau", "Notiz"};
-    const QVariantList werte{stamm.nummer, QString(),  stamm.name, stamm.vorname, w.aDatum,   w.kw,
-                             w.jahr,       w.monat,    w.wochentag, w.wTag,        w.feiertag, w.urlaub,
-                             w.krank,      w.fehltag,  w.anfangszeit, w.endzeit,   w.pause,    w.stdoPau,
-                             w.stdmPau,    w.notiz};
+    const QStringList spalten{"Nummer",      "Art",       "Name",  "Vorname",  "ADatum",  "KW",    "Jahr",
+                              "Monat",       "Wochentag", "WTag",  "Feiertag", "Urlaub",  "Krank", "Fehltag",
+                              "Anfangszeit", "Endzeit",   "Pause", "StdoPau",  "StdmPau", "Notiz"};
+    const QVariantList werte{stamm.nummer, QString(), stamm.name, stamm.vorname, w.aDatum,
+                             w.kw,         w.jahr,    w.monat,    w.wochentag,   w.wTag,
+                             w.feiertag,   w.urlaub,  w.krank,    w.fehltag,     w.anfangszeit,
+                             w.endzeit,    w.pause,   w.stdoPau,  w.stdmPau,     w.notiz};
     const QString name = db::quoteName(tabelle);
     if (lfdnr < 1) {
         QStringList marken;
@@ -136,7 +136,8 @@ Pruefung pruefeNeu(db::Database& d, const QString& nummerText, const QString& na
     const qint64 nummer = nummerText.trimmed().toLongLong(&ok);
     if (!ok) return Pruefung::NummerUngueltig;
     if (nummer < 1) return Pruefung::NummerNichtPositiv;
-    if (d.scalar(QStringLiteral("SELECT 1 FROM \"Personen\" WHERE Nummer = ? LIMIT 1"), {}, {nummer}).isValid())
+    if (d.scalar(QStringLiteral("SELECT 1 FROM \"Personen\" WHERE Nummer = ? LIMIT 1"), {}, {nummer})
+            .isValid())
         return Pruefung::NummerVorhanden;
     if (d.tableExists(tabellenname(nummer))) return Pruefung::TabelleVorhanden;
     return Pruefung::Ok;
@@ -162,8 +163,9 @@ void loesche(db::Database& d, qint64 nummer) {
     if (d.tableExists(tabelle)) d.deleteTable(tabelle);
     d.exec(QStringLiteral("DELETE FROM \"Personen\" WHERE Nummer = ?"), {}, {nummer});
     if (!hatPersonen(d))
-        d.exec(QStringLiteral("UPDATE \"StammStd\" SET StdDatei = 'Stunden0', StdUser = 'Standard', StdNummer = 0 "
-                              "WHERE rowid = ") +
+        d.exec(QStringLiteral(
+                   "UPDATE \"StammStd\" SET StdDatei = 'Stunden0', StdUser = 'Standard', StdNummer = 0 "
+                   "WHERE rowid = ") +
                erstesStamm());
     tx.commit();
 }
@@ -176,9 +178,10 @@ void aktiviere(db::Database& d, qint64 nummer, const QString& name, const QStrin
 }
 
 void waehleStandard(db::Database& d) {
-    d.exec(QStringLiteral("UPDATE \"StammStd\" SET StdDatei = 'Stunden0', StdUser = 'Standard', StdNummer = 0, "
-                          "StdName = 'Standard' WHERE rowid = ") +
-           erstesStamm());
+    d.exec(
+        QStringLiteral("UPDATE \"StammStd\" SET StdDatei = 'Stunden0', StdUser = 'Standard', StdNummer = 0, "
+                       "StdName = 'Standard' WHERE rowid = ") +
+        erstesStamm());
 }
 
 bool hatPersonen(db::Database& d) {
@@ -204,9 +207,10 @@ bool hatZeilen(db::Database& d, const QString& tabelle) {
 }
 
 Summen summen(db::Database& d, const QString& tabelle, const Bereich& b) {
-    QString sql = QStringLiteral("SELECT COUNT(*), SUM(Pause), SUM(Feiertag), SUM(Urlaub), SUM(Krank), "
-                                 "SUM(Fehltag), TOTAL(StdmPau), TOTAL(StdoPau), MIN(ADatum), MAX(ADatum) FROM ") +
-                  db::quoteName(tabelle);
+    QString sql =
+        QStringLiteral("SELECT COUNT(*), SUM(Pause), SUM(Feiertag), SUM(Urlaub), SUM(Krank), "
+                       "SUM(Fehltag), TOTAL(StdmPau), TOTAL(StdoPau), MIN(ADatum), MAX(ADatum) FROM ") +
+        db::quoteName(tabelle);
     if (b.an) sql += QStringLiteral(" WHERE ADatum >= :von AND ADatum <= :bis");
     db::Query q;
     q.setDatabase(&d);

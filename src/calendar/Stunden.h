@@ -67,8 +67,15 @@ qint64 speichere(db::Database& d, const QString& tabelle, const Stamm& stamm, co
 
 // ---- persons
 // Why a new person cannot be stored; Ok when it can.
-enum class Pruefung { Ok, NameLeer, VornameLeer, NummerUngueltig, NummerNichtPositiv, NummerVorhanden,
-                      TabelleVorhanden };
+enum class Pruefung {
+    Ok,
+    NameLeer,
+    VornameLeer,
+    NummerUngueltig,
+    NummerNichtPositiv,
+    NummerVorhanden,
+    TabelleVorhanden
+};
 Pruefung pruefeNeu(db::Database& d, const QString& nummer, const QString& name, const QString& vorname);
 // Row and hours table together, in one transaction: an error leaves neither. Throws db::Error.
 void legeAn(db::Database& d, qint64 nummer, const QString& name, const QString& vorname);

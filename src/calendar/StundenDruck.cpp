@@ -22,7 +22,7 @@ struct Muster {
 };
 
 const Muster kVariablen[] = {{"vonDatum", "01.01.2020"}, {"bisDatum", "31.01.2020"}, {"Nummer", "1"},
-                             {"Name", "Mustermann"},     {"Vorname", "Erika"},        {"Seite", "1"}};
+                             {"Name", "Mustermann"},     {"Vorname", "Erika"},       {"Seite", "1"}};
 
 const Muster kFelder[] = {{"Datum", "03.01.2020"},
                           {"WochentagLang", "Freitag"},
@@ -176,7 +176,8 @@ void merkeVorlage(int liste, const QString& dateiname) {
     db::Database::Transaction tx(d, true);
     if (!d.scalar(QStringLiteral("SELECT 1 FROM drvor LIMIT 1")).isValid())
         d.exec(QStringLiteral("INSERT INTO drvor DEFAULT VALUES"));
-    d.exec(QStringLiteral("UPDATE drvor SET %1 = ? WHERE rowid = (SELECT rowid FROM drvor ORDER BY rowid LIMIT 1)")
+    d.exec(QStringLiteral(
+               "UPDATE drvor SET %1 = ? WHERE rowid = (SELECT rowid FROM drvor ORDER BY rowid LIMIT 1)")
                .arg(kSpalten[liste - 1]),
            {}, {dateiname});
     tx.commit();

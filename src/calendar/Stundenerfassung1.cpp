@@ -4,6 +4,7 @@
 #include "calendar/Personenverwaltung1.h"
 #include "calendar/StdDrVor.h"
 #include "calendar/StundenDruck.h"
+#include "core/DM1.h"
 #include "core/Datenbanken.h"
 #include "core/DbFehler.h"
 #include "core/GetDatum1.h"
@@ -58,12 +59,13 @@ grid::Column spalte(const char* feld, const char* titel, int breite, const char*
 TStdInfo1::TStdInfo1(QWidget* owner) : ui::Form(owner) {
     setObjectName(QStringLiteral("TStdInfo1"));
     setWindowTitle(QStringLiteral("Information"));
-    auto* text = new QLabel(QStringLiteral("\nStunden sind immer personenbezogen. Aus diesem Grund sollten Sie in der\n"
-                                           "Personenverwaltung min. eine Person anlegen. Klicken Sie dazu im Menü\n"
-                                           "\"Ansicht\" auf den Punkt \"Personalverwaltung\" oder auf das "
-                                           "entsprechende\nPiktogramm und legen Sie dort die entsprechenden Daten "
-                                           "an."),
-                            this);
+    auto* text = new QLabel(
+        QStringLiteral("\nStunden sind immer personenbezogen. Aus diesem Grund sollten Sie in der\n"
+                       "Personenverwaltung min. eine Person anlegen. Klicken Sie dazu im Menü\n"
+                       "\"Ansicht\" auf den Punkt \"Personalverwaltung\" oder auf das "
+                       "entsprechende\nPiktogramm und legen Sie dort die entsprechenden Daten "
+                       "an."),
+        this);
     text->setObjectName(QStringLiteral("Label1"));
     CheckBox1 = new QCheckBox(QStringLiteral("nicht mehr zeigen"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -94,11 +96,12 @@ void TStdInfo1::done(int r) {
 
 // ---- hours window
 
-TStundenerfassung1::TStundenerfassung1(db::Database& stunden, QWidget* owner) : ui::Form(owner), m_db(stunden) {
+TStundenerfassung1::TStundenerfassung1(db::Database& stunden, QWidget* owner)
+    : ui::Form(owner), m_db(stunden) {
     setObjectName(QStringLiteral("TStundenerfassung1"));
     setWindowTitle(QStringLiteral("Stundenverwaltung"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     tblQStdVw1.setObjectName(QStringLiteral("tblQStdVw1"));
     tblQuery1.setObjectName(QStringLiteral("tblQuery1"));
 
@@ -208,27 +211,27 @@ void TStundenerfassung1::baueMenue() {
     datei->addSeparator();
     Ende1 = datei->addAction(QStringLiteral("Ende"), this, &QDialog::reject);
     QMenu* bearbeiten = MainMenu1->addMenu(QStringLiteral("&Bearbeiten"));
-    MBBtnNeu1 = bearbeiten->addAction(QStringLiteral("&neuer Datensatz"), this, &TStundenerfassung1::MBBtnNeu1Click);
-    Datensatzndern1 =
-        bearbeiten->addAction(QStringLiteral("Datensatz &ändern"), this, &TStundenerfassung1::SpBtnEdit1Click);
-    Datensatzlschen1 =
-        bearbeiten->addAction(QStringLiteral("Datensatz &löschen"), this, &TStundenerfassung1::SpBtnDel1Click);
+    MBBtnNeu1 =
+        bearbeiten->addAction(QStringLiteral("&neuer Datensatz"), this, &TStundenerfassung1::MBBtnNeu1Click);
+    Datensatzndern1 = bearbeiten->addAction(QStringLiteral("Datensatz &ändern"), this,
+                                            &TStundenerfassung1::SpBtnEdit1Click);
+    Datensatzlschen1 = bearbeiten->addAction(QStringLiteral("Datensatz &löschen"), this,
+                                             &TStundenerfassung1::SpBtnDel1Click);
     QMenu* ansicht = MainMenu1->addMenu(QStringLiteral("&Ansicht"));
     Personenvw1 =
         ansicht->addAction(QStringLiteral("Personenverwaltung"), this, &TStundenerfassung1::Personenvw1Click);
     vonDatumbisDatum1 = ansicht->addAction(QStringLiteral("von Datum - bis Datum"), this,
                                            &TStundenerfassung1::vonDatumbisDatum1Click);
-    alleDatenzeigen1 =
-        ansicht->addAction(QStringLiteral("alle Daten zeigen"), this, &TStundenerfassung1::alleDatenzeigen1Click);
+    alleDatenzeigen1 = ansicht->addAction(QStringLiteral("alle Daten zeigen"), this,
+                                          &TStundenerfassung1::alleDatenzeigen1Click);
     Sortierungzurcksetzen1 = ansicht->addAction(QStringLiteral("Sortierung zurücksetzen"), this,
                                                 &TStundenerfassung1::Sortierungzurcksetzen1Click);
-    for (auto [a, name] : {std::pair{Druckvorlagenvorbelegung1, "Druckvorlagenvorbelegung1"},
-                           std::pair{Ende1, "Ende1"}, std::pair{MBBtnNeu1, "MBBtnNeu1"},
-                           std::pair{Datensatzndern1, "Datensatzndern1"},
-                           std::pair{Datensatzlschen1, "Datensatzlschen1"}, std::pair{Personenvw1, "Personenvw1"},
-                           std::pair{vonDatumbisDatum1, "vonDatumbisDatum1"},
-                           std::pair{alleDatenzeigen1, "alleDatenzeigen1"},
-                           std::pair{Sortierungzurcksetzen1, "Sortierungzurcksetzen1"}})
+    for (auto [a, name] :
+         {std::pair{Druckvorlagenvorbelegung1, "Druckvorlagenvorbelegung1"}, std::pair{Ende1, "Ende1"},
+          std::pair{MBBtnNeu1, "MBBtnNeu1"}, std::pair{Datensatzndern1, "Datensatzndern1"},
+          std::pair{Datensatzlschen1, "Datensatzlschen1"}, std::pair{Personenvw1, "Personenvw1"},
+          std::pair{vonDatumbisDatum1, "vonDatumbisDatum1"}, std::pair{alleDatenzeigen1, "alleDatenzeigen1"},
+          std::pair{Sortierungzurcksetzen1, "Sortierungzurcksetzen1"}})
         a->setObjectName(QLatin1String(name));
 }
 
@@ -239,8 +242,9 @@ int TStundenerfassung1::oeffne(const Fensterregister::Aufruf& a) {
     try {
         datei = stunden::leseStamm(*d).datei;
     } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Die Einstellungen der Stundenverwaltung (StammStd) konnten nicht gelesen "
-                                        "werden."));
+        zeigeDbFehler(
+            e, QStringLiteral("Die Einstellungen der Stundenverwaltung (StammStd) konnten nicht gelesen "
+                              "werden."));
         return 0;
     }
     // The shared settings name the table: only an hours table is opened.
@@ -252,6 +256,10 @@ int TStundenerfassung1::oeffne(const Fensterregister::Aufruf& a) {
         ShowHinweis(QStringLiteral("Datei ") + datei + QStringLiteral(" nicht gefunden"));
         return 0;
     }
+    // The window reads and writes on cursors of its own. A cursor the caller keeps on the table in use
+    // would hold that table while the user makes another person active and deletes this one.
+    if (DM1)
+        if (db::DataSet* tabelle = DM1->component(QStringLiteral("tblTable4"))) tabelle->close();
     return Fensterregister::zeigeModal(new TStundenerfassung1(*d, a.owner), a);
 }
 
@@ -349,7 +357,7 @@ void TStundenerfassung1::neuLaden() {
 void TStundenerfassung1::zeigeZeile() {
     db::Query& q = tblQStdVw1;
     DBMemo1->setPlainText(q.active() && !q.isEmpty() ? q.fieldByName(QStringLiteral("Notiz")).asString()
-                                                                  : QString());
+                                                     : QString());
 }
 
 void TStundenerfassung1::done(int r) {
@@ -526,9 +534,10 @@ void TStundenerfassung1::druckeListe(int liste, int optionswort) {
         return;
     }
     if (d.vorlage.trimmed().isEmpty()) {
-        ShowHinweis(QStringLiteral("Für Stundenliste %1 ist keine Druckvorlage festgelegt.\n\nLegen Sie sie im Menü "
-                                   "Datei unter \"Druckvorlagenvorbelegung\" fest.")
-                        .arg(liste));
+        ShowHinweis(
+            QStringLiteral("Für Stundenliste %1 ist keine Druckvorlage festgelegt.\n\nLegen Sie sie im Menü "
+                           "Datei unter \"Druckvorlagenvorbelegung\" fest.")
+                .arg(liste));
         return;
     }
     try {

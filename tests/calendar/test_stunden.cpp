@@ -8,7 +8,8 @@
 
 namespace {
 
-const QStringList kNamen{"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstagsschicht", "Freitag", "Samstag"};
+const QStringList kNamen{"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstagsschicht",
+                         "Freitag", "Samstag"};
 
 QString name(int tag) {
     return kNamen.value(tag - 1);
@@ -36,43 +37,85 @@ private slots:
         QTest::addColumn<int>("art");
         // minutes|without|with|date|week|year|month|weekday|name|start|end|pause|F U K Fe
         QTest::addColumn<QString>("erwartet");
-        QTest::newRow("day with pause") << "2025-03-03 08:00" << "2025-03-03 16:00" << "30" << -1
-                                        << "480|8|7.5|2025-03-03|10|2025|3|2|Montag|2025-03-03 08:00|2025-03-03 16:00|30|0000";
-        QTest::newRow("no pause") << "2025-03-03 08:00" << "2025-03-03 16:00" << "0" << -1
-                                  << "480|8|8|2025-03-03|10|2025|3|2|Montag|2025-03-03 08:00|2025-03-03 16:00|0|0000";
-        QTest::newRow("end before start") << "2025-03-03 16:00" << "2025-03-03 08:00" << "" << -1
-                                          << "480|8|8|2025-03-03|10|2025|3|2|Montag|2025-03-03 08:00|2025-03-03 16:00|0|0000";
-        QTest::newRow("night") << "2025-03-10 22:00" << "2025-03-11 06:00" << "0" << -1
-                               << "480|8|8|2025-03-10|11|2025|3|2|Montag|2025-03-10 22:00|2025-03-11 06:00|0|0000";
+        QTest::newRow("day with pause")
+            << "2025-03-03 08:00"
+            << "2025-03-03 16:00"
+            << "30" << -1
+            << "480|8|7.5|2025-03-03|10|2025|3|2|Montag|2025-03-03 08:00|2025-03-03 16:00|30|0000";
+        QTest::newRow("no pause")
+            << "2025-03-03 08:00"
+            << "2025-03-03 16:00"
+            << "0" << -1 << "480|8|8|2025-03-03|10|2025|3|2|Montag|2025-03-03 08:00|2025-03-03 16:00|0|0000";
+        QTest::newRow("end before start")
+            << "2025-03-03 16:00"
+            << "2025-03-03 08:00"
+            << "" << -1 << "480|8|8|2025-03-03|10|2025|3|2|Montag|2025-03-03 08:00|2025-03-03 16:00|0|0000";
+        QTest::newRow("night")
+            << "2025-03-10 22:00"
+            << "2025-03-11 06:00"
+            << "0" << -1 << "480|8|8|2025-03-10|11|2025|3|2|Montag|2025-03-10 22:00|2025-03-11 06:00|0|0000";
         // Over a clock change the real time counts: 7 hours in spring, 9 in autumn.
-        QTest::newRow("spring night") << "2025-03-29 22:00" << "2025-03-30 06:00" << "60" << -1
-                                      << "420|7|6|2025-03-29|13|2025|3|7|Samstag|2025-03-29 22:00|2025-03-30 06:00|60|0000";
-        QTest::newRow("autumn night") << "2025-10-25 22:00" << "2025-10-26 06:00" << "0" << -1
-                                      << "540|9|9|2025-10-25|43|2025|10|7|Samstag|2025-10-25 22:00|2025-10-26 06:00|0|0000";
-        QTest::newRow("equal") << "2025-03-05 09:00" << "2025-03-05 09:00" << "15" << -1
-                               << "0|0|-0.25|2025-03-05|10|2025|3|4|Mittwoch|2025-03-05 09:00|2025-03-05 09:00|15|0000";
-        QTest::newRow("pause longer than span") << "2025-03-05 08:00" << "2025-03-05 09:00" << "90" << -1
-                                                << "60|1|-0.5|2025-03-05|10|2025|3|4|Mittwoch|2025-03-05 08:00|2025-03-05 09:00|90|0000";
-        QTest::newRow("pause no number") << "2025-03-05 08:00" << "2025-03-05 12:00" << "zehn" << -1
-                                         << "240|4|4|2025-03-05|10|2025|3|4|Mittwoch|2025-03-05 08:00|2025-03-05 12:00|0|0000";
+        QTest::newRow("spring night")
+            << "2025-03-29 22:00"
+            << "2025-03-30 06:00"
+            << "60" << -1
+            << "420|7|6|2025-03-29|13|2025|3|7|Samstag|2025-03-29 22:00|2025-03-30 06:00|60|0000";
+        QTest::newRow("autumn night")
+            << "2025-10-25 22:00"
+            << "2025-10-26 06:00"
+            << "0" << -1
+            << "540|9|9|2025-10-25|43|2025|10|7|Samstag|2025-10-25 22:00|2025-10-26 06:00|0|0000";
+        QTest::newRow("equal")
+            << "2025-03-05 09:00"
+            << "2025-03-05 09:00"
+            << "15" << -1
+            << "0|0|-0.25|2025-03-05|10|2025|3|4|Mittwoch|2025-03-05 09:00|2025-03-05 09:00|15|0000";
+        QTest::newRow("pause longer than span")
+            << "2025-03-05 08:00"
+            << "2025-03-05 09:00"
+            << "90" << -1
+            << "60|1|-0.5|2025-03-05|10|2025|3|4|Mittwoch|2025-03-05 08:00|2025-03-05 09:00|90|0000";
+        QTest::newRow("pause no number")
+            << "2025-03-05 08:00"
+            << "2025-03-05 12:00"
+            << "zehn" << -1
+            << "240|4|4|2025-03-05|10|2025|3|4|Mittwoch|2025-03-05 08:00|2025-03-05 12:00|0|0000";
         // The long name is cut to the 12 characters of WTag.
-        QTest::newRow("long weekday name") << "2025-03-06 08:00" << "2025-03-06 10:00" << "0" << -1
-                                           << "120|2|2|2025-03-06|10|2025|3|5|Donnerstagss|2025-03-06 08:00|2025-03-06 10:00|0|0000";
-        QTest::newRow("holiday keeps times") << "2025-05-01 08:00" << "2025-05-01 12:00" << "30" << 0
-                                             << "240|4|3.5|2025-05-01|18|2025|5|5|Donnerstagss|2025-05-01 08:00|2025-05-01 12:00|30|1000";
-        QTest::newRow("leave") << "2025-05-02 08:00" << "2025-05-02 16:00" << "30" << 1
-                               << "480|0|0|2025-05-02|18|2025|5|6|Freitag|2025-05-02 00:00|2025-05-02 00:00|0|0100";
-        QTest::newRow("sick over two days") << "2025-05-05 22:00" << "2025-05-06 06:00" << "0" << 2
-                                            << "480|0|0|2025-05-05|19|2025|5|2|Montag|2025-05-05 00:00|2025-05-06 00:00|0|0010";
-        QTest::newRow("absent") << "2025-05-07 08:00" << "2025-05-07 16:00" << "0" << 3
-                                << "480|0|0|2025-05-07|19|2025|5|4|Mittwoch|2025-05-07 00:00|2025-05-07 00:00|0|0001";
+        QTest::newRow("long weekday name")
+            << "2025-03-06 08:00"
+            << "2025-03-06 10:00"
+            << "0" << -1
+            << "120|2|2|2025-03-06|10|2025|3|5|Donnerstagss|2025-03-06 08:00|2025-03-06 10:00|0|0000";
+        QTest::newRow("holiday keeps times")
+            << "2025-05-01 08:00"
+            << "2025-05-01 12:00"
+            << "30" << 0
+            << "240|4|3.5|2025-05-01|18|2025|5|5|Donnerstagss|2025-05-01 08:00|2025-05-01 12:00|30|1000";
+        QTest::newRow("leave")
+            << "2025-05-02 08:00"
+            << "2025-05-02 16:00"
+            << "30" << 1 << "480|0|0|2025-05-02|18|2025|5|6|Freitag|2025-05-02 00:00|2025-05-02 00:00|0|0100";
+        QTest::newRow("sick over two days")
+            << "2025-05-05 22:00"
+            << "2025-05-06 06:00"
+            << "0" << 2 << "480|0|0|2025-05-05|19|2025|5|2|Montag|2025-05-05 00:00|2025-05-06 00:00|0|0010";
+        QTest::newRow("absent")
+            << "2025-05-07 08:00"
+            << "2025-05-07 16:00"
+            << "0" << 3 << "480|0|0|2025-05-07|19|2025|5|4|Mittwoch|2025-05-07 00:00|2025-05-07 00:00|0|0001";
         // ISO weeks at new year: the week of the previous year, the calendar year of the day.
-        QTest::newRow("1 Jan 2021") << "2021-01-01 08:00" << "2021-01-01 09:00" << "0" << -1
-                                    << "60|1|1|2021-01-01|53|2021|1|6|Freitag|2021-01-01 08:00|2021-01-01 09:00|0|0000";
-        QTest::newRow("1 Jan 2023") << "2023-01-01 08:00" << "2023-01-01 09:00" << "0" << -1
-                                    << "60|1|1|2023-01-01|52|2023|1|1|Sonntag|2023-01-01 08:00|2023-01-01 09:00|0|0000";
-        QTest::newRow("29 Dec 2025 in week 1") << "2025-12-29 08:00" << "2025-12-29 09:00" << "0" << -1
-                                               << "60|1|1|2025-12-29|1|2025|12|2|Montag|2025-12-29 08:00|2025-12-29 09:00|0|0000";
+        QTest::newRow("1 Jan 2021")
+            << "2021-01-01 08:00"
+            << "2021-01-01 09:00"
+            << "0" << -1 << "60|1|1|2021-01-01|53|2021|1|6|Freitag|2021-01-01 08:00|2021-01-01 09:00|0|0000";
+        QTest::newRow("1 Jan 2023")
+            << "2023-01-01 08:00"
+            << "2023-01-01 09:00"
+            << "0" << -1 << "60|1|1|2023-01-01|52|2023|1|1|Sonntag|2023-01-01 08:00|2023-01-01 09:00|0|0000";
+        QTest::newRow("29 Dec 2025 in week 1")
+            << "2025-12-29 08:00"
+            << "2025-12-29 09:00"
+            << "0" << -1 << "60|1|1|2025-12-29|1|2025|12|2|Montag|2025-12-29 08:00|2025-12-29 09:00|0|0000";
     }
     void werte() {
         QFETCH(QString, start);
@@ -86,20 +129,21 @@ private slots:
         e.pause = pause;
         e.art = art;
         const stunden::Tageswerte w = stunden::berechne(e, name);
-        const QString ist = QStringList{QString::number(w.minuten),
-                                        QString::number(w.stdoPau),
-                                        QString::number(w.stdmPau),
-                                        w.aDatum.toString(Qt::ISODate),
-                                        QString::number(w.kw),
-                                        QString::number(w.jahr),
-                                        QString::number(w.monat),
-                                        QString::number(w.wochentag),
-                                        w.wTag,
-                                        zeit(w.anfangszeit),
-                                        zeit(w.endzeit),
-                                        QString::number(w.pause),
-                                        QString("%1%2%3%4").arg(w.feiertag).arg(w.urlaub).arg(w.krank).arg(w.fehltag)}
-                                .join('|');
+        const QString ist =
+            QStringList{QString::number(w.minuten),
+                        QString::number(w.stdoPau),
+                        QString::number(w.stdmPau),
+                        w.aDatum.toString(Qt::ISODate),
+                        QString::number(w.kw),
+                        QString::number(w.jahr),
+                        QString::number(w.monat),
+                        QString::number(w.wochentag),
+                        w.wTag,
+                        zeit(w.anfangszeit),
+                        zeit(w.endzeit),
+                        QString::number(w.pause),
+                        QString("%1%2%3%4").arg(w.feiertag).arg(w.urlaub).arg(w.krank).arg(w.fehltag)}
+                .join('|');
         QCOMPARE(ist, erwartet);
     }
 
@@ -113,12 +157,16 @@ private slots:
         e.ende = uhr("2025-03-03 16:00");
         e.pause = "30";
         e.notiz = "Inventur";
-        const qint64 n = stunden::speichere(d, "Stunden0", stunden::leseStamm(d), stunden::berechne(e, name), 0);
-        QCOMPARE(zeilen(d, "SELECT Lfdnr, Nummer, Name, Vorname, ADatum, KW, Jahr, Monat, Wochentag, WTag, Anfangszeit, "
-                           "Endzeit, Pause, Notiz, Art FROM Stunden0"),
-                 QStringList{QString("%1|0|Standard||2025-03-03|10|2025|3|2|Montag|2025-03-03 08:05:00|2025-03-03 "
-                                     "16:00:00|30|Inventur|")
-                                 .arg(n)});
+        const qint64 n =
+            stunden::speichere(d, "Stunden0", stunden::leseStamm(d), stunden::berechne(e, name), 0);
+        QCOMPARE(
+            zeilen(
+                d,
+                "SELECT Lfdnr, Nummer, Name, Vorname, ADatum, KW, Jahr, Monat, Wochentag, WTag, Anfangszeit, "
+                "Endzeit, Pause, Notiz, Art FROM Stunden0"),
+            QStringList{QString("%1|0|Standard||2025-03-03|10|2025|3|2|Montag|2025-03-03 08:05:00|2025-03-03 "
+                                "16:00:00|30|Inventur|")
+                            .arg(n)});
         d.exec("UPDATE StammStd SET StdNummer = 7, StdName = 'Muster', StdVorname = 'Erika'");
         e.art = stunden::Urlaub;
         QCOMPARE(stunden::speichere(d, "Stunden0", stunden::leseStamm(d), stunden::berechne(e, name), n), n);

@@ -275,8 +275,9 @@ private slots:
                 QCOMPARE(jobs.records().size(), size_t(1));
             },
             &s);
-        QCOMPARE(m.texts(), QStringList{"Für Stundenliste 1 ist keine Druckvorlage festgelegt.\n\nLegen Sie sie im "
-                                        "Menü Datei unter \"Druckvorlagenvorbelegung\" fest."});
+        QCOMPARE(m.texts(),
+                 QStringList{"Für Stundenliste 1 ist keine Druckvorlage festgelegt.\n\nLegen Sie sie im "
+                             "Menü Datei unter \"Druckvorlagenvorbelegung\" fest."});
     }
 
     // Print 33 and preview 34 as the print centre asks them.
@@ -306,19 +307,43 @@ private slots:
         QTest::addColumn<bool>("offen");
         QTest::addColumn<QStringList>("personen");
         const QStringList alt{"7|Alt|Anna"};
-        QTest::newRow("ok") << "8" << "Muster" << "Erika" << "" << false << QStringList{"7|Alt|Anna", "8|Muster|Erika"};
-        QTest::newRow("0") << "0" << "Muster" << "Erika" << "...Nummer muss grösser Null sein..." << true << alt;
-        QTest::newRow("-1") << "-1" << "Muster" << "Erika" << "...Nummer muss grösser Null sein..." << true << alt;
-        QTest::newRow("text") << "acht" << "Muster" << "Erika" << "" << true << alt;
-        QTest::newRow("no name") << "8" << " " << "Erika" << "...ein Name muss angegeben werden..." << true << alt;
-        QTest::newRow("no first name") << "8" << "Muster" << "" << "...ein Vorname muss angegeben werden..." << true
-                                       << alt;
-        QTest::newRow("duplicate") << "7" << "Muster" << "Erika" << "...Nummer 7 ist schon vorhanden..." << true
-                                   << alt;
-        QTest::newRow("leftover table") << "9" << "Muster" << "Erika" << "Datei Stunden9 ist schon vorhanden.\n"
+        QTest::newRow("ok") << "8"
+                            << "Muster"
+                            << "Erika"
+                            << "" << false << QStringList{"7|Alt|Anna", "8|Muster|Erika"};
+        QTest::newRow("0") << "0"
+                           << "Muster"
+                           << "Erika"
+                           << "...Nummer muss grösser Null sein..." << true << alt;
+        QTest::newRow("-1") << "-1"
+                            << "Muster"
+                            << "Erika"
+                            << "...Nummer muss grösser Null sein..." << true << alt;
+        QTest::newRow("text") << "acht"
+                              << "Muster"
+                              << "Erika"
+                              << "" << true << alt;
+        QTest::newRow("no name") << "8"
+                                 << " "
+                                 << "Erika"
+                                 << "...ein Name muss angegeben werden..." << true << alt;
+        QTest::newRow("no first name") << "8"
+                                       << "Muster"
+                                       << ""
+                                       << "...ein Vorname muss angegeben werden..." << true << alt;
+        QTest::newRow("duplicate") << "7"
+                                   << "Muster"
+                                   << "Erika"
+                                   << "...Nummer 7 ist schon vorhanden..." << true << alt;
+        QTest::newRow("leftover table") << "9"
+                                        << "Muster"
+                                        << "Erika"
+                                        << "Datei Stunden9 ist schon vorhanden.\n"
                                         << false << alt;
-        QTest::newRow("table cannot be made") << "5" << "Muster" << "Erika" << "Die Person wurde nicht angelegt."
-                                              << true << alt;
+        QTest::newRow("table cannot be made") << "5"
+                                              << "Muster"
+                                              << "Erika"
+                                              << "Die Person wurde nicht angelegt." << true << alt;
     }
     void neuePerson() {
         QFETCH(QString, nummer);
@@ -489,7 +514,8 @@ private slots:
         QCOMPARE(zeilen(Fixture::d7(), "SELECT StdWin, StdDatei FROM StammStd"), QStringList{"0|Stunden0"});
         DialogScript zweites;
         bool maximiert = false;
-        imFenster([&](TStundenerfassung1* w) { maximiert = w->windowState() & Qt::WindowMaximized; }, &zweites);
+        imFenster([&](TStundenerfassung1* w) { maximiert = w->windowState() & Qt::WindowMaximized; },
+                  &zweites);
         QCOMPARE(zweites.opened(), QStringList{"TStundenerfassung1"});
         QVERIFY(maximiert);
     }
@@ -565,7 +591,8 @@ private slots:
 
 private:
     static void stundendruckVorlage(int liste, const QString& datei) {
-        Fixture::datenbank("ADRDAT").exec(QString("UPDATE drvor SET StdVorlage%1 = ?").arg(liste), {}, {datei});
+        Fixture::datenbank("ADRDAT").exec(QString("UPDATE drvor SET StdVorlage%1 = ?").arg(liste), {},
+                                          {datei});
     }
 };
 

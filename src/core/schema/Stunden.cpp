@@ -6,11 +6,12 @@ TableSpec stundenTabelle(const QString& name) {
     // No field is required and no index kept: the window filters and sorts the few hundred rows
     // of a person itself.
     return {name,
-            {autoinc("Lfdnr"), integer("Nummer"), text("Name", 60), text("Vorname", 40), date("ADatum"),
-             smallint("KW"), integer("Jahr"), smallint("Monat"), smallint("Wochentag"), text("WTag", 12),
-             smallint("Feiertag"), smallint("Urlaub"), smallint("Krank"), smallint("Fehltag"),
-             datetime("Anfangszeit"), datetime("Endzeit"), smallint("Pause"), real("StdmPau"), real("StdoPau"),
-             memo("Notiz"), text("Art", 60)},
+            {autoinc("Lfdnr"),      integer("Nummer"),   text("Name", 60),        text("Vorname", 40),
+             date("ADatum"),        smallint("KW"),      integer("Jahr"),         smallint("Monat"),
+             smallint("Wochentag"), text("WTag", 12),    smallint("Feiertag"),    smallint("Urlaub"),
+             smallint("Krank"),     smallint("Fehltag"), datetime("Anfangszeit"), datetime("Endzeit"),
+             smallint("Pause"),     real("StdmPau"),     real("StdoPau"),         memo("Notiz"),
+             text("Art", 60)},
             {},
             {}};
 }
