@@ -3,6 +3,7 @@
 #include "calendar/KontaktTermin.h"
 #include "calendar/NewTgDaten12.h"
 #include "calendar/Ressourcen.h"
+#include "calendar/Stundenerfassung1.h"
 #include "calendar/TermXListe.h"
 #include "calendar/TerminListe.h"
 #include "calendar/Terminhaken.h"
@@ -42,4 +43,7 @@ void registriereCalendar(Fensterregister& r, Befehlsregister& befehle) {
     // --- contact appointment dialog ---
     r.addOeffner(QStringLiteral("TNewTgDaten1"), TNewTgDaten1::oeffne);
     // --- end contact appointment dialog ---
+    // --- working hours ---
+    r.addOeffner(QStringLiteral("TStundenerfassung1"), TStundenerfassung1::oeffne);
+    // --- end working hours ---
 }

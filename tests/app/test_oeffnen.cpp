@@ -36,9 +36,9 @@ struct Fixture : MainWindowFixture {
                 d3.exec(QStringLiteral("CREATE TABLE \"%1\" (Lfdnr INTEGER PRIMARY KEY)").arg(t));
         db::Database& d7 = w->datenbanken().TdbDatabase25;
         w->datenbanken().OpenStundenDatenbank();
-        d7.exec("CREATE TABLE IF NOT EXISTS StammStd (Lfdnr INTEGER PRIMARY KEY, StdDatei TEXT)");
-        d7.exec("INSERT INTO StammStd (StdDatei) VALUES ('StdAnna')");
-        d7.exec("CREATE TABLE IF NOT EXISTS StdAnna (Lfdnr INTEGER PRIMARY KEY)");
+        // The hours settings come with the catalogue; they name a person's table here.
+        d7.exec("UPDATE StammStd SET StdDatei = 'Stunden7'");
+        d7.exec("CREATE TABLE IF NOT EXISTS Stunden7 (Lfdnr INTEGER PRIMARY KEY)");
         w->datenbanken().CloseStundenDatenbank();
         msgs.clear();
     }
@@ -78,7 +78,7 @@ private slots:
         QTest::newRow("Stunden") << "DivMenStunden1"
                                  << "TStundenerfassung1"
                                  << QStringList{"tblStdStamm1=StammStd", "tblStTermin1=stammtermin",
-                                                "tblTable4=StdAnna"};
+                                                "tblTable4=Stunden7"};
     }
     void fensterMitTabellen() {
         QFETCH(QString, befehl);

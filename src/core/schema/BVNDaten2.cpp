@@ -90,6 +90,7 @@ QList<TableSpec> database2() {
     QList<TableSpec> tabellen = QList<TableSpec>{stamm2(), pro(), stammTermin()} + arbeitsTables() +
                                 suchergebnisTables() + kalenderTables2();
     kalenderEinstellungen(tabellen);
+    stundenEinstellungen(tabellen);
     return tabellen;
 }
 

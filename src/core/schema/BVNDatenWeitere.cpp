@@ -12,8 +12,5 @@ QList<TableSpec> database5() {
 QList<TableSpec> database6() {
     return {};
 }
-QList<TableSpec> database7() {
-    return {};
-}
 
 } // namespace schema

@@ -78,6 +78,12 @@ QList<TableSpec> kalenderTables3();
 QList<TableSpec> kalenderTables2();
 // Adds the calendar's settings to a1stamm2 and stammtermin of database 2.
 void kalenderEinstellungen(QList<TableSpec>& database2);
+// The hours table of a person (Stunden<Nummer>) or the standard one (Stunden0).
+TableSpec stundenTabelle(const QString& name);
+// The template names of the four hours lists, drvor (database 3).
+TableSpec stundenVorlagen();
+// Adds the hours window's settings to a1stamm2 of database 2.
+void stundenEinstellungen(QList<TableSpec>& database2);
 // The ten tables of an address file.
 QList<TableSpec> adressDateiTables(const QString& file);
 

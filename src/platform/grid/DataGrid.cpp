@@ -127,6 +127,10 @@ public:
         compute();
         return m_texts.value(c);
     }
+    double value(int c) const {
+        compute();
+        return m_values.value(c);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -154,6 +158,7 @@ private:
         if (!m_dirty) return;
         m_dirty = false;
         m_texts.clear();
+        m_values.clear();
         const int cols = m_model->columnCount();
         db::DataSet* ds = m_model->dataSet();
         for (int c = 0; c < cols; ++c) {
@@ -161,6 +166,7 @@ private:
             const int fi = m_model->fieldIndex(c);
             if (col.footer == SummaryKind::None || !ds || !ds->active() || fi < 0) {
                 m_texts << QString();
+                m_values << 0;
                 continue;
             }
             const int n = m_model->rowCount();
@@ -179,6 +185,7 @@ private:
                 }
             } catch (const db::Error&) {
                 m_texts << QString(); // drawn while painting: a failed read shows no sum
+                m_values << 0;
                 continue;
             }
             double value = 0;
@@ -204,6 +211,7 @@ private:
             QString s = formatValue(value, db::FieldType::Float, col.footerFormat);
             if (!col.footerText.isEmpty()) s = col.footerText + QLatin1Char(' ') + s;
             m_texts << s;
+            m_values << value;
         }
     }
 
@@ -211,6 +219,7 @@ private:
     DataSetModel* m_model;
     mutable bool m_dirty = true;
     mutable QStringList m_texts;
+    mutable QList<double> m_values;
 };
 
 // ---- DataGrid ----------------------------------------------------------------------------------
@@ -783,6 +792,11 @@ bool DataGrid::footerVisible() const {
 QString DataGrid::footerText(const QString& fieldName) const {
     const int c = m_model->columnOfField(fieldName);
     return c >= 0 ? m_footer->text(c) : QString();
+}
+
+double DataGrid::footerValue(const QString& fieldName) const {
+    const int c = m_model->columnOfField(fieldName);
+    return c >= 0 ? m_footer->value(c) : 0;
 }
 
 void DataGrid::setFooterSummary(const QString& fieldName, SummaryKind kind, const QString& format,

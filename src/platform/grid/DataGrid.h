@@ -144,6 +144,8 @@ public:
     void setFooterVisible(bool on);
     bool footerVisible() const;
     QString footerText(const QString& fieldName) const;
+    // The footer's value unformatted (0 without a summary), e.g. to compare with a print's totals.
+    double footerValue(const QString& fieldName) const;
     void setFooterSummary(const QString& fieldName, SummaryKind kind, const QString& format = QString(),
                           const QString& text = QString());
     Navigator* navigator() const { return m_nav; }
