@@ -3,6 +3,7 @@
 #include "calendar/KontaktTermin.h"
 #include "calendar/NewTgDaten12.h"
 #include "calendar/Ressourcen.h"
+#include "calendar/TagesuebersichtFenster.h"
 #include "calendar/TermXListe.h"
 #include "calendar/TerminListe.h"
 #include "calendar/Terminhaken.h"
@@ -42,4 +43,6 @@ void registriereCalendar(Fensterregister& r, Befehlsregister& befehle) {
     // --- contact appointment dialog ---
     r.addOeffner(QStringLiteral("TNewTgDaten1"), TNewTgDaten1::oeffne);
     // --- end contact appointment dialog ---
+    // The day overview with its day choice and settings.
+    tagesuebersicht::registriere(r, befehle);
 }
