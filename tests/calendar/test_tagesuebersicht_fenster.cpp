@@ -49,8 +49,7 @@ struct Fixture : DruckFixture {
         setStamm2("TgW", false);
         setStamm2("TgG", true);
         setStamm2("TgGA", false);
-        datenbank("A1DAT").exec("UPDATE stammtermin SET TAZAOT = 1, AAZAOT = 1, TGebA = 0, TeC = 255, "
-                                "AuC = 65280, GC = 16711680");
+        datenbank("A1DAT").exec("UPDATE stammtermin SET TAZAOT = 1, AAZAOT = 1, TGebA = 0");
         db::Database& e = datenbank("ADRDAT");
         e.exec("INSERT INTO ResourcesDev1 (ResourceID, ResourceName) VALUES (2, 'Raum 2')");
         e.exec("INSERT INTO TerminDev1 (Start, Finish, Caption, Location, Message, ResourceID) VALUES "
@@ -159,15 +158,16 @@ private slots:
             QCOMPARE(w->GradientLabel2->text(), QString("Anz. Datensätze: 5"));
             QCOMPARE(w->DBRichEdit1->toPlainText(), QString("Unterlagen mitbringen"));
             w->DBGrid1->view()->viewport()->repaint();
-            QCOMPARE(farbeDerZeile(w, 0), QColor(255, 0, 0));
-            QCOMPARE(farbeDerZeile(w, 1), QColor(255, 0, 0));
-            QCOMPARE(farbeDerZeile(w, 2), QColor(0, 255, 0));
-            QCOMPARE(farbeDerZeile(w, 4), QColor(0, 0, 255));
+            // The colours as the settings are delivered: 0x00BBGGRR.
+            QCOMPARE(farbeDerZeile(w, 0), QColor(0xC0, 0xE0, 0xFF));
+            QCOMPARE(farbeDerZeile(w, 1), QColor(0xC0, 0xE0, 0xFF));
+            QCOMPARE(farbeDerZeile(w, 2), QColor(0xC0, 0xFF, 0xC0));
+            QCOMPARE(farbeDerZeile(w, 4), QColor(0xFF, 0xC0, 0xE0));
             SCREENSHOT_CHECK(w, "tagesuebersicht");
-            DruckFixture::datenbank("A1DAT").exec("UPDATE stammtermin SET TeC = 65535");
+            DruckFixture::datenbank("A1DAT").exec("UPDATE stammtermin SET TeC = 8454143"); // 0x80FFFF
             w->DBGrid1->view()->viewport()->repaint();
-            QCOMPARE(farbeDerZeile(w, 1), QColor(255, 255, 0));
-            QCOMPARE(farbeDerZeile(w, 2), QColor(0, 255, 0));
+            QCOMPARE(farbeDerZeile(w, 1), QColor(0xFF, 0xFF, 0x80));
+            QCOMPARE(farbeDerZeile(w, 2), QColor(0xC0, 0xFF, 0xC0));
             QCOMPARE(Fixture::zeilen(), qint64(5));
         });
         QVERIFY(gezeigt);
