@@ -175,6 +175,24 @@ private slots:
         QCOMPARE(Fixture::zeilen(), qint64(5));
     }
 
+    // The window state is kept on close and taken at the next opening.
+    void windowState() {
+        Fixture f;
+        for (const bool maximiert : {true, false}) {
+            uebersicht(kHeute, 0, [&](TZeigTagesUebersicht1* w) {
+                QCOMPARE(w->isMaximized(), !maximiert);
+                if (maximiert)
+                    w->showMaximized();
+                else
+                    w->showNormal();
+                QTest::keyClick(w->DBGrid1->view(), Qt::Key_Escape);
+                QVERIFY(!w->isVisible());
+            });
+            QCOMPARE(DruckFixture::datenbank("A1DAT").scalar("SELECT TgUSicht FROM a1stamm2").toBool(),
+                     !maximiert);
+        }
+    }
+
     // "&OK" stores the five kinds; "&Abbruch", Esc and the close box store nothing.
     void settingsStoredOnOkOnly_data() {
         QTest::addColumn<QString>("wie");
