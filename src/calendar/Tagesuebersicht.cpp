@@ -56,14 +56,22 @@ void meldeFehlend(const QString& tabelle) {
 
 // A source table that the statements can read: there and not encrypted. Otherwise the message, false.
 bool lesbar(db::Database* d, const QString& tabelle, bool melden = true) {
-    bool da = false;
+    bool da = false, verschluesselt = false;
     try {
-        da = d && d->tableExists(tabelle) && !d->isEncrypted(tabelle);
+        da = d && d->tableExists(tabelle);
+        verschluesselt = da && d->isEncrypted(tabelle);
     } catch (const db::Error&) {
         da = false;
     }
-    if (!da && melden) meldeFehlend(tabelle);
-    return da;
+    if (da && !verschluesselt) return true;
+    if (!melden) return false;
+    if (verschluesselt)
+        ui::MessageDlg(
+            QStringLiteral("Tabelle '%1' ist verschlüsselt und kann nicht ausgewertet werden").arg(tabelle),
+            ui::MsgType::Information, ui::mbOk);
+    else
+        meldeFehlend(tabelle);
+    return false;
 }
 
 // The columns of a work-table row and what a statement puts into them.
