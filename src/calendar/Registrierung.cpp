@@ -4,6 +4,7 @@
 #include "calendar/NewTgDaten12.h"
 #include "calendar/Ressourcen.h"
 #include "calendar/Stundenerfassung1.h"
+#include "calendar/TagesuebersichtFenster.h"
 #include "calendar/TermXListe.h"
 #include "calendar/TerminListe.h"
 #include "calendar/Terminhaken.h"
@@ -46,4 +47,6 @@ void registriereCalendar(Fensterregister& r, Befehlsregister& befehle) {
     // --- working hours ---
     r.addOeffner(QStringLiteral("TStundenerfassung1"), TStundenerfassung1::oeffne);
     // --- end working hours ---
+    // The day overview with its day choice and settings.
+    tagesuebersicht::registriere(r, befehle);
 }

@@ -494,7 +494,14 @@ void TSeite01::ApplyTabRechte() {
 void TSeite01::ShowTagesUebersichtBeimStart() {
     schritt(QStringLiteral("ShowTagesUebersichtBeimStart"));
     DatumVon = QDate::currentDate();
-    // The day overview (builder and window) comes with the calendar; its place is here.
+    // The calendar builds today's overview and shows it; Tag 1: an empty day says so, and the work
+    // table is emptied afterwards.
+    Fensterregister::Aufruf aufruf;
+    aufruf.owner = this;
+    aufruf.tag = 1;
+    aufruf.von = DatumVon;
+    if (DM1 && DM1->tblAdresse1.active()) aufruf.datei = DM1->tblAdresse1.tableName();
+    Fensterregister::instanz().zeige(QStringLiteral("TZeigTagesUebersicht1"), aufruf);
 }
 
 // SyncKartenfelderMitSpalten: Seite01Karten.cpp

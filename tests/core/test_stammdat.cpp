@@ -349,7 +349,9 @@ private slots:
               {"AUmsD", T::Boolean},        {"AUmsT", T::Boolean},      {"UmsAn", T::Integer},
               {"WSAKo", T::Boolean},        {"WSADo", T::Boolean},      {"ISuche2", T::Integer},
               {"ISuche3", T::Integer},      {"TeilSWo", T::Integer},    {"TFe", T::Integer},
-              {"TiRe", T::Integer},         {"WSATe", T::Boolean},      {"Kalender", T::Boolean}}},
+              {"TiRe", T::Integer},         {"WSATe", T::Boolean},      {"Kalender", T::Boolean},
+              {"Tgt", T::Boolean},          {"TgA", T::Boolean},        {"TgW", T::Boolean},
+              {"TgG", T::Boolean},          {"TgGA", T::Boolean},       {"TgUSicht", T::Boolean}}},
         };
         QMap<QString, T> termin{{"TAZAOT", T::Integer}, {"AAZAOT", T::Integer}, {"WAZAOT", T::Integer},
                                 {"TGebA", T::Integer},  {"TeC", T::Integer},    {"AuC", T::Integer},

@@ -118,7 +118,8 @@ TableSpec reihenfolge() {
 TableSpec tagesuebersicht() {
     return {"TgUeSicht",
             {text("Text1", 255), text("Text2", 255), memo("Notiz"), datetime("TDatum1"), datetime("TDatum2"),
-             datetime("Datum1"), datetime("Datum2"), datetime("Zeit"), text("Art", 30),
+             // The kind names an appointment's resource behind "Terminverwaltung, ".
+             datetime("Datum1"), datetime("Datum2"), datetime("Zeit"), text("Art", 300),
              text("Dateiname", 255)},
             {},
             {}};
@@ -148,6 +149,16 @@ void kalenderEinstellungen(QList<TableSpec>& database2) {
             // settings window open the calendar display settings (nothing switches it off).
             ergaenze(t, {integer("TFe"), integer("TiRe"), boolean("WSATe"), boolean("Kalender")},
                      {{"TFe", 0}, {"TiRe", 0}, {"WSATe", true}, {"Kalender", true}});
+            // The kinds the day overview gathers and its window state (true: not maximised).
+            ergaenze(t,
+                     {boolean("Tgt"), boolean("TgA"), boolean("TgW"), boolean("TgG"), boolean("TgGA"),
+                      boolean("TgUSicht")},
+                     {{"Tgt", true},
+                      {"TgA", true},
+                      {"TgW", true},
+                      {"TgG", true},
+                      {"TgGA", true},
+                      {"TgUSicht", true}});
         } else if (t.name == QLatin1String("stammtermin")) {
             // The appointment dialogs' last choices (list positions), the lists' window states and
             // the month calendar's display settings.

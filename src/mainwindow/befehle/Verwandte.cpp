@@ -11,7 +11,7 @@ namespace {
 // clang-format off
 const Befehl kZeilen[] = {
     // objectName                               caption                                          right      handler                                                            enabled when     windows
-    {"agesbersicht1",                           "&Tagesübersicht...",                            75,        nullptr,                                                           Freigabe::Immer},
+    {"agesbersicht1",                           "&Tagesübersicht...",                            75,        "agesbersicht1",                                                   Freigabe::Immer, "TTgUebersichtWahl1 TZeigTagesUebersicht1"},
     {"agesbersichtseinstellung1",               "Tagesübersichtseinstellung",                    keinRecht, [](TSeite01& w) { w.agesbersichtseinstellung1Click(); },           Freigabe::Immer, "TTagesUeEinstellung1"},
     // Asks its right and nothing else.
     {"UmsatzfrdieaktuelleAdresse1",             "Ums&atz für die aktuelle Adresse...",           105,       [](TSeite01&) {},                                                  Freigabe::Immer, nullptr, nullptr, kVerborgen},

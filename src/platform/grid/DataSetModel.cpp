@@ -322,6 +322,11 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
         if (!(a & Qt::AlignVertical_Mask)) a |= Qt::AlignVCenter;
         return QVariant::fromValue(a);
     }
+    case Qt::BackgroundRole: {
+        if (!m_rowColor) return {};
+        const QColor farbe = m_rowColor(index.row());
+        return farbe.isValid() ? QVariant(farbe) : QVariant();
+    }
     default:
         return {};
     }

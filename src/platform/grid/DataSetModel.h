@@ -2,7 +2,10 @@
 #include "platform/db/DataSet.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QPointer>
+
+#include <functional>
 
 namespace grid {
 
@@ -71,6 +74,11 @@ public:
     // Reads the cursor's row count again and merges.
     void sync();
 
+    // Background of a whole row, asked each time a cell is painted (so a changed setting shows at the
+    // next repaint); an invalid colour leaves the view's own.
+    using RowColorRule = std::function<QColor(int row)>;
+    void setRowColorRule(RowColorRule rule) { m_rowColor = std::move(rule); }
+
 signals:
     // After a merge or reset: positions may have changed; the current record is the cursor's.
     void merged();
@@ -94,6 +102,7 @@ private:
     mutable qint64 m_rowsRead = 0;
     mutable int m_lastRowRead = -1;
     QList<QMetaObject::Connection> m_conns;
+    RowColorRule m_rowColor;
 };
 
 } // namespace grid

@@ -1,0 +1,82 @@
+#include "calendar/TgUebersichtWahl1.h"
+
+#include "calendar/TagesUeEinstellung1.h"
+#include "calendar/Zeitregeln.h"
+#include "core/Shared.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/EnterKey.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TTgUebersichtWahl1::TTgUebersichtWahl1(QWidget* owner) : ui::Form(owner) {
+    setObjectName(QStringLiteral("TTgUebersichtWahl1"));
+    setWindowTitle(QStringLiteral("Tagesübersicht"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+
+    DateTimePicker1 = new QDateEdit(this);
+    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateTimePicker1->setAlignment(Qt::AlignCenter);
+    DateTimePicker1->setMinimumWidth(150);
+    DateTimePicker1->calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    ui::enterAlwaysMovesNext(DateTimePicker1);
+
+    cxButton1 = ui::button(QStringLiteral("&Einstellungen"), QStringLiteral("cxButton1"), this);
+    // Tab goes from the date straight to the buttons below.
+    cxButton1->setFocusPolicy(Qt::ClickFocus);
+    BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this);
+    BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
+
+    auto* oben = new QHBoxLayout;
+    oben->addWidget(DateTimePicker1, 1);
+    oben->addWidget(cxButton1);
+    auto* lay = new QVBoxLayout(this);
+    lay->setContentsMargins(16, 14, 16, 10);
+    lay->addLayout(oben);
+    lay->addSpacing(12);
+    lay->addLayout(ui::buttonRow({BtnOk1, BtnAbr1}));
+    setMinimumWidth(320);
+    adjustSize();
+
+    connect(BtnOk1, &QPushButton::clicked, this, &TTgUebersichtWahl1::BtnOk1Click);
+    connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cxButton1, &QPushButton::clicked, this, &TTgUebersichtWahl1::cxButton1Click);
+}
+
+void TTgUebersichtWahl1::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    if (m_aktiviert || e->spontaneous()) return;
+    m_aktiviert = true;
+    Tag = 0;
+    const QDate heute = zeitregeln::heute();
+    DateTimePicker1->setDate(heute);
+    DatumVon = heute;
+    DateTimePicker1->setFocus();
+}
+
+void TTgUebersichtWahl1::BtnOk1Click() {
+    const QDate tag = DateTimePicker1->date();
+    if (!tag.isValid()) {
+        ui::MessageDlg(QStringLiteral("...fehlerhaftes Datum..."), ui::MsgType::Information, ui::mbOk);
+        DateTimePicker1->setDate(zeitregeln::heute());
+        DateTimePicker1->setFocus();
+        return;
+    }
+    DatumVon = tag;
+    Tag = 1;
+    accept();
+}
+
+void TTgUebersichtWahl1::cxButton1Click() {
+    TTagesUeEinstellung1 einstellung(this);
+    ui::execModal(&einstellung);
+}
