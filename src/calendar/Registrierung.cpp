@@ -1,6 +1,9 @@
 #include "calendar/Registrierung.h"
 
+#include "calendar/AenderAufgabe1.h"
+#include "calendar/Aufgabenliste1.h"
 #include "calendar/KontaktTermin.h"
+#include "calendar/NewAufgabe1.h"
 #include "calendar/NewTgDaten12.h"
 #include "calendar/Ressourcen.h"
 #include "calendar/TermXListe.h"
@@ -42,4 +45,15 @@ void registriereCalendar(Fensterregister& r, Befehlsregister& befehle) {
     // --- contact appointment dialog ---
     r.addOeffner(QStringLiteral("TNewTgDaten1"), TNewTgDaten1::oeffne);
     // --- end contact appointment dialog ---
+    // --- tasks: the list (its command opens it by name) and its two dialogs ---
+    r.addOeffner(QStringLiteral("TAufgabenliste1"), [](const Fensterregister::Aufruf& a) {
+        return Fensterregister::zeigeModal(new TAufgabenliste1(a.owner), a);
+    });
+    r.addOeffner(QStringLiteral("TNewAufgabe1"), [](const Fensterregister::Aufruf& a) {
+        return Fensterregister::zeigeModal(new TNewAufgabe1(a, a.owner), a);
+    });
+    r.addOeffner(QStringLiteral("TAenderAufgabe1"), [](const Fensterregister::Aufruf& a) {
+        return Fensterregister::zeigeModal(new TAenderAufgabe1(a, a.owner), a);
+    });
+    // --- end tasks ---
 }

@@ -91,7 +91,7 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 13;
+constexpr int kVersion = 14;
 const char* const kFingerprint = "80dcddd87f226a29";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
