@@ -25,13 +25,15 @@ namespace {
 // `n` tasks, each with a reminder row "A"; every fifth also an appointment reminder with its number.
 void fuelle(db::Database& d, const QString& aufgaben, const QString& erinnerungen, int n) {
     const QString z =
-        QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < %1) ").arg(n);
+        QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < %1) ")
+            .arg(n);
     db::Database::Transaction tx(d);
-    d.exec(QStringLiteral("INSERT INTO %1 (Lfdnr, Startzeit, Endzeit, Aufgabe, TextM, Bearbeiter, Prio, Status, "
-                          "Fortschritt, Alarm, AZeit, AZEt, TAwoz, KdNr, KdDat) %2SELECT i, "
-                          "'2026-03-01T10:00:00', '2026-03-01T11:00:00', 'Aufgabe ' || i, 'Angebot nachfassen', "
-                          "'Eva', 'mittel', 'offen', i % 101, 1, 30, 0, 0, 'K' || i, 'Kunden' FROM z")
-               .arg(aufgaben, z));
+    d.exec(
+        QStringLiteral("INSERT INTO %1 (Lfdnr, Startzeit, Endzeit, Aufgabe, TextM, Bearbeiter, Prio, Status, "
+                       "Fortschritt, Alarm, AZeit, AZEt, TAwoz, KdNr, KdDat) %2SELECT i, "
+                       "'2026-03-01T10:00:00', '2026-03-01T11:00:00', 'Aufgabe ' || i, 'Angebot nachfassen', "
+                       "'Eva', 'mittel', 'offen', i % 101, 1, 30, 0, 0, 'K' || i, 'Kunden' FROM z")
+            .arg(aufgaben, z));
     d.exec(QStringLiteral("INSERT INTO %1 (TLfdnr, ADatum, Tawoz, AZeigen, TermA) %2SELECT i, "
                           "'2026-03-01T09:30:00', 0, '', 'A' FROM z")
                .arg(erinnerungen, z));

@@ -118,8 +118,9 @@ db::Database* adrdat() {
 AufgabeDialog::AufgabeDialog(bool neu, const Fensterregister::Aufruf& a, QWidget* owner)
     : ui::Form(owner), m_neu(neu), m_aufruf(a), m_datei(a.datei) {
     setObjectName(neu ? QStringLiteral("NewAufgabe1") : QStringLiteral("AenderAufgabe1"));
-    setWindowTitle(a.caption.isEmpty() ? (neu ? QStringLiteral("neue Aufgabe") : QStringLiteral("Aufgabe ändern"))
-                                       : a.caption);
+    setWindowTitle(a.caption.isEmpty()
+                       ? (neu ? QStringLiteral("neue Aufgabe") : QStringLiteral("Aufgabe ändern"))
+                       : a.caption);
 
     auto* kopf = new QWidget(this);
     CBBearbeiter1 = kombo(kopf, "CBBearbeiter1", true);
@@ -142,7 +143,8 @@ AufgabeDialog::AufgabeDialog(bool neu, const Fensterregister::Aufruf& a, QWidget
     AdvComboBox2 = kombo(kopf, "AdvComboBox2", true, aufgaben::stati());
     AdvComboBox2->lineEdit()->setMaxLength(30);
     AdvEdit3 = zeile(kopf, "AdvEdit3", 3);
-    AdvEdit3->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), AdvEdit3));
+    AdvEdit3->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), AdvEdit3));
     AdvEdit3->setText(QStringLiteral("0"));
     AdvEdit3->setAlignment(Qt::AlignRight);
     cxDateEdit1 = ui::newDateField(kopf, QStringLiteral("cxDateEdit1"));
@@ -262,7 +264,8 @@ void AufgabeDialog::FormActivate() {
     // Without the task table nothing can be saved: the dialog closes itself.
     try {
         db::Database* d = adrdat();
-        if (!d->tableExists(aufgaben::kTabelle)) throw db::Error(QStringLiteral("Datei Aufgabe1 nicht gefunden"));
+        if (!d->tableExists(aufgaben::kTabelle))
+            throw db::Error(QStringLiteral("Datei Aufgabe1 nicht gefunden"));
     } catch (const db::Error& e) {
         zeigeDbFehler(e, QStringLiteral("Die Aufgaben können nicht geöffnet werden."));
         schliesseSelbst();
@@ -373,8 +376,8 @@ bool AufgabeDialog::LoadTask() {
     AdvEdit3->setText(QString::number(f("Fortschritt").asInteger()));
     waehleText(AdvComboBox1, f("Prio").asString());
     waehleText(AdvComboBox2, f("Status").asString());
-    AdvComboBox3->setCurrentIndex(f("TAwoz").asInteger() >= 0 && f("TAwoz").asInteger() < 3 ? f("TAwoz").asInteger()
-                                                                                            : 0);
+    AdvComboBox3->setCurrentIndex(
+        f("TAwoz").asInteger() >= 0 && f("TAwoz").asInteger() < 3 ? f("TAwoz").asInteger() : 0);
     const QDateTime start = f("Startzeit").asDateTime();
     const QDateTime ende = f("Endzeit").asDateTime();
     cxDateEdit1->setValue(start.date());
@@ -452,8 +455,8 @@ void AufgabeDialog::BtnSpeichern1Click() {
         }
     a.fortschritt = aufgaben::fortschritt(AdvEdit3->text(), position(AdvComboBox2) == 3);
     const Pruefung p = aufgaben::pruefe(
-        a.text, {cxDateEdit1->value(), cxDateEdit2->value(), cxTimeEdit1->time(), cxTimeEdit2->time()}, &a.start,
-        &a.ende);
+        a.text, {cxDateEdit1->value(), cxDateEdit2->value(), cxTimeEdit1->time(), cxTimeEdit2->time()},
+        &a.start, &a.ende);
     if (p != Pruefung::Ok) {
         ui::MessageDlg(aufgaben::meldung(p, m_neu), ui::MsgType::Error, ui::mbOk);
         if (p == Pruefung::AnfangsdatumUngueltig) cxDateEdit1->setFocus();

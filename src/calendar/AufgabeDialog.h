@@ -28,25 +28,25 @@ class AufgabeDialog : public ui::Form {
 public:
     AufgabeDialog(bool neu, const Fensterregister::Aufruf& a, QWidget* owner);
 
-    QComboBox* CBBearbeiter1;                    // "Bearbeiter"
-    QComboBox* cxGrundCombo1 = nullptr;          // new: "Grund", the task texts of AWahl
-    QLineEdit* AdvEdit1 = nullptr;               // change: "Aufgabe"
-    QToolButton* Button1;                        // task-text pick list
-    QLineEdit* AdvEdit2;                         // "Kundennummer"
-    QToolButton* Button2;                        // customer picker
-    QComboBox* AdvComboBox1;                     // "Priorität"
-    QComboBox* AdvComboBox2;                     // "Status"
-    QLineEdit* AdvEdit3;                         // "Fortschritt in %"
-    ui::DateField* cxDateEdit1;                  // "Anfangsdatum"
-    QTimeEdit* cxTimeEdit1;                      // "Anfangszeit"
-    ui::DateField* cxDateEdit2;                  // "Enddatum"
-    QTimeEdit* cxTimeEdit2;                      // "Endzeit"
-    QPlainTextEdit* Memo1;                       // long text
-    QRadioButton* AdvOfficeRadioButton1;         // "mit Erinnerung" (hidden)
-    QRadioButton* AdvOfficeRadioButton2;         // "ohne Erinnerung" (hidden)
-    QSpinBox* cxSpinEdit1;                       // lead (hidden)
-    QComboBox* ComboBox1;                        // lead unit (hidden)
-    QComboBox* AdvComboBox3;                     // "Erinnerung wo zeigen" (hidden)
+    QComboBox* CBBearbeiter1;            // "Bearbeiter"
+    QComboBox* cxGrundCombo1 = nullptr;  // new: "Grund", the task texts of AWahl
+    QLineEdit* AdvEdit1 = nullptr;       // change: "Aufgabe"
+    QToolButton* Button1;                // task-text pick list
+    QLineEdit* AdvEdit2;                 // "Kundennummer"
+    QToolButton* Button2;                // customer picker
+    QComboBox* AdvComboBox1;             // "Priorität"
+    QComboBox* AdvComboBox2;             // "Status"
+    QLineEdit* AdvEdit3;                 // "Fortschritt in %"
+    ui::DateField* cxDateEdit1;          // "Anfangsdatum"
+    QTimeEdit* cxTimeEdit1;              // "Anfangszeit"
+    ui::DateField* cxDateEdit2;          // "Enddatum"
+    QTimeEdit* cxTimeEdit2;              // "Endzeit"
+    QPlainTextEdit* Memo1;               // long text
+    QRadioButton* AdvOfficeRadioButton1; // "mit Erinnerung" (hidden)
+    QRadioButton* AdvOfficeRadioButton2; // "ohne Erinnerung" (hidden)
+    QSpinBox* cxSpinEdit1;               // lead (hidden)
+    QComboBox* ComboBox1;                // lead unit (hidden)
+    QComboBox* AdvComboBox3;             // "Erinnerung wo zeigen" (hidden)
     QPushButton* BtnSpeichern1;
     QPushButton* BtnAbbruch1;
 
@@ -75,8 +75,8 @@ private:
 
     bool m_neu;
     Fensterregister::Aufruf m_aufruf;
-    QString m_datei;                    // the open address file
-    QString m_auswahlKdDatei;           // the file of a customer taken with the picker
+    QString m_datei;                       // the open address file
+    QString m_auswahlKdDatei;              // the file of a customer taken with the picker
     QString m_geladenKdNr, m_geladenKdDat; // the changed task's customer as loaded
     bool m_aktiviert = false;
     bool m_ohneVorgaben = false;

@@ -73,8 +73,8 @@ int fortschritt(const QString& text, bool fertig) {
 }
 
 QStringList prioritaeten() {
-    return {QStringLiteral("ohne"), QStringLiteral("sehr niedrig"), QStringLiteral("niedrig"),
-            QStringLiteral("mittel"), QStringLiteral("hoch"), QStringLiteral("sehr hoch")};
+    return {QStringLiteral("ohne"),   QStringLiteral("sehr niedrig"), QStringLiteral("niedrig"),
+            QStringLiteral("mittel"), QStringLiteral("hoch"),         QStringLiteral("sehr hoch")};
 }
 
 QStringList stati() {
@@ -99,31 +99,34 @@ qint64 speichere(db::Database& adrdat, const Aufgabe& a, qint64 lfdnr) {
                   {QStringLiteral(":azeit"), a.alarm ? a.vorlaufBetrag : 0},
                   {QStringLiteral(":azet"), a.alarm ? a.vorlaufEinheit : 0}};
     if (lfdnr == 0) {
-        adrdat.exec(QStringLiteral("INSERT INTO Aufgabe1 (Startzeit, Endzeit, Aufgabe, TextM, Bearbeiter, Alarm, "
-                                   "Prio, Status, TAwoz, KdNr, KdDat, Fortschritt, AZeit, AZEt) VALUES (:start, "
-                                   ":ende, :text, :notiz, :bearbeiter, :alarm, :prio, :status, :woz, :kdnr, "
-                                   ":kddat, :fortschritt, :azeit, :azet)"),
-                    w);
+        adrdat.exec(
+            QStringLiteral("INSERT INTO Aufgabe1 (Startzeit, Endzeit, Aufgabe, TextM, Bearbeiter, Alarm, "
+                           "Prio, Status, TAwoz, KdNr, KdDat, Fortschritt, AZeit, AZEt) VALUES (:start, "
+                           ":ende, :text, :notiz, :bearbeiter, :alarm, :prio, :status, :woz, :kdnr, "
+                           ":kddat, :fortschritt, :azeit, :azet)"),
+            w);
         lfdnr = adrdat.lastInsertId();
     } else {
         w.insert(QStringLiteral(":lfdnr"), lfdnr);
         const int n = adrdat.exec(
-            QStringLiteral("UPDATE Aufgabe1 SET Startzeit = :start, Endzeit = :ende, Aufgabe = :text, TextM = "
-                           ":notiz, Bearbeiter = :bearbeiter, Alarm = :alarm, Prio = :prio, Status = :status, "
-                           "TAwoz = :woz, KdNr = :kdnr, KdDat = :kddat, Fortschritt = :fortschritt, AZeit = "
-                           ":azeit, AZEt = :azet WHERE Lfdnr = :lfdnr"),
+            QStringLiteral(
+                "UPDATE Aufgabe1 SET Startzeit = :start, Endzeit = :ende, Aufgabe = :text, TextM = "
+                ":notiz, Bearbeiter = :bearbeiter, Alarm = :alarm, Prio = :prio, Status = :status, "
+                "TAwoz = :woz, KdNr = :kdnr, KdDat = :kddat, Fortschritt = :fortschritt, AZeit = "
+                ":azeit, AZEt = :azet WHERE Lfdnr = :lfdnr"),
             w);
         // Another workstation deleted the task meanwhile: nothing is written, no other task changes.
         if (n == 0) return 0;
         if (a.alarm) loescheErinnerung(adrdat, lfdnr);
     }
     if (a.alarm) {
-        adrdat.exec(QStringLiteral("INSERT INTO a1wterm (TLfdnr, ADatum, Tawoz, AZeigen, TermA) VALUES (:t, :d, "
-                                   ":w, :z, 'A')"),
-                    {{QStringLiteral(":t"), lfdnr},
-                     {QStringLiteral(":d"), terminspeichern::faelligAm(a.start, a.vorlaufBetrag, a.vorlaufEinheit)},
-                     {QStringLiteral(":w"), a.woZeigen},
-                     {QStringLiteral(":z"), terminspeichern::anzeigeFuer(a.woZeigen, a.bearbeiter)}});
+        adrdat.exec(
+            QStringLiteral("INSERT INTO a1wterm (TLfdnr, ADatum, Tawoz, AZeigen, TermA) VALUES (:t, :d, "
+                           ":w, :z, 'A')"),
+            {{QStringLiteral(":t"), lfdnr},
+             {QStringLiteral(":d"), terminspeichern::faelligAm(a.start, a.vorlaufBetrag, a.vorlaufEinheit)},
+             {QStringLiteral(":w"), a.woZeigen},
+             {QStringLiteral(":z"), terminspeichern::anzeigeFuer(a.woZeigen, a.bearbeiter)}});
     }
     tx.commit();
     return lfdnr;
@@ -141,12 +144,13 @@ void loesche(db::Database& adrdat, qint64 lfdnr) {
     tx.commit();
 }
 
-db::WalkResult loescheAlle(db::Database& adrdat, const std::vector<qint64>& lfdnrs, db::Progress* fortschritt) {
+db::WalkResult loescheAlle(db::Database& adrdat, const std::vector<qint64>& lfdnrs,
+                           db::Progress* fortschritt) {
     return db::inBatches(lfdnrs, kStapel, fortschritt, &adrdat, [&](db::Batch& b) {
         adrdat.exec(ersteErinnerungen(b.keys));
         // Tasks another workstation deleted meanwhile count as skipped.
-        return qint64(
-            adrdat.exec(QStringLiteral("DELETE FROM Aufgabe1 WHERE ") + db::inKeys(QStringLiteral("Lfdnr"), b.keys)));
+        return qint64(adrdat.exec(QStringLiteral("DELETE FROM Aufgabe1 WHERE ") +
+                                  db::inKeys(QStringLiteral("Lfdnr"), b.keys)));
     });
 }
 
@@ -177,11 +181,11 @@ qint64 suche(db::Database& adrdat, int feld, const QString& wert) {
 
 QString druckSql(const QString& feld, bool absteigend) {
     static const QStringList spalten{
-        QStringLiteral("Lfdnr"),      QStringLiteral("Startzeit"), QStringLiteral("Endzeit"),
-        QStringLiteral("Aufgabe"),    QStringLiteral("TextM"),     QStringLiteral("Bearbeiter"),
-        QStringLiteral("Prio"),       QStringLiteral("Status"),    QStringLiteral("Fortschritt"),
-        QStringLiteral("Alarm"),      QStringLiteral("AZeit"),     QStringLiteral("AZEt"),
-        QStringLiteral("TAwoz"),      QStringLiteral("KdNr"),      QStringLiteral("KdDat")};
+        QStringLiteral("Lfdnr"),   QStringLiteral("Startzeit"), QStringLiteral("Endzeit"),
+        QStringLiteral("Aufgabe"), QStringLiteral("TextM"),     QStringLiteral("Bearbeiter"),
+        QStringLiteral("Prio"),    QStringLiteral("Status"),    QStringLiteral("Fortschritt"),
+        QStringLiteral("Alarm"),   QStringLiteral("AZeit"),     QStringLiteral("AZEt"),
+        QStringLiteral("TAwoz"),   QStringLiteral("KdNr"),      QStringLiteral("KdDat")};
     const bool bekannt = spalten.contains(feld);
     return QStringLiteral("SELECT * FROM Aufgabe1 ORDER BY ") +
            db::quoteName(bekannt ? feld : QStringLiteral("Startzeit")) +

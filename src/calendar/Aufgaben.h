@@ -85,7 +85,8 @@ bool loescheErinnerung(db::Database& adrdat, qint64 lfdnr);
 void loesche(db::Database& adrdat, qint64 lfdnr);
 // Deletes the tasks with these Lfdnr, each with its first "A" reminder row, a batch at a time under
 // BEGIN IMMEDIATE; a cancel keeps the batches done.
-db::WalkResult loescheAlle(db::Database& adrdat, const std::vector<qint64>& lfdnrs, db::Progress* fortschritt);
+db::WalkResult loescheAlle(db::Database& adrdat, const std::vector<qint64>& lfdnrs,
+                           db::Progress* fortschritt);
 
 // Status "fertig" and progress 100; the reminder row stays.
 void erledigt(db::Database& adrdat, qint64 lfdnr);

@@ -7,9 +7,9 @@
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
-#include "core/Shared.h"
 #include "core/Fensterregister.h"
 #include "core/Listenlauf.h"
+#include "core/Shared.h"
 #include "core/Tabellen.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -164,17 +164,38 @@ bool TAufgabenliste1::eventFilter(QObject* o, QEvent* e) {
         const auto mods = k->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
         if (mods != Qt::NoModifier) return listen::Listenfenster::eventFilter(o, e);
         switch (k->key()) {
-        case Qt::Key_Escape: reject(); return true;
-        case Qt::Key_F8: SBtnDelAll1Click(); return true;
-        case Qt::Key_Insert: SpeedButton2Click(); return true;
-        case Qt::Key_Delete: SBtnDel1Click(); return true;
-        case Qt::Key_A: SpeedButton1Click(); return true;
-        case Qt::Key_F: SpeedButton5Click(); return true;
-        case Qt::Key_P: SpeedButton3Click(); return true;
-        case Qt::Key_S: SpeedButton6Click(); return true;
-        case Qt::Key_V: SpeedButton4Click(); return true;
-        case Qt::Key_Z: SpeedButton7Click(); return true;
-        default: break;
+        case Qt::Key_Escape:
+            reject();
+            return true;
+        case Qt::Key_F8:
+            SBtnDelAll1Click();
+            return true;
+        case Qt::Key_Insert:
+            SpeedButton2Click();
+            return true;
+        case Qt::Key_Delete:
+            SBtnDel1Click();
+            return true;
+        case Qt::Key_A:
+            SpeedButton1Click();
+            return true;
+        case Qt::Key_F:
+            SpeedButton5Click();
+            return true;
+        case Qt::Key_P:
+            SpeedButton3Click();
+            return true;
+        case Qt::Key_S:
+            SpeedButton6Click();
+            return true;
+        case Qt::Key_V:
+            SpeedButton4Click();
+            return true;
+        case Qt::Key_Z:
+            SpeedButton7Click();
+            return true;
+        default:
+            break;
         }
     }
     return listen::Listenfenster::eventFilter(o, e);

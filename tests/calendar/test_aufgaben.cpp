@@ -13,13 +13,13 @@
 #include "calendar/Zeitregeln.h"
 #include "core/Befehlsregister.h"
 #include "core/Fensterregister.h"
-#include "records/Registrierung.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "records/Registrierung.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -83,8 +83,8 @@ struct Fixture : DruckFixture {
             platz << "?";
             liste << it.value();
         }
-        adrdat().exec("INSERT INTO Aufgabe1 (" + spalten.join(", ") + ") VALUES (" + platz.join(", ") + ")", {},
-                      liste);
+        adrdat().exec("INSERT INTO Aufgabe1 (" + spalten.join(", ") + ") VALUES (" + platz.join(", ") + ")",
+                      {}, liste);
         return adrdat().lastInsertId();
     }
     static void erinnerung(qint64 t, const char* art, const QString& datum = "2025-05-01T09:00:00") {
@@ -227,29 +227,54 @@ private slots:
         QTest::addColumn<QString>("ergebnis"); // the row, or the message
         const QDate m1(2025, 3, 1), m2(2025, 3, 2);
         QTest::newRow("overnight keeps its times")
-            << m1 << QTime(15, 0) << m2 << QTime(10, 0) << "20" << "offen" << "Eva" << ""
+            << m1 << QTime(15, 0) << m2 << QTime(10, 0) << "20"
+            << "offen"
+            << "Eva"
+            << ""
             << "2025-03-01 15:00:00|2025-03-02 10:00:00|Eva|offen|20||";
         QTest::newRow("start after end: exchanged whole")
-            << m2 << QTime(10, 0) << m1 << QTime(15, 0) << "20" << "offen" << "Eva" << ""
+            << m2 << QTime(10, 0) << m1 << QTime(15, 0) << "20"
+            << "offen"
+            << "Eva"
+            << ""
             << "2025-03-01 15:00:00|2025-03-02 10:00:00|Eva|offen|20||";
-        QTest::newRow("fertig gives 100") << m1 << QTime(9, 0) << m1 << QTime(10, 0) << "40" << "fertig" << "Eva"
-                                          << "" << "2025-03-01 09:00:00|2025-03-01 10:00:00|Eva|fertig|100||";
-        QTest::newRow("150 gives 100") << m1 << QTime(9, 0) << m1 << QTime(10, 0) << "150" << "offen" << "Eva"
-                                       << "" << "2025-03-01 09:00:00|2025-03-01 10:00:00|Eva|offen|100||";
-        QTest::newRow("empty progress 0") << m1 << QTime(9, 0) << m1 << QTime(10, 0) << "" << "frei getippt"
-                                          << "Alle" << ""
+        QTest::newRow("fertig gives 100") << m1 << QTime(9, 0) << m1 << QTime(10, 0) << "40"
+                                          << "fertig"
+                                          << "Eva"
+                                          << ""
+                                          << "2025-03-01 09:00:00|2025-03-01 10:00:00|Eva|fertig|100||";
+        QTest::newRow("150 gives 100") << m1 << QTime(9, 0) << m1 << QTime(10, 0) << "150"
+                                       << "offen"
+                                       << "Eva"
+                                       << ""
+                                       << "2025-03-01 09:00:00|2025-03-01 10:00:00|Eva|offen|100||";
+        QTest::newRow("empty progress 0") << m1 << QTime(9, 0) << m1 << QTime(10, 0) << ""
+                                          << "frei getippt"
+                                          << "Alle"
+                                          << ""
                                           << "2025-03-01 09:00:00|2025-03-01 10:00:00||frei getippt|0||";
         QTest::newRow("typed customer: the open file")
-            << m1 << QTime(9, 0) << m1 << QTime(10, 0) << "0" << "offen" << "Eva" << "k0007"
+            << m1 << QTime(9, 0) << m1 << QTime(10, 0) << "0"
+            << "offen"
+            << "Eva"
+            << "k0007"
             << "2025-03-01 09:00:00|2025-03-01 10:00:00|Eva|offen|0|k0007|" + kDatei;
-        QTest::newRow("customer of another file")
-            << m1 << QTime(9, 0) << m1 << QTime(10, 0) << "0" << "offen" << "Eva" << "S-1"
-            << "Kundennummer S-1 ist nicht vorhanden";
-        QTest::newRow("start equals end") << m1 << QTime(9, 0) << m1 << QTime(9, 0) << "0" << "offen" << "Eva"
-                                          << "" << "Terminanfang und Terminende sind gleich\nund wird aus "
-                                                   "diesem Grund nicht gespeichert!";
-        QTest::newRow("empty end date") << m1 << QTime(9, 0) << QDate() << QTime(9, 0) << "0" << "offen"
-                                        << "Eva" << "" << "Enddatum ist ungültig.";
+        QTest::newRow("customer of another file") << m1 << QTime(9, 0) << m1 << QTime(10, 0) << "0"
+                                                  << "offen"
+                                                  << "Eva"
+                                                  << "S-1"
+                                                  << "Kundennummer S-1 ist nicht vorhanden";
+        QTest::newRow("start equals end") << m1 << QTime(9, 0) << m1 << QTime(9, 0) << "0"
+                                          << "offen"
+                                          << "Eva"
+                                          << ""
+                                          << "Terminanfang und Terminende sind gleich\nund wird aus "
+                                             "diesem Grund nicht gespeichert!";
+        QTest::newRow("empty end date") << m1 << QTime(9, 0) << QDate() << QTime(9, 0) << "0"
+                                        << "offen"
+                                        << "Eva"
+                                        << ""
+                                        << "Enddatum ist ungültig.";
     }
     void save() {
         QFETCH(QDate, anfang);
@@ -279,8 +304,8 @@ private slots:
             w->BtnSpeichern1->click();
             offen = w->isVisible();
         });
-        const QStringList z =
-            Fixture::zeilen("SELECT Startzeit, Endzeit, Bearbeiter, Status, Fortschritt, KdNr, KdDat FROM Aufgabe1");
+        const QStringList z = Fixture::zeilen(
+            "SELECT Startzeit, Endzeit, Bearbeiter, Status, Fortschritt, KdNr, KdDat FROM Aufgabe1");
         if (ergebnis.startsWith("2025")) {
             QVERIFY2(m.texts().isEmpty(), qPrintable(m.texts().join("; ")));
             QCOMPARE(z, QStringList{ergebnis});
@@ -311,7 +336,8 @@ private slots:
         QVERIFY(lfdnr > 0);
         QCOMPARE(Fixture::zeilen("SELECT TLfdnr, ADatum, Tawoz, AZeigen, TermA FROM a1wterm"),
                  QStringList{QString("%1|2025-05-12 09:30:00|1||A").arg(lfdnr)});
-        QCOMPARE(Fixture::zeilen("SELECT Alarm, AZeit, AZEt, Prio FROM Aufgabe1"), QStringList{"1|30|0|dringend"});
+        QCOMPARE(Fixture::zeilen("SELECT Alarm, AZeit, AZEt, Prio FROM Aufgabe1"),
+                 QStringList{"1|30|0|dringend"});
         QCOMPARE(a1dat().scalar("SELECT APrio FROM stammtermin").toInt(), -1);
 
         Fixture::erinnerung(lfdnr, "W");
@@ -408,9 +434,10 @@ private slots:
             QCOMPARE(l->GradientLabel2->text(), QString("Anz. Datensätze: 0"));
             QCOMPARE(l->DBGrid1->view()->model()->rowCount(), 0);
         });
-        QCOMPARE(m.texts(), QStringList({"aktuelle Aufgabe wirklich löschen?", "aktuelle Aufgabe wirklich löschen?",
-                                         "Sollen alle Aufgaben gelöscht werden?",
-                                         "Sollen alle Aufgaben gelöscht werden?"}));
+        QCOMPARE(
+            m.texts(),
+            QStringList({"aktuelle Aufgabe wirklich löschen?", "aktuelle Aufgabe wirklich löschen?",
+                         "Sollen alle Aufgaben gelöscht werden?", "Sollen alle Aufgaben gelöscht werden?"}));
         QCOMPARE(adrdat().scalar("SELECT COUNT(*) FROM Aufgabe1").toInt(), 0);
         QCOMPARE(Fixture::zeilen("SELECT TLfdnr, ADatum FROM a1wterm WHERE TermA = 'A'"),
                  QStringList{QString("%1|2025-06-01 09:00:00").arg(nummern[0])});
@@ -444,7 +471,9 @@ private slots:
         QTest::addColumn<QString>("kddat");
         QTest::addColumn<QString>("meldung"); // empty: the card opens
         QTest::newRow("no number") << "" << kDatei << "...keine Kundennummer vorhanden...";
-        QTest::newRow("file gone") << "K0001" << "Gibtsnicht" << "Datei Gibtsnicht nicht gefunden";
+        QTest::newRow("file gone") << "K0001"
+                                   << "Gibtsnicht"
+                                   << "Datei Gibtsnicht nicht gefunden";
         QTest::newRow("number gone") << "K9999" << kDatei << "Kundennummer K9999 nicht gefunden";
         QTest::newRow("other file") << "S-1" << kSued << "";
         QTest::newRow("open file, case aside") << "k0007" << kDatei << "";
@@ -474,10 +503,14 @@ private slots:
         QTest::addColumn<int>("feld");
         QTest::addColumn<QString>("wert");
         QTest::addColumn<QString>("aufgabe"); // empty: nothing found
-        QTest::newRow("priority ho") << 0 << "ho" << "B";
-        QTest::newRow("customer 12") << 3 << "12" << "C";
-        QTest::newRow("task text, case aside") << 2 << "c an" << "C";
-        QTest::newRow("wildcard is a letter") << 2 << "%" << "";
+        QTest::newRow("priority ho") << 0 << "ho"
+                                     << "B";
+        QTest::newRow("customer 12") << 3 << "12"
+                                     << "C";
+        QTest::newRow("task text, case aside") << 2 << "c an"
+                                               << "C";
+        QTest::newRow("wildcard is a letter") << 2 << "%"
+                                              << "";
     }
     void quickSearch() {
         QFETCH(int, feld);
@@ -518,7 +551,8 @@ private slots:
                 }
                 QCOMPARE(l->DBGrid1->sortField(), aufgaben::suchSpalte(feld));
                 QVERIFY(l->tblQTable1.fieldByName("Aufgabe").asString().startsWith(aufgabe));
-                QVERIFY(l->DBGrid1->model()->fieldText(l->DBGrid1->currentRow(), "Aufgabe").startsWith(aufgabe));
+                QVERIFY(
+                    l->DBGrid1->model()->fieldText(l->DBGrid1->currentRow(), "Aufgabe").startsWith(aufgabe));
             },
             &s);
         QCOMPARE(a1dat().scalar("SELECT SAufgabe FROM a1stamm2").toInt(), feld);
@@ -566,9 +600,7 @@ private slots:
         const QStringList prio = zeilenwerte(druck, "Aufgabe_Prioritaet");
         QCOMPARE(prio.size(), 150);
         QStringList sortiert = prio;
-        std::sort(sortiert.begin(), sortiert.end(), [](const QString& a, const QString& b) {
-            return a > b;
-        });
+        std::sort(sortiert.begin(), sortiert.end(), [](const QString& a, const QString& b) { return a > b; });
         QCOMPARE(prio, sortiert);
         const QStringList texte = zeilenwerte(druck, "Aufgabe_Aufgabe");
         const int i = texte.indexOf("Aufgabe 001");

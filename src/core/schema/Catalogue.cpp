@@ -92,7 +92,7 @@ namespace {
 
 // The catalogue's version and its fingerprint; both change together.
 constexpr int kVersion = 14;
-const char* const kFingerprint = "80dcddd87f226a29";
+const char* const kFingerprint = "5f5428a5225954c7";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {

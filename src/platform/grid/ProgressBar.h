@@ -12,7 +12,8 @@ class ProgressBarDelegate : public QStyledItemDelegate {
 public:
     ProgressBarDelegate(DataSetModel* model, QObject* parent = nullptr);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 
     // The bar's value for a cell's value: 0..100.
     static int percent(const QVariant& value);
