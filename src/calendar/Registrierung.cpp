@@ -1,6 +1,9 @@
 #include "calendar/Registrierung.h"
 
+#include "calendar/AenderAufgabe1.h"
+#include "calendar/Aufgabenliste1.h"
 #include "calendar/KontaktTermin.h"
+#include "calendar/NewAufgabe1.h"
 #include "calendar/NewTgDaten12.h"
 #include "calendar/Ressourcen.h"
 #include "calendar/Stundenerfassung1.h"
@@ -49,4 +52,15 @@ void registriereCalendar(Fensterregister& r, Befehlsregister& befehle) {
     // --- end working hours ---
     // The day overview with its day choice and settings.
     tagesuebersicht::registriere(r, befehle);
+    // --- tasks: the list (its command opens it by name) and its two dialogs ---
+    r.addOeffner(QStringLiteral("TAufgabenliste1"), [](const Fensterregister::Aufruf& a) {
+        return Fensterregister::zeigeModal(new TAufgabenliste1(a.owner), a);
+    });
+    r.addOeffner(QStringLiteral("TNewAufgabe1"), [](const Fensterregister::Aufruf& a) {
+        return Fensterregister::zeigeModal(new TNewAufgabe1(a, a.owner), a);
+    });
+    r.addOeffner(QStringLiteral("TAenderAufgabe1"), [](const Fensterregister::Aufruf& a) {
+        return Fensterregister::zeigeModal(new TAenderAufgabe1(a, a.owner), a);
+    });
+    // --- end tasks ---
 }

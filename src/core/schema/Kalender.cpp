@@ -187,6 +187,12 @@ void kalenderEinstellungen(QList<TableSpec>& database2) {
                       {"KHgFarbeA", 0xFFFFFF},
                       {"KHgFarbeB", 0xF0F0F0}});
         }
+        // The task list: its window state and the quick search's last field; the task dialogs' defaults.
+        if (t.name == QLatin1String("a1stamm2"))
+            ergaenze(t, {boolean("AufgState"), integer("SAufgabe")}, {{"AufgState", true}, {"SAufgabe", 0}});
+        else if (t.name == QLatin1String("stammtermin"))
+            ergaenze(t, {integer("AEr"), integer("APrio"), integer("AStat"), integer("AWoz")},
+                     {{"AEr", 0}, {"APrio", 0}, {"AStat", 0}, {"AWoz", 0}});
     }
 }
 

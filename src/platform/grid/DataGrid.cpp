@@ -4,6 +4,7 @@
 #include "GridTexts.h"
 #include "LayoutFile.h"
 #include "Navigator.h"
+#include "ProgressBar.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageDlg.h"
@@ -243,6 +244,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent) {
     m_view = new GridView(this);
     m_view->setObjectName(QStringLiteral("GridView"));
     m_view->setModel(m_model);
+    m_view->setItemDelegate(new ProgressBarDelegate(m_model, m_view));
     m_find = new FindPanel(this);
     m_find->hide();
     m_footer = new FooterBar(m_view, m_model, this);

@@ -26,7 +26,8 @@ struct Column {
     Qt::Alignment headerAlignment = {};
     QString format; // dates/times: a QDateTime pattern; numbers: "0.00", ",0.00;-,0.00"
     bool visible = true;
-    bool multiLine = false; // memo text keeps its line breaks
+    bool multiLine = false;   // memo text keeps its line breaks
+    bool progressBar = false; // a whole number 0..100 drawn as a progress bar (ProgressBar.h)
     SummaryKind footer = SummaryKind::None;
     QString footerFormat; // number pattern of the footer value, as `format`
     QString footerText;   // shown before the footer value
