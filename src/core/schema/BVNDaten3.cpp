@@ -49,7 +49,8 @@ QList<TableSpec> database3() {
                  {{"a1dc-00", {"Dateiname"}}, {"a1dc-01", {"Art2", "Dateiname"}}, {"a1dc-02", {"Datum"}}},
                  {}};
     return QList<TableSpec>{stamm1, netLogIn, eMail, dc} + rechteTables() + feldnamenTables() +
-           stammlistenTables() + vorgabenTables() + nebenadressVorgabeTables() + kalenderTables3();
+           stammlistenTables() + vorgabenTables() + nebenadressVorgabeTables() + kalenderTables3() +
+           abgleichTables3();
 }
 
 } // namespace schema

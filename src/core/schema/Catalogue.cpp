@@ -91,8 +91,8 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 13;
-const char* const kFingerprint = "80dcddd87f226a29";
+constexpr int kVersion = 14;
+const char* const kFingerprint = "193d55117cc55c70";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {
