@@ -652,4 +652,60 @@ Modi leseModi(db::Database& lokal) {
     return m;
 }
 
+void schreibeModi(db::Database& lokal, const QMap<int, int>& modi) {
+    if (modi.isEmpty()) return;
+    db::Database::Transaction tx(lokal, true);
+    const QVariant row = lokal.scalar(QStringLiteral("SELECT MIN(rowid) FROM \"FDag1\""));
+    QStringList namen;
+    QVariantList werte;
+    for (auto it = modi.cbegin(); it != modi.cend(); ++it) {
+        namen << q(QStringLiteral("FDag%1").arg(it.key()));
+        werte << it.value();
+    }
+    if (row.isNull()) {
+        QStringList marken;
+        for (int i = 0; i < namen.size(); ++i)
+            marken << QStringLiteral("?");
+        lokal.exec(QStringLiteral("INSERT INTO \"FDag1\" (%1) VALUES (%2)")
+                       .arg(namen.join(QStringLiteral(", ")), marken.join(QStringLiteral(", "))),
+                   {}, werte);
+    } else {
+        QStringList set;
+        for (const QString& n : namen)
+            set << n + QStringLiteral(" = ?");
+        werte << row;
+        lokal.exec(
+            QStringLiteral("UPDATE \"FDag1\" SET %1 WHERE rowid = ?").arg(set.join(QStringLiteral(", "))), {},
+            werte);
+    }
+    tx.commit();
+    lokal.written(QStringLiteral("FDag1"), nullptr, {}, row.isNull(), -1);
+}
+
+QStringList eigeneTitel(db::Database& stamm, db::Database& adressen, const QString& datei) {
+    const db::FieldDefs defs = adressen.fieldDefs(datei);
+    QStringList spalten;
+    for (int k = 1; k <= 24; ++k)
+        spalten << q(QStringLiteral("LC%1").arg(k));
+    db::RowStream r(
+        stamm, QStringLiteral("SELECT %1 FROM \"fielddef2\" WHERE \"Dateiname\" = :d ORDER BY rowid LIMIT 1")
+                   .arg(spalten.join(QStringLiteral(", "))));
+    r.bind(QStringLiteral(":d"), datei);
+    const bool da = r.next();
+    QStringList titel;
+    for (int k = 1; k <= 24; ++k) {
+        QString t = da ? r.asString(k - 1) : QString();
+        if (t.isEmpty() && defs.size() > 52 + k) t = defs[52 + k].name;
+        titel << t;
+    }
+    return titel;
+}
+
+int alleFelderWert(int kombi, int modus) {
+    if (kombi == 73) return -1; // the amount's hidden combo never changes here
+    if (kombi == 75)
+        return modus == ViaDialog ? NurWennNichtLeer : modus == NichtVeraendern ? ViaDialog : modus;
+    return modus;
+}
+
 } // namespace abgleich

@@ -7,6 +7,7 @@
 #include "sync/Feldbloecke.h"
 
 #include <QDate>
+#include <QMap>
 #include <QSet>
 #include <QString>
 
@@ -98,5 +99,15 @@ Ergebnis laufNach(const Einstellungen& e, const Quelle& q, Rueckfragen& fragen, 
 
 // The modes of this workstation (FDag1 of A1DAT), read once.
 Modi leseModi(db::Database& lokal);
+// Writes modes into the first row of FDag1 (column number -> mode); appends the row when there is
+// none, whose other columns stay empty.
+void schreibeModi(db::Database& lokal, const QMap<int, int>& modi);
+
+// The labels of the own columns 1 .. 24 for the field settings: the open file's fielddef2 row
+// (ADRDAT), an empty one replaced by the column's current name.
+QStringList eigeneTitel(db::Database& stamm, db::Database& adressen, const QString& datei);
+
+// "alle Ändern": the mode combo `kombi` gets for the chosen mode; -1: the combo stays.
+int alleFelderWert(int kombi, int modus);
 
 } // namespace abgleich
