@@ -208,7 +208,8 @@ private:
         ziel.begin(true);
         return ok;
     }
-    void abgleichen(const Zeile& s, qint64 zielRowid);
+    // Whether anything of the target was written.
+    bool abgleichen(const Zeile& s, qint64 zielRowid);
     qint64 einfuegen(const Zeile& s);
     QString kundennummerZiehen();
     qint64 linkZiehen();
@@ -272,9 +273,9 @@ qint64 Lauf::linkZiehen() {
     return ZieheAdr1Lfdnr(ziel, F, kNeben).nummer;
 }
 
-void Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
+bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
     zielZeile->bind(QStringLiteral(":k"), zielRowid);
-    if (!zielZeile->next()) return; // deleted meanwhile by another workstation
+    if (!zielZeile->next()) return false; // deleted meanwhile by another workstation
     const Zeile t = zeileLesen(*zielZeile, zielSp, 0);
     zielZeile->restart();
 
@@ -381,6 +382,7 @@ void Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
         zielNr = linkZiehen();
         a.setze(zielSp.index(QStringLiteral("Adr1Lfdnr"), F), zielNr);
     }
+    bool geschrieben = !a.leer();
     a.schreiben(ziel, q(F), zielRowid);
 
     const qint64 quellNr = s[quellSp.index(QStringLiteral("Adr1Lfdnr"), F)].toLongLong();
@@ -413,6 +415,7 @@ void Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
             for (const QString& n : namen)
                 set << q(n) + QStringLiteral(" = ?");
             werte << zRow;
+            geschrieben = true;
             ziel.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                           .arg(inNeben(F + QStringLiteral("zu")), set.join(QStringLiteral(", "))),
                       {}, werte);
@@ -422,6 +425,9 @@ void Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
         zielZusatz->restart();
     }
     folge.abgleichen(F, quellNr, zielNr);
+    // The dependent steps may write as well.
+    return geschrieben || e.an("CheckBox16") || e.an("CheckBox18") || e.an("CheckBox19") ||
+           e.an("CheckBox13");
 }
 
 qint64 Lauf::einfuegen(const Zeile& s) {
@@ -538,23 +544,27 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     const bool neuEintragen = e.an("CheckBox15");
     if (stapel < 1) stapel = 1;
 
+    // A transaction holds a few hundred written addresses (unchanged ones cost no write and are read
+    // on), but never more than a few thousand visited, so that other workstations wait briefly.
     qint64 erledigt = 0;
-    for (qint64 i = 0; i < n; i += stapel) {
-        const qint64 ende = std::min(n, i + stapel);
-        // The batch's source rows, read in one statement (the list's keys, not values typed by anyone).
-        std::span<const qint64> keys(qu.schluessel.data() + i, size_t(ende - i));
-        QHash<qint64, Zeile> zeilen;
-        {
-            db::RowStream r(*qu.adressen,
-                            QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
-                                .arg(quellSp.liste(), q(F), db::inKeys(QStringLiteral("rowid"), keys)));
-            while (r.next())
-                zeilen.insert(r.asLargeInt(0), zeileLesen(r, quellSp, 1));
-        }
-        ziel.begin(true);
-        try {
+    int geschrieben = 0, besucht = 0;
+    try {
+        for (qint64 i = 0; i < n; i += stapel) {
+            const qint64 ende = std::min(n, i + stapel);
+            // The batch's source rows, read in one statement (the list's keys, not values typed by anyone).
+            std::span<const qint64> keys(qu.schluessel.data() + i, size_t(ende - i));
+            QHash<qint64, Zeile> zeilen;
+            {
+                db::RowStream r(*qu.adressen,
+                                QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
+                                    .arg(quellSp.liste(), q(F), db::inKeys(QStringLiteral("rowid"), keys)));
+                while (r.next())
+                    zeilen.insert(r.asLargeInt(0), zeileLesen(r, quellSp, 1));
+            }
+            if (!ziel.inTransaction()) ziel.begin(true);
             for (const qint64 key : keys) {
                 ++erledigt;
+                ++besucht;
                 const auto it = zeilen.constFind(key);
                 if (it == zeilen.cend()) continue; // deleted since the list was read
                 const Zeile& s = *it;
@@ -565,25 +575,32 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
                     ++erg.uebersprungen;
                 } else if (const auto treffer = index.constFind(sk); treffer != index.cend()) {
                     const std::vector<qint64> rows = *treffer;
+                    bool w = false;
                     for (const qint64 row : rows)
-                        abgleichen(s, row);
+                        w = abgleichen(s, row) || w;
+                    geschrieben += w ? 1 : 0;
                     ++erg.abgeglichen;
                 } else if (neuEintragen) {
                     // Later addresses of this run with the same key find it.
                     index[sk].push_back(einfuegen(s));
+                    ++geschrieben;
                     ++erg.eingefuegt;
                 }
                 if (fortschritt) fortschritt->step(erledigt, n);
             }
-            ziel.commit();
-        } catch (...) {
-            if (ziel.inTransaction()) ziel.rollback();
-            throw;
+            const bool abbruch = fortschritt && ende < n && fortschritt->cancelled();
+            if (geschrieben >= stapel || besucht >= 20 * stapel || ende >= n || abbruch) {
+                ziel.commit();
+                geschrieben = besucht = 0;
+            }
+            if (abbruch) {
+                erg.art = Ergebnis::Abgebrochen;
+                return erg;
+            }
         }
-        if (fortschritt && ende < n && fortschritt->cancelled()) {
-            erg.art = Ergebnis::Abgebrochen;
-            return erg;
-        }
+    } catch (...) {
+        if (ziel.inTransaction()) ziel.rollback();
+        throw;
     }
     zielZeile.reset();
     quellZusatz.reset();
