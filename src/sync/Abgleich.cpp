@@ -180,6 +180,7 @@ private:
     Spalten quellSp;
     Spalten zielSp;
     std::vector<const Kasten*> schluesselSpalten;
+    std::vector<int> qPos, zPos, qSchluessel;  // positions of the blocks' and the key's columns
     QHash<QString, std::vector<qint64>> index; // key of the target's rows -> their rowids, in order
     Ergebnis erg;
 
@@ -282,15 +283,12 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
     const Modi& m = qu.modi;
     Aenderung a{zielSp, {}, {}};
     bool geaendert = false;
-    const auto sWert = [&](const Feldblock& b) -> const QVariant& {
-        return s[b.eigene ? 52 + b.eigene : quellSp.index(QLatin1String(b.spalte), F)];
-    };
-    const auto tPos = [&](const Feldblock& b) {
-        return b.eigene ? 52 + b.eigene : zielSp.index(QLatin1String(b.spalte), F);
-    };
+    const Feldblock* erster = feldbloecke().data();
+    const auto sWert = [&](const Feldblock& b) -> const QVariant& { return s[qPos[size_t(&b - erster)]]; };
+    const auto tPos = [&](const Feldblock& b) { return zPos[size_t(&b - erster)]; };
     // Text: compared exactly; the target's value after earlier writes of this merge counts.
     const auto textBlock = [&](const QString& sv, const QString& tv, int modus, const QString& titel,
-                               const std::function<void(const QVariant&)>& setze) {
+                               auto&& setze) {
         if (sv == tv) return;
         switch (wirksam(modus)) {
         case NurWennNichtLeer:
@@ -529,6 +527,13 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
         throw db::Error(
             QStringLiteral("Die Adresstabelle %1 hat nicht alle Felder einer Adressdatei").arg(F));
     if (n > 0) indexLesen();
+    for (const Feldblock& b : feldbloecke()) {
+        const bool adresse = !b.zusatz && b.art != Art::Keine;
+        qPos.push_back(!adresse ? -1 : b.eigene ? 52 + b.eigene : quellSp.index(QLatin1String(b.spalte), F));
+        zPos.push_back(!adresse ? -1 : b.eigene ? 52 + b.eigene : zielSp.index(QLatin1String(b.spalte), F));
+    }
+    for (const Kasten* k : schluesselSpalten)
+        qSchluessel.push_back(quellSp.index(QLatin1String(k->spalte), F));
 
     zielZeile.emplace(ziel, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :k").arg(zielSp.liste(), q(F)));
     const QString zu = inNeben(F + QStringLiteral("zu"));
@@ -569,8 +574,8 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
                 if (it == zeilen.cend()) continue; // deleted since the list was read
                 const Zeile& s = *it;
                 bool leer = false;
-                const QString sk =
-                    schluessel([&](const QString& sp) { return s[quellSp.index(sp, F)]; }, leer);
+                size_t k = 0;
+                const QString sk = schluessel([&](const QString&) { return s[qSchluessel[k++]]; }, leer);
                 if (leer) {
                     ++erg.uebersprungen;
                 } else if (const auto treffer = index.constFind(sk); treffer != index.cend()) {
