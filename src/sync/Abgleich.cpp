@@ -205,7 +205,10 @@ private:
     // so that no write lock is held while the user thinks.
     template <typename F2> bool frage(F2 f) {
         if (ziel.inTransaction()) ziel.commit();
+        const bool lesen = qu.adressen->inTransaction();
+        if (lesen) qu.adressen->commit();
         const bool ok = f();
+        if (lesen) qu.adressen->begin();
         ziel.begin(true);
         return ok;
     }
@@ -558,6 +561,8 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
             const qint64 ende = std::min(n, i + stapel);
             // The batch's source rows, read in one statement (the list's keys, not values typed by anyone).
             std::span<const qint64> keys(qu.schluessel.data() + i, size_t(ende - i));
+            // The chunk's reads of the source under one read lock, not one lock per statement.
+            qu.adressen->begin();
             QHash<qint64, Zeile> zeilen;
             {
                 db::RowStream r(*qu.adressen,
@@ -593,6 +598,7 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
                 }
                 if (fortschritt) fortschritt->step(erledigt, n);
             }
+            qu.adressen->commit();
             const bool abbruch = fortschritt && ende < n && fortschritt->cancelled();
             if (geschrieben >= stapel || besucht >= 20 * stapel || ende >= n || abbruch) {
                 ziel.commit();
@@ -605,6 +611,7 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
         }
     } catch (...) {
         if (ziel.inTransaction()) ziel.rollback();
+        if (qu.adressen->inTransaction()) qu.adressen->rollback();
         throw;
     }
     zielZeile.reset();
