@@ -65,6 +65,8 @@ const Nutzung kErklaerteNutzungen[] = {
      "printing"}, // the result windows of the search over address files print through the print-run skeleton
     {"calendar", "records"},  // the appointment lists are list windows of the dependent-record lists' kind
     {"calendar", "printing"}, // the appointment lists print through the print-run skeleton
+    {"sync", "addresses"}, // an address the synchronisation inserts draws its link number as a new one does
+    {"sync", "search"},    // saved synchronisation settings are picked in the saved-filter picker
 };
 
 bool nutzungErklaert(const Schicht& von, const Schicht& nach) {

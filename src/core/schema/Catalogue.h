@@ -76,6 +76,9 @@ QList<TableSpec> suchergebnisTables();
 // The calendar's shared tables (database 3) and the workstation's (database 2).
 QList<TableSpec> kalenderTables3();
 QList<TableSpec> kalenderTables2();
+// Transfer modes (database 2) and named settings (database 3) of the synchronisation.
+QList<TableSpec> abgleichTables2();
+QList<TableSpec> abgleichTables3();
 // Adds the calendar's settings to a1stamm2 and stammtermin of database 2.
 void kalenderEinstellungen(QList<TableSpec>& database2);
 // The hours table of a person (Stunden<Nummer>) or the standard one (Stunden0).

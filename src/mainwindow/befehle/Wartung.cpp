@@ -20,7 +20,7 @@ const Befehl kZeilen[] = {
     {"Datenimport1",                "Daten&import...",                  53,        nullptr, Freigabe::Immer},
     {"Datenexport1",                "Datene&xport...",                  54,        nullptr, Freigabe::Immer},
     {"DatenexportaktuelleDatei1",   "Datenexp&ort (aktuelle Datei)",    55,        nullptr, Freigabe::Immer},
-    {"MDDAbgleich1",                "Datenabgleich...",                 69,        nullptr, Freigabe::Zeilen},
+    {"MDDAbgleich1",                "Datenabgleich...",                 69,        "MDDAbgleich1", Freigabe::Zeilen, "TDAbgleich1"},
     {"Datenbankenkopieren1",        "Datenbanken &kopieren...",         70,        nullptr, Freigabe::Immer},
     {"Reorganisieren1",             "&Reorganisieren...",               71,        nullptr, Freigabe::Immer},
     {"Datensicherung1",             "Da&tensicherung...",               72,        nullptr, Freigabe::Immer},

@@ -1,0 +1,740 @@
+#include "sync/Abgleich.h"
+
+#include "addresses/AdressDateiNummer.h"
+#include "core/Kundennummer.h"
+#include "core/Zielordner.h"
+#include "platform/db/Database.h"
+#include "platform/db/Progress.h"
+#include "platform/db/RowStream.h"
+#include "platform/db/Sql.h"
+
+#include <QHash>
+
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace abgleich {
+
+const std::vector<Kasten>& schluesselKaesten() {
+    static const std::vector<Kasten> k = {
+        {"CheckBox1", "Firma 1", "Firma1", "Firma1"},
+        {"CheckBox2", "Firma 2", "Firma2", "Firma2"},
+        {"CheckBox3", "Branche", "Branche", "Branche"},
+        {"CheckBox4", "Land", "Land", "Land"},
+        {"CheckBox5", "Plz", "Plz", "Plz"},
+        {"CheckBox6", "Ort", "Ort", "Ort"},
+        {"CheckBox7", "Straße", "Strasse", "Strasse"},
+        {"CheckBox8", "Gruppe", "Gruppe", "Gruppe"},
+        {"CheckBox9", "Kundennr.", "KdNr", "KdNr"},
+        {"CheckBox10", "Vorname", "Vorname", "Vorname"},
+        {"CheckBox11", "Nachname", "Nachname", "Name"},
+        {"CheckBox12", "Geburtsdatum", "GebDat", "GebDat"},
+        // These three count in the key as well: left out, they would widen the match to other addresses.
+        {"CheckBox20", "Bundesland", "Bundesland", "BLand"},
+        {"CheckBox21", "Anrede", "Anrede", "Anrede"},
+        {"CheckBox22", "Abteilung", "Abteilung", "Abteilung"},
+    };
+    return k;
+}
+
+const std::vector<Kasten>& optionsKaesten() {
+    static const std::vector<Kasten> k = {
+        {"CheckBox15", "wenn Datensatz nicht in Zieldatei gefunden wurde, dann neu eintragen", "SatzNeu",
+         nullptr},
+        {"CheckBox25", "Kundennummer bei Neuanlage automatisch vorgeben", "KdNrAuto", nullptr},
+        {"CheckBox16", "Kontaktdaten übernehmen", "Kontakt", nullptr},
+        {"CheckBox17", "Termindaten übernehmen", "Termin", nullptr},
+        {"CheckBox26", "Aufgaben übernehmen", "Aufgaben", nullptr},
+        {"CheckBox18", "Ansprechpartner übernehmen", "Ansprech", nullptr},
+        {"CheckBox19", "Nebenadressen übernehmen", "Neben", nullptr},
+        {"CheckBox13", "Umsatzdaten übernehmen", "Umsatz", nullptr},
+    };
+    return k;
+}
+
+namespace {
+
+const QString kNeben = QStringLiteral("neben");
+
+QString q(const QString& name) {
+    return db::quoteName(name);
+}
+QString inNeben(const QString& tabelle) {
+    return q(kNeben) + QLatin1Char('.') + q(tabelle);
+}
+
+QString text(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
+// Dates count by their date part: a stored time of day does not make two dates differ.
+QString datumTeil(const QVariant& v) {
+    return text(v).left(10);
+}
+QVariant leerAlsNull(const QString& s) {
+    return s.isEmpty() ? QVariant() : QVariant(s);
+}
+
+// The columns of one table in table order, found by name without regard to case.
+struct Spalten {
+    db::FieldDefs defs;
+    QHash<QString, int> pos;
+    explicit Spalten(const db::FieldDefs& d) : defs(d) {
+        for (int i = 0; i < defs.size(); ++i)
+            pos.insert(defs[i].name.toLower(), i);
+    }
+    int index(const QString& name, const QString& tabelle) const {
+        const int i = pos.value(name.toLower(), -1);
+        if (i < 0)
+            throw db::Error(QStringLiteral("Feld '%1' nicht gefunden in Tabelle %2").arg(name, tabelle));
+        return i;
+    }
+    QString liste() const {
+        QStringList l;
+        for (const db::FieldDef& f : defs)
+            l << q(f.name);
+        return l.join(QStringLiteral(", "));
+    }
+};
+
+QVariant lies(const db::RowStream& r, int c, db::FieldType t) {
+    if (r.isNull(c)) return {};
+    switch (t) {
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+    case db::FieldType::AutoInc:
+    case db::FieldType::Boolean:
+        return r.asLargeInt(c);
+    case db::FieldType::Float:
+        return r.asFloat(c);
+    case db::FieldType::Blob:
+        return {}; // pictures travel on their own
+    default:
+        return r.asString(c);
+    }
+}
+
+using Zeile = QVector<QVariant>;
+
+Zeile zeileLesen(const db::RowStream& r, const Spalten& s, int ab) {
+    Zeile z(s.defs.size());
+    for (int i = 0; i < s.defs.size(); ++i)
+        z[i] = lies(r, ab + i, s.defs[i].type);
+    return z;
+}
+
+// Changes of one row, written in one statement; texts cut to the column's width as a post does.
+struct Aenderung {
+    const Spalten& spalten;
+    QStringList namen;
+    QVariantList werte;
+    void setze(int pos, const QVariant& wert) {
+        const db::FieldDef& f = spalten.defs[pos];
+        QVariant w = wert;
+        if (f.type == db::FieldType::String && f.size > 0 && !w.isNull() && w.toString().size() > f.size)
+            w = w.toString().left(f.size);
+        const int i = namen.indexOf(f.name);
+        if (i >= 0) {
+            werte[i] = w;
+        } else {
+            namen << f.name;
+            werte << w;
+        }
+    }
+    bool leer() const { return namen.isEmpty(); }
+    void schreiben(db::Database& d, const QString& tabelle, qint64 rowid) const {
+        if (namen.isEmpty()) return;
+        QStringList set;
+        for (const QString& n : namen)
+            set << q(n) + QStringLiteral(" = ?");
+        QVariantList w = werte;
+        w << rowid;
+        d.exec(
+            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabelle, set.join(QStringLiteral(", "))),
+            {}, w);
+    }
+};
+
+QString zielMeldung(const QString& tabelle) {
+    return QStringLiteral("Die Zieldatei ") + tabelle +
+           QStringLiteral(
+               " ist nicht vorhanden\nLegen Sie die Datei neu an und führen Sie den Abgleich erneut aus.");
+}
+
+class Lauf {
+public:
+    Lauf(const Einstellungen& e, const Quelle& quelle, db::Database& ziel, Rueckfragen& fragen,
+         Folgeschritte& folge)
+        : e(e), qu(quelle), ziel(ziel), fragen(fragen), folge(folge), F(quelle.datei),
+          quellSp(db::FieldDefs{}), zielSp(db::FieldDefs{}) {}
+
+    Ergebnis los(db::Progress* fortschritt, int stapel);
+
+private:
+    const Einstellungen& e;
+    const Quelle& qu;
+    db::Database& ziel;
+    Rueckfragen& fragen;
+    Folgeschritte& folge;
+    const QString F;
+    Spalten quellSp;
+    Spalten zielSp;
+    std::vector<const Kasten*> schluesselSpalten;
+    std::vector<int> qPos, zPos, qSchluessel;  // positions of the blocks' and the key's columns
+    QHash<QString, std::vector<qint64>> index; // key of the target's rows -> their rowids, in order
+    Ergebnis erg;
+
+    std::optional<db::RowStream> zielZeile, quellZusatz, zielZusatz;
+
+    template <typename Wert> QString schluessel(Wert wert, bool& leer) const {
+        QStringList teile;
+        leer = false;
+        for (const Kasten* k : schluesselSpalten) {
+            const QString spalte = QLatin1String(k->spalte);
+            const QString v =
+                spalte == QLatin1String("GebDat") ? datumTeil(wert(spalte)) : text(wert(spalte));
+            if (v.isEmpty()) leer = true;
+            teile << v;
+        }
+        return teile.join(QChar(0x1f));
+    }
+
+    QString fehlendeTabelle() const;
+    void indexLesen();
+    // Runs a prompt outside the batch's transaction: what the batch did so far is committed first,
+    // so that no write lock is held while the user thinks.
+    template <typename F2> bool frage(F2 f) {
+        if (ziel.inTransaction()) ziel.commit();
+        const bool lesen = qu.adressen->inTransaction();
+        if (lesen) qu.adressen->commit();
+        const bool ok = f();
+        if (lesen) qu.adressen->begin();
+        ziel.begin(true);
+        return ok;
+    }
+    // Whether anything of the target was written.
+    bool abgleichen(const Zeile& s, qint64 zielRowid);
+    qint64 einfuegen(const Zeile& s);
+    QString kundennummerZiehen();
+    qint64 linkZiehen();
+};
+
+QString Lauf::fehlendeTabelle() const {
+    if (!ziel.tableExists(F)) return F;
+    QStringList neben{F + QStringLiteral("zu")};
+    if (e.an("CheckBox15")) neben << F + QStringLiteral("nr");
+    if (e.an("CheckBox16")) neben << F + QStringLiteral("ko");
+    if (e.an("CheckBox18")) neben << F + QStringLiteral("as");
+    if (e.an("CheckBox19")) neben << F + QStringLiteral("Nn");
+    if (e.an("CheckBox13")) neben << F + QStringLiteral("uz");
+    for (const QString& t : neben)
+        if (!ziel.tableExists(t, kNeben)) return t;
+    QStringList stamm;
+    if (e.an("CheckBox17")) stamm << QStringLiteral("a1term") << QStringLiteral("a1wterm");
+    if (e.an("CheckBox26")) stamm << QStringLiteral("Aufgabe1") << QStringLiteral("a1wterm");
+    for (const QString& t : stamm)
+        if (!ziel.tableExists(t, ZielStammSchema())) return t;
+    return {};
+}
+
+void Lauf::indexLesen() {
+    QStringList spalten;
+    for (const Kasten* k : schluesselSpalten)
+        spalten << q(QLatin1String(k->spalte));
+    db::RowStream r(ziel,
+                    QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(spalten.join(", "), q(F)));
+    while (r.next()) {
+        bool leer = false;
+        int i = 0;
+        const QString s = schluessel(
+            [&](const QString&) {
+                ++i;
+                return r.isNull(i) ? QVariant() : QVariant(r.asString(i));
+            },
+            leer);
+        if (!leer) index[s].push_back(r.asLargeInt(0));
+    }
+}
+
+QString Lauf::kundennummerZiehen() {
+    db::Database& st = *qu.stamm;
+    db::Database::Transaction tx(st, true);
+    qint64 n =
+        st.scalar(QStringLiteral("SELECT COALESCE(\"IKdNr\", 1) FROM \"a1stamm1\" ORDER BY rowid LIMIT 1"))
+            .toLongLong();
+    // A number the target file holds already is passed over.
+    while (kundennummer::vorhanden(ziel, F, QString::number(n)))
+        ++n;
+    st.exec(QStringLiteral(
+                "UPDATE \"a1stamm1\" SET \"IKdNr\" = ? WHERE rowid = (SELECT MIN(rowid) FROM \"a1stamm1\")"),
+            {}, {n + 1});
+    tx.commit();
+    st.written(QStringLiteral("a1stamm1"), nullptr, {QStringLiteral("IKdNr")}, false, -1);
+    return QString::number(n);
+}
+
+qint64 Lauf::linkZiehen() {
+    return ZieheAdr1Lfdnr(ziel, F, kNeben).nummer;
+}
+
+bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
+    zielZeile->bind(QStringLiteral(":k"), zielRowid);
+    if (!zielZeile->next()) return false; // deleted meanwhile by another workstation
+    const Zeile t = zeileLesen(*zielZeile, zielSp, 0);
+    zielZeile->restart();
+
+    const Modi& m = qu.modi;
+    Aenderung a{zielSp, {}, {}};
+    bool geaendert = false;
+    const Feldblock* erster = feldbloecke().data();
+    const auto sWert = [&](const Feldblock& b) -> const QVariant& { return s[qPos[size_t(&b - erster)]]; };
+    const auto tPos = [&](const Feldblock& b) { return zPos[size_t(&b - erster)]; };
+    // Text: compared exactly; the target's value after earlier writes of this merge counts.
+    const auto textBlock = [&](const QString& sv, const QString& tv, int modus, const QString& titel,
+                               auto&& setze) {
+        if (sv == tv) return;
+        switch (wirksam(modus)) {
+        case NurWennNichtLeer:
+            if (!sv.isEmpty()) setze(sv);
+            break;
+        case Automatisch:
+            setze(sv);
+            break;
+        case Anhaengen:
+            // Appended once: a re-run finds the text at the end already.
+            if (!tv.endsWith(QLatin1Char(' ') + sv)) setze(tv + QLatin1Char(' ') + sv);
+            break;
+        case ViaDialog: {
+            QString neu;
+            if (frage([&] { return fragen.text(titel, sv, tv, neu); })) setze(neu);
+            break;
+        }
+        default:
+            break;
+        }
+    };
+    for (const Feldblock& b : feldbloecke()) {
+        if (b.zusatz || b.art == Art::Keine) continue;
+        const int tp = tPos(b);
+        const QVariant& sv = sWert(b);
+        const QVariant& tv = t[tp];
+        const auto setze = [&](const QVariant& w) {
+            a.setze(tp, w);
+            geaendert = true;
+        };
+        const int modus = m[b.fdag];
+        if (b.art == Art::Text) {
+            // An own column is labelled with the source file's name for it.
+            const QString titel = b.eigene ? quellSp.defs[52 + b.eigene].name : QString::fromUtf8(b.titel);
+            textBlock(text(sv), text(tv), modus, titel, setze);
+        } else if (b.art == Art::Datum) {
+            const QString sd = datumTeil(sv), td = datumTeil(tv);
+            if (sd == td) continue;
+            switch (wirksam(modus)) {
+            case NurWennNichtLeer:
+            case Anhaengen:
+                if (!sd.isEmpty()) setze(sd);
+                break;
+            case Automatisch:
+                setze(leerAlsNull(sd));
+                break;
+            case ViaDialog: {
+                QDate neu;
+                const QDate qd = QDate::fromString(sd, Qt::ISODate), zd = QDate::fromString(td, Qt::ISODate);
+                if (frage([&] { return fragen.datum(QString::fromUtf8(b.titel), qd, zd, neu); }) &&
+                    neu.isValid())
+                    setze(neu.toString(Qt::ISODate));
+                break;
+            }
+            default:
+                break;
+            }
+        } else if (b.art == Art::Betrag) {
+            const double sb = sv.toDouble(), tb = tv.toDouble();
+            if (sb == tb) continue;
+            switch (wirksam(modus)) {
+            case NurWennNichtLeer:
+            case Automatisch:
+            case Anhaengen:
+                setze(sb);
+                break;
+            case ViaDialog: {
+                double neu = 0;
+                if (frage([&] { return fragen.betrag(QString::fromUtf8(b.titel), sb, tb, neu); })) setze(neu);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    if (geaendert) {
+        // The target keeps who entered it; the change stamps say who changed it and when.
+        a.setze(zielSp.index(QStringLiteral("Geaendert"), F), QDate::currentDate().toString(Qt::ISODate));
+        a.setze(zielSp.index(QStringLiteral("PGeaendert"), F), qu.angemeldet ? qu.bearbeiter : QString());
+        a.setze(zielSp.index(QStringLiteral("WVLDa"), F),
+                s[quellSp.index(QStringLiteral("WVLDa"), F)].toLongLong());
+        a.setze(zielSp.index(QStringLiteral("WVLZeit"), F),
+                leerAlsNull(text(s[quellSp.index(QStringLiteral("WVLZeit"), F)])));
+    }
+    // The target keeps its own link number, which its dependent rows carry; one without gets one.
+    qint64 zielNr = t[zielSp.index(QStringLiteral("Adr1Lfdnr"), F)].toLongLong();
+    if (zielNr < 1) {
+        zielNr = linkZiehen();
+        a.setze(zielSp.index(QStringLiteral("Adr1Lfdnr"), F), zielNr);
+    }
+    bool geschrieben = !a.leer();
+    a.schreiben(ziel, q(F), zielRowid);
+
+    const qint64 quellNr = s[quellSp.index(QStringLiteral("Adr1Lfdnr"), F)].toLongLong();
+    // The supplement rows: both must be there.
+    quellZusatz->bind(QStringLiteral(":n"), quellNr);
+    zielZusatz->bind(QStringLiteral(":n"), zielNr);
+    if (quellZusatz->next() && zielZusatz->next()) {
+        const QString sGrund = quellZusatz->asString(1), sZeit = quellZusatz->asString(2);
+        const qint64 zRow = zielZusatz->asLargeInt(0);
+        const QString tGrund = zielZusatz->asString(1), tZeit = zielZusatz->asString(2);
+        QStringList namen;
+        QVariantList werte;
+        for (const Feldblock& b : feldbloecke()) {
+            if (!b.zusatz) continue;
+            const int modus = m[b.fdag];
+            if (b.art == Art::Text) {
+                textBlock(sGrund, tGrund, modus, QString::fromUtf8(b.titel), [&](const QVariant& w) {
+                    namen << QStringLiteral("WVlGrund");
+                    werte << w;
+                });
+            } else if (b.art == Art::Zeit && sZeit != tZeit && wirksam(modus) != NichtVeraendern) {
+                namen << QStringLiteral("Zeit");
+                werte << leerAlsNull(sZeit);
+            }
+        }
+        quellZusatz->restart();
+        zielZusatz->restart();
+        if (!namen.isEmpty()) {
+            QStringList set;
+            for (const QString& n : namen)
+                set << q(n) + QStringLiteral(" = ?");
+            werte << zRow;
+            geschrieben = true;
+            ziel.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                          .arg(inNeben(F + QStringLiteral("zu")), set.join(QStringLiteral(", "))),
+                      {}, werte);
+        }
+    } else {
+        quellZusatz->restart();
+        zielZusatz->restart();
+    }
+    folge.abgleichen(F, quellNr, zielNr);
+    // The dependent steps may write as well.
+    return geschrieben || e.an("CheckBox16") || e.an("CheckBox18") || e.an("CheckBox19") ||
+           e.an("CheckBox13");
+}
+
+qint64 Lauf::einfuegen(const Zeile& s) {
+    // Fields copied from the source, by name; the own columns by position.
+    static const char* const kKopiert[] = {
+        "Erfasst",     "PErfasst", "PGeaendert", "Firma1",    "Firma2",      "Branche",   "Abteilung",
+        "Anrede",      "Vorname",  "Name",       "BAnrede",   "Land",        "KLand",     "BLand",
+        "Plz",         "Ort",      "Strasse",    "Postfach",  "PlzP",        "SuchwertA", "SuchwertB",
+        "Gruppe",      "Fon1",     "Fon2",       "Fax1",      "Fax2",        "Mobil1",    "Mobil2",
+        "EMail1",      "EMail2",   "Internet1",  "Internet2", "SEMail",      "SBrief",    "SFax",
+        "Marke",       "Sperre",   "GebDat",     "LBesuch",   "Bank",        "Blz",       "KtNr",
+        "IBAN",        "BIC",      "UstID1",     "UstID2",    "Kreditkarte", "KartenNr",  "GueltigBis",
+        "Zahlungsbed", "Umsatz",   "LUmsatz",    "WVLGrund",  "WVLDa",       "WVLZeit"};
+    Aenderung a{zielSp, {}, {}};
+    for (const char* n : kKopiert) {
+        const QString name = QLatin1String(n);
+        a.setze(zielSp.index(name, F), s[quellSp.index(name, F)]);
+    }
+    for (int k = 1; k <= 24; ++k)
+        a.setze(52 + k, s[52 + k]);
+    a.setze(zielSp.index(QStringLiteral("Geaendert"), F), QDate::currentDate().toString(Qt::ISODate));
+    QString kdNr = text(s[quellSp.index(QStringLiteral("KdNr"), F)]);
+    // With the customer number among the key fields the source's is kept: a drawn one would make the
+    // address unrecognisable to the next run.
+    if (e.an("CheckBox25") && !e.an("CheckBox9")) kdNr = kundennummerZiehen();
+    a.setze(zielSp.index(QStringLiteral("KdNr"), F), kdNr);
+    const qint64 nr = linkZiehen();
+    a.setze(zielSp.index(QStringLiteral("Adr1Lfdnr"), F), nr);
+
+    QStringList marken, namen;
+    for (const QString& n : a.namen) {
+        namen << q(n);
+        marken << QStringLiteral("?");
+    }
+    ziel.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(q(F), namen.join(QStringLiteral(", ")), marken.join(QStringLiteral(", "))),
+              {}, a.werte);
+    const qint64 rowid = ziel.lastInsertId();
+
+    // The supplement row with its picture.
+    const qint64 quellNr = s[quellSp.index(QStringLiteral("Adr1Lfdnr"), F)].toLongLong();
+    quellZusatz->bind(QStringLiteral(":n"), quellNr);
+    if (quellZusatz->next()) {
+        const qint64 sRow = quellZusatz->asLargeInt(0);
+        const QVariantList werte{nr,
+                                 nr,
+                                 leerAlsNull(quellZusatz->asString(3)),
+                                 leerAlsNull(quellZusatz->asString(4)),
+                                 leerAlsNull(quellZusatz->asString(5)),
+                                 qu.adressen->scalar(QStringLiteral("SELECT \"Bild\" FROM %1 WHERE rowid = ?")
+                                                         .arg(inNeben(F + QStringLiteral("zu"))),
+                                                     {}, {sRow}),
+                                 leerAlsNull(quellZusatz->asString(1)),
+                                 leerAlsNull(quellZusatz->asString(2))};
+        quellZusatz->restart();
+        const QString zu = inNeben(F + QStringLiteral("zu"));
+        const QVariant vorhanden = ziel.scalar(
+            QStringLiteral("SELECT rowid FROM %1 WHERE \"Adr1Lfdnr\" = ? ORDER BY rowid LIMIT 1").arg(zu), {},
+            {nr});
+        if (vorhanden.isValid()) {
+            QVariantList w = werte;
+            w << vorhanden;
+            ziel.exec(QStringLiteral(
+                          "UPDATE %1 SET \"Adr1Lfdnr\" = ?, \"ALfdnr\" = ?, \"Notiz\" = ?, \"Notiz2\" = ?, "
+                          "\"AdrBild\" = ?, \"Bild\" = ?, \"WVlGrund\" = ?, \"Zeit\" = ? WHERE rowid = ?")
+                          .arg(zu),
+                      {}, w);
+        } else {
+            ziel.exec(QStringLiteral(
+                          "INSERT INTO %1 (\"Adr1Lfdnr\", \"ALfdnr\", \"Notiz\", \"Notiz2\", \"AdrBild\", "
+                          "\"Bild\", \"WVlGrund\", \"Zeit\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                          .arg(zu),
+                      {}, werte);
+        }
+    } else {
+        quellZusatz->restart();
+    }
+    folge.kopieren(F, quellNr, nr);
+    return rowid;
+}
+
+Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
+    if (const QString fehlt = fehlendeTabelle(); !fehlt.isEmpty()) {
+        erg.art = Ergebnis::Meldung;
+        erg.meldung = zielMeldung(fehlt);
+        return erg;
+    }
+    for (const Kasten& k : schluesselKaesten())
+        if (e.an(k.name)) schluesselSpalten.push_back(&k);
+    const qint64 n = qint64(qu.schluessel.size());
+    if (schluesselSpalten.empty() && n > 0) {
+        erg.art = Ergebnis::Meldung;
+        erg.meldung = QStringLiteral("es wurden keine Identifizierungsfelder bestimmt");
+        return erg;
+    }
+    quellSp = Spalten(qu.adressen->fieldDefs(F));
+    zielSp = Spalten(ziel.fieldDefs(F));
+    if (quellSp.defs.size() < 77 || zielSp.defs.size() < 77)
+        throw db::Error(
+            QStringLiteral("Die Adresstabelle %1 hat nicht alle Felder einer Adressdatei").arg(F));
+    if (n > 0) indexLesen();
+    for (const Feldblock& b : feldbloecke()) {
+        const bool adresse = !b.zusatz && b.art != Art::Keine;
+        qPos.push_back(!adresse ? -1 : b.eigene ? 52 + b.eigene : quellSp.index(QLatin1String(b.spalte), F));
+        zPos.push_back(!adresse ? -1 : b.eigene ? 52 + b.eigene : zielSp.index(QLatin1String(b.spalte), F));
+    }
+    for (const Kasten* k : schluesselSpalten)
+        qSchluessel.push_back(quellSp.index(QLatin1String(k->spalte), F));
+
+    zielZeile.emplace(ziel, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :k").arg(zielSp.liste(), q(F)));
+    const QString zu = inNeben(F + QStringLiteral("zu"));
+    quellZusatz.emplace(
+        *qu.adressen,
+        QStringLiteral("SELECT rowid, \"WVlGrund\", \"Zeit\", \"Notiz\", \"Notiz2\", \"AdrBild\" "
+                       "FROM %1 WHERE \"Adr1Lfdnr\" = :n ORDER BY rowid LIMIT 1")
+            .arg(zu));
+    zielZusatz.emplace(ziel,
+                       QStringLiteral("SELECT rowid, \"WVlGrund\", \"Zeit\" FROM %1 WHERE \"Adr1Lfdnr\" = :n "
+                                      "ORDER BY rowid LIMIT 1")
+                           .arg(zu));
+    const bool neuEintragen = e.an("CheckBox15");
+    if (stapel < 1) stapel = 1;
+
+    // A transaction holds a few hundred written addresses (unchanged ones cost no write and are read
+    // on), but never more than a few thousand visited, so that other workstations wait briefly.
+    qint64 erledigt = 0;
+    int geschrieben = 0, besucht = 0;
+    try {
+        for (qint64 i = 0; i < n; i += stapel) {
+            const qint64 ende = std::min(n, i + stapel);
+            // The batch's source rows, read in one statement (the list's keys, not values typed by anyone).
+            std::span<const qint64> keys(qu.schluessel.data() + i, size_t(ende - i));
+            // The chunk's reads of the source under one read lock, not one lock per statement.
+            qu.adressen->begin();
+            QHash<qint64, Zeile> zeilen;
+            {
+                db::RowStream r(*qu.adressen,
+                                QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
+                                    .arg(quellSp.liste(), q(F), db::inKeys(QStringLiteral("rowid"), keys)));
+                while (r.next())
+                    zeilen.insert(r.asLargeInt(0), zeileLesen(r, quellSp, 1));
+            }
+            if (!ziel.inTransaction()) ziel.begin(true);
+            for (const qint64 key : keys) {
+                ++erledigt;
+                ++besucht;
+                const auto it = zeilen.constFind(key);
+                if (it == zeilen.cend()) continue; // deleted since the list was read
+                const Zeile& s = *it;
+                bool leer = false;
+                size_t k = 0;
+                const QString sk = schluessel([&](const QString&) { return s[qSchluessel[k++]]; }, leer);
+                if (leer) {
+                    ++erg.uebersprungen;
+                } else if (const auto treffer = index.constFind(sk); treffer != index.cend()) {
+                    const std::vector<qint64> rows = *treffer;
+                    bool w = false;
+                    for (const qint64 row : rows)
+                        w = abgleichen(s, row) || w;
+                    geschrieben += w ? 1 : 0;
+                    ++erg.abgeglichen;
+                } else if (neuEintragen) {
+                    // Later addresses of this run with the same key find it.
+                    index[sk].push_back(einfuegen(s));
+                    ++geschrieben;
+                    ++erg.eingefuegt;
+                }
+                if (fortschritt) fortschritt->step(erledigt, n);
+            }
+            qu.adressen->commit();
+            const bool abbruch = fortschritt && ende < n && fortschritt->cancelled();
+            if (geschrieben >= stapel || besucht >= 20 * stapel || ende >= n || abbruch) {
+                ziel.commit();
+                geschrieben = besucht = 0;
+            }
+            if (abbruch) {
+                erg.art = Ergebnis::Abgebrochen;
+                return erg;
+            }
+        }
+    } catch (...) {
+        if (ziel.inTransaction()) ziel.rollback();
+        if (qu.adressen->inTransaction()) qu.adressen->rollback();
+        throw;
+    }
+    zielZeile.reset();
+    quellZusatz.reset();
+    zielZusatz.reset();
+    for (const auto& [kasten, schritt] : {std::pair{"CheckBox17", &Folgeschritte::termine},
+                                          std::pair{"CheckBox26", &Folgeschritte::aufgaben}}) {
+        if (!e.an(kasten)) continue;
+        db::Database::Transaction tx(ziel, true);
+        (folge.*schritt)();
+        tx.commit();
+    }
+    return erg;
+}
+
+} // namespace
+
+Ergebnis lauf(const Einstellungen& e, const Quelle& q, db::Database& ziel, Rueckfragen& fragen,
+              Folgeschritte& folge, db::Progress* fortschritt, int stapel) {
+    try {
+        Lauf l(e, q, ziel, fragen, folge);
+        return l.los(fortschritt, stapel);
+    } catch (const db::Error& err) {
+        Ergebnis r;
+        r.art = Ergebnis::Fehler;
+        r.meldung =
+            QStringLiteral("Beim Datenabgleich nach %1 ist ein Datenbankfehler aufgetreten.\n"
+                           "Die Adressen des letzten Abschnitts wurden nicht übertragen, die davor sind "
+                           "übertragen. Führen Sie den Abgleich erneut aus, wenn der Fehler behoben ist.")
+                .arg(e.pfad);
+        r.details = err.message();
+        return r;
+    }
+}
+
+Ergebnis laufNach(const Einstellungen& e, const Quelle& q, Rueckfragen& fragen, Folgeschritte& folge,
+                  db::Progress* fortschritt, int stapel) {
+    Ergebnis r;
+    r.art = Ergebnis::Meldung;
+    if (e.pfad.isEmpty()) {
+        r.meldung = QStringLiteral("es wurde kein Pfad zur Zieldatei angegeben");
+        return r;
+    }
+    if (Zielordner::istEigenerOrdner(e.pfad)) {
+        r.meldung = QStringLiteral("Der Datenabgleich in den eigenen Datenordner ist nicht möglich.");
+        return r;
+    }
+    Zielordner ordner;
+    QString datei;
+    if (!ordner.oeffnen(e.pfad, datei, r.details)) {
+        r.meldung = QStringLiteral("Kann Zieldatenbank %1 für den Datenabgleich nicht öffnen\n").arg(datei);
+        return r;
+    }
+    return lauf(e, q, *ordner.verbindung(), fragen, folge, fortschritt, stapel);
+}
+
+Modi leseModi(db::Database& lokal) {
+    Modi m{};
+    QStringList spalten;
+    for (int i = 1; i <= 80; ++i)
+        spalten << q(QStringLiteral("FDag%1").arg(i));
+    db::RowStream r(
+        lokal, QStringLiteral("SELECT %1 FROM \"FDag1\" ORDER BY rowid LIMIT 1").arg(spalten.join(", ")));
+    if (r.next())
+        for (int i = 1; i <= 80; ++i)
+            m[i] = r.isNull(i - 1) ? 0 : int(r.asLargeInt(i - 1));
+    return m;
+}
+
+void schreibeModi(db::Database& lokal, const QMap<int, int>& modi) {
+    if (modi.isEmpty()) return;
+    db::Database::Transaction tx(lokal, true);
+    const QVariant row = lokal.scalar(QStringLiteral("SELECT MIN(rowid) FROM \"FDag1\""));
+    QStringList namen;
+    QVariantList werte;
+    for (auto it = modi.cbegin(); it != modi.cend(); ++it) {
+        namen << q(QStringLiteral("FDag%1").arg(it.key()));
+        werte << it.value();
+    }
+    if (row.isNull()) {
+        QStringList marken;
+        for (int i = 0; i < namen.size(); ++i)
+            marken << QStringLiteral("?");
+        lokal.exec(QStringLiteral("INSERT INTO \"FDag1\" (%1) VALUES (%2)")
+                       .arg(namen.join(QStringLiteral(", ")), marken.join(QStringLiteral(", "))),
+                   {}, werte);
+    } else {
+        QStringList set;
+        for (const QString& n : namen)
+            set << n + QStringLiteral(" = ?");
+        werte << row;
+        lokal.exec(
+            QStringLiteral("UPDATE \"FDag1\" SET %1 WHERE rowid = ?").arg(set.join(QStringLiteral(", "))), {},
+            werte);
+    }
+    tx.commit();
+    lokal.written(QStringLiteral("FDag1"), nullptr, {}, row.isNull(), -1);
+}
+
+QStringList eigeneTitel(db::Database& stamm, db::Database& adressen, const QString& datei) {
+    const db::FieldDefs defs = adressen.fieldDefs(datei);
+    QStringList spalten;
+    for (int k = 1; k <= 24; ++k)
+        spalten << q(QStringLiteral("LC%1").arg(k));
+    db::RowStream r(
+        stamm, QStringLiteral("SELECT %1 FROM \"fielddef2\" WHERE \"Dateiname\" = :d ORDER BY rowid LIMIT 1")
+                   .arg(spalten.join(QStringLiteral(", "))));
+    r.bind(QStringLiteral(":d"), datei);
+    const bool da = r.next();
+    QStringList titel;
+    for (int k = 1; k <= 24; ++k) {
+        QString t = da ? r.asString(k - 1) : QString();
+        if (t.isEmpty() && defs.size() > 52 + k) t = defs[52 + k].name;
+        titel << t;
+    }
+    return titel;
+}
+
+int alleFelderWert(int kombi, int modus) {
+    if (kombi == 73) return -1; // the amount's hidden combo never changes here
+    if (kombi == 75)
+        return modus == ViaDialog ? NurWennNichtLeer : modus == NichtVeraendern ? ViaDialog : modus;
+    return modus;
+}
+
+} // namespace abgleich

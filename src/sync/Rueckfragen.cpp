@@ -1,0 +1,79 @@
+#include "sync/Rueckfragen.h"
+
+#include "sync/DagAenderDialog1.h"
+#include "sync/DagDatumDialog1.h"
+#include "sync/DagFADialog1.h"
+
+#include "core/GetKalDat1.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/EnterKey.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QCalendarWidget>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QLocale kDeutsch(QLocale::German, QLocale::Germany);
+
+} // namespace
+
+QString datumText(const QDate& d) {
+    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+QDate datumAusText(const QString& text) {
+    const QString t = text.trimmed();
+    for (const char* form : {"d.M.yyyy", "dd.MM.yyyy", "d.M.yy"}) {
+        QDate d = QDate::fromString(t, QLatin1String(form));
+        if (d.isValid()) {
+            if (QLatin1String(form) == QLatin1String("d.M.yy") && d.year() < 1950) d = d.addYears(100);
+            return d;
+        }
+    }
+    return {};
+}
+
+QString betragText(double v) {
+    return kDeutsch.toString(v, 'g', 15);
+}
+
+bool betragAusText(const QString& text, double& v) {
+    bool ok = false;
+    v = kDeutsch.toDouble(text.trimmed(), &ok);
+    return ok;
+}
+
+namespace {
+template <typename Dialog, typename Lesen> bool frage(Dialog* d, const QString& titel, Lesen lesen) {
+    d->setWindowTitle(QStringLiteral("Änderung im Feld ") + titel);
+    ui::execModal(d);
+    const bool ok = d->Tag > 0;
+    if (ok) lesen(*d);
+    delete d;
+    return ok;
+}
+} // namespace
+
+bool DialogRueckfragen::text(const QString& titel, const QString& quelle, const QString& ziel, QString& neu) {
+    return frage(new TDagAenderDialog1(quelle, ziel, m_owner), titel,
+                 [&](TDagAenderDialog1& d) { neu = d.NeuerText; });
+}
+
+bool DialogRueckfragen::datum(const QString& titel, const QDate& quelle, const QDate& ziel, QDate& neu) {
+    return frage(new TDagDatumDialog1(quelle, ziel, m_owner), titel,
+                 [&](TDagDatumDialog1& d) { neu = d.NeuesDatum; });
+}
+
+bool DialogRueckfragen::betrag(const QString& titel, double quelle, double ziel, double& neu) {
+    return frage(new TDagFADialog1(quelle, ziel, m_owner), titel,
+                 [&](TDagFADialog1& d) { neu = d.NeuerUmsatz; });
+}

@@ -1,0 +1,186 @@
+// A synchronisation killed at twenty points: both folders stay sound (no link or customer number twice,
+// counters at or above the numbers in use, the source changed only in its next customer number), and
+// the next run leaves the target as one uninterrupted run does. The run is this program itself, started
+// with "--helfer <source folder> <target folder>".
+#include "platform/db/RowStream.h"
+#include "sync/AbgleichFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+// The run as another workstation would do it: plain connections on the two folders' files.
+int helfer(const QString& quellOrdner, const QString& zielOrdner) {
+    db::Database adressen, stamm;
+    adressen.setLocation(QDir(quellOrdner).filePath("BVNDaten5.tdbd"));
+    adressen.open(true);
+    adressen.attachFile("neben", QDir(quellOrdner).filePath("BVNDaten4.tdbd"));
+    stamm.setLocation(QDir(quellOrdner).filePath("BVNDaten3.tdbd"));
+    stamm.open(true);
+    abgleich::Quelle q;
+    q.adressen = &adressen;
+    q.stamm = &stamm;
+    q.datei = "Kunden";
+    q.modi.fill(abgleich::Automatisch);
+    const qint64 n = adressen.scalar("SELECT MAX(rowid) FROM Kunden").toLongLong();
+    for (qint64 i = 1; i <= n; ++i)
+        q.schluessel.push_back(i);
+    abgleich::Einstellungen e;
+    e.pfad = zielOrdner;
+    e.angekreuzt = {"CheckBox11", "CheckBox15", "CheckBox25"};
+    Antworten fragen;
+    abgleich::KeineFolgeschritte folge;
+    const abgleich::Ergebnis r = abgleich::laufNach(e, q, fragen, folge, nullptr, 40);
+    if (r.art != abgleich::Ergebnis::Fertig) {
+        fprintf(stderr, "%s %s\n", qPrintable(r.meldung), qPrintable(r.details));
+        return 1;
+    }
+    return 0;
+}
+
+void kopiere(const QString& von, const QString& nach) {
+    QDir().mkpath(nach);
+    for (const QString& f : QDir(von).entryList({"*.tdbd"}, QDir::Files)) {
+        QFile::remove(QDir(nach).filePath(f));
+        QFile::copy(QDir(von).filePath(f), QDir(nach).filePath(f));
+    }
+}
+
+QString abbild(db::Database& d, const QString& sql) {
+    QStringList zeilen;
+    db::RowStream r(d, sql);
+    while (r.next())
+        zeilen << r.asString(0);
+    return zeilen.join('\n');
+}
+
+} // namespace
+
+class TestAbgleichAbbruch : public QObject {
+    Q_OBJECT
+    std::unique_ptr<AbgleichFixture> f;
+
+    int lauf(const QString& ziel, int killNachMs = -1) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {"--helfer", f->path("daten"), ziel});
+        if (!p.waitForStarted()) return -2;
+        if (killNachMs >= 0 && !p.waitForFinished(killNachMs)) {
+            p.kill();
+            p.waitForFinished();
+            return -1;
+        }
+        p.waitForFinished(120000);
+        return p.exitCode();
+    }
+    // The target as the comparison sees it: everything but the drawn customer numbers.
+    static QString ziel(const QString& ordner) {
+        db::Database d;
+        d.setLocation(QDir(ordner).filePath("BVNDaten5.tdbd"));
+        d.open(true);
+        d.attachFile("neben", QDir(ordner).filePath("BVNDaten4.tdbd"));
+        return abbild(d,
+                      "SELECT Lfdnr || '|' || Name || '|' || COALESCE(Ort, '') || '|' || Adr1Lfdnr || '|' || "
+                      "COALESCE(Geaendert, '') FROM Kunden ORDER BY Lfdnr") +
+               abbild(d, "SELECT Adr1Lfdnr || '|' || COALESCE(WVlGrund, '') || '|' || COALESCE(Notiz, '') "
+                         "FROM neben.Kundenzu ORDER BY Adr1Lfdnr") +
+               abbild(d, "SELECT Nummer FROM neben.Kundennr");
+    }
+    QString quelle() {
+        return abbild(f->eigen("ADRESSE"), "SELECT Lfdnr || Name || COALESCE(Ort, '') || KdNr FROM Kunden") +
+               abbild(f->eigen("NEBENDAT"), "SELECT Adr1Lfdnr || WVlGrund FROM Kundenzu");
+    }
+
+private slots:
+    void abbrechen() {
+        f = std::make_unique<AbgleichFixture>();
+        // 600 addresses, every other one in the target already; every third with a supplement row.
+        db::Database& a = f->eigen("ADRESSE");
+        a.exec("WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 600) "
+               "INSERT INTO Kunden (Name, Ort, KdNr, Adr1Lfdnr) SELECT 'N' || i, 'neu ' || i, 'S' || i, i "
+               "FROM z");
+        f->eigen("NEBENDAT")
+            .exec("WITH RECURSIVE z(i) AS (SELECT 3 UNION ALL SELECT i + 3 FROM z WHERE i < 600) "
+                  "INSERT INTO Kundenzu (Adr1Lfdnr, ALfdnr, WVlGrund, Notiz) SELECT i, i, 'grund ' || i, 'n' "
+                  "FROM z");
+        f->z5->exec("WITH RECURSIVE z(i) AS (SELECT 2 UNION ALL SELECT i + 2 FROM z WHERE i < 600) "
+                    "INSERT INTO Kunden (Name, Ort, KdNr, Adr1Lfdnr) SELECT 'N' || i, 'alt', 'T' || i, i + "
+                    "1000 FROM z");
+        f->z4->exec(
+            "WITH RECURSIVE z(i) AS (SELECT 6 UNION ALL SELECT i + 6 FROM z WHERE i < 600) "
+            "INSERT INTO Kundenzu (Adr1Lfdnr, ALfdnr, WVlGrund) SELECT i + 1000, i + 1000, 'alt' FROM z");
+        f->z4->exec("UPDATE Kundennr SET Nummer = 1600");
+        f->z5.reset();
+        f->z4.reset();
+        f->z3.reset();
+        const QString vorlage = f->path("vorlage");
+        kopiere(f->ziel(), vorlage);
+        const QString quelleVorher = quelle();
+
+        // One uninterrupted run.
+        QElapsedTimer uhr;
+        uhr.start();
+        QCOMPARE(lauf(f->path("einmal")), 1); // no target there: refused
+        kopiere(vorlage, f->path("einmal"));
+        uhr.restart();
+        QCOMPARE(lauf(f->path("einmal")), 0);
+        const int dauer = int(uhr.elapsed());
+        const QString soll = ziel(f->path("einmal"));
+        QVERIFY(soll.contains("|neu 2|"));
+
+        QRandomGenerator zufall(28);
+        for (int punkt = 0; punkt < 20; ++punkt) {
+            const QString ordner = f->path(QString("z%1").arg(punkt));
+            kopiere(vorlage, ordner);
+            lauf(ordner, int(zufall.bounded(dauer + 50)));
+            // Both folders sound.
+            for (const QString& datei :
+                 {QDir(ordner).filePath("BVNDaten4.tdbd"), QDir(ordner).filePath("BVNDaten5.tdbd"),
+                  f->path("daten/BVNDaten3.tdbd")}) {
+                db::Database d;
+                d.setLocation(datei);
+                d.open(true);
+                QCOMPARE(d.scalar("PRAGMA integrity_check").toString(), QString("ok"));
+            }
+            db::Database d;
+            d.setLocation(QDir(ordner).filePath("BVNDaten5.tdbd"));
+            d.open(true);
+            d.attachFile("neben", QDir(ordner).filePath("BVNDaten4.tdbd"));
+            QCOMPARE(d.scalar("SELECT COUNT(*) - COUNT(DISTINCT Adr1Lfdnr) FROM Kunden").toInt(), 0);
+            QCOMPARE(d.scalar("SELECT COUNT(*) - COUNT(DISTINCT KdNr) FROM Kunden").toInt(), 0);
+            QVERIFY(d.scalar("SELECT Nummer >= (SELECT MAX(Adr1Lfdnr) FROM Kunden) FROM neben.Kundennr")
+                        .toBool());
+            const qint64 hoechste = d.scalar("SELECT COALESCE(MAX(CAST(KdNr AS INTEGER)), 0) FROM Kunden "
+                                             "WHERE KdNr NOT GLOB '[A-Z]*'")
+                                        .toLongLong();
+            QVERIFY(f->eigen("ADRDAT").scalar("SELECT IKdNr FROM a1stamm1").toLongLong() > hoechste);
+            QCOMPARE(quelle(), quelleVorher);
+            d.close();
+            // The next run finishes the work as one run would have done it.
+            QCOMPARE(lauf(ordner), 0);
+            QCOMPARE(ziel(ordner), soll);
+        }
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc > 3 && qstrcmp(argv[1], "--helfer") == 0) {
+        QCoreApplication app(argc, argv);
+        try {
+            return helfer(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        } catch (const db::Error& e) {
+            fprintf(stderr, "%s\n", qPrintable(e.message()));
+            return 2;
+        }
+    }
+    QApplication app(argc, argv);
+    TestAbgleichAbbruch t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_abgleich_abbruch.moc"
