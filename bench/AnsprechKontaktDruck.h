@@ -20,8 +20,17 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace bench {
+
+// Minor page faults of the process so far: fresh memory costs a fault a page, which weighs heavily on
+// a virtual machine.
+inline long seitenFehler() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_minflt;
+}
 
 // The print's click and the plain join, each in a function of its own, so a profiler can count them
 // apart (valgrind --toggle-collect=bench::kontaktDruckKlick / bench::kontaktDruckRoh).
@@ -93,6 +102,7 @@ inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen)
         jobs.script().usedFields.insert(f);
     ui::testing::DialogScript dialoge;
     double druck = -1;
+    long druckFehler = 0;
     dialoge.on(QStringLiteral("DokuDruckvorlage1"), [](QDialog* c) {
         c->findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(0);
         c->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click();
@@ -104,10 +114,12 @@ inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen)
     });
     dialoge.on(QStringLiteral("ZeigAllKdKontakt1"), [&](QDialog* d) {
         QApplication::processEvents();
+        const long fehler = seitenFehler();
         QElapsedTimer t;
         t.start();
         kontaktDruckKlick(d);
         druck = t.nsecsElapsed() / 1e6;
+        druckFehler = seitenFehler() - fehler;
     });
     DatumVon = QDate(2024, 1, 1);
     DatumBis = QDate(2024, 12, 31);
@@ -125,6 +137,7 @@ inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen)
 
     // The same values through one join, read as text.
     Roh roh(adr.location(), neben.location());
+    const long fehler = seitenFehler();
     QElapsedTimer t;
     t.start();
     const QString sql =
@@ -135,9 +148,11 @@ inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen)
             .arg(db::quoteName(datei + QStringLiteral("ko")), db::quoteName(datei));
     const int gelesen = kontaktDruckRoh(roh.h, sql);
     const double roh_ms = t.nsecsElapsed() / 1e6;
+    const long rohFehler = seitenFehler() - fehler;
     if (gelesen != n) qFatal("the join read %d of %d contacts", gelesen, n);
 
     printf("contact log print of %d contacts: window %8.1f ms   sqlite3 %8.1f ms\n", n, druck, roh_ms);
+    printf("page faults: window %ld   sqlite3 %ld\n", druckFehler, rohFehler);
     printf("ratio contact-print: %.2f\n", druck / roh_ms);
     fflush(stdout);
 }

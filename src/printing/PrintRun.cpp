@@ -90,13 +90,26 @@ void ListenQuelle::pruefeBlock() {
     // The block's rows cannot go while its read transaction holds, and the run writes nothing: which of
     // them still exist is asked once for the block, not once for every row.
     m_blockGeprueft = false;
+    m_gelesen = false;
     m_vorhanden.clear();
     const QString tabelle = m_liste.baseTable();
     db::Database* d = m_liste.database();
-    if (!m_lesend || tabelle.isEmpty() || !d || !d->isOpen() || m_pos >= m_leser.size()) return;
-    const std::vector<qint64>& alle = m_schluessel ? *m_schluessel : std::vector<qint64>();
+    if (!m_lesend || tabelle.isEmpty() || !d || !d->isOpen() || m_pos >= m_leser.size() || !m_schluessel)
+        return;
+    const std::vector<qint64>& alle = *m_schluessel;
     const size_t ende = qMin(alle.size(), m_pos - m_pos % kLeseblock + kLeseblock);
-    QByteArray liste("[");
+    if (m_blockleser) {
+        m_daImBlock.assign(ende - m_pos, 0);
+        if (m_blockleser(alle, m_pos, ende, m_daImBlock)) {
+            m_blockStart = m_pos;
+            m_gelesen = true;
+            m_blockGeprueft = true;
+            return;
+        }
+    }
+    QByteArray liste;
+    liste.reserve(qsizetype(ende - m_pos) * 8 + 2);
+    liste += '[';
     for (size_t i = m_pos; i < ende; ++i) {
         if (i > m_pos) liste += ',';
         liste += QByteArray::number(alle[i]);
@@ -122,7 +135,12 @@ bool ListenQuelle::stelleImBlock() {
     const std::vector<qint64>& alle = *m_schluessel;
     if (m_pos >= alle.size() || !m_liste.active()) return false;
     const qint64 key = alle[m_pos];
-    if (!m_vorhanden.contains(key)) return false;
+    if (m_gelesen) {
+        const size_t i = m_pos - m_blockStart;
+        if (m_pos < m_blockStart || i >= m_daImBlock.size() || !m_daImBlock[i]) return false;
+    } else if (!m_vorhanden.contains(key)) {
+        return false;
+    }
     // The list's own keys stand as in the snapshot while nothing writes: its position is the snapshot's.
     if (m_pos < size_t(m_liste.recordCount())) {
         m_liste.setRecNo(int(m_pos) + 1);

@@ -53,6 +53,15 @@ public:
     // read transaction of the list's file, so a long list does not take and drop the file's lock for
     // every statement. Another workstation's write waits at most for one block.
     void liesInBloecken(bool an) { m_bloecke = an; }
+    // The same, for a run that reads the rows it prints itself: `leser` reads the rows of the snapshot's
+    // positions `von` to before `bis` under the block's read transaction and sets da[i] for the row at
+    // `von` + i when it exists. Answers false when it could not read them: the source then asks itself.
+    using Blockleser = std::function<bool(const std::vector<qint64>& schluessel, size_t von, size_t bis,
+                                          std::vector<char>& da)>;
+    void liesBloeckeMit(Blockleser leser) {
+        m_bloecke = true;
+        m_blockleser = std::move(leser);
+    }
     int count() override;
     void first() override;
     void next() override;
@@ -67,6 +76,10 @@ private:
     db::DataSet& m_liste;
     std::shared_ptr<const std::vector<qint64>> m_schluessel;
     QSet<qint64> m_vorhanden; // the keys of the current block that still exist
+    Blockleser m_blockleser;
+    std::vector<char> m_daImBlock; // of the block the reader read: which of its rows exist
+    size_t m_blockStart = 0;
+    bool m_gelesen = false; // the current block was read by m_blockleser
     bool m_blockGeprueft = false;
     std::function<bool()> m_auslassen;
     db::BatchReader m_leser;

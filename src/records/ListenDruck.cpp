@@ -178,7 +178,9 @@ QStringList echteSpalten(db::Database& d, const QString& tabelle, const QStringL
 // The rows a print finds by link number (the address, the supplement row), read ahead a block at a time:
 // the numbers of the print's next rows come from the print query's own rows, which the print reads
 // anyway, and the rows of those numbers from one statement read whole. A long print thus costs a few
-// statements, not one per row, and no second run of the print query for its numbers.
+// statements, not one per row, and no second run of the print query for its numbers. The blocks read stay
+// for the rows to come (a contact log names the same addresses again and again) up to a bound; a number
+// is read once while they stay.
 class Druckadressen {
 public:
     // `nummern` answers the link numbers of the print query's rows from a position on, as far as it
@@ -186,15 +188,12 @@ public:
     using Nummern = std::function<void(qint64 position, qint64 bis, QList<qint64>& nummern)>;
     Druckadressen(const QString& alias, const QString& tabelle, db::DataSet& zeilen, Nummern nummern = {})
         : m_alias(alias), m_tabelle(tabelle), m_zeilen(zeilen), m_nummern(std::move(nummern)) {
-        m_q.setDatabaseName(alias);
         m_nr = zeilen.findField(QStringLiteral("Adr1Lfdnr"));
     }
     // Only these columns are read (those of them the table has; Lfdnr and Adr1Lfdnr always); none: all.
     void setSpalten(const QStringList& spalten) {
         m_auswahl = QStringLiteral("a.*");
-        m_q.close();
-        m_block.clear();
-        m_nummer = -1;
+        vergiss();
         if (spalten.isEmpty()) return;
         db::Database* d = db::Database::byAlias(m_alias);
         if (!d) return;
@@ -213,31 +212,50 @@ public:
     // True when a row carries `adr1`, asked by the print query's row at `position` (0-based); the row
     // stands in zeile() then.
     bool suche(qint64 adr1, qint64 position) {
-        if (adr1 == m_nummer && m_q.active()) return m_da;
+        if (adr1 == m_nummer && m_aktuell) return m_da;
         m_nummer = adr1;
         m_da = false;
+        m_aktuell = nullptr;
         if (adr1 < 1) return false;
         try {
-            if (!m_q.active() || !m_block.contains(adr1)) ladeBlock(adr1, position);
-            const int zeile = m_block.value(adr1);
-            if (zeile >= 1 && m_q.active()) {
-                m_q.setRecNo(zeile);
+            auto it = m_wo.constFind(adr1);
+            if (it == m_wo.constEnd()) {
+                ladeBlock(adr1, position);
+                it = m_wo.constFind(adr1);
+            }
+            if (it != m_wo.constEnd() && it->zeile >= 1) {
+                db::Query& q = *m_bloecke[size_t(it->block)];
+                q.setRecNo(it->zeile);
+                m_aktuell = &q;
                 m_da = true;
             }
         } catch (const db::Error&) {
-            m_q.close();
-            m_block.clear();
+            vergiss();
         }
         return m_da;
     }
-    db::DataSet& zeile() { return m_q; }
+    // The row found last; a closed cursor when none was.
+    db::DataSet& zeile() { return m_aktuell ? *m_aktuell : m_keine; }
 
 private:
-    static constexpr qint64 kVoraus = 2000; // rows of the print query whose numbers one block reads
+    static constexpr qint64 kVoraus = 2000;    // rows of the print query whose numbers one block reads
+    static constexpr qint64 kBehalten = 20000; // rows held at most before the blocks read are let go
+
+    struct Ort {
+        int block = 0;
+        int zeile = 0; // 1-based; 0: the number has no row
+    };
+
+    void vergiss() {
+        m_bloecke.clear();
+        m_wo.clear();
+        m_gehalten = 0;
+        m_nummer = -1;
+        m_aktuell = nullptr;
+    }
 
     void ladeBlock(qint64 adr1, qint64 position) {
-        QList<qint64> nummern{adr1};
-        QSet<qint64> gesehen{adr1};
+        if (m_gehalten >= kBehalten) vergiss();
         QList<qint64> kommende;
         if (m_nummern) {
             if (position >= 0) m_nummern(position, position + kVoraus, kommende);
@@ -247,44 +265,49 @@ private:
             for (qint64 p = position; p < n && p < position + kVoraus; ++p)
                 kommende << m_zeilen.valueAt(int(p), feld).toLongLong();
         }
-        for (qint64 k : kommende)
-            if (k >= 1 && !gesehen.contains(k)) {
-                gesehen.insert(k);
+        // The numbers not read yet, each once: they are entered as missing until their rows are found.
+        const int block = int(m_bloecke.size());
+        QList<qint64> nummern{adr1};
+        m_wo.insert(adr1, {block, 0});
+        for (qint64 k : std::as_const(kommende))
+            if (k >= 1 && !m_wo.contains(k)) {
+                m_wo.insert(k, {block, 0});
                 nummern << k;
             }
-        QByteArray liste("[");
+        QByteArray liste;
+        liste.reserve(nummern.size() * 8 + 2);
+        liste += '[';
         for (int i = 0; i < nummern.size(); ++i) {
             if (i) liste += ',';
             liste += QByteArray::number(nummern[i]);
         }
         liste += ']';
-        m_q.close();
-        m_block.clear();
-        m_q.clearBindings();
-        m_q.bindValue(QStringLiteral(":nummern"), QString::fromLatin1(liste));
-        m_q.setRequestLive(false);
+        auto q = std::make_unique<db::Query>();
+        q->setDatabaseName(m_alias);
+        q->bindValue(QStringLiteral(":nummern"), QString::fromLatin1(liste));
+        q->setRequestLive(false);
         // A join is read whole by one statement: the block's rows need no keys and no pages of their own.
         // The numbers drive it, one seek through the index for each.
-        m_q.setSql(QStringLiteral("SELECT ") + m_auswahl +
-                   QStringLiteral(" FROM json_each(:nummern) AS j CROSS JOIN ") + db::quoteName(m_tabelle) +
-                   QStringLiteral(" AS a ON a.Adr1Lfdnr = j.value"));
-        m_q.open();
-        const int nr = m_q.fieldByName(QStringLiteral("Adr1Lfdnr")).index();
-        db::Field* lfd = m_q.findField(QStringLiteral("Lfdnr"));
-        const int zeilen = m_q.recordCount();
+        q->setSql(QStringLiteral("SELECT ") + m_auswahl +
+                  QStringLiteral(" FROM json_each(:nummern) AS j CROSS JOIN ") + db::quoteName(m_tabelle) +
+                  QStringLiteral(" AS a ON a.Adr1Lfdnr = j.value"));
+        q->open(); // a failure lets go of every block (suche)
+        const int nr = q->fieldByName(QStringLiteral("Adr1Lfdnr")).index();
+        db::Field* lfd = q->findField(QStringLiteral("Lfdnr"));
+        const int zeilen = q->recordCount();
         QHash<qint64, qint64> kleinste;
+        kleinste.reserve(zeilen);
         for (int z = 0; z < zeilen; ++z) {
-            const qint64 k = m_q.valueAt(z, nr).toLongLong();
-            const qint64 l = lfd ? m_q.valueAt(z, lfd->index()).toLongLong() : z;
+            const qint64 k = q->valueAt(z, nr).toLongLong();
+            const qint64 l = lfd ? q->valueAt(z, lfd->index()).toLongLong() : z;
             // The row of a number with the lowest Lfdnr, as a single lookup in Lfdnr order finds it.
             const auto it = kleinste.constFind(k);
             if (it != kleinste.constEnd() && *it <= l) continue;
             kleinste.insert(k, l);
-            m_block.insert(k, z + 1);
+            m_wo.insert(k, {block, z + 1});
         }
-        // Numbers of the block without a row are known to be missing.
-        for (qint64 k : nummern)
-            if (!m_block.contains(k)) m_block.insert(k, 0);
+        m_gehalten += zeilen;
+        m_bloecke.push_back(std::move(q));
     }
 
     QString m_alias, m_tabelle;
@@ -292,8 +315,11 @@ private:
     Nummern m_nummern;
     db::Field* m_nr = nullptr;
     QString m_auswahl = QStringLiteral("a.*");
-    db::Query m_q;
-    QHash<qint64, int> m_block; // number -> row of m_q (1-based; 0: none) of the loaded block
+    std::vector<std::unique_ptr<db::Query>> m_bloecke; // the blocks read
+    QHash<qint64, Ort> m_wo;                           // number -> its row in the blocks read
+    qint64 m_gehalten = 0;                             // rows the blocks hold
+    db::Query m_keine;
+    db::DataSet* m_aktuell = nullptr; // the block whose current row is the one found last
     qint64 m_nummer = -1;
     bool m_da = false;
 };
@@ -336,23 +362,39 @@ public:
     // True when the list's row `schluessel` at `position` (0-based) was read; it stands in zeile() then.
     bool suche(qint64 schluessel, qint64 position) {
         try {
-            if (!m_q.active() || !m_block.contains(schluessel)) ladeBlock(schluessel, position);
-            const int zeile = m_block.value(schluessel);
+            int zeile = imBlock(schluessel, position);
+            if (zeile < 0) {
+                ladeBlock(schluessel, position);
+                zeile = imBlock(schluessel, position);
+            }
             if (zeile < 1 || !m_q.active()) return false;
             m_q.setRecNo(zeile);
             return true;
         } catch (const db::Error&) {
-            m_q.close();
-            m_block.clear();
+            schliesse();
             return false;
         }
+    }
+    // Reads the rows of the snapshot's positions `von` to before `bis` (the print source's block, under
+    // its read transaction) and marks in `da` those that exist; false when they could not be read.
+    bool liesBlock(const std::vector<qint64>& alle, size_t von, size_t bis, std::vector<char>& da) {
+        if (!m_an || von >= bis || bis > alle.size()) return false;
+        try {
+            lies(std::vector<qint64>(alle.begin() + qint64(von), alle.begin() + qint64(bis)), qint64(von));
+        } catch (const db::Error&) {
+            schliesse();
+            return false;
+        }
+        for (size_t i = 0; i < m_reihe.size() && i < da.size(); ++i)
+            da[i] = m_reihe[i] >= 1;
+        return true;
     }
     db::DataSet& zeile() { return m_q; }
     // The link number of the row found last.
     qint64 nummer() { return m_nr >= 0 ? m_q.field(m_nr).asLargeInt() : 0; }
     // The link numbers of the rows from `position` to before `bis`, as far as the block read holds them.
     void nummern(qint64 position, qint64 bis, QList<qint64>& aus) {
-        if (!m_q.active() || m_nr < 0) return;
+        if (!m_q.active() || m_nr < 0 || m_start < 0) return;
         const qint64 ende = qMin(bis, m_start + qint64(m_reihe.size()));
         for (qint64 p = qMax(position, m_start); p < ende; ++p) {
             const int zeile = m_reihe[size_t(p - m_start)];
@@ -363,31 +405,49 @@ public:
 private:
     static constexpr qint64 kBlock = 2000;
 
-    void ladeBlock(qint64 schluessel, qint64 position) {
+    // The row of m_q (1-based; 0: gone) of the key at `position` when the block read holds it; -1: not read.
+    int imBlock(qint64 schluessel, qint64 position) const {
+        if (!m_q.active()) return -1;
+        const qint64 i = m_start >= 0 ? position - m_start : 0;
+        if (i < 0 || i >= qint64(m_schluessel.size()) || m_schluessel[size_t(i)] != schluessel) return -1;
+        return m_reihe[size_t(i)];
+    }
+
+    void schliesse() {
         m_q.close();
-        m_block.clear();
+        m_schluessel.clear();
         m_reihe.clear();
+        m_start = -1;
+    }
+
+    // The block from `position` on when the list stands there as in its snapshot; else the key alone.
+    void ladeBlock(qint64 schluessel, qint64 position) {
         const auto alle = m_zeilen.sharedKeySnapshot();
         const bool passt = alle && position >= 0 && position < qint64(alle->size()) &&
                            (*alle)[size_t(position)] == schluessel;
-        std::vector<qint64> schluessel_;
-        if (passt) {
-            const qint64 ende = qMin(qint64(alle->size()), position + kBlock);
-            schluessel_.assign(alle->begin() + position, alle->begin() + ende);
-        } else {
-            schluessel_.push_back(schluessel);
-        }
-        m_start = passt ? position : -1;
-        QByteArray liste("[");
-        for (size_t i = 0; i < schluessel_.size(); ++i) {
+        if (passt)
+            lies(std::vector<qint64>(alle->begin() + position,
+                                     alle->begin() + qMin(qint64(alle->size()), position + kBlock)),
+                 position);
+        else
+            lies({schluessel}, -1);
+    }
+
+    // Reads the rows of `schluessel`, the keys from list position `start` on (-1: a single key).
+    void lies(std::vector<qint64> schluessel, qint64 start) {
+        schliesse();
+        QByteArray liste;
+        liste.reserve(qsizetype(schluessel.size()) * 8 + 2);
+        liste += '[';
+        for (size_t i = 0; i < schluessel.size(); ++i) {
             if (i) liste += ',';
-            liste += QByteArray::number(schluessel_[i]);
+            liste += QByteArray::number(schluessel[i]);
         }
         liste += ']';
         m_q.clearBindings();
         m_q.bindValue(QStringLiteral(":schluessel"), QString::fromLatin1(liste));
         m_q.setRequestLive(false);
-        // The keys drive the join: one seek for each, read whole by one statement.
+        // The keys drive the join: one seek for each, read whole by one statement, in the keys' order.
         m_q.setSql(QStringLiteral("SELECT ") + m_auswahl +
                    QStringLiteral(" FROM json_each(:schluessel) AS j CROSS JOIN ") +
                    db::quoteName(m_tabelle) + QStringLiteral(" AS t ON t.rowid = j.value"));
@@ -395,15 +455,23 @@ private:
         const int nr = m_q.fieldByName(QStringLiteral("__Schluessel")).index();
         db::Field* adr = m_q.findField(QStringLiteral("Adr1Lfdnr"));
         m_nr = adr ? adr->index() : -1;
+        // The rows come in the keys' order, those gone left out: each key is matched with the next row.
         const int n = m_q.recordCount();
-        for (int z = 0; z < n; ++z)
-            m_block.insert(m_q.valueAt(z, nr).toLongLong(), z + 1);
-        // Keys of the block without a row are known to be gone.
-        m_reihe.reserve(schluessel_.size());
-        for (qint64 k : schluessel_) {
-            if (!m_block.contains(k)) m_block.insert(k, 0);
-            m_reihe.push_back(m_block.value(k));
+        m_reihe.assign(schluessel.size(), 0);
+        int z = 0;
+        for (size_t i = 0; i < schluessel.size() && z < n; ++i)
+            if (m_q.valueAt(z, nr).toLongLong() == schluessel[i]) m_reihe[i] = ++z;
+        if (z < n) {
+            // Another order after all: matched by key.
+            QHash<qint64, int> zeilen;
+            zeilen.reserve(n);
+            for (int r = 0; r < n; ++r)
+                zeilen.insert(m_q.valueAt(r, nr).toLongLong(), r + 1);
+            for (size_t i = 0; i < schluessel.size(); ++i)
+                m_reihe[i] = zeilen.value(schluessel[i], 0);
         }
+        m_schluessel = std::move(schluessel);
+        m_start = start;
     }
 
     db::DataSet& m_zeilen;
@@ -412,10 +480,10 @@ private:
     QString m_auswahl;
     bool m_an = false;
     db::Query m_q;
-    QHash<qint64, int> m_block; // key -> row of m_q (1-based; 0: gone)
-    std::vector<int> m_reihe;   // the rows of the block's keys in the list's order
-    qint64 m_start = -1;        // the list position of the block's first key; -1: a single key
-    int m_nr = -1;              // the link number's field in m_q
+    std::vector<qint64> m_schluessel; // the keys of the block read
+    std::vector<int> m_reihe;         // their rows in m_q (1-based; 0: gone)
+    qint64 m_start = -1;              // the list position of the block's first key; -1: a single key
+    int m_nr = -1;                    // the link number's field in m_q
 };
 
 // The columns of one name in the row it reads, found by name at the first value and then read by place:
@@ -485,9 +553,8 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
     };
     Druckadressen adresse(QStringLiteral("ADRESSE"), d.datei, zeilen, nummern);
     Druckadressen zusatz(QStringLiteral("NEBENDAT"), d.datei + QStringLiteral("zu"), zeilen, nummern);
+    // The run writes nothing: it reads in blocks.
     printing::ListenQuelle quelle(zeilen);
-    // The run writes nothing.
-    quelle.liesInBloecken(true);
     printing::Druckzeilen z;
     z.arbeit = &zeilen;
     z.haupt = &adresse.zeile();
@@ -519,6 +586,15 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
         zusatz.setSpalten(neben);
         if (arbeit.setSpalten(eigen)) z.arbeit = &arbeit.zeile();
     };
+    // The work rows of each block are read with the block's check for rows gone, under its read transaction.
+    quelle.liesBloeckeMit(
+        [&](const std::vector<qint64>& alle, size_t von, size_t bis, std::vector<char>& da) {
+            if (!spaltenGesetzt) {
+                if (!report::job(job)) return false;
+                setzeSpalten();
+            }
+            return arbeit.liesBlock(alle, von, bis, da);
+        });
     db::Field* nummer = zeilen.findField(QStringLiteral("Adr1Lfdnr"));
     auto positioniere = [&](bool felder) {
         if (!spaltenGesetzt) setzeSpalten();
@@ -534,6 +610,8 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
         }
         z.hauptDa = braucht(H, felder) && adresse.suche(n, position);
         z.zusatzDa = braucht(Zeile::Zusatz, felder) && zusatz.suche(n, position);
+        z.haupt = &adresse.zeile();
+        z.zusatz = &zusatz.zeile();
     };
     auto namen = [&] {
         std::vector<printing::PrintName> l;

@@ -534,6 +534,52 @@ private slots:
             QVERIFY2(!t.contains(zahlenliste), qPrintable(t.left(300)));
     }
 
+    // Contacts another workstation deletes after the print query listed them are left out, never printed
+    // empty nor with another row's values; the rows around them print whole.
+    void printSkipsContactsDeletedMeanwhile() {
+        ListenFixture f(300);
+        ListenFixture::kontakte(1500, 300);
+        DruckFixture::registriere("kontakte.lst", 10);
+        db::Database dort("DORT");
+        dort.setLocation(db::Database::byAlias("NEBENDAT")->location());
+        dort.open();
+        // The options dialog comes after the print query was read: the other workstation deletes then.
+        struct Loeschend : report::testing::RecordingJob {
+            using RecordingJob::RecordingJob;
+            std::function<void()> vorher;
+            int printOptionsDialog(QWidget* w, const QString& t) override {
+                vorher();
+                return RecordingJob::printOptionsDialog(w, t);
+            }
+        };
+        auto rec = std::make_shared<report::testing::JobRecord>();
+        const auto alt = report::setJobFactory([&](int) {
+            auto j = std::make_unique<Loeschend>(report::testing::JobScript{}, rec);
+            j->vorher = [&] {
+                dort.exec(
+                    "DELETE FROM \"" + ListenFixture::tabelle("ko") +
+                    "\" WHERE Text GLOB '*7' OR Bemerkung BETWEEN 'Bemerkung 0490' AND 'Bemerkung 0530'");
+            };
+            return j;
+        });
+        DialogScript s;
+        druckWahl(s, 0);
+        imFenster([](TZeigAllKdKontakt1* w) { w->AdvToolButton3->click(); }, &s);
+        report::setJobFactory(alt);
+        QSet<QString> gedruckt;
+        for (const auto& item : rec->printed)
+            if (item.row && item.result == 0) {
+                const QString b = item.values.value("Kont_Bemerkung");
+                const int i = b.right(4).toInt();
+                QVERIFY2(!b.isEmpty() && i % 10 != 7 && (i < 490 || i > 530), qPrintable(b));
+                QCOMPARE(item.values.value("Firma1"), QString("Firma %1").arg(1 + i % 300));
+                QCOMPARE(item.values.value("Kont_Notiz"), QString("Text %1").arg(i));
+                gedruckt << b;
+            }
+        QCOMPARE(gedruckt.size(), int(ListenFixture::anzahl("ko")));
+        QVERIFY(gedruckt.size() < 1500 - 150);
+    }
+
     void screenshot() {
         ListenFixture f;
         ListenFixture::kontakte(90);

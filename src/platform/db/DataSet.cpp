@@ -216,64 +216,63 @@ void DataSet::openStatic() {
     const int n = st.columnCount();
     auto defs = std::vector<FieldDef>(size_t(n));
     std::vector<bool> typed(size_t(n), false);
+    // Of equal names the first is the field (as in the engine): known before the first row, so each row
+    // is converted as it is read.
     for (int c = 0; c < n; ++c) {
         const char* decl = sqlite3_column_decltype(st.raw(), c);
         defs[size_t(c)] =
             fieldDefFromDeclared(st.columnName(c), decl ? QString::fromUtf8(decl) : QString(), false);
         typed[size_t(c)] = decl != nullptr;
+        const QString lower = defs[size_t(c)].name.toLower();
+        if (m_fieldIndex.contains(lower)) continue;
+        m_fieldIndex.insert(lower, int(m_fetchColumn.size()));
+        m_fetchColumn.push_back(c);
     }
-    std::vector<std::vector<QVariant>> raw;
+    const size_t width = m_fetchColumn.size();
+    std::vector<Row> rows;
     // A result is held in memory: one that outgrows the limit (a runaway statement) is refused.
     qint64 bytes = 0;
     const qint64 limit = resultMemoryLimit();
     while (st.step()) {
-        auto r = std::vector<QVariant>(size_t(n));
-        bytes += qint64(sizeof(r)) + qint64(n) * qint64(sizeof(QVariant)) + 32;
-        for (int c = 0; c < n; ++c) {
-            r[size_t(c)] = st.value(c);
-            if (r[size_t(c)].typeId() == QMetaType::QString || r[size_t(c)].typeId() == QMetaType::QByteArray)
+        Row row(width);
+        bytes += qint64(sizeof(row)) + qint64(width) * qint64(sizeof(QVariant)) + 32;
+        for (size_t i = 0; i < width; ++i) {
+            const int c = m_fetchColumn[i];
+            FieldDef& def = defs[size_t(c)];
+            const int type = st.columnType(c);
+            if (type == SQLITE_TEXT || type == SQLITE_BLOB)
                 bytes += 2 * qint64(sqlite3_column_bytes(st.raw(), c)) + 16;
-            if (!typed[size_t(c)] && r[size_t(c)].isValid()) {
-                switch (st.columnType(c)) {
+            // A column without a declared type takes the type of its first value; the rows before held
+            // none, so every value is converted with the type it ends with.
+            if (!typed[size_t(c)] && type != SQLITE_NULL) {
+                switch (type) {
                 case SQLITE_INTEGER:
-                    defs[size_t(c)].type = FieldType::Integer;
+                    def.type = FieldType::Integer;
                     break;
                 case SQLITE_FLOAT:
-                    defs[size_t(c)].type = FieldType::Float;
+                    def.type = FieldType::Float;
                     break;
                 case SQLITE_BLOB:
-                    defs[size_t(c)].type = FieldType::Blob;
+                    def.type = FieldType::Blob;
                     break;
                 default:
-                    defs[size_t(c)].type = FieldType::String;
+                    def.type = FieldType::String;
                 }
                 typed[size_t(c)] = true;
             }
+            row[i] = readColumn(st, c, type, def);
         }
-        raw.push_back(std::move(r));
+        rows.push_back(std::move(row));
         if (bytes > limit)
             throw Error(QStringLiteral("Die Abfrage liefert zu viele Daten (mehr als %1 MB).\n"
                                        "Schränken Sie die Abfrage ein, z.B. mit WHERE oder LIMIT.")
                             .arg(limit >> 20),
                         Error::Kind::TooLarge);
     }
-    for (int c = 0; c < n; ++c) {
-        const QString name = defs[size_t(c)].name;
-        if (m_fieldIndex.contains(name.toLower())) continue;
-        const int idx = int(m_fields.size());
-        m_fields.push_back(std::make_unique<Field>(this, idx, defs[size_t(c)], true));
-        m_fieldIndex.insert(name.toLower(), idx);
-        m_fieldAsNamed.insert(name, idx);
-        m_fetchColumn.push_back(c);
-    }
-    std::vector<Row> rows;
-    rows.reserve(raw.size());
-    for (auto& r : raw) {
-        Row row(m_fields.size());
-        for (size_t i = 0; i < m_fields.size(); ++i)
-            row[i] = readStored(r[size_t(m_fetchColumn[i])], m_fields[i]->def());
-        rows.push_back(std::move(row));
-        std::vector<QVariant>().swap(r);
+    for (size_t i = 0; i < width; ++i) {
+        const FieldDef& def = defs[size_t(m_fetchColumn[i])];
+        m_fields.push_back(std::make_unique<Field>(this, int(i), def, true));
+        m_fieldAsNamed.insert(def.name, int(i));
     }
     m_rows.setResult(std::move(rows));
     m_static = true;

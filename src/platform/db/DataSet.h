@@ -339,6 +339,8 @@ private:
     const Row* rowFor(qint64 key, qint64 posHint);
     void fetchRows(const std::vector<qint64>& keys);
     QVariant readStored(const QVariant& stored, const FieldDef& def) const;
+    // Column `c` of the statement's row in the form readStored gives; `type` is its SQLite type.
+    QVariant readColumn(const sql::Stmt& st, int c, int type, const FieldDef& def) const;
     QVariant toStored(const QVariant& v, const FieldDef& def) const;
     QVariant currentValue(int i);
     void setCurrentValue(int i, const QVariant& v);

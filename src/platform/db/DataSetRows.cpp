@@ -56,6 +56,28 @@ QVariant DataSet::readStored(const QVariant& stored, const FieldDef& def) const 
     return v;
 }
 
+QVariant DataSet::readColumn(const Stmt& st, int c, int type, const FieldDef& def) const {
+    // Texts and numbers as they are stored are taken straight from the statement: most values of a row
+    // are, and a value wrapped and unwrapped again costs more than reading it.
+    if (!m_cryptKey) {
+        switch (type) {
+        case SQLITE_NULL:
+            return QVariant();
+        case SQLITE_TEXT:
+            if (def.type == FieldType::String || def.type == FieldType::Memo) return QVariant(st.text(c));
+            break;
+        case SQLITE_INTEGER:
+            if (def.type == FieldType::Integer || def.type == FieldType::SmallInt ||
+                def.type == FieldType::AutoInc)
+                return QVariant(st.int64(c));
+            break;
+        default:
+            break;
+        }
+    }
+    return readStored(st.value(c), def);
+}
+
 QVariant DataSet::toStored(const QVariant& v, const FieldDef& def) const {
     if (!v.isValid() || v.isNull()) return QVariant();
     const QVariant out = storedForm(v, def);
@@ -86,8 +108,10 @@ void DataSet::fetchRows(const std::vector<qint64>& keys) {
     read.reserve(qsizetype(keys.size()));
     while (st.step()) {
         Row r(m_fields.size());
-        for (size_t i = 0; i < m_fields.size(); ++i)
-            r[i] = readStored(st.value(m_fetchColumn[i]), m_fields[i]->def());
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            const int c = m_fetchColumn[i];
+            r[i] = readColumn(st, c, st.columnType(c), m_fields[i]->def());
+        }
         read.insert(st.int64(0), std::move(r));
     }
     m_rows.put(keys, std::move(read), m_fields.size());

@@ -25,7 +25,7 @@ public:
         // A run defines the same names in the same order for every record: the place after the last
         // one defined is tried before the names are looked up.
         if (next_ >= entries_.size()) next_ = 0;
-        if (next_ < entries_.size() && entries_[next_].name == name) {
+        if (next_ < entries_.size() && gleich(entries_[next_].name, name)) {
             Entry& e = entries_[next_++];
             e.contents = contents;
             e.type = type;
@@ -52,6 +52,11 @@ public:
     qsizetype size() const { return entries_.size(); }
 
 private:
+    static bool gleich(const QString& a, const QString& b) {
+        // A run hands the same name object every time: the same storage needs no comparing.
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+    }
+
     QVector<Entry> entries_;
     QHash<QString, int> index_;
     qsizetype next_ = 0; // where the next name is likely defined

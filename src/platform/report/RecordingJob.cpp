@@ -24,7 +24,12 @@ QString zahl(int n) {
 
 quint32 CallLog::nameId(const QString& name) {
     const auto it = nameIds_.constFind(name.constData());
-    if (it != nameIds_.constEnd() && names_[*it] == name) return *it;
+    if (it != nameIds_.constEnd()) {
+        // The same storage of the same length holds the same text.
+        const QString& bekannt = names_[*it];
+        if ((bekannt.constData() == name.constData() && bekannt.size() == name.size()) || bekannt == name)
+            return *it;
+    }
     qsizetype i = names_.indexOf(name);
     if (i < 0) {
         i = names_.size();
