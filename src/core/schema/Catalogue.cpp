@@ -92,7 +92,7 @@ namespace {
 
 // The catalogue's version and its fingerprint; both change together.
 constexpr int kVersion = 14;
-const char* const kFingerprint = "d5edf76005ba4333";
+const char* const kFingerprint = "06841b18770f9172";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {
