@@ -351,12 +351,15 @@ private slots:
               {"ISuche3", T::Integer},      {"TeilSWo", T::Integer},    {"TFe", T::Integer},
               {"TiRe", T::Integer},         {"WSATe", T::Boolean},      {"Kalender", T::Boolean},
               {"Tgt", T::Boolean},          {"TgA", T::Boolean},        {"TgW", T::Boolean},
-              {"TgG", T::Boolean},          {"TgGA", T::Boolean},       {"TgUSicht", T::Boolean}}},
+              {"TgG", T::Boolean},          {"TgGA", T::Boolean},       {"TgUSicht", T::Boolean},
+              {"AufgState", T::Boolean},    {"SAufgabe", T::Integer},   {"StdMeldung", T::Boolean},
+              {"StdDrWahl1", T::Integer}}},
         };
         QMap<QString, T> termin{{"TAZAOT", T::Integer}, {"AAZAOT", T::Integer}, {"WAZAOT", T::Integer},
                                 {"TGebA", T::Integer},  {"TeC", T::Integer},    {"AuC", T::Integer},
                                 {"WiC", T::Integer},    {"GC", T::Integer},     {"VorAnfT", T::Time},
-                                {"VorEndT", T::Time},   {"TEr", T::Integer}};
+                                {"VorEndT", T::Time},   {"TEr", T::Integer},    {"AEr", T::Integer},
+                                {"APrio", T::Integer},  {"AStat", T::Integer},  {"AWoz", T::Integer}};
         // The calendar's defaults, window states and display settings.
         for (const char* f :
              {"TArt", "TPrio", "TSta", "TWoz", "AArt", "KWahlFarbe", "KWahlFarbeV", "KHgFarbeA", "KHgFarbeB"})
