@@ -40,33 +40,6 @@ void info(const QString& t) {
     ui::MessageDlg(t, ui::MsgType::Information, ui::mbOk);
 }
 
-// New items for an editable box whose text stays as it is.
-void setzeEintraege(QComboBox* c, const QStringList& eintraege) {
-    const QString text = c->currentText();
-    const QSignalBlocker block(c);
-    c->clear();
-    c->addItems(eintraege);
-    c->setCurrentIndex(-1);
-    c->setEditText(text);
-}
-
-// The position of the box's text in its list; -1 for a typed text that is not there.
-int position(const QComboBox* c) {
-    const int i = c->currentIndex();
-    if (i >= 0 && c->itemText(i) == c->currentText()) return i;
-    return c->findText(c->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-}
-
-// A stored position selects its item; one outside the list shows no selection.
-void waehlePosition(QComboBox* c, int pos) {
-    if (pos >= 0 && pos < c->count()) {
-        c->setCurrentIndex(pos);
-    } else {
-        c->setCurrentIndex(-1);
-        if (c->isEditable()) c->clearEditText();
-    }
-}
-
 // A stored text: its item when the list holds it, else the text as typed.
 void waehleText(QComboBox* c, const QString& text) {
     const int i = c->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);
@@ -74,37 +47,11 @@ void waehleText(QComboBox* c, const QString& text) {
     if (i < 0) c->setEditText(text);
 }
 
-QComboBox* kombo(QWidget* parent, const char* name, bool editierbar, const QStringList& eintraege = {}) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(editierbar);
-    if (editierbar) c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(eintraege);
-    return c;
-}
-
-QToolButton* punkte(QWidget* parent, const char* name, const char* hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 QLineEdit* zeile(QWidget* parent, const char* name, int laenge) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setMaxLength(laenge);
     return e;
-}
-
-bool stammtermin(db::Table& t) {
-    t.setDatabaseName(kA1Dat);
-    t.setTableName(QStringLiteral("stammtermin"));
-    t.open();
-    t.first();
-    return !t.eof();
 }
 
 db::Database* adrdat() {

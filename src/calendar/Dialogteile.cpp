@@ -5,9 +5,12 @@
 #include "platform/db/Table.h"
 
 #include <QCollator>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QSignalBlocker>
 #include <QTimeEdit>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -56,6 +59,60 @@ QTimeEdit* zeitFeld(QWidget* parent, const char* name) {
     t->setObjectName(QLatin1String(name));
     t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     return t;
+}
+
+// New items for an editable box whose text stays as it is.
+void setzeEintraege(QComboBox* c, const QStringList& eintraege) {
+    const QString text = c->currentText();
+    const QSignalBlocker block(c);
+    c->clear();
+    c->addItems(eintraege);
+    c->setCurrentIndex(-1);
+    c->setEditText(text);
+}
+
+// The position of the box's text in its list; -1 for a typed text that is not there.
+int position(const QComboBox* c) {
+    const int i = c->currentIndex();
+    if (i >= 0 && c->itemText(i) == c->currentText()) return i;
+    return c->findText(c->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+}
+
+// A stored position selects its item; one outside the list shows no selection.
+void waehlePosition(QComboBox* c, int pos) {
+    if (pos >= 0 && pos < c->count()) {
+        c->setCurrentIndex(pos);
+    } else {
+        c->setCurrentIndex(-1);
+        if (c->isEditable()) c->clearEditText();
+    }
+}
+
+QComboBox* kombo(QWidget* parent, const char* name, bool editierbar, const QStringList& eintraege) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(editierbar);
+    if (editierbar) c->setInsertPolicy(QComboBox::NoInsert);
+    c->addItems(eintraege);
+    return c;
+}
+
+QToolButton* punkte(QWidget* parent, const char* name, const char* hint) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+// The settings row of the appointment dialogs.
+bool stammtermin(db::Table& t) {
+    t.setDatabaseName(QStringLiteral("A1DAT"));
+    t.setTableName(QStringLiteral("stammtermin"));
+    t.open();
+    t.first();
+    return !t.eof();
 }
 
 } // namespace termindialog

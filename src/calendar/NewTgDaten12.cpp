@@ -42,51 +42,6 @@ namespace {
 const QString kA1Dat = QStringLiteral("A1DAT");
 const QString kAdrDat = QStringLiteral("ADRDAT");
 
-// New items for an editable box whose text stays as it is.
-void setzeEintraege(QComboBox* c, const QStringList& eintraege) {
-    const QString text = c->currentText();
-    const QSignalBlocker block(c);
-    c->clear();
-    c->addItems(eintraege);
-    c->setCurrentIndex(-1);
-    c->setEditText(text);
-}
-
-// The position of the box's text in its list; -1 for a typed text that is not there.
-int position(const QComboBox* c) {
-    const int i = c->currentIndex();
-    if (i >= 0 && c->itemText(i) == c->currentText()) return i;
-    return c->findText(c->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-}
-
-// A stored position selects its item; one outside the list shows no selection.
-void waehlePosition(QComboBox* c, int pos) {
-    if (pos >= 0 && pos < c->count()) {
-        c->setCurrentIndex(pos);
-    } else {
-        c->setCurrentIndex(-1);
-        if (c->isEditable()) c->clearEditText();
-    }
-}
-
-QComboBox* kombo(QWidget* parent, const char* name, bool editierbar, const QStringList& eintraege = {}) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(editierbar);
-    if (editierbar) c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(eintraege);
-    return c;
-}
-
-QToolButton* punkte(QWidget* parent, const char* name, const char* hint) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(QString::fromUtf8(hint));
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 // A resource of a1termorder by its name, letter case aside.
 struct Ressource {
     bool gefunden = false;
@@ -112,15 +67,6 @@ Ressource sucheRessource(const QString& text) {
         break;
     }
     return r;
-}
-
-// The settings row of the appointment dialogs.
-bool stammtermin(db::Table& t) {
-    t.setDatabaseName(kA1Dat);
-    t.setTableName(QStringLiteral("stammtermin"));
-    t.open();
-    t.first();
-    return !t.eof();
 }
 
 } // namespace
