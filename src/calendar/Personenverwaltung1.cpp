@@ -177,17 +177,12 @@ TPersonenverwaltung1::TPersonenverwaltung1(db::Database& stunden, QWidget* owner
 
     auto* leiste = new QWidget(this);
     leiste->setObjectName(QStringLiteral("AdvToolBar1"));
-    auto knopf = [leiste](const char* name, const char* icon, const char* text, const char* hint) {
-        return ui::toolButton(QString::fromUtf8(text), QLatin1String(name), leiste, QString::fromUtf8(hint),
-                              QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon)),
-                              Qt::ToolButtonTextBesideIcon);
-    };
-    SpBtnTerminEnde1 = knopf("SpBtnTerminEnde1", "ende", "Ende", "Ende");
-    SpBtnNewDay1 = knopf("SpBtnNewDay1", "neu", "Neu", "neue Daten eingeben");
-    SpBtnEdit1 = knopf("SpBtnEdit1", "aendern", "Ändern", "aktuellen Datensatz bearbeiten");
-    SpBtnDel1 = knopf("SpBtnDel1", "loeschen", "Löschen", "aktuellen Datensatz löschen");
-    SpBtnAktiv1 = knopf("SpBtnAktiv1", "person", "Aktivieren", "aktuelle Person aktivieren");
-    SpeedButton1 = knopf("SpeedButton1", "oeffnen", "Standard", "Standarddatei auswählen");
+    SpBtnTerminEnde1 = ui::barButton(leiste, "SpBtnTerminEnde1", "ende", "Ende", "Ende");
+    SpBtnNewDay1 = ui::barButton(leiste, "SpBtnNewDay1", "neu", "Neu", "neue Daten eingeben");
+    SpBtnEdit1 = ui::barButton(leiste, "SpBtnEdit1", "aendern", "Ändern", "aktuellen Datensatz bearbeiten");
+    SpBtnDel1 = ui::barButton(leiste, "SpBtnDel1", "loeschen", "Löschen", "aktuellen Datensatz löschen");
+    SpBtnAktiv1 = ui::barButton(leiste, "SpBtnAktiv1", "person", "Aktivieren", "aktuelle Person aktivieren");
+    SpeedButton1 = ui::barButton(leiste, "SpeedButton1", "oeffnen", "Standard", "Standarddatei auswählen");
     auto* l = new QHBoxLayout(leiste);
     l->setContentsMargins(4, 4, 4, 4);
     for (QToolButton* b : {SpBtnNewDay1, SpBtnEdit1, SpBtnDel1, SpBtnAktiv1, SpeedButton1})

@@ -73,15 +73,10 @@ TResSourceListe1::TResSourceListe1(QWidget* owner) : ui::Form(owner) {
 
     auto* leiste = new QWidget(this);
     leiste->setObjectName(QStringLiteral("AdvPanel1"));
-    auto knopf = [leiste](const char* name, const char* icon, const char* text, const char* hint) {
-        return ui::toolButton(QString::fromUtf8(text), QLatin1String(name), leiste, QString::fromUtf8(hint),
-                              QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon)),
-                              Qt::ToolButtonTextBesideIcon);
-    };
-    SpBtnNeu1 = knopf("SpBtnNeu1", "neu", "Neu", "neue Ressource anlegen, Einfg");
-    SpBtnEdit1 = knopf("SpBtnEdit1", "aendern", "Ändern", "aktuelle Ressource bearbeiten, A");
-    SpBtnDel1 = knopf("SpBtnDel1", "loeschen", "Löschen", "aktuelle Ressource löschen, Entf");
-    SpeedButton1 = knopf("SpeedButton1", "zurueck", "Zurück", "Zurück");
+    SpBtnNeu1 = ui::barButton(leiste, "SpBtnNeu1", "neu", "Neu", "neue Ressource anlegen, Einfg");
+    SpBtnEdit1 = ui::barButton(leiste, "SpBtnEdit1", "aendern", "Ändern", "aktuelle Ressource bearbeiten, A");
+    SpBtnDel1 = ui::barButton(leiste, "SpBtnDel1", "loeschen", "Löschen", "aktuelle Ressource löschen, Entf");
+    SpeedButton1 = ui::barButton(leiste, "SpeedButton1", "zurueck", "Zurück", "Zurück");
     auto* l = new QHBoxLayout(leiste);
     l->setContentsMargins(4, 4, 4, 4);
     for (QToolButton* b : {SpBtnNeu1, SpBtnEdit1, SpBtnDel1})

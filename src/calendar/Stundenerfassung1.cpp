@@ -107,18 +107,13 @@ TStundenerfassung1::TStundenerfassung1(db::Database& stunden, QWidget* owner)
 
     auto* leiste = new QWidget(this);
     leiste->setObjectName(QStringLiteral("AdvToolBar1"));
-    auto knopf = [leiste](const char* name, const char* icon, const char* text, const char* hint) {
-        return ui::toolButton(QString::fromUtf8(text), QLatin1String(name), leiste, QString::fromUtf8(hint),
-                              QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon)),
-                              Qt::ToolButtonTextBesideIcon);
-    };
-    SpBtnNewDay1 = knopf("SpBtnNewDay1", "neu", "Neu", "neue Daten eingeben");
-    SpBtnEdit1 = knopf("SpBtnEdit1", "aendern", "Ändern", "aktuellen Datensatz bearbeiten");
-    SpBtnDel1 = knopf("SpBtnDel1", "loeschen", "Löschen", "aktuellen Datensatz löschen");
-    SpBtnPers1 = knopf("SpBtnPers1", "person", "Personen", "Personalverwaltung");
-    SpBtnDruck1 = knopf("SpBtnDruck1", "drucken", "Drucken", "Drucken");
-    SpBtnPrev1 = knopf("SpBtnPrev1", "suchen", "Vorschau", "Druckvorschau");
-    SpBtnTerminEnde1 = knopf("SpBtnTerminEnde1", "ende", "Ende", "Ende");
+    SpBtnNewDay1 = ui::barButton(leiste, "SpBtnNewDay1", "neu", "Neu", "neue Daten eingeben");
+    SpBtnEdit1 = ui::barButton(leiste, "SpBtnEdit1", "aendern", "Ändern", "aktuellen Datensatz bearbeiten");
+    SpBtnDel1 = ui::barButton(leiste, "SpBtnDel1", "loeschen", "Löschen", "aktuellen Datensatz löschen");
+    SpBtnPers1 = ui::barButton(leiste, "SpBtnPers1", "person", "Personen", "Personalverwaltung");
+    SpBtnDruck1 = ui::barButton(leiste, "SpBtnDruck1", "drucken", "Drucken", "Drucken");
+    SpBtnPrev1 = ui::barButton(leiste, "SpBtnPrev1", "suchen", "Vorschau", "Druckvorschau");
+    SpBtnTerminEnde1 = ui::barButton(leiste, "SpBtnTerminEnde1", "ende", "Ende", "Ende");
     auto* l = new QHBoxLayout(leiste);
     l->setContentsMargins(4, 4, 4, 4);
     for (QToolButton* b : {SpBtnNewDay1, SpBtnEdit1, SpBtnDel1, SpBtnPers1, SpBtnDruck1, SpBtnPrev1})

@@ -50,9 +50,7 @@ Nebenliste::~Nebenliste() {
 
 QToolButton* Nebenliste::knopf(QWidget* parent, const char* name, const char* icon, const char* text,
                                const char* hint) {
-    return ui::toolButton(QString::fromUtf8(text), QLatin1String(name), parent, QString::fromUtf8(hint),
-                          QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon)),
-                          Qt::ToolButtonTextBesideIcon);
+    return ui::barButton(parent, name, icon, text, hint);
 }
 
 void Nebenliste::showEvent(QShowEvent* e) {

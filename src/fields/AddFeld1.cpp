@@ -18,17 +18,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QComboBox* auswahl(const char* name, QWidget* owner) {
-    auto* b = new QComboBox(owner);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumWidth(260);
-    return b;
-}
-
-} // namespace
-
 TAddFeldDialog::TAddFeldDialog(bool gruppe, QWidget* owner) : FeldDialog(owner), m_gruppe(gruppe) {
     setObjectName(gruppe ? QStringLiteral("AddGrFeld1") : QStringLiteral("AddFeld1"));
     setWindowTitle(QStringLiteral("Feldinhalt hinzufügen"));

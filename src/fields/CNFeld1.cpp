@@ -26,14 +26,6 @@
 
 namespace {
 
-QComboBox* auswahl(const char* name, QWidget* owner) {
-    auto* b = new QComboBox(owner);
-    b->setObjectName(QLatin1String(name));
-    b->setEditable(false);
-    b->setMinimumWidth(260);
-    return b;
-}
-
 QCheckBox* schalter(const char* name, const char* text, QWidget* owner) {
     auto* c = new QCheckBox(QString::fromUtf8(text), owner);
     c->setObjectName(QLatin1String(name));

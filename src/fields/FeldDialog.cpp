@@ -130,3 +130,10 @@ void FeldDialog::fuelleGruppen(QComboBox* box) {
     box->addItems(l);
     box->setCurrentIndex(l.isEmpty() ? -1 : 0);
 }
+
+QComboBox* FeldDialog::auswahl(const char* name, QWidget* owner) {
+    auto* b = new QComboBox(owner);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumWidth(260);
+    return b;
+}

@@ -42,6 +42,8 @@ protected:
 
     // The group names of the group table open on data module 1 (none when it is closed), sorted.
     static void fuelleGruppen(QComboBox* box);
+    // A column or group box of the dialogs, wide enough for the longest names.
+    static QComboBox* auswahl(const char* name, QWidget* owner);
 
 private:
     bool m_aktiviert = false;

@@ -13,17 +13,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QComboBox* auswahl(const char* name, QWidget* owner) {
-    auto* b = new QComboBox(owner);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumWidth(260);
-    return b;
-}
-
-} // namespace
-
 TFeldZurDialog::TFeldZurDialog(bool gruppe, QWidget* owner) : FeldDialog(owner), m_gruppe(gruppe) {
     setObjectName(gruppe ? QStringLiteral("FeldGZur1") : QStringLiteral("FeldZur1"));
     setWindowTitle(QStringLiteral("Feldinhalt zurücksetzen"));

@@ -52,4 +52,11 @@ QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
     return row;
 }
 
+QToolButton* barButton(QWidget* parent, const char* name, const char* icon, const char* text,
+                       const char* hint) {
+    return toolButton(QString::fromUtf8(text), QLatin1String(name), parent, QString::fromUtf8(hint),
+                      QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon)),
+                      Qt::ToolButtonTextBesideIcon);
+}
+
 } // namespace ui

@@ -25,6 +25,10 @@ QIcon symbol(const QString& path);
 QToolButton* toolButton(const QString& text, const QString& name, QWidget* parent, const QString& hint,
                         const QString& iconPath, Qt::ToolButtonStyle style);
 
+// A button of a list window's bar: the program icon `icon` (":/icons/<icon>.svg") with the text beside it.
+QToolButton* barButton(QWidget* parent, const char* name, const char* icon, const char* text,
+                       const char* hint);
+
 // A dialog's row of buttons, standing at its right edge.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 
