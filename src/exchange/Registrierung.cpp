@@ -1,11 +1,12 @@
 #include "exchange/Registrierung.h"
 
 #include "core/Fensterregister.h"
-#include "exchange/HolCopyAdrDatei1.h"
+#include "exchange/Bereiche.h"
 
-void registriereExchange(Fensterregister& r) {
-    // The copy target picker refuses the Aufruf's file, the one the addresses come from.
-    r.addOeffner(QStringLiteral("THolCopyAdrDatei1"), [](const Fensterregister::Aufruf& a) {
-        return Fensterregister::zeigeModal(new THolCopyAdrDatei1(a.datei, a.owner), a);
-    });
+void registriereExchange(Fensterregister& r, Befehlsregister& befehle) {
+    registriereMail(r, befehle);
+    registriereSicherung(r, befehle);
+    registriereReorganisation(r, befehle);
+    registriereDateien(r, befehle);
+    registriereAustausch(r, befehle);
 }

@@ -1,5 +1,8 @@
 #pragma once
-// Puts the windows of this subsystem into the window register; main() calls it once at start.
+// Puts the windows and command handlers of this subsystem into the registers; main() calls it once
+// at start.
+#include "core/Befehlsregister.h"
+
 class Fensterregister;
 
-void registriereExchange(Fensterregister& r);
+void registriereExchange(Fensterregister& r, Befehlsregister& befehle = Befehlsregister::instanz());

@@ -1,0 +1,5 @@
+#include "core/Befehlsregister.h"
+#include "core/Fensterregister.h"
+#include "exchange/Bereiche.h"
+
+void registriereAustausch(Fensterregister&, Befehlsregister&) {}
