@@ -20,8 +20,8 @@ public:
         index_.clear();
         next_ = 0;
     }
-    // Defining a name again replaces its contents and keeps its place.
-    void define(const QString& name, const QString& contents, int type = 0) {
+    // Defining a name again replaces its contents and keeps its place. Answers that place.
+    qsizetype define(const QString& name, const QString& contents, int type = 0) {
         // A run defines the same names in the same order for every record: the place after the last
         // one defined is tried before the names are looked up.
         if (next_ >= entries_.size()) next_ = 0;
@@ -29,7 +29,7 @@ public:
             Entry& e = entries_[next_++];
             e.contents = contents;
             e.type = type;
-            return;
+            return next_ - 1;
         }
         auto it = index_.constFind(name);
         if (it != index_.constEnd()) {
@@ -37,11 +37,12 @@ public:
             Entry& e = entries_[*it];
             e.contents = contents;
             e.type = type;
-            return;
+            return *it;
         }
         index_.insert(name, int(entries_.size()));
         entries_.append({name, contents, type});
         next_ = entries_.size();
+        return next_ - 1;
     }
     const Entry* find(const QString& name) const {
         auto it = index_.constFind(name);

@@ -22,6 +22,36 @@ QString zahl(int n) {
 
 } // namespace
 
+TextStore::Ref TextStore::add(QStringView s) {
+    const qsizetype n = s.size() + 2;
+    if (n > rest_) {
+        const qsizetype groesse = std::max(kZeichen, n);
+        zeichen_.emplace_back(new char16_t[size_t(groesse)]);
+        frei_ = zeichen_.back().get();
+        rest_ = groesse;
+    }
+    frei_[0] = char16_t(quint32(s.size()) >> 16);
+    frei_[1] = char16_t(quint32(s.size()) & 0xffff);
+    std::copy(s.utf16(), s.utf16() + s.size(), frei_ + 2);
+    const Ref r = reinterpret_cast<const QChar*>(frei_ + 2);
+    frei_ += n;
+    rest_ -= n;
+    return r;
+}
+
+TextStore::Ref* TextStore::refs(qsizetype n) {
+    if (n > restRefs_) {
+        const qsizetype groesse = std::max(kRefs, n);
+        refs_.emplace_back(new Ref[size_t(groesse)]);
+        freiRefs_ = refs_.back().get();
+        restRefs_ = groesse;
+    }
+    Ref* r = freiRefs_;
+    freiRefs_ += n;
+    restRefs_ -= n;
+    return r;
+}
+
 quint32 CallLog::nameId(const QString& name) {
     const auto it = nameIds_.constFind(name.constData());
     if (it != nameIds_.constEnd()) {
@@ -39,15 +69,34 @@ quint32 CallLog::nameId(const QString& name) {
     return quint32(i);
 }
 
-void CallLog::add(const QString& name, std::initializer_list<QString> args) {
+void CallLog::add(const QString& name, std::initializer_list<QString> args, bool internFirst,
+                  TextStore::Ref* kept) {
     entries_.push_back({nameId(name), quint32(args_.size()), qint32(args.size())});
-    for (const QString& a : args)
-        args_.push_back(a);
+    bool erstes = true;
+    for (const QString& a : args) {
+        TextStore::Ref r = nullptr;
+        if (erstes && internFirst) {
+            // The same storage of the same length holds the same text: the kept text is never freed.
+            const auto it = interned_.constFind(a.constData());
+            if (it != interned_.constEnd() && it->first.size() == a.size()) {
+                r = it->second;
+            } else {
+                r = store_->add(a);
+                // A run that makes its names afresh for every row gains nothing from keeping them.
+                if (interned_.size() < 4096) interned_.insert(a.constData(), {a, r});
+            }
+        } else {
+            r = store_->add(a);
+        }
+        erstes = false;
+        args_.push_back(r);
+        if (kept) *kept++ = r;
+    }
 }
 
 CallLog& CallLog::operator+=(const QString& text) {
     entries_.push_back({nameId(text.section(u'(', 0, 0)), quint32(args_.size()), -1});
-    args_.push_back(text);
+    args_.push_back(store_->add(text));
     return *this;
 }
 
@@ -56,13 +105,14 @@ const QStringList& CallLog::texts() const {
     for (size_t i = size_t(texts_.size()); i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
         if (e.count < 0) {
-            texts_ += args_[e.first];
+            texts_ += TextStore::text(args_[e.first]);
             continue;
         }
         QString t = names_[e.name] + u'(';
         for (qint32 a = 0; a < e.count; ++a) {
             if (a) t += QStringLiteral(", ");
-            t += args_[e.first + quint32(a)];
+            const TextStore::Ref r = args_[e.first + quint32(a)];
+            t += QStringView(r, TextStore::length(r));
         }
         texts_ += t + u')';
     }
@@ -70,6 +120,7 @@ const QStringList& CallLog::texts() const {
 }
 
 void CallLog::clear() {
+    // The kept texts stay: values recorded before may still show them.
     entries_.clear();
     args_.clear();
     texts_.clear();
@@ -137,22 +188,32 @@ void RecordingJob::defineFieldStart() {
     rec_->fields.clear();
     used_[1] = {};
 }
+void RecordingJob::remember(bool field, qsizetype place, TextStore::Ref contents) {
+    std::vector<TextStore::Ref>& v = used_[field ? 1 : 0].contents;
+    if (place >= qsizetype(v.size())) v.resize(size_t(place) + 1);
+    v[size_t(place)] = contents;
+}
 void RecordingJob::defineVariable(const QString& name, const QString& contents) {
-    log(QStringLiteral("defineVariable"), {name, contents});
-    rec_->variables.define(name, contents);
+    TextStore::Ref kept[2];
+    rec_->calls.add(QStringLiteral("defineVariable"), {name, contents}, true, kept);
+    remember(false, rec_->variables.define(name, contents), kept[1]);
 }
 void RecordingJob::defineField(const QString& name, const QString& contents) {
-    log(QStringLiteral("defineField"), {name, contents});
-    rec_->fields.define(name, contents);
+    TextStore::Ref kept[2];
+    rec_->calls.add(QStringLiteral("defineField"), {name, contents}, true, kept);
+    remember(true, rec_->fields.define(name, contents), kept[1]);
 }
 void RecordingJob::defineVariableExt(const QString& name, const QString& contents, int type, int hint) {
-    log(QStringLiteral("defineVariableExt"),
-        {name, contents, QString::number(type, 16), QString::number(hint)});
-    rec_->variables.define(name, contents, type);
+    TextStore::Ref kept[4];
+    rec_->calls.add(QStringLiteral("defineVariableExt"),
+                    {name, contents, QString::number(type, 16), QString::number(hint)}, true, kept);
+    remember(false, rec_->variables.define(name, contents, type), kept[1]);
 }
 void RecordingJob::defineFieldExt(const QString& name, const QString& contents, int type, int hint) {
-    log(QStringLiteral("defineFieldExt"), {name, contents, QString::number(type, 16), QString::number(hint)});
-    rec_->fields.define(name, contents, type);
+    TextStore::Ref kept[4];
+    rec_->calls.add(QStringLiteral("defineFieldExt"),
+                    {name, contents, QString::number(type, 16), QString::number(hint)}, true, kept);
+    remember(true, rec_->fields.define(name, contents, type), kept[1]);
 }
 int RecordingJob::isVariableUsed(const QString& name) {
     return script_.allNamesUsed || script_.usedVariables.contains(name) ? 1 : 0;
@@ -208,7 +269,7 @@ int RecordingJob::printSetBoxText(const QString& text, int percent) {
 QString UsedValues::value(const QString& name, const QString& otherwise) const {
     if (!names_) return otherwise;
     const auto it = names_->index.constFind(name);
-    return it == names_->index.constEnd() ? otherwise : contents_.at(*it);
+    return it == names_->index.constEnd() ? otherwise : TextStore::text(contents_[*it]);
 }
 
 QStringList UsedValues::keys() const {
@@ -236,11 +297,15 @@ UsedValues RecordingJob::usedValues(const Definitions& defs, bool fields) {
         }
         u.names = std::move(names);
     }
-    QStringList contents;
-    contents.reserve(qsizetype(u.indexes.size()));
-    for (qsizetype i : u.indexes)
-        contents += entries[i].contents;
-    return UsedValues(u.names, std::move(contents));
+    // The contents as the definitions' calls kept them.
+    TextStore& store = *rec_->calls.store();
+    TextStore::Ref* contents = store.refs(qsizetype(u.indexes.size()));
+    for (size_t k = 0; k < u.indexes.size(); ++k) {
+        const size_t i = size_t(u.indexes[k]);
+        contents[k] = i < u.contents.size() && u.contents[i] ? u.contents[i]
+                                                             : store.add(entries[qsizetype(i)].contents);
+    }
+    return UsedValues(u.names, rec_->calls.store(), contents);
 }
 
 int RecordingJob::print() {

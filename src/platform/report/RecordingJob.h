@@ -39,37 +39,6 @@ struct JobScript {
     QString fileDialogPath; // chosen path; empty keeps the proposed one
 };
 
-// The values of the used names at one print() or printFields() call. A print of many rows records one
-// for each row: it holds the contents only (shared texts), the names once for all rows of a definition set.
-class UsedValues {
-public:
-    struct Names {
-        QStringList names;
-        QHash<QString, qsizetype> index;
-    };
-    UsedValues() = default;
-    UsedValues(std::shared_ptr<const Names> names, QStringList contents)
-        : names_(std::move(names)), contents_(std::move(contents)) {}
-
-    QString value(const QString& name, const QString& otherwise = QString()) const;
-    bool contains(const QString& name) const { return names_ && names_->index.contains(name); }
-    qsizetype size() const { return contents_.size(); }
-    bool isEmpty() const { return contents_.isEmpty(); }
-    QStringList keys() const; // sorted, as a map lists them
-
-private:
-    std::shared_ptr<const Names> names_;
-    QStringList contents_;
-};
-
-// One print() or printFields() call with the values of the used names.
-struct PrintedItem {
-    bool row = false;
-    int page = 0;
-    int result = 0;
-    UsedValues values;
-};
-
 // A list that grows by blocks of many elements which stay where they are: a long log is never copied to
 // a larger place, and takes one allocation for thousands of entries.
 template <typename T> class Bloecke {
@@ -93,11 +62,70 @@ private:
     size_t size_ = 0;
 };
 
+// The texts a recording keeps: copied side by side into large blocks. A print of many rows hands over
+// a few fresh texts a row; kept as they are, each would stay one allocation of its own and the heap
+// would grow by all of them, so the print would touch fresh memory at every row.
+class TextStore {
+public:
+    // A kept text: its characters, its length in the two characters before them.
+    using Ref = const QChar*;
+    Ref add(QStringView s);
+    static qsizetype length(Ref r) { return qsizetype(quint32(r[-2].unicode()) << 16 | r[-1].unicode()); }
+    static QString text(Ref r) { return r ? QString(r, length(r)) : QString(); }
+    // n places for references side by side, e.g. the values of one printed row.
+    Ref* refs(qsizetype n);
+
+private:
+    static constexpr qsizetype kZeichen = 32768, kRefs = 4096;
+    std::vector<std::unique_ptr<char16_t[]>> zeichen_; // not cleared when made: written before read
+    char16_t* frei_ = nullptr;
+    qsizetype rest_ = 0;
+    std::vector<std::unique_ptr<Ref[]>> refs_;
+    Ref* freiRefs_ = nullptr;
+    qsizetype restRefs_ = 0;
+};
+
+// The values of the used names at one print() or printFields() call. A print of many rows records one
+// for each row: it holds the contents only (kept texts), the names once for all rows of a definition set.
+class UsedValues {
+public:
+    struct Names {
+        QStringList names;
+        QHash<QString, qsizetype> index;
+    };
+    UsedValues() = default;
+    UsedValues(std::shared_ptr<const Names> names, std::shared_ptr<const TextStore> store,
+               const TextStore::Ref* contents)
+        : names_(std::move(names)), store_(std::move(store)), contents_(contents) {}
+
+    QString value(const QString& name, const QString& otherwise = QString()) const;
+    bool contains(const QString& name) const { return names_ && names_->index.contains(name); }
+    qsizetype size() const { return names_ ? names_->names.size() : 0; }
+    bool isEmpty() const { return size() == 0; }
+    QStringList keys() const; // sorted, as a map lists them
+
+private:
+    std::shared_ptr<const Names> names_;
+    std::shared_ptr<const TextStore> store_;   // keeps the texts while a copy of this lives
+    const TextStore::Ref* contents_ = nullptr; // size() of them, in the order of the names
+};
+
+// One print() or printFields() call with the values of the used names.
+struct PrintedItem {
+    bool row = false;
+    int page = 0;
+    int result = 0;
+    UsedValues values;
+};
+
 // The calls of a job, each read as "name(arg, arg)". A print of many rows makes hundreds of thousands
 // of calls: they are kept as their parts and made into texts only when a test reads them.
 class CallLog {
 public:
-    void add(const QString& name, std::initializer_list<QString> args = {});
+    // `internFirst`: the first argument is one of a few names given again and again (a definition's
+    // name), kept once. `kept`, when given, receives where each argument's text is kept.
+    void add(const QString& name, std::initializer_list<QString> args = {}, bool internFirst = false,
+             TextStore::Ref* kept = nullptr);
     CallLog& operator+=(const QString& text); // a call given as its whole text
 
     const QStringList& texts() const;
@@ -118,6 +146,8 @@ public:
     QStringList::const_iterator end() const { return texts().cend(); }
     // The name of call i, without building its text.
     const QString& nameAt(qsizetype i) const { return names_[entries_[size_t(i)].name]; }
+    // Where the texts of the arguments live; a log shares it with the values its job records.
+    const std::shared_ptr<TextStore>& store() const { return store_; }
 
 private:
     quint32 nameId(const QString& name);
@@ -131,10 +161,14 @@ private:
         qint32 count = 0;  // arguments; -1: the text args_[first] is the whole call
     };
     Bloecke<Entry> entries_;
-    Bloecke<QString> args_;
+    std::shared_ptr<TextStore> store_ = std::make_shared<TextStore>();
+    Bloecke<TextStore::Ref> args_; // texts in store_
     QStringList names_;
     QHash<const QChar*, quint32> nameIds_; // by the text's storage: the same name given again
-    mutable QStringList texts_;            // the texts of the first texts_.size() entries
+    // Interned first arguments: the given text (kept, so its storage is never another text's) and its
+    // kept copy.
+    QHash<const QChar*, std::pair<QString, TextStore::Ref>> interned_;
+    mutable QStringList texts_; // the texts of the first texts_.size() entries
 };
 
 struct JobRecord {
@@ -186,6 +220,8 @@ public:
 
 private:
     void log(const QString& name, std::initializer_list<QString> args = {});
+    // Where the contents of the definition at `place` are kept, for the values of the next print.
+    void remember(bool field, qsizetype place, TextStore::Ref contents);
     UsedValues usedValues(const Definitions& defs, bool fields);
 
     JobScript script_;
@@ -194,6 +230,7 @@ private:
         qsizetype seen = 0;                       // definitions looked at since the last start
         std::vector<qsizetype> indexes;           // those of them the script uses
         std::shared_ptr<UsedValues::Names> names; // their names, shared by the items recorded
+        std::vector<TextStore::Ref> contents;     // the kept contents of each definition, by place
     };
     Used used_[2]; // variables, fields
     int projectType_ = 2;
