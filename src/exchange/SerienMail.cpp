@@ -11,8 +11,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <optional>
 
 namespace serienmail {
 
@@ -51,23 +54,44 @@ QString jetztText() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
+// Log and contact rows wait in memory and are written together, at the latest after kSchreibAbstandMs, before
+// every box and at the end: a commit per message costs more than sending it, and the write lock is held
+// only while the rows are written, never while a message goes out.
+constexpr int kSchreibAbstandMs = 300;
+constexpr int kSchreibHoechstens = 500;
+
 class Lauf {
 public:
-    Lauf(const Auftrag& a, const Ziele& z, Meldungen& m) : m_a(a), m_z(z), m_m(m) {}
+    Lauf(const Auftrag& a, const Ziele& z, Meldungen& m) : m_a(a), m_z(z), m_m(m) { m_seit.start(); }
 
     bool verbinde();
-    // One message; false when it failed (its box shown).
     void sende(const Adresse& adr, const QString& an, Ergebnis& e);
+    // Writes the rows waiting when it is time (`jetzt`: at once). Throws the first db::Error after writing
+    // every row that can be written.
+    void schreibe(bool jetzt);
 
 private:
-    void schreibeProtokoll(const Adresse& adr, const QString& an, const QString& text);
-    void schreibeKontakt(qint64 adr1Lfdnr);
+    struct Eintrag {
+        QVariantMap p1;
+        QVariantMap proto;
+    };
+    void zeige(const QString& text, bool information, const QString& details = QString());
     const Auftrag& m_a;
     const Ziele& m_z;
     Meldungen& m_m;
     mail::SmtpSession m_smtp;
-    db::FieldDefs m_defsP1, m_defsProto, m_defsKontakt;
+    QList<Eintrag> m_log;
+    QList<QVariantMap> m_kontakte;
+    QElapsedTimer m_seit;
 };
+
+void Lauf::zeige(const QString& text, bool information, const QString& details) {
+    schreibe(true); // nothing waits unwritten while a box waits for the user
+    if (information)
+        m_m.information(text);
+    else
+        m_m.nachricht(text, details);
+}
 
 bool Lauf::verbinde() {
     const Einstellung& e = m_a.einstellung;
@@ -98,7 +122,7 @@ bool Lauf::verbinde() {
         QString text = kVerbindungsfehler() + QStringLiteral("\n\n") + f.text();
         if (s.tls)
             text += QStringLiteral(
-                "\n\nDie Verbindung ist verschlüsselt verlangt. Ein Server ohne Verschlüsselung "
+                "\n\nDie Verbindung muss verschlüsselt sein. Ein Server ohne Verschlüsselung "
                 "ist nur mit ausgeschaltetem \"SSL/TLS\" und ausgeschaltetem \"Server erfordert "
                 "Authentifizierung\" erreichbar (eMail-Einstellungen).");
         m_m.nachricht(text, f.details());
@@ -127,55 +151,88 @@ void Lauf::sende(const Adresse& adr, const QString& an, Ergebnis& e) {
         m_smtp.send(msg);
     } catch (const mail::Error& f) {
         ++e.fehlgeschlagen;
-        m_m.nachricht(QString::fromUtf8(kNichtVerschickt),
-                      f.text() + (f.details().isEmpty() ? QString() : QStringLiteral("\n") + f.details()));
+        zeige(QString::fromUtf8(kNichtVerschickt), false,
+              f.text() + (f.details().isEmpty() ? QString() : QStringLiteral("\n") + f.details()));
         return;
     }
     ++e.gesendet;
-    if (m_a.protokoll && m_z.protokoll) schreibeProtokoll(adr, an, text);
-    if (m_a.kontakt && m_z.neben) schreibeKontakt(adr.adr1Lfdnr);
-    if (m_a.einstellung.showMessage) m_m.information(an + QStringLiteral("\n\n...eMail verschickt...\n\n"));
-}
-
-void Lauf::schreibeProtokoll(const Adresse& adr, const QString& an, const QString& text) {
-    db::Database& d = *m_z.protokoll;
-    if (m_defsP1.isEmpty()) {
-        m_defsP1 = d.fieldDefs(QStringLiteral("eMailP1"));
-        m_defsProto = d.fieldDefs(QStringLiteral("eProto1"));
+    if (m_a.protokoll && m_z.protokoll) {
+        Eintrag z;
+        z.p1 = {{QStringLiteral("Adressdatei"), QString()},
+                {QStringLiteral("Art"), QString()},
+                {QStringLiteral("EMail"), an},
+                {QStringLiteral("Verschickt"), jetztText()},
+                {QStringLiteral("Status"), QStringLiteral("OK")},
+                {QStringLiteral("KdNr"), adr.kdNr},
+                {QStringLiteral("NameVN"), nameVN(adr.name, adr.vorname)},
+                {QStringLiteral("Firma1"), adr.firma1},
+                {QStringLiteral("Firma2"), adr.firma2},
+                {QStringLiteral("Bearbeiter"), m_a.bearbeiter},
+                {QStringLiteral("Betreff"), m_a.betreff}};
+        z.proto = {{QStringLiteral("EMailText"), text}};
+        for (int i = 0; i < 6; ++i)
+            z.proto.insert(QStringLiteral("Anhang%1").arg(i + 1), m_a.anhaenge.value(i));
+        m_log << z;
     }
-    // The entry and its text go in together: never an entry without its text.
-    db::Database::Transaction t(d, true);
-    d.insertRow(QStringLiteral("eMailP1"),
-                gespeichert(m_defsP1, {{QStringLiteral("Adressdatei"), QString()},
-                                       {QStringLiteral("Art"), QString()},
-                                       {QStringLiteral("EMail"), an},
-                                       {QStringLiteral("Verschickt"), jetztText()},
-                                       {QStringLiteral("Status"), QStringLiteral("OK")},
-                                       {QStringLiteral("KdNr"), adr.kdNr},
-                                       {QStringLiteral("NameVN"), nameVN(adr.name, adr.vorname)},
-                                       {QStringLiteral("Firma1"), adr.firma1},
-                                       {QStringLiteral("Firma2"), adr.firma2},
-                                       {QStringLiteral("Bearbeiter"), m_a.bearbeiter},
-                                       {QStringLiteral("Betreff"), m_a.betreff}}));
-    const qint64 nr = d.lastInsertId();
-    d.exec(QStringLiteral("UPDATE \"eMailP1\" SET \"A1Lfdnr\" = ? WHERE \"Lfdnr\" = ?"), {}, {nr, nr});
-    QVariantMap proto{{QStringLiteral("A1Lfdnr"), nr}, {QStringLiteral("EMailText"), text}};
-    for (int i = 0; i < 6; ++i)
-        proto.insert(QStringLiteral("Anhang%1").arg(i + 1), m_a.anhaenge.value(i));
-    d.insertRow(QStringLiteral("eProto1"), gespeichert(m_defsProto, proto));
-    t.commit();
+    if (m_a.kontakt && m_z.neben)
+        m_kontakte << QVariantMap{{QStringLiteral("Art"), m_a.kontaktArt},
+                                  {QStringLiteral("Bemerkung"), m_a.kontaktBemerkung},
+                                  {QStringLiteral("Text"), m_a.kontaktText},
+                                  {QStringLiteral("Bearbeiter"), m_a.bearbeiter},
+                                  {QStringLiteral("Datum"), QDate::currentDate()},
+                                  {QStringLiteral("Adr1Lfdnr"), adr.adr1Lfdnr}};
+    if (m_a.einstellung.showMessage) zeige(an + QStringLiteral("\n\n...eMail verschickt...\n\n"), true);
 }
 
-void Lauf::schreibeKontakt(qint64 adr1Lfdnr) {
-    db::Database& d = *m_z.neben;
-    const QString tabelle = m_a.datei + QStringLiteral("ko");
-    if (m_defsKontakt.isEmpty()) m_defsKontakt = d.fieldDefs(tabelle);
-    d.insertRow(tabelle, gespeichert(m_defsKontakt, {{QStringLiteral("Art"), m_a.kontaktArt},
-                                                     {QStringLiteral("Bemerkung"), m_a.kontaktBemerkung},
-                                                     {QStringLiteral("Text"), m_a.kontaktText},
-                                                     {QStringLiteral("Bearbeiter"), m_a.bearbeiter},
-                                                     {QStringLiteral("Datum"), QDate::currentDate()},
-                                                     {QStringLiteral("Adr1Lfdnr"), adr1Lfdnr}}));
+void Lauf::schreibe(bool jetzt) {
+    if (m_log.isEmpty() && m_kontakte.isEmpty()) return;
+    if (!jetzt && m_seit.elapsed() < kSchreibAbstandMs &&
+        m_log.size() + m_kontakte.size() < kSchreibHoechstens)
+        return;
+    std::optional<db::Error> erster;
+    // Each message's rows go in on their own savepoint: a row that fails takes only its own message's rows
+    // with it, the others are written.
+    auto jede = [&](db::Database& d, int anzahl, const std::function<void(int)>& zeile) {
+        try {
+            db::Database::Transaction t(d, true);
+            for (int i = 0; i < anzahl; ++i) {
+                try {
+                    db::Database::Transaction eine(d);
+                    zeile(i);
+                    eine.commit();
+                } catch (const db::Error& f) {
+                    if (!erster) erster = f;
+                }
+            }
+            t.commit();
+        } catch (const db::Error& f) {
+            if (!erster) erster = f;
+        }
+    };
+    const QList<Eintrag> log = std::exchange(m_log, {});
+    const QList<QVariantMap> kontakte = std::exchange(m_kontakte, {});
+    m_seit.restart();
+    if (!log.isEmpty()) {
+        db::Database& d = *m_z.protokoll;
+        const db::FieldDefs p1 = d.fieldDefs(QStringLiteral("eMailP1"));
+        const db::FieldDefs proto = d.fieldDefs(QStringLiteral("eProto1"));
+        jede(d, int(log.size()), [&](int i) {
+            d.insertRow(QStringLiteral("eMailP1"), gespeichert(p1, log[i].p1));
+            const qint64 nr = d.lastInsertId();
+            d.exec(QStringLiteral("UPDATE \"eMailP1\" SET \"A1Lfdnr\" = ? WHERE \"Lfdnr\" = ?"), {},
+                   {nr, nr});
+            QVariantMap t = log[i].proto;
+            t.insert(QStringLiteral("A1Lfdnr"), nr);
+            d.insertRow(QStringLiteral("eProto1"), gespeichert(proto, t));
+        });
+    }
+    if (!kontakte.isEmpty()) {
+        db::Database& d = *m_z.neben;
+        const QString tabelle = m_a.datei + QStringLiteral("ko");
+        const db::FieldDefs defs = d.fieldDefs(tabelle);
+        jede(d, int(kontakte.size()), [&](int i) { d.insertRow(tabelle, gespeichert(defs, kontakte[i])); });
+    }
+    if (erster) throw *erster;
 }
 
 } // namespace
@@ -249,18 +306,29 @@ Ergebnis StartMailRun(const Auftrag& a, const Ziele& z, Meldungen& m, db::Progre
     db::BatchReader leser(&adressen, schluessel, 500);
     const qint64 n = qint64(schluessel.size());
     if (fortschritt) fortschritt->step(0, n);
-    for (size_t i = 0; i < schluessel.size(); ++i) {
-        if (fortschritt && fortschritt->cancelled()) {
-            e.abgebrochen = true;
-            break;
+    try {
+        for (size_t i = 0; i < schluessel.size(); ++i) {
+            if (fortschritt && fortschritt->cancelled()) {
+                e.abgebrochen = true;
+                break;
+            }
+            if (db::DataSet* zeile = leser.row(i)) {
+                const Adresse adr = lies(*zeile);
+                if (a.feld == 0 || a.feld == 2) lauf.sende(adr, adr.eMail1, e);
+                if (a.feld == 1 || a.feld == 2) lauf.sende(adr, adr.eMail2, e);
+            }
+            lauf.schreibe(false);
+            if (fortschritt) fortschritt->step(qint64(i) + 1, n);
         }
-        if (db::DataSet* zeile = leser.row(i)) {
-            const Adresse adr = lies(*zeile);
-            if (a.feld == 0 || a.feld == 2) lauf.sende(adr, adr.eMail1, e);
-            if (a.feld == 1 || a.feld == 2) lauf.sende(adr, adr.eMail2, e);
+    } catch (...) {
+        // What was sent is logged before the failure goes on.
+        try {
+            lauf.schreibe(true);
+        } catch (const db::Error&) {
         }
-        if (fortschritt) fortschritt->step(qint64(i) + 1, n);
+        throw;
     }
+    lauf.schreibe(true);
     return e; // the connection closes with the run, on every way out
 }
 

@@ -483,6 +483,21 @@ private slots:
         QVERIFY(boxen.shown().at(1).details.contains("a@b.de"));
     }
 
+    // While a box waits for the user, every message sent before it is logged already.
+    void protokolliertVorJederBox() {
+        struct Zaehler : serienmail::Meldungen {
+            db::Database* d;
+            QList<qint64> zeilen;
+            void information(const QString&) override { zeilen << d->rowCount("eMailP1"); }
+            void nachricht(const QString&, const QString&) override { zeilen << d->rowCount("eMailP1"); }
+        } m;
+        m.d = &protokollDb;
+        Auftrag a = auftrag(plain, 1, 0);
+        a.einstellung.showMessage = true;
+        QCOMPARE(serienmail::StartMailRun(a, ziele(), m, nullptr).gesendet, 3);
+        QCOMPARE(m.zeilen, (QList<qint64>{1, 1, 2, 3}));
+    }
+
     void recht40() {
         DM1->tblPro1.setDatabaseName("A1DAT");
         DM1->tblPro1.open();
@@ -546,7 +561,7 @@ private slots:
             fehler = e.message();
         }
         QVERIFY2(fehler.contains("database or disk is full"), qPrintable(fehler));
-        // Two messages logged; the third was sent, its entry undone whole; the connection is closed.
+        // Two messages logged, each entry whole; the rest could not be logged; the connection is closed.
         QCOMPARE(zeilen(protokollDb, "eMailP1"), 2);
         QCOMPARE(zeilen(protokollDb, "eProto1"), 2);
         QVERIFY(plain.warteAuf("nachricht", nachrichten + 3));
