@@ -25,6 +25,7 @@ public:
         QString schluessel;
         QString benutzer;
         QString passwort;
+        double verzoegerung = 0; // seconds before a message is answered
     };
 
     SmtpPruefserver() = default;
@@ -50,6 +51,7 @@ public:
                          QString::number(s.port),          "--out", m_out, "--bereit", bereit};
         if (!s.zert.isEmpty()) args << "--zert" << s.zert << "--schluessel" << s.schluessel;
         if (!s.benutzer.isEmpty()) args << "--benutzer" << s.benutzer << "--passwort" << s.passwort;
+        if (s.verzoegerung > 0) args << "--verzoegerung" << QString::number(s.verzoegerung);
         // The server's own complaints (a refused handshake) go to a file, not into the test's output.
         m_proc.setStandardErrorFile(m_dir.filePath(QStringLiteral("stderr.txt")));
         m_proc.start(QStringLiteral("/usr/bin/python3"), args);

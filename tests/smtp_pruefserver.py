@@ -28,6 +28,7 @@ p.add_argument("--zert")
 p.add_argument("--schluessel")
 p.add_argument("--benutzer", default="")
 p.add_argument("--passwort", default="")
+p.add_argument("--verzoegerung", type=float, default=0, help="seconds before a message is answered")
 p.add_argument("--out", required=True)
 p.add_argument("--bereit", required=True)
 a = p.parse_args()
@@ -56,6 +57,8 @@ def authenticator(server, session, envelope, mechanism, auth_data):
 
 class Handler:
     async def handle_DATA(self, server, session, envelope):
+        if a.verzoegerung:
+            await asyncio.sleep(a.verzoegerung)
         msg = email.message_from_bytes(envelope.content, policy=email.policy.default)
         body = msg.get_body(preferencelist=("plain",))
         anhaenge = []

@@ -62,10 +62,17 @@ constexpr int kSchreibHoechstens = 500;
 
 class Lauf {
 public:
-    Lauf(const Auftrag& a, const Ziele& z, Meldungen& m) : m_a(a), m_z(z), m_m(m) { m_seit.start(); }
+    Lauf(const Auftrag& a, const Ziele& z, Meldungen& m, db::Progress* p, qint64 n)
+        : m_a(a), m_z(z), m_m(m), m_fortschritt(p), m_n(n) {
+        m_seit.start();
+    }
 
-    bool verbinde();
-    void sende(const Adresse& adr, const QString& an, Ergebnis& e);
+    // False when the checks or the connection fail (their box shown) or the user gave up meanwhile.
+    bool verbinde(Ergebnis& e);
+    // False when the user gave up while the message went out: the run stops.
+    bool sende(const Adresse& adr, const QString& an, Ergebnis& e);
+    // Addresses done so far, for the progress shown while the server is awaited.
+    void setzePosition(qint64 pos) { m_pos = pos; }
     // Writes the rows waiting when it is time (`jetzt`: at once). Throws the first db::Error after writing
     // every row that can be written.
     void schreibe(bool jetzt);
@@ -83,6 +90,9 @@ private:
     QList<Eintrag> m_log;
     QList<QVariantMap> m_kontakte;
     QElapsedTimer m_seit;
+    db::Progress* m_fortschritt;
+    qint64 m_n;
+    qint64 m_pos = 0;
 };
 
 void Lauf::zeige(const QString& text, bool information, const QString& details) {
@@ -93,7 +103,7 @@ void Lauf::zeige(const QString& text, bool information, const QString& details) 
         m_m.nachricht(text, details);
 }
 
-bool Lauf::verbinde() {
+bool Lauf::verbinde(Ergebnis& ergebnis) {
     const Einstellung& e = m_a.einstellung;
     if (e.serverAdr.isEmpty()) {
         m_m.information(QStringLiteral("...SMTP-Serveradresse fehlt..."));
@@ -116,9 +126,19 @@ bool Lauf::verbinde() {
     s.authenticate = e.sAuth;
     s.tls = e.bSSL || e.sAuth;
     s.caFile = m_a.caDatei;
+    // A slow server never freezes the window: it keeps painting, and "Abbrechen" gives the wait up.
+    if (m_fortschritt)
+        s.waiting = [this] {
+            m_fortschritt->step(m_pos, m_n);
+            return m_fortschritt->cancelled();
+        };
     try {
         m_smtp.connect(s);
     } catch (const mail::Error& f) {
+        if (f.aborted()) {
+            ergebnis.abgebrochen = true;
+            return false;
+        }
         QString text = kVerbindungsfehler() + QStringLiteral("\n\n") + f.text();
         if (s.tls)
             text += QStringLiteral(
@@ -131,8 +151,8 @@ bool Lauf::verbinde() {
     return true;
 }
 
-void Lauf::sende(const Adresse& adr, const QString& an, Ergebnis& e) {
-    if (an.isEmpty()) return;
+bool Lauf::sende(const Adresse& adr, const QString& an, Ergebnis& e) {
+    if (an.isEmpty()) return true;
     const QString text = setzeAnrede(m_a.text, adr.bAnrede, m_a.alternativeAnrede);
     try {
         mail::Message msg;
@@ -150,10 +170,14 @@ void Lauf::sende(const Adresse& adr, const QString& an, Ergebnis& e) {
         }
         m_smtp.send(msg);
     } catch (const mail::Error& f) {
+        if (f.aborted()) {
+            e.abgebrochen = true;
+            return false;
+        }
         ++e.fehlgeschlagen;
         zeige(QString::fromUtf8(kNichtVerschickt), false,
               f.text() + (f.details().isEmpty() ? QString() : QStringLiteral("\n") + f.details()));
-        return;
+        return true;
     }
     ++e.gesendet;
     if (m_a.protokoll && m_z.protokoll) {
@@ -182,6 +206,7 @@ void Lauf::sende(const Adresse& adr, const QString& an, Ergebnis& e) {
                                   {QStringLiteral("Datum"), QDate::currentDate()},
                                   {QStringLiteral("Adr1Lfdnr"), adr.adr1Lfdnr}};
     if (m_a.einstellung.showMessage) zeige(an + QStringLiteral("\n\n...eMail verschickt...\n\n"), true);
+    return true;
 }
 
 void Lauf::schreibe(bool jetzt) {
@@ -293,12 +318,12 @@ Ergebnis StartMailRun(const Auftrag& a, const Ziele& z, Meldungen& m, db::Progre
         m.information(QStringLiteral("...es wurde kein Betreff angegeben..."));
         return e;
     }
-    Lauf lauf(a, z, m);
-    if (!lauf.verbinde()) return e;
-    e.verbunden = true;
-
     std::vector<qint64> schluessel = a.schluessel;
     if (a.empfaenger == 0 && schluessel.size() > 1) schluessel.resize(1);
+    Lauf lauf(a, z, m, fortschritt, qint64(schluessel.size()));
+    if (!lauf.verbinde(e)) return e;
+    e.verbunden = true;
+
     db::Table adressen;
     adressen.setDatabase(z.adressen);
     adressen.setTableName(a.datei);
@@ -312,10 +337,11 @@ Ergebnis StartMailRun(const Auftrag& a, const Ziele& z, Meldungen& m, db::Progre
                 e.abgebrochen = true;
                 break;
             }
+            lauf.setzePosition(qint64(i));
             if (db::DataSet* zeile = leser.row(i)) {
                 const Adresse adr = lies(*zeile);
-                if (a.feld == 0 || a.feld == 2) lauf.sende(adr, adr.eMail1, e);
-                if (a.feld == 1 || a.feld == 2) lauf.sende(adr, adr.eMail2, e);
+                if ((a.feld == 0 || a.feld == 2) && !lauf.sende(adr, adr.eMail1, e)) break;
+                if ((a.feld == 1 || a.feld == 2) && !lauf.sende(adr, adr.eMail2, e)) break;
             }
             lauf.schreibe(false);
             if (fortschritt) fortschritt->step(qint64(i) + 1, n);

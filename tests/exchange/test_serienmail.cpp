@@ -544,6 +544,32 @@ private slots:
         QCOMPARE(zeilen(protokollDb, "eMailP1"), 2);
     }
 
+    // A slow server: the window is called on to paint while a message is awaited, and "Abbrechen" then
+    // gives that message up without a box.
+    void langsamerServerUndAbbrechen() {
+        SmtpPruefserver langsam;
+        SmtpPruefserver::Start st;
+        st.verzoegerung = 1.5;
+        QVERIFY(langsam.start(st).isEmpty());
+        struct Zaehler : db::Progress {
+            int schritte = 0;
+            void step(qint64, qint64) override { ++schritte; }
+            bool cancelled() override { return schritte > 40; }
+        } fortschritt;
+        ui::testing::MessageScript boxen;
+        serienmail::FensterMeldungen m;
+        QElapsedTimer t;
+        t.start();
+        const auto e = serienmail::StartMailRun(auftrag(langsam, 1, 0), ziele(), m, &fortschritt);
+        QVERIFY(e.abgebrochen);
+        QCOMPARE(e.gesendet, 0);
+        QCOMPARE(e.fehlgeschlagen, 0);
+        QVERIFY(boxen.texts().isEmpty());
+        QVERIFY(fortschritt.schritte > 40);
+        QCOMPARE(zeilen(protokollDb, "eMailP1"), 0);
+        QVERIFY(langsam.warteAuf("getrennt", 1));
+    }
+
     void protokollFaelltMittenImLauf() {
         // The third log text cannot be written, as on a full disk.
         protokollDb.exec(

@@ -5,7 +5,10 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <atomic>
+#include <chrono>
 #include <curl/curl.h>
+#include <future>
 #include <mutex>
 
 namespace mail {
@@ -156,6 +159,22 @@ struct SmtpSession::Impl {
     bool authSeen = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
+    std::atomic<bool> giveUp{false};
+
+    static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        return static_cast<Impl*>(self)->giveUp.load() ? 1 : 0;
+    }
+
+    // One transfer; with a `waiting` hook on a thread of its own while this one keeps calling the hook.
+    CURLcode perform() {
+        giveUp = false;
+        if (!settings.waiting) return curl_easy_perform(curl);
+        auto done = std::async(std::launch::async, [this] { return curl_easy_perform(curl); });
+        while (done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+            if (!giveUp && settings.waiting()) giveUp = true;
+        return done.get();
+    }
+
     // Looks at the commands going out only to see whether a login was made; nothing is kept.
     static int debug(CURL*, curl_infotype type, char* data, size_t size, void* self) {
         if (type == CURLINFO_HEADER_OUT && size >= 5 && qstrnicmp(data, "AUTH ", 5) == 0)
@@ -180,6 +199,9 @@ struct SmtpSession::Impl {
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &Impl::debug);
         curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Impl::progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
         // The debug function runs only with verbose on; curl prints nothing itself while one is set.
         curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -234,12 +256,14 @@ void SmtpSession::connect(const ServerSettings& settings) {
     d->authSeen = false;
     d->errorBuffer[0] = 0;
     curl_easy_setopt(d->curl, CURLOPT_CUSTOMREQUEST, "NOOP");
-    const CURLcode rc = curl_easy_perform(d->curl);
+    const CURLcode rc = d->perform();
     if (rc != CURLE_OK) {
         const QString details = curlText(rc, d->errorBuffer);
         d->reset();
         QString text;
         switch (rc) {
+        case CURLE_ABORTED_BY_CALLBACK:
+            throw Error(QStringLiteral("Abgebrochen."), details, true);
         case CURLE_USE_SSL_FAILED:
             text = QStringLiteral("Der Server bietet keine Verschlüsselung (STARTTLS) an.");
             break;
@@ -338,13 +362,18 @@ void SmtpSession::send(const Message& m) {
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headerList);
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
     d->errorBuffer[0] = 0;
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = d->perform();
     curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
     curl_mime_free(mime);
     curl_slist_free_all(headerList);
     curl_slist_free_all(rcpt);
+    if (rc == CURLE_ABORTED_BY_CALLBACK) {
+        // The server may hold half a message; the connection is of no further use.
+        d->reset();
+        throw Error(QStringLiteral("Abgebrochen."), curlText(rc, d->errorBuffer), true);
+    }
     if (rc != CURLE_OK)
         throw Error(QStringLiteral("Der Server hat die eMail an %1 nicht angenommen.").arg(m.to),
                     curlText(rc, d->errorBuffer));

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -31,6 +32,10 @@ struct ServerSettings {
     // the host name are always checked; there is no way to switch that off.
     QString caFile;
     int connectTimeoutSeconds = 30;
+    // While the server is awaited (the transfer runs on a thread of its own), called every few
+    // milliseconds on the calling thread, so that a window keeps painting; true gives the transfer up
+    // (Error::aborted()). Without it the calling thread waits.
+    std::function<bool()> waiting;
 };
 
 struct Attachment {
@@ -49,14 +54,17 @@ struct Message {
 class Error : public std::runtime_error {
 public:
     // `text`: German, for the user. `details`: the engine's English text (never a password).
-    Error(const QString& text, const QString& details)
-        : std::runtime_error(text.toStdString()), m_text(text), m_details(details) {}
+    Error(const QString& text, const QString& details, bool aborted = false)
+        : std::runtime_error(text.toStdString()), m_text(text), m_details(details), m_aborted(aborted) {}
     QString text() const { return m_text; }
     QString details() const { return m_details; }
+    // Given up because `waiting` asked so.
+    bool aborted() const { return m_aborted; }
 
 private:
     QString m_text;
     QString m_details;
+    bool m_aborted = false;
 };
 
 class SmtpSession {
