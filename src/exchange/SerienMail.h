@@ -16,7 +16,7 @@
 //   a.schluessel = empfaenger 0 ? {tblQAdresse1.currentKey()} : tblQAdresse1.keySnapshot();
 //   a.protokoll = AdvOfficeCheckBox1 checked;  a.kontakt = cxCheckBox2 checked; a.kontaktArt = ...;
 //   serienmail::Ziele z{&OffeneDatenbank("ADRESSE"), &OffeneDatenbank("NEBENDAT"), log database or nullptr};
-//   serienmail::FensterMeldungen m(this);
+//   serienmail::FensterMeldungen m;
 //   ui::ProgressDialog p(this, "eMails werden verschickt...");
 //   serienmail::SpBtnNew1Click(DM1->tblPro1, DM1->tblZgr3, a, z, m, &p);   // right 40, then the run
 //   // afterwards: first page, address query to its first row, refresh (the window's part)

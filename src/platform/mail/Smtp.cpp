@@ -307,7 +307,9 @@ void SmtpSession::send(const Message& m) {
     if (!isPlainAddress(m.to))
         throw Error(QStringLiteral("Die Adresse \"%1\" ist keine gültige eMail-Adresse.").arg(m.to),
                     QString());
-    if (hasLineBreakOrControl(name) || hasLineBreakOrControl(m.subject))
+    // A tab is a blank to the reader; line breaks and other control characters would start new headers.
+    const QString subject = QString(m.subject).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    if (hasLineBreakOrControl(name) || hasLineBreakOrControl(subject))
         throw Error(QStringLiteral("Betreff oder Absendername enthalten einen Zeilenumbruch."), QString());
     for (const Attachment& a : m.attachments)
         if (hasLineBreakOrControl(a.name) || a.name.isEmpty())
@@ -326,7 +328,7 @@ void SmtpSession::send(const Message& m) {
     const QList<QByteArray> headers{
         fromHeader,
         "To: " + m.to.toUtf8(),
-        "Subject: " + encodeHeaderWords(m.subject),
+        "Subject: " + encodeHeaderWords(subject),
         "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1(),
         "Message-ID: <" + id + '@' + (isAscii(QString::fromUtf8(domain)) ? domain : QByteArray("belvana")) +
             '>',
