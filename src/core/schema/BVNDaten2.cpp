@@ -88,7 +88,7 @@ TableSpec stammTermin() {
 // Database 2, the local data folder: workstation settings, log-in record, calendar texts, work tables.
 QList<TableSpec> database2() {
     QList<TableSpec> tabellen = QList<TableSpec>{stamm2(), pro(), stammTermin()} + arbeitsTables() +
-                                suchergebnisTables() + kalenderTables2() + abgleichTables2();
+                                suchergebnisTables() + kalenderTables2() + abgleichTables2() + mailTables2();
     kalenderEinstellungen(tabellen);
     stundenEinstellungen(tabellen);
     return tabellen;

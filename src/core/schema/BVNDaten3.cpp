@@ -50,7 +50,7 @@ QList<TableSpec> database3() {
                  {}};
     return QList<TableSpec>{stamm1, netLogIn, eMail, dc} + rechteTables() + feldnamenTables() +
            stammlistenTables() + vorgabenTables() + nebenadressVorgabeTables() + kalenderTables3() +
-           QList<TableSpec>{stundenVorlagen()} + abgleichTables3();
+           QList<TableSpec>{stundenVorlagen()} + abgleichTables3() + mailTables3();
 }
 
 } // namespace schema

@@ -10,7 +10,7 @@ QList<TableSpec> database5() {
     return {};
 }
 QList<TableSpec> database6() {
-    return {};
+    return mailTables6();
 }
 
 } // namespace schema

@@ -87,6 +87,11 @@ TableSpec stundenTabelle(const QString& name);
 TableSpec stundenVorlagen();
 // Adds the hours window's settings to a1stamm2 of database 2.
 void stundenEinstellungen(QList<TableSpec>& database2);
+// The SMTP setting of this workstation (database 2), the centre's shared choices (database 3) and the
+// e-mail log (database 6).
+QList<TableSpec> mailTables2();
+QList<TableSpec> mailTables3();
+QList<TableSpec> mailTables6();
 // The ten tables of an address file.
 QList<TableSpec> adressDateiTables(const QString& file);
 

@@ -1,0 +1,125 @@
+#pragma once
+// The serial e-mail run: one message per recipient address over one SMTP connection, each message sent
+// logged (eMailP1 + eProto1 in one transaction) and, when asked, noted as a contact of the address.
+// No widgets: boxes go through Meldungen, progress and cancel through db::Progress.
+//
+// How the e-mail centre calls it (button "eMail senden"):
+//
+//   serienmail::Auftrag a;
+//   a.einstellung = serienmail::leseEinstellung(DM1->tbleMailLokal1);  // first row of eMailLokal
+//   a.betreff = AdvEdit1->text();
+//   a.text = cxRichEdit1->toPlainText();
+//   a.anhaenge = {AdvFileNameEdit1->text(), ..., AdvFileNameEdit6->text()};   // all six, as typed
+//   a.empfaenger = AdvOfficeRadioGroup1 index;  a.feld = AdvOfficeRadioGroup2 index;
+//   a.alternativeAnrede = cxTextEdit1->text();
+//   a.datei = open file's name;  a.bearbeiter = PName of a1pro;
+//   a.schluessel = empfaenger 0 ? {tblQAdresse1.currentKey()} : tblQAdresse1.keySnapshot();
+//   a.protokoll = AdvOfficeCheckBox1 checked;  a.kontakt = cxCheckBox2 checked; a.kontaktArt = ...;
+//   serienmail::Ziele z{&OffeneDatenbank("ADRESSE"), &OffeneDatenbank("NEBENDAT"), log database or nullptr};
+//   serienmail::FensterMeldungen m;
+//   ui::ProgressDialog p(this, "eMails werden verschickt...");
+//   serienmail::SpBtnNew1Click(DM1->tblPro1, DM1->tblZgr3, a, z, m, &p);   // right 40, then the run
+//   // afterwards: first page, address query to its first row, refresh (the window's part)
+//
+// A db::Error (a log or contact row that cannot be written) reaches the caller after the connection
+// was closed; the messages before it are sent and logged.
+#include "platform/mail/Smtp.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace db {
+class Database;
+class DataSet;
+class Progress;
+class Table;
+} // namespace db
+
+namespace serienmail {
+
+// The sending setting: the first row of eMailLokal, the password opened.
+struct Einstellung {
+    QString serverAdr;
+    int serverPort = 0;
+    QString benutzername;
+    QString passwort;
+    QString absender;
+    bool sAuth = false;
+    bool bSSL = false;
+    bool showMessage = false;
+};
+// Reads the current (first) row of an open cursor on eMailLokal; the sealed password is opened with the
+// installation's table password. Throws db::Error.
+Einstellung leseEinstellung(db::DataSet& eMailLokal);
+
+struct Auftrag {
+    Einstellung einstellung;
+    QString betreff;
+    QString text;         // plain text of the message
+    QStringList anhaenge; // up to six paths as typed, empty ones allowed (they are logged by position)
+    int empfaenger = 0;   // 0 the current address (first key), 1 every key
+    int feld = 0;         // 0 EMail1, 1 EMail2, 2 both (two messages)
+    QString alternativeAnrede;
+    QString datei;                  // the open address file
+    std::vector<qint64> schluessel; // keys (Lfdnr) of the address file's main table, in list order
+    bool protokoll = false;
+    bool kontakt = false;
+    QString kontaktArt;
+    QString kontaktBemerkung;
+    QString kontaktText;
+    QString bearbeiter; // PName of a1pro
+    // Tests only: the CA file that the connection trusts instead of the system's store.
+    QString caDatei;
+};
+
+struct Ziele {
+    db::Database* adressen = nullptr;  // ADRESSE: the file's main table
+    db::Database* neben = nullptr;     // NEBENDAT: its contact table (file + "ko")
+    db::Database* protokoll = nullptr; // ADREMAIL; null: nothing is logged
+};
+
+// The boxes of the run.
+class Meldungen {
+public:
+    virtual ~Meldungen() = default;
+    // Information box with OK.
+    virtual void information(const QString& text) = 0;
+    // Plain box with OK; `details` holds the engine's English text when there is one.
+    virtual void nachricht(const QString& text, const QString& details = QString()) = 0;
+};
+
+// The boxes as message boxes of the window (ui::MessageDlg, ui::ShowMessage).
+class FensterMeldungen : public Meldungen {
+public:
+    void information(const QString& text) override;
+    void nachricht(const QString& text, const QString& details = QString()) override;
+};
+
+struct Ergebnis {
+    bool verbunden = false;   // the checks passed and the connection was made
+    int gesendet = 0;         // messages sent
+    int fehlgeschlagen = 0;   // messages that failed with their box
+    bool abgebrochen = false; // stopped by the progress interface
+};
+
+// The texts of the run.
+QString kVerbindungsfehler();
+inline const char* const kNichtVerschickt = "Fehler: eMail konnte nicht verschickt werden";
+
+// The salutation rule: "%BRIEFANREDE%" when the text holds it, else "%Briefanrede%" (case-sensitive),
+// every occurrence of that one form replaced by `anrede`, or by `alternativ` when `anrede` is empty.
+QString setzeAnrede(const QString& text, const QString& anrede, const QString& alternativ);
+// Name, then ", " and Vorname when there is one.
+QString nameVN(const QString& name, const QString& vorname);
+
+// Checks (text, subject, server, sender, user name), connects, sends to the recipients, closes. Throws
+// db::Error after closing when a log or contact row cannot be written.
+Ergebnis StartMailRun(const Auftrag& auftrag, const Ziele& ziele, Meldungen& meldungen,
+                      db::Progress* fortschritt);
+
+// The button "eMail senden": right 40 (with its refusal box), then StartMailRun.
+Ergebnis SpBtnNew1Click(db::Table& anmeldung, db::Table& rechte, const Auftrag& auftrag, const Ziele& ziele,
+                        Meldungen& meldungen, db::Progress* fortschritt);
+
+} // namespace serienmail

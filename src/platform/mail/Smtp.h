@@ -1,0 +1,100 @@
+#pragma once
+// Sending mail over SMTP with libcurl: one connection for a whole run of messages.
+//
+//   mail::SmtpSession s;
+//   s.connect(settings);        // connects, sets up TLS, logs in, sends NOOP; throws mail::Error
+//   s.send(message);            // on that connection; throws mail::Error for this message only
+//   ...                         // the destructor says QUIT and closes, on every way out
+//
+// A password never reaches a log, a message or verbose output.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace mail {
+
+struct ServerSettings {
+    QString host;
+    int port = 0; // 0: the standard port of the protocol
+    QString user;
+    QString password;
+    // Log in with user and password; only ever over TLS.
+    bool authenticate = false;
+    // Encryption required: implicit TLS on port 465, STARTTLS that must succeed on any other port.
+    // authenticate implies it. Without both the connection is plain.
+    bool tls = false;
+    // Tests only: trust the certificates of this file instead of the system's store. The certificate and
+    // the host name are always checked; there is no way to switch that off.
+    QString caFile;
+    int connectTimeoutSeconds = 30;
+    // While the server is awaited (the transfer runs on a thread of its own), called every few
+    // milliseconds on the calling thread, so that a window keeps painting; true gives the transfer up
+    // (Error::aborted()). Without it the calling thread waits.
+    std::function<bool()> waiting;
+};
+
+struct Attachment {
+    QString name;    // file name as the recipient sees it
+    QByteArray data; // the file's bytes
+};
+
+struct Message {
+    QString from;    // "address" or "Name <address>"
+    QString to;      // one plain address
+    QString subject; // UTF-8, RFC 2047 where it is not ASCII
+    QString body;    // plain text, sent as UTF-8 quoted-printable
+    QList<Attachment> attachments;
+};
+
+class Error : public std::runtime_error {
+public:
+    // `text`: German, for the user. `details`: the engine's English text (never a password).
+    Error(const QString& text, const QString& details, bool aborted = false)
+        : std::runtime_error(text.toStdString()), m_text(text), m_details(details), m_aborted(aborted) {}
+    QString text() const { return m_text; }
+    QString details() const { return m_details; }
+    // Given up because `waiting` asked so.
+    bool aborted() const { return m_aborted; }
+
+private:
+    QString m_text;
+    QString m_details;
+    bool m_aborted = false;
+};
+
+class SmtpSession {
+public:
+    SmtpSession();
+    ~SmtpSession(); // closes
+    SmtpSession(const SmtpSession&) = delete;
+    SmtpSession& operator=(const SmtpSession&) = delete;
+
+    // Connects, sets up TLS, logs in and sends NOOP, so that a wrong server, certificate or password
+    // fails here, before any message. Throws Error.
+    void connect(const ServerSettings& settings);
+    // Sends one message on the open connection. Throws Error for a message that cannot be built (a
+    // recipient or sender that is no plain address, a header with a line break) or is refused.
+    void send(const Message& message);
+    // Says QUIT and closes; harmless when nothing is open.
+    void close();
+    bool isOpen() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// One plain address: no blank or control character, exactly one "@" with text on both sides, none of
+// the characters that would make it a list or a display form.
+bool isPlainAddress(const QString& address);
+// The bare address of "address" or "Name <address>" (empty when there is none).
+QString bareAddress(const QString& from);
+// A header value in RFC 2047 encoded words where it is not plain ASCII.
+QByteArray encodeHeaderWords(const QString& value);
+
+} // namespace mail
