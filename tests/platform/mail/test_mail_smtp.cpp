@@ -1,0 +1,219 @@
+// The SMTP layer against a real server on loopback: how it connects (plain, STARTTLS, implicit TLS) and
+// when it refuses to, and what arrives of a message (headers, UTF-8 text, attachments).
+#include "SmtpPruefserver.h"
+#include "platform/mail/Smtp.h"
+
+#include <QCryptographicHash>
+#include <QtTest>
+#include <unistd.h>
+
+class TestMailSmtp : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp;
+    QString zertA, keyA, zertB, keyB; // A is trusted by the client, B is not
+
+    mail::ServerSettings settings(const SmtpPruefserver& s) const {
+        mail::ServerSettings e;
+        e.host = QStringLiteral("127.0.0.1");
+        e.port = s.port;
+        e.caFile = zertA;
+        return e;
+    }
+    static QString normal(QString t) { return t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+private slots:
+    void initTestCase() {
+        std::tie(zertA, keyA) = SmtpPruefserver::zertifikat(tmp.path(), "a");
+        std::tie(zertB, keyB) = SmtpPruefserver::zertifikat(tmp.path(), "b");
+        QVERIFY(QFile::exists(zertA) && QFile::exists(zertB));
+    }
+
+    void adressen_data() {
+        QTest::addColumn<QString>("adresse");
+        QTest::addColumn<bool>("gueltig");
+        QTest::newRow("plain") << "anna.b@beispiel.de" << true;
+        QTest::newRow("umlaut") << "jürgen@müller.de" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("no at") << "anna.beispiel.de" << false;
+        QTest::newRow("two at") << "a@b@c.de" << false;
+        QTest::newRow("nothing before at") << "@b.de" << false;
+        QTest::newRow("nothing after at") << "a@" << false;
+        QTest::newRow("blank") << "a b@c.de" << false;
+        QTest::newRow("header injection") << "a@b.de\r\nBcc: x@y.de" << false;
+        QTest::newRow("line feed") << "a@b.de\n" << false;
+        QTest::newRow("tab") << "a@b.de\t" << false;
+        QTest::newRow("list") << "a@b.de,c@d.de" << false;
+        QTest::newRow("display form") << "Anna <a@b.de>" << false;
+    }
+    void adressen() {
+        QFETCH(QString, adresse);
+        QFETCH(bool, gueltig);
+        QCOMPARE(mail::isPlainAddress(adresse), gueltig);
+    }
+
+    void verbindungen_data() {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("zertB");
+        QTest::addColumn<bool>("auth");
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<QString>("passwort");
+        QTest::addColumn<bool>("verbindet");
+        QTest::addColumn<bool>("verschluesselt");
+        // art host port untrusted? authenticate tls password connects encrypted
+        QTest::newRow("plain, no login")
+            << "plain"
+            << "127.0.0.1" << 0 << false << false << false << "" << true << false;
+        QTest::newRow("STARTTLS with login")
+            << "starttls"
+            << "127.0.0.1" << 0 << false << true << false << "geheim" << true << true;
+        QTest::newRow("STARTTLS, TLS only")
+            << "starttls"
+            << "127.0.0.1" << 0 << false << false << true << "" << true << true;
+        QTest::newRow("implicit TLS on 465")
+            << "implizit"
+            << "127.0.0.2" << 465 << false << true << true << "geheim" << true << true;
+        QTest::newRow("login, no STARTTLS offered")
+            << "plain"
+            << "127.0.0.1" << 0 << false << true << false << "geheim" << false << false;
+        QTest::newRow("TLS, no STARTTLS offered")
+            << "plain"
+            << "127.0.0.1" << 0 << false << false << true << "" << false << false;
+        QTest::newRow("untrusted certificate")
+            << "starttls"
+            << "127.0.0.1" << 0 << true << true << false << "geheim" << false << false;
+        QTest::newRow("wrong password")
+            << "starttls"
+            << "127.0.0.1" << 0 << false << true << false << "falsch!Pw" << false << true;
+    }
+    void verbindungen() {
+        QFETCH(QString, art);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(bool, zertB);
+        QFETCH(bool, auth);
+        QFETCH(bool, tls);
+        QFETCH(QString, passwort);
+        QFETCH(bool, verbindet);
+        QFETCH(bool, verschluesselt);
+        if (port == 465 && geteuid() != 0) QSKIP("port 465 needs root; the CI runs the suite as root");
+
+        SmtpPruefserver s;
+        SmtpPruefserver::Start st;
+        st.art = art;
+        st.host = host;
+        st.port = port;
+        st.zert = zertB ? this->zertB : zertA;
+        st.schluessel = zertB ? this->keyB : keyA;
+        st.benutzer = "anna";
+        st.passwort = "geheim";
+        const QString warum = s.start(st);
+        QVERIFY2(warum.isEmpty(), qPrintable(warum));
+
+        mail::ServerSettings e = settings(s);
+        e.host = host;
+        e.authenticate = auth;
+        e.tls = tls;
+        e.user = "anna";
+        e.password = passwort;
+        mail::SmtpSession smtp;
+        bool ok = true;
+        try {
+            smtp.connect(e);
+            // Connecting sends nothing yet.
+            QCOMPARE(s.anzahl("nachricht"), 0);
+            smtp.send({"Belvana <absender@beispiel.de>", "anna@beispiel.de", "Test", "Hallo", {}});
+        } catch (const mail::Error& f) {
+            ok = false;
+            QVERIFY(!f.text().isEmpty());
+            if (!passwort.isEmpty()) {
+                QVERIFY(!f.text().contains(passwort));
+                QVERIFY(!f.details().contains(passwort));
+            }
+            QVERIFY(!smtp.isOpen());
+        }
+        QCOMPARE(ok, verbindet);
+        if (verbindet) {
+            QVERIFY(s.warteAuf("nachricht", 1));
+            const QJsonObject m = s.ereignisse("nachricht").first();
+            QCOMPARE(m["tls"].toBool(), verschluesselt);
+            QCOMPARE(m["login"].toString(), auth ? QString("anna") : QString());
+        } else {
+            QCOMPARE(s.anzahl("nachricht"), 0);
+        }
+        // A login is tried only when asked for, and only ever over TLS.
+        const QList<QJsonObject> logins = s.ereignisse("auth");
+        if (!auth) QCOMPARE(logins.size(), 0);
+        for (const QJsonObject& l : logins)
+            QVERIFY(l["tls"].toBool());
+        if (art == "plain") QCOMPARE(logins.size(), 0);
+        smtp.close();
+        QVERIFY(s.warteAuf("getrennt", s.anzahl("verbunden")));
+    }
+
+    void nachrichtKommtUnverfaelschtAn() {
+        SmtpPruefserver s;
+        SmtpPruefserver::Start st;
+        st.art = "starttls";
+        st.zert = zertA;
+        st.schluessel = keyA;
+        QVERIFY(s.start(st).isEmpty());
+        mail::ServerSettings e = settings(s);
+        e.tls = true;
+
+        QByteArray binaer(70000, '\0');
+        for (int i = 0; i < binaer.size(); ++i)
+            binaer[i] = char((i * 7919) % 256);
+        const QString text =
+            QStringLiteral(
+                "Grüße aus Łódź – 東京\n.Punkt am Zeilenanfang\nGleich = und Leerzeichen am Ende   \n") +
+            QString(300, QChar('x')) + QStringLiteral("\nEnde");
+        mail::Message m{
+            "Jürgen Müller <juergen@beispiel.de>",
+            "anna@beispiel.de",
+            QStringLiteral(
+                "Grüße aus Łódź – 東京, ein recht langer Betreff, der über mehrere kodierte Wörter geht"),
+            text,
+            {{QStringLiteral("Übersicht März.pdf"), binaer}, {QStringLiteral("plain.txt"), "abc\r\n"}}};
+        mail::SmtpSession smtp;
+        smtp.connect(e);
+        smtp.send(m);
+        // A message that cannot be sent leaves the connection for the next one.
+        QVERIFY_THROWS_EXCEPTION(mail::Error, smtp.send({m.from, "a@b.de\r\nBcc: x@y.de", "x", "x", {}}));
+        QVERIFY_THROWS_EXCEPTION(mail::Error,
+                                 smtp.send({m.from, "a@b.de", "Betreff\r\nBcc: x@y.de", "x", {}}));
+        smtp.send({"absender@beispiel.de", "bert@beispiel.de", "Zweite", "zwei", {}});
+        smtp.close();
+        QVERIFY(s.warteAuf("nachricht", 2));
+        QVERIFY(s.warteAuf("getrennt", 1));
+        QCOMPARE(s.anzahl("verbunden"), 1);
+
+        const QJsonObject r = s.ereignisse("nachricht").first();
+        QCOMPARE(r["von"].toString(), QString("juergen@beispiel.de"));
+        QCOMPARE(r["an"].toArray().first().toString(), QString("anna@beispiel.de"));
+        const QJsonObject k = r["kopf"].toObject();
+        QCOMPARE(k["Subject"].toString(), m.subject);
+        QCOMPARE(k["From"].toString(), QString("Jürgen Müller <juergen@beispiel.de>"));
+        QCOMPARE(k["To"].toString(), QString("anna@beispiel.de"));
+        QCOMPARE(k["X-Mailer"].toString(), QString("Belvana"));
+        QVERIFY(k["Message-ID"].toString().endsWith("@beispiel.de>"));
+        QVERIFY(!k["Date"].toString().isEmpty());
+        QVERIFY(!k.contains("Bcc"));
+        QCOMPARE(r["textart"].toString(), QString("text/plain;utf-8"));
+        QCOMPARE(normal(r["text"].toString()).chopped(normal(r["text"].toString()).endsWith('\n') ? 1 : 0),
+                 text);
+        const QJsonArray a = r["anhaenge"].toArray();
+        QCOMPARE(a.size(), 2);
+        QCOMPARE(a[0].toObject()["name"].toString(), QString("Übersicht März.pdf"));
+        QCOMPARE(a[0].toObject()["sha256"].toString(),
+                 QString(QCryptographicHash::hash(binaer, QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(a[1].toObject()["sha256"].toString(),
+                 QString(QCryptographicHash::hash("abc\r\n", QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(s.ereignisse("nachricht").at(1)["kopf"].toObject()["From"].toString(),
+                 QString("absender@beispiel.de"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMailSmtp)
+#include "test_mail_smtp.moc"
