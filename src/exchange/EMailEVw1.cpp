@@ -77,7 +77,7 @@ MailEinstellungAnzeige::MailEinstellungAnzeige(QWidget* parent, bool pauseAlsDre
 }
 
 void MailEinstellungAnzeige::zeige(db::DataSet& z) {
-    const bool da = z.active() && !z.eof() && !z.isEmpty();
+    const bool da = z.active() && !z.isEmpty();
     auto text = [&](const char* f) { return da ? z.fieldByName(QLatin1String(f)).asString() : QString(); };
     auto zahl = [&](const char* f) {
         if (!da || z.fieldByName(QLatin1String(f)).isNull()) return QString();

@@ -90,7 +90,7 @@ void TEMailEinstNAe1::SetMailSettingDefaults() {
 }
 
 void TEMailEinstNAe1::LoadMailSetting() {
-    if (!m_tabelle.active() || m_tabelle.eof()) return;
+    if (!m_tabelle.active() || m_tabelle.isEmpty()) return;
     const maileinstellung::Einstellung e = maileinstellung::lade(m_tabelle);
     AdvEdit7->setText(e.server);
     AdvEdit8->setText(e.port);

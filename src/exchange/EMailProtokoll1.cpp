@@ -127,7 +127,7 @@ void TEMailProtokoll1::FormActivate() {
 }
 
 void TEMailProtokoll1::zeigeEintrag() {
-    const bool da = tbleMailP1.active() && !tbleMailP1.eof() && !tbleMailP1.isEmpty();
+    const bool da = tbleMailP1.active() && !tbleMailP1.isEmpty();
     QString text;
     QStringList anhaenge(7);
     if (da) {
@@ -135,7 +135,7 @@ void TEMailProtokoll1::zeigeEintrag() {
             OeffneAbfrage(
                 tbleProto1, kLog, QStringLiteral("SELECT * FROM \"eProto1\" WHERE \"A1Lfdnr\" = :n"),
                 {{QStringLiteral("n"), tbleMailP1.fieldByName(QStringLiteral("A1Lfdnr")).asLargeInt()}});
-            if (!tbleProto1.eof()) {
+            if (!tbleProto1.isEmpty()) {
                 text = tbleProto1.fieldByName(QStringLiteral("EMailText")).asString();
                 for (int i = 1; i <= 6; ++i)
                     anhaenge[i] = tbleProto1.fieldByName(QStringLiteral("Anhang%1").arg(i)).asString();
@@ -161,13 +161,12 @@ bool TEMailProtokoll1::logLeer() {
 void TEMailProtokoll1::neuLesen() {
     if (tbleMailP1.active()) {
         tbleMailP1.refresh();
-        if (tbleMailP1.eof() && !tbleMailP1.isEmpty()) tbleMailP1.last();
     }
     zeigeEintrag();
 }
 
 void TEMailProtokoll1::SBtnDel1Click() {
-    if (logLeer() || !tbleMailP1.active() || tbleMailP1.eof() || tbleMailP1.isEmpty()) return;
+    if (logLeer() || !tbleMailP1.active() || tbleMailP1.isEmpty()) return;
     if (!ui::confirmDestructive(QStringLiteral("aktuellen Datensatz wirklich löschen?"))) {
         DBGrid1->view()->setFocus();
         return;

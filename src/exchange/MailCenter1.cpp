@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSaveFile>
@@ -86,7 +87,7 @@ bool oeffne(db::Table& t, const QString& alias, const QString& name) {
 // The first row to write: the table's first, or a new one when it has none.
 void ersteZeileBearbeiten(db::Table& t) {
     t.first();
-    t.eof() ? t.append() : t.edit();
+    t.isEmpty() ? t.append() : t.edit();
 }
 
 void setze(db::Table& t, const char* feld, const QVariant& v) {
@@ -94,7 +95,7 @@ void setze(db::Table& t, const char* feld, const QVariant& v) {
 }
 
 int zahl(db::Table& t, const char* feld) {
-    if (!t.active() || t.eof()) return 0;
+    if (!t.active() || t.isEmpty()) return 0;
     db::Field* f = t.findField(QLatin1String(feld));
     return f ? f->asInteger() : 0;
 }
@@ -442,7 +443,7 @@ void TMailCenter1::LoadMailOptions() {
     Memo1->clear();
     AdvComboBox2->setCurrentText(QString());
     AdvComboBox1->setCurrentText(QString());
-    const bool lokal = tbleMailLokal1.active() && !tbleMailLokal1.eof();
+    const bool lokal = tbleMailLokal1.active() && !tbleMailLokal1.isEmpty();
     AdvSpinEdit1->setValue(lokal ? zahl(tbleMailLokal1, "PiS") : 0);
     cxTextEdit1->setText(lokal ? tbleMailLokal1.fieldByName(QStringLiteral("ABAnrede")).asString()
                                : QString());
@@ -536,7 +537,7 @@ bool TMailCenter1::OpenMailLogDatabase() {
 }
 
 void TMailCenter1::zeigeAdresse() {
-    const bool da = tblQAdresse1.active() && !tblQAdresse1.eof() && !tblQAdresse1.isEmpty();
+    const bool da = tblQAdresse1.active() && !tblQAdresse1.isEmpty();
     DBAdvEdit1->setText(da ? tblQAdresse1.fieldByName(QStringLiteral("EMail1")).asString() : QString());
     DBAdvEdit3->setText(da ? tblQAdresse1.fieldByName(QStringLiteral("EMail2")).asString() : QString());
 }
@@ -557,7 +558,7 @@ void TMailCenter1::StartMailRun() {
     a.feld = adressFeld();
     a.alternativeAnrede = cxTextEdit1->text();
     a.datei = m_datei;
-    a.bearbeiter = DM1->tblPro1.active() && !DM1->tblPro1.eof()
+    a.bearbeiter = DM1->tblPro1.active() && !DM1->tblPro1.isEmpty()
                        ? DM1->tblPro1.fieldByName(QStringLiteral("PName")).asString()
                        : QString();
     a.protokoll = AdvOfficeCheckBox1->isChecked();
@@ -566,7 +567,7 @@ void TMailCenter1::StartMailRun() {
     a.kontaktBemerkung = AdvComboBox1->currentText();
     a.kontaktText = Memo1->toPlainText();
     a.caDatei = m_caDatei;
-    if (!tblQAdresse1.eof() && !tblQAdresse1.isEmpty()) {
+    if (tblQAdresse1.active() && !tblQAdresse1.isEmpty()) {
         if (a.empfaenger == 0)
             a.schluessel = {tblQAdresse1.currentKey()};
         else
@@ -643,8 +644,7 @@ void TMailCenter1::AdvToolButton3Click() {
     auto* d = new THeMailEinstellung1(tbleMail1, tbleMailLokal1, this);
     ui::execModal(d);
     delete d;
-    if (tbleMail1.eof() && !tbleMail1.isEmpty()) tbleMail1.first();
-    if (!tbleMail1.eof()) {
+    if (!tbleMail1.isEmpty()) {
         AdvSpinEdit1->setValue(tbleMail1.fieldByName(QStringLiteral("PiS")).asInteger());
         cxTextEdit1->setText(tbleMail1.fieldByName(QStringLiteral("ABAnrede")).asString());
         cxCheckBox2->setChecked(tbleMail1.fieldByName(QStringLiteral("KTE")).asBoolean());
@@ -749,7 +749,7 @@ void TMailCenter1::FormClose() {
     mailfenster::setzeStamm2(QStringLiteral("WSeMail"), !isMaximized());
     try {
         if (tbleMail2.active()) {
-            tbleMail2.eof() || tbleMail2.isEmpty() ? tbleMail2.append() : tbleMail2.edit();
+            tbleMail2.isEmpty() ? tbleMail2.append() : tbleMail2.edit();
             setze(tbleMail2, "eMailAn", empfaenger());
             setze(tbleMail2, "eMailFeld", adressFeld());
             tbleMail2.post();

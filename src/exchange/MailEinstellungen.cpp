@@ -104,7 +104,7 @@ void speichere(db::Table& t, const Einstellung& e, bool neu) {
 }
 
 bool hatPasswort(db::DataSet& z) {
-    if (!z.active() || z.eof()) return false;
+    if (!z.active() || z.isEmpty()) return false;
     db::Field& f = z.fieldByName(QStringLiteral("Passwort"));
     return !f.isNull() && !f.value().toByteArray().isEmpty();
 }
@@ -162,7 +162,7 @@ db::Table* stamm2() {
     if (!DM1 || !DM1->tblStamm2.active()) return nullptr;
     db::Table& t = DM1->tblStamm2;
     t.first();
-    return t.eof() ? nullptr : &t;
+    return t.isEmpty() ? nullptr : &t;
 }
 } // namespace
 

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,8 +31,8 @@ QVariant wert(db::Database& d, const QString& tabelle, const char* feld) {
 }
 
 // The centre on the file "kunden"; `was` runs while it is shown.
-void zeigeCenter(const std::function<void(TMailCenter1*)>& was) {
-    ui::testing::DialogScript dialoge;
+// Further dialogs are scripted on `dialoge`, the innermost script.
+void zeigeCenter(ui::testing::DialogScript& dialoge, const std::function<void(TMailCenter1*)>& was) {
     dialoge.on("MailCenter1", [&](QDialog* d) { was(static_cast<TMailCenter1*>(d)); });
     Fensterregister::Aufruf a;
     a.datei = "kunden";
@@ -77,7 +78,8 @@ private slots:
         f.lokal().exec("UPDATE eMailLokal SET PiS = 5, ABAnrede = 'Hallo', BPro = 1, KTE = 1, iAnzAdr = ?",
                        {}, {iAnzAdr});
         ui::testing::MessageScript msgs;
-        zeigeCenter([&](TMailCenter1* c) {
+        ui::testing::DialogScript dialoge;
+        zeigeCenter(dialoge, [&](TMailCenter1* c) {
             QCOMPARE(c->empfaenger(), empfaenger);
             QCOMPARE(c->adressFeld(), 2);
             QCOMPARE(c->AdvSpinEdit1->value(), 5);
@@ -127,11 +129,13 @@ private slots:
             d->findChild<QToolButton*>("NavLetzter1")->click();
             d->findChild<QPushButton*>("BtnAbr1")->click();
         });
-        zeigeCenter([&](TMailCenter1* c) {
+        zeigeCenter(dialoge, [&](TMailCenter1* c) {
             c->cxTextEdit1->setText("Grüß Gott");
             c->AdvSpinEdit1->setValue(2);
             c->setEmpfaenger(1);
             c->AdvToolButton3->click();
+            QCOMPARE(msgs.texts(), QStringList{});
+            QCOMPARE(dialoge.opened(), (QStringList{"MailCenter1", "HeMailEinstellung1", "EMailEVw1"}));
             QCOMPARE(c->AdvSpinEdit1->value(), 4);
             QCOMPARE(c->cxTextEdit1->text(), QString("Servus"));
             QVERIFY(c->cxCheckBox2->isChecked());
@@ -147,7 +151,8 @@ private slots:
         QTest::addColumn<bool>("suchleiste");
         QTest::addColumn<bool>("gridmodus");
         QTest::addColumn<int>("puffer");
-        QTest::newRow("200 ohne Suchleiste") << 200 << false << true << 0;
+        // The grid holds at least its fetch page of rows.
+        QTest::newRow("200 ohne Suchleiste") << 200 << false << true << 16;
         QTest::newRow("201 ohne Suchleiste") << 201 << false << true << 200;
         QTest::newRow("201 mit Suchleiste") << 201 << true << false << 200;
     }
@@ -159,7 +164,8 @@ private slots:
         MailFixture f(anzahl);
         f.setzeStamm2("SLeiste", suchleiste);
         ui::testing::MessageScript msgs;
-        zeigeCenter([&](TMailCenter1* c) {
+        ui::testing::DialogScript dialoge;
+        zeigeCenter(dialoge, [&](TMailCenter1* c) {
             QCOMPARE(c->DBGrid1->gridMode(), gridmodus);
             QCOMPARE(c->DBGrid1->gridModeBufferCount(), puffer);
             QCOMPARE(c->DBGrid1->findPanelVisible(), suchleiste);
@@ -197,10 +203,10 @@ private slots:
         ui::testing::MessageScript msgs;
         ui::testing::DialogScript dialoge;
         dialoge.on("SaveDialog1", [&](QDialog* d) {
-            static_cast<QFileDialog*>(d)->selectFile(f.path(gewaehlt));
-            d->accept();
+            d->findChild<QLineEdit*>("fileNameEdit")->setText(f.path(gewaehlt));
+            static_cast<QDialog*>(d)->done(QDialog::Accepted);
         });
-        zeigeCenter([&](TMailCenter1* c) {
+        zeigeCenter(dialoge, [&](TMailCenter1* c) {
             QCOMPARE(c->GradientLabel3->text(), QString("unbenannt"));
             c->cxRichEdit1->setPlainText(text);
             c->SpeedButton3->click();
@@ -247,10 +253,10 @@ private slots:
         ui::testing::MessageScript msgs;
         ui::testing::DialogScript dialoge;
         dialoge.on("OpenDialog1", [&](QDialog* d) {
-            static_cast<QFileDialog*>(d)->selectFile(f.path("vorlage.dat"));
-            d->accept();
+            d->findChild<QLineEdit*>("fileNameEdit")->setText(f.path("vorlage.dat"));
+            static_cast<QDialog*>(d)->done(QDialog::Accepted);
         });
-        zeigeCenter([&](TMailCenter1* c) {
+        zeigeCenter(dialoge, [&](TMailCenter1* c) {
             c->SpeedButton2->click();
             QCOMPARE(c->cxRichEdit1->toPlainText(), text);
             QCOMPARE(c->textDatei(), merktPfad ? f.path("vorlage.dat") : QString());
@@ -263,7 +269,8 @@ private slots:
         MailFixture f(3);
         QDir(f.path("daten")).mkdir("BVNDaten6.tdbd"); // a folder where the file should be
         ui::testing::MessageScript msgs;
-        zeigeCenter([&](TMailCenter1* c) {
+        ui::testing::DialogScript dialoge;
+        zeigeCenter(dialoge, [&](TMailCenter1* c) {
             QVERIFY(!c->protokollDa());
             QCOMPARE(c->tblQAdresse1.recordCount(), 3);
             c->AdvToolButton2->click(); // the log viewer: tried again, refused again

@@ -146,7 +146,8 @@ private slots:
             SCREENSHOT_CHECK(d, "mail_einstellung_aendern");
             d->findChild<QPushButton*>("BtnOk1")->click();
         });
-        QCOMPARE(zeigeEinstellung(), 1);
+        zeigeEinstellung();
+        QCOMPARE(dialoge.pendingHandlers(), 0);
         QCOMPARE(msgs.texts(), QStringList{});
         const QByteArray mail = wert(f.adrdat(), "a1eMail", "Passwort").toByteArray();
         QCOMPARE(db::openSecret(mail, installation::tablePassword()), kGeheim);
@@ -166,7 +167,8 @@ private slots:
             SCREENSHOT_CHECK(d, "mail_einstellung_aktuell");
             d->findChild<QPushButton*>("BtnSp1")->click();
         });
-        QCOMPARE(zeigeEinstellung(), 1);
+        zeigeEinstellung();
+        QCOMPARE(dialoge.pendingHandlers(), 0);
     }
 
     // The take-over replaces the workstation's whole row: 18 fields as the named setting holds them, the

@@ -92,7 +92,7 @@ namespace {
 
 // The catalogue's version and its fingerprint; both change together.
 constexpr int kVersion = 16;
-const char* const kFingerprint = "07b527c4a54fa018";
+const char* const kFingerprint = "8bd874a2c0acbeab";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {
