@@ -10,7 +10,7 @@ struct NebendatenModul : DM1Modul {
     }
     QList<db::DataSet*> components() override { return {&tblcxTerm1}; }
 
-    db::Table tblcxTerm1;     // the events, open while the scheduler shows
+    db::Table tblcxTerm1; // the events, open while the scheduler shows
 };
 
 // The module of DM1, which must exist.

@@ -3,8 +3,10 @@
 // the window without its log database; and the command that opens it.
 #include "MailFixture.h"
 #include "Screenshots.h"
+#include "SmtpPruefserver.h"
 #include "core/Befehlskontext.h"
 #include "core/Befehlsregister.h"
+#include "core/Zugriff.h"
 #include "exchange/MailCenter1.h"
 #include "exchange/MailText.h"
 #include "platform/db/Progress.h"
@@ -279,6 +281,70 @@ private slots:
                                             "...kann Datenbank BVNDaten6.tdbd nicht öffnen...\n"}));
         QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);
         QVERIFY(!msgs.shown().first().details.isEmpty());
+    }
+
+    // "eMail senden" from the centre to a real server on loopback: every listed address gets its message
+    // on one connection, each logged; without the right, or without a text, nothing goes out.
+    void senden_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<int>("nachrichten");
+        QTest::addColumn<QStringList>("meldungen");
+        QTest::newRow("alle Adressen") << "alle" << 5 << QStringList{};
+        QTest::newRow("aktuelle Adresse") << "aktuell" << 1 << QStringList{};
+        QTest::newRow("ohne Recht 40") << "recht" << 0 << QStringList{"Zugriff ist nicht erlaubt!"};
+        QTest::newRow("ohne Text") << "text" << 0 << QStringList{"...es ist kein Text vorhanden..."};
+    }
+    void senden() {
+        QFETCH(QString, fall);
+        QFETCH(int, nachrichten);
+        QFETCH(QStringList, meldungen);
+        SmtpPruefserver server;
+        const QString warum = server.start({});
+        QVERIFY2(warum.isEmpty(), qPrintable(warum));
+        MailFixture f(5);
+        f.lokal().exec(
+            "UPDATE eMailLokal SET ServerAdr = '127.0.0.1', ServerPort = ?, Benutzername = 'buero', "
+            "Absender = 'Büro <buero@example.org>', SAuth = 0, bSSL = 0, BPro = 1",
+            {}, {server.port});
+        f.dbs->TdbDatabase5.exec("UPDATE kunden SET BAnrede = 'Liebe Vera' WHERE Adr1Lfdnr = 1");
+        if (fall == "recht") {
+            db::Table& z = DM1->tblZgr3;
+            z.append();
+            z.fieldByName("Bearbeiter").setAsString("Eva");
+            z.fieldByName(ZugriffsrechtFeld(38)).setAsBoolean(true);
+            z.post();
+            db::Table& p = DM1->tblPro1;
+            p.edit();
+            p.fieldByName("PwVor").setAsBoolean(true);
+            p.fieldByName("PName").setAsString("Eva");
+            p.post();
+        }
+        ui::testing::MessageScript msgs;
+        ui::testing::DialogScript dialoge;
+        zeigeCenter(dialoge, [&](TMailCenter1* c) {
+            QVERIFY(c->protokollDa());
+            c->setEmpfaenger(fall == "aktuell" ? 0 : 1);
+            c->setAdressFeld(0);
+            c->AdvEdit1->setText("Grüße aus Łódź – 東京");
+            if (fall != "text") c->cxRichEdit1->setPlainText("%Briefanrede%,\nGrüße aus Łódź – 東京");
+            c->AdvOfficePager1->setCurrentIndex(2);
+            c->SpBtnNew1->click();
+            QCOMPARE(c->AdvOfficePager1->currentIndex(), nachrichten ? 0 : 2);
+        });
+        QCOMPARE(msgs.texts(), meldungen);
+        QVERIFY(server.warteAuf("nachricht", nachrichten));
+        QCOMPARE(server.anzahl("nachricht"), nachrichten);
+        QCOMPARE(server.anzahl("verbunden"), nachrichten ? 1 : 0);
+        db::Database& log = f.dbs->TdbDatabase6;
+        log.setLocation(Datenbanken::location(6));
+        log.open();
+        QCOMPARE(log.rowCount("eMailP1"), qint64(nachrichten));
+        QCOMPARE(log.rowCount("eProto1"), qint64(nachrichten));
+        if (!nachrichten) return;
+        QCOMPARE(server.ereignisse("nachricht").first().value("kopf").toObject().value("Subject").toString(),
+                 QString("Grüße aus Łódź – 東京"));
+        QCOMPARE(log.scalar("SELECT EMailText FROM eProto1 ORDER BY A1Lfdnr LIMIT 1").toString(),
+                 QString("Liebe Vera,\nGrüße aus Łódź – 東京"));
     }
 
     // The command: nothing without addresses; else the centre on the open file, and the main list
