@@ -50,14 +50,6 @@ void vorgabeKopieren(Befehlskontext& k) {
     zeige(k, "TKpVorgabe1");
 }
 
-void eMailEinstellungen(Befehlskontext& k) {
-    befehle::Tabellen t;
-    if (!t.oeffne(DM1->tbleMail1, kAdrDat, QStringLiteral("a1eMail")) ||
-        !t.oeffne(nebendatenModul().tbleMailLokal1, kA1Dat, QStringLiteral("eMailLokal")))
-        return;
-    zeige(k, "THeMailEinstellung1");
-}
-
 bool CheckTerminReihenfolge(Befehlskontext& k) {
     // The calendar's check also lets the order follow the resources when it is empty.
     if (const auto& pruefung = terminhaken::reihenfolgePruefung()) return pruefung(k.owner());
@@ -116,7 +108,6 @@ void aufgaben(Befehlskontext& k) {
 void registriereOeffner(Befehlsregister& r) {
     r.add(QStringLiteral("NeuanlageAdresse1"), oeffnen::vorgabeNeuanlage);
     r.add(QStringLiteral("Kopieren1"), oeffnen::vorgabeKopieren);
-    r.add(QStringLiteral("eMailEinstellungen1"), oeffnen::eMailEinstellungen);
     r.add(QStringLiteral("erminverwaltung1"), oeffnen::terminverwaltung);
     r.add(QStringLiteral("MDivTermRes1"), oeffnen::ressourcen);
     r.add(QStringLiteral("Aufgabenverwaltung1"), oeffnen::aufgaben);

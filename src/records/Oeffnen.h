@@ -9,7 +9,6 @@ namespace oeffnen {
 
 void vorgabeNeuanlage(Befehlskontext& k); // TVorgabeNeu1
 void vorgabeKopieren(Befehlskontext& k);  // TKpVorgabe1
-void eMailEinstellungen(Befehlskontext& k);
 void terminverwaltung(Befehlskontext& k); // TDevTerminverwaltung1
 void ressourcen(Befehlskontext& k);       // TResSourceListe1
 void aufgaben(Befehlskontext& k);         // TAufgabenliste1

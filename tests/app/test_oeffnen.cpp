@@ -61,9 +61,6 @@ private slots:
             << "TVorgabeNeu1" << QStringList{"tblvbn1=a1vbn", "tblLand1=a1lan"};
         QTest::newRow("Vorgabe Kopieren") << "Kopieren1"
                                           << "TKpVorgabe1" << QStringList{"tblKoVg1=a1kovg1"};
-        QTest::newRow("eMail-Einstellungen")
-            << "eMailEinstellungen1"
-            << "THeMailEinstellung1" << QStringList{"tbleMail1=a1eMail", "tbleMailLokal1=eMailLokal"};
         QTest::newRow("Terminverwaltung")
             << "erminverwaltung1"
             << "TDevTerminverwaltung1"

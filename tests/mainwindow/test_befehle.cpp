@@ -56,7 +56,7 @@ const SollRecht kSollRechte[] = {
     {"MDBeAn1", 0}, {"SpBtnBeArbAn1", 0}, {"MDBeAb1", 0}, {"SpBtnBeArbAb1", 0},
     // the other windows of the Misc menu and the duplicates
     {"Stammdaten1", 63}, {"NeuanlageAdresse1", 62}, {"Kopieren1", 62}, {"DoppelteAdressen1", 61},
-    {"eMailEinstellungen1", 0}, {"DivMenBearbeiter1", 64}, {"MDZugriffsrechte1", 65}, {"PlzOrte1", 0},
+    {"eMailEinstellungen1", 38}, {"DivMenBearbeiter1", 64}, {"MDZugriffsrechte1", 65}, {"PlzOrte1", 0},
     {"erminverwaltung1", 66}, {"SpBtnTermin1", 66}, {"MDivTermRes1", 66}, {"Aufgabenverwaltung1", 77},
     {"SpBtnAufgaben1", 77}, {"DivMenStunden1", 0}, {"SpBtnStunden1", 0},
     // address records, delete, copy to another file, hand-over, resubmission, clipboard

@@ -91,8 +91,8 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 15;
-const char* const kFingerprint = "07b527c4a54fa018";
+constexpr int kVersion = 16;
+const char* const kFingerprint = "8bd874a2c0acbeab";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {

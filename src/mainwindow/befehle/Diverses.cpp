@@ -42,7 +42,7 @@ const Befehl kZeilen[] = {
     {"Stammdaten1",            "&Stammdaten...",                     63,        [](TSeite01& w) { w.Stammdaten1Click(); }, Freigabe::Immer},
     {"NeuanlageAdresse1",      "&Neuanlage Adresse...",              62,        "NeuanlageAdresse1",                       Freigabe::Immer, "TVorgabeNeu1"},
     {"Kopieren1",              "&Kopieren...",                       62,        "Kopieren1",                        Freigabe::Immer, "TKpVorgabe1"},
-    {"eMailEinstellungen1",    "&eMail-Einstellungen...",            keinRecht, "eMailEinstellungen1",                     Freigabe::Immer, "THeMailEinstellung1"},
+    {"eMailEinstellungen1",    "&eMail-Einstellungen...",            38,        "eMailEinstellungen1",                     Freigabe::Immer, "THeMailEinstellung1"},
     {"DivMenBearbeiter1",      "Be&arbeiter...",                     64,        [](TSeite01& w) { w.DivMenBearbeiter1Click(); }, Freigabe::Immer, "TBearbeiter1"},
     {"MDZugriffsrechte1",      "&Zugriffsrechte...",                 65,        [](TSeite01& w) { w.MDZugriffsrechte1Click(); }, Freigabe::Immer, "TZugriffverwaltung1 TGetZugBearb1"},
     {"PlzOrte1",               "&Plz/Orte...",                       keinRecht, [](TSeite01& w) { Fensterregister::instanz().zeige("TPlOrt1", &w); }, Freigabe::Immer, "TPlOrt1"},

@@ -15,8 +15,8 @@ const Befehl kZeilen[] = {
     // objectName                   caption                             right      handler  enabled when
     {"MDPrint1",                    "&Druckcenter",                     keinRecht, druckcenter, Freigabe::Zeilen, "TDruckCenter1"},
     {"SpBtnPrint1",                 "zum Druckcenter",                  keinRecht, druckcenter, Freigabe::Datei, "TDruckCenter1", nullptr, 0, "drucken"},
-    {"eMailcenter1",                "e&Mailcenter",                     38,        nullptr, Freigabe::Immer},
-    {"SpBtneMail1",                 "zum eMail-Center",                 38,        nullptr, Freigabe::Zeilen, nullptr, nullptr, 0, "email"},
+    {"eMailcenter1",                "e&Mailcenter",                     38,        "eMailcenter1", Freigabe::Immer, "TMailCenter1"},
+    {"SpBtneMail1",                 "zum eMail-Center",                 38,        "eMailcenter1", Freigabe::Zeilen, "TMailCenter1", nullptr, 0, "email"},
     {"Datenimport1",                "Daten&import...",                  53,        nullptr, Freigabe::Immer},
     {"Datenexport1",                "Datene&xport...",                  54,        nullptr, Freigabe::Immer},
     {"DatenexportaktuelleDatei1",   "Datenexp&ort (aktuelle Datei)",    55,        nullptr, Freigabe::Immer},

@@ -1,0 +1,44 @@
+#include "exchange/HeMailEinstellung1.h"
+
+#include "exchange/EMailEVw1.h"
+#include "platform/db/Table.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/EnterKey.h"
+#include "platform/ui/Modal.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+THeMailEinstellung1::THeMailEinstellung1(db::Table& a1eMail, db::Table& eMailLokal, QWidget* owner)
+    : ui::Form(owner), m_mail(a1eMail), m_lokal(eMailLokal) {
+    setObjectName(QStringLiteral("HeMailEinstellung1"));
+    setWindowTitle(QStringLiteral("aktuelle eMail-Einstellung"));
+    auto* lay = new QVBoxLayout(this);
+    Anzeige = new MailEinstellungAnzeige(this, false);
+    lay->addWidget(Anzeige);
+    BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this, true);
+    cxButton1 =
+        ui::button(QStringLiteral("&eMail-Einstellungsverwaltung"), QStringLiteral("cxButton1"), this);
+    lay->addLayout(ui::buttonRow({cxButton1, BtnSp1}));
+    ui::enterAlwaysMovesNext(this);
+    connect(BtnSp1, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cxButton1, &QPushButton::clicked, this, &THeMailEinstellung1::cxButton1Click);
+}
+
+void THeMailEinstellung1::showEvent(QShowEvent* e) {
+    ui::Form::showEvent(e);
+    zeige();
+}
+
+void THeMailEinstellung1::zeige() {
+    if (m_lokal.active()) m_lokal.first();
+    Anzeige->zeige(m_lokal);
+}
+
+void THeMailEinstellung1::cxButton1Click() {
+    auto* d = new TEMailEVw1(m_mail, m_lokal, this);
+    ui::execModal(d);
+    delete d;
+    // The button carries OK: the view closes with the manager.
+    accept();
+}
