@@ -1,8 +1,8 @@
 // The contacts, contact persons, secondary addresses and sales entries of synchronised addresses, on
 // two real data folders: field merges by mode and kind, inserts and their numbers, the option boxes,
 // finding a copy again at the next run, and the check of the target's tables before the first write.
-#include "sync/AbgleichFixture.h"
 #include "platform/db/RowStream.h"
+#include "sync/AbgleichFixture.h"
 #include "sync/Folgedaten.h"
 #include "sync/Zusatzdaten.h"
 
@@ -300,7 +300,10 @@ private slots:
             for (const QString& e : kEndungen)
                 quellZeile(e, {{"Adr1Lfdnr", 5 + i % 2},
                                {e == "Nn" ? "KdLfdnr" : "ALfdnr", 5 + i % 2},
-                               {e == "Nn" ? "Firma1" : "Text", QString("t%1").arg(i)}});
+                               {e == "Nn"   ? "Firma1"
+                                : e == "as" ? "Name"
+                                            : "Text",
+                                QString("t%1").arg(i)}});
         // Numbers with gaps, as deletions leave them.
         quellNeben().exec("DELETE FROM Kundenko WHERE Lfdnr % 7 = 0");
         f->z3.reset();
