@@ -188,6 +188,46 @@ private slots:
         QCOMPARE(protokoll(), QStringList());
     }
 
+    // The kinds the address families do not use (appointments and tasks do): what one field merge
+    // writes, "-" for nothing.
+    void regeln_data() {
+        QTest::addColumn<int>("regel");
+        QTest::addColumn<int>("zwei");
+        QTest::addColumn<int>("modus");
+        QTest::addColumn<QVariant>("quelle");
+        QTest::addColumn<QVariant>("ziel");
+        QTest::addColumn<QString>("soll");
+        const int z16 = int(abgleich::Regel::Zahl16), zahl = int(abgleich::Regel::Zahl),
+                  text = int(abgleich::Regel::Text), regel = int(abgleich::Zwei::Regel),
+                  wie1 = int(abgleich::Zwei::WieEins);
+        QTest::newRow("16 bits equal") << z16 << regel << 1 << QVariant(1) << QVariant(65537) << "-";
+        QTest::newRow("16 bits differ, whole value written")
+            << z16 << regel << 0 << QVariant(65538) << QVariant(1) << "65538";
+        QTest::newRow("16 bits, mode 2") << z16 << regel << 2 << QVariant(2) << QVariant(1) << "-";
+        QTest::newRow("integer, mode 1")
+            << zahl << regel << 1 << QVariant(70000) << QVariant(4464) << "70000";
+        QTest::newRow("integer empty reads 0") << zahl << regel << 1 << QVariant() << QVariant(0) << "-";
+        QTest::newRow("integer, mode 3") << zahl << regel << 3 << QVariant(2) << QVariant(1) << "-";
+        QTest::newRow("text replaced under mode 2")
+            << text << wie1 << 2 << QVariant("W") << QVariant("T") << "W";
+        QTest::newRow("text replaced, mode 0 empty")
+            << text << wie1 << 0 << QVariant("") << QVariant("T") << "-";
+    }
+    void regeln() {
+        QFETCH(int, regel);
+        QFETCH(int, zwei);
+        QFETCH(int, modus);
+        QFETCH(QVariant, quelle);
+        QFETCH(QVariant, ziel);
+        QFETCH(QString, soll);
+        const std::vector<abgleich::Feld> felder{
+            {"F", abgleich::Regel(regel), 79, true, abgleich::Zwei(zwei)}};
+        abgleich::Modi m{};
+        m[79] = modus;
+        const auto neu = abgleich::vergleichen(felder, {quelle}, {ziel}, m);
+        QCOMPARE(neu.empty() ? QString("-") : neu.front().second.toString(), soll);
+    }
+
     // Fields a merge never touches, whatever the source holds.
     void nieUebertragen() {
         paar();
