@@ -276,11 +276,14 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
 Zusatzdaten::~Zusatzdaten() = default;
 
 void Zusatzdaten::abgleichen(qint64 quellNr, qint64 zielNr) {
+    // An address without a link number has no rows: rows without one belong to no address.
+    if (quellNr <= 0) return;
     for (auto& s : m_straenge)
         zeilen(*s, quellNr, zielNr, true);
 }
 
 void Zusatzdaten::kopieren(qint64 quellNr, qint64 zielNr) {
+    if (quellNr <= 0) return;
     for (auto& s : m_straenge)
         zeilen(*s, quellNr, zielNr, false);
 }

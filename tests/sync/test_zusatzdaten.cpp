@@ -331,6 +331,15 @@ private slots:
             QCOMPARE(f->z4->rowCount(f->datei + kEndungen[i]), i == aus ? 0 : 2);
     }
 
+    // Rows without a link number belong to no address: an address without one carries none.
+    void ohneNummer() {
+        f->quellAdresse({{"KdNr", "1"}, {"Name", "A"}, {"Adr1Lfdnr", 0}});
+        f->zielAdresse({{"KdNr", "1"}, {"Name", "A"}, {"Adr1Lfdnr", 50}});
+        quellZeile("ko", {{"Adr1Lfdnr", 0}, {"Art", "verwaist"}});
+        fertig(lauf());
+        QCOMPARE(f->z4->rowCount("Kundenko"), 0);
+    }
+
     // A target made as a file copy of the source: every row matches its own running number, nothing
     // is written or inserted, now or at the next run.
     void kopieAlsZiel() {
