@@ -91,8 +91,8 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 16;
-const char* const kFingerprint = "8bd874a2c0acbeab";
+constexpr int kVersion = 17;
+const char* const kFingerprint = "0000000000000000";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {

@@ -1,0 +1,31 @@
+#pragma once
+// The dependent steps of the synchronisation run: the rows of each address's companion tables, then
+// the appointments and the tasks with their alarm rows. Made once per dialog, ready for every run.
+#include "sync/Abgleich.h"
+
+#include <memory>
+
+namespace abgleich {
+
+class Paarung;
+class Zusatzdaten;
+
+class Folgedaten : public Folgeschritte {
+public:
+    Folgedaten();
+    ~Folgedaten() override;
+
+    void beginnen(const Folgekontext& k) override;
+    void abgleichen(const QString& datei, qint64 quellNr, qint64 zielNr) override;
+    void kopieren(const QString& datei, qint64 quellNr, qint64 zielNr) override;
+    void termine() override;
+    void aufgaben() override;
+
+protected:
+    Folgekontext m_kontext;
+    QString m_kennung; // the source folder's key in the target's pairings
+    std::unique_ptr<Paarung> m_nebenPaare;
+    std::unique_ptr<Zusatzdaten> m_zusatz;
+};
+
+} // namespace abgleich
