@@ -1,0 +1,16 @@
+// Vennor: deletes the scratch files of the local data folder and empties the network log-in table.
+// Started by hand, while no workstation runs Belvana.
+#include "cleaner/Form1.h"
+#include "platform/ui/EnterKey.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vennor"));
+    ui::setEnterMovesNext(true);
+    TForm1 fenster;
+    fenster.show();
+    app.exec();
+    return 0;
+}
