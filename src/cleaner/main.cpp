@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Vennor"));
     ui::setEnterMovesNext(true);
     TForm1 fenster;
+    // The window is the program: closed by Start, Esc or its close box, the program ends.
+    QObject::connect(&fenster, &QDialog::finished, &app, &QCoreApplication::quit);
     fenster.show();
     app.exec();
     return 0;

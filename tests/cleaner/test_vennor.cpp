@@ -43,7 +43,8 @@ struct Arbeitsplatz {
     QString np = tmp.filePath("netz");
 
     Arbeitsplatz() {
-        QDir().mkpath(prog);
+        for (const QString& o : {prog, lp, np})
+            QDir().mkpath(o);
         qputenv("XDG_CONFIG_HOME", tmp.filePath("cfg").toLocal8Bit());
         installation::setProgramDir(prog);
     }
