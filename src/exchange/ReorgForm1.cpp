@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -33,9 +34,10 @@ TReorgForm1::TReorgForm1(const QString& lpDaten, const QString& npDaten, QWidget
     cxTextEdit1->setFocusPolicy(Qt::NoFocus);
     lay->addWidget(cxTextEdit1);
     lay->addWidget(trenner(this));
+    lay->addWidget(new QLabel(QStringLiteral("Tabellen und Indizes der Datenbank"), this));
     cxProgressBar2 = new QProgressBar(this);
     cxProgressBar2->setObjectName(QStringLiteral("cxProgressBar2"));
-    cxProgressBar2->setTextVisible(false);
+    cxProgressBar2->setFormat(QString());
     lay->addWidget(cxProgressBar2);
     lay->addWidget(trenner(this));
     cxProgressBar1 = new QProgressBar(this);
@@ -78,6 +80,7 @@ void TReorgForm1::BtnStart1Click() {
     if (m_laeuft) return;
     m_laeuft = true;
     BtnStart1->setEnabled(false);
+    cxProgressBar2->setFormat(QStringLiteral("%v von %m"));
     reorganisation::Anzeige anzeige;
     anzeige.status = [this](const QString& text) {
         wartung::imFenster(this, [this, text] { cxTextEdit1->setText(text); });
