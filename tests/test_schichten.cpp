@@ -379,6 +379,21 @@ private slots:
             QVERIFY2(f.startsWith(datei + ':'), qPrintable(f));
     }
 
+    // Vennor links the shared basis, the data layer and the dialogs, no other library of ours.
+    void vennorBindet() {
+        QFile f(QStringLiteral(BV_SOURCE_DIR) + QStringLiteral("/src/cleaner/CMakeLists.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        static const QRegularExpression bibliothek(
+            QStringLiteral("\\bbv_\\w+\\b(?!\\s*\\()")); // not bv_library(
+        QStringList fremd;
+        auto treffer = bibliothek.globalMatch(QString::fromUtf8(f.readAll()));
+        while (treffer.hasNext()) {
+            const QString name = treffer.next().captured(0);
+            if (!QStringList{"bv_vennor", "bv_basis", "bv_db", "bv_ui"}.contains(name)) fremd << name;
+        }
+        QVERIFY2(fremd.isEmpty(), qPrintable(fremd.join(' ')));
+    }
+
     // The main window's member list is fixed: a member added anywhere fails, naming its place.
     void seite01Mitglieder() {
         QVERIFY2(neueSeite01Mitglieder(QStringLiteral(BV_SOURCE_DIR)).isEmpty(),
