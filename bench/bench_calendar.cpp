@@ -5,10 +5,10 @@
 // the table doubled) and the rebuild's peak.
 //   bench_calendar [events of the rebuild]   (default 100,000)
 #include "PingFaden.h"
+#include "basis/Installation.h"
 #include "calendar/TerminSpeicher.h"
 #include "calendar/Terminhaken.h"
 #include "calendar/Zeitregeln.h"
-#include "core/Installation.h"
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/scheduler/SchedulerView.h"

@@ -1,9 +1,9 @@
 // The Help menu: manual, designer help, the maker's contact channels and the information window.
+#include "core/Hersteller.h"
 #include "mainwindow/AboutB1.h"
-#include "mainwindow/Hersteller.h"
 #include "mainwindow/Seite01.h"
 
-#include "core/Installation.h"
+#include "basis/Installation.h"
 #include "core/ModalFenster.h"
 #include "core/ShellHelfer.h"
 #include "platform/ui/MessageDlg.h"

@@ -1,12 +1,12 @@
 // The start sequence of the main window and the working tables it opens.
 #include "mainwindow/Seite01.h"
 
+#include "basis/Installation.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
 #include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
-#include "core/Installation.h"
 #include "core/Pfade.h"
 #include "core/Shared.h"
 #include "core/Zugriff.h"

@@ -1,10 +1,10 @@
 // The scheduler's store on real database files: every event property in its column and back, the
 // range read (single events, series reaching into the range, through indexes), the resources in
 // the user's order, and the reminder rebuild with the order that follows the resources.
+#include "basis/Installation.h"
 #include "calendar/TerminSpeicher.h"
 #include "calendar/Terminhaken.h"
 #include "calendar/Zeitregeln.h"
-#include "core/Installation.h"
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A program folder and a working folder in a temporary directory, and a main window on them.
+#include "basis/Installation.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
-#include "core/Installation.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
 #include "platform/report/Job.h"
