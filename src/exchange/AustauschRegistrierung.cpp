@@ -45,7 +45,8 @@ void datenimport(Befehlskontext& k) {
     const QString datei = k.datei();
     if (datei.isEmpty()) return;
     db::Database& lokal = OffeneDatenbank("A1DAT");
-    if (ImportHinweisZeigen(lokal)) Fensterregister::instanz().zeige(QStringLiteral("TImpHinweis1"), k.owner());
+    if (ImportHinweisZeigen(lokal))
+        Fensterregister::instanz().zeige(QStringLiteral("TImpHinweis1"), k.owner());
     // The rows of the file, not of the list: imported rows need their numbers also when a filter hides them.
     const qint64 vorher = zeilenDer(datei);
     Fensterregister::Aufruf a;
@@ -55,9 +56,10 @@ void datenimport(Befehlskontext& k) {
     AuswahlText = a.caption;
     Fensterregister::instanz().zeige(QStringLiteral("TEMSImport1"), a);
     if (zeilenDer(datei) != vorher) {
-        ui::MessageDlg(QStringLiteral("Nach dem Import werden noch die Kennzahlen für die Nebendaten eingetragen,\n"
-                                      " was ein wenig Zeit in Anspruch nehmen kann.\n\n"),
-                       ui::MsgType::Information, ui::mbOk);
+        ui::MessageDlg(
+            QStringLiteral("Nach dem Import werden noch die Kennzahlen für die Nebendaten eingetragen,\n"
+                           " was ein wenig Zeit in Anspruch nehmen kann.\n\n"),
+            ui::MsgType::Information, ui::mbOk);
         if (AdressDateiHost* host = k.dateiHost()) {
             const auto fortschritt = k.fortschritt(QStringLiteral("Kennzahlen für die Nebendaten"));
             ImportNummerieren(*host, fortschritt.get());

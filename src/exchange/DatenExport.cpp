@@ -16,13 +16,20 @@ exchange::ValueKind artVon(db::FieldType t) {
     switch (t) {
     case db::FieldType::SmallInt:
     case db::FieldType::Integer:
-    case db::FieldType::AutoInc: return exchange::ValueKind::Integer;
-    case db::FieldType::Float: return exchange::ValueKind::Float;
-    case db::FieldType::Boolean: return exchange::ValueKind::Boolean;
-    case db::FieldType::Date: return exchange::ValueKind::Date;
-    case db::FieldType::Time: return exchange::ValueKind::Time;
-    case db::FieldType::DateTime: return exchange::ValueKind::DateTime;
-    default: return exchange::ValueKind::Text;
+    case db::FieldType::AutoInc:
+        return exchange::ValueKind::Integer;
+    case db::FieldType::Float:
+        return exchange::ValueKind::Float;
+    case db::FieldType::Boolean:
+        return exchange::ValueKind::Boolean;
+    case db::FieldType::Date:
+        return exchange::ValueKind::Date;
+    case db::FieldType::Time:
+        return exchange::ValueKind::Time;
+    case db::FieldType::DateTime:
+        return exchange::ValueKind::DateTime;
+    default:
+        return exchange::ValueKind::Text;
     }
 }
 
@@ -35,8 +42,8 @@ public:
             namen << db::quoteName(s.name);
         m_anzahl = d.rowCount(tabelle);
         m_strom = std::make_unique<db::RowStream>(
-            d, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(namen.join(QStringLiteral(", ")),
-                                                                      db::quoteName(tabelle)));
+            d, QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                   .arg(namen.join(QStringLiteral(", ")), db::quoteName(tabelle)));
     }
     qint64 count() const override { return m_anzahl; }
     bool next(QVariantList& werte) override {
@@ -48,15 +55,27 @@ public:
                 continue;
             }
             switch (m_spalten[i].kind) {
-            case exchange::ValueKind::Integer: werte[i] = m_strom->asLargeInt(i); break;
-            case exchange::ValueKind::Float: werte[i] = m_strom->asFloat(i); break;
-            case exchange::ValueKind::Boolean: werte[i] = m_strom->asLargeInt(i) != 0; break;
-            case exchange::ValueKind::Date: werte[i] = m_strom->asDate(i); break;
-            case exchange::ValueKind::Time: werte[i] = m_strom->asTime(i); break;
+            case exchange::ValueKind::Integer:
+                werte[i] = m_strom->asLargeInt(i);
+                break;
+            case exchange::ValueKind::Float:
+                werte[i] = m_strom->asFloat(i);
+                break;
+            case exchange::ValueKind::Boolean:
+                werte[i] = m_strom->asLargeInt(i) != 0;
+                break;
+            case exchange::ValueKind::Date:
+                werte[i] = m_strom->asDate(i);
+                break;
+            case exchange::ValueKind::Time:
+                werte[i] = m_strom->asTime(i);
+                break;
             case exchange::ValueKind::DateTime:
                 werte[i] = QDateTime::fromString(m_strom->asString(i), Qt::ISODate);
                 break;
-            case exchange::ValueKind::Text: werte[i] = m_strom->asString(i); break;
+            case exchange::ValueKind::Text:
+                werte[i] = m_strom->asString(i);
+                break;
             }
         }
         return true;
@@ -80,7 +99,8 @@ QList<exchange::ExportColumn> exportSpalten(db::Database& d, const QString& tabe
 }
 
 exchange::ExportResult exportieren(db::Database& d, const QString& tabelle, const QStringList& spalten,
-                                   const QString& pfad, exchange::ExportFormat format, db::Progress* fortschritt) {
+                                   const QString& pfad, exchange::ExportFormat format,
+                                   db::Progress* fortschritt) {
     QList<exchange::ExportColumn> gewaehlt;
     const QList<exchange::ExportColumn> alle = exportSpalten(d, tabelle);
     if (spalten.isEmpty()) {
@@ -101,9 +121,14 @@ exchange::ExportResult exportieren(db::Database& d, const QString& tabelle, cons
 }
 
 QString exportText(const exchange::ExportResult& r, const QString& pfad) {
-    if (r.cancelled) return QStringLiteral("Abgebrochen: Die Datei %1 wurde nicht geschrieben.").arg(QFileInfo(pfad).fileName());
-    QString t = QStringLiteral("%1 Zeilen wurden in die Datei %2 exportiert.").arg(r.rows).arg(QFileInfo(pfad).fileName());
-    if (r.cut > 0) t += QStringLiteral("\n%1 Werte waren länger als ihre Spalte und wurden gekürzt.").arg(r.cut);
+    if (r.cancelled)
+        return QStringLiteral("Abgebrochen: Die Datei %1 wurde nicht geschrieben.")
+            .arg(QFileInfo(pfad).fileName());
+    QString t = QStringLiteral("%1 Zeilen wurden in die Datei %2 exportiert.")
+                    .arg(r.rows)
+                    .arg(QFileInfo(pfad).fileName());
+    if (r.cut > 0)
+        t += QStringLiteral("\n%1 Werte waren länger als ihre Spalte und wurden gekürzt.").arg(r.cut);
     return t;
 }
 

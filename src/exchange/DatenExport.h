@@ -21,7 +21,8 @@ QList<exchange::ExportColumn> exportSpalten(db::Database& d, const QString& tabe
 // Writes the columns `spalten` (names; empty: all) of every row of `tabelle` into `pfad`. Throws
 // exchange::ExportError.
 exchange::ExportResult exportieren(db::Database& d, const QString& tabelle, const QStringList& spalten,
-                                   const QString& pfad, exchange::ExportFormat format, db::Progress* fortschritt);
+                                   const QString& pfad, exchange::ExportFormat format,
+                                   db::Progress* fortschritt);
 
 // What the user is told afterwards.
 QString exportText(const exchange::ExportResult& r, const QString& pfad);

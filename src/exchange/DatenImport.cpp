@@ -21,7 +21,8 @@ namespace {
 // A number in the program's form: "." groups thousands (in threes), "," starts the decimals.
 bool zahlLesen(QString s, bool ganz, double& aus) {
     s = s.trimmed();
-    static const QRegularExpression form(QStringLiteral("^([+-]?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d+))?$"));
+    static const QRegularExpression form(
+        QStringLiteral("^([+-]?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d+))?$"));
     const auto m = form.match(s);
     if (!m.hasMatch()) return false;
     if (ganz && !m.captured(3).isEmpty()) return false;
@@ -69,7 +70,8 @@ QList<Spalte> spaltenVon(const QStringList& zuordnung, const QList<Zielfeld>& fe
             return f.name.compare(zuordnung[i], Qt::CaseInsensitive) == 0;
         });
         if (it == felder.end())
-            throw db::Error(QStringLiteral("Das Feld %1 gibt es in der Zieltabelle nicht.").arg(zuordnung[i]));
+            throw db::Error(
+                QStringLiteral("Das Feld %1 gibt es in der Zieltabelle nicht.").arg(zuordnung[i]));
         aus << Spalte{int(i), *it};
     }
     return aus;
@@ -147,7 +149,9 @@ bool wertLesen(const QString& text, const Zielfeld& feld, QVariant& wert, QStrin
             wert = t;
         }
         return true;
-    case db::FieldType::Memo: wert = t; return true;
+    case db::FieldType::Memo:
+        wert = t;
+        return true;
     case db::FieldType::SmallInt:
     case db::FieldType::Integer:
     case db::FieldType::AutoInc: {
@@ -155,7 +159,8 @@ bool wertLesen(const QString& text, const Zielfeld& feld, QVariant& wert, QStrin
         if (!zahlLesen(t, true, d)) return falsch(QStringLiteral("ist keine ganze Zahl (Form 1.234)."));
         const double grenze = feld.typ == db::FieldType::SmallInt ? 32767.0 : 2147483647.0;
         if (d > grenze || d < -grenze - 1)
-            return falsch(QStringLiteral("ist zu groß für das Feld (höchstens %1).").arg(text::count(qint64(grenze))));
+            return falsch(
+                QStringLiteral("ist zu groß für das Feld (höchstens %1).").arg(text::count(qint64(grenze))));
         wert = qint64(d);
         return true;
     }
@@ -196,7 +201,8 @@ bool wertLesen(const QString& text, const Zielfeld& feld, QVariant& wert, QStrin
         wert = QDateTime(d, z);
         return true;
     }
-    case db::FieldType::Blob: return falsch(QStringLiteral("kann nicht importiert werden."));
+    case db::FieldType::Blob:
+        return falsch(QStringLiteral("kann nicht importiert werden."));
     }
     return falsch(QString());
 }
@@ -206,13 +212,20 @@ QString wertText(const QVariant& wert, db::FieldType typ) {
     switch (typ) {
     case db::FieldType::SmallInt:
     case db::FieldType::Integer:
-    case db::FieldType::AutoInc: return text::number(double(wert.toLongLong()), QStringLiteral("#,##0"));
-    case db::FieldType::Float: return text::amount(wert.toDouble());
-    case db::FieldType::Boolean: return wert.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case db::FieldType::Date: return text::date(wert.toDate());
-    case db::FieldType::Time: return wert.toTime().toString(QStringLiteral("HH:mm"));
-    case db::FieldType::DateTime: return text::dateTime(wert.toDateTime());
-    default: return wert.toString();
+    case db::FieldType::AutoInc:
+        return text::number(double(wert.toLongLong()), QStringLiteral("#,##0"));
+    case db::FieldType::Float:
+        return text::amount(wert.toDouble());
+    case db::FieldType::Boolean:
+        return wert.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case db::FieldType::Date:
+        return text::date(wert.toDate());
+    case db::FieldType::Time:
+        return wert.toTime().toString(QStringLiteral("HH:mm"));
+    case db::FieldType::DateTime:
+        return text::dateTime(wert.toDateTime());
+    default:
+        return wert.toString();
     }
 }
 
@@ -275,8 +288,8 @@ ImportErgebnis importieren(db::Database& adressen, const QString& datei, const I
             qint64 n = 0;
             for (size_t i = 0; i < b.keys.size(); ++i) {
                 if (!q->next(felder))
-                    throw exchange::ReadError(q->line() + 1, 0,
-                                              QStringLiteral("Die Datei wurde während des Imports verändert."));
+                    throw exchange::ReadError(
+                        q->line() + 1, 0, QStringLiteral("Die Datei wurde während des Imports verändert."));
                 zeileLesen(felder, spalten, q->line(), werte, dummy);
                 anhaengen.append(werte);
                 ++n;
@@ -296,11 +309,11 @@ ImportErgebnis importieren(db::Database& adressen, const QString& datei, const I
 }
 
 QString abschlussText(const ImportErgebnis& e) {
-    const QString abgebrochen = QStringLiteral("Abgebrochen: %1 von %2 Zeilen wurden importiert.")
-                                    .arg(e.importiert)
-                                    .arg(e.zeilen);
+    const QString abgebrochen =
+        QStringLiteral("Abgebrochen: %1 von %2 Zeilen wurden importiert.").arg(e.importiert).arg(e.zeilen);
     if (!e.fehler.isEmpty()) {
-        if (e.importiert == 0 && e.zeilen == 0) return e.fehler + QStringLiteral("\n\nEs wurde nichts importiert.");
+        if (e.importiert == 0 && e.zeilen == 0)
+            return e.fehler + QStringLiteral("\n\nEs wurde nichts importiert.");
         return e.fehler + QStringLiteral("\n\n") + abgebrochen;
     }
     if (e.abgebrochen)

@@ -11,9 +11,9 @@
 
 #include <QDir>
 #include <QHBoxLayout>
-#include <QProgressDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 

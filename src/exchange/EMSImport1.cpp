@@ -76,7 +76,9 @@ void TEMSImport1::Button2Click() {
                 QVariant wert;
                 QString warum;
                 if (!austausch::wertLesen(zeile[i], f, wert, &warum)) {
-                    fehler = QStringLiteral("Spalte %1 (%2): Der Wert \"%3\" %4").arg(i + 1).arg(f.name, zeile[i].left(60), warum);
+                    fehler = QStringLiteral("Spalte %1 (%2): Der Wert \"%3\" %4")
+                                 .arg(i + 1)
+                                 .arg(f.name, zeile[i].left(60), warum);
                     return false;
                 }
                 gespeichert[i] = austausch::wertText(wert, f.typ);
@@ -85,7 +87,10 @@ void TEMSImport1::Button2Click() {
         return true;
     };
     auto* assistent = new exchange::ImportWizard(
-        namen, [felder](const QStringList& kopf, bool mitKopf) { return austausch::zuordnen(kopf, mitKopf, felder); },
+        namen,
+        [felder](const QStringList& kopf, bool mitKopf) {
+            return austausch::zuordnen(kopf, mitKopf, felder);
+        },
         vorschau, this);
     const bool ok = ui::execModal(assistent) == QDialog::Accepted;
     const exchange::ImportSettings s = assistent->settings();
@@ -102,7 +107,8 @@ void TEMSImport1::Button2Click() {
         if (!e.details.isEmpty())
             ui::MessageDlgWithDetails(text, e.details, ui::MsgType::Error, ui::mbOk);
         else
-            ui::MessageDlg(text, e.fehler.isEmpty() ? ui::MsgType::Information : ui::MsgType::Error, ui::mbOk);
+            ui::MessageDlg(text, e.fehler.isEmpty() ? ui::MsgType::Information : ui::MsgType::Error,
+                           ui::mbOk);
     }
     Tag = 1;
     accept();

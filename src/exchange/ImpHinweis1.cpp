@@ -25,21 +25,25 @@ TImpHinweis1::TImpHinweis1(db::Database& lokal, QWidget* owner) : ui::Form(owner
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
     RichEdit1->setFocusPolicy(Qt::NoFocus);
     RichEdit1->setStyleSheet(QStringLiteral("QTextBrowser { background: #fff8dc; }"));
-    QString beispiel1 = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">") + zeile("0", "Name", "Ort") +
-                        zeile("1", "Becker", "Hamburg") + zeile("2", "Schulz", "Köln") +
-                        zeile("3", "Wagner", "Leipzig") + zeile("4", "Hoffmann", "Bremen") + QStringLiteral("</table>");
-    QString beispiel2 = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">") + zeile("0", "Becker", "Hamburg") +
-                        zeile("1", "Schulz", "Köln") + zeile("2", "Wagner", "Leipzig") +
-                        zeile("3", "Hoffmann", "Bremen") + QStringLiteral("</table>");
+    QString beispiel1 = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">") +
+                        zeile("0", "Name", "Ort") + zeile("1", "Becker", "Hamburg") +
+                        zeile("2", "Schulz", "Köln") + zeile("3", "Wagner", "Leipzig") +
+                        zeile("4", "Hoffmann", "Bremen") + QStringLiteral("</table>");
+    QString beispiel2 = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">") +
+                        zeile("0", "Becker", "Hamburg") + zeile("1", "Schulz", "Köln") +
+                        zeile("2", "Wagner", "Leipzig") + zeile("3", "Hoffmann", "Bremen") +
+                        QStringLiteral("</table>");
     RichEdit1->setHtml(
-        QStringLiteral("<p><b>Wichtig</b></p><p></p>"
-                       "<p>Beim Import darf, wenn vorhanden, die Kopfzeile der Quelldatei nicht übernommen werden.</p>"
-                       "<p></p><p>Beispiel 1:</p>") +
+        QStringLiteral(
+            "<p><b>Wichtig</b></p><p></p>"
+            "<p>Beim Import darf, wenn vorhanden, die Kopfzeile der Quelldatei nicht übernommen werden.</p>"
+            "<p></p><p>Beispiel 1:</p>") +
         beispiel1 +
-        QStringLiteral("<p></p><p>Zeile 0 ist hier die Kopfzeile und enthält die Beschreibung der einzelnen Spalten "
-                       "(Name und Ort).<br>Zeile 0 darf nicht übernommen werden. Ein Import muß hier mit Zeile 1 "
-                       "beginnen, andernfalls wird das<br>Programm in einen undefinierte Zustand versetzt.</p>"
-                       "<p></p><p>Beispiel 2:</p>") +
+        QStringLiteral(
+            "<p></p><p>Zeile 0 ist hier die Kopfzeile und enthält die Beschreibung der einzelnen Spalten "
+            "(Name und Ort).<br>Zeile 0 darf nicht übernommen werden. Ein Import muß hier mit Zeile 1 "
+            "beginnen, andernfalls wird das<br>Programm in einen undefinierte Zustand versetzt.</p>"
+            "<p></p><p>Beispiel 2:</p>") +
         beispiel2 +
         QStringLiteral("<p></p><p>Der Import kann mit Zeile 0 anfangen.</p>"
                        "<p>Einzelheiten beschreibt eine PDF-Datei auf der Fragen-und-Antworten-Seite der "
@@ -85,6 +89,7 @@ void TImpHinweis1::cxButton1Click() {
 }
 
 bool ImportHinweisZeigen(db::Database& lokal) {
-    return lokal.scalar(QStringLiteral("SELECT COALESCE(\"ImpMsg\", 0) FROM \"a1stamm2\" ORDER BY rowid LIMIT 1"))
+    return lokal
+        .scalar(QStringLiteral("SELECT COALESCE(\"ImpMsg\", 0) FROM \"a1stamm2\" ORDER BY rowid LIMIT 1"))
         .toBool();
 }

@@ -49,11 +49,14 @@ private slots:
     void formateZurueckgelesen() {
         Umgebung u;
         const QString csv = u.f.path("a.csv");
-        auto r = austausch::exportieren(*u.adressen, "kunden", kSpalten, csv, exchange::ExportFormat::Csv, nullptr);
+        auto r = austausch::exportieren(*u.adressen, "kunden", kSpalten, csv, exchange::ExportFormat::Csv,
+                                        nullptr);
         QCOMPARE(r.rows, 2);
-        QCOMPARE(u.lies(csv), QString("\uFEFFName;Ort;Umsatz;KdLfdnr;GebDat;LTKontakt;SBrief\r\n"
-                                      "\"Müller; \"\"Sohn\"\"\";\"Zeile1\nZeile2\";1.234,50;1.234;31.12.2024;14:30;true\r\n"
-                                      "<b>Meier</b>;;-0,50;;;;false\r\n"));
+        QCOMPARE(
+            u.lies(csv),
+            QString("\uFEFFName;Ort;Umsatz;KdLfdnr;GebDat;LTKontakt;SBrief\r\n"
+                    "\"Müller; \"\"Sohn\"\"\";\"Zeile1\nZeile2\";1.234,50;1.234;31.12.2024;14:30;true\r\n"
+                    "<b>Meier</b>;;-0,50;;;;false\r\n"));
         // The file reads back through the import into a second file, value for value.
         CreateAdressDatei("zurueck");
         austausch::ImportQuelle q{csv, {}};
@@ -61,7 +64,8 @@ private slots:
         QVERIFY2(e.fehler.isEmpty(), qPrintable(e.fehler));
         auto zeilen = [&](const QString& t) {
             QStringList aus;
-            db::RowStream s(*u.adressen, "SELECT " + kSpalten.join(',') + " FROM \"" + t + "\" ORDER BY rowid");
+            db::RowStream s(*u.adressen,
+                            "SELECT " + kSpalten.join(',') + " FROM \"" + t + "\" ORDER BY rowid");
             while (s.next()) {
                 QStringList z;
                 for (int i = 0; i < kSpalten.size(); ++i)
@@ -73,12 +77,12 @@ private slots:
         QCOMPARE(zeilen("zurueck"), zeilen("kunden"));
 
         const QString txt = u.f.path("a.txt");
-        austausch::exportieren(*u.adressen, "kunden", {"Name", "Umsatz", "SBrief"}, txt, exchange::ExportFormat::Text,
-                               nullptr);
+        austausch::exportieren(*u.adressen, "kunden", {"Name", "Umsatz", "SBrief"}, txt,
+                               exchange::ExportFormat::Text, nullptr);
         const QStringList linien = u.lies(txt).split("\r\n", Qt::SkipEmptyParts);
         QCOMPARE(linien.size(), 3);
-        QCOMPARE(linien[1], QString("Müller; \"Sohn\"").leftJustified(60) + " " + QString("1.234,50").rightJustified(20) +
-                                " true  ");
+        QCOMPARE(linien[1], QString("Müller; \"Sohn\"").leftJustified(60) + " " +
+                                QString("1.234,50").rightJustified(20) + " true  ");
 
         const QString html = u.f.path("a.html");
         austausch::exportieren(*u.adressen, "kunden", kSpalten, html, exchange::ExportFormat::Html, nullptr);
@@ -87,18 +91,21 @@ private slots:
         QVERIFY(u.lies(html).contains("<td align=\"right\">1.234,50</td>"));
 
         const QString sqlite = u.f.path("a.sqlite");
-        austausch::exportieren(*u.adressen, "kunden", kSpalten, sqlite, exchange::ExportFormat::Sqlite, nullptr);
+        austausch::exportieren(*u.adressen, "kunden", kSpalten, sqlite, exchange::ExportFormat::Sqlite,
+                               nullptr);
         db::Database aus;
         aus.setLocation(sqlite);
         aus.open(true);
         QCOMPARE(aus.tableNames(), QStringList{"EXPORT_TABLE"});
         QCOMPARE(aus.scalar("SELECT Umsatz FROM EXPORT_TABLE ORDER BY rowid LIMIT 1").toDouble(), 1234.5);
-        QCOMPARE(aus.scalar("SELECT GebDat FROM EXPORT_TABLE ORDER BY rowid LIMIT 1").toString(), "2024-12-31");
+        QCOMPARE(aus.scalar("SELECT GebDat FROM EXPORT_TABLE ORDER BY rowid LIMIT 1").toString(),
+                 "2024-12-31");
         QCOMPARE(aus.rowCount("EXPORT_TABLE"), 2);
         aus.close();
 
         const QString xlsx = u.f.path("a.xlsx");
-        r = austausch::exportieren(*u.adressen, "kunden", kSpalten, xlsx, exchange::ExportFormat::Xlsx, nullptr);
+        r = austausch::exportieren(*u.adressen, "kunden", kSpalten, xlsx, exchange::ExportFormat::Xlsx,
+                                   nullptr);
         QCOMPARE(r.rows, 2);
         QProcess unzip;
         unzip.start("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml", "xl/workbook.xml"});
@@ -115,8 +122,9 @@ private slots:
 
     void abbruchLaesstAlteDateiStehen_data() {
         QTest::addColumn<int>("format");
-        for (auto f : {exchange::ExportFormat::Csv, exchange::ExportFormat::Text, exchange::ExportFormat::Html,
-                       exchange::ExportFormat::Xlsx, exchange::ExportFormat::Sqlite})
+        for (auto f :
+             {exchange::ExportFormat::Csv, exchange::ExportFormat::Text, exchange::ExportFormat::Html,
+              exchange::ExportFormat::Xlsx, exchange::ExportFormat::Sqlite})
             QTest::newRow(qPrintable(exchange::suffixOf(f))) << int(f);
     }
     void abbruchLaesstAlteDateiStehen() {
@@ -131,7 +139,8 @@ private slots:
         }
         AbbruchSofort abbruch;
         for (const QString& p : {pfad, neu}) {
-            const auto r = austausch::exportieren(*u.adressen, "kunden", {}, p, exchange::ExportFormat(format), &abbruch);
+            const auto r = austausch::exportieren(*u.adressen, "kunden", {}, p,
+                                                  exchange::ExportFormat(format), &abbruch);
             QVERIFY(r.cancelled);
         }
         QCOMPARE(u.lies(pfad), "alt");
@@ -147,7 +156,8 @@ private slots:
         } viele;
         QTemporaryDir d;
         try {
-            exchange::writeExport(d.filePath("x.xlsx"), exchange::ExportFormat::Xlsx, {{"A"}}, viele, nullptr);
+            exchange::writeExport(d.filePath("x.xlsx"), exchange::ExportFormat::Xlsx, {{"A"}}, viele,
+                                  nullptr);
             QFAIL("no error");
         } catch (const exchange::ExportError& e) {
             QVERIFY(e.message.contains("höchstens 1.048.575 Zeilen"));

@@ -93,21 +93,20 @@ private slots:
         QTest::newRow("semikolon, Kopf in anderer Schreibung")
             << QByteArray("name;ORT\r\nMüller;Köln\r\nMeier;Bonn\r\n") << ';' << utf8 << true << "Name, Ort"
             << QStringList{"Müller|Köln", "Meier|Bonn"} << qint64(0);
-        QTest::newRow("Komma, Tab")
-            << QByteArray("Name\tOrt\nA,B\tC\n") << '\t' << utf8 << true << "Name, Ort" << QStringList{"A,B|C"}
-            << qint64(0);
+        QTest::newRow("Komma, Tab") << QByteArray("Name\tOrt\nA,B\tC\n") << '\t' << utf8 << true
+                                    << "Name, Ort" << QStringList{"A,B|C"} << qint64(0);
         QTest::newRow("Anführung mit ; und Zeilenumbruch")
             << QByteArray("Name;Ort\n\"Meier; Co\";\"Zeile1\nZeile2 \"\"x\"\"\"\n") << ';' << utf8 << true
             << "Name, Ort" << QStringList{"Meier; Co|Zeile1\nZeile2 \"x\""} << qint64(0);
-        QTest::newRow("BOM vor Windows-1252-Wahl") << QByteArray("\xEF\xBB\xBFName;Ort\nÄrger;Öhringen\n") << ';'
-                                                   << cp1252 << true << "Name, Ort"
-                                                   << QStringList{"Ärger|Öhringen"} << qint64(0);
+        QTest::newRow("BOM vor Windows-1252-Wahl")
+            << QByteArray("\xEF\xBB\xBFName;Ort\nÄrger;Öhringen\n") << ';' << cp1252 << true << "Name, Ort"
+            << QStringList{"Ärger|Öhringen"} << qint64(0);
         QTest::newRow("Windows-1252") << QByteArray("Name;Ort\n\xC4rger \x80;M\xFCnchen\n") << ';' << cp1252
                                       << true << "Name, Ort" << QStringList{"Ärger €|München"} << qint64(0);
         // Without a header the columns fill the fields in the table's order: Erfasst, Geaendert, Bearbeiter.
-        QTest::newRow("nach Position") << QByteArray("31.12.2024;1.2.2025;Anna\n") << ';' << utf8 << false
-                                       << "Erfasst, Geaendert, Bearbeiter"
-                                       << QStringList{"2024-12-31|2025-02-01|Anna"} << qint64(0);
+        QTest::newRow("nach Position")
+            << QByteArray("31.12.2024;1.2.2025;Anna\n") << ';' << utf8 << false
+            << "Erfasst, Geaendert, Bearbeiter" << QStringList{"2024-12-31|2025-02-01|Anna"} << qint64(0);
         QTest::newRow("Null, Zahl, Datum, Zeit, Wahrheitswert")
             << QByteArray("Umsatz;GebDat;LTKontakt;SBrief;Name\n1.234,50;31.12.2024;14:30;True;Null\n"
                           "-7;Null;9:05:10;False;x\n")
@@ -157,16 +156,25 @@ private slots:
         QTest::addColumn<QString>("wert");
         const QByteArray kopf = "Name;Umsatz;GebDat\n";
         QTest::newRow("Punkt als Dezimalzeichen") << kopf + "A;1;1.1.2020\nB;1234.5;1.1.2020\n"
-                                                  << "Zeile 3, Spalte 2" << "1234.5";
-        QTest::newRow("Datum") << kopf + "A;1;31.02.2024\n" << "Zeile 2, Spalte 3" << "31.02.2024";
+                                                  << "Zeile 3, Spalte 2"
+                                                  << "1234.5";
+        QTest::newRow("Datum") << kopf + "A;1;31.02.2024\n"
+                               << "Zeile 2, Spalte 3"
+                               << "31.02.2024";
         QTest::newRow("offenes Anführungszeichen") << kopf + "A;1;1.1.2020\n\"B;2;1.1.2020\n"
-                                                   << "Zeile 3, Spalte 1" << "Anführungszeichen";
+                                                   << "Zeile 3, Spalte 1"
+                                                   << "Anführungszeichen";
         QTest::newRow("Zeichen nach dem Anführungszeichen") << kopf + "\"A\"x;1;1.1.2020\n"
-                                                            << "Zeile 2, Spalte 1" << "Anführungszeichen";
+                                                            << "Zeile 2, Spalte 1"
+                                                            << "Anführungszeichen";
         QTest::newRow("ungültiges UTF-8") << kopf + "A;1;1.1.2020\n\xC3\x28;2;1.1.2020\n"
-                                          << "Zeile 3, Spalte 1" << "UTF-8";
-        QTest::newRow("Feldanzahl") << kopf + "A;1;1.1.2020\nB;2\n" << "Zeile 3:" << "2 Felder";
-        QTest::newRow("Nullzeichen") << kopf + "A;1;1.1.2020\nB" + QByteArray(1, '\0') + "x;2;1.1.2020\n" << "Zeile 3, Spalte 1"
+                                          << "Zeile 3, Spalte 1"
+                                          << "UTF-8";
+        QTest::newRow("Feldanzahl") << kopf + "A;1;1.1.2020\nB;2\n"
+                                    << "Zeile 3:"
+                                    << "2 Felder";
+        QTest::newRow("Nullzeichen") << kopf + "A;1;1.1.2020\nB" + QByteArray(1, '\0') + "x;2;1.1.2020\n"
+                                     << "Zeile 3, Spalte 1"
                                      << "Nullzeichen";
     }
     void fehlerNennenZeileUndSpalte() {
@@ -249,7 +257,8 @@ private slots:
             const qint64 vorher = u.anzahl();
             const auto e = u.importiere(b);
             if (!e.fehler.isEmpty()) {
-                QVERIFY2(e.fehler.contains("Zeile") || e.fehler.contains("Datei") || e.fehler.contains("Spalte"),
+                QVERIFY2(e.fehler.contains("Zeile") || e.fehler.contains("Datei") ||
+                             e.fehler.contains("Spalte"),
                          qPrintable(e.fehler));
                 QCOMPARE(u.anzahl(), vorher);
             } else {

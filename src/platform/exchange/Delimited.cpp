@@ -31,10 +31,14 @@ qsizetype invalidUtf8At(const QByteArray& b) {
         }
         int more = 0;
         char32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) more = 1, cp = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF) more = 2, cp = c & 0x0F;
-        else if (c >= 0xF0 && c <= 0xF4) more = 3, cp = c & 0x07;
-        else return i;
+        if (c >= 0xC2 && c <= 0xDF)
+            more = 1, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF)
+            more = 2, cp = c & 0x0F;
+        else if (c >= 0xF0 && c <= 0xF4)
+            more = 3, cp = c & 0x07;
+        else
+            return i;
         if (i + more >= n) return i;
         for (int k = 1; k <= more; ++k) {
             if ((p[i + k] & 0xC0) != 0x80) return i;
@@ -51,9 +55,12 @@ qsizetype invalidUtf8At(const QByteArray& b) {
 
 QString encodingName(Encoding e) {
     switch (e) {
-    case Encoding::Utf8: return QStringLiteral("UTF-8");
-    case Encoding::Windows1252: return QStringLiteral("Windows-1252");
-    case Encoding::Latin1: return QStringLiteral("ISO-8859-1");
+    case Encoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case Encoding::Windows1252:
+        return QStringLiteral("Windows-1252");
+    case Encoding::Latin1:
+        return QStringLiteral("ISO-8859-1");
     }
     return {};
 }
@@ -101,10 +108,11 @@ public:
         if (!readRecord(m_raw)) return false;
         m_lastLine = m_recordLine;
         if (m_raw.size() != m_header.size())
-            throw ReadError(m_recordLine, 0,
-                            QStringLiteral("Die Zeile hat %1 Felder, erwartet werden %2 wie in der Kopfzeile.")
-                                .arg(m_raw.size())
-                                .arg(m_header.size()));
+            throw ReadError(
+                m_recordLine, 0,
+                QStringLiteral("Die Zeile hat %1 Felder, erwartet werden %2 wie in der Kopfzeile.")
+                    .arg(m_raw.size())
+                    .arg(m_header.size()));
         fields = decodeAll(m_raw);
         return true;
     }
@@ -179,9 +187,10 @@ private:
                                                    "Textdatei dieses Formats.")
                                         .arg(kMaxRecordBytes / (1024 * 1024)));
                 if (c == 0)
-                    throw ReadError(m_line + 1, int(fields.size()) + 1,
-                                    QStringLiteral("Das Feld enthält ein Nullzeichen; die Datei ist wohl keine "
-                                                   "Textdatei."));
+                    throw ReadError(
+                        m_line + 1, int(fields.size()) + 1,
+                        QStringLiteral("Das Feld enthält ein Nullzeichen; die Datei ist wohl keine "
+                                       "Textdatei."));
                 if (inQuotes) {
                     if (c == q) {
                         if (peek() == q) {
@@ -206,10 +215,11 @@ private:
                     break;
                 } else if (afterQuote) {
                     if (c == ' ' || c == '\t') continue;
-                    throw ReadError(m_line + 1, int(fields.size()) + 1,
-                                    QStringLiteral("Nach dem schließenden Anführungszeichen folgt \"%1\" statt "
-                                                   "des Trennzeichens.")
-                                        .arg(QChar(c < 0x80 ? c : '?')));
+                    throw ReadError(
+                        m_line + 1, int(fields.size()) + 1,
+                        QStringLiteral("Nach dem schließenden Anführungszeichen folgt \"%1\" statt "
+                                       "des Trennzeichens.")
+                            .arg(QChar(c < 0x80 ? c : '?')));
                 } else if (c == q && field.isEmpty() && !quoted) {
                     inQuotes = quoted = true;
                 } else {
@@ -229,11 +239,12 @@ private:
             QString s;
             int bad = -1;
             if (!decode(raw[i], m_format.encoding, s, &bad))
-                throw ReadError(m_fieldLines.value(i, m_recordLine), int(i) + 1,
-                                QStringLiteral("Das Feld ist kein gültiger Text in %1 (Zeichen %2). Wählen Sie "
-                                               "die Zeichenkodierung der Datei, z. B. Windows-1252.")
-                                    .arg(encodingName(m_format.encoding))
-                                    .arg(bad + 1));
+                throw ReadError(
+                    m_fieldLines.value(i, m_recordLine), int(i) + 1,
+                    QStringLiteral("Das Feld ist kein gültiger Text in %1 (Zeichen %2). Wählen Sie "
+                                   "die Zeichenkodierung der Datei, z. B. Windows-1252.")
+                        .arg(encodingName(m_format.encoding))
+                        .arg(bad + 1));
             out << s;
         }
         return out;
@@ -262,7 +273,8 @@ ReadError::ReadError(qint64 line, int column, const QString& message)
     : std::runtime_error(message.toStdString()), line(line), column(column), message(message) {}
 
 QString ReadError::text() const {
-    if (line > 0 && column > 0) return QStringLiteral("Zeile %1, Spalte %2: %3").arg(line).arg(column).arg(message);
+    if (line > 0 && column > 0)
+        return QStringLiteral("Zeile %1, Spalte %2: %3").arg(line).arg(column).arg(message);
     if (line > 0) return QStringLiteral("Zeile %1: %2").arg(line).arg(message);
     return message;
 }
@@ -278,7 +290,9 @@ bool decode(const QByteArray& raw, Encoding encoding, QString& out, int* badAt) 
         out = QString::fromUtf8(raw);
         return true;
     }
-    case Encoding::Latin1: out = QString::fromLatin1(raw); return true;
+    case Encoding::Latin1:
+        out = QString::fromLatin1(raw);
+        return true;
     case Encoding::Windows1252: {
         out.resize(raw.size());
         QChar* o = out.data();

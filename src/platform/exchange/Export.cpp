@@ -105,8 +105,8 @@ ExportResult writeText(const QString& path, ExportFormat format, const QList<Exp
     };
     const QString sep = QStringLiteral(";");
     auto csvField = [](const QString& v) {
-        if (!v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('"')) && !v.contains(QLatin1Char('\n')) &&
-            !v.contains(QLatin1Char('\r')))
+        if (!v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('"')) &&
+            !v.contains(QLatin1Char('\n')) && !v.contains(QLatin1Char('\r')))
             return v;
         QString q = v;
         q.replace(QLatin1String("\""), QLatin1String("\"\""));
@@ -117,13 +117,27 @@ ExportResult writeText(const QString& path, ExportFormat format, const QList<Exp
     for (const ExportColumn& c : columns) {
         int w = c.width;
         switch (c.kind) {
-        case ValueKind::Text: w = c.width > 0 ? c.width : 255; break;
-        case ValueKind::Integer: w = 15; break;
-        case ValueKind::Float: w = 20; break;
-        case ValueKind::Boolean: w = 5; break;
-        case ValueKind::Date: w = 10; break;
-        case ValueKind::Time: w = 5; break;
-        case ValueKind::DateTime: w = 19; break;
+        case ValueKind::Text:
+            w = c.width > 0 ? c.width : 255;
+            break;
+        case ValueKind::Integer:
+            w = 15;
+            break;
+        case ValueKind::Float:
+            w = 20;
+            break;
+        case ValueKind::Boolean:
+            w = 5;
+            break;
+        case ValueKind::Date:
+            w = 10;
+            break;
+        case ValueKind::Time:
+            w = 5;
+            break;
+        case ValueKind::DateTime:
+            w = 19;
+            break;
         }
         widths << std::max<int>(w, int(c.name.size()));
     }
@@ -151,10 +165,11 @@ ExportResult writeText(const QString& path, ExportFormat format, const QList<Exp
         out += head.join(QLatin1Char(' ')).toUtf8() + "\r\n";
         break;
     default: {
-        QString h = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
-                                   "</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n"
-                                   "<thead>\n<tr>")
-                        .arg(fileNameOf(path).toHtmlEscaped());
+        QString h =
+            QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%1</title>\n"
+                           "</head>\n<body>\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n"
+                           "<thead>\n<tr>")
+                .arg(fileNameOf(path).toHtmlEscaped());
         for (const ExportColumn& c : columns)
             h += QStringLiteral("<th>%1</th>").arg(c.name.toHtmlEscaped());
         h += QStringLiteral("</tr>\n</thead>\n<tbody>\n");
@@ -175,8 +190,12 @@ ExportResult writeText(const QString& path, ExportFormat format, const QList<Exp
         for (qsizetype i = 0; i < columns.size(); ++i) {
             const QString v = formatValue(values.value(i), columns[i].kind);
             switch (format) {
-            case ExportFormat::Csv: cells << csvField(v); break;
-            case ExportFormat::Text: cells << fixed(v, int(i)); break;
+            case ExportFormat::Csv:
+                cells << csvField(v);
+                break;
+            case ExportFormat::Text:
+                cells << fixed(v, int(i));
+                break;
             default: {
                 QString h = v.toHtmlEscaped();
                 h.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
@@ -266,17 +285,24 @@ ExportResult writeXlsx(const QString& path, const QList<ExportColumn>& columns, 
     lxw_row_t r = 0;
     while (rows.next(values)) {
         if (qint64(r) >= kXlsxMaxDataRows)
-            throw ExportError(QStringLiteral("Die Tabelle hat mehr als %1 Zeilen; ein Tabellenblatt fasst nicht mehr.")
-                                  .arg(text::count(kXlsxMaxDataRows)));
+            throw ExportError(
+                QStringLiteral("Die Tabelle hat mehr als %1 Zeilen; ein Tabellenblatt fasst nicht mehr.")
+                    .arg(text::count(kXlsxMaxDataRows)));
         ++r;
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const QVariant& v = values.value(c);
             if (v.isNull()) continue;
             const lxw_col_t col = lxw_col_t(c);
             switch (columns[c].kind) {
-            case ValueKind::Integer: check(worksheet_write_number(ws, r, col, double(v.toLongLong()), fInt)); break;
-            case ValueKind::Float: check(worksheet_write_number(ws, r, col, v.toDouble(), fFloat)); break;
-            case ValueKind::Boolean: check(worksheet_write_boolean(ws, r, col, v.toBool() ? 1 : 0, nullptr)); break;
+            case ValueKind::Integer:
+                check(worksheet_write_number(ws, r, col, double(v.toLongLong()), fInt));
+                break;
+            case ValueKind::Float:
+                check(worksheet_write_number(ws, r, col, v.toDouble(), fFloat));
+                break;
+            case ValueKind::Boolean:
+                check(worksheet_write_boolean(ws, r, col, v.toBool() ? 1 : 0, nullptr));
+                break;
             case ValueKind::Date: {
                 const QDate d = v.toDate();
                 if (!d.isValid()) break;
@@ -294,7 +320,7 @@ ExportResult writeXlsx(const QString& path, const QList<ExportColumn>& columns, 
             case ValueKind::DateTime: {
                 const QDateTime x = v.toDateTime();
                 if (!x.isValid()) break;
-                lxw_datetime dt = {x.date().year(), x.date().month(), x.date().day(),
+                lxw_datetime dt = {x.date().year(), x.date().month(),  x.date().day(),
                                    x.time().hour(), x.time().minute(), double(x.time().second())};
                 check(worksheet_write_datetime(ws, r, col, &dt, fDateTime));
                 break;
@@ -323,13 +349,20 @@ ExportResult writeXlsx(const QString& path, const QList<ExportColumn>& columns, 
 
 db::FieldType fieldTypeOf(const ExportColumn& c) {
     switch (c.kind) {
-    case ValueKind::Text: return c.width > 0 ? db::FieldType::String : db::FieldType::Memo;
-    case ValueKind::Integer: return db::FieldType::Integer;
-    case ValueKind::Float: return db::FieldType::Float;
-    case ValueKind::Boolean: return db::FieldType::Boolean;
-    case ValueKind::Date: return db::FieldType::Date;
-    case ValueKind::Time: return db::FieldType::Time;
-    case ValueKind::DateTime: return db::FieldType::DateTime;
+    case ValueKind::Text:
+        return c.width > 0 ? db::FieldType::String : db::FieldType::Memo;
+    case ValueKind::Integer:
+        return db::FieldType::Integer;
+    case ValueKind::Float:
+        return db::FieldType::Float;
+    case ValueKind::Boolean:
+        return db::FieldType::Boolean;
+    case ValueKind::Date:
+        return db::FieldType::Date;
+    case ValueKind::Time:
+        return db::FieldType::Time;
+    case ValueKind::DateTime:
+        return db::FieldType::DateTime;
     }
     return db::FieldType::Memo;
 }
@@ -392,11 +425,16 @@ ExportError::ExportError(const QString& message, const QString& details)
 QString formatValue(const QVariant& value, ValueKind kind) {
     if (value.isNull()) return {};
     switch (kind) {
-    case ValueKind::Text: return value.toString();
-    case ValueKind::Integer: return text::number(double(value.toLongLong()), QStringLiteral("#,##0"));
-    case ValueKind::Float: return text::amount(value.toDouble());
-    case ValueKind::Boolean: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case ValueKind::Date: return text::date(value.toDate());
+    case ValueKind::Text:
+        return value.toString();
+    case ValueKind::Integer:
+        return text::number(double(value.toLongLong()), QStringLiteral("#,##0"));
+    case ValueKind::Float:
+        return text::amount(value.toDouble());
+    case ValueKind::Boolean:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case ValueKind::Date:
+        return text::date(value.toDate());
     case ValueKind::Time: {
         const QTime t = value.toTime();
         return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
@@ -411,11 +449,16 @@ QString formatValue(const QVariant& value, ValueKind kind) {
 
 QString suffixOf(ExportFormat format) {
     switch (format) {
-    case ExportFormat::Csv: return QStringLiteral("csv");
-    case ExportFormat::Text: return QStringLiteral("txt");
-    case ExportFormat::Xlsx: return QStringLiteral("xlsx");
-    case ExportFormat::Html: return QStringLiteral("html");
-    case ExportFormat::Sqlite: return QStringLiteral("sqlite");
+    case ExportFormat::Csv:
+        return QStringLiteral("csv");
+    case ExportFormat::Text:
+        return QStringLiteral("txt");
+    case ExportFormat::Xlsx:
+        return QStringLiteral("xlsx");
+    case ExportFormat::Html:
+        return QStringLiteral("html");
+    case ExportFormat::Sqlite:
+        return QStringLiteral("sqlite");
     }
     return {};
 }
@@ -423,9 +466,12 @@ QString suffixOf(ExportFormat format) {
 ExportResult writeExport(const QString& path, ExportFormat format, const QList<ExportColumn>& columns,
                          ExportRows& rows, db::Progress* progress) {
     switch (format) {
-    case ExportFormat::Xlsx: return writeXlsx(path, columns, rows, progress);
-    case ExportFormat::Sqlite: return writeSqlite(path, columns, rows, progress);
-    default: return writeText(path, format, columns, rows, progress);
+    case ExportFormat::Xlsx:
+        return writeXlsx(path, columns, rows, progress);
+    case ExportFormat::Sqlite:
+        return writeSqlite(path, columns, rows, progress);
+    default:
+        return writeText(path, format, columns, rows, progress);
     }
 }
 

@@ -28,13 +28,16 @@ ExportDialog::ExportDialog(const QList<ExportColumn>& columns, const QString& na
     ComboFormat->addItem(QStringLiteral("Textdatei (feste Spaltenbreiten)"), int(ExportFormat::Text));
     ComboFormat->addItem(QStringLiteral("Excel-Arbeitsmappe (xlsx)"), int(ExportFormat::Xlsx));
     ComboFormat->addItem(QStringLiteral("HTML-Seite"), int(ExportFormat::Html));
-    ComboFormat->addItem(QStringLiteral("SQLite-Datenbank (Tabelle EXPORT_TABLE)"), int(ExportFormat::Sqlite));
-    EditDatei = new QLineEdit(QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(name + QStringLiteral(".csv")));
+    ComboFormat->addItem(QStringLiteral("SQLite-Datenbank (Tabelle EXPORT_TABLE)"),
+                         int(ExportFormat::Sqlite));
+    EditDatei = new QLineEdit(
+        QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(name + QStringLiteral(".csv")));
     EditDatei->setObjectName(QStringLiteral("EditDatei"));
     auto* suchen = new QPushButton(QStringLiteral("&Durchsuchen..."));
     suchen->setObjectName(QStringLiteral("BtnDurchsuchen"));
     connect(suchen, &QPushButton::clicked, this, [this] {
-        const QString p = QFileDialog::getSaveFileName(this, QStringLiteral("Exportdatei"), EditDatei->text());
+        const QString p =
+            QFileDialog::getSaveFileName(this, QStringLiteral("Exportdatei"), EditDatei->text());
         if (!p.isEmpty()) EditDatei->setText(p);
     });
     ListeSpalten = new QListWidget;
@@ -102,18 +105,20 @@ QStringList ExportDialog::chosenColumns() const {
 
 void ExportDialog::accept() {
     if (chosenColumns().isEmpty()) {
-        ui::MessageDlg(QStringLiteral("Wählen Sie mindestens eine Spalte."), ui::MsgType::Information, ui::mbOk);
+        ui::MessageDlg(QStringLiteral("Wählen Sie mindestens eine Spalte."), ui::MsgType::Information,
+                       ui::mbOk);
         return;
     }
     const QFileInfo fi(path());
     if (path().isEmpty() || fi.isDir() || !fi.dir().exists()) {
-        ui::MessageDlg(QStringLiteral("Geben Sie eine Datei in einem vorhandenen Ordner an."), ui::MsgType::Information,
-                       ui::mbOk);
+        ui::MessageDlg(QStringLiteral("Geben Sie eine Datei in einem vorhandenen Ordner an."),
+                       ui::MsgType::Information, ui::mbOk);
         return;
     }
     if (fi.exists() &&
-        ui::MessageDlg(QStringLiteral("Die Datei %1 ist schon vorhanden. Soll sie ersetzt werden?").arg(fi.fileName()),
-                       ui::MsgType::Confirmation, ui::mbYes | ui::mbNo, ui::mbNo) != ui::mrYes)
+        ui::MessageDlg(
+            QStringLiteral("Die Datei %1 ist schon vorhanden. Soll sie ersetzt werden?").arg(fi.fileName()),
+            ui::MsgType::Confirmation, ui::mbYes | ui::mbNo, ui::mbNo) != ui::mrYes)
         return;
     QDialog::accept();
 }

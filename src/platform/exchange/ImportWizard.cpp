@@ -43,15 +43,17 @@ ImportWizard::ImportWizard(const QStringList& targetFields, AutoMap autoMap, Pre
     setButtonText(QWizard::FinishButton, QStringLiteral("&Importieren"));
     setButtonText(QWizard::CancelButton, QStringLiteral("Abbrechen"));
 
-    auto* p1 = seite(QStringLiteral("SeiteDatei"), QStringLiteral("Datei"),
-                     QStringLiteral("Wählen Sie die Datei, deren Zeilen importiert werden (CSV- oder Textdatei)."));
+    auto* p1 =
+        seite(QStringLiteral("SeiteDatei"), QStringLiteral("Datei"),
+              QStringLiteral("Wählen Sie die Datei, deren Zeilen importiert werden (CSV- oder Textdatei)."));
     EditDatei = new QLineEdit;
     EditDatei->setObjectName(QStringLiteral("EditDatei"));
     auto* suchen = new QPushButton(QStringLiteral("&Durchsuchen..."));
     suchen->setObjectName(QStringLiteral("BtnDurchsuchen"));
     connect(suchen, &QPushButton::clicked, this, [this] {
-        const QString p = QFileDialog::getOpenFileName(this, QStringLiteral("Importdatei wählen"), EditDatei->text(),
-                                                       QStringLiteral("Textdateien (*.csv *.txt *.tab);;Alle Dateien (*)"));
+        const QString p =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Importdatei wählen"), EditDatei->text(),
+                                         QStringLiteral("Textdateien (*.csv *.txt *.tab);;Alle Dateien (*)"));
         if (!p.isEmpty()) EditDatei->setText(p);
     });
     auto* z1 = new QHBoxLayout;
@@ -63,9 +65,10 @@ ImportWizard::ImportWizard(const QStringList& targetFields, AutoMap autoMap, Pre
     l1->addStretch();
     addPage(p1);
 
-    auto* p2 = seite(QStringLiteral("SeiteFormat"), QStringLiteral("Format"),
-                     QStringLiteral("Wie die Datei aufgebaut ist. Die Kopfzeile nennt die Spalten und wird nicht "
-                                    "importiert."));
+    auto* p2 =
+        seite(QStringLiteral("SeiteFormat"), QStringLiteral("Format"),
+              QStringLiteral("Wie die Datei aufgebaut ist. Die Kopfzeile nennt die Spalten und wird nicht "
+                             "importiert."));
     ComboTrenner = new QComboBox;
     ComboTrenner->setObjectName(QStringLiteral("ComboTrenner"));
     ComboTrenner->addItem(QStringLiteral("Semikolon (;)"), int(';'));
@@ -105,9 +108,10 @@ ImportWizard::ImportWizard(const QStringList& targetFields, AutoMap autoMap, Pre
     connect(ComboKodierung, &QComboBox::currentIndexChanged, this, &ImportWizard::ladeRohtext);
     addPage(p2);
 
-    auto* p3 = seite(QStringLiteral("SeiteZuordnung"), QStringLiteral("Zuordnung"),
-                     QStringLiteral("Welches Feld jede Spalte der Datei füllt. Lfdnr und Adr1Lfdnr vergibt das "
-                                    "Programm selbst."));
+    auto* p3 =
+        seite(QStringLiteral("SeiteZuordnung"), QStringLiteral("Zuordnung"),
+              QStringLiteral("Welches Feld jede Spalte der Datei füllt. Lfdnr und Adr1Lfdnr vergibt das "
+                             "Programm selbst."));
     TabelleZuordnung = new QTableWidget(0, 2);
     TabelleZuordnung->setObjectName(QStringLiteral("TabelleZuordnung"));
     TabelleZuordnung->setHorizontalHeaderLabels({QStringLiteral("Spalte der Datei"), QStringLiteral("Feld")});
@@ -117,9 +121,10 @@ ImportWizard::ImportWizard(const QStringList& targetFields, AutoMap autoMap, Pre
     l3->addWidget(TabelleZuordnung);
     addPage(p3);
 
-    auto* p4 = seite(QStringLiteral("SeiteVorschau"), QStringLiteral("Vorschau"),
-                     QStringLiteral("Die ersten Zeilen, wie sie gespeichert werden. Vor dem Import wird die ganze "
-                                    "Datei geprüft."));
+    auto* p4 =
+        seite(QStringLiteral("SeiteVorschau"), QStringLiteral("Vorschau"),
+              QStringLiteral("Die ersten Zeilen, wie sie gespeichert werden. Vor dem Import wird die ganze "
+                             "Datei geprüft."));
     TabelleVorschau = new QTableWidget;
     TabelleVorschau->setObjectName(QStringLiteral("TabelleVorschau"));
     TabelleVorschau->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -214,7 +219,8 @@ void ImportWizard::ladeVorschau() {
             }
             TabelleVorschau->insertRow(r);
             for (int c = 0; c < genutzt.size(); ++c)
-                TabelleVorschau->setItem(r, c, new QTableWidgetItem(gespeichert.value(genutzt[c], zeile.value(genutzt[c]))));
+                TabelleVorschau->setItem(
+                    r, c, new QTableWidgetItem(gespeichert.value(genutzt[c], zeile.value(genutzt[c]))));
         }
     } catch (const ReadError& e) {
         LabelFehler->setText(e.text());
@@ -252,16 +258,17 @@ bool ImportWizard::validateCurrentPage() {
         if (TabelleZuordnung->rowCount() == 0) return false;
         const QStringList m = settings().mapping;
         if (std::all_of(m.begin(), m.end(), [](const QString& x) { return x.isEmpty(); })) {
-            ui::MessageDlg(QStringLiteral("Ordnen Sie mindestens eine Spalte einem Feld zu."), ui::MsgType::Information,
-                           ui::mbOk);
+            ui::MessageDlg(QStringLiteral("Ordnen Sie mindestens eine Spalte einem Feld zu."),
+                           ui::MsgType::Information, ui::mbOk);
             return false;
         }
         QStringList doppelt;
         for (const QString& x : m)
             if (!x.isEmpty() && m.count(x) > 1 && !doppelt.contains(x)) doppelt << x;
         if (!doppelt.isEmpty()) {
-            ui::MessageDlg(QStringLiteral("Das Feld %1 ist mehreren Spalten zugeordnet.").arg(doppelt.join(", ")),
-                           ui::MsgType::Information, ui::mbOk);
+            ui::MessageDlg(
+                QStringLiteral("Das Feld %1 ist mehreren Spalten zugeordnet.").arg(doppelt.join(", ")),
+                ui::MsgType::Information, ui::mbOk);
             return false;
         }
     }

@@ -31,9 +31,10 @@ public:
     // The file's columns mapped at first (header, header row given).
     using AutoMap = std::function<QStringList(const QStringList& header, bool headerRow)>;
     // A file row as stored, one text per file column ("" for columns left); false with a message.
-    using Preview = std::function<bool(const QStringList& row, const QStringList& mapping, QStringList& stored,
-                                       QString& error)>;
-    ImportWizard(const QStringList& targetFields, AutoMap autoMap, Preview preview, QWidget* parent = nullptr);
+    using Preview = std::function<bool(const QStringList& row, const QStringList& mapping,
+                                       QStringList& stored, QString& error)>;
+    ImportWizard(const QStringList& targetFields, AutoMap autoMap, Preview preview,
+                 QWidget* parent = nullptr);
     ImportSettings settings() const;
 
     QLineEdit* EditDatei;

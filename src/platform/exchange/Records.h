@@ -17,8 +17,8 @@ struct TextFormat {
     char delimiter = ';';
     char quote = '"'; // 0: fields are never quoted
     Encoding encoding = Encoding::Utf8;
-    int skipRows = 0;       // lines skipped before the first row (the header row when there is one)
-    bool headerRow = true;  // the first row read names the columns
+    int skipRows = 0;      // lines skipped before the first row (the header row when there is one)
+    bool headerRow = true; // the first row read names the columns
 };
 
 // A fault of the file: `line` 1-based (0: the file as a whole), `column` the 1-based field (0: the row).
