@@ -69,7 +69,7 @@ TImpHinweis1::TImpHinweis1(db::Database& lokal, QWidget* owner) : ui::Form(owner
     unten->addWidget(cxButton1);
     l->addLayout(unten);
     connect(cxButton1, &QPushButton::clicked, this, &TImpHinweis1::cxButton1Click);
-    resize(640, 600);
+    resize(720, 600);
 }
 
 void TImpHinweis1::showEvent(QShowEvent* e) {

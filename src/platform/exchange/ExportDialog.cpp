@@ -69,7 +69,9 @@ ExportDialog::ExportDialog(const QList<ExportColumn>& columns, const QString& na
     datei->addWidget(suchen);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Format:"), ComboFormat);
-    form->addRow(QStringLiteral("&Datei:"), datei);
+    auto* dateiLabel = new QLabel(QStringLiteral("&Datei:"));
+    dateiLabel->setBuddy(EditDatei);
+    form->addRow(dateiLabel, datei);
     auto* knoepfe = new QVBoxLayout;
     knoepfe->addWidget(alle);
     knoepfe->addWidget(keine);
@@ -79,7 +81,9 @@ ExportDialog::ExportDialog(const QList<ExportColumn>& columns, const QString& na
     spalten->addLayout(knoepfe);
     auto* l = new QVBoxLayout(this);
     l->addLayout(form);
-    l->addWidget(new QLabel(QStringLiteral("&Spalten:")));
+    auto* spaltenLabel = new QLabel(QStringLiteral("&Spalten:"));
+    spaltenLabel->setBuddy(ListeSpalten);
+    l->addWidget(spaltenLabel);
     l->addLayout(spalten, 1);
     l->addLayout(ui::buttonRow({BtnExportieren, BtnAbbrechen}));
     resize(560, 520);
