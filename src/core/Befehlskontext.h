@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,14 @@ public:
     virtual AdressDateiHost* dateiHost() { return nullptr; }
     // Shows the 24 card edits of the own columns, whatever the list columns hide.
     virtual void eigeneKartenfelderZeigen() {}
+
+    // Maintenance (backup, restore, reorganisation): closes every table and database of the data
+    // folders (the settings database too unless `steuerOffen`), runs `dialog`, then runs the start
+    // sequence again. A context without a main window just runs the dialog.
+    virtual void wartung(std::function<void()> dialog, bool steuerOffen) {
+        (void)steuerOffen;
+        if (dialog) dialog();
+    }
 
     // Runs a statement typed in the SQL entry as the list, with the main window's checks and the previous
     // list back on failure; false when it did not run. A context without a list runs nothing.

@@ -1,5 +1,5 @@
 #include "mainwindow/AboutB1.h"
-#include "mainwindow/Hersteller.h"
+#include "core/Hersteller.h"
 
 #include "core/DM1.h"
 #include "core/Shared.h"

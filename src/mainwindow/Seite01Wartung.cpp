@@ -48,7 +48,10 @@ void TSeite01::SchliesseTabellenFuerWartung() {
 void TSeite01::NeustartNachWartung(const std::function<void()>& dialog, bool steuerDatenbankOffenLassen) {
     SchliesseTabellenFuerWartung();
     m_db.AbmeldenArbeitsplatz();
-    for (db::Database* d : {&m_db.TdbDatabase2, &m_db.TdbDatabase3, &m_db.TdbDatabase4, &m_db.TdbDatabase5})
+    // The e-mail log and the hours database too: a backup or restore must find no file of the data
+    // folders held open.
+    for (db::Database* d : {&m_db.TdbDatabase2, &m_db.TdbDatabase3, &m_db.TdbDatabase4, &m_db.TdbDatabase5,
+                            &m_db.TdbDatabase6, &m_db.TdbDatabase25})
         d->close();
     if (!steuerDatenbankOffenLassen) m_db.TdbDatabase1.close();
     schritt(QStringLiteral("WartungsDialog"));

@@ -103,4 +103,8 @@ void FensterKontext::eigeneKartenfelderZeigen() {
         if (l) l->setVisible(true);
 }
 
+void FensterKontext::wartung(std::function<void()> dialog, bool steuerOffen) {
+    m_fenster.NeustartNachWartung(dialog, steuerOffen);
+}
+
 } // namespace befehle

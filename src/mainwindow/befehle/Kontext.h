@@ -25,6 +25,7 @@ public:
     bool sqlEingabeAusfuehren(const QString& anweisung) override;
     AdressDateiHost* dateiHost() override;
     void eigeneKartenfelderZeigen() override;
+    void wartung(std::function<void()> dialog, bool steuerOffen) override;
 
 private:
     TSeite01& m_fenster;

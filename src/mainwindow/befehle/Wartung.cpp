@@ -21,10 +21,10 @@ const Befehl kZeilen[] = {
     {"Datenexport1",                "Datene&xport...",                  54,        "Datenexport1", Freigabe::Immer, "THolExportFile1 TEMSExport1"},
     {"DatenexportaktuelleDatei1",   "Datenexp&ort (aktuelle Datei)",    55,        "DatenexportaktuelleDatei1", Freigabe::Immer, "TEMSExport1"},
     {"MDDAbgleich1",                "Datenabgleich...",                 69,        "MDDAbgleich1", Freigabe::Zeilen, "TDAbgleich1"},
-    {"Datenbankenkopieren1",        "Datenbanken &kopieren...",         70,        nullptr, Freigabe::Immer},
-    {"Reorganisieren1",             "&Reorganisieren...",               71,        nullptr, Freigabe::Immer},
-    {"Datensicherung1",             "Da&tensicherung...",               72,        nullptr, Freigabe::Immer},
-    {"Datenrcksicherung1",          "Datenrü&cksicherung...",           73,        nullptr, Freigabe::Immer},
+    {"Datenbankenkopieren1",        "Datenbanken &kopieren...",         70,        "Datenbankenkopieren1", Freigabe::Immer, "TDBKopieren1"},
+    {"Reorganisieren1",             "&Reorganisieren...",               71,        "Reorganisieren1", Freigabe::Immer, "TReorgForm1"},
+    {"Datensicherung1",             "Da&tensicherung...",               72,        "Datensicherung1", Freigabe::Immer, "TBackupdialog1"},
+    {"Datenrcksicherung1",          "Datenrü&cksicherung...",           73,        "Datenrcksicherung1", Freigabe::Immer, "TRestoredialog1"},
 };
 // clang-format on
 } // namespace

@@ -1,4 +1,4 @@
-#include "mainwindow/Hersteller.h"
+#include "core/Hersteller.h"
 
 #include "core/Installation.h"
 

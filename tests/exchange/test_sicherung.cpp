@@ -1,0 +1,368 @@
+// Backup and restore of a data folder on real files: what the archive holds, what a restore replaces,
+// and that a damaged or unsafe archive, a full drive or a cancel leave the data as they were.
+#include "exchange/Sicherung.h"
+#include "platform/archive/Archive.h"
+#include "platform/db/Progress.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+namespace {
+
+void schreibe(const QString& pfad, const QByteArray& inhalt) {
+    QDir().mkpath(QFileInfo(pfad).path());
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+QByteArray zufall(int bytes) {
+    QByteArray b(bytes, Qt::Uninitialized);
+    QRandomGenerator g(7);
+    for (int i = 0; i < bytes; ++i)
+        b[i] = char(g.bounded(256));
+    return b;
+}
+
+// Every file below the folder: name → mode and contents. Staging folders must be gone, so they count.
+QMap<QString, QByteArray> abbild(const QString& ordner) {
+    QMap<QString, QByteArray> m;
+    QDirIterator it(ordner, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        struct stat st;
+        ::lstat(QFile::encodeName(p).constData(), &st);
+        QByteArray inhalt = QByteArray::number(st.st_mode & 07777, 8) + ":";
+        if (S_ISREG(st.st_mode)) {
+            QFile f(p);
+            f.open(QIODevice::ReadOnly);
+            inhalt += f.readAll();
+        }
+        m.insert(p.mid(ordner.size() + 1), inhalt);
+    }
+    return m;
+}
+
+// A data folder as the program leaves it, with the files that are easy to lose.
+struct Daten {
+    QTemporaryDir tmp;
+    QString lp, backup, archiv;
+    Daten() {
+        lp = tmp.filePath("Daten");
+        backup = tmp.filePath("Sicherung");
+        archiv = sicherung::SicherungsArchiv(backup, "BkUpNelv.ZIP");
+        for (int n = 2; n <= 6; ++n)
+            schreibe(lp + QString("/BVNDaten%1.tdbd").arg(n),
+                     QByteArray("Datenbank ") + QByteArray::number(n));
+        schreibe(lp + "/.versteckt", "verborgen");
+        schreibe(lp + "/schreibgeschützt.txt", "nur lesen");
+        ::chmod(QFile::encodeName(lp + "/schreibgeschützt.txt").constData(), 0444);
+        schreibe(lp + "/Müller & Söhne.grd", "Umlaute");
+        schreibe(lp + "/grd/Kunden.grd", "[Layout]\nSpalten=3\n");
+        schreibe(lp + "/grd/Lieferanten.grd", zufall(200000));
+    }
+    QString pfad(const QString& rel) const { return lp + "/" + rel; }
+};
+
+// An archive written entry by entry, for the archives the program never writes.
+struct Bastler {
+    zip_t* z;
+    explicit Bastler(const QString& pfad) {
+        int err = 0;
+        z = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    }
+    Bastler& datei(const QByteArray& name, const QByteArray& inhalt, bool gepackt = true) {
+        zip_source_t* s = zip_source_buffer(z, qstrdup(inhalt.constData()), zip_uint64_t(inhalt.size()), 1);
+        const zip_int64_t i = zip_file_add(z, name.constData(), s, ZIP_FL_ENC_UTF_8);
+        zip_set_file_compression(z, zip_uint64_t(i), gepackt ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        return *this;
+    }
+    Bastler& link(const QByteArray& name, const QByteArray& ziel) {
+        datei(name, ziel);
+        zip_file_set_external_attributes(z, zip_uint64_t(zip_get_num_entries(z, 0) - 1), 0, ZIP_OPSYS_UNIX,
+                                         zip_uint32_t(S_IFLNK | 0777) << 16);
+        return *this;
+    }
+    void schliessen() { QCOMPARE(zip_close(z), 0); }
+};
+
+bool alsRoot() {
+    return ::geteuid() == 0;
+}
+
+} // namespace
+
+class TestSicherung : public QObject {
+    Q_OBJECT
+private slots:
+    void archivpfad() {
+        QCOMPARE(sicherung::SicherungsArchiv("/srv/sicherung", "BkUpNelv.ZIP"),
+                 QString("/srv/sicherung/BkUpNelv.ZIP.zip"));
+        QCOMPARE(sicherung::SicherungsArchiv("/srv/sicherung/", "daten"),
+                 QString("/srv/sicherung/daten.zip"));
+    }
+
+    // Everything comes back: hidden, read-only, umlaut names, the grd folder; byte for byte, with modes.
+    void rundreise() {
+        Daten d;
+        const auto vorher = abbild(d.lp);
+        QCOMPARE(sicherung::RunBackup(d.lp, d.archiv), 10);
+        QStringList namen;
+        for (const archive::Entry& e : archive::entries(d.archiv))
+            namen << e.name;
+        QVERIFY(namen.contains("Müller & Söhne.grd"));
+        QVERIFY(namen.contains(".versteckt"));
+        QVERIFY(namen.contains("grd/Kunden.grd"));
+        QCOMPARE(archive::readEntry(d.archiv, "grd/Kunden.grd"), QByteArray("[Layout]\nSpalten=3\n"));
+
+        // The data change after the backup; the restore brings the backup's state back.
+        schreibe(d.pfad("BVNDaten5.tdbd"), "neuer Stand");
+        schreibe(d.pfad("grd/Kunden.grd"), "geändert");
+        QFile::remove(d.pfad("Müller & Söhne.grd"));
+        sicherung::RunRestore(d.lp, d.archiv);
+        QCOMPARE(abbild(d.lp), vorher);
+    }
+
+    // Old database files and their companions go, even those the archive does not hold; other files of
+    // the folder stay.
+    void ruecksicherungErsetztDatenbankdateien() {
+        Daten d;
+        sicherung::RunBackup(d.lp, d.archiv);
+        schreibe(d.pfad("BVNDaten4.old"), "veraltet");
+        schreibe(d.pfad("BVNDaten2.tdbd-journal"), "heißes Journal");
+        schreibe(d.pfad("eigene Notiz.txt"), "bleibt");
+        sicherung::RunRestore(d.lp, d.archiv);
+        QVERIFY(!QFile::exists(d.pfad("BVNDaten4.old")));
+        QVERIFY(!QFile::exists(d.pfad("BVNDaten2.tdbd-journal")));
+        QVERIFY(QFile::exists(d.pfad("eigene Notiz.txt")));
+        QVERIFY(QFile::exists(d.pfad("BVNDaten4.tdbd")));
+        QCOMPARE(QDir(d.lp).entryList({".Ruecksicherung*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    }
+
+    // A second backup replaces the first whole; the archive and a backup folder inside the data folder
+    // never go into it.
+    void zweiteSicherungErsetztDieErste() {
+        Daten d;
+        d.backup = d.pfad("Sicherungen");
+        d.archiv = sicherung::SicherungsArchiv(d.backup, "BkUpNelv.ZIP");
+        sicherung::RunBackup(d.lp, d.archiv);
+        QFile::remove(d.pfad("grd/Lieferanten.grd"));
+        schreibe(d.backup + "/ältere Sicherung.zip", "alt");
+        QCOMPARE(sicherung::RunBackup(d.lp, d.archiv), 9);
+        for (const archive::Entry& e : archive::entries(d.archiv)) {
+            QVERIFY2(!e.name.startsWith("Sicherungen"), qPrintable(e.name));
+            QVERIFY(e.name != "grd/Lieferanten.grd");
+        }
+        QCOMPARE(QDir(d.backup).entryList(QDir::Files | QDir::Hidden).size(), 2); // no temporary file left
+    }
+
+    // An empty folder never replaces the archive (libzip would delete an archive closed empty).
+    void leererOrdnerBehaeltArchiv() {
+        Daten d;
+        sicherung::RunBackup(d.lp, d.archiv);
+        const QByteArray alt = abbild(d.backup).value("BkUpNelv.ZIP.zip");
+        QTemporaryDir leer;
+        QDir(leer.path()).mkpath("grd");
+        try {
+            sicherung::RunBackup(leer.path(), d.archiv);
+            QFAIL("no error");
+        } catch (const archive::Error& e) {
+            QCOMPARE(e.kind, archive::Error::Kind::Empty);
+        }
+        QCOMPARE(abbild(d.backup).value("BkUpNelv.ZIP.zip"), alt);
+    }
+
+    void abbruch() {
+        Daten d;
+        sicherung::RunBackup(d.lp, d.archiv);
+        const auto archivVorher = abbild(d.backup);
+        schreibe(d.pfad("neu.txt"), zufall(300000));
+        db::ProgressRecorder sofort(0);
+        try {
+            sicherung::RunBackup(d.lp, d.archiv, &sofort);
+            QFAIL("no cancel");
+        } catch (const archive::Error& e) {
+            QCOMPARE(e.kind, archive::Error::Kind::Cancelled);
+        }
+        QCOMPARE(abbild(d.backup), archivVorher); // old archive, no temporary file
+
+        const auto datenVorher = abbild(d.lp);
+        db::ProgressRecorder mittendrin(1000);
+        try {
+            sicherung::RunRestore(d.lp, d.archiv, &mittendrin);
+            QFAIL("no cancel");
+        } catch (const archive::Error& e) {
+            QCOMPARE(e.kind, archive::Error::Kind::Cancelled);
+        }
+        QCOMPARE(abbild(d.lp), datenVorher);
+        QVERIFY(!mittendrin.steps.isEmpty());
+    }
+
+    // Archives the program never writes: each is refused whole and the data folder stays byte-identical.
+    void schlechteArchive_data() {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("eintrag");
+        const int unsafe = int(archive::Error::Kind::Unsafe);
+        const int damaged = int(archive::Error::Kind::Damaged);
+        QTest::newRow("../x") << "../x" << unsafe << "../x";
+        QTest::newRow("/tmp/x") << "/tmp/x" << unsafe << "/tmp/x";
+        QTest::newRow("a/../../x") << "a/../../x" << unsafe << "a/../../x";
+        QTest::newRow("link") << "link" << unsafe << "grd";
+        QTest::newRow("truncated") << "truncated" << damaged << "";
+        QTest::newRow("bad CRC") << "crc" << damaged << "BVNDaten2.tdbd";
+    }
+    void schlechteArchive() {
+        QFETCH(QString, art);
+        QFETCH(int, kind);
+        QFETCH(QString, eintrag);
+        Daten d;
+        QDir().mkpath(d.backup);
+        const QByteArray text = "Gesicherte Datenbank, Zeile für Zeile. ";
+        if (art == "truncated") {
+            sicherung::RunBackup(d.lp, d.archiv);
+            QFile f(d.archiv);
+            QVERIFY(f.resize(f.size() / 2));
+        } else if (art == "crc") {
+            Bastler(d.archiv)
+                .datei("BVNDaten3.tdbd", "gut")
+                .datei("BVNDaten2.tdbd", text.repeated(20), false)
+                .schliessen();
+            QFile f(d.archiv);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray alles = f.readAll();
+            const int stelle = alles.indexOf(text) + 5;
+            QVERIFY(stelle > 5);
+            alles[stelle] = char(alles[stelle] ^ 0x20);
+            f.seek(0);
+            f.write(alles);
+        } else if (art == "link") {
+            // A link first, then a file through it: nothing may land outside the folder.
+            Bastler(d.archiv)
+                .datei("BVNDaten3.tdbd", "gut")
+                .link("grd", "/tmp")
+                .datei("grd/x", "böse")
+                .schliessen();
+        } else {
+            Bastler(d.archiv).datei("BVNDaten3.tdbd", "gut").datei(art.toUtf8(), "böse").schliessen();
+        }
+        const auto vorher = abbild(d.lp);
+        const auto nebenan = abbild(d.tmp.path() + "/Sicherung");
+        try {
+            sicherung::RunRestore(d.lp, d.archiv);
+            QFAIL("restored");
+        } catch (const archive::Error& e) {
+            QCOMPARE(int(e.kind), kind);
+            if (!eintrag.isEmpty()) QCOMPARE(e.entry, eintrag);
+            if (e.kind == archive::Error::Kind::Damaged) QVERIFY(e.zipError != 0);
+        }
+        QCOMPARE(abbild(d.lp), vorher);
+        QCOMPARE(abbild(d.tmp.path() + "/Sicherung"), nebenan);
+        QVERIFY(!QFile::exists(d.tmp.path() + "/x"));
+        // The check on its own refuses it too.
+        QVERIFY_THROWS_EXCEPTION(archive::Error, archive::check(d.archiv));
+    }
+
+    void sichereNamen_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("sicher");
+        QTest::newRow("plain") << "BVNDaten2.tdbd" << true;
+        QTest::newRow("subfolder") << "grd/Kunden.grd" << true;
+        QTest::newRow("dots in a name") << "a..b/..c" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("parent") << "../x" << false;
+        QTest::newRow("absolute") << "/etc/passwd" << false;
+        QTest::newRow("inner parent") << "a/../../x" << false;
+        QTest::newRow("backslash parent") << "a\\..\\..\\x" << false;
+        QTest::newRow("drive") << "C:/x" << false;
+    }
+    void sichereNamen() {
+        QFETCH(QString, name);
+        QFETCH(bool, sicher);
+        QCOMPARE(archive::isSafeName(name), sicher);
+    }
+
+    void datenbankdateienVorhanden_data() {
+        QTest::addColumn<QStringList>("dateien");
+        QTest::addColumn<bool>("gemeinsam"); // NPDaten is the local folder
+        QTest::addColumn<bool>("vorhanden");
+        const QStringList alle{"BVNDaten2.tdbd", "BVNDaten3.tdbd", "BVNDaten4.tdbd", "BVNDaten5.tdbd"};
+        QTest::newRow("one folder, all") << alle + QStringList{"BVNDaten6.tdbd"} << true << true;
+        QTest::newRow("one folder, no e-mail log needed") << alle << true << true;
+        QTest::newRow("one folder, 4 missing")
+            << QStringList{"BVNDaten2.tdbd", "BVNDaten3.tdbd", "BVNDaten5.tdbd"} << true << false;
+        QTest::newRow("shared folder elsewhere") << QStringList{"BVNDaten2.tdbd"} << false << true;
+        QTest::newRow("no local database") << QStringList{"BVNDaten3.tdbd"} << false << false;
+    }
+    void datenbankdateienVorhanden() {
+        QFETCH(QStringList, dateien);
+        QFETCH(bool, gemeinsam);
+        QFETCH(bool, vorhanden);
+        QTemporaryDir tmp;
+        for (const QString& n : dateien)
+            schreibe(tmp.filePath(n), "x");
+        QCOMPARE(sicherung::CheckDatabaseFilesPresent(tmp.path(), gemeinsam ? tmp.path() + "/" : "/srv/netz"),
+                 vorhanden);
+        QVERIFY(!sicherung::CheckDatabaseFilesPresent("", ""));
+    }
+
+    // A drive that fills up: the old archive or the old data stay, no temporary file is left. Needs a
+    // tmpfs of 1 MB, which only root can mount (the test runs in a private mount namespace).
+    void laufwerkVoll() {
+        if (!alsRoot())
+            QSKIP("mounting a 1 MB tmpfs needs root; run the test as root in a private mount namespace");
+        QTemporaryDir tmp;
+        const QString voll = tmp.filePath("voll");
+        QDir().mkpath(voll);
+        if (::mount("tmpfs", QFile::encodeName(voll).constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP(qPrintable(
+                QString("tmpfs not mountable here: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
+        struct Aushaengen {
+            QString p;
+            ~Aushaengen() { ::umount2(QFile::encodeName(p).constData(), MNT_DETACH); }
+        } aushaengen{voll};
+
+        // Backup onto the full drive: 3 MB that do not compress.
+        Daten d;
+        schreibe(d.pfad("gross.bin"), zufall(3 * 1024 * 1024));
+        const QString archiv = voll + "/BkUpNelv.ZIP.zip";
+        schreibe(archiv, "alte Sicherung");
+        try {
+            sicherung::RunBackup(d.lp, archiv);
+            QFAIL("written");
+        } catch (const archive::Error& e) {
+            QCOMPARE(e.kind, archive::Error::Kind::DiskFull);
+        }
+        QCOMPARE(QDir(voll).entryList(QDir::Files | QDir::Hidden), QStringList{"BkUpNelv.ZIP.zip"});
+        QCOMPARE(abbild(voll).value("BkUpNelv.ZIP.zip").mid(4), QByteArray("alte Sicherung"));
+
+        // Restore into a data folder on the full drive.
+        QFile::remove(archiv);
+        const QString lp = voll + "/Daten";
+        for (int n = 2; n <= 6; ++n)
+            schreibe(lp + QString("/BVNDaten%1.tdbd").arg(n), "alt");
+        const QString grossesArchiv = tmp.filePath("gross.zip");
+        sicherung::RunBackup(d.lp, grossesArchiv);
+        const auto vorher = abbild(lp);
+        try {
+            sicherung::RunRestore(lp, grossesArchiv);
+            QFAIL("restored");
+        } catch (const archive::Error& e) {
+            QCOMPARE(e.kind, archive::Error::Kind::DiskFull);
+        }
+        QCOMPARE(abbild(lp), vorher);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSicherung)
+#include "test_sicherung.moc"

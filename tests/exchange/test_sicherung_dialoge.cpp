@@ -1,0 +1,199 @@
+// The backup and restore dialogs driven through their buttons on real folders: the field checks, the
+// messages of success and failure, and what the restore refuses.
+#include "Screenshots.h"
+#include "exchange/Backupdialog1.h"
+#include "exchange/Restoredialog1.h"
+#include "exchange/Sicherung.h"
+#include "platform/archive/Archive.h"
+#include "platform/ui/MessageDlg.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kPfadHinweis = QStringLiteral(
+    "\n\nUm Pfadeinstellungen zu ändern, wählen Sie im Menü Datei den Punkt Pfadeinstellungen");
+
+void schreibe(const QString& pfad, const QByteArray& inhalt) {
+    QDir().mkpath(QFileInfo(pfad).path());
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+QByteArray lies(const QString& pfad) {
+    QFile f(pfad);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+struct Ordner {
+    QTemporaryDir tmp;
+    QString lp = tmp.filePath("Daten");
+    QString backup = tmp.filePath("Sicherung");
+    QString archiv = sicherung::SicherungsArchiv(backup, "BkUpNelv.ZIP");
+    Ordner() {
+        for (int n = 2; n <= 6; ++n)
+            schreibe(lp + QString("/BVNDaten%1.tdbd").arg(n), "Datenbank " + QByteArray::number(n));
+        schreibe(lp + "/grd/Kunden.grd", "[Layout]");
+    }
+    template <class D> void fuellen(D& d) const {
+        d.cxTextEdit1->setText(lp);
+        d.cxTextEdit2->setText(backup);
+        d.cxTextEdit3->setText("BkUpNelv.ZIP");
+        d.SicherungsBasis = lp;
+        d.SicherungsArchiv = archiv;
+    }
+};
+
+} // namespace
+
+class TestSicherungDialoge : public QObject {
+    Q_OBJECT
+private slots:
+    void sicherungSchreibtArchivUndSchliesst() {
+        Ordner o;
+        ui::testing::MessageScript msgs;
+        TBackupdialog1 d;
+        o.fuellen(d);
+        d.show();
+        QCOMPARE(d.windowTitle(), QString("Datensicherung"));
+        QCOMPARE(d.cxLabel1->text(), QString("Quellpfad für Datensicherung"));
+        QCOMPARE(d.cxLabel2->text(), QString("Zielpfad für Datensicherung"));
+        QCOMPARE(d.cxLabel3->text(), QString("Name der Sicherungsdatei"));
+        QVERIFY(d.cxTextEdit1->isReadOnly());
+        SCREENSHOT_CHECK(&d, "Backupdialog1");
+        d.BtnOk1->click();
+        QCOMPARE(msgs.texts(), QStringList{"\t\t\t...Datensicherung beendet...\n\n"});
+        QVERIFY(msgs.shown().first().plain);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(archive::readEntry(o.archiv, "grd/Kunden.grd"), QByteArray("[Layout]"));
+    }
+
+    // An empty field: its message, nothing written; the fields are checked in order.
+    void leereFelder_data() {
+        QTest::addColumn<bool>("ruecksicherung");
+        QTest::addColumn<int>("feld");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("backup source")
+            << false << 1 << "...es wurde kein Datensicherungsquellpfad angegeben...";
+        QTest::newRow("backup target")
+            << false << 2 << "...es wurde kein Datensicherungszielpfad angegeben...";
+        QTest::newRow("backup name") << false << 3
+                                     << "...es wurde kein Name für die Sicherungsdatei angegeben...";
+        QTest::newRow("restore target")
+            << true << 1 << "...es wurde kein Datenrücksicherungsquellpfad angegeben...";
+        QTest::newRow("restore source")
+            << true << 2 << "...es wurde kein Datenrücksicherungszielpfad angegeben...";
+        QTest::newRow("restore name")
+            << true << 3 << "...es wurde kein Name für die Sicherungsdatei angegeben...";
+    }
+    void leereFelder() {
+        QFETCH(bool, ruecksicherung);
+        QFETCH(int, feld);
+        QFETCH(QString, text);
+        Ordner o;
+        sicherung::RunBackup(o.lp, o.archiv);
+        const QByteArray archivVorher = lies(o.archiv);
+        schreibe(o.lp + "/BVNDaten2.tdbd", "nach der Sicherung");
+        ui::testing::MessageScript msgs;
+        std::unique_ptr<SicherungsFenster> d;
+        if (ruecksicherung)
+            d = std::make_unique<TRestoredialog1>();
+        else
+            d = std::make_unique<TBackupdialog1>();
+        o.fuellen(*d);
+        QLineEdit* felder[] = {d->cxTextEdit1, d->cxTextEdit2, d->cxTextEdit3};
+        felder[feld - 1]->clear();
+        d->show();
+        d->BtnOk1->click();
+        QCOMPARE(msgs.texts(), QStringList{text + kPfadHinweis});
+        QCOMPARE(msgs.shown().first().type, ui::MsgType::Information);
+        QVERIFY(d->isVisible());
+        QCOMPARE(lies(o.archiv), archivVorher);
+        QCOMPARE(lies(o.lp + "/BVNDaten2.tdbd"), QByteArray("nach der Sicherung"));
+    }
+
+    void ruecksicherung() {
+        Ordner o;
+        sicherung::RunBackup(o.lp, o.archiv);
+        schreibe(o.lp + "/BVNDaten2.tdbd", "nach der Sicherung");
+        ui::testing::MessageScript msgs;
+        TRestoredialog1 d;
+        o.fuellen(d);
+        d.cxLabel1->setText("Zielpfad für Datenrücksicherung");
+        d.cxLabel2->setText("Quellpfad für Datenrücksicherung");
+        d.NPDaten = o.lp;
+        d.show();
+        QCOMPARE(d.windowTitle(), QString("Datenrücksicherung"));
+        SCREENSHOT_CHECK(&d, "Restoredialog1");
+        d.BtnOk1->click();
+        QCOMPARE(msgs.texts(),
+                 QStringList{"\t\t\t...Datenrücksicherung beendet...\n\n\tdamit alle Daten verfügbar "
+                             "sind,\n\tbitte das Programm beenden und neu starten\n"});
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(lies(o.lp + "/BVNDaten2.tdbd"), QByteArray("Datenbank 2"));
+    }
+
+    // Without the local database in the folder, OK does nothing and the dialog stays open.
+    void ohneDatenbankdateienNichts() {
+        Ordner o;
+        sicherung::RunBackup(o.lp, o.archiv);
+        QFile::remove(o.lp + "/BVNDaten2.tdbd");
+        ui::testing::MessageScript msgs;
+        TRestoredialog1 d;
+        o.fuellen(d);
+        d.show();
+        d.BtnOk1->click();
+        QVERIFY(msgs.texts().isEmpty());
+        QVERIFY(d.isVisible());
+        QVERIFY(!QFile::exists(o.lp + "/BVNDaten2.tdbd"));
+    }
+
+    // A damaged archive names libzip's numbers and the support address; an unsafe entry names the entry.
+    void fehlerMeldungen_data() {
+        QTest::addColumn<QByteArray>("archiv");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("typ");
+        QTest::newRow("no zip")
+            << QByteArray("kein Archiv, nur Text, lang genug für einen Kopf")
+            << "Es ist ein Fehler aufgetreten:\n\nNativeError = 0\nErrorCode = 19\n\nSenden Sie "
+               "die Fehlermeldung bitte an hilfe@example.com"
+            << int(ui::MsgType::Information);
+    }
+    void fehlerMeldungen() {
+        QFETCH(QByteArray, archiv);
+        QFETCH(QString, text);
+        QFETCH(int, typ);
+        Ordner o;
+        schreibe(o.archiv, archiv);
+        ui::testing::MessageScript msgs;
+        TRestoredialog1 d;
+        o.fuellen(d);
+        d.supportAdresse = "hilfe@example.com";
+        d.show();
+        d.BtnOk1->click();
+        QCOMPARE(msgs.texts(), QStringList{text});
+        QCOMPARE(int(msgs.shown().first().type), typ);
+        QVERIFY(d.isVisible());
+        QCOMPARE(lies(o.lp + "/BVNDaten2.tdbd"), QByteArray("Datenbank 2"));
+    }
+
+    void abbruchSchliesst() {
+        TRestoredialog1 d;
+        d.Tag = 5;
+        d.show();
+        d.BtnAbr1->click();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(d.Tag, 0);
+    }
+};
+
+QTEST_MAIN(TestSicherungDialoge)
+#include "test_sicherung_dialoge.moc"
