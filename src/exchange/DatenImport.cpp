@@ -230,7 +230,7 @@ QString wertText(const QVariant& wert, db::FieldType typ) {
 }
 
 std::unique_ptr<exchange::RecordSource> oeffneQuelle(const ImportQuelle& quelle) {
-    return exchange::openDelimited(quelle.pfad, quelle.format);
+    return exchange::openFile(quelle.pfad, quelle.format);
 }
 
 ImportErgebnis importieren(db::Database& adressen, const QString& datei, const ImportQuelle& quelle,

@@ -64,7 +64,7 @@ struct ImportErgebnis {
 // stops the import before anything is written. Then the rows are written in batches of `stapel`, each
 // one transaction; a cancel or a failure keeps the batches committed before it.
 ImportErgebnis importieren(db::Database& adressen, const QString& datei, const ImportQuelle& quelle,
-                           const QStringList& zuordnung, db::Progress* fortschritt, int stapel = 2000);
+                           const QStringList& zuordnung, db::Progress* fortschritt, int stapel = 5000);
 
 // What the user is told afterwards.
 QString abschlussText(const ImportErgebnis& e);

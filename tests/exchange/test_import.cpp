@@ -4,9 +4,11 @@
 #include "core/CoreFixture.h"
 #include "core/Datenbanken.h"
 #include "exchange/DatenImport.h"
+#include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RowStream.h"
+#include "platform/exchange/Export.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -274,6 +276,63 @@ private slots:
         e = u.importiere("Name;Ort\n\"" + QByteArray(10 * 1024 * 1024, 'x') + ";B\n");
         QVERIFY(e.fehler.contains("Zeile 2, Spalte 1"));
         QCOMPARE(u.anzahl(), vorher);
+    }
+
+    // A workbook as spreadsheet programs write it: shared texts, a date style, a gap in the rows.
+    void xlsxBlatt() {
+        Umgebung u;
+        QTemporaryDir d;
+        auto datei = [&](const QString& name, const QByteArray& inhalt) {
+            QDir(d.path()).mkpath(QFileInfo(name).path());
+            QFile f(d.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(inhalt);
+        };
+        datei("[Content_Types].xml", "<Types/>");
+        datei(
+            "xl/workbook.xml",
+            R"(<workbook xmlns:r="r"><sheets><sheet name="Adressen" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+        datei("xl/_rels/workbook.xml.rels",
+              R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)");
+        datei("xl/sharedStrings.xml",
+              "<sst><si><t>Name</t></si><si><t>GebDat</t></si><si><r><t>Mül</t></r><r><t>ler</t></r></si>"
+              "<si><t>Umsatz</t></si><si><t>SBrief</t></si></sst>");
+        datei("xl/styles.xml",
+              R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="dd/mm/yyyy"/></numFmts>
+              <cellXfs><xf numFmtId="0"/><xf numFmtId="164"/></cellXfs></styleSheet>)");
+        datei("xl/worksheets/sheet1.xml", R"(<worksheet><sheetData>
+              <row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>3</v></c><c r="D1" t="s"><v>4</v></c></row>
+              <row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2" s="1"><v>45657</v></c><c r="C2"><v>1234.5</v></c><c r="D2" t="b"><v>1</v></c></row>
+              <row r="4"><c r="A4" t="inlineStr"><is><t>Meier</t></is></c><c r="D4" t="b"><v>0</v></c></row>
+              </sheetData></worksheet>)");
+        const QString pfad = u.f.path("adressen.xlsx");
+        archive::writeFolder(d.path(), pfad);
+        austausch::ImportQuelle q{pfad, {}};
+        auto quelle = austausch::oeffneQuelle(q);
+        QCOMPARE(quelle->header(), (QStringList{"Name", "GebDat", "Umsatz", "SBrief"}));
+        const auto zuordnung =
+            austausch::zuordnen(quelle->header(), true, austausch::importFelder(*u.adressen, "kunden"));
+        auto e = austausch::importieren(*u.adressen, "kunden", q, zuordnung, nullptr);
+        QVERIFY2(e.fehler.isEmpty(), qPrintable(e.fehler));
+        QCOMPARE(zeilen(*u.adressen, "kunden", "Name, GebDat, Umsatz, SBrief"),
+                 (QStringList{"Müller|2024-12-31|1234.5|1", "Meier|NULL|NULL|0"}));
+
+        // Damaged: cut in half, or a zip header before random bytes.
+        QFile f(pfad);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray ganz = f.readAll();
+        f.close();
+        QRandomGenerator rnd(99);
+        QByteArray zufall("PK\x03\x04", 4);
+        for (int i = 0; i < 3000; ++i)
+            zufall += char(rnd.bounded(256));
+        for (const QByteArray& kaputt : {ganz.left(ganz.size() / 2), zufall}) {
+            QFile::remove(pfad);
+            schreibe(pfad, kaputt);
+            e = austausch::importieren(*u.adressen, "kunden", q, zuordnung, nullptr);
+            QVERIFY2(e.fehler.contains("keine lesbare xlsx-Arbeitsmappe"), qPrintable(e.fehler));
+            QCOMPARE(u.anzahl(), 2);
+        }
     }
 
     void kodierungRaten() {

@@ -43,17 +43,17 @@ ImportWizard::ImportWizard(const QStringList& targetFields, AutoMap autoMap, Pre
     setButtonText(QWizard::FinishButton, QStringLiteral("&Importieren"));
     setButtonText(QWizard::CancelButton, QStringLiteral("Abbrechen"));
 
-    auto* p1 =
-        seite(QStringLiteral("SeiteDatei"), QStringLiteral("Datei"),
-              QStringLiteral("Wählen Sie die Datei, deren Zeilen importiert werden (CSV- oder Textdatei)."));
+    auto* p1 = seite(QStringLiteral("SeiteDatei"), QStringLiteral("Datei"),
+                     QStringLiteral("Wählen Sie die Datei, deren Zeilen importiert werden (CSV-, Textdatei "
+                                    "oder xlsx-Arbeitsmappe)."));
     EditDatei = new QLineEdit;
     EditDatei->setObjectName(QStringLiteral("EditDatei"));
     auto* suchen = new QPushButton(QStringLiteral("&Durchsuchen..."));
     suchen->setObjectName(QStringLiteral("BtnDurchsuchen"));
     connect(suchen, &QPushButton::clicked, this, [this] {
-        const QString p =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Importdatei wählen"), EditDatei->text(),
-                                         QStringLiteral("Textdateien (*.csv *.txt *.tab);;Alle Dateien (*)"));
+        const QString p = QFileDialog::getOpenFileName(
+            this, QStringLiteral("Importdatei wählen"), EditDatei->text(),
+            QStringLiteral("Importdateien (*.csv *.txt *.tab *.xlsx);;Alle Dateien (*)"));
         if (!p.isEmpty()) EditDatei->setText(p);
     });
     auto* z1 = new QHBoxLayout;
@@ -174,7 +174,7 @@ void ImportWizard::ladeZuordnung() {
     TabelleZuordnung->setRowCount(0);
     m_header.clear();
     try {
-        m_header = openDelimited(EditDatei->text().trimmed(), format())->header();
+        m_header = openFile(EditDatei->text().trimmed(), format())->header();
     } catch (const ReadError& e) {
         ui::MessageDlg(e.text(), ui::MsgType::Error, ui::mbOk);
         return;
@@ -209,7 +209,7 @@ void ImportWizard::ladeVorschau() {
     TabelleVorschau->setRowCount(0);
     LabelFehler->clear();
     try {
-        auto q = openDelimited(s.path, s.format);
+        auto q = openFile(s.path, s.format);
         QStringList zeile, gespeichert;
         QString fehler;
         for (int r = 0; r < kVorschauZeilen && q->next(zeile); ++r) {
@@ -231,12 +231,20 @@ void ImportWizard::ladeVorschau() {
 void ImportWizard::initializePage(int id) {
     QWizard::initializePage(id);
     if (id == kFormat) {
+        // A workbook has cells: delimiter, quote and encoding do not apply.
+        const bool xlsx = isXlsx(EditDatei->text().trimmed());
+        for (QWidget* w : {static_cast<QWidget*>(ComboTrenner), static_cast<QWidget*>(ComboAnfuehrung),
+                           static_cast<QWidget*>(ComboKodierung)})
+            w->setEnabled(!xlsx);
         QFile f(EditDatei->text().trimmed());
-        if (f.open(QIODevice::ReadOnly)) {
+        if (xlsx) {
+            MemoRohtext->setPlainText(
+                QStringLiteral("(xlsx-Arbeitsmappe: die erste Tabelle wird importiert)"));
+        } else if (f.open(QIODevice::ReadOnly)) {
             const int i = ComboKodierung->findData(int(guessEncoding(f.read(65536))));
             if (i >= 0) ComboKodierung->setCurrentIndex(i);
+            ladeRohtext();
         }
-        ladeRohtext();
     } else if (id == kZuordnung) {
         ladeZuordnung();
     } else if (id == kVorschau) {

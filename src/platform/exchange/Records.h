@@ -55,6 +55,19 @@ std::unique_ptr<RecordSource> openDelimited(const QString& path, const TextForma
 // letters beyond ASCII gives UTF-8, else Windows-1252.
 Encoding guessEncoding(const QByteArray& head);
 
+// The first sheet of an xlsx workbook, read through the archive layer: its first row (after
+// `skipRows` rows) as the header when `headerRow`. Cells are given as text in the program's forms:
+// numbers "1234,5", dates "31.12.2024" where the cell's format is a date format, times "14:30:00",
+// booleans "True"/"False". Throws ReadError for a damaged workbook.
+std::unique_ptr<RecordSource> openXlsx(const QString& path, int skipRows, bool headerRow);
+
+// True when the file is a zip archive (an xlsx workbook) rather than text.
+bool isXlsx(const QString& path);
+
+// The file as rows: an xlsx workbook through openXlsx (the text settings of `format` do not apply),
+// else through openDelimited.
+std::unique_ptr<RecordSource> openFile(const QString& path, const TextFormat& format);
+
 // Decodes a field in `encoding`; false when it is not valid in it (`badAt`: the character offset where
 // the fault starts).
 bool decode(const QByteArray& raw, Encoding encoding, QString& out, int* badAt = nullptr);
