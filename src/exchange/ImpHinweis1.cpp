@@ -1,5 +1,6 @@
 #include "exchange/ImpHinweis1.h"
 
+#include "core/Hersteller.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Buttons.h"
 
@@ -8,12 +9,27 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
 QString zeile(const char* nr, const char* name, const char* ortText) {
     return QStringLiteral("<tr><td>Zeile %1:</td><td>%2</td><td>%3</td></tr>")
         .arg(QString::fromUtf8(nr), QString::fromUtf8(name), QString::fromUtf8(ortText));
+}
+// The closing paragraph: the maker's web site from [Hersteller] of belvana.ini, linked only as http(s).
+QString herstellerAbsatz() {
+    const QString seite = Hersteller::lesen().internet.trimmed();
+    QUrl url = QUrl::fromUserInput(seite);
+    const bool link = !seite.isEmpty() && url.isValid() &&
+                      (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+    const QString ort =
+        link ? QStringLiteral("<a href=\"%1\">%2</a>")
+                   .arg(url.toString(QUrl::FullyEncoded).toHtmlEscaped(), seite.toHtmlEscaped())
+             : QStringLiteral("der Internetseite des Herstellers");
+    return QStringLiteral(
+               "<p>Einzelheiten beschreibt eine PDF-Datei auf der Fragen-und-Antworten-Seite %1.</p>")
+        .arg(link ? QStringLiteral("von ") + ort : ort);
 }
 } // namespace
 
@@ -44,10 +60,9 @@ TImpHinweis1::TImpHinweis1(db::Database& lokal, QWidget* owner) : ui::Form(owner
             "(Name und Ort).<br>Zeile 0 darf nicht übernommen werden. Ein Import muß hier mit Zeile 1 "
             "beginnen, andernfalls wird das<br>Programm in einen undefinierte Zustand versetzt.</p>"
             "<p></p><p>Beispiel 2:</p>") +
-        beispiel2 +
-        QStringLiteral("<p></p><p>Der Import kann mit Zeile 0 anfangen.</p>"
-                       "<p>Einzelheiten beschreibt eine PDF-Datei auf der Fragen-und-Antworten-Seite der "
-                       "Internetseite des Herstellers.</p>"));
+        beispiel2 + QStringLiteral("<p></p><p>Der Import kann mit Zeile 0 anfangen.</p>") +
+        herstellerAbsatz());
+    RichEdit1->setOpenExternalLinks(true);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
