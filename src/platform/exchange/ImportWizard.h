@@ -1,0 +1,68 @@
+#pragma once
+// The import wizard: the file, its format (delimiter, quote, encoding, rows to skip, header row), the
+// mapping of its columns to the target's fields, and a preview of the rows as they will be stored.
+// What the fields are and how a value is stored the caller says; the wizard only asks.
+#include "Records.h"
+
+#include <QStringList>
+#include <QWizard>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QSpinBox;
+class QTableWidget;
+
+namespace exchange {
+
+struct ImportSettings {
+    QString path;
+    TextFormat format;
+    QStringList mapping; // per file column: the target field, or "" to leave it
+};
+
+class ImportWizard : public QWizard {
+    Q_OBJECT
+public:
+    // The file's columns mapped at first (header, header row given).
+    using AutoMap = std::function<QStringList(const QStringList& header, bool headerRow)>;
+    // A file row as stored, one text per file column ("" for columns left); false with a message.
+    using Preview = std::function<bool(const QStringList& row, const QStringList& mapping,
+                                       QStringList& stored, QString& error)>;
+    ImportWizard(const QStringList& targetFields, AutoMap autoMap, Preview preview,
+                 QWidget* parent = nullptr);
+    ImportSettings settings() const;
+
+    QLineEdit* EditDatei;
+    QComboBox* ComboTrenner;
+    QComboBox* ComboAnfuehrung;
+    QComboBox* ComboKodierung;
+    QSpinBox* SpinUeberspringen;
+    QCheckBox* CheckKopfzeile;
+    QPlainTextEdit* MemoRohtext;
+    QTableWidget* TabelleZuordnung;
+    QTableWidget* TabelleVorschau;
+    QLabel* LabelFehler;
+
+    // Builds the mapping page anew from the file (also when entering it).
+    void ladeZuordnung();
+    void ladeVorschau();
+
+protected:
+    void initializePage(int id) override;
+    bool validateCurrentPage() override;
+
+private:
+    TextFormat format() const;
+    void ladeRohtext();
+    QStringList m_fields;
+    AutoMap m_autoMap;
+    Preview m_preview;
+    QStringList m_header;
+};
+
+} // namespace exchange

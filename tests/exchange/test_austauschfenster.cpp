@@ -1,0 +1,138 @@
+// The import and export hosts driven through the dialog seams: the notice switched off, the wizard's
+// pages filled and confirmed into the address file, the export dialog writing a file; screenshots of
+// every page.
+#include "Screenshots.h"
+#include "core/AdressDatei.h"
+#include "core/Befehlsregister.h"
+#include "core/CoreFixture.h"
+#include "core/Datenbanken.h"
+#include "core/Fensterregister.h"
+#include "exchange/EMSExport1.h"
+#include "exchange/EMSImport1.h"
+#include "exchange/ImpHinweis1.h"
+#include "exchange/Registrierung.h"
+#include "platform/db/Database.h"
+#include "platform/exchange/ExportDialog.h"
+#include "platform/exchange/ImportWizard.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+class TestAustauschFenster : public QObject {
+    Q_OBJECT
+private slots:
+    void hinweisAbschalten_data() {
+        QTest::addColumn<bool>("haken");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<bool>("danach");
+        QTest::newRow("Haken und OK") << true << true << false;
+        QTest::newRow("ohne Haken") << false << true << true;
+        QTest::newRow("Haken, dann Esc") << true << false << true;
+    }
+    void hinweisAbschalten() {
+        QFETCH(bool, haken);
+        QFETCH(bool, ok);
+        QFETCH(bool, danach);
+        CoreFixture f;
+        f.openAll();
+        db::Database& lokal = f.dbs->TdbDatabase2;
+        QVERIFY(ImportHinweisZeigen(lokal));
+        ui::testing::DialogScript skript;
+        skript.on("ImpHinweis1", [&](QDialog* d) {
+            auto* h = static_cast<TImpHinweis1*>(d);
+            screenshots::save(h, "ImpHinweis1");
+            h->CheckBox1->setChecked(haken);
+            if (ok) h->cxButton1->click();
+        });
+        ui::execModal(new TImpHinweis1(lokal));
+        QCOMPARE(ImportHinweisZeigen(lokal), danach);
+    }
+
+    // "&Weiter" runs the wizard; its pages lead from the file to the rows written.
+    void importUeberDenAssistenten() {
+        CoreFixture f;
+        f.openAll();
+        CreateAdressDatei("kunden");
+        const QString pfad = f.path("adressen.csv");
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write("Name;ORT;Umsatz\nM\xFCller;K\xF6ln;1.234,50\nMeier;Bonn;7\n"); // Windows-1252
+        datei.close();
+        ui::testing::DialogScript skript;
+        ui::testing::MessageScript meldungen;
+        skript.on("ImportAssistent", [&](QDialog* d) {
+            auto* w = static_cast<exchange::ImportWizard*>(d);
+            w->EditDatei->setText(pfad);
+            screenshots::save(w, "ImportAssistent-Datei");
+            w->next();
+            QCOMPARE(w->ComboKodierung->currentText(), "Windows-1252 (ANSI)");
+            screenshots::save(w, "ImportAssistent-Format");
+            w->next();
+            auto* feld = qobject_cast<QComboBox*>(w->TabelleZuordnung->cellWidget(1, 1));
+            QCOMPARE(feld->currentText(), "Ort");
+            screenshots::save(w, "ImportAssistent-Zuordnung");
+            w->next();
+            QCOMPARE(w->TabelleVorschau->item(0, 2)->text(), "1.234,50");
+            QCOMPARE(w->LabelFehler->text(), "");
+            screenshots::save(w, "ImportAssistent-Vorschau");
+            w->accept();
+        });
+        skript.on("EMSImport1", [&](QDialog* d) {
+            screenshots::save(d, "EMSImport1");
+            static_cast<TEMSImport1*>(d)->Button2->click();
+        });
+        auto* host = new TEMSImport1("kunden");
+        ui::execModal(host);
+        QCOMPARE(meldungen.texts(), QStringList{"2 Zeilen wurden importiert."});
+        QCOMPARE(
+            f.dbs->TdbDatabase5.scalar("SELECT group_concat(Name || '/' || Ort, ',') FROM kunden").toString(),
+            "Müller/Köln,Meier/Bonn");
+    }
+
+    void exportUeberDenDialog() {
+        CoreFixture f;
+        f.openAll();
+        CreateAdressDatei("kunden");
+        f.dbs->TdbDatabase5.exec("INSERT INTO kunden (Name, Ort) VALUES ('Müller', 'Köln')");
+        registriereExchange(Fensterregister::instanz(), Befehlsregister::instanz());
+        const QString pfad = f.path("aus.html");
+        ui::testing::DialogScript skript;
+        ui::testing::MessageScript meldungen;
+        skript.on("ExportDialog", [&](QDialog* d) {
+            auto* e = static_cast<exchange::ExportDialog*>(d);
+            screenshots::save(e, "ExportDialog");
+            e->ComboFormat->setCurrentIndex(e->ComboFormat->findData(int(exchange::ExportFormat::Html)));
+            e->EditDatei->setText(pfad);
+            e->BtnExportieren->click();
+        });
+        skript.on("EMSExport1", [&](QDialog* d) {
+            auto* h = static_cast<TEMSExport1*>(d);
+            QCOMPARE(h->Edit1->text(), "kunden");
+            QCOMPARE(h->windowTitle(), "Export von kunden");
+            screenshots::save(h, "EMSExport1");
+            h->BitBtn1->click();
+        });
+        Fensterregister::Aufruf a;
+        a.tabelle = "kunden";
+        a.caption = "Export von kunden";
+        Fensterregister::instanz().zeige("TEMSExport1", a);
+        QCOMPARE(meldungen.texts(), QStringList{"1 Zeilen wurden in die Datei aus.html exportiert."});
+        QFile html(pfad);
+        QVERIFY(html.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(html.readAll()).contains("<td>Köln</td>"));
+        // A table that does not open: the host goes unshown and silent.
+        a.tabelle = "fehlt";
+        Fensterregister::instanz().zeige("TEMSExport1", a);
+        QCOMPARE(skript.opened(), QStringList({"EMSExport1", "ExportDialog"}));
+        QCOMPARE(meldungen.texts().size(), 1);
+    }
+};
+
+QTEST_MAIN(TestAustauschFenster)
+#include "test_austauschfenster.moc"

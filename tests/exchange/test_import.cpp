@@ -1,0 +1,346 @@
+// Importing files into the main table of an address file: the readers' forms, mapping, values in the
+// program's forms, faults named by line and column with nothing written, cancel, and random input.
+#include "core/AdressDatei.h"
+#include "core/CoreFixture.h"
+#include "core/Datenbanken.h"
+#include "exchange/DatenImport.h"
+#include "platform/archive/Archive.h"
+#include "platform/db/Database.h"
+#include "platform/db/Progress.h"
+#include "platform/db/RowStream.h"
+#include "platform/exchange/Export.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+
+void schreibe(const QString& pfad, const QByteArray& inhalt) {
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(inhalt);
+}
+
+// The rows of the table as "a|b|c" over the given fields, in the order written.
+QStringList zeilen(db::Database& d, const QString& tabelle, const QString& felder) {
+    QStringList aus;
+    db::RowStream s(d, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(felder, tabelle));
+    const int n = int(felder.count(QLatin1Char(',')) + 1);
+    while (s.next()) {
+        QStringList z;
+        for (int i = 0; i < n; ++i)
+            z << (s.isNull(i) ? QStringLiteral("NULL") : s.asString(i));
+        aus << z.join(QLatin1Char('|'));
+    }
+    return aus;
+}
+
+struct Umgebung {
+    CoreFixture f;
+    db::Database* adressen = nullptr;
+    Umgebung() {
+        f.openAll();
+        CreateAdressDatei(QStringLiteral("kunden"));
+        adressen = &f.dbs->TdbDatabase5;
+    }
+    austausch::ImportErgebnis importiere(const QByteArray& inhalt, exchange::TextFormat format = {},
+                                         db::Progress* p = nullptr, int stapel = 2000) {
+        const QString pfad = f.path(QStringLiteral("import.csv"));
+        QFile::remove(pfad);
+        QFile file(pfad);
+        file.open(QIODevice::WriteOnly);
+        file.write(inhalt);
+        file.close();
+        austausch::ImportQuelle q{pfad, format};
+        // A file whose header cannot be read is refused by the import itself.
+        QStringList zuordnung{QStringLiteral("Name")};
+        try {
+            auto quelle = austausch::oeffneQuelle(q);
+            zuordnung = austausch::zuordnen(quelle->header(), format.headerRow,
+                                            austausch::importFelder(*adressen, QStringLiteral("kunden")));
+        } catch (const exchange::ReadError&) {
+        }
+        return austausch::importieren(*adressen, QStringLiteral("kunden"), q, zuordnung, p, stapel);
+    }
+    qint64 anzahl() { return adressen->rowCount(QStringLiteral("kunden")); }
+};
+
+// Cancels once the writing has reached `ab` rows.
+class AbbruchBeim : public db::Progress {
+public:
+    AbbruchBeim(qint64 ab, qint64 gesamt) : m_ab(ab), m_gesamt(gesamt) {}
+    void step(qint64 done, qint64 total) override {
+        if (total == m_gesamt) m_done = done;
+    }
+    bool cancelled() override { return m_done >= m_ab; }
+
+private:
+    qint64 m_ab, m_gesamt, m_done = -1;
+};
+
+} // namespace
+
+class TestImport : public QObject {
+    Q_OBJECT
+private slots:
+    void dateien_data() {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<char>("trenner");
+        QTest::addColumn<int>("kodierung");
+        QTest::addColumn<bool>("kopf");
+        QTest::addColumn<QString>("felder");
+        QTest::addColumn<QStringList>("erwartet");
+        QTest::addColumn<qint64>("gekuerzt");
+        const int utf8 = int(exchange::Encoding::Utf8), cp1252 = int(exchange::Encoding::Windows1252);
+        QTest::newRow("semikolon, Kopf in anderer Schreibung")
+            << QByteArray("name;ORT\r\nMüller;Köln\r\nMeier;Bonn\r\n") << ';' << utf8 << true << "Name, Ort"
+            << QStringList{"Müller|Köln", "Meier|Bonn"} << qint64(0);
+        QTest::newRow("Komma, Tab") << QByteArray("Name\tOrt\nA,B\tC\n") << '\t' << utf8 << true
+                                    << "Name, Ort" << QStringList{"A,B|C"} << qint64(0);
+        QTest::newRow("Anführung mit ; und Zeilenumbruch")
+            << QByteArray("Name;Ort\n\"Meier; Co\";\"Zeile1\nZeile2 \"\"x\"\"\"\n") << ';' << utf8 << true
+            << "Name, Ort" << QStringList{"Meier; Co|Zeile1\nZeile2 \"x\""} << qint64(0);
+        QTest::newRow("BOM vor Windows-1252-Wahl")
+            << QByteArray("\xEF\xBB\xBFName;Ort\nÄrger;Öhringen\n") << ';' << cp1252 << true << "Name, Ort"
+            << QStringList{"Ärger|Öhringen"} << qint64(0);
+        QTest::newRow("Windows-1252") << QByteArray("Name;Ort\n\xC4rger \x80;M\xFCnchen\n") << ';' << cp1252
+                                      << true << "Name, Ort" << QStringList{"Ärger €|München"} << qint64(0);
+        // Without a header the columns fill the fields in the table's order: Erfasst, Geaendert, Bearbeiter.
+        QTest::newRow("nach Position")
+            << QByteArray("31.12.2024;1.2.2025;Anna\n") << ';' << utf8 << false
+            << "Erfasst, Geaendert, Bearbeiter" << QStringList{"2024-12-31|2025-02-01|Anna"} << qint64(0);
+        QTest::newRow("Null, Zahl, Datum, Zeit, Wahrheitswert")
+            << QByteArray("Umsatz;GebDat;LTKontakt;SBrief;Name\n1.234,50;31.12.2024;14:30;True;Null\n"
+                          "-7;Null;9:05:10;False;x\n")
+            << ';' << utf8 << true << "Umsatz, GebDat, LTKontakt, SBrief, Name"
+            << QStringList{"1234.5|2024-12-31|14:30:00|1|NULL", "-7.0|NULL|09:05:10|0|x"} << qint64(0);
+        QTest::newRow("zu langer Text wird gekürzt und gezählt")
+            << QByteArray("Plz;Ort\n123456789;A\n12345;B\n") << ';' << utf8 << true << "Plz, Ort"
+            << QStringList{"12345678|A", "12345|B"} << qint64(1);
+        // Link numbers of the file are no target: the numbering gives each address its own.
+        QTest::newRow("Adr1Lfdnr und Lfdnr bleiben frei")
+            << QByteArray("Lfdnr;Adr1Lfdnr;Name\n77;5;A\n") << ';' << utf8 << true << "Lfdnr, Adr1Lfdnr, Name"
+            << QStringList{"1|NULL|A"} << qint64(0);
+    }
+    void dateien() {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(char, trenner);
+        QFETCH(int, kodierung);
+        QFETCH(bool, kopf);
+        QFETCH(QString, felder);
+        QFETCH(QStringList, erwartet);
+        QFETCH(qint64, gekuerzt);
+        Umgebung u;
+        exchange::TextFormat format;
+        format.delimiter = trenner;
+        format.encoding = exchange::Encoding(kodierung);
+        format.headerRow = kopf;
+        const auto e = u.importiere(inhalt, format);
+        QVERIFY2(e.fehler.isEmpty(), qPrintable(e.fehler));
+        QCOMPARE(e.importiert, qint64(erwartet.size()));
+        QCOMPARE(e.gekuerzt, gekuerzt);
+        QCOMPARE(zeilen(*u.adressen, "kunden", felder), erwartet);
+        if (gekuerzt) QVERIFY(austausch::abschlussText(e).contains("gekürzt"));
+    }
+
+    void zeilenVorDemKopfUeberspringen() {
+        Umgebung u;
+        exchange::TextFormat format;
+        format.skipRows = 2;
+        const auto e = u.importiere("Export vom 1.1.\n\nName;Ort\nA;B\n", format);
+        QVERIFY2(e.fehler.isEmpty(), qPrintable(e.fehler));
+        QCOMPARE(zeilen(*u.adressen, "kunden", "Name, Ort"), QStringList{"A|B"});
+    }
+
+    void fehlerNennenZeileUndSpalte_data() {
+        QTest::addColumn<QByteArray>("inhalt");
+        QTest::addColumn<QString>("ort");
+        QTest::addColumn<QString>("wert");
+        const QByteArray kopf = "Name;Umsatz;GebDat\n";
+        QTest::newRow("Punkt als Dezimalzeichen") << kopf + "A;1;1.1.2020\nB;1234.5;1.1.2020\n"
+                                                  << "Zeile 3, Spalte 2"
+                                                  << "1234.5";
+        QTest::newRow("Datum") << kopf + "A;1;31.02.2024\n"
+                               << "Zeile 2, Spalte 3"
+                               << "31.02.2024";
+        QTest::newRow("offenes Anführungszeichen") << kopf + "A;1;1.1.2020\n\"B;2;1.1.2020\n"
+                                                   << "Zeile 3, Spalte 1"
+                                                   << "Anführungszeichen";
+        QTest::newRow("Zeichen nach dem Anführungszeichen") << kopf + "\"A\"x;1;1.1.2020\n"
+                                                            << "Zeile 2, Spalte 1"
+                                                            << "Anführungszeichen";
+        QTest::newRow("ungültiges UTF-8") << kopf + "A;1;1.1.2020\n\xC3\x28;2;1.1.2020\n"
+                                          << "Zeile 3, Spalte 1"
+                                          << "UTF-8";
+        QTest::newRow("Feldanzahl") << kopf + "A;1;1.1.2020\nB;2\n"
+                                    << "Zeile 3:"
+                                    << "2 Felder";
+        QTest::newRow("Nullzeichen") << kopf + "A;1;1.1.2020\nB" + QByteArray(1, '\0') + "x;2;1.1.2020\n"
+                                     << "Zeile 3, Spalte 1"
+                                     << "Nullzeichen";
+    }
+    void fehlerNennenZeileUndSpalte() {
+        QFETCH(QByteArray, inhalt);
+        QFETCH(QString, ort);
+        QFETCH(QString, wert);
+        Umgebung u;
+        const auto e = u.importiere(inhalt);
+        QVERIFY(e.fehler.contains(ort));
+        QVERIFY2(e.fehler.contains(wert), qPrintable(e.fehler));
+        QCOMPARE(e.importiert, 0);
+        QCOMPARE(u.anzahl(), 0);
+        QVERIFY(austausch::abschlussText(e).endsWith("Es wurde nichts importiert."));
+    }
+
+    // A cancel keeps the batches written; the message says how many of how many.
+    void abbrechenBehaeltFertigeStapel() {
+        Umgebung u;
+        QByteArray inhalt = "Name;Ort\n";
+        for (int i = 0; i < 5000; ++i)
+            inhalt += "N" + QByteArray::number(i) + ";Ort\n";
+        AbbruchBeim abbruch(2000, 5000);
+        const auto e = u.importiere(inhalt, {}, &abbruch, 1000);
+        QVERIFY(e.abgebrochen);
+        QCOMPARE(e.importiert, 2000);
+        QCOMPARE(u.anzahl(), 2000);
+        QCOMPARE(austausch::abschlussText(e), "Abgebrochen: 2000 von 5000 Zeilen wurden importiert.");
+    }
+
+    // A batch that fails is undone alone; the batches before it stay.
+    void fehlerImStapelNimmtNurDiesenZurueck() {
+        Umgebung u;
+        QByteArray inhalt = "Name\n";
+        for (int i = 0; i < 2500; ++i)
+            inhalt += "N" + QByteArray::number(i) + "\n";
+        u.adressen->exec(R"(CREATE TRIGGER stopp BEFORE INSERT ON kunden WHEN NEW.Name = 'N2100'
+                            BEGIN SELECT RAISE(ABORT, 'kaputt'); END)");
+        const auto e = u.importiere(inhalt, {}, nullptr, 1000);
+        QCOMPARE(e.importiert, 2000);
+        QCOMPARE(u.anzahl(), 2000);
+        QVERIFY(e.details.contains("kaputt"));
+        QVERIFY(austausch::abschlussText(e).endsWith("Abgebrochen: 2000 von 2500 Zeilen wurden importiert."));
+    }
+
+    // Random input never crashes: either a German message and the table unchanged, or rows imported.
+    void zufaelligeDateien() {
+        Umgebung u;
+        QRandomGenerator rnd(4711);
+        const QByteArray gut = "Name;Ort;Umsatz\nMüller;Köln;1,5\n";
+        for (int fall = 0; fall < 120; ++fall) {
+            QByteArray b;
+            switch (fall % 6) {
+            case 0: // random bytes
+                b.resize(rnd.bounded(1, 4000));
+                for (char& c : b)
+                    c = char(rnd.bounded(256));
+                break;
+            case 1: // broken quotes
+                b = gut;
+                for (int i = 0; i < 5; ++i)
+                    b.insert(rnd.bounded(int(b.size())), '"');
+                break;
+            case 2: // another encoding than chosen
+                b = QByteArray("Name;Ort\nM\xFCller;K\xF6ln\n");
+                break;
+            case 3: // NUL bytes
+                b = gut;
+                b[rnd.bounded(int(b.size()))] = '\0';
+                break;
+            case 4: // random cuts and repeats of a good file
+                b = gut.repeated(rnd.bounded(1, 50));
+                b.truncate(rnd.bounded(int(b.size())));
+                break;
+            case 5: // single bytes changed
+                b = gut.repeated(10);
+                for (int i = 0; i < 8; ++i)
+                    b[rnd.bounded(int(b.size()))] = char(rnd.bounded(256));
+                break;
+            }
+            const qint64 vorher = u.anzahl();
+            const auto e = u.importiere(b);
+            if (!e.fehler.isEmpty()) {
+                QVERIFY2(e.fehler.contains("Zeile") || e.fehler.contains("Datei") ||
+                             e.fehler.contains("Spalte"),
+                         qPrintable(e.fehler));
+                QCOMPARE(u.anzahl(), vorher);
+            } else {
+                QCOMPARE(u.anzahl(), vorher + e.importiert);
+            }
+        }
+        // A 10 MB line: one field far beyond every text field, and an unclosed quote over it.
+        QByteArray lang = "Name;Ort\n" + QByteArray(10 * 1024 * 1024, 'x') + ";B\n";
+        auto e = u.importiere(lang);
+        QVERIFY2(e.fehler.isEmpty(), qPrintable(e.fehler));
+        QCOMPARE(e.gekuerzt, 1);
+        const qint64 vorher = u.anzahl();
+        e = u.importiere("Name;Ort\n\"" + QByteArray(10 * 1024 * 1024, 'x') + ";B\n");
+        QVERIFY(e.fehler.contains("Zeile 2, Spalte 1"));
+        QCOMPARE(u.anzahl(), vorher);
+    }
+
+    // A workbook as spreadsheet programs write it: shared texts, a date style, a gap in the rows.
+    void xlsxBlatt() {
+        Umgebung u;
+        QTemporaryDir d;
+        auto datei = [&](const QString& name, const QByteArray& inhalt) {
+            QDir(d.path()).mkpath(QFileInfo(name).path());
+            QFile f(d.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(inhalt);
+        };
+        datei("[Content_Types].xml", "<Types/>");
+        datei(
+            "xl/workbook.xml",
+            R"(<workbook xmlns:r="r"><sheets><sheet name="Adressen" sheetId="1" r:id="rId1"/></sheets></workbook>)");
+        datei("xl/_rels/workbook.xml.rels",
+              R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)");
+        datei("xl/sharedStrings.xml",
+              "<sst><si><t>Name</t></si><si><t>GebDat</t></si><si><r><t>Mül</t></r><r><t>ler</t></r></si>"
+              "<si><t>Umsatz</t></si><si><t>SBrief</t></si></sst>");
+        datei("xl/styles.xml",
+              R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="dd/mm/yyyy"/></numFmts>
+              <cellXfs><xf numFmtId="0"/><xf numFmtId="164"/></cellXfs></styleSheet>)");
+        datei("xl/worksheets/sheet1.xml", R"(<worksheet><sheetData>
+              <row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>3</v></c><c r="D1" t="s"><v>4</v></c></row>
+              <row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2" s="1"><v>45657</v></c><c r="C2"><v>1234.5</v></c><c r="D2" t="b"><v>1</v></c></row>
+              <row r="4"><c r="A4" t="inlineStr"><is><t>Meier</t></is></c><c r="D4" t="b"><v>0</v></c></row>
+              </sheetData></worksheet>)");
+        const QString pfad = u.f.path("adressen.xlsx");
+        archive::writeFolder(d.path(), pfad);
+        austausch::ImportQuelle q{pfad, {}};
+        auto quelle = austausch::oeffneQuelle(q);
+        QCOMPARE(quelle->header(), (QStringList{"Name", "GebDat", "Umsatz", "SBrief"}));
+        const auto zuordnung =
+            austausch::zuordnen(quelle->header(), true, austausch::importFelder(*u.adressen, "kunden"));
+        auto e = austausch::importieren(*u.adressen, "kunden", q, zuordnung, nullptr);
+        QVERIFY2(e.fehler.isEmpty(), qPrintable(e.fehler));
+        QCOMPARE(zeilen(*u.adressen, "kunden", "Name, GebDat, Umsatz, SBrief"),
+                 (QStringList{"Müller|2024-12-31|1234.5|1", "Meier|NULL|NULL|0"}));
+
+        // Damaged: cut in half, or a zip header before random bytes.
+        QFile f(pfad);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray ganz = f.readAll();
+        f.close();
+        QRandomGenerator rnd(99);
+        QByteArray zufall("PK\x03\x04", 4);
+        for (int i = 0; i < 3000; ++i)
+            zufall += char(rnd.bounded(256));
+        for (const QByteArray& kaputt : {ganz.left(ganz.size() / 2), zufall}) {
+            QFile::remove(pfad);
+            schreibe(pfad, kaputt);
+            e = austausch::importieren(*u.adressen, "kunden", q, zuordnung, nullptr);
+            QVERIFY2(e.fehler.contains("keine lesbare xlsx-Arbeitsmappe"), qPrintable(e.fehler));
+            QCOMPARE(u.anzahl(), 2);
+        }
+    }
+
+    void kodierungRaten() {
+        QCOMPARE(exchange::guessEncoding("Name;Ort\nM\xC3\xBCller"), exchange::Encoding::Utf8);
+        QCOMPARE(exchange::guessEncoding("Name;Ort\nM\xFCller"), exchange::Encoding::Windows1252);
+        QCOMPARE(exchange::guessEncoding("\xEF\xBB\xBFName"), exchange::Encoding::Utf8);
+    }
+};
+
+QTEST_MAIN(TestImport)
+#include "test_import.moc"
