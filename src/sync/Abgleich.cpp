@@ -631,7 +631,9 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
         for (const auto& [an, schritt] :
              {std::pair{termine, &Terminabgleich::termine}, std::pair{aufgaben, &Terminabgleich::aufgaben}}) {
             if (!an) continue;
-            const bool fertig = (stufen.*schritt)(abbrechen, stapel);
+            // An appointment writes a few small rows: batches ten times an address batch keep the
+            // commits rare, and one still takes well under a second.
+            const bool fertig = (stufen.*schritt)(abbrechen, stapel * 10);
             if (fortschritt) fortschritt->step(++erledigt, gesamtSchritte);
             if (!fertig || (erledigt < gesamtSchritte && abbrechen())) {
                 erg.art = Ergebnis::Abgebrochen;

@@ -333,12 +333,13 @@ private slots:
                       "INSERT INTO Aufgabe1 (Startzeit, Endzeit, Aufgabe) SELECT '2024-02-01T10:00:00', "
                       "'2024-02-01T11:00:00', 'a' || i FROM z");
         AbbruchNach abbrechen(4);
-        const Ergebnis r = lauf({"CheckBox17", "CheckBox26"}, abgleich::Automatisch, 100, &abbrechen);
+        // Batches of 100 appointments (ten times the address batch).
+        const Ergebnis r = lauf({"CheckBox17", "CheckBox26"}, abgleich::Automatisch, 10, &abbrechen);
         QCOMPARE(r.art, Ergebnis::Abgebrochen);
         QCOMPARE(anzahl("a1term"), 400);
         QCOMPARE(anzahl("a1wterm"), 400);
         QCOMPARE(anzahl("Aufgabe1"), 0);
-        QCOMPARE(lauf({"CheckBox17", "CheckBox26"}, abgleich::Automatisch, 100).art, Ergebnis::Fertig);
+        QCOMPARE(lauf({"CheckBox17", "CheckBox26"}, abgleich::Automatisch, 10).art, Ergebnis::Fertig);
         QCOMPARE(anzahl("a1term"), 1200);
         QCOMPARE(anzahl("a1wterm"), 1200);
         QCOMPARE(anzahl("Aufgabe1"), 300);
@@ -347,7 +348,7 @@ private slots:
                      .toInt(),
                  0);
         const QString nachZwei = zielAbbild();
-        QCOMPARE(lauf({"CheckBox17", "CheckBox26"}, abgleich::Automatisch, 100).art, Ergebnis::Fertig);
+        QCOMPARE(lauf({"CheckBox17", "CheckBox26"}, abgleich::Automatisch, 10).art, Ergebnis::Fertig);
         QCOMPARE(zielAbbild(), nachZwei);
     }
 };
