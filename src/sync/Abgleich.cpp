@@ -543,6 +543,15 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     for (const Kasten* k : schluesselSpalten)
         qSchluessel.push_back(quellSp.index(QLatin1String(k->spalte), F));
 
+    {
+        Folgekontext k;
+        k.einstellungen = &e;
+        k.quelle = &qu;
+        k.ziel = &ziel;
+        k.fortschritt = fortschritt;
+        k.stapel = std::max(1, stapel);
+        folge.beginnen(k);
+    }
     zielZeile.emplace(ziel, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :k").arg(zielSp.liste(), q(F)));
     const QString zu = inNeben(F + QStringLiteral("zu"));
     quellZusatz.emplace(

@@ -47,12 +47,26 @@ public:
     virtual bool betrag(const QString& titel, double quelle, double ziel, double& neu) = 0;
 };
 
+struct Quelle;
+
+// What the dependent steps get of a run, once, after its checks and before its first address.
+struct Folgekontext {
+    const Einstellungen* einstellungen = nullptr;
+    const Quelle* quelle = nullptr;
+    db::Database* ziel = nullptr; // file 5, with file 4 joined as "neben" and file 3 as "stamm"
+    db::Progress* fortschritt = nullptr;
+    int stapel = 300;
+};
+
 // The dependent records of an address. They run inside the batch's transaction on the target
 // connection (file 5; file 4 joined as "neben", file 3 as "stamm"). The appointments and tasks are
 // stages of the run itself (Terminabgleich), after the address loop.
 class Folgeschritte {
 public:
     virtual ~Folgeschritte() = default;
+    // Before the first address: read what the steps match against. Nothing of the target has been
+    // written yet, and no transaction is open.
+    virtual void beginnen(const Folgekontext&) {}
     // A matched address: the dependent rows of source `quellNr` merged under target `zielNr`.
     virtual void abgleichen(const QString& datei, qint64 quellNr, qint64 zielNr) = 0;
     // An inserted address: every dependent row of `quellNr` copied under `zielNr`.

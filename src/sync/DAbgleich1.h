@@ -4,6 +4,7 @@
 // the current batch.
 #include "platform/ui/Form.h"
 #include "sync/Abgleich.h"
+#include "sync/Folgedaten.h"
 
 #include <QMap>
 
@@ -37,7 +38,7 @@ public:
     void BitBtn1Click();
     void BitBtn2Click();
     void BtnSp1Click();
-    // The dependent-record steps the run calls (the program's own do nothing yet).
+    // The dependent-record steps the run calls (tests put a recorder in place of the program's own).
     void setFolgeschritte(abgleich::Folgeschritte* f) { m_folge = f; }
     // Addresses per target transaction.
     void setStapel(int n) { m_stapel = n; }
@@ -53,8 +54,8 @@ protected:
 private:
     QString m_datei;
     std::vector<qint64> m_schluessel;
-    abgleich::KeineFolgeschritte m_keine;
-    abgleich::Folgeschritte* m_folge = &m_keine;
+    abgleich::Folgedaten m_eigene;
+    abgleich::Folgeschritte* m_folge = &m_eigene;
     int m_stapel = 300;
     bool m_aktiviert = false;
     bool m_laeuft = false;

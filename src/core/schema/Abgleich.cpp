@@ -1,5 +1,7 @@
 #include "Catalogue.h"
 
+#include <QUuid>
+
 namespace schema {
 
 // The transfer modes of this workstation: one row of FDag1 .. FDag80, none shipped; an empty
@@ -45,7 +47,13 @@ QList<TableSpec> abgleichTables3() {
     for (int i = 1; i <= 79; ++i)
         if (i <= 71 || i >= 76)
             t.fields << db::FieldDef{QStringLiteral("FDag%1").arg(i), db::FieldType::Integer, 0};
-    return {t};
+    // The identity of this data folder as a synchronisation source: a random key made with the file,
+    // under which targets keep which of their rows copy which of ours.
+    TableSpec ordner{"DagOrdner",
+                     {text("Kennung", 40)},
+                     {},
+                     {{{"Kennung", QUuid::createUuid().toString(QUuid::WithoutBraces)}}}};
+    return {t, ordner};
 }
 
 } // namespace schema
