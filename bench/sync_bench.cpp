@@ -1,6 +1,8 @@
 // The synchronisation run on two data folders holding the same addresses and supplement rows, keyed by
 // KdNr, a tenth of them changed in the source, every mode "automatisch übertragen"; the source's
-// appointments, half of them in the target already, each with an alarm row. Against the same work as
+// dependent rows (two contacts, a contact person and two sales entries an address, a secondary address
+// for a fifth; a new contact for each changed address); the source's appointments, half of them in
+// the target already, each with an alarm row. Against the same work as
 // plain SQL with both files attached, in one transaction; both targets are compared afterwards.
 //   bench_sync [addresses]   (default 100,000)
 #include "core/AdressDatei.h"
@@ -10,7 +12,9 @@
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 #include "sync/Abgleich.h"
+#include "sync/Folgedaten.h"
 #include "sync/Paarung.h"
+#include "sync/Zusatzdaten.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,6 +43,21 @@ void fuelle(db::Database& adr, db::Database& neben, int n) {
         QStringLiteral("INSERT INTO Kundenzu (ALfdnr, Adr1Lfdnr, Notiz, WVlGrund, Zeit) %1SELECT i, i, "
                        "'Kunde seit 2020', 'anrufen', '09:00:00' FROM z")
             .arg(fuellSql(n)));
+    // Two contacts, one contact person and two sales entries an address; a secondary address for a fifth.
+    neben.exec(QStringLiteral("INSERT INTO Kundenko (ALfdnr, Adr1Lfdnr, Art, Text, Bearbeiter, Datum) %1"
+                              "SELECT i, i, 'Anruf', 'Kontakt ' || i, 'Anna', '2024-01-01' FROM z "
+                              "UNION ALL SELECT i, i, 'Brief', 'Angebot', 'Ben', '2024-02-01' FROM z")
+                   .arg(fuellSql(n)));
+    neben.exec(QStringLiteral("INSERT INTO Kundenas (ALfdnr, Adr1Lfdnr, Vorname, Name, Fon1) %1SELECT i, i, "
+                              "'Max', 'Muster ' || i, '0221 ' || i FROM z")
+                   .arg(fuellSql(n)));
+    neben.exec(QStringLiteral("INSERT INTO Kundenuz (ALfdnr, Adr1Lfdnr, Datum, Text, Betrag) %1"
+                              "SELECT i, i, '2024-03-01', 'Lieferung', i * 2.5 FROM z "
+                              "UNION ALL SELECT i, i, '2024-04-01', 'Wartung', 99.9 FROM z")
+                   .arg(fuellSql(n)));
+    neben.exec(QStringLiteral("INSERT INTO KundenNn (KdLfdnr, Adr1Lfdnr, Firma1, Ort) %1SELECT i, i, "
+                              "'Filiale ' || i, 'Bonn' FROM z WHERE i % 5 = 0")
+                   .arg(fuellSql(n)));
     neben.exec(QStringLiteral("UPDATE Kundennr SET Nummer = %1").arg(n));
     tn.commit();
     ta.commit();
@@ -112,6 +131,51 @@ double rohesSql(const QString& ordner, const QString& quelle5, const QString& qu
     d.exec(QStringLiteral("UPDATE neben.Kundenzu AS t SET WVlGrund = s.WVlGrund, Zeit = s.Zeit "
                           "FROM qn.Kundenzu AS s WHERE t.Adr1Lfdnr = s.Adr1Lfdnr AND "
                           "(t.WVlGrund IS NOT s.WVlGrund OR t.Zeit IS NOT s.Zeit)"));
+
+    // The dependent rows: twins by running and link number paired and merged, the others appended
+    // with their pairing.
+    { abgleich::Paarung machen(d, QStringLiteral("neben"), kennung); }
+    for (const abgleich::Familie& fam : abgleich::familien()) {
+        const QString t = kDatei + QLatin1String(fam.endung);
+        const QString link = QLatin1String(fam.nummern.front());
+        QStringList setF, andersF, kopie;
+        for (const abgleich::Feld& f : fam.felder) {
+            const QString name = db::quoteName(QLatin1String(f.name));
+            kopie << name;
+            if (!f.abgleichen) continue;
+            setF << QStringLiteral("%1 = s.%1").arg(name);
+            andersF << QStringLiteral("t.%1 IS NOT s.%1").arg(name);
+        }
+        for (const char* nr : fam.nummern)
+            kopie << db::quoteName(QLatin1String(nr));
+        const QVariantMap kt{{QStringLiteral(":k"), kennung}, {QStringLiteral(":t"), t}};
+        d.exec(QStringLiteral("UPDATE neben.%1 AS t SET %2 FROM qn.%1 AS s WHERE t.Lfdnr = s.Lfdnr AND "
+                              "t.%3 = s.%3 AND (%4)")
+                   .arg(db::quoteName(t), setF.join(QStringLiteral(", ")), db::quoteName(link),
+                        andersF.join(QStringLiteral(" OR "))));
+        d.exec(QStringLiteral("INSERT INTO neben.DagPaar (Quelle, Tabelle, QLfdnr, ZLfdnr) SELECT :k, :t, "
+                              "s.Lfdnr, s.Lfdnr FROM qn.%1 AS s JOIN neben.%1 AS t ON t.Lfdnr = s.Lfdnr AND "
+                              "t.%2 = s.%2")
+                   .arg(db::quoteName(t), db::quoteName(link)),
+               kt);
+        d.exec(QStringLiteral("DROP TABLE IF EXISTS temp.neuF"));
+        d.exec(QStringLiteral("CREATE TEMP TABLE neuF AS SELECT s.Lfdnr AS q, row_number() OVER (ORDER BY "
+                              "s.Lfdnr) AS r FROM qn.%1 AS s WHERE NOT EXISTS (SELECT 1 FROM neben.%1 AS t "
+                              "WHERE t.Lfdnr = s.Lfdnr AND t.%2 = s.%2)")
+                   .arg(db::quoteName(t), db::quoteName(link)));
+        const qint64 basisF =
+            d.scalar(
+                 QStringLiteral("SELECT COALESCE((SELECT seq FROM neben.sqlite_sequence WHERE name = ?), 0)"),
+                 {}, {t})
+                .toLongLong();
+        d.exec(QStringLiteral("INSERT INTO neben.%1 (%2) SELECT %2 FROM qn.%1 WHERE Lfdnr IN (SELECT q FROM "
+                              "neuF) ORDER BY Lfdnr")
+                   .arg(db::quoteName(t), kopie.join(QStringLiteral(", "))));
+        d.exec(QStringLiteral("INSERT INTO neben.DagPaar (Quelle, Tabelle, QLfdnr, ZLfdnr) SELECT :k, :t, q, "
+                              "%1 + r FROM neuF")
+                   .arg(basisF),
+               kt);
+    }
 
     // Appointments: the twins by start and end paired and merged, the others appended with their key
     // text, their alarm rows and their pairing.
@@ -197,6 +261,9 @@ QString abbild(const QString& ordner) {
     };
     lesen(QStringLiteral("Kunden"), QStringLiteral("Lfdnr"));
     lesen(QStringLiteral("neben.Kundenzu"), QStringLiteral("Adr1Lfdnr"));
+    for (const char* t : {"Kundenko", "Kundenas", "Kundenuz", "KundenNn"})
+        lesen(QStringLiteral("neben.") + QLatin1String(t), QStringLiteral("Lfdnr"));
+    lesen(QStringLiteral("neben.DagPaar"), QStringLiteral("Tabelle, QLfdnr, ZLfdnr"));
     lesen(QStringLiteral("stamm.a1term"), QStringLiteral("Lfdnr"));
     lesen(QStringLiteral("stamm.a1wterm"), QStringLiteral("TLfdnr, TermA, rowid"));
     lesen(QStringLiteral("stamm.DagPaar"), QStringLiteral("Tabelle, QLfdnr"));
@@ -220,6 +287,11 @@ int main(int argc, char** argv) {
     adr.exec(
         QStringLiteral("UPDATE Kunden SET Name = Name || ' neu', Umsatz = Umsatz + 1 WHERE Lfdnr % 10 = 0"));
     neben.exec(QStringLiteral("UPDATE Kundenzu SET WVlGrund = 'schreiben' WHERE Adr1Lfdnr % 10 = 0"));
+    neben.exec(
+        QStringLiteral("INSERT INTO Kundenko (ALfdnr, Adr1Lfdnr, Art, Text, Bearbeiter, Datum, Gruppe, "
+                       "Name) %1SELECT i, i, 'Besuch', 'neu', 'Anna', '2024-07-01', 'A', 'N' FROM z "
+                       "WHERE i % 10 = 0")
+            .arg(fuellSql(n)));
     db::Database& stamm = *db::Database::byAlias(QStringLiteral("ADRDAT"));
     termine(stamm, 1, kTermine);
 
@@ -233,13 +305,15 @@ int main(int argc, char** argv) {
         q.schluessel.push_back(i);
     abgleich::Einstellungen e;
     e.pfad = f.path(QStringLiteral("ziel"));
-    e.angekreuzt = {QStringLiteral("CheckBox9"), QStringLiteral("CheckBox15"), QStringLiteral("CheckBox17")};
+    e.angekreuzt = {QStringLiteral("CheckBox9"),  QStringLiteral("CheckBox15"), QStringLiteral("CheckBox17"),
+                    QStringLiteral("CheckBox16"), QStringLiteral("CheckBox18"), QStringLiteral("CheckBox19"),
+                    QStringLiteral("CheckBox13")};
     struct KeineFragen : abgleich::Rueckfragen {
         bool text(const QString&, const QString&, const QString&, QString&) override { return false; }
         bool datum(const QString&, const QDate&, const QDate&, QDate&) override { return false; }
         bool betrag(const QString&, double, double, double&) override { return false; }
     } fragen;
-    abgleich::KeineFolgeschritte folge;
+    abgleich::Folgedaten folge;
 
     QElapsedTimer uhr;
     uhr.start();
