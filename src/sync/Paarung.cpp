@@ -48,14 +48,15 @@ QString Paarung::ordnerKennung(db::Database& quellStamm) {
 Paarung::Paarung(db::Database& ziel, QString schema, QString quelle)
     : m_ziel(ziel), m_schema(std::move(schema)), m_quelle(std::move(quelle)) {
     if (!m_ziel.tableExists(kTabelle, m_schema)) {
-        // A target row copies one source row; a source row is looked up by its number.
+        // A target row copies one source row; a source row is looked up by its number. The numbers
+        // lead: text columns compare through the German collation, which is slow for a key.
         m_ziel.createTable(
             kTabelle, felder(),
             {{QStringLiteral("DagPaar-00"),
-              {QStringLiteral("Quelle"), QStringLiteral("Tabelle"), QStringLiteral("ZLfdnr")},
+              {QStringLiteral("ZLfdnr"), QStringLiteral("Tabelle"), QStringLiteral("Quelle")},
               true},
              {QStringLiteral("DagPaar-01"),
-              {QStringLiteral("Quelle"), QStringLiteral("Tabelle"), QStringLiteral("QLfdnr")}}},
+              {QStringLiteral("QLfdnr"), QStringLiteral("Tabelle"), QStringLiteral("Quelle")}}},
             QString(), m_schema);
     }
     const QString t = ort(m_schema);

@@ -192,6 +192,7 @@ struct Zusatzdaten::Strang {
     std::unique_ptr<db::WriteStatement> einfuegen;
     QHash<qint64, qint64> link; // target Lfdnr -> Adr1Lfdnr
     QHash<qint64, int> anzahl;  // target Adr1Lfdnr -> rows
+    QStringList marken;         // the insert's value names, per field
 
     explicit Strang(const Familie& f) : familie(f) {}
 
@@ -244,6 +245,7 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
             namen << db::quoteName(d.name);
             marken << QStringLiteral(":f%1").arg(marken.size());
         }
+        s->marken = marken;
         for (const char* n : f.nummern) {
             namen << db::quoteName(QLatin1String(n));
             marken << QStringLiteral(":nr");
@@ -274,18 +276,21 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
 Zusatzdaten::~Zusatzdaten() = default;
 
 void Zusatzdaten::abgleichen(qint64 quellNr, qint64 zielNr) {
+    // An address without a link number has no rows: rows without one belong to no address.
+    if (quellNr <= 0) return;
     for (auto& s : m_straenge)
         zeilen(*s, quellNr, zielNr, true);
 }
 
 void Zusatzdaten::kopieren(qint64 quellNr, qint64 zielNr) {
+    if (quellNr <= 0) return;
     for (auto& s : m_straenge)
         zeilen(*s, quellNr, zielNr, false);
 }
 
 qint64 Zusatzdaten::einfuegen(Strang& s, const Werte& w, qint64 nr) {
     for (int i = 0; i < w.size(); ++i)
-        s.einfuegen->bind(QStringLiteral(":f%1").arg(i), passend(w[i], s.zielDefs[size_t(i)]));
+        s.einfuegen->bind(s.marken[i], passend(w[i], s.zielDefs[size_t(i)]));
     s.einfuegen->bind(QStringLiteral(":nr"), nr);
     s.einfuegen->run();
     const qint64 neu = m_ziel.lastInsertId();
@@ -316,13 +321,11 @@ void Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) 
                 }
             }
             // Else the row of the same running number under this address, unless it copies
-            // another source row: a target made as a copy of the source matches that way.
+            // another source row: a target made as a copy of the source matches that way, at every
+            // run, so that pairing is not written down.
             if (!zwilling && s.link.value(q, -1) == zielNr) {
                 const std::optional<qint64> p = m_paarung.quelleVon(s.tabelle, q);
-                if (!p || *p == q) {
-                    zwilling = q;
-                    m_paarung.hinzufuegen(s.tabelle, q, q);
-                }
+                if (!p || *p == q) zwilling = q;
             }
         }
         if (zwilling) {

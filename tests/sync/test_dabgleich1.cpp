@@ -113,6 +113,10 @@ private slots:
         f->quellAdresse({{"KdNr", "1"}, {"Name", "Neu"}, {"Adr1Lfdnr", 1}});
         f->quellAdresse({{"KdNr", "2"}, {"Name", "Geändert"}, {"Adr1Lfdnr", 2}});
         f->zielAdresse({{"KdNr", "2"}, {"Name", "Alt"}, {"Adr1Lfdnr", 5}});
+        for (int nr : {1, 2})
+            AbgleichFixture::einfuegen(
+                f->eigen("NEBENDAT"), "Kundenko",
+                {{"Adr1Lfdnr", nr}, {"ALfdnr", nr}, {"Art", QString("Anruf %1").arg(nr)}});
         DialogScript s;
         MessageScript m;
         s.on("DAbgleich1", [&](QDialog* d) {
@@ -131,6 +135,7 @@ private slots:
             kind<QLineEdit>(d, "AdvEdit2")->setText(f->ziel());
             kind<QCheckBox>(d, "CheckBox9")->setChecked(true);
             kind<QCheckBox>(d, "CheckBox15")->setChecked(true);
+            kind<QCheckBox>(d, "CheckBox16")->setChecked(true);
             klick(d, "BtnSp1");
         });
         befehl();
@@ -138,6 +143,13 @@ private slots:
         QCOMPARE(
             AbgleichFixture::wert(*f->z5, "SELECT group_concat(KdNr || Name, ',') FROM Kunden").toString(),
             QString("2Geändert,1Neu"));
+        // The contacts went along, each under its target address's link number.
+        QCOMPARE(AbgleichFixture::wert(*f->z4, "SELECT group_concat(Art, ',') FROM (SELECT Art FROM Kundenko "
+                                               "ORDER BY Lfdnr)")
+                     .toString(),
+                 QString("Anruf 1,Anruf 2"));
+        QCOMPARE(
+            AbgleichFixture::wert(*f->z4, "SELECT Adr1Lfdnr FROM Kundenko WHERE Art = 'Anruf 2'").toInt(), 5);
     }
 
     // The prompts: what each answers for what the user does, and its caption.

@@ -1,8 +1,8 @@
 // The contacts, contact persons, secondary addresses and sales entries of synchronised addresses, on
 // two real data folders: field merges by mode and kind, inserts and their numbers, the option boxes,
 // finding a copy again at the next run, and the check of the target's tables before the first write.
-#include "sync/AbgleichFixture.h"
 #include "platform/db/RowStream.h"
+#include "sync/AbgleichFixture.h"
 #include "sync/Folgedaten.h"
 #include "sync/Zusatzdaten.h"
 
@@ -188,6 +188,46 @@ private slots:
         QCOMPARE(protokoll(), QStringList());
     }
 
+    // The kinds the address families do not use (appointments and tasks do): what one field merge
+    // writes, "-" for nothing.
+    void regeln_data() {
+        QTest::addColumn<int>("regel");
+        QTest::addColumn<int>("zwei");
+        QTest::addColumn<int>("modus");
+        QTest::addColumn<QVariant>("quelle");
+        QTest::addColumn<QVariant>("ziel");
+        QTest::addColumn<QString>("soll");
+        const int z16 = int(abgleich::Regel::Zahl16), zahl = int(abgleich::Regel::Zahl),
+                  text = int(abgleich::Regel::Text), regel = int(abgleich::Zwei::Regel),
+                  wie1 = int(abgleich::Zwei::WieEins);
+        QTest::newRow("16 bits equal") << z16 << regel << 1 << QVariant(1) << QVariant(65537) << "-";
+        QTest::newRow("16 bits differ, whole value written")
+            << z16 << regel << 0 << QVariant(65538) << QVariant(1) << "65538";
+        QTest::newRow("16 bits, mode 2") << z16 << regel << 2 << QVariant(2) << QVariant(1) << "-";
+        QTest::newRow("integer, mode 1")
+            << zahl << regel << 1 << QVariant(70000) << QVariant(4464) << "70000";
+        QTest::newRow("integer empty reads 0") << zahl << regel << 1 << QVariant() << QVariant(0) << "-";
+        QTest::newRow("integer, mode 3") << zahl << regel << 3 << QVariant(2) << QVariant(1) << "-";
+        QTest::newRow("text replaced under mode 2")
+            << text << wie1 << 2 << QVariant("W") << QVariant("T") << "W";
+        QTest::newRow("text replaced, mode 0 empty")
+            << text << wie1 << 0 << QVariant("") << QVariant("T") << "-";
+    }
+    void regeln() {
+        QFETCH(int, regel);
+        QFETCH(int, zwei);
+        QFETCH(int, modus);
+        QFETCH(QVariant, quelle);
+        QFETCH(QVariant, ziel);
+        QFETCH(QString, soll);
+        const std::vector<abgleich::Feld> felder{
+            {"F", abgleich::Regel(regel), 79, true, abgleich::Zwei(zwei)}};
+        abgleich::Modi m{};
+        m[79] = modus;
+        const auto neu = abgleich::vergleichen(felder, {quelle}, {ziel}, m);
+        QCOMPARE(neu.empty() ? QString("-") : neu.front().second.toString(), soll);
+    }
+
     // Fields a merge never touches, whatever the source holds.
     void nieUebertragen() {
         paar();
@@ -291,6 +331,15 @@ private slots:
             QCOMPARE(f->z4->rowCount(f->datei + kEndungen[i]), i == aus ? 0 : 2);
     }
 
+    // Rows without a link number belong to no address: an address without one carries none.
+    void ohneNummer() {
+        f->quellAdresse({{"KdNr", "1"}, {"Name", "A"}, {"Adr1Lfdnr", 0}});
+        f->zielAdresse({{"KdNr", "1"}, {"Name", "A"}, {"Adr1Lfdnr", 50}});
+        quellZeile("ko", {{"Adr1Lfdnr", 0}, {"Art", "verwaist"}});
+        fertig(lauf());
+        QCOMPARE(f->z4->rowCount("Kundenko"), 0);
+    }
+
     // A target made as a file copy of the source: every row matches its own running number, nothing
     // is written or inserted, now or at the next run.
     void kopieAlsZiel() {
@@ -300,7 +349,10 @@ private slots:
             for (const QString& e : kEndungen)
                 quellZeile(e, {{"Adr1Lfdnr", 5 + i % 2},
                                {e == "Nn" ? "KdLfdnr" : "ALfdnr", 5 + i % 2},
-                               {e == "Nn" ? "Firma1" : "Text", QString("t%1").arg(i)}});
+                               {e == "Nn"   ? "Firma1"
+                                : e == "as" ? "Name"
+                                            : "Text",
+                                QString("t%1").arg(i)}});
         // Numbers with gaps, as deletions leave them.
         quellNeben().exec("DELETE FROM Kundenko WHERE Lfdnr % 7 = 0");
         f->z3.reset();
