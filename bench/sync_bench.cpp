@@ -132,8 +132,8 @@ double rohesSql(const QString& ordner, const QString& quelle5, const QString& qu
                           "FROM qn.Kundenzu AS s WHERE t.Adr1Lfdnr = s.Adr1Lfdnr AND "
                           "(t.WVlGrund IS NOT s.WVlGrund OR t.Zeit IS NOT s.Zeit)"));
 
-    // The dependent rows: twins by running and link number paired and merged, the others appended
-    // with their pairing.
+    // The dependent rows: twins by running and link number merged (a copy's rows need no pairing),
+    // the others appended with their pairing.
     { abgleich::Paarung machen(d, QStringLiteral("neben"), kennung); }
     for (const abgleich::Familie& fam : abgleich::familien()) {
         const QString t = kDatei + QLatin1String(fam.endung);
@@ -153,11 +153,6 @@ double rohesSql(const QString& ordner, const QString& quelle5, const QString& qu
                               "t.%3 = s.%3 AND (%4)")
                    .arg(db::quoteName(t), setF.join(QStringLiteral(", ")), db::quoteName(link),
                         andersF.join(QStringLiteral(" OR "))));
-        d.exec(QStringLiteral("INSERT INTO neben.DagPaar (Quelle, Tabelle, QLfdnr, ZLfdnr) SELECT :k, :t, "
-                              "s.Lfdnr, s.Lfdnr FROM qn.%1 AS s JOIN neben.%1 AS t ON t.Lfdnr = s.Lfdnr AND "
-                              "t.%2 = s.%2")
-                   .arg(db::quoteName(t), db::quoteName(link)),
-               kt);
         d.exec(QStringLiteral("DROP TABLE IF EXISTS temp.neuF"));
         d.exec(QStringLiteral("CREATE TEMP TABLE neuF AS SELECT s.Lfdnr AS q, row_number() OVER (ORDER BY "
                               "s.Lfdnr) AS r FROM qn.%1 AS s WHERE NOT EXISTS (SELECT 1 FROM neben.%1 AS t "
