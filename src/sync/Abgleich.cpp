@@ -7,6 +7,8 @@
 #include "platform/db/Progress.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
+#include "sync/Paarung.h"
+#include "sync/Terminabgleich.h"
 
 #include <QHash>
 
@@ -519,6 +521,9 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     for (const Kasten& k : schluesselKaesten())
         if (e.an(k.name)) schluesselSpalten.push_back(&k);
     const qint64 n = qint64(qu.schluessel.size());
+    const bool termine = e.an("CheckBox17"), aufgaben = e.an("CheckBox26");
+    // One step per address and one per stage of the appointments and tasks.
+    const qint64 gesamtSchritte = n + (termine ? 1 : 0) + (aufgaben ? 1 : 0);
     if (schluesselSpalten.empty() && n > 0) {
         erg.art = Ergebnis::Meldung;
         erg.meldung = QStringLiteral("es wurden keine Identifizierungsfelder bestimmt");
@@ -605,7 +610,7 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
                     ++geschrieben;
                     ++erg.eingefuegt;
                 }
-                if (fortschritt) fortschritt->step(erledigt, n);
+                if (fortschritt) fortschritt->step(erledigt, gesamtSchritte);
             }
             qu.adressen->commit();
             const bool abbruch = fortschritt && ende < n && fortschritt->cancelled();
@@ -626,13 +631,30 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     zielZeile.reset();
     quellZusatz.reset();
     zielZusatz.reset();
-    for (const auto& [kasten, schritt] : {std::pair{"CheckBox17", &Folgeschritte::termine},
-                                          std::pair{"CheckBox26", &Folgeschritte::aufgaben}}) {
-        if (!e.an(kasten)) continue;
-        db::Database::Transaction tx(ziel, true);
-        (folge.*schritt)();
-        tx.commit();
+
+    // Every appointment, then every task, in batches of their own.
+    if (!termine && !aufgaben) return erg;
+    const auto abbrechen = [&] { return fortschritt && fortschritt->cancelled(); };
+    Terminabgleich stufen(*qu.stamm, ziel, ZielStammSchema(), qu.modi[79], Paarung::ordnerKennung(*qu.stamm));
+    try {
+        for (const auto& [an, schritt] :
+             {std::pair{termine, &Terminabgleich::termine}, std::pair{aufgaben, &Terminabgleich::aufgaben}}) {
+            if (!an) continue;
+            // An appointment writes a few small rows: batches ten times an address batch keep the
+            // commits rare, and one still takes well under a second.
+            const bool fertig = (stufen.*schritt)(abbrechen, stapel * 10);
+            if (fortschritt) fortschritt->step(++erledigt, gesamtSchritte);
+            if (!fertig || (erledigt < gesamtSchritte && abbrechen())) {
+                erg.art = Ergebnis::Abgebrochen;
+                break;
+            }
+        }
+    } catch (...) {
+        if (ziel.inTransaction()) ziel.rollback();
+        throw;
     }
+    const Terminabgleich::Zahlen z = stufen.zahlen();
+    erg.termine = z.abgeglichen + z.eingefuegt;
     return erg;
 }
 

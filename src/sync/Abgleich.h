@@ -58,8 +58,9 @@ struct Folgekontext {
     int stapel = 300;
 };
 
-// The dependent records of an address and the appointments and tasks. They run inside the batch's
-// transaction on the target connection (file 5; file 4 joined as "neben", file 3 as "stamm").
+// The dependent records of an address. They run inside the batch's transaction on the target
+// connection (file 5; file 4 joined as "neben", file 3 as "stamm"). The appointments and tasks are
+// stages of the run itself (Terminabgleich), after the address loop.
 class Folgeschritte {
 public:
     virtual ~Folgeschritte() = default;
@@ -70,16 +71,12 @@ public:
     virtual void abgleichen(const QString& datei, qint64 quellNr, qint64 zielNr) = 0;
     // An inserted address: every dependent row of `quellNr` copied under `zielNr`.
     virtual void kopieren(const QString& datei, qint64 quellNr, qint64 zielNr) = 0;
-    virtual void termine() = 0;
-    virtual void aufgaben() = 0;
 };
 // Nothing: what the program does until the dependent records are carried.
 class KeineFolgeschritte : public Folgeschritte {
 public:
     void abgleichen(const QString&, qint64, qint64) override {}
     void kopieren(const QString&, qint64, qint64) override {}
-    void termine() override {}
-    void aufgaben() override {}
 };
 
 // What the run needs of the program.
@@ -100,6 +97,7 @@ struct Ergebnis {
     int abgeglichen = 0;
     int eingefuegt = 0;
     int uebersprungen = 0;
+    int termine = 0; // appointments and tasks merged or appended
 };
 
 // The run on an open target (Zielordner::verbindung()). Checks every table it will write before the

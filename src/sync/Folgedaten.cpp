@@ -32,8 +32,4 @@ void Folgedaten::kopieren(const QString&, qint64 quellNr, qint64 zielNr) {
     if (m_zusatz) m_zusatz->kopieren(quellNr, zielNr);
 }
 
-void Folgedaten::termine() {}
-
-void Folgedaten::aufgaben() {}
-
 } // namespace abgleich

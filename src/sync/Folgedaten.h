@@ -1,6 +1,6 @@
 #pragma once
-// The dependent steps of the synchronisation run: the rows of each address's companion tables, then
-// the appointments and the tasks with their alarm rows. Made once per dialog, ready for every run.
+// The dependent steps of the synchronisation run: the rows of each address's companion tables (the
+// appointments and tasks are the run's own stages). Made once per dialog, ready for every run.
 #include "sync/Abgleich.h"
 
 #include <memory>
@@ -18,8 +18,6 @@ public:
     void beginnen(const Folgekontext& k) override;
     void abgleichen(const QString& datei, qint64 quellNr, qint64 zielNr) override;
     void kopieren(const QString& datei, qint64 quellNr, qint64 zielNr) override;
-    void termine() override;
-    void aufgaben() override;
 
 protected:
     Folgekontext m_kontext;

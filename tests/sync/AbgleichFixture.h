@@ -135,6 +135,4 @@ struct Folgeprotokoll : abgleich::Folgeschritte {
     void kopieren(const QString& d, qint64 q, qint64 z) override {
         aufrufe << QStringLiteral("kopieren %1 %2 %3").arg(d).arg(q).arg(z);
     }
-    void termine() override { aufrufe << QStringLiteral("termine"); }
-    void aufgaben() override { aufrufe << QStringLiteral("aufgaben"); }
 };

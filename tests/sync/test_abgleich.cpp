@@ -367,7 +367,7 @@ private slots:
                  QString("Alt Neu/Alt Neu/Alt Neu/Erst"));
         QCOMPARE(folge.aufrufe,
                  QStringList({"abgleichen Kunden 1 10", "abgleichen Kunden 1 11", "abgleichen Kunden 1 12",
-                              "kopieren Kunden 2 1", "abgleichen Kunden 3 1", "termine", "aufgaben"}));
+                              "kopieren Kunden 2 1", "abgleichen Kunden 3 1"}));
         QCOMPARE(r.uebersprungen, 1);
         // A second run writes nothing.
         const QString vorher =
@@ -381,10 +381,18 @@ private slots:
             vorher);
     }
 
+    // An empty list still carries the appointments; the bar takes one step per stage.
     void leere_liste() {
-        const Ergebnis r = lauf({"CheckBox17"});
+        AbgleichFixture::einfuegen(
+            f->eigen("ADRDAT"), "a1term",
+            {{"Starttime", "2024-03-12T14:30:00"}, {"Endtime", "2024-03-12T15:00:00"}});
+        db::ProgressRecorder fortschritt;
+        const Ergebnis r = lauf({"CheckBox17", "CheckBox26"}, {}, 300, &fortschritt);
         QCOMPARE(r.art, Ergebnis::Fertig);
-        QCOMPARE(folge.aufrufe, QStringList{"termine"});
+        QVERIFY(folge.aufrufe.isEmpty());
+        QCOMPARE(r.termine, 1);
+        QCOMPARE(fortschritt.steps, QList<qint64>({1, 2}));
+        QCOMPARE(fortschritt.total, 2);
     }
 
     // Cancel stops after the batch; a database error undoes only its own batch.
