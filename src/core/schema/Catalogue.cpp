@@ -91,8 +91,8 @@ void create(db::Database& d, const TableSpec& tdef) {
 namespace {
 
 // The catalogue's version and its fingerprint; both change together.
-constexpr int kVersion = 14;
-const char* const kFingerprint = "06841b18770f9172";
+constexpr int kVersion = 15;
+const char* const kFingerprint = "a3df42db36052f93";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {
