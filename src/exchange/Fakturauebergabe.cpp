@@ -97,8 +97,9 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                                    "LIMIT 1")
                         .arg(db::quoteName(NebenSchema()), db::quoteName(zusatz)));
 
-            QStringList spalten, werte;
+            QStringList spalten, werte, marken;
             for (int i = 0; i < kAnzahl; ++i) {
+                marken << QStringLiteral(":c%1").arg(i);
                 spalten << db::quoteName(QString::fromLatin1(kKunde1[i].kunde));
                 werte << QStringLiteral(":c%1").arg(i);
             }
@@ -151,17 +152,41 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                 while (stamm.next()) {
                 }
                 const qint64 ersteNummer = naechste;
-                QStringList wert;
-                const qint64 getan = b.eachRow([&](qint64 key) {
-                    adresse.bind(QStringLiteral(":k"), key);
-                    if (!adresse.next()) return false;
-                    wert.clear();
-                    for (int i = 0; i < kAnzahl + 2; ++i)
-                        wert << adresse.asString(i);
-                    const qint64 adr1 = adresse.asLargeInt(kAnzahl + 2);
-                    // Finished at once: an open statement would hold the address database.
-                    while (adresse.next()) {
+                // The batch's addresses read in one read transaction: the address database is held
+                // for the reading only, not while the billing rows are written.
+                struct Zeile {
+                    bool da = false;
+                    QStringList wert; // the kunde1 fields, KdNr, Titel
+                    QString notiz;
+                };
+                std::vector<Zeile> zeilen(b.keys.size());
+                {
+                    db::Database::Transaction lesen(*adr);
+                    for (size_t i = 0; i < b.keys.size(); ++i) {
+                        adresse.bind(QStringLiteral(":k"), b.keys[i]);
+                        if (!adresse.next()) continue;
+                        Zeile& z = zeilen[i];
+                        z.da = true;
+                        for (int c = 0; c < kAnzahl + 2; ++c)
+                            z.wert << adresse.asString(c);
+                        const qint64 adr1 = adresse.asLargeInt(kAnzahl + 2);
+                        while (adresse.next()) {
+                        }
+                        // An address without link number has no supplement row of its own.
+                        if (notiz && adr1 != 0) {
+                            notiz->bind(QStringLiteral(":a"), adr1);
+                            if (notiz->next()) z.notiz = notiz->asString(0);
+                            while (notiz->next()) {
+                            }
+                        }
                     }
+                    lesen.commit();
+                }
+                size_t pos = 0;
+                const qint64 getan = b.eachRow([&](qint64) {
+                    const Zeile& z = zeilen[pos++];
+                    if (!z.da) return false;
+                    const QStringList& wert = z.wert;
                     QString nummer;
                     if (autoNr) {
                         if (stammZeile == 0)
@@ -171,7 +196,7 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                         nummer = wert[kAnzahl];
                     }
                     for (int i = 0; i < kAnzahl; ++i)
-                        kunde1.bind(QStringLiteral(":c%1").arg(i), wert[i]);
+                        kunde1.bind(marken[i], wert[i]);
                     kunde1.bind(QStringLiteral(":nummer"), nummer);
                     kunde1.bind(QStringLiteral(":heute"), heute);
                     kunde1.run();
@@ -184,14 +209,7 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                     kdLfdnr.bind(QStringLiteral(":r"), zeile);
                     kdLfdnr.run();
 
-                    // An address without link number has no supplement row of its own.
-                    QString text;
-                    if (notiz && adr1 != 0) {
-                        notiz->bind(QStringLiteral(":a"), adr1);
-                        if (notiz->next()) text = notiz->asString(0);
-                        while (notiz->next()) {
-                        }
-                    }
+                    const QString& text = z.notiz;
                     const QString nr = schluesselVon(nummer);
                     const auto gefunden = kunde2.constFind(nr);
                     db::WriteStatement& k2 = gefunden != kunde2.constEnd() ? kunde2Aendern : kunde2Neu;

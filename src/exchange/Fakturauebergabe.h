@@ -28,10 +28,11 @@ struct Ergebnis {
 };
 
 // Hands over the addresses `schluessel` (rows of the main table of `datei`) in their order, in
-// batches: both billing files joined to one connection, each batch under BEGIN IMMEDIATE, the
+// batches (a commit over two files costs more than a thousand rows): both billing files joined to one
+// connection, each batch under BEGIN IMMEDIATE, the
 // customer numbers drawn and spent in the transaction that writes their customer rows. A failure
 // undoes its own batch (no number spent, no half customer) and ends the run.
 Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vector<qint64>& schluessel,
-                    db::Progress* fortschritt = nullptr, int stapel = 500);
+                    db::Progress* fortschritt = nullptr, int stapel = 2000);
 
 } // namespace faktura
