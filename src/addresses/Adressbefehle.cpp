@@ -380,9 +380,24 @@ void kopiereAlleSichtbaren(Befehlskontext& k, bool mitNebendaten) {
 
 // ---- hand-over, resubmission ----------------------------------------------------------------------
 
+// Mode 0 hands over the current address, mode 1 the listed ones (a snapshot of their keys, in list
+// order); after a run over the list the list stands on its first row.
 void uebergeben(Befehlskontext& k, const QString& caption, int tag) {
     k.owner()->repaint();
-    zeige(QStringLiteral("TMoveToQd1"), k.owner(), caption, tag);
+    Fensterregister::Aufruf a;
+    a.owner = k.owner();
+    a.caption = caption;
+    a.tag = tag;
+    a.datei = k.datei();
+    a.lfdnr = k.aktuellerSchluessel();
+    std::vector<qint64> keys;
+    if (tag == 1) {
+        keys = k.gelisteteSchluessel();
+        a.werte.insert(QStringLiteral("schluessel"),
+                       QVariant::fromValue(QList<qint64>(keys.begin(), keys.end())));
+    }
+    if (Fensterregister::instanz().zeige(QStringLiteral("TMoveToQd1"), a) == 1 && !keys.empty())
+        k.positioniere(keys.front());
     k.fokusAufListe();
     k.owner()->repaint();
 }

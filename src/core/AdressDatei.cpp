@@ -256,17 +256,20 @@ void LeereAdressDatei(const QString& datei) {
         neben.written(datei + s, nullptr, {}, true, -1);
 }
 
-bool AdressDateienLesen(QStringList& namen) {
+bool AdressDateienLesen(QStringList& namen, const QString& fehlermeldung) {
     namen.clear();
     try {
-        db::Database verbindung(QStringLiteral("ADRESSE2"));
+        // A connection of its own, closed again at once: nothing stays locked while a dialog is open.
+        db::Database verbindung;
         verbindung.setLocation(Datenbanken::location(5));
         verbindung.open(true);
         namen = verbindung.tableNames();
         return true;
-    } catch (const db::Error&) {
-        ui::MessageDlg(QStringLiteral("Kann Datenbank BVNDaten5.tdbd nicht öffnen\n"), ui::MsgType::Error,
-                       ui::mbOk);
+    } catch (const db::Error& e) {
+        ui::MessageDlgWithDetails(fehlermeldung.isEmpty()
+                                      ? QStringLiteral("Kann Datenbank BVNDaten5.tdbd nicht öffnen\n")
+                                      : fehlermeldung,
+                                  e.message(), ui::MsgType::Error, ui::mbOk);
         return false;
     }
 }

@@ -90,8 +90,8 @@ private:
 };
 
 // Names of the tables of the address database BVNDaten5.tdbd, read on a connection of their own.
-// False after the message "Kann Datenbank BVNDaten5.tdbd nicht öffnen\n".
-bool AdressDateienLesen(QStringList& namen);
+// False after the message "Kann Datenbank BVNDaten5.tdbd nicht öffnen\n" (or the dialog's own).
+bool AdressDateienLesen(QStringList& namen, const QString& fehlermeldung = QString());
 
 // Menu commands.
 void ffnen1Click(AdressDateiHost& host);      // "&Öffnen..." and the tool button "Datei öffnen"

@@ -9,8 +9,7 @@
 #include <QTimer>
 
 THolCopyAdrDatei1::THolCopyAdrDatei1(const QString& quelle, QWidget* owner)
-    : AdressDateiWahl(owner, QStringLiteral("THolCopyAdrDatei1"),
-                      QStringLiteral("Adressen in Datei kopieren")),
+    : AdressDateiWahl(owner, QStringLiteral("THolCopyAdrDatei1"), QStringLiteral("Adressdatei öffnen")),
       m_quelle(quelle) {}
 
 void THolCopyAdrDatei1::FormActivate() {
@@ -18,12 +17,13 @@ void THolCopyAdrDatei1::FormActivate() {
     cxListBox1->clear();
     QStringList namen;
     if (!AdressDateienLesen(namen)) {
+        // Closes as if cancelled.
+        AuswahlText.clear();
         QTimer::singleShot(0, this, &QDialog::reject);
         return;
     }
     for (const QString& n : namen)
         if (!n.startsWith(QLatin1Char('~'))) cxListBox1->addItem(n);
-    if (cxListBox1->count() > 0) cxListBox1->setCurrentRow(0);
     cxListBox1->setFocus();
 }
 

@@ -126,11 +126,17 @@ TableSpec stammTermin() {
     return t;
 }
 
+// The list columns this workstation shows per address file, found by the file's name. Its rows are
+// written by the list; the deletion of an address file removes the file's row.
+TableSpec zeigen() {
+    return {"FZeigen1", {text("Dateiname", 60)}, {}, {}};
+}
+
 } // namespace
 
 // Database 2, the local data folder: workstation settings, log-in record, calendar texts, work tables.
 QList<TableSpec> database2() {
-    QList<TableSpec> tabellen = QList<TableSpec>{stamm2(), pro(), stammTermin()} + arbeitsTables() +
+    QList<TableSpec> tabellen = QList<TableSpec>{stamm2(), pro(), stammTermin(), zeigen()} + arbeitsTables() +
                                 suchergebnisTables() + kalenderTables2() + abgleichTables2() + mailTables2();
     kalenderEinstellungen(tabellen);
     stundenEinstellungen(tabellen);

@@ -487,22 +487,26 @@ const crypto::Key* Database::tableKey(const QString& table, const QString& passw
     return &e->key;
 }
 
-IndexDefs Database::indexDefs(const QString& table) const {
+IndexDefs Database::indexDefs(const QString& table, const QString& schema) const {
     checkOpen();
     IndexDefs out;
     auto* self = const_cast<Database*>(this);
-    if (self->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '__bv_keyidx'"))
+    const QString master = qualified(schema, QStringLiteral("sqlite_master"));
+    const QString inSchema = schema.isEmpty() ? QStringLiteral("main") : schema;
+    if (self->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE name = '__bv_keyidx'").arg(master))
             .toBool()) {
-        Stmt k(m_handle, QStringLiteral("SELECT idx, fld FROM \"__bv_keyidx\" WHERE tbl = ? COLLATE NOCASE"));
+        Stmt k(m_handle, QStringLiteral("SELECT idx, fld FROM %1 WHERE tbl = ? COLLATE NOCASE")
+                             .arg(qualified(schema, QStringLiteral("__bv_keyidx"))));
         k.bind(1, table);
         while (k.step())
             out << IndexDef{k.text(0), {k.text(1)}, true, true};
     }
-    Stmt st(
-        m_handle,
-        QStringLiteral("SELECT l.name, l.\"unique\", l.partial, m.sql FROM pragma_index_list(?) l "
-                       "LEFT JOIN sqlite_master m ON m.type = 'index' AND m.name = l.name ORDER BY l.name"));
+    Stmt st(m_handle,
+            QStringLiteral("SELECT l.name, l.\"unique\", l.partial, m.sql FROM pragma_index_list(?, ?) l "
+                           "LEFT JOIN %1 m ON m.type = 'index' AND m.name = l.name ORDER BY l.name")
+                .arg(master));
     st.bind(1, table);
+    st.bind(2, inSchema);
     const QString prefix = table + QLatin1Char('.');
     struct Found {
         QString name;
@@ -518,10 +522,11 @@ IndexDefs Database::indexDefs(const QString& table) const {
         d.name = f.name.mid(prefix.size());
         d.unique = f.unique;
         d.condition = f.condition;
-        Stmt cols(
-            m_handle,
-            QStringLiteral("SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"));
+        Stmt cols(m_handle,
+                  QStringLiteral(
+                      "SELECT name, \"desc\" FROM pragma_index_xinfo(?, ?) WHERE key = 1 ORDER BY seqno"));
         cols.bind(1, f.name);
+        cols.bind(2, inSchema);
         while (cols.step())
             d.fields << cols.text(0) + (cols.int64(1) ? QStringLiteral(" DESC") : QString());
         out << d;
@@ -535,30 +540,37 @@ void Database::requireNotOpen(const QString& table) const {
             throw Error(QStringLiteral("Tabelle '%1' ist geöffnet").arg(table));
 }
 
-void Database::renameTable(const QString& from, const QString& to) {
+void Database::renameTable(const QString& from, const QString& to, const QString& schema) {
     checkOpen();
-    if (!tableExists(from)) throw Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(from));
-    if (from.compare(to, Qt::CaseInsensitive) != 0 && tableExists(to))
+    if (!tableExists(from, schema)) throw Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(from));
+    if (from.compare(to, Qt::CaseInsensitive) != 0 && tableExists(to, schema))
         throw Error(QStringLiteral("Tabelle '%1' existiert bereits").arg(to));
-    requireNotOpen(from);
-    const IndexDefs indexes = indexDefs(from);
+    // Cursors of this connection read this database's own file only.
+    if (schema.isEmpty()) requireNotOpen(from);
+    const IndexDefs indexes = indexDefs(from, schema);
     Transaction tx(*this);
     for (const IndexDef& i : indexes)
-        if (!i.primary) exec(QStringLiteral("DROP INDEX %1").arg(quote(physicalIndexName(from, i.name))));
-    exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quote(from), quote(to)));
+        if (!i.primary)
+            exec(QStringLiteral("DROP INDEX %1").arg(qualified(schema, physicalIndexName(from, i.name))));
+    exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(qualified(schema, from), quote(to)));
     for (const IndexDef& i : indexes)
-        if (!i.primary) createIndex(to, i);
-    if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '__bv_keyidx'")).toBool())
-        exec(QStringLiteral("UPDATE \"__bv_keyidx\" SET tbl = ? WHERE tbl = ? COLLATE NOCASE"), {},
-             {to, from});
-    if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'")
-                   .arg(QLatin1String(kCryptTable)))
+        if (!i.primary) createIndex(to, i, schema);
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE name = '__bv_keyidx'")
+                   .arg(qualified(schema, QStringLiteral("sqlite_master"))))
             .toBool())
-        exec(QStringLiteral("UPDATE \"%1\" SET tbl = ? WHERE tbl = ?").arg(QLatin1String(kCryptTable)), {},
-             {to, from});
+        exec(QStringLiteral("UPDATE %1 SET tbl = ? WHERE tbl = ? COLLATE NOCASE")
+                 .arg(qualified(schema, QStringLiteral("__bv_keyidx"))),
+             {}, {to, from});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE name = '%2'")
+                   .arg(qualified(schema, QStringLiteral("sqlite_master")), QLatin1String(kCryptTable)))
+            .toBool())
+        exec(QStringLiteral("UPDATE %1 SET tbl = ? WHERE tbl = ?")
+                 .arg(qualified(schema, QLatin1String(kCryptTable))),
+             {}, {to, from});
     tx.commit();
-    for (KeyEntry* e : m_keys)
-        if (e->table.compare(from, Qt::CaseInsensitive) == 0) e->table = to;
+    if (schema.isEmpty())
+        for (KeyEntry* e : m_keys)
+            if (e->table.compare(from, Qt::CaseInsensitive) == 0) e->table = to;
 }
 
 void Database::emptyTable(const QString& table, const QString& schema) {
@@ -597,18 +609,24 @@ void Database::insertRow(const QString& table, const QVariantMap& values, const 
     if (schema.isEmpty()) written(table, nullptr, {}, true, lastInsertId());
 }
 
-void Database::deleteTable(const QString& table) {
+void Database::deleteTable(const QString& table, const QString& schema) {
     checkOpen();
-    if (!tableExists(table)) throw Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(table));
-    requireNotOpen(table);
+    if (!tableExists(table, schema)) throw Error(QStringLiteral("Tabelle '%1' nicht gefunden").arg(table));
+    if (schema.isEmpty()) requireNotOpen(table);
     Transaction tx(*this);
-    exec(QStringLiteral("DROP TABLE %1").arg(quote(table)));
-    if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '__bv_keyidx'")).toBool())
-        exec(QStringLiteral("DELETE FROM \"__bv_keyidx\" WHERE tbl = ? COLLATE NOCASE"), {}, {table});
-    if (scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'")
-                   .arg(QLatin1String(kCryptTable)))
+    exec(QStringLiteral("DROP TABLE %1").arg(qualified(schema, table)));
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE name = '__bv_keyidx'")
+                   .arg(qualified(schema, QStringLiteral("sqlite_master"))))
             .toBool())
-        exec(QStringLiteral("DELETE FROM \"%1\" WHERE tbl = ?").arg(QLatin1String(kCryptTable)), {}, {table});
+        exec(QStringLiteral("DELETE FROM %1 WHERE tbl = ? COLLATE NOCASE")
+                 .arg(qualified(schema, QStringLiteral("__bv_keyidx"))),
+             {}, {table});
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE name = '%2'")
+                   .arg(qualified(schema, QStringLiteral("sqlite_master")), QLatin1String(kCryptTable)))
+            .toBool())
+        exec(
+            QStringLiteral("DELETE FROM %1 WHERE tbl = ?").arg(qualified(schema, QLatin1String(kCryptTable))),
+            {}, {table});
     tx.commit();
 }
 

@@ -85,12 +85,12 @@ public:
     void createIndex(const QString& table, const IndexDef& index, const QString& schema = QString(),
                      bool ifMissing = false);
     bool indexExists(const QString& table, const QString& index) const;
-    void renameTable(const QString& from, const QString& to);
+    void renameTable(const QString& from, const QString& to, const QString& schema = QString());
     void emptyTable(const QString& table, const QString& schema = QString());
     qint64 rowCount(const QString& table, const QString& schema = QString()) const;
     // One row of plain (not encrypted) values, by field name.
     void insertRow(const QString& table, const QVariantMap& values, const QString& schema = QString());
-    void deleteTable(const QString& table);
+    void deleteTable(const QString& table, const QString& schema = QString());
     void repairTable(const QString& table); // rebuilds indexes; throws when the file is damaged
     void addField(const QString& table, const FieldDef& field);
     // Gives the fields of a table new types or sizes (e.g. a wider text), keeping its rows, their
@@ -98,7 +98,8 @@ public:
     void redefineFields(const QString& table, const FieldDefs& fields);
     void renameField(const QString& table, const QString& from, const QString& to);
     FieldDefs fieldDefs(const QString& table, const QString& schema = QString()) const;
-    IndexDefs indexDefs(const QString& table) const; // with the condition of a partial index
+    // With the condition of a partial index.
+    IndexDefs indexDefs(const QString& table, const QString& schema = QString()) const;
     bool isEncrypted(const QString& table) const;
     // Version of the program's table catalogue the file was last brought to (0: never).
     int schemaVersion() const;

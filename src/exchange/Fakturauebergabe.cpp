@@ -1,0 +1,248 @@
+#include "exchange/Fakturauebergabe.h"
+
+#include "core/AdressDatei.h"
+#include "core/Datenbanken.h"
+#include "platform/db/BatchLoop.h"
+#include "platform/db/Database.h"
+#include "platform/db/RowStream.h"
+#include "platform/db/Sql.h"
+
+#include <QDate>
+#include <QDir>
+#include <QHash>
+
+#include <memory>
+
+namespace faktura {
+
+namespace {
+
+const QString kQd3 = QStringLiteral("qd3");
+
+// kunde1 column <- address field, in the order they are assigned.
+struct Spalte {
+    const char* kunde;
+    const char* adresse;
+};
+// clang-format off
+const Spalte kKunde1[] = {
+    {"Firma1", "Firma1"}, {"Vorname", "Vorname"}, {"Name", "Name"}, {"Gruppe", "Gruppe"},
+    {"Anrede", "Anrede"}, {"Briefanrede", "BAnrede"}, {"Land", "Land"}, {"Plz", "Plz"}, {"Ort", "Ort"},
+    {"Strasse", "Strasse"}, {"Postfach", "Postfach"}, {"UstId", "UstID1"}, {"Bank", "Bank"}, {"Blz", "Blz"},
+    {"KtNr", "KtNr"}, {"IBAN", "IBAN"}, {"BIC", "BIC"}, {"Kreditkarte", "Kreditkarte"}, {"KKNr", "KartenNr"},
+    {"Kbis", "GueltigBis"}, {"Zahlungsart", "Zahlungsbed"}, {"Fon1", "Fon1"}, {"Fon2", "Fon2"},
+    {"Fax1", "Fax1"}, {"Fax2", "Fax2"}, {"Mobil1", "Mobil1"}, {"Mobil2", "Mobil2"}, {"EMail1", "EMail1"},
+    {"EMail2", "EMail2"}, {"Internet1", "Internet1"},
+};
+// clang-format on
+constexpr int kAnzahl = int(sizeof(kKunde1) / sizeof(kKunde1[0]));
+
+QString pfad(const QString& ordner, const char* datei) {
+    // The folder as typed; a trailing separator does no harm.
+    return QDir(ordner).filePath(QString::fromLatin1(datei));
+}
+
+// One connection on the billing database 5 with database 3 joined: one commit covers both.
+std::unique_ptr<db::Database> verbinden(const QString& ordner, int warten) {
+    auto d = std::make_unique<db::Database>();
+    d->setBusyTimeout(warten);
+    d->setLocation(pfad(ordner, kDatei5));
+    d->open(true);
+    d->attachFile(kQd3, pfad(ordner, kDatei3));
+    return d;
+}
+
+QString schluesselVon(const QString& nummer) {
+    return nummer.toCaseFolded();
+}
+
+} // namespace
+
+bool datenbankenVorhanden(const QString& ordner) {
+    if (ordner.isEmpty()) return false;
+    try {
+        auto d = verbinden(ordner, 0);
+        return true;
+    } catch (const db::Error&) {
+        return false;
+    }
+}
+
+Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vector<qint64>& schluessel,
+                    db::Progress* fortschritt, int stapel) {
+    Ergebnis e;
+    e.gesamt = qint64(schluessel.size());
+    const VerbundeneDateien dateien;
+    const int warten = OffeneDatenbank("ADRESSE").busyTimeout();
+    const QString heute = QDate::currentDate().toString(Qt::ISODate);
+    qint64 festgeschrieben = 0;
+    try {
+        const db::WalkResult w = db::onWorker(fortschritt, [&](db::Progress* schritte) {
+            auto adr = dateien.oeffnen();
+            auto qd = verbinden(ordner, warten);
+
+            QStringList felder;
+            for (const Spalte& s : kKunde1)
+                felder << db::quoteName(QString::fromLatin1(s.adresse));
+            db::RowStream adresse(*adr,
+                                  QStringLiteral("SELECT %1, \"KdNr\", \"Titel\", \"Adr1Lfdnr\" FROM %2 "
+                                                 "WHERE rowid = :k")
+                                      .arg(felder.join(QLatin1String(", ")), db::quoteName(datei)));
+            const QString zusatz = datei + QStringLiteral("zu");
+            std::unique_ptr<db::RowStream> notiz;
+            if (adr->tableExists(zusatz, NebenSchema()))
+                notiz = std::make_unique<db::RowStream>(
+                    *adr,
+                    QStringLiteral("SELECT \"Notiz2\" FROM %1.%2 WHERE \"Adr1Lfdnr\" = :a ORDER BY rowid "
+                                   "LIMIT 1")
+                        .arg(db::quoteName(NebenSchema()), db::quoteName(zusatz)));
+
+            QStringList spalten, werte, marken;
+            for (int i = 0; i < kAnzahl; ++i) {
+                marken << QStringLiteral(":c%1").arg(i);
+                spalten << db::quoteName(QString::fromLatin1(kKunde1[i].kunde));
+                werte << QStringLiteral(":c%1").arg(i);
+            }
+            spalten << QStringLiteral("\"Nummer\"") << QStringLiteral("\"ADatum\"")
+                    << QStringLiteral("\"AeDatum\"");
+            werte << QStringLiteral(":nummer") << QStringLiteral(":heute") << QStringLiteral(":heute");
+            db::WriteStatement kunde1(
+                *qd, QStringLiteral("INSERT INTO \"kunde1\" (%1) VALUES (%2)")
+                         .arg(spalten.join(QLatin1String(", ")), werte.join(QLatin1String(", "))));
+            db::RowStream lfdnr(*qd, QStringLiteral("SELECT \"Lfdnr\" FROM \"kunde1\" WHERE rowid = :r"));
+            db::WriteStatement kdLfdnr(
+                *qd, QStringLiteral("UPDATE \"kunde1\" SET \"KdLfdnr\" = :l WHERE rowid = :r"));
+            db::WriteStatement kunde2Neu(
+                *qd, QStringLiteral(
+                         "INSERT INTO \"kunde2\" (\"Titel\", \"Notiz\", \"Nummer\") VALUES (:t, :n, :nr)"));
+            db::WriteStatement kunde2Aendern(
+                *qd, QStringLiteral("UPDATE \"kunde2\" SET \"Titel\" = :t, \"Notiz\" = :n, \"Nummer\" = :nr "
+                                    "WHERE rowid = :r"));
+            db::RowStream kunde2Neue(
+                *qd,
+                QStringLiteral("SELECT rowid, \"Nummer\" FROM \"kunde2\" WHERE rowid > :m ORDER BY rowid"));
+            db::RowStream stamm(*qd,
+                                QStringLiteral("SELECT rowid, \"AutoKdNr\", \"IKdNr\" FROM %1.\"a1stamm1\" "
+                                               "ORDER BY rowid LIMIT 1")
+                                    .arg(kQd3));
+            db::WriteStatement stammSchreiben(
+                *qd, QStringLiteral("UPDATE %1.\"a1stamm1\" SET \"IKdNr\" = :n WHERE rowid = :r").arg(kQd3));
+
+            // kunde2 by number (letter case aside): the first row of each number, kept up to date with
+            // the rows others append meanwhile, so that a number is found without reading the table.
+            QHash<QString, qint64> kunde2;
+            qint64 gelesenBis = 0;
+
+            return db::inBatches(schluessel, stapel, schritte, qd.get(), [&](db::Batch& b) -> qint64 {
+                kunde2Neue.bind(QStringLiteral(":m"), gelesenBis);
+                while (kunde2Neue.next()) {
+                    gelesenBis = kunde2Neue.asLargeInt(0);
+                    const QString nr = schluesselVon(kunde2Neue.asString(1));
+                    if (!kunde2.contains(nr)) kunde2.insert(nr, gelesenBis);
+                }
+                // The billing program's counter, read under the write lock of this batch.
+                stamm.restart();
+                bool autoNr = false;
+                qint64 stammZeile = 0, naechste = 0;
+                if (stamm.next()) {
+                    stammZeile = stamm.asLargeInt(0);
+                    autoNr = stamm.asLargeInt(1) != 0;
+                    naechste = stamm.asLargeInt(2);
+                }
+                while (stamm.next()) {
+                }
+                const qint64 ersteNummer = naechste;
+                // The batch's addresses read in one read transaction: the address database is held
+                // for the reading only, not while the billing rows are written.
+                struct Zeile {
+                    bool da = false;
+                    QStringList wert; // the kunde1 fields, KdNr, Titel
+                    QString notiz;
+                };
+                std::vector<Zeile> zeilen(b.keys.size());
+                {
+                    db::Database::Transaction lesen(*adr);
+                    for (size_t i = 0; i < b.keys.size(); ++i) {
+                        adresse.bind(QStringLiteral(":k"), b.keys[i]);
+                        if (!adresse.next()) continue;
+                        Zeile& z = zeilen[i];
+                        z.da = true;
+                        for (int c = 0; c < kAnzahl + 2; ++c)
+                            z.wert << adresse.asString(c);
+                        const qint64 adr1 = adresse.asLargeInt(kAnzahl + 2);
+                        while (adresse.next()) {
+                        }
+                        // An address without link number has no supplement row of its own.
+                        if (notiz && adr1 != 0) {
+                            notiz->bind(QStringLiteral(":a"), adr1);
+                            if (notiz->next()) z.notiz = notiz->asString(0);
+                            while (notiz->next()) {
+                            }
+                        }
+                    }
+                    lesen.commit();
+                }
+                size_t pos = 0;
+                const qint64 getan = b.eachRow([&](qint64) {
+                    const Zeile& z = zeilen[pos++];
+                    if (!z.da) return false;
+                    const QStringList& wert = z.wert;
+                    QString nummer;
+                    if (autoNr) {
+                        if (stammZeile == 0)
+                            throw db::Error(QStringLiteral("a1stamm1 der Faktura ohne Zeile"));
+                        nummer = QString::number(naechste++);
+                    } else {
+                        nummer = wert[kAnzahl];
+                    }
+                    for (int i = 0; i < kAnzahl; ++i)
+                        kunde1.bind(marken[i], wert[i]);
+                    kunde1.bind(QStringLiteral(":nummer"), nummer);
+                    kunde1.bind(QStringLiteral(":heute"), heute);
+                    kunde1.run();
+                    const qint64 zeile = qd->lastInsertId();
+                    lfdnr.bind(QStringLiteral(":r"), zeile);
+                    const qint64 eigene = lfdnr.next() ? lfdnr.asLargeInt(0) : zeile;
+                    while (lfdnr.next()) {
+                    }
+                    kdLfdnr.bind(QStringLiteral(":l"), eigene);
+                    kdLfdnr.bind(QStringLiteral(":r"), zeile);
+                    kdLfdnr.run();
+
+                    const QString& text = z.notiz;
+                    const QString nr = schluesselVon(nummer);
+                    const auto gefunden = kunde2.constFind(nr);
+                    db::WriteStatement& k2 = gefunden != kunde2.constEnd() ? kunde2Aendern : kunde2Neu;
+                    k2.bind(QStringLiteral(":t"), wert[kAnzahl + 1]);
+                    k2.bind(QStringLiteral(":n"), text);
+                    k2.bind(QStringLiteral(":nr"), nummer);
+                    if (gefunden != kunde2.constEnd()) {
+                        k2.bind(QStringLiteral(":r"), gefunden.value());
+                        k2.run();
+                    } else {
+                        k2.run();
+                        // A failed batch ends the run: the map is not used again after it.
+                        kunde2.insert(nr, qd->lastInsertId());
+                    }
+                    return true;
+                });
+                if (autoNr && naechste != ersteNummer) {
+                    stammSchreiben.bind(QStringLiteral(":n"), naechste);
+                    stammSchreiben.bind(QStringLiteral(":r"), stammZeile);
+                    stammSchreiben.run();
+                }
+                b.afterCommit([&festgeschrieben, getan] { festgeschrieben += getan; });
+                return getan;
+            });
+        });
+        e.uebergeben = w.done;
+        e.fehlend = w.skipped;
+        e.abgebrochen = w.cancelled;
+    } catch (const db::Error& f) {
+        e.uebergeben = festgeschrieben;
+        e.fehler = f.message();
+    }
+    return e;
+}
+
+} // namespace faktura
