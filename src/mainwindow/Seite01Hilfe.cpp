@@ -1,6 +1,6 @@
 // The Help menu: manual, designer help, the maker's contact channels and the information window.
-#include "mainwindow/AboutB1.h"
 #include "core/Hersteller.h"
+#include "mainwindow/AboutB1.h"
 #include "mainwindow/Seite01.h"
 
 #include "core/Installation.h"
