@@ -2,7 +2,7 @@
 // The main window of a benchmark with its program, settings and work folders below one folder,
 // started and ready. The application object and the message script must exist first: a message
 // box during the start would otherwise wait for a person.
-#include "core/Installation.h"
+#include "basis/Installation.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
 #include "platform/db/StallLog.h"

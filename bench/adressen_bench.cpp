@@ -10,7 +10,7 @@
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
-#include "core/Installation.h"
+#include "basis/Installation.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
 #include "mainwindow/befehle/Befehl.h"

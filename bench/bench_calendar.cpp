@@ -8,7 +8,7 @@
 #include "calendar/TerminSpeicher.h"
 #include "calendar/Terminhaken.h"
 #include "calendar/Zeitregeln.h"
-#include "core/Installation.h"
+#include "basis/Installation.h"
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/scheduler/SchedulerView.h"

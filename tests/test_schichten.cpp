@@ -14,7 +14,7 @@ namespace {
 
 const QStringList kSubsysteme = {"masterdata", "addresses", "printing", "records",  "search",
                                  "calendar",   "fields",    "sync",     "exchange", "cleaner"};
-const QStringList kOberordner = QStringList{"platform", "core", "mainwindow", "app"} + kSubsysteme;
+const QStringList kOberordner = QStringList{"platform", "basis", "core", "mainwindow", "app"} + kSubsysteme;
 
 struct Schicht {
     int rang = -1; // -1: not a file of ours
@@ -40,6 +40,8 @@ Schicht schichtVon(const QString& pfad) {
     const QString ordner = teile.first();
     if (ordner == QLatin1String("platform"))
         return {plattformRang(teile.value(1)), QStringLiteral("platform/") + teile.value(1)};
+    // What both programs share sits between the platform and the core.
+    if (ordner == QLatin1String("basis")) return {5, ordner};
     if (ordner == QLatin1String("core")) return {10, ordner};
     if (kSubsysteme.contains(ordner)) return {20, ordner};
     if (ordner == QLatin1String("mainwindow")) return {30, ordner};
@@ -76,8 +78,15 @@ bool nutzungErklaert(const Schicht& von, const Schicht& nach) {
     return false;
 }
 
+// Vennor is a program of its own: it sees the shared basis, the data layer and the dialogs, nothing
+// of Belvana's core or windows.
+bool vennorDarf(const Schicht& nach) {
+    return QStringList{"cleaner", "basis", "platform/db", "platform/ui", "tests"}.contains(nach.name);
+}
+
 bool darfEinbinden(const Schicht& von, const Schicht& nach) {
     if (nach.rang > von.rang) return false;
+    if (von.name == QLatin1String("cleaner")) return vennorDarf(nach);
     // The main window opens other subsystems' windows through the window registry only.
     if (von.name == QLatin1String("mainwindow") && nach.rang == 20) return false;
     return true;
@@ -325,6 +334,13 @@ private slots:
         QTest::newRow("test not listed")          << "tests/core/test_neu.cpp" << "int x;" << true;
         QTest::newRow("file GLOB")                 << "src/core/CMakeLists.txt" << "file(GLOB S *.cpp) # Globfunk1.h" << true;
         QTest::newRow("EXISTS guard")              << "tests/CMakeLists.txt" << "if(EXISTS ${D}/x)\nendif()" << true;
+        QTest::newRow("basis includes db")         << "src/basis/A.cpp" << "#include \"platform/db/DataSet.h\"" << false;
+        QTest::newRow("basis includes core")       << "src/basis/A.cpp" << "#include \"core/Globfunk1.h\"" << true;
+        QTest::newRow("core includes basis")       << "src/core/A.cpp" << "#include \"basis/Installation.h\"" << false;
+        QTest::newRow("vennor on basis, db and ui") << "src/cleaner/A.cpp" << "#include \"basis/Installation.h\"\n#include \"platform/db/DataSet.h\"\n#include \"platform/ui/MessageDlg.h\"" << false;
+        QTest::newRow("vennor includes core")      << "src/cleaner/A.cpp" << "#include \"core/Globfunk1.h\"" << true;
+        QTest::newRow("vennor includes grid")      << "src/cleaner/A.cpp" << "#include \"platform/grid/DataGrid.h\"" << true;
+        QTest::newRow("test of vennor includes core") << "tests/cleaner/test_a.cpp" << "#include \"core/Globfunk1.h\"" << true;
         QTest::newRow("explicit list")             << "src/core/CMakeLists.txt" << "bv_library(bv_core SOURCES A.cpp Globfunk1.h) # no GLOB here" << false;
         // clang-format on
     }
@@ -334,10 +350,11 @@ private slots:
         QFETCH(bool, fehler);
         QTemporaryDir tmp;
         const QDir wurzel(tmp.path());
-        for (const char* h : {"src/platform/text/ValueText.h", "src/platform/db/DataSet.h",
-                              "src/platform/db/internal/Sqlite.h", "src/platform/ui/MessageDlg.h",
-                              "src/platform/grid/DataGrid.h", "src/core/Globfunk1.h",
-                              "src/printing/PrintRun.h", "src/mainwindow/Seite01.h", "tests/Hilfe.h"})
+        for (const char* h :
+             {"src/platform/text/ValueText.h", "src/platform/db/DataSet.h",
+              "src/platform/db/internal/Sqlite.h", "src/platform/ui/MessageDlg.h",
+              "src/platform/grid/DataGrid.h", "src/core/Globfunk1.h", "src/printing/PrintRun.h",
+              "src/mainwindow/Seite01.h", "src/basis/Installation.h", "tests/Hilfe.h"})
             schreibe(wurzel, h, "#pragma once\n");
         // Every header is listed by its folder; the file under test as well, unless it is not to be.
         QString bau;
@@ -345,7 +362,8 @@ private slots:
              {"src/platform/text/ValueText.h", "src/platform/db/DataSet.h",
               "src/platform/db/internal/Sqlite.h", "src/platform/ui/MessageDlg.h",
               "src/platform/grid/DataGrid.h", "src/core/Globfunk1.h", "src/printing/PrintRun.h",
-              "src/mainwindow/Seite01.h", "src/addresses/A.cpp", "src/app/A.cpp"})
+              "src/mainwindow/Seite01.h", "src/basis/Installation.h", "src/basis/A.cpp", "src/cleaner/A.cpp",
+              "src/addresses/A.cpp", "src/app/A.cpp"})
             bau += QString::fromUtf8(h).mid(4) + ' ';
         schreibe(wurzel, "src/CMakeLists.txt",
                  "# " + bau +

@@ -2,7 +2,6 @@
 
 #include "addresses/Registrierung.h"
 #include "calendar/Registrierung.h"
-#include "cleaner/Registrierung.h"
 #include "core/Fensterregister.h"
 #include "exchange/Registrierung.h"
 #include "fields/Registrierung.h"
@@ -22,5 +21,4 @@ void registriereAlleFenster(Fensterregister& r) {
     registriereFields(r);
     registriereSync(r);
     registriereExchange(r);
-    registriereCleaner(r);
 }

@@ -1,7 +1,7 @@
 #include "Datenbanken.h"
 #include "DM1.h"
 #include "DbFehler.h"
-#include "Installation.h"
+#include "basis/Installation.h"
 #include "Shared.h"
 #include "platform/db/BatchLoop.h"
 #include "platform/db/DataSet.h"

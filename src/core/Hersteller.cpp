@@ -1,6 +1,6 @@
 #include "core/Hersteller.h"
 
-#include "core/Installation.h"
+#include "basis/Installation.h"
 
 #include <QDir>
 #include <QSettings>

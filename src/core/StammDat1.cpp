@@ -3,7 +3,7 @@
 #include "DbFehler.h"
 #include "Fensterregister.h"
 #include "Globfunk1.h"
-#include "Installation.h"
+#include "basis/Installation.h"
 #include "Shared.h"
 #include "platform/db/Secret.h"
 #include "platform/db/Table.h"

@@ -3,7 +3,7 @@
 #include "mainwindow/AboutB1.h"
 #include "mainwindow/Seite01.h"
 
-#include "core/Installation.h"
+#include "basis/Installation.h"
 #include "core/ModalFenster.h"
 #include "core/ShellHelfer.h"
 #include "platform/ui/MessageDlg.h"

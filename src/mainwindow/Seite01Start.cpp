@@ -6,7 +6,7 @@
 #include "core/DbFehler.h"
 #include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
-#include "core/Installation.h"
+#include "basis/Installation.h"
 #include "core/Pfade.h"
 #include "core/Shared.h"
 #include "core/Zugriff.h"

@@ -1,5 +1,5 @@
 // The calendar's tables as a new file gets them, and an older file brought up to date.
-#include "core/Installation.h"
+#include "basis/Installation.h"
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"

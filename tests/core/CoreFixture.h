@@ -2,7 +2,7 @@
 // A program folder and data folders in a temporary directory, with data module 1 and the databases.
 #include "core/DM1.h"
 #include "core/Datenbanken.h"
-#include "core/Installation.h"
+#include "basis/Installation.h"
 #include "core/Shared.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "core/Installation.h"
+#include "basis/Installation.h"
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"

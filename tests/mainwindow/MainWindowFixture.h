@@ -2,7 +2,7 @@
 // A program folder and a working folder in a temporary directory, and a main window on them.
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
-#include "core/Installation.h"
+#include "basis/Installation.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
 #include "platform/report/Job.h"

@@ -1,5 +1,5 @@
 #include "Catalogue.h"
-#include "core/Installation.h"
+#include "basis/Installation.h"
 
 namespace schema {
 

@@ -1,5 +1,5 @@
 #include "Catalogue.h"
-#include "core/Installation.h"
+#include "basis/Installation.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"

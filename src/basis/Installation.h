@@ -15,8 +15,9 @@ void setProgramDir(const QString& dir);
 
 // The installation folder that holds BVNDaten1.tdbd and belvana.ini: the folder of the program file
 // when it already holds BVNDaten1.tdbd (a portable install), else $XDG_CONFIG_HOME/belvana (default
-// ~/.config/belvana), created readable by the owner only when missing.
-QString installationDir();
+// ~/.config/belvana), created readable by the owner only when missing and `anlegen` is set (Vennor
+// looks without creating anything).
+QString installationDir(bool anlegen = true);
 // belvana.ini in the installation folder.
 QString iniPath();
 

@@ -1,4 +1,4 @@
-#include "Installation.h"
+#include "basis/Installation.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Secret.h"
@@ -39,11 +39,11 @@ void setProgramDir(const QString& dir) {
     overrideDir() = dir;
 }
 
-QString installationDir() {
+QString installationDir(bool anlegen) {
     const QString portabel = programDir();
     if (QFileInfo::exists(QDir(portabel).filePath(QStringLiteral("BVNDaten1.tdbd")))) return portabel;
     const QString ordner = QDir(konfigurationsOrdner()).filePath(QStringLiteral("belvana"));
-    if (!QFileInfo::exists(ordner) && QDir().mkpath(ordner))
+    if (anlegen && !QFileInfo::exists(ordner) && QDir().mkpath(ordner))
         QFile::setPermissions(ordner, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return ordner;
 }

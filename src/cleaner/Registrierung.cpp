@@ -1,5 +1,0 @@
-#include "cleaner/Registrierung.h"
-
-#include "core/Fensterregister.h"
-
-void registriereCleaner(Fensterregister&) {}

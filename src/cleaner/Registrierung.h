@@ -1,5 +1,0 @@
-#pragma once
-// Puts the windows of this subsystem into the window register; main() calls it once at start.
-class Fensterregister;
-
-void registriereCleaner(Fensterregister& r);

@@ -1,0 +1,22 @@
+#pragma once
+// Runs maintenance work (a reorganisation, a database copy) on a thread of its own while the window
+// keeps painting: the work opens its own connections there, and what it has to say reaches the
+// window through `imFenster`, in order, on the window's thread.
+#include <QObject>
+
+#include <functional>
+
+namespace wartung {
+
+// Runs `arbeit` on a worker thread and waits, processing the window's events, until it is done. A
+// failure of the work is thrown on here, after every message it posted before has been handled.
+void laufe(const std::function<void()>& arbeit);
+
+// From the work: runs `f` on the window's thread (queued, in order; `empfaenger` must live until
+// laufe() returns).
+void imFenster(QObject* empfaenger, std::function<void()> f);
+// The same, and the work waits until `f` has run (a message box the user must close before the work
+// goes on).
+void imFensterWarten(QObject* empfaenger, std::function<void()> f);
+
+} // namespace wartung
