@@ -1,8 +1,8 @@
 #include "exchange/MailEinstellungen.h"
 
+#include "basis/Installation.h"
 #include "core/DM1.h"
 #include "core/DbFehler.h"
-#include "core/Installation.h"
 #include "core/Shared.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"

@@ -1,6 +1,6 @@
 #include "exchange/SerienMail.h"
 
-#include "core/Installation.h"
+#include "basis/Installation.h"
 #include "core/Zugriff.h"
 #include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"

@@ -353,7 +353,8 @@ private slots:
               {"Tgt", T::Boolean},          {"TgA", T::Boolean},        {"TgW", T::Boolean},
               {"TgG", T::Boolean},          {"TgGA", T::Boolean},       {"TgUSicht", T::Boolean},
               {"AufgState", T::Boolean},    {"SAufgabe", T::Integer},   {"StdMeldung", T::Boolean},
-              {"StdDrWahl1", T::Integer}}},
+              {"StdDrWahl1", T::Integer},   {"WSeMail", T::Boolean},    {"EPState", T::Boolean},
+              {"EMailAdGrid", T::Integer}}},
         };
         QMap<QString, T> termin{{"TAZAOT", T::Integer}, {"AAZAOT", T::Integer}, {"WAZAOT", T::Integer},
                                 {"TGebA", T::Integer},  {"TeC", T::Integer},    {"AuC", T::Integer},

@@ -3,7 +3,7 @@
 // table and never shown or loaded into an edit.
 #include "MailFixture.h"
 #include "Screenshots.h"
-#include "core/Installation.h"
+#include "basis/Installation.h"
 #include "exchange/EMailEVw1.h"
 #include "exchange/EMailEinstNAe1.h"
 #include "exchange/HeMailEinstellung1.h"

@@ -92,7 +92,7 @@ namespace {
 
 // The catalogue's version and its fingerprint; both change together.
 constexpr int kVersion = 17;
-const char* const kFingerprint = "0000000000000000";
+const char* const kFingerprint = "602f9b0155fc87c2";
 
 void upgrade(db::Database& d, const QList<TableSpec>& defs) {
     for (const TableSpec& tdef : defs) {
