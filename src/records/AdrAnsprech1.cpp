@@ -3,6 +3,7 @@
 
 #include "core/DM1.h"
 #include "core/DbFehler.h"
+#include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
@@ -126,6 +127,7 @@ TAdrAnsprech1::TAdrAnsprech1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdn
     connect(SBtnDel1, &QToolButton::clicked, this, &TAdrAnsprech1::SBtnDel1Click);
     connect(SpBtnZeigDaten1, &QToolButton::clicked, this, &TAdrAnsprech1::SpBtnZeigDaten1Click);
     connect(SpBtnSB1, &QToolButton::clicked, this, &TAdrAnsprech1::SpBtnSB1Click);
+    connect(SpBtnExport1, &QToolButton::clicked, this, &TAdrAnsprech1::SpBtnExport1Click);
     connect(SBtnDruck1, &QToolButton::clicked, this, &TAdrAnsprech1::SBtnDruck1Click);
     connect(SBtnPrev1, &QToolButton::clicked, this, &TAdrAnsprech1::SBtnPrev1Click);
     connect(SBtnEnde1, &QToolButton::clicked, this, &QDialog::reject);
@@ -160,8 +162,7 @@ void TAdrAnsprech1::UpdateButtons() {
     const bool da = zeilen() > 0;
     for (QToolButton* b : {SBtnEdit1, SBtnDel1, SpBtnZeigDaten1, SpBtnSB1, SBtnDruck1, SBtnPrev1})
         b->setEnabled(da);
-    // The export dialog comes with the exchange dialogs.
-    SpBtnExport1->setEnabled(false);
+    SpBtnExport1->setEnabled(da && Fensterregister::instanz().contains(QStringLiteral("TEMSExport1")));
 }
 
 void TAdrAnsprech1::zeigeNotiz() {
@@ -220,6 +221,20 @@ void TAdrAnsprech1::SpBtnZeigDaten1Click() {
     TZeigKundedaten1 karte(tblQDatei1, this);
     karte.setWindowTitle(QStringLiteral("Ansprechpartner"));
     ui::execModal(&karte);
+}
+
+// The contact-person table of the file through the export dialog (rights 104 and 54).
+void TAdrAnsprech1::SpBtnExport1Click() {
+    if (!HasZugriffsrecht(DM1->tblPro1, DM1->tblZgr3, kRecht, true)) return;
+    if (!HasZugriffsrecht(DM1->tblPro1, DM1->tblZgr3, 54, true)) return;
+    if (tabelle().isEmpty()) return;
+    Fensterregister::Aufruf a;
+    a.owner = this;
+    a.tabelle = tabelle();
+    a.caption = QStringLiteral("Export von Ansprechpartner");
+    a.werte.insert(QStringLiteral("alias"), QStringLiteral("NEBENDAT"));
+    AuswahlText = a.caption;
+    Fensterregister::instanz().zeige(QStringLiteral("TEMSExport1"), a);
 }
 
 void TAdrAnsprech1::SpBtnSB1Click() {

@@ -33,6 +33,7 @@ public:
     void SBtnDel1Click();
     void SpBtnZeigDaten1Click();
     void SpBtnSB1Click();
+    void SpBtnExport1Click();
     void cxDBMemo1DblClick();
     void SBtnDruck1Click();
     void SBtnPrev1Click();

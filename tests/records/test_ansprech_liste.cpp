@@ -4,6 +4,7 @@
 #include "AnsprechFixture.h"
 
 #include "Screenshots.h"
+#include "core/Fensterregister.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/MessageDlg.h"
@@ -550,6 +551,36 @@ private slots:
                   "Fon1 = '0221 ' || (1000 + Lfdnr), GebDat = '1975-04-0' || (Lfdnr % 9 + 1), "
                   "Notiz = 'Rückruf bitte vormittags.'");
         imFenster(1, [](TAdrAnsprech1* w) { SCREENSHOT_CHECK(w, "ansprechpartner-liste"); });
+    }
+
+    // Export: rights 104 and 54; the dependent table of the file goes to the export dialog under its
+    // caption. Last: it leaves a stand-in of the export dialog registered.
+    void export_() {
+        QList<Fensterregister::Aufruf> aufrufe;
+        Fensterregister::instanz().addOeffner("TEMSExport1", [&](const Fensterregister::Aufruf& a) {
+            aufrufe << a;
+            return 0;
+        });
+        for (const bool mitExport : {true, false}) {
+            AnsprechFixture f(2);
+            AnsprechFixture::viele(1, 5);
+            if (!mitExport) WvlFixture::anmeldenMit({104});
+            MessageScript m;
+            imFenster(1, [](TAdrAnsprech1* w) {
+                QVERIFY(w->SpBtnExport1->isEnabled());
+                w->SpBtnExport1->click();
+            });
+            if (mitExport) {
+                QCOMPARE(aufrufe.size(), 1);
+                QCOMPARE(aufrufe[0].tabelle, AnsprechFixture::tabelle());
+                QCOMPARE(aufrufe[0].caption, QString("Export von Ansprechpartner"));
+                QCOMPARE(aufrufe[0].werte.value("alias").toString(), QString("NEBENDAT"));
+                QVERIFY(m.texts().isEmpty());
+            } else {
+                QCOMPARE(aufrufe.size(), 1);
+                QCOMPARE(m.texts(), QStringList{"Zugriff ist nicht erlaubt!"});
+            }
+        }
     }
 };
 
