@@ -99,23 +99,6 @@ struct Spalten {
     }
 };
 
-QVariant lies(const db::RowStream& r, int c, db::FieldType t) {
-    if (r.isNull(c)) return {};
-    switch (t) {
-    case db::FieldType::SmallInt:
-    case db::FieldType::Integer:
-    case db::FieldType::AutoInc:
-    case db::FieldType::Boolean:
-        return r.asLargeInt(c);
-    case db::FieldType::Float:
-        return r.asFloat(c);
-    case db::FieldType::Blob:
-        return {}; // pictures travel on their own
-    default:
-        return r.asString(c);
-    }
-}
-
 using Zeile = QVector<QVariant>;
 
 Zeile zeileLesen(const db::RowStream& r, const Spalten& s, int ab) {
@@ -659,6 +642,23 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
 }
 
 } // namespace
+
+QVariant lies(const db::RowStream& r, int c, db::FieldType t) {
+    if (r.isNull(c)) return {};
+    switch (t) {
+    case db::FieldType::SmallInt:
+    case db::FieldType::Integer:
+    case db::FieldType::AutoInc:
+    case db::FieldType::Boolean:
+        return r.asLargeInt(c);
+    case db::FieldType::Float:
+        return r.asFloat(c);
+    case db::FieldType::Blob:
+        return {}; // pictures travel on their own
+    default:
+        return r.asString(c);
+    }
+}
 
 Ergebnis lauf(const Einstellungen& e, const Quelle& q, db::Database& ziel, Rueckfragen& fragen,
               Folgeschritte& folge, db::Progress* fortschritt, int stapel) {

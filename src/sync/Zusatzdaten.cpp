@@ -58,21 +58,6 @@ bool gleich(Regel r, const QVariant& s, const QVariant& t) {
     return true;
 }
 
-QVariant lies(const db::RowStream& r, int c, db::FieldType t) {
-    if (r.isNull(c)) return {};
-    switch (t) {
-    case db::FieldType::SmallInt:
-    case db::FieldType::Integer:
-    case db::FieldType::AutoInc:
-    case db::FieldType::Boolean:
-        return r.asLargeInt(c);
-    case db::FieldType::Float:
-        return r.asFloat(c);
-    default:
-        return r.asString(c);
-    }
-}
-
 // A text longer than its column is cut as a posted record is.
 QVariant passend(const QVariant& w, const db::FieldDef& f) {
     if (f.type == db::FieldType::String && f.size > 0 && !w.isNull() && w.toString().size() > f.size)
