@@ -1,16 +1,15 @@
 #include "exchange/SicherungsFenster.h"
+#include "exchange/Wartungslauf.h"
 
 #include "platform/db/Progress.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QEventLoop>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -118,20 +117,10 @@ bool SicherungsFenster::felderGefuellt(const char* const meldungen[3]) {
 
 void SicherungsFenster::lauf(const std::function<void(db::Progress&)>& arbeit) {
     GeteilterFortschritt fortschritt;
-    std::exception_ptr fehler;
     m_laeuft = true;
     m_abbrechen = false;
     BtnOk1->setEnabled(false);
     cxProgressBar1->setValue(0);
-    QEventLoop warten;
-    QThread* faden = QThread::create([&] {
-        try {
-            arbeit(fortschritt);
-        } catch (...) {
-            fehler = std::current_exception();
-        }
-    });
-    connect(faden, &QThread::finished, &warten, &QEventLoop::quit);
     QTimer takt;
     takt.setInterval(50);
     connect(&takt, &QTimer::timeout, this, [&] {
@@ -140,13 +129,17 @@ void SicherungsFenster::lauf(const std::function<void(db::Progress&)>& arbeit) {
         if (gesamt > 0) cxProgressBar1->setValue(int(fortschritt.m_done.load() * 1000 / gesamt));
     });
     takt.start();
-    faden->start();
-    warten.exec();
-    faden->wait();
-    delete faden;
-    takt.stop();
-    m_laeuft = false;
-    BtnOk1->setEnabled(true);
-    cxProgressBar1->setValue(0);
-    if (fehler) std::rethrow_exception(fehler);
+    const auto ende = [&] {
+        takt.stop();
+        m_laeuft = false;
+        BtnOk1->setEnabled(true);
+        cxProgressBar1->setValue(0);
+    };
+    try {
+        wartung::laufe([&] { arbeit(fortschritt); }, true);
+    } catch (...) {
+        ende();
+        throw;
+    }
+    ende();
 }

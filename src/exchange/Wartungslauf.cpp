@@ -9,7 +9,7 @@
 
 namespace wartung {
 
-void laufe(const std::function<void()>& arbeit) {
+void laufe(const std::function<void()>& arbeit, bool eingaben) {
     std::exception_ptr fehler;
     QEventLoop warten;
     QThread* faden = QThread::create([&] {
@@ -25,7 +25,7 @@ void laufe(const std::function<void()>& arbeit) {
             &warten, [&warten] { warten.quit(); }, Qt::QueuedConnection);
     });
     faden->start();
-    warten.exec(QEventLoop::ExcludeUserInputEvents);
+    warten.exec(eingaben ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     faden->wait();
     delete faden;
     if (fehler) std::rethrow_exception(fehler);

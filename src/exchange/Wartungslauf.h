@@ -10,7 +10,8 @@ namespace wartung {
 
 // Runs `arbeit` on a worker thread and waits, processing the window's events, until it is done. A
 // failure of the work is thrown on here, after every message it posted before has been handled.
-void laufe(const std::function<void()>& arbeit);
+// `eingaben`: the user may click and type meanwhile (a window with a cancel button).
+void laufe(const std::function<void()>& arbeit, bool eingaben = false);
 
 // From the work: runs `f` on the window's thread (queued, in order; `empfaenger` must live until
 // laufe() returns).
