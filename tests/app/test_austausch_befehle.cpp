@@ -189,7 +189,10 @@ private slots:
         QCOMPARE(f.dialoge.opened(), (QStringList{"EMSImport1", "ImportAssistent"}));
         QCOMPARE(f.msgs.texts().size(), 1);
         const QString text = f.msgs.texts().first();
-        QVERIFY2(text.contains("402") && text.contains("31.02.2024"), qPrintable(text));
+        QVERIFY2(text.contains("fehler.csv") && text.contains("Zeile 402, Spalte 5") &&
+                     text.contains("31.02.2024") && text.endsWith("Es wurde nichts importiert."),
+                 qPrintable(text));
+        QCOMPARE(f.msgs.shown().first().type, ui::MsgType::Error);
         QCOMPARE(f.d5().scalar("SELECT COUNT(*) FROM Kunden").toInt(), kVorhanden);
     }
 
