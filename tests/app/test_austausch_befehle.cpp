@@ -3,6 +3,8 @@
 // seams, the rows read back from the address file and the file read back from the disk.
 #include "mainwindow/MainWindowFixture.h"
 
+#include "addresses/AdrNebenAdr1.h"
+#include "addresses/Registrierung.h"
 #include "core/AdressDatei.h"
 #include "core/Befehlsregister.h"
 #include "exchange/EMSExport1.h"
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -91,7 +94,10 @@ QByteArray csvDatei() {
 class TestAustauschBefehle : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registriereExchange(Fensterregister::instanz(), Befehlsregister::instanz()); }
+    void initTestCase() {
+        registriereAddresses(Fensterregister::instanz(), Befehlsregister::instanz());
+        registriereExchange(Fensterregister::instanz(), Befehlsregister::instanz());
+    }
 
     // The notice, the host, the wizard's pages; the rows land in the file with their values as typed
     // in German and get link numbers after the file's own.
@@ -256,6 +262,47 @@ private slots:
             QCOMPARE(z[marke], QString(i % 2 ? "true" : "false"));
         }
         QCOMPARE(f.dialoge.unhandled(), QStringList());
+    }
+
+    // The secondary-address list of the current address, opened through its menu command, exports the
+    // file's whole secondary-address table, the rows of other addresses included.
+    void nebenadressenExport() {
+        Fixture f;
+        db::Database& d4 = f.w->datenbanken().TdbDatabase4;
+        d4.begin(true);
+        for (int i = 0; i < kZeilen; ++i)
+            d4.exec(
+                "INSERT INTO KundenNn (Firma1, Ort, Adr1Lfdnr, KdLfdnr) VALUES (:f, :o, :a, :a)",
+                {{":f", QString("Filiale %1").arg(i)}, {":o", kOrte[i % kOrte.size()]}, {":a", 1 + i % 5}});
+        d4.commit();
+        QVERIFY(DM1->tblQAdresse1.locate("Name", "Bestand 1"));
+        const QString pfad = f.path("neben.csv");
+        int gelistet = -1;
+        f.dialoge.on("AdrNebenAdr1", [&](QDialog* d) {
+            auto* l = static_cast<TAdrNebenAdr1*>(d);
+            gelistet = l->zeilen();
+            l->SpBtnExport1->click();
+        });
+        f.dialoge.on("EMSExport1", [](QDialog* d) {
+            auto* h = static_cast<TEMSExport1*>(d);
+            QCOMPARE(h->windowTitle(), QString("Export von Nebenadresse"));
+            QCOMPARE(h->Edit1->text(), QString("KundenNn"));
+            h->BitBtn1->click();
+        });
+        f.dialoge.on("ExportDialog", [&](QDialog* d) {
+            auto* e = static_cast<exchange::ExportDialog*>(d);
+            e->EditDatei->setText(pfad);
+            e->BtnExportieren->click();
+        });
+        f.befehl("NebenadressefrdieaktuelleAdresse1");
+        QCOMPARE(f.dialoge.opened(), (QStringList{"AdrNebenAdr1", "EMSExport1", "ExportDialog"}));
+        QCOMPARE(gelistet, kZeilen / 5);
+        QCOMPARE(f.msgs.texts(), QStringList{"400 Zeilen wurden in die Datei neben.csv exportiert."});
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        const QString inhalt = QString::fromUtf8(datei.readAll());
+        for (const int i : {0, 1, 4, 399})
+            QVERIFY2(inhalt.contains(QString(";Filiale %1;").arg(i)), qPrintable(QString::number(i)));
     }
 
     // Cancelling the file choice exports nothing.
