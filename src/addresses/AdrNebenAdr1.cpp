@@ -7,6 +7,7 @@
 #include "core/Globfunk1.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
+#include "core/Zugriff.h"
 #include "platform/db/Table.h"
 
 #include <QHBoxLayout>
@@ -80,10 +81,11 @@ TAdrNebenAdr1::TAdrNebenAdr1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdn
     SpBtnNeu1 = knopf(leiste, "SpBtnNeu1", "neu", "Neu", "neuer Datensatz");
     SBtnEdit1 = knopf(leiste, "SBtnEdit1", "aendern", "Ändern", "aktuellen Datensatz bearbeiten");
     SBtnDel1 = knopf(leiste, "SBtnDel1", "loeschen", "Löschen", "aktuellen Datensatz löschen");
+    SpBtnExport1 = exportKnopf(leiste);
     SBtnEnde1 = knopf(leiste, "SBtnEnde1", "zurueck", "Zurück", "Zurück");
     auto* l = new QHBoxLayout(leiste);
     l->setContentsMargins(0, 0, 0, 0);
-    for (QToolButton* b : {SpBtnNeu1, SBtnEdit1, SBtnDel1, SBtnEnde1})
+    for (QToolButton* b : {SpBtnNeu1, SBtnEdit1, SBtnDel1, SpBtnExport1, SBtnEnde1})
         l->addWidget(b);
     l->addStretch();
 
@@ -95,6 +97,7 @@ TAdrNebenAdr1::TAdrNebenAdr1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdn
     connect(SpBtnNeu1, &QToolButton::clicked, this, &TAdrNebenAdr1::SpBtnNeu1Click);
     connect(SBtnEdit1, &QToolButton::clicked, this, &TAdrNebenAdr1::SBtnEdit1Click);
     connect(SBtnDel1, &QToolButton::clicked, this, &TAdrNebenAdr1::SBtnDel1Click);
+    connect(SpBtnExport1, &QToolButton::clicked, this, &TAdrNebenAdr1::SpBtnExport1Click);
     connect(SBtnEnde1, &QToolButton::clicked, this, &QDialog::reject);
     connect(DBGrid1, &grid::DataGrid::insertRequested, this, &TAdrNebenAdr1::SpBtnNeu1Click);
     connect(DBGrid1, &grid::DataGrid::deleteRequested, this, &TAdrNebenAdr1::SBtnDel1Click);
@@ -114,6 +117,7 @@ void TAdrNebenAdr1::UpdateButtons() {
     Nebenliste::UpdateButtons();
     SBtnDel1->setEnabled(zeilen() > 0);
     SBtnEdit1->setEnabled(zeilen() > 0);
+    SpBtnExport1->setEnabled(exportMoeglich());
 }
 
 void TAdrNebenAdr1::eingabe(int tag, const QString& caption) {
@@ -162,4 +166,11 @@ void TAdrNebenAdr1::SBtnEdit1Click() {
 
 void TAdrNebenAdr1::SBtnDel1Click() {
     loescheZeile();
+}
+
+// The file's secondary-address table through the export dialog (right 54).
+void TAdrNebenAdr1::SpBtnExport1Click() {
+    if (!HasZugriffsrecht(DM1->tblPro1, DM1->tblZgr3, 54, true)) return;
+    if (!tblQDatei1.active()) return;
+    exportiere(QStringLiteral("Export von Nebenadresse"));
 }

@@ -16,6 +16,7 @@ public:
     QToolButton* SpBtnNeu1;
     QToolButton* SBtnEdit1;
     QToolButton* SBtnDel1;
+    QToolButton* SpBtnExport1;
     QToolButton* SBtnEnde1;
 
     void RunNebenAdrQuery() { ladeListe(); }
@@ -23,6 +24,7 @@ public:
     void SpBtnNeu1Click();
     void SBtnEdit1Click();
     void SBtnDel1Click();
+    void SpBtnExport1Click();
 
 protected:
     void oeffneListe(db::Query& q) override;

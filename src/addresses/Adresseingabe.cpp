@@ -328,7 +328,7 @@ Werte kopieWerte(const Werte& quelle, const Werte& vorgaben, const QHash<QString
         else if (mitVorgabe)
             w.insert(control, vorgaben.value(control, adressfelder::leerwert(p->art)));
         else
-            w.insert(control, adressfelder::leerwert(p->art));
+            w.insert(control, adressfelder::startwert(*p));
     }
     return w;
 }

@@ -53,7 +53,7 @@ QHash<QString, bool> kopieVorgabe();
 // The flags of the copy preset with the control each governs, in the preset's order.
 QList<QPair<QString, QString>> kopieFlags();
 // The values a copy starts with: per flag the source's value, else the default's when `mitVorgabe`,
-// else the empty value of the control's kind.
+// else what a new address starts with (empty; the last visit today).
 Werte kopieWerte(const Werte& quelle, const Werte& vorgaben, const QHash<QString, bool>& flags,
                  bool mitVorgabe);
 

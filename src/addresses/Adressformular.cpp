@@ -288,7 +288,7 @@ void Adressformular::setEigeneLabels(const QStringList& namen) {
 void Adressformular::ResetForm() {
     adressfelder::Werte w;
     const auto leer = [&w](const adressfelder::Paar& p) {
-        if (p.art != adressfelder::Art::Keine) w.insert(p.control, adressfelder::leerwert(p.art));
+        if (p.art != adressfelder::Art::Keine) w.insert(p.control, adressfelder::startwert(p));
     };
     for (const adressfelder::Paar& p : adressfelder::hauptzeile())
         leer(p);
@@ -296,9 +296,8 @@ void Adressformular::ResetForm() {
         leer(p);
     for (const QString& c : adressfelder::eigeneControls())
         w.insert(c, QString());
-    // The hidden sales figure keeps its starting text; the last visit is today.
+    // The hidden sales figure keeps its starting text.
     w.remove(QStringLiteral("AdvEdit12"));
-    w.insert(QStringLiteral("DateTimePicker7"), QDate::currentDate());
     adressfelder::insFormular(this, w);
     if (QCheckBox* c = haken(QStringLiteral("CBSFax1"))) c->setChecked(false);
     for (auto* c : findChildren<QComboBox*>())

@@ -175,6 +175,11 @@ QVariant leerwert(Art art) {
     }
 }
 
+QVariant startwert(const Paar& p) {
+    if (p.spalte == QLatin1String("LBesuch")) return QDate::currentDate();
+    return leerwert(p.art);
+}
+
 Werte ausZeile(db::DataSet& zeile, const QStringList& ohne) {
     Werte w;
     for (const Paar& p : hauptzeile())

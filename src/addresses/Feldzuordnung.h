@@ -52,6 +52,8 @@ using Werte = QHash<QString, QVariant>; // control name -> value
 
 // The value a control of this kind shows when its column is empty.
 QVariant leerwert(Art art);
+// The value a control starts with in a new address: its empty value, the last visit today.
+QVariant startwert(const Paar& p);
 
 // A row's values for the main pairs and the own fields (by position); controls listed in `ohne` are
 // left out. Unreadable amounts read as 0.

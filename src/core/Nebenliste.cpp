@@ -1,7 +1,9 @@
 #include "core/Nebenliste.h"
 
 #include "core/DbFehler.h"
+#include "core/Fensterregister.h"
 #include "core/GridLayoutDatei.h"
+#include "core/Shared.h"
 #include "platform/grid/Navigator.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Hourglass.h"
@@ -51,6 +53,25 @@ Nebenliste::~Nebenliste() {
 QToolButton* Nebenliste::knopf(QWidget* parent, const char* name, const char* icon, const char* text,
                                const char* hint) {
     return ui::barButton(parent, name, icon, text, hint);
+}
+
+QToolButton* Nebenliste::exportKnopf(QWidget* parent) {
+    return knopf(parent, "SpBtnExport1", "export", "Export", "SpBtnExport1");
+}
+
+bool Nebenliste::exportMoeglich() const {
+    return m_zeilen > 0 && Fensterregister::instanz().contains(QStringLiteral("TEMSExport1"));
+}
+
+void Nebenliste::exportiere(const QString& caption) {
+    if (tabelle().isEmpty()) return;
+    Fensterregister::Aufruf a;
+    a.owner = this;
+    a.tabelle = tabelle();
+    a.caption = caption;
+    a.werte.insert(QStringLiteral("alias"), QStringLiteral("NEBENDAT"));
+    AuswahlText = QStringLiteral("Export von ") + tabelle();
+    Fensterregister::instanz().zeige(QStringLiteral("TEMSExport1"), a);
 }
 
 void Nebenliste::showEvent(QShowEvent* e) {

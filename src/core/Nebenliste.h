@@ -57,6 +57,12 @@ protected:
     // A tool button of the bar, its text beside the program's icon `icon`.
     static QToolButton* knopf(QWidget* parent, const char* name, const char* icon, const char* text,
                               const char* hint);
+    // The bar's export button, SpBtnExport1; enabled while the list has rows and the export dialog is there.
+    static QToolButton* exportKnopf(QWidget* parent);
+    bool exportMoeglich() const;
+    // The whole dependent table of the file through the export dialog (database NEBENDAT) under `caption`,
+    // as the main window exports a main table; the caller has asked the rights.
+    void exportiere(const QString& caption);
 
     // The list query of the window, run on tblQDatei1; throws db::Error.
     virtual void oeffneListe(db::Query& q) = 0;

@@ -63,9 +63,9 @@ void datenimport(Befehlskontext& k) {
         if (AdressDateiHost* host = k.dateiHost()) {
             const auto fortschritt = k.fortschritt(QStringLiteral("Kennzahlen für die Nebendaten"));
             ImportNummerieren(*host, fortschritt.get());
-        } else {
-            k.listeNeu();
         }
+        // The list shows the imported rows.
+        k.listeNeu();
     }
     k.menuesFreigeben();
     k.fokusAufListe();

@@ -4,6 +4,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
+#include "platform/text/ValueText.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -124,9 +125,11 @@ QString exportText(const exchange::ExportResult& r, const QString& pfad) {
     if (r.cancelled)
         return QStringLiteral("Abgebrochen: Die Datei %1 wurde nicht geschrieben.")
             .arg(QFileInfo(pfad).fileName());
-    QString t = QStringLiteral("%1 Zeilen wurden in die Datei %2 exportiert.")
-                    .arg(r.rows)
-                    .arg(QFileInfo(pfad).fileName());
+    const QString datei = QFileInfo(pfad).fileName();
+    QString t =
+        r.rows == 1
+            ? QStringLiteral("1 Zeile wurde in die Datei %1 exportiert.").arg(datei)
+            : QStringLiteral("%1 Zeilen wurden in die Datei %2 exportiert.").arg(text::count(r.rows), datei);
     if (r.cut > 0)
         t += QStringLiteral("\n%1 Werte waren länger als ihre Spalte und wurden gekürzt.").arg(r.cut);
     return t;

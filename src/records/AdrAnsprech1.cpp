@@ -3,7 +3,6 @@
 
 #include "core/DM1.h"
 #include "core/DbFehler.h"
-#include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
@@ -86,7 +85,7 @@ TAdrAnsprech1::TAdrAnsprech1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdn
     SBtnEdit1 = knopf(leiste, "SBtnEdit1", "aendern", "Ändern", "aktuellen Datensatz bearbeiten");
     SBtnDel1 = knopf(leiste, "SBtnDel1", "loeschen", "Löschen", "aktuellen Datensatz löschen");
     SpBtnZeigDaten1 = knopf(leiste, "SpBtnZeigDaten1", "person", "Kontaktdaten", "Kontaktdaten zeigen");
-    SpBtnExport1 = knopf(leiste, "SpBtnExport1", "export", "Export", "SpBtnExport1");
+    SpBtnExport1 = exportKnopf(leiste);
     SpBtnSB1 = knopf(leiste, "SpBtnSB1", "serienbrief", "Serienflags",
                      "Serienbrief, Serien-eMail setzen/zurücksetzen");
     SBtnDruck1 = knopf(leiste, "SBtnDruck1", "drucken", "Drucken", "Drucken");
@@ -162,7 +161,7 @@ void TAdrAnsprech1::UpdateButtons() {
     const bool da = zeilen() > 0;
     for (QToolButton* b : {SBtnEdit1, SBtnDel1, SpBtnZeigDaten1, SpBtnSB1, SBtnDruck1, SBtnPrev1})
         b->setEnabled(da);
-    SpBtnExport1->setEnabled(da && Fensterregister::instanz().contains(QStringLiteral("TEMSExport1")));
+    SpBtnExport1->setEnabled(exportMoeglich());
 }
 
 void TAdrAnsprech1::zeigeNotiz() {
@@ -227,14 +226,7 @@ void TAdrAnsprech1::SpBtnZeigDaten1Click() {
 void TAdrAnsprech1::SpBtnExport1Click() {
     if (!HasZugriffsrecht(DM1->tblPro1, DM1->tblZgr3, kRecht, true)) return;
     if (!HasZugriffsrecht(DM1->tblPro1, DM1->tblZgr3, 54, true)) return;
-    if (tabelle().isEmpty()) return;
-    Fensterregister::Aufruf a;
-    a.owner = this;
-    a.tabelle = tabelle();
-    a.caption = QStringLiteral("Export von Ansprechpartner");
-    a.werte.insert(QStringLiteral("alias"), QStringLiteral("NEBENDAT"));
-    AuswahlText = a.caption;
-    Fensterregister::instanz().zeige(QStringLiteral("TEMSExport1"), a);
+    exportiere(QStringLiteral("Export von Ansprechpartner"));
 }
 
 void TAdrAnsprech1::SpBtnSB1Click() {

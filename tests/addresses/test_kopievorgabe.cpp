@@ -16,12 +16,12 @@ class TestKopievorgabe : public QObject {
     Q_OBJECT
 private slots:
     // A source with a value in every field the preset governs (flags, dates, own fields, both notes,
-    // picture): the copy made through the form carries each of them, in all 72.
+    // picture, last visit): the copy made through the form carries each of them, in all 73.
     void kopieNimmtAlles() {
         AdressFixture f;
         ui::testing::MessageScript msgs;
         const auto flags = adresseingabe::kopieFlags();
-        QCOMPARE(flags.size(), 72);
+        QCOMPARE(flags.size(), 73);
         const QHash<QString, bool> vorgabe = adresseingabe::kopieVorgabe();
         for (const auto& [flag, control] : flags)
             QVERIFY2(vorgabe.value(flag), qPrintable(flag));

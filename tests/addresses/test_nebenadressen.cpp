@@ -9,6 +9,7 @@
 #include "core/Fensterregister.h"
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
+#include "core/Zugriff.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
@@ -509,6 +510,59 @@ private slots:
                 SCREENSHOT_CHECK(l, QStringLiteral("AdrNebenAdr1"));
             },
             script);
+    }
+
+    // Export: right 54; the file's whole secondary-address table goes to the export dialog under its
+    // caption, whichever address the list shows; an empty list offers no export.
+    void export__data() {
+        QTest::addColumn<bool>("recht");
+        QTest::newRow("mit Recht 54") << true;
+        QTest::newRow("ohne Recht 54") << false;
+    }
+    void export_() {
+        QFETCH(bool, recht);
+        QList<Fensterregister::Aufruf> aufrufe;
+        Fensterregister::instanz().addOeffner("TEMSExport1", [&](const Fensterregister::Aufruf& a) {
+            aufrufe << a;
+            return 0;
+        });
+        QVERIFY(OpenTabelle(DM1->tblPro1, "A1DAT", "a1pro"));
+        QVERIFY(OpenTabelle(DM1->tblZgr3, "ADRDAT", "zugr1"));
+        if (!recht) {
+            // Eva may open secondary addresses, not export them.
+            db::Table& z = DM1->tblZgr3;
+            z.append();
+            z.fieldByName("Bearbeiter").setAsString("Eva");
+            z.fieldByName(ZugriffsrechtFeld(103)).setAsBoolean(true);
+            z.post();
+            AdressFixture::anmelden("Eva");
+        }
+        DialogScript script;
+        MessageScript msgs;
+        bool leerAn = true;
+        zeigeListe([&](TAdrNebenAdr1* l) { leerAn = l->SpBtnExport1->isEnabled(); }, script);
+        QVERIFY(!leerAn);
+        neben().exec("INSERT INTO KundenNn (Firma1, Adr1Lfdnr, KdLfdnr) VALUES ('Filiale', 17, 17)");
+        zeigeListe(
+            [&](TAdrNebenAdr1* l) {
+                QVERIFY(l->SpBtnExport1->isEnabled());
+                l->SpBtnExport1->click();
+            },
+            script);
+        if (recht) {
+            QCOMPARE(aufrufe.size(), 1);
+            QCOMPARE(aufrufe[0].tabelle, QString("KundenNn"));
+            QCOMPARE(aufrufe[0].caption, QString("Export von Nebenadresse"));
+            QCOMPARE(aufrufe[0].werte.value("alias").toString(), QString("NEBENDAT"));
+            QCOMPARE(AuswahlText, QString("Export von KundenNn"));
+            QVERIFY(msgs.texts().isEmpty());
+        } else {
+            QVERIFY(aufrufe.isEmpty());
+            QCOMPARE(msgs.texts(), QStringList{"Zugriff ist nicht erlaubt!"});
+        }
+        Fensterregister::instanz().remove("TEMSExport1");
+        DM1->tblPro1.close();
+        DM1->tblZgr3.close();
     }
 };
 

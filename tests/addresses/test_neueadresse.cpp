@@ -92,16 +92,18 @@ bool kopieEinFlag(const af::Werte& quelle, const af::Werte& vorgaben, const QStr
     const QHash<QString, bool> an{{flag, true}};
     for (bool mitVorgabe : {false, true}) {
         const af::Werte w = adresseingabe::kopieWerte(quelle, vorgaben, an, mitVorgabe);
-        if (w.size() != 72) return false;
+        if (w.size() != 73) return false;
         for (auto it = w.cbegin(); it != w.cend(); ++it) {
             const af::Paar* p = af::paar(it.key());
-            const QVariant soll = it.key() == control ? quelle.value(control)
-                                  : mitVorgabe        ? vorgaben.value(it.key())
-                                                      : af::leerwert(p->art);
+            // Not taken: what a new address starts with, the last visit today.
+            const QVariant soll = it.key() == control             ? quelle.value(control)
+                                  : mitVorgabe                    ? vorgaben.value(it.key())
+                                  : it.key() == "DateTimePicker7" ? QVariant(QDate::currentDate())
+                                                                  : af::leerwert(p->art);
             if (it.value() != soll) return false;
         }
         // The copy never takes what no flag governs.
-        for (const char* nie : {"AdvEdit13", "DateTimePicker7", "AdvEdit12", "AdvEdit29"})
+        for (const char* nie : {"AdvEdit13", "AdvEdit12", "AdvEdit29"})
             if (w.contains(nie)) return false;
     }
     return true;
@@ -389,16 +391,22 @@ private slots:
     }
 
     // A copy: fields by the preset, new stamps, a new link number and a supplement row of its own;
-    // the next customer number moves on only when the copy keeps the proposed one.
+    // the next customer number moves on only when the copy keeps the proposed one; the last visit is
+    // the source's only when its box is ticked, else today, as for a new address.
     void kopie_data() {
         QTest::addColumn<QString>("kdNr");
         QTest::addColumn<qint64>("iKdNrDanach");
-        QTest::newRow("Vorschlag behalten") << "" << qint64(301);
-        QTest::newRow("eigene Nummer") << "X-1" << qint64(300);
+        QTest::addColumn<bool>("lBesuch");
+        QTest::newRow("Vorschlag behalten") << "" << qint64(301) << false;
+        QTest::newRow("eigene Nummer") << "X-1" << qint64(300) << false;
+        QTest::newRow("letzter Besuch übernommen") << "" << qint64(301) << true;
     }
     void kopie() {
         QFETCH(QString, kdNr);
         QFETCH(qint64, iKdNrDanach);
+        QFETCH(bool, lBesuch);
+        const QDate besuch(2019, 5, 6);
+        const QDate besuchKopie = lBesuch ? besuch : QDate::currentDate();
         AdressFixture::anmelden("Kopierer");
         AdressFixture::setze("A1DAT", "a1stamm2", {{"AutoKd", true}});
         AdressFixture::setze("ADRDAT", "a1stamm1", {{"IKdNr", 300}});
@@ -409,6 +417,7 @@ private slots:
         drei.insert("bFirma1", true);
         drei.insert("bNotiz", true);
         drei.insert("bSMarke", true);
+        drei.insert("bLBesuch", lBesuch);
         AdressFixture::setze("ADRDAT", "a1kovg1", drei);
         AdressFixture::setze("NEBENDAT", "Kundennr", {{"Nummer", 9}});
         const qint64 quelle = f->adresse({{"Firma1", "Quelle AG"},
@@ -416,6 +425,7 @@ private slots:
                                           {"Marke", true},
                                           {"Sperre", true},
                                           {"GebDat", QDate(1970, 1, 2)},
+                                          {"LBesuch", besuch},
                                           {"KdNr", "Q1"},
                                           {"Erfasst", QDate(2001, 1, 1)},
                                           {"Adr1Lfdnr", 9}});
@@ -428,7 +438,7 @@ private slots:
                          QVERIFY(d->haken("CBMarke1")->isChecked());
                          QVERIFY(!d->haken("CBSperre1")->isChecked());
                          QVERIFY(d->datum("DateTimePicker1")->isEmpty());
-                         QCOMPARE(d->datum("DateTimePicker7")->value(), QDate::currentDate());
+                         QCOMPARE(d->datum("DateTimePicker7")->value(), besuchKopie);
                          QCOMPARE(d->memo("Memo1")->toPlainText(), QString("Notiz der Quelle"));
                          QCOMPARE(d->memo("Memo2")->toPlainText(), QString());
                          QCOMPARE(d->edit("AdvEdit29")->text(), QString());
@@ -448,6 +458,8 @@ private slots:
         QCOMPARE(z->fieldByName("PErfasst").asString(), QString("Kopierer"));
         QCOMPARE(z->fieldByName("Adr1Lfdnr").asLargeInt(), 10);
         QVERIFY(z->fieldByName("GebDat").isNull());
+        QCOMPARE(z->fieldByName("LBesuch").asDate(), besuchKopie);
+        QCOMPARE(f->adressZeile(quelle)->fieldByName("LBesuch").asDate(), besuch);
         auto zuKopie = f->zusatzZeilen(10);
         QCOMPARE(zuKopie->recordCount(), 1);
         QCOMPARE(zuKopie->fieldByName("Notiz").asString(), QString("Notiz der Quelle"));
@@ -461,7 +473,7 @@ private slots:
     // taken comes from the defaults when they are on, else it is empty.
     void kopieVorgaben() {
         const auto flags = adresseingabe::kopieFlags();
-        QCOMPARE(flags.size(), 72);
+        QCOMPARE(flags.size(), 73);
         const af::Werte quelle = musterwerte();
         af::Werte vorgaben;
         for (auto it = quelle.cbegin(); it != quelle.cend(); ++it)

@@ -131,7 +131,7 @@ private slots:
         neu.open();
         schema::ensure(neu, 3);
         const QStringList flags = schema::kopieVorgabeFlags();
-        QCOMPARE(flags.size(), 72);
+        QCOMPARE(flags.size(), 73);
         const auto summe = [&](Database& d) {
             QStringList teile;
             for (const QString& f : flags)
@@ -139,17 +139,17 @@ private slots:
             return d.scalar("SELECT " + teile.join(" + ") + " FROM a1kovg1").toInt();
         };
         QCOMPARE(neu.scalar("SELECT COUNT(*) FROM a1kovg1").toInt(), 1);
-        QCOMPARE(summe(neu), 72);
+        QCOMPARE(summe(neu), 73);
 
         neu.exec("UPDATE a1kovg1 SET bFirma1 = 0, bName = 0");
         schema::ensure(neu, 3);
-        QCOMPARE(summe(neu), 70);
+        QCOMPARE(summe(neu), 71);
 
         auto alt = altesFile("kopie-alt.tdbd", 3, {"WHilfe"});
         alt->exec("UPDATE a1kovg1 SET bOrt = 0");
         schema::ensure(*alt, 3);
         QCOMPARE(alt->scalar("SELECT COUNT(*) FROM a1kovg1").toInt(), 1);
-        QCOMPARE(summe(*alt), 71);
+        QCOMPARE(summe(*alt), 72);
     }
 
     void currentFileOnlyGetsDeletedTablesBack() {

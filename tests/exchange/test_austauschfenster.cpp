@@ -46,7 +46,7 @@ private slots:
         ui::testing::DialogScript skript;
         skript.on("ImpHinweis1", [&](QDialog* d) {
             auto* h = static_cast<TImpHinweis1*>(d);
-            screenshots::save(h, "ImpHinweis1");
+            SCREENSHOT_CHECK(h, "ImpHinweis1");
             h->CheckBox1->setChecked(haken);
             if (ok) h->cxButton1->click();
         });
@@ -59,6 +59,10 @@ private slots:
         CoreFixture f;
         f.openAll();
         CreateAdressDatei("kunden");
+        // The host shows the rows the file holds already.
+        f.dbs->TdbDatabase5.exec("INSERT INTO kunden (Firma1, Name, Vorname, Ort) VALUES ('Bäckerei Groß', "
+                                 "'Groß', 'Jörg', 'Würzburg'), "
+                                 "('Autohaus Süd', 'Öztürk', 'Ayşe', 'München')");
         const QString pfad = f.path("adressen.csv");
         QFile datei(pfad);
         QVERIFY(datei.open(QIODevice::WriteOnly));
@@ -69,22 +73,22 @@ private slots:
         skript.on("ImportAssistent", [&](QDialog* d) {
             auto* w = static_cast<exchange::ImportWizard*>(d);
             w->EditDatei->setText(pfad);
-            screenshots::save(w, "ImportAssistent-Datei");
+            SCREENSHOT_CHECK(w, "ImportAssistent-Datei");
             w->next();
             QCOMPARE(w->ComboKodierung->currentText(), "Windows-1252 (ANSI)");
-            screenshots::save(w, "ImportAssistent-Format");
+            SCREENSHOT_CHECK(w, "ImportAssistent-Format");
             w->next();
             auto* feld = qobject_cast<QComboBox*>(w->TabelleZuordnung->cellWidget(1, 1));
             QCOMPARE(feld->currentText(), "Ort");
-            screenshots::save(w, "ImportAssistent-Zuordnung");
+            SCREENSHOT_CHECK(w, "ImportAssistent-Zuordnung");
             w->next();
             QCOMPARE(w->TabelleVorschau->item(0, 2)->text(), "1.234,50");
             QCOMPARE(w->LabelFehler->text(), "");
-            screenshots::save(w, "ImportAssistent-Vorschau");
+            SCREENSHOT_CHECK(w, "ImportAssistent-Vorschau");
             w->accept();
         });
         skript.on("EMSImport1", [&](QDialog* d) {
-            screenshots::save(d, "EMSImport1");
+            SCREENSHOT_CHECK(d, "EMSImport1");
             static_cast<TEMSImport1*>(d)->Button2->click();
         });
         auto* host = new TEMSImport1("kunden");
@@ -92,21 +96,22 @@ private slots:
         QCOMPARE(meldungen.texts(), QStringList{"2 Zeilen wurden importiert."});
         QCOMPARE(
             f.dbs->TdbDatabase5.scalar("SELECT group_concat(Name || '/' || Ort, ',') FROM kunden").toString(),
-            "Müller/Köln,Meier/Bonn");
+            "Groß/Würzburg,Öztürk/München,Müller/Köln,Meier/Bonn");
     }
 
     void exportUeberDenDialog() {
         CoreFixture f;
         f.openAll();
         CreateAdressDatei("kunden");
-        f.dbs->TdbDatabase5.exec("INSERT INTO kunden (Name, Ort) VALUES ('Müller', 'Köln')");
+        f.dbs->TdbDatabase5.exec("INSERT INTO kunden (Name, Ort, GebDat, Umsatz) VALUES ('Müller', 'Köln', "
+                                 "'1970-05-01', 1234.5)");
         registriereExchange(Fensterregister::instanz(), Befehlsregister::instanz());
         const QString pfad = f.path("aus.html");
         ui::testing::DialogScript skript;
         ui::testing::MessageScript meldungen;
         skript.on("ExportDialog", [&](QDialog* d) {
             auto* e = static_cast<exchange::ExportDialog*>(d);
-            screenshots::save(e, "ExportDialog");
+            SCREENSHOT_CHECK(e, "ExportDialog");
             e->ComboFormat->setCurrentIndex(e->ComboFormat->findData(int(exchange::ExportFormat::Html)));
             e->EditDatei->setText(pfad);
             e->BtnExportieren->click();
@@ -115,14 +120,14 @@ private slots:
             auto* h = static_cast<TEMSExport1*>(d);
             QCOMPARE(h->Edit1->text(), "kunden");
             QCOMPARE(h->windowTitle(), "Export von kunden");
-            screenshots::save(h, "EMSExport1");
+            SCREENSHOT_CHECK(h, "EMSExport1");
             h->BitBtn1->click();
         });
         Fensterregister::Aufruf a;
         a.tabelle = "kunden";
         a.caption = "Export von kunden";
         Fensterregister::instanz().zeige("TEMSExport1", a);
-        QCOMPARE(meldungen.texts(), QStringList{"1 Zeilen wurden in die Datei aus.html exportiert."});
+        QCOMPARE(meldungen.texts(), QStringList{"1 Zeile wurde in die Datei aus.html exportiert."});
         QFile html(pfad);
         QVERIFY(html.open(QIODevice::ReadOnly));
         QVERIFY(QString::fromUtf8(html.readAll()).contains("<td>Köln</td>"));

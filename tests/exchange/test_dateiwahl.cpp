@@ -47,7 +47,8 @@ Lauf zeige(const QString& klasse, bool okOhneWahl = false) {
         auto* liste = d->findChild<QListWidget*>(listeVon(klasse));
         for (int i = 0; i < liste->count(); ++i)
             l.gelistet << liste->item(i)->text();
-        SCREENSHOT_CHECK(d, "dateiwahl-" + klasse);
+        // One picture per case: with files, without, out of reach.
+        SCREENSHOT_CHECK(d, "dateiwahl-" + klasse + "-" + QTest::currentTestFunction());
         if (okOhneWahl && l.offen) {
             liste->clearSelection();
             auto* ok = d->findChild<QPushButton*>(klasse == "THolExportFile1" ? "BtnSp1" : "BtnOk1");

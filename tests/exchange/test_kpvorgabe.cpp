@@ -46,7 +46,8 @@ private slots:
         // Every flag off but the company and the last visit.
         f.stamm().exec(R"(UPDATE "a1kovg1" SET "bFirma1" = 1, "bLBesuch" = 1)");
         for (const QString& s : schema::kopieVorgabeFlags())
-            if (s != "bFirma1") f.stamm().exec(QStringLiteral("UPDATE \"a1kovg1\" SET \"%1\" = 0").arg(s));
+            if (s != "bFirma1" && s != "bLBesuch")
+                f.stamm().exec(QStringLiteral("UPDATE \"a1kovg1\" SET \"%1\" = 0").arg(s));
         const QHash<QString, bool> vorher = zeile(f);
 
         ui::testing::DialogScript dialoge;

@@ -64,7 +64,7 @@ QList<TableSpec> feldnamenTables();
 QList<TableSpec> stammlistenTables();
 // The defaults record of new addresses a1vbn and the copy preset a1kovg1 (database 3).
 QList<TableSpec> vorgabenTables();
-// The 72 flags of the copy preset, in the order of its columns.
+// The 73 flags of the copy preset, in the order of its columns.
 QStringList kopieVorgabeFlags();
 // The presets of a new secondary address a1koNa1 (database 3) and its 42 flags, in column order.
 QList<TableSpec> nebenadressVorgabeTables();

@@ -18,9 +18,6 @@ QList<TableSpec> vorgabenTables() {
         kopie.fields << boolean(f.toUtf8().constData());
         zeile.insert(f, true);
     }
-    // Shown and stored by the preset dialog; the copy of an address reads no flag for the last visit.
-    kopie.fields << boolean("bLBesuch");
-    zeile.insert(QStringLiteral("bLBesuch"), true);
     kopie.rows << zeile;
     return {vorgabe, kopie};
 }
@@ -40,7 +37,8 @@ QStringList kopieVorgabeFlags() {
       << "bSBrief"
       << "bSMarke"
       << "bSSperre"
-      << "bTitel";
+      << "bTitel"
+      << "bLBesuch";
     return f;
 }
 
