@@ -55,8 +55,9 @@ TextStore::Ref* TextStore::refs(qsizetype n) {
 }
 
 quint32 CallLog::nameId(const QString& name) {
-    // A run gives the same name object call after call.
-    if (name.constData() == letzterName_ && name.size() == letzteLaenge_) return letzteId_;
+    // A run gives the same few name objects call after call.
+    Merk& m = nameMerk_[merkPlatz(name.constData())];
+    if (m.p == name.constData() && m.n == name.size()) return m.wert;
     const auto it = nameIds_.constFind(name.constData());
     quint32 id = 0;
     if (it != nameIds_.constEnd() && (names_[*it].constData() == name.constData() || names_[*it] == name)) {
@@ -71,21 +72,26 @@ quint32 CallLog::nameId(const QString& name) {
         id = quint32(i);
         nameIds_.insert(name.constData(), id);
     }
-    if (names_[id].size() == name.size() && names_[id].constData() == name.constData()) {
-        letzterName_ = name.constData();
-        letzteLaenge_ = name.size();
-        letzteId_ = id;
-    }
+    if (names_[id].constData() == name.constData() && names_[id].size() == name.size())
+        m = {name.constData(), name.size(), id};
     return id;
 }
 
 TextStore::Ref CallLog::intern(const QString& a) {
     // The same storage of the same length holds the same text: the kept text is never freed.
+    Merk& m = internMerk_[merkPlatz(a.constData())];
+    if (m.p == a.constData() && m.n == a.size()) return m.wert;
     const auto it = interned_.constFind(a.constData());
-    if (it != interned_.constEnd() && it->first.size() == a.size()) return it->second;
+    if (it != interned_.constEnd() && it->first.size() == a.size()) {
+        m = {a.constData(), a.size(), it->second};
+        return it->second;
+    }
     const TextStore::Ref r = store_->add(a);
     // A run that makes its names afresh for every row gains nothing from keeping them.
-    if (interned_.size() < 4096) interned_.insert(a.constData(), {a, r});
+    if (interned_.size() < 4096) {
+        interned_.insert(a.constData(), {a, r});
+        m = {a.constData(), a.size(), r};
+    }
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <array>
 #include <deque>
 #include <initializer_list>
 #include <memory>
@@ -44,8 +45,8 @@ struct JobScript {
 template <typename T> class Bloecke {
 public:
     void push_back(const T& v) {
-        if (size_ == bloecke_.size() * kBlock) bloecke_.emplace_back().reserve(kBlock);
-        bloecke_.back().push_back(v);
+        if (frei_ == ende_) neuerBlock();
+        *frei_++ = v;
         ++size_;
     }
     const T& operator[](size_t i) const { return bloecke_[i / kBlock][i % kBlock]; }
@@ -54,12 +55,20 @@ public:
     void clear() {
         bloecke_.clear();
         size_ = 0;
+        frei_ = ende_ = nullptr;
     }
 
 private:
     static constexpr size_t kBlock = 4096;
-    std::vector<std::vector<T>> bloecke_; // each reserved whole: never moved once it holds elements
+    void neuerBlock() {
+        bloecke_.emplace_back(new T[kBlock]);
+        frei_ = bloecke_.back().get();
+        ende_ = frei_ + kBlock;
+    }
+    std::vector<std::unique_ptr<T[]>> bloecke_; // each of kBlock elements: never moved
     size_t size_ = 0;
+    T* frei_ = nullptr; // the next free place of the last block
+    T* ende_ = nullptr;
 };
 
 // The texts a recording keeps: copied side by side into large blocks. A print of many rows hands over
@@ -178,9 +187,16 @@ private:
     Bloecke<TextStore::Ref> args_; // texts in store_
     QStringList names_;
     QHash<const QChar*, quint32> nameIds_; // by the text's storage: the same name given again
-    const QChar* letzterName_ = nullptr;   // the storage of the name given last, and its length and id
-    qsizetype letzteLaenge_ = -1;
-    quint32 letzteId_ = 0;
+    // The storages seen last, each with its length and what it stands for (a name's id, a kept text):
+    // a storage is entered only while it is held here, so it cannot have become another text.
+    struct Merk {
+        const QChar* p = nullptr;
+        qsizetype n = -1;
+        quint32 wert = 0;
+    };
+    static constexpr size_t kMerk = 64;
+    static size_t merkPlatz(const QChar* p) { return (quintptr(p) >> 4) % kMerk; }
+    std::array<Merk, kMerk> nameMerk_{}, internMerk_{};
     // Interned arguments: the given text (kept, so its storage is never another text's) and its kept
     // copy.
     QHash<const QChar*, std::pair<QString, TextStore::Ref>> interned_;

@@ -31,6 +31,7 @@ private slots:
     void textsOfEveryLengthComeBackAsGiven();
     void equalContentsInARowStayEachRowsOwn();
     void repeatedArgumentsAndNamesReadAsGiven();
+    void namesDefinedInChangingOrderKeepTheirPlaces();
 };
 
 void TestRecordingJob::textsOfEveryLengthComeBackAsGiven() {
@@ -124,6 +125,43 @@ void TestRecordingJob::repeatedArgumentsAndNamesReadAsGiven() {
     a.rec->calls += QStringLiteral("open(1)");
     QCOMPARE(a.rec->calls.last(), QStringLiteral("open(1)"));
     QCOMPARE(a.rec->calls.nameAt(a.rec->calls.size() - 1), QStringLiteral("open"));
+}
+
+void TestRecordingJob::namesDefinedInChangingOrderKeepTheirPlaces() {
+    // A catalogue of many names, then rows that define a few of them: the same few, another order,
+    // one left out, a new name in the middle of the run.
+    Aufnahme a;
+    a.job->defineFieldStart();
+    for (int i = 0; i < 40; ++i)
+        a.job->defineField(QStringLiteral("K%1").arg(i), QString());
+    const QList<QStringList> reihen = {
+        {"K30", "K2", "K17"},        {"K30", "K2", "K17"},        {"K17", "K30", "K2"}, {"K30", "K17"},
+        {"K30", "Neu", "K2", "K17"}, {"K30", "Neu", "K2", "K17"}, {"K2", "K2", "K30"},
+    };
+    for (int r = 0; r < reihen.size(); ++r) {
+        for (const QString& n : reihen[r])
+            a.job->defineField(n, n + QStringLiteral("=%1").arg(r));
+        a.job->printFields();
+    }
+    const int neu = 4; // the row that defined "Neu" first
+    for (int r = 0; r < reihen.size(); ++r) {
+        const UsedValues& v = a.rec->printed[size_t(r)].values;
+        for (const char* n : {"K30", "K2", "K17", "Neu"}) {
+            const QString name = QLatin1String(n);
+            // Defined in this row, or kept from the last row that defined it.
+            int zuletzt = -1;
+            for (int z = 0; z <= r; ++z)
+                if (reihen[z].contains(name)) zuletzt = z;
+            if (name == QLatin1String("Neu") && r < neu) {
+                QVERIFY(!v.contains(name));
+                continue;
+            }
+            QCOMPARE(v.value(name), name + QStringLiteral("=%1").arg(zuletzt));
+        }
+        QCOMPARE(v.value(QStringLiteral("K5")), QString());
+    }
+    QCOMPARE(a.rec->fields.size(), 41);
+    QCOMPARE(a.rec->fields.entries().last().name, QStringLiteral("Neu"));
 }
 
 QTEST_GUILESS_MAIN(TestRecordingJob)
