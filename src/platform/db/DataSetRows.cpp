@@ -39,7 +39,7 @@ QVariant DataSet::readStored(const QVariant& stored, const FieldDef& def) const 
         }
         return QVariant(v.toLongLong() != 0);
     case FieldType::Date: {
-        QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
+        const QDate d = isoDate(v.toString());
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::Time: {

@@ -18,31 +18,33 @@ public:
     void clear() {
         entries_.clear();
         index_.clear();
+        folgt_.clear();
         next_ = 0;
+        last_ = -1;
     }
     // Defining a name again replaces its contents and keeps its place. Answers that place.
     qsizetype define(const QString& name, const QString& contents, int type = 0) {
-        // A run defines the same names in the same order for every record: the place after the last
-        // one defined is tried before the names are looked up.
-        if (next_ >= entries_.size()) next_ = 0;
+        // A run defines the same names in the same order for every record, often a few of many: the
+        // place that followed the last one defined the time before is tried before the names are looked
+        // up.
+        qsizetype place = -1;
         if (next_ < entries_.size() && gleich(entries_[next_].name, name)) {
-            Entry& e = entries_[next_++];
-            e.contents = contents;
-            e.type = type;
-            return next_ - 1;
+            place = next_;
+        } else if (auto it = index_.constFind(name); it != index_.constEnd()) {
+            place = *it;
+        } else {
+            place = entries_.size();
+            index_.insert(name, int(place));
+            entries_.append({name, contents, type});
+            folgt_.append(-1);
         }
-        auto it = index_.constFind(name);
-        if (it != index_.constEnd()) {
-            next_ = *it + 1;
-            Entry& e = entries_[*it];
-            e.contents = contents;
-            e.type = type;
-            return *it;
-        }
-        index_.insert(name, int(entries_.size()));
-        entries_.append({name, contents, type});
-        next_ = entries_.size();
-        return next_ - 1;
+        Entry& e = entries_[place];
+        e.contents = contents;
+        e.type = type;
+        if (last_ >= 0 && last_ < folgt_.size()) folgt_[last_] = place;
+        last_ = place;
+        next_ = folgt_[place] >= 0 ? folgt_[place] : place + 1;
+        return place;
     }
     const Entry* find(const QString& name) const {
         auto it = index_.constFind(name);
@@ -60,7 +62,9 @@ private:
 
     QVector<Entry> entries_;
     QHash<QString, int> index_;
-    qsizetype next_ = 0; // where the next name is likely defined
+    QVector<qsizetype> folgt_; // by place: the place defined after it the last time; -1: none yet
+    qsizetype next_ = 0;       // where the next name is likely defined
+    qsizetype last_ = -1;      // the place defined last
 };
 
 } // namespace report

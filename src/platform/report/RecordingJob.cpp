@@ -23,19 +23,21 @@ QString zahl(int n) {
 } // namespace
 
 TextStore::Ref TextStore::add(QStringView s) {
+    // Two characters of length before the text; a text ends before its block's last place, so its
+    // place fits the reference's low bits.
     const qsizetype n = s.size() + 2;
-    if (n > rest_) {
-        const qsizetype groesse = std::max(kZeichen, n);
-        zeichen_.emplace_back(new char16_t[size_t(groesse)]);
-        frei_ = zeichen_.back().get();
-        rest_ = groesse;
+    if (zeichen_.empty() || n >= kZeichen - benutzt_) {
+        zeichen_.emplace_back(new char16_t[size_t(std::max(kZeichen, n + 1))]);
+        benutzt_ = 0;
+        // A block holds at most the references' count of blocks.
+        if (zeichen_.size() >= (size_t(1) << (32 - kStelle))) qFatal("TextStore: too many texts");
     }
-    frei_[0] = char16_t(quint32(s.size()) >> 16);
-    frei_[1] = char16_t(quint32(s.size()) & 0xffff);
-    std::copy(s.utf16(), s.utf16() + s.size(), frei_ + 2);
-    const Ref r = reinterpret_cast<const QChar*>(frei_ + 2);
-    frei_ += n;
-    rest_ -= n;
+    char16_t* frei = zeichen_.back().get() + benutzt_;
+    frei[0] = char16_t(quint32(s.size()) >> 16);
+    frei[1] = char16_t(quint32(s.size()) & 0xffff);
+    std::copy(s.utf16(), s.utf16() + s.size(), frei + 2);
+    const Ref r = Ref(zeichen_.size() - 1) << kStelle | Ref(benutzt_ + 2);
+    benutzt_ += n;
     return r;
 }
 
@@ -53,49 +55,61 @@ TextStore::Ref* TextStore::refs(qsizetype n) {
 }
 
 quint32 CallLog::nameId(const QString& name) {
+    // A run gives the same few name objects call after call.
+    Merk& m = nameMerk_[merkPlatz(name.constData())];
+    if (m.p == name.constData() && m.n == name.size()) return m.wert;
     const auto it = nameIds_.constFind(name.constData());
-    if (it != nameIds_.constEnd()) {
+    quint32 id = 0;
+    if (it != nameIds_.constEnd() && (names_[*it].constData() == name.constData() || names_[*it] == name)) {
         // The same storage of the same length holds the same text.
-        const QString& bekannt = names_[*it];
-        if ((bekannt.constData() == name.constData() && bekannt.size() == name.size()) || bekannt == name)
-            return *it;
+        id = *it;
+    } else {
+        qsizetype i = names_.indexOf(name);
+        if (i < 0) {
+            i = names_.size();
+            names_ += name;
+        }
+        id = quint32(i);
+        nameIds_.insert(name.constData(), id);
     }
-    qsizetype i = names_.indexOf(name);
-    if (i < 0) {
-        i = names_.size();
-        names_ += name;
-    }
-    nameIds_.insert(name.constData(), quint32(i));
-    return quint32(i);
+    if (names_[id].constData() == name.constData() && names_[id].size() == name.size())
+        m = {name.constData(), name.size(), id};
+    return id;
 }
 
-void CallLog::add(const QString& name, std::initializer_list<QString> args, bool internFirst,
-                  TextStore::Ref* kept) {
-    entries_.push_back({nameId(name), quint32(args_.size()), qint32(args.size())});
-    bool erstes = true;
+TextStore::Ref CallLog::intern(const QString& a) {
+    // The same storage of the same length holds the same text: the kept text is never freed.
+    Merk& m = internMerk_[merkPlatz(a.constData())];
+    if (m.p == a.constData() && m.n == a.size()) return m.wert;
+    const auto it = interned_.constFind(a.constData());
+    if (it != interned_.constEnd() && it->first.size() == a.size()) {
+        m = {a.constData(), a.size(), it->second};
+        return it->second;
+    }
+    const TextStore::Ref r = store_->add(a);
+    // A run that makes its names afresh for every row gains nothing from keeping them.
+    if (interned_.size() < 4096) {
+        interned_.insert(a.constData(), {a, r});
+        m = {a.constData(), a.size(), r};
+    }
+    return r;
+}
+
+void CallLog::add(const QString& name, std::initializer_list<QString> args, quint32 intern,
+                  TextStore::Ref* kept, const TextStore::Ref* given) {
+    entries_.push_back({quint32(args_.size()), nameId(name) << 8 | quint32(args.size())});
+    quint32 bit = 1;
     for (const QString& a : args) {
-        TextStore::Ref r = nullptr;
-        if (erstes && internFirst) {
-            // The same storage of the same length holds the same text: the kept text is never freed.
-            const auto it = interned_.constFind(a.constData());
-            if (it != interned_.constEnd() && it->first.size() == a.size()) {
-                r = it->second;
-            } else {
-                r = store_->add(a);
-                // A run that makes its names afresh for every row gains nothing from keeping them.
-                if (interned_.size() < 4096) interned_.insert(a.constData(), {a, r});
-            }
-        } else {
-            r = store_->add(a);
-        }
-        erstes = false;
+        TextStore::Ref r = given ? *given++ : 0;
+        if (!r) r = (intern & bit) ? this->intern(a) : store_->add(a);
+        bit <<= 1;
         args_.push_back(r);
         if (kept) *kept++ = r;
     }
 }
 
 CallLog& CallLog::operator+=(const QString& text) {
-    entries_.push_back({nameId(text.section(u'(', 0, 0)), quint32(args_.size()), -1});
+    entries_.push_back({quint32(args_.size()), nameId(text.section(u'(', 0, 0)) << 8 | Entry::kGanz});
     args_.push_back(store_->add(text));
     return *this;
 }
@@ -104,15 +118,14 @@ const QStringList& CallLog::texts() const {
     texts_.reserve(qsizetype(entries_.size()));
     for (size_t i = size_t(texts_.size()); i < entries_.size(); ++i) {
         const Entry& e = entries_[i];
-        if (e.count < 0) {
-            texts_ += TextStore::text(args_[e.first]);
+        if (e.count() == Entry::kGanz) {
+            texts_ += store_->text(args_[e.first]);
             continue;
         }
-        QString t = names_[e.name] + u'(';
-        for (qint32 a = 0; a < e.count; ++a) {
+        QString t = names_[e.name()] + u'(';
+        for (quint32 a = 0; a < e.count(); ++a) {
             if (a) t += QStringLiteral(", ");
-            const TextStore::Ref r = args_[e.first + quint32(a)];
-            t += QStringView(r, TextStore::length(r));
+            t += store_->view(args_[e.first + a]);
         }
         texts_ += t + u')';
     }
@@ -193,27 +206,41 @@ void RecordingJob::remember(bool field, qsizetype place, TextStore::Ref contents
     if (place >= qsizetype(v.size())) v.resize(size_t(place) + 1);
     v[size_t(place)] = contents;
 }
+TextStore::Ref RecordingJob::gleicherInhalt(bool field, qsizetype place, const QString& contents) const {
+    const std::vector<TextStore::Ref>& v = used_[field ? 1 : 0].contents;
+    if (place >= qsizetype(v.size()) || !v[size_t(place)]) return 0;
+    const TextStore::Ref r = v[size_t(place)];
+    return rec_->calls.store()->view(r) == contents ? r : 0;
+}
 void RecordingJob::defineVariable(const QString& name, const QString& contents) {
+    const qsizetype place = rec_->variables.define(name, contents);
+    const TextStore::Ref given[2] = {0, gleicherInhalt(false, place, contents)};
     TextStore::Ref kept[2];
-    rec_->calls.add(QStringLiteral("defineVariable"), {name, contents}, true, kept);
-    remember(false, rec_->variables.define(name, contents), kept[1]);
+    rec_->calls.add(QStringLiteral("defineVariable"), {name, contents}, 1, kept, given);
+    remember(false, place, kept[1]);
 }
 void RecordingJob::defineField(const QString& name, const QString& contents) {
+    const qsizetype place = rec_->fields.define(name, contents);
+    const TextStore::Ref given[2] = {0, gleicherInhalt(true, place, contents)};
     TextStore::Ref kept[2];
-    rec_->calls.add(QStringLiteral("defineField"), {name, contents}, true, kept);
-    remember(true, rec_->fields.define(name, contents), kept[1]);
+    rec_->calls.add(QStringLiteral("defineField"), {name, contents}, 1, kept, given);
+    remember(true, place, kept[1]);
 }
 void RecordingJob::defineVariableExt(const QString& name, const QString& contents, int type, int hint) {
+    const qsizetype place = rec_->variables.define(name, contents, type);
+    const TextStore::Ref given[4] = {0, gleicherInhalt(false, place, contents), 0, 0};
     TextStore::Ref kept[4];
     rec_->calls.add(QStringLiteral("defineVariableExt"),
-                    {name, contents, QString::number(type, 16), QString::number(hint)}, true, kept);
-    remember(false, rec_->variables.define(name, contents, type), kept[1]);
+                    {name, contents, QString::number(type, 16), zahl(hint)}, 1 | 8, kept, given);
+    remember(false, place, kept[1]);
 }
 void RecordingJob::defineFieldExt(const QString& name, const QString& contents, int type, int hint) {
+    const qsizetype place = rec_->fields.define(name, contents, type);
+    const TextStore::Ref given[4] = {0, gleicherInhalt(true, place, contents), 0, 0};
     TextStore::Ref kept[4];
-    rec_->calls.add(QStringLiteral("defineFieldExt"),
-                    {name, contents, QString::number(type, 16), QString::number(hint)}, true, kept);
-    remember(true, rec_->fields.define(name, contents, type), kept[1]);
+    rec_->calls.add(QStringLiteral("defineFieldExt"), {name, contents, QString::number(type, 16), zahl(hint)},
+                    1 | 8, kept, given);
+    remember(true, place, kept[1]);
 }
 int RecordingJob::isVariableUsed(const QString& name) {
     return script_.allNamesUsed || script_.usedVariables.contains(name) ? 1 : 0;
@@ -261,7 +288,8 @@ int RecordingJob::printCurrentPage() {
     return page_;
 }
 int RecordingJob::printSetBoxText(const QString& text, int percent) {
-    log(QStringLiteral("printSetBoxText"), {text, zahl(percent)});
+    // The text is the run's one text for every row, the percent one of a few numbers.
+    rec_->calls.add(QStringLiteral("printSetBoxText"), {text, zahl(percent)}, 1 | 2);
     if (script_.abortAtPercent >= 0 && percent >= script_.abortAtPercent) return kUserAbort;
     return kOk;
 }
@@ -269,7 +297,7 @@ int RecordingJob::printSetBoxText(const QString& text, int percent) {
 QString UsedValues::value(const QString& name, const QString& otherwise) const {
     if (!names_) return otherwise;
     const auto it = names_->index.constFind(name);
-    return it == names_->index.constEnd() ? otherwise : TextStore::text(contents_[*it]);
+    return it == names_->index.constEnd() ? otherwise : names_->store->text(contents_[*it]);
 }
 
 QStringList UsedValues::keys() const {
@@ -291,6 +319,7 @@ UsedValues RecordingJob::usedValues(const Definitions& defs, bool fields) {
         }
         // Items recorded before keep the names they were recorded with.
         auto names = std::make_shared<UsedValues::Names>();
+        names->store = rec_->calls.store();
         for (qsizetype i : u.indexes) {
             names->index.insert(entries[i].name, names->names.size());
             names->names += entries[i].name;
@@ -305,7 +334,7 @@ UsedValues RecordingJob::usedValues(const Definitions& defs, bool fields) {
         contents[k] = i < u.contents.size() && u.contents[i] ? u.contents[i]
                                                              : store.add(entries[qsizetype(i)].contents);
     }
-    return UsedValues(u.names, rec_->calls.store(), contents);
+    return UsedValues(u.names, contents);
 }
 
 int RecordingJob::print() {
@@ -323,7 +352,7 @@ int RecordingJob::print() {
     }
     if (projectType_ == 3 && rc == kOk) page_ = cardsOrLabels_ + 1;
     if (projectType_ == 1 && rc == kOk) page_ = cardsOrLabels_ / std::max(1, script_.labelsPerSheet) + 1;
-    log(QStringLiteral("print"), {zahl(rc)});
+    rec_->calls.add(QStringLiteral("print"), {zahl(rc)}, 1);
     rec_->printed.push_back({false, page_, rc, usedValues(rec_->variables, false)});
     return rc;
 }
@@ -333,7 +362,7 @@ int RecordingJob::printFields() {
     int rc = kOk;
     if (script_.fullOnFields.contains(fieldCalls_)) rc = kPageFull;
     if (script_.failOnFields == fieldCalls_) rc = kFailed;
-    log(QStringLiteral("printFields"), {zahl(rc)});
+    rec_->calls.add(QStringLiteral("printFields"), {zahl(rc)}, 1);
     rec_->printed.push_back({true, page_, rc, usedValues(rec_->fields, true)});
     return rc;
 }
@@ -341,7 +370,7 @@ int RecordingJob::printFields() {
 int RecordingJob::printFieldsEnd() {
     ++fieldsEndCalls_;
     const int rc = fieldsEndCalls_ <= script_.fieldsEndFull ? kPageFull : kOk;
-    log(QStringLiteral("printFieldsEnd"), {zahl(rc)});
+    rec_->calls.add(QStringLiteral("printFieldsEnd"), {zahl(rc)}, 1);
     return rc;
 }
 

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <array>
 #include <deque>
 #include <initializer_list>
 #include <memory>
@@ -44,8 +45,8 @@ struct JobScript {
 template <typename T> class Bloecke {
 public:
     void push_back(const T& v) {
-        if (size_ == bloecke_.size() * kBlock) bloecke_.emplace_back().reserve(kBlock);
-        bloecke_.back().push_back(v);
+        if (frei_ == ende_) neuerBlock();
+        *frei_++ = v;
         ++size_;
     }
     const T& operator[](size_t i) const { return bloecke_[i / kBlock][i % kBlock]; }
@@ -54,32 +55,49 @@ public:
     void clear() {
         bloecke_.clear();
         size_ = 0;
+        frei_ = ende_ = nullptr;
     }
 
 private:
     static constexpr size_t kBlock = 4096;
-    std::vector<std::vector<T>> bloecke_; // each reserved whole: never moved once it holds elements
+    void neuerBlock() {
+        bloecke_.emplace_back(new T[kBlock]);
+        frei_ = bloecke_.back().get();
+        ende_ = frei_ + kBlock;
+    }
+    std::vector<std::unique_ptr<T[]>> bloecke_; // each of kBlock elements: never moved
     size_t size_ = 0;
+    T* frei_ = nullptr; // the next free place of the last block
+    T* ende_ = nullptr;
 };
 
 // The texts a recording keeps: copied side by side into large blocks. A print of many rows hands over
 // a few fresh texts a row; kept as they are, each would stay one allocation of its own and the heap
-// would grow by all of them, so the print would touch fresh memory at every row.
+// would grow by all of them, so the print would touch fresh memory at every row. A kept text is named
+// by a number of four bytes (its block and its place there), half what a pointer takes: a long log
+// holds several of them a row.
 class TextStore {
 public:
-    // A kept text: its characters, its length in the two characters before them.
-    using Ref = const QChar*;
+    // A kept text; 0 names none.
+    using Ref = quint32;
     Ref add(QStringView s);
-    static qsizetype length(Ref r) { return qsizetype(quint32(r[-2].unicode()) << 16 | r[-1].unicode()); }
-    static QString text(Ref r) { return r ? QString(r, length(r)) : QString(); }
+    QStringView view(Ref r) const {
+        if (!r) return {};
+        const char16_t* p = zeichen_[r >> kStelle].get() + (r & kStellenMaske);
+        return QStringView(p, qsizetype(quint32(p[-2]) << 16 | p[-1]));
+    }
+    QString text(Ref r) const { return view(r).toString(); }
     // n places for references side by side, e.g. the values of one printed row.
     Ref* refs(qsizetype n);
 
 private:
-    static constexpr qsizetype kZeichen = 32768, kRefs = 4096;
+    // The place of a text in its block takes the low bits of a reference: a block holds at most
+    // 2^kStelle characters, a longer text a block of its own (its text begins at place 2).
+    static constexpr int kStelle = 15;
+    static constexpr quint32 kStellenMaske = (quint32(1) << kStelle) - 1;
+    static constexpr qsizetype kZeichen = qsizetype(1) << kStelle, kRefs = 4096;
     std::vector<std::unique_ptr<char16_t[]>> zeichen_; // not cleared when made: written before read
-    char16_t* frei_ = nullptr;
-    qsizetype rest_ = 0;
+    qsizetype benutzt_ = 0;                            // characters of the last block in use
     std::vector<std::unique_ptr<Ref[]>> refs_;
     Ref* freiRefs_ = nullptr;
     qsizetype restRefs_ = 0;
@@ -92,11 +110,11 @@ public:
     struct Names {
         QStringList names;
         QHash<QString, qsizetype> index;
+        std::shared_ptr<const TextStore> store; // keeps the texts while a value list of these names lives
     };
     UsedValues() = default;
-    UsedValues(std::shared_ptr<const Names> names, std::shared_ptr<const TextStore> store,
-               const TextStore::Ref* contents)
-        : names_(std::move(names)), store_(std::move(store)), contents_(contents) {}
+    UsedValues(std::shared_ptr<const Names> names, const TextStore::Ref* contents)
+        : names_(std::move(names)), contents_(contents) {}
 
     QString value(const QString& name, const QString& otherwise = QString()) const;
     bool contains(const QString& name) const { return names_ && names_->index.contains(name); }
@@ -106,7 +124,6 @@ public:
 
 private:
     std::shared_ptr<const Names> names_;
-    std::shared_ptr<const TextStore> store_;   // keeps the texts while a copy of this lives
     const TextStore::Ref* contents_ = nullptr; // size() of them, in the order of the names
 };
 
@@ -122,10 +139,12 @@ struct PrintedItem {
 // of calls: they are kept as their parts and made into texts only when a test reads them.
 class CallLog {
 public:
-    // `internFirst`: the first argument is one of a few names given again and again (a definition's
-    // name), kept once. `kept`, when given, receives where each argument's text is kept.
-    void add(const QString& name, std::initializer_list<QString> args = {}, bool internFirst = false,
-             TextStore::Ref* kept = nullptr);
+    // `intern`: bit i set when argument i is one of a few texts given again and again (a definition's
+    // name, the progress text, a small number), kept once. `given`, when given, holds for each argument
+    // a kept text equal to it, or 0: that one is not kept again. `kept`, when given, receives where
+    // each argument's text is kept.
+    void add(const QString& name, std::initializer_list<QString> args = {}, quint32 intern = 0,
+             TextStore::Ref* kept = nullptr, const TextStore::Ref* given = nullptr);
     CallLog& operator+=(const QString& text); // a call given as its whole text
 
     const QStringList& texts() const;
@@ -145,28 +164,41 @@ public:
     QStringList::const_iterator begin() const { return texts().cbegin(); }
     QStringList::const_iterator end() const { return texts().cend(); }
     // The name of call i, without building its text.
-    const QString& nameAt(qsizetype i) const { return names_[entries_[size_t(i)].name]; }
+    const QString& nameAt(qsizetype i) const { return names_[entries_[size_t(i)].name()]; }
     // Where the texts of the arguments live; a log shares it with the values its job records.
     const std::shared_ptr<TextStore>& store() const { return store_; }
 
 private:
     quint32 nameId(const QString& name);
+    TextStore::Ref intern(const QString& a);
 
     // A print of many rows makes many calls: each is a few numbers, its name one of a few and its
     // arguments in one list beside. Both grow by blocks that stay where they are: a long log is never
     // copied to a larger place, nor does it take fresh memory twice its size while it grows.
     struct Entry {
-        quint32 name = 0;  // in names_
-        quint32 first = 0; // its first argument in args_
-        qint32 count = 0;  // arguments; -1: the text args_[first] is the whole call
+        static constexpr quint32 kGanz = 0xff; // the text args_[first] is the whole call
+        quint32 first = 0;                     // its first argument in args_
+        quint32 nameAndCount = 0;              // the name in names_ (high 24 bits), the arguments
+        quint32 name() const { return nameAndCount >> 8; }
+        quint32 count() const { return nameAndCount & 0xff; }
     };
     Bloecke<Entry> entries_;
     std::shared_ptr<TextStore> store_ = std::make_shared<TextStore>();
     Bloecke<TextStore::Ref> args_; // texts in store_
     QStringList names_;
     QHash<const QChar*, quint32> nameIds_; // by the text's storage: the same name given again
-    // Interned first arguments: the given text (kept, so its storage is never another text's) and its
-    // kept copy.
+    // The storages seen last, each with its length and what it stands for (a name's id, a kept text):
+    // a storage is entered only while it is held here, so it cannot have become another text.
+    struct Merk {
+        const QChar* p = nullptr;
+        qsizetype n = -1;
+        quint32 wert = 0;
+    };
+    static constexpr size_t kMerk = 64;
+    static size_t merkPlatz(const QChar* p) { return (quintptr(p) >> 4) % kMerk; }
+    std::array<Merk, kMerk> nameMerk_{}, internMerk_{};
+    // Interned arguments: the given text (kept, so its storage is never another text's) and its kept
+    // copy.
     QHash<const QChar*, std::pair<QString, TextStore::Ref>> interned_;
     mutable QStringList texts_; // the texts of the first texts_.size() entries
 };
@@ -232,6 +264,9 @@ private:
         std::shared_ptr<UsedValues::Names> names; // their names, shared by the items recorded
         std::vector<TextStore::Ref> contents;     // the kept contents of each definition, by place
     };
+    // The kept contents of the definition at `place` when they equal `contents`, else 0: a list repeats
+    // its dates, kinds and editors row after row, and an equal text is not kept again.
+    TextStore::Ref gleicherInhalt(bool field, qsizetype place, const QString& contents) const;
     Used used_[2]; // variables, fields
     int projectType_ = 2;
     int printCalls_ = 0, fieldCalls_ = 0, fieldsEndCalls_ = 0;

@@ -149,6 +149,50 @@ private slots:
         QVERIFY(!d->tableExists("1-abc"));
     }
 
+    // Dates as other programs store them read as the same date through a table and a query; what is
+    // no date reads empty.
+    void storedDateTextsReadAsDates() {
+        struct Fall {
+            const char* gespeichert;
+            QDate datum;
+        };
+        const Fall faelle[] = {
+            {"2024-01-05", QDate(2024, 1, 5)},
+            {"1900-12-31", QDate(1900, 12, 31)},
+            {"2024-02-29", QDate(2024, 2, 29)},
+            {"2023-02-29", QDate()},
+            {"2024-13-01", QDate()},
+            {"2024-01-05 10:30:00", QDate(2024, 1, 5)},
+            {"2024-01-05T10:30:00", QDate(2024, 1, 5)},
+            {"2024-1-5", QDate()},
+            {"20x4-01-05", QDate()},
+            {"0000-01-01", QDate()},
+            {"Januar", QDate()},
+            {"", QDate()},
+        };
+        int nr = 0;
+        for (const Fall& f : faelle)
+            d->exec(QStringLiteral("INSERT INTO Personen (Nummer, Geb) VALUES (%1, '%2')")
+                        .arg(++nr)
+                        .arg(QLatin1String(f.gespeichert)));
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.open();
+        Query q;
+        q.setDatabaseName("TESTDB");
+        q.setRequestLive(false);
+        q.setSql("SELECT Nummer, Geb FROM Personen ORDER BY Nummer");
+        q.open();
+        for (DataSet* ds : {static_cast<DataSet*>(&t), static_cast<DataSet*>(&q)}) {
+            QCOMPARE(ds->recordCount(), int(std::size(faelle)));
+            for (ds->first(); !ds->eof(); ds->next()) {
+                const Fall& f = faelle[ds->fieldByName("Nummer").asInteger() - 1];
+                QVERIFY2(ds->fieldByName("Geb").asDate() == f.datum, f.gespeichert);
+            }
+        }
+    }
+
     void nullDatesWidthAndConversions() {
         Table t;
         t.setDatabaseName("TESTDB");
