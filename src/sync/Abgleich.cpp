@@ -7,6 +7,7 @@
 #include "platform/db/Progress.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
+#include "sync/Aktualisierung.h"
 #include "sync/Paarung.h"
 #include "sync/Terminabgleich.h"
 
@@ -127,17 +128,7 @@ struct Aenderung {
         }
     }
     bool leer() const { return namen.isEmpty(); }
-    void schreiben(db::Database& d, const QString& tabelle, qint64 rowid) const {
-        if (namen.isEmpty()) return;
-        QStringList set;
-        for (const QString& n : namen)
-            set << q(n) + QStringLiteral(" = ?");
-        QVariantList w = werte;
-        w << rowid;
-        d.exec(
-            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabelle, set.join(QStringLiteral(", "))),
-            {}, w);
-    }
+    void schreiben(Aktualisierung& tabelle, qint64 rowid) const { tabelle.schreiben(namen, werte, rowid); }
 };
 
 QString zielMeldung(const QString& tabelle) {
@@ -170,6 +161,7 @@ private:
     Ergebnis erg;
 
     std::optional<db::RowStream> zielZeile, quellZusatz, zielZusatz;
+    std::optional<Aktualisierung> adresseAendern, zusatzAendern;
 
     template <typename Wert> QString schluessel(Wert wert, bool& leer) const {
         QStringList teile;
@@ -369,7 +361,7 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
         a.setze(zielSp.index(QStringLiteral("Adr1Lfdnr"), F), zielNr);
     }
     bool geschrieben = !a.leer();
-    a.schreiben(ziel, q(F), zielRowid);
+    a.schreiben(*adresseAendern, zielRowid);
 
     const qint64 quellNr = s[quellSp.index(QStringLiteral("Adr1Lfdnr"), F)].toLongLong();
     // The supplement rows: both must be there.
@@ -397,23 +389,15 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
         quellZusatz->restart();
         zielZusatz->restart();
         if (!namen.isEmpty()) {
-            QStringList set;
-            for (const QString& n : namen)
-                set << q(n) + QStringLiteral(" = ?");
-            werte << zRow;
             geschrieben = true;
-            ziel.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                          .arg(inNeben(F + QStringLiteral("zu")), set.join(QStringLiteral(", "))),
-                      {}, werte);
+            zusatzAendern->schreiben(namen, werte, zRow);
         }
     } else {
         quellZusatz->restart();
         zielZusatz->restart();
     }
-    folge.abgleichen(F, quellNr, zielNr);
     // The dependent steps may write as well.
-    return geschrieben || e.an("CheckBox16") || e.an("CheckBox18") || e.an("CheckBox19") ||
-           e.an("CheckBox13");
+    return folge.abgleichen(F, quellNr, zielNr) || geschrieben;
 }
 
 qint64 Lauf::einfuegen(const Zeile& s) {
@@ -537,6 +521,8 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     }
     zielZeile.emplace(ziel, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :k").arg(zielSp.liste(), q(F)));
     const QString zu = inNeben(F + QStringLiteral("zu"));
+    adresseAendern.emplace(ziel, q(F), QStringLiteral("rowid"));
+    zusatzAendern.emplace(ziel, zu, QStringLiteral("rowid"));
     quellZusatz.emplace(
         *qu.adressen,
         QStringLiteral("SELECT rowid, \"WVlGrund\", \"Zeit\", \"Notiz\", \"Notiz2\", \"AdrBild\" "
@@ -614,6 +600,8 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     zielZeile.reset();
     quellZusatz.reset();
     zielZusatz.reset();
+    adresseAendern.reset();
+    zusatzAendern.reset();
 
     // Every appointment, then every task, in batches of their own.
     if (!termine && !aufgaben) return erg;

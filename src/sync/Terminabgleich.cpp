@@ -107,8 +107,29 @@ bool istText(Wert a) {
 
 // A stored date-time as the identity compares it: to the second, a date alone as its midnight, a
 // blank or "T" between date and time alike. Text that reads as no date-time stands for itself.
+// The form the calendar stores, "yyyy-MM-ddTHH:mm:ss" with a valid date and time, is its own key.
+bool schonGenau(const QString& t) {
+    if (t.size() != 19 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-') || t[10] != QLatin1Char('T') ||
+        t[13] != QLatin1Char(':') || t[16] != QLatin1Char(':'))
+        return false;
+    const auto zahl = [&](int ab, int n) {
+        int z = 0;
+        for (int i = ab; i < ab + n; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            z = z * 10 + (c - u'0');
+        }
+        return z;
+    };
+    const int j = zahl(0, 4), m = zahl(5, 2), d = zahl(8, 2), h = zahl(11, 2), mi = zahl(14, 2),
+              se = zahl(17, 2);
+    return j >= 0 && m >= 0 && d >= 0 && h >= 0 && mi >= 0 && se >= 0 && QDate::isValid(j, m, d) &&
+           QTime::isValid(h, mi, se);
+}
+
 QString zeitpunkt(const QString& s) {
     if (s.isEmpty()) return {};
+    if (schonGenau(s)) return s;
     QString t = s.trimmed();
     if (t.size() > 10 && t[10] == QLatin1Char(' ')) t[10] = QLatin1Char('T');
     QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);

@@ -4,6 +4,7 @@
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 #include "sync/Abgleich.h"
+#include "sync/Aktualisierung.h"
 #include "sync/Paarung.h"
 
 #include <optional>
@@ -175,6 +176,7 @@ struct Zusatzdaten::Strang {
     std::vector<db::FieldDef> quellDefs, zielDefs; // per field of the family
     std::unique_ptr<db::RowStream> quelle, ziel;
     std::unique_ptr<db::WriteStatement> einfuegen;
+    std::unique_ptr<Aktualisierung> aendern;
     QHash<qint64, qint64> link; // target Lfdnr -> Adr1Lfdnr
     QHash<qint64, int> anzahl;  // target Adr1Lfdnr -> rows
     QStringList marken;         // the insert's value names, per field
@@ -242,6 +244,7 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
                         .arg(liste, s->ort));
         s->ziel = std::make_unique<db::RowStream>(
             ziel, QStringLiteral("SELECT \"Lfdnr\", %1 FROM %2 WHERE \"Adr1Lfdnr\" = :n").arg(liste, s->ort));
+        s->aendern = std::make_unique<Aktualisierung>(ziel, s->ort, QStringLiteral("\"Lfdnr\""));
         s->einfuegen = std::make_unique<db::WriteStatement>(
             ziel, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(s->ort, namen.join(QStringLiteral(", ")), marken.join(QStringLiteral(", "))));
@@ -260,11 +263,13 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
 
 Zusatzdaten::~Zusatzdaten() = default;
 
-void Zusatzdaten::abgleichen(qint64 quellNr, qint64 zielNr) {
+bool Zusatzdaten::abgleichen(qint64 quellNr, qint64 zielNr) {
     // An address without a link number has no rows: rows without one belong to no address.
-    if (quellNr <= 0) return;
+    if (quellNr <= 0) return false;
+    bool geschrieben = false;
     for (auto& s : m_straenge)
-        zeilen(*s, quellNr, zielNr, true);
+        geschrieben = zeilen(*s, quellNr, zielNr, true) || geschrieben;
+    return geschrieben;
 }
 
 void Zusatzdaten::kopieren(qint64 quellNr, qint64 zielNr) {
@@ -284,9 +289,10 @@ qint64 Zusatzdaten::einfuegen(Strang& s, const Werte& w, qint64 nr) {
     return neu;
 }
 
-void Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) {
+bool Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) {
     const auto quellZeilen = s.lesen(*s.quelle, s.quellDefs, quellNr);
-    if (quellZeilen.empty()) return;
+    if (quellZeilen.empty()) return false;
+    bool geschrieben = false;
     QHash<qint64, Werte> ziele;
     if (suchen && s.anzahl.value(zielNr) > 0)
         for (auto& [lfdnr, w] : s.lesen(*s.ziel, s.zielDefs, zielNr))
@@ -300,6 +306,7 @@ void Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) 
                 const auto it = s.link.constFind(z);
                 if (it == s.link.cend()) {
                     m_paarung.vergessen(s.tabelle, q, z);
+                    geschrieben = true;
                 } else if (*it == zielNr) {
                     zwilling = z;
                     break;
@@ -316,27 +323,27 @@ void Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) 
         if (zwilling) {
             const auto t = ziele.constFind(*zwilling);
             if (t != ziele.cend()) {
-                QStringList set;
+                QStringList namen;
                 QVariantList werte;
                 for (const auto& [i, wert] : vergleichen(s.familie.felder, w, *t, m_modi)) {
                     const db::FieldDef& d = s.zielDefs[size_t(i)];
                     const QVariant v = passend(wert, d);
                     // A text cut to its column may be what the target holds already.
                     if (d.type == db::FieldType::String && alsText(v) == alsText((*t)[i])) continue;
-                    set << db::quoteName(d.name) + QStringLiteral(" = ?");
+                    namen << d.name;
                     werte << v;
                 }
-                if (!set.isEmpty()) {
-                    werte << *zwilling;
-                    m_ziel.exec(QStringLiteral("UPDATE %1 SET %2 WHERE \"Lfdnr\" = ?")
-                                    .arg(s.ort, set.join(QStringLiteral(", "))),
-                                {}, werte);
+                if (!namen.isEmpty()) {
+                    s.aendern->schreiben(namen, werte, *zwilling);
+                    geschrieben = true;
                 }
                 continue;
             }
         }
         m_paarung.hinzufuegen(s.tabelle, q, einfuegen(s, w, zielNr));
+        geschrieben = true;
     }
+    return geschrieben;
 }
 
 } // namespace abgleich
