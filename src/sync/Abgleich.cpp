@@ -156,7 +156,10 @@ private:
     Spalten quellSp;
     Spalten zielSp;
     std::vector<const Kasten*> schluesselSpalten;
-    std::vector<int> qPos, zPos, qSchluessel;  // positions of the blocks' and the key's columns
+    std::vector<int> qPos, zPos, qSchluessel; // positions of the blocks' and the key's columns
+    // Positions of the columns every merge reads or stamps.
+    int zGeaendert = -1, zPGeaendert = -1, zWvlDa = -1, zWvlZeit = -1, zLink = -1;
+    int qWvlDa = -1, qWvlZeit = -1, qLink = -1;
     QHash<QString, std::vector<qint64>> index; // key of the target's rows -> their rowids, in order
     Ergebnis erg;
 
@@ -347,23 +350,21 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
     }
     if (geaendert) {
         // The target keeps who entered it; the change stamps say who changed it and when.
-        a.setze(zielSp.index(QStringLiteral("Geaendert"), F), QDate::currentDate().toString(Qt::ISODate));
-        a.setze(zielSp.index(QStringLiteral("PGeaendert"), F), qu.angemeldet ? qu.bearbeiter : QString());
-        a.setze(zielSp.index(QStringLiteral("WVLDa"), F),
-                s[quellSp.index(QStringLiteral("WVLDa"), F)].toLongLong());
-        a.setze(zielSp.index(QStringLiteral("WVLZeit"), F),
-                leerAlsNull(text(s[quellSp.index(QStringLiteral("WVLZeit"), F)])));
+        a.setze(zGeaendert, QDate::currentDate().toString(Qt::ISODate));
+        a.setze(zPGeaendert, qu.angemeldet ? qu.bearbeiter : QString());
+        a.setze(zWvlDa, s[qWvlDa].toLongLong());
+        a.setze(zWvlZeit, leerAlsNull(text(s[qWvlZeit])));
     }
     // The target keeps its own link number, which its dependent rows carry; one without gets one.
-    qint64 zielNr = t[zielSp.index(QStringLiteral("Adr1Lfdnr"), F)].toLongLong();
+    qint64 zielNr = t[zLink].toLongLong();
     if (zielNr < 1) {
         zielNr = linkZiehen();
-        a.setze(zielSp.index(QStringLiteral("Adr1Lfdnr"), F), zielNr);
+        a.setze(zLink, zielNr);
     }
     bool geschrieben = !a.leer();
     a.schreiben(*adresseAendern, zielRowid);
 
-    const qint64 quellNr = s[quellSp.index(QStringLiteral("Adr1Lfdnr"), F)].toLongLong();
+    const qint64 quellNr = s[qLink].toLongLong();
     // The supplement rows: both must be there.
     quellZusatz->bind(QStringLiteral(":n"), quellNr);
     zielZusatz->bind(QStringLiteral(":n"), zielNr);
@@ -509,6 +510,14 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     }
     for (const Kasten* k : schluesselSpalten)
         qSchluessel.push_back(quellSp.index(QLatin1String(k->spalte), F));
+    zGeaendert = zielSp.index(QStringLiteral("Geaendert"), F);
+    zPGeaendert = zielSp.index(QStringLiteral("PGeaendert"), F);
+    zWvlDa = zielSp.index(QStringLiteral("WVLDa"), F);
+    zWvlZeit = zielSp.index(QStringLiteral("WVLZeit"), F);
+    zLink = zielSp.index(QStringLiteral("Adr1Lfdnr"), F);
+    qWvlDa = quellSp.index(QStringLiteral("WVLDa"), F);
+    qWvlZeit = quellSp.index(QStringLiteral("WVLZeit"), F);
+    qLink = quellSp.index(QStringLiteral("Adr1Lfdnr"), F);
 
     {
         Folgekontext k;

@@ -293,10 +293,9 @@ bool Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) 
     const auto quellZeilen = s.lesen(*s.quelle, s.quellDefs, quellNr);
     if (quellZeilen.empty()) return false;
     bool geschrieben = false;
-    QHash<qint64, Werte> ziele;
-    if (suchen && s.anzahl.value(zielNr) > 0)
-        for (auto& [lfdnr, w] : s.lesen(*s.ziel, s.zielDefs, zielNr))
-            ziele.insert(lfdnr, std::move(w));
+    // An address has a few rows: a list searched in order beats a hash built for each address.
+    std::vector<std::pair<qint64, Werte>> ziele;
+    if (suchen && s.anzahl.value(zielNr) > 0) ziele = s.lesen(*s.ziel, s.zielDefs, zielNr);
 
     for (const auto& [q, w] : quellZeilen) {
         std::optional<qint64> zwilling;
@@ -321,8 +320,10 @@ bool Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) 
             }
         }
         if (zwilling) {
-            const auto t = ziele.constFind(*zwilling);
-            if (t != ziele.cend()) {
+            const auto z = std::find_if(ziele.cbegin(), ziele.cend(),
+                                        [&](const auto& zeile) { return zeile.first == *zwilling; });
+            if (z != ziele.cend()) {
+                const Werte* t = &z->second;
                 QStringList namen;
                 QVariantList werte;
                 for (const auto& [i, wert] : vergleichen(s.familie.felder, w, *t, m_modi)) {
