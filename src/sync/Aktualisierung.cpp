@@ -13,25 +13,24 @@ Aktualisierung::~Aktualisierung() = default;
 
 void Aktualisierung::schreiben(const QStringList& spalten, const QVariantList& werte, qint64 zeile) {
     if (spalten.isEmpty()) return;
-    while (m_marken.size() < spalten.size())
-        m_marken << QStringLiteral(":w%1").arg(m_marken.size());
     // The names hold no control character, so the unit separator keeps two sets apart.
     const QString art = spalten.join(QChar(0x1f));
     auto it = m_anweisungen.find(art);
     if (it == m_anweisungen.end()) {
         QStringList set;
         for (int i = 0; i < spalten.size(); ++i)
-            set << db::quoteName(spalten[i]) + QStringLiteral(" = ") + m_marken[i];
+            set << db::quoteName(spalten[i]) + QStringLiteral(" = ?%1").arg(i + 1);
         it = m_anweisungen
                  .emplace(art, std::make_unique<db::WriteStatement>(
-                                   m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :zeile")
-                                             .arg(m_tabelle, set.join(QStringLiteral(", ")), m_schluessel)))
+                                   m_db, QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?%4")
+                                             .arg(m_tabelle, set.join(QStringLiteral(", ")), m_schluessel)
+                                             .arg(spalten.size() + 1)))
                  .first;
     }
     db::WriteStatement& st = *it->second;
     for (int i = 0; i < spalten.size(); ++i)
-        st.bind(m_marken[i], werte.value(i));
-    st.bind(QStringLiteral(":zeile"), zeile);
+        st.bind(i + 1, werte.value(i));
+    st.bind(int(spalten.size()) + 1, zeile);
     st.run();
 }
 

@@ -30,7 +30,6 @@ public:
 private:
     db::Database& m_db;
     const QString m_tabelle, m_schluessel;
-    QStringList m_marken;                                                 // ":w0", ":w1", ...
     std::map<QString, std::unique_ptr<db::WriteStatement>> m_anweisungen; // by the columns' names
 };
 

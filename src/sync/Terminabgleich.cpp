@@ -1,5 +1,6 @@
 #include "sync/Terminabgleich.h"
 
+#include "sync/Aktualisierung.h"
 #include "sync/Feldbloecke.h"
 #include "sync/Paarung.h"
 
@@ -274,9 +275,10 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
                                     .arg(liste, q(tabelle)));
     QStringList marken;
     for (int i = 0; i < n; ++i)
-        marken << QStringLiteral(":f%1").arg(i);
+        marken << QStringLiteral("?%1").arg(i + 1);
     db::WriteStatement anhaengen(ziel, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                            .arg(ziel3, liste, marken.join(QStringLiteral(", "))));
+    Aktualisierung aendern(ziel, ziel3, QStringLiteral("\"Lfdnr\""));
     std::optional<db::WriteStatement> schluessel;
     if (st.schluesselText)
         // A series' first appointment names itself: its new number is known only now.
@@ -404,21 +406,16 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
                         neu = sv;
                     }
                     if (!schreiben) continue;
-                    set << q(QLatin1String(f.name)) + QStringLiteral(" = ?");
+                    set << QLatin1String(f.name);
                     werte << neu;
                 }
-                if (!set.isEmpty()) {
-                    werte << zwilling[k];
-                    ziel.exec(QStringLiteral("UPDATE %1 SET %2 WHERE \"Lfdnr\" = ?")
-                                  .arg(ziel3, set.join(QStringLiteral(", "))),
-                              {}, werte);
-                }
+                aendern.schreiben(set, werte, zwilling[k]);
                 continue;
             }
 
             for (int i = 0; i < n; ++i) {
                 const QVariant v = st.felder[i].art == Wert::Serie ? uebersetzt(s[i + 1]) : s[i + 1];
-                anhaengen.bind(QStringLiteral(":f%1").arg(i), zuschneiden(i, v));
+                anhaengen.bind(i + 1, zuschneiden(i, v));
             }
             anhaengen.run();
             const qint64 neuNr = ziel.lastInsertId();

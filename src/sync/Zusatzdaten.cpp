@@ -178,8 +178,6 @@ struct Zusatzdaten::Strang {
     std::unique_ptr<db::WriteStatement> einfuegen;
     std::unique_ptr<Aktualisierung> aendern;
     QHash<qint64, qint64> link; // target Lfdnr -> Adr1Lfdnr
-    QHash<qint64, int> anzahl;  // target Adr1Lfdnr -> rows
-    QStringList marken;         // the insert's value names, per field
 
     explicit Strang(const Familie& f) : familie(f) {}
 
@@ -194,6 +192,20 @@ struct Zusatzdaten::Strang {
             zeilen.emplace_back(r.asLargeInt(0), std::move(w));
         }
         return zeilen;
+    }
+
+    // The twin's values, read by its running number; none when it has left the address meanwhile.
+    std::optional<Werte> zielZeile(qint64 lfdnr, qint64 nr) {
+        ziel->bind(QStringLiteral(":l"), lfdnr);
+        ziel->bind(QStringLiteral(":n"), nr);
+        std::optional<Werte> w;
+        if (ziel->next()) {
+            w.emplace(int(zielDefs.size()));
+            for (int i = 0; i < int(zielDefs.size()); ++i)
+                (*w)[i] = lies(*ziel, i + 1, zielDefs[size_t(i)].type);
+        }
+        ziel->restart();
+        return w;
     }
 };
 
@@ -230,20 +242,21 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
         for (const db::FieldDef& d : s->zielDefs) {
             spalten << db::quoteName(d.name);
             namen << db::quoteName(d.name);
-            marken << QStringLiteral(":f%1").arg(marken.size());
+            marken << QStringLiteral("?%1").arg(marken.size() + 1);
         }
-        s->marken = marken;
         for (const char* n : f.nummern) {
             namen << db::quoteName(QLatin1String(n));
-            marken << QStringLiteral(":nr");
+            marken << QStringLiteral("?%1").arg(s->zielDefs.size() + 1);
         }
         const QString liste = spalten.join(QStringLiteral(", "));
         // The rows of one address, through the index on the link number.
         s->quelle = std::make_unique<db::RowStream>(
             quelle, QStringLiteral("SELECT \"Lfdnr\", %1 FROM %2 WHERE \"Adr1Lfdnr\" = :n ORDER BY \"Lfdnr\"")
                         .arg(liste, s->ort));
+        // The target's rows are known by number: only a twin is read, through the key.
         s->ziel = std::make_unique<db::RowStream>(
-            ziel, QStringLiteral("SELECT \"Lfdnr\", %1 FROM %2 WHERE \"Adr1Lfdnr\" = :n").arg(liste, s->ort));
+            ziel, QStringLiteral("SELECT \"Lfdnr\", %1 FROM %2 WHERE \"Lfdnr\" = :l AND \"Adr1Lfdnr\" = :n")
+                      .arg(liste, s->ort));
         s->aendern = std::make_unique<Aktualisierung>(ziel, s->ort, QStringLiteral("\"Lfdnr\""));
         s->einfuegen = std::make_unique<db::WriteStatement>(
             ziel, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -253,7 +266,6 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
             while (r.next()) {
                 const qint64 nr = r.isNull(1) ? 0 : r.asLargeInt(1);
                 s->link.insert(r.asLargeInt(0), nr);
-                ++s->anzahl[nr];
             }
         }
         m_paarung.laden(s->tabelle);
@@ -280,12 +292,11 @@ void Zusatzdaten::kopieren(qint64 quellNr, qint64 zielNr) {
 
 qint64 Zusatzdaten::einfuegen(Strang& s, const Werte& w, qint64 nr) {
     for (int i = 0; i < w.size(); ++i)
-        s.einfuegen->bind(s.marken[i], passend(w[i], s.zielDefs[size_t(i)]));
-    s.einfuegen->bind(QStringLiteral(":nr"), nr);
+        s.einfuegen->bind(i + 1, passend(w[i], s.zielDefs[size_t(i)]));
+    s.einfuegen->bind(int(s.zielDefs.size()) + 1, nr);
     s.einfuegen->run();
     const qint64 neu = m_ziel.lastInsertId();
     s.link.insert(neu, nr);
-    ++s.anzahl[nr];
     return neu;
 }
 
@@ -293,9 +304,6 @@ bool Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) 
     const auto quellZeilen = s.lesen(*s.quelle, s.quellDefs, quellNr);
     if (quellZeilen.empty()) return false;
     bool geschrieben = false;
-    // An address has a few rows: a list searched in order beats a hash built for each address.
-    std::vector<std::pair<qint64, Werte>> ziele;
-    if (suchen && s.anzahl.value(zielNr) > 0) ziele = s.lesen(*s.ziel, s.zielDefs, zielNr);
 
     for (const auto& [q, w] : quellZeilen) {
         std::optional<qint64> zwilling;
@@ -320,10 +328,7 @@ bool Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) 
             }
         }
         if (zwilling) {
-            const auto z = std::find_if(ziele.cbegin(), ziele.cend(),
-                                        [&](const auto& zeile) { return zeile.first == *zwilling; });
-            if (z != ziele.cend()) {
-                const Werte* t = &z->second;
+            if (const std::optional<Werte> t = s.zielZeile(*zwilling, zielNr)) {
                 QStringList namen;
                 QVariantList werte;
                 for (const auto& [i, wert] : vergleichen(s.familie.felder, w, *t, m_modi)) {
