@@ -20,10 +20,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 const QString kDatei = QStringLiteral("Kunden");
+
+// The process's CPU seconds: on a loaded machine a steadier figure than the clock on the wall.
+double cpu() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 QString fuellSql(int n) {
     return QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < %1) ")
@@ -312,18 +320,22 @@ int main(int argc, char** argv) {
 
     QElapsedTimer uhr;
     uhr.start();
+    const double cpu0 = cpu();
     const abgleich::Ergebnis r = abgleich::laufNach(e, q, fragen, folge, nullptr);
-    const double sync = double(uhr.nsecsElapsed()) / 1e9;
+    const double sync = double(uhr.nsecsElapsed()) / 1e9, syncCpu = cpu() - cpu0;
     if (r.art != abgleich::Ergebnis::Fertig) {
         fprintf(stderr, "sync failed: %s %s\n", qPrintable(r.meldung), qPrintable(r.details));
         return 1;
     }
+    const double cpu1 = cpu();
     const double roh = rohesSql(f.path(QStringLiteral("roh")), adr.location(), neben.location(),
                                 stamm.location(), abgleich::Paarung::ordnerKennung(stamm));
+    const double rohCpu = cpu() - cpu1;
     const QString a = abbild(f.path(QStringLiteral("ziel"))), b = abbild(f.path(QStringLiteral("roh")));
     printf("sync (%d addresses, %d merged, %d inserted; %d appointments): %.3f s\n", n, r.abgeglichen,
            r.eingefuegt, r.termine, sync);
     printf("plain SQL (both files attached, one transaction): %.3f s\n", roh);
+    printf("CPU: sync %.3f s, plain SQL %.3f s (with the plain SQL's setup)\n", syncCpu, rohCpu);
     printf("targets equal: %s\n", a == b ? "yes" : "NO");
     if (a != b) {
         const QStringList x = a.split('\n'), y = b.split('\n');

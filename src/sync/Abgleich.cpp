@@ -7,6 +7,7 @@
 #include "platform/db/Progress.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
+#include "sync/Aktualisierung.h"
 #include "sync/Paarung.h"
 #include "sync/Terminabgleich.h"
 
@@ -127,17 +128,7 @@ struct Aenderung {
         }
     }
     bool leer() const { return namen.isEmpty(); }
-    void schreiben(db::Database& d, const QString& tabelle, qint64 rowid) const {
-        if (namen.isEmpty()) return;
-        QStringList set;
-        for (const QString& n : namen)
-            set << q(n) + QStringLiteral(" = ?");
-        QVariantList w = werte;
-        w << rowid;
-        d.exec(
-            QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tabelle, set.join(QStringLiteral(", "))),
-            {}, w);
-    }
+    void schreiben(Aktualisierung& tabelle, qint64 rowid) const { tabelle.schreiben(namen, werte, rowid); }
 };
 
 QString zielMeldung(const QString& tabelle) {
@@ -165,11 +156,15 @@ private:
     Spalten quellSp;
     Spalten zielSp;
     std::vector<const Kasten*> schluesselSpalten;
-    std::vector<int> qPos, zPos, qSchluessel;  // positions of the blocks' and the key's columns
+    std::vector<int> qPos, zPos, qSchluessel; // positions of the blocks' and the key's columns
+    // Positions of the columns every merge reads or stamps.
+    int zGeaendert = -1, zPGeaendert = -1, zWvlDa = -1, zWvlZeit = -1, zLink = -1;
+    int qWvlDa = -1, qWvlZeit = -1, qLink = -1;
     QHash<QString, std::vector<qint64>> index; // key of the target's rows -> their rowids, in order
     Ergebnis erg;
 
     std::optional<db::RowStream> zielZeile, quellZusatz, zielZusatz;
+    std::optional<Aktualisierung> adresseAendern, zusatzAendern;
 
     template <typename Wert> QString schluessel(Wert wert, bool& leer) const {
         QStringList teile;
@@ -355,23 +350,21 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
     }
     if (geaendert) {
         // The target keeps who entered it; the change stamps say who changed it and when.
-        a.setze(zielSp.index(QStringLiteral("Geaendert"), F), QDate::currentDate().toString(Qt::ISODate));
-        a.setze(zielSp.index(QStringLiteral("PGeaendert"), F), qu.angemeldet ? qu.bearbeiter : QString());
-        a.setze(zielSp.index(QStringLiteral("WVLDa"), F),
-                s[quellSp.index(QStringLiteral("WVLDa"), F)].toLongLong());
-        a.setze(zielSp.index(QStringLiteral("WVLZeit"), F),
-                leerAlsNull(text(s[quellSp.index(QStringLiteral("WVLZeit"), F)])));
+        a.setze(zGeaendert, QDate::currentDate().toString(Qt::ISODate));
+        a.setze(zPGeaendert, qu.angemeldet ? qu.bearbeiter : QString());
+        a.setze(zWvlDa, s[qWvlDa].toLongLong());
+        a.setze(zWvlZeit, leerAlsNull(text(s[qWvlZeit])));
     }
     // The target keeps its own link number, which its dependent rows carry; one without gets one.
-    qint64 zielNr = t[zielSp.index(QStringLiteral("Adr1Lfdnr"), F)].toLongLong();
+    qint64 zielNr = t[zLink].toLongLong();
     if (zielNr < 1) {
         zielNr = linkZiehen();
-        a.setze(zielSp.index(QStringLiteral("Adr1Lfdnr"), F), zielNr);
+        a.setze(zLink, zielNr);
     }
     bool geschrieben = !a.leer();
-    a.schreiben(ziel, q(F), zielRowid);
+    a.schreiben(*adresseAendern, zielRowid);
 
-    const qint64 quellNr = s[quellSp.index(QStringLiteral("Adr1Lfdnr"), F)].toLongLong();
+    const qint64 quellNr = s[qLink].toLongLong();
     // The supplement rows: both must be there.
     quellZusatz->bind(QStringLiteral(":n"), quellNr);
     zielZusatz->bind(QStringLiteral(":n"), zielNr);
@@ -397,23 +390,15 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
         quellZusatz->restart();
         zielZusatz->restart();
         if (!namen.isEmpty()) {
-            QStringList set;
-            for (const QString& n : namen)
-                set << q(n) + QStringLiteral(" = ?");
-            werte << zRow;
             geschrieben = true;
-            ziel.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                          .arg(inNeben(F + QStringLiteral("zu")), set.join(QStringLiteral(", "))),
-                      {}, werte);
+            zusatzAendern->schreiben(namen, werte, zRow);
         }
     } else {
         quellZusatz->restart();
         zielZusatz->restart();
     }
-    folge.abgleichen(F, quellNr, zielNr);
     // The dependent steps may write as well.
-    return geschrieben || e.an("CheckBox16") || e.an("CheckBox18") || e.an("CheckBox19") ||
-           e.an("CheckBox13");
+    return folge.abgleichen(F, quellNr, zielNr) || geschrieben;
 }
 
 qint64 Lauf::einfuegen(const Zeile& s) {
@@ -525,6 +510,14 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     }
     for (const Kasten* k : schluesselSpalten)
         qSchluessel.push_back(quellSp.index(QLatin1String(k->spalte), F));
+    zGeaendert = zielSp.index(QStringLiteral("Geaendert"), F);
+    zPGeaendert = zielSp.index(QStringLiteral("PGeaendert"), F);
+    zWvlDa = zielSp.index(QStringLiteral("WVLDa"), F);
+    zWvlZeit = zielSp.index(QStringLiteral("WVLZeit"), F);
+    zLink = zielSp.index(QStringLiteral("Adr1Lfdnr"), F);
+    qWvlDa = quellSp.index(QStringLiteral("WVLDa"), F);
+    qWvlZeit = quellSp.index(QStringLiteral("WVLZeit"), F);
+    qLink = quellSp.index(QStringLiteral("Adr1Lfdnr"), F);
 
     {
         Folgekontext k;
@@ -537,6 +530,8 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     }
     zielZeile.emplace(ziel, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :k").arg(zielSp.liste(), q(F)));
     const QString zu = inNeben(F + QStringLiteral("zu"));
+    adresseAendern.emplace(ziel, q(F), QStringLiteral("rowid"));
+    zusatzAendern.emplace(ziel, zu, QStringLiteral("rowid"));
     quellZusatz.emplace(
         *qu.adressen,
         QStringLiteral("SELECT rowid, \"WVlGrund\", \"Zeit\", \"Notiz\", \"Notiz2\", \"AdrBild\" "
@@ -614,6 +609,8 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     zielZeile.reset();
     quellZusatz.reset();
     zielZusatz.reset();
+    adresseAendern.reset();
+    zusatzAendern.reset();
 
     // Every appointment, then every task, in batches of their own.
     if (!termine && !aufgaben) return erg;

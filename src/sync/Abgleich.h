@@ -71,14 +71,15 @@ public:
     // written yet, and no transaction is open.
     virtual void beginnen(const Folgekontext&) {}
     // A matched address: the dependent rows of source `quellNr` merged under target `zielNr`.
-    virtual void abgleichen(const QString& datei, qint64 quellNr, qint64 zielNr) = 0;
+    // True when anything of the target was written (the run counts its transaction's size by it).
+    virtual bool abgleichen(const QString& datei, qint64 quellNr, qint64 zielNr) = 0;
     // An inserted address: every dependent row of `quellNr` copied under `zielNr`.
     virtual void kopieren(const QString& datei, qint64 quellNr, qint64 zielNr) = 0;
 };
 // Nothing: what the program does until the dependent records are carried.
 class KeineFolgeschritte : public Folgeschritte {
 public:
-    void abgleichen(const QString&, qint64, qint64) override {}
+    bool abgleichen(const QString&, qint64, qint64) override { return false; }
     void kopieren(const QString&, qint64, qint64) override {}
 };
 

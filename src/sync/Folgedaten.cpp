@@ -24,8 +24,8 @@ void Folgedaten::beginnen(const Folgekontext& k) {
     m_zusatz = std::make_unique<Zusatzdaten>(e, *q.adressen, *k.ziel, q.datei, q.modi, *m_nebenPaare);
 }
 
-void Folgedaten::abgleichen(const QString&, qint64 quellNr, qint64 zielNr) {
-    if (m_zusatz) m_zusatz->abgleichen(quellNr, zielNr);
+bool Folgedaten::abgleichen(const QString&, qint64 quellNr, qint64 zielNr) {
+    return m_zusatz && m_zusatz->abgleichen(quellNr, zielNr);
 }
 
 void Folgedaten::kopieren(const QString&, qint64 quellNr, qint64 zielNr) {

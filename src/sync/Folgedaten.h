@@ -16,7 +16,7 @@ public:
     ~Folgedaten() override;
 
     void beginnen(const Folgekontext& k) override;
-    void abgleichen(const QString& datei, qint64 quellNr, qint64 zielNr) override;
+    bool abgleichen(const QString& datei, qint64 quellNr, qint64 zielNr) override;
     void kopieren(const QString& datei, qint64 quellNr, qint64 zielNr) override;
 
 protected:

@@ -6,6 +6,8 @@
 
 #include <QUuid>
 
+#include <utility>
+
 namespace abgleich {
 
 namespace {
@@ -73,16 +75,23 @@ Paarung::Paarung(db::Database& ziel, QString schema, QString quelle)
 Paarung::~Paarung() = default;
 
 Paarung::Tabelle& Paarung::tab(const QString& tabelle) {
-    return m_tabellen[tabelle.toLower()];
+    if (Tabelle* t = const_cast<Tabelle*>(std::as_const(*this).tab(tabelle))) return *t;
+    auto& neu = m_tabellen[tabelle.toLower()];
+    neu = std::make_unique<Tabelle>();
+    return *neu;
 }
 
 const Paarung::Tabelle* Paarung::tab(const QString& tabelle) const {
-    const auto it = m_tabellen.constFind(tabelle.toLower());
-    return it == m_tabellen.cend() ? nullptr : &*it;
+    if (m_letzte && tabelle == m_letzterName) return m_letzte;
+    const auto it = m_tabellen.find(tabelle.toLower());
+    if (it == m_tabellen.cend()) return nullptr;
+    m_letzterName = tabelle;
+    m_letzte = it->second.get();
+    return m_letzte;
 }
 
 void Paarung::laden(const QString& tabelle) {
-    if (m_tabellen.contains(tabelle.toLower())) return;
+    if (std::as_const(*this).tab(tabelle)) return;
     Tabelle& t = tab(tabelle);
     db::RowStream r(m_ziel, QStringLiteral("SELECT \"QLfdnr\", \"ZLfdnr\" FROM %1 WHERE \"Quelle\" = :quelle "
                                            "AND \"Tabelle\" = :tabelle ORDER BY rowid")

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -64,7 +65,10 @@ private:
     db::Database& m_ziel;
     QString m_schema;
     QString m_quelle;
-    QHash<QString, Tabelle> m_tabellen; // by table name in lower case
+    std::map<QString, std::unique_ptr<Tabelle>> m_tabellen; // by table name in lower case
+    // The table asked for last, by the name as given: a run asks for the same one row after row.
+    mutable QString m_letzterName;
+    mutable Tabelle* m_letzte = nullptr;
     std::unique_ptr<db::WriteStatement> m_einfuegen, m_loeschen;
 };
 

@@ -1,5 +1,6 @@
 #include "sync/Terminabgleich.h"
 
+#include "sync/Aktualisierung.h"
 #include "sync/Feldbloecke.h"
 #include "sync/Paarung.h"
 
@@ -107,8 +108,29 @@ bool istText(Wert a) {
 
 // A stored date-time as the identity compares it: to the second, a date alone as its midnight, a
 // blank or "T" between date and time alike. Text that reads as no date-time stands for itself.
+// The form the calendar stores, "yyyy-MM-ddTHH:mm:ss" with a valid date and time, is its own key.
+bool schonGenau(const QString& t) {
+    if (t.size() != 19 || t[4] != QLatin1Char('-') || t[7] != QLatin1Char('-') || t[10] != QLatin1Char('T') ||
+        t[13] != QLatin1Char(':') || t[16] != QLatin1Char(':'))
+        return false;
+    const auto zahl = [&](int ab, int n) {
+        int z = 0;
+        for (int i = ab; i < ab + n; ++i) {
+            const char16_t c = t[i].unicode();
+            if (c < u'0' || c > u'9') return -1;
+            z = z * 10 + (c - u'0');
+        }
+        return z;
+    };
+    const int j = zahl(0, 4), m = zahl(5, 2), d = zahl(8, 2), h = zahl(11, 2), mi = zahl(14, 2),
+              se = zahl(17, 2);
+    return j >= 0 && m >= 0 && d >= 0 && h >= 0 && mi >= 0 && se >= 0 && QDate::isValid(j, m, d) &&
+           QTime::isValid(h, mi, se);
+}
+
 QString zeitpunkt(const QString& s) {
     if (s.isEmpty()) return {};
+    if (schonGenau(s)) return s;
     QString t = s.trimmed();
     if (t.size() > 10 && t[10] == QLatin1Char(' ')) t[10] = QLatin1Char('T');
     QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
@@ -253,9 +275,10 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
                                     .arg(liste, q(tabelle)));
     QStringList marken;
     for (int i = 0; i < n; ++i)
-        marken << QStringLiteral(":f%1").arg(i);
+        marken << QStringLiteral("?%1").arg(i + 1);
     db::WriteStatement anhaengen(ziel, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                            .arg(ziel3, liste, marken.join(QStringLiteral(", "))));
+    Aktualisierung aendern(ziel, ziel3, QStringLiteral("\"Lfdnr\""));
     std::optional<db::WriteStatement> schluessel;
     if (st.schluesselText)
         // A series' first appointment names itself: its new number is known only now.
@@ -383,21 +406,16 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
                         neu = sv;
                     }
                     if (!schreiben) continue;
-                    set << q(QLatin1String(f.name)) + QStringLiteral(" = ?");
+                    set << QLatin1String(f.name);
                     werte << neu;
                 }
-                if (!set.isEmpty()) {
-                    werte << zwilling[k];
-                    ziel.exec(QStringLiteral("UPDATE %1 SET %2 WHERE \"Lfdnr\" = ?")
-                                  .arg(ziel3, set.join(QStringLiteral(", "))),
-                              {}, werte);
-                }
+                aendern.schreiben(set, werte, zwilling[k]);
                 continue;
             }
 
             for (int i = 0; i < n; ++i) {
                 const QVariant v = st.felder[i].art == Wert::Serie ? uebersetzt(s[i + 1]) : s[i + 1];
-                anhaengen.bind(QStringLiteral(":f%1").arg(i), zuschneiden(i, v));
+                anhaengen.bind(i + 1, zuschneiden(i, v));
             }
             anhaengen.run();
             const qint64 neuNr = ziel.lastInsertId();

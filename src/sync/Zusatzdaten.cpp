@@ -4,6 +4,7 @@
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 #include "sync/Abgleich.h"
+#include "sync/Aktualisierung.h"
 #include "sync/Paarung.h"
 
 #include <optional>
@@ -175,9 +176,8 @@ struct Zusatzdaten::Strang {
     std::vector<db::FieldDef> quellDefs, zielDefs; // per field of the family
     std::unique_ptr<db::RowStream> quelle, ziel;
     std::unique_ptr<db::WriteStatement> einfuegen;
+    std::unique_ptr<Aktualisierung> aendern;
     QHash<qint64, qint64> link; // target Lfdnr -> Adr1Lfdnr
-    QHash<qint64, int> anzahl;  // target Adr1Lfdnr -> rows
-    QStringList marken;         // the insert's value names, per field
 
     explicit Strang(const Familie& f) : familie(f) {}
 
@@ -192,6 +192,20 @@ struct Zusatzdaten::Strang {
             zeilen.emplace_back(r.asLargeInt(0), std::move(w));
         }
         return zeilen;
+    }
+
+    // The twin's values, read by its running number; none when it has left the address meanwhile.
+    std::optional<Werte> zielZeile(qint64 lfdnr, qint64 nr) {
+        ziel->bind(QStringLiteral(":l"), lfdnr);
+        ziel->bind(QStringLiteral(":n"), nr);
+        std::optional<Werte> w;
+        if (ziel->next()) {
+            w.emplace(int(zielDefs.size()));
+            for (int i = 0; i < int(zielDefs.size()); ++i)
+                (*w)[i] = lies(*ziel, i + 1, zielDefs[size_t(i)].type);
+        }
+        ziel->restart();
+        return w;
     }
 };
 
@@ -228,20 +242,22 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
         for (const db::FieldDef& d : s->zielDefs) {
             spalten << db::quoteName(d.name);
             namen << db::quoteName(d.name);
-            marken << QStringLiteral(":f%1").arg(marken.size());
+            marken << QStringLiteral("?%1").arg(marken.size() + 1);
         }
-        s->marken = marken;
         for (const char* n : f.nummern) {
             namen << db::quoteName(QLatin1String(n));
-            marken << QStringLiteral(":nr");
+            marken << QStringLiteral("?%1").arg(s->zielDefs.size() + 1);
         }
         const QString liste = spalten.join(QStringLiteral(", "));
         // The rows of one address, through the index on the link number.
         s->quelle = std::make_unique<db::RowStream>(
             quelle, QStringLiteral("SELECT \"Lfdnr\", %1 FROM %2 WHERE \"Adr1Lfdnr\" = :n ORDER BY \"Lfdnr\"")
                         .arg(liste, s->ort));
+        // The target's rows are known by number: only a twin is read, through the key.
         s->ziel = std::make_unique<db::RowStream>(
-            ziel, QStringLiteral("SELECT \"Lfdnr\", %1 FROM %2 WHERE \"Adr1Lfdnr\" = :n").arg(liste, s->ort));
+            ziel, QStringLiteral("SELECT \"Lfdnr\", %1 FROM %2 WHERE \"Lfdnr\" = :l AND \"Adr1Lfdnr\" = :n")
+                      .arg(liste, s->ort));
+        s->aendern = std::make_unique<Aktualisierung>(ziel, s->ort, QStringLiteral("\"Lfdnr\""));
         s->einfuegen = std::make_unique<db::WriteStatement>(
             ziel, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(s->ort, namen.join(QStringLiteral(", ")), marken.join(QStringLiteral(", "))));
@@ -250,7 +266,6 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
             while (r.next()) {
                 const qint64 nr = r.isNull(1) ? 0 : r.asLargeInt(1);
                 s->link.insert(r.asLargeInt(0), nr);
-                ++s->anzahl[nr];
             }
         }
         m_paarung.laden(s->tabelle);
@@ -260,11 +275,13 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
 
 Zusatzdaten::~Zusatzdaten() = default;
 
-void Zusatzdaten::abgleichen(qint64 quellNr, qint64 zielNr) {
+bool Zusatzdaten::abgleichen(qint64 quellNr, qint64 zielNr) {
     // An address without a link number has no rows: rows without one belong to no address.
-    if (quellNr <= 0) return;
+    if (quellNr <= 0) return false;
+    bool geschrieben = false;
     for (auto& s : m_straenge)
-        zeilen(*s, quellNr, zielNr, true);
+        geschrieben = zeilen(*s, quellNr, zielNr, true) || geschrieben;
+    return geschrieben;
 }
 
 void Zusatzdaten::kopieren(qint64 quellNr, qint64 zielNr) {
@@ -275,22 +292,18 @@ void Zusatzdaten::kopieren(qint64 quellNr, qint64 zielNr) {
 
 qint64 Zusatzdaten::einfuegen(Strang& s, const Werte& w, qint64 nr) {
     for (int i = 0; i < w.size(); ++i)
-        s.einfuegen->bind(s.marken[i], passend(w[i], s.zielDefs[size_t(i)]));
-    s.einfuegen->bind(QStringLiteral(":nr"), nr);
+        s.einfuegen->bind(i + 1, passend(w[i], s.zielDefs[size_t(i)]));
+    s.einfuegen->bind(int(s.zielDefs.size()) + 1, nr);
     s.einfuegen->run();
     const qint64 neu = m_ziel.lastInsertId();
     s.link.insert(neu, nr);
-    ++s.anzahl[nr];
     return neu;
 }
 
-void Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) {
+bool Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) {
     const auto quellZeilen = s.lesen(*s.quelle, s.quellDefs, quellNr);
-    if (quellZeilen.empty()) return;
-    QHash<qint64, Werte> ziele;
-    if (suchen && s.anzahl.value(zielNr) > 0)
-        for (auto& [lfdnr, w] : s.lesen(*s.ziel, s.zielDefs, zielNr))
-            ziele.insert(lfdnr, std::move(w));
+    if (quellZeilen.empty()) return false;
+    bool geschrieben = false;
 
     for (const auto& [q, w] : quellZeilen) {
         std::optional<qint64> zwilling;
@@ -300,6 +313,7 @@ void Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) 
                 const auto it = s.link.constFind(z);
                 if (it == s.link.cend()) {
                     m_paarung.vergessen(s.tabelle, q, z);
+                    geschrieben = true;
                 } else if (*it == zielNr) {
                     zwilling = z;
                     break;
@@ -314,29 +328,28 @@ void Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) 
             }
         }
         if (zwilling) {
-            const auto t = ziele.constFind(*zwilling);
-            if (t != ziele.cend()) {
-                QStringList set;
+            if (const std::optional<Werte> t = s.zielZeile(*zwilling, zielNr)) {
+                QStringList namen;
                 QVariantList werte;
                 for (const auto& [i, wert] : vergleichen(s.familie.felder, w, *t, m_modi)) {
                     const db::FieldDef& d = s.zielDefs[size_t(i)];
                     const QVariant v = passend(wert, d);
                     // A text cut to its column may be what the target holds already.
                     if (d.type == db::FieldType::String && alsText(v) == alsText((*t)[i])) continue;
-                    set << db::quoteName(d.name) + QStringLiteral(" = ?");
+                    namen << d.name;
                     werte << v;
                 }
-                if (!set.isEmpty()) {
-                    werte << *zwilling;
-                    m_ziel.exec(QStringLiteral("UPDATE %1 SET %2 WHERE \"Lfdnr\" = ?")
-                                    .arg(s.ort, set.join(QStringLiteral(", "))),
-                                {}, werte);
+                if (!namen.isEmpty()) {
+                    s.aendern->schreiben(namen, werte, *zwilling);
+                    geschrieben = true;
                 }
                 continue;
             }
         }
         m_paarung.hinzufuegen(s.tabelle, q, einfuegen(s, w, zielNr));
+        geschrieben = true;
     }
+    return geschrieben;
 }
 
 } // namespace abgleich

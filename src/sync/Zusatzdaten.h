@@ -75,14 +75,14 @@ public:
     ~Zusatzdaten();
 
     // A matched address: every row of source address `quellNr` merged into its twin under target
-    // address `zielNr`, or inserted there.
-    void abgleichen(qint64 quellNr, qint64 zielNr);
+    // address `zielNr`, or inserted there. True when anything of the target was written.
+    bool abgleichen(qint64 quellNr, qint64 zielNr);
     // An inserted address: every row of `quellNr` inserted under `zielNr`.
     void kopieren(qint64 quellNr, qint64 zielNr);
 
 private:
     struct Strang;
-    void zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen);
+    bool zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen);
     qint64 einfuegen(Strang& s, const Werte& w, qint64 nr);
     std::vector<std::unique_ptr<Strang>> m_straenge;
     db::Database& m_ziel;

@@ -129,8 +129,9 @@ struct Antworten : abgleich::Rueckfragen {
 // The dependent-record steps as calls recorded in order.
 struct Folgeprotokoll : abgleich::Folgeschritte {
     QStringList aufrufe;
-    void abgleichen(const QString& d, qint64 q, qint64 z) override {
+    bool abgleichen(const QString& d, qint64 q, qint64 z) override {
         aufrufe << QStringLiteral("abgleichen %1 %2 %3").arg(d).arg(q).arg(z);
+        return true;
     }
     void kopieren(const QString& d, qint64 q, qint64 z) override {
         aufrufe << QStringLiteral("kopieren %1 %2 %3").arg(d).arg(q).arg(z);

@@ -34,6 +34,14 @@ void RowStream::bind(const QString& name, const QVariant& value) {
     d->st.bind(name, value);
 }
 
+void RowStream::bind(int position, const QVariant& value) {
+    if (d->started) {
+        d->st.reset();
+        d->started = false;
+    }
+    d->st.bind(position, value);
+}
+
 void RowStream::restart() {
     // Without clearing the values: the statement runs again as bound.
     sqlite3_reset(d->st.raw());
@@ -89,6 +97,10 @@ WriteStatement::~WriteStatement() = default;
 
 void WriteStatement::bind(const QString& name, const QVariant& value) {
     d->st.bind(name, value);
+}
+
+void WriteStatement::bind(int position, const QVariant& value) {
+    d->st.bind(position, value);
 }
 
 int WriteStatement::run() {

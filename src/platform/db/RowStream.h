@@ -26,6 +26,8 @@ public:
 
     // Binds ":name" (ignored when the statement has no such name); starts the statement anew.
     void bind(const QString& name, const QVariant& value);
+    // Binds the parameter at `position` (from 1: "?", or "?NNN"); starts the statement anew.
+    void bind(int position, const QVariant& value);
     void restart(); // starts the statement anew with the values bound
     bool next();    // true: a row is ready
     bool isNull(int column) const;
@@ -50,6 +52,7 @@ public:
     WriteStatement& operator=(const WriteStatement&) = delete;
 
     void bind(const QString& name, const QVariant& value); // ":name"; ignored when the statement has none
+    void bind(int position, const QVariant& value);        // "?" or "?NNN", from 1: cheaper in a hot loop
     int run();                                             // rows changed
 
 private:

@@ -159,6 +159,27 @@ void Stmt::bind(int index, const QVariant& v) {
 }
 
 int Stmt::paramIndex(const QString& name) const {
+    // A plain ASCII name is looked up without building strings: a loop binds it for every row.
+    char buf[64];
+    const bool prefixed = name.startsWith(QLatin1Char(':')) || name.startsWith(QLatin1Char('@')) ||
+                          name.startsWith(QLatin1Char('$'));
+    const qsizetype len = name.size() + (prefixed ? 0 : 1);
+    if (len < qsizetype(sizeof buf)) {
+        qsizetype j = 0;
+        if (!prefixed) buf[j++] = ':';
+        bool ascii = true;
+        for (const QChar c : name) {
+            if (c.unicode() == 0 || c.unicode() > 0x7f) {
+                ascii = false;
+                break;
+            }
+            buf[j++] = char(c.unicode());
+        }
+        if (ascii) {
+            buf[j] = 0;
+            return sqlite3_bind_parameter_index(m_stmt, buf);
+        }
+    }
     QString n = name;
     if (!n.startsWith(QLatin1Char(':')) && !n.startsWith(QLatin1Char('@')) && !n.startsWith(QLatin1Char('$')))
         n.prepend(QLatin1Char(':'));

@@ -220,6 +220,41 @@ private slots:
         QCOMPARE(lies.asLargeInt(0), 2);
     }
 
+    // Values bound by position ("?NNN" used twice takes one value) and by name in each spelling a
+    // caller uses: with or without the colon, "@", and a name beyond ASCII.
+    void bindsByPositionAndByName() {
+        Database d("KAT_B");
+        d.setLocation(tmp.filePath("b.tdbd"));
+        d.open();
+        d.exec("CREATE TABLE t (n INTEGER, m INTEGER, s TEXT)");
+        WriteStatement neu(d, "INSERT INTO t (n, m, s) VALUES (?1, ?1, ?2)");
+        neu.bind(1, 7);
+        neu.bind(2, "sieben");
+        QCOMPARE(neu.run(), 1);
+        QCOMPARE(d.scalar("SELECT n || m || s FROM t").toString(), QString("77sieben"));
+
+        const struct {
+            const char* sql;
+            QString name;
+        } faelle[] = {{"UPDATE t SET s = :wert", ":wert"},
+                      {"UPDATE t SET s = :wert", "wert"},
+                      {"UPDATE t SET s = @wert", "@wert"},
+                      {"UPDATE t SET s = :größe", ":größe"},
+                      {"UPDATE t SET s = :größe", "größe"}};
+        for (const auto& f : faelle) {
+            WriteStatement w(d, f.sql);
+            w.bind(f.name, f.name);
+            QCOMPARE(w.run(), 1);
+            QCOMPARE(d.scalar("SELECT s FROM t").toString(), f.name);
+        }
+
+        RowStream r(d, "SELECT s FROM t WHERE n = ?1 AND m = ?1");
+        r.bind(1, 7);
+        QVERIFY(r.next());
+        r.bind(1, 8); // starts anew
+        QVERIFY(!r.next());
+    }
+
     // A commit that another workstation's reading holds off fails, and takes its changes back with it:
     // the connection holds no lock afterwards and begins its next transaction as usual.
     void failedCommitLeavesNothingOpen() {
