@@ -268,15 +268,24 @@ private:
         QStringList out;
         out.reserve(m_ends.size());
         const char* p = m_rec.constData();
-        // Most rows are plain ASCII: then every field is valid in every encoding offered.
+        // Most rows are plain ASCII: then every field is valid in every encoding offered. In UTF-8 a row
+        // that is valid as a whole, with no field starting inside a character, needs no check per field.
         bool ascii = true;
         for (qsizetype i = 0; i < m_rec.size() && ascii; ++i)
             ascii = static_cast<unsigned char>(p[i]) < 0x80;
+        bool utf8 = false;
+        if (!ascii && m_format.encoding == Encoding::Utf8 && invalidUtf8At(m_rec) < 0) {
+            utf8 = true;
+            for (qsizetype i = 0; i + 1 < m_ends.size() && utf8; ++i)
+                utf8 = m_ends[i] >= m_rec.size() || (static_cast<unsigned char>(p[m_ends[i]]) & 0xC0) != 0x80;
+        }
         qsizetype from = 0;
         for (qsizetype i = 0; i < m_ends.size(); ++i) {
             const qsizetype to = m_ends[i];
             if (ascii) {
                 out << QString::fromLatin1(p + from, to - from);
+            } else if (utf8) {
+                out << QString::fromUtf8(p + from, to - from);
             } else {
                 QString s;
                 int bad = -1;
