@@ -1,7 +1,8 @@
 // Import of 1,000,000 CSV rows (20 columns, ";") into an address file against sqlite3's .import into a
 // table of those columns with the same indexes, the numbering afterwards, and the export of 100,000
 // addresses to CSV against sqlite3 -csv -separator ';'. Prints "ratio import: X" and "ratio export: X".
-// Argument: the number of rows to import (default 1,000,000).
+// Arguments: the number of rows to import (default 1,000,000); "import" as the second measures the
+// import alone (for profiling).
 #include "addresses/AdressDateiNummer.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
@@ -16,12 +17,20 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
 const QStringList kFelder{"Firma1",  "Anrede",    "Vorname", "Name",      "Strasse", "Plz",       "Ort",
                           "Land",    "Fon1",      "Fax1",    "Mobil1",    "EMail1",  "Internet1", "Gruppe",
                           "Branche", "Abteilung", "BAnrede", "SuchwertA", "KdNr",    "IBAN"};
+
+// Seconds of processor time (user and system) of this process, or of its finished children.
+double cpuSekunden(int wer) {
+    rusage r{};
+    getrusage(wer, &r);
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
 
 double sqlite3Laeuft(const QString& datei, const QString& skript, const QString& ausgabe = QString()) {
     QProcess p;
@@ -70,8 +79,10 @@ int main(int argc, char** argv) {
 
     QElapsedTimer t;
     t.start();
+    const double cpuVorher = cpuSekunden(RUSAGE_SELF);
     const auto e = austausch::importieren(adressen, QStringLiteral("bench"), {csv, {}}, kFelder, nullptr);
     const double wir = t.elapsed() / 1000.0;
+    const double wirCpu = cpuSekunden(RUSAGE_SELF) - cpuVorher;
     if (!e.fehler.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(e.fehler));
 
     // The same columns with the indexes the address file has on them.
@@ -88,9 +99,19 @@ int main(int argc, char** argv) {
     skript += QStringLiteral(".mode csv\n.separator ;\n.import --skip 1 %1 t\n").arg(csv);
     const QString roh = QStringLiteral("/tmp/import-exchange-bench.db");
     QFile::remove(roh);
+    const double kinderVorher = cpuSekunden(RUSAGE_CHILDREN);
     const double sqlite = sqlite3Laeuft(roh, skript);
+    const double sqliteCpu = cpuSekunden(RUSAGE_CHILDREN) - kinderVorher;
     std::printf("import: %lld rows in %.2f s, sqlite3 .import %.2f s\nratio import: %.2f\n",
                 static_cast<long long>(e.importiert), wir, sqlite, wir / sqlite);
+    // Processor time varies less than the clock on a busy machine.
+    std::printf("import cpu: %.2f s, sqlite3 .import cpu %.2f s (ratio %.2f)\n", wirCpu, sqliteCpu,
+                wirCpu / sqliteCpu);
+    if (argc > 2 && QByteArray(argv[2]) == "import") {
+        for (const QString& p : {csv, roh})
+            QFile::remove(p);
+        return 0;
+    }
 
     // Numbering the imported rows afterwards.
     {

@@ -35,6 +35,15 @@ Zeile2', 1234.5, 1234, '2024-12-31', '14:30:00', 1),
     }
 };
 
+// True while this process holds a file whose name contains `name` open (exported or a temporary).
+bool offen(const QString& name) {
+    for (const QFileInfo& fd :
+         QDir("/proc/self/fd")
+             .entryInfoList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (fd.symLinkTarget().contains(name)) return true;
+    return false;
+}
+
 class AbbruchSofort : public db::Progress {
 public:
     void step(qint64, qint64) override {}
@@ -93,6 +102,7 @@ private slots:
         const QString sqlite = u.f.path("a.sqlite");
         austausch::exportieren(*u.adressen, "kunden", kSpalten, sqlite, exchange::ExportFormat::Sqlite,
                                nullptr);
+        QVERIFY(!offen("a.sqlite"));
         db::Database aus;
         aus.setLocation(sqlite);
         aus.open(true);
@@ -142,6 +152,7 @@ private slots:
             const auto r = austausch::exportieren(*u.adressen, "kunden", {}, p,
                                                   exchange::ExportFormat(format), &abbruch);
             QVERIFY(r.cancelled);
+            QVERIFY(!offen(QFileInfo(p).fileName()));
         }
         QCOMPARE(u.lies(pfad), "alt");
         QVERIFY(!QFile::exists(neu));

@@ -65,6 +65,39 @@ struct Umgebung {
     qint64 anzahl() { return adressen->rowCount(QStringLiteral("kunden")); }
 };
 
+// The entries of a small workbook as spreadsheet programs write it: shared texts, a date style, a gap in
+// the rows. Each may be replaced to damage it.
+QMap<QString, QByteArray> arbeitsmappe() {
+    return {
+        {"[Content_Types].xml", "<Types/>"},
+        {"xl/workbook.xml",
+         R"(<workbook xmlns:r="r"><sheets><sheet name="Adressen" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)"},
+        {"xl/sharedStrings.xml",
+         "<sst><si><t>Name</t></si><si><t>GebDat</t></si><si><r><t>Mül</t></r><r><t>ler</t></r></si>"
+         "<si><t>Umsatz</t></si><si><t>SBrief</t></si></sst>"},
+        {"xl/styles.xml", R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="dd/mm/yyyy"/></numFmts>
+              <cellXfs><xf numFmtId="0"/><xf numFmtId="164"/></cellXfs></styleSheet>)"},
+        {"xl/worksheets/sheet1.xml", R"(<worksheet><sheetData>
+              <row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>3</v></c><c r="D1" t="s"><v>4</v></c></row>
+              <row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2" s="1"><v>45657</v></c><c r="C2"><v>1234.5</v></c><c r="D2" t="b"><v>1</v></c></row>
+              <row r="4"><c r="A4" t="inlineStr"><is><t>Meier</t></is></c><c r="D4" t="b"><v>0</v></c></row>
+              </sheetData></worksheet>)"},
+    };
+}
+
+// Packs the entries into an xlsx file at `pfad`.
+void packe(const QMap<QString, QByteArray>& eintraege, const QString& pfad) {
+    QTemporaryDir d;
+    for (auto it = eintraege.begin(); it != eintraege.end(); ++it) {
+        QDir(d.path()).mkpath(QFileInfo(it.key()).path());
+        schreibe(d.filePath(it.key()), it.value());
+    }
+    QFile::remove(pfad);
+    archive::writeFolder(d.path(), pfad);
+}
+
 // Cancels once the writing has reached `ab` rows.
 class AbbruchBeim : public db::Progress {
 public:
@@ -172,6 +205,10 @@ private slots:
         QTest::newRow("ungültiges UTF-8") << kopf + "A;1;1.1.2020\n\xC3\x28;2;1.1.2020\n"
                                           << "Zeile 3, Spalte 1"
                                           << "UTF-8";
+        // Each half of "ü" in a field of its own: the row as a whole would be valid UTF-8.
+        QTest::newRow("UTF-8 über die Feldgrenze") << kopf + "A;1;1.1.2020\n\xC3;\xBC;1.1.2020\n"
+                                                   << "Zeile 3, Spalte 1"
+                                                   << "UTF-8";
         QTest::newRow("Feldanzahl") << kopf + "A;1;1.1.2020\nB;2\n"
                                     << "Zeile 3:"
                                     << "2 Felder";
@@ -281,32 +318,8 @@ private slots:
     // A workbook as spreadsheet programs write it: shared texts, a date style, a gap in the rows.
     void xlsxBlatt() {
         Umgebung u;
-        QTemporaryDir d;
-        auto datei = [&](const QString& name, const QByteArray& inhalt) {
-            QDir(d.path()).mkpath(QFileInfo(name).path());
-            QFile f(d.filePath(name));
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(inhalt);
-        };
-        datei("[Content_Types].xml", "<Types/>");
-        datei(
-            "xl/workbook.xml",
-            R"(<workbook xmlns:r="r"><sheets><sheet name="Adressen" sheetId="1" r:id="rId1"/></sheets></workbook>)");
-        datei("xl/_rels/workbook.xml.rels",
-              R"(<Relationships><Relationship Id="rId1" Target="worksheets/sheet1.xml"/></Relationships>)");
-        datei("xl/sharedStrings.xml",
-              "<sst><si><t>Name</t></si><si><t>GebDat</t></si><si><r><t>Mül</t></r><r><t>ler</t></r></si>"
-              "<si><t>Umsatz</t></si><si><t>SBrief</t></si></sst>");
-        datei("xl/styles.xml",
-              R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="dd/mm/yyyy"/></numFmts>
-              <cellXfs><xf numFmtId="0"/><xf numFmtId="164"/></cellXfs></styleSheet>)");
-        datei("xl/worksheets/sheet1.xml", R"(<worksheet><sheetData>
-              <row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>3</v></c><c r="D1" t="s"><v>4</v></c></row>
-              <row r="2"><c r="A2" t="s"><v>2</v></c><c r="B2" s="1"><v>45657</v></c><c r="C2"><v>1234.5</v></c><c r="D2" t="b"><v>1</v></c></row>
-              <row r="4"><c r="A4" t="inlineStr"><is><t>Meier</t></is></c><c r="D4" t="b"><v>0</v></c></row>
-              </sheetData></worksheet>)");
         const QString pfad = u.f.path("adressen.xlsx");
-        archive::writeFolder(d.path(), pfad);
+        packe(arbeitsmappe(), pfad);
         austausch::ImportQuelle q{pfad, {}};
         auto quelle = austausch::oeffneQuelle(q);
         QCOMPARE(quelle->header(), (QStringList{"Name", "GebDat", "Umsatz", "SBrief"}));
@@ -333,6 +346,72 @@ private slots:
             QVERIFY2(e.fehler.contains("keine lesbare xlsx-Arbeitsmappe"), qPrintable(e.fehler));
             QCOMPARE(u.anzahl(), 2);
         }
+    }
+
+    // Damage inside the workbook's parts, where the zip is sound: references out of range, odd row and
+    // style numbers, numbers no date can hold, cut or mangled XML. Every outcome is a German message
+    // with the table unchanged, or rows imported; never a crash (run under the sanitizer build).
+    void beschaedigteArbeitsmappen() {
+        Umgebung u;
+        const QString pfad = u.f.path("kaputt.xlsx");
+        const QStringList zuordnung{"Name", "GebDat", "Umsatz", "SBrief"};
+        const QString blatt = "xl/worksheets/sheet1.xml";
+        QList<QMap<QString, QByteArray>> faelle;
+        auto mitBlatt = [&](const QByteArray& zeilen) {
+            auto m = arbeitsmappe();
+            m[blatt] = "<worksheet><sheetData><row r=\"1\"><c t=\"s\"><v>0</v></c><c t=\"s\"><v>1</v></c>"
+                       "<c t=\"s\"><v>3</v></c></row>" +
+                       zeilen + "</sheetData></worksheet>";
+            faelle << m;
+        };
+        for (const char* zelle :
+             {R"(<c r="XFE2"><v>1</v></c>)", R"(<c r="ZZZZ2"><v>1</v></c>)", R"(<c r="2"><v>1</v></c>)",
+              R"(<c t="s"><v>-1</v></c>)", R"(<c t="s"><v>99</v></c>)", R"(<c t="s"><v>x</v></c>)",
+              R"(<c t="s"/>)", R"(<c s="-1"><v>1</v></c>)", R"(<c s="99999"><v>1</v></c>)"})
+            mitBlatt(QByteArray("<row r=\"2\">") + zelle + "</row>");
+        for (const char* zahl : {"1e308", "-1e308", "nan", "inf", "2958465.99999999", "0.9999999999", "-0.5"})
+            mitBlatt(QByteArray("<row r=\"2\"><c t=\"s\"><v>2</v></c><c s=\"1\"><v>") + zahl +
+                     "</v></c></row>");
+        for (const char* zeile : {"<row r=\"0\"><c><v>1</v></c></row>", "<row r=\"-7\"><c><v>1</v></c></row>",
+                                  "<row r=\"99999999999999999999\"><c><v>1</v></c></row>", "<c><v>1</v></c>",
+                                  "<row><row><c><v>1</v></c></row></row>", "<row r=\"2\"><c><is><t>offen"})
+            mitBlatt(zeile);
+        auto m = arbeitsmappe();
+        m["xl/_rels/workbook.xml.rels"] =
+            R"(<Relationships><Relationship Id="rId1" Target="/../../etc/passwd"/></Relationships>)";
+        faelle << m;
+        m = arbeitsmappe();
+        m.remove("xl/workbook.xml");
+        faelle << m;
+        // Random bytes changed in, or cut off, each part in turn.
+        QRandomGenerator rnd(2024);
+        const auto gut = arbeitsmappe();
+        for (int fall = 0; fall < 60; ++fall) {
+            m = gut;
+            const QString teil = gut.keys().at(fall % gut.size());
+            QByteArray& b = m[teil];
+            if (fall % 3 == 0)
+                b.truncate(rnd.bounded(int(b.size())));
+            else
+                for (int i = 0; i < 4; ++i)
+                    b[rnd.bounded(int(b.size()))] = char(rnd.bounded(256));
+            faelle << m;
+        }
+        int gelesen = 0;
+        for (const auto& fall : faelle) {
+            packe(fall, pfad);
+            const qint64 vorher = u.anzahl();
+            const auto e = austausch::importieren(*u.adressen, "kunden", {pfad, {}}, zuordnung, nullptr);
+            if (e.fehler.isEmpty()) {
+                ++gelesen;
+                QCOMPARE(u.anzahl(), vorher + e.importiert);
+                continue;
+            }
+            QVERIFY2(e.fehler.contains("xlsx-Arbeitsmappe") || e.fehler.contains("Zeile"),
+                     qPrintable(e.fehler));
+            QCOMPARE(u.anzahl(), vorher);
+        }
+        QVERIFY(gelesen > 0 && gelesen < faelle.size());
     }
 
     void kodierungRaten() {

@@ -383,9 +383,13 @@ void fnMatch(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 } // namespace
 
-int compareGerman(const char* a, int na, const char* b, int nb) {
-    KeyReader ra{reinterpret_cast<const unsigned char*>(a), reinterpret_cast<const unsigned char*>(a) + na};
-    KeyReader rb{reinterpret_cast<const unsigned char*>(b), reinterpret_cast<const unsigned char*>(b) + nb};
+namespace {
+
+// The order from byte `from` on, where both texts hold the same bytes before it and `from` starts a
+// letter in both: the same letters give the same keys, so the walk can begin there.
+int compareGermanFrom(const unsigned char* a, int na, const unsigned char* b, int nb, int from) {
+    KeyReader ra{a + from, a + na};
+    KeyReader rb{b + from, b + nb};
     for (;;) {
         char32_t ca, cb;
         bool ha = ra.next(ca), hb = rb.next(cb);
@@ -401,11 +405,45 @@ int compareGerman(const char* a, int na, const char* b, int nb) {
         return c * 2u;
     };
     const int n = std::min(na, nb);
-    for (int i = 0; i < n; ++i) {
-        unsigned x = rank(static_cast<unsigned char>(a[i])), y = rank(static_cast<unsigned char>(b[i]));
+    for (int i = from; i < n; ++i) {
+        unsigned x = rank(a[i]), y = rank(b[i]);
         if (x != y) return x < y ? -1 : 1;
     }
     return na == nb ? 0 : (na < nb ? -1 : 1);
+}
+
+} // namespace
+
+int compareGerman(const char* a, int na, const char* b, int nb) {
+    const auto* ua = reinterpret_cast<const unsigned char*>(a);
+    const auto* ub = reinterpret_cast<const unsigned char*>(b);
+    // Index keys share long beginnings ("Müller & Söhne GmbH 1", "…2"): skip the letters both begin
+    // with, whole letters only (a lead byte decides how many bytes the walk takes as one letter).
+    const int n = std::min(na, nb);
+    int from = 0;
+    while (from < n) {
+        const unsigned char c = ua[from];
+        if (c != ub[from]) break;
+        if (c < 0xC0) {
+            ++from;
+            continue;
+        }
+        const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        if (from + len > n || std::memcmp(ua + from, ub + from, size_t(len)) != 0) break;
+        from += len;
+    }
+    // Two different plain letters decide at once.
+    if (from < n && ua[from] < 0x80 && ub[from] < 0x80) {
+        auto key = [](unsigned char c) -> unsigned { return (c >= 'A' && c <= 'Z') ? c + 32u : c; };
+        const unsigned x = key(ua[from]), y = key(ub[from]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return compareGermanFrom(ua, na, ub, nb, from);
+}
+
+int compareGermanFull(const char* a, int na, const char* b, int nb) {
+    return compareGermanFrom(reinterpret_cast<const unsigned char*>(a), na,
+                             reinterpret_cast<const unsigned char*>(b), nb, 0);
 }
 
 namespace {

@@ -68,6 +68,12 @@ QString encodingName(Encoding e) {
 class DelimitedReader : public RecordSource {
 public:
     DelimitedReader(const QString& path, const TextFormat& format) : m_format(format), m_file(path) {
+        const int q = m_format.quote ? static_cast<unsigned char>(m_format.quote) : -2;
+        const int d = static_cast<unsigned char>(m_format.delimiter);
+        for (int c = 0; c < 256; ++c) {
+            m_plainQuoted[c] = c != q && c != '\n' && c != 0;
+            m_plain[c] = m_plainQuoted[c] && c != d && c != '\r';
+        }
         if (!m_file.open(QIODevice::ReadOnly))
             throw ReadError(0, 0,
                             QStringLiteral("Die Datei %1 kann nicht gelesen werden (%2).")
@@ -80,15 +86,14 @@ public:
         }
         for (int i = 0; i < m_format.skipRows; ++i)
             if (!skipLine()) break;
-        QList<QByteArray> raw;
         if (m_format.headerRow) {
-            if (readRecord(raw)) {
-                m_header = decodeAll(raw);
+            if (readRecord()) {
+                m_header = decodeAll();
                 for (QString& h : m_header)
                     h = h.trimmed();
             }
-        } else if (readRecord(raw)) {
-            m_pending = decodeAll(raw);
+        } else if (readRecord()) {
+            m_pending = decodeAll();
             m_hasPending = true;
             m_pendingLine = m_recordLine;
             for (qsizetype i = 0; i < m_pending.size(); ++i)
@@ -105,15 +110,15 @@ public:
             m_lastLine = m_pendingLine;
             return true;
         }
-        if (!readRecord(m_raw)) return false;
+        if (!readRecord()) return false;
         m_lastLine = m_recordLine;
-        if (m_raw.size() != m_header.size())
+        if (fieldCount() != m_header.size())
             throw ReadError(
                 m_recordLine, 0,
                 QStringLiteral("Die Zeile hat %1 Felder, erwartet werden %2 wie in der Kopfzeile.")
-                    .arg(m_raw.size())
+                    .arg(fieldCount())
                     .arg(m_header.size()));
-        fields = decodeAll(m_raw);
+        fields = decodeAll();
         return true;
     }
 
@@ -149,30 +154,59 @@ private:
         return any;
     }
 
-    // One row's raw fields; false at the end of the file. Empty lines are skipped.
-    bool readRecord(QList<QByteArray>& fields) {
+    // One row's raw fields into m_rec (the fields' bytes one after another) and m_ends (where each
+    // ends); false at the end of the file. Empty lines are skipped. Plain runs of bytes are copied
+    // whole: only the delimiter, the quote, line ends and NUL need a look of their own.
+    bool readRecord() {
+        const int q = m_format.quote ? static_cast<unsigned char>(m_format.quote) : -2;
+        const int d = static_cast<unsigned char>(m_format.delimiter);
         for (;;) {
-            fields.clear();
-            m_fieldLines.clear();
-            QByteArray field;
+            m_rec.resize(0);
+            m_ends.resize(0);
+            m_fieldLines.resize(0);
+            qsizetype fieldStart = 0;
             bool inQuotes = false, quoted = false, afterQuote = false, any = false;
             qsizetype bytes = 0;
             m_recordLine = m_line + 1;
             qint64 fieldLine = m_recordLine;
-            const int q = m_format.quote ? static_cast<unsigned char>(m_format.quote) : -2;
-            const int d = static_cast<unsigned char>(m_format.delimiter);
             auto endField = [&] {
-                fields << field;
-                m_fieldLines << fieldLine;
-                field.clear();
+                m_ends.append(m_rec.size());
+                m_fieldLines.append(fieldLine);
+                fieldStart = m_rec.size();
                 quoted = afterQuote = false;
                 fieldLine = m_line + 1;
             };
+            auto tooLong = [&] {
+                return ReadError(m_recordLine, 0,
+                                 QStringLiteral("Die Zeile ist länger als %1 MB; die Datei ist wohl keine "
+                                                "Textdatei dieses Formats.")
+                                     .arg(kMaxRecordBytes / (1024 * 1024)));
+            };
+            // Copies the run of ordinary bytes at m_pos; stops before the next byte that needs a look.
+            auto run = [&](const bool* ordinary) {
+                for (;;) {
+                    if (m_pos >= m_buf.size() && !fill()) return;
+                    const char* p = m_buf.constData();
+                    const qsizetype n = m_buf.size();
+                    qsizetype i = m_pos;
+                    while (i < n && ordinary[static_cast<unsigned char>(p[i])])
+                        ++i;
+                    if (i > m_pos) {
+                        bytes += i - m_pos;
+                        if (bytes > kMaxRecordBytes) throw tooLong();
+                        m_rec.append(p + m_pos, i - m_pos);
+                        m_pos = i;
+                        any = true;
+                    }
+                    if (i < n) return;
+                }
+            };
             for (;;) {
+                if (!afterQuote) run(inQuotes ? m_plainQuoted : m_plain);
                 const int c = get();
                 if (c < 0) {
                     if (inQuotes)
-                        throw ReadError(fieldLine, int(fields.size()) + 1,
+                        throw ReadError(fieldLine, int(m_ends.size()) + 1,
                                         QStringLiteral("Das Anführungszeichen wird bis zum Ende der Datei "
                                                        "nicht geschlossen."));
                     if (!any) return false;
@@ -181,28 +215,24 @@ private:
                     break;
                 }
                 any = true;
-                if (++bytes > kMaxRecordBytes)
-                    throw ReadError(m_recordLine, 0,
-                                    QStringLiteral("Die Zeile ist länger als %1 MB; die Datei ist wohl keine "
-                                                   "Textdatei dieses Formats.")
-                                        .arg(kMaxRecordBytes / (1024 * 1024)));
+                if (++bytes > kMaxRecordBytes) throw tooLong();
                 if (c == 0)
                     throw ReadError(
-                        m_line + 1, int(fields.size()) + 1,
+                        m_line + 1, int(m_ends.size()) + 1,
                         QStringLiteral("Das Feld enthält ein Nullzeichen; die Datei ist wohl keine "
                                        "Textdatei."));
                 if (inQuotes) {
                     if (c == q) {
                         if (peek() == q) {
                             get();
-                            field.append(char(c));
+                            m_rec.append(char(c));
                         } else {
                             inQuotes = false;
                             afterQuote = true;
                         }
                     } else {
                         if (c == '\n') ++m_line;
-                        field.append(char(c));
+                        m_rec.append(char(c));
                     }
                     continue;
                 }
@@ -216,36 +246,59 @@ private:
                 } else if (afterQuote) {
                     if (c == ' ' || c == '\t') continue;
                     throw ReadError(
-                        m_line + 1, int(fields.size()) + 1,
+                        m_line + 1, int(m_ends.size()) + 1,
                         QStringLiteral("Nach dem schließenden Anführungszeichen folgt \"%1\" statt "
                                        "des Trennzeichens.")
                             .arg(QChar(c < 0x80 ? c : '?')));
-                } else if (c == q && field.isEmpty() && !quoted) {
+                } else if (c == q && m_rec.size() == fieldStart && !quoted) {
                     inQuotes = quoted = true;
                 } else {
-                    field.append(char(c));
+                    m_rec.append(char(c));
                 }
             }
             // A line with nothing on it is no row.
-            if (fields.size() == 1 && fields.first().isEmpty() && !quoted) continue;
+            if (m_ends.size() == 1 && m_rec.isEmpty() && !quoted) continue;
             return true;
         }
     }
 
-    QStringList decodeAll(const QList<QByteArray>& raw) {
+    qsizetype fieldCount() const { return m_ends.size(); }
+
+    QStringList decodeAll() {
         QStringList out;
-        out.reserve(raw.size());
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            QString s;
-            int bad = -1;
-            if (!decode(raw[i], m_format.encoding, s, &bad))
-                throw ReadError(
-                    m_fieldLines.value(i, m_recordLine), int(i) + 1,
-                    QStringLiteral("Das Feld ist kein gültiger Text in %1 (Zeichen %2). Wählen Sie "
-                                   "die Zeichenkodierung der Datei, z. B. Windows-1252.")
-                        .arg(encodingName(m_format.encoding))
-                        .arg(bad + 1));
-            out << s;
+        out.reserve(m_ends.size());
+        const char* p = m_rec.constData();
+        // Most rows are plain ASCII: then every field is valid in every encoding offered. In UTF-8 a row
+        // that is valid as a whole, with no field starting inside a character, needs no check per field.
+        bool ascii = true;
+        for (qsizetype i = 0; i < m_rec.size() && ascii; ++i)
+            ascii = static_cast<unsigned char>(p[i]) < 0x80;
+        bool utf8 = false;
+        if (!ascii && m_format.encoding == Encoding::Utf8 && invalidUtf8At(m_rec) < 0) {
+            utf8 = true;
+            for (qsizetype i = 0; i + 1 < m_ends.size() && utf8; ++i)
+                utf8 = m_ends[i] >= m_rec.size() || (static_cast<unsigned char>(p[m_ends[i]]) & 0xC0) != 0x80;
+        }
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < m_ends.size(); ++i) {
+            const qsizetype to = m_ends[i];
+            if (ascii) {
+                out << QString::fromLatin1(p + from, to - from);
+            } else if (utf8) {
+                out << QString::fromUtf8(p + from, to - from);
+            } else {
+                QString s;
+                int bad = -1;
+                if (!decode(QByteArray::fromRawData(p + from, to - from), m_format.encoding, s, &bad))
+                    throw ReadError(
+                        m_fieldLines.value(i, m_recordLine), int(i) + 1,
+                        QStringLiteral("Das Feld ist kein gültiger Text in %1 (Zeichen %2). Wählen Sie "
+                                       "die Zeichenkodierung der Datei, z. B. Windows-1252.")
+                            .arg(encodingName(m_format.encoding))
+                            .arg(bad + 1));
+                out << s;
+            }
+            from = to;
         }
         return out;
     }
@@ -260,7 +313,10 @@ private:
     qint64 m_recordLine = 0;
     qint64 m_lastLine = 0;
     QList<qint64> m_fieldLines;
-    QList<QByteArray> m_raw;
+    QByteArray m_rec;
+    QList<qsizetype> m_ends;
+    bool m_plain[256];       // bytes copied as they are outside quotes
+    bool m_plainQuoted[256]; // and inside
     QStringList m_header;
     QStringList m_pending;
     bool m_hasPending = false;

@@ -389,20 +389,24 @@ ExportResult writeSqlite(const QString& path, const QList<ExportColumn>& columns
             names << c.name;
         }
         out.createTable(QString::fromLatin1(kSqliteTable), defs);
-        db::RowAppender append(out, QString::fromLatin1(kSqliteTable), names);
-        QVariantList values;
         bool cancelled = !steps.beforeFirst();
-        out.begin();
-        while (!cancelled && rows.next(values)) {
-            append.append(values);
-            ++result.rows;
-            if (result.rows % 5000 == 0) {
-                out.commit();
-                out.begin();
+        {
+            // The statement goes before the connection closes: the engine keeps a connection with a
+            // statement open, and with it the file.
+            db::RowAppender append(out, QString::fromLatin1(kSqliteTable), names);
+            QVariantList values;
+            out.begin();
+            while (!cancelled && rows.next(values)) {
+                append.append(values);
+                ++result.rows;
+                if (result.rows % 5000 == 0) {
+                    out.commit();
+                    out.begin();
+                }
+                cancelled = !steps.row(result.rows);
             }
-            cancelled = !steps.row(result.rows);
+            out.commit();
         }
-        out.commit();
         out.close();
         if (cancelled) {
             result.cancelled = true;

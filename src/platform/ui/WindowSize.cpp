@@ -59,10 +59,14 @@ void place(QWidget* w, const QMargins& frame, bool keepPosition) {
     if (topLeft != w->frameGeometry().topLeft() || !keepPosition) w->move(topLeft);
 }
 
+// Found by name: without a meta object of its own, findChild<FrameWatch*> would take any child.
+const QLatin1String kFrameWatchName("__bvFrameWatch");
+
 // Fits the window again once the system tells its real frame after showing.
 class FrameWatch : public QObject {
 public:
     FrameWatch(QWidget* w, const QMargins& assumed) : QObject(w), m_window(w), m_assumed(assumed) {
+        setObjectName(kFrameWatchName);
         w->installEventFilter(this);
     }
 
@@ -120,7 +124,7 @@ void fitToScreen(QWidget* w, QSize wanted) {
         w->adjustSize();
     const QMargins frame = expectedFrame(w);
     place(w, frame, w->testAttribute(Qt::WA_Moved) || w->isVisible());
-    if (!w->isVisible() && !w->findChild<FrameWatch*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!w->isVisible() && !w->findChild<QObject*>(kFrameWatchName, Qt::FindDirectChildrenOnly))
         new FrameWatch(w, frame);
 }
 

@@ -81,6 +81,58 @@ private slots:
                  3);
     }
 
+    // Skipping the bytes two texts begin with must never change the order: a table of pairs with their
+    // known order, then every pair of a few hundred texts that share beginnings (whole letters, half a
+    // letter, umlauts, ß against ss, case, bytes that are no UTF-8) against the letter-by-letter walk.
+    void germanOrderSkipsSharedBeginningExactly() {
+        auto cmp = [](const QByteArray& a, const QByteArray& b) {
+            return sql::compareGerman(a.constData(), int(a.size()), b.constData(), int(b.size()));
+        };
+        const struct {
+            const char* a;
+            const char* b;
+            int order;
+        } pairs[] = {
+            {"Müller1", "Müller2", -1},
+            {"müller", "Müller", -1},
+            {"Müller", "Muller", 1},
+            {"Mueller", "Müller", -1},
+            {"Straße", "Strasse", 1},
+            {"Straße", "Strassf", -1},
+            {"Strasse", "STRASSE", -1},
+            {"abc", "ab", 1},
+            {"Ärger", "Arger", 1},
+            {"Ärger", "Argus", -1},
+            {"x", "x", 0},
+            {"", "a", -1},
+            {"K-17Å", "K-17B", -1},
+            {"Müller & Söhne 9", "Müller & Söhne 10", 1},
+            {"Äa", "Äb", -1},
+            {"Ä", "\xC3", 1},
+        };
+        for (const auto& p : pairs) {
+            const int r = cmp(QByteArray(p.a), QByteArray(p.b));
+            QVERIFY2((r > 0) - (r < 0) == p.order, qPrintable(QString::fromUtf8(p.a) + " / " + p.b));
+        }
+        const QList<QByteArray> stems{"",   "Müller", "Muller",   "MÜLLER",   "Straße",           "strasse",
+                                      "Äb", "\xC3",   "\xC3\xA4", "\xE2\x82", "\xF0\x90\x90\x80", "\x80z",
+                                      "ß"};
+        const QList<QByteArray> tails{"", "a", "A", "b", "1", "10", "ä", "Ä", "ss", "ß", "\xC3", "\xFF", " "};
+        QList<QByteArray> texts;
+        for (const QByteArray& s : stems)
+            for (const QByteArray& t : tails)
+                for (const QByteArray& u : {QByteArray(), QByteArray("z"), QByteArray("ö")})
+                    texts << s + t + u;
+        for (const QByteArray& a : texts)
+            for (const QByteArray& b : texts) {
+                const int fast = cmp(a, b);
+                const int full =
+                    sql::compareGermanFull(a.constData(), int(a.size()), b.constData(), int(b.size()));
+                if ((fast > 0) - (fast < 0) != (full > 0) - (full < 0))
+                    QFAIL(qPrintable(QString("%1 / %2").arg(QString(a.toHex()), QString(b.toHex()))));
+            }
+    }
+
     void keysetPagingMatchesPlainOrder() {
         Table t;
         t.setDatabaseName("TESTDB");

@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/WindowSize.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -24,6 +25,16 @@ private slots:
         QCOMPARE(ui::execModal(&form), int(QDialog::Rejected));
         QVERIFY(sawModal);
         QCOMPARE(form.Tag, 3);
+    }
+
+    // A window not yet shown is watched for its real frame once, however often it is fitted, also
+    // when it has children of its own (a layout, fields).
+    void fitToScreenWatchesTheFrameOnce() {
+        QWidget w;
+        (new QVBoxLayout(&w))->addWidget(new QLineEdit(&w));
+        ui::fitToScreen(&w);
+        ui::fitToScreen(&w);
+        QCOMPARE(w.findChildren<QObject*>("__bvFrameWatch", Qt::FindDirectChildrenOnly).size(), 1);
     }
 };
 

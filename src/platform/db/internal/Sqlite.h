@@ -91,6 +91,9 @@ void setUpWorker(sqlite3* h, int busyTimeoutMs, const QList<std::pair<QString, Q
 QString fold(const QString& s);
 // German sort order: case-insensitive, umlauts with their base letters, ß as ss; equal only when identical.
 int compareGerman(const char* a, int na, const char* b, int nb);
+// The same order walked letter by letter from the first byte, without skipping the bytes both texts
+// begin with: what compareGerman must always agree with.
+int compareGermanFull(const char* a, int na, const char* b, int nb);
 // Bounds in the German order: every text equal to `value` with case folded lies in [lower, upper), and
 // few others do. False when the value's first letter has case variants that sort apart (no bounds).
 bool foldedRange(const QString& value, QString& lower, QString& upper);
