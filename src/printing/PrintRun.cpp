@@ -107,21 +107,14 @@ void ListenQuelle::pruefeBlock() {
             return;
         }
     }
-    QByteArray liste;
-    liste.reserve(qsizetype(ende - m_pos) * 8 + 2);
-    liste += '[';
-    for (size_t i = m_pos; i < ende; ++i) {
-        if (i > m_pos) liste += ',';
-        liste += QByteArray::number(alle[i]);
-    }
-    liste += ']';
     try {
         // The list drives the join: one seek per key, no temporary index over the keys.
         db::RowStream st(*d,
                          QStringLiteral("SELECT t.rowid FROM json_each(:schluessel) AS j CROSS JOIN %1 AS t "
                                         "ON t.rowid = j.value")
                              .arg(db::quoteName(tabelle)));
-        st.bind(QStringLiteral(":schluessel"), QString::fromLatin1(liste));
+        st.bind(QStringLiteral(":schluessel"),
+                db::jsonKeys(std::span<const qint64>(alle.data() + m_pos, ende - m_pos)));
         while (st.next())
             m_vorhanden.insert(st.asLargeInt(0));
     } catch (const db::Error&) {

@@ -274,17 +274,10 @@ private:
                 m_wo.insert(k, {block, 0});
                 nummern << k;
             }
-        QByteArray liste;
-        liste.reserve(nummern.size() * 8 + 2);
-        liste += '[';
-        for (int i = 0; i < nummern.size(); ++i) {
-            if (i) liste += ',';
-            liste += QByteArray::number(nummern[i]);
-        }
-        liste += ']';
         auto q = std::make_unique<db::Query>();
         q->setDatabaseName(m_alias);
-        q->bindValue(QStringLiteral(":nummern"), QString::fromLatin1(liste));
+        q->bindValue(QStringLiteral(":nummern"),
+                     db::jsonKeys(std::span<const qint64>(nummern.constData(), size_t(nummern.size()))));
         q->setRequestLive(false);
         // A join is read whole by one statement: the block's rows need no keys and no pages of their own.
         // The numbers drive it, one seek through the index for each.
@@ -436,16 +429,8 @@ private:
     // Reads the rows of `schluessel`, the keys from list position `start` on (-1: a single key).
     void lies(std::vector<qint64> schluessel, qint64 start) {
         schliesse();
-        QByteArray liste;
-        liste.reserve(qsizetype(schluessel.size()) * 8 + 2);
-        liste += '[';
-        for (size_t i = 0; i < schluessel.size(); ++i) {
-            if (i) liste += ',';
-            liste += QByteArray::number(schluessel[i]);
-        }
-        liste += ']';
         m_q.clearBindings();
-        m_q.bindValue(QStringLiteral(":schluessel"), QString::fromLatin1(liste));
+        m_q.bindValue(QStringLiteral(":schluessel"), db::jsonKeys(schluessel));
         m_q.setRequestLive(false);
         // The keys drive the join: one seek for each, read whole by one statement, in the keys' order.
         m_q.setSql(QStringLiteral("SELECT ") + m_auswahl +

@@ -2,6 +2,7 @@
 // the file stores.
 #include "DataSet.h"
 #include "Database.h"
+#include "Sql.h"
 #include "internal/Crypto.h"
 #include "internal/Sqlite.h"
 #include "internal/Values.h"
@@ -65,6 +66,25 @@ QVariant DataSet::readColumn(const Stmt& st, int c, int type, const FieldDef& de
             return QVariant();
         case SQLITE_TEXT:
             if (def.type == FieldType::String || def.type == FieldType::Memo) return QVariant(st.text(c));
+            if (def.type == FieldType::Date) {
+                // The usual stored form "yyyy-MM-dd" is read from the statement's bytes, without a text
+                // made first; any other form goes the general way below.
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.raw(), c));
+                const int n = sqlite3_column_bytes(st.raw(), c);
+                if (p && n >= 10 && p[4] == '-' && p[7] == '-') {
+                    int z[8];
+                    int k = 0;
+                    for (int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+                        if (p[i] < '0' || p[i] > '9') break;
+                        z[k++] = p[i] - '0';
+                    }
+                    if (k == 8) {
+                        const QDate d(z[0] * 1000 + z[1] * 100 + z[2] * 10 + z[3], z[4] * 10 + z[5],
+                                      z[6] * 10 + z[7]);
+                        return d.isValid() ? QVariant(d) : QVariant();
+                    }
+                }
+            }
             break;
         case SQLITE_INTEGER:
             if (def.type == FieldType::Integer || def.type == FieldType::SmallInt ||
@@ -89,21 +109,13 @@ void DataSet::fetchRows(const std::vector<qint64>& keys) {
     if (keys.empty()) return;
     // The keys go in as one bound list, so the statement stays the same for every page and is prepared
     // once: a page's numbers written into the text cost more to parse than its rows cost to read.
-    QByteArray liste;
-    liste.reserve(qsizetype(keys.size()) * 8 + 2);
-    liste += '[';
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (i) liste += ',';
-        liste += QByteArray::number(keys[i]);
-    }
-    liste += ']';
     Stmt& st =
         kept(m_fetchStmt,
              QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT value FROM json_each(:__keys))")
                  .arg(m_src.select, m_src.from));
     const auto done = qScopeGuard([&st] { st.reset(); });
     st.bindNamed(m_src.params);
-    st.bind(QStringLiteral(":__keys"), QString::fromLatin1(liste));
+    st.bind(QStringLiteral(":__keys"), jsonKeys(keys));
     QHash<qint64, Row> read;
     read.reserve(qsizetype(keys.size()));
     while (st.step()) {

@@ -63,6 +63,31 @@ QString inKeys(const QString& expr, std::span<const qint64> keys) {
     return out;
 }
 
+QString jsonKeys(std::span<const qint64> keys) {
+    // Written digit by digit into one buffer: a long list builds one of these for every block.
+    QString out(qsizetype(keys.size()) * 21 + 2, Qt::Uninitialized);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const anfang = p;
+    *p++ = u'[';
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i) *p++ = u',';
+        qint64 k = keys[i];
+        quint64 u = k < 0 ? 0 - quint64(k) : quint64(k);
+        if (k < 0) *p++ = u'-';
+        char16_t ziffern[20];
+        int n = 0;
+        do {
+            ziffern[n++] = char16_t(u'0' + u % 10);
+            u /= 10;
+        } while (u);
+        while (n)
+            *p++ = ziffern[--n];
+    }
+    *p++ = u']';
+    out.truncate(qsizetype(p - anfang));
+    return out;
+}
+
 QString emptyAsNo(const QString& expr) {
     return QStringLiteral("IFNULL(%1, 0)").arg(expr);
 }

@@ -36,6 +36,9 @@ QString foldedEquals(const QString& column, const QString& value, const QString&
 // the program's own (row or link numbers read from the file), written into the text: a number cannot
 // change what the statement does, and thousands of them are read faster than bound.
 QString inKeys(const QString& expr, std::span<const qint64> keys);
+// The keys as a JSON array ("[1,2,3]"), for a statement that reads them with json_each from one bound
+// text: the same statement serves every block of keys.
+QString jsonKeys(std::span<const qint64> keys);
 
 // A yes/no or number expression where an empty value counts as no (0).
 QString emptyAsNo(const QString& expr);

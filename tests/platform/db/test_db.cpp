@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 #include "platform/db/internal/Sqlite.h"
 
@@ -242,6 +243,30 @@ private slots:
                 const Fall& f = faelle[ds->fieldByName("Nummer").asInteger() - 1];
                 QVERIFY2(ds->fieldByName("Geb").asDate() == f.datum, f.gespeichert);
             }
+        }
+    }
+
+    // Key lists handed to json_each: every key comes back as it went in, the extremes and signs too.
+    void keyListsAsJsonReadBackWhole() {
+        const std::vector<std::vector<qint64>> faelle = {
+            {},
+            {0},
+            {7, 10, 99, 100, 12345678901},
+            {-1, -10, 42},
+            {std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min()},
+        };
+        for (const auto& keys : faelle) {
+            const QString text = jsonKeys(keys);
+            QStringList erwartet;
+            for (qint64 k : keys)
+                erwartet << QString::number(k);
+            QCOMPARE(text, QLatin1Char('[') + erwartet.join(QLatin1Char(',')) + QLatin1Char(']'));
+            sql::Stmt st(d->handle(), QStringLiteral("SELECT value FROM json_each(:k)"));
+            st.bind(QStringLiteral(":k"), text);
+            std::vector<qint64> zurueck;
+            while (st.step())
+                zurueck.push_back(st.int64(0));
+            QCOMPARE(zurueck, keys);
         }
     }
 
