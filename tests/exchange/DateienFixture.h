@@ -70,6 +70,20 @@ struct DateienFixture : CoreFixture {
             neben().insertRow(datei + "ko", {{"Adr1Lfdnr", i}, {"Art", "Besuch"}});
         tx2.commit();
     }
+    // The file "Archiv" with 200 addresses and its traces, and another workstation (`leser`) inside a
+    // read transaction of `datei`'s file, having read `tabelle`: writes here wait 300 ms, then fail.
+    // Answers the rows the reader counted.
+    int archivMitLeser(db::Database& leser, db::Database& datei, const QString& tabelle) {
+        CreateAdressDatei("Archiv");
+        fuellen("Archiv", 200);
+        spurenAnlegen("Archiv");
+        adressen().setBusyTimeout(300);
+        neben().setBusyTimeout(300);
+        leser.setLocation(datei.location());
+        leser.open(true);
+        leser.begin();
+        return leser.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(tabelle)).toInt();
+    }
     qint64 zeilen(db::Database& d, const QString& tabelle) { return d.rowCount(tabelle); }
     int zaehle(db::Database& d, const QString& tabelle, const QString& name) {
         return d

@@ -142,16 +142,8 @@ private slots:
     // fails as a whole, says so, and every table, row and pairing keeps the old name.
     void umbenennenBeiGesperrterDatenbank() {
         DateienFixture f;
-        CreateAdressDatei("Archiv");
-        f.fuellen("Archiv", 200);
-        f.spurenAnlegen("Archiv");
-        f.adressen().setBusyTimeout(300);
-        f.neben().setBusyTimeout(300);
         db::Database leser;
-        leser.setLocation(f.neben().location());
-        leser.open(true);
-        leser.begin();
-        QCOMPARE(leser.scalar(R"(SELECT COUNT(*) FROM "Archivko")").toInt(), 200);
+        QCOMPARE(f.archivMitLeser(leser, f.neben(), "Archivko"), 200);
 
         ui::testing::MessageScript msgs;
         ui::testing::DialogScript dialoge;
@@ -272,16 +264,8 @@ private slots:
     // layout that follow the tables.
     void loeschenBeiGesperrterDatenbank() {
         DateienFixture f;
-        CreateAdressDatei("Archiv");
-        f.fuellen("Archiv", 200);
-        f.spurenAnlegen("Archiv");
-        f.adressen().setBusyTimeout(300);
-        f.neben().setBusyTimeout(300);
         db::Database leser;
-        leser.setLocation(f.adressen().location());
-        leser.open(true);
-        leser.begin();
-        QCOMPARE(leser.scalar(R"(SELECT COUNT(*) FROM "Archiv")").toInt(), 200);
+        QCOMPARE(f.archivMitLeser(leser, f.adressen(), "Archiv"), 200);
 
         ui::testing::MessageScript msgs;
         msgs.answer(ui::mrOk);
