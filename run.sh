@@ -3,7 +3,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/scripts/install-deps.sh"
-"$here/scripts/build.sh"
+# Only the program and what it needs: the tests are built by ./test.sh.
+BUILD_TARGETS="belvana vennor" "$here/scripts/build.sh"
 build=${BUILD_DIR:-$here/build}
 # The working folder holds the data folder "Daten"; it lives outside the source tree.
 work=${BELVANA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/belvana}

@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing need, when they are missing.
 set -euo pipefail
 pkgs=(
-  cmake ninja-build g++ ccache pkg-config clang-format
+  cmake ninja-build g++ ccache mold pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev qt6-svg-dev
   qt6-translations-l10n libgl-dev
   libsqlite3-dev sqlite3 libzint-dev libsodium-dev libcurl4-openssl-dev libzip-dev libxlsxwriter-dev

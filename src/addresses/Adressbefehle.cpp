@@ -34,9 +34,7 @@
 
 namespace {
 
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 void fehler(const QString& text) {
     ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);

@@ -36,9 +36,7 @@ namespace {
 const QString kA1Dat = QStringLiteral("A1DAT");
 const QString kAdrDat = QStringLiteral("ADRDAT");
 
-void info(const QString& t) {
-    ui::MessageDlg(t, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 // A stored text: its item when the list holds it, else the text as typed.
 void waehleText(QComboBox* c, const QString& text) {

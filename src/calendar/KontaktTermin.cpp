@@ -139,7 +139,7 @@ template <size_t N> void fuelle(QComboBox* c, const char* const (&texte)[N]) {
         c->addItem(QString::fromUtf8(t));
 }
 
-QToolButton* punkte(QWidget* parent, const char* name, const char* hint) {
+QToolButton* punkteKnopf(QWidget* parent, const char* name, const char* hint) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QLatin1String(name));
     b->setText(QStringLiteral("..."));
@@ -154,7 +154,7 @@ QCheckBox* haken(QWidget* parent, const char* name, const char* text) {
 }
 
 // New items for a box whose text stays as it is.
-void setzeEintraege(QComboBox* c, const QStringList& eintraege) {
+void ersetzeEintraege(QComboBox* c, const QStringList& eintraege) {
     const QString text = c->currentText();
     c->clear();
     c->addItems(eintraege);
@@ -162,7 +162,7 @@ void setzeEintraege(QComboBox* c, const QStringList& eintraege) {
 }
 
 // The item at a stored position; a position outside the list selects none.
-void waehlePosition(QComboBox* c, int position) {
+void stellePosition(QComboBox* c, int position) {
     c->setCurrentIndex(position >= 0 && position < c->count() ? position : -1);
 }
 
@@ -201,7 +201,7 @@ TNewTgDaten1::TNewTgDaten1(const Fensterregister::Aufruf& a, QWidget* owner) : u
     cxComboBox1->lineEdit()->setMaxLength(40);
     cxComboBox2 = liste(panel, "cxComboBox2", true);
     cxComboBox2->lineEdit()->setMaxLength(60);
-    SpeedButton1 = punkte(panel, "SpeedButton1", "Art bearbeiten");
+    SpeedButton1 = punkteKnopf(panel, "SpeedButton1", "Art bearbeiten");
     cxComboBox3 = liste(panel, "cxComboBox3", false);
     fuelle(cxComboBox3, kPrioritaeten);
     cxComboBox4 = liste(panel, "cxComboBox4", false);
@@ -209,11 +209,11 @@ TNewTgDaten1::TNewTgDaten1(const Fensterregister::Aufruf& a, QWidget* owner) : u
     cxTextEdit1 = new QLineEdit(panel);
     cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
     cxTextEdit1->setMaxLength(20);
-    SpeedButton2 = punkte(panel, "SpeedButton2", "Kunde auswählen");
+    SpeedButton2 = punkteKnopf(panel, "SpeedButton2", "Kunde auswählen");
     cxCheckBox1 = haken(panel, "cxCheckBox1", "letzter Besuch setzen");
     cxGrundCombo1 = liste(panel, "cxGrundCombo1", true);
     cxGrundCombo1->lineEdit()->setMaxLength(255);
-    SpeedButton3 = punkte(panel, "SpeedButton3", "Termingrundvorgabe");
+    SpeedButton3 = punkteKnopf(panel, "SpeedButton3", "Termingrundvorgabe");
     cxColorComboBox1 = new TFarbBox(panel);
     cxColorComboBox1->setObjectName(QStringLiteral("cxColorComboBox1"));
     cxComboBox7 = liste(panel, "cxComboBox7", true);
@@ -444,10 +444,10 @@ void TNewTgDaten1::InitFromContact() {
     cxCheckBox3->setChecked(false);
     cxSpinEdit1->setValue(30);
     cxComboBox5->setCurrentIndex(0);
-    waehlePosition(cxComboBox2, v.art);
-    waehlePosition(cxComboBox3, v.prioritaet);
-    waehlePosition(cxComboBox4, v.status);
-    waehlePosition(cxComboBox6, v.woZeigen);
+    stellePosition(cxComboBox2, v.art);
+    stellePosition(cxComboBox3, v.prioritaet);
+    stellePosition(cxComboBox4, v.status);
+    stellePosition(cxComboBox6, v.woZeigen);
     // The box shows the stored resource; the colour stays the first resource's until one is picked.
     cxComboBox7->setEditText(v.ressource);
     const QDateTime jetzt = zeitregeln::jetztUhrzeit();
@@ -464,7 +464,7 @@ void TNewTgDaten1::FillEditorList() {
                                 QStringLiteral("Die Bearbeiter können nicht gelesen werden."));
     namen.prepend(QStringLiteral("Alle"));
     sortiere(namen);
-    setzeEintraege(cxComboBox1, namen);
+    ersetzeEintraege(cxComboBox1, namen);
     const QString name = angemeldet();
     if (!name.isEmpty()) cxComboBox1->setEditText(name);
 }
@@ -474,7 +474,7 @@ void TNewTgDaten1::FillKindList() {
         termindialog::leseTexte(QStringLiteral("ADRDAT"), QStringLiteral("a1kat"), QStringLiteral("Text"),
                                 QStringLiteral("Die Kontaktarten können nicht gelesen werden."));
     sortiere(arten);
-    setzeEintraege(cxComboBox2, arten);
+    ersetzeEintraege(cxComboBox2, arten);
 }
 
 void TNewTgDaten1::FillReasonList() {

@@ -19,9 +19,7 @@
 TNewTerminRes1* NewTerminRes1 = nullptr;
 
 namespace {
-void hinweis(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 } // namespace
 
 TNewTerminRes1::TNewTerminRes1(QWidget* owner) : ui::Form(owner) {
@@ -106,7 +104,7 @@ void TNewTerminRes1::BtnSp1Click() {
 bool TNewTerminRes1::speichern() {
     const QString name = Edit1->text();
     if (name.isEmpty()) {
-        hinweis(QStringLiteral("...Feld Name/Bezeichnung ist leer..."));
+        info(QStringLiteral("...Feld Name/Bezeichnung ist leer..."));
         nameNeu();
         return false;
     }
@@ -114,7 +112,7 @@ bool TNewTerminRes1::speichern() {
     const int farbe = cxColorComboBox1->color();
     if (m_modus == 1) {
         if (!ressourcen::aendern(d, {m_nummer, name, farbe})) {
-            hinweis(QStringLiteral("...die Ressource %1 ist nicht mehr vorhanden...").arg(name));
+            info(QStringLiteral("...die Ressource %1 ist nicht mehr vorhanden...").arg(name));
             reject();
             return false;
         }
@@ -123,7 +121,7 @@ bool TNewTerminRes1::speichern() {
     const QString doppelt =
         QStringLiteral("...Name/Bezeichnung ") + name + QStringLiteral(" ist schon vorhanden...");
     if (ressourcen::nameVergeben(d, name)) {
-        hinweis(doppelt);
+        info(doppelt);
         nameNeu();
         return false;
     }
@@ -148,7 +146,7 @@ bool TNewTerminRes1::speichern() {
     }
     if (!ressourcen::anlegen(d, {nummer, name, farbe})) {
         // Another workstation stored the name meanwhile.
-        hinweis(doppelt);
+        info(doppelt);
         nameNeu();
         return false;
     }

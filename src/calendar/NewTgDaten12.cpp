@@ -43,15 +43,15 @@ const QString kA1Dat = QStringLiteral("A1DAT");
 const QString kAdrDat = QStringLiteral("ADRDAT");
 
 // A resource of a1termorder by its name, letter case aside.
-struct Ressource {
+struct GefundeneRessource {
     bool gefunden = false;
     int nr = 0;
     QString name;
     int farbe = 0;
 };
 
-Ressource sucheRessource(const QString& text) {
-    Ressource r;
+GefundeneRessource sucheRessource(const QString& text) {
+    GefundeneRessource r;
     if (text.isEmpty()) return r;
     db::Table t;
     t.setDatabaseName(kA1Dat);
@@ -370,7 +370,7 @@ void TNewTgDaten12::ApplyResourceColour() {
     const QString text = cxComboBox7->currentText();
     if (text.isEmpty()) return;
     try {
-        const Ressource r = sucheRessource(text);
+        const GefundeneRessource r = sucheRessource(text);
         if (r.gefunden) cxColorComboBox1->setFarbe(r.farbe);
     } catch (const db::Error& e) {
         zeigeDbFehler(e, QStringLiteral("Die Ressourcen können nicht gelesen werden."));
@@ -447,7 +447,7 @@ int TNewTgDaten12::reminderChoice() const {
 
 void TNewTgDaten12::BtnSpeichernClick() {
     using namespace terminspeichern;
-    Ressource ressource;
+    GefundeneRessource ressource;
     try {
         ressource = sucheRessource(cxComboBox7->currentText());
     } catch (const db::Error& e) {

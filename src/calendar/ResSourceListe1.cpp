@@ -58,9 +58,7 @@ public:
     }
 };
 
-void hinweis(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 } // namespace
 
@@ -138,7 +136,7 @@ void TResSourceListe1::FormActivate() {
         tblResListe1.open();
     } catch (const db::Error&) {
         // The list stays empty; new resources cannot be stored either.
-        hinweis(QStringLiteral("Datei ResourcesDev1 nicht gefunden"));
+        info(QStringLiteral("Datei ResourcesDev1 nicht gefunden"));
     }
     // TResList: normal when set, maximized otherwise.
     bool normal = true;
@@ -247,7 +245,7 @@ void TResSourceListe1::SpBtnDel1Click() {
     const QString letzte = QStringLiteral("...min. ein Benutzer muss stehen bleiben, um mit der "
                                           "Terminverwaltung arbeiten zu können...");
     if (anzahl == 1) {
-        hinweis(letzte);
+        info(letzte);
         return;
     }
     int wahl = -1;
@@ -269,7 +267,7 @@ void TResSourceListe1::SpBtnDel1Click() {
         neuLesen(nummer);
         return;
     }
-    if (l.ergebnis == ressourcen::Loeschung::Letzte) hinweis(letzte);
+    if (l.ergebnis == ressourcen::Loeschung::Letzte) info(letzte);
     if (l.termine > 0) {
         ShowHinweis(QStringLiteral("...") + QString::number(l.termine) +
                     QStringLiteral(" Termine gelöscht..."));

@@ -21,12 +21,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-const QString kErsteStamm2 = QStringLiteral("(SELECT rowid FROM a1stamm2 ORDER BY rowid LIMIT 1)");
-
-} // namespace
-
 // ---- list choice
 
 TStdDrVorWahl1::TStdDrVorWahl1(QWidget* owner) : ui::Form(owner) {
@@ -76,7 +70,7 @@ void TStdDrVorWahl1::done(int r) {
     if (r != QDialog::Accepted) Tag = -1;
     try {
         OffeneDatenbank("A1DAT").exec(QStringLiteral("UPDATE a1stamm2 SET StdDrWahl1 = ? WHERE rowid = ") +
-                                          kErsteStamm2,
+                                          stundendruck::kErsteStamm2,
                                       {}, {AdvOfficeRadioGroup1->checkedId()});
     } catch (const db::Error&) {
         // The choice is offered again as it was.

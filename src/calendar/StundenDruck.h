@@ -17,6 +17,9 @@ enum class PrintRunResult;
 
 namespace stundendruck {
 
+// The workstation's settings row, as a sub-select: where the hours windows keep their choices.
+inline const QString kErsteStamm2 = QStringLiteral("(SELECT rowid FROM a1stamm2 ORDER BY rowid LIMIT 1)");
+
 // Variable and field names in the order the job defines them.
 QStringList variablen();
 QStringList felder();

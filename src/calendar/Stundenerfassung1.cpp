@@ -42,8 +42,6 @@ TStdDrVorWahl1* StdDrVorWahl1 = nullptr;
 TStdDrVorAuswahl1* StdDrVorAuswahl1 = nullptr;
 TStdInfo1* StdInfo1 = nullptr;
 
-const QString kErsteStamm2 = QStringLiteral("(SELECT rowid FROM a1stamm2 ORDER BY rowid LIMIT 1)");
-
 grid::Column spalte(const char* feld, const char* titel, int breite, const char* format = "") {
     grid::Column c(QLatin1String(feld), QString::fromUtf8(titel));
     c.width = breite;
@@ -86,7 +84,7 @@ void TStdInfo1::done(int r) {
     // However the notice closes, its box decides whether it shows again on this workstation.
     try {
         OffeneDatenbank("A1DAT").exec(QStringLiteral("UPDATE a1stamm2 SET StdMeldung = ? WHERE rowid = ") +
-                                          kErsteStamm2,
+                                          stundendruck::kErsteStamm2,
                                       {}, {CheckBox1->isChecked()});
     } catch (const db::Error& e) {
         zeigeDbFehler(e);

@@ -57,9 +57,7 @@ const std::vector<Name>& namen() {
     return n;
 }
 
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 } // namespace
 

@@ -54,9 +54,7 @@ void zeige(const Anweisung& a) {
         zeigeAufAbfrage(a);
 }
 
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 } // namespace
 

@@ -24,9 +24,7 @@ namespace {
 
 const QString kKeine = QStringLiteral("...keine Einstellungen vorhanden...");
 
-void hinweis(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 } // namespace
 
@@ -182,7 +180,7 @@ void TEMailEVw1::showEvent(QShowEvent* e) {
 
 void TEMailEVw1::bearbeite(int tag) {
     if (tag == 0 && !hatZeilen()) {
-        hinweis(kKeine);
+        info(kKeine);
         return;
     }
     auto* d = new TEMailEinstNAe1(m_mail, tag, this);
@@ -205,7 +203,7 @@ void TEMailEVw1::BtnEdit1Click() {
 
 void TEMailEVw1::BtnDel1Click() {
     if (!hatZeilen()) {
-        hinweis(kKeine);
+        info(kKeine);
         return;
     }
     try {
@@ -219,7 +217,7 @@ void TEMailEVw1::BtnDel1Click() {
 
 void TEMailEVw1::Button1Click() {
     if (!hatZeilen()) {
-        hinweis(kKeine);
+        info(kKeine);
         reject();
         return;
     }

@@ -22,11 +22,11 @@
 
 namespace {
 
-const QString kLog = QStringLiteral("ADREMAIL");
-const QString kLayout = QStringLiteral("eProGrid1");
+const QString kProtokollDb = QStringLiteral("ADREMAIL");
+const QString kProtokollLayout = QStringLiteral("eProGrid1");
 
-grid::Column spalte(const char* feld, const char* titel, int breite, Qt::Alignment a = {},
-                    const char* format = "") {
+grid::Column protokollSpalte(const char* feld, const char* titel, int breite, Qt::Alignment a = {},
+                             const char* format = "") {
     grid::Column c(feld, titel);
     c.width = breite;
     c.alignment = a;
@@ -59,12 +59,13 @@ TEMailProtokoll1::TEMailProtokoll1(QWidget* owner) : ui::Form(owner) {
     DBGrid1 = new grid::DataGrid(PageControl1);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     // Adressdatei and Art are always empty: the grid neither shows nor offers them.
-    DBGrid1->setColumns({spalte("EMail", "eMail-Adresse", 200),
-                         spalte("Verschickt", "gesendet am", 90, Qt::AlignCenter, "dd.MM.yyyy"),
-                         spalte("Betreff", "Betreff", 200), spalte("Status", "Status", 60, Qt::AlignCenter),
-                         spalte("KdNr", "Kundennr.", 90, Qt::AlignCenter),
-                         spalte("NameVN", "Name, Vorname", 170), spalte("Firma1", "Firma 1", 160),
-                         spalte("Firma2", "Firma 2", 140), spalte("Bearbeiter", "Bearbeiter", 100)});
+    DBGrid1->setColumns(
+        {protokollSpalte("EMail", "eMail-Adresse", 200),
+         protokollSpalte("Verschickt", "gesendet am", 90, Qt::AlignCenter, "dd.MM.yyyy"),
+         protokollSpalte("Betreff", "Betreff", 200), protokollSpalte("Status", "Status", 60, Qt::AlignCenter),
+         protokollSpalte("KdNr", "Kundennr.", 90, Qt::AlignCenter),
+         protokollSpalte("NameVN", "Name, Vorname", 170), protokollSpalte("Firma1", "Firma 1", 160),
+         protokollSpalte("Firma2", "Firma 2", 140), protokollSpalte("Bearbeiter", "Bearbeiter", 100)});
     DBGrid1->setColumnFiltersVisible(true);
     DBGrid1->setAutoSortQuery(true);
     DBGrid1->setEmptyText(QStringLiteral("...keine Daten vorhanden..."));
@@ -114,9 +115,9 @@ void TEMailProtokoll1::showEvent(QShowEvent* e) {
 void TEMailProtokoll1::FormActivate() {
     if (!mailfenster::stamm2Wert(QStringLiteral("EPState"), true).toBool())
         setWindowState(Qt::WindowMaximized);
-    LadeGridLayout(DBGrid1, kLayout);
+    LadeGridLayout(DBGrid1, kProtokollLayout);
     try {
-        OeffneAbfrage(tbleMailP1, kLog, QStringLiteral("SELECT * FROM \"eMailP1\""));
+        OeffneAbfrage(tbleMailP1, kProtokollDb, QStringLiteral("SELECT * FROM \"eMailP1\""));
         DBGrid1->setDataSet(&tbleMailP1);
         tbleMailP1.first();
     } catch (const db::Error& e) {
@@ -133,7 +134,7 @@ void TEMailProtokoll1::zeigeEintrag() {
     if (da) {
         try {
             OeffneAbfrage(
-                tbleProto1, kLog, QStringLiteral("SELECT * FROM \"eProto1\" WHERE \"A1Lfdnr\" = :n"),
+                tbleProto1, kProtokollDb, QStringLiteral("SELECT * FROM \"eProto1\" WHERE \"A1Lfdnr\" = :n"),
                 {{QStringLiteral("n"), tbleMailP1.fieldByName(QStringLiteral("A1Lfdnr")).asLargeInt()}});
             if (!tbleProto1.isEmpty()) {
                 text = tbleProto1.fieldByName(QStringLiteral("EMailText")).asString();
@@ -150,7 +151,7 @@ void TEMailProtokoll1::zeigeEintrag() {
 }
 
 bool TEMailProtokoll1::logLeer() {
-    db::Database* d = db::Database::byAlias(kLog);
+    db::Database* d = db::Database::byAlias(kProtokollDb);
     try {
         return !d || !d->isOpen() || d->rowCount(QStringLiteral("eMailP1")) == 0;
     } catch (const db::Error&) {
@@ -172,7 +173,7 @@ void TEMailProtokoll1::SBtnDel1Click() {
         return;
     }
     try {
-        mailprotokoll::loescheEintrag(*db::Database::byAlias(kLog),
+        mailprotokoll::loescheEintrag(*db::Database::byAlias(kProtokollDb),
                                       tbleMailP1.fieldByName(QStringLiteral("Lfdnr")).asLargeInt(),
                                       tbleMailP1.fieldByName(QStringLiteral("A1Lfdnr")).asLargeInt());
     } catch (const db::Error& e) {
@@ -188,7 +189,7 @@ void TEMailProtokoll1::SBtnDelAll1Click() {
     {
         ui::HourglassGuard sanduhr;
         try {
-            mailprotokoll::loescheAlle(*db::Database::byAlias(kLog));
+            mailprotokoll::loescheAlle(*db::Database::byAlias(kProtokollDb));
         } catch (const db::Error& e) {
             zeigeDbFehler(e, QStringLiteral("Das eMail-Protokoll konnte nicht gelöscht werden.\n\n"));
         }
@@ -227,7 +228,7 @@ void TEMailProtokoll1::FormClose() {
     if (m_geschlossen) return;
     m_geschlossen = true;
     mailfenster::setzeStamm2(QStringLiteral("EPState"), !isMaximized());
-    SpeichereGridLayout(DBGrid1, kLayout);
+    SpeichereGridLayout(DBGrid1, kProtokollLayout);
     DBGrid1->setDataSet(nullptr);
     tbleProto1.close();
     tbleMailP1.close();

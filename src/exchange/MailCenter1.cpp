@@ -58,9 +58,7 @@ const QString kA1Dat = QStringLiteral("A1DAT");
 const QString kLog = QStringLiteral("ADREMAIL");
 const QString kLayout = QStringLiteral("HEMail1");
 
-void hinweis(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 grid::Column spalte(const char* feld, const char* titel, int breite) {
     grid::Column c(feld, titel);
@@ -473,8 +471,8 @@ void TMailCenter1::fuelleListe(QComboBox* box, const QString& tabelle) {
 bool TMailCenter1::CheckAddressTableExists(const QString& alias, const QString& name) {
     db::Database* d = db::Database::byAlias(alias);
     if (d && d->isOpen() && d->tableExists(name)) return true;
-    hinweis(QStringLiteral("Datei: ") + alias + QStringLiteral("\\") + name +
-            QStringLiteral(" ist nicht vorhanden."));
+    info(QStringLiteral("Datei: ") + alias + QStringLiteral("\\") + name +
+         QStringLiteral(" ist nicht vorhanden."));
     return false;
 }
 
@@ -503,14 +501,14 @@ bool TMailCenter1::OpenAddressQueryForFile(const QString& datei) {
             tblQAdresse1.first();
         } catch (const db::Error&) {
             sanduhr.release();
-            hinweis(QStringLiteral("Nichts gefunden!\n"));
+            info(QStringLiteral("Nichts gefunden!\n"));
             zurueck();
             DBGrid1->setDataSet(tblQAdresse1.active() ? &tblQAdresse1 : nullptr);
             return false;
         }
     }
     if (tblQAdresse1.isEmpty()) {
-        hinweis(QStringLiteral("Nichts gefunden!\n"));
+        info(QStringLiteral("Nichts gefunden!\n"));
         if (!vorher.isEmpty()) zurueck();
     }
     DBGrid1->setDataSet(&tblQAdresse1);
@@ -655,7 +653,7 @@ void TMailCenter1::AdvToolButton4Click() {
     if (!tblQAdresse1.active() || tblQAdresse1.isEmpty()) return;
     DBGrid1->clearSorting();
     tblQAdresse1.first();
-    hinweis(QStringLiteral("...Sortierung wurde zurückgesetzt..."));
+    info(QStringLiteral("...Sortierung wurde zurückgesetzt..."));
 }
 
 void TMailCenter1::Button4Click() {

@@ -19,7 +19,7 @@ namespace {
 const QString kMailCenter = QStringLiteral("TMailCenter1");
 const QString kEinstellung = QStringLiteral("THeMailEinstellung1");
 
-bool oeffne(db::Table& t, const QString& alias, const QString& name) {
+bool oeffneEinstellung(db::Table& t, const QString& alias, const QString& name) {
     try {
         t.setDatabaseName(alias);
         t.setTableName(name);
@@ -72,8 +72,8 @@ void registriereMail(Fensterregister& r, Befehlsregister& befehle) {
     // The view works on its own cursors of a1eMail and eMailLokal.
     r.addOeffner(kEinstellung, [](const Fensterregister::Aufruf& a) {
         db::Table mail, lokal;
-        if (!oeffne(mail, QStringLiteral("ADRDAT"), QStringLiteral("a1eMail")) ||
-            !oeffne(lokal, QStringLiteral("A1DAT"), QStringLiteral("eMailLokal")))
+        if (!oeffneEinstellung(mail, QStringLiteral("ADRDAT"), QStringLiteral("a1eMail")) ||
+            !oeffneEinstellung(lokal, QStringLiteral("A1DAT"), QStringLiteral("eMailLokal")))
             return 0;
         return Fensterregister::zeigeModal(new THeMailEinstellung1(mail, lokal, a.owner), a);
     });

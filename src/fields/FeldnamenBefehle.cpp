@@ -22,9 +22,7 @@
 
 namespace {
 
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 // The address table holds a row (the list may show none under a filter). EXISTS, not a count: a
 // million rows are not counted to learn that there is one.

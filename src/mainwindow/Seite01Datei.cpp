@@ -20,9 +20,7 @@
 
 namespace {
 
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 } // namespace
 

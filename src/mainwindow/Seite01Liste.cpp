@@ -28,9 +28,7 @@
 
 namespace {
 
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 // The list's controls do not follow the query while its statement is replaced.
 class Einfrieren {

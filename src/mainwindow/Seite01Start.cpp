@@ -32,9 +32,7 @@
 
 namespace {
 
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 // Opens a working table; on failure its own message and false, and the start goes on.
 bool oeffneArbeitsTabelle(db::Table& t, const QString& alias, const QString& meldung,

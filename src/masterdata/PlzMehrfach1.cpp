@@ -16,7 +16,7 @@
 TPlzMehrfach1* PlzMehrfach1 = nullptr;
 
 namespace {
-const char* const kLayout = "Plz1";
+const char* const kLayoutMehrfach = "Plz1";
 }
 
 TPlzMehrfach1::TPlzMehrfach1(QWidget* owner) : ui::Form(owner) {
@@ -44,7 +44,7 @@ void TPlzMehrfach1::showEvent(QShowEvent* e) {
 }
 
 void TPlzMehrfach1::FormActivate() {
-    LadeGridLayout(DBGrid1, QLatin1String(kLayout));
+    LadeGridLayout(DBGrid1, QLatin1String(kLayoutMehrfach));
     Tag = 0;
     DBGrid1->setDataSet(&stammdatenModul().tblPlz2);
     UpdateButtons();
@@ -62,6 +62,6 @@ void TPlzMehrfach1::BtnUeber1Click() {
 }
 
 void TPlzMehrfach1::done(int r) {
-    SpeichereGridLayout(DBGrid1, QLatin1String(kLayout));
+    SpeichereGridLayout(DBGrid1, QLatin1String(kLayoutMehrfach));
     ui::Form::done(r);
 }

@@ -24,9 +24,7 @@ namespace druckcenter {
 
 namespace {
 
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 // A shared cursor closed and without names, as the branches leave it for the next one.
 void loesen(db::Table& t) {

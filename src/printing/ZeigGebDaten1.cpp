@@ -22,7 +22,7 @@
 TZeigGebDaten1* ZeigGebDaten1 = nullptr;
 
 namespace {
-const char* const kLayout = "Gebdat1";
+const char* const kLayoutGeb = "Gebdat1";
 }
 
 TZeigGebDaten1::TZeigGebDaten1(const QString& datei, QWidget* owner) : ui::Form(owner), m_datei(datei) {
@@ -105,7 +105,7 @@ void TZeigGebDaten1::FormActivate() {
     } catch (const db::Error&) {
         tblAdresse1.close();
     }
-    LadeGridLayout(DBGrid1, QLatin1String(kLayout));
+    LadeGridLayout(DBGrid1, QLatin1String(kLayoutGeb));
     if (db::Table* st = druckfenster::stamm2())
         if (!st->fieldByName(QStringLiteral("WSGeb")).asBoolean())
             setWindowState(windowState() | Qt::WindowMaximized);
@@ -205,7 +205,7 @@ void TZeigGebDaten1::FormClose() {
     if (m_geschlossen) return;
     m_geschlossen = true;
     // Column order, widths and sorting come back next time.
-    SpeichereGridLayout(DBGrid1, QLatin1String(kLayout));
+    SpeichereGridLayout(DBGrid1, QLatin1String(kLayoutGeb));
     DBGrid1->setDataSet(nullptr);
     tblQTable3.close();
     tblAdresse1.close();

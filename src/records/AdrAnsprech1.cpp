@@ -41,9 +41,7 @@ const Nebenliste::Art kArt{QStringLiteral("as"), QStringLiteral("AdrAnsp"),
                            QStringLiteral("Die Ansprechpartner in %1 können nicht gelesen werden."),
                            QStringLiteral("Der Ansprechpartner konnte nicht gelöscht werden.")};
 
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 } // namespace
 

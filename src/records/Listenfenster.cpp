@@ -41,10 +41,6 @@ QString echteSpalte(const QStringList& spalten, const QString& feld) {
 
 } // namespace
 
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
-
 bool darf(int nummer) {
     return HasZugriffsrecht(DM1->tblPro1, DM1->tblZgr3, quint16(nummer), true);
 }

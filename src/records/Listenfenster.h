@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/grid/DataSetModel.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
 #include "records/ListenDruck.h"
 
 #include <QDate>
@@ -53,7 +54,7 @@ grid::Column spalte(const char* feld, const char* titel, int breite, Qt::Alignme
 void oeffneDruckabfrage(db::Query& q, const QString& tabelle, const QString& datumsSpalte, const QDate& von,
                         const QDate& bis, const Sortierung& s, qint64 adr1 = 0);
 
-void info(const QString& text);
+using ui::info;
 // The right `nummer` of the logged-in editor; refused with the message.
 bool darf(int nummer);
 // The file's main table can be read; otherwise "Datei <name> nicht gefunden".

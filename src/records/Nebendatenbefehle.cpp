@@ -24,9 +24,7 @@ int HilfsZahl = 0;
 
 namespace {
 
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 db::Query& liste() {
     return DM1->tblQAdresse1;

@@ -22,9 +22,7 @@ namespace {
 const QString kAdrDat = QStringLiteral("ADRDAT");
 const QString kA1Dat = QStringLiteral("A1DAT");
 
-void hinweis(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 int zeige(Befehlskontext& k, const char* klasse, int tag = 0) {
     return Fensterregister::instanz().zeige(QLatin1String(klasse), k.owner(), QString(), tag);
@@ -33,7 +31,7 @@ int zeige(Befehlskontext& k, const char* klasse, int tag = 0) {
 
 void vorgabeNeuanlage(Befehlskontext& k) {
     if (!DM1->tblQAdresse1.active()) {
-        hinweis(QStringLiteral("Vorbelegung ist nur bei geöffneter Adressdatei möglich!\n"));
+        info(QStringLiteral("Vorbelegung ist nur bei geöffneter Adressdatei möglich!\n"));
         return;
     }
     if (DM1->tblEinst1.active()) DM1->tblEinst1.first();
@@ -65,7 +63,7 @@ bool CheckTerminReihenfolge(Befehlskontext& k) {
                    QStringLiteral("klicken Sie im Menü Diverses auf den Punkt\n\n") +
                    QStringLiteral(" Terminverwaltung - Benutzer\n\n") +
                    QStringLiteral("um dort die Benutzerreihenfolge festzulegen");
-    hinweis(MeldungsText);
+    info(MeldungsText);
     return false;
 }
 
@@ -77,7 +75,7 @@ void terminverwaltung(Befehlskontext& k) {
         if (!t.oeffne(DM1->tblStTermin1, kA1Dat, QStringLiteral("stammtermin"))) return;
         if (!t.oeffne(nebendatenModul().tblcxTerm1, kAdrDat, QStringLiteral("TerminDev1"))) {
             // The program runs on: the other commands do not need the scheduler.
-            hinweis(QStringLiteral("...kann Datei TerminDev1 nicht öffnen..."));
+            info(QStringLiteral("...kann Datei TerminDev1 nicht öffnen..."));
             return;
         }
         if (DM1->tblEinst1.active()) DM1->tblEinst1.first();
@@ -97,7 +95,7 @@ void ressourcen(Befehlskontext& k) {
 void aufgaben(Befehlskontext& k) {
     befehle::Tabellen t;
     if (!t.oeffne(DM1->tblDatei3, kAdrDat, QStringLiteral("Aufgabe1"))) {
-        hinweis(QStringLiteral("...kann Datei Aufgabe1 nicht öffnen..."));
+        info(QStringLiteral("...kann Datei Aufgabe1 nicht öffnen..."));
         return;
     }
     zeige(k, "TAufgabenliste1");

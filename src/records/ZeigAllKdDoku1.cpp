@@ -13,9 +13,9 @@
 
 namespace {
 
-const char* const kEingabe = "TNewDokument2";
+const char* const kEingabeDoku = "TNewDokument2";
 // Changing, deleting and opening a document ask the right the main window's document tab asks.
-constexpr int kRecht = 101;
+constexpr int kRechtDoku = 101;
 
 QString einstellung(const char* spalte) {
     db::Table& e = DM1->tblEinst1;
@@ -25,7 +25,7 @@ QString einstellung(const char* spalte) {
     return f ? f->asString() : QString();
 }
 
-listen::Listenfenster::Art art() {
+listen::Listenfenster::Art artDoku() {
     listen::Listenfenster::Art a;
     a.name = QStringLiteral("ZeigAllKdDoku1");
     a.titel = QStringLiteral("Dokumentdaten");
@@ -39,7 +39,7 @@ listen::Listenfenster::Art art() {
 } // namespace
 
 TZeigAllKdDoku1::TZeigAllKdDoku1(const QString& datei, const QDate& von, const QDate& bis, QWidget* owner)
-    : listen::Listenfenster(art(), datei, owner), m_von(von), m_bis(bis) {
+    : listen::Listenfenster(artDoku(), datei, owner), m_von(von), m_bis(bis) {
     using druckfenster::knopf;
     AdvToolButton3 = knopf(leiste(), "AdvToolButton3", "Drucken", "Drucken", "drucken", 80);
     AdvToolButton4 = knopf(leiste(), "AdvToolButton4", "Vorschau", "Druckvorschau", "suchen", 80);
@@ -57,7 +57,7 @@ TZeigAllKdDoku1::TZeigAllKdDoku1(const QString& datei, const QDate& von, const Q
     AdvToolButton4->hide();
     AdvToolButton7->hide();
     // The entry dialog comes from another part of the program; without it the button stays inactive.
-    AdvToolButton5->setEnabled(Fensterregister::instanz().contains(QLatin1String(kEingabe)));
+    AdvToolButton5->setEnabled(Fensterregister::instanz().contains(QLatin1String(kEingabeDoku)));
 
     using listen::spalte;
     DBGrid1->setColumns({spalte("Anlage", "Anlage", 120, Qt::AlignCenter, "dd.MM.yyyy"),
@@ -98,7 +98,7 @@ bool TZeigAllKdDoku1::hatEintrag() {
 
 void TZeigAllKdDoku1::AdvToolButton2Click() {
     if (!hatEintrag()) return;
-    if (!listen::darf(kRecht)) return;
+    if (!listen::darf(kRechtDoku)) return;
     const QString pfad =
         listen::dokumentPfad(tblQTable1.fieldByName(QStringLiteral("Global")).asBoolean(),
                              einstellung("DoPfad"), tblQTable1.fieldByName(QStringLiteral("Text")).asString(),
@@ -119,13 +119,13 @@ void TZeigAllKdDoku1::AdvToolButton7Click() {
 
 void TZeigAllKdDoku1::AdvToolButton5Click() {
     if (!AdvToolButton5->isEnabled()) return;
-    bearbeite(QLatin1String(kEingabe), QStringLiteral("Dokument bearbeiten"), kRecht);
+    bearbeite(QLatin1String(kEingabeDoku), QStringLiteral("Dokument bearbeiten"), kRechtDoku);
 }
 
 void TZeigAllKdDoku1::AdvToolButton6Click() {
     // The entry goes; the document's file stays where it is.
     if (!hatEintrag()) return;
-    loescheZeile(kRecht, QStringLiteral("Dokument wirklich löschen?"),
+    loescheZeile(kRechtDoku, QStringLiteral("Dokument wirklich löschen?"),
                  QStringLiteral("Der Dokumenteintrag konnte nicht gelöscht werden."));
 }
 

@@ -13,11 +13,11 @@
 
 namespace {
 
-const char* const kEingabe = "TNewKontakt2";
+const char* const kEingabeKontakt = "TNewKontakt2";
 // Changing and deleting a contact ask the right the main window's contact tab asks.
-constexpr int kRecht = 102;
+constexpr int kRechtKontakt = 102;
 
-listen::Listenfenster::Art art() {
+listen::Listenfenster::Art artKontakt() {
     listen::Listenfenster::Art a;
     a.name = QStringLiteral("ZeigAllKdKontakt1");
     a.titel = QStringLiteral("Kundenkontaktdaten");
@@ -31,7 +31,7 @@ listen::Listenfenster::Art art() {
 
 TZeigAllKdKontakt1::TZeigAllKdKontakt1(const QString& datei, const QDate& von, const QDate& bis,
                                        QWidget* owner)
-    : listen::Listenfenster(art(), datei, owner), m_von(von), m_bis(bis) {
+    : listen::Listenfenster(artKontakt(), datei, owner), m_von(von), m_bis(bis) {
     using druckfenster::knopf;
     AdvToolButton3 = knopf(leiste(), "AdvToolButton3", "Drucken", "Drucken", "drucken", 80);
     AdvToolButton2 = knopf(leiste(), "AdvToolButton2", "Vorschau", "Druckvorschau", "suchen", 80);
@@ -40,7 +40,7 @@ TZeigAllKdKontakt1::TZeigAllKdKontakt1(const QString& datei, const QDate& von, c
     AdvToolButton1 = knopf(leiste(), "AdvToolButton1", "Zurück", "Zurück", "zurueck", 80);
     setzeKnoepfe({AdvToolButton3, AdvToolButton2, AdvToolButton5, AdvToolButton6, AdvToolButton1});
     // The entry dialog comes from another part of the program; without it the button stays inactive.
-    AdvToolButton5->setEnabled(Fensterregister::instanz().contains(QLatin1String(kEingabe)));
+    AdvToolButton5->setEnabled(Fensterregister::instanz().contains(QLatin1String(kEingabeKontakt)));
 
     using listen::spalte;
     DBGrid1->setColumns({spalte("Datum", "Datum", 100, Qt::AlignCenter, "dd.MM.yyyy"),
@@ -81,11 +81,11 @@ void TZeigAllKdKontakt1::zeigeZeile() {
 
 void TZeigAllKdKontakt1::AdvToolButton5Click() {
     if (!AdvToolButton5->isEnabled()) return;
-    bearbeite(QLatin1String(kEingabe), QStringLiteral("Kontakt bearbeiten"), kRecht);
+    bearbeite(QLatin1String(kEingabeKontakt), QStringLiteral("Kontakt bearbeiten"), kRechtKontakt);
 }
 
 void TZeigAllKdKontakt1::AdvToolButton6Click() {
-    loescheZeile(kRecht, QStringLiteral("Kontakt wirklich löschen?"),
+    loescheZeile(kRechtKontakt, QStringLiteral("Kontakt wirklich löschen?"),
                  QStringLiteral("Der Kontakt konnte nicht gelöscht werden."));
 }
 

@@ -29,7 +29,7 @@ const QString KdAuswahlFenster::kLayout = QStringLiteral("KdAuswahl1");
 
 namespace {
 
-const QString kNichtsGefunden = QStringLiteral("...nichts gefunden...");
+const QString kKeineTreffer = QStringLiteral("...nichts gefunden...");
 
 QToolButton* knopf(QWidget* parent, const char* name, const char* text, const char* hint,
                    const char* symbol) {
@@ -164,7 +164,7 @@ void KdAuswahlFenster::FormActivate() {
     if (!oeffne(feld, absteigend) || tblQDatei2.isEmpty()) {
         tblQDatei2.close();
         DBGrid1->clearSorting(false);
-        ui::MessageDlg(kNichtsGefunden, ui::MsgType::Information, ui::mbOk);
+        ui::MessageDlg(kKeineTreffer, ui::MsgType::Information, ui::mbOk);
         return;
     }
     DBGrid1->setDataSet(&tblQDatei2);

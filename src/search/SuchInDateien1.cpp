@@ -69,9 +69,7 @@ void fuelle(QListWidget* l, const QStringList& texte) {
     }
 }
 
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 } // namespace
 

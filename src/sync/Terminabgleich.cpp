@@ -30,7 +30,7 @@ enum class Wert {
     Zeitpunkt // copied on append only
 };
 
-struct Feld {
+struct TerminFeld {
     const char* name;
     Wert art;
     bool gemergt; // false: copied on append, never merged
@@ -40,9 +40,9 @@ struct Stufe {
     const char* tabelle;
     const char* start;
     const char* ende;
-    std::vector<Feld> felder; // in the order of append and merge
-    bool schluesselText;      // KeyField := the new number's decimal text
-    const char* alarmArt;     // origin code of the alarm rows; null: the row's own TermA
+    std::vector<TerminFeld> felder; // in the order of append and merge
+    bool schluesselText;            // KeyField := the new number's decimal text
+    const char* alarmArt;           // origin code of the alarm rows; null: the row's own TermA
 };
 
 const Stufe& terminStufe() {
@@ -229,7 +229,7 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
     const QString ziel3 = imZiel(tabelle);
     const int n = int(st.felder.size());
     QStringList spalten;
-    for (const Feld& f : st.felder)
+    for (const TerminFeld& f : st.felder)
         spalten << q(QLatin1String(f.name));
     const QString liste = spalten.join(QStringLiteral(", "));
 
@@ -371,7 +371,7 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
                 QStringList set;
                 QVariantList werte;
                 for (int i = 0; i < n; ++i) {
-                    const Feld& f = st.felder[i];
+                    const TerminFeld& f = st.felder[i];
                     if (!f.gemergt) continue;
                     const QVariant sv = f.art == Wert::Serie ? uebersetzt(s[i + 1]) : s[i + 1];
                     const QVariant& tv = t[i + 1];

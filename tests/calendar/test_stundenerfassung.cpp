@@ -90,7 +90,7 @@ std::function<void(QDialog*)> tagEintragen(const QString& start, const QString& 
 }
 
 // Rows of a query as "a|b|c" lines.
-QStringList zeilen(db::Database& d, const QString& sql) {
+QStringList zeilenText(db::Database& d, const QString& sql) {
     db::Query q;
     q.setDatabase(&d);
     q.setSql(sql);
@@ -166,7 +166,7 @@ private slots:
             &s);
         QCOMPARE(s.opened(), (QStringList{"TStundenerfassung1", "TNeueStunde1"}));
         QCOMPARE(m.texts(), QStringList());
-        QCOMPARE(zeilen(Fixture::d7(), "SELECT WTag, Pause, StdoPau, StdmPau FROM Stunden0"),
+        QCOMPARE(zeilenText(Fixture::d7(), "SELECT WTag, Pause, StdoPau, StdmPau FROM Stunden0"),
                  QStringList{"Freitag|45|9.5|8.75"});
     }
 
@@ -386,7 +386,7 @@ private slots:
         else
             QVERIFY2(m.texts().value(0).startsWith(meldung), qPrintable(m.texts().join(" / ")));
         if (meldung.contains("Nummer") || nummer == "acht") QCOMPARE(nummerDanach, QString());
-        QCOMPARE(zeilen(d, "SELECT Nummer, Name, Vorname FROM Personen ORDER BY Nummer"), personen);
+        QCOMPARE(zeilenText(d, "SELECT Nummer, Name, Vorname FROM Personen ORDER BY Nummer"), personen);
         QCOMPARE(d.tableExists("Stunden8"), personen.size() == 2);
         QVERIFY(!d.tableExists("Stunden5"));
         if (personen.size() == 2) {
@@ -456,7 +456,7 @@ private slots:
                               "aktuelle Persion wirklich löschen?...\n\n\t\tHinweis\nes werden auch alle "
                               "zugehörigen Stundendaten gelöscht!\n"}));
         QVERIFY(!d.tableExists("Stunden7") && !d.tableExists("Stunden8"));
-        QCOMPARE(zeilen(d, "SELECT StdNummer, StdName, StdDatei, StdUser FROM StammStd"),
+        QCOMPARE(zeilenText(d, "SELECT StdNummer, StdName, StdDatei, StdUser FROM StammStd"),
                  QStringList{"0|Standard|Stunden0|Standard"});
     }
 
@@ -483,7 +483,7 @@ private slots:
                 w->Personenvw1Click();
             },
             &s);
-        QCOMPARE(zeilen(d, "SELECT Nummer, Name, Vorname FROM Personen"), QStringList{"7|Neu|Erika"});
+        QCOMPARE(zeilenText(d, "SELECT Nummer, Name, Vorname FROM Personen"), QStringList{"7|Neu|Erika"});
     }
 
     // StdDatei is a table name only when it names an hours table: anything else is said and nothing opens.
@@ -510,8 +510,10 @@ private slots:
         });
         imFenster([](TStundenerfassung1* w) { w->showMaximized(); }, &s);
         QCOMPARE(s.opened(), (QStringList{"TStundenerfassung1", "TStdInfo1"}));
-        QCOMPARE(zeilen(Fixture::datenbank("A1DAT"), "SELECT StdMeldung FROM a1stamm2"), QStringList{"1"});
-        QCOMPARE(zeilen(Fixture::d7(), "SELECT StdWin, StdDatei FROM StammStd"), QStringList{"0|Stunden0"});
+        QCOMPARE(zeilenText(Fixture::datenbank("A1DAT"), "SELECT StdMeldung FROM a1stamm2"),
+                 QStringList{"1"});
+        QCOMPARE(zeilenText(Fixture::d7(), "SELECT StdWin, StdDatei FROM StammStd"),
+                 QStringList{"0|Stunden0"});
         DialogScript zweites;
         bool maximiert = false;
         imFenster([&](TStundenerfassung1* w) { maximiert = w->windowState() & Qt::WindowMaximized; },
@@ -564,7 +566,8 @@ private slots:
         ui::execModal(w);
         QCOMPARE(w->Tag, tag);
         delete w;
-        QCOMPARE(zeilen(Fixture::datenbank("A1DAT"), "SELECT StdDrWahl1 FROM a1stamm2"), QStringList{"2"});
+        QCOMPARE(zeilenText(Fixture::datenbank("A1DAT"), "SELECT StdDrWahl1 FROM a1stamm2"),
+                 QStringList{"2"});
     }
 
     // The designer of list 3 stores the chosen file's name without its folder; the others stay.
@@ -582,7 +585,7 @@ private slots:
             QCOMPARE(a->DBEdit6->text(), QString("Stunden3.lst"));
         });
         imFenster([](TStundenerfassung1* w) { w->Druckvorlagenvorbelegung1Click(); }, &s);
-        QCOMPARE(zeilen(Fixture::datenbank("ADRDAT"), "SELECT * FROM drvor"),
+        QCOMPARE(zeilenText(Fixture::datenbank("ADRDAT"), "SELECT * FROM drvor"),
                  QStringList{"Liste1.lst||Stunden3.lst|"});
         QCOMPARE(jobs.records().size(), size_t(1));
         QVERIFY(jobs.last().variableNames().contains("vonDatum"));

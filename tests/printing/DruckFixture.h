@@ -1,6 +1,7 @@
 #pragma once
 // An address file with addresses, the form registry and the settings the print centre reads, in a
 // temporary data folder; the forms folder is <tmp>/formulare.
+#include "Kundendatei.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
@@ -10,8 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-
-inline const QString kDatei = QStringLiteral("Kunden-Nord");
 
 struct DruckFixture : CoreFixture {
     QString formulare;

@@ -8,12 +8,11 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "printing/DruckFixture.h"
 
 #include <QtTest>
 
 namespace {
-
-const QString kDatei = QStringLiteral("Kunden-Nord");
 
 db::Database& adressen() {
     return *db::Database::byAlias(QStringLiteral("ADRESSE"));

@@ -3,6 +3,7 @@
 // addresses, secondary addresses and contact persons, a hidden "~Archiv", and "Alt", a main table of an
 // older layout (a few columns, no dependent tables). Hundreds of plain addresses around the few that
 // the cases look for.
+#include "Tippen.h"
 #include "printing/DruckFixture.h"
 
 #include "core/AdressDatei.h"
@@ -98,20 +99,6 @@ struct DateisucheFixture : DruckFixture {
         p.post();
     }
 };
-
-// Types the text into the widget as keys; letters outside ASCII come as key events with their text.
-inline void tippe(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClicks(w, QString(c));
-            continue;
-        }
-        QKeyEvent druck(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &druck);
-        QKeyEvent los(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &los);
-    }
-}
 
 // The main window as a command sees it: the owner and the open file.
 class Kontext : public Befehlskontext {

@@ -1,6 +1,8 @@
 #pragma once
 // An address file "Kunden-Nord" with its dependent tables, the settings and the log-in record, the
 // main table open on data module 1 and its list query showing every address ordered by name.
+#include "Kundendatei.h"
+#include "Tippen.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
@@ -8,18 +10,6 @@
 #include "platform/db/Table.h"
 
 #include <QtTest>
-
-inline const QString kDatei = QStringLiteral("Kunden-Nord");
-
-// Types the text as a user does, key by key; letters beyond ASCII (umlauts) come as their text.
-inline void tippe(QWidget* w, const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 
 struct FilterFixture : CoreFixture {
     FilterFixture() {

@@ -1,6 +1,7 @@
 #pragma once
 // An address file "Kunden-Nord" with the addresses the searches are tried on, 300 others beside them,
 // the workstation settings and the log-in record open, and the list showing the whole file.
+#include "Kundendatei.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/Listenabfrage.h"
@@ -13,8 +14,6 @@
 #include <QStringList>
 
 #include <algorithm>
-
-inline const QString kDatei = QStringLiteral("Kunden-Nord");
 
 struct SuchFixture : CoreFixture {
     SuchFixture() {

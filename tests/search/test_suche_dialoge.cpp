@@ -1,6 +1,7 @@
 // The search commands through their dialogs, typed into as a user does, down to the list they leave.
 #include "Screenshots.h"
 #include "SuchFixture.h"
+#include "Tippen.h"
 #include "core/Befehlskontext.h"
 #include "core/Befehlsregister.h"
 #include "core/Fensterregister.h"
@@ -56,15 +57,10 @@ template <class T> T* kind(QDialog* d, const char* name) {
     return w;
 }
 
-// Typed key by key; letters beyond ASCII ("ü") as the keyboard sends them.
-void tippe(QWidget* w, const QString& text) {
+// Focuses the field, then types key by key as the shared helper does.
+void tippeMitFokus(QWidget* w, const QString& text) {
     w->setFocus();
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
+    tippe(w, text);
 }
 
 void klicke(QDialog* d, const char* knopf) {
@@ -139,8 +135,8 @@ private slots:
         s.on("ISuche3", [&](QDialog* d) {
             QCOMPARE(kind<ui::DateField>(d, "cxDateEdit1")->value(), QDate::currentDate());
             kind<QComboBox>(d, "FeldCombo1")->setCurrentIndex(feld);
-            tippe(kind<ui::DateField>(d, "cxDateEdit1"), von);
-            tippe(kind<ui::DateField>(d, "cxDateEdit2"), bis);
+            tippeMitFokus(kind<ui::DateField>(d, "cxDateEdit1"), von);
+            tippeMitFokus(kind<ui::DateField>(d, "cxDateEdit2"), bis);
             klicke(d, "BtnOk1");
         });
         b.fuehreAus("SuchenachDatum1", k);
@@ -199,7 +195,7 @@ private slots:
                 eintraege << c->itemText(i);
             QCOMPARE(eintraege, (QStringList{"anna", "Ärger", "O'Neil", "Zoe"}));
             c->setCurrentText("O'Neil");
-            tippe(kind<ui::DateField>(d, "cxDateEdit1"), "1.3.26");
+            tippeMitFokus(kind<ui::DateField>(d, "cxDateEdit1"), "1.3.26");
             klicke(d, "BtnOk1");
         });
         b.fuehreAus("erfasstvon1", k);
@@ -230,8 +226,8 @@ private slots:
         } alt;
         s.on("SuchErfasst1", [&](QDialog* d) {
             kind<QComboBox>(d, "AdvComboBox1")->setCurrentText("anna");
-            tippe(kind<ui::DateField>(d, "cxDateEdit1"), "2.3.26");
-            tippe(kind<ui::DateField>(d, "cxDateEdit2"), "1.3.26");
+            tippeMitFokus(kind<ui::DateField>(d, "cxDateEdit1"), "2.3.26");
+            tippeMitFokus(kind<ui::DateField>(d, "cxDateEdit2"), "1.3.26");
             klicke(d, "BtnOk1");
             QVERIFY(d->isVisible());
             klicke(d, "BtnAbr1");
@@ -283,7 +279,7 @@ private slots:
             if (feld >= 0) kind<QComboBox>(d, "FeldCombo1")->setCurrentIndex(feld);
             auto* e = kind<QLineEdit>(d, "AdvEdit1");
             klicke(d, "BtnOk1"); // nothing typed yet
-            tippe(e, wert);
+            tippeMitFokus(e, wert);
             klicke(d, "BtnOk1");
             if (name.isEmpty()) {
                 QVERIFY(d->isVisible());
@@ -321,7 +317,7 @@ private slots:
         MessageScript m;
         s.on("ISuche2", [](QDialog* d) {
             kind<QComboBox>(d, "FeldCombo1")->setCurrentIndex(8);
-            tippe(kind<QLineEdit>(d, "AdvEdit1"), "x");
+            tippeMitFokus(kind<QLineEdit>(d, "AdvEdit1"), "x");
             klicke(d, "BtnOk1");
             QVERIFY(d->isVisible());
             QCOMPARE(kind<QLineEdit>(d, "AdvEdit1")->text(), QString("x"));
@@ -373,7 +369,7 @@ private slots:
                 if (haken.contains(liste->item(i)->data(Qt::UserRole).toString()))
                     liste->item(i)->setCheckState(Qt::Checked);
             kind<QRadioButton>(d, QString("RadioGroup1_%1").arg(modus).toLatin1().constData())->click();
-            tippe(kind<QLineEdit>(d, "AdvEdit1"), wert);
+            tippeMitFokus(kind<QLineEdit>(d, "AdvEdit1"), wert);
             klicke(d, "BtnOk1");
         });
         b.fuehreAus("SucheinverschiedenenFeldern1", k);
@@ -398,7 +394,7 @@ private slots:
                 if (liste->item(i)->data(Qt::UserRole).toString() == "Eigene3")
                     liste->item(i)->setCheckState(Qt::Checked);
             SuchFixture::datenbank("ADRESSE").renameField(kDatei, "Eigene3", "Kundenwunsch");
-            tippe(kind<QLineEdit>(d, "AdvEdit1"), "Bio");
+            tippeMitFokus(kind<QLineEdit>(d, "AdvEdit1"), "Bio");
             klicke(d, "BtnOk1");
         });
         b.fuehreAus("SucheinverschiedenenFeldern1", k);
@@ -425,7 +421,7 @@ private slots:
             QVERIFY(w->angehakteSpalten().isEmpty());
             for (int i = 0; i < 6; i += 2)
                 w->CheckListBox1->item(i)->setCheckState(Qt::Checked);
-            tippe(w->AdvEdit1, "Müller");
+            tippeMitFokus(w->AdvEdit1, "Müller");
             SCREENSHOT_CHECK(d, "teilsuche");
             klicke(d, "BtnAbr1");
         });

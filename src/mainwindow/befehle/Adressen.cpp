@@ -9,7 +9,7 @@ namespace befehle {
 
 namespace {
 // clang-format off
-const Befehl kZeilen[] = {
+const Befehl kZeilenAdressen[] = {
     // objectName                                         caption                                                         right      handler  enabled when
     {"neueHauptadresse1",                                 "&neue Hauptadresse",                                           1,         "neueHauptadresse1", Freigabe::Immer, "TNeueAdresse1"},
     {"SpBtnNew1",                                         "neue Adresse anlegen",                                         1,         "neueHauptadresse1", Freigabe::Datei, "TNeueAdresse1", nullptr, 0, "neu"},
@@ -32,6 +32,6 @@ const Befehl kZeilen[] = {
 // clang-format on
 } // namespace
 
-const std::span<const Befehl> kAdressen{kZeilen};
+const std::span<const Befehl> kAdressen{kZeilenAdressen};
 
 } // namespace befehle

@@ -31,9 +31,7 @@ namespace befehle {
 
 namespace {
 
-void info(const QString& text) {
-    ui::MessageDlg(text, ui::MsgType::Information, ui::mbOk);
-}
+using ui::info;
 
 db::Query& liste() {
     return DM1->tblQAdresse1;
@@ -205,7 +203,7 @@ void werHat(TSeite01& w, const char* feld, const char* was) {
 }
 
 // clang-format off
-const Befehl kZeilen[] = {
+const Befehl kZeilenAdressfelder[] = {
     // objectName                                         caption                                                         right      handler                                             enabled when      windows                 before the right, after it
     {"MBAenderKd1",                                       "Kundennumme&r ändern...",                                      12,        MBAenderKd1Click,                                   Freigabe::Zeilen, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
     {"MBADRlBesu1",                                       "letzter &Besuch ändern...",                                    keinRecht, MBADRlBesu1Click,                                   Freigabe::Zeilen, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
@@ -252,6 +250,6 @@ const Befehl kZeilen[] = {
 
 } // namespace
 
-const std::span<const Befehl> kAdressfelder{kZeilen};
+const std::span<const Befehl> kAdressfelder{kZeilenAdressfelder};
 
 } // namespace befehle

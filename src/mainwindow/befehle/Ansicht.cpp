@@ -23,7 +23,7 @@ void datum(TSeite01& w, int code, const char* caption) {
 }
 
 // clang-format off
-const Befehl kZeilen[] = {
+const Befehl kZeilenAnsicht[] = {
     // objectName                            caption                                   right      handler                                                          enabled when
     {"allemarkierten1",                      "&alle markierten",                       17,        [](TSeite01& w) { kennzeichen(w, "Marke", true); },              Freigabe::Immer},
     {"allenichtmarkierten1",                 "a&lle nicht markierten",                 17,        [](TSeite01& w) { kennzeichen(w, "Marke", false); },             Freigabe::Immer},
@@ -56,6 +56,6 @@ const Befehl kZeilen[] = {
 
 } // namespace
 
-const std::span<const Befehl> kAnsicht{kZeilen};
+const std::span<const Befehl> kAnsicht{kZeilenAnsicht};
 
 } // namespace befehle

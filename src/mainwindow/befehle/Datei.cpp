@@ -7,7 +7,7 @@ namespace befehle {
 
 namespace {
 // clang-format off
-const Befehl kZeilen[] = {
+const Befehl kZeilenDatei[] = {
     // objectName       caption                                   right      handler                                             enabled when
     {"ffnen1",          "&Öffnen...",                             43,        [](TSeite01& w) { w.ffnen1Click(); },               Freigabe::Immer},
     {"SpeedButton1",    "Datei öffnen",                           43,        [](TSeite01& w) { w.SpeedButton1Click(); },         Freigabe::Immer, nullptr, nullptr, 0, "oeffnen"},
@@ -27,6 +27,6 @@ const Befehl kZeilen[] = {
 // clang-format on
 } // namespace
 
-const std::span<const Befehl> kDatei{kZeilen};
+const std::span<const Befehl> kDatei{kZeilenDatei};
 
 } // namespace befehle

@@ -33,7 +33,7 @@ void stunden(TSeite01& w) {
 }
 
 // clang-format off
-const Befehl kZeilen[] = {
+const Befehl kZeilenDiverses[] = {
     // objectName              caption                               right      handler                                          enabled when
     {"MDBeAn1",                "Bearbeiter a&nmelden...",            keinRecht, [](TSeite01& w) { w.MDBeAn1Click(); }, Freigabe::Anmelden, "TGetBearbeiter1"},
     {"SpBtnBeArbAn1",          "Bearbeiter anmelden",                keinRecht, [](TSeite01& w) { w.SpBtnBeArbAn1Click(); }, Freigabe::Anmelden, "TGetBearbeiter1", nullptr, 0, "anmelden"},
@@ -57,6 +57,6 @@ const Befehl kZeilen[] = {
 // clang-format on
 } // namespace
 
-const std::span<const Befehl> kDiverses{kZeilen};
+const std::span<const Befehl> kDiverses{kZeilenDiverses};
 
 } // namespace befehle

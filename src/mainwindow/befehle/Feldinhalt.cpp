@@ -67,7 +67,7 @@ constexpr char kFeldZur1[] = "TFeldZur1";
 constexpr Vorbereitung G = Vorbereitung::Gruppe, N = Vorbereitung::Nichts, D = Vorbereitung::Dokumente;
 
 // clang-format off
-const Befehl kZeilen[] = {
+const Befehl kZeilenFeldinhalt[] = {
     // objectName     caption            right  handler                        enabled when     windows            before the right, after it
     {"nachGruppe1",   "&nach Gruppe...", 9,     oeffne<kChangeNGruppe1, G>,    Freigabe::Immer, kChangeNGruppe1, listeOffen, 0, nullptr, listeNichtLeer},
     {"Feld1",         "&Feld...",        9,     oeffne<kCNFeld1, N>,           Freigabe::Immer, kCNFeld1, listeOffen, 0, nullptr, listeNichtLeer},
@@ -80,6 +80,6 @@ const Befehl kZeilen[] = {
 // clang-format on
 } // namespace
 
-const std::span<const Befehl> kFeldinhalt{kZeilen};
+const std::span<const Befehl> kFeldinhalt{kZeilenFeldinhalt};
 
 } // namespace befehle

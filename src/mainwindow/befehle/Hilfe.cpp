@@ -7,7 +7,7 @@ namespace befehle {
 
 namespace {
 // clang-format off
-const Befehl kZeilen[] = {
+const Befehl kZeilenHilfe[] = {
     // objectName                caption                      right      handler                                              enabled when
     {"HilfefrDesigner1",         "Hilfe für &Designer",       keinRecht, [](TSeite01& w) { w.HilfefrDesigner1Click(); },      Freigabe::Immer},
     {"Handbuch2",                "&Handbuch",                 keinRecht, [](TSeite01& w) { w.Handbuch2Click(); },             Freigabe::Immer},
@@ -21,6 +21,6 @@ const Befehl kZeilen[] = {
 // clang-format on
 } // namespace
 
-const std::span<const Befehl> kHilfe{kZeilen};
+const std::span<const Befehl> kHilfe{kZeilenHilfe};
 
 } // namespace befehle

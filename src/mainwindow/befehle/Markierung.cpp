@@ -75,7 +75,7 @@ constexpr char kSEMail[] = "SEMail";
 constexpr Wie U = Wie::Umkehren, Z = Wie::Zuruecksetzen, S = Wie::Setzen;
 
 // clang-format off
-const Befehl kZeilen[] = {
+const Befehl kZeilenMarkierung[] = {
     // objectName                               caption                                         right  handler                   enabled when     windows  before the right, after it
     {"Markierenumkehren1",                      "&Markieren umkehren",                          8,     umkehren<kMarke>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
     {"alleMarkierungenumkehren1",               "a&lle Markierungen umkehren",                  8,     alle<kMarke, U>,          Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
@@ -96,6 +96,6 @@ const Befehl kZeilen[] = {
 // clang-format on
 } // namespace
 
-const std::span<const Befehl> kMarkierung{kZeilen};
+const std::span<const Befehl> kMarkierung{kZeilenMarkierung};
 
 } // namespace befehle

@@ -7,7 +7,7 @@ namespace befehle {
 namespace {
 constexpr int kDanach = kDetailsNeu | kListeNeu;
 // clang-format off
-const Befehl kZeilen[] = {
+const Befehl kZeilenNebendaten[] = {
     // objectName, caption, right, handler, enabled when, windows, -, -, -, condition, afterwards
     {"SpeedButton10", "Neu", 101, "SpeedButton10", Freigabe::Immer, "TNewDokument1", nullptr, 0, nullptr, listeOffen, kDanach | kListeFokus},
     {"SpeedButton14", "Bearbeiten", 101, "SpeedButton14", Freigabe::Immer, "TNewDokument1", nullptr, 0, nullptr, listeOffen, kDanach | kListeFokus},
@@ -26,6 +26,6 @@ const Befehl kZeilen[] = {
 // clang-format on
 } // namespace
 
-const std::span<const Befehl> kNebendaten{kZeilen};
+const std::span<const Befehl> kNebendaten{kZeilenNebendaten};
 
 } // namespace befehle

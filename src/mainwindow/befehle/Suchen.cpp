@@ -17,7 +17,7 @@ bool sqlEingabeMoeglich(TSeite01& w) {
 }
 
 // clang-format off
-const Befehl kZeilen[] = {
+const Befehl kZeilenSuchen[] = {
     // objectName                       caption                                 right      handler                                                        enabled when      windows            precondition
     {"Suche1",                          "S&uche...",                            56,        "Suche1",                                                      Freigabe::Immer,  "TISuche2"},
     {"SpBtnSuch1",                      "Suchen",                               56,        "Suche1",                                                      Freigabe::Zeilen, "TISuche2", nullptr, 0, "suchen"},
@@ -40,6 +40,6 @@ const Befehl kZeilen[] = {
 
 } // namespace
 
-const std::span<const Befehl> kSuchen{kZeilen};
+const std::span<const Befehl> kSuchen{kZeilenSuchen};
 
 } // namespace befehle

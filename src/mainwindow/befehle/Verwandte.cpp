@@ -9,7 +9,7 @@ namespace befehle {
 
 namespace {
 // clang-format off
-const Befehl kZeilen[] = {
+const Befehl kZeilenVerwandte[] = {
     // objectName                               caption                                          right      handler                                                            enabled when     windows
     {"agesbersicht1",                           "&Tagesübersicht...",                            75,        "agesbersicht1",                                                   Freigabe::Immer, "TTgUebersichtWahl1 TZeigTagesUebersicht1"},
     {"agesbersichtseinstellung1",               "Tagesübersichtseinstellung",                    keinRecht, [](TSeite01& w) { w.agesbersichtseinstellung1Click(); },           Freigabe::Immer, "TTagesUeEinstellung1"},
@@ -29,6 +29,6 @@ const Befehl kZeilen[] = {
 // clang-format on
 } // namespace
 
-const std::span<const Befehl> kVerwandte{kZeilen};
+const std::span<const Befehl> kVerwandte{kZeilenVerwandte};
 
 } // namespace befehle

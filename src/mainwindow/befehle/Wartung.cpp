@@ -11,7 +11,7 @@ void druckcenter(TSeite01& w) {
     w.MDPrint1Click();
 }
 // clang-format off
-const Befehl kZeilen[] = {
+const Befehl kZeilenWartung[] = {
     // objectName                   caption                             right      handler  enabled when
     {"MDPrint1",                    "&Druckcenter",                     keinRecht, druckcenter, Freigabe::Zeilen, "TDruckCenter1"},
     {"SpBtnPrint1",                 "zum Druckcenter",                  keinRecht, druckcenter, Freigabe::Datei, "TDruckCenter1", nullptr, 0, "drucken"},
@@ -29,6 +29,6 @@ const Befehl kZeilen[] = {
 // clang-format on
 } // namespace
 
-const std::span<const Befehl> kWartung{kZeilen};
+const std::span<const Befehl> kWartung{kZeilenWartung};
 
 } // namespace befehle

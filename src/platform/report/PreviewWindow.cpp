@@ -21,7 +21,7 @@
 namespace report {
 
 namespace {
-constexpr double kScreenDpi = 96.0;
+constexpr double kPreviewDpi = 96.0;
 // Zoom choices; negative values fit the page width (-1) or the whole page (-2).
 const QList<QPair<QString, double>> kZooms = {
     {QStringLiteral("50 %"), 0.5},      {QStringLiteral("75 %"), 0.75}, {QStringLiteral("100 %"), 1.0},
@@ -219,7 +219,7 @@ void PreviewWindow::applyZoomChoice() {
                              ? 0
                              : scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
     const QSize avail = scroll_->viewport()->size() - QSize(24 + barWidth, 24);
-    const double perMm = kScreenDpi / 25.4;
+    const double perMm = kPreviewDpi / 25.4;
     double f = avail.width() / (mm.width() * perMm);
     if (z < -1.5) f = std::min(f, avail.height() / (mm.height() * perMm));
     // A change below half a percent is a scroll bar's doing, not the window's.
@@ -232,7 +232,7 @@ void PreviewWindow::render() {
         canvas_->setText(QStringLiteral("Keine Seiten vorhanden."));
         return;
     }
-    const Wish wish{page_, kScreenDpi * zoom_ * devicePixelRatioF()};
+    const Wish wish{page_, kPreviewDpi * zoom_ * devicePixelRatioF()};
     if (wish == wanted_) return; // on the screen or being drawn already
     wanted_ = wish;
     if (!drawing_) startDrawing();

@@ -155,6 +155,10 @@ int MessageDlgWithDetails(const QString& text, const QString& details, MsgType t
     return runBox(icon(type), caption(type), text, buttons, 0, details);
 }
 
+void info(const QString& text) {
+    MessageDlg(text, MsgType::Information, mbOk);
+}
+
 void ShowMessage(const QString& text) {
     if (auto* script = testing::MessageScript::current()) {
         script->record(MsgType::Information, text, mbOk, true, QString(), mbOk);
@@ -169,15 +173,15 @@ void ShowMessage(const QString& text) {
 namespace ui::testing {
 
 namespace {
-MessageScript* g_current = nullptr;
+MessageScript* g_currentMessage = nullptr;
 }
 
-MessageScript::MessageScript() : m_previous(g_current) {
-    g_current = this;
+MessageScript::MessageScript() : m_previous(g_currentMessage) {
+    g_currentMessage = this;
 }
 
 MessageScript::~MessageScript() {
-    if (g_current == this) g_current = m_previous;
+    if (g_currentMessage == this) g_currentMessage = m_previous;
 }
 
 MessageScript& MessageScript::answer(int modalResult) {
@@ -206,7 +210,7 @@ void MessageScript::clear() {
 }
 
 MessageScript* MessageScript::current() {
-    return g_current;
+    return g_currentMessage;
 }
 
 int MessageScript::record(MsgType type, const QString& text, MsgButtons buttons, bool plain,

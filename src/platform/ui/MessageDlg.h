@@ -59,6 +59,9 @@ bool confirmDestructive(const QString& question);
 // for.
 int MessageDlgWithDetails(const QString& text, const QString& details, MsgType type, MsgButtons buttons);
 
+// The common notice: an information box with OK.
+void info(const QString& text);
+
 // Plain box with the text and an OK button (no icon, application title as caption).
 void ShowMessage(const QString& text);
 

@@ -30,7 +30,7 @@ int execModal(QDialog* dlg) {
 namespace ui::testing {
 
 namespace {
-DialogScript* g_current = nullptr;
+DialogScript* g_currentDialog = nullptr;
 
 QString nameOf(const QDialog* dlg) {
     return dlg->objectName().isEmpty() ? QString::fromLatin1(dlg->metaObject()->className())
@@ -38,12 +38,12 @@ QString nameOf(const QDialog* dlg) {
 }
 } // namespace
 
-DialogScript::DialogScript() : m_previous(g_current) {
-    g_current = this;
+DialogScript::DialogScript() : m_previous(g_currentDialog) {
+    g_currentDialog = this;
 }
 
 DialogScript::~DialogScript() {
-    if (g_current == this) g_current = m_previous;
+    if (g_currentDialog == this) g_currentDialog = m_previous;
 }
 
 DialogScript& DialogScript::on(const QString& objectNameOrClass, std::function<void(QDialog*)> handler) {
@@ -72,7 +72,7 @@ int DialogScript::pendingHandlers() const {
 }
 
 DialogScript* DialogScript::current() {
-    return g_current;
+    return g_currentDialog;
 }
 
 int DialogScript::run(QDialog* dlg) {

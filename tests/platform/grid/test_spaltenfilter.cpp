@@ -13,7 +13,7 @@ using namespace grid;
 
 namespace {
 
-QStringList namen(db::DataSet& ds) {
+QStringList namenVon(db::DataSet& ds) {
     QStringList l;
     for (ds.first(); !ds.eof(); ds.next())
         l << ds.fieldByName("Name").asString();
@@ -89,7 +89,7 @@ private slots:
         g.setDataSet(t.get());
         g.setColumnFiltersVisible(true);
         tippe(g, feld, text);
-        QCOMPARE(::namen(*t), namen);
+        QCOMPARE(namenVon(*t), namen);
         QCOMPARE(t->recordCount(), int(namen.size()));
         QCOMPARE(g.listedKeys().size(), size_t(namen.size()));
     }
@@ -104,21 +104,21 @@ private slots:
         g.setColumnFiltersVisible(true);
         QSignalSpy geaendert(&g, &DataGrid::columnFiltersChanged);
         tippe(g, "Sperre", "nein");
-        QCOMPARE(namen(*t), QStringList({"Müller", "Özdemir", "Weiß"}));
+        QCOMPARE(namenVon(*t), QStringList({"Müller", "Özdemir", "Weiß"}));
         tippe(g, "Ort", "stuttgart");
-        QCOMPARE(namen(*t), QStringList{"Özdemir"});
+        QCOMPARE(namenVon(*t), QStringList{"Özdemir"});
         QCOMPARE(geaendert.size(), 2);
         g.setDataSet(nullptr);
         QCOMPARE(t->filter(), QString("Plz <> '10115'"));
-        QCOMPARE(namen(*t), QStringList({"Müller", "Özdemir", "Schröder", "Weiß"}));
+        QCOMPARE(namenVon(*t), QStringList({"Müller", "Özdemir", "Schröder", "Weiß"}));
         // Shown again, the grid's filters hold again.
         g.setDataSet(t.get());
-        QCOMPARE(namen(*t), QStringList{"Özdemir"});
+        QCOMPARE(namenVon(*t), QStringList{"Özdemir"});
         // Case folds for every letter.
         QVERIFY(g.setColumnFilter("Ort", QString("KÖLN")));
-        QCOMPARE(namen(*t), QStringList{"Weiß"});
+        QCOMPARE(namenVon(*t), QStringList{"Weiß"});
         g.clearColumnFilters();
-        QCOMPARE(namen(*t).size(), 4);
+        QCOMPARE(namenVon(*t).size(), 4);
     }
 
     // The drop-down offers the column's values of the query's rows, shown as the grid shows them; a
@@ -142,15 +142,15 @@ private slots:
         b->hidePopup();
         b->setCurrentIndex(2);
         emit b->activated(2);
-        QCOMPARE(namen(q), QStringList{"Weiß"});
+        QCOMPARE(namenVon(q), QStringList{"Weiß"});
         q.close();
         q.open();
-        QCOMPARE(namen(q), QStringList{"Weiß"});
+        QCOMPARE(namenVon(q), QStringList{"Weiß"});
         b->showPopup();
         b->hidePopup();
         b->setCurrentIndex(0);
         emit b->activated(0);
-        QCOMPARE(namen(q).size(), 4);
+        QCOMPARE(namenVon(q).size(), 4);
     }
 };
 

@@ -1,1 +1,0 @@
-// Carries the precompiled header of every library and test.
