@@ -86,6 +86,16 @@ void tippeDatum(ui::DateField* f, const QString& text) {
     QTest::keyClick(f, Qt::Key_Tab);
 }
 
+// As a user types a time over the field: a click into it, Ctrl+A, the time, Tab.
+void tippeZeit(QTimeEdit* f, const QString& text) {
+    QLineEdit* zeile = f->findChild<QLineEdit*>();
+    f->setFocus();
+    QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(6, zeile->height() / 2));
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f, text);
+    QTest::keyClick(f, Qt::Key_Tab);
+}
+
 } // namespace
 
 class TestSchedulerView : public QObject {
@@ -307,6 +317,63 @@ private slots:
         QVERIFY(offen);
         QCOMPARE(meldungen.texts().size(), 2);
         QCOMPARE(store.byId(id)->caption, QStringLiteral("Neu"));
+    }
+
+    // Times typed over the fields are those times; the end follows a typed start, keeping the
+    // length, and an end typed before the start is refused with a message and saves nothing.
+    void getippteZeiten_data() {
+        QTest::addColumn<QString>("beginn");
+        QTest::addColumn<QString>("ende");
+        QTest::addColumn<QTime>("endeDanach"); // what the end field shows after the typing
+        QTest::addColumn<bool>("gespeichert");
+        QTest::newRow("Beginn") << "15:17"
+                                << "" << QTime(16, 17) << true;
+        QTest::newRow("Beginn und Ende") << "15:17"
+                                         << "16:05" << QTime(16, 5) << true;
+        QTest::newRow("einstellige Stunde") << "9:5"
+                                            << "" << QTime(10, 5) << true;
+        QTest::newRow("Ende vor Beginn") << ""
+                                         << "09:52" << QTime(9, 52) << false;
+    }
+    void getippteZeiten() {
+        QFETCH(QString, beginn);
+        QFETCH(QString, ende);
+        QFETCH(QTime, endeDanach);
+        QFETCH(bool, gespeichert);
+        const qint64 id = store.add(dt(kTag, 10), dt(kTag, 11), 1, "Kunde");
+        oeffne(ViewKind::Day);
+        DialogScript dialoge;
+        MessageScript meldungen;
+        QTime start, finish;
+        dialoge.on("EventEditor", [&](QDialog* d) {
+            auto* s = feld<QTimeEdit>(d, "StartTime");
+            auto* e = feld<QTimeEdit>(d, "EndTime");
+            if (!beginn.isEmpty()) tippeZeit(s, beginn);
+            if (!ende.isEmpty()) tippeZeit(e, ende);
+            start = s->time();
+            finish = e->time();
+            QTest::mouseClick(feld<QPushButton>(d, "BtnOk"), Qt::LeftButton);
+            if (!gespeichert) {
+                QVERIFY(d->isVisible());
+                QTest::mouseClick(feld<QPushButton>(d, "BtnCancel"), Qt::LeftButton);
+            }
+        });
+        // The refusal, then "Änderung(en) speichern?" when the editor is left: No.
+        if (!gespeichert) meldungen.answer(ui::mrOk).answer(ui::mrNo);
+        QCOMPARE(view->editEvent(id), gespeichert);
+        QCOMPARE(dialoge.pendingHandlers(), 0);
+        const QTime erwarteterBeginn = beginn.isEmpty() ? QTime(10, 0) : QTime::fromString(beginn, "H:m");
+        QCOMPARE(start, erwarteterBeginn);
+        QCOMPARE(finish, endeDanach);
+        if (gespeichert) {
+            QVERIFY(meldungen.shown().isEmpty());
+            QCOMPARE(store.byId(id)->start, QDateTime(kTag, erwarteterBeginn));
+            QCOMPARE(store.byId(id)->finish, QDateTime(kTag, endeDanach));
+        } else {
+            QVERIFY(meldungen.texts().first().startsWith("Das Ende liegt vor dem Beginn."));
+            QCOMPARE(store.byId(id)->start, dt(kTag, 10));
+            QCOMPARE(store.byId(id)->finish, dt(kTag, 11));
+        }
     }
 
     void endeVorBeginn() {
