@@ -206,7 +206,13 @@ Wechsel::Wechsel(const QString& ordner, const QString& praefix)
         QDir(m_staging).removeRecursively();
         wirf(err ? err : EIO, QStringLiteral("cannot create a folder in %1").arg(m_ordner));
     }
-    schritt();
+    try {
+        schritt();
+    } catch (...) {
+        abbauen(m_staging, false);
+        ::close(m_sperre);
+        throw;
+    }
 }
 
 Wechsel::~Wechsel() {

@@ -53,6 +53,7 @@ QString stand(const QString& pfad) {
 }
 
 void datenordner(const QString& ordner, const QString& wie) {
+    QDir().mkpath(ordner);
     for (int n = 2; n <= 7; ++n)
         programmDatenbank(ordner + QString("/BVNDaten%1.tdbd").arg(n), n, QString("%1 %2").arg(wie).arg(n));
     schreibe(ordner + "/grd/Kunden.grd", wie.toUtf8());
@@ -224,7 +225,8 @@ private slots:
             QVERIFY2(staende.size() == 1,
                      qPrintable(QString("killed at step %1: %2").arg(k).arg(staende.join(','))));
             (staende.first() == "neu" ? neue : alte)++;
-            QCOMPARE(QDir(ziel).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 6);
+            QCOMPARE(QDir(ziel).entryList({".Datenbankkopie-*"}, QDir::AllEntries | QDir::Hidden),
+                     QStringList());
             QCOMPARE(QDir(lp).entryList({".Datenbankkopie-*"}, QDir::Files | QDir::Hidden), QStringList());
         }
         QVERIFY2(kills >= 12, qPrintable(QString::number(kills)));

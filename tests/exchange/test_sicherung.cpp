@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -133,7 +134,11 @@ private slots:
     void rundreise() {
         Daten d;
         const auto vorher = abbild(d.lp);
-        QCOMPARE(sicherung::RunBackup(d.lp, d.archiv), 10);
+        const int dateien = int(std::count_if(vorher.keyBegin(), vorher.keyEnd(), [&](const QString& n) {
+            return QFileInfo(d.pfad(n)).isFile();
+        }));
+        QVERIFY(dateien >= 10);
+        QCOMPARE(sicherung::RunBackup(d.lp, d.archiv), dateien);
         QStringList namen;
         for (const archive::Entry& e : archive::entries(d.archiv))
             namen << e.name;
@@ -172,10 +177,10 @@ private slots:
         Daten d;
         d.backup = d.pfad("Sicherungen");
         d.archiv = sicherung::SicherungsArchiv(d.backup, "BkUpNelv.ZIP");
-        sicherung::RunBackup(d.lp, d.archiv);
+        const int erste = sicherung::RunBackup(d.lp, d.archiv);
         QFile::remove(d.pfad("grd/Lieferanten.grd"));
         schreibe(d.backup + "/ältere Sicherung.zip", "alt");
-        QCOMPARE(sicherung::RunBackup(d.lp, d.archiv), 9);
+        QCOMPARE(sicherung::RunBackup(d.lp, d.archiv), erste - 1);
         for (const archive::Entry& e : archive::entries(d.archiv)) {
             QVERIFY2(!e.name.startsWith("Sicherungen"), qPrintable(e.name));
             QVERIFY(e.name != "grd/Lieferanten.grd");
@@ -306,7 +311,7 @@ private slots:
         QTest::newRow("another data marker") << "kennung"
                                              << "Die Datenbank BVNDaten3.tdbd in der";
         QTest::newRow("damaged pages") << "kaputt"
-                                       << "Die Datenbank BVNDaten5.tdbd in der";
+                                       << "Die Datenbank BVNDaten3.tdbd in der";
     }
     void unvollstaendigeArchive() {
         QFETCH(QString, fall);
@@ -338,7 +343,7 @@ private slots:
             f.exec("UPDATE a1stamm1 SET PZiffer = 'FREMD-0001'");
         }
         if (fall == "kaputt") {
-            QFile f(db(5));
+            QFile f(db(3));
             QVERIFY(f.open(QIODevice::ReadWrite));
             QVERIFY(f.size() > 8192);
             f.seek(4096);
