@@ -214,9 +214,9 @@ public:
             for (const archive::Entry& e : archive::entries(path))
                 groessen.insert(e.name, e.size);
         } catch (const archive::Error& e) {
-            if (e.kind == archive::Error::Kind::Damaged)
-                beschaedigt(path, QStringLiteral("kein lesbares zip-Archiv"), QString::fromUtf8(e.what()));
-            throw ReadError(0, 0, cannotOpenText(path), QString::fromUtf8(e.what()));
+            if (!QFileInfo(path).isFile())
+                throw ReadError(0, 0, cannotOpenText(path), QString::fromUtf8(e.what()));
+            beschaedigt(path, QStringLiteral("kein lesbares zip-Archiv"), QString::fromUtf8(e.what()));
         }
         m_blatt = ersteTabelle(groessen);
         if (!groessen.contains(m_blatt)) beschaedigt(path, QStringLiteral("%1 fehlt").arg(m_blatt));
@@ -473,6 +473,8 @@ private:
             zeile[spalte] = std::move(t);
             mitWert = true;
         }
+        // A row cut off by a fault of the part is no row.
+        if (x.hasError()) teilFehler(m_pfad, *m_teil, x, m_nummer);
         return mitWert;
     }
 
