@@ -68,8 +68,8 @@ private slots:
         QFile datei(pfad);
         QVERIFY(datei.open(QIODevice::WriteOnly));
         // Everyday headers, Windows-1252.
-        datei.write(
-            "Firma;eMail;Name;ORT;Umsatz\nB\xE4ckerei;a@b.de;M\xFCller;K\xF6ln;1.234,50\n;;Meier;Bonn;7\n");
+        datei.write("Firma;eMail;Name;ORT;Umsatz\nB\xE4"
+                    "ckerei;a@b.de;M\xFCller;K\xF6ln;1.234,50\n;;Meier;Bonn;7\n");
         datei.close();
         ui::testing::DialogScript skript;
         ui::testing::MessageScript meldungen;

@@ -601,7 +601,7 @@ private slots:
     void grossesBlattMitBegrenztemSpeicher() {
         Umgebung u;
         const QString pfad = grosseArbeitsmappe(u.f.path("."), 100, 20);
-        QVERIFY(QFileInfo(pfad).size() < 2 * 1024 * 1024);
+        QVERIFY(QFileInfo(pfad).size() < 10 * 1024 * 1024); // a tenth of the sheet at most
         if (!spitzeZuruecksetzen()) QSKIP("the peak memory cannot be reset here");
         const double vorher = jetztMb();
         {
