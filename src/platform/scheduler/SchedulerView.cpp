@@ -306,11 +306,12 @@ void SchedulerArea::paintTimeGrid(QPainter& p) {
     p.fillRect(QRect(0, 0, width(), g.headerHeight()), kHeader);
     const QList<int> groups = g.groupResources();
     const bool twoRows = g.headerHeight() > lh + 4;
+    const QDate now = today();
     for (int i = 0; i < g.columns().size(); i += int(groups.size())) {
         const Column& c0 = g.columns()[i];
         const Column& c1 = g.columns()[i + groups.size() - 1];
         const QRect r(c0.x, 0, c1.x + c1.width - c0.x, lh + 4);
-        const bool isToday = c0.day == today();
+        const bool isToday = c0.day == now;
         if (isToday) p.fillRect(r, QColor(0xF8, 0xE4, 0xB0));
         p.setPen(QColor(0x80, 0x88, 0x98));
         p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -378,6 +379,11 @@ void SchedulerArea::paintMonth(QPainter& p) {
         }
     }
     const QList<DayCell>& cells = g.cells();
+    // Asked once: the date of now asks the system's zone, and a month of many resources has hundreds
+    // of cells.
+    const QDate now = today();
+    QFont bold = font();
+    bold.setBold(true);
     for (int k = 0; k < cells.size(); ++k) {
         const DayCell& c = cells[k];
         if (k % 42 < 7) {
@@ -395,10 +401,9 @@ void SchedulerArea::paintMonth(QPainter& p) {
         p.setPen(kHourLine);
         p.drawRect(c.rect.adjusted(0, 0, -1, -1));
         const QRect num(c.rect.left() + 3, c.rect.top() + 1, c.rect.width() - 6, gp.lineHeight);
-        QFont f = font();
-        const bool isToday = c.day == today();
-        f.setBold(isToday);
-        p.setFont(f);
+        const bool isToday = c.day == now;
+        const QFont& f = isToday ? bold : font();
+        if (isToday) p.setFont(f);
         p.setPen(isToday ? QColor(Qt::red) : c.otherMonth ? QColor(Qt::gray) : QColor(Qt::black));
         QString label = QString::number(c.day.day());
         if (c.day.day() == 1) {
@@ -407,7 +412,7 @@ void SchedulerArea::paintMonth(QPainter& p) {
             if (QFontMetrics(f).horizontalAdvance(named) < num.width() / 2) label = named;
         }
         p.drawText(num, Qt::AlignLeft | Qt::AlignVCenter, label);
-        p.setFont(font());
+        if (isToday) p.setFont(font());
     }
     for (const Block& b : g.blocks())
         if (b.rect.intersects(m_dirty)) paintBlock(p, b);
@@ -436,13 +441,12 @@ void SchedulerArea::paintYear(QPainter& p) {
             p.drawText(QRect(t.left() + t.width() * d / 7, t.bottom() + 1, t.width() / 7, t.height()),
                        Qt::AlignCenter, loc.dayName(d + 1, QLocale::NarrowFormat));
     }
+    const QDate now = today();
     for (const DayCell& c : g.cells()) {
         const bool busy = g.busy(c.day);
         if (c.day == v->m_date) p.fillRect(c.rect, kSelection);
-        QFont f = font();
-        f.setBold(busy);
-        p.setFont(f);
-        p.setPen(c.day == today()         ? QColor(Qt::red)
+        p.setFont(busy ? bold : font());
+        p.setPen(c.day == now             ? QColor(Qt::red)
                  : c.day.dayOfWeek() >= 6 ? QColor(0x80, 0x30, 0x30)
                                           : QColor(Qt::black));
         p.drawText(c.rect, Qt::AlignCenter, QString::number(c.day.day()));
