@@ -85,8 +85,8 @@ void zeige(const char* name, const Messung& m, double roh = -1, double ziel = 3)
     if (roh >= 0) printf("  sqlite3 %9.1f ms", roh);
     printf("\n");
     if (m.stall > 0 && !m.anweisung.isEmpty()) printf("    slowest statement: %s\n", qPrintable(m.anweisung));
-    if (roh >= 0) ziele.ratio(QLatin1String(name), m.ms / qMax(0.01, roh), ziel);
-    ziele.stall(QLatin1String(name), m.ping);
+    if (roh >= 0) ziele.ratio(QString::fromUtf8(name), m.ms / qMax(0.01, roh), ziel);
+    ziele.stall(QString::fromUtf8(name), m.ping);
 }
 
 double rohLauf(sqlite3* h, const QStringList& sqls) {
