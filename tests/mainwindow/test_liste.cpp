@@ -15,6 +15,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QColorDialog>
 #include <QDateEdit>
@@ -390,6 +391,8 @@ private slots:
         QTRY_VERIFY(f.q().keysComplete());
         f.q().setRecNo(2500);
         const qint64 key = f.q().currentKey();
+        QAbstractItemModelTester pruefer(f.w->DBGrid1->model(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy geladen(&f.q(), &db::DataSet::keysLoaded);
         const db::DataSet::WorkerReadings vorher = db::DataSet::workerReadings();
         {
@@ -448,7 +451,11 @@ private slots:
             freigegeben = true;
             halt.release();
         });
-        f.sortiereSpalte("Ort");
+        {
+            QAbstractItemModelTester pruefer(f.w->DBGrid1->model(),
+                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
+            f.sortiereSpalte("Ort");
+        }
         QVERIFY(!f.q().keysComplete());
         QVERIFY(db::DataSet::workerReadings().running >= 1);
         // The shutdown as "Ende" runs it, the window then gone.
