@@ -9,6 +9,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
+#include <QStringList>
+
+#include <cstdio>
 
 #include <atomic>
 #include <chrono>
@@ -140,5 +143,61 @@ inline void spitzeZuruecksetzen() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
+
+// The targets of the figures: each figure printed with its target as "<kind> <name>: <value> (target
+// ...)", "MISSED" behind one that misses it, and at the end the missed ones listed.
+// The largest lag of the window's thread: 100 ms alone on the machine, 250 ms under load
+// (BV_UNTER_LAST=1 when the benchmark runs beside ../shared/tools/test-under-load.sh's load).
+inline double stallZiel() {
+    return qEnvironmentVariableIsSet("BV_UNTER_LAST") ? 250 : 100;
+}
+
+class Ziele {
+public:
+    // A ratio to its baseline: at most `ziel`.
+    void ratio(const QString& name, double wert, double ziel = 2) {
+        zeile("ratio", name, QStringLiteral("%1").arg(wert, 0, 'f', 2), wert <= ziel,
+              QStringLiteral("<= %1").arg(ziel));
+    }
+    // The largest ping-lag of an action, in ms.
+    void stall(const QString& name, double ms, double ziel = stallZiel()) {
+        zeile("stall", name, QStringLiteral("%1 ms").arg(ms, 0, 'f', 1), ms <= ziel,
+              QStringLiteral("<= %1 ms").arg(ziel));
+    }
+    // Memory in MB, at most `ziel`.
+    void rss(const QString& name, double mb, double ziel = 250) {
+        zeile("rss", name, QStringLiteral("%1 MB").arg(mb, 0, 'f', 1), mb <= ziel,
+              QStringLiteral("<= %1 MB").arg(ziel));
+    }
+    // Memory in MB that is to stay within `spanne` of `bezug`.
+    void rssNahe(const QString& name, double mb, double bezug, double spanne) {
+        zeile("rss", name, QStringLiteral("%1 MB").arg(mb, 0, 'f', 1), qAbs(mb - bezug) <= spanne,
+              QStringLiteral("within %1 MB of %2 MB").arg(spanne).arg(bezug, 0, 'f', 1));
+    }
+    // A time in ms, at most `ziel`.
+    void zeit(const QString& name, double ms, double ziel) {
+        zeile("time", name, QStringLiteral("%1 ms").arg(ms, 0, 'f', 1), ms <= ziel,
+              QStringLiteral("<= %1 ms").arg(ziel));
+    }
+    // Prints which targets were missed; true when none was.
+    bool schluss() const {
+        if (m_verfehlt.isEmpty())
+            std::printf("targets met\n");
+        else
+            std::printf("TARGETS MISSED: %s\n", qPrintable(m_verfehlt.join(QStringLiteral(", "))));
+        std::fflush(stdout);
+        return m_verfehlt.isEmpty();
+    }
+    QStringList verfehlt() const { return m_verfehlt; }
+
+private:
+    void zeile(const char* art, const QString& name, const QString& wert, bool gut, const QString& ziel) {
+        std::printf("%s %s: %s (target %s)%s\n", art, qPrintable(name), qPrintable(wert), qPrintable(ziel),
+                    gut ? "" : "  MISSED");
+        std::fflush(stdout);
+        if (!gut) m_verfehlt << QStringLiteral("%1 %2").arg(QLatin1String(art), name);
+    }
+    QStringList m_verfehlt;
+};
 
 } // namespace bench

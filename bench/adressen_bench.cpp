@@ -1,14 +1,17 @@
 // Numbering the addresses of an import and the entry form's saves (new, change, copy) on a large
-// file, through the main window: time and the longest stall of its event loop, against plain sqlite3
-// doing the same writes on a twin file.
+// file, through the main window: time and the largest lag of its event loop (a thread posting to it
+// every 5 ms), against plain sqlite3 doing the same writes on a twin file. Targets: the numbering within
+// 3x its baseline, every action within the stall target.
 //   bench_adressen [addresses] [nummern|speichern]   (default 100,000, both parts)
 #include "BenchFenster.h"
+#include "PingFaden.h"
 #include "addresses/AdressDateiNummer.h"
 #include "addresses/Adresseingabe.h"
 #include "addresses/Feldzuordnung.h"
 #include "addresses/Registrierung.h"
 #include "basis/Installation.h"
 #include "core/AdressDatei.h"
+#include "core/Anwendung.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
 #include "core/Shared.h"
@@ -55,13 +58,18 @@ void fuelle(TSeite01& w, const QString& datei, int n) {
 
 struct Messung {
     double ms = 0;
-    qint64 stall = 0;
+    double ping = 0;  // the largest lag of the window's thread
+    qint64 stall = 0; // the stall log's longest
     QString anweisung;
 };
+
+bench::PingFaden* ping = nullptr;
+bench::Ziele ziele;
 
 Messung miss(const std::function<void()>& aktion) {
     QApplication::processEvents();
     db::stall::reset();
+    ping->reset();
     QElapsedTimer t;
     t.start();
     aktion();
@@ -69,15 +77,16 @@ Messung miss(const std::function<void()>& aktion) {
     QApplication::processEvents();
     db::stall::check();
     const db::stall::Stall st = db::stall::longest();
-    return {t.nsecsElapsed() / 1e6, st.ms, st.statement.left(120)};
+    return {t.nsecsElapsed() / 1e6, ping->groessteMs(), st.ms, st.statement.left(120)};
 }
 
-void zeige(const char* name, const Messung& m, double roh = -1) {
-    printf("%-34s %9.1f ms  stall %6lld ms", name, m.ms, m.stall);
-    if (roh >= 0) printf("  sqlite3 %9.1f ms  ratio %.2f", roh, m.ms / qMax(0.01, roh));
+void zeige(const char* name, const Messung& m, double roh = -1, double ziel = 3) {
+    printf("%-34s %9.1f ms  stall %6.1f ms (log %lld ms)", name, m.ms, m.ping, m.stall);
+    if (roh >= 0) printf("  sqlite3 %9.1f ms", roh);
     printf("\n");
     if (m.stall > 0 && !m.anweisung.isEmpty()) printf("    slowest statement: %s\n", qPrintable(m.anweisung));
-    fflush(stdout);
+    if (roh >= 0) ziele.ratio(QString::fromUtf8(name), m.ms / qMax(0.01, roh), ziel);
+    ziele.stall(QString::fromUtf8(name), m.ping);
 }
 
 double rohLauf(sqlite3* h, const QStringList& sqls) {
@@ -160,8 +169,10 @@ int main(int argc, char** argv) {
     const int n = argc > 1 ? atoi(argv[1]) : 100000;
     const QString teil = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTemporaryDir tmp;
-    QApplication app(argc, argv);
+    Anwendung app(argc, argv); // as the program: its allocator set-up included
     ui::testing::MessageScript meldungen;
+    bench::PingFaden pingFaden;
+    ping = &pingFaden;
     auto w = bench::startFenster(tmp.path(), true);
     registriereAddresses(Fensterregister::instanz());
 
@@ -204,5 +215,7 @@ int main(int argc, char** argv) {
     sqlite3_close(roh);
     w->FormClose();
     w.reset();
+    ziele.schluss();
+    ping = nullptr;
     return 0;
 }

@@ -19,21 +19,26 @@
 //   open all keys          until every key of the list is read / a new connection stepping the same
 //                          key statement to the end, holding the keys, one screen by key
 //   repaint only           no action, no baseline: the two repaints every action ends with
-//   scroll end and back    (also by Vorname) / the last 50 and the first 50 rows read by key
-//                          (WHERE (col, rowid) >= (?, ?) ORDER BY col, rowid LIMIT 50), no OFFSET
+//   scroll end and back    (also by Vorname) / the last 50 and the first 50 rows read by their keys
+//                          (found before the clock starts, as the list holds them)
 //   header click, letter, flag view, find
 //                          / the shown list's key statement stepped to the end, the screen by key
-//   three sorts 30 ms apart  the last sort shown / one sort's key statement
+//   three sorts 30 ms apart  two slow sorts and one by an indexed column (Name) clicked 30 ms apart,
+//                          until the last is shown / one sort's key statement; and against the
+//                          program's own "header click Name" from the same list (target 1.3)
 //   birthday list, turnover  / the same inserts and deletes of the work tables; the turnover's entries
 //                          each with the first address of their link number, values in stored form
 //                          (texts cut, dates and times as posted), and the total of what was written
 //   grid mode on mid-list  / one screen by key from the middle
-//   save new, counter behind  a new address when the counter is behind the highest link number /
-//                          the same number drawn by the same index halving, row, supplement row
-//                          and counter written in one transaction
+//   save new, counter behind  a new address entered in the address form and saved, as the user
+//                          does, while the counter is behind the highest link number, until the list
+//                          stands on it / the same number drawn by the same index halving, row,
+//                          supplement row and counter written in one transaction
 //   close file             no baseline: stall and memory only
 //   program end            the window closed as "Ende" closes it, with the file open, until it is
 //                          gone; no baseline: stall and memory only
+//   end while sorting      a child process sorting its list by Vorname closed 150 ms after the
+//                          click, until the process is gone (target 0.5 s)
 //   postcode typing 803, postcode find  (register of 100,000 rows) / one screen by the postcode
 //                          index; the search's keys and screen
 //   print list to PDF      the whole list through the report engine, every row checked present /
@@ -49,15 +54,16 @@
 #include "BenchFenster.h"
 #include "BenchListe.h"
 #include "PingFaden.h"
-#include "addresses/Adresseingabe.h"
 #include "addresses/Feldzuordnung.h"
 #include "addresses/Registrierung.h"
 #include "basis/Installation.h"
 #include "core/AdressDatei.h"
+#include "core/Anwendung.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
+#include "mainwindow/befehle/Befehl.h"
 #include "masterdata/Modul.h"
 #include "masterdata/Plz.h"
 #include "platform/db/Database.h"
@@ -376,25 +382,17 @@ struct Roh {
         return t.nsecsElapsed() / 1e6;
     }
     // A screen of 50 rows of `tabelle` in the order of `spalte` (empty: key order) read by key from
-    // the row at `position` on, the way a list that holds its keys reads it. The boundary row is found
-    // before the clock starts.
+    // the row at `position` on, the way a list that holds its keys reads it: the screen's keys are
+    // found before the clock starts (the program holds them), the rows are read by those keys.
     double bildschirmAb(const QString& tabelle, const QString& spalte, qint64 position) {
-        if (spalte.isEmpty()) {
-            const QVariant k =
-                wert(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(tabelle),
-                     {position});
-            return lauf(
-                {QStringLiteral("SELECT * FROM %1 WHERE rowid >= ? ORDER BY rowid LIMIT 50").arg(tabelle)},
-                {}, {k});
-        }
-        QList<QVariantList> grenze;
-        lauf({QStringLiteral("SELECT \"%2\", rowid FROM %1 ORDER BY \"%2\", rowid LIMIT 1 OFFSET ?")
-                  .arg(tabelle, spalte)},
-             {}, {position}, &grenze);
-        return lauf({QStringLiteral(
-                         "SELECT * FROM %1 WHERE (\"%2\", rowid) >= (?, ?) ORDER BY \"%2\", rowid LIMIT 50")
-                         .arg(tabelle, spalte)},
-                    {}, grenze.value(0));
+        QList<QVariantList> schluessel;
+        lauf({QStringLiteral("SELECT rowid FROM %1 ORDER BY %2rowid LIMIT 50 OFFSET ?")
+                  .arg(tabelle, spalte.isEmpty() ? QString() : QStringLiteral("\"%1\", ").arg(spalte))},
+             {}, {position}, &schluessel);
+        QStringList ks;
+        for (const QVariantList& z : std::as_const(schluessel))
+            ks << QString::number(z.value(0).toLongLong());
+        return lauf({QStringLiteral("SELECT * FROM %1 WHERE rowid IN (%2)").arg(tabelle, ks.join(u','))});
     }
 };
 
@@ -467,7 +465,7 @@ Messung miss(QWidget* fenster, const std::function<void()>& aktion, const std::f
 //   bench_aktionen --start <folder> <launch time, ms since the epoch>
 int starteKind(int argc, char** argv) {
     const qint64 gestartet = QString::fromLocal8Bit(argv[3]).toLongLong();
-    QApplication app(argc, argv);
+    Anwendung app(argc, argv); // as the program: its allocator set-up included
     ping = new bench::PingFaden;
     ui::testing::MessageScript meldungen;
     auto w = bench::startFenster(QString::fromLocal8Bit(argv[2]), true);
@@ -475,6 +473,8 @@ int starteKind(int argc, char** argv) {
         fprintf(stderr, "start messages: %s\n", qPrintable(meldungen.texts().join(" | ")));
     db::DataSet* ds = w->DBGrid1->dataSet();
     if (!ds || !ds->active()) qFatal("the start showed no list");
+    if (qEnvironmentVariableIsSet("BV_START_TEIL"))
+        fprintf(stderr, "start ready: ping %.1f\n", ping->groessteMs());
     w->grab();
     const qint64 ms = QDateTime::currentMSecsSinceEpoch() - gestartet;
     printf("start: %lld %.1f %lld %.1f\n", ms, ping->groessteMs(), db::stall::longest().ms,
@@ -491,7 +491,7 @@ int starteKind(int argc, char** argv) {
 //   bench_aktionen --rohstart <database file> <launch time>
 int starteRohKind(int argc, char** argv) {
     const qint64 gestartet = QString::fromLocal8Bit(argv[3]).toLongLong();
-    QApplication app(argc, argv);
+    Anwendung app(argc, argv); // as the program: its allocator set-up included
     db::crypto::deriveKey(QStringLiteral("bench"), db::crypto::newSalt());
     Roh r(QString::fromLocal8Bit(argv[2]));
     r.liste(QStringLiteral("SELECT * FROM %1").arg(db::quoteName(kDatei)), {}, -1, true);
@@ -500,11 +500,34 @@ int starteRohKind(int argc, char** argv) {
     return 0;
 }
 
-QStringList kindLauf(const QStringList& argumente) {
+// The end of the program while a sort of the whole list is still being read: the started window sorts
+// by an unindexed column and is closed as "Ende" closes it 150 ms later; the process returns from
+// main. Reports the moment of the close; the caller measures until the process is gone.
+//   bench_aktionen --ende <folder>
+int endeKind(int argc, char** argv) {
+    Anwendung app(argc, argv); // as the program: its allocator set-up included
+    ui::testing::MessageScript meldungen;
+    auto w = bench::startFenster(QString::fromLocal8Bit(argv[2]), false);
+    bench::warteAufListe(*w);
+    w->DBGrid1->setSort(QStringLiteral("Vorname"), Qt::AscendingOrder);
+    warteMs(150);
+    if (w->DBGrid1->dataSet()->keysComplete()) fprintf(stderr, "end: the sort was read already\n");
+    printf("start: %lld\n", QDateTime::currentMSecsSinceEpoch());
+    fflush(stdout);
+    w->SchliesseSofort();
+    w.reset();
+    Seite01 = nullptr;
+    return 0;
+}
+
+// Runs this program as a child process; the numbers it reported after "start: ", and when `ende` is
+// given the moment it was gone (ms since the epoch).
+QStringList kindLauf(const QStringList& argumente, qint64* ende = nullptr) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), argumente);
     if (!p.waitForFinished(600000) || p.exitCode() != 0) qFatal("the start process failed");
+    if (ende) *ende = QDateTime::currentMSecsSinceEpoch();
     for (const QString& z : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
         if (z.startsWith(QLatin1String("start: "))) return z.mid(7).split(u' ');
     qFatal("the start process reported nothing");
@@ -516,10 +539,11 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 4 && qstrcmp(argv[1], "--start") == 0) return starteKind(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], "--rohstart") == 0) return starteRohKind(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--ende") == 0) return endeKind(argc, argv);
     const int n = argc > 1 ? atoi(argv[1]) : 1000000;
     const QString cache = argc > 2 ? QString::fromLocal8Bit(argv[2])
                                    : QDir::temp().filePath(QStringLiteral("belvana-aktionen-%1").arg(n));
-    QApplication app(argc, argv);
+    Anwendung app(argc, argv); // as the program: its allocator set-up included
     bench::PingFaden pingFaden;
     ping = &pingFaden;
     ui::testing::MessageScript meldungen; // messages are collected, never block
@@ -611,6 +635,19 @@ int main(int argc, char** argv) {
         eintragen(QStringLiteral("start"), m, m.ms, r.value(0).toDouble());
         w->CloseAdressDatei();
     }
+    // The end of the program while a sort of the whole list is still being read, in a process of its
+    // own: from the close to the process gone (target 0.5 s).
+    double endeBeimLesen = -1;
+    if (gewaehlt(QStringLiteral("end while sorting"))) {
+        w->OpenAdressDatei(kDatei); // the file the child's start opens again
+        warteAufListe(*w);
+        qint64 weg = 0;
+        const QStringList k = kindLauf({QStringLiteral("--ende"), cache}, &weg);
+        w->CloseAdressDatei();
+        endeBeimLesen = double(weg - k.value(0).toLongLong());
+        printf("%-32s %10.1f ms\n", "end while sorting", endeBeimLesen);
+        fflush(stdout);
+    }
 
     // Opening a file: the first screen against a connection and the first 50 rows by key; all keys
     // read against sqlite3 stepping the same key statement on a connection of its own.
@@ -644,15 +681,22 @@ int main(int argc, char** argv) {
     melde(
         "header click Plz", [&] { w->DBGrid1->setSort("Plz", Qt::AscendingOrder); },
         [&] { return gezeigteListeRoh(false); });
-    // Three header clicks 30 ms apart: the last one counts, against one sort in sqlite3.
+    // The last of the three quick sorts below alone, from the same list sorted by Plz.
+    melde(
+        "header click Name", [&] { w->DBGrid1->setSort("Name", Qt::AscendingOrder); },
+        [&] { return gezeigteListeRoh(false); });
+    w->DBGrid1->setSort("Plz", Qt::AscendingOrder);
+    warteAufListe(*w);
+    // Three header clicks 30 ms apart, two slow sorts and one by an indexed column: the last one counts,
+    // against one sort in sqlite3 and against the program's last sort alone.
     melde(
         "three sorts 30 ms apart",
         [&] {
-            w->DBGrid1->setSort("Name", Qt::AscendingOrder);
-            warteMs(30);
-            w->DBGrid1->setSort("Ort", Qt::AscendingOrder);
-            warteMs(30);
             w->DBGrid1->setSort("Vorname", Qt::AscendingOrder);
+            warteMs(30);
+            w->DBGrid1->setSort("Strasse", Qt::AscendingOrder);
+            warteMs(30);
+            w->DBGrid1->setSort("Name", Qt::AscendingOrder);
         },
         [&] { return gezeigteListeRoh(false); });
     for (const char* suche : {"Weber", "Müller"}) {
@@ -760,13 +804,23 @@ int main(int argc, char** argv) {
         QString nameEdit;
         for (const adressfelder::Paar& p : adressfelder::hauptzeile())
             if (p.spalte == QLatin1String("Name")) nameEdit = p.control;
-        adresseingabe::Neu neu;
-        neu.werte = {{nameEdit, QStringLiteral("Zuse")},
-                     {QStringLiteral("AdvEdit13"), QStringLiteral("S-1")}};
-        adresseingabe::Ergebnis e;
+        // The address form, filled and saved as the user saves; the list then stands on the address.
+        ui::testing::DialogScript formular;
+        formular.on(QStringLiteral("NeueAdresse1"), [&](QDialog* d) {
+            adressfelder::insFormular(d, {{nameEdit, QStringLiteral("Zuse")},
+                                          {QStringLiteral("AdvEdit13"), QStringLiteral("S-1")}});
+            d->findChild<QPushButton*>(QStringLiteral("BitBtnSpn1"))->click();
+        });
         const Messung m = miss(
-            w.get(), [&] { e = adresseingabe::neueAdresse(kDatei, neu); }, [] {});
-        if (e.adr1Lfdnr != n + 1) qFatal("the save drew link number %lld", e.adr1Lfdnr);
+            w.get(), [&] { w->befehle().fuehreAus(QStringLiteral("neueHauptadresse1")); }, [] {});
+        const qint64 gezogen =
+            w->datenbanken()
+                .TdbDatabase5
+                .scalar(QStringLiteral("SELECT Adr1Lfdnr FROM \"%1\" WHERE KdNr = 'S-1'").arg(kDatei))
+                .toLongLong();
+        if (gezogen != n + 1) qFatal("the save drew link number %lld", gezogen);
+        if (DM1->tblQAdresse1.fieldByName(QStringLiteral("KdNr")).asString() != QLatin1String("S-1"))
+            qFatal("the list does not stand on the saved address");
         aufraeumen();
         const double r = roh.lauf({QStringLiteral("BEGIN IMMEDIATE")});
         QElapsedTimer zeit;
@@ -886,6 +940,7 @@ int main(int argc, char** argv) {
                g.letzteDa ? "present" : "MISSING");
         if (!g.vollstaendig(gelistet)) printf("print list to PDF: NOT ALL ROWS PRINTED\n");
     }
+    double vorschauVorher = -1, vorschauNachher = -1;
     if (gewaehlt(QStringLiteral("preview"))) {
         if (zeilenJeSeite == 0) zeilenJeSeite = 79;
         bench::Vorschau v;
@@ -901,7 +956,8 @@ int main(int argc, char** argv) {
         eintragen(QStringLiteral("preview all pages"), m, v.alleSeitenMs, -1);
         printf("preview: pages %s, closed after %.1f ms; VmRSS %.1f MB before, %.1f MB after closing\n",
                qPrintable(v.seiten), v.zuMs, vorher, nachher);
-        printf("memory preview after close: %.1f MB\n", nachher);
+        vorschauVorher = vorher;
+        vorschauNachher = nachher;
     }
 
     // The end of the program with the file open: the window closed as "Ende" closes it (layouts,
@@ -932,23 +988,41 @@ int main(int argc, char** argv) {
         eintragen(QStringLiteral("program end"), m, m.ms, -1);
     }
 
-    double repaint = -1;
-    for (const Zeile& z : tabelle)
+    double repaint = -1, nameAllein = -1;
+    for (const Zeile& z : tabelle) {
         if (z.name == QLatin1String("repaint only")) repaint = z.ms;
+        if (z.name == QLatin1String("header click Name")) nameAllein = z.ms;
+    }
     const QStringList bildschirm = {
         QStringLiteral("open first screen"), QStringLiteral("scroll end and back"),
         QStringLiteral("scroll end and back Vorname"), QStringLiteral("grid mode on mid-list"),
         QStringLiteral("postcode typing 803")};
+    // Every figure with its target: list actions within 2x their baseline (screen actions by their fair
+    // ratio), the three quick sorts within 1.3x the last sort alone, the window's thread answering
+    // within the stall target, at most 250 MB, and the memory back after the preview closed.
+    bench::Ziele ziele;
     for (const Zeile& z : tabelle) {
-        if (z.roh >= 0) printf("ratio %s: %.2f\n", qPrintable(z.name), z.ms / qMax(0.01, z.roh));
         // The first screen of an open is one repaint, every other action ends with two.
         const double fenster = z.name == bildschirm.first() ? repaint / 2 : repaint;
-        if (z.roh >= 0 && repaint >= 0 && bildschirm.contains(z.name))
-            printf("fair ratio %s: %.2f\n", qPrintable(z.name), z.ms / qMax(0.01, z.roh + fenster));
-        printf("stall %s: %.1f ms\n", qPrintable(z.name), z.m.ping);
+        const bool fair = z.roh >= 0 && repaint >= 0 && bildschirm.contains(z.name);
+        if (z.roh >= 0) {
+            const double roh = z.ms / qMax(0.01, z.roh);
+            if (fair)
+                printf("ratio %s: %.2f (raw, no target)\n", qPrintable(z.name), roh);
+            else
+                ziele.ratio(z.name, roh);
+        }
+        if (fair) ziele.ratio(QStringLiteral("fair ") + z.name, z.ms / qMax(0.01, z.roh + fenster));
+        if (z.name == QLatin1String("three sorts 30 ms apart") && nameAllein > 0)
+            ziele.ratio(QStringLiteral("three sorts to the last sort alone"), z.ms / nameAllein, 1.3);
+        ziele.stall(z.name, z.m.ping);
         printf("stall log %s: %lld ms\n", qPrintable(z.name), z.m.stallLog);
-        printf("memory %s: %.1f MB\n", qPrintable(z.name), z.m.spitze);
+        ziele.rss(z.name, z.m.spitze);
     }
+    if (endeBeimLesen >= 0) ziele.zeit(QStringLiteral("end while sorting"), endeBeimLesen, 500);
+    if (vorschauVorher > 0)
+        ziele.rssNahe(QStringLiteral("after the preview closed"), vorschauNachher, vorschauVorher, 5);
+    ziele.schluss();
     if (!meldungen.texts().isEmpty()) printf("messages: %s\n", qPrintable(meldungen.texts().join(" | ")));
     if (w) w->FormClose();
     w.reset();

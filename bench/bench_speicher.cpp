@@ -2,6 +2,9 @@
 // mixed actions (open, scroll, header sorts, find bar, letter bar, views, the entry form with a save,
 // other registered windows, a list preview, close and reopen). Prints VmRSS, the heap in use and the
 // live widgets after every loop; a session that keeps nothing stays flat after the first loops.
+// Targets: after the warm-up (BV_WARMUP loops, default 3) every loop ends within 10 MB of the memory the
+// warm-up ended with, no loop holds more than 250 MB, and the window's thread answers within the
+// stall target (the largest lag of a thread posting to it every 5 ms, per loop).
 //   bench_speicher [rows] [loops] [cache folder]
 #include "BenchData.h"
 #include "BenchFenster.h"
@@ -33,6 +36,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 
@@ -84,6 +88,7 @@ int main(int argc, char** argv) {
     ui::testing::MessageScript meldungen;
     ui::testing::DialogScript dialoge; // windows without a handler are shown and closed
     registriereAlleFenster(Fensterregister::instanz());
+    bench::PingFaden ping;
     auto w = bench::startFenster(cache, false);
     if (!w->datenbanken().TdbDatabase5.tableExists(kDatei)) CreateAdressDatei(kDatei);
     bench::ensureAddressFile(w->datenbanken().TdbDatabase5.location(), kDatei, n);
@@ -104,10 +109,15 @@ int main(int argc, char** argv) {
     const bool ohneFenster = !mit("fenster");
 
     printf("rows: %d, loops: %d\n", n, runden);
-    printf("loop  seconds   VmRSS MB  heap in use MB  widgets  objects\n");
+    printf("loop  seconds   VmRSS MB  heap in use MB  widgets  objects  stall ms\n");
+    const int aufwaermen = qBound(
+        1, qEnvironmentVariableIsSet("BV_WARMUP") ? qEnvironmentVariableIntValue("BV_WARMUP") : 3, runden);
+    QList<double> rss, spitzen, stalls;
     QElapsedTimer gesamt;
     gesamt.start();
     for (int r = 1; r <= runden; ++r) {
+        bench::spitzeZuruecksetzen();
+        ping.reset();
         w->OpenAdressDatei(kDatei);
         bench::warteAufListe(*w);
         grid::GridView* v = w->DBGrid1->view();
@@ -215,9 +225,12 @@ int main(int argc, char** argv) {
         }
         printf("      sqlite %.1f MB, statements %d, cache/stmt kB %s\n", sqlite3_memory_used() / 1048576.0,
                anweisungen, qPrintable(cacheKb.join(u' ')));
-        printf("%4d  %7.1f  %9.1f  %14.1f  %7d  %7d\n", r, gesamt.elapsed() / 1000.0,
-               bench::speicherMb("VmRSS:"), double(mi.uordblks + mi.hblkhd) / 1048576.0,
-               int(QApplication::allWidgets().size()), objekte);
+        rss << bench::speicherMb("VmRSS:");
+        spitzen << bench::speicherMb("VmHWM:");
+        stalls << ping.groessteMs();
+        printf("%4d  %7.1f  %9.1f  %14.1f  %7d  %7d  %8.1f\n", r, gesamt.elapsed() / 1000.0, rss.last(),
+               double(mi.uordblks + mi.hblkhd) / 1048576.0, int(QApplication::allWidgets().size()), objekte,
+               stalls.last());
         fflush(stdout);
         meldungen.clear();
         if (qEnvironmentVariableIsSet("BV_OBJEKTE")) {
@@ -230,6 +243,16 @@ int main(int argc, char** argv) {
             vorher = jetzt;
         }
     }
+    bench::Ziele ziele;
+    const double bezug = rss.value(aufwaermen - 1);
+    double weiteste = bezug;
+    for (int i = aufwaermen; i < rss.size(); ++i)
+        if (qAbs(rss[i] - bezug) > qAbs(weiteste - bezug)) weiteste = rss[i];
+    if (rss.size() > aufwaermen)
+        ziele.rssNahe(QStringLiteral("loops after the warm-up (farthest)"), weiteste, bezug, 10);
+    ziele.rss(QStringLiteral("peak of the session"), *std::max_element(spitzen.cbegin(), spitzen.cend()));
+    ziele.stall(QStringLiteral("largest in a loop"), *std::max_element(stalls.cbegin(), stalls.cend()));
+    ziele.schluss();
     if (!dialoge.unhandled().isEmpty())
         printf("windows closed unhandled: %s\n", qPrintable(dialoge.unhandled().mid(0, 30).join(u' ')));
     w->FormClose();

@@ -13,6 +13,7 @@
 #include "BenchListe.h"
 #include "PingFaden.h"
 #include "core/AdressDatei.h"
+#include "core/Anwendung.h"
 #include "core/CoreFixture.h"
 #include "platform/db/Sql.h"
 #include "platform/db/internal/Sqlite.h"
@@ -189,7 +190,7 @@ void bericht(const char* was, int seitenLauf, double lauf, int seitenDirekt, dou
 }
 
 // The list over a large file: the whole PDF against QPdfWriter, every row checked, then the preview.
-void grosseListe(CoreFixture& f, int n) {
+void grosseListe(CoreFixture& f, int n, bench::Ziele& ziele) {
     const QString datei = QStringLiteral("Grossliste");
     CreateAdressDatei(datei);
     db::Database& a = *db::Database::byAlias(QStringLiteral("ADRESSE"));
@@ -295,20 +296,20 @@ void grosseListe(CoreFixture& f, int n) {
         v.ersteSeiteMs / 1000, qPrintable(v.seiten), v.alleSeitenMs / 1000, v.zuMs / 1000);
     std::printf("  preview memory: VmRSS %.1f MB before, peak %.1f MB, %.1f MB after closing\n", vorher,
                 spitzeVorschau, nachher);
-    std::printf("ratio large list print: %.2f\n", g.ms / zDirekt);
-    std::printf("stall large list print: %.1f ms\n", stallDruck);
-    std::printf("memory large list print: %.1f MB\n", spitzeDruck);
+    ziele.ratio(QStringLiteral("large list print"), g.ms / zDirekt);
+    ziele.stall(QStringLiteral("large list print"), stallDruck);
+    ziele.rss(QStringLiteral("large list print"), spitzeDruck);
     std::printf("first page large list preview: %.1f ms\n", v.ersteSeiteMs);
-    std::printf("stall large list preview: %.1f ms\n", stallVorschau);
-    std::printf("memory large list preview: %.1f MB\n", spitzeVorschau);
-    std::printf("memory large list preview after close: %.1f MB\n", nachher);
+    ziele.stall(QStringLiteral("large list preview"), stallVorschau);
+    ziele.rss(QStringLiteral("large list preview"), spitzeVorschau);
+    ziele.rssNahe(QStringLiteral("large list preview after close"), nachher, vorher, 5);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Anwendung app(argc, argv); // as the program: its allocator set-up included
     const int gross = argc > 1 ? atoi(argv[1]) : 1000000;
     CoreFixture f;
     f.openAll();
@@ -365,9 +366,10 @@ int main(int argc, char** argv) {
     cpuBericht("list print run", cListe);
     cpuBericht("list QPdfWriter", cDirekt);
     bericht("labels, 3x8 sheet, four lines", sEtiketten, lEtiketten, dEtiketten, zEtiketten);
-    std::printf("ratio list: %.2f\n", (lListe / sListe) / (zListe / dListe));
-    std::printf("ratio labels: %.2f\n", (lEtiketten / sEtiketten) / (zEtiketten / dEtiketten));
-    fflush(stdout);
-    if (gross > 0) grosseListe(f, gross);
+    bench::Ziele ziele;
+    ziele.ratio(QStringLiteral("list"), (lListe / sListe) / (zListe / dListe));
+    ziele.ratio(QStringLiteral("labels"), (lEtiketten / sEtiketten) / (zEtiketten / dEtiketten));
+    if (gross > 0) grosseListe(f, gross, ziele);
+    ziele.schluss();
     return 0;
 }

@@ -29,6 +29,15 @@ void TSeite01::buildBefehle() {
     QHash<QString, const Menue*> menues;
     for (const Menue& m : kMenues)
         menues.insert(QLatin1String(m.name), &m);
+    // The window's panels for rows of buttons, found in one walk over its widgets (a search by name
+    // for each row would walk them all again and again).
+    QHash<QString, QWidget*> panels;
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (const Menue* m = name.isEmpty() ? nullptr : menues.value(name);
+            m && m->leiste && !panels.contains(name))
+            panels.insert(name, w);
+    }
 
     QMenuBar* mb = menuBar();
     mb->setObjectName(QStringLiteral("MainMenu1"));
@@ -76,7 +85,7 @@ void TSeite01::buildBefehle() {
                 platz(name.mid(1));
             } else if (const Menue* leiste = menues.value(name); leiste && leiste->leiste) {
                 // Buttons in the window's panel of that name; without one, the window holds them.
-                auto* panel = findChild<QWidget*>(name);
+                QWidget* panel = panels.value(name);
                 for (const QString& b :
                      QString::fromLatin1(leiste->eintraege).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                     const Befehl* z = zeilen.value(b);

@@ -8,12 +8,14 @@
 #include "core/AdressDatei.h"
 #include "core/Zugriff.h"
 #include "platform/db/HoldReadings.h"
+#include "platform/db/Query.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/FindPanel.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QColorDialog>
 #include <QDateEdit>
@@ -25,6 +27,7 @@
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -370,6 +373,99 @@ private slots:
         QCOMPARE(AnzahlAdressen, 5006);
         QCOMPARE(DM1->tblAdresse1.fieldByName("Lfdnr").asLargeInt(), letzte);
         QVERIFY(DM1->tblAdresse1.eof());
+    }
+
+    // Header clicks in quick succession on a long list: each click goes on without waiting for the
+    // keys, the newest wins, the older readings stop without listing a key, and the address shown stays.
+    void sortierungenRaschNacheinander() {
+        ListeFixture f(true);
+        f.d5().exec(R"(WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 5000)
+                       INSERT INTO "Kunden-Nord" (Name, Ort, Plz) SELECT 'Name ' || (i * 7919 % 5000),
+                       'Ort ' || (i % 97), printf('%05d', i * 31 % 99991) FROM z)");
+        struct Schwelle {
+            qint64 vorher = db::DataSet::backgroundKeyThreshold();
+            Schwelle() { db::DataSet::setBackgroundKeyThreshold(0); } // every list is read by a worker
+            ~Schwelle() { db::DataSet::setBackgroundKeyThreshold(vorher); }
+        } schwelle;
+        f.w->Button1Click();
+        QTRY_VERIFY(f.q().keysComplete());
+        f.q().setRecNo(2500);
+        const qint64 key = f.q().currentKey();
+        QAbstractItemModelTester pruefer(f.w->DBGrid1->model(),
+                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy geladen(&f.q(), &db::DataSet::keysLoaded);
+        const db::DataSet::WorkerReadings vorher = db::DataSet::workerReadings();
+        {
+            // The readers hand their first keys and then wait, as on a file of a million addresses.
+            db::keys::HoldReadings halt(true);
+            bool freigegeben = false;
+            // Only a click that waits for every key (the fault) meets this: the test then ends.
+            QObject wache;
+            QTimer::singleShot(30000, &wache, [&] {
+                freigegeben = true;
+                halt.release();
+            });
+            f.sortiereSpalte("Ort");
+            QTest::qWait(30);
+            f.sortiereSpalte("Plz");
+            QTest::qWait(30);
+            f.sortiereSpalte("Name", Qt::DescendingOrder);
+            QVERIFY(!freigegeben);
+            QVERIFY(!f.q().keysComplete());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(f.q().keysComplete(), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(db::DataSet::workerReadings().running, 0, 30000);
+        QVERIFY(db::DataSet::workerReadings().interrupted - vorher.interrupted >= 2);
+        QCOMPARE(geladen.count(), 1);
+        QCOMPARE(f.q().currentKey(), key);
+        QCOMPARE(AnzahlAdressen, 5006);
+        std::vector<qint64> erwartet;
+        db::Query pruef;
+        pruef.setDatabaseName("ADRESSE");
+        pruef.setSql(R"(SELECT Lfdnr FROM "Kunden-Nord" ORDER BY "Name" DESC, rowid)");
+        pruef.open();
+        for (pruef.first(); !pruef.eof(); pruef.next())
+            erwartet.push_back(pruef.fieldByName("Lfdnr").asLargeInt());
+        QVERIFY(f.q().keySnapshot() == erwartet);
+    }
+
+    // The program ends while a sort of a long list is still being read: the end does not wait for
+    // the reading, and the reading stops at once, as nobody waits for it any more.
+    void endeWaehrendDesLesens() {
+        ListeFixture f(true);
+        f.d5().exec(R"(WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 5000)
+                       INSERT INTO "Kunden-Nord" (Name, Ort) SELECT 'Name ' || i, 'Ort ' || (i % 97) FROM z)");
+        struct Schwelle {
+            qint64 vorher = db::DataSet::backgroundKeyThreshold();
+            Schwelle() { db::DataSet::setBackgroundKeyThreshold(0); }
+            ~Schwelle() { db::DataSet::setBackgroundKeyThreshold(vorher); }
+        } schwelle;
+        f.w->Button1Click();
+        QTRY_VERIFY(f.q().keysComplete());
+        const db::DataSet::WorkerReadings vorher = db::DataSet::workerReadings();
+        db::keys::HoldReadings halt(true);
+        bool freigegeben = false;
+        // Only an end that waits for the keys (the fault) meets this: the test then ends.
+        QObject wache;
+        QTimer::singleShot(30000, &wache, [&] {
+            freigegeben = true;
+            halt.release();
+        });
+        {
+            QAbstractItemModelTester pruefer(f.w->DBGrid1->model(),
+                                             QAbstractItemModelTester::FailureReportingMode::QtTest);
+            f.sortiereSpalte("Ort");
+        }
+        QVERIFY(!f.q().keysComplete());
+        QVERIFY(db::DataSet::workerReadings().running >= 1);
+        // The shutdown as "Ende" runs it, the window then gone.
+        f.w->FormClose();
+        f.w.reset();
+        Seite01 = nullptr;
+        QVERIFY(!freigegeben);
+        // Still held: only the stop of the end lets the reading go.
+        QTRY_COMPARE_WITH_TIMEOUT(db::DataSet::workerReadings().running, 0, 30000);
+        QVERIFY(db::DataSet::workerReadings().interrupted > vorher.interrupted);
     }
 
     // Opening another file while a find on the list is still being read: the new file shows whole,

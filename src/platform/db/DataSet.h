@@ -173,6 +173,9 @@ public:
     std::unique_ptr<DataSet> rowsWithKeysOnWorker(const std::vector<qint64>& keys);
     // The current record's key; on a list still arriving, the record findKey asked for.
     qint64 currentKey() const;
+    // True while a list still arriving has no current record yet (neither its first key nor a record
+    // asked for is there): reading the record now would wait for the keys.
+    bool recordPending() const;
     QString baseTable() const { return m_base; }
 
     // Value of field i of the row at 0-based position pos (for grids); does not move the cursor.

@@ -123,8 +123,14 @@ int DataSet::moveBy(int distance) {
 bool DataSet::isEmpty() {
     if (!active()) return true;
     ensureFresh();
+    // The record asked for of a list still arriving is listed: no need to wait for a key.
+    if (m_pos < 0 && streaming() && m_reading.wantKey >= 0) return false;
     needKeys(1);
     return count() == 0;
+}
+
+bool DataSet::recordPending() const {
+    return active() && m_pos < 0 && streaming() && m_reading.wantKey < 0;
 }
 
 int DataSet::recordCount() {

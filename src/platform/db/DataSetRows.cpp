@@ -139,6 +139,9 @@ const DataSet::Row* DataSet::rowFor(qint64 key, qint64 posHint) {
 
 const DataSet::Row* DataSet::currentRow() {
     ensureFresh();
+    // A list still arriving that was asked to stand on a record (findKey, last) has that record before
+    // its position is known: it is read by its key, without waiting for the rest of the keys.
+    if (m_pos < 0 && streaming() && m_reading.wantKey >= 0) return rowFor(m_reading.wantKey, -1);
     settlePosition();
     return rowFor(m_key, m_pos);
 }

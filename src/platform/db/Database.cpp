@@ -2,6 +2,7 @@
 #include "DataSet.h"
 #include "Session.h"
 #include "internal/Crypto.h"
+#include "internal/OffThread.h"
 #include "internal/SqlText.h"
 #include "internal/Sqlite.h"
 #include "internal/StallWatch.h"
@@ -209,7 +210,13 @@ void Database::commit() {
         return;
     }
     try {
-        exec(QStringLiteral("COMMIT"));
+        // A connection of one piece of work (no alias another window could find it by, no cursor on
+        // it) writes its commit beside the window's thread: waiting for the disk then holds nothing
+        // but the user's input, and nothing else can use the connection meanwhile.
+        if (m_alias.isEmpty() && m_cursors.isEmpty())
+            offthread::run([this] { exec(QStringLiteral("COMMIT")); });
+        else
+            exec(QStringLiteral("COMMIT"));
     } catch (...) {
         // A commit that fails (another workstation still reading when the file is to be written) leaves
         // the engine's transaction open: undone here, or the connection would keep its lock and its

@@ -38,6 +38,9 @@ void Table::setMasterSource(DataSet* master, const QString& masterField, const Q
 
 QVariant Table::masterValue() const {
     QVariant v;
+    // A master list still arriving without its record lists no rows here until the record is there
+    // (its currentChanged brings it): the detail never holds the window for the master's keys.
+    if (m_master && m_master->recordPending()) return v;
     if (m_master && m_master->active() && !m_master->isEmpty())
         if (Field* f = m_master->findField(m_masterField)) v = f->value();
     if (v.typeId() == QMetaType::Bool) v = qint64(v.toBool());

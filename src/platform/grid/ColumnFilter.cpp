@@ -191,6 +191,11 @@ ColumnFilterBar::ColumnFilterBar(GridView* view, DataSetModel* model, QWidget* p
 }
 
 void ColumnFilterBar::rebuild() {
+    // A hidden bar (most grids) builds no drop-downs: an editable one per column costs its widgets at
+    // every reset of the model.
+    m_stale = true;
+    if (isHidden()) return;
+    m_stale = false;
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const QString field = m_model->column(c).fieldName;
         if (!field.isEmpty()) box(field);
@@ -358,6 +363,11 @@ void ColumnFilterBar::showFilters(const QList<ColumnFilter>& filters) {
         b->setFont(font);
     }
     --m_showing;
+}
+
+void ColumnFilterBar::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (m_stale) rebuild();
 }
 
 void ColumnFilterBar::resizeEvent(QResizeEvent* e) {

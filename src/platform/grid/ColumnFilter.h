@@ -57,6 +57,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -70,6 +71,7 @@ private:
     DataSetModel* m_model;
     QList<QPointer<QComboBox>> m_boxes; // by model column
     int m_showing = 0;
+    bool m_stale = true; // the drop-downs are made for the columns when the bar shows
 };
 
 } // namespace grid

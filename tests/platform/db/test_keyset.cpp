@@ -775,6 +775,54 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(keys::counts().running, 0, 30000);
     }
 
+    // A record asked for on a list still arriving (a restored sort that keeps the address) is read by
+    // its key at once: its fields, isEmpty and a detail table answer without waiting for the other
+    // keys; once they are all there the list stands on it at its place.
+    void datensatzWaehrendDieSchluesselKommen() {
+        fuelle(20000);
+        d->createTable("Besuche", {{"Lfdnr", FieldType::AutoInc},
+                                   {"Name", FieldType::String, 20},
+                                   {"Notiz", FieldType::String, 20}});
+        d->exec("INSERT INTO Besuche (Name, Notiz) VALUES ('N012345', 'dieser'), ('N000001', 'anderer')");
+        const qint64 schwelle = DataSet::backgroundKeyThreshold();
+        DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        keys::HoldReadings halt(true);
+        bool gewartet = false;
+        // Only a call that waits for every key (the fault) meets this: the test then goes on.
+        QObject wache;
+        QTimer::singleShot(30000, &wache, [&] {
+            gewartet = true;
+            halt.release();
+        });
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName("Nummer");
+        t.open();
+        Table besuche;
+        besuche.setDatabaseName("TESTDB");
+        besuche.setTableName("Besuche");
+        besuche.setMasterSource(&t, "Name", "Name");
+        besuche.open();
+        QVERIFY(!t.keysComplete());
+        // "N012345" is row 12346; by Nummer (12345 * 7919 % 20000 = 55) it is the 56th.
+        QVERIFY(t.findKey(12346));
+        QVERIFY(!t.isEmpty());
+        QCOMPARE(t.fieldByName("Name").asString(), QString("N012345"));
+        QCOMPARE(t.currentKey(), qint64(12346));
+        QCOMPARE(besuche.recordCount(), 1);
+        QCOMPARE(besuche.fieldByName("Notiz").asString(), QString("dieser"));
+        QVERIFY(!gewartet);
+        QVERIFY(!t.keysComplete());
+        halt.release();
+        QTRY_VERIFY_WITH_TIMEOUT(t.keysComplete(), 30000);
+        QCOMPARE(t.currentKey(), qint64(12346));
+        QCOMPARE(t.recNo(), 56);
+        QCOMPARE(t.recordCount(), 20000);
+        QCOMPARE(besuche.fieldByName("Notiz").asString(), QString("dieser"));
+    }
+
     // Looking up a key in a list not in key order posts nothing; the keys' sorted index is built for
     // many lookups within one action (a loop), not for lookups spread over the user's actions.
     void schluesselSuchenOhneNebenwirkung() {
