@@ -1,6 +1,7 @@
 #include "addresses/AdressenLoeschen.h"
 #include "core/AdressDatei.h"
 
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RowStream.h"
@@ -74,6 +75,10 @@ QString pruefeNebentabellen(db::Database& d, const QString& datei) {
 void verlangeNebentabellen(db::Database& d, const QString& datei) {
     const QString fehlt = pruefeNebentabellen(d, datei);
     if (!fehlt.isEmpty()) throw db::Error(fehlendeTabelleText(fehlt));
+    // A column named rowid would take the place of the key: other rows would go than the listed ones.
+    for (const db::FieldDef& f : d.fieldDefs(datei))
+        if (f.name.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)
+            throw db::DataSet::keyHiddenError(datei, f.name);
 }
 
 QList<QPair<QString, QString>> betroffen(const QString& datei) {

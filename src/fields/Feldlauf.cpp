@@ -37,6 +37,7 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
     if (!d || !d->isOpen())
         throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(quelle.databaseName()));
     const QString tabelle = quelle.baseTable();
+    if (const QString c = quelle.keyHiddenBy(); !c.isEmpty()) throw db::DataSet::keyHiddenError(tabelle, c);
     // A text column of a plain table is written by statements, a batch's equal values at once; other
     // columns go through the cursor, which converts the text to their type.
     db::FieldDef def;

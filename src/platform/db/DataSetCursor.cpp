@@ -210,8 +210,23 @@ void DataSet::cancel() {
     emit currentChanged();
 }
 
+QString DataSet::keyHiddenBy() const {
+    if (m_base.isEmpty()) return QString();
+    return m_columnNames.value(QStringLiteral("rowid"));
+}
+
+Error DataSet::keyHiddenError(const QString& table, const QString& column) {
+    return Error(
+        QStringLiteral("Die Datensätze in '%1' können nicht geändert werden: Die Spalte '%2' verdeckt "
+                       "den Schlüssel, an dem jeder Datensatz gefunden wird. Es wurde nichts "
+                       "gespeichert.\n\nGeben Sie der Spalte einen anderen Namen.")
+            .arg(table, column));
+}
+
 void DataSet::post() {
     if (m_state != State::Edit && m_state != State::Insert) return;
+    // The edit stays pending, as for a row that is gone.
+    if (const QString c = keyHiddenBy(); !c.isEmpty()) throw keyHiddenError(m_base, c);
     Database* d = m_db.data();
     QStringList cols, changed;
     QVariantList vals;
@@ -307,6 +322,7 @@ void DataSet::del() {
     needAllKeys();
     if (count() == 0 || m_key < 0)
         throw Error(QStringLiteral("Operation bei leerer Datenmenge nicht möglich"));
+    if (const QString c = keyHiddenBy(); !c.isEmpty()) throw keyHiddenError(m_base, c);
     materialize();
     needAllKeys();
     Database* d = m_db.data();
