@@ -291,11 +291,12 @@ int32_t Suchlauf::index(qint64 lfdnr) const {
     return int32_t(it - m_schluessel.begin());
 }
 
-bool Suchlauf::weiter() {
+bool Suchlauf::weiter(const std::function<void(qint64)>& schritt) {
     const qint64 n = gesamtAnzahl();
     while (m_pos < n) {
         ++m_pos;
         if (m_pos >= n) break;
+        if (schritt && m_pos % kSchrittAlle == 0) schritt(m_pos);
         const auto i = int32_t(m_pos - 1);
         if (m_geloescht[size_t(i)] || m_naechster[size_t(i)] == kOhneBlock) continue;
         for (int32_t j = kopf(m_hash[size_t(i)]); j >= 0; j = m_naechster[size_t(j)])

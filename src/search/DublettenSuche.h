@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -69,8 +70,10 @@ public:
 
     // One pass: steps on to the next address whose block holds another existing address with its
     // values. Deleted addresses and those whose last ticked value is empty are passed over. True: the
-    // position stands on that address; false: the end was reached.
-    bool weiter();
+    // position stands on that address; false: the end was reached. A long pass hands its position to
+    // `schritt` now and then (every kSchrittAlle addresses), so that a window can show it.
+    static constexpr qint64 kSchrittAlle = 4096;
+    bool weiter(const std::function<void(qint64 satzNummer)>& schritt = {});
     // The existing addresses with the values the last pass met its group with (the address at the
     // position included while it keeps them), in key order; empty when the last pass found none.
     std::vector<qint64> gruppe() const;
