@@ -255,11 +255,20 @@ void DataSet::post() {
             st.bind(i + 1, vals[i]);
         st.step();
         m_rows.drop(m_editKey);
-        if (sqlite3_changes(d->handle()) == 0)
-            // The edit stays pending: its owner decides (an edit guard cancels it).
+        if (sqlite3_changes(d->handle()) == 0) {
+            // The edit stays pending: its owner decides (an edit guard cancels it). Only a row that is
+            // really gone was deleted elsewhere; one that is still there refused the change (a trigger).
+            Stmt da(d->handle(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = %2")
+                                     .arg(sql::quote(m_base), QString::number(m_editKey)));
+            if (da.step())
+                throw Error(QStringLiteral("Der Datensatz in '%1' konnte nicht geändert werden: Die "
+                                           "Datenbank hat die Änderung abgewiesen. Die Änderung wurde nicht "
+                                           "gespeichert.")
+                                .arg(m_base));
             throw Error(QStringLiteral("Der Datensatz in '%1' wurde inzwischen an einem anderen Arbeitsplatz "
                                        "gelöscht. Die Änderung wurde nicht gespeichert.")
                             .arg(m_base));
+        }
         const qint64 key = m_editKey;
         m_buffer.clear();
         m_modified.clear();
