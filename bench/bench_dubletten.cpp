@@ -337,6 +337,7 @@ int main(int argc, char** argv) {
         Scan klein;
         klein.ms = 1e18;
         double stall = 0, spitze = 0;
+        double kleinRoh = 1e18; // the engine's own growth, to tell the scan's share from the reading's
         for (int i = 0; i < 3; ++i) {
             const Scan s = scan(pfad, QStringLiteral("Kunden"), f, ping);
             if (i == 0 || s.ms < best.ms) best = s;
@@ -346,12 +347,15 @@ int main(int argc, char** argv) {
             if (r.first < bestRoh.first) bestRoh = r;
             const Scan k = scan(pfad, QStringLiteral("Klein"), f, ping);
             if (k.ms < klein.ms) klein = k;
+            kleinRoh = std::min(kleinRoh, roh.gruppen(QStringLiteral("Klein"), f.spalten).first);
         }
         const QString name = QString::fromUtf8(f.name);
         printf("%-10s scan %8.1f ms   sqlite3 GROUP BY %8.1f ms   groups %lld / %lld   memory %.2f MB (heap "
                "%.2f MB)   10,000: %.1f ms (x%.1f)   stall %.1f ms   VmHWM %.1f MB\n",
                f.name, best.ms, bestRoh.first, best.gruppen, bestRoh.second, best.speicher / 1048576.0,
                best.heapZuwachs / 1048576.0, klein.ms, best.ms / klein.ms, stall, spitze);
+        printf("%-10s sqlite3 GROUP BY over 10,000: %.1f ms (x%.1f)\n", f.name, kleinRoh,
+               bestRoh.first / kleinRoh);
         ziele.ratio(name, best.ms / bestRoh.first);
         ziele.figur("growth", name, best.ms / klein.ms, wachstumZiel);
         ziele.figur("memory", name, std::max(best.speicher, best.heapZuwachs) / 1048576.0, 16.0 * n / 100000,
