@@ -86,8 +86,8 @@ private slots:
         QCOMPARE(k.protokoll.total, 500);
         // Progress; every listed address gone, the list is empty without reading it again: the file is
         // shown anew under the view options; the commands switched and the focus back on the list.
-        QCOMPARE(k.aufrufe, (QStringList{"Adressen werden gelöscht ...", "neu 2", "menuesFreigeben",
-                                         "fokusAufListe"}));
+        QCOMPARE(k.aufrufe,
+                 (QStringList{"Adressen werden gelöscht ...", "neu 2", "menuesFreigeben", "fokusAufListe"}));
     }
 };
 
