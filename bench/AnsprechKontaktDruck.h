@@ -3,6 +3,7 @@
 // against plain sqlite3 joining each contact with its address and reading the same values. Every contact
 // looks its address up by its link number, which differs from the address's own number.
 #include "BenchRoh.h"
+#include "PingFaden.h"
 #include "core/AdressDatei.h"
 #include "core/Datenbanken.h"
 #include "core/Fensterregister.h"
@@ -65,8 +66,10 @@ inline const QStringList& kontaktDruckFelder() {
     return l;
 }
 
-// Fills `datei` with `adressen` addresses and `n` contacts of 2024; prints both times and the ratio.
-inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen) {
+// Fills `datei` with `adressen` addresses and `n` contacts of 2024; prints both times and the ratio,
+// the stall and the peak memory of the print with their targets.
+inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen, PingFaden& ping,
+                         Ziele& ziele) {
     db::Database& adr = w.datenbanken().TdbDatabase5;
     db::Database& neben = w.datenbanken().TdbDatabase4;
     CreateAdressDatei(datei);
@@ -101,7 +104,7 @@ inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen)
     for (const QString& f : kontaktDruckFelder())
         jobs.script().usedFields.insert(f);
     ui::testing::DialogScript dialoge;
-    double druck = -1;
+    double druck = -1, stall = 0, spitze = 0;
     long druckFehler = 0;
     dialoge.on(QStringLiteral("DokuDruckvorlage1"), [](QDialog* c) {
         c->findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(0);
@@ -114,12 +117,17 @@ inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen)
     });
     dialoge.on(QStringLiteral("ZeigAllKdKontakt1"), [&](QDialog* d) {
         QApplication::processEvents();
+        spitzeZuruecksetzen();
+        ping.reset();
         const long fehler = seitenFehler();
         QElapsedTimer t;
         t.start();
         kontaktDruckKlick(d);
         druck = t.nsecsElapsed() / 1e6;
         druckFehler = seitenFehler() - fehler;
+        QApplication::processEvents();
+        stall = ping.groessteMs();
+        spitze = speicherMb("VmHWM:");
     });
     DatumVon = QDate(2024, 1, 1);
     DatumBis = QDate(2024, 12, 31);
@@ -151,10 +159,13 @@ inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen)
     const long rohFehler = seitenFehler() - fehler;
     if (gelesen != n) qFatal("the join read %d of %d contacts", gelesen, n);
 
-    printf("contact log print of %d contacts: window %8.1f ms   sqlite3 %8.1f ms\n", n, druck, roh_ms);
+    printf("contact log print of %d contacts: window %8.1f ms   sqlite3 %8.1f ms   stall %6.1f ms   VmHWM "
+           "%6.1f MB\n",
+           n, druck, roh_ms, stall, spitze);
     printf("page faults: window %ld   sqlite3 %ld\n", druckFehler, rohFehler);
-    printf("ratio contact-print: %.2f\n", druck / roh_ms);
-    fflush(stdout);
+    ziele.ratio(QStringLiteral("contact-print"), druck / roh_ms);
+    ziele.stall(QStringLiteral("contact-print"), stall);
+    ziele.rss(QStringLiteral("contact-print"), spitze);
 }
 
 } // namespace bench

@@ -1,9 +1,13 @@
 // "All listed addresses" commands on a large file: copy into another address file (with dependent
 // rows) and delete (with dependent rows), each through the main window's command with its progress
-// dialog, against the same work done by plain sqlite3 statements in one transaction on a twin file.
-//   bench_alle [addresses]   (default 100,000)
+// dialog, against the same work done by plain sqlite3 statements in one transaction on a twin file. The
+// delete runs twice: first on the list narrowed by the find bar to a tenth of the file, then on the rest;
+// its baseline deletes the same keys from the twin. Each figure with its target: ratio (<= 3), stall (the
+// longest the window could not react, PingFaden.h) and rss (peak memory of the action).
+//   bench_alle [addresses]   (default 100,000; the figures at 1,000,000)
 #include "BenchFenster.h"
 #include "BenchRoh.h"
+#include "PingFaden.h"
 #include "addresses/Adressbefehle.h"
 #include "basis/Installation.h"
 #include "core/AdressDatei.h"
@@ -41,7 +45,8 @@ void fuelle(TSeite01& w, const QString& datei, int n) {
     adr.exec(QStringLiteral(
                  "INSERT INTO %1 (Adr1Lfdnr, Firma1, Name, Vorname, Plz, Ort, Strasse, KdNr, Fon1, EMail1, "
                  "Erfasst, Geaendert, Eigene1, Marke) %2SELECT i, 'Firma ' || i, 'Name ' || (i % 997), "
-                 "'Eva', '5' || (i % 9999), 'Köln', 'Lindenstraße ' || (i % 200), 'K-' || i, "
+                 "'Eva', '5' || (i % 9999), CASE WHEN i % 10 = 3 THEN 'Köln' ELSE 'Bonn' END, "
+                 "'Lindenstraße ' || (i % 200), 'K-' || i, "
                  "'040 ' || i, 'info' || i || '@example.org', '2020-01-01', '2024-06-01', 'eigen', "
                  "i % 7 = 0 FROM z")
                  .arg(db::quoteName(datei), z));
@@ -84,6 +89,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ui::testing::MessageScript meldungen;
     auto w = bench::startFenster(tmp.path(), false);
+    bench::PingFaden ping;
+    bench::Ziele ziele;
 
     QElapsedTimer t;
     t.start();
@@ -95,6 +102,7 @@ int main(int argc, char** argv) {
     printf("addresses: %d (generated in %.1f s)\n", n, t.elapsed() / 1000.0);
     w->OpenAdressDatei(QStringLiteral("Kunden"));
     w->EnableMenues();
+    bench::warteAufListe(*w);
     if (DM1->tblQAdresse1.recordCount() != n) qFatal("the list did not open");
 
     registriereAdressbefehle(Befehlsregister::instanz());
@@ -104,17 +112,41 @@ int main(int argc, char** argv) {
                                               return 1;
                                           });
     bench::Roh roh(w->datenbanken().TdbDatabase5.location(), w->datenbanken().TdbDatabase4.location());
+    struct Messung {
+        double ms = 0, cpu = 0, stall = 0, spitze = 0;
+    };
+    // The command through the window, until its list is whole again.
     auto befehl = [&](const char* name) {
         QApplication::processEvents();
+        bench::spitzeZuruecksetzen();
+        ping.reset();
+        const double cpu = bench::cpuMs();
         QElapsedTimer m;
         m.start();
         w->befehle().fuehreAus(QLatin1String(name));
         QApplication::processEvents();
-        return m.nsecsElapsed() / 1e6;
+        Messung r;
+        r.ms = m.nsecsElapsed() / 1e6;
+        r.cpu = bench::cpuMs() - cpu;
+        // The list reads its keys again in the background: the window must stay answering meanwhile.
+        bench::warteAufListe(*w);
+        r.stall = ping.groessteMs();
+        r.spitze = bench::speicherMb("VmHWM:");
+        return r;
+    };
+    auto zeige = [&](const QString& name, const Messung& m, double rohMs) {
+        printf("%-44s command %8.1f ms (cpu %8.1f)   sqlite3 %8.1f ms (cpu %8.1f)   stall %6.1f ms   VmHWM "
+               "%6.1f "
+               "MB\n",
+               qPrintable(name), m.ms, m.cpu, rohMs, roh.letzteCpuMs, m.stall, m.spitze);
+        printf("cpu ratio %s: %.2f\n", qPrintable(name), m.cpu / qMax(0.01, roh.letzteCpuMs));
+        ziele.ratio(name, m.ms / rohMs);
+        ziele.stall(name, m.stall);
+        ziele.rss(name, m.spitze);
     };
 
     // Copy with dependent rows (no sales rows), the same fields as the command.
-    const double kopieren = befehl("allesichtbarenAdressen1");
+    const Messung kopieren = befehl("allesichtbarenAdressen1");
     const QString haupt = spalten("Erfasst, Geaendert, Firma1, Firma2, Branche, Abteilung, Anrede, Vorname, "
                                   "Name, BAnrede, Land, BLand, Plz, "
                                   "Ort, Strasse, Postfach, PlzP, SuchwertA, SuchwertB, Gruppe, Fon1, Fon2, "
@@ -171,30 +203,63 @@ int main(int argc, char** argv) {
     const qint64 kopiertRoh =
         w->datenbanken().TdbDatabase5.scalar("SELECT count(*) FROM Archiv2").toLongLong();
     if (kopiert != n || kopiertRoh != n) qFatal("copy: %lld / %lld of %d", kopiert, kopiertRoh, n);
-    printf("copy all listed with dependent rows:   command %8.1f ms   sqlite3 %8.1f ms\n", kopieren,
-           kopierenRoh);
+    zeige(QStringLiteral("copy all listed with dependent rows"), kopieren, kopierenRoh);
 
-    // Delete with dependent rows.
+    // Delete with dependent rows: the keys the list shows go from the twin in one transaction; the keys
+    // are put into a table of their own before the clock starts.
+    auto loeschenRoh = [&](const std::vector<qint64>& keys) {
+        QStringList werte;
+        for (qint64 k : keys)
+            werte << QString::number(k);
+        roh.lauf({QStringLiteral("CREATE TEMP TABLE schluessel (k INTEGER PRIMARY KEY)"),
+                  QStringLiteral("INSERT INTO schluessel SELECT value FROM json_each('[%1]')")
+                      .arg(werte.join(QLatin1Char(',')))});
+        QStringList sql{QStringLiteral("BEGIN IMMEDIATE")};
+        for (const char* s : {"Nn", "do", "ko", "as", "zu", "uz"})
+            sql << QStringLiteral("DELETE FROM neben.Zwilling%1 WHERE Adr1Lfdnr IN (SELECT Adr1Lfdnr FROM "
+                                  "Zwilling WHERE Lfdnr IN (SELECT k FROM schluessel))")
+                       .arg(QLatin1String(s));
+        sql << QStringLiteral("DELETE FROM Zwilling WHERE Lfdnr IN (SELECT k FROM schluessel)")
+            << QStringLiteral("COMMIT");
+        const double ms = roh.lauf(sql);
+        const double cpu = roh.letzteCpuMs;
+        roh.lauf({QStringLiteral("DROP TABLE schluessel")});
+        roh.letzteCpuMs = cpu;
+        return ms;
+    };
+    auto rest = [&](const char* datei) {
+        return w->datenbanken()
+            .TdbDatabase5.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(datei))
+            .toLongLong();
+    };
+
+    // The find bar narrows the list to the addresses in Köln, a tenth of the file.
+    w->DBGrid1->find(QStringLiteral("Köln"));
+    bench::warteAufListe(*w);
+    const std::vector<qint64> zehntel = w->DBGrid1->listedKeys();
+    if (qint64(zehntel.size()) != n / 10) qFatal("the find bar listed %zu of %d", zehntel.size(), n);
     meldungen.answer(ui::mrOk);
-    const double loeschen = befehl("allesichtbarenHauptadressenlschen1");
-    QStringList loeschSql{QStringLiteral("BEGIN IMMEDIATE")};
-    for (const char* s : {"Nn", "do", "ko", "as", "zu", "uz"})
-        loeschSql << QStringLiteral(
-                         "DELETE FROM neben.Zwilling%1 WHERE Adr1Lfdnr IN (SELECT Adr1Lfdnr FROM Zwilling)")
-                         .arg(QLatin1String(s));
-    // With a condition, as the listed keys give one: a bare DELETE lets SQLite drop the table's pages whole.
-    loeschSql << QStringLiteral("DELETE FROM Zwilling WHERE Lfdnr IN (SELECT Lfdnr FROM Zwilling)")
-              << QStringLiteral("COMMIT");
-    const double loeschenRoh = roh.lauf(loeschSql);
-    const qint64 rest = w->datenbanken().TdbDatabase5.scalar("SELECT count(*) FROM Kunden").toLongLong() +
-                        w->datenbanken().TdbDatabase4.scalar("SELECT count(*) FROM Kundenko").toLongLong();
-    if (rest != 0) qFatal("delete left %lld rows: %s", rest, qPrintable(meldungen.texts().join(" | ")));
-    printf("delete all listed with dependent rows: command %8.1f ms   sqlite3 %8.1f ms\n", loeschen,
-           loeschenRoh);
+    const Messung loeschenZehntel = befehl("allesichtbarenHauptadressenlschen1");
+    const double loeschenZehntelRoh = loeschenRoh(zehntel);
+    if (rest("Kunden") != n - n / 10 || rest("Zwilling") != n - n / 10)
+        qFatal("delete a tenth left %lld / %lld: %s", rest("Kunden"), rest("Zwilling"),
+               qPrintable(meldungen.texts().join(" | ")));
+    zeige(QStringLiteral("delete listed tenth (find bar)"), loeschenZehntel, loeschenZehntelRoh);
 
-    printf("ratio delete: %.2f\n", loeschen / loeschenRoh);
-    printf("ratio copy: %.2f\n", kopieren / kopierenRoh);
-    fflush(stdout);
+    // The rest, the find bar emptied.
+    w->DBGrid1->find(QString());
+    bench::warteAufListe(*w);
+    const std::vector<qint64> uebrige = w->DBGrid1->listedKeys();
+    if (qint64(uebrige.size()) != n - n / 10) qFatal("the list showed %zu after the find", uebrige.size());
+    meldungen.answer(ui::mrOk);
+    const Messung loeschen = befehl("allesichtbarenHauptadressenlschen1");
+    const double loeschenAlleRoh = loeschenRoh(uebrige);
+    const qint64 uebrig = rest("Kunden") + rest("Zwilling") +
+                          w->datenbanken().TdbDatabase4.scalar("SELECT count(*) FROM Kundenko").toLongLong();
+    if (uebrig != 0) qFatal("delete left %lld rows: %s", uebrig, qPrintable(meldungen.texts().join(" | ")));
+    zeige(QStringLiteral("delete all listed with dependent rows"), loeschen, loeschenAlleRoh);
+
+    const int code = ziele.ende();
     w->FormClose();
-    return 0;
+    return code;
 }

@@ -5,9 +5,12 @@
 // against one plain UPDATE of the same two columns in one sqlite3 transaction on a twin table.
 // Contact print: the contact log's print into the recording job, against a plain sqlite3 join reading
 // the same values (AnsprechKontaktDruck.h).
+// Each figure with its target: ratio (<= 3), stall (the longest the window could not react, PingFaden.h)
+// and rss (peak memory of the action).
 #include "AnsprechKontaktDruck.h"
 #include "BenchFenster.h"
 #include "BenchRoh.h"
+#include "PingFaden.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
@@ -55,7 +58,8 @@ void fuelleAnsprech(TSeite01& w, const QString& datei, int n) {
 }
 
 // The serial-letter flag on every contact person of the file, through the main window's item.
-void flags(TSeite01& w, int n, ui::testing::MessageScript& meldungen) {
+void flags(TSeite01& w, int n, ui::testing::MessageScript& meldungen, bench::PingFaden& ping,
+           bench::Ziele& ziele) {
     QElapsedTimer t;
     t.start();
     fuelleAnsprech(w, QStringLiteral("Kunden"), n);
@@ -64,17 +68,21 @@ void flags(TSeite01& w, int n, ui::testing::MessageScript& meldungen) {
     w.OpenAdressDatei(QStringLiteral("Kunden"));
     w.EnableMenues();
 
-    double setzen = -1;
+    double setzen = -1, stall = 0, spitze = 0;
     ui::testing::DialogScript dialoge;
     dialoge.on(QStringLiteral("AnspSetzSBrief1"), [&](QDialog* d) {
         auto* dlg = static_cast<TAnspSetzSerie*>(d);
         dlg->cxCheckBox1->setChecked(true);
         QApplication::processEvents();
+        bench::spitzeZuruecksetzen();
+        ping.reset();
         QElapsedTimer m;
         m.start();
         dlg->BtnSp1->click();
         QApplication::processEvents();
         setzen = m.nsecsElapsed() / 1e6;
+        stall = ping.groessteMs();
+        spitze = bench::speicherMb("VmHWM:");
     });
     w.befehle().fuehreAus(QStringLiteral("SerienbrieffralleAnsprechpartnersetzen1"));
 
@@ -91,9 +99,11 @@ void flags(TSeite01& w, int n, ui::testing::MessageScript& meldungen) {
     if (setzen < 0 || rest != 0)
         qFatal("the flags left %lld rows unset: %s", rest, qPrintable(meldungen.texts().join(" | ")));
 
-    printf("set serial-letter flag: window %8.1f ms   sqlite3 %8.1f ms\n", setzen, setzenRoh);
-    printf("ratio flags: %.2f\n", setzen / setzenRoh);
-    fflush(stdout);
+    printf("set serial-letter flag: window %8.1f ms   sqlite3 %8.1f ms   stall %6.1f ms   VmHWM %6.1f MB\n",
+           setzen, setzenRoh, stall, spitze);
+    ziele.ratio(QStringLiteral("flags"), setzen / setzenRoh);
+    ziele.stall(QStringLiteral("flags"), stall);
+    ziele.rss(QStringLiteral("flags"), spitze);
 }
 
 } // namespace
@@ -104,11 +114,13 @@ int main(int argc, char** argv) {
     const int kontakte = argc > 2 ? atoi(argv[2]) : 20000;
     QApplication app(argc, argv);
     ui::testing::MessageScript meldungen;
+    bench::PingFaden ping;
+    bench::Ziele ziele;
     {
         QTemporaryDir tmp;
         auto w = bench::startFenster(tmp.path(), false);
         registriereRecords(Fensterregister::instanz());
-        flags(*w, n, meldungen);
+        flags(*w, n, meldungen, ping, ziele);
         w->FormClose();
     }
     {
@@ -116,9 +128,9 @@ int main(int argc, char** argv) {
         auto w = bench::startFenster(tmp.path(), false);
         meldungen.clear();
         registriereRecords(Fensterregister::instanz());
-        bench::kontaktDruck(*w, QStringLiteral("Kontaktlog"), kontakte, 5000);
+        bench::kontaktDruck(*w, QStringLiteral("Kontaktlog"), kontakte, 5000, ping, ziele);
         if (!meldungen.texts().isEmpty()) qFatal("messages: %s", qPrintable(meldungen.texts().join(" | ")));
         w->FormClose();
     }
-    return 0;
+    return ziele.ende();
 }

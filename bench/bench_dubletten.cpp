@@ -1,16 +1,22 @@
-// The duplicate scan from start to end through its logic (no window) on a generated file of realistic
-// German addresses, about 8 % of them in groups of two to four (some differing only in letter case) and 5 %
-// near misses that must not group, against GROUP BY on the same folded values HAVING COUNT(*) > 1 in plain
-// sqlite3 with bvfold registered. Per case: both times, the ratio, both counts of distinct groups, the scan's
-// memory, and the time of the same scan over 10,000 addresses.
-//   bench_dubletten [addresses]   (default 100,000)
+// The duplicate scan from start to end through its logic, as the scan window runs it (the file read on a
+// worker connection while the window thread waits painting, then pass after pass on the window thread), on
+// a generated file of realistic German addresses, about 8 % of them in groups of two to four (some
+// differing only in letter case) and 5 % near misses that must not group, against GROUP BY on the same
+// folded values HAVING COUNT(*) > 1 in plain sqlite3 with bvfold registered. Per case: both times, the
+// ratio (target <= 3), both counts of distinct groups, the scan's memory, the growth against the same scan
+// over 10,000 addresses (100 times the addresses at most 150 times the time), the longest the window thread
+// could not react (PingFaden.h) and the peak memory.
+//   bench_dubletten [addresses]   (default 100,000; the figures at 1,000,000)
+#include "BenchRoh.h"
+#include "PingFaden.h"
 #include "core/schema/Catalogue.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
 #include "platform/db/internal/Sqlite.h"
 #include "search/DublettenSuche.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -218,23 +224,47 @@ struct Scan {
     qint64 gruppen = 0;
     size_t speicher = 0;
     size_t heapZuwachs = 0;
+    double stall = 0;
+    double spitze = 0;
 };
 
-Scan scan(db::Database& d, const QString& datei, const Fall& f) {
+// The scan as the window runs it: read on a connection of its own in a worker, then pass after pass.
+Scan scan(const QString& pfad, const QString& datei, const Fall& f, bench::PingFaden& ping) {
     dubletten::Auswahl a{};
     for (int i = 0; i < dubletten::kFelder; ++i)
         a[size_t(i)] = f.felder.contains(u(dubletten::felder()[size_t(i)].text));
     Scan r;
     malloc_trim(0);
     const size_t vorher = heap();
+    QApplication::processEvents();
+    bench::spitzeZuruecksetzen();
+    ping.reset();
     QElapsedTimer t;
     t.start();
     dubletten::Suchlauf s(a);
-    if (!s.lese(d, datei, {})) qFatal("cancelled");
+    const db::WalkResult gelesen = db::onWorker(nullptr, [&](db::Progress* p) {
+        db::Database d;
+        d.setLocation(pfad);
+        d.open(true);
+        db::WalkResult w;
+        w.cancelled = !s.lese(d, datei, {}, p);
+        return w;
+    });
+    if (gelesen.cancelled) qFatal("cancelled");
     std::unordered_set<qint64> gesehen;
-    while (s.weiter())
+    QElapsedTimer takt;
+    takt.start();
+    while (s.weiter()) {
         gesehen.insert(s.gruppenKennung());
+        // Passes back to back, as fast as no user clicks; the window answers between them now and then.
+        if (takt.elapsed() >= 20) {
+            QApplication::processEvents();
+            takt.restart();
+        }
+    }
     r.ms = t.nsecsElapsed() / 1e6;
+    r.stall = ping.groessteMs();
+    r.spitze = bench::speicherMb("VmHWM:");
     r.gruppen = qint64(gesehen.size());
     r.speicher = s.speicher();
     const size_t nachher = heap();
@@ -273,7 +303,8 @@ struct Roh {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int n = argc > 1 ? atoi(argv[1]) : 100000;
     QTemporaryDir tmp;
     const QString pfad = tmp.filePath(QStringLiteral("BVNDaten5.tdbd"));
@@ -292,30 +323,45 @@ int main(int argc, char** argv) {
                            {"Vorname", {"Vorname"}, {"Vorname"}},
                            {"Firma1+Plz", {"Firma 1", "Plz"}, {"Firma1", "Plz"}}};
     Roh roh(pfad);
+    bench::PingFaden ping;
+    bench::Ziele ziele;
     bool gut = true;
+    // 100 times the addresses cost at most 150 times the time.
+    const double wachstumZiel = 1.5 * n / 10000.0;
     for (const Fall& f : faelle) {
         // Warm both once; then the best of three.
-        scan(d, QStringLiteral("Kunden"), f);
+        scan(pfad, QStringLiteral("Kunden"), f, ping);
         roh.gruppen(QStringLiteral("Kunden"), f.spalten);
         Scan best;
         std::pair<double, qint64> bestRoh{1e18, 0};
         Scan klein;
         klein.ms = 1e18;
+        double stall = 0, spitze = 0;
+        double kleinRoh = 1e18; // the engine's own growth, to tell the scan's share from the reading's
         for (int i = 0; i < 3; ++i) {
-            const Scan s = scan(d, QStringLiteral("Kunden"), f);
+            const Scan s = scan(pfad, QStringLiteral("Kunden"), f, ping);
             if (i == 0 || s.ms < best.ms) best = s;
+            stall = std::max(stall, s.stall);
+            spitze = std::max(spitze, s.spitze);
             const auto r = roh.gruppen(QStringLiteral("Kunden"), f.spalten);
             if (r.first < bestRoh.first) bestRoh = r;
-            const Scan k = scan(d, QStringLiteral("Klein"), f);
+            const Scan k = scan(pfad, QStringLiteral("Klein"), f, ping);
             if (k.ms < klein.ms) klein = k;
+            kleinRoh = std::min(kleinRoh, roh.gruppen(QStringLiteral("Klein"), f.spalten).first);
         }
-        const double ratio = best.ms / bestRoh.first;
+        const QString name = QString::fromUtf8(f.name);
         printf("%-10s scan %8.1f ms   sqlite3 GROUP BY %8.1f ms   groups %lld / %lld   memory %.2f MB (heap "
-               "%.2f MB)   "
-               "10,000: %.1f ms (x%.1f)\n",
+               "%.2f MB)   10,000: %.1f ms (x%.1f)   stall %.1f ms   VmHWM %.1f MB\n",
                f.name, best.ms, bestRoh.first, best.gruppen, bestRoh.second, best.speicher / 1048576.0,
-               best.heapZuwachs / 1048576.0, klein.ms, best.ms / klein.ms);
-        printf("ratio %s: %.2f\n", f.name, ratio);
+               best.heapZuwachs / 1048576.0, klein.ms, best.ms / klein.ms, stall, spitze);
+        printf("%-10s sqlite3 GROUP BY over 10,000: %.1f ms (x%.1f)\n", f.name, kleinRoh,
+               bestRoh.first / kleinRoh);
+        ziele.ratio(name, best.ms / bestRoh.first);
+        ziele.figur("growth", name, best.ms / klein.ms, wachstumZiel);
+        ziele.figur("memory", name, std::max(best.speicher, best.heapZuwachs) / 1048576.0, 16.0 * n / 100000,
+                    " MB");
+        ziele.stall(name, stall);
+        ziele.rss(name, spitze);
         if (best.gruppen != bestRoh.second) {
             printf("  groups differ\n");
             gut = false;
@@ -324,11 +370,7 @@ int main(int argc, char** argv) {
             printf("  near misses grouped or groups missed: %lld of %d planted\n", best.gruppen, geplant);
             gut = false;
         }
-        if (ratio > 5 || std::max(best.speicher, best.heapZuwachs) >= 16u * 1024 * 1024 ||
-            best.ms > 15 * klein.ms)
-            gut = false;
     }
-    printf("%s\n", gut ? "targets met" : "TARGETS MISSED");
-    fflush(stdout);
-    return gut ? 0 : 1;
+    const int code = ziele.ende();
+    return gut ? code : 1;
 }

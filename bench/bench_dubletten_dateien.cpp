@@ -1,16 +1,21 @@
 // The search over address files: 5 files of 20,000 realistic German addresses each, searched for one
 // value in four fields (one a telephone field) with the hits copied into GAdresse, against the same
-// SELECT and INSERT in one plain sqlite3 transaction (with the program's case folding registered).
+// SELECT and INSERT in one plain sqlite3 transaction (with the program's case folding registered). The run
+// reports to a progress dialog as the window's does. Each figure with its target: ratio (<= 2, a search),
+// stall (the longest the window thread could not react, PingFaden.h) and rss (peak memory of the run).
 //   bench_dubletten_dateien [addresses per file]   (default 20,000)
 #include "BenchRoh.h"
+#include "PingFaden.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
+#include "platform/ui/ProgressDialog.h"
 #include "search/SuchInDateien1Suche.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <cstdio>
 
@@ -75,16 +80,27 @@ int main(int argc, char** argv) {
                 QStringLiteral("Fon1")};
 
     // Ours: the search's own run (clearing the result tables included), three times, the best.
-    double unser = 1e18, leeren = 1e18;
+    bench::PingFaden ping;
+    bench::Ziele ziele;
+    double unser = 1e18, leeren = 1e18, stall = 0, spitze = 0;
     qint64 treffer = 0;
     for (int r = 0; r < 3; ++r) {
+        QApplication::processEvents();
+        bench::spitzeZuruecksetzen();
+        ping.reset();
         QElapsedTimer m;
         m.start();
         dateisuche::leereErgebnisse();
         const double l = m.nsecsElapsed() / 1e6;
-        treffer = dateisuche::sucheDateien(s, dateien, nullptr).treffer();
+        {
+            ui::ProgressDialog fortschritt(nullptr, QStringLiteral("Suche in Adressdateien..."));
+            treffer = dateisuche::sucheDateien(s, dateien, &fortschritt).treffer();
+        }
         unser = qMin(unser, m.nsecsElapsed() / 1e6);
         leeren = qMin(leeren, l);
+        QApplication::processEvents();
+        stall = qMax(stall, ping.groessteMs());
+        spitze = qMax(spitze, bench::speicherMb("VmHWM:"));
     }
     printf("search-files: emptying the result tables %.1f ms\n", leeren);
 
@@ -122,7 +138,12 @@ int main(int argc, char** argv) {
     }
     printf("search-files: hits %lld (plain %lld)\n", static_cast<long long>(treffer),
            static_cast<long long>(rohTreffer));
-    printf("search-files: ours %.1f ms, plain sqlite3 %.1f ms\n", unser, roh);
-    printf("ratio search-files: %.2f\n", roh > 0 ? unser / roh : 0.0);
-    return treffer == rohTreffer ? 0 : 1;
+    printf("search-files: ours %.1f ms, plain sqlite3 %.1f ms, stall %.1f ms, VmHWM %.1f MB\n", unser, roh,
+           stall, spitze);
+    if (treffer != rohTreffer) printf("  hits differ\n");
+    ziele.ratio(QStringLiteral("search-files"), roh > 0 ? unser / roh : 0.0, bench::Ziele::kRatioListe);
+    ziele.stall(QStringLiteral("search-files"), stall);
+    ziele.rss(QStringLiteral("search-files"), spitze);
+    const int code = ziele.ende();
+    return treffer == rohTreffer ? code : 1;
 }

@@ -1,10 +1,12 @@
 // Replacing one column over every listed address of a large file: the main window's command "Feldinhalt
 // ersetzen / Feld..." with its dialog, writing without asking, against the same UPDATE in plain sqlite3 on
-// a twin file in one transaction.
-//   bench_fields [addresses]   (default 100,000)
+// a twin file in one transaction. Each figure with its target: ratio (<= 3), stall (the longest the
+// window could not react, PingFaden.h) and rss (peak memory of the run).
+//   bench_fields [addresses]   (default 100,000; the issue's figures at 100,000 and 1,000,000)
 #include "BenchData.h"
 #include "BenchFenster.h"
 #include "BenchRoh.h"
+#include "PingFaden.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
@@ -91,13 +93,23 @@ int main(int argc, char** argv) {
         f->AdvEdit2->setText(QStringLiteral("Stammkunde"));
         f->BtnSp1->click();
     });
+    bench::PingFaden ping;
+    bench::Ziele ziele;
     QApplication::processEvents();
     meldungen.clear();
+    bench::spitzeZuruecksetzen();
+    ping.reset();
+    const double cpu = bench::cpuMs();
     QElapsedTimer m;
     m.start();
     w->befehle().fuehreAus(QStringLiteral("Feld1"));
     QApplication::processEvents();
     const double ersetzen = m.nsecsElapsed() / 1e6;
+    const double ersetzenCpu = bench::cpuMs() - cpu;
+    // The list reads its keys again in the background: the window must stay answering meanwhile.
+    bench::warteAufListe(*w);
+    const double stall = ping.groessteMs();
+    const double spitze = bench::speicherMb("VmHWM:");
     const qint64 geaendert =
         adr.scalar(QStringLiteral("SELECT count(*) FROM Kunden WHERE Gruppe = 'Stammkunde'")).toLongLong();
     if (geaendert != n || !meldungen.texts().isEmpty())
@@ -108,9 +120,15 @@ int main(int argc, char** argv) {
         roh.lauf({QStringLiteral("BEGIN IMMEDIATE"),
                   QStringLiteral("UPDATE Zwilling SET Gruppe = 'Stammkunde' WHERE Gruppe = 'Kunde'"),
                   QStringLiteral("COMMIT")});
-    printf("replace Gruppe in all listed: command %8.1f ms   sqlite3 %8.1f ms\n", ersetzen, ersetzenRoh);
-    printf("ratio replace: %.2f\n", ersetzen / ersetzenRoh);
-    fflush(stdout);
+    printf(
+        "replace Gruppe in all listed: command %8.1f ms (cpu %8.1f)   sqlite3 %8.1f ms (cpu %8.1f)   stall "
+        "%6.1f ms   VmHWM %6.1f MB\n",
+        ersetzen, ersetzenCpu, ersetzenRoh, roh.letzteCpuMs, stall, spitze);
+    printf("cpu ratio replace: %.2f\n", ersetzenCpu / qMax(0.01, roh.letzteCpuMs));
+    ziele.ratio(QStringLiteral("replace"), ersetzen / ersetzenRoh);
+    ziele.stall(QStringLiteral("replace"), stall);
+    ziele.rss(QStringLiteral("replace"), spitze);
+    const int code = ziele.ende();
     w->FormClose();
-    return 0;
+    return code;
 }

@@ -1,9 +1,11 @@
 // "alle sichtbaren Termine löschen" of the resubmission list on a large file: the window's command with
 // its progress dialog, against the same updates as plain sqlite3 statements in one transaction on a twin
-// file.
+// file. Each figure with its target: ratio (<= 3), stall (the longest the window could not react,
+// PingFaden.h) and rss (peak memory of the command).
 //   bench_wiedervorlage [resubmissions]   (default 50,000)
 #include "BenchFenster.h"
 #include "BenchRoh.h"
+#include "PingFaden.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
@@ -68,7 +70,9 @@ int main(int argc, char** argv) {
     w->EnableMenues();
 
     // The list window through the main window's command; "alle sichtbaren Termine löschen" answered OK.
-    double loeschen = -1;
+    bench::PingFaden ping;
+    bench::Ziele ziele;
+    double loeschen = -1, stall = 0, spitze = 0;
     qint64 gelistet = 0;
     ui::testing::DialogScript dialoge;
     dialoge.on(QStringLiteral("ZeigWVLGrund1"), [&](QDialog* d) {
@@ -76,11 +80,15 @@ int main(int argc, char** argv) {
         meldungen.answer(ui::mrOk);
         auto* knopf = d->findChild<QToolButton*>(QStringLiteral("AdvToolButton4"));
         QApplication::processEvents();
+        bench::spitzeZuruecksetzen();
+        ping.reset();
         QElapsedTimer m;
         m.start();
         knopf->click();
         QApplication::processEvents();
         loeschen = m.nsecsElapsed() / 1e6;
+        stall = ping.groessteMs();
+        spitze = bench::speicherMb("VmHWM:");
     });
     w->befehle().fuehreAus(QStringLiteral("Wiedervorlagedaten1"));
     if (gelistet != n) qFatal("the list showed %lld of %d", gelistet, n);
@@ -103,9 +111,14 @@ int main(int argc, char** argv) {
     if (rest != 0)
         qFatal("delete left %lld resubmissions: %s", rest, qPrintable(meldungen.texts().join(" | ")));
 
-    printf("delete all listed resubmissions: window %8.1f ms   sqlite3 %8.1f ms\n", loeschen, loeschenRoh);
-    printf("ratio delete-all: %.2f\n", loeschen / loeschenRoh);
-    fflush(stdout);
+    printf(
+        "delete all listed resubmissions: window %8.1f ms   sqlite3 %8.1f ms   stall %6.1f ms   VmHWM %6.1f "
+        "MB\n",
+        loeschen, loeschenRoh, stall, spitze);
+    ziele.ratio(QStringLiteral("delete-all"), loeschen / loeschenRoh);
+    ziele.stall(QStringLiteral("delete-all"), stall);
+    ziele.rss(QStringLiteral("delete-all"), spitze);
+    const int code = ziele.ende();
     w->FormClose();
-    return 0;
+    return code;
 }

@@ -263,10 +263,12 @@ bool nebentabellenDa(const QString& datei) {
     return false;
 }
 
-void nachLoeschen(Befehlskontext& k, bool alle) {
+// `leer`: every listed address is gone, so the list is empty without reading it again (its filter or find
+// would be run over the whole file only to find nothing).
+void nachLoeschen(Befehlskontext& k, bool alle, bool leer = false) {
     db::Query& q = DM1->tblQAdresse1;
-    k.listeNeu();
-    if (!q.active() || q.isEmpty())
+    if (!leer) k.listeNeu();
+    if (leer || !q.active() || q.isEmpty())
         k.listeNeuAufbauen(alle ? Befehlskontext::Neuaufbau::Ansicht : Befehlskontext::Neuaufbau::Datei);
     if (DM1->tblDoku1.active()) DM1->tblDoku1.refresh();
     if (DM1->tblKontakt1.active()) DM1->tblKontakt1.refresh();
@@ -297,12 +299,14 @@ void alleSichtbarenLoeschen(Befehlskontext& k) {
     const std::vector<qint64> schluessel = k.gelisteteSchluessel();
     const qint64 gesamt = qint64(schluessel.size());
     db::WalkResult e;
+    bool fertig = false;
     mitAbschluss(
         [&] {
             const auto balken = k.fortschritt(QStringLiteral("Adressen werden gelöscht ..."));
             e = adressen::loescheAlle(datei, schluessel, balken.get(), true);
+            fertig = !e.cancelled;
         },
-        [&] { nachLoeschen(k, true); });
+        [&] { nachLoeschen(k, true, fertig); });
     if (e.cancelled)
         info(QStringLiteral("Abgebrochen: %1 von %2 Adressen wurden gelöscht.")
                  .arg(text::count(e.done), text::count(gesamt)));

@@ -1,6 +1,7 @@
 #include "addresses/AdressenLoeschen.h"
 #include "core/AdressDatei.h"
 
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RowStream.h"
@@ -17,15 +18,19 @@ db::WalkResult jedenStapel(db::Database& d, const QString& datei, const std::vec
                            db::Progress* fortschritt,
                            const std::function<void(const Stapel& adressen)>& arbeit, int stapel) {
     Stapel adressen;
+    // One statement for every batch, its keys bound as one text: a list of thousands of numbers written
+    // into the statement costs more to compile than the work it does.
+    db::RowStream r(d, QStringLiteral("SELECT rowid, coalesce(Adr1Lfdnr, 0) FROM %1 WHERE rowid IN (SELECT "
+                                      "value FROM json_each(?))")
+                           .arg(db::quoteName(datei)));
     return db::inBatches(schluessel, stapel, fortschritt, &d, [&](db::Batch& s) {
         // The link numbers of the batch, read under the lock.
         QHash<qint64, qint64> nummern;
-        {
-            db::RowStream r(d, QStringLiteral("SELECT rowid, coalesce(Adr1Lfdnr, 0) FROM %1 WHERE %2")
-                                   .arg(db::quoteName(datei), db::inKeys(QStringLiteral("rowid"), s.keys)));
-            while (r.next())
-                nummern.insert(r.asLargeInt(0), r.asLargeInt(1));
-        }
+        nummern.reserve(qsizetype(s.keys.size()));
+        r.bind(1, db::jsonKeys(s.keys));
+        while (r.next())
+            nummern.insert(r.asLargeInt(0), r.asLargeInt(1));
+        r.restart();
         // The addresses of the batch up to a cancel, which is asked before each one; the work is done
         // for them together.
         adressen.clear();
@@ -74,6 +79,10 @@ QString pruefeNebentabellen(db::Database& d, const QString& datei) {
 void verlangeNebentabellen(db::Database& d, const QString& datei) {
     const QString fehlt = pruefeNebentabellen(d, datei);
     if (!fehlt.isEmpty()) throw db::Error(fehlendeTabelleText(fehlt));
+    // A column named rowid would take the place of the key: other rows would go than the listed ones.
+    for (const db::FieldDef& f : d.fieldDefs(datei))
+        if (f.name.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0)
+            throw db::DataSet::keyHiddenError(datei, f.name);
 }
 
 QList<QPair<QString, QString>> betroffen(const QString& datei) {
@@ -144,23 +153,36 @@ db::WalkResult loescheAlle(const QString& datei, const std::vector<qint64>& schl
         auto d = dateien.oeffnen();
         verlangeNebentabellen(*d, datei);
         // A batch at a time: the dependent rows of all its link numbers, then its main rows, in one
-        // statement per table. The same rows go as address by address.
+        // statement per table, prepared once, the batch's numbers bound as one text. The same rows go as
+        // address by address.
+        std::vector<std::unique_ptr<db::WriteStatement>> neben;
+        for (const QString& s : LoeschNebentabellen())
+            neben.push_back(std::make_unique<db::WriteStatement>(
+                *d, QStringLiteral("DELETE FROM %1 WHERE Adr1Lfdnr IN (SELECT value FROM json_each(?))")
+                        .arg(nebenName(datei, s))));
+        db::WriteStatement haupt(
+            *d, QStringLiteral("DELETE FROM %1 WHERE rowid IN (SELECT value FROM json_each(?))")
+                    .arg(db::quoteName(datei)));
         return jedenStapel(
             *d, datei, schluessel, f,
             [&](const Stapel& adressen) {
                 std::vector<qint64> keys, nummern;
+                keys.reserve(adressen.size());
+                nummern.reserve(adressen.size());
                 for (const auto& [k, n] : adressen) {
                     keys.push_back(k);
                     // An address that was never numbered has no dependent rows of its own.
                     if (n >= 1) nummern.push_back(n);
                 }
                 if (!nummern.empty()) {
-                    const QString in = db::inKeys(QStringLiteral("Adr1Lfdnr"), nummern);
-                    for (const QString& s : LoeschNebentabellen())
-                        d->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(nebenName(datei, s), in));
+                    const QString in = db::jsonKeys(nummern);
+                    for (auto& l : neben) {
+                        l->bind(1, in);
+                        l->run();
+                    }
                 }
-                d->exec(QStringLiteral("DELETE FROM %1 WHERE %2")
-                            .arg(db::quoteName(datei), db::inKeys(QStringLiteral("rowid"), keys)));
+                haupt.bind(1, db::jsonKeys(keys));
+                haupt.run();
             },
             stapel);
     };

@@ -3,10 +3,11 @@
 #include "fields/Trefferregel.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
-#include "platform/db/Query.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 
-#include <QHash>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <algorithm>
@@ -30,15 +31,177 @@ void setze(db::Field& f, const QString& wert) {
 
 } // namespace
 
+namespace {
+
+// The run over a text column of a plain table, on the connection `d`: each row read by its key and, as
+// the Pruefung says, written by its key, both through statements prepared once; the transaction committed
+// once it has held the lock for kHaltenMs, at the end and before a question.
+class TextLauf {
+public:
+    TextLauf(db::Database& d, const QString& tabelle, const db::FieldDef& def, const QStringList& spalten)
+        : m_d(d), m_def(def), m_lies(d, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                            .arg(liste(spalten), db::quoteName(tabelle))),
+          m_schreib(d, QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                           .arg(db::quoteName(tabelle), db::quoteName(def.name))) {
+        m_zeile.spalten = spalten;
+    }
+
+    db::WalkResult laufe(const std::vector<qint64>& schluessel, db::Progress* fortschritt,
+                         const Pruefung& pruefung, const Frage& frage, int batch) {
+        try {
+            const db::WalkResult e =
+                db::inBatches(schluessel, batch, fortschritt, nullptr, [&](db::Batch& b) {
+                    beginne();
+                    const qint64 n = b.eachRow([&](qint64 k) { return zeile(k, pruefung, frage); });
+                    if (m_seit.elapsed() >= kHaltenMs) schliesse();
+                    return n;
+                });
+            schliesse();
+            return e;
+        } catch (...) {
+            // The rows before the failing one stay, as when every row was written on its own.
+            try {
+                schliesse();
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+    bool geschrieben() const { return m_geschrieben; }
+
+private:
+    static QString liste(const QStringList& spalten) {
+        QStringList q;
+        for (const QString& c : spalten)
+            q << db::quoteName(c);
+        return q.join(QLatin1Char(','));
+    }
+    // The row with key `k` into m_zeile; false when it is gone.
+    bool lies(qint64 k) {
+        m_lies.bind(1, k);
+        if (!m_lies.next()) return false;
+        m_zeile.schluessel = k;
+        m_zeile.werte.resize(m_zeile.spalten.size());
+        for (qsizetype i = 0; i < m_zeile.spalten.size(); ++i)
+            m_zeile.werte[i] = m_lies.asString(int(i));
+        // Ended, so that no statement of this connection is still running at a commit.
+        m_lies.next();
+        return true;
+    }
+    bool zeile(qint64 k, const Pruefung& pruefung, const Frage& frage) {
+        if (!lies(k)) return false;
+        const Schritt s = pruefung(m_zeile);
+        if (!s.schreiben) return true;
+        if (s.fragen) {
+            schliesse();
+            const bool ja = frage && frage(m_zeile, s.wert);
+            beginne();
+            if (!ja) return true;
+            // Another workstation may have deleted it while the question waited.
+            if (!lies(k)) return false;
+        }
+        m_schreib.bind(1, db::storedForm(s.wert, m_def));
+        m_schreib.bind(2, k);
+        m_schreib.run();
+        m_geschrieben = true;
+        return true;
+    }
+    void beginne() {
+        if (m_tx) return;
+        // Immediate: another workstation's lock is waited for here, not met at the first write.
+        m_tx.emplace(m_d, true);
+        m_seit.start();
+    }
+    void schliesse() {
+        if (!m_tx) return;
+        m_tx->commit();
+        m_tx.reset();
+    }
+
+    db::Database& m_d;
+    db::FieldDef m_def;
+    db::RowStream m_lies;
+    db::WriteStatement m_schreib;
+    Zeile m_zeile;
+    std::optional<db::Database::Transaction> m_tx;
+    QElapsedTimer m_seit;
+    bool m_geschrieben = false;
+};
+
+// Any other column (or an encrypted table): through the cursor, which converts the text to the column's
+// type, on this thread.
+db::WalkResult zeilenweise(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,
+                           const QStringList& gelesen, db::Progress* fortschritt, const Pruefung& pruefung,
+                           const Frage& frage, int batch) {
+    db::Database* d = quelle.database();
+    std::optional<db::Database::Transaction> tx;
+    QElapsedTimer seit;
+    const auto beginne = [&] {
+        if (tx) return;
+        tx.emplace(*d, true);
+        seit.start();
+    };
+    const auto schliesse = [&] {
+        if (!tx) return;
+        tx->commit();
+        tx.reset();
+    };
+    try {
+        const db::WalkResult e = db::inBatches(schluessel, batch, fortschritt, nullptr, [&](db::Batch& b) {
+            beginne();
+            const std::unique_ptr<db::DataSet> zeilen =
+                quelle.rowsWithKeys(std::vector<qint64>(b.keys.begin(), b.keys.end()));
+            Zeile z;
+            const qint64 n = b.eachRow([&](qint64 k) {
+                if (!zeilen->findKey(k)) return false;
+                z.schluessel = k;
+                z.spalten.clear();
+                z.werte.clear();
+                for (const QString& c : gelesen)
+                    if (db::Field* f = zeilen->findField(c)) {
+                        z.spalten << c;
+                        z.werte << f->asString();
+                    }
+                const Schritt s = pruefung(z);
+                if (!s.schreiben) return true;
+                if (s.fragen) {
+                    schliesse();
+                    const bool ja = frage && frage(z, s.wert);
+                    beginne();
+                    if (!ja) return true;
+                    if (!zeilen->findKey(k)) return false;
+                }
+                db::EditGuard g(*zeilen);
+                setze(zeilen->fieldByName(spalte), s.wert);
+                g.post();
+                return true;
+            });
+            if (seit.elapsed() >= kHaltenMs) schliesse();
+            return n;
+        });
+        schliesse();
+        return e;
+    } catch (...) {
+        try {
+            schliesse();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+} // namespace
+
 db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,
                     const QStringList& auchLesen, db::Progress* fortschritt, const Pruefung& pruefung,
-                    const Frage& frage, int batch) {
+                    const Frage& frage, int batch, bool fragen) {
     db::Database* d = quelle.database();
     if (!d || !d->isOpen())
         throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(quelle.databaseName()));
     const QString tabelle = quelle.baseTable();
-    // A text column of a plain table is written by statements, a batch's equal values at once; other
-    // columns go through the cursor, which converts the text to their type.
+    if (const QString c = quelle.keyHiddenBy(); !c.isEmpty()) throw db::DataSet::keyHiddenError(tabelle, c);
+    // A text column of a plain table is read and written by statements; other columns go through the
+    // cursor, which converts the text to their type.
     db::FieldDef def;
     bool schnell = false;
     const db::FieldDefs defs = tabelle.isEmpty() ? db::FieldDefs{} : d->fieldDefs(tabelle);
@@ -49,164 +212,82 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
                 schnell = fd.type == db::FieldType::String || fd.type == db::FieldType::Memo;
             }
     // The columns the decisions read.
-    QStringList gelesenSpalten{def.name.isEmpty() ? spalte : def.name};
+    QStringList gelesen{def.name.isEmpty() ? spalte : def.name};
     for (const QString& c : auchLesen)
-        if (c.compare(gelesenSpalten.first(), Qt::CaseInsensitive) != 0 &&
+        if (c.compare(gelesen.first(), Qt::CaseInsensitive) != 0 &&
             (schnell ? std::any_of(defs.begin(), defs.end(),
                                    [&](const db::FieldDef& fd) {
                                        return fd.name.compare(c, Qt::CaseInsensitive) == 0;
                                    })
                      : quelle.findField(c) != nullptr))
-            gelesenSpalten << c;
-    QStringList auswahl;
-    for (const QString& c : gelesenSpalten)
-        auswahl << db::quoteName(c);
-    const QString aendere =
-        QStringLiteral("UPDATE %1 SET %2 = :v WHERE ").arg(db::quoteName(tabelle), db::quoteName(def.name));
-    std::vector<std::pair<qint64, QString>> offen; // writes of the running batch, in the walk's order
-    bool geschrieben = false;
-    const auto leere = [&] {
-        if (offen.empty()) return;
+            gelesen << c;
+    if (!schnell) {
         d->aboutToWrite(tabelle, nullptr);
-        geschrieben = true;
-        try {
-            db::Database::Transaction teil(*d);
-            QHash<QString, std::vector<qint64>> nachWert;
-            QStringList werte;
-            for (const auto& [k, w] : offen) {
-                if (!nachWert.contains(w)) werte << w;
-                nachWert[w].push_back(k);
-            }
-            for (const QString& w : werte)
-                d->exec(aendere + db::inKeys(QStringLiteral("rowid"), nachWert[w]),
-                        {{QStringLiteral(":v"), db::storedForm(w, def)}});
-            teil.commit();
-        } catch (const db::Error&) {
-            // Once more row by row in the walk's order: the rows before the failing one are written.
-            for (const auto& [k, w] : offen)
-                d->exec(aendere + QStringLiteral("rowid = :k"),
-                        {{QStringLiteral(":v"), db::storedForm(w, def)}, {QStringLiteral(":k"), k}});
-        }
-        offen.clear();
-    };
-    // Our own transaction rather than the loop's: it is committed before a question and begun again after.
-    std::optional<db::Database::Transaction> tx;
-    const auto beginne = [&] {
-        if (!tx) tx.emplace(*d, true);
-    };
-    const auto schliesse = [&] {
-        leere();
-        if (tx) {
-            tx->commit();
-            tx.reset();
-        }
-        if (geschrieben) d->written(tabelle, nullptr, {def.name.toLower()}, false, -1);
-        geschrieben = false;
-    };
-    try {
-        return db::inBatches(schluessel, batch, fortschritt, nullptr, [&](db::Batch& b) {
-            beginne();
-            // Plain text columns: only the columns the run needs, read in one statement.
-            QHash<qint64, Zeile> gelesen;
-            std::unique_ptr<db::DataSet> zeilen;
-            if (schnell) {
-                db::Query q;
-                q.setDatabaseName(quelle.databaseName());
-                q.setSql(QStringLiteral("SELECT rowid AS bv_schluessel, %1 FROM %2 WHERE ")
-                             .arg(auswahl.join(QLatin1Char(',')), db::quoteName(tabelle)) +
-                         db::inKeys(QStringLiteral("rowid"), b.keys));
-                q.open();
-                const int felder = q.fieldCount();
-                for (q.first(); !q.eof(); q.next()) {
-                    Zeile z;
-                    z.schluessel = q.field(0).asLargeInt();
-                    for (int i = 1; i < felder; ++i)
-                        z.werte.insert(q.field(i).fieldName().toLower(), q.field(i).asString());
-                    gelesen.insert(z.schluessel, std::move(z));
-                }
-            } else {
-                zeilen = quelle.rowsWithKeys(std::vector<qint64>(b.keys.begin(), b.keys.end()));
-            }
-            const auto lies = [&](qint64 k, Zeile& z) {
-                if (schnell) {
-                    const auto it = gelesen.constFind(k);
-                    if (it == gelesen.constEnd()) return false;
-                    z = *it;
-                    return true;
-                }
-                if (!zeilen->findKey(k)) return false;
-                z.schluessel = k;
-                z.werte.clear();
-                for (const QString& c : gelesenSpalten)
-                    if (db::Field* f = zeilen->findField(c)) z.werte.insert(c.toLower(), f->asString());
-                return true;
-            };
-            const qint64 n = b.eachRow([&](qint64 k) {
-                Zeile z;
-                if (!lies(k, z)) return false;
-                const Schritt s = pruefung(z);
-                if (!s.schreiben) return true;
-                if (s.fragen) {
-                    schliesse();
-                    const bool ja = frage && frage(z, s.wert);
-                    beginne();
-                    if (!ja) return true;
-                    // Another workstation may have deleted it while the question waited.
-                    if (schnell ? !d->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = :k")
-                                                 .arg(db::quoteName(tabelle)),
-                                             {{QStringLiteral(":k"), k}})
-                                       .isValid()
-                                : !zeilen->findKey(k))
-                        return false;
-                }
-                if (schnell) {
-                    offen.emplace_back(k, s.wert);
-                    return true;
-                }
-                db::EditGuard g(*zeilen);
-                setze(zeilen->fieldByName(spalte), s.wert);
-                g.post();
-                return true;
-            });
-            schliesse();
-            return n;
-        });
-    } catch (...) {
-        // The rows before the failing one stay, as when every row was written on its own.
-        try {
-            leere();
-        } catch (...) {
-            offen.clear();
-        }
-        try {
-            schliesse();
-        } catch (...) {
-        }
-        throw;
+        const auto hinweis =
+            qScopeGuard([&] { d->written(tabelle, nullptr, {spalte.toLower()}, false, -1); });
+        return zeilenweise(quelle, schluessel, spalte, gelesen, fortschritt, pruefung, frage, batch);
     }
+    // The program's own cursors on the table write back what they hold, and read again afterwards.
+    d->aboutToWrite(tabelle, nullptr);
+    bool geschrieben = false;
+    const auto hinweis = qScopeGuard([&] {
+        if (geschrieben) d->written(tabelle, nullptr, {def.name.toLower()}, false, -1);
+    });
+    // A short run is over before a worker and its connection would be ready.
+    if (fragen || schluessel.size() < size_t(kImHintergrundAb)) {
+        TextLauf l(*d, tabelle, def, gelesen);
+        try {
+            const db::WalkResult e = l.laufe(schluessel, fortschritt, pruefung, frage, batch);
+            geschrieben = l.geschrieben();
+            return e;
+        } catch (...) {
+            geschrieben = l.geschrieben();
+            throw;
+        }
+    }
+    const QString ort = d->location();
+    const int warten = d->busyTimeout();
+    return db::onWorker(fortschritt, [&](db::Progress* f) {
+        db::Database eigene;
+        eigene.setBusyTimeout(warten);
+        eigene.setLocation(ort);
+        eigene.open(true);
+        TextLauf l(eigene, tabelle, def, gelesen);
+        try {
+            const db::WalkResult e = l.laufe(schluessel, f, pruefung, {}, batch);
+            geschrieben = l.geschrieben();
+            return e;
+        } catch (...) {
+            geschrieben = l.geschrieben();
+            throw;
+        }
+    });
 }
 
 db::WalkResult hinzufuegen(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,
                            const QString& text, Hinzufuegen modus, const Gruppe& gruppe,
                            db::Progress* fortschritt) {
-    return lauf(quelle, schluessel, spalte, gruppe ? QStringList{QStringLiteral("Gruppe")} : QStringList{},
-                fortschritt, [&](const Zeile& z) {
-                    Schritt s;
-                    if (!inGruppe(z, gruppe)) return s;
-                    const QString alt = z.text(spalte);
-                    switch (modus) {
-                    case Hinzufuegen::Anfang:
-                        s = {true, false, text + alt};
-                        break;
-                    case Hinzufuegen::Ende:
-                        s = {true, false, alt + text};
-                        break;
-                    case Hinzufuegen::NurLeere:
-                        if (alt.isEmpty()) s = {true, false, text};
-                        break;
-                    }
-                    return s;
-                });
+    return lauf(
+        quelle, schluessel, spalte, gruppe ? QStringList{QStringLiteral("Gruppe")} : QStringList{},
+        fortschritt,
+        [&](const Zeile& z) {
+            Schritt s;
+            if (!inGruppe(z, gruppe)) return s;
+            const QString alt = z.text(spalte);
+            switch (modus) {
+            case Hinzufuegen::Anfang:
+                s = {true, false, text + alt};
+                break;
+            case Hinzufuegen::Ende:
+                s = {true, false, alt + text};
+                break;
+            case Hinzufuegen::NurLeere:
+                if (alt.isEmpty()) s = {true, false, text};
+                break;
+            }
+            return s;
+        },
+        {}, kBatch, false);
 }
 
 db::WalkResult ersetzen(db::DataSet& quelle, const std::vector<qint64>& schluessel, const Ersetzen& e,
@@ -221,6 +302,8 @@ db::WalkResult ersetzen(db::DataSet& quelle, const std::vector<qint64>& schluess
         verweise = *e.nurVerweise;
         std::sort(verweise.begin(), verweise.end());
     }
+    // Without questions at the start none come: the run can go to a worker.
+    const bool fragen = e.frage && !(e.ohneFragen && e.ohneFragen());
     return lauf(
         quelle, schluessel, e.spalte, auchLesen, fortschritt,
         [&](const Zeile& z) {
@@ -232,17 +315,20 @@ db::WalkResult ersetzen(db::DataSet& quelle, const std::vector<qint64>& schluess
             const trefferregel::Ergebnis r =
                 trefferregel::pruefe(z.text(e.spalte), e.suche, e.neu, e.komplett, e.grossKlein);
             if (!r.treffer) return s;
-            return Schritt{true, !(e.ohneFragen && e.ohneFragen()), r.wert};
+            return Schritt{true, fragen && !(e.ohneFragen && e.ohneFragen()), r.wert};
         },
-        e.frage);
+        e.frage, kBatch, fragen);
 }
 
 db::WalkResult leeren(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,
                       const Gruppe& gruppe, db::Progress* fortschritt) {
-    return lauf(quelle, schluessel, spalte, gruppe ? QStringList{QStringLiteral("Gruppe")} : QStringList{},
-                fortschritt, [&](const Zeile& z) {
-                    return inGruppe(z, gruppe) ? Schritt{true, false, QString()} : Schritt{};
-                });
+    return lauf(
+        quelle, schluessel, spalte, gruppe ? QStringList{QStringLiteral("Gruppe")} : QStringList{},
+        fortschritt,
+        [&](const Zeile& z) {
+            return inGruppe(z, gruppe) ? Schritt{true, false, QString()} : Schritt{};
+        },
+        {}, kBatch, false);
 }
 
 } // namespace feldlauf

@@ -1,13 +1,14 @@
 #pragma once
 // The runs of the field dialogs over many rows: add a text to, replace text in, or clear one column of
-// the listed addresses (or of the documents). Each walks a snapshot of the keys it is given in batched
-// transactions; the rows done before a cancel or a database error stay written. No transaction is open
-// while a hit waits for its confirmation: the rows before it are committed first.
+// the listed addresses (or of the documents). Each walks a snapshot of the keys it is given, reading and
+// writing row by row through statements prepared once, in transactions that hold the file's write lock for
+// a moment at a time; the rows done before a cancel or a database error stay written. No transaction is
+// open while a hit waits for its confirmation: the rows before it are committed first. A run that cannot
+// ask works on a connection of its own in a worker, so the window keeps painting.
 #include "platform/db/BatchLoop.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Progress.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -17,8 +18,15 @@
 
 namespace feldlauf {
 
-// Rows per transaction.
-constexpr int kBatch = 5000;
+// Rows between two looks at the cancel and the transaction's age.
+constexpr int kBatch = 2000;
+// A transaction is committed once it has held the write lock this long (and at the end, at a cancel, and
+// before a question): another workstation waits no longer than that, and the commits, each one synced to
+// disk, do not outweigh the work.
+constexpr int kHaltenMs = 250;
+
+// Runs of at least this many rows that cannot ask go to a worker.
+constexpr int kImHintergrundAb = 5000;
 
 // What the run does with one row: leave it, or write `wert` (after asking, when `fragen`).
 struct Schritt {
@@ -29,8 +37,14 @@ struct Schritt {
 // The row the run stands on: its key and, as text, the columns the run read.
 struct Zeile {
     qint64 schluessel = 0;
-    QHash<QString, QString> werte; // by column name in lower case
-    QString text(const QString& spalte) const { return werte.value(spalte.toLower()); }
+    QStringList spalten; // the columns read, as the table names them
+    QStringList werte;   // their values, in that order
+    // The value of a column read (letter case aside); empty for one not read.
+    QString text(const QString& spalte) const {
+        for (qsizetype i = 0; i < spalten.size(); ++i)
+            if (spalten.at(i).compare(spalte, Qt::CaseInsensitive) == 0) return werte.value(i);
+        return QString();
+    }
 };
 // Decides for the row the run stands on.
 using Pruefung = std::function<Schritt(const Zeile& zeile)>;
@@ -41,10 +55,12 @@ using Frage = std::function<bool(const Zeile& zeile, const QString& wert)>;
 // columns `auchLesen` (those the table has); `spalte` is written as the
 // Pruefung says (an empty value leaves a column that holds no text without a value). A row gone
 // meanwhile is skipped. A db::Error ends the run at its row, the rows before it committed, and is
-// thrown on.
+// thrown on. `fragen`: the Pruefung may ask for a confirmation (through `frage`, on this thread); without
+// it a text column of a plain table is worked on by a worker (db::onWorker) when the run is long, the rest
+// here.
 db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,
                     const QStringList& auchLesen, db::Progress* fortschritt, const Pruefung& pruefung,
-                    const Frage& frage = {}, int batch = kBatch);
+                    const Frage& frage = {}, int batch = kBatch, bool fragen = true);
 
 // Only rows whose `Gruppe` equals the group exactly (letter case counts) take part; none: every row.
 using Gruppe = std::optional<QString>;

@@ -98,6 +98,10 @@ std::optional<Befund> pruefeNamen(const QStringList& neu, const QStringList& and
     QSet<QString> feste;
     for (const QString& s : andere)
         feste.insert(fold(s));
+    // The engine's names of a row's key: a column of such a name would hide the key by which every
+    // change finds its row.
+    for (const char* s : {"rowid", "oid", "_rowid_"})
+        feste.insert(QLatin1String(s));
     for (int k = 1; k <= kAnzahl; ++k) {
         const QString name = neu.at(k - 1);
         bool doppelt = feste.contains(fold(name));

@@ -30,7 +30,8 @@ struct Befund {
 
 // The 24 new names (slot order) tested as the dialog's OK does: first every slot for an empty name or
 // a leading digit, then every slot for a name that another slot or another column of the table
-// (`andere`, e.g. Name, Lfdnr) already has, letter case aside. Nothing when all pass.
+// (`andere`, e.g. Name, Lfdnr) already has, or that names the row key (rowid, oid, _rowid_), letter case
+// aside. Nothing when all pass.
 std::optional<Befund> pruefeNamen(const QStringList& neu, const QStringList& andere);
 
 // All column names of the file's main table, in table order. Throws db::Error.

@@ -354,7 +354,9 @@ void TSeite01::updateStatus() {
         if (DM1 && DM1->tblQAdresse1.active() && !DM1->tblQAdresse1.keysComplete())
             statusAnzahl->setText(QStringLiteral("Adressen werden gezählt..."));
         else
-            statusAnzahl->setText(QStringLiteral("%1 Adressen").arg(text::count(AnzahlAdressen)));
+            statusAnzahl->setText(AnzahlAdressen == 1
+                                      ? QStringLiteral("1 Adresse")
+                                      : QStringLiteral("%1 Adressen").arg(text::count(AnzahlAdressen)));
     } else {
         statusDatei->setText(QStringLiteral("keine Adressdatei geöffnet"));
         statusAnzahl->clear();

@@ -17,6 +17,8 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ProgressDialog.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -195,6 +197,8 @@ void TDubletteAnzeige1::ShowGroupButtons() {
 
 void TDubletteAnzeige1::SpBtnSearch1Click() {
     if (!SpBtnSearch1->isEnabled()) return;
+    // A bar left from a scan that ended on an error starts again from nothing.
+    ProgressBar1->setValue(0);
     ProgressBar1->show();
     Edit1->show();
     Edit1->clear();
@@ -239,7 +243,17 @@ void TDubletteAnzeige1::SpBtnSearchW1Click() {
     bool gefunden = false;
     {
         ui::HourglassGuard sanduhr;
-        gefunden = m_lauf.weiter();
+        // A long pass shows where it stands, the bar and the counter, and the window keeps painting
+        // (user input waits).
+        QElapsedTimer takt;
+        takt.start();
+        gefunden = m_lauf.weiter([&](qint64 satz) {
+            if (takt.elapsed() < 40) return;
+            ProgressBar1->setValue(int(satz));
+            Edit1->setText(QString::number(satz));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            takt.restart();
+        });
     }
     ProgressBar1->setValue(int(m_lauf.satzNummer()));
     Edit1->setText(QString::number(m_lauf.satzNummer()));

@@ -25,12 +25,15 @@ QString q(const char* name) {
     return db::quoteName(QLatin1String(name));
 }
 
-// The value as the scan compares it: text folded for all of Unicode, the birth date as its date; NULL as
-// empty.
+bool istDatum(const Feld& f) {
+    return qstrcmp(f.spalte, "GebDat") == 0;
+}
+
+// The value as the statement reads it: the text as stored, the birth date as its date; NULL as empty. The
+// scan folds the texts itself (as bvfold does), without a round trip through the engine per value.
 QString ausdruck(const Feld& f) {
-    if (qstrcmp(f.spalte, "GebDat") == 0)
-        return QStringLiteral("coalesce(substr(%1, 1, 10), '')").arg(q(f.spalte));
-    return QStringLiteral("bvfold(coalesce(%1, ''))").arg(q(f.spalte));
+    if (istDatum(f)) return QStringLiteral("coalesce(substr(%1, 1, 10), '')").arg(q(f.spalte));
+    return QStringLiteral("coalesce(%1, '')").arg(q(f.spalte));
 }
 
 QString spaltenListe(const Auswahl& auswahl) {
@@ -69,13 +72,14 @@ uint64_t hashVon(const char16_t* p, size_t n) {
     return h;
 }
 
-// Reads the ticked values of the row into `werte`, each with its length first; answers whether the last
-// one is empty.
-bool werteLesen(const db::RowStream& r, int anzahl, std::u16string& werte) {
+// Reads the ticked values of the row into `werte`, each with its length first, texts folded for all of
+// Unicode; answers whether the last one is empty. `falten`: per value read, whether it is a text.
+bool werteLesen(const db::RowStream& r, const std::vector<bool>& falten, std::u16string& werte) {
     werte.clear();
     bool leer = true;
-    for (int c = 1; c <= anzahl; ++c) {
-        const QString s = r.asString(c);
+    for (int c = 1; c <= int(falten.size()); ++c) {
+        QString s = r.asString(c);
+        if (falten[size_t(c - 1)]) s = std::move(s).toCaseFolded();
         const size_t n = std::min<size_t>(size_t(s.size()), 0xFFFF);
         werte.push_back(char16_t(n));
         werte.append(reinterpret_cast<const char16_t*>(s.utf16()), n);
@@ -86,6 +90,14 @@ bool werteLesen(const db::RowStream& r, int anzahl, std::u16string& werte) {
 
 int anzahlFelder(const Auswahl& a) {
     return int(std::count(a.begin(), a.end(), true));
+}
+
+// Per ticked field, in the order they are read: whether its value is a text to fold.
+std::vector<bool> zuFalten(const Auswahl& a) {
+    std::vector<bool> f;
+    for (int i = 0; i < kFelder; ++i)
+        if (a[size_t(i)]) f.push_back(!istDatum(felder()[size_t(i)]));
+    return f;
 }
 
 constexpr int32_t kFrei = -1;
@@ -153,7 +165,7 @@ Suchlauf::Suchlauf(const Auswahl& felder) : m_felder(felder) {}
 
 bool Suchlauf::lese(db::Database& d, const QString& datei, const Anmeldung& anm, db::Progress* fortschritt) {
     *this = Suchlauf(m_felder);
-    const int anzahl = anzahlFelder(m_felder);
+    const std::vector<bool> falten = zuFalten(m_felder);
     const Anweisung a = leseAnweisung(datei, m_felder, anm);
     // The keys rise with the reading: the largest one is the scale of the progress, and bounds the
     // number of addresses.
@@ -173,7 +185,7 @@ bool Suchlauf::lese(db::Database& d, const QString& datei, const Anmeldung& anm,
     int bisMelden = kMeldenAlle;
     while (r.next()) {
         const qint64 k = r.asLargeInt(0);
-        const bool leer = werteLesen(r, anzahl, werte);
+        const bool leer = werteLesen(r, falten, werte);
         m_schluessel.push_back(k);
         m_hash.push_back(0);
         m_anfang.push_back(0);
@@ -205,24 +217,51 @@ bool Suchlauf::lese(db::Database& d, const QString& datei, const Anmeldung& anm,
         m_laenge.shrink_to_fit();
         m_naechster.shrink_to_fit();
     }
-    m_text.shrink_to_fit();
     if (fortschritt) fortschritt->step(groesster, groesster);
     return true;
+}
+
+uint32_t Suchlauf::Werte::anfuegen(const std::u16string& werte) {
+    const size_t n = werte.size();
+    if (m_belegt + n > m_platz) {
+        if (m_bloecke.size() <= 1 && m_belegt + n <= kBlock) {
+            // The first block doubles until it has the full size; only it is ever copied.
+            size_t neu = std::max<size_t>(4096, m_platz * 2);
+            while (neu < m_belegt + n)
+                neu *= 2;
+            neu = std::min(neu, kBlock);
+            auto block = std::make_unique_for_overwrite<char16_t[]>(neu);
+            if (m_bloecke.empty())
+                m_bloecke.push_back(std::move(block));
+            else {
+                std::copy(m_bloecke[0].get(), m_bloecke[0].get() + m_belegt, block.get());
+                m_bloecke[0] = std::move(block);
+            }
+            m_erster = m_platz = neu;
+        } else {
+            m_bloecke.push_back(std::make_unique_for_overwrite<char16_t[]>(kBlock));
+            m_platz = kBlock;
+            m_belegt = 0;
+        }
+    }
+    std::copy(werte.begin(), werte.end(), m_bloecke.back().get() + m_belegt);
+    const auto anfang = uint32_t((m_bloecke.size() - 1) * kBlock + m_belegt);
+    m_belegt += n;
+    return anfang;
 }
 
 void Suchlauf::setzeWerte(int32_t i, const std::u16string& werte) {
     const auto u = size_t(i);
     m_hash[u] = hashVon(werte.data(), werte.size());
-    m_anfang[u] = uint32_t(m_text.size());
+    m_anfang[u] = m_text.anfuegen(werte);
     m_laenge[u] = uint32_t(werte.size());
-    m_text.append(werte);
 }
 
 bool Suchlauf::gleich(int32_t a, int32_t b) const {
     const auto ua = size_t(a), ub = size_t(b);
     if (m_hash[ua] != m_hash[ub] || m_laenge[ua] != m_laenge[ub]) return false;
-    return std::memcmp(m_text.data() + m_anfang[ua], m_text.data() + m_anfang[ub],
-                       m_laenge[ua] * sizeof(char16_t)) == 0;
+    return std::memcmp(m_text.bei(m_anfang[ua]), m_text.bei(m_anfang[ub]), m_laenge[ua] * sizeof(char16_t)) ==
+           0;
 }
 
 size_t Suchlauf::platz(uint64_t hash) const {
@@ -291,18 +330,19 @@ int32_t Suchlauf::index(qint64 lfdnr) const {
     return int32_t(it - m_schluessel.begin());
 }
 
-bool Suchlauf::weiter() {
+bool Suchlauf::weiter(const std::function<void(qint64)>& schritt) {
     const qint64 n = gesamtAnzahl();
     while (m_pos < n) {
         ++m_pos;
         if (m_pos >= n) break;
+        if (schritt && m_pos % kSchrittAlle == 0) schritt(m_pos);
         const auto i = int32_t(m_pos - 1);
         if (m_geloescht[size_t(i)] || m_naechster[size_t(i)] == kOhneBlock) continue;
         for (int32_t j = kopf(m_hash[size_t(i)]); j >= 0; j = m_naechster[size_t(j)])
             if (j != i && gleich(i, j)) {
                 // The group keeps these values, whatever becomes of the address later.
                 m_gruppeHash = m_hash[size_t(i)];
-                m_gruppeWerte.assign(m_text, m_anfang[size_t(i)], m_laenge[size_t(i)]);
+                m_gruppeWerte.assign(m_text.bei(m_anfang[size_t(i)]), m_laenge[size_t(i)]);
                 return true;
             }
     }
@@ -314,8 +354,7 @@ bool Suchlauf::weiter() {
 bool Suchlauf::inGruppe(int32_t j) const {
     const auto u = size_t(j);
     return m_hash[u] == m_gruppeHash && m_laenge[u] == m_gruppeWerte.size() &&
-           std::memcmp(m_text.data() + m_anfang[u], m_gruppeWerte.data(), m_laenge[u] * sizeof(char16_t)) ==
-               0;
+           std::memcmp(m_text.bei(m_anfang[u]), m_gruppeWerte.data(), m_laenge[u] * sizeof(char16_t)) == 0;
 }
 
 std::vector<qint64> Suchlauf::gruppe() const {
@@ -358,7 +397,7 @@ void Suchlauf::geaendert(db::Database& d, const QString& datei, const Anmeldung&
         return;
     }
     std::u16string werte;
-    const bool leer = werteLesen(r, anzahlFelder(m_felder), werte);
+    const bool leer = werteLesen(r, zuFalten(m_felder), werte);
     if (m_naechster[size_t(i)] != kOhneBlock) ausBlock(i);
     setzeWerte(i, werte);
     if (!leer) inBlock(i);
@@ -367,8 +406,8 @@ void Suchlauf::geaendert(db::Database& d, const QString& datei, const Anmeldung&
 size_t Suchlauf::speicher() const {
     return sizeof(*this) + m_schluessel.capacity() * sizeof(qint64) + m_hash.capacity() * sizeof(uint64_t) +
            (m_anfang.capacity() + m_laenge.capacity()) * sizeof(uint32_t) +
-           m_naechster.capacity() * sizeof(int32_t) + m_geloescht.capacity() / 8 +
-           m_text.capacity() * sizeof(char16_t) + m_plaetze.capacity() * sizeof(int32_t);
+           m_naechster.capacity() * sizeof(int32_t) + m_geloescht.capacity() / 8 + m_text.speicher() +
+           m_plaetze.capacity() * sizeof(int32_t);
 }
 
 } // namespace dubletten

@@ -11,6 +11,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -69,8 +71,10 @@ public:
 
     // One pass: steps on to the next address whose block holds another existing address with its
     // values. Deleted addresses and those whose last ticked value is empty are passed over. True: the
-    // position stands on that address; false: the end was reached.
-    bool weiter();
+    // position stands on that address; false: the end was reached. A long pass hands its position to
+    // `schritt` now and then (every kSchrittAlle addresses), so that a window can show it.
+    static constexpr qint64 kSchrittAlle = 4096;
+    bool weiter(const std::function<void(qint64 satzNummer)>& schritt = {});
     // The existing addresses with the values the last pass met its group with (the address at the
     // position included while it keeps them), in key order; empty when the last pass found none.
     std::vector<qint64> gruppe() const;
@@ -112,7 +116,29 @@ private:
     std::vector<uint32_t> m_laenge;
     std::vector<int32_t> m_naechster; // per address: next address of its block, kEnde, or kOhneBlock
     std::vector<bool> m_geloescht;
-    std::u16string m_text;          // the values of every address, each field with its length first
+    // The values of every address, each field with its length first, in blocks of a fixed size that
+    // are never moved: growing does not copy what is held (a million addresses would need their values
+    // twice over at the moment of a copy). Only the first block grows to that size, so that a small file
+    // takes little. A value never straddles two blocks; its offset counts from the first block as if the
+    // blocks were one.
+    class Werte {
+    public:
+        static constexpr size_t kBlock = size_t(1) << 20; // units; a value of 16 fields fits in one
+        uint32_t anfuegen(const std::u16string& werte);
+        const char16_t* bei(uint32_t anfang) const {
+            return m_bloecke[anfang / kBlock].get() + anfang % kBlock;
+        }
+        size_t speicher() const {
+            return m_bloecke.empty() ? 0 : (m_erster + (m_bloecke.size() - 1) * kBlock) * sizeof(char16_t);
+        }
+
+    private:
+        std::vector<std::unique_ptr<char16_t[]>> m_bloecke;
+        size_t m_erster = 0; // units the first block holds
+        size_t m_platz = 0;  // units the last block holds
+        size_t m_belegt = 0; // units taken in the last block
+    };
+    Werte m_text;
     std::vector<int32_t> m_plaetze; // open addressing: hash -> first address of the block, -1 free
     size_t m_bloecke = 0;           // slots taken, graves of emptied blocks included
     qint64 m_pos = 0;

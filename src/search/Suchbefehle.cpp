@@ -23,10 +23,12 @@ int zeige(Befehlskontext& k, const char* klasse, const QString& caption = QStrin
     return Fensterregister::instanz().zeige(QLatin1String(klasse), a);
 }
 
-// After a search that chose one address: the list sorted by the searched column, standing on it.
+// After a search that chose one address: the list sorted by the searched column, standing on it. The
+// search looks through the whole file: AbfrageOk says whether the list shows the address (else the list
+// stays on its first row).
 void zeigeGefundene(Befehlskontext& k, const QString& spalte) {
     k.sortiereListe(spalte);
-    k.positioniere(AktAdr1Lfdnr);
+    AbfrageOk = k.positioniere(AktAdr1Lfdnr);
     k.menuesFreigeben();
     k.fokusAufListe();
 }
@@ -47,7 +49,10 @@ void feldSuche(Befehlskontext& k) {
 }
 
 void teilSuche(Befehlskontext& k) {
-    if (zeige(k, "TTeilSuche2") < 1) return;
+    const int tag = zeige(k, "TTeilSuche2");
+    // Found, not found or cancelled: the list stands on its first row afterwards.
+    if (DM1 && DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
+    if (tag < 1) return;
     zeigeErgebnis(k);
 }
 

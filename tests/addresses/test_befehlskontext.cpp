@@ -84,9 +84,10 @@ private slots:
         for (const QString& s : AdressBestand::nebentabellen())
             QCOMPARE(b.zeilen("Kunden" + s, "Adr1Lfdnr % 2 = 1"), 0);
         QCOMPARE(k.protokoll.total, 500);
-        // Progress, then the list read again, the commands switched and the focus back on the list.
-        QCOMPARE(k.aufrufe, (QStringList{"Adressen werden gelöscht ...", "listeNeu", "menuesFreigeben",
-                                         "fokusAufListe"}));
+        // Progress; every listed address gone, the list is empty without reading it again: the file is
+        // shown anew under the view options; the commands switched and the focus back on the list.
+        QCOMPARE(k.aufrufe,
+                 (QStringList{"Adressen werden gelöscht ...", "neu 2", "menuesFreigeben", "fokusAufListe"}));
     }
 };
 

@@ -591,6 +591,34 @@ private slots:
         QCOMPARE(gruppen.at(700), QStringLiteral("Kunde"));
     }
 
+    // A long run goes to a worker: a cancel reaches it between two rows, the rows before stay written and
+    // the window's connection sees them; the rest is untouched.
+    void abbrechenImHintergrund() {
+        const int n = 4 * feldlauf::kImHintergrundAb;
+        f->viele(n);
+        f->liste();
+        db::ProgressRecorder p(0); // cancels at the first look
+        const db::WalkResult e =
+            feldlauf::leeren(DM1->tblQAdresse1, DM1->tblQAdresse1.keySnapshot(), "Gruppe", std::nullopt, &p);
+        QVERIFY(e.cancelled);
+        QVERIFY(e.done < n);
+        const QStringList gruppen = f->spalte("Gruppe");
+        QCOMPARE(gruppen.size(), n);
+        for (int i = 0; i < n; ++i)
+            QVERIFY2((i < e.done) == (gruppen.at(i) != QStringLiteral("Kunde")),
+                     qPrintable(QString::number(i)));
+        // Run to its end, every row is done, and the list reads the change.
+        db::ProgressRecorder q;
+        const db::WalkResult g =
+            feldlauf::hinzufuegen(DM1->tblQAdresse1, DM1->tblQAdresse1.keySnapshot(), "Gruppe", "X",
+                                  feldlauf::Hinzufuegen::Ende, std::nullopt, &q);
+        QVERIFY(!g.cancelled);
+        QCOMPARE(g.done, n);
+        QCOMPARE(q.steps.last(), n);
+        DM1->tblQAdresse1.last();
+        QCOMPARE(DM1->tblQAdresse1.fieldByName("Gruppe").asString(), QStringLiteral("KundeX"));
+    }
+
     // A question waits without a transaction: a second workstation writes meanwhile without waiting.
     void frageOhneTransaktion() {
         f->viele(3);

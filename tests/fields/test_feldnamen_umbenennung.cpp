@@ -6,8 +6,10 @@
 #include "core/CoreFixture.h"
 #include "core/Feldnamen.h"
 #include "fields/AenderFName1.h"
+#include "fields/Feldlauf.h"
 #include "fields/Feldumbenennung.h"
 #include "platform/db/Database.h"
+#include "platform/db/Table.h"
 #include "platform/grid/LayoutFile.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -123,6 +125,12 @@ private slots:
         QTest::newRow("Äpfel und äpfel")
             << Aenderungen{{6, "äpfel"}, {9, "Äpfel"}} << "Feld äpfel ist schon vorhanden." << 0;
         QTest::newRow("altes Eigene2 frei") << Aenderungen{{1, "Eigene2"}, {2, "Zwei"}} << "" << 0;
+        // The engine's names of the row key, in any letter case: the file would stay uneditable.
+        QTest::newRow("rowid") << Aenderungen{{1, "rowid"}} << "Feld rowid ist schon vorhanden." << 0;
+        QTest::newRow("ROWID") << Aenderungen{{24, "ROWID"}} << "Feld ROWID ist schon vorhanden." << 0;
+        QTest::newRow("Oid") << Aenderungen{{5, "Oid"}} << "Feld Oid ist schon vorhanden." << 0;
+        QTest::newRow("_RowId_") << Aenderungen{{9, "_RowId_"}} << "Feld _RowId_ ist schon vorhanden." << 0;
+        QTest::newRow("rowid2") << Aenderungen{{1, "rowid2"}, {2, "oid_"}} << "" << 0;
     }
     void namenspruefung() {
         QFETCH(Aenderungen, aenderungen);
@@ -215,6 +223,67 @@ private slots:
         d->BtnOk1->click();
         QCOMPARE(msgs->texts(), QStringList());
         QCOMPARE(eigene().mid(0, 3), (QStringList{"Kunde", "Eigene3", "Eigene2"}));
+    }
+
+    // A file whose own column was named rowid before such names were refused: the column hides the key
+    // by which rows are found. A change, a replace over the file and a delete say so and write nothing
+    // (no "deleted at another workstation", no other row hit); the column can be renamed again.
+    void spalteRowidVerdecktDenSchluessel() {
+        d5().renameField(kDatei, "Eigene1", "rowid");
+        d5().exec("UPDATE Kunden SET rowid = '7' WHERE Lfdnr = 7");
+        const auto pruefeMeldung = [](const QString& text) {
+            QVERIFY2(text.contains("'rowid'") && text.contains("Kunden") && !text.contains("Arbeitsplatz"),
+                     qPrintable(text));
+        };
+        db::Table t;
+        t.setDatabaseName("ADRESSE");
+        t.setTableName(kDatei);
+        t.open();
+        t.last();
+        t.edit();
+        t.fieldByName("Name").setAsString("geändert");
+        try {
+            t.post();
+            QFAIL("posted");
+        } catch (const db::Error& e) {
+            pruefeMeldung(e.message());
+        }
+        t.cancel();
+        try {
+            t.del();
+            QFAIL("deleted");
+        } catch (const db::Error& e) {
+            pruefeMeldung(e.message());
+        }
+        try {
+            feldlauf::Ersetzen e;
+            e.spalte = "Name";
+            e.suche = "Adresse 7";
+            e.neu = "x";
+            feldlauf::ersetzen(t, t.keySnapshot(), e, nullptr);
+            QFAIL("replaced");
+        } catch (const db::Error& e) {
+            pruefeMeldung(e.message());
+        }
+        t.close();
+        QCOMPARE(d5().scalar("SELECT count(*) FROM Kunden WHERE Name = 'Adresse ' || Lfdnr").toInt(),
+                 kAdressen);
+        // Renamed again, the file is editable.
+        msgs->clear();
+        auto d = dialog();
+        QVERIFY(d);
+        QCOMPARE(d->altEdit(1)->text(), QString("Eigene1")); // the row still names the default
+        d->neuEdit(1)->setText("Kunde");
+        d->BtnOk1->click();
+        QCOMPARE(msgs->texts(), QStringList());
+        QCOMPARE(eigene().first(), QString("Kunde"));
+        t.open();
+        t.last();
+        t.edit();
+        t.fieldByName("Name").setAsString("geändert");
+        t.post();
+        QCOMPARE(d5().scalar("SELECT Name FROM Kunden WHERE Lfdnr = ?", {}, {kAdressen}).toString(),
+                 QString("geändert"));
     }
 
     // Partly renamed columns get their default names back; Feldname25 .. 69 are emptied, fielddef2 stays.

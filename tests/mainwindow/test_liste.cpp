@@ -173,6 +173,15 @@ private slots:
         f.w->ReloadListe(kDatei);
         QCOMPARE(AnzahlAdressen, 6);
         QVERIFY(f.msgs.texts().isEmpty());
+        // The status bar counts in the singular for one address.
+        auto* anzahl = f.w->findChild<QLabel*>("StatusAnzahl");
+        f.w->EnableMenues();
+        QCOMPARE(anzahl->text(), QString("6 Adressen"));
+        f.anmelden("Bernd", true);
+        f.w->ReloadListe(kDatei);
+        f.w->EnableMenues();
+        QCOMPARE(AnzahlAdressen, 1);
+        QCOMPARE(anzahl->text(), QString("1 Adresse"));
     }
 
     void fehlendeDateiWirdGemeldetUndDieListeBleibt() {

@@ -95,6 +95,30 @@ private slots:
         QVERIFY(ganzDurch.steps.size() >= 3);
     }
 
+    // A long pass tells where it stands on its way (for the window's bar and counter), and stops on the
+    // group at the end.
+    void langerDurchlaufMeldetSeinenStand() {
+        DublettenFixture f;
+        db::Database& d = DublettenFixture::d("ADRESSE");
+        const int n = 3 * int(Suchlauf::kSchrittAlle) + 10;
+        {
+            db::Database::Transaction t(d);
+            for (int i = 1; i <= n; ++i)
+                f.adresse({{"Name", i >= n - 1 ? QStringLiteral("Zwilling") : QStringLiteral("N%1").arg(i)}});
+            t.commit();
+        }
+        Suchlauf s(DublettenFixture::auswahl({"Name"}));
+        QVERIFY(s.lese(d, f.datei, {}));
+        QList<qint64> stand;
+        QVERIFY(s.weiter([&](qint64 satz) { stand << satz; }));
+        QCOMPARE(s.satzNummer(), n - 1);
+        QCOMPARE(stand, (QList<qint64>{Suchlauf::kSchrittAlle, 2 * Suchlauf::kSchrittAlle,
+                                       3 * Suchlauf::kSchrittAlle}));
+        stand.clear();
+        QVERIFY(!s.weiter([&](qint64 satz) { stand << satz; }));
+        QVERIFY(stand.isEmpty());
+    }
+
     // A deleted address leaves its group and is passed over; a changed one moves to the group of its
     // new values; the group shown keeps the values the scan met it with.
     void loeschenUndAendern() {

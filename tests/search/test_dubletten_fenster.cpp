@@ -182,10 +182,14 @@ private slots:
         MessageScript m;
         QStringList gefunden;
         befehl(f, felder, [&](TDubletteAnzeige1* w) {
+            // Shown, so that the bar's visibility is the user's.
+            w->show();
             gefunden = alleGruppen(w);
             QVERIFY(w->SpBtnSearch1->isEnabled());
             QVERIFY(!w->SpBtnSearchW1->isEnabled());
+            // The search ended: the bar is emptied and hidden.
             QVERIFY(!w->ProgressBar1->isVisible());
+            QCOMPARE(w->ProgressBar1->value(), 0);
             QCOMPARE(gezeigt(w), QString());
         });
         QCOMPARE(gefunden, gruppen);

@@ -28,6 +28,7 @@ namespace {
 struct KontextAttrappe : Befehlskontext {
     QWidget fenster;
     QStringList aufrufe;
+    bool zeigtGefundene = true; // the list shows the address the search positions on
     QWidget* owner() override { return &fenster; }
     QString datei() const override { return kDatei; }
     std::vector<qint64> gelisteteSchluessel() const override { return {}; }
@@ -36,7 +37,7 @@ struct KontextAttrappe : Befehlskontext {
     void listeNeuAufbauen(Neuaufbau) override {}
     bool positioniere(qint64 k) override {
         aufrufe << QStringLiteral("positioniere %1").arg(k);
-        return true;
+        return zeigtGefundene;
     }
     void sortiereListe(const QString& feld) override { aufrufe << "sortiere " + feld; }
     void menuesFreigeben() override {}
@@ -308,6 +309,38 @@ private slots:
         if (feld >= 0) QCOMPARE(stamm2("ISuche2"), feld);
     }
 
+    // The positioning's outcome is left in AbfrageOk: an address found in the file but outside the
+    // narrowed list is not positioned on.
+    void feldSucheMeldetPositionierung_data() {
+        QTest::addColumn<QString>("befehl");
+        QTest::addColumn<bool>("gelistet");
+        QTest::newRow("field, listed") << "Suche1" << true;
+        QTest::newRow("field, outside the list") << "Suche1" << false;
+        QTest::newRow("number, listed") << "SuchenachKundennummer1" << true;
+        QTest::newRow("number, outside the list") << "SuchenachKundennummer1" << false;
+    }
+    void feldSucheMeldetPositionierung() {
+        QFETCH(QString, befehl);
+        QFETCH(bool, gelistet);
+        SuchFixture f;
+        Befehle b;
+        KontextAttrappe k;
+        k.zeigtGefundene = gelistet;
+        DialogScript s;
+        MessageScript m;
+        const bool nummer = befehl != "Suche1";
+        s.on(nummer ? "SuchKdNr1" : "ISuche2", [&](QDialog* d) {
+            if (!nummer) kind<QComboBox>(d, "FeldCombo1")->setCurrentIndex(4);
+            tippe(kind<QLineEdit>(d, "AdvEdit1"), nummer ? "K-100" : "O'");
+            klicke(d, "BtnOk1");
+        });
+        AbfrageOk = !gelistet;
+        b.fuehreAus(befehl.toLatin1().constData(), k);
+        QCOMPARE(AktAdr1Lfdnr, SuchFixture::lfdnr("O'Brien"));
+        QCOMPARE(AbfrageOk, gelistet);
+        QCOMPARE(m.texts(), QStringList());
+    }
+
     // A field search on a column the file lacks is a failure, said with the engine's message.
     void feldSucheAlteDatei() {
         SuchFixture f;
@@ -381,6 +414,24 @@ private slots:
         QCOMPARE(k.aufrufe.contains("sortiere Name"), sortiert || !namen.isEmpty());
         QCOMPARE(stamm2("TeilSWo"), modus);
         QCOMPARE(AnzahlAdressen, DM1->tblQAdresse1.recordCount());
+    }
+
+    // Cancelled or not, the search in several fields leaves the list on its first row.
+    void teilSucheAbgebrochenZurErstenZeile() {
+        SuchFixture f;
+        Befehle b;
+        KontextAttrappe k;
+        DialogScript s;
+        db::Query& liste = DM1->tblQAdresse1;
+        liste.first();
+        const qint64 erste = liste.currentKey();
+        liste.last();
+        QVERIFY(liste.currentKey() != erste);
+        s.on("TeilSuche2", [](QDialog* d) { klicke(d, "BtnAbr1"); });
+        b.fuehreAus("SucheinverschiedenenFeldern1", k);
+        QCOMPARE(liste.currentKey(), erste);
+        QCOMPARE(AnzahlAdressen, 305);
+        QVERIFY(k.aufrufe.isEmpty());
     }
 
     // A column renamed by another workstation while the dialog is open: the search fails, says so with

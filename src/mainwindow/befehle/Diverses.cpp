@@ -48,6 +48,7 @@ const Befehl kZeilenDiverses[] = {
     {"PlzOrte1",               "&Plz/Orte...",                       keinRecht, [](TSeite01& w) { Fensterregister::instanz().zeige("TPlOrt1", &w); }, Freigabe::Immer, "TPlOrt1"},
     {"erminverwaltung1",       "&Terminverwaltung...",               66,        "erminverwaltung1",                       Freigabe::Immer, "TDevTerminverwaltung1"},
     {"SpBtnTermin1",           "zur Terminverwaltung",               66,        "erminverwaltung1",                       Freigabe::Immer, "TDevTerminverwaltung1", nullptr, 0, "termine"},
+    // Deleting a resource deletes its appointments, which only the scheduler's right reaches otherwise.
     {"MDivTermRes1",           "Ressourcenverwaltung für Termine",   66,        "MDivTermRes1",                             Freigabe::Immer, "TResSourceListe1"},
     {"Aufgabenverwaltung1",    "Auf&gabenverwaltung...",             77,        "Aufgabenverwaltung1",                               Freigabe::Immer, "TAufgabenliste1"},
     {"SpBtnAufgaben1",         "zur Aufgabenverwaltung",             77,        "Aufgabenverwaltung1",                               Freigabe::Immer, "TAufgabenliste1", nullptr, 0, "aufgaben"},

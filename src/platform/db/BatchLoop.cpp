@@ -129,6 +129,8 @@ WalkResult forAllRows(DataSet& list, Progress* progress, const std::function<voi
     Database* d = list.database();
     if (!d || !d->isOpen())
         throw Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(list.databaseName()));
+    if (const QString c = list.keyHiddenBy(); !c.isEmpty())
+        throw DataSet::keyHiddenError(list.baseTable(), c);
     // Keys of the list as it stands now: rows changed or deleted on the way are neither missed nor
     // visited twice.
     return inBatches(list.keySnapshot(), batchSize, progress, d, [&](Batch& s) {
@@ -159,6 +161,7 @@ WalkResult setAllRows(DataSet& list, const std::vector<qint64>& keys, Progress* 
     // The expression works on stored values: an encrypted table holds none it could read.
     if (table.isEmpty() || !list.canModify() || d->isEncrypted(table))
         throw Error(QStringLiteral("Die Liste kann nicht geändert werden"));
+    if (const QString c = list.keyHiddenBy(); !c.isEmpty()) throw DataSet::keyHiddenError(table, c);
     const QString head =
         QStringLiteral("UPDATE %1 SET %2 = %3 WHERE ").arg(sql::quote(table), sql::quote(field), value);
     return inBatches(keys, batchSize, progress, d, [&](Batch& s) {

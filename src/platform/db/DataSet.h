@@ -177,6 +177,12 @@ public:
     // asked for is there): reading the record now would wait for the keys.
     bool recordPending() const;
     QString baseTable() const { return m_base; }
+    // The column of the base table that hides the engine's row key (one named rowid, any letter case):
+    // rows cannot be found by their key then, so posting and deleting refuse with keyHiddenError() before
+    // anything is written. Empty when none does.
+    QString keyHiddenBy() const;
+    // The refusal: names the table and the column and says to rename the column.
+    static Error keyHiddenError(const QString& table, const QString& column);
 
     // Value of field i of the row at 0-based position pos (for grids); does not move the cursor.
     QVariant valueAt(int pos, int fieldIndex);

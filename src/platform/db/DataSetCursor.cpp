@@ -216,8 +216,23 @@ void DataSet::cancel() {
     emit currentChanged();
 }
 
+QString DataSet::keyHiddenBy() const {
+    if (m_base.isEmpty()) return QString();
+    return m_columnNames.value(QStringLiteral("rowid"));
+}
+
+Error DataSet::keyHiddenError(const QString& table, const QString& column) {
+    return Error(
+        QStringLiteral("Die Datensätze in '%1' können nicht geändert werden: Die Spalte '%2' verdeckt "
+                       "den Schlüssel, an dem jeder Datensatz gefunden wird. Es wurde nichts "
+                       "gespeichert.\n\nGeben Sie der Spalte einen anderen Namen.")
+            .arg(table, column));
+}
+
 void DataSet::post() {
     if (m_state != State::Edit && m_state != State::Insert) return;
+    // The edit stays pending, as for a row that is gone.
+    if (const QString c = keyHiddenBy(); !c.isEmpty()) throw keyHiddenError(m_base, c);
     Database* d = m_db.data();
     QStringList cols, changed;
     QVariantList vals;
@@ -246,11 +261,20 @@ void DataSet::post() {
             st.bind(i + 1, vals[i]);
         st.step();
         m_rows.drop(m_editKey);
-        if (sqlite3_changes(d->handle()) == 0)
-            // The edit stays pending: its owner decides (an edit guard cancels it).
+        if (sqlite3_changes(d->handle()) == 0) {
+            // The edit stays pending: its owner decides (an edit guard cancels it). Only a row that is
+            // really gone was deleted elsewhere; one that is still there refused the change (a trigger).
+            Stmt da(d->handle(), QStringLiteral("SELECT 1 FROM %1 WHERE rowid = %2")
+                                     .arg(sql::quote(m_base), QString::number(m_editKey)));
+            if (da.step())
+                throw Error(QStringLiteral("Der Datensatz in '%1' konnte nicht geändert werden: Die "
+                                           "Datenbank hat die Änderung abgewiesen. Die Änderung wurde nicht "
+                                           "gespeichert.")
+                                .arg(m_base));
             throw Error(QStringLiteral("Der Datensatz in '%1' wurde inzwischen an einem anderen Arbeitsplatz "
                                        "gelöscht. Die Änderung wurde nicht gespeichert.")
                             .arg(m_base));
+        }
         const qint64 key = m_editKey;
         m_buffer.clear();
         m_modified.clear();
@@ -313,6 +337,7 @@ void DataSet::del() {
     needAllKeys();
     if (count() == 0 || m_key < 0)
         throw Error(QStringLiteral("Operation bei leerer Datenmenge nicht möglich"));
+    if (const QString c = keyHiddenBy(); !c.isEmpty()) throw keyHiddenError(m_base, c);
     materialize();
     needAllKeys();
     Database* d = m_db.data();

@@ -81,6 +81,19 @@ QWidget* ownerWindow() {
     return QApplication::activeWindow();
 }
 
+// Tabs that lead a line ("\t\t...fertig...") only push it to the right of every other line and every
+// other message; the box shows the line from its first character. Tabs inside a line stay.
+QString withoutLeadingTabs(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        qsizetype n = 0;
+        while (n < line.size() && line.at(n) == QLatin1Char('\t'))
+            ++n;
+        line.remove(0, n);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 int runBox(QMessageBox::Icon ic, const QString& title, const QString& text, MsgButtons buttons,
            int defaultButton, const QString& details = QString()) {
     QMessageBox box(ownerWindow());
@@ -88,7 +101,7 @@ int runBox(QMessageBox::Icon ic, const QString& title, const QString& text, MsgB
     box.setWindowTitle(title);
     // Plain text: a text with "<" from the data must not turn into markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    box.setText(withoutLeadingTabs(text));
     if (!details.isEmpty()) box.setDetailedText(details);
 
     QHash<QAbstractButton*, int> results;

@@ -91,6 +91,19 @@ private slots:
             }
             QCOMPARE(x.t->state(), DataSet::State::Edit);
         }) << "" << false;
+        QTest::newRow("row that refuses the change is not reported deleted") << Fall([](TestBearbeitung& x) {
+            x.b->exec("CREATE TRIGGER halt BEFORE UPDATE ON Kunden BEGIN SELECT RAISE(IGNORE); END");
+            EditGuard e(*x.t);
+            x.t->fieldByName("Name").setAsString("Abgewiesen");
+            try {
+                e.post();
+                QFAIL("post wrote nothing and said nothing");
+            } catch (const Error& err) {
+                QVERIFY2(!err.message().contains(QStringLiteral("Arbeitsplatz")), qPrintable(err.message()));
+                QVERIFY(err.message().contains(QStringLiteral("Kunden")));
+            }
+            QCOMPARE(x.t->state(), DataSet::State::Edit);
+        }) << "Kunde 1" << false;
         QTest::newRow("row deleted through another cursor here") << Fall([](TestBearbeitung& x) {
             EditGuard e(*x.t);
             x.t->fieldByName("Name").setAsString("Verloren");

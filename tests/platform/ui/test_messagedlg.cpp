@@ -146,6 +146,35 @@ private slots:
         QCOMPARE(MessageDlg("weiter?", MsgType::Confirmation, mbOk | mbNo), int(mrOk));
     }
 
+    // Tabs that lead a line are not drawn: such a message starts at the left edge like every other one.
+    // The seam keeps the text as the command gave it; tabs inside a line stay.
+    void leadingTabsAreNotDrawn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("closing notice") << "\t\t...fertig...\n\nes wurden 4 Kontakte gelöscht"
+                                        << "...fertig...\n\nes wurden 4 Kontakte gelöscht";
+        QTest::newRow("every line") << "\t\t\t...Datensicherung beendet...\n\tDatei: a.zip"
+                                    << "...Datensicherung beendet...\nDatei: a.zip";
+        QTest::newRow("inside a line") << "Name\tOrt"
+                                       << "Name\tOrt";
+        QTest::newRow("only tabs") << "\t\t"
+                                   << "";
+    }
+    void leadingTabsAreNotDrawn() {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        {
+            MessageScript script;
+            MessageDlg(text, MsgType::Information, mbOk);
+            QCOMPARE(script.texts(), QStringList{text});
+        }
+        Seen seen;
+        closeNextBox(&seen, "OK");
+        MessageDlg(text, MsgType::Information, mbOk);
+        QVERIFY(seen.found);
+        QCOMPARE(seen.text, shown);
+    }
+
     void scriptsNest() {
         MessageScript outer;
         {
