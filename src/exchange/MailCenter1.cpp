@@ -592,10 +592,19 @@ void TMailCenter1::StartMailRun() {
         ui::ProgressDialog fortschritt(this, QStringLiteral("eMails werden verschickt..."));
         const serienmail::Ergebnis e = serienmail::StartMailRun(a, z, meldungen, &fortschritt);
         if (!e.verbunden) return;
+    } catch (const serienmail::NichtEingetragen& e) {
+        zeigeDbFehler(
+            e, QStringLiteral("Die eMail an %1 wurde verschickt, konnte aber nicht ins eMail-Protokoll "
+                              "oder als Kontakt eingetragen werden. Die übrigen Adressen wurden nicht "
+                              "angeschrieben.\n\n")
+                   .arg(e.adresse()));
     } catch (const db::Error& e) {
-        zeigeDbFehler(e,
-                      QStringLiteral("Beim Eintragen der verschickten eMails ist ein Fehler aufgetreten; die "
-                                     "übrigen Adressen wurden nicht angeschrieben.\n\n"));
+        zeigeDbFehler(
+            e, QStringLiteral("Der eMail-Versand wurde beendet: das eMail-Protokoll, die Kontakte oder "
+                              "die Adressen der Datei %1 können nicht gelesen oder geschrieben "
+                              "werden.\n\n")
+                   .arg(m_datei));
+        return;
     }
     AdvOfficePager1->setCurrentIndex(0);
     if (tblQAdresse1.active()) {
