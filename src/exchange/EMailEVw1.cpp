@@ -42,15 +42,26 @@ MailEinstellungAnzeige::MailEinstellungAnzeige(QWidget* parent, bool pauseAlsDre
                             "alternative Briefanrede",
                             "Pause in Sekunden",
                             "Proxy Port"};
+    // Values are shown, not edited: the window's colour behind them, and a click sets no caret. Tab still
+    // reaches them, so that a screen reader reads each value with its label.
+    const auto nurAnzeige = [this](QWidget* w, QLabel* label) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, palette().color(QPalette::Window));
+        w->setPalette(p);
+        w->setFocusPolicy(Qt::TabFocus);
+        label->setBuddy(w);
+    };
     int zeile = 0;
     for (int i = 1; i <= 9; ++i) {
-        g->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), zeile, 0);
+        auto* label = new QLabel(QString::fromUtf8(labels[i]), this);
+        g->addWidget(label, zeile, 0);
         if (i == 8 && pauseAlsDrehfeld) {
             DBSpinEdit1 = new QSpinBox(this);
             DBSpinEdit1->setObjectName(QStringLiteral("DBSpinEdit1"));
             DBSpinEdit1->setRange(0, 999);
             DBSpinEdit1->setReadOnly(true);
             DBSpinEdit1->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            nurAnzeige(DBSpinEdit1, label);
             g->addWidget(DBSpinEdit1, zeile++, 1);
             continue;
         }
@@ -58,6 +69,7 @@ MailEinstellungAnzeige::MailEinstellungAnzeige(QWidget* parent, bool pauseAlsDre
         e->setObjectName(QStringLiteral("DBAdvEdit%1").arg(i));
         e->setReadOnly(true);
         e->setMinimumWidth(280);
+        nurAnzeige(e, label);
         DBAdvEdit[i] = e;
         g->addWidget(e, zeile++, 1);
     }
