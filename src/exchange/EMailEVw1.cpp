@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,28 @@ namespace {
 const QString kKeine = QStringLiteral("...keine Einstellungen vorhanden...");
 
 using ui::info;
+
+// A flag shown, not changed (the values are changed in the entry dialog): neither a click nor the space bar
+// toggles it, yet Tab reaches it, so that a screen reader reads it.
+class AnzeigeHaken : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint&) const override { return false; }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select)
+            e->accept();
+        else
+            QCheckBox::keyPressEvent(e);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select)
+            e->accept();
+        else
+            QCheckBox::keyReleaseEvent(e);
+    }
+};
 
 } // namespace
 
@@ -76,11 +99,12 @@ MailEinstellungAnzeige::MailEinstellungAnzeige(QWidget* parent, bool pauseAlsDre
     const char* haken[] = {nullptr, "vorm Versenden nachfragen", "Server erfordert Authentifizierung",
                            "SSL/TLS", "Meldung nach dem Versenden zeigen"};
     for (int i = 1; i <= 4; ++i) {
-        auto* c = new QCheckBox(QString::fromUtf8(haken[i]), this);
+        auto* c = new AnzeigeHaken(QString::fromUtf8(haken[i]), this);
         c->setObjectName(QStringLiteral("cxDBCheckBox%1").arg(i));
-        // Shown, not changed: the values are changed in the entry dialog.
-        c->setAttribute(Qt::WA_TransparentForMouseEvents);
-        c->setFocusPolicy(Qt::NoFocus);
+        QPalette p = c->palette();
+        p.setColor(QPalette::Base, palette().color(QPalette::Window));
+        c->setPalette(p);
+        c->setFocusPolicy(Qt::TabFocus);
         cxDBCheckBox[i] = c;
         g->addWidget(c, zeile++, 1);
     }

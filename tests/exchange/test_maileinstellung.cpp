@@ -166,10 +166,17 @@ private slots:
             auto* server = d->findChild<QLineEdit*>("DBAdvEdit1");
             QCOMPARE(server->text(), QString("smtp.example.org"));
             QCOMPARE(d->findChild<QLineEdit*>("DBAdvEdit5")->text(), QString("********"));
-            QVERIFY(d->findChild<QCheckBox*>("cxDBCheckBox2")->isChecked());
+            auto* auth = d->findChild<QCheckBox*>("cxDBCheckBox2");
+            QVERIFY(auth->isChecked());
             QCOMPARE(server->palette().color(QPalette::Base), d->palette().color(QPalette::Window));
             QTest::mouseClick(server, Qt::LeftButton);
             QVERIFY(!server->hasFocus());
+            // A flag neither clicks nor the space bar change; Tab reaches it for a screen reader.
+            QVERIFY(auth->focusPolicy() & Qt::TabFocus);
+            QTest::mouseClick(auth, Qt::LeftButton, {}, QPoint(6, auth->height() / 2));
+            auth->setFocus();
+            QTest::keyClick(auth, Qt::Key_Space);
+            QVERIFY(auth->isChecked());
             auto* hinweis = d->findChild<QLabel*>("LblHinweis1");
             QVERIFY(hinweis && hinweis->text().contains("\"eMail-Einstellungsverwaltung\""));
             SCREENSHOT_CHECK(d, "mail_einstellung_aktuell");
