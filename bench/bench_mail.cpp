@@ -1,7 +1,10 @@
 // The serial e-mail run to every address of one file, with log and contact rows, on a real SMTP server on
 // loopback, against a plain libcurl loop that sends the same messages on one connection and inserts the
-// same rows with plain SQL in one transaction.
-//   bench_mail [addresses]   (default 10,000)
+// same rows with plain SQL, committing each message's rows before the next message as the run does (and,
+// to show what those commits cost, once more in one transaction). A thread of its own posts to the window
+// thread every 5 ms meanwhile: the largest lateness is the longest the window could not react.
+//   bench_mail [addresses]   (default 10,000; the data folder lies in $TMPDIR)
+#include "PingFaden.h"
 #include "SmtpPruefserver.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
@@ -10,10 +13,14 @@
 #include "platform/db/Progress.h"
 #include "platform/db/Sql.h"
 #include "platform/db/internal/Sqlite.h"
+#include "platform/ui/ProgressDialog.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QProgressDialog>
 #include <cstdio>
 #include <curl/curl.h>
 
@@ -29,8 +36,9 @@ const char* const kText =
     "%BRIEFANREDE%,\n\nwir laden Sie herzlich zu unserem Sommerfest ein.\n\nMit freundlichen "
     "Grüßen\nIhr Büro";
 
-// The baseline: one connection, one message per address, rows inserted in one transaction.
-double rohLauf(int port, const QString& logDatei, const QString& nebenDatei, int n) {
+// The baseline: one connection, one message per address, its rows committed before the next one
+// (`jeNachricht`) or all rows in one transaction.
+double rohLauf(int port, const QString& logDatei, const QString& nebenDatei, int n, bool jeNachricht) {
     QElapsedTimer t;
     t.start();
     sqlite3* h = nullptr;
@@ -99,6 +107,10 @@ double rohLauf(int port, const QString& logDatei, const QString& nebenDatei, int
         sqlite3_bind_int64(ko, 2, i);
         sqlite3_step(ko);
         sqlite3_reset(ko);
+        if (jeNachricht) {
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        }
     }
     curl_easy_cleanup(c);
     sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
@@ -149,21 +161,40 @@ int main(int argc, char** argv) {
     a.kontaktBemerkung = QStringLiteral("Serienmail");
     a.bearbeiter = QStringLiteral("Bench");
     Still still;
-    db::ProgressRecorder fortschritt;
+    // The window's progress box: it lets the window paint while the run waits for the server or the disk.
+    ui::ProgressDialog fortschritt(nullptr, QStringLiteral("eMails werden verschickt..."));
+    // The program has its fonts long before a run: loading them is no part of the run's lag.
+    QFontDatabase::families();
+    bench::PingFaden ping;
     QElapsedTimer t;
     t.start();
+    ping.reset();
     const auto e = serienmail::StartMailRun(a, {&adr, &f.dbs->TdbDatabase4, &log}, still, &fortschritt);
     const double lauf = t.nsecsElapsed() / 1e6;
+    const double lag = ping.groessteMs();
     if (e.gesendet != n || still.boxen) qFatal("the run sent %d of %d", e.gesendet, n);
+    if (log.rowCount(QStringLiteral("eMailP1")) != n) qFatal("the run logged too few rows");
 
-    // The baseline writes into a twin of the log and of the contact table.
-    log.exec(QStringLiteral("DELETE FROM eMailP1"));
-    log.exec(QStringLiteral("DELETE FROM eProto1"));
-    f.dbs->TdbDatabase4.exec(QStringLiteral("DELETE FROM \"Benchko\""));
-    const double roh = rohLauf(server.port, log.location(), f.dbs->TdbDatabase4.location(), n);
+    // The baselines write into a twin of the log and of the contact table.
+    const auto leeren = [&] {
+        log.exec(QStringLiteral("DELETE FROM eMailP1"));
+        log.exec(QStringLiteral("DELETE FROM eProto1"));
+        f.dbs->TdbDatabase4.exec(QStringLiteral("DELETE FROM \"Benchko\""));
+    };
+    leeren();
+    const double roh = rohLauf(server.port, log.location(), f.dbs->TdbDatabase4.location(), n, true);
     if (log.rowCount(QStringLiteral("eMailP1")) != n) qFatal("the baseline logged too few rows");
-    printf("messages: %d\n", n);
-    printf("serial e-mail run: %9.1f ms   libcurl + sqlite3: %9.1f ms\n", lauf, roh);
-    printf("ratio mail: %.2f\n", lauf / roh);
+    leeren();
+    const double einmal = rohLauf(server.port, log.location(), f.dbs->TdbDatabase4.location(), n, false);
+    constexpr double kZielRatio = 3.0, kZielLag = 100.0, kZielLagLast = 250.0;
+    const auto urteil = [](bool ok) { return ok ? "met" : "MISSED"; };
+    printf("messages: %d (data folder in %s)\n", n, qPrintable(QFileInfo(log.location()).absolutePath()));
+    printf("serial e-mail run: %9.1f ms   libcurl + sqlite3, a commit per message: %9.1f ms\n", lauf, roh);
+    printf("libcurl + sqlite3, one commit for all (what the commits cost): %9.1f ms\n", einmal);
+    printf("ratio mail: %.2f (target <= %.0f: %s)\n", lauf / roh, kZielRatio,
+           urteil(lauf / roh <= kZielRatio));
+    printf(
+        "largest ping lag of the window thread: %.1f ms (target %.0f ms alone: %s; %.0f ms under load: %s)\n",
+        lag, kZielLag, urteil(lag <= kZielLag), kZielLagLast, urteil(lag <= kZielLagLast));
     return 0;
 }

@@ -2,17 +2,20 @@
 """A real SMTP server on loopback for the mail tests (aiosmtpd).
 
 Writes one JSON line per event to --out: {"ereignis": "verbunden" | "getrennt" | "auth" | "nachricht", ...}.
-A message line holds the envelope, the decoded headers, the body, the attachments (name and SHA-256),
-whether the connection was encrypted and who was logged in. --bereit names a file written once the server
+A message line holds the envelope, the decoded headers, the raw header lines of the message and of its
+parts as they came (folded lines one by one), the body, the attachments (name and SHA-256), whether the
+connection was encrypted and who was logged in. --bereit names a file written once the server
 listens, holding its port.
 """
 import argparse
 import asyncio
 import email
+import email.header
 import email.policy
 import hashlib
 import json
 import os
+import re
 import ssl
 import sys
 import threading
@@ -55,6 +58,36 @@ def authenticator(server, session, envelope, mechanism, auth_data):
     return AuthResult(success=ok, handled=False, auth_data=auth_data)
 
 
+def kopfzeilen(roh):
+    """The header lines of the message and of every MIME part, each folded line on its own."""
+    zeilen, grenzen, im_kopf = [], set(), True
+    for z in roh.split(b"\r\n"):
+        if im_kopf:
+            if z == b"":
+                im_kopf = False
+                continue
+            zeilen.append(z.decode("utf-8", "replace"))
+            m = re.search(rb'boundary="?([^";\s]+)"?', z)
+            if m:
+                grenzen.add(m.group(1))
+        elif any(z.rstrip() == b"--" + g for g in grenzen):
+            im_kopf = True
+    return zeilen
+
+
+def anzeigename(roh):
+    """The sender's display name as mail programs read it (RFC 2047: blanks between two encoded words do
+    not count; Python's address parser keeps them)."""
+    m = re.search(rb"^From:([^\r\n]*(?:\r\n[ \t][^\r\n]*)*)", roh, re.MULTILINE)
+    if not m:
+        return None
+    wert = m.group(1).replace(b"\r\n", b"").decode("utf-8", "replace").strip()
+    name = wert[:wert.rfind("<")].strip() if wert.endswith(">") else ""
+    if len(name) >= 2 and name.startswith('"') and name.endswith('"'):
+        return re.sub(r"\\(.)", r"\1", name[1:-1])
+    return str(email.header.make_header(email.header.decode_header(name)))
+
+
 class Handler:
     async def handle_DATA(self, server, session, envelope):
         if a.verzoegerung:
@@ -72,6 +105,8 @@ class Handler:
             "an": envelope.rcpt_tos,
             "kopf": {k: str(msg[k]) for k in ("From", "To", "Subject", "Date", "Message-ID", "X-Mailer",
                                               "Bcc", "Content-Type") if msg[k] is not None},
+            "kopfzeilen": kopfzeilen(envelope.content),
+            "absendername": anzeigename(envelope.content),
             "text": body.get_content() if body is not None else None,
             "textart": body.get_content_type() + ";" + str(body.get_content_charset()) if body is not None else None,
             "anhaenge": anhaenge,

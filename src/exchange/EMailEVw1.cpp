@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +26,28 @@ namespace {
 const QString kKeine = QStringLiteral("...keine Einstellungen vorhanden...");
 
 using ui::info;
+
+// A flag shown, not changed (the values are changed in the entry dialog): neither a click nor the space bar
+// toggles it, yet Tab reaches it, so that a screen reader reads it.
+class AnzeigeHaken : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    bool hitButton(const QPoint&) const override { return false; }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select)
+            e->accept();
+        else
+            QCheckBox::keyPressEvent(e);
+    }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Space || e->key() == Qt::Key_Select)
+            e->accept();
+        else
+            QCheckBox::keyReleaseEvent(e);
+    }
+};
 
 } // namespace
 
@@ -42,15 +65,26 @@ MailEinstellungAnzeige::MailEinstellungAnzeige(QWidget* parent, bool pauseAlsDre
                             "alternative Briefanrede",
                             "Pause in Sekunden",
                             "Proxy Port"};
+    // Values are shown, not edited: the window's colour behind them, and a click sets no caret. Tab still
+    // reaches them, so that a screen reader reads each value with its label.
+    const auto nurAnzeige = [this](QWidget* w, QLabel* label) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, palette().color(QPalette::Window));
+        w->setPalette(p);
+        w->setFocusPolicy(Qt::TabFocus);
+        label->setBuddy(w);
+    };
     int zeile = 0;
     for (int i = 1; i <= 9; ++i) {
-        g->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), zeile, 0);
+        auto* label = new QLabel(QString::fromUtf8(labels[i]), this);
+        g->addWidget(label, zeile, 0);
         if (i == 8 && pauseAlsDrehfeld) {
             DBSpinEdit1 = new QSpinBox(this);
             DBSpinEdit1->setObjectName(QStringLiteral("DBSpinEdit1"));
             DBSpinEdit1->setRange(0, 999);
             DBSpinEdit1->setReadOnly(true);
             DBSpinEdit1->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            nurAnzeige(DBSpinEdit1, label);
             g->addWidget(DBSpinEdit1, zeile++, 1);
             continue;
         }
@@ -58,17 +92,19 @@ MailEinstellungAnzeige::MailEinstellungAnzeige(QWidget* parent, bool pauseAlsDre
         e->setObjectName(QStringLiteral("DBAdvEdit%1").arg(i));
         e->setReadOnly(true);
         e->setMinimumWidth(280);
+        nurAnzeige(e, label);
         DBAdvEdit[i] = e;
         g->addWidget(e, zeile++, 1);
     }
     const char* haken[] = {nullptr, "vorm Versenden nachfragen", "Server erfordert Authentifizierung",
                            "SSL/TLS", "Meldung nach dem Versenden zeigen"};
     for (int i = 1; i <= 4; ++i) {
-        auto* c = new QCheckBox(QString::fromUtf8(haken[i]), this);
+        auto* c = new AnzeigeHaken(QString::fromUtf8(haken[i]), this);
         c->setObjectName(QStringLiteral("cxDBCheckBox%1").arg(i));
-        // Shown, not changed: the values are changed in the entry dialog.
-        c->setAttribute(Qt::WA_TransparentForMouseEvents);
-        c->setFocusPolicy(Qt::NoFocus);
+        QPalette p = c->palette();
+        p.setColor(QPalette::Base, palette().color(QPalette::Window));
+        c->setPalette(p);
+        c->setFocusPolicy(Qt::TabFocus);
         cxDBCheckBox[i] = c;
         g->addWidget(c, zeile++, 1);
     }

@@ -6,6 +6,7 @@
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/Modal.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,6 +17,15 @@ THeMailEinstellung1::THeMailEinstellung1(db::Table& a1eMail, db::Table& eMailLok
     auto* lay = new QVBoxLayout(this);
     Anzeige = new MailEinstellungAnzeige(this, false);
     lay->addWidget(Anzeige);
+    LblHinweis1 = new QLabel(
+        QStringLiteral("Die Einstellung dieses Arbeitsplatzes wird hier nur angezeigt. Geändert wird sie "
+                       "unter \"eMail-Einstellungsverwaltung\": dort eine Einstellung mit \"Ändern\" "
+                       "bearbeiten oder mit \"Neu\" anlegen und mit \"Übernehmen\" für diesen "
+                       "Arbeitsplatz einsetzen."),
+        this);
+    LblHinweis1->setObjectName(QStringLiteral("LblHinweis1"));
+    LblHinweis1->setWordWrap(true);
+    lay->addWidget(LblHinweis1);
     BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this, true);
     cxButton1 =
         ui::button(QStringLiteral("&eMail-Einstellungsverwaltung"), QStringLiteral("cxButton1"), this);
@@ -28,6 +38,8 @@ THeMailEinstellung1::THeMailEinstellung1(db::Table& a1eMail, db::Table& eMailLok
 void THeMailEinstellung1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
     zeige();
+    // Nothing here is typed into: the view opens on its button.
+    BtnSp1->setFocus();
 }
 
 void THeMailEinstellung1::zeige() {

@@ -4,6 +4,7 @@
 #include "platform/ui/Form.h"
 
 class MailEinstellungAnzeige;
+class QLabel;
 class QPushButton;
 namespace db {
 class Table;
@@ -16,6 +17,7 @@ public:
     THeMailEinstellung1(db::Table& a1eMail, db::Table& eMailLokal, QWidget* owner = nullptr);
 
     MailEinstellungAnzeige* Anzeige;
+    QLabel* LblHinweis1; // where the setting is changed
     QPushButton *BtnSp1, *cxButton1;
 
     void cxButton1Click();

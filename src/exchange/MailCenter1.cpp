@@ -566,11 +566,18 @@ void TMailCenter1::StartMailRun() {
     a.kontaktText = Memo1->toPlainText();
     a.caDatei = m_caDatei;
     if (tblQAdresse1.active() && !tblQAdresse1.isEmpty()) {
-        if (a.empfaenger == 0)
+        if (a.empfaenger == 0) {
             a.schluessel = {tblQAdresse1.currentKey()};
-        else
-            // The addresses as the grid lists them, sorting and find included.
-            a.schluessel = DBGrid1->listedKeys();
+        } else {
+            try {
+                a.schluessel = alleAdressen();
+            } catch (const db::Error& e) {
+                zeigeDbFehler(e, QStringLiteral("Die Adressen der Datei %1 können nicht gelesen werden; es "
+                                                "wurde keine eMail verschickt.\n\n")
+                                     .arg(m_datei));
+                return;
+            }
+        }
     }
     serienmail::FensterMeldungen meldungen;
     try {
@@ -592,10 +599,19 @@ void TMailCenter1::StartMailRun() {
         ui::ProgressDialog fortschritt(this, QStringLiteral("eMails werden verschickt..."));
         const serienmail::Ergebnis e = serienmail::StartMailRun(a, z, meldungen, &fortschritt);
         if (!e.verbunden) return;
+    } catch (const serienmail::NichtEingetragen& e) {
+        zeigeDbFehler(
+            e, QStringLiteral("Die eMail an %1 wurde verschickt, konnte aber nicht ins eMail-Protokoll "
+                              "oder als Kontakt eingetragen werden. Die übrigen Adressen wurden nicht "
+                              "angeschrieben.\n\n")
+                   .arg(e.adresse()));
     } catch (const db::Error& e) {
-        zeigeDbFehler(e,
-                      QStringLiteral("Beim Eintragen der verschickten eMails ist ein Fehler aufgetreten; die "
-                                     "übrigen Adressen wurden nicht angeschrieben.\n\n"));
+        zeigeDbFehler(
+            e, QStringLiteral("Der eMail-Versand wurde beendet: das eMail-Protokoll, die Kontakte oder "
+                              "die Adressen der Datei %1 können nicht gelesen oder geschrieben "
+                              "werden.\n\n")
+                   .arg(m_datei));
+        return;
     }
     AdvOfficePager1->setCurrentIndex(0);
     if (tblQAdresse1.active()) {
@@ -603,6 +619,16 @@ void TMailCenter1::StartMailRun() {
         tblQAdresse1.refresh();
     }
     DBGrid1->update();
+}
+
+std::vector<qint64> TMailCenter1::alleAdressen() {
+    // The grid's statement, in the grid's order, on a cursor of its own: a search typed into the grid
+    // narrows what the grid shows, never whom the run serves.
+    db::Query alle;
+    alle.setDatabaseName(tblQAdresse1.databaseName());
+    alle.setSql(tblQAdresse1.sql());
+    alle.open();
+    return alle.keySnapshot();
 }
 
 void TMailCenter1::AdvToolButton2Click() {

@@ -99,6 +99,8 @@ private:
     void FormActivate();
     void FormClose();
     void zeigeAdresse();
+    // Every address of the file ("alle sichtbaren Adressen"), whatever the grid's find panel narrows.
+    std::vector<qint64> alleAdressen();
     void fuelleListe(QComboBox* box, const QString& tabelle);
     void setzeTextDatei(const QString& pfad);
     QString m_datei;

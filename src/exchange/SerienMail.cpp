@@ -11,11 +11,16 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 
 namespace serienmail {
 
@@ -54,54 +59,185 @@ QString jetztText() {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 }
 
-// Log and contact rows wait in memory and are written together, at the latest after kSchreibAbstandMs, before
-// every box and at the end: a commit per message costs more than sending it, and the write lock is held
-// only while the rows are written, never while a message goes out.
-constexpr int kSchreibAbstandMs = 300;
-constexpr int kSchreibHoechstens = 500;
+// One message's rows: its log entry and text, its contact. An empty map is not written.
+struct Zeilen {
+    QVariantMap p1;
+    QVariantMap proto;
+    QVariantMap kontakt;
+};
+
+// The keys of the rows written, -1 where none was.
+struct Geschrieben {
+    qint64 p1 = -1;
+    qint64 proto = -1;
+    qint64 kontakt = -1;
+};
+
+// Writes the rows of each message sent in one transaction, committed before the next message goes out:
+// a kill loses at most the message under way. The contact table's file and the log's file are joined on
+// one connection, so that one commit writes log and contact together or neither. The connection lives in
+// a thread of its own: while the engine waits for the disk or for another workstation's lock, the window
+// keeps painting.
+class Schreiber {
+public:
+    // `neben`: the file of the contact table `kontaktTabelle` (empty: no contacts); `log`: the log's file
+    // (empty: no log). Throws db::Error when they cannot be opened.
+    Schreiber(const QString& neben, const QString& kontaktTabelle, const QString& log, int warteMs,
+              std::function<void()> warten)
+        : m_kontaktTabelle(kontaktTabelle), m_warten(std::move(warten)) {
+        m_faden = std::thread([this] { laufe(); });
+        try {
+            fuehreAus([&] {
+                auto d = std::make_unique<db::Database>();
+                d->setBusyTimeout(warteMs);
+                d->setLocation(neben.isEmpty() ? log : neben);
+                d->open(true);
+                if (!neben.isEmpty() && !log.isEmpty()) {
+                    m_logSchema = QStringLiteral("protokoll");
+                    d->attachFile(m_logSchema, log);
+                }
+                if (!log.isEmpty()) {
+                    m_p1 = d->fieldDefs(QStringLiteral("eMailP1"), m_logSchema);
+                    m_proto = d->fieldDefs(QStringLiteral("eProto1"), m_logSchema);
+                }
+                if (!neben.isEmpty()) m_kontakt = d->fieldDefs(kontaktTabelle);
+                m_db = std::move(d);
+            });
+        } catch (...) {
+            beende();
+            throw;
+        }
+    }
+    ~Schreiber() { beende(); }
+    Schreiber(const Schreiber&) = delete;
+    Schreiber& operator=(const Schreiber&) = delete;
+
+    // Writes and commits one message's rows; throws db::Error, and then none of them is written.
+    Geschrieben schreibe(const Zeilen& z) {
+        Geschrieben g;
+        fuehreAus([&] {
+            db::Database& d = *m_db;
+            db::Database::Transaction t(d, true);
+            if (!z.p1.isEmpty()) {
+                d.insertRow(QStringLiteral("eMailP1"), gespeichert(m_p1, z.p1), m_logSchema);
+                g.p1 = d.lastInsertId();
+                const QString p1 = (m_logSchema.isEmpty() ? QString() : db::quoteName(m_logSchema) + '.') +
+                                   db::quoteName(QStringLiteral("eMailP1"));
+                d.exec(QStringLiteral("UPDATE %1 SET \"A1Lfdnr\" = ? WHERE \"Lfdnr\" = ?").arg(p1), {},
+                       {g.p1, g.p1});
+                QVariantMap proto = z.proto;
+                proto.insert(QStringLiteral("A1Lfdnr"), g.p1);
+                d.insertRow(QStringLiteral("eProto1"), gespeichert(m_proto, proto), m_logSchema);
+                g.proto = d.lastInsertId();
+            }
+            if (!z.kontakt.isEmpty()) {
+                d.insertRow(m_kontaktTabelle, gespeichert(m_kontakt, z.kontakt));
+                g.kontakt = d.lastInsertId();
+            }
+            t.commit();
+        });
+        return g;
+    }
+
+private:
+    void laufe() {
+        for (;;) {
+            std::function<void()> auftrag;
+            {
+                std::unique_lock l(m_lock);
+                m_wecker.wait(l, [&] { return bool(m_auftrag) || m_ende; });
+                if (!m_auftrag) break;
+                auftrag = std::exchange(m_auftrag, nullptr);
+            }
+            std::exception_ptr fehler;
+            try {
+                auftrag();
+            } catch (...) {
+                fehler = std::current_exception();
+            }
+            {
+                std::lock_guard l(m_lock);
+                m_fehler = fehler;
+                m_erledigt = true;
+            }
+            m_wecker.notify_all();
+        }
+        m_db.reset(); // closed on the thread that opened it
+    }
+
+    // Runs `auftrag` on the writer's thread and waits for it, letting the window paint meanwhile.
+    void fuehreAus(std::function<void()> auftrag) {
+        {
+            std::lock_guard l(m_lock);
+            m_auftrag = std::move(auftrag);
+            m_erledigt = false;
+            m_fehler = nullptr;
+        }
+        m_wecker.notify_all();
+        std::unique_lock l(m_lock);
+        while (!m_wecker.wait_for(l, std::chrono::milliseconds(15), [&] { return m_erledigt; }))
+            if (m_warten) {
+                l.unlock();
+                m_warten();
+                l.lock();
+            }
+        if (m_fehler) std::rethrow_exception(std::exchange(m_fehler, nullptr));
+    }
+
+    void beende() {
+        {
+            std::lock_guard l(m_lock);
+            m_ende = true;
+        }
+        m_wecker.notify_all();
+        if (m_faden.joinable()) m_faden.join();
+    }
+
+    QString m_kontaktTabelle;
+    std::function<void()> m_warten;
+    QString m_logSchema; // the log's file joined to the contacts' file, or the connection's own
+    db::FieldDefs m_p1, m_proto, m_kontakt;
+    std::unique_ptr<db::Database> m_db; // made, used and closed on m_faden only
+    std::mutex m_lock;
+    std::condition_variable m_wecker;
+    std::function<void()> m_auftrag;
+    bool m_erledigt = false;
+    bool m_ende = false;
+    std::exception_ptr m_fehler;
+    std::thread m_faden;
+};
 
 class Lauf {
 public:
     Lauf(const Auftrag& a, const Ziele& z, Meldungen& m, db::Progress* p, qint64 n)
-        : m_a(a), m_z(z), m_m(m), m_fortschritt(p), m_n(n) {
-        m_seit.start();
-    }
+        : m_a(a), m_z(z), m_m(m), m_fortschritt(p), m_n(n) {}
 
     // False when the checks or the connection fail (their box shown) or the user gave up meanwhile.
+    // Throws db::Error when the log or the contact table cannot be opened; nothing is sent then.
     bool verbinde(Ergebnis& e);
-    // False when the user gave up while the message went out: the run stops.
+    // False when the user gave up while the message went out: the run stops. Throws NichtEingetragen
+    // when the message went out and its rows cannot be written.
     bool sende(const Adresse& adr, const QString& an, Ergebnis& e);
-    // Addresses done so far, for the progress shown while the server is awaited.
+    // Addresses done so far, for the progress shown while the server or the disk is awaited.
     void setzePosition(qint64 pos) { m_pos = pos; }
-    // Writes the rows waiting when it is time (`jetzt`: at once). Throws the first db::Error after writing
-    // every row that can be written.
-    void schreibe(bool jetzt);
 
 private:
-    struct Eintrag {
-        QVariantMap p1;
-        QVariantMap proto;
-    };
-    void zeige(const QString& text, bool information, const QString& details = QString());
+    // The attachments, read at the first message; every message fails alike when one cannot be read.
+    const QList<mail::Attachment>& anhaenge();
+    void warte() {
+        if (m_fortschritt) m_fortschritt->step(m_pos, m_n);
+    }
     const Auftrag& m_a;
     const Ziele& m_z;
     Meldungen& m_m;
-    mail::SmtpSession m_smtp;
-    QList<Eintrag> m_log;
-    QList<QVariantMap> m_kontakte;
-    QElapsedTimer m_seit;
     db::Progress* m_fortschritt;
     qint64 m_n;
     qint64 m_pos = 0;
+    mail::SmtpSession m_smtp;
+    std::unique_ptr<Schreiber> m_schreiber;
+    std::optional<QList<mail::Attachment>> m_anhaenge;
+    std::optional<mail::Error> m_anhangFehler;
 };
-
-void Lauf::zeige(const QString& text, bool information, const QString& details) {
-    schreibe(true); // nothing waits unwritten while a box waits for the user
-    if (information)
-        m_m.information(text);
-    else
-        m_m.nachricht(text, details);
-}
 
 bool Lauf::verbinde(Ergebnis& ergebnis) {
     const Einstellung& e = m_a.einstellung;
@@ -118,6 +254,16 @@ bool Lauf::verbinde(Ergebnis& ergebnis) {
         m_m.information(QStringLiteral("...Benutzername fehlt..."));
         return false;
     }
+    // The log and the contact table are opened before the server is asked: when they cannot be, nothing
+    // goes out.
+    const bool log = m_a.protokoll && m_z.protokoll;
+    const bool kontakt = m_a.kontakt && m_z.neben;
+    if (log || kontakt) {
+        db::Database* d = kontakt ? m_z.neben : m_z.protokoll;
+        m_schreiber = std::make_unique<Schreiber>(
+            kontakt ? m_z.neben->location() : QString(), m_a.datei + QStringLiteral("ko"),
+            log ? m_z.protokoll->location() : QString(), d->busyTimeout(), [this] { warte(); });
+    }
     mail::ServerSettings s;
     s.host = e.serverAdr;
     s.port = e.serverPort;
@@ -129,7 +275,7 @@ bool Lauf::verbinde(Ergebnis& ergebnis) {
     // A slow server never freezes the window: it keeps painting, and "Abbrechen" gives the wait up.
     if (m_fortschritt)
         s.waiting = [this] {
-            m_fortschritt->step(m_pos, m_n);
+            warte();
             return m_fortschritt->cancelled();
         };
     try {
@@ -140,7 +286,8 @@ bool Lauf::verbinde(Ergebnis& ergebnis) {
             return false;
         }
         QString text = kVerbindungsfehler() + QStringLiteral("\n\n") + f.text();
-        if (s.tls)
+        // Only where encryption itself failed; a refused password is no matter of encryption.
+        if (f.kind() == mail::Error::Kind::Tls)
             text += QStringLiteral(
                 "\n\nDie Verbindung muss verschlüsselt sein. Ein Server ohne Verschlüsselung "
                 "ist nur mit ausgeschaltetem \"SSL/TLS\" und ausgeschaltetem \"Server erfordert "
@@ -149,6 +296,22 @@ bool Lauf::verbinde(Ergebnis& ergebnis) {
         return false;
     }
     return true;
+}
+
+const QList<mail::Attachment>& Lauf::anhaenge() {
+    if (m_anhangFehler) throw *m_anhangFehler;
+    if (!m_anhaenge) {
+        QList<mail::Attachment> liste;
+        try {
+            for (const QString& pfad : m_a.anhaenge)
+                if (!pfad.isEmpty()) liste << mail::readAttachment(pfad);
+        } catch (const mail::Error& f) {
+            m_anhangFehler = f;
+            throw;
+        }
+        m_anhaenge = std::move(liste);
+    }
+    return *m_anhaenge;
 }
 
 bool Lauf::sende(const Adresse& adr, const QString& an, Ergebnis& e) {
@@ -160,14 +323,7 @@ bool Lauf::sende(const Adresse& adr, const QString& an, Ergebnis& e) {
         msg.to = an;
         msg.subject = m_a.betreff;
         msg.body = text;
-        for (const QString& pfad : m_a.anhaenge) {
-            if (pfad.isEmpty()) continue;
-            QFile f(pfad);
-            if (!f.open(QIODevice::ReadOnly))
-                throw mail::Error(QStringLiteral("Der Anhang %1 kann nicht gelesen werden.").arg(pfad),
-                                  f.errorString());
-            msg.attachments.append({QFileInfo(pfad).fileName(), f.readAll()});
-        }
+        msg.attachments = anhaenge();
         m_smtp.send(msg);
     } catch (const mail::Error& f) {
         if (f.aborted()) {
@@ -175,13 +331,12 @@ bool Lauf::sende(const Adresse& adr, const QString& an, Ergebnis& e) {
             return false;
         }
         ++e.fehlgeschlagen;
-        zeige(QString::fromUtf8(kNichtVerschickt), false,
-              f.text() + (f.details().isEmpty() ? QString() : QStringLiteral("\n") + f.details()));
+        m_m.nachricht(QString::fromUtf8(kNichtVerschickt) + QStringLiteral("\n\n") + f.text(), f.details());
         return true;
     }
     ++e.gesendet;
+    Zeilen z;
     if (m_a.protokoll && m_z.protokoll) {
-        Eintrag z;
         z.p1 = {{QStringLiteral("Adressdatei"), QString()},
                 {QStringLiteral("Art"), QString()},
                 {QStringLiteral("EMail"), an},
@@ -196,68 +351,30 @@ bool Lauf::sende(const Adresse& adr, const QString& an, Ergebnis& e) {
         z.proto = {{QStringLiteral("EMailText"), text}};
         for (int i = 0; i < 6; ++i)
             z.proto.insert(QStringLiteral("Anhang%1").arg(i + 1), m_a.anhaenge.value(i));
-        m_log << z;
     }
     if (m_a.kontakt && m_z.neben)
-        m_kontakte << QVariantMap{{QStringLiteral("Art"), m_a.kontaktArt},
-                                  {QStringLiteral("Bemerkung"), m_a.kontaktBemerkung},
-                                  {QStringLiteral("Text"), m_a.kontaktText},
-                                  {QStringLiteral("Bearbeiter"), m_a.bearbeiter},
-                                  {QStringLiteral("Datum"), QDate::currentDate()},
-                                  {QStringLiteral("Adr1Lfdnr"), adr.adr1Lfdnr}};
-    if (m_a.einstellung.showMessage) zeige(an + QStringLiteral("\n\n...eMail verschickt...\n\n"), true);
-    return true;
-}
-
-void Lauf::schreibe(bool jetzt) {
-    if (m_log.isEmpty() && m_kontakte.isEmpty()) return;
-    if (!jetzt && m_seit.elapsed() < kSchreibAbstandMs &&
-        m_log.size() + m_kontakte.size() < kSchreibHoechstens)
-        return;
-    std::optional<db::Error> erster;
-    // Each message's rows go in on their own savepoint: a row that fails takes only its own message's rows
-    // with it, the others are written.
-    auto jede = [&](db::Database& d, int anzahl, const std::function<void(int)>& zeile) {
+        z.kontakt = {{QStringLiteral("Art"), m_a.kontaktArt},
+                     {QStringLiteral("Bemerkung"), m_a.kontaktBemerkung},
+                     {QStringLiteral("Text"), m_a.kontaktText},
+                     {QStringLiteral("Bearbeiter"), m_a.bearbeiter},
+                     {QStringLiteral("Datum"), QDate::currentDate()},
+                     {QStringLiteral("Adr1Lfdnr"), adr.adr1Lfdnr}};
+    if (m_schreiber) {
+        Geschrieben g;
         try {
-            db::Database::Transaction t(d, true);
-            for (int i = 0; i < anzahl; ++i) {
-                try {
-                    db::Database::Transaction eine(d);
-                    zeile(i);
-                    eine.commit();
-                } catch (const db::Error& f) {
-                    if (!erster) erster = f;
-                }
-            }
-            t.commit();
+            g = m_schreiber->schreibe(z);
         } catch (const db::Error& f) {
-            if (!erster) erster = f;
+            throw NichtEingetragen(f, an);
         }
-    };
-    const QList<Eintrag> log = std::exchange(m_log, {});
-    const QList<QVariantMap> kontakte = std::exchange(m_kontakte, {});
-    m_seit.restart();
-    if (!log.isEmpty()) {
-        db::Database& d = *m_z.protokoll;
-        const db::FieldDefs p1 = d.fieldDefs(QStringLiteral("eMailP1"));
-        const db::FieldDefs proto = d.fieldDefs(QStringLiteral("eProto1"));
-        jede(d, int(log.size()), [&](int i) {
-            d.insertRow(QStringLiteral("eMailP1"), gespeichert(p1, log[i].p1));
-            const qint64 nr = d.lastInsertId();
-            d.exec(QStringLiteral("UPDATE \"eMailP1\" SET \"A1Lfdnr\" = ? WHERE \"Lfdnr\" = ?"), {},
-                   {nr, nr});
-            QVariantMap t = log[i].proto;
-            t.insert(QStringLiteral("A1Lfdnr"), nr);
-            d.insertRow(QStringLiteral("eProto1"), gespeichert(proto, t));
-        });
+        // Cursors of the program's own connections take the new rows in.
+        if (g.p1 >= 0) {
+            m_z.protokoll->rowPlaced(QStringLiteral("eMailP1"), nullptr, g.p1);
+            m_z.protokoll->rowPlaced(QStringLiteral("eProto1"), nullptr, g.proto);
+        }
+        if (g.kontakt >= 0) m_z.neben->rowPlaced(m_a.datei + QStringLiteral("ko"), nullptr, g.kontakt);
     }
-    if (!kontakte.isEmpty()) {
-        db::Database& d = *m_z.neben;
-        const QString tabelle = m_a.datei + QStringLiteral("ko");
-        const db::FieldDefs defs = d.fieldDefs(tabelle);
-        jede(d, int(kontakte.size()), [&](int i) { d.insertRow(tabelle, gespeichert(defs, kontakte[i])); });
-    }
-    if (erster) throw *erster;
+    if (m_a.einstellung.showMessage) m_m.information(an + QStringLiteral("\n\n...eMail verschickt...\n\n"));
+    return true;
 }
 
 } // namespace
@@ -331,30 +448,19 @@ Ergebnis StartMailRun(const Auftrag& a, const Ziele& z, Meldungen& m, db::Progre
     db::BatchReader leser(&adressen, schluessel, 500);
     const qint64 n = qint64(schluessel.size());
     if (fortschritt) fortschritt->step(0, n);
-    try {
-        for (size_t i = 0; i < schluessel.size(); ++i) {
-            if (fortschritt && fortschritt->cancelled()) {
-                e.abgebrochen = true;
-                break;
-            }
-            lauf.setzePosition(qint64(i));
-            if (db::DataSet* zeile = leser.row(i)) {
-                const Adresse adr = lies(*zeile);
-                if ((a.feld == 0 || a.feld == 2) && !lauf.sende(adr, adr.eMail1, e)) break;
-                if ((a.feld == 1 || a.feld == 2) && !lauf.sende(adr, adr.eMail2, e)) break;
-            }
-            lauf.schreibe(false);
-            if (fortschritt) fortschritt->step(qint64(i) + 1, n);
+    for (size_t i = 0; i < schluessel.size(); ++i) {
+        if (fortschritt && fortschritt->cancelled()) {
+            e.abgebrochen = true;
+            break;
         }
-    } catch (...) {
-        // What was sent is logged before the failure goes on.
-        try {
-            lauf.schreibe(true);
-        } catch (const db::Error&) {
+        lauf.setzePosition(qint64(i));
+        if (db::DataSet* zeile = leser.row(i)) {
+            const Adresse adr = lies(*zeile);
+            if ((a.feld == 0 || a.feld == 2) && !lauf.sende(adr, adr.eMail1, e)) break;
+            if ((a.feld == 1 || a.feld == 2) && !lauf.sende(adr, adr.eMail2, e)) break;
         }
-        throw;
+        if (fortschritt) fortschritt->step(qint64(i) + 1, n);
     }
-    lauf.schreibe(true);
     return e; // the connection closes with the run, on every way out
 }
 

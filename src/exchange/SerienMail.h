@@ -1,7 +1,8 @@
 #pragma once
 // The serial e-mail run: one message per recipient address over one SMTP connection, each message sent
-// logged (eMailP1 + eProto1 in one transaction) and, when asked, noted as a contact of the address.
-// No widgets: boxes go through Meldungen, progress and cancel through db::Progress.
+// logged (eMailP1 + eProto1) and, when asked, noted as a contact of the address: a message's rows in one
+// transaction over both files, committed before the next message goes out, so that a kill loses at most
+// the message under way. No widgets: boxes go through Meldungen, progress and cancel through db::Progress.
 //
 // How the e-mail centre calls it (button "eMail senden"):
 //
@@ -13,7 +14,8 @@
 //   a.empfaenger = AdvOfficeRadioGroup1 index;  a.feld = AdvOfficeRadioGroup2 index;
 //   a.alternativeAnrede = cxTextEdit1->text();
 //   a.datei = open file's name;  a.bearbeiter = PName of a1pro;
-//   a.schluessel = empfaenger 0 ? {tblQAdresse1.currentKey()} : tblQAdresse1.keySnapshot();
+//   a.schluessel = empfaenger 0 ? {tblQAdresse1.currentKey()} : every key of the file (a search typed
+//                  into the grid does not narrow it);
 //   a.protokoll = AdvOfficeCheckBox1 checked;  a.kontakt = cxCheckBox2 checked; a.kontaktArt = ...;
 //   serienmail::Ziele z{&OffeneDatenbank("ADRESSE"), &OffeneDatenbank("NEBENDAT"), log database or nullptr};
 //   serienmail::FensterMeldungen m;
@@ -21,8 +23,10 @@
 //   serienmail::SpBtnNew1Click(DM1->tblPro1, DM1->tblZgr3, a, z, m, &p);   // right 40, then the run
 //   // afterwards: first page, address query to its first row, refresh (the window's part)
 //
-// A db::Error (a log or contact row that cannot be written) reaches the caller after the connection
-// was closed; the messages before it are sent and logged.
+// A db::Error reaches the caller after the connection was closed: NichtEingetragen when a message's log
+// or contact rows cannot be written (the messages before it are sent and logged, that one was sent and
+// is not), another one when the log or the contact table cannot be opened (nothing was sent).
+#include "platform/db/Error.h"
 #include "platform/mail/Smtp.h"
 
 #include <QString>
@@ -103,6 +107,18 @@ struct Ergebnis {
     bool abgebrochen = false; // stopped by the progress interface
 };
 
+// A message went out, and its log entry or its contact could not be written (nor either of them): the
+// run ends there.
+class NichtEingetragen : public db::Error {
+public:
+    NichtEingetragen(const db::Error& f, const QString& adresse) : db::Error(f), m_adresse(adresse) {}
+    // The recipient of that message.
+    QString adresse() const { return m_adresse; }
+
+private:
+    QString m_adresse;
+};
+
 // The texts of the run.
 QString kVerbindungsfehler();
 inline const char* const kNichtVerschickt = "Fehler: eMail konnte nicht verschickt werden";
@@ -114,7 +130,8 @@ QString setzeAnrede(const QString& text, const QString& anrede, const QString& a
 QString nameVN(const QString& name, const QString& vorname);
 
 // Checks (text, subject, server, sender, user name), connects, sends to the recipients, closes. Throws
-// db::Error after closing when a log or contact row cannot be written.
+// db::Error after closing when a log or contact row cannot be written. An attachment that is missing or
+// no regular file fails every message with its box; the run goes on.
 Ergebnis StartMailRun(const Auftrag& auftrag, const Ziele& ziele, Meldungen& meldungen,
                       db::Progress* fortschritt);
 

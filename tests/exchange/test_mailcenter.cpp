@@ -285,13 +285,15 @@ private slots:
         QVERIFY(!msgs.shown().first().details.isEmpty());
     }
 
-    // "eMail senden" from the centre to a real server on loopback: every listed address gets its message
-    // on one connection, each logged; without the right, or without a text, nothing goes out.
+    // "eMail senden" from the centre to a real server on loopback: every address of the file gets its
+    // message on one connection, each logged, also when a search in the grid shows only one of them;
+    // without the right, or without a text, nothing goes out.
     void senden_data() {
         QTest::addColumn<QString>("fall");
         QTest::addColumn<int>("nachrichten");
         QTest::addColumn<QStringList>("meldungen");
         QTest::newRow("alle Adressen") << "alle" << 5 << QStringList{};
+        QTest::newRow("alle trotz Suche im Raster") << "suche" << 5 << QStringList{};
         QTest::newRow("aktuelle Adresse") << "aktuell" << 1 << QStringList{};
         QTest::newRow("ohne Recht 40") << "recht" << 0 << QStringList{"Zugriff ist nicht erlaubt!"};
         QTest::newRow("ohne Text") << "text" << 0 << QStringList{"...es ist kein Text vorhanden..."};
@@ -309,6 +311,7 @@ private slots:
             "Absender = 'Büro <buero@example.org>', SAuth = 0, bSSL = 0, BPro = 1",
             {}, {server.port});
         f.dbs->TdbDatabase5.exec("UPDATE kunden SET BAnrede = 'Liebe Vera' WHERE Adr1Lfdnr = 1");
+        if (fall == "suche") f.setzeStamm2("SLeiste", true);
         if (fall == "recht") {
             db::Table& z = DM1->tblZgr3;
             z.append();
@@ -326,6 +329,10 @@ private slots:
         zeigeCenter(dialoge, [&](TMailCenter1* c) {
             QVERIFY(c->protokollDa());
             c->setEmpfaenger(fall == "aktuell" ? 0 : 1);
+            if (fall == "suche") {
+                c->DBGrid1->find("Name003");
+                QCOMPARE(c->tblQAdresse1.recordCount(), 1);
+            }
             c->setAdressFeld(0);
             c->AdvEdit1->setText("Grüße aus Łódź – 東京");
             if (fall != "text") c->cxRichEdit1->setPlainText("%Briefanrede%,\nGrüße aus Łódź – 東京");

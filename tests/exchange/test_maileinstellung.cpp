@@ -159,11 +159,26 @@ private slots:
         QVERIFY(
             !alles.contains(QByteArray(reinterpret_cast<const char*>(kGeheim.utf16()), kGeheim.size() * 2)));
 
-        // The view of the setting in force: values shown, the password as a mask.
+        // The view of the setting in force: values shown, the password as a mask. It looks read-only (the
+        // window's colour behind the values), a click sets no caret, and it says where the setting is
+        // changed.
         dialoge.on("HeMailEinstellung1", [](QDialog* d) {
-            QCOMPARE(d->findChild<QLineEdit*>("DBAdvEdit1")->text(), QString("smtp.example.org"));
+            auto* server = d->findChild<QLineEdit*>("DBAdvEdit1");
+            QCOMPARE(server->text(), QString("smtp.example.org"));
             QCOMPARE(d->findChild<QLineEdit*>("DBAdvEdit5")->text(), QString("********"));
-            QVERIFY(d->findChild<QCheckBox*>("cxDBCheckBox2")->isChecked());
+            auto* auth = d->findChild<QCheckBox*>("cxDBCheckBox2");
+            QVERIFY(auth->isChecked());
+            QCOMPARE(server->palette().color(QPalette::Base), d->palette().color(QPalette::Window));
+            QTest::mouseClick(server, Qt::LeftButton);
+            QVERIFY(!server->hasFocus());
+            // A flag neither clicks nor the space bar change; Tab reaches it for a screen reader.
+            QVERIFY(auth->focusPolicy() & Qt::TabFocus);
+            QTest::mouseClick(auth, Qt::LeftButton, {}, QPoint(6, auth->height() / 2));
+            auth->setFocus();
+            QTest::keyClick(auth, Qt::Key_Space);
+            QVERIFY(auth->isChecked());
+            auto* hinweis = d->findChild<QLabel*>("LblHinweis1");
+            QVERIFY(hinweis && hinweis->text().contains("\"eMail-Einstellungsverwaltung\""));
             SCREENSHOT_CHECK(d, "mail_einstellung_aktuell");
             d->findChild<QPushButton*>("BtnSp1")->click();
         });

@@ -15,6 +15,11 @@
 
 #include <QCryptographicHash>
 #include <QtTest>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using serienmail::Auftrag;
@@ -139,37 +144,40 @@ private slots:
         QTest::addColumn<QString>("fall");
         QTest::addColumn<QString>("meldung"); // the first box, or empty: sent
         QTest::addColumn<bool>("verbunden");  // the server saw a connection
+        QTest::addColumn<bool>("tlsAbsatz");  // the box explains that the connection must be encrypted
         QTest::newRow("no text") << "text"
-                                 << "...es ist kein Text vorhanden..." << false;
+                                 << "...es ist kein Text vorhanden..." << false << false;
         QTest::newRow("no subject") << "betreff"
-                                    << "...es wurde kein Betreff angegeben..." << false;
+                                    << "...es wurde kein Betreff angegeben..." << false << false;
         QTest::newRow("blank subject passes") << "betreff blank"
-                                              << "" << true;
+                                              << "" << true << false;
         QTest::newRow("no server") << "server"
-                                   << "...SMTP-Serveradresse fehlt..." << false;
+                                   << "...SMTP-Serveradresse fehlt..." << false << false;
         QTest::newRow("no sender") << "absender"
-                                   << "...Absender fehlt..." << false;
+                                   << "...Absender fehlt..." << false << false;
         QTest::newRow("no user name with login") << "benutzer"
-                                                 << "...Benutzername fehlt..." << false;
+                                                 << "...Benutzername fehlt..." << false << false;
         QTest::newRow("no user name, plain relay") << "benutzer plain"
-                                                   << "" << true;
+                                                   << "" << true << false;
         QTest::newRow("SSL/TLS, no STARTTLS offered") << "tls plain"
-                                                      << "...Verbindungsfehler..." << true;
+                                                      << "...Verbindungsfehler..." << true << true;
         QTest::newRow("login, no STARTTLS offered") << "auth plain"
-                                                    << "...Verbindungsfehler..." << true;
+                                                    << "...Verbindungsfehler..." << true << true;
         QTest::newRow("STARTTLS with login") << "auth"
-                                             << "" << true;
+                                             << "" << true << false;
+        // Encryption worked; only the password was wrong.
         QTest::newRow("wrong password") << "passwort"
-                                        << "...Verbindungsfehler..." << true;
+                                        << "...Verbindungsfehler..." << true << false;
         QTest::newRow("untrusted certificate") << "zertifikat"
-                                               << "...Verbindungsfehler..." << true;
+                                               << "...Verbindungsfehler..." << true << true;
         QTest::newRow("nobody listening") << "port"
-                                          << "...Verbindungsfehler..." << false;
+                                          << "...Verbindungsfehler..." << false << false;
     }
     void pruefungenUndVerbindungen() {
         QFETCH(QString, fall);
         QFETCH(QString, meldung);
         QFETCH(bool, verbunden);
+        QFETCH(bool, tlsAbsatz);
         const bool sicher =
             fall == "auth" || fall == "passwort" || fall == "zertifikat" || fall == "benutzer";
         SmtpPruefserver& s = sicher ? gesichert : plain;
@@ -217,9 +225,9 @@ private slots:
         }
         if (meldung == "...Verbindungsfehler...") {
             QVERIFY(!boxen.shown().first().details.isEmpty());
-            // Where encryption was asked for, the box says how to reach a server without it.
-            QCOMPARE(boxen.texts().first().contains("\"SSL/TLS\""),
-                     a.einstellung.bSSL || a.einstellung.sAuth);
+            // Where encryption failed, the box says how to reach a server without it.
+            QCOMPARE(boxen.texts().first().contains("Die Verbindung muss verschlüsselt sein."), tlsAbsatz);
+            QCOMPARE(boxen.texts().first().contains("Passwort abgelehnt"), fall == "passwort");
         }
         QCOMPARE(s.anzahl("verbunden") > verbindungen, verbunden);
         QCOMPARE(s.anzahl("nachricht") - nachrichten, meldung.isEmpty() ? 1 : 0);
@@ -296,7 +304,10 @@ private slots:
         QCOMPARE(gesendetAn(plain, ab), an);
         for (const QJsonObject& n : plain.ereignisse("nachricht").mid(ab))
             QVERIFY(!n["kopf"].toObject().contains("Bcc"));
-        QCOMPARE(boxen.texts(), QStringList(fehler, QString(serienmail::kNichtVerschickt)));
+        // The failed one says why, naming the address.
+        QCOMPARE(boxen.texts().size(), fehler);
+        for (const QString& t : boxen.texts())
+            QVERIFY2(t.startsWith(serienmail::kNichtVerschickt) && t.contains("a@b.de"), qPrintable(t));
         // One log entry and one contact per message sent, nothing for the failed one.
         QCOMPARE(spalte(protokollDb, "SELECT EMail FROM eMailP1 ORDER BY Lfdnr"), an);
         QCOMPARE(spalte(protokollDb, "SELECT COUNT(*) FROM eMailP1 p JOIN eProto1 t ON t.A1Lfdnr = p.Lfdnr "
@@ -452,17 +463,60 @@ private slots:
         QCOMPARE(spalte(protokollDb, "SELECT Anhang1 FROM eProto1").first(), a.anhaenge.first());
     }
 
-    void fehlenderAnhang() {
+    // An attachment that is missing or no regular file fails every message, at once and with its reason;
+    // the run goes on. A named pipe is never waited for.
+    void anhangNichtLesbar_data() {
+        QTest::addColumn<QString>("art");
+        QTest::newRow("missing") << "fehlt";
+        QTest::newRow("named pipe") << "pipe";
+        QTest::newRow("folder") << "ordner";
+        QTest::newRow("device") << "geraet";
+    }
+    void anhangNichtLesbar() {
+        QFETCH(QString, art);
+        QString pfad = f->path("anhang-" + art);
+        QFile::remove(pfad);
+        QDir().rmdir(pfad);
+        if (art == "pipe") QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+        if (art == "ordner") QVERIFY(QDir().mkpath(pfad));
+        if (art == "geraet") pfad = "/dev/zero"; // reading it never ends
+        // Should the run wait for a writer on the pipe, the watch writes nothing and closes after a long
+        // while, so that the test ends and fails instead of hanging.
+        std::atomic<bool> halt{false}, gewartet{false};
+        std::thread wache([&] {
+            for (int i = 0; i < 400 && !halt; ++i)
+                QThread::msleep(50);
+            while (!halt && art == "pipe") {
+                const int fd = ::open(QFile::encodeName(pfad).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    gewartet = true;
+                    ::close(fd);
+                }
+                QThread::msleep(20);
+            }
+        });
         Auftrag a = auftrag(plain, 1, 2);
-        a.anhaenge = {f->path("gibt-es-nicht.pdf")};
+        a.anhaenge = {f->path("da.txt"), pfad};
+        QFile da(a.anhaenge[0]);
+        QVERIFY(da.open(QIODevice::WriteOnly));
+        da.write("x");
+        da.close();
         const int ab = plain.anzahl("nachricht");
         ui::testing::MessageScript boxen;
         serienmail::FensterMeldungen m;
         const auto e = serienmail::StartMailRun(a, ziele(), m, nullptr);
+        halt = true;
+        wache.join();
+        QVERIFY(!gewartet);
         QCOMPARE(e.gesendet, 0);
         QCOMPARE(e.fehlgeschlagen, 7);
-        QCOMPARE(boxen.texts(), QStringList(7, QString(serienmail::kNichtVerschickt)));
-        QVERIFY(boxen.shown().first().details.contains("gibt-es-nicht.pdf"));
+        QCOMPARE(boxen.texts().size(), 7);
+        for (const QString& t : boxen.texts()) {
+            QVERIFY2(t.startsWith(QString(serienmail::kNichtVerschickt) + "\n\nDer Anhang " + pfad),
+                     qPrintable(t));
+            QVERIFY2(t.contains(art == "fehlt" ? "nicht vorhanden" : "keine gewöhnliche Datei"),
+                     qPrintable(t));
+        }
         QCOMPARE(plain.anzahl("nachricht"), ab);
         QCOMPARE(zeilen(protokollDb, "eMailP1"), 0);
         QCOMPARE(zeilen(neben(), "Kundenko"), 0);
@@ -474,13 +528,14 @@ private slots:
         ui::testing::MessageScript boxen;
         serienmail::FensterMeldungen m;
         QCOMPARE(serienmail::StartMailRun(a, ziele(), m, nullptr).gesendet, 3);
-        QCOMPARE(boxen.texts(), (QStringList{"gleich@beispiel.de\n\n...eMail verschickt...\n\n",
-                                             QString(serienmail::kNichtVerschickt),
-                                             "juergen@beispiel.de\n\n...eMail verschickt...\n\n",
-                                             "fuenf@beispiel.de\n\n...eMail verschickt...\n\n"}));
+        QStringList texte = boxen.texts();
+        QVERIFY(texte.value(1).startsWith(serienmail::kNichtVerschickt));
+        texte[1] = serienmail::kNichtVerschickt;
+        QCOMPARE(texte, (QStringList{"gleich@beispiel.de\n\n...eMail verschickt...\n\n",
+                                     QString(serienmail::kNichtVerschickt),
+                                     "juergen@beispiel.de\n\n...eMail verschickt...\n\n",
+                                     "fuenf@beispiel.de\n\n...eMail verschickt...\n\n"}));
         QCOMPARE(boxen.shown().first().type, ui::MsgType::Information);
-        QCOMPARE(boxen.shown().at(1).type, ui::MsgType::Error);
-        QVERIFY(boxen.shown().at(1).details.contains("a@b.de"));
     }
 
     // While a box waits for the user, every message sent before it is logged already.
@@ -587,9 +642,11 @@ private slots:
             fehler = e.message();
         }
         QVERIFY2(fehler.contains("database or disk is full"), qPrintable(fehler));
-        // Two messages logged, each entry whole; the rest could not be logged; the connection is closed.
+        // Two messages logged, each entry whole with its contact; the third went out, and neither its entry
+        // nor its contact was written; the connection is closed.
         QCOMPARE(zeilen(protokollDb, "eMailP1"), 2);
         QCOMPARE(zeilen(protokollDb, "eProto1"), 2);
+        QCOMPARE(zeilen(neben(), "Kundenko"), 2);
         QVERIFY(plain.warteAuf("nachricht", nachrichten + 3));
         QVERIFY(plain.warteAuf("getrennt", getrennt + 1));
         QCOMPARE(plain.anzahl("verbunden"), plain.anzahl("getrennt"));

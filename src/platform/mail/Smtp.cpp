@@ -2,14 +2,20 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <future>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mail {
 
@@ -26,12 +32,6 @@ bool hasLineBreakOrControl(const QString& s) {
             c == QChar::ParagraphSeparator)
             return true;
     return false;
-}
-
-bool isAscii(const QString& s) {
-    for (const QChar c : s)
-        if (c.unicode() > 0x7e) return false;
-    return true;
 }
 
 // The display name and the address of "Name <address>" or of a bare address.
@@ -85,26 +85,6 @@ QByteArray quotedPrintable(const QByteArray& utf8) {
     return out;
 }
 
-// RFC 2231 parameter value: UTF-8''percent-encoded.
-QByteArray rfc2231(const QString& value) {
-    QByteArray out = "UTF-8''";
-    for (const char ch : value.toUtf8()) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-            QByteArray("!#$&+-.^_`|~").contains(char(c)))
-            out += char(c);
-        else
-            out += '%' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
-    }
-    return out;
-}
-
-QByteArray quotedAscii(const QString& value) {
-    QByteArray q = value.toLatin1();
-    q.replace("\\", "\\\\").replace("\"", "\\\"");
-    return '"' + q + '"';
-}
-
 QString curlText(CURLcode code, const char* buffer) {
     QString t = QString::fromUtf8(curl_easy_strerror(code));
     if (buffer && *buffer) t += QStringLiteral(": ") + QString::fromUtf8(buffer);
@@ -130,25 +110,209 @@ QString bareAddress(const QString& from) {
     return splitFrom(from).second;
 }
 
-QByteArray encodeHeaderWords(const QString& value) {
-    if (isAscii(value)) return value.toLatin1();
-    // Encoded words of at most 75 characters, split between characters, folded onto lines of their own.
-    QByteArray out;
+namespace {
+
+// RFC 2047: a line that holds an encoded word is at most 76 characters long; every header line keeps to it.
+constexpr int kLineMax = 76;
+
+bool isPrintableAscii(const QString& s) {
+    for (const QChar c : s)
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e) return false;
+    return true;
+}
+
+// Plain text that a reader would take for what it says: no encoded word of its own in it.
+bool isPlainText(const QString& s) {
+    return isPrintableAscii(s) && !s.contains(QLatin1String("=?"));
+}
+
+// Appends `value` as RFC 2047 encoded words to `out`, whose last line is `col` characters long. Each
+// word holds whole characters and goes on a line of its own where the current one has no room.
+void appendEncodedWords(QByteArray& out, int& col, const QString& value) {
+    // Bytes a word of `cols` characters carries: "=?UTF-8?B?" and "?=" around base64.
+    const auto room = [](int cols) { return qMax(0, (cols - 12) / 4 * 3); };
+    // A character takes up to four bytes.
+    if (room(kLineMax - col) < 4) {
+        out += "\r\n ";
+        col = 1;
+    }
+    int limit = qMin(75, kLineMax - col);
     QByteArray chunk;
-    auto flush = [&] {
-        if (chunk.isEmpty()) return;
-        if (!out.isEmpty()) out += "\r\n ";
-        out += "=?UTF-8?B?" + chunk.toBase64() + "?=";
+    const auto put = [&] {
+        const QByteArray word = "=?UTF-8?B?" + chunk.toBase64() + "?=";
+        out += word;
+        col += int(word.size());
         chunk.clear();
     };
-    const QList<uint> codes = value.toUcs4();
-    for (const uint code : codes) {
-        const QByteArray bytes = QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1).toUtf8();
-        if (chunk.size() + bytes.size() > 45) flush();
+    for (const uint code : value.toUcs4()) {
+        const char32_t c = char32_t(code);
+        const QByteArray bytes = QString::fromUcs4(&c, 1).toUtf8();
+        if (chunk.size() + bytes.size() > room(limit)) {
+            put();
+            out += "\r\n ";
+            col = 1;
+            limit = 75;
+        }
         chunk += bytes;
     }
-    flush();
+    put();
+}
+
+// `prefix` and plain ASCII `value` folded before blanks onto lines of at most kLineMax characters; empty
+// when a word does not fit on a line.
+QByteArray foldAtBlanks(const QByteArray& prefix, const QByteArray& value) {
+    // Pieces of blanks and the word after them; trailing blanks stay with the last word, so that no line
+    // is blank.
+    QList<QByteArray> pieces;
+    for (qsizetype i = 0; i < value.size();) {
+        qsizetype j = i;
+        while (j < value.size() && value[j] == ' ')
+            ++j;
+        const bool word = j < value.size();
+        while (j < value.size() && value[j] != ' ')
+            ++j;
+        if (!word && !pieces.isEmpty())
+            pieces.last() += value.mid(i, j - i);
+        else
+            pieces << value.mid(i, j - i);
+        i = j;
+    }
+    QByteArray out = prefix;
+    qsizetype col = prefix.size();
+    for (qsizetype k = 0; k < pieces.size(); ++k) {
+        const QByteArray& p = pieces[k];
+        if (col + p.size() <= kLineMax) {
+            out += p;
+            col += p.size();
+            continue;
+        }
+        if (k == 0 || p.size() > kLineMax) return {};
+        out += "\r\n" + p; // the piece's blank is the fold
+        col = p.size();
+    }
     return out;
+}
+
+QByteArray quotedAscii(const QString& value) {
+    QByteArray q = value.toLatin1();
+    q.replace("\\", "\\\\").replace("\"", "\\\"");
+    return '"' + q + '"';
+}
+
+// RFC 2231 parameter value: UTF-8''percent-encoded.
+QByteArray rfc2231(const QString& value) {
+    QByteArray out = "UTF-8''";
+    for (const char ch : value.toUtf8()) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            QByteArray("!#$&+-.^_`|~").contains(char(c)))
+            out += char(c);
+        else
+            out += '%' + QByteArray::number(c, 16).toUpper().rightJustified(2, '0');
+    }
+    return out;
+}
+
+// The disposition of an attachment; a long or non-ASCII file name in numbered RFC 2231 sections, one
+// a line.
+QByteArray dispositionField(const QString& name) {
+    QByteArray out = "Content-Disposition: attachment;";
+    if (isPrintableAscii(name)) {
+        const QByteArray single = " filename=" + quotedAscii(name);
+        if (out.size() + single.size() <= kLineMax) return out + single;
+    }
+    const QByteArray value = rfc2231(name);
+    constexpr qsizetype kSection = 58; // " filename*NN*=" and ";" around it stay within the line
+    int nr = 0;
+    for (qsizetype i = 0; i < value.size(); ++nr) {
+        qsizetype n = qMin(kSection, value.size() - i);
+        // A "%XX" escape stays whole.
+        if (i + n < value.size()) {
+            if (value[i + n - 1] == '%')
+                n -= 1;
+            else if (value[i + n - 2] == '%')
+                n -= 2;
+        }
+        out += "\r\n filename*" + QByteArray::number(nr) + "*=" + value.mid(i, n);
+        i += n;
+        if (i < value.size()) out += ';';
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray unstructuredField(const QByteArray& name, const QString& value) {
+    QByteArray out = name + ": ";
+    if (isPlainText(value)) {
+        const QByteArray folded = foldAtBlanks(out, value.toLatin1());
+        if (!folded.isEmpty()) return folded;
+    }
+    int col = int(out.size());
+    appendEncodedWords(out, col, value);
+    return out;
+}
+
+QByteArray addressField(const QByteArray& name, const QString& from) {
+    const auto [display, address] = splitFrom(from);
+    QByteArray out = name + ": ";
+    if (display.isEmpty()) return out + address.toUtf8();
+    int col = int(out.size());
+    const QByteArray quoted = isPlainText(display) ? quotedAscii(display) : QByteArray();
+    if (!quoted.isEmpty() && col + quoted.size() <= kLineMax) {
+        out += quoted;
+        col += int(quoted.size());
+    } else {
+        appendEncodedWords(out, col, display);
+    }
+    const QByteArray angle = '<' + address.toUtf8() + '>';
+    // An address longer than a line can hold stands alone on its line; it cannot be folded.
+    out += col + 1 + angle.size() <= kLineMax ? QByteArray(" ") : QByteArray("\r\n ");
+    return out + angle;
+}
+
+Attachment readAttachment(const QString& path) {
+    // Opened without waiting: a named pipe would block until someone writes to it.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        const QString details = QString::fromLocal8Bit(std::strerror(err));
+        if (err == ENOENT || err == ENOTDIR)
+            throw Error(QStringLiteral("Der Anhang %1 ist nicht vorhanden.\nBitte prüfen Sie den Pfad des "
+                                       "Anhangs auf der Seite \"Einstellungen\".")
+                            .arg(path),
+                        details);
+        throw Error(QStringLiteral("Der Anhang %1 kann nicht geöffnet werden.\nBitte prüfen Sie, ob Sie die "
+                                   "Datei lesen dürfen.")
+                        .arg(path),
+                    details);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw Error(QStringLiteral("Der Anhang %1 ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe "
+                                   "oder ein Gerät) und wird nicht verschickt.\nBitte wählen Sie als Anhang "
+                                   "eine Datei.")
+                        .arg(path),
+                    QString());
+    Attachment a;
+    a.name = QFileInfo(path).fileName();
+    if (st.st_size > 0) a.data.reserve(qsizetype(st.st_size));
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throw Error(QStringLiteral("Der Anhang %1 kann nicht gelesen werden.").arg(path),
+                        QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        if (n == 0) break;
+        a.data.append(chunk, n);
+    }
+    return a;
 }
 
 struct SmtpSession::Impl {
@@ -261,21 +425,26 @@ void SmtpSession::connect(const ServerSettings& settings) {
         const QString details = curlText(rc, d->errorBuffer);
         d->reset();
         QString text;
+        Error::Kind kind = Error::Kind::Other;
         switch (rc) {
         case CURLE_ABORTED_BY_CALLBACK:
-            throw Error(QStringLiteral("Abgebrochen."), details, true);
+            throw Error(QStringLiteral("Abgebrochen."), details, Error::Kind::Aborted);
         case CURLE_USE_SSL_FAILED:
             text = QStringLiteral("Der Server bietet keine Verschlüsselung (STARTTLS) an.");
+            kind = Error::Kind::Tls;
             break;
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE:
             text = QStringLiteral("Das Zertifikat des Servers ist nicht vertrauenswürdig.");
+            kind = Error::Kind::Tls;
             break;
         case CURLE_SSL_CONNECT_ERROR:
             text = QStringLiteral("Die verschlüsselte Verbindung kam nicht zustande.");
+            kind = Error::Kind::Tls;
             break;
         case CURLE_LOGIN_DENIED:
-            text = QStringLiteral("Der Server hat Benutzername oder Passwort abgelehnt.");
+            text = QStringLiteral("Der Server hat Benutzername oder Passwort abgelehnt.\nBitte prüfen Sie "
+                                  "beide in der eMail-Einstellung.");
             break;
         case CURLE_COULDNT_RESOLVE_HOST:
             text = QStringLiteral("Der Server \"%1\" ist nicht bekannt.").arg(host);
@@ -287,7 +456,7 @@ void SmtpSession::connect(const ServerSettings& settings) {
         default:
             text = QStringLiteral("Der Server \"%1\" hat die Verbindung abgelehnt.").arg(host);
         }
-        throw Error(text, details);
+        throw Error(text, details, kind);
     }
     if (settings.authenticate && !d->authSeen) {
         d->reset();
@@ -298,8 +467,7 @@ void SmtpSession::connect(const ServerSettings& settings) {
     d->open = true;
 }
 
-void SmtpSession::send(const Message& m) {
-    if (!d->open) throw Error(QStringLiteral("Es besteht keine Verbindung zum Server."), QString());
+QByteArray SmtpSession::compose(const Message& m) {
     const auto [name, from] = splitFrom(m.from);
     if (!isPlainAddress(from))
         throw Error(QStringLiteral("Der Absender \"%1\" ist keine gültige eMail-Adresse.").arg(m.from),
@@ -315,66 +483,87 @@ void SmtpSession::send(const Message& m) {
         if (hasLineBreakOrControl(a.name) || a.name.isEmpty())
             throw Error(QStringLiteral("Der Name des Anhangs \"%1\" ist ungültig.").arg(a.name), QString());
 
-    CURL* c = d->curl;
-    QByteArray fromHeader = "From: ";
-    if (name.isEmpty())
-        fromHeader += from.toUtf8();
-    else
-        fromHeader +=
-            (isAscii(name) ? quotedAscii(name) : encodeHeaderWords(name)) + " <" + from.toUtf8() + '>';
-    const QByteArray domain = from.mid(from.indexOf(QLatin1Char('@')) + 1).toUtf8();
+    QRandomGenerator* zufall = QRandomGenerator::global();
     const QByteArray id = QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 36) + '.' +
-                          QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+                          QByteArray::number(zufall->generate64(), 36);
+    const QString domain = from.mid(from.indexOf(QLatin1Char('@')) + 1);
+    QByteArray messageId = "Message-ID: <" + id + '@' + domain.toLatin1() + '>';
+    if (!isPrintableAscii(domain) || messageId.size() > kLineMax)
+        messageId = "Message-ID: <" + id + "@belvana>";
+    // "=_" appears neither in quoted-printable nor in base64 text.
+    const QByteArray boundary = "=_bv" +
+                                QByteArray::number(zufall->generate64(), 16).rightJustified(16, '0') +
+                                QByteArray::number(zufall->generate(), 16).rightJustified(8, '0');
     const QList<QByteArray> headers{
-        fromHeader,
+        addressField("From", m.from),
         "To: " + m.to.toUtf8(),
-        "Subject: " + encodeHeaderWords(subject),
+        unstructuredField("Subject", subject),
         "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1(),
-        "Message-ID: <" + id + '@' + (isAscii(QString::fromUtf8(domain)) ? domain : QByteArray("belvana")) +
-            '>',
+        messageId,
         "X-Mailer: Belvana",
+        "MIME-Version: 1.0",
+        "Content-Type: multipart/mixed; boundary=\"" + boundary + '"',
     };
-    curl_slist* headerList = nullptr;
+    QByteArray out;
     for (const QByteArray& h : headers)
-        headerList = curl_slist_append(headerList, h.constData());
-    const QByteArray envelopeFrom = '<' + from.toUtf8() + '>';
+        out += h + "\r\n";
+    out += "\r\n--" + boundary + "\r\n";
+    out += "Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n";
+    out += quotedPrintable(m.body.toUtf8());
+    for (const Attachment& a : m.attachments) {
+        out += "\r\n--" + boundary + "\r\n";
+        out += "Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n";
+        out += dispositionField(a.name) + "\r\n\r\n";
+        const QByteArray b64 = a.data.toBase64();
+        for (qsizetype i = 0; i < b64.size(); i += 76)
+            out += (i > 0 ? "\r\n" : "") + b64.mid(i, 76);
+    }
+    out += "\r\n--" + boundary + "--\r\n";
+    return out;
+}
+
+namespace {
+
+struct Upload {
+    const QByteArray* data;
+    qsizetype pos = 0;
+};
+
+size_t readUpload(char* buffer, size_t size, size_t n, void* p) {
+    auto* u = static_cast<Upload*>(p);
+    const size_t len = qMin(size * n, size_t(u->data->size() - u->pos));
+    memcpy(buffer, u->data->constData() + u->pos, len);
+    u->pos += qsizetype(len);
+    return len;
+}
+
+} // namespace
+
+void SmtpSession::send(const Message& m) {
+    if (!d->open) throw Error(QStringLiteral("Es besteht keine Verbindung zum Server."), QString());
+    const QByteArray message = compose(m);
+    const QByteArray envelopeFrom = '<' + splitFrom(m.from).second.toUtf8() + '>';
     const QByteArray envelopeTo = '<' + m.to.toUtf8() + '>';
     curl_slist* rcpt = curl_slist_append(nullptr, envelopeTo.constData());
-
-    curl_mime* mime = curl_mime_init(c);
-    curl_mimepart* text = curl_mime_addpart(mime);
-    const QByteArray body = quotedPrintable(m.body.toUtf8());
-    curl_mime_data(text, body.constData(), size_t(body.size()));
-    curl_mime_type(text, "text/plain; charset=utf-8");
-    // The body is encoded already; curl's own encoder would wrap lines anew.
-    curl_slist* textHeaders = curl_slist_append(nullptr, "Content-Transfer-Encoding: quoted-printable");
-    curl_mime_headers(text, textHeaders, 1);
-    for (const Attachment& a : m.attachments) {
-        curl_mimepart* part = curl_mime_addpart(mime);
-        curl_mime_data(part, a.data.constData(), size_t(a.data.size()));
-        curl_mime_type(part, "application/octet-stream");
-        curl_mime_encoder(part, "base64");
-        QByteArray disposition = "Content-Disposition: attachment; ";
-        disposition += isAscii(a.name) ? "filename=" + quotedAscii(a.name) : "filename*=" + rfc2231(a.name);
-        curl_mime_headers(part, curl_slist_append(nullptr, disposition.constData()), 1);
-    }
-
+    Upload upload{&message};
+    CURL* c = d->curl;
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, envelopeFrom.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headerList);
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, mime);
+    // The message goes as it is built (curl doubles a dot at a line's start and ends it).
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(c, CURLOPT_READFUNCTION, &readUpload);
+    curl_easy_setopt(c, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
     d->errorBuffer[0] = 0;
     const CURLcode rc = d->perform();
-    curl_easy_setopt(c, CURLOPT_MIMEPOST, nullptr);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
-    curl_mime_free(mime);
-    curl_slist_free_all(headerList);
     curl_slist_free_all(rcpt);
     if (rc == CURLE_ABORTED_BY_CALLBACK) {
         // The server may hold half a message; the connection is of no further use.
         d->reset();
-        throw Error(QStringLiteral("Abgebrochen."), curlText(rc, d->errorBuffer), true);
+        throw Error(QStringLiteral("Abgebrochen."), curlText(rc, d->errorBuffer), Error::Kind::Aborted);
     }
     if (rc != CURLE_OK)
         throw Error(QStringLiteral("Der Server hat die eMail an %1 nicht angenommen.").arg(m.to),

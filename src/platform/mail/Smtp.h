@@ -53,18 +53,23 @@ struct Message {
 
 class Error : public std::runtime_error {
 public:
+    enum class Kind {
+        Other,
+        Aborted, // given up because `waiting` asked so
+        Tls,     // no encrypted connection came about (none offered, handshake or certificate failed)
+    };
     // `text`: German, for the user. `details`: the engine's English text (never a password).
-    Error(const QString& text, const QString& details, bool aborted = false)
-        : std::runtime_error(text.toStdString()), m_text(text), m_details(details), m_aborted(aborted) {}
+    Error(const QString& text, const QString& details, Kind kind = Kind::Other)
+        : std::runtime_error(text.toStdString()), m_text(text), m_details(details), m_kind(kind) {}
     QString text() const { return m_text; }
     QString details() const { return m_details; }
-    // Given up because `waiting` asked so.
-    bool aborted() const { return m_aborted; }
+    Kind kind() const { return m_kind; }
+    bool aborted() const { return m_kind == Kind::Aborted; }
 
 private:
     QString m_text;
     QString m_details;
-    bool m_aborted = false;
+    Kind m_kind = Kind::Other;
 };
 
 class SmtpSession {
@@ -80,6 +85,8 @@ public:
     // Sends one message on the open connection. Throws Error for a message that cannot be built (a
     // recipient or sender that is no plain address, a header with a line break) or is refused.
     void send(const Message& message);
+    // The message as it goes out (headers and MIME body, lines ending in CRLF). Throws as send does.
+    static QByteArray compose(const Message& message);
     // Says QUIT and closes; harmless when nothing is open.
     void close();
     bool isOpen() const;
@@ -94,7 +101,15 @@ private:
 bool isPlainAddress(const QString& address);
 // The bare address of "address" or "Name <address>" (empty when there is none).
 QString bareAddress(const QString& from);
-// A header value in RFC 2047 encoded words where it is not plain ASCII.
-QByteArray encodeHeaderWords(const QString& value);
+// The header field "name: value" folded onto lines of at most 76 characters (CRLF between them): plain
+// ASCII folded at its blanks, anything else in RFC 2047 encoded words.
+QByteArray unstructuredField(const QByteArray& name, const QString& value);
+// "name: display name <address>" (or the bare address) folded the same way.
+QByteArray addressField(const QByteArray& name, const QString& from);
+
+// A file to attach, read whole. Opened without waiting and read only when it is a regular file: a named
+// pipe would wait for a writer for ever, a device may never end, a folder holds no data. Throws Error
+// naming the file.
+Attachment readAttachment(const QString& path);
 
 } // namespace mail

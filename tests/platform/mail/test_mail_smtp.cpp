@@ -152,6 +152,52 @@ private slots:
         QVERIFY(s.warteAuf("getrennt", s.anzahl("verbunden")));
     }
 
+    // Every header line of every message, the parts' included, is at most 76 octets long (RFC 2047),
+    // whatever the length and the letters of subject, sender name and attachment name; the server reads
+    // each back as it was.
+    void kopfzeilenHoechstens76() {
+        SmtpPruefserver s;
+        QVERIFY(s.start({}).isEmpty());
+        mail::SmtpSession smtp;
+        smtp.connect(settings(s));
+        struct Fall {
+            QString betreff, name, anhang;
+        };
+        QList<Fall> faelle;
+        // ASCII words, a double blank, umlauts, CJK, a letter of four UTF-8 bytes, text that looks like an
+        // encoded word.
+        const QStringList stuecke{"x", "Wort ", "a  b", "ä", "Grüße ", "東", "😀", "=?"};
+        for (const QString& st : stuecke)
+            for (const int n : {1, 20, 39, 40, 45, 46, 55, 60, 61, 66, 67, 68, 70, 75, 76, 77, 100, 170}) {
+                const QString t = st.repeated(qMax(1, n / int(st.size())));
+                faelle.append({t, t.simplified(), "a" + t.simplified() + ".pdf"});
+            }
+        faelle.append({"", "", "a"});
+        for (const Fall& f : faelle)
+            smtp.send({f.name.isEmpty() ? "buero@beispiel.de" : f.name + " <buero@beispiel.de>",
+                       "anna@beispiel.de",
+                       f.betreff,
+                       "Text",
+                       {{f.anhang, "abc"}}});
+        smtp.close();
+        QVERIFY(s.warteAuf("nachricht", int(faelle.size())));
+        const QList<QJsonObject> n = s.ereignisse("nachricht");
+        for (int i = 0; i < faelle.size(); ++i) {
+            const Fall& f = faelle[i];
+            const QString wer =
+                QStringLiteral("Betreff \"%1\" (%2 Zeichen)").arg(f.betreff).arg(f.betreff.size());
+            int zeilen = 0;
+            for (const QJsonValue& z : n[i]["kopfzeilen"].toArray()) {
+                QVERIFY2(z.toString().toUtf8().size() <= 76, qPrintable(wer + ": " + z.toString()));
+                ++zeilen;
+            }
+            QVERIFY2(zeilen >= 13, qPrintable(wer)); // the message's headers and both parts'
+            QCOMPARE(n[i]["kopf"].toObject()["Subject"].toString(), f.betreff);
+            QCOMPARE(n[i]["absendername"].toString(), f.name);
+            QCOMPARE(n[i]["anhaenge"].toArray().first().toObject()["name"].toString(), f.anhang);
+        }
+    }
+
     void nachrichtKommtUnverfaelschtAn() {
         SmtpPruefserver s;
         SmtpPruefserver::Start st;
