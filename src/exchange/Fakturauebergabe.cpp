@@ -84,49 +84,51 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
             QStringList felder;
             for (const Spalte& s : kKunde1)
                 felder << db::quoteName(QString::fromLatin1(s.adresse));
+            // Bound by position: a hot loop binds some thirty values per row.
             db::RowStream adresse(*adr,
                                   QStringLiteral("SELECT %1, \"KdNr\", \"Titel\", \"Adr1Lfdnr\" FROM %2 "
-                                                 "WHERE rowid = :k")
+                                                 "WHERE rowid = ?")
                                       .arg(felder.join(QLatin1String(", ")), db::quoteName(datei)));
             const QString zusatz = datei + QStringLiteral("zu");
             std::unique_ptr<db::RowStream> notiz;
             if (adr->tableExists(zusatz, NebenSchema()))
                 notiz = std::make_unique<db::RowStream>(
                     *adr,
-                    QStringLiteral("SELECT \"Notiz2\" FROM %1.%2 WHERE \"Adr1Lfdnr\" = :a ORDER BY rowid "
+                    QStringLiteral("SELECT \"Notiz2\" FROM %1.%2 WHERE \"Adr1Lfdnr\" = ? ORDER BY rowid "
                                    "LIMIT 1")
                         .arg(db::quoteName(NebenSchema()), db::quoteName(zusatz)));
 
-            QStringList spalten, werte, marken;
+            QStringList spalten, werte;
             for (int i = 0; i < kAnzahl; ++i) {
-                marken << QStringLiteral(":c%1").arg(i);
                 spalten << db::quoteName(QString::fromLatin1(kKunde1[i].kunde));
-                werte << QStringLiteral(":c%1").arg(i);
+                werte << QStringLiteral("?%1").arg(i + 1);
             }
             spalten << QStringLiteral("\"Nummer\"") << QStringLiteral("\"ADatum\"")
                     << QStringLiteral("\"AeDatum\"");
-            werte << QStringLiteral(":nummer") << QStringLiteral(":heute") << QStringLiteral(":heute");
+            const int nummerPos = kAnzahl + 1, heutePos = kAnzahl + 2;
+            werte << QStringLiteral("?%1").arg(nummerPos) << QStringLiteral("?%1").arg(heutePos)
+                  << QStringLiteral("?%1").arg(heutePos);
             db::WriteStatement kunde1(
                 *qd, QStringLiteral("INSERT INTO \"kunde1\" (%1) VALUES (%2)")
                          .arg(spalten.join(QLatin1String(", ")), werte.join(QLatin1String(", "))));
-            db::RowStream lfdnr(*qd, QStringLiteral("SELECT \"Lfdnr\" FROM \"kunde1\" WHERE rowid = :r"));
+            // The row's own running number, as the billing database assigned it on the insert.
             db::WriteStatement kdLfdnr(
-                *qd, QStringLiteral("UPDATE \"kunde1\" SET \"KdLfdnr\" = :l WHERE rowid = :r"));
+                *qd, QStringLiteral("UPDATE \"kunde1\" SET \"KdLfdnr\" = \"Lfdnr\" WHERE rowid = ?"));
             db::WriteStatement kunde2Neu(
-                *qd, QStringLiteral(
-                         "INSERT INTO \"kunde2\" (\"Titel\", \"Notiz\", \"Nummer\") VALUES (:t, :n, :nr)"));
+                *qd,
+                QStringLiteral("INSERT INTO \"kunde2\" (\"Titel\", \"Notiz\", \"Nummer\") VALUES (?, ?, ?)"));
             db::WriteStatement kunde2Aendern(
-                *qd, QStringLiteral("UPDATE \"kunde2\" SET \"Titel\" = :t, \"Notiz\" = :n, \"Nummer\" = :nr "
-                                    "WHERE rowid = :r"));
+                *qd, QStringLiteral("UPDATE \"kunde2\" SET \"Titel\" = ?, \"Notiz\" = ?, \"Nummer\" = ? "
+                                    "WHERE rowid = ?"));
             db::RowStream kunde2Neue(
                 *qd,
-                QStringLiteral("SELECT rowid, \"Nummer\" FROM \"kunde2\" WHERE rowid > :m ORDER BY rowid"));
+                QStringLiteral("SELECT rowid, \"Nummer\" FROM \"kunde2\" WHERE rowid > ? ORDER BY rowid"));
             db::RowStream stamm(*qd,
                                 QStringLiteral("SELECT rowid, \"AutoKdNr\", \"IKdNr\" FROM %1.\"a1stamm1\" "
                                                "ORDER BY rowid LIMIT 1")
                                     .arg(kQd3));
             db::WriteStatement stammSchreiben(
-                *qd, QStringLiteral("UPDATE %1.\"a1stamm1\" SET \"IKdNr\" = :n WHERE rowid = :r").arg(kQd3));
+                *qd, QStringLiteral("UPDATE %1.\"a1stamm1\" SET \"IKdNr\" = ? WHERE rowid = ?").arg(kQd3));
 
             // kunde2 by number (letter case aside): the first row of each number, kept up to date with
             // the rows others append meanwhile, so that a number is found without reading the table.
@@ -134,7 +136,7 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
             qint64 gelesenBis = 0;
 
             return db::inBatches(schluessel, stapel, schritte, qd.get(), [&](db::Batch& b) -> qint64 {
-                kunde2Neue.bind(QStringLiteral(":m"), gelesenBis);
+                kunde2Neue.bind(1, gelesenBis);
                 while (kunde2Neue.next()) {
                     gelesenBis = kunde2Neue.asLargeInt(0);
                     const QString nr = schluesselVon(kunde2Neue.asString(1));
@@ -163,7 +165,7 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                 {
                     db::Database::Transaction lesen(*adr);
                     for (size_t i = 0; i < b.keys.size(); ++i) {
-                        adresse.bind(QStringLiteral(":k"), b.keys[i]);
+                        adresse.bind(1, b.keys[i]);
                         if (!adresse.next()) continue;
                         Zeile& z = zeilen[i];
                         z.da = true;
@@ -174,7 +176,7 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                         }
                         // An address without link number has no supplement row of its own.
                         if (notiz && adr1 != 0) {
-                            notiz->bind(QStringLiteral(":a"), adr1);
+                            notiz->bind(1, adr1);
                             if (notiz->next()) z.notiz = notiz->asString(0);
                             while (notiz->next()) {
                             }
@@ -196,28 +198,22 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                         nummer = wert[kAnzahl];
                     }
                     for (int i = 0; i < kAnzahl; ++i)
-                        kunde1.bind(marken[i], wert[i]);
-                    kunde1.bind(QStringLiteral(":nummer"), nummer);
-                    kunde1.bind(QStringLiteral(":heute"), heute);
+                        kunde1.bind(i + 1, wert[i]);
+                    kunde1.bind(nummerPos, nummer);
+                    kunde1.bind(heutePos, heute);
                     kunde1.run();
-                    const qint64 zeile = qd->lastInsertId();
-                    lfdnr.bind(QStringLiteral(":r"), zeile);
-                    const qint64 eigene = lfdnr.next() ? lfdnr.asLargeInt(0) : zeile;
-                    while (lfdnr.next()) {
-                    }
-                    kdLfdnr.bind(QStringLiteral(":l"), eigene);
-                    kdLfdnr.bind(QStringLiteral(":r"), zeile);
+                    kdLfdnr.bind(1, qd->lastInsertId());
                     kdLfdnr.run();
 
                     const QString& text = z.notiz;
                     const QString nr = schluesselVon(nummer);
                     const auto gefunden = kunde2.constFind(nr);
                     db::WriteStatement& k2 = gefunden != kunde2.constEnd() ? kunde2Aendern : kunde2Neu;
-                    k2.bind(QStringLiteral(":t"), wert[kAnzahl + 1]);
-                    k2.bind(QStringLiteral(":n"), text);
-                    k2.bind(QStringLiteral(":nr"), nummer);
+                    k2.bind(1, wert[kAnzahl + 1]);
+                    k2.bind(2, text);
+                    k2.bind(3, nummer);
                     if (gefunden != kunde2.constEnd()) {
-                        k2.bind(QStringLiteral(":r"), gefunden.value());
+                        k2.bind(4, gefunden.value());
                         k2.run();
                     } else {
                         k2.run();
@@ -227,8 +223,8 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                     return true;
                 });
                 if (autoNr && naechste != ersteNummer) {
-                    stammSchreiben.bind(QStringLiteral(":n"), naechste);
-                    stammSchreiben.bind(QStringLiteral(":r"), stammZeile);
+                    stammSchreiben.bind(1, naechste);
+                    stammSchreiben.bind(2, stammZeile);
                     stammSchreiben.run();
                 }
                 b.afterCommit([&festgeschrieben, getan] { festgeschrieben += getan; });
