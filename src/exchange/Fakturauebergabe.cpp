@@ -134,6 +134,13 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
             // the rows others append meanwhile, so that a number is found without reading the table.
             QHash<QString, qint64> kunde2;
             qint64 gelesenBis = 0;
+            // A batch's addresses, kept from batch to batch: their storage is taken once, not per batch.
+            struct Zeile {
+                bool da = false;
+                QStringList wert; // the kunde1 fields, KdNr, Titel
+                QString notiz;
+            };
+            std::vector<Zeile> zeilen;
 
             return db::inBatches(schluessel, stapel, schritte, qd.get(), [&](db::Batch& b) -> qint64 {
                 kunde2Neue.bind(1, gelesenBis);
@@ -156,21 +163,19 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                 const qint64 ersteNummer = naechste;
                 // The batch's addresses read in one read transaction: the address database is held
                 // for the reading only, not while the billing rows are written.
-                struct Zeile {
-                    bool da = false;
-                    QStringList wert; // the kunde1 fields, KdNr, Titel
-                    QString notiz;
-                };
-                std::vector<Zeile> zeilen(b.keys.size());
+                if (zeilen.size() < b.keys.size()) zeilen.resize(b.keys.size());
                 {
                     db::Database::Transaction lesen(*adr);
                     for (size_t i = 0; i < b.keys.size(); ++i) {
+                        Zeile& z = zeilen[i];
+                        z.da = false;
+                        z.notiz.clear();
                         adresse.bind(1, b.keys[i]);
                         if (!adresse.next()) continue;
-                        Zeile& z = zeilen[i];
                         z.da = true;
+                        z.wert.resize(kAnzahl + 2);
                         for (int c = 0; c < kAnzahl + 2; ++c)
-                            z.wert << adresse.asString(c);
+                            z.wert[c] = adresse.asString(c);
                         const qint64 adr1 = adresse.asLargeInt(kAnzahl + 2);
                         while (adresse.next()) {
                         }
