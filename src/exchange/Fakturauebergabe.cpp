@@ -83,20 +83,23 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
 
             QStringList felder;
             for (const Spalte& s : kKunde1)
-                felder << db::quoteName(QString::fromLatin1(s.adresse));
+                felder << QStringLiteral("a.") + db::quoteName(QString::fromLatin1(s.adresse));
+            // The supplement row's note in the same statement: an address without link number has no
+            // supplement row of its own.
+            const QString zusatz = datei + QStringLiteral("zu");
+            const bool mitNotiz = adr->tableExists(zusatz, NebenSchema());
+            const QString notiz =
+                mitNotiz ? QStringLiteral(
+                               "CASE WHEN CAST(a.\"Adr1Lfdnr\" AS INTEGER) <> 0 THEN (SELECT z.\"Notiz2\" "
+                               "FROM %1.%2 z WHERE z.\"Adr1Lfdnr\" = CAST(a.\"Adr1Lfdnr\" AS INTEGER) "
+                               "ORDER BY z.rowid LIMIT 1) END")
+                               .arg(db::quoteName(NebenSchema()), db::quoteName(zusatz))
+                         : QStringLiteral("NULL");
             // Bound by position: a hot loop binds some thirty values per row.
             db::RowStream adresse(*adr,
-                                  QStringLiteral("SELECT %1, \"KdNr\", \"Titel\", \"Adr1Lfdnr\" FROM %2 "
-                                                 "WHERE rowid = ?")
-                                      .arg(felder.join(QLatin1String(", ")), db::quoteName(datei)));
-            const QString zusatz = datei + QStringLiteral("zu");
-            std::unique_ptr<db::RowStream> notiz;
-            if (adr->tableExists(zusatz, NebenSchema()))
-                notiz = std::make_unique<db::RowStream>(
-                    *adr,
-                    QStringLiteral("SELECT \"Notiz2\" FROM %1.%2 WHERE \"Adr1Lfdnr\" = ? ORDER BY rowid "
-                                   "LIMIT 1")
-                        .arg(db::quoteName(NebenSchema()), db::quoteName(zusatz)));
+                                  QStringLiteral("SELECT %1, a.\"KdNr\", a.\"Titel\", %2 FROM %3 a "
+                                                 "WHERE a.rowid = ?")
+                                      .arg(felder.join(QLatin1String(", ")), notiz, db::quoteName(datei)));
 
             QStringList spalten, werte;
             for (int i = 0; i < kAnzahl; ++i) {
@@ -133,7 +136,7 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
             // kunde2 by number (letter case aside): the first row of each number, kept up to date with
             // the rows others append meanwhile, so that a number is found without reading the table.
             QHash<QString, qint64> kunde2;
-            qint64 gelesenBis = 0;
+            qint64 gelesenBis = 0, eigeneBis = 0;
             // A batch's addresses, kept from batch to batch: their storage is taken once, not per batch.
             struct Zeile {
                 bool da = false;
@@ -176,15 +179,8 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                         z.wert.resize(kAnzahl + 2);
                         for (int c = 0; c < kAnzahl + 2; ++c)
                             z.wert[c] = adresse.asString(c);
-                        const qint64 adr1 = adresse.asLargeInt(kAnzahl + 2);
+                        z.notiz = adresse.asString(kAnzahl + 2);
                         while (adresse.next()) {
-                        }
-                        // An address without link number has no supplement row of its own.
-                        if (notiz && adr1 != 0) {
-                            notiz->bind(1, adr1);
-                            if (notiz->next()) z.notiz = notiz->asString(0);
-                            while (notiz->next()) {
-                            }
                         }
                     }
                     lesen.commit();
@@ -223,7 +219,9 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                     } else {
                         k2.run();
                         // A failed batch ends the run: the map is not used again after it.
-                        kunde2.insert(nr, qd->lastInsertId());
+                        const qint64 neu = qd->lastInsertId();
+                        kunde2.insert(nr, neu);
+                        eigeneBis = qMax(eigeneBis, neu);
                     }
                     return true;
                 });
@@ -232,7 +230,12 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                     stammSchreiben.bind(2, stammZeile);
                     stammSchreiben.run();
                 }
-                b.afterCommit([&festgeschrieben, getan] { festgeschrieben += getan; });
+                // Nobody else writes while the batch holds the lock: every row up to the batch's own
+                // last one is known, and the next batch reads only what others append after it.
+                b.afterCommit([&, getan] {
+                    festgeschrieben += getan;
+                    gelesenBis = qMax(gelesenBis, eigeneBis);
+                });
                 return getan;
             });
         });
