@@ -83,58 +83,70 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
 
             QStringList felder;
             for (const Spalte& s : kKunde1)
-                felder << db::quoteName(QString::fromLatin1(s.adresse));
-            db::RowStream adresse(*adr,
-                                  QStringLiteral("SELECT %1, \"KdNr\", \"Titel\", \"Adr1Lfdnr\" FROM %2 "
-                                                 "WHERE rowid = :k")
-                                      .arg(felder.join(QLatin1String(", ")), db::quoteName(datei)));
+                felder << QStringLiteral("a.") + db::quoteName(QString::fromLatin1(s.adresse));
+            // The supplement row's note in the same statement: an address without link number has no
+            // supplement row of its own.
             const QString zusatz = datei + QStringLiteral("zu");
-            std::unique_ptr<db::RowStream> notiz;
-            if (adr->tableExists(zusatz, NebenSchema()))
-                notiz = std::make_unique<db::RowStream>(
-                    *adr,
-                    QStringLiteral("SELECT \"Notiz2\" FROM %1.%2 WHERE \"Adr1Lfdnr\" = :a ORDER BY rowid "
-                                   "LIMIT 1")
-                        .arg(db::quoteName(NebenSchema()), db::quoteName(zusatz)));
+            const bool mitNotiz = adr->tableExists(zusatz, NebenSchema());
+            const QString notiz =
+                mitNotiz ? QStringLiteral(
+                               "CASE WHEN CAST(a.\"Adr1Lfdnr\" AS INTEGER) <> 0 THEN (SELECT z.\"Notiz2\" "
+                               "FROM %1.%2 z WHERE z.\"Adr1Lfdnr\" = CAST(a.\"Adr1Lfdnr\" AS INTEGER) "
+                               "ORDER BY z.rowid LIMIT 1) END")
+                               .arg(db::quoteName(NebenSchema()), db::quoteName(zusatz))
+                         : QStringLiteral("NULL");
+            // Bound by position: a hot loop binds some thirty values per row.
+            db::RowStream adresse(*adr,
+                                  QStringLiteral("SELECT %1, a.\"KdNr\", a.\"Titel\", %2 FROM %3 a "
+                                                 "WHERE a.rowid = ?")
+                                      .arg(felder.join(QLatin1String(", ")), notiz, db::quoteName(datei)));
 
-            QStringList spalten, werte, marken;
+            QStringList spalten, werte;
             for (int i = 0; i < kAnzahl; ++i) {
-                marken << QStringLiteral(":c%1").arg(i);
                 spalten << db::quoteName(QString::fromLatin1(kKunde1[i].kunde));
-                werte << QStringLiteral(":c%1").arg(i);
+                werte << QStringLiteral("?%1").arg(i + 1);
             }
             spalten << QStringLiteral("\"Nummer\"") << QStringLiteral("\"ADatum\"")
                     << QStringLiteral("\"AeDatum\"");
-            werte << QStringLiteral(":nummer") << QStringLiteral(":heute") << QStringLiteral(":heute");
+            const int nummerPos = kAnzahl + 1, heutePos = kAnzahl + 2;
+            werte << QStringLiteral("?%1").arg(nummerPos) << QStringLiteral("?%1").arg(heutePos)
+                  << QStringLiteral("?%1").arg(heutePos);
             db::WriteStatement kunde1(
                 *qd, QStringLiteral("INSERT INTO \"kunde1\" (%1) VALUES (%2)")
                          .arg(spalten.join(QLatin1String(", ")), werte.join(QLatin1String(", "))));
-            db::RowStream lfdnr(*qd, QStringLiteral("SELECT \"Lfdnr\" FROM \"kunde1\" WHERE rowid = :r"));
+            // The row's own running number, as the billing database assigned it on the insert.
             db::WriteStatement kdLfdnr(
-                *qd, QStringLiteral("UPDATE \"kunde1\" SET \"KdLfdnr\" = :l WHERE rowid = :r"));
+                *qd, QStringLiteral("UPDATE \"kunde1\" SET \"KdLfdnr\" = \"Lfdnr\" WHERE rowid = ?"));
             db::WriteStatement kunde2Neu(
-                *qd, QStringLiteral(
-                         "INSERT INTO \"kunde2\" (\"Titel\", \"Notiz\", \"Nummer\") VALUES (:t, :n, :nr)"));
+                *qd,
+                QStringLiteral("INSERT INTO \"kunde2\" (\"Titel\", \"Notiz\", \"Nummer\") VALUES (?, ?, ?)"));
             db::WriteStatement kunde2Aendern(
-                *qd, QStringLiteral("UPDATE \"kunde2\" SET \"Titel\" = :t, \"Notiz\" = :n, \"Nummer\" = :nr "
-                                    "WHERE rowid = :r"));
+                *qd, QStringLiteral("UPDATE \"kunde2\" SET \"Titel\" = ?, \"Notiz\" = ?, \"Nummer\" = ? "
+                                    "WHERE rowid = ?"));
             db::RowStream kunde2Neue(
                 *qd,
-                QStringLiteral("SELECT rowid, \"Nummer\" FROM \"kunde2\" WHERE rowid > :m ORDER BY rowid"));
+                QStringLiteral("SELECT rowid, \"Nummer\" FROM \"kunde2\" WHERE rowid > ? ORDER BY rowid"));
             db::RowStream stamm(*qd,
                                 QStringLiteral("SELECT rowid, \"AutoKdNr\", \"IKdNr\" FROM %1.\"a1stamm1\" "
                                                "ORDER BY rowid LIMIT 1")
                                     .arg(kQd3));
             db::WriteStatement stammSchreiben(
-                *qd, QStringLiteral("UPDATE %1.\"a1stamm1\" SET \"IKdNr\" = :n WHERE rowid = :r").arg(kQd3));
+                *qd, QStringLiteral("UPDATE %1.\"a1stamm1\" SET \"IKdNr\" = ? WHERE rowid = ?").arg(kQd3));
 
             // kunde2 by number (letter case aside): the first row of each number, kept up to date with
             // the rows others append meanwhile, so that a number is found without reading the table.
             QHash<QString, qint64> kunde2;
-            qint64 gelesenBis = 0;
+            qint64 gelesenBis = 0, eigeneBis = 0;
+            // A batch's addresses, kept from batch to batch: their storage is taken once, not per batch.
+            struct Zeile {
+                bool da = false;
+                QStringList wert; // the kunde1 fields, KdNr, Titel
+                QString notiz;
+            };
+            std::vector<Zeile> zeilen;
 
             return db::inBatches(schluessel, stapel, schritte, qd.get(), [&](db::Batch& b) -> qint64 {
-                kunde2Neue.bind(QStringLiteral(":m"), gelesenBis);
+                kunde2Neue.bind(1, gelesenBis);
                 while (kunde2Neue.next()) {
                     gelesenBis = kunde2Neue.asLargeInt(0);
                     const QString nr = schluesselVon(kunde2Neue.asString(1));
@@ -154,30 +166,21 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                 const qint64 ersteNummer = naechste;
                 // The batch's addresses read in one read transaction: the address database is held
                 // for the reading only, not while the billing rows are written.
-                struct Zeile {
-                    bool da = false;
-                    QStringList wert; // the kunde1 fields, KdNr, Titel
-                    QString notiz;
-                };
-                std::vector<Zeile> zeilen(b.keys.size());
+                if (zeilen.size() < b.keys.size()) zeilen.resize(b.keys.size());
                 {
                     db::Database::Transaction lesen(*adr);
                     for (size_t i = 0; i < b.keys.size(); ++i) {
-                        adresse.bind(QStringLiteral(":k"), b.keys[i]);
-                        if (!adresse.next()) continue;
                         Zeile& z = zeilen[i];
+                        z.da = false;
+                        z.notiz.clear();
+                        adresse.bind(1, b.keys[i]);
+                        if (!adresse.next()) continue;
                         z.da = true;
+                        z.wert.resize(kAnzahl + 2);
                         for (int c = 0; c < kAnzahl + 2; ++c)
-                            z.wert << adresse.asString(c);
-                        const qint64 adr1 = adresse.asLargeInt(kAnzahl + 2);
+                            z.wert[c] = adresse.asString(c);
+                        z.notiz = adresse.asString(kAnzahl + 2);
                         while (adresse.next()) {
-                        }
-                        // An address without link number has no supplement row of its own.
-                        if (notiz && adr1 != 0) {
-                            notiz->bind(QStringLiteral(":a"), adr1);
-                            if (notiz->next()) z.notiz = notiz->asString(0);
-                            while (notiz->next()) {
-                            }
                         }
                     }
                     lesen.commit();
@@ -196,42 +199,43 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                         nummer = wert[kAnzahl];
                     }
                     for (int i = 0; i < kAnzahl; ++i)
-                        kunde1.bind(marken[i], wert[i]);
-                    kunde1.bind(QStringLiteral(":nummer"), nummer);
-                    kunde1.bind(QStringLiteral(":heute"), heute);
+                        kunde1.bind(i + 1, wert[i]);
+                    kunde1.bind(nummerPos, nummer);
+                    kunde1.bind(heutePos, heute);
                     kunde1.run();
-                    const qint64 zeile = qd->lastInsertId();
-                    lfdnr.bind(QStringLiteral(":r"), zeile);
-                    const qint64 eigene = lfdnr.next() ? lfdnr.asLargeInt(0) : zeile;
-                    while (lfdnr.next()) {
-                    }
-                    kdLfdnr.bind(QStringLiteral(":l"), eigene);
-                    kdLfdnr.bind(QStringLiteral(":r"), zeile);
+                    kdLfdnr.bind(1, qd->lastInsertId());
                     kdLfdnr.run();
 
                     const QString& text = z.notiz;
                     const QString nr = schluesselVon(nummer);
                     const auto gefunden = kunde2.constFind(nr);
                     db::WriteStatement& k2 = gefunden != kunde2.constEnd() ? kunde2Aendern : kunde2Neu;
-                    k2.bind(QStringLiteral(":t"), wert[kAnzahl + 1]);
-                    k2.bind(QStringLiteral(":n"), text);
-                    k2.bind(QStringLiteral(":nr"), nummer);
+                    k2.bind(1, wert[kAnzahl + 1]);
+                    k2.bind(2, text);
+                    k2.bind(3, nummer);
                     if (gefunden != kunde2.constEnd()) {
-                        k2.bind(QStringLiteral(":r"), gefunden.value());
+                        k2.bind(4, gefunden.value());
                         k2.run();
                     } else {
                         k2.run();
                         // A failed batch ends the run: the map is not used again after it.
-                        kunde2.insert(nr, qd->lastInsertId());
+                        const qint64 neu = qd->lastInsertId();
+                        kunde2.insert(nr, neu);
+                        eigeneBis = qMax(eigeneBis, neu);
                     }
                     return true;
                 });
                 if (autoNr && naechste != ersteNummer) {
-                    stammSchreiben.bind(QStringLiteral(":n"), naechste);
-                    stammSchreiben.bind(QStringLiteral(":r"), stammZeile);
+                    stammSchreiben.bind(1, naechste);
+                    stammSchreiben.bind(2, stammZeile);
                     stammSchreiben.run();
                 }
-                b.afterCommit([&festgeschrieben, getan] { festgeschrieben += getan; });
+                // Nobody else writes while the batch holds the lock: every row up to the batch's own
+                // last one is known, and the next batch reads only what others append after it.
+                b.afterCommit([&, getan] {
+                    festgeschrieben += getan;
+                    gelesenBis = qMax(gelesenBis, eigeneBis);
+                });
                 return getan;
             });
         });

@@ -28,11 +28,12 @@ struct Ergebnis {
 };
 
 // Hands over the addresses `schluessel` (rows of the main table of `datei`) in their order, in
-// batches (a commit over two files costs more than a thousand rows): both billing files joined to one
-// connection, each batch under BEGIN IMMEDIATE, the
+// batches: both billing files joined to one connection, each batch under BEGIN IMMEDIATE, the
 // customer numbers drawn and spent in the transaction that writes their customer rows. A failure
-// undoes its own batch (no number spent, no half customer) and ends the run.
+// undoes its own batch (no number spent, no half customer) and ends the run. A commit over two files
+// (journals, a master journal, their syncs) costs as much as a thousand rows: the batches are large,
+// yet short enough (a few tenths of a second) that the billing program waits only briefly for its turn.
 Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vector<qint64>& schluessel,
-                    db::Progress* fortschritt = nullptr, int stapel = 2000);
+                    db::Progress* fortschritt = nullptr, int stapel = 10000);
 
 } // namespace faktura

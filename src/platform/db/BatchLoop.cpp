@@ -4,15 +4,19 @@
 #include "internal/Sqlite.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMutex>
 #include <QPointer>
 #include <QStringList>
+#include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace db {
@@ -202,6 +206,11 @@ WalkResult onWorker(Progress* progress, const std::function<WalkResult(Progress*
     bool finished = false;
     WalkResult e;
     std::exception_ptr error;
+    // On the application's thread the wait is its event loop: a paint or any posted event is served
+    // the moment it arrives, not at the next tick.
+    QCoreApplication* app = QCoreApplication::instance();
+    std::optional<QEventLoop> loop;
+    if (app && QThread::currentThread() == app->thread()) loop.emplace();
     std::thread worker([&] {
         sql::quietThread();
         try {
@@ -212,27 +221,63 @@ WalkResult onWorker(Progress* progress, const std::function<WalkResult(Progress*
         std::lock_guard l(lock);
         finished = true;
         wakeUp.notify_all();
+        if (loop) QMetaObject::invokeMethod(&*loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    const auto show = [&] {
+    const auto isFinished = [&] {
+        std::lock_guard l(lock);
+        return finished;
+    };
+    // `inLoop`: called by the event loop, which serves the events itself.
+    const auto show = [&](bool inLoop) {
         if (progress) {
             progress->step(w.done(), w.total());
             if (progress->cancelled()) w.halt();
-        } else if (QCoreApplication::instance()) {
+        } else if (app && !inLoop) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
     };
+    std::exception_ptr shown;
     try {
-        for (;;) {
-            // Shown once at least, however quick the worker is.
-            show();
-            std::unique_lock l(lock);
-            if (wakeUp.wait_for(l, kTick, [&] { return finished; })) break;
-        }
+        // Shown once at least, however quick the worker is.
+        show(false);
     } catch (...) {
+        shown = std::current_exception();
+    }
+    if (loop && !shown) {
+        // The tick shows the progress and asks for a cancel; it also ends the loop should the worker's
+        // quit have been served before the loop ran.
+        QTimer tick;
+        tick.setInterval(kTick);
+        QObject::connect(&tick, &QTimer::timeout, &*loop, [&] {
+            try {
+                show(true);
+            } catch (...) {
+                // No exception may cross the event loop: it is thrown on once the loop has ended.
+                shown = std::current_exception();
+                loop->quit();
+                return;
+            }
+            if (isFinished()) loop->quit();
+        });
+        tick.start();
+        if (!isFinished()) loop->exec(QEventLoop::ExcludeUserInputEvents);
+    } else if (!shown) {
+        try {
+            for (;;) {
+                std::unique_lock l(lock);
+                if (wakeUp.wait_for(l, kTick, [&] { return finished; })) break;
+                l.unlock();
+                show(false);
+            }
+        } catch (...) {
+            shown = std::current_exception();
+        }
+    }
+    if (shown) {
         // A failing progress report must not leave the worker behind.
         w.halt();
         worker.join();
-        throw;
+        std::rethrow_exception(shown);
     }
     worker.join();
     if (error) std::rethrow_exception(error);

@@ -547,6 +547,50 @@ private slots:
             QCOMPARE(err.message(), QStringLiteral("kaputt"));
         }
     }
+
+    // While the work runs, the waiting thread serves what is posted to it (a paint, a timer), and a
+    // progress report that fails while it waits stops the work and is thrown once the work has ended.
+    void onWorkerWartend() {
+        QObject hier;
+        std::atomic<int> bedient{0};
+        const WalkResult e = db::onWorker(nullptr, [&](Progress*) {
+            for (int i = 0; i < 3; ++i) {
+                const int vorher = bedient.load();
+                QMetaObject::invokeMethod(
+                    &hier, [&] { ++bedient; }, Qt::QueuedConnection);
+                QElapsedTimer t;
+                t.start();
+                while (bedient.load() == vorher && t.elapsed() < 60000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return WalkResult{3, 0, false};
+        });
+        QCOMPARE(bedient.load(), 3);
+        QCOMPARE(e.done, 3);
+
+        struct Kaputt : Progress {
+            int schritte = 0;
+            void step(qint64, qint64) override {
+                if (++schritte == 3) throw Error(QStringLiteral("Anzeige kaputt"));
+            }
+            bool cancelled() override { return false; }
+        } kaputt;
+        std::atomic<bool> angehalten{false};
+        try {
+            db::onWorker(&kaputt, [&](Progress* f) {
+                QElapsedTimer t;
+                t.start();
+                while (!f->cancelled() && t.elapsed() < 60000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                angehalten = f->cancelled();
+                return WalkResult{};
+            });
+            QFAIL("no error");
+        } catch (const Error& err) {
+            QCOMPARE(err.message(), QStringLiteral("Anzeige kaputt"));
+        }
+        QVERIFY(angehalten.load());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAlleZeilen)
