@@ -114,11 +114,17 @@ struct Aenderung {
     const Spalten& spalten;
     QStringList namen;
     QVariantList werte;
+    // The value as the column keeps it.
+    QVariant passend(int pos, const QVariant& wert) const {
+        const db::FieldDef& f = spalten.defs[pos];
+        if (f.type == db::FieldType::String && f.size > 0 && !wert.isNull() &&
+            wert.toString().size() > f.size)
+            return wert.toString().left(f.size);
+        return wert;
+    }
     void setze(int pos, const QVariant& wert) {
         const db::FieldDef& f = spalten.defs[pos];
-        QVariant w = wert;
-        if (f.type == db::FieldType::String && f.size > 0 && !w.isNull() && w.toString().size() > f.size)
-            w = w.toString().left(f.size);
+        const QVariant w = passend(pos, wert);
         const int i = namen.indexOf(f.name);
         if (i >= 0) {
             werte[i] = w;
@@ -281,8 +287,7 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
             setze(sv);
             break;
         case Anhaengen:
-            // Appended once: a re-run finds the text at the end already.
-            if (!tv.endsWith(QLatin1Char(' ') + sv)) setze(tv + QLatin1Char(' ') + sv);
+            if (const auto neu = angehaengt(tv, sv)) setze(*neu);
             break;
         case ViaDialog: {
             QString neu;
@@ -298,12 +303,22 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
         const int tp = tPos(b);
         const QVariant& sv = sWert(b);
         const QVariant& tv = t[tp];
+        // What the column would keep may be what the target holds already: then nothing is written,
+        // and the change stamps stay.
         const auto setze = [&](const QVariant& w) {
-            a.setze(tp, w);
+            const QVariant neu = a.passend(tp, w);
+            const bool gleich = b.art == Art::Text     ? text(neu) == text(tv)
+                                : b.art == Art::Datum  ? datumTeil(neu) == datumTeil(tv)
+                                : b.art == Art::Betrag ? neu.toDouble() == tv.toDouble()
+                                                       : false;
+            if (gleich) return;
+            a.setze(tp, neu);
             geaendert = true;
         };
         const int modus = m[b.fdag];
         if (b.art == Art::Text) {
+            // A source longer than the column compares as the column would keep it.
+            if (text(a.passend(tp, sv)) == text(tv)) continue;
             // An own column is labelled with the source file's name for it.
             const QString titel = b.eigene ? quellSp.defs[52 + b.eigene].name : QString::fromUtf8(b.titel);
             textBlock(text(sv), text(tv), modus, titel, setze);
@@ -379,6 +394,7 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
             const int modus = m[b.fdag];
             if (b.art == Art::Text) {
                 textBlock(sGrund, tGrund, modus, QString::fromUtf8(b.titel), [&](const QVariant& w) {
+                    if (text(w) == tGrund) return;
                     namen << QStringLiteral("WVlGrund");
                     werte << w;
                 });
@@ -546,7 +562,9 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
 
     // A transaction holds a few hundred written addresses (unchanged ones cost no write and are read
     // on), but never more than a few thousand visited, so that other workstations wait briefly.
-    qint64 erledigt = 0;
+    // The bar moves for every address that is merged, inserted or passed as not found; a skipped
+    // one (a key field empty) or one deleted meanwhile takes no step, so the bar may stop short.
+    qint64 schritte = 0;
     int geschrieben = 0, besucht = 0;
     try {
         for (qint64 i = 0; i < n; i += stapel) {
@@ -565,7 +583,6 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
             }
             if (!ziel.inTransaction()) ziel.begin(true);
             for (const qint64 key : keys) {
-                ++erledigt;
                 ++besucht;
                 const auto it = zeilen.constFind(key);
                 if (it == zeilen.cend()) continue; // deleted since the list was read
@@ -575,7 +592,9 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
                 const QString sk = schluessel([&](const QString&) { return s[qSchluessel[k++]]; }, leer);
                 if (leer) {
                     ++erg.uebersprungen;
-                } else if (const auto treffer = index.constFind(sk); treffer != index.cend()) {
+                    continue;
+                }
+                if (const auto treffer = index.constFind(sk); treffer != index.cend()) {
                     const std::vector<qint64> rows = *treffer;
                     bool w = false;
                     for (const qint64 row : rows)
@@ -588,7 +607,7 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
                     ++geschrieben;
                     ++erg.eingefuegt;
                 }
-                if (fortschritt) fortschritt->step(erledigt, gesamtSchritte);
+                if (fortschritt) fortschritt->step(++schritte, gesamtSchritte);
             }
             qu.adressen->commit();
             const bool abbruch = fortschritt && ende < n && fortschritt->cancelled();
@@ -623,8 +642,9 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
             // An appointment writes a few small rows: batches ten times an address batch keep the
             // commits rare, and one still takes well under a second.
             const bool fertig = (stufen.*schritt)(abbrechen, stapel * 10);
-            if (fortschritt) fortschritt->step(++erledigt, gesamtSchritte);
-            if (!fertig || (erledigt < gesamtSchritte && abbrechen())) {
+            if (fortschritt) fortschritt->step(++schritte, gesamtSchritte);
+            const bool weitere = schritt == &Terminabgleich::termine && aufgaben;
+            if (!fertig || (weitere && abbrechen())) {
                 erg.art = Ergebnis::Abgebrochen;
                 break;
             }

@@ -387,10 +387,10 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
                             schreiben = true;
                             neu = a.isEmpty() ? QVariant() : QVariant(a);
                         } else if (modus == Anhaengen) {
-                            // Once: a target that already ends in the source text is left alone.
-                            const QString angehaengt = b + QLatin1Char(' ') + a;
-                            schreiben = !b.endsWith(QLatin1Char(' ') + a);
-                            neu = angehaengt;
+                            // Once: a target that holds the source text already is left alone.
+                            const std::optional<QString> verlaengert = angehaengt(b, a);
+                            schreiben = verlaengert.has_value();
+                            neu = verlaengert.value_or(QString());
                         }
                         if (schreiben) {
                             neu = zuschneiden(i, neu);

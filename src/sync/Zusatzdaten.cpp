@@ -138,9 +138,9 @@ std::vector<std::pair<int, QVariant>> vergleichen(const std::vector<Feld>& felde
                 if (!sv.isEmpty()) setze(sv);
             } else if (m == Automatisch) {
                 setze(sv);
-            } else if (!tv.endsWith(QLatin1Char(' ') + sv)) {
+            } else if (const auto neu = angehaengt(tv, sv)) {
                 // Appended once: a later run, or the next match of the address, finds it there.
-                setze(QString(tv + QLatin1Char(' ') + sv));
+                setze(*neu);
             }
             break;
         }
