@@ -124,15 +124,21 @@ TDAbgleich1::TDAbgleich1(const QString& datei, const std::vector<qint64>& schlue
             }
         g->setRowStretch(4, 1);
     }
-    // Page 2: the options.
+    // Page 2: the options; the two long ones on lines of their own, the others in two columns, so
+    // that the tab order (the order of creation) runs down each column.
     {
-        auto* l = new QVBoxLayout(TabSheet3);
+        auto* g = new QGridLayout(TabSheet3);
+        int i = 0;
         for (const abgleich::Kasten& k : abgleich::optionsKaesten()) {
             QCheckBox* c = kasten(k, TabSheet3);
             kaesten.insert(c->objectName(), c);
-            l->addWidget(c);
+            if (i < 2)
+                g->addWidget(c, i, 0, 1, 2);
+            else
+                g->addWidget(c, 2 + (i - 2) % 3, (i - 2) / 3);
+            ++i;
         }
-        l->addStretch();
+        g->setRowStretch(5, 1);
     }
 
     BitBtn1 = ui::button(QStringLiteral("Einstellung &laden..."), QStringLiteral("BitBtn1"), this, false,
@@ -176,7 +182,7 @@ TDAbgleich1::TDAbgleich1(const QString& datei, const std::vector<qint64>& schlue
     connect(BitBtn2, &QPushButton::clicked, this, &TDAbgleich1::BitBtn2Click);
     connect(BtnSp1, &QPushButton::clicked, this, &TDAbgleich1::BtnSp1Click);
     connect(BtnAbr1, &QPushButton::clicked, this, &TDAbgleich1::reject);
-    resize(636, 330);
+    setFixedSize(636, 283);
 }
 
 void TDAbgleich1::showEvent(QShowEvent* e) {
