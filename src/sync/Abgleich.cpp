@@ -9,8 +9,10 @@
 #include "platform/db/Sql.h"
 #include "sync/Aktualisierung.h"
 #include "sync/Paarung.h"
+#include "sync/Rohzeile.h"
 #include "sync/Terminabgleich.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <functional>
@@ -81,10 +83,13 @@ QVariant leerAlsNull(const QString& s) {
 // The columns of one table in table order, found by name without regard to case.
 struct Spalten {
     db::FieldDefs defs;
+    std::vector<db::FieldType> typen;
     QHash<QString, int> pos;
     explicit Spalten(const db::FieldDefs& d) : defs(d) {
-        for (int i = 0; i < defs.size(); ++i)
+        for (int i = 0; i < defs.size(); ++i) {
             pos.insert(defs[i].name.toLower(), i);
+            typen.push_back(defs[i].type);
+        }
     }
     int index(const QString& name, const QString& tabelle) const {
         const int i = pos.value(name.toLower(), -1);
@@ -100,13 +105,10 @@ struct Spalten {
     }
 };
 
-using Zeile = QVector<QVariant>;
+using Zeile = Rohzeile;
 
 Zeile zeileLesen(const db::RowStream& r, const Spalten& s, int ab) {
-    Zeile z(s.defs.size());
-    for (int i = 0; i < s.defs.size(); ++i)
-        z[i] = lies(r, ab + i, s.defs[i].type);
-    return z;
+    return Zeile(r, ab, s.typen);
 }
 
 // Changes of one row, written in one statement; texts cut to the column's width as a post does.
@@ -143,6 +145,12 @@ QString zielMeldung(const QString& tabelle) {
                " ist nicht vorhanden\nLegen Sie die Datei neu an und führen Sie den Abgleich erneut aus.");
 }
 
+// A supplement row as the merge and the insert read it.
+struct ZusatzZeile {
+    qint64 rowid = 0;
+    QString grund, zeit, notiz, notiz2, bild;
+};
+
 class Lauf {
 public:
     Lauf(const Einstellungen& e, const Quelle& quelle, db::Database& ziel, Rueckfragen& fragen,
@@ -172,17 +180,50 @@ private:
     std::optional<db::RowStream> zielZeile, quellZusatz, zielZusatz;
     std::optional<Aktualisierung> adresseAendern, zusatzAendern;
 
+    // Read ahead for a batch, one statement each (the keys as JSON): the target rows by rowid, the
+    // source and target supplement rows by link number. A target entry is taken when used, so that
+    // a second merge into the same row reads what the first wrote; nullopt: asked for, not there.
+    std::optional<db::RowStream> zielZeilen, quellZusaetze, zielZusaetze;
+    QHash<qint64, Gefunden<Zeile>> zielVorrat;
+    QHash<qint64, Gefunden<ZusatzZeile>> quellZusatzVorrat, zielZusatzVorrat;
+    void vorbereiten(const std::vector<qint64>& zielRows, const std::vector<qint64>& quellNrs);
+    void vorratVergessen() {
+        zielVorrat.clear();
+        quellZusatzVorrat.clear();
+        zielZusatzVorrat.clear();
+        folge.vergessen();
+    }
+    Gefunden<Zeile> zielLesen(qint64 rowid);
+    Gefunden<ZusatzZeile> quellZusatzLesen(qint64 nr);
+    Gefunden<ZusatzZeile> zielZusatzLesen(qint64 nr);
+
+    // Long reads tell the progress now and then that the run is alive (it paints the window and
+    // takes "&Abbruch"); the run asks for a cancel at the end of its batch.
+    db::Progress* pulsFortschritt = nullptr;
+    QElapsedTimer pulsUhr;
+    unsigned pulsZaehler = 0;
+    void puls() {
+        if (!pulsFortschritt || (++pulsZaehler & 63) != 0) return;
+        if (pulsUhr.isValid() && pulsUhr.elapsed() < 30) return;
+        pulsFortschritt->alive();
+        pulsUhr.start();
+    }
+
+    std::vector<bool> schluesselDatum; // per key column: compared by its date part
+
+    // The key of a row: the key columns' values (`wert(i)`: column i of the key) joined by a unit
+    // separator; `leer` when one of them is empty.
     template <typename Wert> QString schluessel(Wert wert, bool& leer) const {
-        QStringList teile;
+        QString k;
         leer = false;
-        for (const Kasten* k : schluesselSpalten) {
-            const QString spalte = QLatin1String(k->spalte);
-            const QString v =
-                spalte == QLatin1String("GebDat") ? datumTeil(wert(spalte)) : text(wert(spalte));
-            if (v.isEmpty()) leer = true;
-            teile << v;
+        for (size_t i = 0; i < schluesselSpalten.size(); ++i) {
+            const QVariant v = wert(i);
+            const QString t = schluesselDatum[i] ? datumTeil(v) : text(v);
+            if (t.isEmpty()) leer = true;
+            if (i > 0) k += QChar(0x1f);
+            k += t;
         }
-        return teile.join(QChar(0x1f));
+        return k;
     }
 
     QString fehlendeTabelle() const;
@@ -196,6 +237,8 @@ private:
         const bool ok = f();
         if (lesen) qu.adressen->begin();
         ziel.begin(true);
+        // Others may have written meanwhile.
+        vorratVergessen();
         return ok;
     }
     // Whether anything of the target was written.
@@ -231,14 +274,11 @@ void Lauf::indexLesen() {
                     QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(spalten.join(", "), q(F)));
     while (r.next()) {
         bool leer = false;
-        int i = 0;
         const QString s = schluessel(
-            [&](const QString&) {
-                ++i;
-                return r.isNull(i) ? QVariant() : QVariant(r.asString(i));
-            },
+            [&](size_t i) { return r.isNull(int(i) + 1) ? QVariant() : QVariant(r.asString(int(i) + 1)); },
             leer);
         if (!leer) index[s].push_back(r.asLargeInt(0));
+        puls();
     }
 }
 
@@ -263,17 +303,105 @@ qint64 Lauf::linkZiehen() {
     return ZieheAdr1Lfdnr(ziel, F, kNeben).nummer;
 }
 
-bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
-    zielZeile->bind(QStringLiteral(":k"), zielRowid);
-    if (!zielZeile->next()) return false; // deleted meanwhile by another workstation
-    const Zeile t = zeileLesen(*zielZeile, zielSp, 0);
+ZusatzZeile zusatzAus(const db::RowStream& r, int ab, bool alles) {
+    ZusatzZeile z;
+    z.rowid = r.asLargeInt(0);
+    z.grund = r.asString(ab);
+    z.zeit = r.asString(ab + 1);
+    if (alles) {
+        z.notiz = r.asString(ab + 2);
+        z.notiz2 = r.asString(ab + 3);
+        z.bild = r.asString(ab + 4);
+    }
+    return z;
+}
+
+void Lauf::vorbereiten(const std::vector<qint64>& zielRows, const std::vector<qint64>& quellNrs) {
+    std::vector<qint64> zielNrs;
+    for (const qint64 r : zielRows)
+        zielVorrat.insert(r, {});
+    zielZeilen->bind(QStringLiteral(":k"), db::jsonKeys(zielRows));
+    while (zielZeilen->next()) {
+        puls();
+        Gefunden<Zeile>& z = zielVorrat[zielZeilen->asLargeInt(0)];
+        z.wert = zeileLesen(*zielZeilen, zielSp, 1);
+        z.da = true;
+        if (const qint64 nr = z.wert.wert(zLink).toLongLong(); nr > 0) zielNrs.push_back(nr);
+    }
+    // The first supplement row of each number, as the single reads take it.
+    const auto zusaetze = [this](db::RowStream& r, const std::vector<qint64>& nrs,
+                                 QHash<qint64, Gefunden<ZusatzZeile>>& vorrat, bool alles) {
+        for (const qint64 nr : nrs)
+            vorrat.insert(nr, {});
+        r.bind(QStringLiteral(":k"), db::jsonKeys(nrs));
+        while (r.next()) {
+            puls();
+            Gefunden<ZusatzZeile>& z = vorrat[r.asLargeInt(1)];
+            if (z.da && z.wert.rowid < r.asLargeInt(0)) continue;
+            z.wert = zusatzAus(r, 2, alles);
+            z.da = true;
+        }
+    };
+    zusaetze(*quellZusaetze, quellNrs, quellZusatzVorrat, true);
+    zusaetze(*zielZusaetze, zielNrs, zielZusatzVorrat, false);
+    folge.vorbereiten(quellNrs);
+}
+
+Gefunden<Zeile> Lauf::zielLesen(qint64 rowid) {
+    Gefunden<Zeile> t;
+    if (const auto it = zielVorrat.find(rowid); it != zielVorrat.end()) {
+        t = std::move(*it);
+        zielVorrat.erase(it);
+        return t;
+    }
+    zielZeile->bind(QStringLiteral(":k"), rowid);
+    if (zielZeile->next()) {
+        t.wert = zeileLesen(*zielZeile, zielSp, 0);
+        t.da = true;
+    }
     zielZeile->restart();
+    return t;
+}
+
+Gefunden<ZusatzZeile> Lauf::quellZusatzLesen(qint64 nr) {
+    // The source is not written by the run: what was read ahead serves every match.
+    if (const auto it = quellZusatzVorrat.constFind(nr); it != quellZusatzVorrat.cend()) return *it;
+    Gefunden<ZusatzZeile> z;
+    quellZusatz->bind(QStringLiteral(":n"), nr);
+    if (quellZusatz->next()) {
+        z.wert = zusatzAus(*quellZusatz, 1, true);
+        z.da = true;
+    }
+    quellZusatz->restart();
+    return z;
+}
+
+Gefunden<ZusatzZeile> Lauf::zielZusatzLesen(qint64 nr) {
+    Gefunden<ZusatzZeile> z;
+    if (const auto it = zielZusatzVorrat.find(nr); it != zielZusatzVorrat.end()) {
+        z = std::move(*it);
+        zielZusatzVorrat.erase(it);
+        return z;
+    }
+    zielZusatz->bind(QStringLiteral(":n"), nr);
+    if (zielZusatz->next()) {
+        z.wert = zusatzAus(*zielZusatz, 1, false);
+        z.da = true;
+    }
+    zielZusatz->restart();
+    return z;
+}
+
+bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
+    const Gefunden<Zeile> gelesen = zielLesen(zielRowid);
+    if (!gelesen.da) return false; // deleted meanwhile by another workstation
+    const Zeile& t = gelesen.wert;
 
     const Modi& m = qu.modi;
     Aenderung a{zielSp, {}, {}};
     bool geaendert = false;
     const Feldblock* erster = feldbloecke().data();
-    const auto sWert = [&](const Feldblock& b) -> const QVariant& { return s[qPos[size_t(&b - erster)]]; };
+    const auto sPos = [&](const Feldblock& b) { return qPos[size_t(&b - erster)]; };
     const auto tPos = [&](const Feldblock& b) { return zPos[size_t(&b - erster)]; };
     // Text: compared exactly; the target's value after earlier writes of this merge counts.
     const auto textBlock = [&](const QString& sv, const QString& tv, int modus, const QString& titel,
@@ -300,9 +428,10 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
     };
     for (const Feldblock& b : feldbloecke()) {
         if (b.zusatz || b.art == Art::Keine) continue;
-        const int tp = tPos(b);
-        const QVariant& sv = sWert(b);
-        const QVariant& tv = t[tp];
+        const int sp = sPos(b), tp = tPos(b);
+        // The same value as stored is equal under every mode: nothing to do.
+        if (s.gleich(sp, t, tp)) continue;
+        const QVariant sv = s.wert(sp), tv = t.wert(tp);
         // What the column would keep may be what the target holds already: then nothing is written,
         // and the change stamps stay.
         const auto setze = [&](const QVariant& w) {
@@ -367,11 +496,11 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
         // The target keeps who entered it; the change stamps say who changed it and when.
         a.setze(zGeaendert, QDate::currentDate().toString(Qt::ISODate));
         a.setze(zPGeaendert, qu.angemeldet ? qu.bearbeiter : QString());
-        a.setze(zWvlDa, s[qWvlDa].toLongLong());
-        a.setze(zWvlZeit, leerAlsNull(text(s[qWvlZeit])));
+        a.setze(zWvlDa, s.wert(qWvlDa).toLongLong());
+        a.setze(zWvlZeit, leerAlsNull(text(s.wert(qWvlZeit))));
     }
     // The target keeps its own link number, which its dependent rows carry; one without gets one.
-    qint64 zielNr = t[zLink].toLongLong();
+    qint64 zielNr = t.wert(zLink).toLongLong();
     if (zielNr < 1) {
         zielNr = linkZiehen();
         a.setze(zLink, zielNr);
@@ -379,14 +508,17 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
     bool geschrieben = !a.leer();
     a.schreiben(*adresseAendern, zielRowid);
 
-    const qint64 quellNr = s[qLink].toLongLong();
+    const qint64 quellNr = s.wert(qLink).toLongLong();
     // The supplement rows: both must be there.
-    quellZusatz->bind(QStringLiteral(":n"), quellNr);
-    zielZusatz->bind(QStringLiteral(":n"), zielNr);
-    if (quellZusatz->next() && zielZusatz->next()) {
-        const QString sGrund = quellZusatz->asString(1), sZeit = quellZusatz->asString(2);
-        const qint64 zRow = zielZusatz->asLargeInt(0);
-        const QString tGrund = zielZusatz->asString(1), tZeit = zielZusatz->asString(2);
+    const Gefunden<ZusatzZeile> sz = quellZusatzLesen(quellNr);
+    Gefunden<ZusatzZeile> tz;
+    if (sz.da) tz = zielZusatzLesen(zielNr);
+    if (sz.da && tz.da) {
+        const QString& sGrund = sz.wert.grund;
+        const QString& sZeit = sz.wert.zeit;
+        const qint64 zRow = tz.wert.rowid;
+        const QString& tGrund = tz.wert.grund;
+        const QString& tZeit = tz.wert.zeit;
         QStringList namen;
         QVariantList werte;
         for (const Feldblock& b : feldbloecke()) {
@@ -403,15 +535,10 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
                 werte << leerAlsNull(sZeit);
             }
         }
-        quellZusatz->restart();
-        zielZusatz->restart();
         if (!namen.isEmpty()) {
             geschrieben = true;
             zusatzAendern->schreiben(namen, werte, zRow);
         }
-    } else {
-        quellZusatz->restart();
-        zielZusatz->restart();
     }
     // The dependent steps may write as well.
     return folge.abgleichen(F, quellNr, zielNr) || geschrieben;
@@ -431,12 +558,12 @@ qint64 Lauf::einfuegen(const Zeile& s) {
     Aenderung a{zielSp, {}, {}};
     for (const char* n : kKopiert) {
         const QString name = QLatin1String(n);
-        a.setze(zielSp.index(name, F), s[quellSp.index(name, F)]);
+        a.setze(zielSp.index(name, F), s.wert(quellSp.index(name, F)));
     }
     for (int k = 1; k <= 24; ++k)
-        a.setze(52 + k, s[52 + k]);
+        a.setze(52 + k, s.wert(52 + k));
     a.setze(zielSp.index(QStringLiteral("Geaendert"), F), QDate::currentDate().toString(Qt::ISODate));
-    QString kdNr = text(s[quellSp.index(QStringLiteral("KdNr"), F)]);
+    QString kdNr = text(s.wert(quellSp.index(QStringLiteral("KdNr"), F)));
     // With the customer number among the key fields the source's is kept: a drawn one would make the
     // address unrecognisable to the next run.
     if (e.an("CheckBox25") && !e.an("CheckBox9")) kdNr = kundennummerZiehen();
@@ -455,21 +582,19 @@ qint64 Lauf::einfuegen(const Zeile& s) {
     const qint64 rowid = ziel.lastInsertId();
 
     // The supplement row with its picture.
-    const qint64 quellNr = s[quellSp.index(QStringLiteral("Adr1Lfdnr"), F)].toLongLong();
-    quellZusatz->bind(QStringLiteral(":n"), quellNr);
-    if (quellZusatz->next()) {
-        const qint64 sRow = quellZusatz->asLargeInt(0);
+    const qint64 quellNr = s.wert(quellSp.index(QStringLiteral("Adr1Lfdnr"), F)).toLongLong();
+    if (const Gefunden<ZusatzZeile> gefunden = quellZusatzLesen(quellNr); gefunden.da) {
+        const ZusatzZeile* sz = &gefunden.wert;
         const QVariantList werte{nr,
                                  nr,
-                                 leerAlsNull(quellZusatz->asString(3)),
-                                 leerAlsNull(quellZusatz->asString(4)),
-                                 leerAlsNull(quellZusatz->asString(5)),
+                                 leerAlsNull(sz->notiz),
+                                 leerAlsNull(sz->notiz2),
+                                 leerAlsNull(sz->bild),
                                  qu.adressen->scalar(QStringLiteral("SELECT \"Bild\" FROM %1 WHERE rowid = ?")
                                                          .arg(inNeben(F + QStringLiteral("zu"))),
-                                                     {}, {sRow}),
-                                 leerAlsNull(quellZusatz->asString(1)),
-                                 leerAlsNull(quellZusatz->asString(2))};
-        quellZusatz->restart();
+                                                     {}, {sz->rowid}),
+                                 leerAlsNull(sz->grund),
+                                 leerAlsNull(sz->zeit)};
         const QString zu = inNeben(F + QStringLiteral("zu"));
         const QVariant vorhanden = ziel.scalar(
             QStringLiteral("SELECT rowid FROM %1 WHERE \"Adr1Lfdnr\" = ? ORDER BY rowid LIMIT 1").arg(zu), {},
@@ -489,8 +614,6 @@ qint64 Lauf::einfuegen(const Zeile& s) {
                           .arg(zu),
                       {}, werte);
         }
-    } else {
-        quellZusatz->restart();
     }
     folge.kopieren(F, quellNr, nr);
     return rowid;
@@ -503,7 +626,11 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
         return erg;
     }
     for (const Kasten& k : schluesselKaesten())
-        if (e.an(k.name)) schluesselSpalten.push_back(&k);
+        if (e.an(k.name)) {
+            schluesselSpalten.push_back(&k);
+            schluesselDatum.push_back(qstrcmp(k.spalte, "GebDat") == 0);
+        }
+    pulsFortschritt = fortschritt;
     const qint64 n = qint64(qu.schluessel.size());
     const bool termine = e.an("CheckBox17"), aufgaben = e.an("CheckBox26");
     // One step per address and one per stage of the appointments and tasks.
@@ -542,10 +669,24 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
         k.ziel = &ziel;
         k.fortschritt = fortschritt;
         k.stapel = std::max(1, stapel);
+        k.puls = [this] { puls(); };
         folge.beginnen(k);
     }
     zielZeile.emplace(ziel, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :k").arg(zielSp.liste(), q(F)));
     const QString zu = inNeben(F + QStringLiteral("zu"));
+    const QString jsonIn = QStringLiteral(" IN (SELECT value FROM json_each(:k))");
+    zielZeilen.emplace(
+        ziel, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid").arg(zielSp.liste(), q(F)) + jsonIn);
+    quellZusaetze.emplace(*qu.adressen,
+                          QStringLiteral("SELECT rowid, \"Adr1Lfdnr\", \"WVlGrund\", \"Zeit\", \"Notiz\", "
+                                         "\"Notiz2\", \"AdrBild\" FROM %1 WHERE \"Adr1Lfdnr\"")
+                                  .arg(zu) +
+                              jsonIn);
+    zielZusaetze.emplace(ziel,
+                         QStringLiteral("SELECT rowid, \"Adr1Lfdnr\", \"WVlGrund\", \"Zeit\" FROM %1 WHERE "
+                                        "\"Adr1Lfdnr\"")
+                                 .arg(zu) +
+                             jsonIn);
     adresseAendern.emplace(ziel, q(F), QStringLiteral("rowid"));
     zusatzAendern.emplace(ziel, zu, QStringLiteral("rowid"));
     quellZusatz.emplace(
@@ -582,15 +723,29 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
                     zeilen.insert(r.asLargeInt(0), zeileLesen(r, quellSp, 1));
             }
             if (!ziel.inTransaction()) ziel.begin(true);
-            for (const qint64 key : keys) {
-                ++besucht;
-                const auto it = zeilen.constFind(key);
-                if (it == zeilen.cend()) continue; // deleted since the list was read
+            // Each address's key; what the batch reads of the target, read ahead in one go.
+            std::vector<QString> schluesselVon(keys.size());
+            std::vector<qint64> zielRows, quellNrs;
+            for (size_t j = 0; j < keys.size(); ++j) {
+                const auto it = zeilen.constFind(keys[j]);
+                if (it == zeilen.cend()) continue;
                 const Zeile& s = *it;
                 bool leer = false;
-                size_t k = 0;
-                const QString sk = schluessel([&](const QString&) { return s[qSchluessel[k++]]; }, leer);
-                if (leer) {
+                const QString sk = schluessel([&](size_t k) { return s.wert(qSchluessel[k]); }, leer);
+                if (leer) continue;
+                schluesselVon[j] = sk;
+                quellNrs.push_back(s.wert(qLink).toLongLong());
+                if (const auto treffer = index.constFind(sk); treffer != index.cend())
+                    zielRows.insert(zielRows.end(), treffer->cbegin(), treffer->cend());
+            }
+            vorbereiten(zielRows, quellNrs);
+            for (size_t j = 0; j < keys.size(); ++j) {
+                ++besucht;
+                const auto it = zeilen.constFind(keys[j]);
+                if (it == zeilen.cend()) continue; // deleted since the list was read
+                const Zeile& s = *it;
+                const QString& sk = schluesselVon[j];
+                if (sk.isNull()) {
                     ++erg.uebersprungen;
                     continue;
                 }
@@ -609,6 +764,7 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
                 }
                 if (fortschritt) fortschritt->step(++schritte, gesamtSchritte);
             }
+            vorratVergessen();
             qu.adressen->commit();
             const bool abbruch = fortschritt && ende < n && fortschritt->cancelled();
             if (geschrieben >= stapel || besucht >= 20 * stapel || ende >= n || abbruch) {
@@ -628,6 +784,9 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     zielZeile.reset();
     quellZusatz.reset();
     zielZusatz.reset();
+    zielZeilen.reset();
+    quellZusaetze.reset();
+    zielZusaetze.reset();
     adresseAendern.reset();
     zusatzAendern.reset();
 
@@ -635,6 +794,7 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     if (!termine && !aufgaben) return erg;
     const auto abbrechen = [&] { return fortschritt && fortschritt->cancelled(); };
     Terminabgleich stufen(*qu.stamm, ziel, ZielStammSchema(), qu.modi[79], Paarung::ordnerKennung(*qu.stamm));
+    stufen.setPuls([this] { puls(); });
     try {
         for (const auto& [an, schritt] :
              {std::pair{termine, &Terminabgleich::termine}, std::pair{aufgaben, &Terminabgleich::aufgaben}}) {

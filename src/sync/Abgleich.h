@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -59,6 +60,8 @@ struct Folgekontext {
     db::Database* ziel = nullptr; // file 5, with file 4 joined as "neben" and file 3 as "stamm"
     db::Progress* fortschritt = nullptr;
     int stapel = 300;
+    // To be called often during long reads: keeps the window answering.
+    std::function<void()> puls;
 };
 
 // The dependent records of an address. They run inside the batch's transaction on the target
@@ -70,6 +73,11 @@ public:
     // Before the first address: read what the steps match against. Nothing of the target has been
     // written yet, and no transaction is open.
     virtual void beginnen(const Folgekontext&) {}
+    // Before the addresses of a batch, inside its transaction: the source link numbers the batch
+    // will ask for, to be read in one go. What is read ahead holds until vergessen().
+    virtual void vorbereiten(const std::vector<qint64>& quellNrs) { Q_UNUSED(quellNrs); }
+    // What was read ahead may be stale (the transaction was let go, or the batch ended).
+    virtual void vergessen() {}
     // A matched address: the dependent rows of source `quellNr` merged under target `zielNr`.
     // True when anything of the target was written (the run counts its transaction's size by it).
     virtual bool abgleichen(const QString& datei, qint64 quellNr, qint64 zielNr) = 0;

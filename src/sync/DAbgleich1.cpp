@@ -36,17 +36,20 @@ class Balken : public db::Progress {
 public:
     explicit Balken(TDAbgleich1& d) : m_d(d) {}
     void step(qint64 done, qint64 total) override {
+        // The bar, the painting and "&Abbruch" now and then, not per address.
+        if (m_uhr.isValid() && m_uhr.elapsed() <= 40 && done < total) return;
         m_d.AdvProgressBar1->setMaximum(int(std::max<qint64>(total, 1)));
         m_d.AdvProgressBar1->setValue(int(done));
-        // Paint and take "&Abbruch" now and then, not per address.
-        if (!m_uhr.isValid() || m_uhr.elapsed() > 50) {
-            QCoreApplication::processEvents();
-            m_uhr.start();
-        }
+        QCoreApplication::processEvents();
+        m_uhr.start();
     }
     bool cancelled() override {
-        QCoreApplication::processEvents();
+        alive();
         return m_d.m_abbruch;
+    }
+    void alive() override {
+        QCoreApplication::processEvents();
+        m_uhr.start();
     }
 
 private:
