@@ -103,13 +103,38 @@ struct Spalten {
             l << q(f.name);
         return l.join(QStringLiteral(", "));
     }
+    // Only the columns `noetig` names, NULL in place of the others, so that positions stay.
+    QString liste(const std::vector<bool>& noetig) const {
+        QStringList l;
+        for (int i = 0; i < defs.size(); ++i)
+            l << (noetig[size_t(i)] ? q(defs[i].name) : QStringLiteral("NULL"));
+        return l.join(QStringLiteral(", "));
+    }
+    // Their types as a raw row reads them; a column not read is left out as a picture is.
+    std::vector<db::FieldType> lesetypen(const std::vector<bool>& noetig) const {
+        std::vector<db::FieldType> t = typen;
+        for (size_t i = 0; i < t.size(); ++i)
+            if (!noetig[i]) t[i] = db::FieldType::Blob;
+        return t;
+    }
 };
 
 using Zeile = Rohzeile;
 
-Zeile zeileLesen(const db::RowStream& r, const Spalten& s, int ab) {
-    return Zeile(r, ab, s.typen);
+Zeile zeileLesen(const db::RowStream& r, const std::vector<db::FieldType>& typen, int ab) {
+    return Zeile(r, ab, typen);
 }
+
+// The fields an insert copies from the source, by name; the own columns go by position.
+const char* const kEingefuegt[] = {
+    "Erfasst",     "PErfasst", "PGeaendert", "Firma1",    "Firma2",      "Branche",   "Abteilung",
+    "Anrede",      "Vorname",  "Name",       "BAnrede",   "Land",        "KLand",     "BLand",
+    "Plz",         "Ort",      "Strasse",    "Postfach",  "PlzP",        "SuchwertA", "SuchwertB",
+    "Gruppe",      "Fon1",     "Fon2",       "Fax1",      "Fax2",        "Mobil1",    "Mobil2",
+    "EMail1",      "EMail2",   "Internet1",  "Internet2", "SEMail",      "SBrief",    "SFax",
+    "Marke",       "Sperre",   "GebDat",     "LBesuch",   "Bank",        "Blz",       "KtNr",
+    "IBAN",        "BIC",      "UstID1",     "UstID2",    "Kreditkarte", "KartenNr",  "GueltigBis",
+    "Zahlungsbed", "Umsatz",   "LUmsatz",    "WVLGrund",  "WVLDa",       "WVLZeit"};
 
 // Changes of one row, written in one statement; texts cut to the column's width as a post does.
 struct Aenderung {
@@ -145,10 +170,15 @@ QString zielMeldung(const QString& tabelle) {
                " ist nicht vorhanden\nLegen Sie die Datei neu an und führen Sie den Abgleich erneut aus.");
 }
 
-// A supplement row as the merge and the insert read it.
+// A supplement row as the merge and the insert read it: WVlGrund, Zeit, and for an insert Notiz,
+// Notiz2, AdrBild.
 struct ZusatzZeile {
     qint64 rowid = 0;
-    QString grund, zeit, notiz, notiz2, bild;
+    Rohzeile werte;
+    QString text(int i) const {
+        const QVariant v = werte.wert(i);
+        return v.isNull() ? QString() : v.toString();
+    }
 };
 
 class Lauf {
@@ -169,12 +199,14 @@ private:
     const QString F;
     Spalten quellSp;
     Spalten zielSp;
+    std::vector<db::FieldType> quellTypen, zielTypen; // as the rows are read
     std::vector<const Kasten*> schluesselSpalten;
     std::vector<int> qPos, zPos, qSchluessel; // positions of the blocks' and the key's columns
     // Positions of the columns every merge reads or stamps.
     int zGeaendert = -1, zPGeaendert = -1, zWvlDa = -1, zWvlZeit = -1, zLink = -1;
     int qWvlDa = -1, qWvlZeit = -1, qLink = -1;
     QHash<QString, std::vector<qint64>> index; // key of the target's rows -> their rowids, in order
+    const QString heute = QDate::currentDate().toString(Qt::ISODate);
     Ergebnis erg;
 
     std::optional<db::RowStream> zielZeile, quellZusatz, zielZusatz;
@@ -304,16 +336,8 @@ qint64 Lauf::linkZiehen() {
 }
 
 ZusatzZeile zusatzAus(const db::RowStream& r, int ab, bool alles) {
-    ZusatzZeile z;
-    z.rowid = r.asLargeInt(0);
-    z.grund = r.asString(ab);
-    z.zeit = r.asString(ab + 1);
-    if (alles) {
-        z.notiz = r.asString(ab + 2);
-        z.notiz2 = r.asString(ab + 3);
-        z.bild = r.asString(ab + 4);
-    }
-    return z;
+    static const std::vector<db::FieldType> zwei(2, db::FieldType::Memo), fuenf(5, db::FieldType::Memo);
+    return {r.asLargeInt(0), Rohzeile(r, ab, alles ? fuenf : zwei)};
 }
 
 void Lauf::vorbereiten(const std::vector<qint64>& zielRows, const std::vector<qint64>& quellNrs) {
@@ -324,7 +348,7 @@ void Lauf::vorbereiten(const std::vector<qint64>& zielRows, const std::vector<qi
     while (zielZeilen->next()) {
         puls();
         Gefunden<Zeile>& z = zielVorrat[zielZeilen->asLargeInt(0)];
-        z.wert = zeileLesen(*zielZeilen, zielSp, 1);
+        z.wert = zeileLesen(*zielZeilen, zielTypen, 1);
         z.da = true;
         if (const qint64 nr = z.wert.wert(zLink).toLongLong(); nr > 0) zielNrs.push_back(nr);
     }
@@ -356,7 +380,7 @@ Gefunden<Zeile> Lauf::zielLesen(qint64 rowid) {
     }
     zielZeile->bind(QStringLiteral(":k"), rowid);
     if (zielZeile->next()) {
-        t.wert = zeileLesen(*zielZeile, zielSp, 0);
+        t.wert = zeileLesen(*zielZeile, zielTypen, 0);
         t.da = true;
     }
     zielZeile->restart();
@@ -494,7 +518,7 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
     }
     if (geaendert) {
         // The target keeps who entered it; the change stamps say who changed it and when.
-        a.setze(zGeaendert, QDate::currentDate().toString(Qt::ISODate));
+        a.setze(zGeaendert, heute);
         a.setze(zPGeaendert, qu.angemeldet ? qu.bearbeiter : QString());
         a.setze(zWvlDa, s.wert(qWvlDa).toLongLong());
         a.setze(zWvlZeit, leerAlsNull(text(s.wert(qWvlZeit))));
@@ -513,12 +537,12 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
     const Gefunden<ZusatzZeile> sz = quellZusatzLesen(quellNr);
     Gefunden<ZusatzZeile> tz;
     if (sz.da) tz = zielZusatzLesen(zielNr);
-    if (sz.da && tz.da) {
-        const QString& sGrund = sz.wert.grund;
-        const QString& sZeit = sz.wert.zeit;
+    // Both as stored alike: nothing to do.
+    if (sz.da && tz.da &&
+        !(sz.wert.werte.gleich(0, tz.wert.werte, 0) && sz.wert.werte.gleich(1, tz.wert.werte, 1))) {
+        const QString sGrund = sz.wert.text(0), sZeit = sz.wert.text(1);
         const qint64 zRow = tz.wert.rowid;
-        const QString& tGrund = tz.wert.grund;
-        const QString& tZeit = tz.wert.zeit;
+        const QString tGrund = tz.wert.text(0), tZeit = tz.wert.text(1);
         QStringList namen;
         QVariantList werte;
         for (const Feldblock& b : feldbloecke()) {
@@ -545,24 +569,14 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
 }
 
 qint64 Lauf::einfuegen(const Zeile& s) {
-    // Fields copied from the source, by name; the own columns by position.
-    static const char* const kKopiert[] = {
-        "Erfasst",     "PErfasst", "PGeaendert", "Firma1",    "Firma2",      "Branche",   "Abteilung",
-        "Anrede",      "Vorname",  "Name",       "BAnrede",   "Land",        "KLand",     "BLand",
-        "Plz",         "Ort",      "Strasse",    "Postfach",  "PlzP",        "SuchwertA", "SuchwertB",
-        "Gruppe",      "Fon1",     "Fon2",       "Fax1",      "Fax2",        "Mobil1",    "Mobil2",
-        "EMail1",      "EMail2",   "Internet1",  "Internet2", "SEMail",      "SBrief",    "SFax",
-        "Marke",       "Sperre",   "GebDat",     "LBesuch",   "Bank",        "Blz",       "KtNr",
-        "IBAN",        "BIC",      "UstID1",     "UstID2",    "Kreditkarte", "KartenNr",  "GueltigBis",
-        "Zahlungsbed", "Umsatz",   "LUmsatz",    "WVLGrund",  "WVLDa",       "WVLZeit"};
     Aenderung a{zielSp, {}, {}};
-    for (const char* n : kKopiert) {
+    for (const char* n : kEingefuegt) {
         const QString name = QLatin1String(n);
         a.setze(zielSp.index(name, F), s.wert(quellSp.index(name, F)));
     }
     for (int k = 1; k <= 24; ++k)
         a.setze(52 + k, s.wert(52 + k));
-    a.setze(zielSp.index(QStringLiteral("Geaendert"), F), QDate::currentDate().toString(Qt::ISODate));
+    a.setze(zielSp.index(QStringLiteral("Geaendert"), F), heute);
     QString kdNr = text(s.wert(quellSp.index(QStringLiteral("KdNr"), F)));
     // With the customer number among the key fields the source's is kept: a drawn one would make the
     // address unrecognisable to the next run.
@@ -587,14 +601,14 @@ qint64 Lauf::einfuegen(const Zeile& s) {
         const ZusatzZeile* sz = &gefunden.wert;
         const QVariantList werte{nr,
                                  nr,
-                                 leerAlsNull(sz->notiz),
-                                 leerAlsNull(sz->notiz2),
-                                 leerAlsNull(sz->bild),
+                                 leerAlsNull(sz->text(2)),
+                                 leerAlsNull(sz->text(3)),
+                                 leerAlsNull(sz->text(4)),
                                  qu.adressen->scalar(QStringLiteral("SELECT \"Bild\" FROM %1 WHERE rowid = ?")
                                                          .arg(inNeben(F + QStringLiteral("zu"))),
                                                      {}, {sz->rowid}),
-                                 leerAlsNull(sz->grund),
-                                 leerAlsNull(sz->zeit)};
+                                 leerAlsNull(sz->text(0)),
+                                 leerAlsNull(sz->text(1))};
         const QString zu = inNeben(F + QStringLiteral("zu"));
         const QVariant vorhanden = ziel.scalar(
             QStringLiteral("SELECT rowid FROM %1 WHERE \"Adr1Lfdnr\" = ? ORDER BY rowid LIMIT 1").arg(zu), {},
@@ -672,11 +686,31 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
         k.puls = [this] { puls(); };
         folge.beginnen(k);
     }
-    zielZeile.emplace(ziel, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :k").arg(zielSp.liste(), q(F)));
+    // What the run reads: of the target the columns the blocks compare and its link number; of the
+    // source besides those its key, its stamps and what an insert copies.
+    std::vector<bool> zNoetig(size_t(zielSp.defs.size()), false), qNoetig(size_t(quellSp.defs.size()), false);
+    for (const int p : zPos)
+        if (p >= 0) zNoetig[size_t(p)] = true;
+    zNoetig[size_t(zLink)] = true;
+    for (const int p : qPos)
+        if (p >= 0) qNoetig[size_t(p)] = true;
+    for (const int p : qSchluessel)
+        qNoetig[size_t(p)] = true;
+    for (const int p : {qWvlDa, qWvlZeit, qLink, quellSp.index(QStringLiteral("KdNr"), F)})
+        qNoetig[size_t(p)] = true;
+    if (e.an("CheckBox15"))
+        for (const char* n : kEingefuegt)
+            qNoetig[size_t(quellSp.index(QLatin1String(n), F))] = true;
+    for (int k = 1; k <= 24; ++k)
+        qNoetig[size_t(52 + k)] = true;
+    zielTypen = zielSp.lesetypen(zNoetig);
+    quellTypen = quellSp.lesetypen(qNoetig);
+    const QString zielListe = zielSp.liste(zNoetig), quellListe = quellSp.liste(qNoetig);
+    zielZeile.emplace(ziel, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :k").arg(zielListe, q(F)));
     const QString zu = inNeben(F + QStringLiteral("zu"));
     const QString jsonIn = QStringLiteral(" IN (SELECT value FROM json_each(:k))");
-    zielZeilen.emplace(
-        ziel, QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid").arg(zielSp.liste(), q(F)) + jsonIn);
+    zielZeilen.emplace(ziel,
+                       QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid").arg(zielListe, q(F)) + jsonIn);
     quellZusaetze.emplace(*qu.adressen,
                           QStringLiteral("SELECT rowid, \"Adr1Lfdnr\", \"WVlGrund\", \"Zeit\", \"Notiz\", "
                                          "\"Notiz2\", \"AdrBild\" FROM %1 WHERE \"Adr1Lfdnr\"")
@@ -718,9 +752,9 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
             {
                 db::RowStream r(*qu.adressen,
                                 QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
-                                    .arg(quellSp.liste(), q(F), db::inKeys(QStringLiteral("rowid"), keys)));
+                                    .arg(quellListe, q(F), db::inKeys(QStringLiteral("rowid"), keys)));
                 while (r.next())
-                    zeilen.insert(r.asLargeInt(0), zeileLesen(r, quellSp, 1));
+                    zeilen.insert(r.asLargeInt(0), zeileLesen(r, quellTypen, 1));
             }
             if (!ziel.inTransaction()) ziel.begin(true);
             // Each address's key; what the batch reads of the target, read ahead in one go.

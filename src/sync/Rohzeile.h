@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QVariant>
 
+#include <cstring>
 #include <vector>
 
 namespace db {
@@ -40,7 +41,11 @@ private:
     // One allocation a row: the heads of the columns, then their bytes.
     std::vector<char> m_daten;
     int m_anzahl = 0;
-    const Spalte& spalte(int i) const { return reinterpret_cast<const Spalte*>(m_daten.data())[i]; }
+    Spalte spalte(int i) const {
+        Spalte s;
+        std::memcpy(&s, m_daten.data() + size_t(i) * sizeof(Spalte), sizeof s);
+        return s;
+    }
     const char* bytes(const Spalte& s) const { return m_daten.data() + s.ab; }
 };
 
