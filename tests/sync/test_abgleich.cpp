@@ -4,6 +4,7 @@
 #include "sync/AbgleichFixture.h"
 
 #include "platform/db/Progress.h"
+#include "sync/Folgedaten.h"
 
 #include <QtTest>
 
@@ -304,6 +305,41 @@ private slots:
             QCOMPARE(lauf({"CheckBox9"}, m).abgeglichen, 2);
             QCOMPARE(f->zielText(1, "Firma2"), QString("A B C"));
         }
+    }
+
+    // While a prompt is open the run holds no lock: what another workstation writes meanwhile is
+    // what the rest of the batch compares with, in the address and in its dependent rows.
+    void aenderungWaehrendRueckfrage() {
+        f->quellAdresse({{"KdNr", "1"}, {"Ort", "Neu"}, {"Adr1Lfdnr", 1}});
+        f->quellAdresse({{"KdNr", "2"}, {"Name", "N2"}, {"Adr1Lfdnr", 2}});
+        AbgleichFixture::einfuegen(f->eigen("NEBENDAT"), "Kundenko",
+                                   {{"Adr1Lfdnr", 2}, {"ALfdnr", 2}, {"Art", "Anruf"}});
+        f->zielAdresse({{"KdNr", "1"}, {"Ort", "Alt"}, {"Adr1Lfdnr", 1}});
+        f->zielAdresse({{"KdNr", "2"}, {"Name", "N2"}, {"Adr1Lfdnr", 2}});
+        AbgleichFixture::einfuegen(*f->z4, "Kundenko", {{"Adr1Lfdnr", 2}, {"ALfdnr", 2}, {"Art", "Anruf"}});
+        struct Fremd : Antworten {
+            AbgleichFixture* f = nullptr;
+            bool text(const QString& t, const QString& q, const QString& z, QString& neu) override {
+                f->z5->exec("UPDATE Kunden SET Name = 'Fremd' WHERE KdNr = '2'");
+                f->z4->exec("UPDATE Kundenko SET Art = 'Fremd'");
+                return Antworten::text(t, q, z, neu);
+            }
+        } fremd;
+        fremd.f = f.get();
+        abgleich::Quelle q = f->quelleAlle();
+        q.modi = alle(4);
+        q.modi[7] = abgleich::ViaDialog;    // Ort
+        q.modi[15] = abgleich::Automatisch; // Name
+        q.modi[79] = abgleich::Automatisch; // the dependent rows
+        abgleich::Folgedaten zusatz;
+        const Ergebnis r =
+            abgleich::laufNach(f->einstellungen({"CheckBox9", "CheckBox16"}), q, fremd, zusatz, nullptr);
+        QCOMPARE(r.art, Ergebnis::Fertig);
+        QCOMPARE(fremd.gefragt, QStringList{"Ort"});
+        QCOMPARE(f->zielText(1, "Ort"), QString("Neu"));
+        QCOMPARE(f->zielText(2, "Name"), QString("N2"));
+        QCOMPARE(AbgleichFixture::wert(*f->z4, "SELECT group_concat(Art) FROM Kundenko").toString(),
+                 QString("Anruf"));
     }
 
     // Stamps, the link number, the supplement row.
