@@ -214,7 +214,7 @@ private:
 
     // Read ahead for a batch, one statement each (the keys as JSON): the target rows by rowid, the
     // source and target supplement rows by link number. A target entry is taken when used, so that
-    // a second merge into the same row reads what the first wrote; nullopt: asked for, not there.
+    // a second merge into the same row reads what the first wrote; one not `da`: asked for, not there.
     std::optional<db::RowStream> zielZeilen, quellZusaetze, zielZusaetze;
     QHash<qint64, Gefunden<Zeile>> zielVorrat;
     QHash<qint64, Gefunden<ZusatzZeile>> quellZusatzVorrat, zielZusatzVorrat;
@@ -853,23 +853,6 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
 }
 
 } // namespace
-
-QVariant lies(const db::RowStream& r, int c, db::FieldType t) {
-    if (r.isNull(c)) return {};
-    switch (t) {
-    case db::FieldType::SmallInt:
-    case db::FieldType::Integer:
-    case db::FieldType::AutoInc:
-    case db::FieldType::Boolean:
-        return r.asLargeInt(c);
-    case db::FieldType::Float:
-        return r.asFloat(c);
-    case db::FieldType::Blob:
-        return {}; // pictures travel on their own
-    default:
-        return r.asString(c);
-    }
-}
 
 Ergebnis lauf(const Einstellungen& e, const Quelle& q, db::Database& ziel, Rueckfragen& fragen,
               Folgeschritte& folge, db::Progress* fortschritt, int stapel) {

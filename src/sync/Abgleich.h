@@ -18,8 +18,6 @@
 namespace db {
 class Database;
 class Progress;
-class RowStream;
-enum class FieldType;
 } // namespace db
 
 namespace abgleich {
@@ -120,10 +118,6 @@ Ergebnis lauf(const Einstellungen& e, const Quelle& q, db::Database& ziel, Rueck
 // The whole run from a target path: the path checks and the opening of the target first.
 Ergebnis laufNach(const Einstellungen& e, const Quelle& q, Rueckfragen& fragen, Folgeschritte& folge,
                   db::Progress* fortschritt, int stapel = 300);
-
-// Column c of a result row as the run compares it: integers and amounts as numbers, pictures empty
-// (they travel on their own), everything else as text.
-QVariant lies(const db::RowStream& r, int c, db::FieldType t);
 
 // The modes of this workstation (FDag1 of A1DAT), read once.
 Modi leseModi(db::Database& lokal);

@@ -22,7 +22,7 @@ Rohzeile::Rohzeile(const db::RowStream& r, int ab, const std::vector<db::FieldTy
     };
     for (size_t i = 0; i < typen.size(); ++i) {
         const int c = ab + int(i);
-        // The same reads as lies(): whole numbers and flags, floats, texts; pictures travel on their own.
+        // Whole numbers and flags, floats, texts (dates too); pictures travel on their own.
         switch (typen[i]) {
         case db::FieldType::SmallInt:
         case db::FieldType::Integer:

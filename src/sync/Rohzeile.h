@@ -23,7 +23,7 @@ public:
     Rohzeile(const db::RowStream& r, int ab, const std::vector<db::FieldType>& typen);
 
     int size() const { return m_anzahl; }
-    // Column i as lies() reads it: null, a whole number, a float or a text.
+    // Column i: null, a whole number, a float or a text.
     QVariant wert(int i) const;
     // Column i here and column j of `andere` hold the same (same kind, same bytes): equal under
     // every comparison the merge makes. Not the same does not mean different (null and "").
