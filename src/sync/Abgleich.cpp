@@ -104,11 +104,11 @@ struct Spalten {
         return l.join(QStringLiteral(", "));
     }
     // Only the columns `noetig` names, NULL in place of the others, so that positions stay.
-    QString liste(const std::vector<bool>& noetig) const {
+    QStringList namen(const std::vector<bool>& noetig) const {
         QStringList l;
         for (int i = 0; i < defs.size(); ++i)
             l << (noetig[size_t(i)] ? q(defs[i].name) : QStringLiteral("NULL"));
-        return l.join(QStringLiteral(", "));
+        return l;
     }
     // Their types as a raw row reads them; a column not read is left out as a picture is.
     std::vector<db::FieldType> lesetypen(const std::vector<bool>& noetig) const {
@@ -215,7 +215,7 @@ private:
     // Read ahead for a batch, one statement each (the keys as JSON): the target rows by rowid, the
     // source and target supplement rows by link number. A target entry is taken when used, so that
     // a second merge into the same row reads what the first wrote; one not `da`: asked for, not there.
-    std::optional<db::RowStream> zielZeilen, quellZusaetze, zielZusaetze;
+    std::optional<db::RowStream> quellZeilen, zielZeilen, quellZusaetze, zielZusaetze;
     QHash<qint64, Gefunden<Zeile>> zielVorrat;
     QHash<qint64, Gefunden<ZusatzZeile>> quellZusatzVorrat, zielZusatzVorrat;
     void vorbereiten(const std::vector<qint64>& zielRows, const std::vector<qint64>& quellNrs);
@@ -268,10 +268,17 @@ private:
         if (lesen) qu.adressen->commit();
         const bool ok = f();
         if (lesen) qu.adressen->begin();
-        ziel.begin(true);
+        beginnen();
         // Others may have written meanwhile.
         vorratVergessen();
         return ok;
+    }
+    // A transaction on the target, and since when it is open: others wait for it, so it is
+    // committed after about a second.
+    QElapsedTimer zielOffen;
+    void beginnen() {
+        ziel.begin(true);
+        zielOffen.start();
     }
     // Whether anything of the target was written.
     bool abgleichen(const Zeile& s, qint64 zielRowid);
@@ -344,7 +351,7 @@ void Lauf::vorbereiten(const std::vector<qint64>& zielRows, const std::vector<qi
     std::vector<qint64> zielNrs;
     for (const qint64 r : zielRows)
         zielVorrat.insert(r, {});
-    zielZeilen->bind(QStringLiteral(":k"), db::jsonKeys(zielRows));
+    zielZeilen->bind(QStringLiteral(":k"), vorabSchluessel(zielRows));
     while (zielZeilen->next()) {
         puls();
         Gefunden<Zeile>& z = zielVorrat[zielZeilen->asLargeInt(0)];
@@ -357,7 +364,7 @@ void Lauf::vorbereiten(const std::vector<qint64>& zielRows, const std::vector<qi
                                  QHash<qint64, Gefunden<ZusatzZeile>>& vorrat, bool alles) {
         for (const qint64 nr : nrs)
             vorrat.insert(nr, {});
-        r.bind(QStringLiteral(":k"), db::jsonKeys(nrs));
+        r.bind(QStringLiteral(":k"), vorabSchluessel(nrs));
         while (r.next()) {
             puls();
             Gefunden<ZusatzZeile>& z = vorrat[r.asLargeInt(1)];
@@ -705,22 +712,22 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
         qNoetig[size_t(52 + k)] = true;
     zielTypen = zielSp.lesetypen(zNoetig);
     quellTypen = quellSp.lesetypen(qNoetig);
-    const QString zielListe = zielSp.liste(zNoetig), quellListe = quellSp.liste(qNoetig);
-    zielZeile.emplace(ziel, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :k").arg(zielListe, q(F)));
+    const QStringList zielNamen = zielSp.namen(zNoetig), quellNamen = quellSp.namen(qNoetig);
+    zielZeile.emplace(
+        ziel,
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :k").arg(zielNamen.join(QStringLiteral(", ")), q(F)));
     const QString zu = inNeben(F + QStringLiteral("zu"));
-    const QString jsonIn = QStringLiteral(" IN (SELECT value FROM json_each(:k))");
-    zielZeilen.emplace(ziel,
-                       QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid").arg(zielListe, q(F)) + jsonIn);
-    quellZusaetze.emplace(*qu.adressen,
-                          QStringLiteral("SELECT rowid, \"Adr1Lfdnr\", \"WVlGrund\", \"Zeit\", \"Notiz\", "
-                                         "\"Notiz2\", \"AdrBild\" FROM %1 WHERE \"Adr1Lfdnr\"")
-                                  .arg(zu) +
-                              jsonIn);
-    zielZusaetze.emplace(ziel,
-                         QStringLiteral("SELECT rowid, \"Adr1Lfdnr\", \"WVlGrund\", \"Zeit\" FROM %1 WHERE "
-                                        "\"Adr1Lfdnr\"")
-                                 .arg(zu) +
-                             jsonIn);
+    const QString rowid = QStringLiteral("rowid"), link = QStringLiteral("\"Adr1Lfdnr\"");
+    quellZeilen.emplace(*qu.adressen, vorabLesen(QStringList{rowid} + quellNamen, q(F), rowid));
+    zielZeilen.emplace(ziel, vorabLesen(QStringList{rowid} + zielNamen, q(F), rowid));
+    quellZusaetze.emplace(
+        *qu.adressen,
+        vorabLesen({rowid, link, QStringLiteral("\"WVlGrund\""), QStringLiteral("\"Zeit\""),
+                    QStringLiteral("\"Notiz\""), QStringLiteral("\"Notiz2\""), QStringLiteral("\"AdrBild\"")},
+                   zu, link));
+    zielZusaetze.emplace(
+        ziel,
+        vorabLesen({rowid, link, QStringLiteral("\"WVlGrund\""), QStringLiteral("\"Zeit\"")}, zu, link));
     adresseAendern.emplace(ziel, q(F), QStringLiteral("rowid"));
     zusatzAendern.emplace(ziel, zu, QStringLiteral("rowid"));
     quellZusatz.emplace(
@@ -735,12 +742,13 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     const bool neuEintragen = e.an("CheckBox15");
     if (stapel < 1) stapel = 1;
 
-    // A transaction holds a few hundred written addresses (unchanged ones cost no write and are read
-    // on), but never more than a few thousand visited, so that other workstations wait briefly.
+    // A transaction lasts about a second, so that other workstations wait briefly, and holds a few
+    // thousand written addresses at most; every commit of two files costs a dozen disk flushes, which
+    // a commit per few hundred addresses would pay a hundred times over on a large file.
     // The bar moves for every address that is merged, inserted or passed as not found; a skipped
     // one (a key field empty) or one deleted meanwhile takes no step, so the bar may stop short.
     qint64 schritte = 0;
-    int geschrieben = 0, besucht = 0;
+    int geschrieben = 0;
     try {
         for (qint64 i = 0; i < n; i += stapel) {
             const qint64 ende = std::min(n, i + stapel);
@@ -749,14 +757,11 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
             // The chunk's reads of the source under one read lock, not one lock per statement.
             qu.adressen->begin();
             QHash<qint64, Zeile> zeilen;
-            {
-                db::RowStream r(*qu.adressen,
-                                QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
-                                    .arg(quellListe, q(F), db::inKeys(QStringLiteral("rowid"), keys)));
-                while (r.next())
-                    zeilen.insert(r.asLargeInt(0), zeileLesen(r, quellTypen, 1));
-            }
-            if (!ziel.inTransaction()) ziel.begin(true);
+            zeilen.reserve(qsizetype(keys.size()));
+            quellZeilen->bind(QStringLiteral(":k"), vorabSchluessel({keys.begin(), keys.end()}));
+            while (quellZeilen->next())
+                zeilen.insert(quellZeilen->asLargeInt(0), zeileLesen(*quellZeilen, quellTypen, 1));
+            if (!ziel.inTransaction()) beginnen();
             // Each address's key; what the batch reads of the target, read ahead in one go.
             std::vector<QString> schluesselVon(keys.size());
             std::vector<qint64> zielRows, quellNrs;
@@ -774,7 +779,6 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
             }
             vorbereiten(zielRows, quellNrs);
             for (size_t j = 0; j < keys.size(); ++j) {
-                ++besucht;
                 const auto it = zeilen.constFind(keys[j]);
                 if (it == zeilen.cend()) continue; // deleted since the list was read
                 const Zeile& s = *it;
@@ -801,9 +805,9 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
             vorratVergessen();
             qu.adressen->commit();
             const bool abbruch = fortschritt && ende < n && fortschritt->cancelled();
-            if (geschrieben >= stapel || besucht >= 20 * stapel || ende >= n || abbruch) {
+            if (geschrieben >= 10 * stapel || zielOffen.elapsed() >= 1000 || ende >= n || abbruch) {
                 ziel.commit();
-                geschrieben = besucht = 0;
+                geschrieben = 0;
             }
             if (abbruch) {
                 erg.art = Ergebnis::Abgebrochen;
@@ -818,6 +822,7 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     zielZeile.reset();
     quellZusatz.reset();
     zielZusatz.reset();
+    quellZeilen.reset();
     zielZeilen.reset();
     quellZusaetze.reset();
     zielZusaetze.reset();

@@ -1,8 +1,10 @@
 #include "sync/Rohzeile.h"
 
 #include "platform/db/RowStream.h"
+#include "platform/db/Sql.h"
 #include "platform/db/Types.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace abgleich {
@@ -91,6 +93,21 @@ QVector<QVariant> Rohzeile::werte() const {
     for (int i = 0; i < size(); ++i)
         w[i] = wert(i);
     return w;
+}
+
+QString vorabLesen(const QStringList& spalten, const QString& tabelle, const QString& spalte) {
+    // Qualified: an own column may be named like a column of json_each ("key", "value").
+    QStringList l;
+    for (const QString& s : spalten)
+        l << (s == QLatin1String("NULL") ? s : QStringLiteral("t.") + s);
+    return QStringLiteral("SELECT %1 FROM json_each(:k) AS j CROSS JOIN %2 AS t ON t.%3 = j.value")
+        .arg(l.join(QStringLiteral(", ")), tabelle, spalte);
+}
+
+QString vorabSchluessel(std::vector<qint64> keys) {
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return db::jsonKeys(keys);
 }
 
 } // namespace abgleich

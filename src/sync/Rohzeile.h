@@ -3,6 +3,7 @@
 // UTF-8, a whole number, a float; pictures left out). Two rows compare column by column without
 // decoding a text, and only a value that differs is decoded: most fields of most rows are equal.
 #include <QByteArray>
+#include <QStringList>
 #include <QVariant>
 
 #include <cstring>
@@ -48,6 +49,13 @@ private:
     }
     const char* bytes(const Spalte& s) const { return m_daten.data() + s.ab; }
 };
+
+// A read ahead of the rows whose column `spalte` holds one of the keys bound as ":k" (from
+// vorabSchluessel()), one statement for every batch: `spalten` (quoted names, or NULL) of `tabelle`.
+// The keys drive the read, each through the index once, with no temporary list to build.
+QString vorabLesen(const QStringList& spalten, const QString& tabelle, const QString& spalte);
+// The keys for vorabLesen(), each once (a key given twice would read its rows twice).
+QString vorabSchluessel(std::vector<qint64> keys);
 
 // What a read found; `da` false: the row is not there.
 template <typename T> struct Gefunden {

@@ -200,7 +200,7 @@ struct Zusatzdaten::Strang {
                      const std::function<void()>& puls) {
         for (const qint64 nr : quellNrs)
             quellVorrat[nr];
-        quellenVorab->bind(QStringLiteral(":k"), db::jsonKeys(quellNrs));
+        quellenVorab->bind(QStringLiteral(":k"), vorabSchluessel(quellNrs));
         const int nq = int(quellDefs.size());
         std::vector<qint64> kandidaten;
         while (quellenVorab->next()) {
@@ -218,7 +218,7 @@ struct Zusatzdaten::Strang {
             std::sort(z.begin(), z.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const qint64 l : kandidaten)
             zielVorrat.insert(l, {});
-        zieleVorab->bind(QStringLiteral(":k"), db::jsonKeys(kandidaten));
+        zieleVorab->bind(QStringLiteral(":k"), vorabSchluessel(kandidaten));
         while (zieleVorab->next()) {
             puls();
             zielVorrat[zieleVorab->asLargeInt(0)] = zielAus(*zieleVorab);
@@ -314,14 +314,10 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
         s->ziel = std::make_unique<db::RowStream>(
             ziel, QStringLiteral("SELECT \"Lfdnr\", %1, \"Adr1Lfdnr\" FROM %2 WHERE \"Lfdnr\" = :l")
                       .arg(liste, s->ort));
-        s->quellenVorab = std::make_unique<db::RowStream>(
-            quelle, QStringLiteral("SELECT \"Lfdnr\", %1, \"Adr1Lfdnr\" FROM %2 WHERE \"Adr1Lfdnr\" IN "
-                                   "(SELECT value FROM json_each(:k))")
-                        .arg(liste, s->ort));
-        s->zieleVorab = std::make_unique<db::RowStream>(
-            ziel, QStringLiteral("SELECT \"Lfdnr\", %1, \"Adr1Lfdnr\" FROM %2 WHERE \"Lfdnr\" IN "
-                                 "(SELECT value FROM json_each(:k))")
-                      .arg(liste, s->ort));
+        const QString lfdnr = QStringLiteral("\"Lfdnr\""), link = QStringLiteral("\"Adr1Lfdnr\"");
+        const QStringList vorab = QStringList{lfdnr} + spalten + QStringList{link};
+        s->quellenVorab = std::make_unique<db::RowStream>(quelle, vorabLesen(vorab, s->ort, link));
+        s->zieleVorab = std::make_unique<db::RowStream>(ziel, vorabLesen(vorab, s->ort, lfdnr));
         s->aendern = std::make_unique<Aktualisierung>(ziel, s->ort, QStringLiteral("\"Lfdnr\""));
         s->einfuegen = std::make_unique<db::WriteStatement>(
             ziel, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")

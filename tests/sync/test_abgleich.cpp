@@ -562,7 +562,8 @@ private slots:
         QCOMPARE(fortschritt.total, 2);
     }
 
-    // Cancel stops after the batch; a database error undoes only its own batch.
+    // Cancel stops after the batch; a database error undoes only what is not committed yet, whole
+    // batches (a transaction lasts about a second, so here none or some may be).
     void stapel_data() {
         QTest::addColumn<bool>("fehler");
         QTest::newRow("cancel") << false;
@@ -577,15 +578,20 @@ private slots:
         db::ProgressRecorder fortschritt(fehler ? -1 : 150);
         const Ergebnis r = lauf({"CheckBox9", "CheckBox15"}, {}, 100, &fortschritt);
         QCOMPARE(r.art, fehler ? Ergebnis::Fehler : Ergebnis::Abgebrochen);
-        QCOMPARE(f->zielAnzahl(), 200);
-        if (fehler) QVERIFY2(r.details.contains("kaputt"), qPrintable(r.details));
+        const int da = f->zielAnzahl();
+        if (fehler) {
+            QVERIFY2(da % 100 == 0 && da <= 200, qPrintable(QString::number(da)));
+            QVERIFY2(r.details.contains("kaputt"), qPrintable(r.details));
+        } else {
+            QCOMPARE(da, 200);
+        }
         // Nothing half: every address has its link number, the counter stands at the highest.
         QCOMPARE(AbgleichFixture::wert(*f->z5, "SELECT COUNT(DISTINCT Adr1Lfdnr) FROM Kunden").toLongLong(),
-                 200);
-        QCOMPARE(AbgleichFixture::wert(*f->z4, "SELECT Nummer FROM Kundennr").toLongLong(), 200);
+                 da);
+        QCOMPARE(AbgleichFixture::wert(*f->z4, "SELECT Nummer FROM Kundennr").toLongLong(), da);
         // The next run finishes the work.
         f->z5->exec("DROP TRIGGER halt");
-        QCOMPARE(lauf({"CheckBox9", "CheckBox15"}, {}, 100).eingefuegt, 300);
+        QCOMPARE(lauf({"CheckBox9", "CheckBox15"}, {}, 100).eingefuegt, 500 - da);
         QCOMPARE(f->zielAnzahl(), 500);
     }
 };
