@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <functional>
 #include <optional>
@@ -205,7 +206,8 @@ private:
     // Positions of the columns every merge reads or stamps.
     int zGeaendert = -1, zPGeaendert = -1, zWvlDa = -1, zWvlZeit = -1, zLink = -1;
     int qWvlDa = -1, qWvlZeit = -1, qLink = -1;
-    QHash<QString, std::vector<qint64>> index; // key of the target's rows -> their rowids, in order
+    // Key of the target's rows -> their rowids, in order; mostly one, kept without an allocation.
+    QHash<QString, QVarLengthArray<qint64, 1>> index;
     const QString heute = QDate::currentDate().toString(Qt::ISODate);
     Ergebnis erg;
 
@@ -788,7 +790,7 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
                     continue;
                 }
                 if (const auto treffer = index.constFind(sk); treffer != index.cend()) {
-                    const std::vector<qint64> rows = *treffer;
+                    const QVarLengthArray<qint64, 1> rows = *treffer;
                     bool w = false;
                     for (const qint64 row : rows)
                         w = abgleichen(s, row) || w;

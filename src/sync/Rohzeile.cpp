@@ -11,53 +11,65 @@ namespace abgleich {
 
 Rohzeile::Rohzeile(const db::RowStream& r, int ab, const std::vector<db::FieldType>& typen)
     : m_anzahl(int(typen.size())) {
-    // The heads first, then each value's bytes appended behind them.
-    const size_t kopf = typen.size() * sizeof(Spalte);
-    m_daten.reserve(kopf + typen.size() * 12);
-    m_daten.resize(kopf);
-    const auto setze = [&](size_t i, Art art, const void* daten, size_t n) {
-        const Spalte s{art, quint32(m_daten.size()), quint32(n)};
-        if (n > 0)
-            m_daten.insert(m_daten.end(), static_cast<const char*>(daten),
-                           static_cast<const char*>(daten) + n);
-        std::memcpy(m_daten.data() + i * sizeof(Spalte), &s, sizeof s);
+    // First each column's kind and bytes (texts stay in the engine until the row moves on), then
+    // the heads and the bytes into one buffer of the exact size.
+    struct Teil {
+        Art art = Leer;
+        const char* daten = nullptr;
+        quint32 laenge = 0;
+        char zahl[8];
     };
+    thread_local std::vector<Teil> teile;
+    teile.resize(typen.size());
+    size_t gesamt = typen.size() * sizeof(Spalte);
     for (size_t i = 0; i < typen.size(); ++i) {
         const int c = ab + int(i);
+        Teil& t = teile[i];
+        t = Teil{};
         // Whole numbers and flags, floats, texts (dates too); pictures travel on their own.
         switch (typen[i]) {
         case db::FieldType::SmallInt:
         case db::FieldType::Integer:
         case db::FieldType::AutoInc:
         case db::FieldType::Boolean:
-            if (r.isNull(c)) {
-                setze(i, Leer, nullptr, 0);
-            } else {
+            if (!r.isNull(c)) {
                 const qint64 v = r.asLargeInt(c);
-                setze(i, Ganz, &v, sizeof v);
+                std::memcpy(t.zahl, &v, sizeof v);
+                t.art = Ganz;
+                t.laenge = sizeof v;
             }
             break;
         case db::FieldType::Float:
-            if (r.isNull(c)) {
-                setze(i, Leer, nullptr, 0);
-            } else {
+            if (!r.isNull(c)) {
                 const double v = r.asFloat(c);
-                setze(i, Fliess, &v, sizeof v);
+                std::memcpy(t.zahl, &v, sizeof v);
+                t.art = Fliess;
+                t.laenge = sizeof v;
             }
             break;
         case db::FieldType::Blob:
-            setze(i, Leer, nullptr, 0);
             break;
         default: {
             // A null has no text; an empty text has one, of no bytes.
-            const QByteArrayView t = r.utf8(c);
-            if (t.data())
-                setze(i, Text, t.data(), size_t(t.size()));
-            else
-                setze(i, Leer, nullptr, 0);
+            const QByteArrayView v = r.utf8(c);
+            if (v.data()) {
+                t.art = Text;
+                t.daten = v.data();
+                t.laenge = quint32(v.size());
+            }
             break;
         }
         }
+        gesamt += t.laenge;
+    }
+    m_daten.resize(gesamt);
+    size_t pos = typen.size() * sizeof(Spalte);
+    for (size_t i = 0; i < typen.size(); ++i) {
+        const Teil& t = teile[i];
+        const Spalte s{t.art, quint32(pos), t.laenge};
+        std::memcpy(m_daten.data() + i * sizeof(Spalte), &s, sizeof s);
+        if (t.laenge > 0) std::memcpy(m_daten.data() + pos, t.art == Text ? t.daten : t.zahl, t.laenge);
+        pos += t.laenge;
     }
 }
 
