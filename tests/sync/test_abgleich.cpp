@@ -384,6 +384,25 @@ private slots:
         QCOMPARE(folge.aufrufe, QStringList({"abgleichen Kunden 3 7", "abgleichen Kunden 4 8"}));
     }
 
+    // Own columns may carry any name, also one the batch reads use for their key list.
+    void eigeneSpalteMitLesenamen() {
+        for (db::Database* d : {&f->eigen("ADRESSE"), f->z5.get()}) {
+            d->renameField(f->datei, "Eigene1", "value");
+            d->renameField(f->datei, "Eigene2", "key");
+        }
+        f->quellAdresse({{"KdNr", "K1"}, {"value", "neu"}, {"key", "k"}, {"Adr1Lfdnr", 1}});
+        f->quellAdresse({{"KdNr", "K2"}, {"value", "zwei"}, {"Adr1Lfdnr", 2}});
+        f->zielAdresse({{"KdNr", "K1"}, {"value", "alt"}, {"Adr1Lfdnr", 5}});
+        const Ergebnis r = lauf({"CheckBox9", "CheckBox15"});
+        QCOMPARE(r.art, Ergebnis::Fertig);
+        QCOMPARE(r.abgeglichen, 1);
+        QCOMPARE(r.eingefuegt, 1);
+        QCOMPARE(AbgleichFixture::wert(*f->z5, "SELECT GROUP_CONCAT(KdNr || '=' || \"value\" || '/' || "
+                                               "COALESCE(\"key\", ''), ' ') FROM Kunden ORDER BY KdNr")
+                     .toString(),
+                 QString("K1=neu/k K2=zwei/"));
+    }
+
     void einfuegen() {
         f->eigen("ADRESSE").renameField(f->datei, "Eigene1", "Hobby");
         const qint64 s = f->quellAdresse({{"KdNr", "K1"},
