@@ -2,17 +2,21 @@
 // KdNr, a tenth of them changed in the source, every mode "automatisch übertragen"; the source's
 // dependent rows (two contacts, a contact person and two sales entries an address, a secondary address
 // for a fifth; a new contact for each changed address); the source's appointments, half of them in
-// the target already, each with an alarm row. Against the same work as
-// plain SQL with both files attached, in one transaction; both targets are compared afterwards.
+// the target already, each with an alarm row. The run goes through the dialog's "&OK", as the user
+// starts it, against the same work as plain SQL with both files attached, in one transaction; both
+// targets are compared afterwards. Besides the time: the longest the window could not react (a thread
+// posting to it every 5 ms) and the memory's peak during the run, each with its target.
 //   bench_sync [addresses]   (default 100,000)
+#include "PingFaden.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
+#include "platform/ui/MessageDlg.h"
 #include "sync/Abgleich.h"
-#include "sync/Folgedaten.h"
+#include "sync/DAbgleich1.h"
 #include "sync/Paarung.h"
 #include "sync/Zusatzdaten.h"
 
@@ -278,6 +282,7 @@ QString abbild(const QString& ordner) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int n = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 100000;
+    bench::PingFaden ping;
     CoreFixture f;
     f.openAll();
     CreateAdressDatei(kDatei);
@@ -297,34 +302,37 @@ int main(int argc, char** argv) {
             .arg(fuellSql(n)));
     db::Database& stamm = *db::Database::byAlias(QStringLiteral("ADRDAT"));
     termine(stamm, 1, kTermine);
+    QMap<int, int> modi;
+    for (int i = 1; i <= 80; ++i)
+        modi.insert(i, abgleich::Automatisch);
+    abgleich::schreibeModi(*db::Database::byAlias(QStringLiteral("A1DAT")), modi);
 
-    abgleich::Quelle q;
-    std::unique_ptr<db::Database> quelle = VerbundeneAdressDatenbanken();
-    q.adressen = quelle.get();
-    q.stamm = db::Database::byAlias(QStringLiteral("ADRDAT"));
-    q.datei = kDatei;
-    q.modi.fill(abgleich::Automatisch);
+    std::vector<qint64> schluessel;
     for (qint64 i = 1; i <= n; ++i)
-        q.schluessel.push_back(i);
+        schluessel.push_back(i);
     abgleich::Einstellungen e;
     e.pfad = f.path(QStringLiteral("ziel"));
     e.angekreuzt = {QStringLiteral("CheckBox9"),  QStringLiteral("CheckBox15"), QStringLiteral("CheckBox17"),
                     QStringLiteral("CheckBox16"), QStringLiteral("CheckBox18"), QStringLiteral("CheckBox19"),
                     QStringLiteral("CheckBox13")};
-    struct KeineFragen : abgleich::Rueckfragen {
-        bool text(const QString&, const QString&, const QString&, QString&) override { return false; }
-        bool datum(const QString&, const QDate&, const QDate&, QDate&) override { return false; }
-        bool betrag(const QString&, double, double, double&) override { return false; }
-    } fragen;
-    abgleich::Folgedaten folge;
+    TDAbgleich1 dialog(kDatei, schluessel);
+    dialog.show();
+    dialog.setzeEinstellungen(e);
+    ui::testing::MessageScript meldungen;
+    QCoreApplication::processEvents();
 
+    ping.reset();
+    bench::spitzeZuruecksetzen();
     QElapsedTimer uhr;
     uhr.start();
     const double cpu0 = cpu();
-    const abgleich::Ergebnis r = abgleich::laufNach(e, q, fragen, folge, nullptr);
+    dialog.BtnSp1Click();
     const double sync = double(uhr.nsecsElapsed()) / 1e9, syncCpu = cpu() - cpu0;
-    if (r.art != abgleich::Ergebnis::Fertig) {
-        fprintf(stderr, "sync failed: %s %s\n", qPrintable(r.meldung), qPrintable(r.details));
+    const double stall = ping.groessteMs();
+    const double spitze = bench::speicherMb("VmHWM:");
+    if (!meldungen.texts().isEmpty()) {
+        for (const ui::testing::ShownMessage& m : meldungen.shown())
+            fprintf(stderr, "sync said: %s\n%s\n", qPrintable(m.text), qPrintable(m.details));
         return 1;
     }
     const double cpu1 = cpu();
@@ -332,8 +340,7 @@ int main(int argc, char** argv) {
                                 stamm.location(), abgleich::Paarung::ordnerKennung(stamm));
     const double rohCpu = cpu() - cpu1;
     const QString a = abbild(f.path(QStringLiteral("ziel"))), b = abbild(f.path(QStringLiteral("roh")));
-    printf("sync (%d addresses, %d merged, %d inserted; %d appointments): %.3f s\n", n, r.abgeglichen,
-           r.eingefuegt, r.termine, sync);
+    printf("sync (%d addresses, %d appointments): %.3f s\n", n, kTermine, sync);
     printf("plain SQL (both files attached, one transaction): %.3f s\n", roh);
     printf("CPU: sync %.3f s, plain SQL %.3f s (with the plain SQL's setup)\n", syncCpu, rohCpu);
     printf("targets equal: %s\n", a == b ? "yes" : "NO");
@@ -346,6 +353,19 @@ int main(int argc, char** argv) {
                 break;
             }
     }
-    printf("ratio sync: %.2f\n", sync / roh);
+    // The targets of a command over all listed rows: time within 3x the plain SQL; the window answers
+    // within 100 ms (250 ms under the load script); memory within 250 MB.
+    QStringList verfehlt;
+    const double verhaeltnis = sync / roh;
+    const auto zeile = [&](const char* name, const char* format, double wert, double ziel) {
+        const bool gut = wert <= ziel;
+        if (!gut) verfehlt << QLatin1String(name);
+        printf(format, wert, ziel, gut ? "met" : "MISSED");
+    };
+    zeile("ratio", "ratio sync: %.2f (target <= %.0f) %s\n", verhaeltnis, 3);
+    zeile("stall", "stall sync: %.1f ms (target <= %.0f ms alone, 250 ms under load) %s\n", stall, 100);
+    zeile("rss", "rss sync: %.1f MB peak (target <= %.0f MB) %s\n", spitze, 250);
+    printf("%s\n", verfehlt.isEmpty() ? "targets met"
+                                      : qPrintable(QStringLiteral("TARGETS MISSED: ") + verfehlt.join(", ")));
     return a == b ? 0 : 1;
 }

@@ -9,9 +9,12 @@
 #include "platform/db/Sql.h"
 #include "sync/Aktualisierung.h"
 #include "sync/Paarung.h"
+#include "sync/Rohzeile.h"
 #include "sync/Terminabgleich.h"
 
+#include <QElapsedTimer>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <functional>
 #include <optional>
@@ -81,10 +84,13 @@ QVariant leerAlsNull(const QString& s) {
 // The columns of one table in table order, found by name without regard to case.
 struct Spalten {
     db::FieldDefs defs;
+    std::vector<db::FieldType> typen;
     QHash<QString, int> pos;
     explicit Spalten(const db::FieldDefs& d) : defs(d) {
-        for (int i = 0; i < defs.size(); ++i)
+        for (int i = 0; i < defs.size(); ++i) {
             pos.insert(defs[i].name.toLower(), i);
+            typen.push_back(defs[i].type);
+        }
     }
     int index(const QString& name, const QString& tabelle) const {
         const int i = pos.value(name.toLower(), -1);
@@ -98,27 +104,55 @@ struct Spalten {
             l << q(f.name);
         return l.join(QStringLiteral(", "));
     }
+    // Only the columns `noetig` names, NULL in place of the others, so that positions stay.
+    QStringList namen(const std::vector<bool>& noetig) const {
+        QStringList l;
+        for (int i = 0; i < defs.size(); ++i)
+            l << (noetig[size_t(i)] ? q(defs[i].name) : QStringLiteral("NULL"));
+        return l;
+    }
+    // Their types as a raw row reads them; a column not read is left out as a picture is.
+    std::vector<db::FieldType> lesetypen(const std::vector<bool>& noetig) const {
+        std::vector<db::FieldType> t = typen;
+        for (size_t i = 0; i < t.size(); ++i)
+            if (!noetig[i]) t[i] = db::FieldType::Blob;
+        return t;
+    }
 };
 
-using Zeile = QVector<QVariant>;
+using Zeile = Rohzeile;
 
-Zeile zeileLesen(const db::RowStream& r, const Spalten& s, int ab) {
-    Zeile z(s.defs.size());
-    for (int i = 0; i < s.defs.size(); ++i)
-        z[i] = lies(r, ab + i, s.defs[i].type);
-    return z;
+Zeile zeileLesen(const db::RowStream& r, const std::vector<db::FieldType>& typen, int ab) {
+    return Zeile(r, ab, typen);
 }
+
+// The fields an insert copies from the source, by name; the own columns go by position.
+const char* const kEingefuegt[] = {
+    "Erfasst",     "PErfasst", "PGeaendert", "Firma1",    "Firma2",      "Branche",   "Abteilung",
+    "Anrede",      "Vorname",  "Name",       "BAnrede",   "Land",        "KLand",     "BLand",
+    "Plz",         "Ort",      "Strasse",    "Postfach",  "PlzP",        "SuchwertA", "SuchwertB",
+    "Gruppe",      "Fon1",     "Fon2",       "Fax1",      "Fax2",        "Mobil1",    "Mobil2",
+    "EMail1",      "EMail2",   "Internet1",  "Internet2", "SEMail",      "SBrief",    "SFax",
+    "Marke",       "Sperre",   "GebDat",     "LBesuch",   "Bank",        "Blz",       "KtNr",
+    "IBAN",        "BIC",      "UstID1",     "UstID2",    "Kreditkarte", "KartenNr",  "GueltigBis",
+    "Zahlungsbed", "Umsatz",   "LUmsatz",    "WVLGrund",  "WVLDa",       "WVLZeit"};
 
 // Changes of one row, written in one statement; texts cut to the column's width as a post does.
 struct Aenderung {
     const Spalten& spalten;
     QStringList namen;
     QVariantList werte;
+    // The value as the column keeps it.
+    QVariant passend(int pos, const QVariant& wert) const {
+        const db::FieldDef& f = spalten.defs[pos];
+        if (f.type == db::FieldType::String && f.size > 0 && !wert.isNull() &&
+            wert.toString().size() > f.size)
+            return wert.toString().left(f.size);
+        return wert;
+    }
     void setze(int pos, const QVariant& wert) {
         const db::FieldDef& f = spalten.defs[pos];
-        QVariant w = wert;
-        if (f.type == db::FieldType::String && f.size > 0 && !w.isNull() && w.toString().size() > f.size)
-            w = w.toString().left(f.size);
+        const QVariant w = passend(pos, wert);
         const int i = namen.indexOf(f.name);
         if (i >= 0) {
             werte[i] = w;
@@ -136,6 +170,17 @@ QString zielMeldung(const QString& tabelle) {
            QStringLiteral(
                " ist nicht vorhanden\nLegen Sie die Datei neu an und führen Sie den Abgleich erneut aus.");
 }
+
+// A supplement row as the merge and the insert read it: WVlGrund, Zeit, and for an insert Notiz,
+// Notiz2, AdrBild.
+struct ZusatzZeile {
+    qint64 rowid = 0;
+    Rohzeile werte;
+    QString text(int i) const {
+        const QVariant v = werte.wert(i);
+        return v.isNull() ? QString() : v.toString();
+    }
+};
 
 class Lauf {
 public:
@@ -155,28 +200,64 @@ private:
     const QString F;
     Spalten quellSp;
     Spalten zielSp;
+    std::vector<db::FieldType> quellTypen, zielTypen; // as the rows are read
     std::vector<const Kasten*> schluesselSpalten;
     std::vector<int> qPos, zPos, qSchluessel; // positions of the blocks' and the key's columns
     // Positions of the columns every merge reads or stamps.
     int zGeaendert = -1, zPGeaendert = -1, zWvlDa = -1, zWvlZeit = -1, zLink = -1;
     int qWvlDa = -1, qWvlZeit = -1, qLink = -1;
-    QHash<QString, std::vector<qint64>> index; // key of the target's rows -> their rowids, in order
+    // Key of the target's rows -> their rowids, in order; mostly one, kept without an allocation.
+    QHash<QString, QVarLengthArray<qint64, 1>> index;
+    const QString heute = QDate::currentDate().toString(Qt::ISODate);
     Ergebnis erg;
 
     std::optional<db::RowStream> zielZeile, quellZusatz, zielZusatz;
     std::optional<Aktualisierung> adresseAendern, zusatzAendern;
 
+    // Read ahead for a batch, one statement each (the keys as JSON): the target rows by rowid, the
+    // source and target supplement rows by link number. A target entry is taken when used, so that
+    // a second merge into the same row reads what the first wrote; one not `da`: asked for, not there.
+    std::optional<db::RowStream> quellZeilen, zielZeilen, quellZusaetze, zielZusaetze;
+    QHash<qint64, Gefunden<Zeile>> zielVorrat;
+    QHash<qint64, Gefunden<ZusatzZeile>> quellZusatzVorrat, zielZusatzVorrat;
+    void vorbereiten(const std::vector<qint64>& zielRows, const std::vector<qint64>& quellNrs);
+    void vorratVergessen() {
+        zielVorrat.clear();
+        quellZusatzVorrat.clear();
+        zielZusatzVorrat.clear();
+        folge.vergessen();
+    }
+    Gefunden<Zeile> zielLesen(qint64 rowid);
+    Gefunden<ZusatzZeile> quellZusatzLesen(qint64 nr);
+    Gefunden<ZusatzZeile> zielZusatzLesen(qint64 nr);
+
+    // Long reads tell the progress now and then that the run is alive (it paints the window and
+    // takes "&Abbruch"); the run asks for a cancel at the end of its batch.
+    db::Progress* pulsFortschritt = nullptr;
+    QElapsedTimer pulsUhr;
+    unsigned pulsZaehler = 0;
+    void puls() {
+        if (!pulsFortschritt || (++pulsZaehler & 63) != 0) return;
+        if (pulsUhr.isValid() && pulsUhr.elapsed() < 30) return;
+        pulsFortschritt->alive();
+        pulsUhr.start();
+    }
+
+    std::vector<bool> schluesselDatum; // per key column: compared by its date part
+
+    // The key of a row: the key columns' values (`wert(i)`: column i of the key) joined by a unit
+    // separator; `leer` when one of them is empty.
     template <typename Wert> QString schluessel(Wert wert, bool& leer) const {
-        QStringList teile;
+        QString k;
         leer = false;
-        for (const Kasten* k : schluesselSpalten) {
-            const QString spalte = QLatin1String(k->spalte);
-            const QString v =
-                spalte == QLatin1String("GebDat") ? datumTeil(wert(spalte)) : text(wert(spalte));
-            if (v.isEmpty()) leer = true;
-            teile << v;
+        for (size_t i = 0; i < schluesselSpalten.size(); ++i) {
+            const QVariant v = wert(i);
+            const QString t = schluesselDatum[i] ? datumTeil(v) : text(v);
+            if (t.isEmpty()) leer = true;
+            if (i > 0) k += QChar(0x1f);
+            k += t;
         }
-        return teile.join(QChar(0x1f));
+        return k;
     }
 
     QString fehlendeTabelle() const;
@@ -189,8 +270,17 @@ private:
         if (lesen) qu.adressen->commit();
         const bool ok = f();
         if (lesen) qu.adressen->begin();
-        ziel.begin(true);
+        beginnen();
+        // Others may have written meanwhile.
+        vorratVergessen();
         return ok;
+    }
+    // A transaction on the target, and since when it is open: others wait for it, so it is
+    // committed after about a second.
+    QElapsedTimer zielOffen;
+    void beginnen() {
+        ziel.begin(true);
+        zielOffen.start();
     }
     // Whether anything of the target was written.
     bool abgleichen(const Zeile& s, qint64 zielRowid);
@@ -225,14 +315,11 @@ void Lauf::indexLesen() {
                     QStringLiteral("SELECT rowid, %1 FROM %2 ORDER BY rowid").arg(spalten.join(", "), q(F)));
     while (r.next()) {
         bool leer = false;
-        int i = 0;
         const QString s = schluessel(
-            [&](const QString&) {
-                ++i;
-                return r.isNull(i) ? QVariant() : QVariant(r.asString(i));
-            },
+            [&](size_t i) { return r.isNull(int(i) + 1) ? QVariant() : QVariant(r.asString(int(i) + 1)); },
             leer);
         if (!leer) index[s].push_back(r.asLargeInt(0));
+        puls();
     }
 }
 
@@ -257,17 +344,97 @@ qint64 Lauf::linkZiehen() {
     return ZieheAdr1Lfdnr(ziel, F, kNeben).nummer;
 }
 
-bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
-    zielZeile->bind(QStringLiteral(":k"), zielRowid);
-    if (!zielZeile->next()) return false; // deleted meanwhile by another workstation
-    const Zeile t = zeileLesen(*zielZeile, zielSp, 0);
+ZusatzZeile zusatzAus(const db::RowStream& r, int ab, bool alles) {
+    static const std::vector<db::FieldType> zwei(2, db::FieldType::Memo), fuenf(5, db::FieldType::Memo);
+    return {r.asLargeInt(0), Rohzeile(r, ab, alles ? fuenf : zwei)};
+}
+
+void Lauf::vorbereiten(const std::vector<qint64>& zielRows, const std::vector<qint64>& quellNrs) {
+    std::vector<qint64> zielNrs;
+    for (const qint64 r : zielRows)
+        zielVorrat.insert(r, {});
+    zielZeilen->bind(QStringLiteral(":k"), vorabSchluessel(zielRows));
+    while (zielZeilen->next()) {
+        puls();
+        Gefunden<Zeile>& z = zielVorrat[zielZeilen->asLargeInt(0)];
+        z.wert = zeileLesen(*zielZeilen, zielTypen, 1);
+        z.da = true;
+        if (const qint64 nr = z.wert.wert(zLink).toLongLong(); nr > 0) zielNrs.push_back(nr);
+    }
+    // The first supplement row of each number, as the single reads take it.
+    const auto zusaetze = [this](db::RowStream& r, const std::vector<qint64>& nrs,
+                                 QHash<qint64, Gefunden<ZusatzZeile>>& vorrat, bool alles) {
+        for (const qint64 nr : nrs)
+            vorrat.insert(nr, {});
+        r.bind(QStringLiteral(":k"), vorabSchluessel(nrs));
+        while (r.next()) {
+            puls();
+            Gefunden<ZusatzZeile>& z = vorrat[r.asLargeInt(1)];
+            if (z.da && z.wert.rowid < r.asLargeInt(0)) continue;
+            z.wert = zusatzAus(r, 2, alles);
+            z.da = true;
+        }
+    };
+    zusaetze(*quellZusaetze, quellNrs, quellZusatzVorrat, true);
+    zusaetze(*zielZusaetze, zielNrs, zielZusatzVorrat, false);
+    folge.vorbereiten(quellNrs);
+}
+
+Gefunden<Zeile> Lauf::zielLesen(qint64 rowid) {
+    Gefunden<Zeile> t;
+    if (const auto it = zielVorrat.find(rowid); it != zielVorrat.end()) {
+        t = std::move(*it);
+        zielVorrat.erase(it);
+        return t;
+    }
+    zielZeile->bind(QStringLiteral(":k"), rowid);
+    if (zielZeile->next()) {
+        t.wert = zeileLesen(*zielZeile, zielTypen, 0);
+        t.da = true;
+    }
     zielZeile->restart();
+    return t;
+}
+
+Gefunden<ZusatzZeile> Lauf::quellZusatzLesen(qint64 nr) {
+    // The source is not written by the run: what was read ahead serves every match.
+    if (const auto it = quellZusatzVorrat.constFind(nr); it != quellZusatzVorrat.cend()) return *it;
+    Gefunden<ZusatzZeile> z;
+    quellZusatz->bind(QStringLiteral(":n"), nr);
+    if (quellZusatz->next()) {
+        z.wert = zusatzAus(*quellZusatz, 1, true);
+        z.da = true;
+    }
+    quellZusatz->restart();
+    return z;
+}
+
+Gefunden<ZusatzZeile> Lauf::zielZusatzLesen(qint64 nr) {
+    Gefunden<ZusatzZeile> z;
+    if (const auto it = zielZusatzVorrat.find(nr); it != zielZusatzVorrat.end()) {
+        z = std::move(*it);
+        zielZusatzVorrat.erase(it);
+        return z;
+    }
+    zielZusatz->bind(QStringLiteral(":n"), nr);
+    if (zielZusatz->next()) {
+        z.wert = zusatzAus(*zielZusatz, 1, false);
+        z.da = true;
+    }
+    zielZusatz->restart();
+    return z;
+}
+
+bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
+    const Gefunden<Zeile> gelesen = zielLesen(zielRowid);
+    if (!gelesen.da) return false; // deleted meanwhile by another workstation
+    const Zeile& t = gelesen.wert;
 
     const Modi& m = qu.modi;
     Aenderung a{zielSp, {}, {}};
     bool geaendert = false;
     const Feldblock* erster = feldbloecke().data();
-    const auto sWert = [&](const Feldblock& b) -> const QVariant& { return s[qPos[size_t(&b - erster)]]; };
+    const auto sPos = [&](const Feldblock& b) { return qPos[size_t(&b - erster)]; };
     const auto tPos = [&](const Feldblock& b) { return zPos[size_t(&b - erster)]; };
     // Text: compared exactly; the target's value after earlier writes of this merge counts.
     const auto textBlock = [&](const QString& sv, const QString& tv, int modus, const QString& titel,
@@ -281,8 +448,7 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
             setze(sv);
             break;
         case Anhaengen:
-            // Appended once: a re-run finds the text at the end already.
-            if (!tv.endsWith(QLatin1Char(' ') + sv)) setze(tv + QLatin1Char(' ') + sv);
+            if (const auto neu = angehaengt(tv, sv)) setze(*neu);
             break;
         case ViaDialog: {
             QString neu;
@@ -295,15 +461,26 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
     };
     for (const Feldblock& b : feldbloecke()) {
         if (b.zusatz || b.art == Art::Keine) continue;
-        const int tp = tPos(b);
-        const QVariant& sv = sWert(b);
-        const QVariant& tv = t[tp];
+        const int sp = sPos(b), tp = tPos(b);
+        // The same value as stored is equal under every mode: nothing to do.
+        if (s.gleich(sp, t, tp)) continue;
+        const QVariant sv = s.wert(sp), tv = t.wert(tp);
+        // What the column would keep may be what the target holds already: then nothing is written,
+        // and the change stamps stay.
         const auto setze = [&](const QVariant& w) {
-            a.setze(tp, w);
+            const QVariant neu = a.passend(tp, w);
+            const bool gleich = b.art == Art::Text     ? text(neu) == text(tv)
+                                : b.art == Art::Datum  ? datumTeil(neu) == datumTeil(tv)
+                                : b.art == Art::Betrag ? neu.toDouble() == tv.toDouble()
+                                                       : false;
+            if (gleich) return;
+            a.setze(tp, neu);
             geaendert = true;
         };
         const int modus = m[b.fdag];
         if (b.art == Art::Text) {
+            // A source longer than the column compares as the column would keep it.
+            if (text(a.passend(tp, sv)) == text(tv)) continue;
             // An own column is labelled with the source file's name for it.
             const QString titel = b.eigene ? quellSp.defs[52 + b.eigene].name : QString::fromUtf8(b.titel);
             textBlock(text(sv), text(tv), modus, titel, setze);
@@ -350,13 +527,13 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
     }
     if (geaendert) {
         // The target keeps who entered it; the change stamps say who changed it and when.
-        a.setze(zGeaendert, QDate::currentDate().toString(Qt::ISODate));
+        a.setze(zGeaendert, heute);
         a.setze(zPGeaendert, qu.angemeldet ? qu.bearbeiter : QString());
-        a.setze(zWvlDa, s[qWvlDa].toLongLong());
-        a.setze(zWvlZeit, leerAlsNull(text(s[qWvlZeit])));
+        a.setze(zWvlDa, s.wert(qWvlDa).toLongLong());
+        a.setze(zWvlZeit, leerAlsNull(text(s.wert(qWvlZeit))));
     }
     // The target keeps its own link number, which its dependent rows carry; one without gets one.
-    qint64 zielNr = t[zLink].toLongLong();
+    qint64 zielNr = t.wert(zLink).toLongLong();
     if (zielNr < 1) {
         zielNr = linkZiehen();
         a.setze(zLink, zielNr);
@@ -364,14 +541,17 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
     bool geschrieben = !a.leer();
     a.schreiben(*adresseAendern, zielRowid);
 
-    const qint64 quellNr = s[qLink].toLongLong();
+    const qint64 quellNr = s.wert(qLink).toLongLong();
     // The supplement rows: both must be there.
-    quellZusatz->bind(QStringLiteral(":n"), quellNr);
-    zielZusatz->bind(QStringLiteral(":n"), zielNr);
-    if (quellZusatz->next() && zielZusatz->next()) {
-        const QString sGrund = quellZusatz->asString(1), sZeit = quellZusatz->asString(2);
-        const qint64 zRow = zielZusatz->asLargeInt(0);
-        const QString tGrund = zielZusatz->asString(1), tZeit = zielZusatz->asString(2);
+    const Gefunden<ZusatzZeile> sz = quellZusatzLesen(quellNr);
+    Gefunden<ZusatzZeile> tz;
+    if (sz.da) tz = zielZusatzLesen(zielNr);
+    // Both as stored alike: nothing to do.
+    if (sz.da && tz.da &&
+        !(sz.wert.werte.gleich(0, tz.wert.werte, 0) && sz.wert.werte.gleich(1, tz.wert.werte, 1))) {
+        const QString sGrund = sz.wert.text(0), sZeit = sz.wert.text(1);
+        const qint64 zRow = tz.wert.rowid;
+        const QString tGrund = tz.wert.text(0), tZeit = tz.wert.text(1);
         QStringList namen;
         QVariantList werte;
         for (const Feldblock& b : feldbloecke()) {
@@ -379,6 +559,7 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
             const int modus = m[b.fdag];
             if (b.art == Art::Text) {
                 textBlock(sGrund, tGrund, modus, QString::fromUtf8(b.titel), [&](const QVariant& w) {
+                    if (text(w) == tGrund) return;
                     namen << QStringLiteral("WVlGrund");
                     werte << w;
                 });
@@ -387,40 +568,25 @@ bool Lauf::abgleichen(const Zeile& s, qint64 zielRowid) {
                 werte << leerAlsNull(sZeit);
             }
         }
-        quellZusatz->restart();
-        zielZusatz->restart();
         if (!namen.isEmpty()) {
             geschrieben = true;
             zusatzAendern->schreiben(namen, werte, zRow);
         }
-    } else {
-        quellZusatz->restart();
-        zielZusatz->restart();
     }
     // The dependent steps may write as well.
     return folge.abgleichen(F, quellNr, zielNr) || geschrieben;
 }
 
 qint64 Lauf::einfuegen(const Zeile& s) {
-    // Fields copied from the source, by name; the own columns by position.
-    static const char* const kKopiert[] = {
-        "Erfasst",     "PErfasst", "PGeaendert", "Firma1",    "Firma2",      "Branche",   "Abteilung",
-        "Anrede",      "Vorname",  "Name",       "BAnrede",   "Land",        "KLand",     "BLand",
-        "Plz",         "Ort",      "Strasse",    "Postfach",  "PlzP",        "SuchwertA", "SuchwertB",
-        "Gruppe",      "Fon1",     "Fon2",       "Fax1",      "Fax2",        "Mobil1",    "Mobil2",
-        "EMail1",      "EMail2",   "Internet1",  "Internet2", "SEMail",      "SBrief",    "SFax",
-        "Marke",       "Sperre",   "GebDat",     "LBesuch",   "Bank",        "Blz",       "KtNr",
-        "IBAN",        "BIC",      "UstID1",     "UstID2",    "Kreditkarte", "KartenNr",  "GueltigBis",
-        "Zahlungsbed", "Umsatz",   "LUmsatz",    "WVLGrund",  "WVLDa",       "WVLZeit"};
     Aenderung a{zielSp, {}, {}};
-    for (const char* n : kKopiert) {
+    for (const char* n : kEingefuegt) {
         const QString name = QLatin1String(n);
-        a.setze(zielSp.index(name, F), s[quellSp.index(name, F)]);
+        a.setze(zielSp.index(name, F), s.wert(quellSp.index(name, F)));
     }
     for (int k = 1; k <= 24; ++k)
-        a.setze(52 + k, s[52 + k]);
-    a.setze(zielSp.index(QStringLiteral("Geaendert"), F), QDate::currentDate().toString(Qt::ISODate));
-    QString kdNr = text(s[quellSp.index(QStringLiteral("KdNr"), F)]);
+        a.setze(52 + k, s.wert(52 + k));
+    a.setze(zielSp.index(QStringLiteral("Geaendert"), F), heute);
+    QString kdNr = text(s.wert(quellSp.index(QStringLiteral("KdNr"), F)));
     // With the customer number among the key fields the source's is kept: a drawn one would make the
     // address unrecognisable to the next run.
     if (e.an("CheckBox25") && !e.an("CheckBox9")) kdNr = kundennummerZiehen();
@@ -439,21 +605,19 @@ qint64 Lauf::einfuegen(const Zeile& s) {
     const qint64 rowid = ziel.lastInsertId();
 
     // The supplement row with its picture.
-    const qint64 quellNr = s[quellSp.index(QStringLiteral("Adr1Lfdnr"), F)].toLongLong();
-    quellZusatz->bind(QStringLiteral(":n"), quellNr);
-    if (quellZusatz->next()) {
-        const qint64 sRow = quellZusatz->asLargeInt(0);
+    const qint64 quellNr = s.wert(quellSp.index(QStringLiteral("Adr1Lfdnr"), F)).toLongLong();
+    if (const Gefunden<ZusatzZeile> gefunden = quellZusatzLesen(quellNr); gefunden.da) {
+        const ZusatzZeile* sz = &gefunden.wert;
         const QVariantList werte{nr,
                                  nr,
-                                 leerAlsNull(quellZusatz->asString(3)),
-                                 leerAlsNull(quellZusatz->asString(4)),
-                                 leerAlsNull(quellZusatz->asString(5)),
+                                 leerAlsNull(sz->text(2)),
+                                 leerAlsNull(sz->text(3)),
+                                 leerAlsNull(sz->text(4)),
                                  qu.adressen->scalar(QStringLiteral("SELECT \"Bild\" FROM %1 WHERE rowid = ?")
                                                          .arg(inNeben(F + QStringLiteral("zu"))),
-                                                     {}, {sRow}),
-                                 leerAlsNull(quellZusatz->asString(1)),
-                                 leerAlsNull(quellZusatz->asString(2))};
-        quellZusatz->restart();
+                                                     {}, {sz->rowid}),
+                                 leerAlsNull(sz->text(0)),
+                                 leerAlsNull(sz->text(1))};
         const QString zu = inNeben(F + QStringLiteral("zu"));
         const QVariant vorhanden = ziel.scalar(
             QStringLiteral("SELECT rowid FROM %1 WHERE \"Adr1Lfdnr\" = ? ORDER BY rowid LIMIT 1").arg(zu), {},
@@ -473,8 +637,6 @@ qint64 Lauf::einfuegen(const Zeile& s) {
                           .arg(zu),
                       {}, werte);
         }
-    } else {
-        quellZusatz->restart();
     }
     folge.kopieren(F, quellNr, nr);
     return rowid;
@@ -487,7 +649,11 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
         return erg;
     }
     for (const Kasten& k : schluesselKaesten())
-        if (e.an(k.name)) schluesselSpalten.push_back(&k);
+        if (e.an(k.name)) {
+            schluesselSpalten.push_back(&k);
+            schluesselDatum.push_back(qstrcmp(k.spalte, "GebDat") == 0);
+        }
+    pulsFortschritt = fortschritt;
     const qint64 n = qint64(qu.schluessel.size());
     const bool termine = e.an("CheckBox17"), aufgaben = e.an("CheckBox26");
     // One step per address and one per stage of the appointments and tasks.
@@ -526,10 +692,44 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
         k.ziel = &ziel;
         k.fortschritt = fortschritt;
         k.stapel = std::max(1, stapel);
+        k.puls = [this] { puls(); };
         folge.beginnen(k);
     }
-    zielZeile.emplace(ziel, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :k").arg(zielSp.liste(), q(F)));
+    // What the run reads: of the target the columns the blocks compare and its link number; of the
+    // source besides those its key, its stamps and what an insert copies.
+    std::vector<bool> zNoetig(size_t(zielSp.defs.size()), false), qNoetig(size_t(quellSp.defs.size()), false);
+    for (const int p : zPos)
+        if (p >= 0) zNoetig[size_t(p)] = true;
+    zNoetig[size_t(zLink)] = true;
+    for (const int p : qPos)
+        if (p >= 0) qNoetig[size_t(p)] = true;
+    for (const int p : qSchluessel)
+        qNoetig[size_t(p)] = true;
+    for (const int p : {qWvlDa, qWvlZeit, qLink, quellSp.index(QStringLiteral("KdNr"), F)})
+        qNoetig[size_t(p)] = true;
+    if (e.an("CheckBox15"))
+        for (const char* n : kEingefuegt)
+            qNoetig[size_t(quellSp.index(QLatin1String(n), F))] = true;
+    for (int k = 1; k <= 24; ++k)
+        qNoetig[size_t(52 + k)] = true;
+    zielTypen = zielSp.lesetypen(zNoetig);
+    quellTypen = quellSp.lesetypen(qNoetig);
+    const QStringList zielNamen = zielSp.namen(zNoetig), quellNamen = quellSp.namen(qNoetig);
+    zielZeile.emplace(
+        ziel,
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :k").arg(zielNamen.join(QStringLiteral(", ")), q(F)));
     const QString zu = inNeben(F + QStringLiteral("zu"));
+    const QString rowid = QStringLiteral("rowid"), link = QStringLiteral("\"Adr1Lfdnr\"");
+    quellZeilen.emplace(*qu.adressen, vorabLesen(QStringList{rowid} + quellNamen, q(F), rowid));
+    zielZeilen.emplace(ziel, vorabLesen(QStringList{rowid} + zielNamen, q(F), rowid));
+    quellZusaetze.emplace(
+        *qu.adressen,
+        vorabLesen({rowid, link, QStringLiteral("\"WVlGrund\""), QStringLiteral("\"Zeit\""),
+                    QStringLiteral("\"Notiz\""), QStringLiteral("\"Notiz2\""), QStringLiteral("\"AdrBild\"")},
+                   zu, link));
+    zielZusaetze.emplace(
+        ziel,
+        vorabLesen({rowid, link, QStringLiteral("\"WVlGrund\""), QStringLiteral("\"Zeit\"")}, zu, link));
     adresseAendern.emplace(ziel, q(F), QStringLiteral("rowid"));
     zusatzAendern.emplace(ziel, zu, QStringLiteral("rowid"));
     quellZusatz.emplace(
@@ -544,10 +744,13 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     const bool neuEintragen = e.an("CheckBox15");
     if (stapel < 1) stapel = 1;
 
-    // A transaction holds a few hundred written addresses (unchanged ones cost no write and are read
-    // on), but never more than a few thousand visited, so that other workstations wait briefly.
-    qint64 erledigt = 0;
-    int geschrieben = 0, besucht = 0;
+    // A transaction lasts about a second, so that other workstations wait briefly, and holds a few
+    // thousand written addresses at most; every commit of two files costs a dozen disk flushes, which
+    // a commit per few hundred addresses would pay a hundred times over on a large file.
+    // The bar moves for every address that is merged, inserted or passed as not found; a skipped
+    // one (a key field empty) or one deleted meanwhile takes no step, so the bar may stop short.
+    qint64 schritte = 0;
+    int geschrieben = 0;
     try {
         for (qint64 i = 0; i < n; i += stapel) {
             const qint64 ende = std::min(n, i + stapel);
@@ -556,27 +759,38 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
             // The chunk's reads of the source under one read lock, not one lock per statement.
             qu.adressen->begin();
             QHash<qint64, Zeile> zeilen;
-            {
-                db::RowStream r(*qu.adressen,
-                                QStringLiteral("SELECT rowid, %1 FROM %2 WHERE %3")
-                                    .arg(quellSp.liste(), q(F), db::inKeys(QStringLiteral("rowid"), keys)));
-                while (r.next())
-                    zeilen.insert(r.asLargeInt(0), zeileLesen(r, quellSp, 1));
-            }
-            if (!ziel.inTransaction()) ziel.begin(true);
-            for (const qint64 key : keys) {
-                ++erledigt;
-                ++besucht;
-                const auto it = zeilen.constFind(key);
-                if (it == zeilen.cend()) continue; // deleted since the list was read
+            zeilen.reserve(qsizetype(keys.size()));
+            quellZeilen->bind(QStringLiteral(":k"), vorabSchluessel({keys.begin(), keys.end()}));
+            while (quellZeilen->next())
+                zeilen.insert(quellZeilen->asLargeInt(0), zeileLesen(*quellZeilen, quellTypen, 1));
+            if (!ziel.inTransaction()) beginnen();
+            // Each address's key; what the batch reads of the target, read ahead in one go.
+            std::vector<QString> schluesselVon(keys.size());
+            std::vector<qint64> zielRows, quellNrs;
+            for (size_t j = 0; j < keys.size(); ++j) {
+                const auto it = zeilen.constFind(keys[j]);
+                if (it == zeilen.cend()) continue;
                 const Zeile& s = *it;
                 bool leer = false;
-                size_t k = 0;
-                const QString sk = schluessel([&](const QString&) { return s[qSchluessel[k++]]; }, leer);
-                if (leer) {
+                const QString sk = schluessel([&](size_t k) { return s.wert(qSchluessel[k]); }, leer);
+                if (leer) continue;
+                schluesselVon[j] = sk;
+                quellNrs.push_back(s.wert(qLink).toLongLong());
+                if (const auto treffer = index.constFind(sk); treffer != index.cend())
+                    zielRows.insert(zielRows.end(), treffer->cbegin(), treffer->cend());
+            }
+            vorbereiten(zielRows, quellNrs);
+            for (size_t j = 0; j < keys.size(); ++j) {
+                const auto it = zeilen.constFind(keys[j]);
+                if (it == zeilen.cend()) continue; // deleted since the list was read
+                const Zeile& s = *it;
+                const QString& sk = schluesselVon[j];
+                if (sk.isNull()) {
                     ++erg.uebersprungen;
-                } else if (const auto treffer = index.constFind(sk); treffer != index.cend()) {
-                    const std::vector<qint64> rows = *treffer;
+                    continue;
+                }
+                if (const auto treffer = index.constFind(sk); treffer != index.cend()) {
+                    const QVarLengthArray<qint64, 1> rows = *treffer;
                     bool w = false;
                     for (const qint64 row : rows)
                         w = abgleichen(s, row) || w;
@@ -588,13 +802,14 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
                     ++geschrieben;
                     ++erg.eingefuegt;
                 }
-                if (fortschritt) fortschritt->step(erledigt, gesamtSchritte);
+                if (fortschritt) fortschritt->step(++schritte, gesamtSchritte);
             }
+            vorratVergessen();
             qu.adressen->commit();
             const bool abbruch = fortschritt && ende < n && fortschritt->cancelled();
-            if (geschrieben >= stapel || besucht >= 20 * stapel || ende >= n || abbruch) {
+            if (geschrieben >= 10 * stapel || zielOffen.elapsed() >= 1000 || ende >= n || abbruch) {
                 ziel.commit();
-                geschrieben = besucht = 0;
+                geschrieben = 0;
             }
             if (abbruch) {
                 erg.art = Ergebnis::Abgebrochen;
@@ -609,6 +824,10 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     zielZeile.reset();
     quellZusatz.reset();
     zielZusatz.reset();
+    quellZeilen.reset();
+    zielZeilen.reset();
+    quellZusaetze.reset();
+    zielZusaetze.reset();
     adresseAendern.reset();
     zusatzAendern.reset();
 
@@ -616,6 +835,7 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
     if (!termine && !aufgaben) return erg;
     const auto abbrechen = [&] { return fortschritt && fortschritt->cancelled(); };
     Terminabgleich stufen(*qu.stamm, ziel, ZielStammSchema(), qu.modi[79], Paarung::ordnerKennung(*qu.stamm));
+    stufen.setPuls([this] { puls(); });
     try {
         for (const auto& [an, schritt] :
              {std::pair{termine, &Terminabgleich::termine}, std::pair{aufgaben, &Terminabgleich::aufgaben}}) {
@@ -623,8 +843,9 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
             // An appointment writes a few small rows: batches ten times an address batch keep the
             // commits rare, and one still takes well under a second.
             const bool fertig = (stufen.*schritt)(abbrechen, stapel * 10);
-            if (fortschritt) fortschritt->step(++erledigt, gesamtSchritte);
-            if (!fertig || (erledigt < gesamtSchritte && abbrechen())) {
+            if (fortschritt) fortschritt->step(++schritte, gesamtSchritte);
+            const bool weitere = schritt == &Terminabgleich::termine && aufgaben;
+            if (!fertig || (weitere && abbrechen())) {
                 erg.art = Ergebnis::Abgebrochen;
                 break;
             }
@@ -639,23 +860,6 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
 }
 
 } // namespace
-
-QVariant lies(const db::RowStream& r, int c, db::FieldType t) {
-    if (r.isNull(c)) return {};
-    switch (t) {
-    case db::FieldType::SmallInt:
-    case db::FieldType::Integer:
-    case db::FieldType::AutoInc:
-    case db::FieldType::Boolean:
-        return r.asLargeInt(c);
-    case db::FieldType::Float:
-        return r.asFloat(c);
-    case db::FieldType::Blob:
-        return {}; // pictures travel on their own
-    default:
-        return r.asString(c);
-    }
-}
 
 Ergebnis lauf(const Einstellungen& e, const Quelle& q, db::Database& ziel, Rueckfragen& fragen,
               Folgeschritte& folge, db::Progress* fortschritt, int stapel) {

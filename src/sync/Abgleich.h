@@ -12,13 +12,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <vector>
 
 namespace db {
 class Database;
 class Progress;
-class RowStream;
-enum class FieldType;
 } // namespace db
 
 namespace abgleich {
@@ -59,6 +58,8 @@ struct Folgekontext {
     db::Database* ziel = nullptr; // file 5, with file 4 joined as "neben" and file 3 as "stamm"
     db::Progress* fortschritt = nullptr;
     int stapel = 300;
+    // To be called often during long reads: keeps the window answering.
+    std::function<void()> puls;
 };
 
 // The dependent records of an address. They run inside the batch's transaction on the target
@@ -70,6 +71,11 @@ public:
     // Before the first address: read what the steps match against. Nothing of the target has been
     // written yet, and no transaction is open.
     virtual void beginnen(const Folgekontext&) {}
+    // Before the addresses of a batch, inside its transaction: the source link numbers the batch
+    // will ask for, to be read in one go. What is read ahead holds until vergessen().
+    virtual void vorbereiten(const std::vector<qint64>& quellNrs) { Q_UNUSED(quellNrs); }
+    // What was read ahead may be stale (the transaction was let go, or the batch ended).
+    virtual void vergessen() {}
     // A matched address: the dependent rows of source `quellNr` merged under target `zielNr`.
     // True when anything of the target was written (the run counts its transaction's size by it).
     virtual bool abgleichen(const QString& datei, qint64 quellNr, qint64 zielNr) = 0;
@@ -112,10 +118,6 @@ Ergebnis lauf(const Einstellungen& e, const Quelle& q, db::Database& ziel, Rueck
 // The whole run from a target path: the path checks and the opening of the target first.
 Ergebnis laufNach(const Einstellungen& e, const Quelle& q, Rueckfragen& fragen, Folgeschritte& folge,
                   db::Progress* fortschritt, int stapel = 300);
-
-// Column c of a result row as the run compares it: integers and amounts as numbers, pictures empty
-// (they travel on their own), everything else as text.
-QVariant lies(const db::RowStream& r, int c, db::FieldType t);
 
 // The modes of this workstation (FDag1 of A1DAT), read once.
 Modi leseModi(db::Database& lokal);

@@ -36,17 +36,20 @@ class Balken : public db::Progress {
 public:
     explicit Balken(TDAbgleich1& d) : m_d(d) {}
     void step(qint64 done, qint64 total) override {
+        // The bar, the painting and "&Abbruch" now and then, not per address.
+        if (m_uhr.isValid() && m_uhr.elapsed() <= 40 && done < total) return;
         m_d.AdvProgressBar1->setMaximum(int(std::max<qint64>(total, 1)));
         m_d.AdvProgressBar1->setValue(int(done));
-        // Paint and take "&Abbruch" now and then, not per address.
-        if (!m_uhr.isValid() || m_uhr.elapsed() > 50) {
-            QCoreApplication::processEvents();
-            m_uhr.start();
-        }
+        QCoreApplication::processEvents();
+        m_uhr.start();
     }
     bool cancelled() override {
-        QCoreApplication::processEvents();
+        alive();
         return m_d.m_abbruch;
+    }
+    void alive() override {
+        QCoreApplication::processEvents();
+        m_uhr.start();
     }
 
 private:
@@ -124,15 +127,21 @@ TDAbgleich1::TDAbgleich1(const QString& datei, const std::vector<qint64>& schlue
             }
         g->setRowStretch(4, 1);
     }
-    // Page 2: the options.
+    // Page 2: the options; the two long ones on lines of their own, the others in two columns, so
+    // that the tab order (the order of creation) runs down each column.
     {
-        auto* l = new QVBoxLayout(TabSheet3);
+        auto* g = new QGridLayout(TabSheet3);
+        int i = 0;
         for (const abgleich::Kasten& k : abgleich::optionsKaesten()) {
             QCheckBox* c = kasten(k, TabSheet3);
             kaesten.insert(c->objectName(), c);
-            l->addWidget(c);
+            if (i < 2)
+                g->addWidget(c, i, 0, 1, 2);
+            else
+                g->addWidget(c, 2 + (i - 2) % 3, (i - 2) / 3);
+            ++i;
         }
-        l->addStretch();
+        g->setRowStretch(5, 1);
     }
 
     BitBtn1 = ui::button(QStringLiteral("Einstellung &laden..."), QStringLiteral("BitBtn1"), this, false,
@@ -176,7 +185,7 @@ TDAbgleich1::TDAbgleich1(const QString& datei, const std::vector<qint64>& schlue
     connect(BitBtn2, &QPushButton::clicked, this, &TDAbgleich1::BitBtn2Click);
     connect(BtnSp1, &QPushButton::clicked, this, &TDAbgleich1::BtnSp1Click);
     connect(BtnAbr1, &QPushButton::clicked, this, &TDAbgleich1::reject);
-    resize(636, 330);
+    setFixedSize(636, 283);
 }
 
 void TDAbgleich1::showEvent(QShowEvent* e) {

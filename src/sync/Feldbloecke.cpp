@@ -102,4 +102,10 @@ int wirksam(int modus) {
     return modus >= 0 && modus <= 4 ? modus : NichtVeraendern;
 }
 
+std::optional<QString> angehaengt(const QString& ziel, const QString& quelle) {
+    const QString teil = QLatin1Char(' ') + quelle + QLatin1Char(' ');
+    if ((QLatin1Char(' ') + ziel + QLatin1Char(' ')).contains(teil)) return std::nullopt;
+    return ziel + QLatin1Char(' ') + quelle;
+}
+
 } // namespace abgleich

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace abgleich {
@@ -46,5 +47,10 @@ std::vector<int> gespeicherteModi();
 using Modi = std::array<int, 81>;
 // A stored value as the merge takes it: outside 0 to 4 acts as "nicht verändern".
 int wirksam(int modus);
+
+// Mode 2 of a text: the target, one blank, the source; nothing when the target holds the source as
+// one of its blank-separated parts already, so that a re-run or a second address of the same key
+// does not append it again.
+std::optional<QString> angehaengt(const QString& ziel, const QString& quelle);
 
 } // namespace abgleich

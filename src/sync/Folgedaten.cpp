@@ -21,7 +21,15 @@ void Folgedaten::beginnen(const Folgekontext& k) {
         familie = familie || e.an(f.kasten);
     if (!familie) return;
     m_nebenPaare = std::make_unique<Paarung>(*k.ziel, ZielNebenSchema(), m_kennung);
-    m_zusatz = std::make_unique<Zusatzdaten>(e, *q.adressen, *k.ziel, q.datei, q.modi, *m_nebenPaare);
+    m_zusatz = std::make_unique<Zusatzdaten>(e, *q.adressen, *k.ziel, q.datei, q.modi, *m_nebenPaare, k.puls);
+}
+
+void Folgedaten::vorbereiten(const std::vector<qint64>& quellNrs) {
+    if (m_zusatz) m_zusatz->vorbereiten(quellNrs);
+}
+
+void Folgedaten::vergessen() {
+    if (m_zusatz) m_zusatz->vergessen();
 }
 
 bool Folgedaten::abgleichen(const QString&, qint64 quellNr, qint64 zielNr) {

@@ -16,6 +16,8 @@ public:
     ~Folgedaten() override;
 
     void beginnen(const Folgekontext& k) override;
+    void vorbereiten(const std::vector<qint64>& quellNrs) override;
+    void vergessen() override;
     bool abgleichen(const QString& datei, qint64 quellNr, qint64 zielNr) override;
     void kopieren(const QString& datei, qint64 quellNr, qint64 zielNr) override;
 

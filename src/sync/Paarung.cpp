@@ -90,7 +90,7 @@ const Paarung::Tabelle* Paarung::tab(const QString& tabelle) const {
     return m_letzte;
 }
 
-void Paarung::laden(const QString& tabelle) {
+void Paarung::laden(const QString& tabelle, const std::function<void()>& puls) {
     if (std::as_const(*this).tab(tabelle)) return;
     Tabelle& t = tab(tabelle);
     db::RowStream r(m_ziel, QStringLiteral("SELECT \"QLfdnr\", \"ZLfdnr\" FROM %1 WHERE \"Quelle\" = :quelle "
@@ -102,6 +102,7 @@ void Paarung::laden(const QString& tabelle) {
         const qint64 q = r.asLargeInt(0), z = r.asLargeInt(1);
         t.ziele.insert(q, z);
         t.quellen.insert(z, q);
+        if (puls) puls();
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,8 +34,8 @@ public:
     Paarung(const Paarung&) = delete;
     Paarung& operator=(const Paarung&) = delete;
 
-    // Reads the pairings of `tabelle` (once; a second call does nothing).
-    void laden(const QString& tabelle);
+    // Reads the pairings of `tabelle` (once; a second call does nothing), calling `puls` on the way.
+    void laden(const QString& tabelle, const std::function<void()>& puls = {});
 
     // The target row paired with a source row (the first recorded when there are several).
     std::optional<qint64> zielVon(const QString& tabelle, qint64 qLfdnr) const;

@@ -147,10 +147,6 @@ QString slot(const QString& start, const QString& ende) {
     return zeitpunkt(start) + QChar(0x1f) + zeitpunkt(ende);
 }
 
-struct Alarm {
-    QVariant aDatum, aZeit, tAwoz, aZeigen;
-};
-
 using Zeile = QVector<QVariant>; // Lfdnr, then the stage's fields
 
 QVariant lies(const db::RowStream& r, int c, Wert a) {
@@ -168,11 +164,15 @@ qint64 zahl(const QVariant& v) {
 } // namespace
 
 struct Terminabgleich::Impl {
+    struct Alarm {
+        QVariant aDatum, aZeit, tAwoz, aZeigen;
+    };
     db::Database& stamm;
     db::Database& ziel;
     QString schema;
     int modus;
     QString kennung;
+    std::function<void()> puls = [] {};
     Zahlen zahlen;
     std::unique_ptr<Paarung> paarung;
     // The own alarm rows by owner number and origin code, read once.
@@ -192,9 +192,11 @@ struct Terminabgleich::Impl {
         auto wert = [&](int c, bool zahl) {
             return r.isNull(c) ? QVariant() : zahl ? QVariant(r.asLargeInt(c)) : QVariant(r.asString(c));
         };
-        while (r.next())
+        while (r.next()) {
+            puls();
             (*alarme)[{r.asLargeInt(0), r.asString(1)}].push_back(
                 {wert(2, false), wert(3, false), wert(4, true), wert(5, false)});
+        }
     }
 
     Paarung& paare() {
@@ -217,6 +219,10 @@ bool Terminabgleich::termine(const std::function<bool()>& abbrechen, int stapel)
 
 bool Terminabgleich::aufgaben(const std::function<bool()>& abbrechen, int stapel) {
     return d->laufen(aufgabenStufe(), abbrechen, stapel);
+}
+
+void Terminabgleich::setPuls(std::function<void()> puls) {
+    d->puls = puls ? std::move(puls) : [] {};
 }
 
 Terminabgleich::Zahlen Terminabgleich::zahlen() const {
@@ -252,7 +258,7 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
     Paarung& p = paare();
     {
         db::Database::Transaction tx(ziel, true);
-        p.laden(tabelle);
+        p.laden(tabelle, puls);
         tx.commit();
     }
     alarmeLesen();
@@ -264,6 +270,7 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
         db::RowStream r(ziel, QStringLiteral("SELECT \"Lfdnr\", %1, %2 FROM %3 ORDER BY \"Lfdnr\"")
                                   .arg(q(QLatin1String(st.start)), q(QLatin1String(st.ende)), ziel3));
         while (r.next()) {
+            puls();
             const qint64 nr = r.asLargeInt(0);
             vorhanden.insert(nr);
             plaetze[slot(r.asString(1), r.asString(2))].push_back(nr);
@@ -310,6 +317,7 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
         quelle.bind(QStringLiteral(":ab"), ab);
         quelle.bind(QStringLiteral(":n"), stapel);
         while (quelle.next()) {
+            puls();
             Zeile z(n + 1);
             z[0] = quelle.asLargeInt(0);
             for (int i = 0; i < n; ++i)
@@ -360,6 +368,7 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
 
         db::Database::Transaction tx(ziel, true);
         for (size_t k = 0; k < zeilen.size(); ++k) {
+            puls();
             const Zeile& s = zeilen[k];
             const qint64 qNr = zahl(s[0]);
             const auto zz = zielZeilen.constFind(zwilling[k]);
@@ -387,10 +396,10 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
                             schreiben = true;
                             neu = a.isEmpty() ? QVariant() : QVariant(a);
                         } else if (modus == Anhaengen) {
-                            // Once: a target that already ends in the source text is left alone.
-                            const QString angehaengt = b + QLatin1Char(' ') + a;
-                            schreiben = !b.endsWith(QLatin1Char(' ') + a);
-                            neu = angehaengt;
+                            // Once: a target that holds the source text already is left alone.
+                            const std::optional<QString> verlaengert = angehaengt(b, a);
+                            schreiben = verlaengert.has_value();
+                            neu = verlaengert.value_or(QString());
                         }
                         if (schreiben) {
                             neu = zuschneiden(i, neu);

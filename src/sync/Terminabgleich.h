@@ -31,6 +31,8 @@ public:
     // two batches. False: cancelled; the batches before stay written and the next run goes on from there.
     bool termine(const std::function<bool()>& abbrechen, int stapel = 500);
     bool aufgaben(const std::function<bool()>& abbrechen, int stapel = 500);
+    // Called often on the way, also inside a batch: keeps the window answering.
+    void setPuls(std::function<void()> puls);
 
     struct Zahlen {
         int abgeglichen = 0; // twins found (written or not)

@@ -6,6 +6,7 @@
 #include "sync/Abgleich.h"
 #include "sync/Aktualisierung.h"
 #include "sync/Paarung.h"
+#include "sync/Rohzeile.h"
 
 #include <optional>
 
@@ -138,9 +139,9 @@ std::vector<std::pair<int, QVariant>> vergleichen(const std::vector<Feld>& felde
                 if (!sv.isEmpty()) setze(sv);
             } else if (m == Automatisch) {
                 setze(sv);
-            } else if (!tv.endsWith(QLatin1Char(' ') + sv)) {
+            } else if (const auto neu = angehaengt(tv, sv)) {
                 // Appended once: a later run, or the next match of the address, finds it there.
-                setze(QString(tv + QLatin1Char(' ') + sv));
+                setze(*neu);
             }
             break;
         }
@@ -168,44 +169,89 @@ std::vector<std::pair<int, QVariant>> vergleichen(const std::vector<Feld>& felde
     return neu;
 }
 
-// One family of the run: its statements and the target's rows by running and link number.
+// One family of the run: its statements and what a batch reads ahead.
 struct Zusatzdaten::Strang {
+    using Zeilen = std::vector<std::pair<qint64, Rohzeile>>; // (Lfdnr, values)
+    // A target row: its link number and values.
+    struct Ziel {
+        qint64 link = 0;
+        Rohzeile werte;
+    };
+    using Zwilling = Gefunden<Ziel>;
     const Familie& familie;
     QString tabelle;
     QString ort;
     std::vector<db::FieldDef> quellDefs, zielDefs; // per field of the family
+    std::vector<db::FieldType> quellTypen, zielTypen;
     std::unique_ptr<db::RowStream> quelle, ziel;
+    std::unique_ptr<db::RowStream> quellenVorab, zieleVorab; // a batch's rows, the numbers as JSON
     std::unique_ptr<db::WriteStatement> einfuegen;
     std::unique_ptr<Aktualisierung> aendern;
-    QHash<qint64, qint64> link; // target Lfdnr -> Adr1Lfdnr
+    // Read ahead: the source rows by link number (complete for every number asked for; the run
+    // never writes them); the target rows by Lfdnr, each taken when used, so that a later use reads
+    // what has been written meanwhile.
+    QHash<qint64, Zeilen> quellVorrat;
+    QHash<qint64, Zwilling> zielVorrat;
+    Zeilen gelesen;
 
     explicit Strang(const Familie& f) : familie(f) {}
 
-    std::vector<std::pair<qint64, Werte>> lesen(db::RowStream& r, const std::vector<db::FieldDef>& defs,
-                                                qint64 nr) {
-        std::vector<std::pair<qint64, Werte>> zeilen;
-        r.bind(QStringLiteral(":n"), nr);
-        while (r.next()) {
-            Werte w(int(defs.size()));
-            for (int i = 0; i < int(defs.size()); ++i)
-                w[i] = lies(r, i + 1, defs[size_t(i)].type);
-            zeilen.emplace_back(r.asLargeInt(0), std::move(w));
+    void vorbereiten(const std::vector<qint64>& quellNrs, const Paarung& paarung,
+                     const std::function<void()>& puls) {
+        for (const qint64 nr : quellNrs)
+            quellVorrat[nr];
+        quellenVorab->bind(QStringLiteral(":k"), vorabSchluessel(quellNrs));
+        const int nq = int(quellDefs.size());
+        std::vector<qint64> kandidaten;
+        while (quellenVorab->next()) {
+            puls();
+            const qint64 lfdnr = quellenVorab->asLargeInt(0);
+            quellVorrat[quellenVorab->asLargeInt(nq + 1)].emplace_back(
+                lfdnr, Rohzeile(*quellenVorab, 1, quellTypen));
+            // Its twin is the row of its number or a row paired with it.
+            kandidaten.push_back(lfdnr);
+            for (const qint64 z : paarung.zieleVon(tabelle, lfdnr))
+                kandidaten.push_back(z);
         }
-        return zeilen;
+        // In the order of the running numbers, as one address's rows are read.
+        for (Zeilen& z : quellVorrat)
+            std::sort(z.begin(), z.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const qint64 l : kandidaten)
+            zielVorrat.insert(l, {});
+        zieleVorab->bind(QStringLiteral(":k"), vorabSchluessel(kandidaten));
+        while (zieleVorab->next()) {
+            puls();
+            zielVorrat[zieleVorab->asLargeInt(0)] = zielAus(*zieleVorab);
+        }
     }
 
-    // The twin's values, read by its running number; none when it has left the address meanwhile.
-    std::optional<Werte> zielZeile(qint64 lfdnr, qint64 nr) {
-        ziel->bind(QStringLiteral(":l"), lfdnr);
-        ziel->bind(QStringLiteral(":n"), nr);
-        std::optional<Werte> w;
-        if (ziel->next()) {
-            w.emplace(int(zielDefs.size()));
-            for (int i = 0; i < int(zielDefs.size()); ++i)
-                (*w)[i] = lies(*ziel, i + 1, zielDefs[size_t(i)].type);
+    Zwilling zielAus(const db::RowStream& r) const {
+        const int nz = int(zielDefs.size());
+        return {true, {r.isNull(nz + 1) ? 0 : r.asLargeInt(nz + 1), Rohzeile(r, 1, zielTypen)}};
+    }
+
+    // The rows of source address `nr` in the order of their running numbers.
+    const Zeilen& quellZeilen(qint64 nr) {
+        if (const auto it = quellVorrat.constFind(nr); it != quellVorrat.cend()) return *it;
+        gelesen.clear();
+        quelle->bind(QStringLiteral(":n"), nr);
+        while (quelle->next())
+            gelesen.emplace_back(quelle->asLargeInt(0), Rohzeile(*quelle, 1, quellTypen));
+        return gelesen;
+    }
+
+    // The target row of running number `lfdnr` with its link number; none when it is gone.
+    Zwilling zielZeile(qint64 lfdnr) {
+        Zwilling z;
+        if (const auto it = zielVorrat.find(lfdnr); it != zielVorrat.end()) {
+            z = std::move(*it);
+            zielVorrat.erase(it);
+            return z;
         }
+        ziel->bind(QStringLiteral(":l"), lfdnr);
+        if (ziel->next()) z = zielAus(*ziel);
         ziel->restart();
-        return w;
+        return z;
     }
 };
 
@@ -226,11 +272,19 @@ std::vector<db::FieldDef> defsVon(db::Database& d, const QString& tabelle, const
     return defs;
 }
 
+std::vector<db::FieldType> typenVon(const std::vector<db::FieldDef>& defs) {
+    std::vector<db::FieldType> t;
+    for (const db::FieldDef& d : defs)
+        t.push_back(d.type);
+    return t;
+}
+
 } // namespace
 
 Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Database& ziel,
-                         const QString& datei, const Modi& modi, Paarung& paarung)
-    : m_ziel(ziel), m_modi(modi), m_paarung(paarung) {
+                         const QString& datei, const Modi& modi, Paarung& paarung,
+                         const std::function<void()>& puls)
+    : m_ziel(ziel), m_modi(modi), m_paarung(paarung), m_puls(puls ? puls : [] {}) {
     for (const Familie& f : familien()) {
         if (!e.an(f.kasten)) continue;
         auto s = std::make_unique<Strang>(f);
@@ -238,6 +292,8 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
         s->ort = db::quoteName(kNeben) + QLatin1Char('.') + db::quoteName(s->tabelle);
         s->quellDefs = defsVon(quelle, s->tabelle, f);
         s->zielDefs = defsVon(ziel, s->tabelle, f);
+        s->quellTypen = typenVon(s->quellDefs);
+        s->zielTypen = typenVon(s->zielDefs);
         QStringList spalten, namen, marken;
         for (const db::FieldDef& d : s->zielDefs) {
             spalten << db::quoteName(d.name);
@@ -253,27 +309,41 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
         s->quelle = std::make_unique<db::RowStream>(
             quelle, QStringLiteral("SELECT \"Lfdnr\", %1 FROM %2 WHERE \"Adr1Lfdnr\" = :n ORDER BY \"Lfdnr\"")
                         .arg(liste, s->ort));
-        // The target's rows are known by number: only a twin is read, through the key.
+        // The target's rows are known by number: a twin is read through the key, with the address
+        // it belongs to.
         s->ziel = std::make_unique<db::RowStream>(
-            ziel, QStringLiteral("SELECT \"Lfdnr\", %1 FROM %2 WHERE \"Lfdnr\" = :l AND \"Adr1Lfdnr\" = :n")
+            ziel, QStringLiteral("SELECT \"Lfdnr\", %1, \"Adr1Lfdnr\" FROM %2 WHERE \"Lfdnr\" = :l")
                       .arg(liste, s->ort));
+        const QString lfdnr = QStringLiteral("\"Lfdnr\""), link = QStringLiteral("\"Adr1Lfdnr\"");
+        const QStringList vorab = QStringList{lfdnr} + spalten + QStringList{link};
+        s->quellenVorab = std::make_unique<db::RowStream>(quelle, vorabLesen(vorab, s->ort, link));
+        s->zieleVorab = std::make_unique<db::RowStream>(ziel, vorabLesen(vorab, s->ort, lfdnr));
         s->aendern = std::make_unique<Aktualisierung>(ziel, s->ort, QStringLiteral("\"Lfdnr\""));
         s->einfuegen = std::make_unique<db::WriteStatement>(
             ziel, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                       .arg(s->ort, namen.join(QStringLiteral(", ")), marken.join(QStringLiteral(", "))));
-        {
-            db::RowStream r(ziel, QStringLiteral("SELECT \"Lfdnr\", \"Adr1Lfdnr\" FROM %1").arg(s->ort));
-            while (r.next()) {
-                const qint64 nr = r.isNull(1) ? 0 : r.asLargeInt(1);
-                s->link.insert(r.asLargeInt(0), nr);
-            }
-        }
-        m_paarung.laden(s->tabelle);
+        m_paarung.laden(s->tabelle, puls);
         m_straenge.push_back(std::move(s));
     }
 }
 
 Zusatzdaten::~Zusatzdaten() = default;
+
+void Zusatzdaten::vorbereiten(const std::vector<qint64>& quellNrs) {
+    // An address without a link number has no rows.
+    std::vector<qint64> q;
+    for (const qint64 nr : quellNrs)
+        if (nr > 0) q.push_back(nr);
+    for (auto& s : m_straenge)
+        s->vorbereiten(q, m_paarung, m_puls);
+}
+
+void Zusatzdaten::vergessen() {
+    for (auto& s : m_straenge) {
+        s->quellVorrat.clear();
+        s->zielVorrat.clear();
+    }
+}
 
 bool Zusatzdaten::abgleichen(qint64 quellNr, qint64 zielNr) {
     // An address without a link number has no rows: rows without one belong to no address.
@@ -290,61 +360,71 @@ void Zusatzdaten::kopieren(qint64 quellNr, qint64 zielNr) {
         zeilen(*s, quellNr, zielNr, false);
 }
 
-qint64 Zusatzdaten::einfuegen(Strang& s, const Werte& w, qint64 nr) {
+qint64 Zusatzdaten::einfuegen(Strang& s, const Rohzeile& w, qint64 nr) {
     for (int i = 0; i < w.size(); ++i)
-        s.einfuegen->bind(i + 1, passend(w[i], s.zielDefs[size_t(i)]));
+        s.einfuegen->bind(i + 1, passend(w.wert(i), s.zielDefs[size_t(i)]));
     s.einfuegen->bind(int(s.zielDefs.size()) + 1, nr);
     s.einfuegen->run();
-    const qint64 neu = m_ziel.lastInsertId();
-    s.link.insert(neu, nr);
-    return neu;
+    return m_ziel.lastInsertId();
 }
 
 bool Zusatzdaten::zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen) {
-    const auto quellZeilen = s.lesen(*s.quelle, s.quellDefs, quellNr);
+    const Strang::Zeilen& quellZeilen = s.quellZeilen(quellNr);
     if (quellZeilen.empty()) return false;
     bool geschrieben = false;
+    const std::vector<Feld>& felder = s.familie.felder;
 
     for (const auto& [q, w] : quellZeilen) {
-        std::optional<qint64> zwilling;
+        Strang::Zwilling zwilling;
+        qint64 zwillingNr = 0;
         if (suchen) {
             // The row paired with it under this address; a pairing whose row is gone is dropped.
             for (const qint64 z : m_paarung.zieleVon(s.tabelle, q)) {
-                const auto it = s.link.constFind(z);
-                if (it == s.link.cend()) {
+                Strang::Zwilling t = s.zielZeile(z);
+                if (!t.da) {
                     m_paarung.vergessen(s.tabelle, q, z);
                     geschrieben = true;
-                } else if (*it == zielNr) {
-                    zwilling = z;
+                } else if (t.wert.link == zielNr) {
+                    zwilling = std::move(t);
+                    zwillingNr = z;
                     break;
                 }
             }
             // Else the row of the same running number under this address, unless it copies
             // another source row: a target made as a copy of the source matches that way, at every
             // run, so that pairing is not written down.
-            if (!zwilling && s.link.value(q, -1) == zielNr) {
+            if (!zwilling.da) {
+                Strang::Zwilling t = s.zielZeile(q);
                 const std::optional<qint64> p = m_paarung.quelleVon(s.tabelle, q);
-                if (!p || *p == q) zwilling = q;
+                if (t.da && t.wert.link == zielNr && (!p || *p == q)) {
+                    zwilling = std::move(t);
+                    zwillingNr = q;
+                }
             }
         }
-        if (zwilling) {
-            if (const std::optional<Werte> t = s.zielZeile(*zwilling, zielNr)) {
-                QStringList namen;
-                QVariantList werte;
-                for (const auto& [i, wert] : vergleichen(s.familie.felder, w, *t, m_modi)) {
-                    const db::FieldDef& d = s.zielDefs[size_t(i)];
-                    const QVariant v = passend(wert, d);
-                    // A text cut to its column may be what the target holds already.
-                    if (d.type == db::FieldType::String && alsText(v) == alsText((*t)[i])) continue;
-                    namen << d.name;
-                    werte << v;
-                }
-                if (!namen.isEmpty()) {
-                    s.aendern->schreiben(namen, werte, *zwilling);
-                    geschrieben = true;
-                }
-                continue;
+        if (zwilling.da) {
+            const Rohzeile& t = zwilling.wert.werte;
+            // Every field as stored alike: nothing to compare further.
+            bool alleGleich = true;
+            for (int i = 0; i < int(felder.size()) && alleGleich; ++i)
+                alleGleich = !felder[size_t(i)].abgleichen || w.gleich(i, t, i);
+            if (alleGleich) continue;
+            const Werte tw = t.werte();
+            QStringList namen;
+            QVariantList werte;
+            for (const auto& [i, wert] : vergleichen(felder, w.werte(), tw, m_modi)) {
+                const db::FieldDef& d = s.zielDefs[size_t(i)];
+                const QVariant v = passend(wert, d);
+                // A text cut to its column may be what the target holds already.
+                if (d.type == db::FieldType::String && alsText(v) == alsText(tw[i])) continue;
+                namen << d.name;
+                werte << v;
             }
+            if (!namen.isEmpty()) {
+                s.aendern->schreiben(namen, werte, zwillingNr);
+                geschrieben = true;
+            }
+            continue;
         }
         m_paarung.hinzufuegen(s.tabelle, q, einfuegen(s, w, zielNr));
         geschrieben = true;

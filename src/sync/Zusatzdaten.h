@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,6 +26,7 @@ class WriteStatement;
 namespace abgleich {
 
 class Paarung;
+class Rohzeile;
 struct Einstellungen;
 
 // How a field is compared and what each mode writes.
@@ -64,15 +66,21 @@ using Werte = QVector<QVariant>;
 std::vector<std::pair<int, QVariant>> vergleichen(const std::vector<Feld>& felder, const Werte& quelle,
                                                   const Werte& ziel, const Modi& modi);
 
-// The four families of one run. Reads once the target's rows (running and link number) and the
-// pairings of each ticked family; every write goes into the transaction open on `ziel`.
+// The four families of one run. Reads once the pairings of each ticked family; a twin is read by its
+// running number, with the address it belongs to. Every write goes into the transaction open on `ziel`.
 class Zusatzdaten {
 public:
     // `quelle`: the open file's database with its dependent tables joined as "neben"; `ziel`: the
     // target connection with file 4 joined as "neben"; `paarung` keeps the pairings in file 4.
+    // `puls` is called often while rows are read.
     Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Database& ziel, const QString& datei,
-                const Modi& modi, Paarung& paarung);
+                const Modi& modi, Paarung& paarung, const std::function<void()>& puls = {});
     ~Zusatzdaten();
+
+    // Reads the rows of source addresses `quellNrs`, and the target rows that may be their twins,
+    // in one statement each a family; until vergessen(), the merges take them from there.
+    void vorbereiten(const std::vector<qint64>& quellNrs);
+    void vergessen();
 
     // A matched address: every row of source address `quellNr` merged into its twin under target
     // address `zielNr`, or inserted there. True when anything of the target was written.
@@ -83,11 +91,12 @@ public:
 private:
     struct Strang;
     bool zeilen(Strang& s, qint64 quellNr, qint64 zielNr, bool suchen);
-    qint64 einfuegen(Strang& s, const Werte& w, qint64 nr);
+    qint64 einfuegen(Strang& s, const Rohzeile& w, qint64 nr);
     std::vector<std::unique_ptr<Strang>> m_straenge;
     db::Database& m_ziel;
     const Modi& m_modi;
     Paarung& m_paarung;
+    std::function<void()> m_puls;
 };
 
 } // namespace abgleich

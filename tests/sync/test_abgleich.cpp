@@ -4,6 +4,7 @@
 #include "sync/AbgleichFixture.h"
 
 #include "platform/db/Progress.h"
+#include "sync/Folgedaten.h"
 
 #include <QtTest>
 
@@ -180,6 +181,167 @@ private slots:
         QCOMPARE(f->zielText(z, "Adr1Lfdnr"), QString("5"));
     }
 
+    // A value that the column keeps as the target holds it is no change: neither the first nor a
+    // second run writes it, nor the change stamps for it.
+    void nichtsDoppelt_data() {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<int>("modus");
+        QTest::addColumn<QString>("quelle");
+        QTest::addColumn<QString>("ziel");
+        QTest::addColumn<QString>("danach"); // the target after the first run
+        QTest::newRow("Plz appended at full width") << "Plz" << 2 << "1"
+                                                    << "12345678"
+                                                    << "12345678";
+        QTest::newRow("Blz appended at full width") << "Blz" << 2 << "99"
+                                                    << "1234567890"
+                                                    << "1234567890";
+        QTest::newRow("Plz appended and cut") << "Plz" << 2 << "12345"
+                                              << "53111"
+                                              << "53111 12";
+        QTest::newRow("PlzP longer source, mode 0") << "PlzP" << 0 << "123456789"
+                                                    << "12345678"
+                                                    << "12345678";
+        QTest::newRow("PlzP longer source into an empty target") << "PlzP" << 0 << "123456789"
+                                                                 << ""
+                                                                 << "12345678";
+        QTest::newRow("PlzP longer source, mode 3 asks nothing") << "PlzP" << 3 << "123456789"
+                                                                 << "12345678"
+                                                                 << "12345678";
+        QTest::newRow("own column appended at full width")
+            << "Eigene2" << 2 << "x" << QString(60, 'a') << QString(60, 'a');
+    }
+    void nichtsDoppelt() {
+        QFETCH(QString, feld);
+        QFETCH(int, modus);
+        QFETCH(QString, quelle);
+        QFETCH(QString, ziel);
+        QFETCH(QString, danach);
+        f->quellAdresse({{"KdNr", "1"}, {"WVLDa", 1}, {"WVLZeit", "10:00:00"}});
+        // Stored past the width, as an older program or an import may have left it.
+        f->eigen("ADRESSE").exec(QString("UPDATE Kunden SET \"%1\" = ?").arg(feld), {}, {quelle});
+        f->zielAdresse({{"KdNr", "1"},
+                        {feld, ziel},
+                        {"Geaendert", "2000-01-01"},
+                        {"PGeaendert", "Alt"},
+                        {"WVLDa", 0},
+                        {"Adr1Lfdnr", 5}});
+        f->z5->exec("CREATE TABLE geschrieben (Tabelle TEXT)");
+        f->z5->exec("CREATE TRIGGER mit AFTER UPDATE ON Kunden BEGIN INSERT INTO geschrieben VALUES "
+                    "('Kunden'); END");
+        abgleich::Modi m = alle(4);
+        for (const abgleich::Feldblock& b : abgleich::feldbloecke())
+            if ((b.spalte && feld == QLatin1String(b.spalte) && !b.zusatz) ||
+                (b.eigene == 2 && feld == "Eigene2"))
+                m[b.fdag] = modus;
+        const auto geschrieben = [&] {
+            return AbgleichFixture::wert(*f->z5, "SELECT COUNT(*) FROM geschrieben").toInt();
+        };
+        QCOMPARE(lauf({"CheckBox9"}, m).art, Ergebnis::Fertig);
+        QCOMPARE(f->zielText(1, feld), danach);
+        QCOMPARE(geschrieben(), danach == ziel ? 0 : 1);
+        QCOMPARE(f->zielText(1, "Geaendert"),
+                 danach == ziel ? QString("2000-01-01") : QDate::currentDate().toString(Qt::ISODate));
+        f->z5->exec("DELETE FROM geschrieben");
+        QCOMPARE(lauf({"CheckBox9"}, m).art, Ergebnis::Fertig);
+        QCOMPARE(geschrieben(), 0);
+        QVERIFY(antworten.gefragt.isEmpty());
+    }
+
+    // "Feldinhalt anhängen": a text that the target holds as one of its blank-separated parts is
+    // not appended again.
+    void angehaengt_data() {
+        QTest::addColumn<QString>("ziel");
+        QTest::addColumn<QString>("quelle");
+        QTest::addColumn<QString>("erwartet"); // "-": nothing to write
+        QTest::newRow("appended") << "A"
+                                  << "B"
+                                  << "A B";
+        QTest::newRow("last part") << "A B C"
+                                   << "C"
+                                   << "-";
+        QTest::newRow("middle part") << "A B C"
+                                     << "B"
+                                     << "-";
+        QTest::newRow("first part") << "A B"
+                                    << "A"
+                                    << "-";
+        QTest::newRow("part of a word only") << "AB"
+                                             << "B"
+                                             << "AB B";
+        QTest::newRow("source with a blank") << "A B C"
+                                             << "B C"
+                                             << "-";
+        QTest::newRow("letter case counts") << "Bonn"
+                                            << "bonn"
+                                            << "Bonn bonn";
+        QTest::newRow("empty target") << ""
+                                      << "B"
+                                      << " B";
+        QTest::newRow("empty target, appended before") << " B"
+                                                       << "B"
+                                                       << "-";
+        QTest::newRow("empty source") << "A"
+                                      << ""
+                                      << "A ";
+        QTest::newRow("empty source, appended before") << "A "
+                                                       << ""
+                                                       << "-";
+    }
+    void angehaengt() {
+        QFETCH(QString, ziel);
+        QFETCH(QString, quelle);
+        QFETCH(QString, erwartet);
+        QCOMPARE(abgleich::angehaengt(ziel, quelle).value_or("-"), erwartet);
+    }
+
+    // Two addresses of one key append to the same target once, and the next runs leave it.
+    void anhaengenZweiQuellen() {
+        f->zielAdresse({{"KdNr", "1"}, {"Firma2", "A"}, {"Adr1Lfdnr", 5}});
+        f->quellAdresse({{"KdNr", "1"}, {"Firma2", "B"}});
+        f->quellAdresse({{"KdNr", "1"}, {"Firma2", "C"}});
+        abgleich::Modi m = alle(4);
+        m[2] = abgleich::Anhaengen;
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(lauf({"CheckBox9"}, m).abgeglichen, 2);
+            QCOMPARE(f->zielText(1, "Firma2"), QString("A B C"));
+        }
+    }
+
+    // While a prompt is open the run holds no lock: what another workstation writes meanwhile is
+    // what the rest of the batch compares with, in the address and in its dependent rows.
+    void aenderungWaehrendRueckfrage() {
+        f->quellAdresse({{"KdNr", "1"}, {"Ort", "Neu"}, {"Adr1Lfdnr", 1}});
+        f->quellAdresse({{"KdNr", "2"}, {"Name", "N2"}, {"Adr1Lfdnr", 2}});
+        AbgleichFixture::einfuegen(f->eigen("NEBENDAT"), "Kundenko",
+                                   {{"Adr1Lfdnr", 2}, {"ALfdnr", 2}, {"Art", "Anruf"}});
+        f->zielAdresse({{"KdNr", "1"}, {"Ort", "Alt"}, {"Adr1Lfdnr", 1}});
+        f->zielAdresse({{"KdNr", "2"}, {"Name", "N2"}, {"Adr1Lfdnr", 2}});
+        AbgleichFixture::einfuegen(*f->z4, "Kundenko", {{"Adr1Lfdnr", 2}, {"ALfdnr", 2}, {"Art", "Anruf"}});
+        struct Fremd : Antworten {
+            AbgleichFixture* f = nullptr;
+            bool text(const QString& t, const QString& q, const QString& z, QString& neu) override {
+                f->z5->exec("UPDATE Kunden SET Name = 'Fremd' WHERE KdNr = '2'");
+                f->z4->exec("UPDATE Kundenko SET Art = 'Fremd'");
+                return Antworten::text(t, q, z, neu);
+            }
+        } fremd;
+        fremd.f = f.get();
+        abgleich::Quelle q = f->quelleAlle();
+        q.modi = alle(4);
+        q.modi[7] = abgleich::ViaDialog;    // Ort
+        q.modi[15] = abgleich::Automatisch; // Name
+        q.modi[79] = abgleich::Automatisch; // the dependent rows
+        abgleich::Folgedaten zusatz;
+        const Ergebnis r =
+            abgleich::laufNach(f->einstellungen({"CheckBox9", "CheckBox16"}), q, fremd, zusatz, nullptr);
+        QCOMPARE(r.art, Ergebnis::Fertig);
+        QCOMPARE(fremd.gefragt, QStringList{"Ort"});
+        QCOMPARE(f->zielText(1, "Ort"), QString("Neu"));
+        QCOMPARE(f->zielText(2, "Name"), QString("N2"));
+        QCOMPARE(AbgleichFixture::wert(*f->z4, "SELECT group_concat(Art) FROM Kundenko").toString(),
+                 QString("Anruf"));
+    }
+
     // Stamps, the link number, the supplement row.
     void abschluss() {
         const qint64 s1 = f->quellAdresse({{"KdNr", "1"},
@@ -220,6 +382,25 @@ private slots:
             AbgleichFixture::wert(*f->z4, "SELECT WVlGrund FROM Kundenzu WHERE Adr1Lfdnr = 8").toString(),
             QString("schreiben"));
         QCOMPARE(folge.aufrufe, QStringList({"abgleichen Kunden 3 7", "abgleichen Kunden 4 8"}));
+    }
+
+    // Own columns may carry any name, also one the batch reads use for their key list.
+    void eigeneSpalteMitLesenamen() {
+        for (db::Database* d : {&f->eigen("ADRESSE"), f->z5.get()}) {
+            d->renameField(f->datei, "Eigene1", "value");
+            d->renameField(f->datei, "Eigene2", "key");
+        }
+        f->quellAdresse({{"KdNr", "K1"}, {"value", "neu"}, {"key", "k"}, {"Adr1Lfdnr", 1}});
+        f->quellAdresse({{"KdNr", "K2"}, {"value", "zwei"}, {"Adr1Lfdnr", 2}});
+        f->zielAdresse({{"KdNr", "K1"}, {"value", "alt"}, {"Adr1Lfdnr", 5}});
+        const Ergebnis r = lauf({"CheckBox9", "CheckBox15"});
+        QCOMPARE(r.art, Ergebnis::Fertig);
+        QCOMPARE(r.abgeglichen, 1);
+        QCOMPARE(r.eingefuegt, 1);
+        QCOMPARE(AbgleichFixture::wert(*f->z5, "SELECT GROUP_CONCAT(KdNr || '=' || \"value\" || '/' || "
+                                               "COALESCE(\"key\", ''), ' ') FROM Kunden ORDER BY KdNr")
+                     .toString(),
+                 QString("K1=neu/k K2=zwei/"));
     }
 
     void einfuegen() {
@@ -360,8 +541,13 @@ private slots:
         f->quellAdresse({{"KdNr", "2"}, {"Ort", "Erst"}, {"Adr1Lfdnr", 2}});
         f->quellAdresse({{"KdNr", "2"}, {"Ort", "Erst"}, {"Adr1Lfdnr", 3}});
         f->quellAdresse({{"Ort", "ohne Nummer"}, {"Adr1Lfdnr", 4}});
-        const Ergebnis r = lauf({"CheckBox9", "CheckBox15", "CheckBox17", "CheckBox26"}, alle(2));
+        db::ProgressRecorder fortschritt;
+        const Ergebnis r =
+            lauf({"CheckBox9", "CheckBox15", "CheckBox17", "CheckBox26"}, alle(2), 300, &fortschritt);
         QCOMPARE(r.art, Ergebnis::Fertig);
+        // No step for the skipped address; one for each of the two stages.
+        QCOMPARE(fortschritt.steps, QList<qint64>({1, 2, 3, 4, 5}));
+        QCOMPARE(fortschritt.total, 6);
         QCOMPARE(f->zielAnzahl(), 4);
         QCOMPARE(AbgleichFixture::wert(*f->z5, "SELECT group_concat(Ort, '/') FROM Kunden").toString(),
                  QString("Alt Neu/Alt Neu/Alt Neu/Erst"));
@@ -395,7 +581,8 @@ private slots:
         QCOMPARE(fortschritt.total, 2);
     }
 
-    // Cancel stops after the batch; a database error undoes only its own batch.
+    // Cancel stops after the batch; a database error undoes only what is not committed yet, whole
+    // batches (a transaction lasts about a second, so here none or some may be).
     void stapel_data() {
         QTest::addColumn<bool>("fehler");
         QTest::newRow("cancel") << false;
@@ -410,15 +597,20 @@ private slots:
         db::ProgressRecorder fortschritt(fehler ? -1 : 150);
         const Ergebnis r = lauf({"CheckBox9", "CheckBox15"}, {}, 100, &fortschritt);
         QCOMPARE(r.art, fehler ? Ergebnis::Fehler : Ergebnis::Abgebrochen);
-        QCOMPARE(f->zielAnzahl(), 200);
-        if (fehler) QVERIFY2(r.details.contains("kaputt"), qPrintable(r.details));
+        const int da = f->zielAnzahl();
+        if (fehler) {
+            QVERIFY2(da % 100 == 0 && da <= 200, qPrintable(QString::number(da)));
+            QVERIFY2(r.details.contains("kaputt"), qPrintable(r.details));
+        } else {
+            QCOMPARE(da, 200);
+        }
         // Nothing half: every address has its link number, the counter stands at the highest.
         QCOMPARE(AbgleichFixture::wert(*f->z5, "SELECT COUNT(DISTINCT Adr1Lfdnr) FROM Kunden").toLongLong(),
-                 200);
-        QCOMPARE(AbgleichFixture::wert(*f->z4, "SELECT Nummer FROM Kundennr").toLongLong(), 200);
+                 da);
+        QCOMPARE(AbgleichFixture::wert(*f->z4, "SELECT Nummer FROM Kundennr").toLongLong(), da);
         // The next run finishes the work.
         f->z5->exec("DROP TRIGGER halt");
-        QCOMPARE(lauf({"CheckBox9", "CheckBox15"}, {}, 100).eingefuegt, 300);
+        QCOMPARE(lauf({"CheckBox9", "CheckBox15"}, {}, 100).eingefuegt, 500 - da);
         QCOMPARE(f->zielAnzahl(), 500);
     }
 };

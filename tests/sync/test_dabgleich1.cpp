@@ -123,6 +123,10 @@ private slots:
             auto* pages = kind<QTabWidget>(d, "PageControl1");
             QCOMPARE(pages->currentIndex(), 0);
             QCOMPARE(d->focusWidget(), kind<QPushButton>(d, "BitBtn1"));
+            // Its client area, with room for every page's controls.
+            QCOMPARE(d->size(), QSize(636, 283));
+            QVERIFY2(d->layout()->minimumSize().height() <= 283,
+                     qPrintable(QString::number(d->layout()->minimumSize().height())));
             for (int i = 0; i < 3; ++i) {
                 pages->setCurrentIndex(i);
                 screenshots::save(d, QString("sync_dialog_%1").arg(i));

@@ -13,6 +13,9 @@ public:
     virtual void step(qint64 done, qint64 total) = 0;
     // True once the user asked to stop; the work stops at the next step.
     virtual bool cancelled() = 0;
+    // Long work calls this every few dozen milliseconds between its steps, so that a window can paint
+    // and take a click on its cancel button (which the work sees at its next cancelled()).
+    virtual void alive() {}
 };
 
 // Test double: records every step and answers "cancel" once `cancelAt` steps are done.

@@ -69,6 +69,11 @@ QString RowStream::asString(int column) const {
     return d->st.isNull(column) ? QString() : d->st.text(column);
 }
 
+QByteArrayView RowStream::utf8(int column) const {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(d->st.raw(), column));
+    return p ? QByteArrayView(p, sqlite3_column_bytes(d->st.raw(), column)) : QByteArrayView();
+}
+
 QDate RowStream::asDate(int column) const {
     return QDate::fromString(asString(column).left(10), Qt::ISODate);
 }

@@ -5,6 +5,7 @@
 #include "Error.h"
 #include "Types.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -34,6 +35,9 @@ public:
     qint64 asLargeInt(int column) const;
     double asFloat(int column) const;
     QString asString(int column) const;
+    // The text that asString() decodes, in UTF-8 as the engine holds it, without a copy: valid until
+    // the statement moves on (next, bind, restart). For comparing many values as stored.
+    QByteArrayView utf8(int column) const;
     QDate asDate(int column) const; // ISO text; null when empty
     QTime asTime(int column) const;
 
