@@ -92,7 +92,7 @@ private:
         if (!knopf.isEmpty()) {
             auto* b = ui::button(QStringLiteral("..."), knopf, m_seite, false, hint);
             b->setFixedWidth(28);
-            b->setFocusPolicy(Qt::NoFocus);
+            ui::sideButton(b, hint);
             m_grid->addWidget(b, m_zeile, 2);
         }
         ++m_zeile;

@@ -102,6 +102,9 @@ TAufgabenliste1::TAufgabenliste1(QWidget* owner) : listen::Listenfenster(art(), 
     connect(SpeedButton5, &QToolButton::clicked, this, &TAufgabenliste1::SpeedButton5Click);
     connect(SpeedButton6, &QToolButton::clicked, this, &TAufgabenliste1::SpeedButton6Click);
     connect(SpeedButton7, &QToolButton::clicked, this, &TAufgabenliste1::SpeedButton7Click);
+    // In the list, too, Einfg adds a task and Entf deletes the current one, as in every list window.
+    connect(DBGrid1, &grid::DataGrid::insertRequested, this, &TAufgabenliste1::SpeedButton2Click);
+    connect(DBGrid1, &grid::DataGrid::deleteRequested, this, &TAufgabenliste1::SBtnDel1Click);
 }
 
 bool TAufgabenliste1::ladeListe() {

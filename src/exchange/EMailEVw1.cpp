@@ -67,8 +67,7 @@ MailEinstellungAnzeige::MailEinstellungAnzeige(QWidget* parent, bool pauseAlsDre
         auto* c = new QCheckBox(QString::fromUtf8(haken[i]), this);
         c->setObjectName(QStringLiteral("cxDBCheckBox%1").arg(i));
         // Shown, not changed: the values are changed in the entry dialog.
-        c->setAttribute(Qt::WA_TransparentForMouseEvents);
-        c->setFocusPolicy(Qt::NoFocus);
+        ui::showOnly(c);
         cxDBCheckBox[i] = c;
         g->addWidget(c, zeile++, 1);
     }

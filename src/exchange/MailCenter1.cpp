@@ -176,7 +176,7 @@ TMailCenter1::TMailCenter1(const QString& datei, QWidget* owner) : ui::Form(owne
         b->setObjectName(QLatin1String(name));
         b->setText(text);
         b->setToolTip(hint);
-        b->setFocusPolicy(Qt::NoFocus);
+        ui::sideButton(b, hint);
         tleiste->addWidget(b);
         return b;
     };

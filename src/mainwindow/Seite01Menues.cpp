@@ -46,6 +46,7 @@ void TSeite01::buildBefehle() {
             auto* bearbLabel = new QLabel(QStringLiteral(" aktiver Bearbeiter "));
             m_bearbeiterFeld << m_toolBar->addWidget(bearbLabel);
             cxDBTextEdit74 = new QLineEdit;
+            bearbLabel->setBuddy(cxDBTextEdit74);
             cxDBTextEdit74->setObjectName(QStringLiteral("cxDBTextEdit74"));
             cxDBTextEdit74->setReadOnly(true);
             cxDBTextEdit74->setFixedWidth(140);

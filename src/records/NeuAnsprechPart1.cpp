@@ -164,7 +164,7 @@ TNeuAnsprechPart1::TNeuAnsprechPart1(const Bezug& bezug, QWidget* owner) : ui::F
         b->setObjectName(QLatin1String(name));
         b->setText(QStringLiteral("..."));
         b->setToolTip(QString::fromUtf8(hint));
-        b->setFocusPolicy(Qt::NoFocus);
+        ui::sideButton(b, b->toolTip());
         return b;
     };
     const auto zeile = [](QGridLayout* g, int r, const QString& label, QWidget* feld,

@@ -35,7 +35,7 @@ public:
         // The caption is painted turned; the button's own text stays empty.
         setToolTip(QString(caption).remove(QLatin1Char('&')));
         setAccessibleName(toolTip());
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     }
     QSize sizeHint() const override {

@@ -1,13 +1,94 @@
 #include "Buttons.h"
+#include "EnterKey.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace ui {
+
+namespace {
+bool saysSomething(const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+}
+// Keeps the keys that would change a shown-only check box from it.
+class NoToggleKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() != QEvent::KeyPress && ev->type() != QEvent::KeyRelease) return false;
+        const int k = static_cast<QKeyEvent*>(ev)->key();
+        return k == Qt::Key_Space || k == Qt::Key_Select;
+    }
+};
+
+// Moves the focus along a row of buttons by the arrow keys; the button that has it is the row's stop
+// of the Tab chain.
+class ArrowRow : public QObject {
+public:
+    ArrowRow(const QList<QAbstractButton*>& buttons, QObject* parent) : QObject(parent), m_buttons(buttons) {
+        for (QAbstractButton* b : m_buttons) {
+            b->setProperty("bvArrowRow", QVariant::fromValue<QObject*>(this));
+            b->installEventFilter(this);
+        }
+        stopAt(0);
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        const int at = int(m_buttons.indexOf(static_cast<QAbstractButton*>(obj)));
+        if (at < 0) return false;
+        if (ev->type() == QEvent::FocusIn) stopAt(at);
+        if (ev->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(ev);
+        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        int to = at;
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            to = at - 1;
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            to = at + 1;
+            break;
+        case Qt::Key_Home:
+            to = 0;
+            break;
+        case Qt::Key_End:
+            to = int(m_buttons.size()) - 1;
+            break;
+        default:
+            return false;
+        }
+        to = qBound(0, to, int(m_buttons.size()) - 1);
+        stopAt(to);
+        m_buttons[to]->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
+private:
+    void stopAt(int at) {
+        for (int i = 0; i < m_buttons.size(); ++i)
+            m_buttons[i]->setFocusPolicy(i == at ? Qt::TabFocus : Qt::NoFocus);
+    }
+    QList<QAbstractButton*> m_buttons;
+};
+
+// A button that shows no word ("...", an icon) is named by its hint.
+void nameByHint(QAbstractButton* b, const QString& hint) {
+    if (!saysSomething(b->text()) && !hint.isEmpty()) b->setAccessibleName(hint);
+}
+} // namespace
 
 QPushButton* button(const QString& caption, const QString& name, QWidget* parent, bool isDefault,
                     const QString& hint) {
@@ -18,6 +99,7 @@ QPushButton* button(const QString& caption, const QString& name, QWidget* parent
     else
         b->setAutoDefault(false);
     if (!hint.isEmpty()) b->setToolTip(hint);
+    nameByHint(b, hint);
     return b;
 }
 
@@ -40,8 +122,28 @@ QToolButton* toolButton(const QString& text, const QString& name, QWidget* paren
     if (QFile::exists(iconPath)) b->setIcon(symbol(iconPath));
     b->setToolButtonStyle(style);
     b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it; a click leaves the focus where it is, and Enter goes on from field to field.
+    b->setFocusPolicy(Qt::TabFocus);
+    enterPassesOver(b);
+    nameByHint(b, hint);
     return b;
+}
+
+void showOnly(QAbstractButton* b) {
+    b->setAttribute(Qt::WA_TransparentForMouseEvents);
+    b->setFocusPolicy(Qt::TabFocus);
+    b->installEventFilter(new NoToggleKeys(b));
+}
+
+void arrowRow(const QList<QAbstractButton*>& buttons) {
+    if (buttons.isEmpty()) return;
+    new ArrowRow(buttons, buttons.first()->parent());
+}
+
+void sideButton(QAbstractButton* b, const QString& does) {
+    b->setFocusPolicy(Qt::TabFocus);
+    enterPassesOver(b);
+    if (!does.isEmpty()) b->setAccessibleName(does);
 }
 
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {

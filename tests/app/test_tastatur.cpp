@@ -1,0 +1,110 @@
+// Every window by keyboard alone and through a screen reader: the main window, every window of the
+// register and every window a command of the main window opens, each with data in it.
+#include "Tastaturpruefung.h"
+
+#include "app/Registrierung.h"
+#include "core/AdressBestand.h"
+#include "core/AdressDatei.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/befehle/Befehl.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QtTest>
+
+namespace {
+
+// Commands that end or restart the program, or wait for another program.
+const QStringList kNichtAusfuehren = {};
+
+struct Befunde {
+    QStringList gesehen;
+    QMap<QString, QStringList> fehler;
+
+    void pruefe(QWidget* fenster, const QString& name) {
+        if (gesehen.contains(name)) return;
+        gesehen << name;
+        const QStringList f = tastatur::pruefeFenster(fenster);
+        if (!f.isEmpty()) fehler[name] = f;
+    }
+    QString bericht() const {
+        QStringList zeilen;
+        for (auto it = fehler.cbegin(); it != fehler.cend(); ++it) {
+            zeilen << it.key() + QLatin1Char(':');
+            for (const QString& f : it.value())
+                zeilen << QStringLiteral("    ") + f;
+        }
+        return zeilen.join(QLatin1Char('\n'));
+    }
+};
+
+QString nameVon(const QDialog* d) {
+    return d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName();
+}
+
+} // namespace
+
+class TestTastatur : public QObject {
+    Q_OBJECT
+private slots:
+    void jedesFensterPerTastaturUndVorleser() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        CreateAdressDatei("Kunden");
+        AdressBestand{f.w->datenbanken().TdbDatabase5, f.w->datenbanken().TdbDatabase4}.fuelle("Kunden", 20);
+        f.w->OpenAdressDatei("Kunden");
+        f.w->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+
+        QStringList klassen;
+        Fensterregister& r = Fensterregister::instanz();
+        auto verbindung = connect(&r, &Fensterregister::geaendert, this, [&](const QString& k) { klassen << k; });
+        registriereAlleFenster(r);
+        disconnect(verbindung);
+        klassen.removeDuplicates();
+        QVERIFY(klassen.size() > 10);
+
+        Befunde befunde;
+        befunde.pruefe(f.w.get(), QStringLiteral("Hauptfenster"));
+
+        ui::testing::DialogScript dialoge;
+        dialoge.otherwise([&](QDialog* d) { befunde.pruefe(d, nameVon(d)); });
+        const qint64 erste =
+            f.w->datenbanken().TdbDatabase5.scalar("SELECT min(Lfdnr) FROM Kunden").toLongLong();
+        for (const QString& k : klassen) {
+            try {
+                Fensterregister::Aufruf aufruf;
+                aufruf.owner = f.w.get();
+                aufruf.datei = "Kunden";
+                aufruf.lfdnr = erste;
+                aufruf.adr1Lfdnr = 1;
+                r.zeige(k, aufruf);
+            } catch (const std::exception& e) {
+                qInfo("%s: %s", qPrintable(k), e.what());
+            }
+        }
+        // Every command of the main window, as its menu item runs it.
+        for (const auto& tabelle : befehle::alleTabellen())
+            for (const befehle::Befehl& b : tabelle) {
+                const QString name = QLatin1String(b.name);
+                QAction* a = f.w->befehle().action(name);
+                if (!a || !a->isEnabled() || kNichtAusfuehren.contains(name)) continue;
+                try {
+                    a->trigger();
+                } catch (const std::exception& e) {
+                    qInfo("%s: %s", qPrintable(name), e.what());
+                }
+                if (!f.w->isVisible()) break;
+            }
+
+        qInfo("%d Fenster geprüft: %s", int(befunde.gesehen.size()), qPrintable(befunde.gesehen.join(", ")));
+        QVERIFY(befunde.gesehen.size() > 50);
+        QVERIFY2(befunde.fehler.isEmpty(), qPrintable(QStringLiteral("\n") + befunde.bericht()));
+        for (const QString& k : klassen)
+            r.remove(k);
+    }
+};
+
+QTEST_MAIN(TestTastatur)
+#include "test_tastatur.moc"
