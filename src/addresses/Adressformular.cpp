@@ -222,6 +222,7 @@ Adressformular::Adressformular(const Teile& teile, QWidget* owner) : ui::Form(ow
         auto* lay = new QVBoxLayout(TabBild1);
         auto* m = new QPlainTextEdit(TabBild1);
         m->setObjectName(QStringLiteral("Memo2"));
+        m->setAccessibleName(QStringLiteral("Notiz"));
         lay->addWidget(m, 1);
         auto* unten = new QHBoxLayout;
         unten->addStretch();

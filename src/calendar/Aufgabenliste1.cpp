@@ -81,6 +81,7 @@ TAufgabenliste1::TAufgabenliste1(QWidget* owner) : listen::Listenfenster(art(), 
 
     DBRichEdit1 = new QTextEdit(this);
     DBRichEdit1->setObjectName(QStringLiteral("DBRichEdit1"));
+    DBRichEdit1->setAccessibleName(QStringLiteral("Text der Aufgabe"));
     DBRichEdit1->setReadOnly(true);
     DBRichEdit1->setAcceptRichText(false);
     DBRichEdit1->setToolTip(QStringLiteral("Doppelklick und ich zeige mich"));

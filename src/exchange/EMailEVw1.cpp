@@ -44,13 +44,15 @@ MailEinstellungAnzeige::MailEinstellungAnzeige(QWidget* parent, bool pauseAlsDre
                             "Proxy Port"};
     int zeile = 0;
     for (int i = 1; i <= 9; ++i) {
-        g->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), zeile, 0);
+        auto* label = new QLabel(QString::fromUtf8(labels[i]), this);
+        g->addWidget(label, zeile, 0);
         if (i == 8 && pauseAlsDrehfeld) {
             DBSpinEdit1 = new QSpinBox(this);
             DBSpinEdit1->setObjectName(QStringLiteral("DBSpinEdit1"));
             DBSpinEdit1->setRange(0, 999);
             DBSpinEdit1->setReadOnly(true);
             DBSpinEdit1->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            label->setBuddy(DBSpinEdit1);
             g->addWidget(DBSpinEdit1, zeile++, 1);
             continue;
         }
@@ -58,6 +60,7 @@ MailEinstellungAnzeige::MailEinstellungAnzeige(QWidget* parent, bool pauseAlsDre
         e->setObjectName(QStringLiteral("DBAdvEdit%1").arg(i));
         e->setReadOnly(true);
         e->setMinimumWidth(280);
+        label->setBuddy(e);
         DBAdvEdit[i] = e;
         g->addWidget(e, zeile++, 1);
     }

@@ -5,6 +5,7 @@
 #include "core/DM1.h"
 #include "core/Shared.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/Buttons.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -129,6 +130,12 @@ void TSeite01::buildBefehle() {
 
     m_befehle->beobachteTasten(DBGrid1DBTableView1, kartenEdit(1));
     m_befehle->doppelklick(cxDBMemo2->viewport(), QStringLiteral("cxDBMemo2DblClick"));
+
+    // The tool bar is one stop of the Tab chain; the arrow keys go from button to button.
+    QList<QAbstractButton*> leiste;
+    for (QAction* a : m_toolBar->actions())
+        if (auto* b = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(a))) leiste << b;
+    ui::arrowRow(leiste);
 
     // "Alle zeigen" shows its text beside the icon.
     if (QAction* alle = action(QStringLiteral("Button1"))) {

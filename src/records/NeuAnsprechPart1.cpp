@@ -252,6 +252,7 @@ TNeuAnsprechPart1::TNeuAnsprechPart1(const Bezug& bezug, QWidget* owner) : ui::F
 
     Memo1 = new QPlainTextEdit(TabSheet3);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Notiz"));
     auto* g3 = new QVBoxLayout(TabSheet3);
     g3->addWidget(Memo1);
 

@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -80,6 +81,23 @@ inline const QObject* gruppe(const QWidget* w) {
     return r->parentWidget();
 }
 
+inline QString ohneKuerzel(QString t) {
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return t.trimmed();
+}
+
+// Where a name may come from besides the value: the accessible name given, the label whose buddy the
+// control is, a button's own text. A label that reads like the value by chance ("Grund") is no fault.
+inline bool nameVonAussen(QWidget* w, const QString& name) {
+    if (w->accessibleName().trimmed() == name) return true;
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && ohneKuerzel(b->text()) == name) return true;
+    for (const QLabel* l : w->window()->findChildren<QLabel*>())
+        if (l->buddy() == w && ohneKuerzel(l->text()) == name) return true;
+    return false;
+}
+
 inline QString sichtbarerWert(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
@@ -131,7 +149,7 @@ inline QStringList pruefeAnsicht(QWidget* fenster) {
         const QString wert = sichtbarerWert(c).trimmed();
         if (!std::any_of(name.cbegin(), name.cend(), [](QChar z) { return z.isLetter(); }))
             fehler << QStringLiteral("%1: kein Name, der etwas sagt (\"%2\")").arg(wer(c), name);
-        else if (!wert.isEmpty() && name == wert)
+        else if (!wert.isEmpty() && name == wert && !nameVonAussen(c, name))
             fehler << QStringLiteral("%1: heißt wie sein Wert \"%2\"").arg(wer(c), wert);
     }
 
@@ -157,16 +175,20 @@ inline QStringList pruefeAnsicht(QWidget* fenster) {
         QTest::keyClick(jetzt.data(), Qt::Key_Tab);
         if (!fw || !jetzt) return fehler << QStringLiteral("Tab schließt das Fenster");
         QWidget* danach = QApplication::focusWidget();
+        if (qEnvironmentVariable("BV_TAB") == fenster->objectName())
+            qInfo("Tab: %s -> %s", qPrintable(wer(jetzt)), danach ? qPrintable(wer(danach)) : "-");
         if (!danach || danach->window() != fenster) {
             fehler << QStringLiteral("Tab führt von %1 aus dem Fenster").arg(wer(jetzt));
             break;
         }
         QWidget* von = besitzer(jetzt, alle);
         if (von && besitzer(danach, alle) == von) {
+            // The window's only stop may keep the focus.
+            QWidget* weiter = naechsterHalt(von, fenster);
+            if (!weiter || besitzer(weiter, alle) == von) break;
             if (!festgehalten.contains(von)) fehler << QStringLiteral("%1: Tab verlässt es nicht").arg(wer(von));
             festgehalten << von;
-            danach = naechsterHalt(von, fenster);
-            if (!danach) break;
+            danach = weiter;
             danach->setFocus(Qt::TabFocusReason);
         }
         if (QWidget* c = besitzer(danach, alle)) erreicht << gruppe(c);

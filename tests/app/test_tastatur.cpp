@@ -14,8 +14,21 @@
 
 namespace {
 
-// Commands that end or restart the program, or wait for another program.
-const QStringList kNichtAusfuehren = {};
+// Commands that end the program, or close, delete or replace the open file and the databases under the
+// walk; their windows are walked from the register.
+const QStringList kNichtAusfuehren = {
+    "Ende1", "SpBtnEnde1", "SofortEnde1", "MDSchliess1", "Lschen1", "MDLeeren1", "Umbenennen1",
+    "Reorganisieren1", "Datensicherung1", "Datenrcksicherung1", "Datenbankenkopieren1", "MDSetPfad1",
+};
+
+// The tables the pick lists show, as their callers hand them over.
+const QHash<QString, QString> kListentabellen = {
+    {"TChangeAnrede1", "a1an"},   {"TBAnrede1", "a1ban"},      {"TChangeLand1", "a1lan"},
+    {"TChangeBLand1", "a1blan"},  {"TZahlBd1", "a1zbd"},       {"TCGruppe1", "a1gr"},
+    {"TTitelVerwaltung1", "TitelVor"}, {"TGlobVorgabe1", "gvor"}, {"TAbteilungWahl1", "AbtWahl"},
+    {"TAufgabenauswahl1", "AWahl"}, {"TGrundWahl2", "TGWahl"}, {"TTerminArt1", "a1tart"},
+    {"TBemAWahl1", "KtWahl"},     {"TGrundWahlMemo1", "GWMemo"},
+};
 
 struct Befunde {
     QStringList gesehen;
@@ -79,6 +92,7 @@ private slots:
                 aufruf.datei = "Kunden";
                 aufruf.lfdnr = erste;
                 aufruf.adr1Lfdnr = 1;
+                aufruf.tabelle = kListentabellen.value(k);
                 r.zeige(k, aufruf);
             } catch (const std::exception& e) {
                 qInfo("%s: %s", qPrintable(k), e.what());
@@ -95,12 +109,15 @@ private slots:
                 } catch (const std::exception& e) {
                     qInfo("%s: %s", qPrintable(name), e.what());
                 }
-                if (!f.w->isVisible()) break;
+                QVERIFY2(f.w->isVisible() && DM1, qPrintable(name));
             }
 
         qInfo("%d Fenster geprüft: %s", int(befunde.gesehen.size()), qPrintable(befunde.gesehen.join(", ")));
         QVERIFY(befunde.gesehen.size() > 50);
-        QVERIFY2(befunde.fehler.isEmpty(), qPrintable(QStringLiteral("\n") + befunde.bericht()));
+        // The message of a failed check is cut short: every window's faults go to the log first.
+        for (const QString& zeile : befunde.bericht().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            qWarning("%s", qPrintable(zeile));
+        QVERIFY2(befunde.fehler.isEmpty(), qPrintable(QStringList(befunde.fehler.keys()).join(", ")));
         for (const QString& k : klassen)
             r.remove(k);
     }

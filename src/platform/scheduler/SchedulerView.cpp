@@ -675,7 +675,16 @@ SchedulerView::SchedulerView(Store* store, QWidget* parent) : QWidget(parent), m
         m_scrollY = y;
         relayout();
     });
-    setFocusProxy(m_area);
+    // The focus given to the view goes to its area. No focus proxy: with one, Tab would pass over the
+    // buttons beside the area.
+    setFocusPolicy(Qt::NoFocus);
+    setTabOrder(m_prev, m_area);
+    setTabOrder(m_area, m_next);
+}
+
+void SchedulerView::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    m_area->setFocus(e->reason());
 }
 
 SchedulerView::~SchedulerView() = default;

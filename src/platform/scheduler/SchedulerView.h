@@ -61,6 +61,9 @@ signals:
     void dateChanged(const QDate& d);
     void eventsChanged(); // after a save, move, resize or delete
 
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+
 private:
     friend class SchedulerArea;
     void relayout();

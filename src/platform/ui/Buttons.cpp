@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -32,56 +33,82 @@ protected:
 };
 
 // Moves the focus along a row of buttons by the arrow keys; the button that has it is the row's stop
-// of the Tab chain.
+// of the Tab chain. A hidden or disabled button is passed over, and never left as the only stop.
 class ArrowRow : public QObject {
 public:
-    ArrowRow(const QList<QAbstractButton*>& buttons, QObject* parent) : QObject(parent), m_buttons(buttons) {
-        for (QAbstractButton* b : m_buttons) {
+    ArrowRow(const QList<QAbstractButton*>& buttons, QObject* parent) : QObject(parent) {
+        for (QAbstractButton* b : buttons) {
+            m_buttons << b;
             b->setProperty("bvArrowRow", QVariant::fromValue<QObject*>(this));
             b->installEventFilter(this);
         }
-        stopAt(0);
+        stopAt(nextUsable(0, 1));
     }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
-        const int at = int(m_buttons.indexOf(static_cast<QAbstractButton*>(obj)));
+        const int at = int(m_buttons.indexOf(qobject_cast<QAbstractButton*>(obj)));
         if (at < 0) return false;
-        if (ev->type() == QEvent::FocusIn) stopAt(at);
-        if (ev->type() != QEvent::KeyPress) return false;
-        auto* key = static_cast<QKeyEvent*>(ev);
-        if (key->modifiers() & ~Qt::KeypadModifier) return false;
-        int to = at;
-        switch (key->key()) {
-        case Qt::Key_Left:
-        case Qt::Key_Up:
-            to = at - 1;
-            break;
-        case Qt::Key_Right:
-        case Qt::Key_Down:
-            to = at + 1;
-            break;
-        case Qt::Key_Home:
-            to = 0;
-            break;
-        case Qt::Key_End:
-            to = int(m_buttons.size()) - 1;
+        switch (ev->type()) {
+        case QEvent::FocusIn:
+            stopAt(at);
+            return false;
+        case QEvent::EnabledChange:
+        case QEvent::ShowToParent:
+        case QEvent::HideToParent:
+            if (!usable(m_stop)) stopAt(nextUsable(0, 1));
+            return false;
+        case QEvent::KeyPress:
             break;
         default:
             return false;
         }
-        to = qBound(0, to, int(m_buttons.size()) - 1);
-        stopAt(to);
-        m_buttons[to]->setFocus(Qt::OtherFocusReason);
+        auto* key = static_cast<QKeyEvent*>(ev);
+        if (key->modifiers() & ~Qt::KeypadModifier) return false;
+        int to = -1;
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            to = nextUsable(at - 1, -1);
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            to = nextUsable(at + 1, 1);
+            break;
+        case Qt::Key_Home:
+            to = nextUsable(0, 1);
+            break;
+        case Qt::Key_End:
+            to = nextUsable(int(m_buttons.size()) - 1, -1);
+            break;
+        default:
+            return false;
+        }
+        if (to >= 0) {
+            stopAt(to);
+            m_buttons[to]->setFocus(Qt::OtherFocusReason);
+        }
         return true;
     }
 
 private:
-    void stopAt(int at) {
-        for (int i = 0; i < m_buttons.size(); ++i)
-            m_buttons[i]->setFocusPolicy(i == at ? Qt::TabFocus : Qt::NoFocus);
+    bool usable(int i) const {
+        return i >= 0 && i < m_buttons.size() && m_buttons[i] && m_buttons[i]->isEnabled() &&
+               !m_buttons[i]->isHidden();
     }
-    QList<QAbstractButton*> m_buttons;
+    int nextUsable(int from, int step) const {
+        for (int i = from; i >= 0 && i < m_buttons.size(); i += step)
+            if (usable(i)) return i;
+        return -1;
+    }
+    void stopAt(int at) {
+        if (at < 0) at = 0;
+        m_stop = at;
+        for (int i = 0; i < m_buttons.size(); ++i)
+            if (m_buttons[i]) m_buttons[i]->setFocusPolicy(i == at ? Qt::TabFocus : Qt::NoFocus);
+    }
+    QList<QPointer<QAbstractButton>> m_buttons;
+    int m_stop = 0;
 };
 
 // A button that shows no word ("...", an icon) is named by its hint.
