@@ -1,18 +1,28 @@
 // Backup and restore of a data folder whose address file holds a million addresses with companion rows,
-// against `zip -1 -r` and `unzip` of the same folder. Prints "ratio backup: X" and "ratio restore: X"
-// (program time / tool time, the better of two rounds each). The folder lies under /tmp and is deleted
-// afterwards. Argument: number of addresses (default 1,000,000).
+// through their dialogs as the user runs them, against `zip -1 -r` and `unzip` of the same folder.
+// Prints "ratio backup: X" and "ratio restore: X" (program time / tool time, the better of two rounds
+// each, target 2) and "stall backup/restore: X ms", the longest the window could not react (ping
+// thread, target 100 ms; 250 ms with BV_UNTER_LAST=1, under the load script), and says which targets
+// are missed. The folder lies under /tmp and is deleted afterwards. Argument: number of addresses
+// (default 1,000,000).
 #include "BenchData.h"
+#include "PingFaden.h"
+#include "exchange/Backupdialog1.h"
+#include "exchange/Restoredialog1.h"
 #include "exchange/Sicherung.h"
+#include "platform/ui/MessageDlg.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
+#include <type_traits>
 
 namespace {
 
@@ -36,17 +46,46 @@ double werkzeug(const QString& ordner, const QString& programm, const QStringLis
     return t.nsecsElapsed() / 1e6;
 }
 
-template <class F> double zeit(F&& f) {
+struct Messung {
+    double ms = 1e18;
+    double stall = 0;
+};
+
+// The dialog filled as its command fills it, OK pressed; wall time and the longest ping lag.
+template <class Dialog>
+void durchDialog(Messung& m, bench::PingFaden& ping, const QString& lp, const QString& archiv) {
+    ui::testing::MessageScript boxen;
+    Dialog d;
+    d.cxTextEdit1->setText(lp);
+    d.cxTextEdit2->setText(QFileInfo(archiv).path());
+    d.cxTextEdit3->setText(QStringLiteral("BkUpNelv.ZIP"));
+    d.SicherungsBasis = lp;
+    d.SicherungsArchiv = archiv;
+    if constexpr (std::is_same_v<Dialog, TRestoredialog1>) d.NPDaten = lp;
+    d.show();
+    QApplication::processEvents();
+    ping.reset();
     QElapsedTimer t;
     t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
+    d.BtnOk1->click();
+    const double ms = t.nsecsElapsed() / 1e6;
+    m.stall = std::max(m.stall, ping.groessteMs());
+    m.ms = std::min(m.ms, ms);
+    if (boxen.texts().size() != 1 || !boxen.texts().first().contains(QStringLiteral("beendet")))
+        qFatal("%s", qPrintable(boxen.texts().join(QLatin1Char('\n'))));
+}
+
+bool zeige(const char* name, double wert, double ziel, const char* einheit) {
+    const bool gut = wert <= ziel;
+    printf("%-16s %9.2f %-3s target %6.1f  %s\n", name, wert, einheit, ziel, gut ? "ok" : "MISSED");
+    return gut;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int adressen = argc > 1 ? atoi(argv[1]) : 1000000;
     QTemporaryDir tmp(QStringLiteral("/tmp/sicherung-bench-XXXXXX"));
     const QString lp = tmp.filePath(QStringLiteral("Daten"));
@@ -76,6 +115,13 @@ int main(int argc, char** argv) {
     for (int n : {2, 3, 6})
         sql(lp + QStringLiteral("/BVNDaten%1.tdbd").arg(n),
             QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1);"));
+    // Every database as the program leaves it: a restore takes only those of the program.
+    for (int n = 2; n <= 6; ++n) {
+        db::Database d(QStringLiteral("BENCHSCHEMA"));
+        d.setLocation(lp + QStringLiteral("/BVNDaten%1.tdbd").arg(n));
+        d.open();
+        schema::ensure(d, n);
+    }
     for (int i = 0; i < 20; ++i) {
         QFile f(lp + QStringLiteral("/grd/Datei%1.grd").arg(i));
         f.open(QIODevice::WriteOnly);
@@ -89,23 +135,29 @@ int main(int argc, char** argv) {
     const QString archiv = tmp.filePath(QStringLiteral("Sicherung/BkUpNelv.ZIP.zip"));
     const QString zipArchiv = tmp.filePath(QStringLiteral("werkzeug.zip"));
     const QString auspacken = tmp.filePath(QStringLiteral("unzip"));
-    double sichern = 1e18, zip = 1e18, zurueck = 1e18, unzip = 1e18;
+    bench::PingFaden ping;
+    Messung sichern, zurueck;
+    double zip = 1e18, unzip = 1e18;
     for (int runde = 0; runde < 2; ++runde) {
         QFile::remove(zipArchiv);
         zip = std::min(zip, werkzeug(lp, QStringLiteral("zip"),
                                      {QStringLiteral("-q"), QStringLiteral("-1"), QStringLiteral("-r"),
                                       zipArchiv, QStringLiteral(".")}));
-        sichern = std::min(sichern, zeit([&] { sicherung::RunBackup(lp, archiv); }));
+        durchDialog<TBackupdialog1>(sichern, ping, lp, archiv);
         QDir(auspacken).removeRecursively();
         QDir().mkpath(auspacken);
         unzip = std::min(unzip, werkzeug(auspacken, QStringLiteral("unzip"),
                                          {QStringLiteral("-q"), QStringLiteral("-o"), zipArchiv}));
         QDir(auspacken).removeRecursively();
-        zurueck = std::min(zurueck, zeit([&] { sicherung::RunRestore(lp, archiv); }));
+        durchDialog<TRestoredialog1>(zurueck, ping, lp, archiv);
     }
-    printf("backup: %.0f ms, zip -1 -r: %.0f ms\n", sichern, zip);
-    printf("restore: %.0f ms, unzip: %.0f ms\n", zurueck, unzip);
-    printf("ratio backup: %.2f\n", sichern / zip);
-    printf("ratio restore: %.2f\n", zurueck / unzip);
+    printf("backup: %.0f ms, zip -1 -r: %.0f ms\n", sichern.ms, zip);
+    printf("restore: %.0f ms, unzip: %.0f ms\n", zurueck.ms, unzip);
+    const double stallZiel = qEnvironmentVariableIntValue("BV_UNTER_LAST") ? 250 : 100;
+    bool gut = zeige("ratio backup:", sichern.ms / zip, 2, "");
+    gut = zeige("ratio restore:", zurueck.ms / unzip, 2, "") && gut;
+    gut = zeige("stall backup:", sichern.stall, stallZiel, "ms") && gut;
+    gut = zeige("stall restore:", zurueck.stall, stallZiel, "ms") && gut;
+    printf("%s\n", gut ? "targets met" : "TARGETS MISSED");
     return 0;
 }

@@ -1,8 +1,16 @@
-// Import of 1,000,000 CSV rows (20 columns, ";") into an address file against sqlite3's .import into a
-// table of those columns with the same indexes, the numbering afterwards, and the export of 100,000
-// addresses to CSV against sqlite3 -csv -separator ';'. Prints "ratio import: X" and "ratio export: X".
-// Arguments: the number of rows to import (default 1,000,000); "import" as the second measures the
-// import alone (for profiling).
+// Import of CSV rows (20 columns, ";") into an address file against sqlite3's .import into a table of
+// those columns with the same indexes, the numbering afterwards, and the export of the file to CSV against
+// sqlite3 -csv -separator ';'. Each runs at its default size and at 1,000,000 rows, through the program's
+// own path (a worker thread while the window's thread waits and paints), watched by a thread posting to the
+// window's thread every 5 ms. Per figure its target:
+//   ratio import N / ratio export N   program / sqlite3 (target <= 3)
+//   stall import N / stall export N   the longest the window's thread could not react (target <= 100 ms
+//                                     alone on the machine; 250 ms under the load script)
+//   rss import N / rss export N       peak memory of the process during the action (target <= 250 MB)
+// and at the end "targets met" or "TARGETS MISSED" with the figures missed.
+// Arguments: the row counts to run (default 100000 1000000); "import" after them measures the import
+// alone (for profiling).
+#include "PingFaden.h"
 #include "addresses/AdressDateiNummer.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
@@ -25,6 +33,19 @@ const QStringList kFelder{"Firma1",  "Anrede",    "Vorname", "Name",      "Stras
                           "Land",    "Fon1",      "Fax1",    "Mobil1",    "EMail1",  "Internet1", "Gruppe",
                           "Branche", "Abteilung", "BAnrede", "SuchwertA", "KdNr",    "IBAN"};
 
+constexpr double kZielRatio = 3.0;
+constexpr double kZielStall = 100.0;
+constexpr double kZielRss = 250.0;
+
+QStringList g_verfehlt;
+
+void ziel(const QString& name, double wert, double grenze, const char* einheit) {
+    const bool ok = wert <= grenze;
+    std::printf("%s: %.2f%s (target <= %.0f%s)%s\n", qPrintable(name), wert, einheit, grenze, einheit,
+                ok ? "" : "  MISSED");
+    if (!ok) g_verfehlt << name;
+}
+
 // Seconds of processor time (user and system) of this process, or of its finished children.
 double cpuSekunden(int wer) {
     rusage r{};
@@ -45,56 +66,58 @@ double sqlite3Laeuft(const QString& datei, const QString& skript, const QString&
     return t.elapsed() / 1000.0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const qint64 n = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1000000;
-    CoreFixture f;
-    f.openAll();
-    CreateAdressDatei(QStringLiteral("bench"));
-    db::Database& adressen = f.dbs->TdbDatabase5;
-
-    const QString csv = QStringLiteral("/tmp/import-exchange-bench.csv");
-    {
-        QFile out(csv);
-        out.open(QIODevice::WriteOnly);
-        out.write(kFelder.join(';').toUtf8() + "\n");
-        QByteArray puffer;
-        for (qint64 i = 0; i < n; ++i) {
-            puffer +=
-                "Müller & Söhne GmbH " + QByteArray::number(i % 977) + ";Herr;Jürgen;Müller" +
-                QByteArray::number(i) + ";Hauptstraße " + QByteArray::number(i % 200) + ";" +
-                QByteArray::number(10000 + i % 89999) + ";Köln;Deutschland;0221 " + QByteArray::number(i) +
-                ";0221 9;0171 " + QByteArray::number(i) + ";info" + QByteArray::number(i) +
-                "@example.de;https://example.de;Kunden;Handel;Einkauf;Sehr geehrter Herr Müller;MUELLER;K" +
-                QByteArray::number(i) + ";DE89370400440532013000\n";
-            if (puffer.size() > (1 << 20)) {
-                out.write(puffer);
-                puffer.clear();
-            }
+void schreibeCsv(const QString& csv, qint64 n) {
+    QFile out(csv);
+    out.open(QIODevice::WriteOnly);
+    out.write(kFelder.join(';').toUtf8() + "\n");
+    QByteArray puffer;
+    for (qint64 i = 0; i < n; ++i) {
+        puffer += "Müller & Söhne GmbH " + QByteArray::number(i % 977) + ";Herr;Jürgen;Müller" +
+                  QByteArray::number(i) + ";Hauptstraße " + QByteArray::number(i % 200) + ";" +
+                  QByteArray::number(10000 + i % 89999) + ";Köln;Deutschland;0221 " + QByteArray::number(i) +
+                  ";0221 9;0171 " + QByteArray::number(i) + ";info" + QByteArray::number(i) +
+                  "@example.de;https://example.de;Kunden;Handel;Einkauf;Sehr geehrter Herr Müller;MUELLER;K" +
+                  QByteArray::number(i) + ";DE89370400440532013000\n";
+        if (puffer.size() > (1 << 20)) {
+            out.write(puffer);
+            puffer.clear();
         }
-        out.write(puffer);
     }
+    out.write(puffer);
+}
 
+// One size: import, numbering, export.
+void lauf(CoreFixture& f, bench::PingFaden& ping, qint64 n, bool nurImport) {
+    db::Database& adressen = f.dbs->TdbDatabase5;
+    const QString datei = QStringLiteral("bench%1").arg(n);
+    CreateAdressDatei(datei);
+    const QString csv = QStringLiteral("/tmp/import-exchange-bench.csv");
+    schreibeCsv(csv, n);
+
+    bench::spitzeZuruecksetzen();
+    ping.reset();
     QElapsedTimer t;
     t.start();
     const double cpuVorher = cpuSekunden(RUSAGE_SELF);
-    const auto e = austausch::importieren(adressen, QStringLiteral("bench"), {csv, {}}, kFelder, nullptr);
+    const auto e = austausch::importieren(adressen, datei, {csv, {}}, kFelder, nullptr);
     const double wir = t.elapsed() / 1000.0;
     const double wirCpu = cpuSekunden(RUSAGE_SELF) - cpuVorher;
+    const double stall = ping.groessteMs();
+    const double rss = bench::speicherMb("VmHWM:");
     if (!e.fehler.isEmpty()) std::fprintf(stderr, "%s\n", qPrintable(e.fehler));
 
     // The same columns with the indexes the address file has on them.
     QString skript =
         QStringLiteral("CREATE TABLE t(%1);\n").arg(kFelder.join(QStringLiteral(" TEXT, ")) + " TEXT");
     int i = 0;
-    for (const db::IndexDef& x : adressen.indexDefs(QStringLiteral("bench"))) {
+    for (const db::IndexDef& x : adressen.indexDefs(datei)) {
         QStringList spalten;
         for (const QString& s : x.fields)
             if (kFelder.contains(s.section(' ', 0, 0))) spalten << s;
-        if (spalten.size() == x.fields.size())
-            skript += QStringLiteral("CREATE INDEX i%1 ON t(%2);\n").arg(++i).arg(spalten.join(','));
+        if (spalten.size() != x.fields.size()) continue;
+        skript += QStringLiteral("CREATE INDEX i%1 ON t(%2)").arg(++i).arg(spalten.join(','));
+        skript +=
+            x.condition.isEmpty() ? QStringLiteral(";\n") : QStringLiteral(" WHERE %1;\n").arg(x.condition);
     }
     skript += QStringLiteral(".mode csv\n.separator ;\n.import --skip 1 %1 t\n").arg(csv);
     const QString roh = QStringLiteral("/tmp/import-exchange-bench.db");
@@ -102,52 +125,82 @@ int main(int argc, char** argv) {
     const double kinderVorher = cpuSekunden(RUSAGE_CHILDREN);
     const double sqlite = sqlite3Laeuft(roh, skript);
     const double sqliteCpu = cpuSekunden(RUSAGE_CHILDREN) - kinderVorher;
-    std::printf("import: %lld rows in %.2f s, sqlite3 .import %.2f s\nratio import: %.2f\n",
-                static_cast<long long>(e.importiert), wir, sqlite, wir / sqlite);
-    // Processor time varies less than the clock on a busy machine.
-    std::printf("import cpu: %.2f s, sqlite3 .import cpu %.2f s (ratio %.2f)\n", wirCpu, sqliteCpu,
-                wirCpu / sqliteCpu);
-    if (argc > 2 && QByteArray(argv[2]) == "import") {
-        for (const QString& p : {csv, roh})
-            QFile::remove(p);
-        return 0;
-    }
+    QFile::remove(roh);
+    QFile::remove(csv);
+    std::printf(
+        "import %lld: %lld rows in %.2f s, sqlite3 .import %.2f s; cpu %.2f s against %.2f s (%.2f)\n",
+        static_cast<long long>(n), static_cast<long long>(e.importiert), wir, sqlite, wirCpu, sqliteCpu,
+        wirCpu / sqliteCpu);
+    ziel(QStringLiteral("ratio import %1").arg(n), wir / sqlite, kZielRatio, "");
+    ziel(QStringLiteral("stall import %1").arg(n), stall, kZielStall, " ms");
+    ziel(QStringLiteral("rss import %1").arg(n), rss, kZielRss, " MB");
+    if (nurImport) return;
 
     // Numbering the imported rows afterwards.
     {
         db::Table zaehler;
         zaehler.setDatabaseName(QStringLiteral("NEBENDAT"));
-        zaehler.setTableName(QStringLiteral("benchnr"));
+        zaehler.setTableName(datei + QStringLiteral("nr"));
         zaehler.open();
         std::vector<qint64> keys;
-        db::RowStream s(adressen, QStringLiteral("SELECT rowid FROM bench ORDER BY rowid"));
+        db::RowStream s(adressen, QStringLiteral("SELECT rowid FROM \"%1\" ORDER BY rowid").arg(datei));
         while (s.next())
             keys.push_back(s.asLargeInt(0));
         Nummerierung ergebnis;
         t.restart();
-        nummeriereAdressen(zaehler, adressen, QStringLiteral("bench"), keys, nullptr, ergebnis);
-        std::printf("numbering: %lld rows in %.2f s\n", static_cast<long long>(ergebnis.nummeriert),
-                    t.elapsed() / 1000.0);
+        nummeriereAdressen(zaehler, adressen, datei, keys, nullptr, ergebnis);
+        std::printf("numbering %lld: %lld rows in %.2f s\n", static_cast<long long>(n),
+                    static_cast<long long>(ergebnis.nummeriert), t.elapsed() / 1000.0);
     }
 
-    // Export of 100,000 addresses.
-    CreateAdressDatei(QStringLiteral("export"));
-    adressen.exec(QStringLiteral("INSERT INTO export SELECT * FROM bench ORDER BY rowid LIMIT 100000"));
+    // Export of the file.
     const QString aus = QStringLiteral("/tmp/import-exchange-bench-out.csv");
+    bench::spitzeZuruecksetzen();
+    ping.reset();
     t.restart();
-    austausch::exportieren(adressen, QStringLiteral("export"), {}, aus, exchange::ExportFormat::Csv, nullptr);
+    const auto r = austausch::exportieren(adressen, datei, {}, aus, exchange::ExportFormat::Csv, nullptr);
     const double wirAus = t.elapsed() / 1000.0;
+    const double stallAus = ping.groessteMs();
+    const double rssAus = bench::speicherMb("VmHWM:");
     QStringList spalten;
-    for (const auto& c : austausch::exportSpalten(adressen, QStringLiteral("export")))
+    for (const auto& c : austausch::exportSpalten(adressen, datei))
         spalten << '"' + c.name + '"';
     const double sqliteAus = sqlite3Laeuft(
         adressen.location(),
-        QStringLiteral(".headers on\n.mode csv\n.separator ;\nSELECT %1 FROM export ORDER BY rowid;\n")
-            .arg(spalten.join(',')),
+        QStringLiteral(".headers on\n.mode csv\n.separator ;\nSELECT %1 FROM \"%2\" ORDER BY rowid;\n")
+            .arg(spalten.join(','), datei),
         QStringLiteral("/tmp/import-exchange-bench-sqlite.csv"));
-    std::printf("export: 100000 rows in %.2f s, sqlite3 -csv %.2f s\nratio export: %.2f\n", wirAus, sqliteAus,
-                wirAus / sqliteAus);
-    for (const QString& p : {csv, roh, aus, QStringLiteral("/tmp/import-exchange-bench-sqlite.csv")})
+    std::printf("export %lld: %lld rows in %.2f s, sqlite3 -csv %.2f s\n", static_cast<long long>(n),
+                static_cast<long long>(r.rows), wirAus, sqliteAus);
+    ziel(QStringLiteral("ratio export %1").arg(n), wirAus / sqliteAus, kZielRatio, "");
+    ziel(QStringLiteral("stall export %1").arg(n), stallAus, kZielStall, " ms");
+    ziel(QStringLiteral("rss export %1").arg(n), rssAus, kZielRss, " MB");
+    for (const QString& p : {aus, QStringLiteral("/tmp/import-exchange-bench-sqlite.csv")})
         QFile::remove(p);
+    adressen.deleteTable(datei);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QList<qint64> groessen;
+    bool nurImport = false;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "import")
+            nurImport = true;
+        else if (const qint64 n = QByteArray(argv[i]).toLongLong(); n > 0)
+            groessen << n;
+    }
+    if (groessen.isEmpty()) groessen = {100000, 1000000};
+    CoreFixture f;
+    f.openAll();
+    bench::PingFaden ping;
+    for (const qint64 n : groessen)
+        lauf(f, ping, n, nurImport);
+    if (g_verfehlt.isEmpty())
+        std::printf("targets met\n");
+    else
+        std::printf("TARGETS MISSED: %s\n", qPrintable(g_verfehlt.join(QStringLiteral(", "))));
     return 0;
 }

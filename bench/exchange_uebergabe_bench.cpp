@@ -1,10 +1,16 @@
 // Hand-over of every listed address to the billing program (kunde1, kunde2, the counter a1stamm1)
-// against the same writes done by plain sqlite3 in one transaction on a twin of the billing files.
-//   bench_exchange_uebergabe [addresses]   (default 100,000)
+// against the same writes done by plain sqlite3 in one transaction on a twin of the billing files, at its
+// default size and at 1,000,000 addresses, watched by a thread posting to the window's thread every 5 ms.
+// Per size: "ratio handover N" (target <= 3), "stall handover N" (the longest the window's thread could
+// not react; target <= 100 ms alone, 250 ms under the load script), "rss handover N" (peak memory,
+// target <= 250 MB); at the end "targets met" or "TARGETS MISSED" with the figures missed.
+//   bench_exchange_uebergabe [addresses ...]   (default 100000 1000000)
+#include "PingFaden.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "exchange/Fakturauebergabe.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 #include "platform/db/internal/Sqlite.h"
 
@@ -125,14 +131,17 @@ double roh(const QString& ordner, const QString& adressen, const QString& neben,
     return ms;
 }
 
-} // namespace
+QStringList g_verfehlt;
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const int n = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
-    CoreFixture f;
-    f.openAll();
-    const QString datei = QStringLiteral("kunden");
+void ziel(const QString& name, double wert, double grenze, const char* einheit) {
+    const bool ok = wert <= grenze;
+    std::printf("%s: %.2f%s (target <= %.0f%s)%s\n", qPrintable(name), wert, einheit, grenze, einheit,
+                ok ? "" : "  MISSED");
+    if (!ok) g_verfehlt << name;
+}
+
+void lauf(CoreFixture& f, bench::PingFaden& ping, int n) {
+    const QString datei = QStringLiteral("kunden%1").arg(n);
     CreateAdressDatei(datei);
     db::Database& adr = f.dbs->TdbDatabase5;
     db::Database& neben = f.dbs->TdbDatabase4;
@@ -140,30 +149,59 @@ int main(int argc, char** argv) {
         QStringLiteral("WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < %1) ")
             .arg(n);
     adr.exec(QStringLiteral(
-                 "INSERT INTO \"kunden\" (Adr1Lfdnr, Firma1, Name, Vorname, Plz, Ort, Strasse, KdNr, Fon1, "
+                 "INSERT INTO \"%2\" (Adr1Lfdnr, Firma1, Name, Vorname, Plz, Ort, Strasse, KdNr, Fon1, "
                  "EMail1, BAnrede, IBAN, Titel) %1SELECT i, 'Firma ' || i, 'Name ' || (i % 997), 'Eva', "
                  "'5' || (i % 9999), 'Köln', 'Lindenstraße ' || (i % 200), 'K-' || i, '040 ' || i, "
                  "'info' || i || '@example.org', 'Sehr geehrte Frau', 'DE12 3456', 'Dr.' FROM z")
-                 .arg(z));
-    neben.exec(QStringLiteral(
-                   "INSERT INTO \"kundenzu\" (ALfdnr, Adr1Lfdnr, Notiz2) %1SELECT i, i, 'Stammkunde' FROM z")
-                   .arg(z));
+                 .arg(z, datei));
+    neben.exec(
+        QStringLiteral("INSERT INTO \"%2zu\" (ALfdnr, Adr1Lfdnr, Notiz2) %1SELECT i, i, 'Stammkunde' FROM z")
+            .arg(z, datei));
     std::vector<qint64> keys;
-    keys.reserve(size_t(n));
-    for (int i = 1; i <= n; ++i)
-        keys.push_back(i);
+    db::RowStream s(adr, QStringLiteral("SELECT rowid FROM \"%1\" ORDER BY rowid").arg(datei));
+    while (s.next())
+        keys.push_back(s.asLargeInt(0));
 
-    fakturaAnlegen(f.path("quiddo"));
-    fakturaAnlegen(f.path("quiddo-roh"));
+    const QString quiddo = f.path(QStringLiteral("quiddo%1").arg(n));
+    const QString quiddoRoh = f.path(QStringLiteral("quiddo-roh%1").arg(n));
+    fakturaAnlegen(quiddo);
+    fakturaAnlegen(quiddoRoh);
 
+    bench::spitzeZuruecksetzen();
+    ping.reset();
     QElapsedTimer t;
     t.start();
-    const faktura::Ergebnis e = faktura::uebergeben(f.path("quiddo"), datei, keys);
+    const faktura::Ergebnis e = faktura::uebergeben(quiddo, datei, keys);
     const double programm = t.nsecsElapsed() / 1e6;
+    const double stall = ping.groessteMs();
+    const double rss = bench::speicherMb("VmHWM:");
     if (!e.fehler.isEmpty() || e.uebergeben != n)
         qFatal("Übergabe: %s (%lld)", qPrintable(e.fehler), e.uebergeben);
-    const double basis = roh(f.path("quiddo-roh"), adr.location(), neben.location(), datei);
+    const double basis = roh(quiddoRoh, adr.location(), neben.location(), datei);
     std::printf("handover of %d addresses: program %.0f ms, sqlite3 %.0f ms\n", n, programm, basis);
-    std::printf("ratio handover: %.2f\n", programm / qMax(1.0, basis));
+    ziel(QStringLiteral("ratio handover %1").arg(n), programm / qMax(1.0, basis), 3.0, "");
+    ziel(QStringLiteral("stall handover %1").arg(n), stall, 100.0, " ms");
+    ziel(QStringLiteral("rss handover %1").arg(n), rss, 250.0, " MB");
+    QDir(quiddo).removeRecursively();
+    QDir(quiddoRoh).removeRecursively();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QList<int> groessen;
+    for (int i = 1; i < argc; ++i)
+        if (const int n = QString::fromLocal8Bit(argv[i]).toInt(); n > 0) groessen << n;
+    if (groessen.isEmpty()) groessen = {100000, 1000000};
+    CoreFixture f;
+    f.openAll();
+    bench::PingFaden ping;
+    for (const int n : groessen)
+        lauf(f, ping, n);
+    if (g_verfehlt.isEmpty())
+        std::printf("targets met\n");
+    else
+        std::printf("TARGETS MISSED: %s\n", qPrintable(g_verfehlt.join(QStringLiteral(", "))));
     return 0;
 }

@@ -1,15 +1,23 @@
 // The reorganisation and the database copy on a data folder whose address file holds a million
-// addresses with contacts, against the same statements on plain sqlite3 connections. The folder lives
-// under /tmp and is deleted afterwards. Prints "ratio reorg: X" and "ratio copy: X" (targets 1.5).
+// addresses with contacts, through their windows as the user runs them, against the same statements on
+// plain sqlite3 connections. The folder lives under /tmp and is deleted afterwards. Prints "ratio
+// reorg: X" and "ratio copy: X" (targets 1.5) and "stall reorg/copy: X ms", the longest the window
+// could not react (ping thread, target 100 ms; 250 ms with BV_UNTER_LAST=1, under the load script),
+// and says which targets are missed.
 #include "BenchData.h"
 #include "BenchRoh.h"
+#include "PingFaden.h"
+#include "exchange/DBKopieren1.h"
 #include "exchange/Datenbankkopie.h"
+#include "exchange/ReorgForm1.h"
 #include "exchange/Reorganisation.h"
-#include "exchange/Wartungslauf.h"
+#include "platform/ui/MessageDlg.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -95,10 +103,31 @@ double rohKopie(const QString& ordner, const QString& ziel) {
     return t.nsecsElapsed() / 1e6;
 }
 
+bool zeige(const char* name, double wert, double ziel, const char* einheit) {
+    const bool gut = wert <= ziel;
+    std::printf("%-14s %9.2f %-3s target %6.1f  %s\n", name, wert, einheit, ziel, gut ? "ok" : "MISSED");
+    return gut;
+}
+
+// Presses the window's button, as the user does; the time and the longest ping lag until it is done.
+template <class F> std::pair<double, double> messe(bench::PingFaden& ping, F&& druecken) {
+    ui::testing::MessageScript boxen;
+    QApplication::processEvents();
+    ping.reset();
+    QElapsedTimer t;
+    t.start();
+    druecken();
+    const double ms = t.nsecsElapsed() / 1e6;
+    const double stall = ping.groessteMs();
+    if (boxen.texts().size() != 1) qFatal("%s", qPrintable(boxen.texts().join(QLatin1Char('\n'))));
+    return {ms, stall};
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const int adressen = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 1000000;
     const QString ordner = QStringLiteral("/tmp/vennor-bench-wartung");
     const QString ziel = ordner + QStringLiteral("/kopie");
@@ -110,33 +139,37 @@ int main(int argc, char** argv) {
     for (int n : {2, 3, 6, 7})
         klein(reorganisation::datenbankPfad(n, ordner, ordner));
 
-    reorganisation::Anzeige still;
-    still.status = [](const QString&) {};
-    still.tabellen = [](int, int) {};
-    still.datenbanken = [](int) {};
-    still.fehler = [](const QString& t, const QString&) { qFatal("%s", qPrintable(t)); };
-
+    bench::PingFaden ping;
     // Each side twice, alternating, the better time counting: the first run warms the file cache.
-    double reorg = 1e18, rohR = 1e18, kopie = 1e18, rohK = 1e18;
+    double reorg = 1e18, rohR = 1e18, kopie = 1e18, rohK = 1e18, stallR = 0, stallK = 0;
     for (int lauf = 0; lauf < 2; ++lauf) {
-        QElapsedTimer t;
-        t.start();
-        wartung::laufe([&] { reorganisation::ReorganiseAll(ordner, ordner, still); });
-        reorg = std::min(reorg, t.nsecsElapsed() / 1e6);
+        {
+            TReorgForm1 f(ordner, ordner);
+            f.show();
+            const auto [ms, stall] = messe(ping, [&] { f.BtnStart1->click(); });
+            reorg = std::min(reorg, ms);
+            stallR = std::max(stallR, stall);
+        }
         rohR = std::min(rohR, rohReorg(ordner));
-        t.start();
-        wartung::laufe([&] {
-            datenbankkopie::DatenbankenKopieren(ordner, ordner, ziel, [](int n, const QString& d) {
-                qFatal("copy %d: %s", n, qPrintable(d));
-            });
-        });
-        kopie = std::min(kopie, t.nsecsElapsed() / 1e6);
+        {
+            TDBKopieren1 f(ordner, ordner);
+            f.ordnerWahl = [&](const QString&) { return ziel; };
+            f.show();
+            f.cxButton1->click();
+            const auto [ms, stall] = messe(ping, [&] { f.BtnOk1->click(); });
+            kopie = std::min(kopie, ms);
+            stallK = std::max(stallK, stall);
+        }
         rohK = std::min(rohK, rohKopie(ordner, ziel));
     }
     std::printf("reorg: %.0f ms, sqlite3: %.0f ms\n", reorg, rohR);
     std::printf("copy: %.0f ms, sqlite3: %.0f ms\n", kopie, rohK);
-    std::printf("ratio reorg: %.2f\n", reorg / rohR);
-    std::printf("ratio copy: %.2f\n", kopie / rohK);
+    const double stallZiel = qEnvironmentVariableIntValue("BV_UNTER_LAST") ? 250 : 100;
+    bool gut = zeige("ratio reorg:", reorg / rohR, 1.5, "");
+    gut = zeige("ratio copy:", kopie / rohK, 1.5, "") && gut;
+    gut = zeige("stall reorg:", stallR, stallZiel, "ms") && gut;
+    gut = zeige("stall copy:", stallK, stallZiel, "ms") && gut;
+    std::printf("%s\n", gut ? "targets met" : "TARGETS MISSED");
     QDir(ordner).removeRecursively();
     return 0;
 }

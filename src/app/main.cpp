@@ -23,7 +23,10 @@ int main(int argc, char** argv) {
         // The data check may end the program with its own exit code.
         if (Seite01 && Seite01->programmEnde() >= 0) ende = Seite01->programmEnde();
     } catch (const std::exception& e) {
-        ui::MessageDlg(QString::fromLocal8Bit(e.what()), ui::MsgType::Error, ui::mbOk);
+        ui::MessageDlgWithDetails(
+            QStringLiteral("Belvana wurde wegen eines unerwarteten Fehlers beendet. Starten "
+                           "Sie das Programm erneut."),
+            QString::fromLocal8Bit(e.what()), ui::MsgType::Error, ui::mbOk);
     } catch (...) {
         ui::MessageDlg(QString(), ui::MsgType::Error, ui::mbOk);
     }

@@ -294,9 +294,10 @@ printing::PrintRunResult TZeigTagesUebersicht1::PrintOverview(int optionswort, i
     try {
         return printing::runPrint(s);
     } catch (const db::Error& e) {
-        ui::MessageDlg(QStringLiteral("...die Tagesübersicht konnte nicht gedruckt werden...\n") +
-                           e.message(),
-                       ui::MsgType::Error, ui::mbOk);
+        ui::MessageDlgWithDetails(
+            QStringLiteral("...die Tagesübersicht konnte nicht gedruckt werden...\n"
+                           "Prüfen Sie, ob die Datenbank erreichbar ist, und drucken Sie erneut."),
+            e.message(), ui::MsgType::Error, ui::mbOk);
         return printing::PrintRunResult::Failed;
     }
 }

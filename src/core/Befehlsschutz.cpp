@@ -24,10 +24,6 @@ QString anfang(const QString& titel) {
                        : QStringLiteral("Der Befehl „") + t + QStringLiteral("“");
 }
 
-QString details(const QString& text) {
-    return text.trimmed().isEmpty() ? QString() : QStringLiteral("\n\nDetails: ") + text.trimmed();
-}
-
 } // namespace
 
 QString fehlerText(const QString& titel, std::exception_ptr fehler) {
@@ -38,25 +34,33 @@ QString fehlerText(const QString& titel, std::exception_ptr fehler) {
         if (e.kind() == db::Error::Kind::Busy)
             return anfang(titel) +
                    QStringLiteral(" wurde abgebrochen: Die Daten sind gerade von einem anderen Arbeitsplatz "
-                                  "gesperrt.\nBitte versuchen Sie es in einem Augenblick noch einmal.") +
-                   details(e.message());
+                                  "gesperrt.\nBitte versuchen Sie es in einem Augenblick noch einmal.");
         // A damaged, write-protected or full file: the file and what to do.
         const QString klasse = dbFehlerText(e);
-        if (!klasse.isEmpty())
-            return anfang(titel) + QStringLiteral(" wurde abgebrochen.\n") + klasse + details(e.message());
+        if (!klasse.isEmpty()) return anfang(titel) + QStringLiteral(" wurde abgebrochen.\n") + klasse;
         return anfang(titel) +
                QStringLiteral(" wurde abgebrochen: Beim Zugriff auf die Daten ist ein Fehler aufgetreten.\n"
-                              "Das Programm läuft weiter; bitte versuchen Sie es noch einmal.") +
-               details(e.message());
+                              "Das Programm läuft weiter; bitte versuchen Sie es noch einmal.");
     } catch (const std::exception& e) {
         return anfang(titel) +
                QStringLiteral(
-                   " wurde wegen eines unerwarteten Fehlers abgebrochen. Das Programm läuft weiter.") +
-               details(QString::fromLocal8Bit(e.what()));
+                   " wurde wegen eines unerwarteten Fehlers abgebrochen. Das Programm läuft weiter.");
     } catch (...) {
     }
     return anfang(titel) +
            QStringLiteral(" wurde wegen eines unerwarteten Fehlers abgebrochen. Das Programm läuft weiter.");
+}
+
+QString fehlerDetails(std::exception_ptr fehler) {
+    try {
+        if (fehler) std::rethrow_exception(fehler);
+    } catch (const db::Error& e) {
+        return e.message().trimmed();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what()).trimmed();
+    } catch (...) {
+    }
+    return QString();
 }
 
 void meldeFehler(const QString& titel, std::exception_ptr fehler) {
@@ -68,8 +72,12 @@ void meldeFehler(const QString& titel, std::exception_ptr fehler) {
     } catch (...) {
     }
     const QString text = fehlerText(titel, fehler);
+    const QString details = fehlerDetails(fehler);
     try {
-        ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);
+        if (details.isEmpty())
+            ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);
+        else
+            ui::MessageDlgWithDetails(text, details, ui::MsgType::Error, ui::mbOk);
     } catch (...) {
         // The box itself failed: nothing more can be said, and the program still runs on.
     }

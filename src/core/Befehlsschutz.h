@@ -15,7 +15,9 @@ bool ausfuehren(const QString& titel, const std::function<void()>& befehl);
 // Shows the error box for `fehler`.
 void meldeFehler(const QString& titel, std::exception_ptr fehler);
 
-// The text of that box.
+// The text of that box: German, what happened and what to do.
 QString fehlerText(const QString& titel, std::exception_ptr fehler);
+// Its details part: the engine's or library's own words (empty: none).
+QString fehlerDetails(std::exception_ptr fehler);
 
 } // namespace schutz

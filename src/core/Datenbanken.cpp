@@ -2,6 +2,7 @@
 #include "DM1.h"
 #include "DbFehler.h"
 #include "Shared.h"
+#include "Starthaken.h"
 #include "basis/Installation.h"
 #include "platform/db/BatchLoop.h"
 #include "platform/db/DataSet.h"
@@ -73,6 +74,8 @@ void Datenbanken::OpenSteuerDatenbank() {
 }
 
 void Datenbanken::OpenLokaleDatenbank() {
+    // What a killed restore or copy left is made whole before any file of the data folders opens.
+    starthaken::vorDenDatenbanken(einstellung("LPDaten"), einstellung("NPDaten"));
     try {
         connect(TdbDatabase2, 2, true);
     } catch (const db::Error& e) {

@@ -135,8 +135,10 @@ bool ersetzeListe(const Anweisung& neu, const Ersetzung& art) {
         return art.ergebnisOhneZeilen;
     } catch (const db::Error& e) {
         DateiOffen = false;
-        info(art.mitMotorText && !e.message().isEmpty() ? art.fehler + QStringLiteral("\n\n") + e.message()
-                                                        : art.fehler);
+        if (art.mitMotorText && !e.message().isEmpty())
+            ui::MessageDlgWithDetails(art.fehler, e.message(), ui::MsgType::Information, ui::mbOk);
+        else
+            info(art.fehler);
         stelleWiederHer(vorher);
         return false;
     }

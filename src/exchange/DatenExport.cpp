@@ -1,5 +1,6 @@
 #include "exchange/DatenExport.h"
 
+#include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/RowStream.h"
@@ -101,7 +102,7 @@ QList<exchange::ExportColumn> exportSpalten(db::Database& d, const QString& tabe
 
 exchange::ExportResult exportieren(db::Database& d, const QString& tabelle, const QStringList& spalten,
                                    const QString& pfad, exchange::ExportFormat format,
-                                   db::Progress* fortschritt) {
+                                   db::Progress* fortschritt, bool imHintergrund) {
     QList<exchange::ExportColumn> gewaehlt;
     const QList<exchange::ExportColumn> alle = exportSpalten(d, tabelle);
     if (spalten.isEmpty()) {
@@ -112,13 +113,43 @@ exchange::ExportResult exportieren(db::Database& d, const QString& tabelle, cons
                 if (c.name.compare(s, Qt::CaseInsensitive) == 0) gewaehlt << c;
     }
     if (gewaehlt.isEmpty()) throw exchange::ExportError(QStringLiteral("Wählen Sie mindestens eine Spalte."));
-    try {
-        Zeilen zeilen(d, tabelle, gewaehlt);
-        return exchange::writeExport(pfad, format, gewaehlt, zeilen, fortschritt);
-    } catch (const db::Error& e) {
-        throw exchange::ExportError(QStringLiteral("Die Tabelle %1 kann nicht gelesen werden.").arg(tabelle),
-                                    QString::fromUtf8(e.what()));
+    exchange::ExportResult r;
+    // A cancel given before the start holds for certain, however quick the worker.
+    if (fortschritt && fortschritt->cancelled()) {
+        r.cancelled = true;
+        return r;
     }
+    const QString datei = d.location();
+    const int warten = d.busyTimeout();
+    // The rows are read on a connection of the worker's own: the window keeps painting meanwhile.
+    const auto arbeit = [&](db::Progress* schritte) {
+        try {
+            if (!imHintergrund) {
+                Zeilen zeilen(d, tabelle, gewaehlt);
+                r = exchange::writeExport(pfad, format, gewaehlt, zeilen, schritte);
+                return db::WalkResult{};
+            }
+            db::Database eigene;
+            eigene.setBusyTimeout(warten);
+            eigene.setLocation(datei);
+            eigene.open(true);
+            Zeilen zeilen(eigene, tabelle, gewaehlt);
+            r = exchange::writeExport(pfad, format, gewaehlt, zeilen, schritte);
+        } catch (const db::Error& e) {
+            throw exchange::ExportError(
+                QStringLiteral(
+                    "Die Tabelle %1 kann nicht gelesen werden. Prüfen Sie, ob die Datenbank erreichbar "
+                    "ist, und versuchen Sie es noch einmal.")
+                    .arg(tabelle),
+                e.message());
+        }
+        return db::WalkResult{};
+    };
+    if (imHintergrund)
+        db::onWorker(fortschritt, arbeit);
+    else
+        arbeit(fortschritt);
+    return r;
 }
 
 QString exportText(const exchange::ExportResult& r, const QString& pfad) {

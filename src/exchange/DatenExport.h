@@ -18,11 +18,13 @@ namespace austausch {
 // Every column of `tabelle` under its current name, with the kind its values are written as.
 QList<exchange::ExportColumn> exportSpalten(db::Database& d, const QString& tabelle);
 
-// Writes the columns `spalten` (names; empty: all) of every row of `tabelle` into `pfad`. Throws
+// Writes the columns `spalten` (names; empty: all) of every row of `tabelle` into `pfad`. The rows are
+// read and written on a thread of their own with a connection of its own while the caller's thread waits
+// and paints (`imHintergrund` false: on the caller's thread and connection). Throws
 // exchange::ExportError.
 exchange::ExportResult exportieren(db::Database& d, const QString& tabelle, const QStringList& spalten,
                                    const QString& pfad, exchange::ExportFormat format,
-                                   db::Progress* fortschritt);
+                                   db::Progress* fortschritt, bool imHintergrund = true);
 
 // What the user is told afterwards.
 QString exportText(const exchange::ExportResult& r, const QString& pfad);

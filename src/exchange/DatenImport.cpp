@@ -1,18 +1,29 @@
 #include "exchange/DatenImport.h"
 
+#include "core/Feldnamen.h"
+#include "core/Kundennummer.h"
 #include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RowStream.h"
+#include "platform/db/Sql.h"
 #include "platform/text/ValueText.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <QThread>
 
-#include <limits>
-#include <numeric>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace austausch {
 
@@ -56,6 +67,73 @@ bool zielbar(const db::FieldDef& f) {
            f.name.compare(QLatin1String("Adr1Lfdnr"), Qt::CaseInsensitive) != 0;
 }
 
+// The names of the fields as the list shows them; fields the list does not show keep the names the
+// forms and views give them. Own columns are named by the user and stand as they are.
+const QHash<QString, QString>& titel() {
+    static const QHash<QString, QString> t = [] {
+        QHash<QString, QString> h;
+        // clang-format off
+        const char* const liste[][2] = {
+            {"Firma1", "Firma 1"}, {"Firma2", "Firma 2"}, {"Branche", "Branche"}, {"Land", "Land"},
+            {"BLand", "Bundesland"}, {"Plz", "Plz"}, {"Ort", "Ort"}, {"Strasse", "Straße"},
+            {"SuchwertA", "Suchwert A"}, {"SuchwertB", "Suchwert B"}, {"Gruppe", "Gruppe"},
+            {"KdNr", "Kundennr."}, {"Abteilung", "Abteilung"}, {"Titel", "Titel"}, {"Anrede", "Anrede"},
+            {"Vorname", "Vorname"}, {"Name", "Name"}, {"BAnrede", "Briefanrede"}, {"Postfach", "Postfach"},
+            {"PlzP", "Postfach-Plz"}, {"GebDat", "Geburtsdatum"}, {"LBesuch", "letzter Besuch"},
+            {"Fon1", "Fon 1"}, {"Fon2", "Fon 2"}, {"Fax1", "Fax 1"}, {"Fax2", "Fax 2"},
+            {"Mobil1", "Mobil 1"}, {"Mobil2", "Mobil 2"}, {"EMail1", "eMail 1"}, {"EMail2", "eMail 2"},
+            {"Internet1", "Internet 1"}, {"Internet2", "Internet 2"}, {"UstID1", "UstId 1"},
+            {"UstID2", "UstId 2"}, {"Bank", "Bank"}, {"Blz", "Blz"}, {"KtNr", "Kontonummer"},
+            {"IBAN", "IBAN"}, {"BIC", "BIC"}, {"Kreditkarte", "Kreditkarte"},
+            {"KartenNr", "Kreditkarte - Nr."}, {"GueltigBis", "gültig bis"},
+            {"Zahlungsbed", "Zahlungsbedingung"}, {"LUmsatz", "letzter Umsatz"},
+            // Shown beside the list, in the forms and the searches.
+            {"Erfasst", "erfasst am"}, {"Geaendert", "geändert am"}, {"PErfasst", "erfasst von"},
+            {"PGeaendert", "geändert von"}, {"Bearbeiter", "Bearbeiter"}, {"ADKontakt", "Wiedervorlage"},
+            {"WVLGrund", "Wiedervorlage Grund"}, {"WVLZeit", "Wiedervorlage Zeit"},
+            {"WVLNotiz", "Wiedervorlage Text"}, {"WVLDa", "Wiedervorlage offen"}, {"Erledigt", "erledigt"},
+            {"Sperre", "Sperre"}, {"Marke", "Markierung"}, {"SBrief", "Serienbrief"},
+            {"SEMail", "Serien-eMail"}, {"SFax", "Serienfax"}, {"Umsatz", "Umsatz"},
+        };
+        // clang-format on
+        for (const auto& z : liste)
+            h.insert(QString::fromLatin1(z[0]), QString::fromUtf8(z[1]));
+        return h;
+    }();
+    return t;
+}
+
+// What a header and a name share when they name the same field: lower case, no blanks or "-_.", the
+// German letters written out.
+QString vergleichsform(const QString& s) {
+    QString aus;
+    aus.reserve(s.size() + 4);
+    for (const QChar c : s.toLower()) {
+        switch (c.unicode()) {
+        case u'ß':
+        case u'ẞ':
+            aus += QLatin1String("ss");
+            break;
+        case u'ä':
+            aus += QLatin1String("ae");
+            break;
+        case u'ö':
+            aus += QLatin1String("oe");
+            break;
+        case u'ü':
+            aus += QLatin1String("ue");
+            break;
+        case u'-':
+        case u'_':
+        case u'.':
+            break;
+        default:
+            if (!c.isSpace()) aus += c;
+        }
+    }
+    return aus;
+}
+
 struct Spalte {
     int dateiSpalte;
     Zielfeld feld;
@@ -71,19 +149,18 @@ QList<Spalte> spaltenVon(const QStringList& zuordnung, const QList<Zielfeld>& fe
         });
         if (it == felder.end())
             throw db::Error(
-                QStringLiteral("Das Feld %1 gibt es in der Zieltabelle nicht.").arg(zuordnung[i]));
+                QStringLiteral("Das Feld %1 gibt es in der Adressdatei nicht (mehr). Starten Sie den "
+                               "Import noch einmal und ordnen Sie die Spalten neu zu.")
+                    .arg(zuordnung[i]));
         aus << Spalte{int(i), *it};
     }
     return aus;
 }
 
-QString ort(qint64 zeile, int spalte, const QString& feld) {
-    return QStringLiteral("Zeile %1, Spalte %2 (%3)").arg(zeile).arg(spalte).arg(feld);
-}
-
-// The row's values for the mapped columns; throws ReadError naming line, column and value.
-void zeileLesen(const QStringList& felder, const QList<Spalte>& spalten, qint64 zeile, QVariantList& werte,
-                qint64& gekuerzt) {
+// The row's values for the mapped columns; throws ReadError naming line, column and value. Customer
+// numbers are stored as every writer stores them.
+void zeileLesen(const QStringList& felder, const QList<Spalte>& spalten, int kdNrIndex, qint64 zeile,
+                QVariantList& werte, qint64& gekuerzt) {
     werte.resize(spalten.size());
     for (qsizetype i = 0; i < spalten.size(); ++i) {
         const Spalte& s = spalten[i];
@@ -92,37 +169,208 @@ void zeileLesen(const QStringList& felder, const QList<Spalte>& spalten, qint64 
         if (!wertLesen(felder.value(s.dateiSpalte), s.feld, werte[i], &fehler, &kurz))
             throw exchange::ReadError(zeile, s.dateiSpalte + 1,
                                       QStringLiteral("Feld %1: Der Wert \"%2\" %3")
-                                          .arg(s.feld.name, felder.value(s.dateiSpalte).left(60), fehler));
+                                          .arg(s.feld.titel, felder.value(s.dateiSpalte).left(60), fehler));
         if (kurz) ++gekuerzt;
     }
+    if (kdNrIndex >= 0 && !werte[kdNrIndex].isNull()) {
+        const QString nr = kundennummer::form(werte[kdNrIndex].toString());
+        werte[kdNrIndex] = nr.isEmpty() ? QVariant() : QVariant(nr);
+    }
 }
+
+// Rows read and checked ahead of the writer, handed over in packets: the file is read while the
+// writer inserts and commits.
+class Vorleser {
+public:
+    static constexpr int kPaket = 1000;
+    static constexpr size_t kVorrat = 16;
+
+    Vorleser(const ImportQuelle& quelle, const QList<Spalte>& spalten, int kdNrIndex) {
+        m_faden = std::thread([this, quelle, spalten, kdNrIndex] {
+            try {
+                auto q = oeffneQuelle(quelle);
+                QStringList felder;
+                QVariantList werte;
+                qint64 egal = 0;
+                std::vector<QVariantList> paket;
+                paket.reserve(kPaket);
+                while (q->next(felder)) {
+                    zeileLesen(felder, spalten, kdNrIndex, q->line(), werte, egal);
+                    paket.push_back(werte);
+                    if (paket.size() == kPaket) {
+                        if (!abgeben(std::move(paket))) return;
+                        paket = {};
+                        paket.reserve(kPaket);
+                    }
+                }
+                if (!paket.empty()) abgeben(std::move(paket));
+            } catch (...) {
+                std::lock_guard l(m_lock);
+                m_fehler = std::current_exception();
+            }
+            std::lock_guard l(m_lock);
+            m_ende = true;
+            m_geben.notify_all();
+        });
+    }
+    ~Vorleser() {
+        {
+            std::lock_guard l(m_lock);
+            m_halt = true;
+        }
+        m_nehmen.notify_all();
+        m_faden.join();
+    }
+
+    // The next row; false at the end of the file. Throws what the reader met.
+    bool naechste(QVariantList& werte) {
+        if (m_pos >= m_aktuell.size()) {
+            std::unique_lock l(m_lock);
+            m_geben.wait(l, [&] { return !m_pakete.empty() || m_ende; });
+            if (m_pakete.empty()) {
+                if (m_fehler) std::rethrow_exception(m_fehler);
+                return false;
+            }
+            m_aktuell = std::move(m_pakete.front());
+            m_pakete.pop_front();
+            m_pos = 0;
+            l.unlock();
+            m_nehmen.notify_all();
+        }
+        werte = std::move(m_aktuell[m_pos++]);
+        return true;
+    }
+
+private:
+    bool abgeben(std::vector<QVariantList>&& paket) {
+        std::unique_lock l(m_lock);
+        m_nehmen.wait(l, [&] { return m_pakete.size() < kVorrat || m_halt; });
+        if (m_halt) return false;
+        m_pakete.push_back(std::move(paket));
+        m_geben.notify_all();
+        return true;
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_geben, m_nehmen;
+    std::deque<std::vector<QVariantList>> m_pakete;
+    std::vector<QVariantList> m_aktuell;
+    size_t m_pos = 0;
+    bool m_ende = false, m_halt = false;
+    std::exception_ptr m_fehler;
+    std::thread m_faden;
+};
+
+const QString kStammSchema = QStringLiteral("stamm");
+
+// Customer numbers for rows without one, drawn inside the batch's write lock: the next free number of
+// the shared counter, passing over numbers the file holds already (also in another form: blanks around
+// them); the counter moves on in the same transaction, so two workstations never draw the same one.
+class Nummernziehung {
+public:
+    Nummernziehung(db::Database& d, const QString& datei)
+        : m_d(d), m_datei(datei),
+          m_gibt(d, QStringLiteral("SELECT 1 FROM %1 WHERE \"KdNr\" = :n LIMIT 1").arg(db::quoteName(datei))),
+          m_lesen(d,
+                  QStringLiteral("SELECT COALESCE(\"IKdNr\", 1) FROM %1.\"a1stamm1\" ORDER BY rowid LIMIT 1")
+                      .arg(db::quoteName(kStammSchema))),
+          m_schreiben(d, QStringLiteral("UPDATE %1.\"a1stamm1\" SET \"IKdNr\" = :n WHERE rowid = (SELECT "
+                                        "MIN(rowid) FROM %1.\"a1stamm1\")")
+                             .arg(db::quoteName(kStammSchema))) {}
+
+    // At the start of a batch, under its lock.
+    void anfangen() {
+        m_lesen.restart();
+        m_naechste = m_lesen.next() ? std::max<qint64>(m_lesen.asLargeInt(0), 1) : 1;
+        m_lesen.restart();
+        // Numbers stored otherwise than plain are few; the same condition as their index.
+        m_andere.clear();
+        db::RowStream andere(m_d, QStringLiteral("SELECT \"KdNr\" FROM %1 WHERE %2")
+                                      .arg(db::quoteName(m_datei), kundennummer::andereIndex().condition));
+        while (andere.next())
+            m_andere.insert(kundennummer::form(andere.asString(0)));
+        m_geaendert = false;
+    }
+    QString ziehen() {
+        for (;;) {
+            const QString nr = QString::number(m_naechste++);
+            m_gibt.bind(QStringLiteral(":n"), nr);
+            const bool vergeben = m_gibt.next();
+            m_gibt.restart();
+            if (!vergeben && !m_andere.contains(nr)) {
+                m_geaendert = true;
+                return nr;
+            }
+        }
+    }
+    // Before the batch's commit.
+    void festhalten() {
+        if (!m_geaendert) return;
+        m_schreiben.bind(QStringLiteral(":n"), m_naechste);
+        m_schreiben.run();
+    }
+
+private:
+    db::Database& m_d;
+    QString m_datei;
+    db::RowStream m_gibt, m_lesen;
+    db::WriteStatement m_schreiben;
+    QSet<QString> m_andere;
+    qint64 m_naechste = 1;
+    bool m_geaendert = false;
+};
+
+// A quarter of a second of writing per transaction: commits are few, and another workstation waits
+// no longer than that for its turn.
+constexpr qint64 kStapelMs = 250;
 
 } // namespace
 
 QList<Zielfeld> importFelder(db::Database& adressen, const QString& datei) {
     QList<Zielfeld> aus;
-    for (const db::FieldDef& f : adressen.fieldDefs(datei))
-        if (zielbar(f)) aus << Zielfeld{f.name, f.type, f.size};
+    const db::FieldDefs defs = adressen.fieldDefs(datei);
+    for (qsizetype i = 0; i < defs.size(); ++i) {
+        const db::FieldDef& f = defs[i];
+        if (!zielbar(f)) continue;
+        const bool eigene =
+            i >= feldnamen::kErstePosition && i < feldnamen::kErstePosition + feldnamen::kAnzahl;
+        aus << Zielfeld{f.name, eigene ? f.name : titel().value(f.name, f.name), f.type, f.size};
+    }
     return aus;
 }
 
 QStringList zuordnen(const QStringList& kopf, bool mitKopfzeile, const QList<Zielfeld>& felder) {
     QStringList aus(kopf.size());
-    QSet<QString> vergeben;
-    bool perName = false;
     if (mitKopfzeile) {
-        for (qsizetype i = 0; i < kopf.size(); ++i) {
+        QSet<QString> vergeben;
+        bool perName = false;
+        auto nimm = [&](qsizetype i, const std::function<bool(const Zielfeld&)>& passt) {
             for (const Zielfeld& f : felder) {
-                if (f.name.compare(kopf[i].trimmed(), Qt::CaseInsensitive) != 0) continue;
-                if (vergeben.contains(f.name)) break;
+                if (vergeben.contains(f.name) || !passt(f)) continue;
                 aus[i] = f.name;
                 vergeben.insert(f.name);
                 perName = true;
-                break;
+                return;
             }
+        };
+        // First the headers that name a field; then the ones left over that name the first of a pair.
+        for (qsizetype i = 0; i < kopf.size(); ++i) {
+            const QString k = vergleichsform(kopf[i]);
+            if (k.isEmpty()) continue;
+            nimm(i, [&](const Zielfeld& f) {
+                return vergleichsform(f.titel) == k || vergleichsform(f.name) == k;
+            });
         }
+        for (qsizetype i = 0; i < kopf.size(); ++i) {
+            const QString k = vergleichsform(kopf[i]);
+            if (k.isEmpty() || !aus[i].isEmpty()) continue;
+            const QString erstes = k + QLatin1Char('1');
+            nimm(i, [&](const Zielfeld& f) {
+                return vergleichsform(f.titel) == erstes || vergleichsform(f.name) == erstes;
+            });
+        }
+        if (perName) return aus;
     }
-    if (perName) return aus;
     for (qsizetype i = 0; i < kopf.size() && i < felder.size(); ++i)
         aus[i] = felder[i].name;
     return aus;
@@ -229,81 +477,177 @@ QString wertText(const QVariant& wert, db::FieldType typ) {
     }
 }
 
-std::unique_ptr<exchange::RecordSource> oeffneQuelle(const ImportQuelle& quelle) {
-    return exchange::openFile(quelle.pfad, quelle.format);
+std::unique_ptr<exchange::RecordSource> oeffneQuelle(const ImportQuelle& quelle, db::Progress* fortschritt) {
+    return exchange::openFile(quelle.pfad, quelle.format, fortschritt);
 }
 
+ImportLauf laufNachEinstellung() {
+    ImportLauf l;
+    db::Database* lokal = db::Database::byAlias(QStringLiteral("A1DAT"));
+    db::Database* stamm = db::Database::byAlias(QStringLiteral("ADRDAT"));
+    if (!lokal || !lokal->isOpen() || !stamm || !stamm->isOpen()) return l;
+    try {
+        l.kundennummern = lokal
+                              ->scalar(QStringLiteral(
+                                  "SELECT COALESCE(\"AutoKd\", 0) FROM \"a1stamm2\" ORDER BY rowid LIMIT 1"))
+                              .toBool();
+    } catch (const db::Error&) {
+        l.kundennummern = false;
+    }
+    l.stammDatei = stamm->location();
+    return l;
+}
+
+namespace {
+
+// The check: every row of the file read and its values converted; a fault stops before anything is
+// written.
+void pruefen(ImportErgebnis& e, const ImportQuelle& quelle, const QList<Spalte>& spalten, int kdNrIndex,
+             db::Progress* fortschritt) {
+    QVariantList werte;
+    QStringList felder;
+    auto q = oeffneQuelle(quelle, fortschritt);
+    if (fortschritt) fortschritt->step(0, q->size());
+    while (q->next(felder)) {
+        zeileLesen(felder, spalten, kdNrIndex, q->line(), werte, e.gekuerzt);
+        ++e.zeilen;
+        if (fortschritt && e.zeilen % 1000 == 0) {
+            fortschritt->step(q->position(), q->size());
+            if (fortschritt->cancelled()) throw exchange::ReadError::cancel();
+        }
+    }
+}
+
+// The rows written, in batches of one transaction each, on the worker's own connection.
+void schreiben(ImportErgebnis& e, db::Database& d, const QString& datei, const ImportQuelle& quelle,
+               const QList<Spalte>& spalten, int kdNrIndex, const ImportLauf& lauf,
+               db::Progress* fortschritt) {
+    QStringList namen;
+    for (const Spalte& s : spalten)
+        namen << s.feld.name;
+    const bool ziehen = lauf.kundennummern && !lauf.stammDatei.isEmpty();
+    int kdNrSpalte = kdNrIndex;
+    if (ziehen && kdNrSpalte < 0) {
+        namen << QStringLiteral("KdNr");
+        kdNrSpalte = int(namen.size()) - 1;
+    }
+    std::unique_ptr<Nummernziehung> nummern;
+    if (ziehen) nummern = std::make_unique<Nummernziehung>(d, datei);
+    db::RowAppender anhaengen(d, datei, namen);
+    Vorleser leser(quelle, spalten, kdNrIndex);
+    QVariantList werte;
+    if (fortschritt) fortschritt->step(0, e.zeilen);
+    bool mehr = true;
+    while (mehr) {
+        if (fortschritt && fortschritt->cancelled()) {
+            e.abgebrochen = true;
+            return;
+        }
+        QElapsedTimer uhr;
+        uhr.start();
+        qint64 n = 0, gezogen = 0;
+        db::Database::Transaction tx(d, true);
+        if (nummern) nummern->anfangen();
+        for (;;) {
+            if (!leser.naechste(werte)) {
+                mehr = false;
+                break;
+            }
+            if (werte.size() < namen.size()) werte.resize(namen.size());
+            if (nummern && werte[kdNrSpalte].isNull()) {
+                werte[kdNrSpalte] = nummern->ziehen();
+                ++gezogen;
+            }
+            anhaengen.append(werte);
+            ++n;
+            if (lauf.stapel > 0 ? n >= lauf.stapel : (n % 256 == 0 && uhr.elapsed() >= kStapelMs)) break;
+        }
+        if (e.importiert + n > e.zeilen)
+            throw exchange::ReadError(0, 0,
+                                      QStringLiteral("Die Datei %1 wurde während des Imports verändert.")
+                                          .arg(QFileInfo(quelle.pfad).fileName()));
+        if (nummern) nummern->festhalten();
+        tx.commit();
+        e.importiert += n;
+        e.nummeriert += gezogen;
+        if (fortschritt) fortschritt->step(e.importiert, e.zeilen);
+    }
+    if (e.importiert != e.zeilen)
+        throw exchange::ReadError(0, 0,
+                                  QStringLiteral("Die Datei %1 wurde während des Imports verändert.")
+                                      .arg(QFileInfo(quelle.pfad).fileName()));
+}
+
+} // namespace
+
 ImportErgebnis importieren(db::Database& adressen, const QString& datei, const ImportQuelle& quelle,
-                           const QStringList& zuordnung, db::Progress* fortschritt, int stapel) {
+                           const QStringList& zuordnung, db::Progress* fortschritt, const ImportLauf& lauf) {
     ImportErgebnis e;
     QList<Spalte> spalten;
     try {
         spalten = spaltenVon(zuordnung, importFelder(adressen, datei));
     } catch (const db::Error& x) {
-        e.fehler = QString::fromUtf8(x.what());
+        e.fehler = x.message();
         return e;
     }
     if (spalten.isEmpty()) {
-        e.fehler = QStringLiteral("Keine Spalte der Datei ist einem Feld zugeordnet.");
+        e.fehler = QStringLiteral(
+            "Keine Spalte der Datei ist einem Feld zugeordnet. Ordnen Sie im Import-Assistenten "
+            "mindestens eine Spalte einem Feld zu.");
         return e;
     }
-    // First the whole file: a fault anywhere stops the import before the first row is written.
-    QVariantList werte;
-    QStringList felder;
-    try {
-        auto q = oeffneQuelle(quelle);
-        if (fortschritt) fortschritt->step(0, q->size());
-        while (q->next(felder)) {
-            zeileLesen(felder, spalten, q->line(), werte, e.gekuerzt);
-            ++e.zeilen;
-            if (fortschritt && e.zeilen % 1000 == 0) {
-                fortschritt->step(q->position(), q->size());
-                if (fortschritt->cancelled()) {
-                    e.abgebrochen = true;
-                    e.zeilen = -1;
-                    return e;
-                }
-            }
-        }
-    } catch (const exchange::ReadError& x) {
-        e.fehler = QStringLiteral("Die Datei %1 kann nicht importiert werden.\n%2")
-                       .arg(QFileInfo(quelle.pfad).fileName(), x.text());
-        e.zeilen = 0;
-        e.gekuerzt = 0;
-        return e;
-    }
-    if (e.zeilen == 0) return e;
+    int kdNrIndex = -1;
+    for (qsizetype i = 0; i < spalten.size(); ++i)
+        if (spalten[i].feld.name.compare(QLatin1String("KdNr"), Qt::CaseInsensitive) == 0) kdNrIndex = int(i);
 
-    // Then the rows, in batches: another workstation waits between them, never for the whole file.
-    QStringList namen;
-    for (const Spalte& s : spalten)
-        namen << s.feld.name;
-    qint64 dummy = 0;
+    const QString pfad = adressen.location();
+    const int warten = adressen.busyTimeout();
+    const QString name = QFileInfo(quelle.pfad).fileName();
+    enum class Phase { Pruefen, Schreiben } phase = Phase::Pruefen;
+    adressen.aboutToWrite(datei, nullptr);
     try {
-        auto q = oeffneQuelle(quelle);
-        db::RowAppender anhaengen(adressen, datei, namen);
-        std::vector<qint64> nummern(size_t(e.zeilen));
-        std::iota(nummern.begin(), nummern.end(), 0);
-        const db::WalkResult r = db::inBatches(nummern, stapel, fortschritt, &adressen, [&](db::Batch& b) {
-            qint64 n = 0;
-            for (size_t i = 0; i < b.keys.size(); ++i) {
-                if (!q->next(felder))
-                    throw exchange::ReadError(
-                        q->line() + 1, 0, QStringLiteral("Die Datei wurde während des Imports verändert."));
-                zeileLesen(felder, spalten, q->line(), werte, dummy);
-                anhaengen.append(werte);
-                ++n;
-            }
-            b.afterCommit([&e, n] { e.importiert += n; });
-            return n;
-        });
-        e.abgebrochen = r.cancelled;
-        anhaengen.done();
+        const auto arbeit = [&](db::Progress* schritte) {
+            pruefen(e, quelle, spalten, kdNrIndex, schritte);
+            if (e.zeilen == 0) return db::WalkResult{};
+            phase = Phase::Schreiben;
+            db::Database d;
+            d.setBusyTimeout(warten);
+            d.setLocation(pfad);
+            d.open(true);
+            if (lauf.kundennummern && !lauf.stammDatei.isEmpty()) d.attachFile(kStammSchema, lauf.stammDatei);
+            schreiben(e, d, datei, quelle, spalten, kdNrIndex, lauf, schritte);
+            return db::WalkResult{};
+        };
+        if (lauf.imHintergrund)
+            db::onWorker(fortschritt, arbeit);
+        else
+            arbeit(fortschritt);
     } catch (const exchange::ReadError& x) {
-        e.fehler = x.text();
+        if (x.cancelled) {
+            e.abgebrochen = true;
+            if (phase == Phase::Pruefen) e.zeilen = -1;
+        } else if (phase == Phase::Pruefen) {
+            e.fehler = QStringLiteral("Die Datei %1 kann nicht importiert werden.\n%2").arg(name, x.text());
+            e.details = x.details;
+            e.zeilen = 0;
+            e.gekuerzt = 0;
+        } else {
+            e.fehler = x.text();
+            e.details = x.details;
+        }
     } catch (const db::Error& x) {
-        e.fehler = QStringLiteral("Die Zeilen konnten nicht in die Datei %1 geschrieben werden.").arg(datei);
-        e.details = QString::fromUtf8(x.what());
+        e.fehler = QStringLiteral(
+                       "Die Zeilen konnten nicht in die Adressdatei %1 geschrieben werden. Prüfen Sie, ob "
+                       "die Datenbank erreichbar ist, und versuchen Sie es noch einmal.")
+                       .arg(datei);
+        e.details = x.message();
+    }
+    if (e.importiert > 0) {
+        adressen.written(datei, nullptr, {}, true, -1);
+        // The program's cursors on the counter learn of it (only on their own thread).
+        db::Database* stamm = db::Database::byAlias(QStringLiteral("ADRDAT"));
+        if (e.nummeriert > 0 && stamm && stamm->thread() == QThread::currentThread())
+            stamm->written(QStringLiteral("a1stamm1"), nullptr, {QStringLiteral("IKdNr")}, false, -1);
     }
     return e;
 }
@@ -323,6 +667,10 @@ QString abschlussText(const ImportErgebnis& e) {
     if (e.gekuerzt > 0)
         t += QStringLiteral("\n%1 Texte waren länger als ihr Feld und wurden auf die Feldbreite gekürzt.")
                  .arg(e.gekuerzt);
+    if (e.nummeriert > 0)
+        t += e.nummeriert == 1
+                 ? QStringLiteral("\n1 Adresse hat eine neue Kundennummer erhalten.")
+                 : QStringLiteral("\n%1 Adressen haben eine neue Kundennummer erhalten.").arg(e.nummeriert);
     return t;
 }
 

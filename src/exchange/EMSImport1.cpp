@@ -47,6 +47,15 @@ bool TEMSImport1::ZielTabelleOeffnen() {
         return false;
     }
     DBGrid1->setDataSet(&tblZiel1);
+    // The columns under the names the list gives them, not the table's own.
+    if (db::Database* d = tblZiel1.database()) {
+        try {
+            for (const austausch::Zielfeld& f : austausch::importFelder(*d, m_datei))
+                if (const int c = DBGrid1->columnOfField(f.name); c >= 0)
+                    DBGrid1->setColumnCaption(c, f.titel);
+        } catch (const db::Error&) {
+        }
+    }
     return true;
 }
 
@@ -63,9 +72,9 @@ void TEMSImport1::showEvent(QShowEvent* e) {
 void TEMSImport1::Button2Click() {
     db::Database& adressen = OffeneDatenbank("ADRESSE");
     const QList<austausch::Zielfeld> felder = austausch::importFelder(adressen, m_datei);
-    QStringList namen;
+    QList<exchange::TargetField> ziele;
     for (const auto& f : felder)
-        namen << f.name;
+        ziele << exchange::TargetField{f.name, f.titel};
     auto vorschau = [felder](const QStringList& zeile, const QStringList& zuordnung, QStringList& gespeichert,
                              QString& fehler) {
         gespeichert = QStringList(zeile.size());
@@ -78,7 +87,7 @@ void TEMSImport1::Button2Click() {
                 if (!austausch::wertLesen(zeile[i], f, wert, &warum)) {
                     fehler = QStringLiteral("Spalte %1 (%2): Der Wert \"%3\" %4")
                                  .arg(i + 1)
-                                 .arg(f.name, zeile[i].left(60), warum);
+                                 .arg(f.titel, zeile[i].left(60), warum);
                     return false;
                 }
                 gespeichert[i] = austausch::wertText(wert, f.typ);
@@ -87,7 +96,7 @@ void TEMSImport1::Button2Click() {
         return true;
     };
     auto* assistent = new exchange::ImportWizard(
-        namen,
+        ziele,
         [felder](const QStringList& kopf, bool mitKopf) {
             return austausch::zuordnen(kopf, mitKopf, felder);
         },
@@ -99,16 +108,17 @@ void TEMSImport1::Button2Click() {
         austausch::ImportErgebnis e;
         {
             ui::ProgressDialog fortschritt(this, QStringLiteral("Import in Datei ") + m_datei);
-            e = austausch::importieren(adressen, m_datei, {s.path, s.format}, s.mapping, &fortschritt);
+            e = austausch::importieren(adressen, m_datei, {s.path, s.format}, s.mapping, &fortschritt,
+                                       austausch::laufNachEinstellung());
         }
         m_importiert = e.importiert;
         tblZiel1.refresh();
         const QString text = austausch::abschlussText(e);
+        const ui::MsgType art = e.fehler.isEmpty() ? ui::MsgType::Information : ui::MsgType::Error;
         if (!e.details.isEmpty())
-            ui::MessageDlgWithDetails(text, e.details, ui::MsgType::Error, ui::mbOk);
+            ui::MessageDlgWithDetails(text, e.details, art, ui::mbOk);
         else
-            ui::MessageDlg(text, e.fehler.isEmpty() ? ui::MsgType::Information : ui::MsgType::Error,
-                           ui::mbOk);
+            ui::MessageDlg(text, art, ui::mbOk);
     }
     Tag = 1;
     accept();

@@ -27,7 +27,10 @@ bool ReorganiseTable(db::Database& d, const QString& name, const Anzeige& a) {
         db::checkTable(d, name);
         indexe = d.indexDefs(name);
     } catch (const db::Error& e) {
-        a.status(e.message());
+        // Our own texts are German already; the engine's are not for the status line.
+        a.status(e.code() == 0
+                     ? e.message()
+                     : QStringLiteral("Die Tabelle %1 ist beschädigt oder nicht lesbar.").arg(name));
         return false;
     }
     a.status(QStringLiteral("OK"));

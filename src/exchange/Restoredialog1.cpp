@@ -4,6 +4,7 @@
 #include "platform/archive/Archive.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,7 +37,15 @@ void TRestoredialog1::RunRestore() {
                                              "...es wurde kein Name für die Sicherungsdatei angegeben..."};
     if (!felderGefuellt(meldungen)) return;
     try {
-        lauf([this](db::Progress& p) { sicherung::RunRestore(SicherungsBasis, SicherungsArchiv, &p); });
+        lauf([this](db::Progress& p) {
+            sicherung::RunRestore(SicherungsBasis, SicherungsArchiv, NPDaten, &p);
+        });
+    } catch (const sicherung::Abgelehnt& e) {
+        if (e.details.isEmpty())
+            ui::MessageDlg(e.text, ui::MsgType::Error, ui::mbOk);
+        else
+            ui::MessageDlgWithDetails(e.text, e.details, ui::MsgType::Error, ui::mbOk);
+        return;
     } catch (const archive::Error& e) {
         const QString details = QString::fromUtf8(e.what());
         switch (e.kind) {
@@ -45,9 +54,12 @@ void TRestoredialog1::RunRestore() {
                                       details, ui::MsgType::Error, ui::mbOk);
             break;
         case archive::Error::Kind::Unsafe:
-            ui::MessageDlgWithDetails(QStringLiteral("...ungültiger Eintrag in der Sicherungsdatei: ") +
-                                          e.entry + QStringLiteral("..."),
-                                      details, ui::MsgType::Error, ui::mbOk);
+            ui::MessageDlgWithDetails(
+                QStringLiteral("Die Sicherungsdatei %1 enthält den ungültigen Eintrag „%2“, der aus dem "
+                               "Datenordner hinausführt.\n\nDie Datenrücksicherung wurde nicht ausgeführt; "
+                               "die Daten in %3 sind unverändert.")
+                    .arg(SicherungsArchiv, e.entry, SicherungsBasis),
+                details, ui::MsgType::Error, ui::mbOk);
             break;
         case archive::Error::Kind::Damaged:
             ui::MessageDlgWithDetails(
@@ -65,10 +77,19 @@ void TRestoredialog1::RunRestore() {
                            ui::MsgType::Information, ui::mbOk);
             break;
         default:
+            // Should the files not all have gone back, the journal left in the folder lets the start
+            // that follows this dialog take them back.
             ui::MessageDlgWithDetails(
-                QStringLiteral("Die Datenrücksicherung aus %1 ist fehlgeschlagen.\n\nDie Daten in %2 sind "
-                               "unverändert.")
-                    .arg(SicherungsArchiv, SicherungsBasis),
+                QDir(SicherungsBasis)
+                        .entryList({QStringLiteral(".Ruecksicherung-*")}, QDir::Dirs | QDir::Hidden)
+                        .isEmpty()
+                    ? QStringLiteral("Die Datenrücksicherung aus %1 ist fehlgeschlagen.\n\nDie Daten in %2 "
+                                     "sind unverändert.")
+                          .arg(SicherungsArchiv, SicherungsBasis)
+                    : QStringLiteral("Die Datenrücksicherung aus %1 ist fehlgeschlagen.\n\nDie Daten in %2 "
+                                     "werden beim Neustart des Programms auf den Stand vor der "
+                                     "Datenrücksicherung zurückgesetzt.")
+                          .arg(SicherungsArchiv, SicherungsBasis),
                 details, ui::MsgType::Error, ui::mbOk);
             break;
         }

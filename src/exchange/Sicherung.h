@@ -2,6 +2,9 @@
 // Backup of the local data folder into one zip archive and its restore, without windows. Failures
 // come as archive::Error; the dialogs turn them into messages.
 #include <QString>
+#include <QStringList>
+
+#include <stdexcept>
 
 namespace db {
 class Progress;
@@ -22,11 +25,30 @@ bool CheckDatabaseFilesPresent(const QString& basis, const QString& npDaten);
 // number of files.
 int RunBackup(const QString& basis, const QString& archiv, db::Progress* progress = nullptr);
 
-// Brings the archive back into `basis`. The archive is extracted whole into a folder beside the data
-// first (every entry's name, size and CRC checked); only then are the old database files
-// (BVNDaten2..6.*) and the files the archive replaces moved aside, the new ones moved in and the old
-// ones deleted. Any failure or cancel leaves `basis` as it was. Files of `basis` the archive does not
-// hold stay.
-void RunRestore(const QString& basis, const QString& archiv, db::Progress* progress = nullptr);
+// An archive that cannot take the place of the data: a database the folder needs is missing from it,
+// or one it brings is no database of this program or is damaged. `text` is the German message (it names
+// the archive, the database and the folder); `details` the engine's text, if any.
+class Abgelehnt : public std::runtime_error {
+public:
+    Abgelehnt(const QString& text, const QString& details)
+        : std::runtime_error(text.toStdString()), text(text), details(details) {}
+    QString text;
+    QString details;
+};
+
+// Brings the archive back into `basis`. The archive is extracted whole into a staging folder in `basis`
+// first (every entry's name, size and CRC checked) and its databases are checked: BVNDaten2.tdbd, and
+// BVNDaten3 to 5 when `npDaten` is `basis`, must be there, and every BVNDatenN.tdbd it brings must open
+// as a sound database of this program; otherwise Abgelehnt. Only then do the old database files
+// (BVNDaten2..6.*) and the files the archive replaces go and the new ones come, whole or not at all
+// (see Dateiwechsel.h). Any failure or cancel leaves `basis` as it was. Files of `basis` the archive
+// does not hold stay.
+void RunRestore(const QString& basis, const QString& archiv, const QString& npDaten,
+                db::Progress* progress = nullptr);
+
+// At start, before any database of `basis` opens: finishes or undoes what an interrupted restore left
+// there (also the staging folders of earlier versions). Answers what the user is told, in German (empty
+// when there was nothing). Throws archive::Error when a file cannot be moved back or in.
+QStringList RuecksicherungAufraeumen(const QString& basis);
 
 } // namespace sicherung

@@ -6,12 +6,19 @@
 #include "core/Fensterregister.h"
 #include "core/Hersteller.h"
 #include "core/Shared.h"
+#include "core/Starthaken.h"
+#include "core/schema/Catalogue.h"
 #include "exchange/Backupdialog1.h"
 #include "exchange/Bereiche.h"
+#include "exchange/Datenbankkopie.h"
 #include "exchange/Restoredialog1.h"
 #include "exchange/Sicherung.h"
+#include "platform/archive/Archive.h"
+#include "platform/db/Database.h"
+#include "platform/db/Session.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 
@@ -73,6 +80,51 @@ void fuellen(SicherungsFenster* d, const Fensterregister::Aufruf& a) {
     d->SicherungsArchiv = sicherung::SicherungsArchiv(backup, datei);
 }
 
+// The e-mail and the hours database live beside the shared ones; the first start creates them too, so
+// that a copy or a backup finds every database.
+void fehlendeDatenbankenAnlegen(const QString& npDaten) {
+    if (npDaten.isEmpty() || !QFileInfo(npDaten).isDir()) return;
+    for (int n : {6, 7}) {
+        const QString pfad = QDir(npDaten).filePath(QStringLiteral("BVNDaten%1.tdbd").arg(n));
+        if (QFileInfo::exists(pfad)) continue;
+        try {
+            db::Session sitzung(QStringLiteral("Anlage"));
+            db::Database d(sitzung, QStringLiteral("ANLAGE"));
+            d.setLocation(pfad);
+            d.open();
+            schema::ensure(d, n);
+            d.close();
+        } catch (const db::Error&) {
+            // Reported where the database is used (the e-mail centre, the hours).
+        }
+    }
+}
+
+// Before the start opens any database: an interrupted restore or copy is finished or undone, and the
+// user is told which. A restore that cannot be made whole stops the start: the data folder is not
+// opened half restored, and no empty database takes the place of one the restore set aside.
+void vorDenDatenbanken(const QString& lpDaten, const QString& npDaten) {
+    QStringList meldungen;
+    try {
+        meldungen = sicherung::RuecksicherungAufraeumen(lpDaten);
+    } catch (const archive::Error& e) {
+        ui::MessageDlgWithDetails(
+            QStringLiteral("Eine unterbrochene Datenrücksicherung in %1 kann weder abgeschlossen noch "
+                           "zurückgenommen werden.\n\nDie Daten werden deshalb nicht geöffnet. Prüfen Sie, "
+                           "ob der Ordner beschreibbar ist, und starten Sie das Programm erneut.")
+                .arg(QDir::toNativeSeparators(lpDaten)),
+            QString::fromUtf8(e.what()), ui::MsgType::Error, ui::mbOk);
+        db::Error f(QStringLiteral("Unterbrochene Datenrücksicherung in %1").arg(lpDaten),
+                    db::Error::Kind::Other, lpDaten);
+        f.setReported();
+        throw f;
+    }
+    meldungen << datenbankkopie::KopienAufraeumen(lpDaten);
+    for (const QString& m : meldungen)
+        ui::MessageDlg(m, ui::MsgType::Information, ui::mbOk);
+    fehlendeDatenbankenAnlegen(npDaten);
+}
+
 } // namespace
 
 void registriereSicherung(Fensterregister& r, Befehlsregister& befehle) {
@@ -88,6 +140,7 @@ void registriereSicherung(Fensterregister& r, Befehlsregister& befehle) {
         d->supportAdresse = Hersteller::lesen().email;
         return Fensterregister::zeigeModal(d, a);
     });
+    starthaken::setzeVorDenDatenbanken(vorDenDatenbanken);
     befehle.add(QStringLiteral("Datensicherung1"), datensicherung);
     befehle.add(QStringLiteral("Datenrcksicherung1"), datenruecksicherung);
 }

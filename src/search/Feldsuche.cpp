@@ -17,7 +17,7 @@ bool sucheAdresse(const QString& datei, const QString& spalte, QLineEdit* wert, 
         ui::HourglassGuard sanduhr;
         gefunden = findeErsteAdresse(ersteAdresse(datei, spalte, wert->text(), anfang, liste::anmeldung()));
     } catch (const db::Error& e) {
-        ui::MessageDlg(nichts + QStringLiteral("\n\n") + e.message(), ui::MsgType::Information, ui::mbOk);
+        ui::MessageDlgWithDetails(nichts, e.message(), ui::MsgType::Information, ui::mbOk);
         wert->setFocus();
         return false;
     }

@@ -316,7 +316,9 @@ void TSuchInDateien1::SearchFiles() {
             info(QStringLiteral("Datei ") + d.tabelle + QStringLiteral(" nicht gefunden"));
         else if (!d.fehler.isEmpty())
             // A file whose statement failed is named, with the engine's reason.
-            info(QStringLiteral("...") + d.tabelle + QStringLiteral(" nicht gefunden...\n\n") + d.fehler);
+            ui::MessageDlgWithDetails(QStringLiteral("...") + d.tabelle +
+                                          QStringLiteral(" nicht gefunden..."),
+                                      d.fehler, ui::MsgType::Information, ui::mbOk);
         else if (s.art == dateisuche::kAnsprechpartner && !d.ohneBedingung && d.treffer == 0)
             info(QStringLiteral("...") + d.tabelle + QStringLiteral(" nicht gefunden..."));
     }

@@ -131,13 +131,15 @@ private slots:
         });
         f.befehl("Datenimport1");
 
-        QCOMPARE(zuordnung,
-                 (QStringList{"Name", "Vorname", "Ort", "Plz", "GebDat", "Umsatz", "Marke", "Strasse"}));
+        // The fields under the names the list and the forms give them.
+        QCOMPARE(zuordnung, (QStringList{"Name", "Vorname", "Ort", "Plz", "Geburtsdatum", "Umsatz",
+                                         "Markierung", "Straße"}));
         QCOMPARE(f.dialoge.opened(), (QStringList{"ImpHinweis1", "EMSImport1", "ImportAssistent"}));
-        QCOMPARE(f.msgs.texts(),
-                 (QStringList{"400 Zeilen wurden importiert.",
-                              "Nach dem Import werden noch die Kennzahlen für die Nebendaten eingetragen,\n"
-                              " was ein wenig Zeit in Anspruch nehmen kann.\n\n"}));
+        QCOMPARE(
+            f.msgs.texts(),
+            (QStringList{"400 Zeilen wurden importiert.\n400 Adressen haben eine neue Kundennummer erhalten.",
+                         "Nach dem Import werden noch die Kennzahlen für die Nebendaten eingetragen,\n"
+                         " was ein wenig Zeit in Anspruch nehmen kann.\n\n"}));
         QCOMPARE(f.d5().scalar("SELECT COUNT(*) FROM Kunden").toInt(), kVorhanden + kZeilen);
         QCOMPARE(f.adressenInDerListe(), kVorhanden + kZeilen);
 

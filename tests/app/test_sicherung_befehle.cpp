@@ -1,18 +1,23 @@
-// "Da&tensicherung..." and "Datenrü&cksicherung..." through the command table of a main window on a
-// real data folder: the dialogs run with the data databases closed, and the program starts again on
-// what the folder then holds.
+// "Da&tensicherung...", "Datenrü&cksicherung..." and "Datenbanken &kopieren..." through the command
+// table of a main window on a real data folder: the dialogs run with the data databases closed, the
+// program starts again on what the folder then holds, and that start takes back a restore that failed
+// half way; the first start makes every database, so that a copy finds all six.
 #include "mainwindow/MainWindowFixture.h"
 
 #include "core/AdressDatei.h"
 #include "core/Befehlsregister.h"
+#include "exchange/Dateiwechsel.h"
 #include "exchange/Registrierung.h"
 #include "mainwindow/befehle/Befehl.h"
+#include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -85,6 +90,55 @@ private slots:
         QCOMPARE(f.adressenInDerListe(), 300);
         QCOMPARE(f.d5().scalar("SELECT COUNT(*) FROM Kunden").toInt(), 300);
         QCOMPARE(f.dialoge.unhandled(), QStringList());
+    }
+
+    // A restore whose files can neither all move in nor all move back: the dialog says the start will
+    // put the old data back, and the start that follows does, before it opens a database.
+    void halbeRuecksicherungNimmtDerStartZurueck() {
+        Fixture f;
+        f.dialoge.on("Backupdialog1", [](QDialog* d) { d->findChild<QPushButton*>("BtnOk1")->click(); });
+        f.befehl("Datensicherung1");
+        f.neueAdressen(50);
+        f.msgs.clear();
+        f.dialoge.on("Restoredialog1", [](QDialog* d) {
+            // From the first file moved on, every move fails: in and back alike.
+            int schritt = 0;
+            dateiwechsel::setzeSchrittHaken([&schritt] {
+                if (++schritt >= 4)
+                    throw archive::Error(archive::Error::Kind::Failed, "simulated failure of rename");
+            });
+            d->findChild<QPushButton*>("BtnOk1")->click();
+            dateiwechsel::setzeSchrittHaken({});
+        });
+        f.befehl("Datenrcksicherung1");
+        const QStringList texte = f.msgs.texts();
+        QCOMPARE(texte.size(), 2);
+        QVERIFY2(texte[0].contains("beim Neustart des Programms auf den Stand vor der Datenrücksicherung"),
+                 qPrintable(texte[0]));
+        QVERIFY2(
+            texte[1].startsWith("Eine unterbrochene Datenrücksicherung wurde beim Start zurückgenommen."),
+            qPrintable(texte[1]));
+        QVERIFY(DateiOffen);
+        QCOMPARE(f.adressenInDerListe(), 350);
+        QCOMPARE(QDir(f.path("work/Daten")).entryList({".Ruecksicherung*"}, QDir::AllEntries | QDir::Hidden),
+                 QStringList());
+    }
+
+    // A fresh installation: the first start made the e-mail and the hours database too, and the copy
+    // takes all six without a failure.
+    void kopieNachErstemStart() {
+        Fixture f;
+        for (int n = 2; n <= 7; ++n)
+            QVERIFY2(QFile::exists(f.path(QString("work/Daten/BVNDaten%1.tdbd").arg(n))),
+                     qPrintable(QString::number(n)));
+        QDir().mkpath(f.path("Kopie"));
+        f.dialoge.on("DBKopieren1", [&](QDialog* d) {
+            d->findChild<QLineEdit*>("cxTextEdit1")->setText(f.path("Kopie"));
+            d->findChild<QPushButton*>("BtnOk1")->click();
+        });
+        f.befehl("Datenbankenkopieren1");
+        QCOMPARE(f.msgs.texts(), QStringList{"...Datenbanken wurden kopiert..."});
+        QCOMPARE(QDir(f.path("Kopie")).entryList(QDir::Files).size(), 6);
     }
 
     void ohneArchivNurDieMeldung() {

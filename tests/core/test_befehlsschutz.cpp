@@ -51,22 +51,22 @@ private slots:
         QTest::addColumn<QString>("details");
         QTest::newRow("data error") << 0 << "S&uche..."
                                     << "Der Befehl „Suche“ wurde abgebrochen: Beim Zugriff auf die Daten"
-                                    << "\n\nDetails: no such column: Nme";
+                                    << "no such column: Nme";
         QTest::newRow("locked") << 1 << "&Filter..."
                                 << "Der Befehl „Filter“ wurde abgebrochen: Die Daten sind gerade von einem "
                                    "anderen Arbeitsplatz gesperrt."
-                                << "\n\nDetails: database is locked";
+                                << "database is locked";
         QTest::newRow("runtime_error")
             << 2 << QString() << "Die Aktion wurde wegen eines unerwarteten Fehlers abgebrochen."
-            << "\n\nDetails: kaputt";
+            << "kaputt";
         QTest::newRow("damaged file")
             << 4 << "&Sichern"
             << "Der Befehl „Sichern“ wurde abgebrochen.\nDie Datei /daten/BVNDaten5.tdbd "
                "ist beschädigt oder keine Datenbank dieses Programms.\nStellen Sie"
-            << "\n\nDetails: database disk image is malformed";
+            << "database disk image is malformed";
         QTest::newRow("anything") << 3 << "&Info"
                                   << "Der Befehl „Info“ wurde wegen eines unerwarteten Fehlers"
-                                  << "Das Programm läuft weiter.";
+                                  << "";
     }
     void fehlerWerdenZurDeutschenMeldung() {
         QFETCH(int, art);
@@ -96,7 +96,10 @@ private slots:
         QCOMPARE(msgs.shown().size(), 1);
         QCOMPARE(msgs.shown()[0].type, ui::MsgType::Error);
         QVERIFY2(msgs.shown()[0].text.startsWith(anfang), qPrintable(msgs.shown()[0].text));
-        QVERIFY2(msgs.shown()[0].text.endsWith(details), qPrintable(msgs.shown()[0].text));
+        // The engine's words only in the details, never in the German text.
+        QCOMPARE(msgs.shown()[0].details, details);
+        if (!details.isEmpty())
+            QVERIFY2(!msgs.shown()[0].text.contains(details), qPrintable(msgs.shown()[0].text));
     }
 
     void gezeigterFehlerNichtZweimal() {
@@ -129,11 +132,11 @@ private slots:
         QTimer::singleShot(0, [&] { danach = true; });
         QTRY_VERIFY(danach);
         QCOMPARE(msgs.shown().size(), 1);
-        QVERIFY(msgs.shown()[0].text.endsWith("Details: disk I/O error"));
+        QCOMPARE(msgs.shown()[0].details, "disk I/O error");
         // A timer's handler as well.
         QTimer::singleShot(0, [] { throw std::runtime_error("Zeitgeber"); });
         QTRY_COMPARE(msgs.shown().size(), 2);
-        QVERIFY(msgs.shown()[1].text.endsWith("Details: Zeitgeber"));
+        QCOMPARE(msgs.shown()[1].details, "Zeitgeber");
     }
 
     // The instance variable refers to the window only while it is shown; it is freed on every path.

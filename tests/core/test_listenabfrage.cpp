@@ -98,9 +98,13 @@ private slots:
             QCOMPARE(liste::aktuelleListe(), neu);
         } else {
             QCOMPARE(s.texts().size(), 1);
-            // A failure is not "nothing found": the engine's message follows after an empty line.
-            QVERIFY2(s.texts().first().startsWith(meldung), qPrintable(s.texts().first()));
-            if (meldung.endsWith("\n\n")) QVERIFY(s.texts().first().contains("Gibtsnicht"));
+            // A failure is not "nothing found": the engine's message is in the details, never in the text.
+            if (meldung.endsWith("\n\n")) {
+                QCOMPARE(s.texts().first(), meldung.chopped(2));
+                QVERIFY(s.shown().first().details.contains("Gibtsnicht"));
+            } else {
+                QCOMPARE(s.texts().first(), meldung);
+            }
             QCOMPARE(liste::aktuelleListe(), vorher);
         }
     }

@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/exchange/ExportDialog.h"
 #include "platform/exchange/ImportWizard.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -66,7 +67,9 @@ private slots:
         const QString pfad = f.path("adressen.csv");
         QFile datei(pfad);
         QVERIFY(datei.open(QIODevice::WriteOnly));
-        datei.write("Name;ORT;Umsatz\nM\xFCller;K\xF6ln;1.234,50\nMeier;Bonn;7\n"); // Windows-1252
+        // Everyday headers, Windows-1252.
+        datei.write("Firma;eMail;Name;ORT;Umsatz\nB\xE4"
+                    "ckerei;a@b.de;M\xFCller;K\xF6ln;1.234,50\n;;Meier;Bonn;7\n");
         datei.close();
         ui::testing::DialogScript skript;
         ui::testing::MessageScript meldungen;
@@ -78,25 +81,42 @@ private slots:
             QCOMPARE(w->ComboKodierung->currentText(), "Windows-1252 (ANSI)");
             SCREENSHOT_CHECK(w, "ImportAssistent-Format");
             w->next();
-            auto* feld = qobject_cast<QComboBox*>(w->TabelleZuordnung->cellWidget(1, 1));
-            QCOMPARE(feld->currentText(), "Ort");
+            // Each field under the name the list gives it, the headers mapped to them.
+            auto feld = [&](int r) {
+                return qobject_cast<QComboBox*>(w->TabelleZuordnung->cellWidget(r, 1))->currentText();
+            };
+            QCOMPARE(feld(0), "Firma 1");
+            QCOMPARE(feld(1), "eMail 1");
+            QCOMPARE(feld(3), "Ort");
             SCREENSHOT_CHECK(w, "ImportAssistent-Zuordnung");
             w->next();
-            QCOMPARE(w->TabelleVorschau->item(0, 2)->text(), "1.234,50");
+            QCOMPARE(w->TabelleVorschau->horizontalHeaderItem(1)->text(), "eMail 1");
+            QCOMPARE(w->TabelleVorschau->item(0, 4)->text(), "1.234,50");
             QCOMPARE(w->LabelFehler->text(), "");
             SCREENSHOT_CHECK(w, "ImportAssistent-Vorschau");
             w->accept();
         });
         skript.on("EMSImport1", [&](QDialog* d) {
             SCREENSHOT_CHECK(d, "EMSImport1");
+            // The grid's columns under the list's names, not the table's.
+            auto* g = static_cast<TEMSImport1*>(d)->DBGrid1;
+            QCOMPARE(g->model()->headerData(g->columnOfField("EMail1"), Qt::Horizontal).toString(),
+                     "eMail 1");
             static_cast<TEMSImport1*>(d)->Button2->click();
         });
         auto* host = new TEMSImport1("kunden");
         ui::execModal(host);
-        QCOMPARE(meldungen.texts(), QStringList{"2 Zeilen wurden importiert."});
+        // "Kundennummer bei Neuanlage automatisch vorgeben" is on by default: the rows drew numbers.
+        QCOMPARE(
+            meldungen.texts(),
+            QStringList{"2 Zeilen wurden importiert.\n2 Adressen haben eine neue Kundennummer erhalten."});
         QCOMPARE(
             f.dbs->TdbDatabase5.scalar("SELECT group_concat(Name || '/' || Ort, ',') FROM kunden").toString(),
             "Groß/Würzburg,Öztürk/München,Müller/Köln,Meier/Bonn");
+        QCOMPARE(
+            f.dbs->TdbDatabase5.scalar("SELECT Firma1 || '/' || EMail1 FROM kunden WHERE Name = 'Müller'")
+                .toString(),
+            "Bäckerei/a@b.de");
     }
 
     void exportUeberDenDialog() {

@@ -11,7 +11,11 @@
 #include "platform/exchange/Export.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <array>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -44,7 +48,8 @@ struct Umgebung {
         adressen = &f.dbs->TdbDatabase5;
     }
     austausch::ImportErgebnis importiere(const QByteArray& inhalt, exchange::TextFormat format = {},
-                                         db::Progress* p = nullptr, int stapel = 2000) {
+                                         db::Progress* p = nullptr,
+                                         austausch::ImportLauf lauf = {.stapel = 2000}) {
         const QString pfad = f.path(QStringLiteral("import.csv"));
         QFile::remove(pfad);
         QFile file(pfad);
@@ -60,7 +65,7 @@ struct Umgebung {
                                             austausch::importFelder(*adressen, QStringLiteral("kunden")));
         } catch (const exchange::ReadError&) {
         }
-        return austausch::importieren(*adressen, QStringLiteral("kunden"), q, zuordnung, p, stapel);
+        return austausch::importieren(*adressen, QStringLiteral("kunden"), q, zuordnung, p, lauf);
     }
     qint64 anzahl() { return adressen->rowCount(QStringLiteral("kunden")); }
 };
@@ -97,6 +102,75 @@ void packe(const QMap<QString, QByteArray>& eintraege, const QString& pfad) {
     QFile::remove(pfad);
     archive::writeFolder(d.path(), pfad);
 }
+
+// A workbook whose sheet unpacks to about `megabytes` MB from a small file: a header row of shared
+// texts, then rows of inline texts. At row `schlecht` (0: none) a cell refers to a text the workbook
+// lacks.
+QString grosseArbeitsmappe(const QString& ordner, int megabytes, int schlecht = 0) {
+    QTemporaryDir d;
+    auto teil = [&](const QString& name, const QByteArray& inhalt) {
+        QDir(d.path()).mkpath(QFileInfo(name).path());
+        QFile f(d.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(inhalt);
+    };
+    const auto m = arbeitsmappe();
+    for (const char* name :
+         {"[Content_Types].xml", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/styles.xml"})
+        teil(name, m.value(name));
+    teil("xl/sharedStrings.xml", "<sst><si><t>Name</t></si><si><t>Ort</t></si></sst>");
+    QDir(d.path()).mkpath("xl/worksheets");
+    QFile blatt(d.filePath("xl/worksheets/sheet1.xml"));
+    blatt.open(QIODevice::WriteOnly);
+    blatt.write(
+        R"(<worksheet><dimension ref="A1:B9"/><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c></row>)");
+    QByteArray puffer;
+    for (qint64 r = 2; blatt.size() + puffer.size() < qint64(megabytes) * 1024 * 1024; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        puffer += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>Name " + n +
+                  "</t></is></c>" +
+                  (r == schlecht ? "<c r=\"B" + n + "\" t=\"s\"><v>7</v></c>"
+                                 : "<c r=\"B" + n + "\" t=\"inlineStr\"><is><t>Köln</t></is></c>") +
+                  "</row>";
+        if (puffer.size() > (1 << 20)) {
+            blatt.write(puffer);
+            puffer.clear();
+        }
+    }
+    blatt.write(puffer + "</sheetData></worksheet>");
+    blatt.close();
+    const QString pfad = QDir(ordner).filePath("gross.xlsx");
+    QFile::remove(pfad);
+    archive::writeFolder(d.path(), pfad);
+    return pfad;
+}
+
+// The process's peak memory in MB since the last reset.
+double spitzeMb() {
+    QFile f("/proc/self/status");
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& z : f.readAll().split('\n'))
+        if (z.startsWith("VmHWM:")) return z.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024.0;
+    return 0;
+}
+bool spitzeZuruecksetzen() {
+    QFile f("/proc/self/clear_refs");
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+double jetztMb() {
+    QFile f("/proc/self/status");
+    f.open(QIODevice::ReadOnly);
+    for (const QByteArray& z : f.readAll().split('\n'))
+        if (z.startsWith("VmRSS:")) return z.mid(6).trimmed().split(' ').value(0).toLongLong() / 1024.0;
+    return 0;
+}
+
+// Cancels at its first question.
+class SofortAbbrechen : public db::Progress {
+public:
+    void step(qint64, qint64) override {}
+    bool cancelled() override { return true; }
+};
 
 // Cancels once the writing has reached `ab` rows.
 class AbbruchBeim : public db::Progress {
@@ -236,7 +310,8 @@ private slots:
         for (int i = 0; i < 5000; ++i)
             inhalt += "N" + QByteArray::number(i) + ";Ort\n";
         AbbruchBeim abbruch(2000, 5000);
-        const auto e = u.importiere(inhalt, {}, &abbruch, 1000);
+        // On the caller's thread the cancel meets the very next batch.
+        const auto e = u.importiere(inhalt, {}, &abbruch, {.stapel = 1000, .imHintergrund = false});
         QVERIFY(e.abgebrochen);
         QCOMPARE(e.importiert, 2000);
         QCOMPARE(u.anzahl(), 2000);
@@ -251,7 +326,7 @@ private slots:
             inhalt += "N" + QByteArray::number(i) + "\n";
         u.adressen->exec(R"(CREATE TRIGGER stopp BEFORE INSERT ON kunden WHEN NEW.Name = 'N2100'
                             BEGIN SELECT RAISE(ABORT, 'kaputt'); END)");
-        const auto e = u.importiere(inhalt, {}, nullptr, 1000);
+        const auto e = u.importiere(inhalt, {}, nullptr, {.stapel = 1000});
         QCOMPARE(e.importiert, 2000);
         QCOMPARE(u.anzahl(), 2000);
         QVERIFY(e.details.contains("kaputt"));
@@ -412,6 +487,208 @@ private slots:
             QCOMPARE(u.anzahl(), vorher);
         }
         QVERIFY(gelesen > 0 && gelesen < faelle.size());
+    }
+
+    // Headers name fields as users know them: the list's names or the column names, in any letter case,
+    // with blanks, "-" and "." left out and German letters written out; a header left over takes the first
+    // of a numbered pair; own columns under the names users gave them.
+    void zuordnungNachNamen_data() {
+        QTest::addColumn<QStringList>("kopf");
+        QTest::addColumn<QStringList>("erwartet");
+        QTest::newRow("everyday headers") << QStringList{"Firma", "eMail", "Strasse", "PLZ", "ort"}
+                                          << QStringList{"Firma1", "EMail1", "Strasse", "Plz", "Ort"};
+        QTest::newRow("the list's names")
+            << QStringList{"Firma 1", "E-Mail 2", "Straße", "Kundennr.", "Postfach-Plz"}
+            << QStringList{"Firma1", "EMail2", "Strasse", "KdNr", "PlzP"};
+        QTest::newRow("column names")
+            << QStringList{"FIRMA2", "email1", "Geaendert"} << QStringList{"Firma2", "EMail1", "Geaendert"};
+        QTest::newRow("umlauts written out") << QStringList{"geaendert am", "GÜLTIG BIS", "Zahlungsbedingung"}
+                                             << QStringList{"Geaendert", "GueltigBis", "Zahlungsbed"};
+        QTest::newRow("pair taken already")
+            << QStringList{"Firma 1", "Firma", "Fon"} << QStringList{"Firma1", "", "Fon1"};
+        QTest::newRow("own columns") << QStringList{"kunden wunsch", "Eigene4"}
+                                     << QStringList{"Kundenwunsch", "Eigene4"};
+        QTest::newRow("unknown header") << QStringList{"Name", "xyz"} << QStringList{"Name", ""};
+    }
+    void zuordnungNachNamen() {
+        QFETCH(QStringList, kopf);
+        QFETCH(QStringList, erwartet);
+        Umgebung u;
+        u.adressen->renameField("kunden", "Eigene3", "Kundenwunsch");
+        const auto felder = austausch::importFelder(*u.adressen, "kunden");
+        QCOMPARE(austausch::zuordnen(kopf, true, felder), erwartet);
+    }
+
+    // The wizard offers the fields under the names of the list; own columns under their own.
+    void feldtitelWieInDerListe() {
+        Umgebung u;
+        u.adressen->renameField("kunden", "Eigene3", "Kundenwunsch");
+        QHash<QString, QString> titel;
+        for (const auto& f : austausch::importFelder(*u.adressen, "kunden"))
+            titel.insert(f.name, f.titel);
+        QCOMPARE(titel.value("Firma1"), "Firma 1");
+        QCOMPARE(titel.value("EMail1"), "eMail 1");
+        QCOMPARE(titel.value("Strasse"), "Straße");
+        QCOMPARE(titel.value("KdNr"), "Kundennr.");
+        QCOMPARE(titel.value("Geaendert"), "geändert am");
+        QCOMPARE(titel.value("Kundenwunsch"), "Kundenwunsch");
+        QVERIFY(!titel.contains("Lfdnr") && !titel.contains("Adr1Lfdnr"));
+    }
+
+    // With "Kundennummer bei Neuanlage automatisch vorgeben" on, rows without a customer number draw the
+    // next free one of the shared counter, passing over numbers the file holds (also with blanks around
+    // them); numbers the file brings are kept, stored as every writer stores them.
+    void kundennummernWieBeiNeuerAdresse() {
+        Umgebung u;
+        db::Database& stamm = u.f.dbs->TdbDatabase3;
+        stamm.exec("UPDATE a1stamm1 SET IKdNr = 100");
+        u.adressen->exec("INSERT INTO kunden (Name, KdNr) VALUES ('alt', '101'), ('alt2', ' 103')");
+        const austausch::ImportLauf lauf{.kundennummern = true, .stammDatei = stamm.location()};
+        auto e = u.importiere("Name;KdNr\nA;\nB; K-9 \nC;\nD; \n", {}, nullptr, lauf);
+        QVERIFY2(e.fehler.isEmpty(), qPrintable(e.fehler));
+        QCOMPARE(e.nummeriert, 3);
+        QVERIFY(austausch::abschlussText(e).contains("3 Adressen haben eine neue Kundennummer erhalten."));
+        e = u.importiere("Name\nE\n", {}, nullptr, lauf);
+        QCOMPARE(e.nummeriert, 1);
+        e = u.importiere("Name\nF\n", {}, nullptr, {});
+        QCOMPARE(e.nummeriert, 0);
+        QCOMPARE(zeilen(*u.adressen, "kunden", "Name, KdNr").mid(2),
+                 (QStringList{"A|100", "B|K-9", "C|102", "D|104", "E|105", "F|NULL"}));
+        QCOMPARE(stamm.scalar("SELECT IKdNr FROM a1stamm1").toLongLong(), 106);
+    }
+
+    // Two workstations importing at once never draw the same number: each batch reads and moves the
+    // counter under its write lock.
+    void zweiArbeitsplaetzeZiehenVerschiedeneNummern() {
+        Umgebung u;
+        db::Database& stamm = u.f.dbs->TdbDatabase3;
+        stamm.exec("UPDATE a1stamm1 SET IKdNr = 1");
+        QStringList pfade;
+        for (const char* name : {"a.csv", "b.csv"}) {
+            QByteArray inhalt = "Name\n";
+            for (int i = 0; i < 3000; ++i)
+                inhalt += QByteArray(name, 1) + QByteArray::number(i) + "\n";
+            pfade << u.f.path(name);
+            schreibe(pfade.last(), inhalt);
+        }
+        const QString adressen = u.adressen->location();
+        const QString stammDatei = stamm.location();
+        std::array<QString, 2> fehler;
+        std::vector<std::thread> arbeitsplaetze;
+        for (int i = 0; i < 2; ++i)
+            arbeitsplaetze.emplace_back([&, i] {
+                db::Database d;
+                d.setLocation(adressen);
+                d.open(true);
+                const auto e = austausch::importieren(
+                    d, "kunden", {pfade[i], {}}, {"Name"}, nullptr,
+                    {.stapel = 100, .imHintergrund = false, .kundennummern = true, .stammDatei = stammDatei});
+                fehler[i] =
+                    e.fehler.isEmpty() && e.nummeriert == 3000 ? QString() : e.fehler + "|" + e.details;
+                d.close();
+            });
+        for (auto& t : arbeitsplaetze)
+            t.join();
+        QVERIFY2(fehler[0].isEmpty() && fehler[1].isEmpty(), qPrintable(fehler[0] + fehler[1]));
+        QCOMPARE(u.adressen->scalar("SELECT COUNT(DISTINCT KdNr) FROM kunden").toLongLong(), 6000);
+        QCOMPARE(u.adressen->scalar("SELECT MAX(CAST(KdNr AS INTEGER)) FROM kunden").toLongLong(), 6000);
+        QCOMPARE(stamm.scalar("SELECT IKdNr FROM a1stamm1").toLongLong(), 6001);
+    }
+
+    // A workbook of a few hundred kilobytes whose sheet unpacks to 100 MB: the sheet is read as a
+    // stream, so opening it and reading its rows keeps memory far below the sheet's size; a bad cell
+    // stops the reading where it stands; a cancel stops the import with nothing written.
+    void grossesBlattMitBegrenztemSpeicher() {
+        Umgebung u;
+        const QString pfad = grosseArbeitsmappe(u.f.path("."), 100, 20);
+        QVERIFY(QFileInfo(pfad).size() < 10 * 1024 * 1024); // a tenth of the sheet at most
+        if (!spitzeZuruecksetzen()) QSKIP("the peak memory cannot be reset here");
+        const double vorher = jetztMb();
+        {
+            auto q = austausch::oeffneQuelle({pfad, {}});
+            QCOMPARE(q->header(), (QStringList{"Name", "Ort"}));
+            QStringList zeile;
+            QVERIFY(q->next(zeile));
+            QCOMPARE(zeile, (QStringList{"Name 2", "Köln"}));
+            // Row 20 refers to a text the workbook lacks: the reading stops there, near the start.
+            try {
+                while (q->next(zeile)) {
+                }
+                QFAIL("no error");
+            } catch (const exchange::ReadError& e) {
+                QCOMPARE(e.line, 20);
+                QCOMPARE(e.column, 2);
+            }
+            QVERIFY(q->position() < q->size() / 10);
+        }
+        // The whole sheet read through, row by row.
+        const QString heil = grosseArbeitsmappe(u.f.path("."), 100);
+        spitzeZuruecksetzen();
+        {
+            auto q = austausch::oeffneQuelle({heil, {}});
+            QStringList zeile;
+            qint64 n = 0;
+            while (q->next(zeile))
+                ++n;
+            QVERIFY(n > 500000);
+        }
+        QVERIFY2(spitzeMb() - vorher < 40, qPrintable(QString::number(spitzeMb() - vorher)));
+        // The import checks the whole file before it writes: a cancel meanwhile leaves the table as it was.
+        SofortAbbrechen abbruch;
+        const auto e = austausch::importieren(*u.adressen, "kunden", {heil, {}}, {"Name", "Ort"}, &abbruch);
+        QVERIFY(e.abgebrochen);
+        QCOMPARE(u.anzahl(), 0);
+        QCOMPARE(austausch::abschlussText(e), "Abgebrochen: Es wurde nichts importiert.");
+    }
+
+    // What a user is told names the file in German and says what to do; the library's or the system's
+    // own words go into the details only.
+    void meldungenAufDeutsch_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("folder") << "ordner"
+                                << "ist ein Ordner, keine Datei";
+        QTest::newRow("missing") << "fehlt"
+                                 << "gibt es nicht (mehr)";
+        QTest::newRow("tags do not match") << "tags"
+                                           << "keine lesbare xlsx-Arbeitsmappe";
+        QTest::newRow("entity expansion") << "entity"
+                                          << "keine lesbare xlsx-Arbeitsmappe";
+    }
+    void meldungenAufDeutsch() {
+        QFETCH(QString, fall);
+        QFETCH(QString, text);
+        Umgebung u;
+        QString pfad = u.f.path("datei.xlsx");
+        if (fall == "ordner") {
+            pfad = u.f.path("ein-ordner");
+            QDir().mkpath(pfad);
+        } else if (fall == "fehlt") {
+            pfad = u.f.path("fehlt.csv");
+        } else if (fall == "pipe") {
+            pfad = u.f.path("pipe.csv");
+            QCOMPARE(::mkfifo(QFile::encodeName(pfad).constData(), 0600), 0);
+        } else {
+            auto m = arbeitsmappe();
+            m["xl/worksheets/sheet1.xml"] =
+                fall == "tags"
+                    ? QByteArray("<worksheet><sheetData><row r=\"1\"><c t=\"s\"><v>0</v></c></rowX>"
+                                 "</sheetData></worksheet>")
+                    : QByteArray("<!DOCTYPE w [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+                                 "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+                                 "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>"
+                                 "<worksheet><sheetData><row r=\"1\"><c t=\"inlineStr\"><is><t>&c;</t>"
+                                 "</is></c></row></sheetData></worksheet>");
+            packe(m, pfad);
+        }
+        const auto e = austausch::importieren(*u.adressen, "kunden", {pfad, {}}, {"Name"}, nullptr);
+        QVERIFY2(e.fehler.contains(text), qPrintable(e.fehler));
+        QVERIFY2(e.fehler.contains(QFileInfo(pfad).fileName()), qPrintable(e.fehler));
+        for (const char* englisch :
+             {"directory", "No such file", "mismatch", "Entity", "expansion", "Opening"})
+            QVERIFY2(!e.fehler.contains(englisch, Qt::CaseInsensitive), qPrintable(e.fehler));
+        if (fall == "tags" || fall == "entity") QVERIFY2(!e.details.isEmpty(), qPrintable(e.fehler));
+        QCOMPARE(u.anzahl(), 0);
     }
 
     void kodierungRaten() {

@@ -269,7 +269,9 @@ private slots:
     // Without its log database the centre opens all the same, says so, and sends without logging.
     void ohneProtokollDatenbank() {
         MailFixture f(3);
-        QDir(f.path("daten")).mkdir("BVNDaten6.tdbd"); // a folder where the file should be
+        // A folder where the file should be (the start made the file: it goes first).
+        QFile::remove(f.path("daten/BVNDaten6.tdbd"));
+        QVERIFY(QDir(f.path("daten")).mkdir("BVNDaten6.tdbd"));
         ui::testing::MessageScript msgs;
         ui::testing::DialogScript dialoge;
         zeigeCenter(dialoge, [&](TMailCenter1* c) {

@@ -1,6 +1,7 @@
 // Copying the databases on real files: each from where the program keeps it (2 from the local
-// folder, 3 to 7 from the shared one), made by the engine while another connection writes, a missing
-// source or target folder reported per file and never created, a copy into a data folder refused.
+// folder, 3 to 7 from the shared one), all six of one moment while others write, a missing source or
+// target folder reported per file and never created (and then no file replaced), leftovers of earlier
+// copies removed, a copy into a data folder refused.
 #include "Screenshots.h"
 #include "exchange/DBKopieren1.h"
 #include "exchange/Datenbankkopie.h"
@@ -9,9 +10,13 @@
 #include "platform/ui/MessageDlg.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -90,7 +95,8 @@ private slots:
         QCOMPARE(QDir(o.ziel).entryList(QDir::Files | QDir::Hidden).size(), 6);
     }
 
-    // Failures: one box per file in copy order, no closing message, nothing created.
+    // Failures: one box per file in copy order, no closing message, nothing created and no file of the
+    // target replaced: the copy is all six or none.
     void fehler_data() {
         QTest::addColumn<QString>("fall");
         QTest::addColumn<QList<int>>("fehlend");
@@ -120,7 +126,8 @@ private slots:
             QVERIFY(!QFileInfo::exists(o.kopie(n)));
         }
         if (fall != "ziel")
-            QCOMPARE(QDir(o.ziel).entryList(QDir::Files | QDir::Hidden).size(), 6 - fehlend.size());
+            QCOMPARE(QDir(o.ziel).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
     }
 
     // Another connection holds a write transaction with rows not yet committed: the copy holds what
@@ -150,6 +157,80 @@ private slots:
         QCOMPARE(zeilen, qint64(5000));
         Ordner::herkunft(o.pfad(5), &zeilen);
         QCOMPARE(zeilen, qint64(6000));
+    }
+
+    // A writer commits to BVNDaten5 and BVNDaten4 in one transaction, again and again, while copies
+    // are made: each copy holds as many rows in the one as in the other, the state of one moment.
+    void kopieAusEinemMoment() {
+        Ordner o;
+        o.alle();
+        std::atomic<bool> halt{false};
+        std::atomic<int> runden{0};
+        QString schreibfehler;
+        std::thread schreiber([&] {
+            try {
+                db::Session s(QStringLiteral("Schreiber"));
+                db::Database d(s, QStringLiteral("SCHREIBER"));
+                d.setLocation(o.pfad(5));
+                d.open(true);
+                d.attachFile("vier", o.pfad(4));
+                while (!halt) {
+                    db::Database::Transaction tx(d, true);
+                    d.exec("INSERT INTO Herkunft (Text) VALUES ('Paar')");
+                    d.exec("INSERT INTO vier.Herkunft (Text) VALUES ('Paar')");
+                    tx.commit();
+                    ++runden;
+                }
+            } catch (const db::Error& e) {
+                schreibfehler = e.message();
+            }
+        });
+        for (int i = 0; i < 5; ++i) {
+            const int vorher = runden;
+            while (runden < vorher + 3 && schreibfehler.isEmpty())
+                QThread::msleep(1);
+            QStringList fehler;
+            const int kopiert =
+                datenbankkopie::DatenbankenKopieren(o.lp, o.np, o.ziel, [&](int n, const QString& d) {
+                    fehler << QStringLiteral("%1: %2").arg(n).arg(d);
+                });
+            QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
+            QCOMPARE(kopiert, 6);
+            qint64 fuenf = 0, vier = 0;
+            Ordner::herkunft(o.kopie(5), &fuenf);
+            Ordner::herkunft(o.kopie(4), &vier);
+            QCOMPARE(fuenf, vier);
+        }
+        halt = true;
+        schreiber.join();
+        QVERIFY2(schreibfehler.isEmpty(), qPrintable(schreibfehler));
+    }
+
+    // What earlier copies left in the target (files under a passing name of a process that has ended, a
+    // staging folder of a copy that was killed) goes with the next copy.
+    void resteFruehererKopien() {
+        Ordner o;
+        o.alle();
+        QProcess beendet;
+        beendet.start("true");
+        QVERIFY(beendet.waitForStarted());
+        const qint64 pid = beendet.processId();
+        QVERIFY(beendet.waitForFinished());
+        QFile rest(QDir(o.ziel).filePath(QStringLiteral(".BVNDaten4.tdbd.kopie-%1").arg(pid)));
+        QVERIFY(rest.open(QIODevice::WriteOnly));
+        rest.write("halb kopiert");
+        rest.close();
+        QVERIFY(QDir().mkpath(QDir(o.ziel).filePath(".Datenbankkopie-Ab12Cd/neu")));
+        QFile halb(QDir(o.ziel).filePath(".Datenbankkopie-Ab12Cd/neu/BVNDaten5.tdbd"));
+        QVERIFY(halb.open(QIODevice::WriteOnly));
+        halb.write("halb");
+        halb.close();
+        QCOMPARE(kopiereMitFenster(o, o.ziel), QStringList{"...Datenbanken wurden kopiert..."});
+        QStringList erwartet;
+        for (int n = 2; n <= 7; ++n)
+            erwartet << QStringLiteral("BVNDaten%1.tdbd").arg(n);
+        QCOMPARE(QDir(o.ziel).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), erwartet);
+        QCOMPARE(QDir(o.lp).entryList(QDir::Files | QDir::Hidden), QStringList{"BVNDaten2.tdbd"});
     }
 
     // The target field: empty refused with its message, a data folder refused, a cancelled folder

@@ -1,8 +1,12 @@
 // Backup and restore of a data folder on real files: what the archive holds, what a restore replaces,
-// and that a damaged or unsafe archive, a full drive or a cancel leave the data as they were.
+// and that a damaged, unsafe or incomplete archive, a full drive or a cancel leave the data as they
+// were; what a start finds of a restore that earlier versions left unfinished.
+#include "core/schema/Catalogue.h"
 #include "exchange/Sicherung.h"
 #include "platform/archive/Archive.h"
+#include "platform/db/Database.h"
 #include "platform/db/Progress.h"
+#include "platform/db/Session.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +58,20 @@ QMap<QString, QByteArray> abbild(const QString& ordner) {
     return m;
 }
 
+// A database of the program (its table catalogue) with one row that says which state it holds.
+void programmDatenbank(const QString& pfad, int n, const QString& stand) {
+    QDir().mkpath(QFileInfo(pfad).path());
+    db::Session sitzung("Test");
+    db::Database d(sitzung, "TESTDB");
+    d.setLocation(pfad);
+    d.open();
+    schema::ensure(d, n);
+    if (!d.tableExists("Stand")) d.createTable("Stand", {{"Text", db::FieldType::String, 40}});
+    d.exec("DELETE FROM Stand");
+    d.insertRow("Stand", {{"Text", stand}});
+    d.close();
+}
+
 // A data folder as the program leaves it, with the files that are easy to lose.
 struct Daten {
     QTemporaryDir tmp;
@@ -62,8 +81,7 @@ struct Daten {
         backup = tmp.filePath("Sicherung");
         archiv = sicherung::SicherungsArchiv(backup, "BkUpNelv.ZIP");
         for (int n = 2; n <= 6; ++n)
-            schreibe(lp + QString("/BVNDaten%1.tdbd").arg(n),
-                     QByteArray("Datenbank ") + QByteArray::number(n));
+            programmDatenbank(lp + QString("/BVNDaten%1.tdbd").arg(n), n, QString("alt %1").arg(n));
         schreibe(lp + "/.versteckt", "verborgen");
         schreibe(lp + "/schreibgeschützt.txt", "nur lesen");
         ::chmod(QFile::encodeName(lp + "/schreibgeschützt.txt").constData(), 0444);
@@ -116,7 +134,11 @@ private slots:
     void rundreise() {
         Daten d;
         const auto vorher = abbild(d.lp);
-        QCOMPARE(sicherung::RunBackup(d.lp, d.archiv), 10);
+        const int dateien = int(std::count_if(vorher.keyBegin(), vorher.keyEnd(), [&](const QString& n) {
+            return QFileInfo(d.pfad(n)).isFile();
+        }));
+        QVERIFY(dateien >= 10);
+        QCOMPARE(sicherung::RunBackup(d.lp, d.archiv), dateien);
         QStringList namen;
         for (const archive::Entry& e : archive::entries(d.archiv))
             namen << e.name;
@@ -129,7 +151,7 @@ private slots:
         schreibe(d.pfad("BVNDaten5.tdbd"), "neuer Stand");
         schreibe(d.pfad("grd/Kunden.grd"), "geändert");
         QFile::remove(d.pfad("Müller & Söhne.grd"));
-        sicherung::RunRestore(d.lp, d.archiv);
+        sicherung::RunRestore(d.lp, d.archiv, d.lp);
         QCOMPARE(abbild(d.lp), vorher);
     }
 
@@ -141,7 +163,7 @@ private slots:
         schreibe(d.pfad("BVNDaten4.old"), "veraltet");
         schreibe(d.pfad("BVNDaten2.tdbd-journal"), "heißes Journal");
         schreibe(d.pfad("eigene Notiz.txt"), "bleibt");
-        sicherung::RunRestore(d.lp, d.archiv);
+        sicherung::RunRestore(d.lp, d.archiv, d.lp);
         QVERIFY(!QFile::exists(d.pfad("BVNDaten4.old")));
         QVERIFY(!QFile::exists(d.pfad("BVNDaten2.tdbd-journal")));
         QVERIFY(QFile::exists(d.pfad("eigene Notiz.txt")));
@@ -155,10 +177,10 @@ private slots:
         Daten d;
         d.backup = d.pfad("Sicherungen");
         d.archiv = sicherung::SicherungsArchiv(d.backup, "BkUpNelv.ZIP");
-        sicherung::RunBackup(d.lp, d.archiv);
+        const int erste = sicherung::RunBackup(d.lp, d.archiv);
         QFile::remove(d.pfad("grd/Lieferanten.grd"));
         schreibe(d.backup + "/ältere Sicherung.zip", "alt");
-        QCOMPARE(sicherung::RunBackup(d.lp, d.archiv), 9);
+        QCOMPARE(sicherung::RunBackup(d.lp, d.archiv), erste - 1);
         for (const archive::Entry& e : archive::entries(d.archiv)) {
             QVERIFY2(!e.name.startsWith("Sicherungen"), qPrintable(e.name));
             QVERIFY(e.name != "grd/Lieferanten.grd");
@@ -199,7 +221,7 @@ private slots:
         const auto datenVorher = abbild(d.lp);
         db::ProgressRecorder mittendrin(1000);
         try {
-            sicherung::RunRestore(d.lp, d.archiv, &mittendrin);
+            sicherung::RunRestore(d.lp, d.archiv, d.lp, &mittendrin);
             QFAIL("no cancel");
         } catch (const archive::Error& e) {
             QCOMPARE(e.kind, archive::Error::Kind::Cancelled);
@@ -259,7 +281,7 @@ private slots:
         const auto vorher = abbild(d.lp);
         const auto nebenan = abbild(d.tmp.path() + "/Sicherung");
         try {
-            sicherung::RunRestore(d.lp, d.archiv);
+            sicherung::RunRestore(d.lp, d.archiv, d.lp);
             QFAIL("restored");
         } catch (const archive::Error& e) {
             QCOMPARE(int(e.kind), kind);
@@ -271,6 +293,134 @@ private slots:
         QVERIFY(!QFile::exists(d.tmp.path() + "/x"));
         // The check on its own refuses it too.
         QVERIFY_THROWS_EXCEPTION(archive::Error, archive::check(d.archiv));
+    }
+
+    // An archive that does not bring the databases the folder needs, each a sound database of the
+    // program, is refused before anything is touched: the folder stays byte for byte.
+    void unvollstaendigeArchive_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("only a readme") << "readme"
+                                       << "enthält die Datenbank BVNDaten2.tdbd nicht";
+        QTest::newRow("text in place of databases") << "text"
+                                                    << "Die Datenbank BVNDaten2.tdbd in der";
+        QTest::newRow("BVNDaten4 missing") << "ohne4"
+                                           << "enthält die Datenbank BVNDaten4.tdbd nicht";
+        QTest::newRow("SQLite file of another program") << "fremd"
+                                                        << "Die Datenbank BVNDaten3.tdbd in der";
+        QTest::newRow("another data marker") << "kennung"
+                                             << "Die Datenbank BVNDaten3.tdbd in der";
+        QTest::newRow("damaged pages") << "kaputt"
+                                       << "Die Datenbank BVNDaten3.tdbd in der";
+    }
+    void unvollstaendigeArchive() {
+        QFETCH(QString, fall);
+        QFETCH(QString, text);
+        Daten d;
+        const QString quelle = d.tmp.filePath("Quelle");
+        const auto db = [&](int n) { return quelle + QString("/BVNDaten%1.tdbd").arg(n); };
+        if (fall == "readme") {
+            schreibe(quelle + "/readme.txt", "nur ein Text");
+        } else {
+            for (int n = 2; n <= 6; ++n)
+                fall == "text" ? schreibe(db(n), "keine Datenbank")
+                               : programmDatenbank(db(n), n, QString("neu %1").arg(n));
+        }
+        if (fall == "ohne4") QFile::remove(db(4));
+        if (fall == "fremd") {
+            QFile::remove(db(3));
+            db::Session s("Fremd");
+            db::Database f(s, "FREMD");
+            f.setLocation(db(3));
+            f.open();
+            f.exec("CREATE TABLE a1stamm1 (PZiffer TEXT)");
+        }
+        if (fall == "kennung") {
+            db::Session s("Kennung");
+            db::Database f(s, "KENNUNG");
+            f.setLocation(db(3));
+            f.open(true);
+            f.exec("UPDATE a1stamm1 SET PZiffer = 'FREMD-0001'");
+        }
+        if (fall == "kaputt") {
+            QFile f(db(3));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.size() > 8192);
+            f.seek(4096);
+            f.write(QByteArray(int(f.size() - 4096), char(0x5a)));
+        }
+        sicherung::RunBackup(quelle, d.archiv);
+        const auto vorher = abbild(d.lp);
+        try {
+            sicherung::RunRestore(d.lp, d.archiv, d.lp);
+            QFAIL("restored");
+        } catch (const sicherung::Abgelehnt& e) {
+            QVERIFY2(e.text.contains(text), qPrintable(e.text));
+            QVERIFY(e.text.contains(d.archiv));
+            QVERIFY(e.text.contains("unverändert"));
+        }
+        QCOMPARE(abbild(d.lp), vorher);
+    }
+
+    // The shared databases elsewhere: the local one is all the archive must bring; the stale companions
+    // of the others go all the same.
+    void nurLokaleDatenbankNoetig() {
+        Daten d;
+        const QString quelle = d.tmp.filePath("Quelle");
+        programmDatenbank(quelle + "/BVNDaten2.tdbd", 2, "neu 2");
+        sicherung::RunBackup(quelle, d.archiv);
+        sicherung::RunRestore(d.lp, d.archiv, "/srv/netz");
+        QVERIFY(QFile::exists(d.pfad("BVNDaten2.tdbd")));
+        QVERIFY(!QFile::exists(d.pfad("BVNDaten4.tdbd")));
+        QVERIFY(QFile::exists(d.pfad("grd/Kunden.grd")));
+    }
+
+    // Staging folders of an earlier version, which kept no journal: old files set aside while new ones
+    // still waited go back; set aside with nothing waiting, only their deletion was left.
+    void alteStagingOrdner_data() {
+        QTest::addColumn<QStringList>("alt");    // files set aside
+        QTest::addColumn<QStringList>("wartet"); // new files not yet moved in
+        QTest::addColumn<QString>("erwartet2");  // BVNDaten2.tdbd afterwards
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("while moving")
+            << QStringList{"BVNDaten2.tdbd", "BVNDaten3.tdbd"} << QStringList{"BVNDaten3.tdbd"} << "alt"
+            << "zurückgenommen";
+        QTest::newRow("all moved in")
+            << QStringList{"BVNDaten2.tdbd", "BVNDaten3.tdbd"} << QStringList{} << "neu"
+            << "abgeschlossen";
+        QTest::newRow("while extracting") << QStringList{} << QStringList{"BVNDaten2.tdbd"} << "alt"
+                                          << "zurückgenommen";
+    }
+    void alteStagingOrdner() {
+        QFETCH(QStringList, alt);
+        QFETCH(QStringList, wartet);
+        QFETCH(QString, erwartet2);
+        QFETCH(QString, meldung);
+        QTemporaryDir tmp;
+        const QString lp = tmp.path();
+        const QString beiseite = lp + "/.Ruecksicherung-alt-Ab12Cd";
+        const QString neu = lp + "/.Ruecksicherung-neu-Ef34Gh";
+        QDir().mkpath(beiseite);
+        QDir().mkpath(neu + "/grd");
+        for (const QString& n : alt)
+            schreibe(beiseite + "/" + n, "alt");
+        for (const QString& n : wartet)
+            schreibe(neu + "/" + n, "neu");
+        // In the folder: what was never set aside, and what was moved in already.
+        for (const QString& n : {QString("BVNDaten2.tdbd"), QString("BVNDaten3.tdbd")}) {
+            if (!alt.contains(n))
+                schreibe(lp + "/" + n, "alt");
+            else if (!wartet.contains(n))
+                schreibe(lp + "/" + n, "neu");
+        }
+        const QStringList meldungen = sicherung::RuecksicherungAufraeumen(lp);
+        QCOMPARE(meldungen.size(), 1);
+        QVERIFY2(meldungen.first().contains(meldung), qPrintable(meldungen.first()));
+        QFile zwei(lp + "/BVNDaten2.tdbd");
+        QVERIFY(zwei.open(QIODevice::ReadOnly));
+        QCOMPARE(zwei.readAll(), erwartet2.toUtf8());
+        QVERIFY(QFile::exists(lp + "/BVNDaten3.tdbd"));
+        QCOMPARE(QDir(lp).entryList({".Ruecksicherung*"}, QDir::AllEntries | QDir::Hidden), QStringList());
     }
 
     void sichereNamen_data() {
@@ -355,7 +505,7 @@ private slots:
         sicherung::RunBackup(d.lp, grossesArchiv);
         const auto vorher = abbild(lp);
         try {
-            sicherung::RunRestore(lp, grossesArchiv);
+            sicherung::RunRestore(lp, grossesArchiv, lp);
             QFAIL("restored");
         } catch (const archive::Error& e) {
             QCOMPARE(e.kind, archive::Error::Kind::DiskFull);

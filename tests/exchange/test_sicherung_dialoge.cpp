@@ -1,10 +1,13 @@
 // The backup and restore dialogs driven through their buttons on real folders: the field checks, the
 // messages of success and failure, and what the restore refuses.
 #include "Screenshots.h"
+#include "core/schema/Catalogue.h"
 #include "exchange/Backupdialog1.h"
 #include "exchange/Restoredialog1.h"
 #include "exchange/Sicherung.h"
 #include "platform/archive/Archive.h"
+#include "platform/db/Database.h"
+#include "platform/db/Session.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QFile>
@@ -38,9 +41,17 @@ struct Ordner {
     QString lp = tmp.filePath("Daten");
     QString backup = tmp.filePath("Sicherung");
     QString archiv = sicherung::SicherungsArchiv(backup, "BkUpNelv.ZIP");
+    QByteArray zwei; // BVNDaten2.tdbd as made
     Ordner() {
-        for (int n = 2; n <= 6; ++n)
-            schreibe(lp + QString("/BVNDaten%1.tdbd").arg(n), "Datenbank " + QByteArray::number(n));
+        QDir().mkpath(lp);
+        for (int n = 2; n <= 6; ++n) {
+            db::Session s("Test");
+            db::Database d(s, "TESTDB");
+            d.setLocation(lp + QString("/BVNDaten%1.tdbd").arg(n));
+            d.open();
+            schema::ensure(d, n);
+        }
+        zwei = lies(lp + "/BVNDaten2.tdbd");
         schreibe(lp + "/grd/Kunden.grd", "[Layout]");
     }
     template <class D> void fuellen(D& d) const {
@@ -138,7 +149,32 @@ private slots:
                  QStringList{"\t\t\t...Datenrücksicherung beendet...\n\n\tdamit alle Daten verfügbar "
                              "sind,\n\tbitte das Programm beenden und neu starten\n"});
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(lies(o.lp + "/BVNDaten2.tdbd"), QByteArray("Datenbank 2"));
+        QCOMPARE(lies(o.lp + "/BVNDaten2.tdbd"), o.zwei);
+    }
+
+    // An archive without the databases: refused in German, naming archive and database, nothing
+    // touched, the dialog stays open.
+    void archivOhneDatenbanken() {
+        Ordner o;
+        const QString quelle = o.tmp.filePath("Quelle");
+        schreibe(quelle + "/readme.txt", "nur ein Text");
+        sicherung::RunBackup(quelle, o.archiv);
+        ui::testing::MessageScript msgs;
+        TRestoredialog1 d;
+        o.fuellen(d);
+        d.NPDaten = o.lp;
+        d.show();
+        d.BtnOk1->click();
+        QCOMPARE(msgs.texts(), QStringList{"Die Sicherungsdatei " + o.archiv +
+                                           " enthält die Datenbank BVNDaten2.tdbd nicht.\n\nDie "
+                                           "Datenrücksicherung wurde nicht ausgeführt; die Daten in " +
+                                           o.lp +
+                                           " sind unverändert. Wählen Sie eine vollständige "
+                                           "Sicherungsdatei."});
+        QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);
+        QVERIFY(d.isVisible());
+        QCOMPARE(lies(o.lp + "/BVNDaten2.tdbd"), o.zwei);
+        QVERIFY(QFile::exists(o.lp + "/BVNDaten4.tdbd"));
     }
 
     // Without the local database in the folder, OK does nothing and the dialog stays open.
@@ -182,7 +218,7 @@ private slots:
         QCOMPARE(msgs.texts(), QStringList{text});
         QCOMPARE(int(msgs.shown().first().type), typ);
         QVERIFY(d.isVisible());
-        QCOMPARE(lies(o.lp + "/BVNDaten2.tdbd"), QByteArray("Datenbank 2"));
+        QCOMPARE(lies(o.lp + "/BVNDaten2.tdbd"), o.zwei);
     }
 
     void abbruchSchliesst() {

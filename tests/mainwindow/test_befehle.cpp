@@ -613,8 +613,8 @@ private slots:
             QCOMPARE(m.type, ui::MsgType::Error);
         QVERIFY(msgs.texts()[0].startsWith("Der Befehl „Werfen“ wurde abgebrochen: Die Daten sind gerade von "
                                            "einem anderen Arbeitsplatz gesperrt."));
-        QVERIFY(msgs.texts()[0].endsWith("Details: database is locked"));
-        QVERIFY(msgs.texts()[1].endsWith("Details: unerwartet"));
+        QCOMPARE(msgs.shown()[0].details, "database is locked");
+        QCOMPARE(msgs.shown()[1].details, "unerwartet");
         QVERIFY(f.w->isVisible());
         QVERIFY(DM1);
 

@@ -260,8 +260,8 @@ private slots:
         Befehlsregister::instanz().handler("globaleSuche1")(k);
         QVERIFY(!m.texts().isEmpty());
         const QString erste = m.texts().first();
-        QVERIFY2(erste.startsWith("..." + kaputt + " nicht gefunden...\n\n"), qPrintable(erste));
-        QVERIFY2(erste.contains("Titel"), qPrintable(erste));
+        QCOMPARE(erste, "..." + kaputt + " nicht gefunden...");
+        QVERIFY2(m.shown().first().details.contains("Titel"), qPrintable(m.shown().first().details));
         const QStringList t = DateisucheFixture::treffer(dateisuche::artDaten(art).ergebnis);
         QVERIFY(!t.isEmpty());
         for (const QString& z : t)

@@ -284,8 +284,8 @@ private slots:
         QCOMPARE(dlg.Tag, -1);
         QVERIFY(!AbfrageOk);
         QCOMPARE(m.texts().size(), 1);
-        QVERIFY2(m.texts().first().startsWith("...nichts gefunden...\n\n"), qPrintable(m.texts().first()));
-        QVERIFY2(m.texts().first().contains("Ort"), qPrintable(m.texts().first()));
+        QCOMPARE(m.texts().first(), "...nichts gefunden...");
+        QVERIFY2(m.shown().first().details.contains("Ort"), qPrintable(m.shown().first().details));
         QVERIFY(DateiOffen);
         QCOMPARE(DM1->tblQAdresse1.sql(), vorher);
         QCOMPARE(namen(), alleNamen());

@@ -148,8 +148,12 @@ private slots:
             QVERIFY(m.texts().isEmpty());
         } else {
             QCOMPARE(m.texts().size(), 1);
-            QVERIFY2(m.texts().first().startsWith(meldung), qPrintable(m.texts().first()));
-            if (meldung.endsWith("\n\n")) QVERIFY(m.texts().first().contains("LBesuch"));
+            QVERIFY2(m.texts().first().startsWith(meldung.trimmed()), qPrintable(m.texts().first()));
+            // The engine's words only in the details.
+            if (meldung.endsWith("\n\n")) {
+                QCOMPARE(m.texts().first(), meldung.trimmed());
+                QVERIFY(m.shown().first().details.contains("LBesuch"));
+            }
         }
         QCOMPARE(k.aufrufe.contains("sortiere Name"), sortiert);
         QCOMPARE(stamm2("ISuche3"), feld);
@@ -234,10 +238,9 @@ private slots:
         });
         b.fuehreAus("erfasstvon1", alt);
         QCOMPARE(m.texts().size(), 1);
-        QVERIFY2(m.texts().first().startsWith(
-                     "Bearbeiter: anna\nvon Datum: 01.03.2026\nbis Datum: 02.03.2026\n\nnicht gefunden.\n\n"),
-                 qPrintable(m.texts().first()));
-        QVERIFY(m.texts().first().contains("PErfasst"));
+        QCOMPARE(m.texts().first(),
+                 "Bearbeiter: anna\nvon Datum: 01.03.2026\nbis Datum: 02.03.2026\n\nnicht gefunden.");
+        QVERIFY(m.shown().first().details.contains("PErfasst"));
         QCOMPARE(SuchFixture::listenNamen(), QStringList{"Alt"});
         QVERIFY(alt.aufrufe.isEmpty());
     }
@@ -325,8 +328,8 @@ private slots:
         });
         b.fuehreAus("Suche1", k);
         QCOMPARE(m.texts().size(), 1);
-        QVERIFY(m.texts().first().startsWith("...nichts gefunden...\n\n"));
-        QVERIFY(m.texts().first().contains("SuchwertA"));
+        QCOMPARE(m.texts().first(), "...nichts gefunden...");
+        QVERIFY(m.shown().first().details.contains("SuchwertA"));
         QCOMPARE(stamm2("ISuche2"), 8);
     }
 
@@ -399,8 +402,8 @@ private slots:
         });
         b.fuehreAus("SucheinverschiedenenFeldern1", k);
         QCOMPARE(m.texts().size(), 1);
-        QVERIFY2(m.texts().first().startsWith("Bio nicht gefunden.\n\n"), qPrintable(m.texts().first()));
-        QVERIFY(m.texts().first().contains("Eigene3"));
+        QCOMPARE(m.texts().first(), "Bio nicht gefunden.");
+        QVERIFY(m.shown().first().details.contains("Eigene3"));
         QCOMPARE(AnzahlAdressen, 305);
         QVERIFY(DateiOffen);
         QVERIFY(k.aufrufe.isEmpty());

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Sql.h"
+#include "internal/Sqlite.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,35 +34,78 @@ void rebuildIndex(Database& d, const QString& table, const QString& index) {
     throw Error(QStringLiteral("Index '%1' der Tabelle '%2' nicht gefunden").arg(index, table));
 }
 
-void copyDatabase(Database& d, const QString& target) {
-    const QFileInfo ziel(target);
-    const QString pfad = ziel.absoluteFilePath();
-    if (!ziel.absoluteDir().exists())
-        throw Error(
-            QStringLiteral("Ordner %1 nicht gefunden").arg(QDir::toNativeSeparators(ziel.absolutePath())),
-            Error::Kind::CantOpen, pfad);
-    if (ziel.exists() && ziel.canonicalFilePath() == QFileInfo(d.location()).canonicalFilePath())
-        throw Error(QStringLiteral("Die Datenbank %1 kann nicht auf sich selbst kopiert werden")
-                        .arg(QDir::toNativeSeparators(pfad)),
-                    Error::Kind::Other, pfad);
-    const QString temp =
-        ziel.absoluteDir().filePath(QStringLiteral(".%1.kopie-%2").arg(ziel.fileName()).arg(::getpid()));
-    QFile::remove(temp);
+void copyAtOneMoment(Database& d, const QList<std::pair<QString, QString>>& schemaAndTarget,
+                     const std::function<bool(int done)>& afterEach) {
+    if (d.inTransaction())
+        throw Error(QStringLiteral("Kopie kann nicht während einer Transaktion beginnen"), Error::Kind::Other,
+                    d.location());
+    const auto quelleVon = [&](const QString& schema) {
+        if (schema.isEmpty()) return d.location();
+        for (const auto& [s, pfad] : d.attachedFiles())
+            if (s == schema) return pfad;
+        return QString();
+    };
+    d.begin();
     try {
-        d.exec(QStringLiteral("VACUUM INTO ?"), {}, {temp});
+        // A read lock on every file first: from here on none of them changes until the end.
+        for (const auto& [schema, ziel] : schemaAndTarget) {
+            try {
+                d.scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master")
+                             .arg(quoteName(schema.isEmpty() ? QStringLiteral("main") : schema)));
+            } catch (const Error& e) {
+                throw Error(e.message(), e.code(), quelleVon(schema));
+            }
+        }
+        for (int i = 0; i < schemaAndTarget.size(); ++i) {
+            const QString& schema = schemaAndTarget[i].first;
+            const QString ziel = QFileInfo(schemaAndTarget[i].second).absoluteFilePath();
+            const QString quelle = quelleVon(schema);
+            if (QFileInfo(ziel).exists() &&
+                QFileInfo(ziel).canonicalFilePath() == QFileInfo(quelle).canonicalFilePath())
+                throw Error(QStringLiteral("Die Datenbank %1 kann nicht auf sich selbst kopiert werden")
+                                .arg(QDir::toNativeSeparators(ziel)),
+                            Error::Kind::Other, quelle);
+            QFile::remove(ziel);
+            for (const char* rest : {"-journal", "-wal", "-shm"})
+                QFile::remove(ziel + QLatin1String(rest));
+            sqlite3* h = nullptr;
+            int rc = sqlite3_open_v2(QFile::encodeName(ziel).constData(), &h,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            QString fehler;
+            if (rc == SQLITE_OK) {
+                const QByteArray name = (schema.isEmpty() ? QStringLiteral("main") : schema).toUtf8();
+                sqlite3_backup* b = sqlite3_backup_init(h, "main", d.handle(), name.constData());
+                if (!b) {
+                    rc = sqlite3_errcode(h);
+                } else {
+                    do
+                        rc = sqlite3_backup_step(b, 1024);
+                    while (rc == SQLITE_OK);
+                    sqlite3_backup_finish(b);
+                    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+                }
+                if (rc != SQLITE_OK) fehler = QString::fromUtf8(sqlite3_errstr(rc));
+            } else {
+                fehler = QString::fromUtf8(h ? sqlite3_errmsg(h) : sqlite3_errstr(rc));
+            }
+            sqlite3_close(h);
+            if (rc != SQLITE_OK) {
+                QFile::remove(ziel);
+                throw Error(
+                    QStringLiteral("%1 kann nicht nach %2 kopiert werden: %3")
+                        .arg(QDir::toNativeSeparators(quelle), QDir::toNativeSeparators(ziel), fehler),
+                    rc, quelle);
+            }
+            if (afterEach && afterEach(i))
+                throw Error(QStringLiteral("Kopie abgebrochen"), Error::Kind::Interrupted, quelle);
+        }
+        d.commit();
     } catch (...) {
-        QFile::remove(temp);
+        try {
+            d.rollback();
+        } catch (...) {
+        }
         throw;
-    }
-    // A journal left beside the old target belongs to the old file: it must never meet the new one.
-    for (const char* rest : {"-journal", "-wal", "-shm"})
-        QFile::remove(pfad + QLatin1String(rest));
-    if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(pfad).constData()) != 0) {
-        const int fehler = errno;
-        QFile::remove(temp);
-        throw Error(QStringLiteral("%1 kann nicht ersetzt werden: %2")
-                        .arg(QDir::toNativeSeparators(pfad), QString::fromLocal8Bit(std::strerror(fehler))),
-                    Error::Kind::ReadOnly, pfad);
     }
 }
 

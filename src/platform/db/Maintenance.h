@@ -1,6 +1,10 @@
 #pragma once
 // Maintenance of a whole database file: checking a table, rebuilding one index, copying the file.
+#include <QList>
 #include <QString>
+
+#include <functional>
+#include <utility>
 
 namespace db {
 
@@ -14,9 +18,14 @@ void checkTable(Database& d, const QString& table);
 // Throws Error when the table has no index of that name.
 void rebuildIndex(Database& d, const QString& table, const QString& index);
 
-// Writes the whole file as it stands at one moment (other connections may go on writing) to
-// `target`, first under a passing name beside it, which takes the target's name only when complete:
-// a failure leaves an old target as it was. The target's folder must exist; it is never created.
-void copyDatabase(Database& d, const QString& target);
+// Copies files of one connection as they all stand at one moment: the database's own file (schema
+// empty) and files joined to it with attachFile, each to its target. One read transaction holds every
+// file while the copies are made, so no commit of another connection falls between two of them (a
+// writer waits until the copies are done). Each copy is a whole database written by the engine; an
+// existing target is replaced, the engine's journals beside it go. No transaction may be open.
+// `afterEach` (may be empty) is called after each copy with its index; true stops (Kind::Interrupted).
+// A failure names the file concerned in Error::file().
+void copyAtOneMoment(Database& d, const QList<std::pair<QString, QString>>& schemaAndTarget,
+                     const std::function<bool(int done)>& afterEach = {});
 
 } // namespace db

@@ -74,10 +74,9 @@ public:
             m_plainQuoted[c] = c != q && c != '\n' && c != 0;
             m_plain[c] = m_plainQuoted[c] && c != d && c != '\r';
         }
-        if (!m_file.open(QIODevice::ReadOnly))
-            throw ReadError(0, 0,
-                            QStringLiteral("Die Datei %1 kann nicht gelesen werden (%2).")
-                                .arg(QFileInfo(path).fileName(), m_file.errorString()));
+        // Only a plain file: a named pipe would hold the reading until someone writes to it.
+        if (!QFileInfo(path).isFile() || !m_file.open(QIODevice::ReadOnly))
+            throw ReadError(0, 0, cannotOpenText(path), m_file.errorString());
         m_size = m_file.size();
         fill();
         if (m_buf.startsWith("\xEF\xBB\xBF")) {
@@ -325,8 +324,36 @@ private:
 
 } // namespace
 
-ReadError::ReadError(qint64 line, int column, const QString& message)
-    : std::runtime_error(message.toStdString()), line(line), column(column), message(message) {}
+ReadError::ReadError(qint64 line, int column, const QString& message, const QString& details)
+    : std::runtime_error(message.toStdString()), line(line), column(column), message(message),
+      details(details) {}
+
+ReadError ReadError::cancel() {
+    ReadError e(0, 0, QStringLiteral("Abgebrochen."));
+    e.cancelled = true;
+    return e;
+}
+
+QString cannotOpenText(const QString& path) {
+    const QFileInfo fi(path);
+    const QString name = fi.fileName().isEmpty() ? path : fi.fileName();
+    if (fi.isDir())
+        return QStringLiteral(
+                   "%1 ist ein Ordner, keine Datei. Wählen Sie die Datei, die importiert werden soll.")
+            .arg(path);
+    if (fi.exists() && !fi.isFile())
+        return QStringLiteral(
+                   "%1 ist keine gewöhnliche Datei (sondern z. B. eine Pipe oder ein Gerät) und wird "
+                   "nicht gelesen. Wählen Sie die Datei, die importiert werden soll.")
+            .arg(path);
+    if (!fi.exists())
+        return QStringLiteral("Die Datei %1 gibt es nicht (mehr). Prüfen Sie den Namen und den Ordner, oder "
+                              "wählen Sie die Datei mit \"Durchsuchen...\".")
+            .arg(name);
+    return QStringLiteral("Die Datei %1 kann nicht gelesen werden. Prüfen Sie, ob Sie die Datei lesen dürfen "
+                          "und ob ein anderes Programm sie gesperrt hat.")
+        .arg(name);
+}
 
 QString ReadError::text() const {
     if (line > 0 && column > 0)

@@ -1,21 +1,27 @@
 #include "ImportWizard.h"
 
+#include "platform/db/BatchLoop.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/ProgressDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace exchange {
 
@@ -23,6 +29,15 @@ namespace {
 enum Seite { kDatei, kFormat, kZuordnung, kVorschau };
 constexpr int kVorschauZeilen = 20;
 const char* const kKeinFeld = "(nicht übernehmen)";
+
+// A fault of the file in a box: the German text, the library's own in the details.
+void zeigeFehler(const ReadError& e) {
+    if (e.cancelled) return;
+    if (e.details.isEmpty())
+        ui::MessageDlg(e.text(), ui::MsgType::Error, ui::mbOk);
+    else
+        ui::MessageDlgWithDetails(e.text(), e.details, ui::MsgType::Error, ui::mbOk);
+}
 
 QWizardPage* seite(const QString& name, const QString& titel, const QString& text) {
     auto* p = new QWizardPage;
@@ -33,7 +48,8 @@ QWizardPage* seite(const QString& name, const QString& titel, const QString& tex
 }
 } // namespace
 
-ImportWizard::ImportWizard(const QStringList& targetFields, AutoMap autoMap, Preview preview, QWidget* parent)
+ImportWizard::ImportWizard(const QList<TargetField>& targetFields, AutoMap autoMap, Preview preview,
+                           QWidget* parent)
     : QWizard(parent), m_fields(targetFields), m_autoMap(std::move(autoMap)), m_preview(std::move(preview)) {
     setObjectName(QStringLiteral("ImportAssistent"));
     setWindowTitle(QStringLiteral("Import-Assistent"));
@@ -57,7 +73,9 @@ ImportWizard::ImportWizard(const QStringList& targetFields, AutoMap autoMap, Pre
         if (!p.isEmpty()) EditDatei->setText(p);
     });
     auto* z1 = new QHBoxLayout;
-    z1->addWidget(new QLabel(QStringLiteral("Datei:")));
+    auto* dateiLabel = new QLabel(QStringLiteral("Datei:"));
+    dateiLabel->setBuddy(EditDatei);
+    z1->addWidget(dateiLabel);
     z1->addWidget(EditDatei, 1);
     z1->addWidget(suchen);
     auto* l1 = new QVBoxLayout(p1);
@@ -110,8 +128,8 @@ ImportWizard::ImportWizard(const QStringList& targetFields, AutoMap autoMap, Pre
 
     auto* p3 =
         seite(QStringLiteral("SeiteZuordnung"), QStringLiteral("Zuordnung"),
-              QStringLiteral("Welches Feld jede Spalte der Datei füllt. Lfdnr und Adr1Lfdnr vergibt das "
-                             "Programm selbst."));
+              QStringLiteral("Welches Feld jede Spalte der Datei füllt. Die laufende Nummer und die Kennzahl "
+                             "für die Nebendaten vergibt das Programm selbst."));
     TabelleZuordnung = new QTableWidget(0, 2);
     TabelleZuordnung->setObjectName(QStringLiteral("TabelleZuordnung"));
     TabelleZuordnung->setHorizontalHeaderLabels({QStringLiteral("Spalte der Datei"), QStringLiteral("Feld")});
@@ -155,14 +173,20 @@ ImportSettings ImportWizard::settings() const {
     s.format = format();
     for (int r = 0; r < TabelleZuordnung->rowCount(); ++r) {
         auto* c = qobject_cast<QComboBox*>(TabelleZuordnung->cellWidget(r, 1));
-        s.mapping << (c && c->currentIndex() > 0 ? c->currentText() : QString());
+        s.mapping << (c && c->currentIndex() > 0 ? c->currentData().toString() : QString());
     }
     return s;
 }
 
+QString ImportWizard::titleOf(const QString& field) const {
+    for (const TargetField& f : m_fields)
+        if (f.name == field) return f.title;
+    return field;
+}
+
 void ImportWizard::ladeRohtext() {
     QFile f(EditDatei->text().trimmed());
-    if (!f.open(QIODevice::ReadOnly)) return;
+    if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly)) return;
     const QByteArray kopf = f.read(8192);
     QString text;
     decode(kopf, Encoding(ComboKodierung->currentData().toInt()), text);
@@ -173,10 +197,17 @@ void ImportWizard::ladeRohtext() {
 void ImportWizard::ladeZuordnung() {
     TabelleZuordnung->setRowCount(0);
     m_header.clear();
+    const QString pfad = EditDatei->text().trimmed();
+    const TextFormat f = format();
     try {
-        m_header = openFile(EditDatei->text().trimmed(), format())->header();
+        ui::ProgressDialog fortschritt(
+            this, QStringLiteral("Die Datei %1 wird gelesen").arg(QFileInfo(pfad).fileName()));
+        db::onWorker(&fortschritt, [&](db::Progress* schritte) {
+            m_header = openFile(pfad, f, schritte)->header();
+            return db::WalkResult{};
+        });
     } catch (const ReadError& e) {
-        ui::MessageDlg(e.text(), ui::MsgType::Error, ui::mbOk);
+        zeigeFehler(e);
         return;
     }
     const QStringList start = m_autoMap ? m_autoMap(m_header, CheckKopfzeile->isChecked()) : QStringList();
@@ -186,10 +217,12 @@ void ImportWizard::ladeZuordnung() {
         TabelleZuordnung->item(r, 0)->setFlags(Qt::ItemIsEnabled);
         auto* c = new QComboBox;
         c->setObjectName(QStringLiteral("ComboFeld%1").arg(r + 1));
+        c->setAccessibleName(QStringLiteral("Feld für Spalte %1").arg(m_header[r]));
         c->addItem(QString::fromUtf8(kKeinFeld));
-        c->addItems(m_fields);
-        const int i = c->findText(start.value(r));
-        c->setCurrentIndex(start.value(r).isEmpty() || i < 0 ? 0 : i);
+        for (const TargetField& t : m_fields)
+            c->addItem(t.title, t.name);
+        const int i = start.value(r).isEmpty() ? -1 : c->findData(start.value(r));
+        c->setCurrentIndex(i < 0 ? 0 : i);
         TabelleZuordnung->setCellWidget(r, 1, c);
     }
 }
@@ -200,7 +233,7 @@ void ImportWizard::ladeVorschau() {
     QList<int> genutzt;
     for (int i = 0; i < s.mapping.size(); ++i)
         if (!s.mapping[i].isEmpty()) {
-            spalten << s.mapping[i];
+            spalten << titleOf(s.mapping[i]);
             genutzt << i;
         }
     TabelleVorschau->clear();
@@ -208,23 +241,44 @@ void ImportWizard::ladeVorschau() {
     TabelleVorschau->setHorizontalHeaderLabels(spalten);
     TabelleVorschau->setRowCount(0);
     LabelFehler->clear();
+    // The first rows are read off the window's thread (a workbook's sheet may hold its first rows far
+    // down); what they store is worked out here.
+    QList<QStringList> zeilen;
+    QList<qint64> nummern;
+    std::optional<ReadError> fehler;
     try {
-        auto q = openFile(s.path, s.format);
-        QStringList zeile, gespeichert;
-        QString fehler;
-        for (int r = 0; r < kVorschauZeilen && q->next(zeile); ++r) {
-            if (m_preview && !m_preview(zeile, s.mapping, gespeichert, fehler)) {
-                LabelFehler->setText(QStringLiteral("Zeile %1: %2").arg(q->line()).arg(fehler));
-                break;
+        ui::ProgressDialog fortschritt(
+            this, QStringLiteral("Die Datei %1 wird gelesen").arg(QFileInfo(s.path).fileName()));
+        db::onWorker(&fortschritt, [&](db::Progress* schritte) {
+            try {
+                auto q = openFile(s.path, s.format, schritte);
+                QStringList zeile;
+                while (zeilen.size() < kVorschauZeilen && q->next(zeile)) {
+                    zeilen << zeile;
+                    nummern << q->line();
+                }
+            } catch (const ReadError& e) {
+                fehler = e;
             }
-            TabelleVorschau->insertRow(r);
-            for (int c = 0; c < genutzt.size(); ++c)
-                TabelleVorschau->setItem(
-                    r, c, new QTableWidgetItem(gespeichert.value(genutzt[c], zeile.value(genutzt[c]))));
-        }
+            return db::WalkResult{};
+        });
     } catch (const ReadError& e) {
-        LabelFehler->setText(e.text());
+        fehler = e;
     }
+    QStringList gespeichert;
+    QString warum;
+    for (int r = 0; r < zeilen.size(); ++r) {
+        if (m_preview && !m_preview(zeilen[r], s.mapping, gespeichert, warum)) {
+            LabelFehler->setText(QStringLiteral("Zeile %1: %2").arg(nummern[r]).arg(warum));
+            fehler.reset();
+            break;
+        }
+        TabelleVorschau->insertRow(r);
+        for (int c = 0; c < genutzt.size(); ++c)
+            TabelleVorschau->setItem(
+                r, c, new QTableWidgetItem(gespeichert.value(genutzt[c], zeilen[r].value(genutzt[c]))));
+    }
+    if (fehler && !fehler->cancelled) LabelFehler->setText(fehler->text());
     TabelleVorschau->resizeColumnsToContents();
 }
 
@@ -240,7 +294,7 @@ void ImportWizard::initializePage(int id) {
         if (xlsx) {
             MemoRohtext->setPlainText(
                 QStringLiteral("(xlsx-Arbeitsmappe: die erste Tabelle wird importiert)"));
-        } else if (f.open(QIODevice::ReadOnly)) {
+        } else if (QFileInfo(f.fileName()).isFile() && f.open(QIODevice::ReadOnly)) {
             const int i = ComboKodierung->findData(int(guessEncoding(f.read(65536))));
             if (i >= 0) ComboKodierung->setCurrentIndex(i);
             ladeRohtext();
@@ -255,9 +309,10 @@ void ImportWizard::initializePage(int id) {
 bool ImportWizard::validateCurrentPage() {
     if (currentId() == kDatei) {
         const QString p = EditDatei->text().trimmed();
-        if (p.isEmpty() || !QFile::exists(p)) {
-            ui::MessageDlg(p.isEmpty() ? QStringLiteral("Wählen Sie eine Datei.")
-                                       : QStringLiteral("Die Datei %1 gibt es nicht.").arg(p),
+        const QFileInfo fi(p);
+        if (p.isEmpty() || !fi.isFile() || !fi.isReadable()) {
+            ui::MessageDlg(p.isEmpty() ? QStringLiteral("Wählen Sie die Datei, die importiert werden soll.")
+                                       : cannotOpenText(p),
                            ui::MsgType::Information, ui::mbOk);
             return false;
         }

@@ -22,18 +22,26 @@ namespace exchange {
 struct ImportSettings {
     QString path;
     TextFormat format;
-    QStringList mapping; // per file column: the target field, or "" to leave it
+    QStringList mapping; // per file column: the target field's name, or "" to leave it
+};
+
+// A field rows may fill: its column name and the name users know it by.
+struct TargetField {
+    QString name;
+    QString title;
 };
 
 class ImportWizard : public QWizard {
     Q_OBJECT
 public:
-    // The file's columns mapped at first (header, header row given).
+    // The file's columns mapped at first (header, header row given): field names, "" for none.
     using AutoMap = std::function<QStringList(const QStringList& header, bool headerRow)>;
     // A file row as stored, one text per file column ("" for columns left); false with a message.
     using Preview = std::function<bool(const QStringList& row, const QStringList& mapping,
                                        QStringList& stored, QString& error)>;
-    ImportWizard(const QStringList& targetFields, AutoMap autoMap, Preview preview,
+    // The fields are offered under their titles. Reading the file for its columns and the preview runs
+    // off the window's thread, with a progress box and "Abbrechen" when it takes long.
+    ImportWizard(const QList<TargetField>& targetFields, AutoMap autoMap, Preview preview,
                  QWidget* parent = nullptr);
     ImportSettings settings() const;
 
@@ -59,7 +67,8 @@ protected:
 private:
     TextFormat format() const;
     void ladeRohtext();
-    QStringList m_fields;
+    QString titleOf(const QString& field) const;
+    QList<TargetField> m_fields;
     AutoMap m_autoMap;
     Preview m_preview;
     QStringList m_header;

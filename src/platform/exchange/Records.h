@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace db {
+class Progress;
+}
+
 #include <memory>
 #include <stdexcept>
 
@@ -24,10 +28,13 @@ struct TextFormat {
 // A fault of the file: `line` 1-based (0: the file as a whole), `column` the 1-based field (0: the row).
 class ReadError : public std::runtime_error {
 public:
-    ReadError(qint64 line, int column, const QString& message);
+    ReadError(qint64 line, int column, const QString& message, const QString& details = QString());
     qint64 line;
     int column;
-    QString message; // what is wrong, without the place
+    QString message;        // what is wrong, without the place; German
+    QString details;        // a library's own text (an XML parser's, the system's), for the details only
+    bool cancelled = false; // the user stopped the reading
+    static ReadError cancel();
     // The German text for the user: "Zeile 3, Spalte 2: ..." (the place as far as it is known).
     QString text() const;
 };
@@ -51,6 +58,10 @@ public:
 // Throws ReadError when the file cannot be opened or its header row is faulty.
 std::unique_ptr<RecordSource> openDelimited(const QString& path, const TextFormat& format);
 
+// The German text for a file that cannot be opened for reading (missing, a folder, not readable), naming
+// the file and saying what to do; the system's own text belongs in the details.
+QString cannotOpenText(const QString& path);
+
 // The encoding a file most likely has, from its first bytes: a byte order mark or valid UTF-8 with
 // letters beyond ASCII gives UTF-8, else Windows-1252.
 Encoding guessEncoding(const QByteArray& head);
@@ -58,15 +69,20 @@ Encoding guessEncoding(const QByteArray& head);
 // The first sheet of an xlsx workbook, read through the archive layer: its first row (after
 // `skipRows` rows) as the header when `headerRow`. Cells are given as text in the program's forms:
 // numbers "1234,5", dates "31.12.2024" where the cell's format is a date format, times "14:30:00",
-// booleans "True"/"False". Throws ReadError for a damaged workbook.
-std::unique_ptr<RecordSource> openXlsx(const QString& path, int skipRows, bool headerRow);
+// booleans "True"/"False". The sheet is read as a stream, a row at a time, so memory stays bounded
+// however large it unpacks; a bad cell is a ReadError naming its row and column when its row is read.
+// Throws ReadError for a damaged workbook. `progress` (may be null) hears the opening (the shared texts
+// and the rows up to the header) and may cancel it.
+std::unique_ptr<RecordSource> openXlsx(const QString& path, int skipRows, bool headerRow,
+                                       db::Progress* progress = nullptr);
 
 // True when the file is a zip archive (an xlsx workbook) rather than text.
 bool isXlsx(const QString& path);
 
 // The file as rows: an xlsx workbook through openXlsx (the text settings of `format` do not apply),
 // else through openDelimited.
-std::unique_ptr<RecordSource> openFile(const QString& path, const TextFormat& format);
+std::unique_ptr<RecordSource> openFile(const QString& path, const TextFormat& format,
+                                       db::Progress* progress = nullptr);
 
 // Decodes a field in `encoding`; false when it is not valid in it (`badAt`: the character offset where
 // the fault starts).

@@ -19,7 +19,10 @@ void showError(const db::Error& e) {
     if (reporter())
         reporter()(e);
     else
-        ui::MessageDlg(e.message(), ui::MsgType::Error, ui::mbOk);
+        ui::MessageDlgWithDetails(
+            QStringLiteral("Die Daten der Liste konnten nicht gelesen oder geschrieben werden. "
+                           "Versuchen Sie es noch einmal."),
+            e.message(), ui::MsgType::Error, ui::mbOk);
 }
 
 } // namespace grid

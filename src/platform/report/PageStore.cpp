@@ -17,10 +17,10 @@ namespace report {
 namespace {
 constexpr quint32 kNoImage = 0xffffffff;
 
-QString storeError(const QString& file, const QString& detail) {
+QString storeError(const QString& file, const QString&) {
     return QStringLiteral("Die Seiten können nicht in <%1> zwischengespeichert werden. Bitte schaffen Sie "
-                          "Platz im Ordner für temporäre Dateien und drucken Sie erneut.\n\n%2")
-        .arg(file, detail);
+                          "Platz im Ordner für temporäre Dateien und drucken Sie erneut.")
+        .arg(file);
 }
 } // namespace
 

@@ -329,9 +329,14 @@ bool readFormFile(const QString& path, qint64 maxBytes, QByteArray* data, QStrin
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
-        if (err == ENOENT) return fail(QStringLiteral("Die Datei ist nicht vorhanden."));
-        return fail(QStringLiteral("Die Datei kann nicht geöffnet werden (%1).")
-                        .arg(QString::fromLocal8Bit(std::strerror(err))));
+        if (err == ENOENT || err == ENOTDIR) return fail(QStringLiteral("Die Datei ist nicht vorhanden."));
+        if (err == EACCES || err == EPERM)
+            return fail(
+                QStringLiteral("Sie dürfen die Datei nicht lesen. Prüfen Sie die Rechte der Datei und "
+                               "ihres Ordners."));
+        return fail(
+            QStringLiteral("Die Datei kann nicht geöffnet werden. Prüfen Sie, ob ihr Ordner erreichbar "
+                           "ist."));
     }
     struct Closer {
         int fd;
@@ -349,8 +354,8 @@ bool readFormFile(const QString& path, qint64 maxBytes, QByteArray* data, QStrin
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return fail(QStringLiteral("Die Datei kann nicht gelesen werden (%1).")
-                            .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return fail(QStringLiteral("Die Datei kann nicht gelesen werden. Prüfen Sie, ob ihr Ordner "
+                                       "erreichbar ist, und versuchen Sie es noch einmal."));
         }
         if (n == 0) break;
         if (out.size() + n > maxBytes)
@@ -387,7 +392,10 @@ bool saveProject(const Project& project, const QString& path, QString* error) {
         QSaveFile f(file);
         if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
             if (error)
-                *error = QStringLiteral("Kann Datei <%1> nicht speichern!\n%2").arg(file, f.errorString());
+                *error =
+                    QStringLiteral("Kann Datei <%1> nicht speichern!\nPrüfen Sie, ob der Ordner vorhanden "
+                                   "ist, ob Sie darin schreiben dürfen und ob der Datenträger Platz hat.")
+                        .arg(file);
             return false;
         }
         return true;
