@@ -35,7 +35,8 @@ namespace tastatur {
 inline QString wer(const QWidget* w) {
     QString name = w->objectName();
     if (name.isEmpty())
-        if (auto* b = qobject_cast<const QAbstractButton*>(w)) name = QLatin1Char('"') + b->text() + QLatin1Char('"');
+        if (auto* b = qobject_cast<const QAbstractButton*>(w))
+            name = QLatin1Char('"') + b->text() + QLatin1Char('"');
     return QStringLiteral("%1 (%2)").arg(name, QString::fromLatin1(w->metaObject()->className()));
 }
 
@@ -186,7 +187,8 @@ inline QStringList pruefeAnsicht(QWidget* fenster) {
             // The window's only stop may keep the focus.
             QWidget* weiter = naechsterHalt(von, fenster);
             if (!weiter || besitzer(weiter, alle) == von) break;
-            if (!festgehalten.contains(von)) fehler << QStringLiteral("%1: Tab verlässt es nicht").arg(wer(von));
+            if (!festgehalten.contains(von))
+                fehler << QStringLiteral("%1: Tab verlässt es nicht").arg(wer(von));
             festgehalten << von;
             danach = weiter;
             danach->setFocus(Qt::TabFocusReason);
@@ -198,7 +200,8 @@ inline QStringList pruefeAnsicht(QWidget* fenster) {
     for (QWidget* c : alle)
         if (!erreicht.contains(gruppe(c)) && !festgehalten.contains(c) && !nurAnzeige(c)) {
             auto* b = qobject_cast<QAbstractButton*>(c);
-            if (!b || !imMenue(b, fenster)) fehler << QStringLiteral("%1: nicht in der Tab-Folge").arg(wer(c));
+            if (!b || !imMenue(b, fenster))
+                fehler << QStringLiteral("%1: nicht in der Tab-Folge").arg(wer(c));
         }
     return fehler;
 }

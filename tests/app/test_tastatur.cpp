@@ -17,17 +17,18 @@ namespace {
 // Commands that end the program, or close, delete or replace the open file and the databases under the
 // walk; their windows are walked from the register.
 const QStringList kNichtAusfuehren = {
-    "Ende1", "SpBtnEnde1", "SofortEnde1", "MDSchliess1", "Lschen1", "MDLeeren1", "Umbenennen1",
-    "Reorganisieren1", "Datensicherung1", "Datenrcksicherung1", "Datenbankenkopieren1", "MDSetPfad1",
+    "Ende1",           "SpBtnEnde1",         "SofortEnde1",          "MDSchliess1",
+    "Lschen1",         "MDLeeren1",          "Umbenennen1",          "Reorganisieren1",
+    "Datensicherung1", "Datenrcksicherung1", "Datenbankenkopieren1", "MDSetPfad1",
 };
 
 // The tables the pick lists show, as their callers hand them over.
 const QHash<QString, QString> kListentabellen = {
-    {"TChangeAnrede1", "a1an"},   {"TBAnrede1", "a1ban"},      {"TChangeLand1", "a1lan"},
-    {"TChangeBLand1", "a1blan"},  {"TZahlBd1", "a1zbd"},       {"TCGruppe1", "a1gr"},
-    {"TTitelVerwaltung1", "TitelVor"}, {"TGlobVorgabe1", "gvor"}, {"TAbteilungWahl1", "AbtWahl"},
-    {"TAufgabenauswahl1", "AWahl"}, {"TGrundWahl2", "TGWahl"}, {"TTerminArt1", "a1tart"},
-    {"TBemAWahl1", "KtWahl"},     {"TGrundWahlMemo1", "GWMemo"},
+    {"TChangeAnrede1", "a1an"},        {"TBAnrede1", "a1ban"},        {"TChangeLand1", "a1lan"},
+    {"TChangeBLand1", "a1blan"},       {"TZahlBd1", "a1zbd"},         {"TCGruppe1", "a1gr"},
+    {"TTitelVerwaltung1", "TitelVor"}, {"TGlobVorgabe1", "gvor"},     {"TAbteilungWahl1", "AbtWahl"},
+    {"TAufgabenauswahl1", "AWahl"},    {"TGrundWahl2", "TGWahl"},     {"TTerminArt1", "a1tart"},
+    {"TBemAWahl1", "KtWahl"},          {"TGrundWahlMemo1", "GWMemo"},
 };
 
 struct Befunde {
@@ -72,7 +73,8 @@ private slots:
 
         QStringList klassen;
         Fensterregister& r = Fensterregister::instanz();
-        auto verbindung = connect(&r, &Fensterregister::geaendert, this, [&](const QString& k) { klassen << k; });
+        auto verbindung =
+            connect(&r, &Fensterregister::geaendert, this, [&](const QString& k) { klassen << k; });
         registriereAlleFenster(r);
         disconnect(verbindung);
         klassen.removeDuplicates();

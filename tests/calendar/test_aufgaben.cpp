@@ -435,11 +435,10 @@ private slots:
             QCOMPARE(l->GradientLabel2->text(), QString("Anz. Datensätze: 0"));
             QCOMPARE(l->DBGrid1->view()->model()->rowCount(), 0);
         });
-        QCOMPARE(
-            m.texts(),
-            QStringList({"aktuelle Aufgabe wirklich löschen?", "aktuelle Aufgabe wirklich löschen?",
-                         "aktuelle Aufgabe wirklich löschen?", "Sollen alle Aufgaben gelöscht werden?",
-                         "Sollen alle Aufgaben gelöscht werden?"}));
+        QCOMPARE(m.texts(),
+                 QStringList({"aktuelle Aufgabe wirklich löschen?", "aktuelle Aufgabe wirklich löschen?",
+                              "aktuelle Aufgabe wirklich löschen?", "Sollen alle Aufgaben gelöscht werden?",
+                              "Sollen alle Aufgaben gelöscht werden?"}));
         QCOMPARE(adrdat().scalar("SELECT COUNT(*) FROM Aufgabe1").toInt(), 0);
         QCOMPARE(Fixture::zeilen("SELECT TLfdnr, ADatum FROM a1wterm WHERE TermA = 'A'"),
                  QStringList{QString("%1|2025-06-01 09:00:00").arg(nummern[0])});

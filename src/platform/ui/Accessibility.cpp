@@ -45,7 +45,7 @@ public:
         }
         case QAccessible::Value:
             return combo()->isEditable() && combo()->lineEdit() ? combo()->lineEdit()->text()
-                                                                  : combo()->currentText();
+                                                                : combo()->currentText();
         default:
             return QAccessibleWidget::text(t);
         }
