@@ -1,11 +1,15 @@
-// A day's work by keyboard alone: only keys reach the program (the menu's accelerators, Tab, Enter,
-// Esc, the list keys); the test watches where the focus stands and what the databases hold.
+// A day's work by keyboard alone: an address with a salutation added through its pick list, a contact,
+// a task, an hours row and the address list printed to PDF. Only keys reach the program (the menu's
+// accelerators, Tab, Enter, Esc, the space bar, the list keys); the test watches where the focus stands
+// and what the databases and the PDF hold.
 #include "app/Registrierung.h"
 #include "core/AdressBestand.h"
 #include "core/AdressDatei.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "platform/report/Project.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "printing/PrintRun.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -15,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QProcess>
 #include <QTabBar>
 #include <QWindow>
 #include <QtTest>
@@ -229,6 +234,36 @@ private slots:
         taste(Qt::Key_Return);
         QVERIFY(stunde);
         QCOMPARE(stunden, 1);
+
+        // The address list to PDF: the print centre (Ctrl+P), its list form, "P", the printer
+        // "PDF-Datei" and the file's name.
+        const QString pdf = f.path(QStringLiteral("kunden.pdf"));
+        const QDir formulare(printing::leseFormularVerzeichnis());
+        QVERIFY(formulare.mkpath(QStringLiteral(".")));
+        report::Project liste = report::newProject(report::ProjectType::List);
+        report::ReportObject tabelle;
+        tabelle.kind = report::ObjectKind::Table;
+        tabelle.rect = QRectF(15, 20, 180, 60);
+        tabelle.columns = {{QStringLiteral("Firma"), QStringLiteral("{Firma1}"), 80, report::Align::Left}};
+        liste.objects.append(tabelle);
+        QVERIFY(report::saveProject(liste, formulare.filePath(QStringLiteral("kunden.lst")), nullptr));
+        db::Database::byAlias("ADRDAT")->exec(
+            "INSERT INTO a1dc (Dateiname, Art1, Art2, Datum) VALUES ('kunden.lst', 'Adressliste', 0, ?)", {},
+            {QDate::currentDate()});
+        dialoge.on("DruckCenter1", [](QDialog*) { taste(Qt::Key_P); });
+        dialoge.on("PrintOptionsDialog", [&](QDialog*) {
+            QVERIFY(tabBis(QStringLiteral("CbDrucker")));
+            taste(Qt::Key_End);
+            QVERIFY(tabBis(QStringLiteral("EdPdfDatei")));
+            tippe(pdf);
+            taste(Qt::Key_O, Qt::AltModifier);
+        });
+        taste(Qt::Key_P, Qt::ControlModifier);
+        QProcess text;
+        text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        QVERIFY(text.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("Tastenwerk GmbH")));
+        QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join("|")));
         QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join("|")));
     }
 };
