@@ -7,8 +7,15 @@
 #include "core/AdressDatei.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QTableWidget>
 
 #include <QtTest>
 
@@ -52,6 +59,19 @@ struct Befunde {
     }
 };
 
+// A field that keeps Tab for itself, as a control without the program's rule would.
+class BehaeltTab : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool focusNextPrevChild(bool) override { return true; }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab) return true;
+        return QLineEdit::event(e);
+    }
+};
+
 QString nameVon(const QDialog* d) {
     return d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName();
 }
@@ -61,6 +81,72 @@ QString nameVon(const QDialog* d) {
 class TestTastatur : public QObject {
     Q_OBJECT
 private slots:
+    // The check names each fault with its control, and passes a window that has none: a labelled field,
+    // a date field and a grid that Tab leaves, a "..." button with a name.
+    void pruefungNenntDieFehler_data() {
+        QTest::addColumn<QString>("fehler");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("keiner") << ""
+                                << "";
+        QTest::newRow("Knopf ohne Tab") << "knopf"
+                                        << "Knopf (QToolButton): nicht in der Tab-Folge";
+        QTest::newRow("Feld ohne Label") << "ohneLabel"
+                                         << "Ohne (QLineEdit): kein Name";
+        QTest::newRow("Tab bleibt im Feld") << "behaeltTab"
+                                            << "Haelt (QLineEdit): Tab verlässt es nicht";
+    }
+    void pruefungNenntDieFehler() {
+        QFETCH(QString, fehler);
+        QFETCH(QString, erwartet);
+        ui::Form d; // sets up the program's keyboard rules
+        d.setObjectName(QStringLiteral("Probe"));
+        auto* lay = new QFormLayout(&d);
+        auto* ort = new QLineEdit(QStringLiteral("Köln"));
+        ort->setObjectName(QStringLiteral("Ort"));
+        auto* zeile = new QHBoxLayout;
+        zeile->addWidget(ort);
+        auto* knopf = new QToolButton;
+        knopf->setObjectName(QStringLiteral("Knopf"));
+        knopf->setText(QStringLiteral("..."));
+        ui::sideButton(knopf, QStringLiteral("Ort wählen"));
+        if (fehler == QLatin1String("knopf")) knopf->setFocusPolicy(Qt::NoFocus);
+        zeile->addWidget(knopf);
+        lay->addRow(QStringLiteral("&Ort"), zeile);
+        qobject_cast<QLabel*>(lay->labelForField(zeile))->setBuddy(ort);
+        // An editable combo box says its label, not the text it shows.
+        auto* anrede = new QComboBox;
+        anrede->setObjectName(QStringLiteral("Anrede"));
+        anrede->setEditable(true);
+        anrede->addItems({QStringLiteral("Herr"), QStringLiteral("Frau")});
+        lay->addRow(QStringLiteral("&Anrede"), anrede);
+        qobject_cast<QLabel*>(lay->labelForField(anrede))->setBuddy(anrede);
+        auto* datum = new QDateEdit(QDate(2026, 12, 14));
+        datum->setObjectName(QStringLiteral("Datum"));
+        lay->addRow(QStringLiteral("&Datum"), datum);
+        auto* tabelle = new QTableWidget(3, 2);
+        tabelle->setObjectName(QStringLiteral("Tabelle"));
+        tabelle->setAccessibleName(QStringLiteral("Termine"));
+        lay->addRow(tabelle);
+        if (fehler == QLatin1String("ohneLabel")) {
+            auto* ohne = new QLineEdit(QStringLiteral("Bonn"));
+            ohne->setObjectName(QStringLiteral("Ohne"));
+            lay->addRow(ohne);
+        }
+        if (fehler == QLatin1String("behaeltTab")) {
+            auto* haelt = new BehaeltTab;
+            haelt->setObjectName(QStringLiteral("Haelt"));
+            lay->addRow(QStringLiteral("&Haelt"), haelt);
+            qobject_cast<QLabel*>(lay->labelForField(haelt))->setBuddy(haelt);
+        }
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QStringList f = tastatur::pruefeFenster(&d);
+        if (erwartet.isEmpty())
+            QVERIFY2(f.isEmpty(), qPrintable(f.join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(f.filter(erwartet).size() == 1, qPrintable(f.join(QLatin1Char('\n'))));
+    }
+
     void jedesFensterPerTastaturUndVorleser() {
         MainWindowFixture f;
         ui::testing::MessageScript msgs;
