@@ -1,9 +1,14 @@
-// The scheduler's store on a large event table: a month view (range read, series expansion, layout)
-// over 20,000 events of 20 resources in a year, a tenth of them weekly, against plain sqlite3 reading
-// the same rows; and the reminder rebuild over 100,000 events, half with a reminder, against plain
-// sqlite3 reading them and inserting the same rows in one transaction. Also the view's memory (with
-// the table doubled) and the rebuild's peak.
-//   bench_calendar [events of the rebuild]   (default 100,000)
+// The scheduler on a large event table (20 resources, every tenth event a weekly series of twelve, half
+// with a reminder): a step of the month view through the year and of the week view through a quarter,
+// each painted (grab()) before it counts, against plain sqlite3 reading the rows of the same range; and
+// the reminder rebuild as the scheduler command runs it, against plain sqlite3 writing the same rows in
+// one transaction (the rows of both are compared). Each figure is printed with its target:
+//   ratio  step (read, expand, lay out, paint) / sqlite3 reading the range       <= 3
+//          rebuild / sqlite3 writing the same rows                                 <= 3
+//   stall  the longest the window thread could not answer a thread posting to it
+//          every 5 ms (bench/PingFaden.h), per kind of action                     <= 100 ms
+//   rss    the process after the steps                                             <= 250 MB
+//   bench_calendar [events]   (default 100,000)
 #include "PingFaden.h"
 #include "basis/Installation.h"
 #include "calendar/TerminSpeicher.h"
@@ -23,9 +28,9 @@
 
 namespace {
 
-// `n` events in `jahr` (rows numbered from `ab`): every tenth a weekly series of twelve, the others
-// single of 30 to 120 minutes; 20 resources; every second with a reminder a quarter of an hour before.
-void fuelle(db::Database& d, int n, int jahr, int ab = 0) {
+// `n` events in `jahr`: every tenth a weekly series of twelve, the others single of 30 to 120 minutes;
+// 20 resources; every second with a reminder a quarter of an hour before.
+void fuelle(db::Database& d, int n, int jahr) {
     QRandomGenerator rng(quint32(42 + jahr));
     sqlite3_stmt* st = nullptr;
     sqlite3_exec(d.handle(), "BEGIN", nullptr, nullptr, nullptr);
@@ -37,7 +42,7 @@ void fuelle(db::Database& d, int n, int jahr, int ab = 0) {
         "-1, ?, ?, 15)",
         -1, &st, nullptr);
     const QDate erster(jahr, 1, 1);
-    for (int i = ab; i < ab + n; ++i) {
+    for (int i = 0; i < n; ++i) {
         const QDate tag = erster.addDays(rng.bounded(erster.daysInYear()));
         const QDateTime start(tag, QTime(7 + rng.bounded(11), 15 * rng.bounded(4)));
         const QDateTime ende = start.addSecs(60 * (30 + 15 * rng.bounded(7)));
@@ -76,18 +81,25 @@ void ressourcen(db::Database& d) {
                {}, {r, QStringLiteral("Ressource %1").arg(r), r * 0x0A0B0C});
 }
 
-// Plain sqlite3: the statement's rows, every column read as the engine gives it. Answers ms.
-double roh(sqlite3* h, const QString& sql, const QList<QPair<QString, QString>>& werte, qint64* zeilen) {
+void sql(sqlite3* h, const QString& s) {
+    char* fehler = nullptr;
+    if (sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, &fehler) != SQLITE_OK)
+        qFatal("sqlite3: %s\n%s", fehler, qPrintable(s));
+}
+
+// Plain sqlite3 reading the rows of the range a view shows, every column as the engine gives it.
+// Answers ms; `zeilen` the rows.
+double liesBereich(sqlite3* h, const QDate& von, int tage, qint64* zeilen) {
     QElapsedTimer t;
     t.start();
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(h, kalender::TerminSpeicher::bereichsAbfrage().toUtf8().constData(), -1, &st,
+                           nullptr) != SQLITE_OK)
         qFatal("sqlite3: %s", sqlite3_errmsg(h));
-    for (const auto& [name, wert] : werte) {
-        const QByteArray w = wert.toUtf8();
-        sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, name.toUtf8().constData()), w.constData(), -1,
-                          SQLITE_TRANSIENT);
-    }
+    const QByteArray a = kalender::zeitText(von.startOfDay()).toUtf8();
+    const QByteArray b = kalender::zeitText(von.addDays(tage).startOfDay()).toUtf8();
+    sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":von"), a.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, sqlite3_bind_parameter_index(st, ":bis"), b.constData(), -1, SQLITE_TRANSIENT);
     qint64 n = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(st); ++c)
@@ -99,52 +111,117 @@ double roh(sqlite3* h, const QString& sql, const QList<QPair<QString, QString>>&
     return t.nsecsElapsed() / 1e6;
 }
 
-// Each month of the year shown once in the month view; answers ms and the rows read.
-double monate(scheduler::SchedulerView& view, int jahr, qint64* gelesen) {
+// Until the view has its range: the window thread sleeps meanwhile, as it does for a user.
+void warte(const scheduler::SchedulerView& v) {
+    while (v.isLoading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Each figure against its target; remembers whether one was missed.
+struct Ziele {
+    bool gut = true;
+    void zeige(const char* art, const QString& was, double wert, double ziel, const char* einheit) {
+        const bool ok = wert <= ziel;
+        gut = gut && ok;
+        printf("%-6s %-26s %9.2f%s  (target <= %.0f%s)%s\n", art, qPrintable(was), wert, einheit, ziel,
+               einheit, ok ? "" : "   MISSED");
+    }
+};
+
+struct Schritte {
+    double ms = 0, msRoh = 0; // sums
+    double schlimmsterAnteil = 0;
+    double stall = 0;
+    qint64 vorkommen = 0;
+};
+
+// Steps the view through `tage` (each a day of another range), each one read, laid out and painted,
+// against sqlite3 reading the same range; the best of `laeufe` runs of each step. The stall is the
+// longest of the steps themselves (the baseline reads on the window thread).
+Schritte schritte(scheduler::SchedulerView& view, bench::PingFaden& ping, sqlite3* h,
+                  const QList<QDate>& tage, int laeufe) {
+    Schritte s;
+    for (const QDate& tag : tage) {
+        double best = 1e18, bestRoh = 1e18;
+        for (int lauf = 0; lauf < laeufe; ++lauf) {
+            // From another range each time, so that every run reads.
+            view.setDate(tag.addYears(-1));
+            warte(view);
+            QCoreApplication::processEvents();
+            QElapsedTimer t;
+            ping.reset();
+            t.start();
+            view.setDate(tag);
+            warte(view);
+            view.grab();
+            best = std::min(best, t.nsecsElapsed() / 1e6);
+            s.stall = std::max(s.stall, ping.groessteMs());
+            qint64 zeilen = 0;
+            bestRoh =
+                std::min(bestRoh, liesBereich(h, view.geometry().first(),
+                                              int(view.geometry().first().daysTo(view.geometry().last()) + 1),
+                                              &zeilen));
+            if (zeilen != view.events().size())
+                qFatal("the view read %lld rows, sqlite3 %lld", qint64(view.events().size()), zeilen);
+        }
+        s.ms += best;
+        s.msRoh += bestRoh;
+        s.schlimmsterAnteil = std::max(s.schlimmsterAnteil, best / bestRoh);
+        s.vorkommen += view.occurrences().size();
+    }
+    return s;
+}
+
+// Plain sqlite3 writing the rows the rebuild writes, into a twin of a1wterm, in one transaction: a
+// single event's reminder when it is due at or after now; a weekly series of twelve the reminder of its
+// first occurrence due at or after now (its stored one plus whole weeks).
+double aufbauRoh(sqlite3* h, const QString& jetzt) {
     QElapsedTimer t;
     t.start();
-    *gelesen = 0;
-    for (int m = 1; m <= 12; ++m) {
-        view.setDate(QDate(jahr, m, 15));
-        *gelesen += view.events().size();
-    }
+    sql(h, QStringLiteral("BEGIN IMMEDIATE"));
+    sql(h, QStringLiteral("DELETE FROM wtermZwilling WHERE COALESCE(TermA, '') = ''"));
+    sql(h, QStringLiteral(
+               "INSERT INTO wtermZwilling (TLfdnr, ADatum) "
+               "SELECT ID, ReminderDate FROM TerminDev1 WHERE ReminderDate >= '%1' AND EventType = 0 "
+               "UNION ALL SELECT ID, strftime('%Y-%m-%dT%H:%M:%S', s + 604800 * k, 'unixepoch') FROM ("
+               "SELECT ID, s, CASE WHEN d <= 0 THEN 0 ELSE (d + 604799) / 604800 END AS k FROM ("
+               "SELECT ID, CAST(strftime('%s', ReminderDate) AS INTEGER) AS s, "
+               "CAST(strftime('%s', '%1') AS INTEGER) - CAST(strftime('%s', ReminderDate) AS INTEGER) AS d "
+               "FROM TerminDev1 WHERE EventType = 1 AND ReminderDate > '')) WHERE k < 12")
+               .arg(jetzt));
+    sql(h, QStringLiteral("COMMIT"));
     return t.nsecsElapsed() / 1e6;
 }
 
-double monateRoh(sqlite3* h, int jahr, qint64* gelesen) {
-    double ms = 0;
-    *gelesen = 0;
-    for (int m = 1; m <= 12; ++m) {
-        // The range the month view shows: six weeks from the Monday on or before the first.
-        const QDate erster(jahr, m, 1);
-        const QDate von = erster.addDays(1 - erster.dayOfWeek());
-        qint64 n = 0;
-        ms += roh(h, kalender::TerminSpeicher::bereichsAbfrage(),
-                  {{QStringLiteral(":von"), kalender::zeitText(von.startOfDay())},
-                   {QStringLiteral(":bis"), kalender::zeitText(von.addDays(42).startOfDay())}},
-                  &n);
-        *gelesen += n;
-    }
-    return ms;
+qint64 zahl(sqlite3* h, const QString& s) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(h, s.toUtf8().constData(), -1, &st, nullptr);
+    qint64 n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    return n;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int nAufbau = argc > 1 ? atoi(argv[1]) : 100000;
+    const int n = argc > 1 ? atoi(argv[1]) : 100000;
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     QDir(tmp.path()).mkpath(QStringLiteral("prog"));
     installation::setProgramDir(tmp.filePath(QStringLiteral("prog")));
+    bench::PingFaden ping;
+    Ziele ziele;
 
-    // Month view over 20,000 events of a year.
-    db::Database d(QStringLiteral("BENCHKAL"));
-    d.setLocation(tmp.filePath(QStringLiteral("kalender.tdbd")));
+    db::Database d(QStringLiteral("ADRDAT"));
+    d.setLocation(tmp.filePath(QStringLiteral("BVNDaten3.tdbd")));
     d.open();
     schema::ensure(d, 3);
     ressourcen(d);
-    fuelle(d, 20000, 2025);
+    QElapsedTimer t;
+    t.start();
+    fuelle(d, n, 2025);
+    printf("events: %d in 2025, 20 resources (generated in %.1f s)\n", n, t.elapsed() / 1000.0);
     sqlite3* h = nullptr;
     sqlite3_open_v2(d.location().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
 
@@ -153,91 +230,73 @@ int main(int argc, char** argv) {
     auto view = std::make_unique<scheduler::SchedulerView>(&speicher);
     view->resize(1300, 720);
     view->setView(scheduler::ViewKind::Month);
+    view->setDate(QDate(2025, 1, 15));
     view->show();
+    warte(*view);
     QApplication::processEvents();
-    qint64 zeilen = 0, zeilenRoh = 0;
-    const double kalt = monate(*view, 2025, &zeilen); // the first pass reads every time anew
-    double best = 1e9, bestRoh = 1e9;
-    for (int lauf = 0; lauf < 3; ++lauf) {
-        best = std::min(best, monate(*view, 2025, &zeilen));
-        bestRoh = std::min(bestRoh, monateRoh(h, 2025, &zeilenRoh));
-    }
-    if (zeilen != zeilenRoh) qFatal("the view read %lld rows, sqlite3 %lld", zeilen, zeilenRoh);
-    // The store's share: the same twelve reads without expansion and layout.
-    QElapsedTimer ts;
-    ts.start();
-    for (int m = 1; m <= 12; ++m) {
-        const QDate erster(2025, m, 1);
-        const QDate von = erster.addDays(1 - erster.dayOfWeek());
-        speicher.events(von.startOfDay(), von.addDays(42).startOfDay());
-    }
-    printf("of which the store's reads: %.1f ms\n", ts.nsecsElapsed() / 1e6);
-    const double mitView = bench::speicherMb("VmRSS:");
-    printf("month view, 12 months over 20000 events (%lld rows read): view %8.1f ms   sqlite3 %8.1f ms\n",
-           zeilen, best, bestRoh);
-    printf("first pass (nothing read before): %.1f ms\n", kalt);
-    printf("ratio month: %.2f\n", best / bestRoh);
 
-    // The table doubled by another year: the view of 2025 holds what it did.
-    fuelle(d, 20000, 2024, 20000);
-    monate(*view, 2025, &zeilen);
-    const double doppelt = bench::speicherMb("VmRSS:");
-    printf("memory month view: %.1f MB over 20000 events, %.1f MB over 40000 events\n", mitView - vorher,
-           doppelt - vorher);
+    // Warm: every range read once.
+    QList<QDate> monate, wochen;
+    for (int m = 1; m <= 12; ++m)
+        monate << QDate(2025, m, 15);
+    for (int w = 0; w < 13; ++w)
+        wochen << QDate(2025, 4, 2).addDays(7 * w);
+    schritte(*view, ping, h, monate, 1);
+    const Schritte monat = schritte(*view, ping, h, monate, 3);
+    printf("month view, 12 steps: %lld occurrences, step %.1f ms on average (sqlite3 reading the range %.1f "
+           "ms)\n",
+           monat.vorkommen, monat.ms / monate.size(), monat.msRoh / monate.size());
+    view->setView(scheduler::ViewKind::Week);
+    warte(*view);
+    schritte(*view, ping, h, wochen, 1);
+    const Schritte woche = schritte(*view, ping, h, wochen, 3);
+    printf("week view, 13 steps: %lld occurrences, step %.1f ms on average (sqlite3 reading the range %.1f "
+           "ms)\n",
+           woche.vorkommen, woche.ms / wochen.size(), woche.msRoh / wochen.size());
+    const double rss = bench::speicherMb("VmRSS:");
+    ziele.zeige("ratio", QStringLiteral("month step"), monat.ms / monat.msRoh, 3, "");
+    ziele.zeige("ratio", QStringLiteral("month step, worst"), monat.schlimmsterAnteil, 3, "");
+    ziele.zeige("ratio", QStringLiteral("week step"), woche.ms / woche.msRoh, 3, "");
+    ziele.zeige("ratio", QStringLiteral("week step, worst"), woche.schlimmsterAnteil, 3, "");
+    ziele.zeige("stall", QStringLiteral("month steps"), monat.stall, 100, " ms");
+    ziele.zeige("stall", QStringLiteral("week steps"), woche.stall, 100, " ms");
+    printf("memory of the view: %.1f MB\n", rss - vorher);
     view.reset();
 
-    // Reminder rebuild over 100,000 events, half with a reminder; now is the middle of the year.
-    db::Database a(QStringLiteral("BENCHAUFBAU"));
-    a.setLocation(tmp.filePath(QStringLiteral("aufbau.tdbd")));
-    a.open();
-    schema::ensure(a, 3);
-    fuelle(a, nAufbau, 2025);
+    // The reminder rebuild as the scheduler command runs it after the window; now is the middle of the
+    // year.
     const QDateTime jetzt = zeitregeln::moment(QDateTime(QDate(2025, 7, 1), QTime(12, 0)));
-    const double basis = bench::speicherMb("VmRSS:");
-    bench::spitzeZuruecksetzen();
-    QElapsedTimer t;
-    t.start();
-    const qint64 geschrieben = kalender::erinnerungenNeuAufbauen(a, jetzt);
-    const double aufbau = t.nsecsElapsed() / 1e6;
-    const double spitze = bench::speicherMb("VmHWM:") - basis;
-
-    sqlite3* ha = nullptr;
-    sqlite3_open_v2(a.location().toUtf8().constData(), &ha, SQLITE_OPEN_READWRITE, nullptr);
-    double aufbauRoh = 1e9;
-    qint64 rohZeilen = 0;
+    zeitregeln::setzeUhr(jetzt);
+    d.exec(QStringLiteral("CREATE TABLE wtermZwilling AS SELECT * FROM a1wterm WHERE 0"));
+    double aufbau = 1e18, roh = 1e18, stallAufbau = 0;
     for (int lauf = 0; lauf < 2; ++lauf) {
+        ping.reset();
         t.restart();
-        sqlite3_exec(ha, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_exec(ha, "DELETE FROM a1wterm WHERE COALESCE(TermA, '') = ''", nullptr, nullptr, nullptr);
-        sqlite3_stmt* lies = nullptr;
-        sqlite3_stmt* schreib = nullptr;
-        sqlite3_prepare_v2(ha,
-                           "SELECT ID, EventType, Start, Finish, ReminderDate, ReminderMinutesBeforeStart, "
-                           "RecurrenceInfo FROM TerminDev1 WHERE ReminderDate > '' AND (EventType = 1 OR "
-                           "ReminderDate >= ?)",
-                           -1, &lies, nullptr);
-        sqlite3_prepare_v2(ha, "INSERT INTO a1wterm (TLfdnr, ADatum) VALUES (?, ?)", -1, &schreib, nullptr);
-        const QByteArray grenze = kalender::zeitText(zeitregeln::uhrzeit(jetzt)).toUtf8();
-        sqlite3_bind_text(lies, 1, grenze.constData(), -1, SQLITE_TRANSIENT);
-        rohZeilen = 0;
-        while (sqlite3_step(lies) == SQLITE_ROW) {
-            sqlite3_bind_int64(schreib, 1, sqlite3_column_int64(lies, 0));
-            sqlite3_bind_text(schreib, 2, reinterpret_cast<const char*>(sqlite3_column_text(lies, 4)), -1,
-                              SQLITE_TRANSIENT);
-            sqlite3_step(schreib);
-            sqlite3_reset(schreib);
-            ++rohZeilen;
-        }
-        sqlite3_finalize(lies);
-        sqlite3_finalize(schreib);
-        sqlite3_exec(ha, "COMMIT", nullptr, nullptr, nullptr);
-        aufbauRoh = std::min(aufbauRoh, t.nsecsElapsed() / 1e6);
+        kalender::LoadTerminErinnerungen();
+        aufbau = std::min(aufbau, t.nsecsElapsed() / 1e6);
+        stallAufbau = std::max(stallAufbau, ping.groessteMs());
+        roh = std::min(roh, aufbauRoh(h, kalender::zeitText(zeitregeln::uhrzeit(jetzt))));
     }
-    printf("reminder rebuild over %d events: %lld rows written in %8.1f ms   sqlite3 %lld rows in %8.1f ms\n",
-           nAufbau, geschrieben, aufbau, rohZeilen, aufbauRoh);
-    printf("ratio rebuild: %.2f\n", aufbau / aufbauRoh);
-    printf("memory rebuild peak: %.1f MB above %.1f MB\n", spitze, basis);
-    sqlite3_close(ha);
+    const qint64 geschrieben = zahl(h, QStringLiteral("SELECT COUNT(*) FROM a1wterm"));
+    const qint64 rohZeilen = zahl(h, QStringLiteral("SELECT COUNT(*) FROM wtermZwilling"));
+    const qint64 abweichend =
+        zahl(h,
+             QStringLiteral("SELECT COUNT(*) FROM (SELECT TLfdnr, ADatum FROM a1wterm EXCEPT SELECT TLfdnr, "
+                            "ADatum FROM wtermZwilling)")) +
+        zahl(h, QStringLiteral("SELECT COUNT(*) FROM (SELECT TLfdnr, ADatum FROM wtermZwilling EXCEPT SELECT "
+                               "TLfdnr, ADatum FROM a1wterm)"));
+    printf("reminder rebuild over %d events: %lld rows in %.1f ms, sqlite3 %lld rows in %.1f ms%s\n", n,
+           geschrieben, aufbau, rohZeilen, roh, abweichend ? "" : " (the same rows)");
+    if (abweichend) {
+        printf("ROWS DIFFER: %lld rows are in only one of them\n", abweichend);
+        ziele.gut = false;
+    }
+    ziele.zeige("ratio", QStringLiteral("reminder rebuild"), aufbau / roh, 3, "");
+    ziele.zeige("stall", QStringLiteral("reminder rebuild"), stallAufbau, 100, " ms");
+    ziele.zeige("rss", QStringLiteral("after steps"), rss, 250, " MB");
+    zeitregeln::echteUhr();
     sqlite3_close(h);
-    return 0;
+    printf("%s\n", ziele.gut ? "targets met" : "TARGETS MISSED");
+    fflush(stdout);
+    return ziele.gut ? 0 : 1;
 }

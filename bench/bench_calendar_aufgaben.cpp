@@ -1,15 +1,22 @@
 // "alle Aufgaben löschen" of the task list on a large task table: the window's command through the main
-// window's menu command, with its progress box, against plain sqlite3 deleting the same tasks and each
-// one's first "A" reminder row in one transaction on twin tables.
+// window's menu command, with its progress box, against plain sqlite3 deleting the same tasks (by a
+// WHERE: a bare DELETE would be the engine's truncation) and each one's first "A" reminder row in one
+// transaction on twin tables of the same columns and indexes. Each figure is printed with its target:
+//   ratio  delete / sqlite3                                                       <= 3
+//   stall  the longest the window thread could not answer a thread posting to it
+//          every 5 ms (bench/PingFaden.h)                                         <= 100 ms
+//   rss    the process after the delete                                           <= 250 MB
 //   bench_calendar_aufgaben [tasks]   (default 50,000)
 #include "BenchFenster.h"
 #include "BenchRoh.h"
+#include "PingFaden.h"
 #include "calendar/Aufgabenliste1.h"
 #include "calendar/Registrierung.h"
 #include "core/Fensterregister.h"
 #include "mainwindow/Seite01.h"
 #include "mainwindow/befehle/Befehl.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowStream.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "records/Registrierung.h"
@@ -43,6 +50,29 @@ void fuelle(db::Database& d, const QString& aufgaben, const QString& erinnerunge
     tx.commit();
 }
 
+// A twin of a table: its columns, key and indexes under another name.
+void zwilling(db::Database& d, const QString& tabelle, const QString& name) {
+    db::RowStream r(d, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE tbl_name = :t AND sql "
+                                      "IS NOT NULL ORDER BY type DESC"));
+    r.bind(QStringLiteral(":t"), tabelle);
+    QStringList anweisungen;
+    while (r.next()) {
+        QString sql = r.asString(2);
+        const QString alt = r.asString(1);
+        if (r.asString(0) == QLatin1String("table")) {
+            sql.replace(sql.indexOf(alt), alt.size(), name);
+        } else {
+            // CREATE INDEX "<name>" ON "<table>" (...): both names change.
+            sql.replace(sql.indexOf(alt), alt.size(), alt + QStringLiteral("_zw"));
+            sql.replace(QStringLiteral("ON \"%1\"").arg(tabelle), QStringLiteral("ON \"%1\"").arg(name));
+            sql.replace(QStringLiteral("ON %1 ").arg(tabelle), QStringLiteral("ON %1 ").arg(name));
+        }
+        anweisungen << sql;
+    }
+    for (const QString& a : anweisungen)
+        d.exec(a);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,9 +88,8 @@ int main(int argc, char** argv) {
     db::Database& d = w->datenbanken().TdbDatabase3;
     QElapsedTimer t;
     t.start();
-    d.exec(QStringLiteral("CREATE TABLE AufgabeZwilling AS SELECT * FROM Aufgabe1 WHERE 0"));
-    d.exec(QStringLiteral("CREATE TABLE wtermZwilling AS SELECT * FROM a1wterm WHERE 0"));
-    d.exec(QStringLiteral("CREATE INDEX wtermZwilling_00 ON wtermZwilling (TLfdnr, TermA)"));
+    zwilling(d, QStringLiteral("Aufgabe1"), QStringLiteral("AufgabeZwilling"));
+    zwilling(d, QStringLiteral("a1wterm"), QStringLiteral("wtermZwilling"));
     fuelle(d, QStringLiteral("Aufgabe1"), QStringLiteral("a1wterm"), n);
     fuelle(d, QStringLiteral("AufgabeZwilling"), QStringLiteral("wtermZwilling"), n);
     printf("tasks: %d with reminder rows (generated in %.1f s)\n", n, t.elapsed() / 1000.0);
@@ -69,16 +98,20 @@ int main(int argc, char** argv) {
     double loeschen = -1;
     qint64 gelistet = 0;
     ui::testing::DialogScript dialoge;
+    bench::PingFaden ping;
+    double stall = 0;
     dialoge.on(QStringLiteral("Aufgabenliste1"), [&](QDialog* dlg) {
         auto* liste = static_cast<TAufgabenliste1*>(dlg);
         gelistet = liste->tblQTable1.recordCount();
         meldungen.answer(ui::mrOk);
         QApplication::processEvents();
         QElapsedTimer m;
+        ping.reset();
         m.start();
         liste->SBtnDelAll1->click();
         QApplication::processEvents();
         loeschen = m.nsecsElapsed() / 1e6;
+        stall = ping.groessteMs();
     });
     w->befehle().fuehreAus(QStringLiteral("Aufgabenverwaltung1"));
     if (gelistet != n) qFatal("the list showed %lld of %d", gelistet, n);
@@ -88,7 +121,7 @@ int main(int argc, char** argv) {
         QStringLiteral("BEGIN IMMEDIATE"),
         QStringLiteral("DELETE FROM wtermZwilling WHERE rowid IN (SELECT MIN(rowid) FROM wtermZwilling WHERE "
                        "TermA = 'A' AND TLfdnr IN (SELECT Lfdnr FROM AufgabeZwilling) GROUP BY TLfdnr)"),
-        QStringLiteral("DELETE FROM AufgabeZwilling"),
+        QStringLiteral("DELETE FROM AufgabeZwilling WHERE Lfdnr >= 1"),
         QStringLiteral("COMMIT"),
     });
     const qint64 rest = d.scalar("SELECT count(*) FROM Aufgabe1").toLongLong() +
@@ -100,8 +133,19 @@ int main(int argc, char** argv) {
                qPrintable(meldungen.texts().join(" | ")));
 
     printf("delete all tasks: window %8.1f ms   sqlite3 %8.1f ms\n", loeschen, loeschenRoh);
-    printf("ratio delete: %.2f\n", loeschen / loeschenRoh);
+    const double rss = bench::speicherMb("VmRSS:");
+    bool gut = true;
+    const auto zeige = [&](const char* art, const char* was, double wert, double ziel, const char* einheit) {
+        const bool ok = wert <= ziel;
+        gut = gut && ok;
+        printf("%-6s %-26s %9.2f%s  (target <= %.0f%s)%s\n", art, was, wert, einheit, ziel, einheit,
+               ok ? "" : "   MISSED");
+    };
+    zeige("ratio", "delete all tasks", loeschen / loeschenRoh, 3, "");
+    zeige("stall", "delete all tasks", stall, 100, " ms");
+    zeige("rss", "after the delete", rss, 250, " MB");
+    printf("%s\n", gut ? "targets met" : "TARGETS MISSED");
     fflush(stdout);
     w->FormClose();
-    return 0;
+    return gut ? 0 : 1;
 }

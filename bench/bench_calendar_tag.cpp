@@ -1,7 +1,11 @@
 // The day overview with every kind and the birthdays of all files: three address files (supplement rows
 // for half the addresses, contact persons for half), 20,000 events and 10,000 tasks, against plain
 // sqlite3 reading the same rows and inserting them into the work table in one transaction. Also the
-// build's peak memory, which must not grow with the files.
+// build's peak memory, which must not grow with the files. Each figure is printed with its target:
+//   ratio  build / sqlite3                                                        <= 3
+//   stall  the longest the window thread could not answer a thread posting to it
+//          every 5 ms (bench/PingFaden.h) while the overview is built             <= 100 ms
+//   rss    the process after the builds                                           <= 250 MB
 //   bench_calendar_tag [addresses a file]   (default 100,000)
 #include "PingFaden.h"
 #include "calendar/Tagesuebersicht.h"
@@ -158,21 +162,35 @@ int main(int argc, char** argv) {
     // Every event and open task, the resubmissions from today on, the birthdays of the month.
     l.regeln = {0, 0, 0, 1};
 
-    double unser = 1e18, basis = 1e18, spitze = 0;
+    double unser = 1e18, basis = 1e18, spitze = 0, stall = 0;
     int zeilen = 0;
+    bench::PingFaden ping;
     for (int runde = 0; runde < 3; ++runde) {
         bench::spitzeZuruecksetzen();
         const double vorher = bench::speicherMb("VmRSS:");
+        ping.reset();
         t.restart();
         zeilen = tagesuebersicht::baue(l);
         unser = std::min(unser, t.nsecsElapsed() / 1e6);
+        stall = std::max(stall, ping.groessteMs());
         spitze = std::max(spitze, bench::speicherMb("VmHWM:") - vorher);
         basis = std::min(basis, roh(dateien));
     }
     const qint64 roh = db::Database::byAlias(QStringLiteral("A1DAT"))->rowCount(QStringLiteral("TgUeSicht"));
     printf("day overview: %d rows (sqlite3: %lld), %.0f ms, sqlite3 %.0f ms\n", zeilen, roh, unser, basis);
-    printf("ratio overview: %.2f\n", unser / basis);
     printf("peak memory of the build: %.1f MB above the files' cursors\n", spitze);
     if (!meldungen.texts().isEmpty()) printf("messages: %s\n", qPrintable(meldungen.texts().join(" / ")));
-    return 0;
+    bool gut = true;
+    const auto zeige = [&](const char* art, const char* was, double wert, double ziel, const char* einheit) {
+        const bool ok = wert <= ziel;
+        gut = gut && ok;
+        printf("%-6s %-26s %9.2f%s  (target <= %.0f%s)%s\n", art, was, wert, einheit, ziel, einheit,
+               ok ? "" : "   MISSED");
+    };
+    zeige("ratio", "day overview", unser / basis, 3, "");
+    zeige("stall", "day overview", stall, 100, " ms");
+    zeige("rss", "after the builds", bench::speicherMb("VmRSS:"), 250, " MB");
+    printf("%s\n", gut ? "targets met" : "TARGETS MISSED");
+    fflush(stdout);
+    return gut ? 0 : 1;
 }

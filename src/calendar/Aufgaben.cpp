@@ -14,7 +14,7 @@ namespace aufgaben {
 
 namespace {
 
-constexpr int kStapel = 500;
+constexpr int kStapel = 2000;
 const QString kErinnerungen = QStringLiteral("a1wterm");
 
 // The first "A" row of each task among `keys`, in table order.

@@ -11,6 +11,7 @@
 #include "core/Listenlauf.h"
 #include "core/Shared.h"
 #include "core/Tabellen.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/grid/DataGrid.h"
@@ -251,7 +252,17 @@ void TAufgabenliste1::SBtnDelAll1Click() {
     db::WalkResult e;
     try {
         const auto fortschritt = listenlauf::fortschritt(this, QStringLiteral("Aufgaben löschen"));
-        e = aufgaben::loescheAlle(adrdat(), keys, fortschritt.get());
+        // On a connection of its own beside the window: the window keeps painting while the batches
+        // commit.
+        const QString datei = adrdat().location();
+        const int warten = adrdat().busyTimeout();
+        e = db::onWorker(fortschritt.get(), [&](db::Progress* schritte) {
+            db::Database d;
+            d.setBusyTimeout(warten);
+            d.setLocation(datei);
+            d.open(true);
+            return aufgaben::loescheAlle(d, keys, schritte);
+        });
     } catch (const db::Error& fehler) {
         zeigeDbFehler(fehler, QStringLiteral("Die Aufgaben konnten nicht alle gelöscht werden."));
     }

@@ -23,7 +23,7 @@ QStringList leseTexte(const QString& alias, const QString& tabelle, const QStrin
 void sortiere(QStringList& liste);
 // A box with its "..." button beside it.
 QHBoxLayout* mitKnopf(QWidget* box, QWidget* knopf);
-// A clock time to the second.
+// A clock time to the second that takes a time typed over it.
 QTimeEdit* zeitFeld(QWidget* parent, const char* name);
 
 // New items for an editable box whose text stays as it is.

@@ -12,10 +12,13 @@ namespace kalender {
 
 namespace {
 
-// The columns an event is read from, in the order leseEreignis takes them.
+// The columns an event is read from, in the order EreignisLeser::ereignis takes them; the lean
+// reading of the year view stops after RecurrenceInfo.
 const QString kSpalten = QStringLiteral(
-    "ID, EventType, Start, Finish, Options, Caption, Location, Message, LabelColor, State, ResourceID, "
-    "RecurrenceInfo, ReminderDate, ReminderMinutesBeforeStart");
+    "ID, EventType, Start, Finish, Options, ResourceID, RecurrenceInfo, Caption, Location, Message, "
+    "LabelColor, State, ReminderDate, ReminderMinutesBeforeStart");
+const QString kKnappeSpalten =
+    QStringLiteral("ID, EventType, Start, Finish, Options, ResourceID, RecurrenceInfo");
 
 // Widths of the text columns; the table cuts longer texts when a row is posted, so does the store.
 constexpr int kTextBreite = 255;
@@ -77,70 +80,130 @@ QDateTime leseZeit(const QString& s) {
 TerminSpeicher::TerminSpeicher(db::Database& termine, db::Database* reihenfolge)
     : m_termine(termine), m_reihenfolge(reihenfolge) {}
 
-scheduler::Event TerminSpeicher::leseEreignis(const db::RowStream& r) {
+scheduler::Event EreignisLeser::ereignis(const db::RowStream& r, bool knapp) {
     scheduler::Event e;
+    lies(r, knapp, e);
+    return e;
+}
+
+void EreignisLeser::lies(const db::RowStream& r, bool knapp, scheduler::Event& e) {
     e.id = r.asLargeInt(0);
     e.start = zeit(r.asString(2));
     e.finish = zeit(r.asString(3));
     if (!e.finish.isValid()) e.finish = e.start;
     e.allDay = (r.asLargeInt(4) & kOptionGanztags) != 0;
-    e.caption = r.asString(5);
-    e.location = r.asString(6);
-    e.message = r.asString(7);
-    e.labelColor = int(r.asLargeInt(8));
-    e.state = int(r.asLargeInt(9));
-    e.resourceId = int(r.asLargeInt(10));
+    e.resourceId = int(r.asLargeInt(5));
     // A series row without a rule is shown as the one event it describes.
-    const QString regel = r.asString(11);
-    if (r.asLargeInt(1) == kTypSerie && !regel.isEmpty()) {
-        e.type = scheduler::EventType::Pattern;
-        e.recurrence = regel;
+    if (r.asLargeInt(1) == kTypSerie && !r.isNull(6)) {
+        e.recurrence = r.asString(6);
+        if (!e.recurrence.isEmpty()) e.type = scheduler::EventType::Pattern;
     }
+    if (knapp) return;
+    e.caption = r.asString(7);
+    e.location = r.asString(8);
+    e.message = r.asString(9);
+    e.labelColor = int(r.asLargeInt(10));
+    e.state = int(r.asLargeInt(11));
     e.reminderDate = zeit(r.asString(12));
     e.reminderMinutesBeforeStart = int(r.asLargeInt(13));
-    return e;
 }
 
-QDateTime TerminSpeicher::zeit(const QString& text) {
-    if (text.isEmpty()) return {};
-    auto it = m_zeiten.constFind(text);
+QDateTime EreignisLeser::zeit(const QString& text) {
+    QDate tag;
+    QTime uhr;
+    if (!leseTagZeit(text, tag, uhr)) return {};
+    const scheduler::Clock schluessel = scheduler::toClock(tag, uhr);
+    auto it = m_zeiten.constFind(schluessel);
     if (it != m_zeiten.cend()) return *it;
     if (m_zeiten.size() > 100000) m_zeiten.clear();
-    return *m_zeiten.insert(text, leseZeit(text));
+    QDateTime dt(tag, uhr);
+    if (!dt.isValid()) dt = zeitregeln::gueltig(tag, uhr);
+    return *m_zeiten.insert(schluessel, dt);
 }
 
-QString TerminSpeicher::bereichsAbfrage() {
-    // Single events starting in the range, those that started before it and reach into it, and
-    // the series that began before its end and have not ended before its start.
-    return QStringLiteral("SELECT %1 FROM TerminDev1 WHERE Start >= :von AND Start < :bis AND "
-                          "COALESCE(EventType, 0) <> 1 "
-                          "UNION ALL SELECT %1 FROM TerminDev1 WHERE Finish > :von AND Start < :von AND "
-                          "COALESCE(EventType, 0) <> 1 "
-                          "UNION ALL SELECT %1 FROM TerminDev1 WHERE EventType = 1 AND Start < :bis AND "
-                          "(ActualFinish IS NULL OR ActualFinish = '' OR ActualFinish > :von)")
-        .arg(kSpalten);
+QList<scheduler::Event> EreignisLeser::bereich(db::Database& d, const QDateTime& von, const QDateTime& bis,
+                                               bool knapp, const std::function<bool()>& abbruch) {
+    QList<scheduler::Event> liste;
+    db::RowStream r(d, TerminSpeicher::bereichsAbfrage(knapp));
+    r.bind(QStringLiteral(":von"), zeitText(von));
+    r.bind(QStringLiteral(":bis"), zeitText(bis));
+    for (int n = 1; r.next(); ++n) {
+        if (abbruch && (n & 255) == 0 && abbruch()) return {};
+        scheduler::Event e;
+        lies(r, knapp, e);
+        liste.append(std::move(e));
+    }
+    return liste;
+}
+
+QString TerminSpeicher::bereichsAbfrage(bool knapp) {
+    // Single events starting in the range, those that started before it and reach into it, and the
+    // series that began before its end and have not ended before its start. The numbers come from
+    // the indexes alone; the rows are then read in the order of the table, each page once, however
+    // the events of a range lie scattered over it.
+    return QStringLiteral("SELECT %1 FROM TerminDev1 WHERE ID IN ("
+                          "SELECT ID FROM TerminDev1 WHERE Start >= :von AND Start < :bis "
+                          "UNION ALL SELECT ID FROM TerminDev1 WHERE Finish > :von AND Start < :von "
+                          "UNION ALL SELECT ID FROM TerminDev1 WHERE EventType = 1 AND Start < :bis) "
+                          "AND (COALESCE(EventType, 0) <> 1 OR ActualFinish IS NULL OR ActualFinish = '' OR "
+                          "ActualFinish > :von)")
+        .arg(knapp ? kKnappeSpalten : kSpalten);
 }
 
 QList<scheduler::Event> TerminSpeicher::events(const QDateTime& from, const QDateTime& to) {
-    QList<scheduler::Event> liste;
     m_fehler.clear();
     try {
-        db::RowStream r(m_termine, bereichsAbfrage());
-        r.bind(QStringLiteral(":von"), zeitText(from));
-        r.bind(QStringLiteral(":bis"), zeitText(to));
-        while (r.next())
-            liste << leseEreignis(r);
+        return m_leser.bereich(m_termine, from, to, false);
     } catch (const db::Error& e) {
         m_fehler = e.message();
     }
-    return liste;
+    return {};
+}
+
+namespace {
+
+// The reading of the view's loading thread: a connection of its own, opened there at the first range.
+class Bereichsleser : public scheduler::RangeReader {
+public:
+    Bereichsleser(const QString& datei, int warten) : m_datei(datei), m_warten(warten) {}
+
+    QList<scheduler::Event> events(const QDateTime& from, const QDateTime& to, bool lean,
+                                   const std::function<bool()>& stop, QString* error) override {
+        try {
+            if (!m_db) {
+                m_db = std::make_unique<db::Database>();
+                m_db->setBusyTimeout(m_warten);
+                m_db->setLocation(m_datei);
+                m_db->open(true);
+            }
+            // A long statement stops too when a newer step comes.
+            db::CancelCheckScope abbrechen(stop);
+            return m_leser.bereich(*m_db, from, to, lean, stop);
+        } catch (const db::Error& e) {
+            if (e.kind() != db::Error::Kind::Interrupted && error) *error = e.message();
+        }
+        return {};
+    }
+
+private:
+    QString m_datei;
+    int m_warten;
+    std::unique_ptr<db::Database> m_db;
+    EreignisLeser m_leser;
+};
+
+} // namespace
+
+std::unique_ptr<scheduler::RangeReader> TerminSpeicher::rangeReader() {
+    if (!m_termine.isOpen()) return nullptr;
+    return std::make_unique<Bereichsleser>(m_termine.location(), m_termine.busyTimeout());
 }
 
 scheduler::Event TerminSpeicher::event(qint64 id) {
     try {
         db::RowStream r(m_termine, QStringLiteral("SELECT %1 FROM TerminDev1 WHERE ID = :id").arg(kSpalten));
         r.bind(QStringLiteral(":id"), id);
-        if (r.next()) return leseEreignis(r);
+        if (r.next()) return m_leser.ereignis(r, false);
     } catch (const db::Error& e) {
         m_fehler = e.message();
     }

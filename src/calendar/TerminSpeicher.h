@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace db {
 class Database;
 class RowStream;
@@ -27,6 +30,22 @@ QDateTime leseZeit(const QString& text);
 // or unreadable.
 bool leseTagZeit(const QString& text, QDate& tag, QTime& zeit);
 
+// Events from the rows of TerminDev1. Stored texts already turned into clock times are kept: each
+// turn asks the system zone, and the view reads the same range again after every change.
+class EreignisLeser {
+public:
+    // The events of a range (the range read below); `knapp`: only what the year view needs.
+    // `abbruch` is asked now and then and ends the reading early. Throws db::Error.
+    QList<scheduler::Event> bereich(db::Database& d, const QDateTime& von, const QDateTime& bis, bool knapp,
+                                    const std::function<bool()>& abbruch = {});
+    scheduler::Event ereignis(const db::RowStream& r, bool knapp);
+
+private:
+    void lies(const db::RowStream& r, bool knapp, scheduler::Event& e);
+    QDateTime zeit(const QString& text);
+    QHash<qint64, QDateTime> m_zeiten; // by clock reading
+};
+
 class TerminSpeicher : public scheduler::Store {
 public:
     // `termine`: the database of TerminDev1 and ResourcesDev1. `reihenfolge`: the workstation's
@@ -40,23 +59,22 @@ public:
     bool update(const scheduler::Event& e) override;
     bool remove(qint64 id) override;
     QString lastError() const override { return m_fehler; }
+    // Reads on a connection of its own to the same file, on the view's loading thread.
+    std::unique_ptr<scheduler::RangeReader> rangeReader() override;
 
-    // The range read, with the range bound as :von and :bis (stored clock times).
-    static QString bereichsAbfrage();
+    // The range read, with the range bound as :von and :bis (stored clock times); `knapp`: only the
+    // columns the year view needs.
+    static QString bereichsAbfrage(bool knapp = false);
     // One event by its number; an event with id 0 when there is none.
     scheduler::Event event(qint64 id);
 
 private:
     bool schreibe(const scheduler::Event& e, bool neu, qint64* id);
-    scheduler::Event leseEreignis(const db::RowStream& r);
-    QDateTime zeit(const QString& text);
 
     db::Database& m_termine;
     db::Database* m_reihenfolge;
     QString m_fehler;
-    // Stored texts already turned into clock times: each turn asks the system zone, and the view
-    // reads the same range again after every change.
-    QHash<QString, QDateTime> m_zeiten;
+    EreignisLeser m_leser;
 };
 
 } // namespace kalender

@@ -9,9 +9,11 @@
 #include "platform/db/Table.h"
 #include "platform/scheduler/Recurrence.h"
 #include "platform/scheduler/SchedulerView.h"
+#include "platform/ui/MessageDlg.h"
 #include "platform/ui/WindowSize.h"
 
 #include <QActionGroup>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -136,6 +138,19 @@ TDevTerminverwaltung1::TDevTerminverwaltung1(db::Database& termine, db::Database
                                 : MPJahr1)
             ->setChecked(true);
     });
+
+    // A range that cannot be read is said once, until a reading succeeds again.
+    connect(cxScheduler1, &scheduler::SchedulerView::readFailed, this, [this](const QString& details) {
+        if (m_lesefehlerGezeigt) return;
+        m_lesefehlerGezeigt = true;
+        ui::MessageDlgWithDetails(
+            QStringLiteral("Die Termine der Terminverwaltung konnten nicht aus %1 gelesen werden.\n\n"
+                           "Bitte prüfen Sie, ob der Datenordner erreichbar ist, und blättern Sie dann "
+                           "erneut.")
+                .arg(QFileInfo(m_termine.location()).fileName()),
+            details, ui::MsgType::Error, ui::mbOk);
+    });
+    connect(cxScheduler1, &scheduler::SchedulerView::loaded, this, [this] { m_lesefehlerGezeigt = false; });
 
     cxScheduler1->setDate(scheduler::today());
     cxScheduler1->setView(ViewKind::Day);

@@ -53,4 +53,5 @@ private:
     db::Database& m_reihenfolge;
     std::unique_ptr<kalender::TerminSpeicher> m_speicher;
     bool m_geschlossen = false;
+    bool m_lesefehlerGezeigt = false;
 };

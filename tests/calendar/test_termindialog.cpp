@@ -288,6 +288,10 @@ private slots:
             << "nocustomer"
             << QStringList{"2025-05-12 10:00:00|2025-05-12 11:00:00|Eva|2|Büro|||Kundentermin"}
             << QStringList{"2025-05-12 09:30:00|1|Eva|W"} << QStringList{} << false;
+        QTest::newRow("times typed over the fields")
+            << "typedtimes"
+            << QStringList{"2025-05-12 15:17:00|2025-05-12 16:05:00|Eva|2|Büro|K0007|" + k + "|Kundentermin"}
+            << QStringList{"2025-05-12 14:47:00|1|Eva|W"} << QStringList{} << false;
         QTest::newRow("typed kind")
             << "typedkind"
             << QStringList{"2025-05-12 10:00:00|2025-05-12 11:00:00|Eva|2|Büro|K0007|" + k + "|Hausbesuch"}
@@ -332,6 +336,18 @@ private slots:
             if (fall == "unknown") w->AdvEdit2->setText("K9999");
             if (fall == "nocustomer") w->AdvEdit2->clear();
             if (fall == "typedkind") w->CBArt1->setEditText("Hausbesuch");
+            if (fall == "typedtimes") {
+                // As a user types: a click into the field, Ctrl+A, the time, Tab.
+                for (auto [feld, zeit] :
+                     {std::pair{w->cxTimeEdit1, "15:17"}, std::pair{w->cxTimeEdit2, "16:05"}}) {
+                    auto* zeile = feld->findChild<QLineEdit*>();
+                    feld->setFocus();
+                    QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(6, zeile->height() / 2));
+                    QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClicks(feld, zeit);
+                    QTest::keyClick(feld, Qt::Key_Tab);
+                }
+            }
             if (fall == "march") {
                 w->cxDateEdit1->setValue(QDate(2025, 3, 30));
                 w->cxTimeEdit1->setTime(QTime(2, 30));

@@ -216,7 +216,27 @@ private slots:
             QVERIFY(s.insert(e) > 0);
         QStringList erwartet = titel;
         erwartet.sort();
-        QCOMPARE(titelVon(s.events(von.startOfDay(), bis.startOfDay())), erwartet);
+        const QList<Event> gelesen = s.events(von.startOfDay(), bis.startOfDay());
+        QCOMPARE(titelVon(gelesen), erwartet);
+
+        // The scheduler's reading on a connection of its own gives the same; the lean one of the
+        // year view the same times and series without the texts.
+        const std::unique_ptr<scheduler::RangeReader> leser = s.rangeReader();
+        QVERIFY(leser);
+        const auto nie = [] { return false; };
+        QString fehler;
+        const QList<Event> voll = leser->events(von.startOfDay(), bis.startOfDay(), false, nie, &fehler);
+        const QList<Event> knapp = leser->events(von.startOfDay(), bis.startOfDay(), true, nie, &fehler);
+        QCOMPARE(fehler, QString());
+        QCOMPARE(voll.size(), gelesen.size());
+        QCOMPARE(knapp.size(), gelesen.size());
+        for (int i = 0; i < gelesen.size(); ++i) {
+            QCOMPARE(alles(voll[i]), alles(gelesen[i]));
+            Event ohneTexte = gelesen[i];
+            ohneTexte.caption.clear();
+            ohneTexte.state = 0;
+            QCOMPARE(alles(knapp[i]), alles(ohneTexte));
+        }
     }
 
     // A range read searches its indexes; no part of it walks the whole table.

@@ -19,6 +19,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QToolButton>
 #include <QtTest>
 
@@ -123,6 +124,8 @@ private slots:
             QCOMPARE(v->date(), kTag);
             QCOMPARE(v->geometry().params().resources.size(), 4);
             v->setTimeScale(30);
+            // The appointments are read on a thread of the window's own.
+            QTRY_VERIFY(!v->isLoading());
             const QPoint von = v->geometry().pointAt(kTag, QTime(10, 0), 1);
             QVERIFY(blockOf(*v, id).contains(von));
             ziehe(v->area(), von, v->geometry().pointAt(kTag, QTime(14, 0), 3) + QPoint(0, 4));
@@ -182,12 +185,44 @@ private slots:
                 return 1;
             });
             QVERIFY(w->AdvToolButton1->isEnabled());
-            QVERIFY(!blockOf(*w->cxScheduler1, id).isNull());
+            QTRY_VERIFY(!blockOf(*w->cxScheduler1, id).isNull());
             QTest::mouseClick(w->AdvToolButton1, Qt::LeftButton);
-            QVERIFY(blockOf(*w->cxScheduler1, id).isNull());
+            QTRY_VERIFY(blockOf(*w->cxScheduler1, id).isNull());
         });
         Fensterregister::instanz().remove("TTermXListe1");
         QCOMPARE(geoeffnet, 1);
+    }
+
+    // A range that cannot be read is said in German, naming the file, once until a reading works.
+    void lesefehler() {
+        termin(dt(kTag, 9), dt(kTag, 10), 2, "Besprechung");
+        MessageScript m;
+        imFenster([&](TDevTerminverwaltung1* w) {
+            scheduler::SchedulerView* v = w->cxScheduler1;
+            QTRY_VERIFY(!v->isLoading());
+            QCOMPARE(v->events().size(), 1);
+            datenbank("ADRDAT").exec("ALTER TABLE TerminDev1 RENAME TO TerminDev1weg");
+            v->setDate(kTag.addDays(1));
+            QTRY_VERIFY(!v->isLoading());
+            v->setDate(kTag.addDays(2));
+            QTRY_VERIFY(!v->isLoading());
+            QCOMPARE(m.shown().size(), 1);
+            QCOMPARE(m.shown().first().type, ui::MsgType::Error);
+            QCOMPARE(m.texts().first(),
+                     QString("Die Termine der Terminverwaltung konnten nicht aus %1 gelesen werden.\n\nBitte "
+                             "prüfen Sie, ob der Datenordner erreichbar ist, und blättern Sie dann erneut.")
+                         .arg(QFileInfo(datenbank("ADRDAT").location()).fileName()));
+            QVERIFY(m.shown().first().details.contains("TerminDev1"));
+            datenbank("ADRDAT").exec("ALTER TABLE TerminDev1weg RENAME TO TerminDev1");
+            v->setDate(kTag);
+            QTRY_VERIFY(!v->isLoading());
+            QCOMPARE(v->events().size(), 1);
+            datenbank("ADRDAT").exec("ALTER TABLE TerminDev1 RENAME TO TerminDev1weg");
+            v->setDate(kTag.addDays(3));
+            QTRY_VERIFY(!v->isLoading());
+            QCOMPARE(m.shown().size(), 2);
+            datenbank("ADRDAT").exec("ALTER TABLE TerminDev1weg RENAME TO TerminDev1");
+        });
     }
 
     // Missing event table: the messages, and no window.
@@ -251,6 +286,7 @@ private slots:
                                         std::pair{w->MPMonat1, "terminverwaltung_monat"},
                                         std::pair{w->MPJahr1, "terminverwaltung_jahr"}}) {
                 aktion->trigger();
+                QTRY_VERIFY(!w->cxScheduler1->isLoading());
                 QCoreApplication::processEvents();
                 SCREENSHOT_CHECK(w, name);
             }

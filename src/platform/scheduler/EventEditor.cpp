@@ -1,6 +1,7 @@
 #include "platform/scheduler/EventEditor.h"
 #include "platform/scheduler/ColorBox.h"
 #include "platform/scheduler/Texts.h"
+#include "platform/scheduler/TimeField.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -38,13 +39,6 @@ const Lead kLeads[] = {
     {1440, "Duration.1Day"},    {2880, "Duration.2Days"},   {4320, "Duration.3Days"},
     {5760, "Duration.4Days"},   {10080, "Duration.1Week"},  {20160, "Duration.2Weeks"},
 };
-
-QTimeEdit* timeEdit(QWidget* parent, const char* name) {
-    auto* t = new QTimeEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    t->setDisplayFormat(QStringLiteral("HH:mm"));
-    return t;
-}
 
 QLabel* label(const QString& text, QWidget* buddy, QWidget* parent) {
     auto* l = new QLabel(text, parent);
@@ -85,9 +79,9 @@ EventEditor::EventEditor(const Event& e, const QList<Resource>& resources, bool 
     g->addWidget(m_label, 1, 4, 1, 2);
 
     m_startDate = ui::newDateField(this, QStringLiteral("StartDate"));
-    m_startTime = timeEdit(this, "StartTime");
+    m_startTime = newTimeField(this, "StartTime", QStringLiteral("HH:mm"));
     m_endDate = ui::newDateField(this, QStringLiteral("EndDate"));
-    m_endTime = timeEdit(this, "EndTime");
+    m_endTime = newTimeField(this, "EndTime", QStringLiteral("HH:mm"));
     m_allDay = new QCheckBox(text("Event.AllDay"), this);
     m_allDay->setObjectName(QStringLiteral("AllDay"));
     g->addWidget(label(text("Event.Start"), m_startDate, this), 2, 0);
@@ -380,6 +374,8 @@ Event EventEditor::event() const {
 void EventEditor::accept() {
     for (ui::DateField* f : {m_startDate, m_endDate, m_until})
         if (f->isTyping() && !f->commitTyped()) return;
+    for (TimeField* f : {m_startTime, m_endTime})
+        f->commitTyped();
     const Event e = event();
     if (!m_startDate->value().isValid() || !m_endDate->value().isValid() ||
         toClock(e.finish) < toClock(e.start)) {
@@ -391,6 +387,8 @@ void EventEditor::accept() {
 }
 
 void EventEditor::reject() {
+    for (TimeField* f : {m_startTime, m_endTime})
+        f->commitTyped();
     if (isModified()) {
         const int a = ui::MessageDlg(text("Event.SaveChanges"), ui::MsgType::Confirmation,
                                      ui::mbYes | ui::mbNo | ui::mbCancel);

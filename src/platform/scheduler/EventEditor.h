@@ -14,7 +14,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
 class QSpinBox;
-class QTimeEdit;
 namespace ui {
 class DateField;
 }
@@ -22,6 +21,7 @@ class DateField;
 namespace scheduler {
 
 class ColorBox;
+class TimeField;
 
 class EventEditor : public QDialog {
     Q_OBJECT
@@ -56,9 +56,9 @@ private:
     QLineEdit* m_location;
     ColorBox* m_label;
     ui::DateField* m_startDate;
-    QTimeEdit* m_startTime;
+    TimeField* m_startTime;
     ui::DateField* m_endDate;
-    QTimeEdit* m_endTime;
+    TimeField* m_endTime;
     QCheckBox* m_allDay;
     QComboBox* m_state;
     QComboBox* m_resource;

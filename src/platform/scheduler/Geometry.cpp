@@ -89,6 +89,16 @@ void Geometry::setParams(const GeometryParams& p) {
     m_p.scale = std::clamp(m_p.scale, 5, 60);
     m_first = firstDay(p.kind, p.date);
     m_days = dayCount(p.kind, p.date);
+    m_groups.clear();
+    m_groupOf.clear();
+    if (groupCount() == 1 && !(m_p.grouped && m_p.resources.size() == 1)) {
+        m_groups << 0;
+        return;
+    }
+    for (const Resource& r : m_p.resources) {
+        if (!m_groupOf.contains(r.id)) m_groupOf.insert(r.id, int(m_groups.size()));
+        m_groups << r.id;
+    }
 }
 
 int Geometry::groupCount() const {
@@ -96,18 +106,12 @@ int Geometry::groupCount() const {
 }
 
 QList<int> Geometry::groupResources() const {
-    if (groupCount() == 1 && !(m_p.grouped && m_p.resources.size() == 1)) return {0};
-    QList<int> out;
-    for (const Resource& r : m_p.resources)
-        out << r.id;
-    return out;
+    return m_groups.isEmpty() ? QList<int>{0} : m_groups;
 }
 
 int Geometry::groupIndex(int resource) const {
-    const QList<int> g = groupResources();
-    if (g.size() == 1 && g.first() == 0) return 0;
-    // An event of a resource that has no column shows in the first one.
-    return std::max(0, int(g.indexOf(resource)));
+    // An event of a resource that has no column shows in the first one (merged: the only one).
+    return m_groupOf.value(resource, 0);
 }
 
 bool Geometry::busy(const QDate& d) const {
@@ -246,12 +250,6 @@ void Geometry::layoutTimeGrid(const QList<Occurrence>& occ) {
             }
             if (lane < kBandLanes) flush(prev);
         }
-    for (int c = 0; c < n; ++c)
-        if (hidden[c] > 0) {
-            const Column& col = m_columns[c];
-            const QRect r(col.x + col.width - 28, m_header + m_band - m_p.lineHeight - 2, 26, m_p.lineHeight);
-            m_mores << More{col.day, col.resource, hidden[c], r};
-        }
 
     // Timed pieces, one per day, in lanes per column.
     QList<QList<Span>> pieces(n);
@@ -278,6 +276,10 @@ void Geometry::layoutTimeGrid(const QList<Occurrence>& occ) {
         QList<Span>& spans = pieces[c];
         sortSpans(spans);
         const QList<int> lane = assignLanes(spans);
+        const Column& col = m_columns[c];
+        const int usable = col.width - 6;
+        // As many lanes as leave each block a visible width; pieces beyond count in the column's "+n".
+        const int room = std::max(1, usable / kMinLaneWidth);
         // Overlapping pieces form a cluster that shares the column's width.
         for (int i = 0; i < spans.size();) {
             int j = i;
@@ -288,9 +290,12 @@ void Geometry::layoutTimeGrid(const QList<Occurrence>& occ) {
                 lanes = std::max(lanes, lane[j] + 1);
                 ++j;
             }
-            const Column& col = m_columns[c];
-            const int usable = col.width - 6;
+            lanes = std::min(lanes, room);
             for (int k = i; k < j; ++k) {
+                if (lane[k] >= room) {
+                    ++hidden[c];
+                    continue;
+                }
                 const Piece& pc = all[spans[k].index];
                 const Occurrence& o = occ[pc.occurrence];
                 const Clock d0 = toClock(col.day);
@@ -304,6 +309,15 @@ void Geometry::layoutTimeGrid(const QList<Occurrence>& occ) {
             i = j;
         }
     }
+    // "+n" at the foot of the band: the column's bars and pieces that found no room.
+    for (int c = 0; c < n; ++c)
+        if (hidden[c] > 0) {
+            const Column& col = m_columns[c];
+            const int w = std::min(26, std::max(8, col.width - 2));
+            const QRect r(col.x + col.width - w - 2, m_header + m_band - m_p.lineHeight - 2, w,
+                          m_p.lineHeight);
+            m_mores << More{col.day, col.resource, hidden[c], r};
+        }
 }
 
 // ---------------------------------------------------------------------------------------------

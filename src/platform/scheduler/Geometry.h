@@ -6,6 +6,7 @@
 #include "platform/scheduler/Store.h"
 
 #include <QBitArray>
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QSize>
@@ -13,6 +14,9 @@
 namespace scheduler {
 
 enum class ViewKind { Day, Week, Month, Year };
+
+// The narrowest block a lane of the day and week views gets; what finds no such lane is a "+n".
+inline constexpr int kMinLaneWidth = 6;
 
 // One shown occurrence of a stored event (a single event has one).
 struct Occurrence {
@@ -146,6 +150,8 @@ private:
     QList<QRect> m_titles;
     QList<QRect> m_groupHeaders;
     QBitArray m_busy;
+    QList<int> m_groups;       // resource of each group of columns; {0} when merged
+    QHash<int, int> m_groupOf; // resource -> its group
 };
 
 } // namespace scheduler

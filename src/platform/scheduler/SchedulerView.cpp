@@ -2,6 +2,7 @@
 #include "platform/scheduler/ColorBox.h"
 #include "platform/scheduler/DateNavigator.h"
 #include "platform/scheduler/EventEditor.h"
+#include "platform/scheduler/Loader.h"
 #include "platform/scheduler/Texts.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -91,7 +93,7 @@ public:
     } drag;
 
 protected:
-    void paintEvent(QPaintEvent*) override;
+    void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent*) override { v->relayout(); }
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -109,6 +111,9 @@ private:
     Clock exactClock(const Hit& h, const QPoint& pos) const;
     void cancelDrag();
     SchedulerView* v;
+    QRect m_dirty; // the part being painted
+    int m_narrowWidth = 0;
+    int m_cutWidth = 0;
 };
 
 namespace {
@@ -167,6 +172,8 @@ void SchedulerArea::paintBlock(QPainter& p, const Block& b) {
     p.drawLine(strip.topRight(), strip.bottomRight());
 
     const QRect textRect = r.adjusted(8, 1, -3, -1);
+    // Too narrow or too low for a letter: the block alone.
+    if (textRect.width() < 4 || textRect.height() < 6) return;
     const QString caption = e.caption.isEmpty() ? text("Event.Untitled") : e.caption;
     const QString place =
         e.location.isEmpty() ? QString() : QStringLiteral(" (") + e.location + QLatin1Char(')');
@@ -176,10 +183,9 @@ void SchedulerArea::paintBlock(QPainter& p, const Block& b) {
     p.save();
     p.setClipRect(textRect);
     // Narrow blocks show the caption first and cut letters rather than leaving only dots.
-    const bool narrow = textRect.width() < fm.horizontalAdvance(QStringLiteral("00:00 Mmmmmm"));
+    const bool narrow = textRect.width() < m_narrowWidth;
     auto fit = [&](const QString& s, const QFontMetrics& m) {
-        return m.horizontalAdvance(s) <= textRect.width() ||
-                       textRect.width() < m.horizontalAdvance(QStringLiteral("Mmmm"))
+        return textRect.width() < m_cutWidth || m.horizontalAdvance(s) <= textRect.width()
                    ? s
                    : m.elidedText(s, Qt::ElideRight, textRect.width());
     };
@@ -211,8 +217,12 @@ void SchedulerArea::paintBlock(QPainter& p, const Block& b) {
     p.restore();
 }
 
-void SchedulerArea::paintEvent(QPaintEvent*) {
+void SchedulerArea::paintEvent(QPaintEvent* e) {
     QPainter p(this);
+    m_dirty = e->rect();
+    // The widths that decide how a block shows its text, measured once for all blocks.
+    m_narrowWidth = fontMetrics().horizontalAdvance(QStringLiteral("00:00 Mmmmmm"));
+    m_cutWidth = fontMetrics().horizontalAdvance(QStringLiteral("Mmmm"));
     p.fillRect(rect(), palette().base());
     switch (v->m_view) {
     case ViewKind::Day:
@@ -284,8 +294,11 @@ void SchedulerArea::paintTimeGrid(QPainter& p) {
         p.setPen(dayStart ? QColor(0x80, 0x88, 0x98) : kHourLine);
         p.drawLine(c.x, grid.top(), c.x, grid.bottom());
     }
+    // Only what lies in the part to paint: a crowded week holds thousands of blocks, most of them
+    // scrolled out of sight.
+    const QRect shown = grid.intersected(m_dirty);
     for (const Block& b : g.blocks())
-        if (!b.bar) paintBlock(p, b);
+        if (!b.bar && b.rect.intersects(shown)) paintBlock(p, b);
     p.restore();
 
     // The header: a row of days, a row of resources.
@@ -293,11 +306,12 @@ void SchedulerArea::paintTimeGrid(QPainter& p) {
     p.fillRect(QRect(0, 0, width(), g.headerHeight()), kHeader);
     const QList<int> groups = g.groupResources();
     const bool twoRows = g.headerHeight() > lh + 4;
+    const QDate now = today();
     for (int i = 0; i < g.columns().size(); i += int(groups.size())) {
         const Column& c0 = g.columns()[i];
         const Column& c1 = g.columns()[i + groups.size() - 1];
         const QRect r(c0.x, 0, c1.x + c1.width - c0.x, lh + 4);
-        const bool isToday = c0.day == today();
+        const bool isToday = c0.day == now;
         if (isToday) p.fillRect(r, QColor(0xF8, 0xE4, 0xB0));
         p.setPen(QColor(0x80, 0x88, 0x98));
         p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -365,6 +379,11 @@ void SchedulerArea::paintMonth(QPainter& p) {
         }
     }
     const QList<DayCell>& cells = g.cells();
+    // Asked once: the date of now asks the system's zone, and a month of many resources has hundreds
+    // of cells.
+    const QDate now = today();
+    QFont bold = font();
+    bold.setBold(true);
     for (int k = 0; k < cells.size(); ++k) {
         const DayCell& c = cells[k];
         if (k % 42 < 7) {
@@ -382,10 +401,9 @@ void SchedulerArea::paintMonth(QPainter& p) {
         p.setPen(kHourLine);
         p.drawRect(c.rect.adjusted(0, 0, -1, -1));
         const QRect num(c.rect.left() + 3, c.rect.top() + 1, c.rect.width() - 6, gp.lineHeight);
-        QFont f = font();
-        const bool isToday = c.day == today();
-        f.setBold(isToday);
-        p.setFont(f);
+        const bool isToday = c.day == now;
+        const QFont& f = isToday ? bold : font();
+        if (isToday) p.setFont(f);
         p.setPen(isToday ? QColor(Qt::red) : c.otherMonth ? QColor(Qt::gray) : QColor(Qt::black));
         QString label = QString::number(c.day.day());
         if (c.day.day() == 1) {
@@ -394,10 +412,10 @@ void SchedulerArea::paintMonth(QPainter& p) {
             if (QFontMetrics(f).horizontalAdvance(named) < num.width() / 2) label = named;
         }
         p.drawText(num, Qt::AlignLeft | Qt::AlignVCenter, label);
-        p.setFont(font());
+        if (isToday) p.setFont(font());
     }
     for (const Block& b : g.blocks())
-        paintBlock(p, b);
+        if (b.rect.intersects(m_dirty)) paintBlock(p, b);
     for (const More& m : g.mores()) {
         p.fillRect(m.rect, QColor(0xFF, 0xF0, 0xC0));
         p.setPen(QColor(0x80, 0x60, 0x20));
@@ -423,13 +441,12 @@ void SchedulerArea::paintYear(QPainter& p) {
             p.drawText(QRect(t.left() + t.width() * d / 7, t.bottom() + 1, t.width() / 7, t.height()),
                        Qt::AlignCenter, loc.dayName(d + 1, QLocale::NarrowFormat));
     }
+    const QDate now = today();
     for (const DayCell& c : g.cells()) {
         const bool busy = g.busy(c.day);
         if (c.day == v->m_date) p.fillRect(c.rect, kSelection);
-        QFont f = font();
-        f.setBold(busy);
-        p.setFont(f);
-        p.setPen(c.day == today()         ? QColor(Qt::red)
+        p.setFont(busy ? bold : font());
+        p.setPen(c.day == now             ? QColor(Qt::red)
                  : c.day.dayOfWeek() >= 6 ? QColor(0x80, 0x30, 0x30)
                                           : QColor(Qt::black));
         p.drawText(c.rect, Qt::AlignCenter, QString::number(c.day.day()));
@@ -533,11 +550,15 @@ void SchedulerArea::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !drag.pressed) return;
     const Drag d = drag;
     drag = Drag{};
-    if (!d.active) return;
+    if (!d.active) {
+        v->applyDeferred();
+        return;
+    }
     const Occurrence now = v->m_occ[d.occurrence];
     v->m_occ[d.occurrence] = d.orig;
     if (now.start == d.orig.start && now.finish == d.orig.finish && now.resource == d.orig.resource) {
         v->relayout();
+        v->applyDeferred();
         return;
     }
     v->commitDrag(d.occurrence, now.start, now.finish, now.resource);
@@ -547,6 +568,7 @@ void SchedulerArea::cancelDrag() {
     if (drag.active) v->m_occ[drag.occurrence] = drag.orig;
     drag = Drag{};
     v->relayout();
+    v->applyDeferred();
 }
 
 void SchedulerArea::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -680,6 +702,7 @@ SchedulerView::SchedulerView(Store* store, QWidget* parent) : QWidget(parent), m
     setFocusPolicy(Qt::NoFocus);
     setTabOrder(m_prev, m_area);
     setTabOrder(m_area, m_next);
+    m_loader = std::make_unique<Loader>(this, m_store);
 }
 
 void SchedulerView::focusInEvent(QFocusEvent* e) {
@@ -687,7 +710,9 @@ void SchedulerView::focusInEvent(QFocusEvent* e) {
     m_area->setFocus(e->reason());
 }
 
-SchedulerView::~SchedulerView() = default;
+SchedulerView::~SchedulerView() {
+    m_loader.reset(); // no reading outlives the view
+}
 
 QWidget* SchedulerView::area() const {
     return m_area;
@@ -734,41 +759,64 @@ void SchedulerView::setTimeScale(int minutes) {
 
 void SchedulerView::refresh() {
     m_resources = m_store->resources();
-    const QDate first = Geometry::firstDay(m_view, m_date);
-    const int days = Geometry::dayCount(m_view, m_date);
-    m_events = m_store->events(fromClock(toClock(first)), fromClock(toClock(first.addDays(days))));
-    expandEvents();
-    relayout();
+    RangeContent c;
+    c.kind = m_view;
+    c.first = Geometry::firstDay(m_view, m_date);
+    c.days = Geometry::dayCount(m_view, m_date);
+    if (m_area->drag.pressed) {
+        // What is dragged is read again; the drag ends here.
+        if (m_area->drag.active) m_occ[m_area->drag.occurrence] = m_area->drag.orig;
+        m_area->drag = SchedulerArea::Drag{};
+    }
+    m_deferred.reset();
+    if (m_loader->inBackground() &&
+        (c.kind != m_shownKind || c.first != m_shownFirst || c.days != m_shownDays)) {
+        // Another range: its frame at once, its appointments once they are read.
+        m_events.clear();
+        m_occ.clear();
+        m_geo.setBusyDays({});
+        m_shownKind = c.kind;
+        m_shownFirst = c.first;
+        m_shownDays = c.days;
+    }
+    m_rangePending = true;
+    m_loader->run([this, c](RangeReader& reader, const std::function<bool()>& stop) -> Loader::Finish {
+        // On the loading thread: nothing of the view is touched here.
+        auto read = std::make_shared<RangeContent>(c);
+        if (!readRange(reader, *read, stop)) return {};
+        return [this, read] { apply(std::move(*read)); };
+    });
+    if (m_loader->busy()) relayout();
 }
 
-void SchedulerView::expandEvents() {
-    m_occ.clear();
-    const QDate first = Geometry::firstDay(m_view, m_date);
-    const int days = Geometry::dayCount(m_view, m_date);
-    const Clock from = toClock(first), to = toClock(first.addDays(days));
-    QBitArray busy;
-    if (m_view == ViewKind::Year) busy.resize(days);
-    for (int i = 0; i < m_events.size(); ++i) {
-        const Event& e = m_events[i];
-        const RecurrenceRule rule =
-            e.recurrence.isEmpty() ? RecurrenceRule() : RecurrenceRule::parse(e.recurrence);
-        const Clock start = toClock(e.start);
-        const Clock duration = std::max<Clock>(0, toClock(e.finish) - start);
-        expand(rule, start, duration, from, to, [&](Clock c) {
-            if (m_view == ViewKind::Year) {
-                // The year shows only which days are busy.
-                const Clock a = std::max(c, from), b = std::min(c + std::max<Clock>(duration, 1), to);
-                for (Clock d = a - (a - from) % kDay; d < b; d += kDay)
-                    busy.setBit(int((d - from) / kDay));
-                return;
-            }
-            m_occ << Occurrence{i, c, c + duration, e.allDay, e.resourceId};
-        });
+bool SchedulerView::isLoading() const {
+    return m_loader->busy();
+}
+
+void SchedulerView::apply(RangeContent c) {
+    m_rangePending = false;
+    if (m_area->drag.pressed) {
+        // The drag works on the occurrences as they are; the reading waits for its end.
+        m_deferred = std::make_unique<RangeContent>(std::move(c));
+        return;
     }
-    if (m_view == ViewKind::Year) {
-        m_geo.setBusyDays(busy);
-        m_events.clear(); // the year keeps only the days
-    }
+    m_shownKind = c.kind;
+    m_shownFirst = c.first;
+    m_shownDays = c.days;
+    m_events = std::move(c.events);
+    m_occ = std::move(c.occurrences);
+    m_geo.setBusyDays(c.busyDays);
+    relayout();
+    if (c.error.isEmpty())
+        emit loaded();
+    else
+        emit readFailed(c.error);
+}
+
+void SchedulerView::applyDeferred() {
+    if (!m_deferred) return;
+    std::unique_ptr<RangeContent> c = std::move(m_deferred);
+    apply(std::move(*c));
 }
 
 void SchedulerView::relayout() {
@@ -845,6 +893,7 @@ void SchedulerView::showError(const char* id, const QString& details) {
 }
 
 bool SchedulerView::save(Event e, bool isNew) {
+    m_loader->cancel(); // a reading would hold the write back
     bool ok;
     if (isNew) {
         e.id = 0;
@@ -869,7 +918,14 @@ bool SchedulerView::commitDrag(int occurrence, Clock start, Clock finish, int re
     e.resourceId = resource;
     if (e.reminderDate.isValid()) e.reminderDate = reminderFor(e.start, e.reminderMinutesBeforeStart);
     m_selectedId = e.id;
-    return save(e, false);
+    const bool ok = save(e, false);
+    if (ok && isLoading() && occurrence < m_occ.size() && m_occ[occurrence].event == o.event) {
+        // Until the range is read again, the block stays where it was dropped.
+        m_events[o.event] = e;
+        m_occ[occurrence] = Occurrence{o.event, start, finish, o.allDay, resource};
+        relayout();
+    }
+    return ok;
 }
 
 bool SchedulerView::newEvent(bool allDay) {
@@ -914,6 +970,7 @@ bool SchedulerView::deleteSelected() {
     if (ui::MessageDlg(text("Scheduler.DeleteConfirm"), ui::MsgType::Confirmation, ui::mbYes | ui::mbNo,
                        ui::mbNo) != ui::mrYes)
         return false;
+    m_loader->cancel();
     const bool ok = m_store->remove(m_selectedId);
     if (!ok)
         showError("Scheduler.DeleteFailed", m_store->lastError());
@@ -973,42 +1030,36 @@ bool SchedulerView::goToDate() {
     return true;
 }
 
-bool SchedulerView::findEvent(Clock from, bool forward, Clock* found) {
-    for (const int span : {31, 366, 3660}) {
-        const Clock a = forward ? from : from - span * kDay;
-        const Clock b = forward ? from + span * kDay : from;
-        bool any = false;
-        Clock best = 0;
-        for (const Event& e : m_store->events(fromClock(a), fromClock(b))) {
-            const RecurrenceRule rule =
-                e.recurrence.isEmpty() ? RecurrenceRule() : RecurrenceRule::parse(e.recurrence);
-            const Clock s = toClock(e.start);
-            expand(rule, s, std::max<Clock>(0, toClock(e.finish) - s), a, b, [&](Clock c) {
-                if (forward ? c < from : c >= from) return;
-                if (!any || (forward ? c < best : c > best)) best = c;
-                any = true;
-            });
-        }
-        if (any) {
-            *found = best;
-            return true;
-        }
-    }
-    return false;
+void SchedulerView::find(Clock from, bool forward) {
+    m_loader->run(
+        [this, from, forward](RangeReader& reader, const std::function<bool()>& stop) -> Loader::Finish {
+            Clock found = 0;
+            QString error;
+            const bool any = findOccurrence(reader, from, forward, stop, &found, &error);
+            if (stop()) return {};
+            return [this, any, found, forward, error] {
+                if (!error.isEmpty()) emit readFailed(error);
+                if (!any) {
+                    // The search took the place of a reading of the range.
+                    if (m_rangePending) refresh();
+                    return;
+                }
+                setDate(clockDate(found));
+                if (forward && m_geo.isTimeGrid()) {
+                    m_scrollY = -1;
+                    relayout();
+                }
+                if (m_rangePending && !m_loader->busy()) refresh();
+            };
+        });
 }
 
 void SchedulerView::goToNextEvent() {
-    Clock c;
-    if (findEvent(m_geo.rangeEnd(), true, &c)) {
-        setDate(clockDate(c));
-        m_scrollY = -1;
-        relayout();
-    }
+    find(m_geo.rangeEnd(), true);
 }
 
 void SchedulerView::goToPreviousEvent() {
-    Clock c;
-    if (findEvent(m_geo.rangeStart(), false, &c)) setDate(clockDate(c));
+    find(m_geo.rangeStart(), false);
 }
 
 QMenu* SchedulerView::contextMenu(const QPoint& pos) {

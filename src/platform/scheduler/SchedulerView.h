@@ -1,11 +1,14 @@
 #pragma once
 // The scheduler: day, week, month and year views over a Store, with a date navigator, resource
 // columns, the editor, drag and resize. It reads only the shown range, once for each change of
-// range or data; painting reads nothing.
+// range or data; painting reads nothing. With a store that offers a reader for another thread, the
+// range is read there: a step shows the new range's frame at once and its appointments when read.
 #include "platform/scheduler/Geometry.h"
 #include "platform/scheduler/Store.h"
 
 #include <QWidget>
+
+#include <memory>
 
 class QMenu;
 class QScrollBar;
@@ -16,6 +19,8 @@ namespace scheduler {
 class DateNavigator;
 class SchedulerArea;
 class NavButton;
+class Loader;
+struct RangeContent;
 
 class SchedulerView : public QWidget {
     Q_OBJECT
@@ -34,6 +39,8 @@ public:
 
     // Reads the resources and the shown range again.
     void refresh();
+    // True until the shown range has been read (only a store with a reader of its own reads later).
+    bool isLoading() const;
     void goToday();
     bool goToDate(); // the dialog "gehe zu Datum"
     void goToNextEvent();
@@ -60,6 +67,9 @@ signals:
     void viewChanged(scheduler::ViewKind v);
     void dateChanged(const QDate& d);
     void eventsChanged(); // after a save, move, resize or delete
+    void loaded();        // the shown range was read and laid out without a failure
+    // Reading the shown range or searching the next appointment failed; `details` is the store's text.
+    void readFailed(const QString& details);
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
@@ -67,14 +77,14 @@ protected:
 private:
     friend class SchedulerArea;
     void relayout();
-    void expandEvents();
+    void apply(RangeContent c);
+    void applyDeferred();
+    void find(Clock from, bool forward);
     void updateTitle();
     bool save(Event e, bool isNew);
     bool commitDrag(int occurrence, Clock start, Clock finish, int resource);
     const Event* eventById(qint64 id) const;
     void showError(const char* id, const QString& details);
-    // The first start at or after `from` (forward) or the last before it, searching ever wider.
-    bool findEvent(Clock from, bool forward, Clock* found);
 
     Store* m_store;
     ViewKind m_view = ViewKind::Day;
@@ -89,6 +99,13 @@ private:
     Clock m_selectedStart = 0; // the chosen slot for new events
     int m_selectedResource = 0;
     int m_scrollY = -1;
+    // The range the events belong to, and a reading that came during a drag.
+    ViewKind m_shownKind = ViewKind::Day;
+    QDate m_shownFirst;
+    int m_shownDays = 0;
+    bool m_rangePending = false;
+    std::unique_ptr<RangeContent> m_deferred;
+    std::unique_ptr<Loader> m_loader;
 
     DateNavigator* m_navigator;
     QLabel* m_title;

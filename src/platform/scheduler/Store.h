@@ -5,6 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace scheduler {
 
 // Kind of an event row.
@@ -34,12 +37,31 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
+} // namespace scheduler
+
+// Lists of events grow by moving their bytes: a month holds thousands.
+Q_DECLARE_TYPEINFO(scheduler::Event, Q_RELOCATABLE_TYPE);
+
+namespace scheduler {
+
 struct Resource {
     int id = 0;
     QString name;
     int color = 0; // same encoding as Event::labelColor
 
     bool operator==(const Resource&) const = default;
+};
+
+// Reads ranges on the view's loading thread: made on the window thread, afterwards called only on
+// the loading thread, one call at a time.
+class RangeReader {
+public:
+    virtual ~RangeReader() = default;
+    // As Store::events. `lean`: only what the year view needs (start, finish, all day, series).
+    // `stop` answers true once nobody waits for the reading any more: the reader may end early, with
+    // anything. A failure leaves its text in `error`.
+    virtual QList<Event> events(const QDateTime& from, const QDateTime& to, bool lean,
+                                const std::function<bool()>& stop, QString* error) = 0;
 };
 
 class Store {
@@ -58,6 +80,10 @@ public:
     virtual bool update(const Event& e) = 0;   // by e.id; a series changes as a whole
     virtual bool remove(qint64 id) = 0;
     virtual QString lastError() const = 0;
+
+    // A reader for the view's loading thread, so that the window keeps answering while a range is
+    // read. Null (the default): the view reads through events() on the window thread.
+    virtual std::unique_ptr<RangeReader> rangeReader() { return nullptr; }
 };
 
 } // namespace scheduler

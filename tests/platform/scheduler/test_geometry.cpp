@@ -52,6 +52,8 @@ private slots:
     void snapping_data();
     void snapping();
     void monthBarsAndMore();
+    void crowdedShowsWhatFits_data();
+    void crowdedShowsWhatFits();
     void yearBusyDays();
 };
 
@@ -264,6 +266,41 @@ void TestGeometry::yearBusyDays() {
     QVERIFY(!g.busy(kDayOne.addDays(1)));
     const Hit h = g.hitTest(g.pointAtDay(kDayOne, 0));
     QCOMPARE(h.day, kDayOne);
+}
+
+// A crowded range lays out only the blocks that fit (none narrower than a visible lane); every other
+// occurrence counts in a "+n" of its day.
+void TestGeometry::crowdedShowsWhatFits_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("day") << int(ViewKind::Day);
+    QTest::newRow("week") << int(ViewKind::Week);
+    QTest::newRow("month") << int(ViewKind::Month);
+}
+
+void TestGeometry::crowdedShowsWhatFits() {
+    QFETCH(int, kind);
+    Geometry g;
+    g.setParams(params(ViewKind(kind)));
+    // A hundred overlapping appointments a day for each of the four resources.
+    QList<Occurrence> occ;
+    for (QDate d = g.first(); d <= g.last(); d = d.addDays(1))
+        for (const Resource& r : fourResources())
+            for (int i = 0; i < 100; ++i)
+                occ << Occurrence{int(occ.size()), at(d, 9, i % 60), at(d, 11), false, r.id};
+    g.layout(occ);
+    int hidden = 0;
+    for (const More& m : g.mores())
+        hidden += m.hidden;
+    QCOMPARE(int(g.blocks().size()) + hidden, int(occ.size()));
+    QVERIFY2(g.blocks().size() < occ.size() / 2, qPrintable(QString::number(g.blocks().size())));
+    for (const Block& b : g.blocks()) {
+        QVERIFY(b.bar || b.rect.width() >= kMinLaneWidth - 1);
+        if (g.isTimeGrid()) {
+            const Column& c = g.columns()[g.columnAt(b.rect.left())];
+            QCOMPARE(c.resource, occ[b.occurrence].resource);
+            QVERIFY(b.rect.right() < c.x + c.width);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestGeometry)

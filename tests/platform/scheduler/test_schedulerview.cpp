@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QtTest>
@@ -82,6 +83,16 @@ QDate festerTag() {
 
 void tippeDatum(ui::DateField* f, const QString& text) {
     f->setFocus();
+    QTest::keyClicks(f, text);
+    QTest::keyClick(f, Qt::Key_Tab);
+}
+
+// As a user types a time over the field: a click into it, Ctrl+A, the time, Tab.
+void tippeZeit(QTimeEdit* f, const QString& text) {
+    QLineEdit* zeile = f->findChild<QLineEdit*>();
+    f->setFocus();
+    QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(6, zeile->height() / 2));
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(f, text);
     QTest::keyClick(f, Qt::Key_Tab);
 }
@@ -309,6 +320,63 @@ private slots:
         QCOMPARE(store.byId(id)->caption, QStringLiteral("Neu"));
     }
 
+    // Times typed over the fields are those times; the end follows a typed start, keeping the
+    // length, and an end typed before the start is refused with a message and saves nothing.
+    void getippteZeiten_data() {
+        QTest::addColumn<QString>("beginn");
+        QTest::addColumn<QString>("ende");
+        QTest::addColumn<QTime>("endeDanach"); // what the end field shows after the typing
+        QTest::addColumn<bool>("gespeichert");
+        QTest::newRow("Beginn") << "15:17"
+                                << "" << QTime(16, 17) << true;
+        QTest::newRow("Beginn und Ende") << "15:17"
+                                         << "16:05" << QTime(16, 5) << true;
+        QTest::newRow("einstellige Stunde") << "9:5"
+                                            << "" << QTime(10, 5) << true;
+        QTest::newRow("Ende vor Beginn") << ""
+                                         << "09:52" << QTime(9, 52) << false;
+    }
+    void getippteZeiten() {
+        QFETCH(QString, beginn);
+        QFETCH(QString, ende);
+        QFETCH(QTime, endeDanach);
+        QFETCH(bool, gespeichert);
+        const qint64 id = store.add(dt(kTag, 10), dt(kTag, 11), 1, "Kunde");
+        oeffne(ViewKind::Day);
+        DialogScript dialoge;
+        MessageScript meldungen;
+        QTime start, finish;
+        dialoge.on("EventEditor", [&](QDialog* d) {
+            auto* s = feld<QTimeEdit>(d, "StartTime");
+            auto* e = feld<QTimeEdit>(d, "EndTime");
+            if (!beginn.isEmpty()) tippeZeit(s, beginn);
+            if (!ende.isEmpty()) tippeZeit(e, ende);
+            start = s->time();
+            finish = e->time();
+            QTest::mouseClick(feld<QPushButton>(d, "BtnOk"), Qt::LeftButton);
+            if (!gespeichert) {
+                QVERIFY(d->isVisible());
+                QTest::mouseClick(feld<QPushButton>(d, "BtnCancel"), Qt::LeftButton);
+            }
+        });
+        // The refusal, then "Änderung(en) speichern?" when the editor is left: No.
+        if (!gespeichert) meldungen.answer(ui::mrOk).answer(ui::mrNo);
+        QCOMPARE(view->editEvent(id), gespeichert);
+        QCOMPARE(dialoge.pendingHandlers(), 0);
+        const QTime erwarteterBeginn = beginn.isEmpty() ? QTime(10, 0) : QTime::fromString(beginn, "H:m");
+        QCOMPARE(start, erwarteterBeginn);
+        QCOMPARE(finish, endeDanach);
+        if (gespeichert) {
+            QVERIFY(meldungen.shown().isEmpty());
+            QCOMPARE(store.byId(id)->start, QDateTime(kTag, erwarteterBeginn));
+            QCOMPARE(store.byId(id)->finish, QDateTime(kTag, endeDanach));
+        } else {
+            QVERIFY(meldungen.texts().first().startsWith("Das Ende liegt vor dem Beginn."));
+            QCOMPARE(store.byId(id)->start, dt(kTag, 10));
+            QCOMPARE(store.byId(id)->finish, dt(kTag, 11));
+        }
+    }
+
     void endeVorBeginn() {
         const qint64 id = store.add(dt(kTag, 10), dt(kTag, 11), 1, "Kunde");
         oeffne(ViewKind::Day);
@@ -435,6 +503,85 @@ private slots:
         setTodaySource(nullptr);
         QCOMPARE(view->date(), QDate(2025, 4, 15));
         QCOMPARE(view->geometry().first(), QDate(2025, 4, 14));
+    }
+
+    // With a store read on the loading thread, a step shows the new range's frame at once and its
+    // appointments once read; a newer step stops the older reading, which never shows.
+    void schritteImHintergrund() {
+        store.background = true;
+        const qint64 a = store.add(dt(kTag, 10), dt(kTag, 11), 1, "diese Woche");
+        const qint64 b =
+            store.add(dt(kTag.addDays(14), 10), dt(kTag.addDays(14), 11), 2, "übernächste Woche");
+        store.add(dt(kTag.addDays(7), 10), dt(kTag.addDays(7), 11), 2, "nächste Woche");
+        oeffne(ViewKind::Week);
+        QTRY_VERIFY(!view->isLoading());
+        QVERIFY(!blockOf(*view, a).isNull());
+        QCOMPARE(store.reads, 0); // nothing read on the window thread
+        QVERIFY(!store.readOnWindowThread);
+
+        QSignalSpy geladen(view.get(), &SchedulerView::loaded);
+        store.hold = true;
+        view->setDate(kTag.addDays(7));
+        QVERIFY(view->isLoading());
+        QCOMPARE(view->geometry().first(), QDate(2025, 4, 21)); // the frame moved at once
+        QVERIFY(view->occurrences().isEmpty());
+        QTRY_COMPARE(store.heldReads.load(), 1); // the reading runs
+        view->setDate(kTag.addDays(14));
+        QTRY_COMPARE(store.stoppedReads.load(), 1);
+        store.hold = false;
+        QTRY_VERIFY(!view->isLoading());
+        QCOMPARE(geladen.size(), 1);
+        QCOMPARE(view->events().size(), 1);
+        QCOMPARE(view->events().first().id, b);
+        QVERIFY(!blockOf(*view, b).isNull());
+
+        // A dropped block stays where it was dropped while the range is read again.
+        store.hold = true;
+        ziehe(view->area(), view->geometry().pointAt(kTag.addDays(14), QTime(10, 0), 2),
+              view->geometry().pointAt(kTag.addDays(15), QTime(14, 0), 2) + QPoint(0, 4));
+        QCOMPARE(store.byId(b)->start, dt(kTag.addDays(15), 14));
+        QVERIFY(view->isLoading());
+        const QPoint neu = view->geometry().pointAt(kTag.addDays(15), QTime(14, 0), 2);
+        QVERIFY(blockOf(*view, b).contains(neu));
+        store.hold = false;
+        QTRY_VERIFY(!view->isLoading());
+        QVERIFY(blockOf(*view, b).contains(neu));
+        QCOMPARE(store.reads, 0);
+    }
+
+    // A reading that fails says so once per step; closing the view while a reading waits ends it.
+    void hintergrundFehlerUndEnde() {
+        store.background = true;
+        oeffne(ViewKind::Month);
+        QTRY_VERIFY(!view->isLoading());
+        QSignalSpy fehler(view.get(), &SchedulerView::readFailed);
+        store.readError = QStringLiteral("disk I/O error");
+        view->setDate(kTag.addMonths(1));
+        QTRY_COMPARE(fehler.size(), 1);
+        QCOMPARE(fehler.first().first().toString(), QStringLiteral("disk I/O error"));
+        QVERIFY(!view->isLoading());
+
+        store.readError.clear();
+        store.hold = true;
+        view->setDate(kTag.addMonths(3));
+        QVERIFY(view->isLoading());
+        QTRY_COMPARE(store.heldReads.load(), 1);
+        view.reset(); // returns: the waiting reading is told to stop
+        QCOMPARE(store.stoppedReads.load(), 1);
+        store.hold = false;
+    }
+
+    // "nächster Termin" searches on the loading thread too.
+    void naechsterTerminImHintergrund() {
+        store.background = true;
+        store.add(dt(QDate(2025, 6, 20), 10), dt(QDate(2025, 6, 20), 11), 1, "später");
+        oeffne(ViewKind::Day);
+        QTRY_VERIFY(!view->isLoading());
+        QTest::mouseClick(view->findChild<QAbstractButton*>("NextAppointment"), Qt::LeftButton);
+        QTRY_COMPARE(view->date(), QDate(2025, 6, 20));
+        QTRY_VERIFY(!view->isLoading());
+        QCOMPARE(view->occurrences().size(), 1);
+        QCOMPARE(store.reads, 0);
     }
 
     void gehZuDatumUndNaechsterTermin() {
