@@ -381,8 +381,7 @@ void Eingabehilfen::BildWaehlen() {
 }
 
 void Eingabehilfen::weiterMitTab(QWidget* w) {
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(w->window(), &tab);
+    ui::enterMoveOn(w);
 }
 
 bool Eingabehilfen::eventFilter(QObject* o, QEvent* e) {

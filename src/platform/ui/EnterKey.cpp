@@ -62,18 +62,7 @@ protected:
         // Only the first delivery, to the focus widget; the key travelling on to parents is not ours.
         auto* w = qobject_cast<QWidget*>(obj);
         if (!w || w->window()->focusWidget() != w || !movesOn(w)) return false;
-        // A Tab to the window moves field by field, focus proxies included (a Tab to a date field would
-        // move between the parts of the date).
-        QWidget* window = w->window();
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &tab);
-        // Side buttons ("...") are reached by Tab only: Enter goes on from field to field.
-        for (int i = 0; i < 50; ++i) {
-            QWidget* now = window->focusWidget();
-            if (!now || now == w || !now->property(kPassedOver).toBool()) break;
-            QKeyEvent further(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-            QCoreApplication::sendEvent(window, &further);
-        }
+        enterMoveOn(w);
         return true;
     }
 };
@@ -99,6 +88,22 @@ bool enterMovesNext() {
 
 void keepEnter(QWidget* widget, bool keep) {
     if (widget) widget->setProperty(kKeepEnter, keep);
+}
+
+void enterMoveOn(QWidget* w) {
+    if (!w) return;
+    // A Tab to the window moves field by field, focus proxies included (a Tab to a date field would
+    // move between the parts of the date).
+    QWidget* window = w->window();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &tab);
+    // Side buttons ("...") are reached by Tab only: Enter goes on from field to field.
+    for (int i = 0; i < 50; ++i) {
+        QWidget* now = window->focusWidget();
+        if (!now || now == w || !now->property(kPassedOver).toBool()) break;
+        QKeyEvent further(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &further);
+    }
 }
 
 void enterPassesOver(QWidget* widget) {

@@ -16,6 +16,9 @@ bool enterMovesNext();
 // a search edit whose Enter starts the search): Enter reaches it unchanged.
 void keepEnter(QWidget* widget, bool keep = true);
 
+// Moves the focus on from `w` as Enter does: to the next control, past the side buttons.
+void enterMoveOn(QWidget* w);
+
 // Marks a control that Enter's move from field to field passes over (a button beside a field, which
 // Tab reaches).
 void enterPassesOver(QWidget* widget);
