@@ -92,7 +92,7 @@ private:
         if (!knopf.isEmpty()) {
             auto* b = ui::button(QStringLiteral("..."), knopf, m_seite, false, hint);
             b->setFixedWidth(28);
-            b->setFocusPolicy(Qt::NoFocus);
+            ui::sideButton(b, hint);
             m_grid->addWidget(b, m_zeile, 2);
         }
         ++m_zeile;
@@ -222,6 +222,7 @@ Adressformular::Adressformular(const Teile& teile, QWidget* owner) : ui::Form(ow
         auto* lay = new QVBoxLayout(TabBild1);
         auto* m = new QPlainTextEdit(TabBild1);
         m->setObjectName(QStringLiteral("Memo2"));
+        m->setAccessibleName(QStringLiteral("Notiz"));
         lay->addWidget(m, 1);
         auto* unten = new QHBoxLayout;
         unten->addStretch();

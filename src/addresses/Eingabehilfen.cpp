@@ -8,6 +8,7 @@
 #include "masterdata/Plz.h"
 #include "masterdata/Stammlisten.h"
 #include "platform/db/Table.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
@@ -170,10 +171,10 @@ QString steuerelement(QWidget* w, QWidget* form) {
 
 Eingabehilfen::Eingabehilfen(ui::Form* form, Form art) : QObject(form), m_form(form), m_art(art) {
     setObjectName(QStringLiteral("Eingabehilfen"));
-    // The "..." buttons stand outside the chain of fields: Enter and Tab move from field to field.
+    // Tab reaches the "..." buttons; Enter moves on from field to field past them.
     for (const char* knopf :
          {"Button18", "Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7", "Button8"})
-        if (QWidget* b = feld(knopf)) b->setFocusPolicy(Qt::NoFocus);
+        if (auto* b = qobject_cast<QAbstractButton*>(feld(knopf))) ui::sideButton(b, b->accessibleName());
     for (const eingabe::Auswahlfeld& f : eingabe::auswahlfelder()) {
         if (m_art == Form::Nebenadresse && QLatin1String(f.combo) == QLatin1String("AdvComboBox5")) continue;
         if (auto* b = m_form->findChild<QAbstractButton*>(QLatin1String(f.knopf)))
@@ -380,8 +381,7 @@ void Eingabehilfen::BildWaehlen() {
 }
 
 void Eingabehilfen::weiterMitTab(QWidget* w) {
-    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-    QCoreApplication::sendEvent(w->window(), &tab);
+    ui::enterMoveOn(w);
 }
 
 bool Eingabehilfen::eventFilter(QObject* o, QEvent* e) {

@@ -82,6 +82,7 @@ TAufgabenliste1::TAufgabenliste1(QWidget* owner) : listen::Listenfenster(art(), 
 
     DBRichEdit1 = new QTextEdit(this);
     DBRichEdit1->setObjectName(QStringLiteral("DBRichEdit1"));
+    DBRichEdit1->setAccessibleName(QStringLiteral("Text der Aufgabe"));
     DBRichEdit1->setReadOnly(true);
     DBRichEdit1->setAcceptRichText(false);
     DBRichEdit1->setToolTip(QStringLiteral("Doppelklick und ich zeige mich"));
@@ -103,6 +104,9 @@ TAufgabenliste1::TAufgabenliste1(QWidget* owner) : listen::Listenfenster(art(), 
     connect(SpeedButton5, &QToolButton::clicked, this, &TAufgabenliste1::SpeedButton5Click);
     connect(SpeedButton6, &QToolButton::clicked, this, &TAufgabenliste1::SpeedButton6Click);
     connect(SpeedButton7, &QToolButton::clicked, this, &TAufgabenliste1::SpeedButton7Click);
+    // In the list, too, Einfg adds a task and Entf deletes the current one, as in every list window.
+    connect(DBGrid1, &grid::DataGrid::insertRequested, this, &TAufgabenliste1::SpeedButton2Click);
+    connect(DBGrid1, &grid::DataGrid::deleteRequested, this, &TAufgabenliste1::SBtnDel1Click);
 }
 
 bool TAufgabenliste1::ladeListe() {

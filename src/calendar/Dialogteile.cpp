@@ -4,6 +4,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
 #include "platform/scheduler/TimeField.h"
+#include "platform/ui/Buttons.h"
 
 #include <QCollator>
 #include <QComboBox>
@@ -101,7 +102,7 @@ QToolButton* punkte(QWidget* parent, const char* name, const char* hint) {
     b->setObjectName(QLatin1String(name));
     b->setText(QStringLiteral("..."));
     b->setToolTip(QString::fromUtf8(hint));
-    b->setFocusPolicy(Qt::NoFocus);
+    ui::sideButton(b, b->toolTip());
     return b;
 }
 

@@ -144,6 +144,7 @@ QToolButton* punkteKnopf(QWidget* parent, const char* name, const char* hint) {
     b->setObjectName(QLatin1String(name));
     b->setText(QStringLiteral("..."));
     b->setToolTip(QString::fromUtf8(hint));
+    ui::sideButton(b, b->toolTip());
     return b;
 }
 

@@ -92,7 +92,9 @@ TNeueStunde1::TNeueStunde1(db::Database& stunden, const QString& tabelle, qint64
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(form);
     lay->addWidget(gruppe);
-    lay->addWidget(new QLabel(QStringLiteral("Notiz"), this));
+    auto* notiz = new QLabel(QStringLiteral("Notiz"), this);
+    notiz->setBuddy(Memo1);
+    lay->addWidget(notiz);
     lay->addWidget(Memo1, 1);
     lay->addLayout(ui::buttonRow({BtnSp1, BtnAbr1}));
     resize(420, 420);

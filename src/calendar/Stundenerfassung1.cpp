@@ -151,6 +151,7 @@ TStundenerfassung1::TStundenerfassung1(db::Database& stunden, QWidget* owner)
 
     DBMemo1 = new QPlainTextEdit(this);
     DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    DBMemo1->setAccessibleName(QStringLiteral("Notiz"));
     DBMemo1->setReadOnly(true);
     DBMemo1->setFixedHeight(90);
     DBMemo1->installEventFilter(this);

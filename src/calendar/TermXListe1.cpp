@@ -69,6 +69,7 @@ TTermXListe1::TTermXListe1(QWidget* owner) : listen::Listenfenster(art(), QStrin
                          spalte("Grund", "Grund", 230), spalte("Ort", "Ort", 150)});
 
     DBMemo1 = neuesMemo();
+    DBMemo1->setAccessibleName(QStringLiteral("Text des Termins"));
     DBMemo1->setFixedHeight(120);
     fuegeEin(DBMemo1);
     resize(900, 620);

@@ -50,6 +50,7 @@ TZeigAllTermin1::TZeigAllTermin1(const QDate& von, const QDate& bis, QWidget* ow
          spalte("User", "Bearbeiter", 110), spalte("Art", "Art", 120), spalte("Subject", "Grund", 250)});
 
     DBMemo1 = neuesMemo();
+    DBMemo1->setAccessibleName(QStringLiteral("Text des Termins"));
     DBMemo1->setFixedHeight(120);
     fuegeEin(DBMemo1);
     resize(900, 620);

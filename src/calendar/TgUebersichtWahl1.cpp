@@ -23,6 +23,7 @@ TTgUebersichtWahl1::TTgUebersichtWahl1(QWidget* owner) : ui::Form(owner) {
 
     DateTimePicker1 = new QDateEdit(this);
     DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1->setAccessibleName(QStringLiteral("Datum"));
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DateTimePicker1->setAlignment(Qt::AlignCenter);
@@ -31,8 +32,8 @@ TTgUebersichtWahl1::TTgUebersichtWahl1(QWidget* owner) : ui::Form(owner) {
     ui::enterAlwaysMovesNext(DateTimePicker1);
 
     cxButton1 = ui::button(QStringLiteral("&Einstellungen"), QStringLiteral("cxButton1"), this);
-    // Tab goes from the date straight to the buttons below.
-    cxButton1->setFocusPolicy(Qt::ClickFocus);
+    // Enter goes from the date straight to the buttons below; Tab reaches this one too.
+    ui::sideButton(cxButton1, QString());
     BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
 

@@ -46,7 +46,7 @@ TEinstellung1::TEinstellung1(QWidget* owner) : ui::Form(owner) {
             auto* b = new QPushButton(QStringLiteral("&Durchsuchen"), this);
             b->setObjectName(QString::fromLatin1(btnName));
             b->setToolTip(hint);
-            b->setFocusPolicy(Qt::ClickFocus); // no tab stop
+            ui::sideButton(b, QString());
             b->setAutoDefault(false);
             grid->addWidget(b, row, 1);
             *btn = b;

@@ -17,6 +17,7 @@ AdressDateiWahl::AdressDateiWahl(QWidget* owner, const QString& name, const QStr
     setWindowTitle(titel);
     cxListBox1 = new QListWidget(this);
     cxListBox1->setObjectName(QStringLiteral("cxListBox1"));
+    cxListBox1->setAccessibleName(QStringLiteral("Adressdateien"));
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), Panel1, true);

@@ -20,9 +20,10 @@ TNeuerDateiname1::TNeuerDateiname1(QWidget* owner) : ui::Form(owner) {
     Tag = 0;
     cxListBox2 = new QListWidget(this);
     cxListBox2->setObjectName(QStringLiteral("cxListBox2"));
+    cxListBox2->setAccessibleName(QStringLiteral("vorhandene Adressdateien"));
     // The names come in German alphabetical order from the database.
     cxListBox2->setSelectionMode(QAbstractItemView::NoSelection);
-    cxListBox2->setFocusPolicy(Qt::NoFocus);
+    cxListBox2->setFocusPolicy(Qt::TabFocus);
     dxBevel1 = new QFrame(this);
     dxBevel1->setObjectName(QStringLiteral("dxBevel1"));
     dxBevel1->setFrameShape(QFrame::VLine);

@@ -389,7 +389,7 @@ QWidget* TStammDat1::seite2() {
     Button4 = new QPushButton(QStringLiteral("&Durchsuchen"), logo);
     Button4->setObjectName(QStringLiteral("Button4"));
     Button4->setToolTip(QStringLiteral("eigenes Logo suchen"));
-    Button4->setFocusPolicy(Qt::ClickFocus);
+    ui::sideButton(Button4, QString());
     Button4->setAutoDefault(false);
     connect(Button4, &QPushButton::clicked, this, &TStammDat1::Button4Click);
     auto* ll = new QGridLayout(logo);

@@ -24,6 +24,7 @@ TDBKopieren1::TDBKopieren1(const QString& lpDaten, const QString& npDaten, QWidg
     cxLabel1->setObjectName(QStringLiteral("cxLabel1"));
     cxTextEdit1 = new QLineEdit(this);
     cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
+    cxLabel1->setBuddy(cxTextEdit1);
     cxTextEdit1->setReadOnly(true);
     cxTextEdit1->setFocusPolicy(Qt::NoFocus);
     cxTextEdit1->setMinimumWidth(360);

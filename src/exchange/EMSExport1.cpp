@@ -32,7 +32,9 @@ TEMSExport1::TEMSExport1(QWidget* owner) : ui::Form(owner) {
     auto* l = new QVBoxLayout(this);
     l->addWidget(DBGrid1, 1);
     auto* unten = new QHBoxLayout;
-    unten->addWidget(new QLabel(QStringLiteral("Quelldatei")));
+    auto* quelle = new QLabel(QStringLiteral("Quelldatei"));
+    quelle->setBuddy(Edit1);
+    unten->addWidget(quelle);
     unten->addWidget(Edit1, 1);
     unten->addStretch();
     unten->addWidget(Button1);

@@ -39,6 +39,7 @@ TImpHinweis1::TImpHinweis1(db::Database& lokal, QWidget* owner) : ui::Form(owner
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowCloseButtonHint);
     RichEdit1 = new QTextBrowser(this);
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setAccessibleName(QStringLiteral("Importhinweis"));
     RichEdit1->setFocusPolicy(Qt::NoFocus);
     RichEdit1->setStyleSheet(QStringLiteral("QTextBrowser { background: #fff8dc; }"));
     QString beispiel1 = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">") +
@@ -65,6 +66,7 @@ TImpHinweis1::TImpHinweis1(db::Database& lokal, QWidget* owner) : ui::Form(owner
     RichEdit1->setOpenExternalLinks(true);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Hinweis nach dem Import"));
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
     Memo1->setStyleSheet(QStringLiteral("QPlainTextEdit { color: #c00000; background: #d4d4d4; }"));

@@ -176,7 +176,7 @@ TMailCenter1::TMailCenter1(const QString& datei, QWidget* owner) : ui::Form(owne
         b->setObjectName(QLatin1String(name));
         b->setText(text);
         b->setToolTip(hint);
-        b->setFocusPolicy(Qt::NoFocus);
+        ui::sideButton(b, hint);
         tleiste->addWidget(b);
         return b;
     };
@@ -195,6 +195,7 @@ TMailCenter1::TMailCenter1(const QString& datei, QWidget* owner) : ui::Form(owne
     tl->addLayout(tleiste);
     cxRichEdit1 = new QTextEdit(textSeite);
     cxRichEdit1->setObjectName(QStringLiteral("cxRichEdit1"));
+    cxRichEdit1->setAccessibleName(QStringLiteral("Text der eMail"));
     cxRichEdit1->setAcceptRichText(false);
     QFont schrift = cxRichEdit1->font();
     schrift.setPointSize(12);
@@ -207,23 +208,28 @@ TMailCenter1::TMailCenter1(const QString& datei, QWidget* owner) : ui::Form(owne
     einst->setObjectName(QStringLiteral("AdvOfficePage3"));
     auto* eg = new QGridLayout(einst);
     int zeile = 0;
-    eg->addWidget(new QLabel(QStringLiteral("Betreff"), einst), zeile, 0);
+    auto* betreff = new QLabel(QStringLiteral("Betreff"), einst);
+    eg->addWidget(betreff, zeile, 0);
     AdvEdit1 = new QLineEdit(einst);
     AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
+    betreff->setBuddy(AdvEdit1);
     AdvEdit1->setMaxLength(250);
     ui::enterAlwaysMovesNext(AdvEdit1);
     eg->addWidget(AdvEdit1, zeile++, 1, 1, 3);
     for (int i = 1; i <= 6; ++i) {
         const QString label = QStringLiteral("Anhang %1").arg(i);
-        eg->addWidget(new QLabel(label, einst), zeile, 0);
+        auto* anhang = new QLabel(label, einst);
+        eg->addWidget(anhang, zeile, 0);
         auto* e = new QLineEdit(einst);
         e->setObjectName(QStringLiteral("AdvFileNameEdit%1").arg(i));
+        anhang->setBuddy(e);
         AdvFileNameEdit[i] = e;
         eg->addWidget(e, zeile, 1, 1, 2);
         auto* wahl = new QToolButton(einst);
         wahl->setObjectName(QStringLiteral("AdvFileNameEdit%1Knopf").arg(i));
         wahl->setText(QStringLiteral("..."));
         wahl->setToolTip(label);
+        ui::sideButton(wahl, label + QStringLiteral(" wählen"));
         eg->addWidget(wahl, zeile++, 3);
         connect(wahl, &QToolButton::clicked, this, [this, e, label] {
             QFileDialog d(this, label);
@@ -236,9 +242,11 @@ TMailCenter1::TMailCenter1(const QString& datei, QWidget* owner) : ui::Form(owne
             e->setFocus();
         });
     }
-    eg->addWidget(new QLabel(QStringLiteral("alternative Briefanrede"), einst), zeile, 0);
+    auto* briefanrede = new QLabel(QStringLiteral("alternative Briefanrede"), einst);
+    eg->addWidget(briefanrede, zeile, 0);
     cxTextEdit1 = new QLineEdit(einst);
     cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
+    briefanrede->setBuddy(cxTextEdit1);
     cxTextEdit1->setMaxLength(100);
     ui::enterAlwaysMovesNext(cxTextEdit1);
     eg->addWidget(cxTextEdit1, zeile++, 1, 1, 3);
@@ -247,9 +255,11 @@ TMailCenter1::TMailCenter1(const QString& datei, QWidget* owner) : ui::Form(owne
     ui::enterAlwaysMovesNext(AdvOfficeCheckBox1);
     eg->addWidget(AdvOfficeCheckBox1, zeile, 1);
     auto* pause = new QHBoxLayout;
-    pause->addWidget(new QLabel(QStringLiteral("Pause in Sekunden"), einst));
+    auto* pauseLabel = new QLabel(QStringLiteral("Pause in Sekunden"), einst);
+    pause->addWidget(pauseLabel);
     AdvSpinEdit1 = new QSpinBox(einst);
     AdvSpinEdit1->setObjectName(QStringLiteral("AdvSpinEdit1"));
+    pauseLabel->setBuddy(AdvSpinEdit1);
     AdvSpinEdit1->setRange(0, 999);
     ui::enterAlwaysMovesNext(AdvSpinEdit1);
     pause->addWidget(AdvSpinEdit1);

@@ -39,7 +39,7 @@ TMoveToQd1::TMoveToQd1(const QString& datei, std::vector<qint64> schluessel, QWi
     AdvEdit1Label->setBuddy(AdvEdit1);
     Button2 = ui::button(QStringLiteral("&Durchsuchen"), QStringLiteral("Button2"), this, false,
                          QStringLiteral("Datei suchen"));
-    Button2->setFocusPolicy(Qt::ClickFocus);
+    ui::sideButton(Button2, QString());
     BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this, true);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
 

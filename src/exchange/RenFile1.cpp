@@ -25,6 +25,7 @@ TRenFile1::TRenFile1(const QString& offen, QWidget* owner) : ui::Form(owner), m_
     Tag = 0;
     cxListBox1 = new QListWidget(this);
     cxListBox1->setObjectName(QStringLiteral("cxListBox1"));
+    cxListBox1->setAccessibleName(QStringLiteral("Adressdateien"));
     dxBevel1 = new QFrame(this);
     dxBevel1->setObjectName(QStringLiteral("dxBevel1"));
     dxBevel1->setFrameShape(QFrame::VLine);
@@ -33,6 +34,7 @@ TRenFile1::TRenFile1(const QString& offen, QWidget* owner) : ui::Form(owner), m_
     cxLabel4->setObjectName(QStringLiteral("cxLabel4"));
     cxTextEdit1 = new QLineEdit(this);
     cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
+    cxLabel4->setBuddy(cxTextEdit1);
     // Shows the selected file only; the rename takes the list's selection.
     cxTextEdit1->setReadOnly(true);
     cxTextEdit1->setFocusPolicy(Qt::ClickFocus);

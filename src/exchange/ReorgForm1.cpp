@@ -30,6 +30,7 @@ TReorgForm1::TReorgForm1(const QString& lpDaten, const QString& npDaten, QWidget
     auto* lay = new QVBoxLayout(this);
     cxTextEdit1 = new QLineEdit(this);
     cxTextEdit1->setObjectName(QStringLiteral("cxTextEdit1"));
+    cxTextEdit1->setAccessibleName(QStringLiteral("Stand der Reorganisation"));
     cxTextEdit1->setReadOnly(true);
     cxTextEdit1->setFocusPolicy(Qt::NoFocus);
     lay->addWidget(cxTextEdit1);

@@ -66,6 +66,7 @@ SicherungsFenster::SicherungsFenster(QWidget* owner) : ui::Form(owner) {
     auto* felder = new QGridLayout;
     int zeile = 0;
     for (auto [l, e] : {std::pair{cxLabel1, cxTextEdit1}, {cxLabel2, cxTextEdit2}, {cxLabel3, cxTextEdit3}}) {
+        l->setBuddy(e);
         felder->addWidget(l, zeile++, 0);
         felder->addWidget(e, zeile++, 0);
     }

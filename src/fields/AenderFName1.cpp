@@ -61,6 +61,9 @@ TAenderFName1::TAenderFName1(const QString& datei, const QStringList& namen, QWi
             alt->setPalette(p);
             neu->setMaxLength(feldumbenennung::kBreite);
             nr->setBuddy(neu);
+            // The number alone says little to a screen reader: the heading goes with it.
+            alt->setAccessibleName(QStringLiteral("alter Feldname %1").arg(slot));
+            neu->setAccessibleName(QStringLiteral("neuer Feldname %1").arg(slot));
             g->addWidget(nr, z, 0);
             g->addWidget(alt, z, 1);
             g->addWidget(neu, z, 2);

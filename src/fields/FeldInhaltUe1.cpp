@@ -118,7 +118,7 @@ TFeldInhaltUe1::TFeldInhaltUe1(QWidget* owner) : ui::Form(owner) {
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setFocusPolicy(Qt::NoFocus);
+    DBGrid1->setFocusPolicy(Qt::TabFocus);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     QStringList titel;

@@ -6,6 +6,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,7 +36,9 @@ AltNeuWert baueAltNeuWert(ui::Form* dialog, const QString& altText, const QStrin
         auto* zeile = new QHBoxLayout;
         zeile->addWidget(w.neu, 1);
         zeile->addWidget(neben);
-        felder->addRow(neuText, zeile);
+        auto* label = new QLabel(neuText, dialog);
+        label->setBuddy(w.neu);
+        felder->addRow(label, zeile);
     } else {
         felder->addRow(neuText, w.neu);
     }

@@ -37,6 +37,7 @@ TC2CB1::TC2CB1(QWidget* owner) : ui::Form(owner) {
 
     RichEdit1 = new QTextEdit;
     RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setAccessibleName(QStringLiteral("Adresse für die Zwischenablage"));
     RichEdit1->setAcceptRichText(true);
     RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
     RichEdit1->setMinimumSize(360, 220);

@@ -6,6 +6,7 @@
 #include "core/Shared.h"
 #include "mainwindow/AltNeuWert.h"
 #include "platform/text/ValueText.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QCalendarWidget>
@@ -32,6 +33,7 @@ TChangeLBesuch1::TChangeLBesuch1(QWidget* owner) : ui::Form(owner) {
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     SpeedButton2->setText(QStringLiteral("..."));
     SpeedButton2->setToolTip(QStringLiteral("Kalender"));
+    ui::sideButton(SpeedButton2, QStringLiteral("Datum im Kalender wählen"));
     const AltNeuWert w = baueAltNeuWert(this, QStringLiteral("altes Datum"), QStringLiteral("neues Datum"),
                                         10, QStringLiteral("BtnOk1"), SpeedButton2);
     AdvEdit1 = w.alt;

@@ -9,6 +9,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/ErrorReport.h"
 #include "platform/text/ValueText.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/WindowSize.h"
 
 #include <QAction>
@@ -124,6 +125,7 @@ std::function<bool(const QUrl&)>& TSeite01::shellOpen() {
 
 TSeite01::TSeite01(QWidget* owner) : QMainWindow(owner) {
     initRessourcen();
+    ui::setUpKeyboardAndNames();
     setObjectName(QStringLiteral("Seite01"));
     // No close box: the program is left through "Ende" and its question.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
@@ -189,6 +191,7 @@ void TSeite01::buildFenster() {
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1DBTableView1 = DBGrid1->view();
     DBGrid1DBTableView1->setObjectName(QStringLiteral("DBGrid1DBTableView1"));
+    DBGrid1DBTableView1->setAccessibleName(QStringLiteral("Adressliste"));
     DBGrid1DBTableView1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1DBTableView1->setAlternatingRowColors(true);
     DBGrid1DBTableView1->horizontalHeader()->setDefaultSectionSize(110);
@@ -284,6 +287,7 @@ QWidget* TSeite01::buildDetailTabs() {
     cxDBMemo2->setObjectName(QStringLiteral("cxDBMemo2"));
     cxDBMemo2->setReadOnly(true);
     cxDBMemo2->setPlaceholderText(QStringLiteral("Notiz zur aktuellen Adresse"));
+    cxDBMemo2->setAccessibleName(QStringLiteral("Notiz"));
     m_detailSeiten.insert(QStringLiteral("Notiz"), cxDBMemo2);
 
     auto seiteMitKnoepfen = [](QWidget* inhalt, QWidget* knoepfe) {
@@ -299,6 +303,7 @@ QWidget* TSeite01::buildDetailTabs() {
                                     {QStringLiteral("Anlage"), QStringLiteral("Art"), QStringLiteral("Text"),
                                      QStringLiteral("Datei"), QStringLiteral("Bemerkung"),
                                      QStringLiteral("Bearbeiter"), QStringLiteral("Text2")});
+    cxGridDBTableView1->setAccessibleName(QStringLiteral("Dokumente"));
     QWidget* doku = seiteMitKnoepfen(cxGridDBTableView1, tabKnoepfe(QStringLiteral("DokuLeiste1")));
     m_detailSeiten.insert(QStringLiteral("Dokumente"), doku);
 
@@ -310,6 +315,8 @@ QWidget* TSeite01::buildDetailTabs() {
     auto* memo3 = new QTextEdit;
     memo3->setObjectName(QStringLiteral("cxDBMemo3"));
     memo3->setReadOnly(true);
+    cxGridDBTableView2->setAccessibleName(QStringLiteral("Kontakte"));
+    memo3->setAccessibleName(QStringLiteral("Text des Kontakts"));
     kontaktTeil->addWidget(memo3);
     kontaktTeil->setStretchFactor(0, 3);
     kontaktTeil->setStretchFactor(1, 2);
@@ -325,6 +332,8 @@ QWidget* TSeite01::buildDetailTabs() {
     auto* memo4 = new QTextEdit;
     memo4->setObjectName(QStringLiteral("cxDBMemo4"));
     memo4->setReadOnly(true);
+    cxGridDBTableView3->setAccessibleName(QStringLiteral("Ansprechpartner"));
+    memo4->setAccessibleName(QStringLiteral("Notiz zum Ansprechpartner"));
     ansprechTeil->addWidget(memo4);
     ansprechTeil->setStretchFactor(0, 3);
     ansprechTeil->setStretchFactor(1, 2);

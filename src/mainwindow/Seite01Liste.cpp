@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/LayoutFile.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ProgressDialog.h"
@@ -85,13 +86,16 @@ void TSeite01::buildBuchstabenleiste(QWidget* panel) {
     auto* zeile = new QHBoxLayout(panel);
     zeile->setContentsMargins(0, 0, 0, 0);
     zeile->setSpacing(1);
+    QList<QAbstractButton*> knoepfe;
     auto knopf = [&](const QString& name, int code, const QString& buchstabe) {
         auto* b = new QToolButton;
         b->setObjectName(name);
         b->setText(buchstabe);
         b->setAutoRaise(true);
         b->setMinimumWidth(22);
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setAccessibleName((code < 29 ? QStringLiteral("Buchstabe ") : QStringLiteral("Postleitzahl ")) +
+                             buchstabe);
+        knoepfe << b;
         connect(b, &QToolButton::clicked, this, [this, code, buchstabe] {
             schutz::ausfuehren(QString(), [&] { FilterBuchstabe(code, buchstabe); });
         });
@@ -109,6 +113,8 @@ void TSeite01::buildBuchstabenleiste(QWidget* panel) {
     for (int d = 0; d <= 9; ++d)
         knopf(QStringLiteral("Btn%1Plz1").arg(d), 29 + d, QString::number(d));
     zeile->addStretch();
+    // One stop of the Tab chain; the arrow keys go from letter to letter.
+    ui::arrowRow(knoepfe);
 }
 
 void TSeite01::RefreshSeite() {

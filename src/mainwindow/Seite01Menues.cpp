@@ -5,6 +5,7 @@
 #include "core/DM1.h"
 #include "core/Shared.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/Buttons.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -55,6 +56,7 @@ void TSeite01::buildBefehle() {
             auto* bearbLabel = new QLabel(QStringLiteral(" aktiver Bearbeiter "));
             m_bearbeiterFeld << m_toolBar->addWidget(bearbLabel);
             cxDBTextEdit74 = new QLineEdit;
+            bearbLabel->setBuddy(cxDBTextEdit74);
             cxDBTextEdit74->setObjectName(QStringLiteral("cxDBTextEdit74"));
             cxDBTextEdit74->setReadOnly(true);
             cxDBTextEdit74->setFixedWidth(140);
@@ -137,6 +139,12 @@ void TSeite01::buildBefehle() {
 
     m_befehle->beobachteTasten(DBGrid1DBTableView1, kartenEdit(1));
     m_befehle->doppelklick(cxDBMemo2->viewport(), QStringLiteral("cxDBMemo2DblClick"));
+
+    // The tool bar is one stop of the Tab chain; the arrow keys go from button to button.
+    QList<QAbstractButton*> leiste;
+    for (QAction* a : m_toolBar->actions())
+        if (auto* b = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(a))) leiste << b;
+    ui::arrowRow(leiste);
 
     // "Alle zeigen" shows its text beside the icon.
     if (QAction* alle = action(QStringLiteral("Button1"))) {

@@ -48,6 +48,9 @@ TAuswahlliste1::TAuswahlliste1(const Stammliste& art, QWidget* owner)
     spalte.multiLine = art.art & kMemo;
     DBGrid1->setColumns({spalte});
     DBGrid1->setEmptyText(QStringLiteral("<...keine Daten vorhanden...>"));
+    // A list shown without a caption is named after the field it fills.
+    if (QString::fromUtf8(art.caption).trimmed().isEmpty())
+        DBGrid1->view()->setAccessibleName(QString::fromUtf8(art.label));
     DBGrid1->view()->horizontalHeader()->hide();
     DBGrid1->view()->horizontalHeader()->setStretchLastSection(true);
     // Rows as high as their text, so that texts of several lines show whole.

@@ -43,7 +43,7 @@ TBearbeiter1::TBearbeiter1(QWidget* owner) : ui::Form(owner) {
         b->setObjectName(QLatin1String(name));
         b->setText(QString::fromUtf8(text));
         b->setToolTip(QString::fromUtf8(hint));
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);
         ToolBar1->addWidget(b);
         return b;
     };

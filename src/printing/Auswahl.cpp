@@ -125,6 +125,7 @@ TDokuDruckvorlage1::TDokuDruckvorlage1(db::DataSet& vorlagen, QWidget* owner)
     setWindowTitle(QStringLiteral("Druckvorlage auswählen"));
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1->setAccessibleName(QStringLiteral("Druckvorlagen"));
     ListBox1->setSortingEnabled(true);
     ListBox1->installEventFilter(this);
     BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this, true);

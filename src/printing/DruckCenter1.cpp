@@ -77,7 +77,7 @@ TDruckCenter1::TDruckCenter1(QWidget* owner) : ui::Form(owner) {
     for (int i = 0; i < umfaenge.size(); ++i) {
         auto* r = new QRadioButton(umfaenge[i], RadioGroup1);
         r->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
-        r->setFocusPolicy(Qt::NoFocus);
+        r->setFocusPolicy(Qt::TabFocus);
         m_umfang->addButton(r, i);
         umfangLay->addWidget(r);
     }

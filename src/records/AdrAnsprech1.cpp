@@ -103,6 +103,7 @@ TAdrAnsprech1::TAdrAnsprech1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdn
 
     cxDBMemo1 = new QPlainTextEdit(this);
     cxDBMemo1->setObjectName(QStringLiteral("cxDBMemo1"));
+    cxDBMemo1->setAccessibleName(QStringLiteral("Notiz zum Ansprechpartner"));
     cxDBMemo1->setReadOnly(true);
     cxDBMemo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     cxDBMemo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -6,6 +6,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QComboBox>
@@ -83,6 +84,7 @@ QToolButton* Eintragsdialog::punkte(QWidget* parent, const QString& name, const 
     b->setObjectName(name);
     b->setText(QStringLiteral("..."));
     b->setToolTip(QString::fromUtf8(hint));
+    ui::sideButton(b, b->toolTip());
     return b;
 }
 

@@ -164,7 +164,7 @@ TNeuAnsprechPart1::TNeuAnsprechPart1(const Bezug& bezug, QWidget* owner) : ui::F
         b->setObjectName(QLatin1String(name));
         b->setText(QStringLiteral("..."));
         b->setToolTip(QString::fromUtf8(hint));
-        b->setFocusPolicy(Qt::NoFocus);
+        ui::sideButton(b, b->toolTip());
         return b;
     };
     const auto zeile = [](QGridLayout* g, int r, const QString& label, QWidget* feld,
@@ -252,6 +252,7 @@ TNeuAnsprechPart1::TNeuAnsprechPart1(const Bezug& bezug, QWidget* owner) : ui::F
 
     Memo1 = new QPlainTextEdit(TabSheet3);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Notiz"));
     auto* g3 = new QVBoxLayout(TabSheet3);
     g3->addWidget(Memo1);
 

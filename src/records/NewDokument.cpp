@@ -50,10 +50,6 @@ TNewDokument::TNewDokument(Mitglied mitglied, const Fensterregister::Aufruf& a, 
     SpeedButton3 = punkte(panel, n("SpeedButton3", "Button3"), "Dokument suchen");
     cxTextEdit5 = feld(panel, n("cxTextEdit5", "AdvEdit4"), 60);
     cxTextEdit6 = feld(panel, n("cxTextEdit6", "AdvEdit1"), 120);
-    if (!erste) {
-        SpeedButton2->setFocusPolicy(Qt::NoFocus);
-        SpeedButton3->setFocusPolicy(Qt::NoFocus);
-    }
 
     auto* g = new QGridLayout(panel);
     int zeile = 0;

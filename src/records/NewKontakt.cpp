@@ -65,7 +65,8 @@ TNewKontakt::TNewKontakt(Mitglied mitglied, const Fensterregister::Aufruf& a, QW
     cxMemo1->setTabChangesFocus(true);
     if (erste) {
         Button3 = punkte(panel, QStringLiteral("Button3"), "Textvorgabe");
-        Button3->setFocusPolicy(Qt::NoFocus);
+        SpeedButton1->setAccessibleName(QStringLiteral("Art bearbeiten"));
+        SpeedButton2->setAccessibleName(QStringLiteral("Bemerkung bearbeiten"));
     }
 
     auto label = [panel](const char* text, QWidget* buddy) {

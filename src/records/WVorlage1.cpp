@@ -50,7 +50,7 @@ TWVorlage1::TWVorlage1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWi
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setText(QStringLiteral("..."));
     Button1->setToolTip(QStringLiteral("Grundvorgabe"));
-    Button1->setFocusPolicy(Qt::NoFocus);
+    ui::sideButton(Button1, QStringLiteral("Grund aus der Vorgabe wählen"));
     cxCheckBox1 = new QCheckBox(QStringLiteral("erledigt"), panel);
     cxCheckBox1->setObjectName(QStringLiteral("cxCheckBox1"));
     Memo1 = new QPlainTextEdit(panel);

@@ -48,6 +48,7 @@ TZeigAllKdKontakt1::TZeigAllKdKontakt1(const QString& datei, const QDate& von, c
                          spalte("Bearbeiter", "Bearbeiter", 150)});
 
     DBMemo1 = neuesMemo();
+    DBMemo1->setAccessibleName(QStringLiteral("Text des Kontakts"));
     Shader1 = new listen::Adressbereich(datei, this, true);
     Shader1->setObjectName(QStringLiteral("Shader1"));
     auto* mitte = new QWidget(this);

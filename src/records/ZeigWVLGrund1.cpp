@@ -89,6 +89,7 @@ TZeigWVLGrund1::TZeigWVLGrund1(const QString& datei, QWidget* owner)
          spalte("Strasse", "Straße", 150, {}, "", kopf)});
 
     DBMemo1 = neuesMemo();
+    DBMemo1->setAccessibleName(QStringLiteral("Text der Wiedervorlage"));
     DBMemo1->setFixedHeight(110);
     fuegeEin(DBMemo1);
     resize(1100, 620);

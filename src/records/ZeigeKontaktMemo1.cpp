@@ -13,6 +13,7 @@ TZeigeKontaktMemo1::TZeigeKontaktMemo1(QWidget* owner) : ui::Form(owner) {
     setWindowTitle(QStringLiteral("Notiz bearbeiten"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Notiz"));
     // Both scroll bars: lines are not wrapped.
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

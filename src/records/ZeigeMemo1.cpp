@@ -18,6 +18,7 @@ TZeigeMemo1::TZeigeMemo1(db::DataSet& zeile, QWidget* owner) : ui::Form(owner), 
     setWindowTitle(QStringLiteral("Notiz bearbeiten"));
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Notiz"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
     BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this);

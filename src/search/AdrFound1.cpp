@@ -151,6 +151,10 @@ TAdrFound1::TAdrFound1(QWidget* owner, const fundliste::Art& art) : ui::Form(own
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setColumns(art.ansprech ? ansprechSpalten() : adressSpalten());
     DBGrid1->setEmptyText(QStringLiteral("...keine Daten vorhanden..."));
+    // The window has no caption: the list says what it found.
+    static const char* const kGefunden[] = {"gefundene Adressen", "gefundene Nebenadressen",
+                                            "gefundene Ansprechpartner"};
+    DBGrid1->view()->setAccessibleName(QString::fromUtf8(kGefunden[qBound(0, art.art, 2)]));
     DBGrid1->setNavigatorVisible(true);
     DBGrid1->navigator()->setInfoVisible(false);
     DBGrid1->setAutoSortQuery(true);

@@ -20,6 +20,7 @@ TISuche2::TISuche2(const QString& datei, QWidget* owner) : ui::Form(owner), m_da
     FeldCombo1->addItems(suche::feldEintraege());
     AdvEdit1 = new QLineEdit(this);
     AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
+    AdvEdit1->setAccessibleName(QStringLiteral("Suchbegriff"));
     AdvEdit1->setMinimumWidth(220);
     BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);

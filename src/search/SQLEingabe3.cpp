@@ -33,6 +33,7 @@ TSQLEingabe3::TSQLEingabe3(const QString& datei, QWidget* owner) : ui::Form(owne
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Memo1->setAccessibleName(QStringLiteral("SQL-Anweisung"));
     Memo1->setTabChangesFocus(true);
     Memo1->installEventFilter(this);
     Memo1->setMinimumSize(560, 220);

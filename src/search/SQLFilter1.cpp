@@ -77,6 +77,11 @@ TSQLFilter1::TSQLFilter1(const QString& datei, QWidget* owner) : ui::Form(owner)
         // The saved filters keep 120 characters of a value.
         z.wert->setMaxLength(120);
         z.wert->setMinimumWidth(240);
+        // Ten rows under one heading each: the row's number tells them apart.
+        if (z.verknuepfung) z.verknuepfung->setAccessibleName(QStringLiteral("Verknüpfung %1").arg(r + 1));
+        z.feld->setAccessibleName(QStringLiteral("Feldname %1").arg(r + 1));
+        z.vergleich->setAccessibleName(QStringLiteral("vergleichen %1").arg(r + 1));
+        z.wert->setAccessibleName(QStringLiteral("mit %1").arg(r + 1));
         raster->addWidget(z.feld, r + 1, 1);
         raster->addWidget(z.vergleich, r + 1, 2);
         raster->addWidget(z.wert, r + 1, 3);

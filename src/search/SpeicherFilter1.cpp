@@ -41,7 +41,7 @@ TSpeicherFilter1::TSpeicherFilter1(db::Table& tabelle, const Texte& texte, QWidg
     Button1 =
         ui::button(QStringLiteral("zur Zeit gespeicherte Filter zeigen"), QStringLiteral("Button1"), this);
     // Skipped by the Tab key.
-    Button1->setFocusPolicy(Qt::ClickFocus);
+    ui::sideButton(Button1, QString());
     BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this, true);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
 

@@ -84,6 +84,7 @@ TSuchInDateien1::TSuchInDateien1(QWidget* owner, const QString& datei) : ui::For
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     cxCheckListBox1 = new QListWidget(TabSheet1);
     cxCheckListBox1->setObjectName(QStringLiteral("cxCheckListBox1"));
+    cxCheckListBox1->setAccessibleName(QStringLiteral("Adressdateien"));
     cxRadioGroup1 =
         radioGruppe(TabSheet1, "cxRadioGroup1", QString(),
                     {QStringLiteral("in Adressdatei suchen"), QStringLiteral("in Nebenadressen suchen"),
@@ -106,6 +107,8 @@ TSuchInDateien1::TSuchInDateien1(QWidget* owner, const QString& datei) : ui::For
     kopf->setFont(f);
     CheckListBox1 = new QListWidget(AdvPanel2);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
+    CheckListBox1->setAccessibleName(QStringLiteral("Felder"));
+    kopf->setBuddy(CheckListBox1);
     auto* lp = new QVBoxLayout(AdvPanel2);
     lp->setContentsMargins(0, 0, 0, 0);
     lp->addWidget(kopf);

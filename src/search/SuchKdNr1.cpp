@@ -14,6 +14,7 @@ TSuchKdNr1::TSuchKdNr1(const QString& datei, QWidget* owner) : ui::Form(owner), 
     setWindowTitle(QStringLiteral("Suche nach Kundennummer"));
     AdvEdit1 = new QLineEdit(this);
     AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
+    AdvEdit1->setAccessibleName(QStringLiteral("Kundennummer"));
     AdvEdit1->setAlignment(Qt::AlignCenter);
     AdvEdit1->setMinimumWidth(200);
     BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this);

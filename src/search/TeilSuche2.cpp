@@ -25,6 +25,7 @@ TTeilSuche2::TTeilSuche2(const QString& datei, QWidget* owner) : ui::Form(owner)
     setWindowTitle(QStringLiteral("Teilsuche"));
     CheckListBox1 = new QListWidget(this);
     CheckListBox1->setObjectName(QStringLiteral("CheckListBox1"));
+    CheckListBox1->setAccessibleName(QStringLiteral("Felder"));
     CheckListBox1->setMinimumSize(220, 320);
 
     RadioGroup1 = new QGroupBox(this);

@@ -17,6 +17,7 @@ TZeigFeldbeschreibung1::TZeigFeldbeschreibung1(const QString& datei, QWidget* ow
     setWindowTitle(QStringLiteral("Feldbeschreibung für SQL"));
     StringGrid1 = new QTableWidget(0, 3, this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setAccessibleName(QStringLiteral("Feldbeschreibung"));
     StringGrid1->setHorizontalHeaderLabels(
         {QStringLiteral("Feld"), QStringLiteral("zu verwendender Feldname"), QStringLiteral("Feld-Typ")});
     StringGrid1->verticalHeader()->hide();

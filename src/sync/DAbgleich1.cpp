@@ -93,7 +93,7 @@ TDAbgleich1::TDAbgleich1(const QString& datei, const std::vector<qint64>& schlue
     AdvEdit2->setMinimumWidth(500);
     Button2 = ui::button(QStringLiteral("&Durchsuchen"), QStringLiteral("Button2"), TabSheet2, false,
                          QStringLiteral("Datei suchen"));
-    Button2->setFocusPolicy(Qt::ClickFocus);
+    ui::sideButton(Button2, QString());
     cxButton4 = ui::button(QStringLiteral("&Feldeinstellungen"), QStringLiteral("cxButton4"), TabSheet2);
     {
         auto* l = new QVBoxLayout(TabSheet2);

@@ -26,7 +26,7 @@ TDagDatumDialog1::TDagDatumDialog1(const QDate& quelle, const QDate& ziel, QWidg
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("..."));
     SpeedButton1->setToolTip(QStringLiteral("Kalender"));
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    ui::sideButton(SpeedButton1, QStringLiteral("Datum im Kalender wählen"));
     BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this, true);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
     auto* l = new QVBoxLayout(this);

@@ -16,6 +16,7 @@ TDatenAbglHinweis1::TDatenAbglHinweis1(db::Database& lokal, QWidget* owner)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint & ~Qt::WindowCloseButtonHint);
     cxMemo1 = new QPlainTextEdit(this);
     cxMemo1->setObjectName(QStringLiteral("cxMemo1"));
+    cxMemo1->setAccessibleName(QStringLiteral("Hinweis"));
     cxMemo1->setReadOnly(true);
     cxMemo1->setFocusPolicy(Qt::NoFocus);
     QFont f = cxMemo1->font();

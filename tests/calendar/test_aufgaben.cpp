@@ -418,14 +418,15 @@ private slots:
         const int w = adrdat().scalar("SELECT COUNT(*) FROM a1wterm WHERE TermA = 'W'").toInt();
 
         MessageScript m;
-        m.answer(ui::mrNo).answer(ui::mrOk).answer(ui::mrNo).answer(ui::mrOk);
+        m.answer(ui::mrNo).answer(ui::mrNo).answer(ui::mrOk).answer(ui::mrNo).answer(ui::mrOk);
         inListe([&](TAufgabenliste1* l) {
             QCOMPARE(l->GradientLabel2->text(), QString("Anz. Datensätze: 600"));
             l->SBtnDel1Click(); // No
             QCOMPARE(l->tblQTable1.recordCount(), 600);
             l->DBGrid1->view()->setFocus();
-            taste(l->DBGrid1->view(), Qt::Key_Delete); // the keys act in the text view only
-            QCOMPARE(m.texts().size(), 1);
+            taste(l->DBGrid1->view(), Qt::Key_Delete); // No: Entf asks in the list, too
+            QCOMPARE(m.texts().size(), 2);
+            QCOMPARE(l->tblQTable1.recordCount(), 600);
             taste(l->DBRichEdit1, Qt::Key_Delete); // OK: the first task goes with its first "A" row
             QCOMPARE(l->GradientLabel2->text(), QString("Anz. Datensätze: 599"));
             taste(l->DBRichEdit1, Qt::Key_F8); // No
@@ -434,10 +435,10 @@ private slots:
             QCOMPARE(l->GradientLabel2->text(), QString("Anz. Datensätze: 0"));
             QCOMPARE(l->DBGrid1->view()->model()->rowCount(), 0);
         });
-        QCOMPARE(
-            m.texts(),
-            QStringList({"aktuelle Aufgabe wirklich löschen?", "aktuelle Aufgabe wirklich löschen?",
-                         "Sollen alle Aufgaben gelöscht werden?", "Sollen alle Aufgaben gelöscht werden?"}));
+        QCOMPARE(m.texts(),
+                 QStringList({"aktuelle Aufgabe wirklich löschen?", "aktuelle Aufgabe wirklich löschen?",
+                              "aktuelle Aufgabe wirklich löschen?", "Sollen alle Aufgaben gelöscht werden?",
+                              "Sollen alle Aufgaben gelöscht werden?"}));
         QCOMPARE(adrdat().scalar("SELECT COUNT(*) FROM Aufgabe1").toInt(), 0);
         QCOMPARE(Fixture::zeilen("SELECT TLfdnr, ADatum FROM a1wterm WHERE TermA = 'A'"),
                  QStringList{QString("%1|2025-06-01 09:00:00").arg(nummern[0])});

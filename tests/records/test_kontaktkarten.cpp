@@ -460,8 +460,8 @@ private slots:
         QCOMPARE(f.shellAufrufe.urls(), (QList<QUrl>{QUrl("tel:0301777"), QUrl("mailto:neu@vogt.de")}));
     }
 
-    // Esc closes every card from any control, "&OK" included; Enter in an edit moves to "&OK", the only
-    // control the Tab key stops at.
+    // Esc closes every card from any control, "&OK" included; Enter in an edit moves to "&OK"; Tab goes
+    // on from "&OK" to the buttons beside the fields.
     void tasten_data() {
         QTest::addColumn<QString>("klasse");
         QTest::newRow("Wiedervorlage") << "TWVLKontaktdaten1";
@@ -478,8 +478,8 @@ private slots:
             ok = d->findChild<QPushButton*>("BtnOk1");
             QCOMPARE(d->focusWidget(), ok);
             QTest::keyClick(ok, Qt::Key_Tab);
-            QCOMPARE(d->focusWidget(), ok);
-            QTest::keyClick(ok, Qt::Key_Escape);
+            QVERIFY(qobject_cast<QToolButton*>(d->focusWidget()));
+            QTest::keyClick(d->focusWidget(), Qt::Key_Escape);
             QVERIFY(!d->isVisible());
             QCOMPARE(d->result(), int(QDialog::Rejected));
         });

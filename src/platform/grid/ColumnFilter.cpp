@@ -220,6 +220,7 @@ QComboBox* ColumnFilterBar::box(const QString& field) {
     b->setMaxVisibleItems(20);
     b->lineEdit()->setPlaceholderText(texts::filterRowHint());
     b->setToolTip(texts::filterRowHint());
+    b->setAccessibleName(QStringLiteral("Filter ") + m_model->headerData(c, Qt::Horizontal).toString());
     b->lineEdit()->installEventFilter(this);
     connect(b, &QComboBox::activated, this, [this, b, name](int) {
         if (m_showing) return;

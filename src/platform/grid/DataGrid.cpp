@@ -75,6 +75,11 @@ void GridView::keyPressEvent(QKeyEvent* e) {
     QTableView::keyPressEvent(e);
 }
 
+void GridView::showEvent(QShowEvent* e) {
+    if (accessibleName().isEmpty()) setAccessibleName(window()->windowTitle().trimmed());
+    QTableView::showEvent(e);
+}
+
 // The rows are the data set's, read by key: the view's own search would read every row's text.
 void GridView::keyboardSearch(const QString& search) {
     if (search.isEmpty()) return;

@@ -22,7 +22,8 @@ class Navigator;
 class FooterBar;
 
 // The table view of a grid: read-only rows, whole-row selection; the keys of the list windows
-// come out as the grid's signals; an empty list shows the empty text.
+// come out as the grid's signals; an empty list shows the empty text. A grid that was given no name
+// for screen readers takes its window's title.
 class GridView : public QTableView {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void keyboardSearch(const QString& search) override;
     void paintEvent(QPaintEvent* e) override;
 

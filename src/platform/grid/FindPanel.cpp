@@ -19,10 +19,12 @@ FindPanel::FindPanel(QWidget* parent) : QWidget(parent) {
     m_close->setObjectName(QStringLiteral("FindPanelClose"));
     m_close->setText(QStringLiteral("×"));
     m_close->setToolTip(QStringLiteral("Schließen"));
+    m_close->setAccessibleName(QStringLiteral("Suchleiste schließen"));
     m_close->setAutoRaise(true);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("FindPanelEdit"));
     m_edit->setClearButtonEnabled(false);
+    m_edit->setAccessibleName(QStringLiteral("Suchtext"));
     m_edit->installEventFilter(this);
     m_find = new QPushButton(texts::FindButton, this);
     m_find->setObjectName(QStringLiteral("FindPanelFind"));

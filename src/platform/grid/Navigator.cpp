@@ -21,6 +21,7 @@ Navigator::Navigator(QWidget* parent) : QWidget(parent), m_mask(texts::Navigator
         b->setObjectName(QLatin1String(name));
         b->setIcon(style()->standardIcon(icon));
         b->setToolTip(tip);
+        b->setAccessibleName(tip);
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [this, how] { move(how); });
         lay->addWidget(b);

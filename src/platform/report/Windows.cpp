@@ -67,9 +67,12 @@ bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& 
     auto* pdfBrowse = new QToolButton;
     pdfBrowse->setObjectName(QStringLiteral("BtnPdfDatei"));
     pdfBrowse->setText(QStringLiteral("..."));
+    pdfBrowse->setAccessibleName(QStringLiteral("PDF-Datei wählen"));
     pdfRow->addWidget(pdfFile);
     pdfRow->addWidget(pdfBrowse);
-    form->addRow(QStringLiteral("PDF-Datei:"), pdfRow);
+    auto* pdfLabel = new QLabel(QStringLiteral("PDF-Datei:"));
+    pdfLabel->setBuddy(pdfFile);
+    form->addRow(pdfLabel, pdfRow);
     form->setRowVisible(pdfRow, !forPreview);
 
     auto* copies = new QSpinBox;
@@ -86,9 +89,11 @@ bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& 
     from->setObjectName(QStringLiteral("SpVon"));
     from->setRange(1, kAllPages);
     from->setValue(options.firstPage);
+    from->setAccessibleName(QStringLiteral("von Seite"));
     auto* to = new QSpinBox;
     to->setObjectName(QStringLiteral("SpBis"));
     to->setRange(1, kAllPages);
+    to->setAccessibleName(QStringLiteral("bis Seite"));
     const bool ranged = options.firstPage > 1 || options.lastPage < kAllPages;
     // Without a range the field offers the first page, not a made-up last one.
     to->setValue(ranged ? options.lastPage : options.firstPage);

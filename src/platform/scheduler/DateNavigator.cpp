@@ -1,5 +1,6 @@
 #include "platform/scheduler/DateNavigator.h"
 #include "platform/scheduler/Recurrence.h"
+#include "platform/scheduler/Texts.h"
 
 #include <QLocale>
 #include <QMouseEvent>
@@ -28,10 +29,12 @@ DateNavigator::DateNavigator(QWidget* parent) : QWidget(parent) {
     m_prev->setObjectName(QStringLiteral("NavPrevMonth"));
     m_prev->setArrowType(Qt::LeftArrow);
     m_prev->setAutoRaise(true);
+    m_prev->setAccessibleName(text("Navigator.PrevMonth"));
     m_next = new QToolButton(this);
     m_next->setObjectName(QStringLiteral("NavNextMonth"));
     m_next->setArrowType(Qt::RightArrow);
     m_next->setAutoRaise(true);
+    m_next->setAccessibleName(text("Navigator.NextMonth"));
     connect(m_prev, &QToolButton::clicked, this, [this] { setMonth(m_month.addMonths(-1)); });
     connect(m_next, &QToolButton::clicked, this, [this] { setMonth(m_month.addMonths(1)); });
     const QDate heute = today();

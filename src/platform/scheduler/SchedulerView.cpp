@@ -37,7 +37,7 @@ public:
         // The caption is painted turned; the button's own text stays empty.
         setToolTip(QString(caption).remove(QLatin1Char('&')));
         setAccessibleName(toolTip());
-        setFocusPolicy(Qt::NoFocus);
+        setFocusPolicy(Qt::TabFocus);
         setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     }
     QSize sizeHint() const override {
@@ -697,8 +697,17 @@ SchedulerView::SchedulerView(Store* store, QWidget* parent) : QWidget(parent), m
         m_scrollY = y;
         relayout();
     });
-    setFocusProxy(m_area);
+    // The focus given to the view goes to its area. No focus proxy: with one, Tab would pass over the
+    // buttons beside the area.
+    setFocusPolicy(Qt::NoFocus);
+    setTabOrder(m_prev, m_area);
+    setTabOrder(m_area, m_next);
     m_loader = std::make_unique<Loader>(this, m_store);
+}
+
+void SchedulerView::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    m_area->setFocus(e->reason());
 }
 
 SchedulerView::~SchedulerView() {

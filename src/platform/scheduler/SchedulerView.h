@@ -71,6 +71,9 @@ signals:
     // Reading the shown range or searching the next appointment failed; `details` is the store's text.
     void readFailed(const QString& details);
 
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+
 private:
     friend class SchedulerArea;
     void relayout();

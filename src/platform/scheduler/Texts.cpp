@@ -17,6 +17,8 @@ const QHash<QString, QString>& builtIn() {
         {"Scheduler.Year", "Year"},
         {"Scheduler.NextAppointment", "Next appointment"},
         {"Scheduler.PrevAppointment", "Previous appointment"},
+        {"Navigator.PrevMonth", "Previous month"},
+        {"Navigator.NextMonth", "Next month"},
         {"Scheduler.GoToDateDialog", "Go to date"},
         {"Scheduler.PopupGoToDate", "&Go to date"},
         {"Scheduler.PopupToday", "&Today"},

@@ -55,6 +55,8 @@ const QHash<QString, QString>& texts() {
         {"Scheduler.Agenda", "Agendakalender"},
         {"Scheduler.NextAppointment", "nächster Termin"},
         {"Scheduler.PrevAppointment", "vorheriger Termin"},
+        {"Navigator.PrevMonth", "vorheriger Monat"},
+        {"Navigator.NextMonth", "nächster Monat"},
         {"Scheduler.GoToDateDialog", "gehe zu Datum"},
         {"Scheduler.PopupGoToDate", "gehe zu &Datum"},
         {"Scheduler.PopupToday", "&Heute"},

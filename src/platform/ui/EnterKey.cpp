@@ -15,6 +15,7 @@ namespace {
 
 const char* const kKeepEnter = "bvKeepsEnter";
 const char* const kMovesOn = "bvEnterMovesNext";
+const char* const kPassedOver = "bvEnterPassesOver";
 
 bool g_on = false;
 
@@ -61,10 +62,7 @@ protected:
         // Only the first delivery, to the focus widget; the key travelling on to parents is not ours.
         auto* w = qobject_cast<QWidget*>(obj);
         if (!w || w->window()->focusWidget() != w || !movesOn(w)) return false;
-        // A Tab to the window moves field by field, focus proxies included (a Tab to a date field would
-        // move between the parts of the date).
-        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
-        QCoreApplication::sendEvent(w->window(), &tab);
+        enterMoveOn(w);
         return true;
     }
 };
@@ -90,6 +88,26 @@ bool enterMovesNext() {
 
 void keepEnter(QWidget* widget, bool keep) {
     if (widget) widget->setProperty(kKeepEnter, keep);
+}
+
+void enterMoveOn(QWidget* w) {
+    if (!w) return;
+    // A Tab to the window moves field by field, focus proxies included (a Tab to a date field would
+    // move between the parts of the date).
+    QWidget* window = w->window();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &tab);
+    // Side buttons ("...") are reached by Tab only: Enter goes on from field to field.
+    for (int i = 0; i < 50; ++i) {
+        QWidget* now = window->focusWidget();
+        if (!now || now == w || !now->property(kPassedOver).toBool()) break;
+        QKeyEvent further(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &further);
+    }
+}
+
+void enterPassesOver(QWidget* widget) {
+    if (widget) widget->setProperty(kPassedOver, true);
 }
 
 void enterAlwaysMovesNext(QWidget* widget) {

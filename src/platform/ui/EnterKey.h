@@ -16,6 +16,13 @@ bool enterMovesNext();
 // a search edit whose Enter starts the search): Enter reaches it unchanged.
 void keepEnter(QWidget* widget, bool keep = true);
 
+// Moves the focus on from `w` as Enter does: to the next control, past the side buttons.
+void enterMoveOn(QWidget* w);
+
+// Marks a control that Enter's move from field to field passes over (a button beside a field, which
+// Tab reaches).
+void enterPassesOver(QWidget* widget);
+
 // Marks a control, or a whole dialog, where Enter moves on whatever the setting (entry dialogs that are
 // filled field by field). The exceptions above hold inside a marked dialog; a push button marked itself
 // moves on too.

@@ -1,7 +1,10 @@
 #include "Form.h"
+#include "Accessibility.h"
 
 namespace ui {
 
-Form::Form(QWidget* parent) : QDialog(parent) {}
+Form::Form(QWidget* parent) : QDialog(parent) {
+    setUpKeyboardAndNames();
+}
 
 } // namespace ui

@@ -56,6 +56,11 @@ DialogScript& DialogScript::onEvery(std::function<void(QDialog*)> look) {
     return *this;
 }
 
+DialogScript& DialogScript::otherwise(std::function<void(QDialog*)> handler) {
+    m_otherwise = std::move(handler);
+    return *this;
+}
+
 QStringList DialogScript::opened() const {
     return m_opened;
 }
@@ -102,6 +107,8 @@ int DialogScript::run(QDialog* dlg) {
     if (guard) {
         if (handler) {
             handler(dlg);
+        } else if (m_otherwise) {
+            m_otherwise(dlg);
         } else {
             m_unhandled.append(name);
             qWarning("DialogScript: no handler for dialog \"%s\"; rejected", qPrintable(name));

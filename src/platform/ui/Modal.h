@@ -35,6 +35,9 @@ public:
     // Runs for every dialog right when it is shown, before its activation and its handler (e.g. to look
     // at every window).
     DialogScript& onEvery(std::function<void(QDialog*)> look);
+    // Runs for every dialog no queued handler is there for, after its activation, as a handler would
+    // (e.g. to walk every window by keyboard); such a dialog counts as handled.
+    DialogScript& otherwise(std::function<void(QDialog*)> handler);
     QStringList opened() const;    // objectNames (or class names) of every dialog run, in order
     QStringList unhandled() const; // those of them no handler was queued for
     int pendingHandlers() const;   // queued handlers not used yet
@@ -46,6 +49,7 @@ public:
 private:
     QHash<QString, QList<std::function<void(QDialog*)>>> m_handlers;
     std::function<void(QDialog*)> m_every;
+    std::function<void(QDialog*)> m_otherwise;
     QStringList m_opened;
     QStringList m_unhandled;
     DialogScript* m_previous = nullptr;

@@ -1,0 +1,226 @@
+#pragma once
+// What a keyboard user and a screen reader meet in one window: every visible, enabled input control,
+// button and grid is in the window's Tab chain, Tab leaves it for another control, and it has a name
+// that says something and is not its current value. A read-only text only shows a value: it needs its
+// name, not a stop of the chain. The faults come back as lines naming the control.
+#include "platform/ui/Accessibility.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+namespace tastatur {
+
+inline QString wer(const QWidget* w) {
+    QString name = w->objectName();
+    if (name.isEmpty())
+        if (auto* b = qobject_cast<const QAbstractButton*>(w))
+            name = QLatin1Char('"') + b->text() + QLatin1Char('"');
+    return QStringLiteral("%1 (%2)").arg(name, QString::fromLatin1(w->metaObject()->className()));
+}
+
+// Inside a widget of one of the kinds that make up a control of their own (a spin box's edit, a
+// calendar's buttons, a tab bar's arrows, a grid's corner button).
+inline bool teilEinesSteuerelements(const QWidget* w, const QWidget* fenster) {
+    for (const QWidget* p = w->parentWidget(); p && p != fenster; p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QComboBox*>(p) ||
+            qobject_cast<const QLineEdit*>(p) || qobject_cast<const QTabBar*>(p) ||
+            qobject_cast<const QCalendarWidget*>(p) || qobject_cast<const QAbstractItemView*>(p) ||
+            qobject_cast<const QAbstractSpinBox*>(p))
+            return true;
+    return false;
+}
+
+inline bool istSteuerelement(const QWidget* w, const QWidget* fenster) {
+    if (w->objectName().startsWith(QLatin1String("qt_"))) return false;
+    if (teilEinesSteuerelements(w, fenster)) return false;
+    if (qobject_cast<const QScrollBar*>(w)) return false;
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractItemView*>(w);
+}
+
+// A button of a tool bar is reached through the menu when its command stands in one.
+inline bool imMenue(const QAbstractButton* b, const QWidget* fenster) {
+    auto* t = qobject_cast<const QToolButton*>(b);
+    if (!t || !qobject_cast<const QToolBar*>(t->parentWidget()) || !t->defaultAction()) return false;
+    for (const QMenuBar* bar : fenster->findChildren<QMenuBar*>())
+        for (const QMenu* m : bar->findChildren<QMenu*>())
+            if (m->actions().contains(t->defaultAction())) return true;
+    return false;
+}
+
+// Radio buttons that exclude each other are one stop of the Tab chain, and so is a row of buttons made
+// for the arrow keys (ui::arrowRow); the arrow keys move among them.
+inline const QObject* gruppe(const QWidget* w) {
+    if (auto* reihe = w->property("bvArrowRow").value<QObject*>()) return reihe;
+    auto* r = qobject_cast<const QRadioButton*>(w);
+    if (!r || !r->autoExclusive()) return w;
+    if (r->group()) return r->group();
+    return r->parentWidget();
+}
+
+inline QString ohneKuerzel(QString t) {
+    t.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return t.trimmed();
+}
+
+// Where a name may come from besides the value: the accessible name given, the label whose buddy the
+// control is, a button's own text. A label that reads like the value by chance ("Grund") is no fault.
+inline bool nameVonAussen(QWidget* w, const QString& name) {
+    if (w->accessibleName().trimmed() == name) return true;
+    if (auto* b = qobject_cast<QAbstractButton*>(w); b && ohneKuerzel(b->text()) == name) return true;
+    for (const QLabel* l : w->window()->findChildren<QLabel*>())
+        if (l->buddy() == w && ohneKuerzel(l->text()) == name) return true;
+    return false;
+}
+
+inline QString sichtbarerWert(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return s->text();
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return t->toPlainText();
+    return QString();
+}
+
+inline bool nurAnzeige(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->isReadOnly();
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return t->isReadOnly();
+    if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return t->isReadOnly();
+    return false;
+}
+
+// The control whose part the focus widget is.
+inline QWidget* besitzer(QWidget* fokus, const QList<QWidget*>& steuerelemente) {
+    for (QWidget* c : steuerelemente) {
+        QWidget* ziel = c;
+        while (ziel->focusProxy())
+            ziel = ziel->focusProxy();
+        if (fokus == c || fokus == ziel || c->isAncestorOf(fokus)) return c;
+    }
+    return nullptr;
+}
+
+// The next widget after `w` in the window's focus chain that Tab could reach.
+inline QWidget* naechsterHalt(QWidget* w, QWidget* fenster) {
+    for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain())
+        if (n->window() == fenster && (n->focusPolicy() & Qt::TabFocus) && n->isVisible() && n->isEnabled() &&
+            !w->isAncestorOf(n))
+            return n;
+    return nullptr;
+}
+
+// The faults of the window as it shows now.
+inline QStringList pruefeAnsicht(QWidget* fenster) {
+    QStringList fehler;
+    QList<QWidget*> alle;
+    for (QWidget* w : fenster->findChildren<QWidget*>())
+        if (w->window() == fenster && w->isVisible() && w->isEnabled() && istSteuerelement(w, fenster))
+            alle << w;
+    if (alle.isEmpty()) return fehler;
+
+    // Names.
+    for (QWidget* c : alle) {
+        const QString name = ui::accessibleNameOf(c).trimmed();
+        const QString wert = sichtbarerWert(c).trimmed();
+        if (!std::any_of(name.cbegin(), name.cend(), [](QChar z) { return z.isLetter(); }))
+            fehler << QStringLiteral("%1: kein Name, der etwas sagt (\"%2\")").arg(wer(c), name);
+        else if (!wert.isEmpty() && name == wert && !nameVonAussen(c, name))
+            fehler << QStringLiteral("%1: heißt wie sein Wert \"%2\"").arg(wer(c), wert);
+    }
+
+    // The Tab chain, from the window's first stop round to it again.
+    fenster->activateWindow();
+    QApplication::setActiveWindow(fenster);
+    QWidget* start = QApplication::focusWidget();
+    if (!start || start->window() != fenster) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QCoreApplication::sendEvent(fenster, &tab);
+        start = QApplication::focusWidget();
+    }
+    if (!start || start->window() != fenster) {
+        fehler << QStringLiteral("Tab erreicht kein Steuerelement");
+        return fehler;
+    }
+    QSet<const QObject*> erreicht;
+    QSet<QWidget*> festgehalten;
+    if (QWidget* c = besitzer(start, alle)) erreicht << gruppe(c);
+    QPointer<QWidget> jetzt = start;
+    QPointer<QWidget> fw = fenster;
+    for (int schritt = 0; schritt < 3 * int(alle.size()) + 20; ++schritt) {
+        QTest::keyClick(jetzt.data(), Qt::Key_Tab);
+        if (!fw || !jetzt) return fehler << QStringLiteral("Tab schließt das Fenster");
+        QWidget* danach = QApplication::focusWidget();
+        if (qEnvironmentVariable("BV_TAB") == fenster->objectName())
+            qInfo("Tab: %s -> %s", qPrintable(wer(jetzt)), danach ? qPrintable(wer(danach)) : "-");
+        if (!danach || danach->window() != fenster) {
+            fehler << QStringLiteral("Tab führt von %1 aus dem Fenster").arg(wer(jetzt));
+            break;
+        }
+        QWidget* von = besitzer(jetzt, alle);
+        if (von && besitzer(danach, alle) == von) {
+            // The window's only stop may keep the focus.
+            QWidget* weiter = naechsterHalt(von, fenster);
+            if (!weiter || besitzer(weiter, alle) == von) break;
+            if (!festgehalten.contains(von))
+                fehler << QStringLiteral("%1: Tab verlässt es nicht").arg(wer(von));
+            festgehalten << von;
+            danach = weiter;
+            danach->setFocus(Qt::TabFocusReason);
+        }
+        if (QWidget* c = besitzer(danach, alle)) erreicht << gruppe(c);
+        if (danach == start) break;
+        jetzt = danach;
+    }
+    for (QWidget* c : alle)
+        if (!erreicht.contains(gruppe(c)) && !festgehalten.contains(c) && !nurAnzeige(c)) {
+            auto* b = qobject_cast<QAbstractButton*>(c);
+            if (!b || !imMenue(b, fenster))
+                fehler << QStringLiteral("%1: nicht in der Tab-Folge").arg(wer(c));
+        }
+    return fehler;
+}
+
+// The faults of the window on every page of its page controls, each named once.
+inline QStringList pruefeFenster(QWidget* fenster) {
+    QStringList fehler = pruefeAnsicht(fenster);
+    for (QTabWidget* seiten : fenster->findChildren<QTabWidget*>()) {
+        if (!seiten->isVisible() || seiten->window() != fenster) continue;
+        const int vorher = seiten->currentIndex();
+        for (int i = 0; i < seiten->count(); ++i) {
+            if (i == vorher || !seiten->isTabEnabled(i) || !seiten->isTabVisible(i)) continue;
+            seiten->setCurrentIndex(i);
+            for (const QString& f : pruefeAnsicht(fenster))
+                if (!fehler.contains(f)) fehler << f;
+        }
+        seiten->setCurrentIndex(vorher);
+    }
+    return fehler;
+}
+
+} // namespace tastatur

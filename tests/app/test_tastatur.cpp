@@ -1,0 +1,215 @@
+// Every window by keyboard alone and through a screen reader: the main window, every window of the
+// register and every window a command of the main window opens, each with data in it.
+#include "Tastaturpruefung.h"
+
+#include "app/Registrierung.h"
+#include "core/AdressBestand.h"
+#include "core/AdressDatei.h"
+#include "mainwindow/MainWindowFixture.h"
+#include "mainwindow/befehle/Befehl.h"
+#include "platform/ui/Buttons.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QTableWidget>
+
+#include <QtTest>
+
+namespace {
+
+// Commands that end the program, or close, delete or replace the open file and the databases under the
+// walk; their windows are walked from the register.
+const QStringList kNichtAusfuehren = {
+    "Ende1",           "SpBtnEnde1",         "SofortEnde1",          "MDSchliess1",
+    "Lschen1",         "MDLeeren1",          "Umbenennen1",          "Reorganisieren1",
+    "Datensicherung1", "Datenrcksicherung1", "Datenbankenkopieren1", "MDSetPfad1",
+};
+
+// The tables the pick lists show, as their callers hand them over.
+const QHash<QString, QString> kListentabellen = {
+    {"TChangeAnrede1", "a1an"},        {"TBAnrede1", "a1ban"},        {"TChangeLand1", "a1lan"},
+    {"TChangeBLand1", "a1blan"},       {"TZahlBd1", "a1zbd"},         {"TCGruppe1", "a1gr"},
+    {"TTitelVerwaltung1", "TitelVor"}, {"TGlobVorgabe1", "gvor"},     {"TAbteilungWahl1", "AbtWahl"},
+    {"TAufgabenauswahl1", "AWahl"},    {"TGrundWahl2", "TGWahl"},     {"TTerminArt1", "a1tart"},
+    {"TBemAWahl1", "KtWahl"},          {"TGrundWahlMemo1", "GWMemo"},
+};
+
+struct Befunde {
+    QStringList gesehen;
+    QMap<QString, QStringList> fehler;
+
+    void pruefe(QWidget* fenster, const QString& name) {
+        if (gesehen.contains(name)) return;
+        gesehen << name;
+        const QStringList f = tastatur::pruefeFenster(fenster);
+        if (!f.isEmpty()) fehler[name] = f;
+    }
+    QString bericht() const {
+        QStringList zeilen;
+        for (auto it = fehler.cbegin(); it != fehler.cend(); ++it) {
+            zeilen << it.key() + QLatin1Char(':');
+            for (const QString& f : it.value())
+                zeilen << QStringLiteral("    ") + f;
+        }
+        return zeilen.join(QLatin1Char('\n'));
+    }
+};
+
+// A field that keeps Tab for itself, as a control without the program's rule would.
+class BehaeltTab : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    bool focusNextPrevChild(bool) override { return true; }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Tab) return true;
+        return QLineEdit::event(e);
+    }
+};
+
+QString nameVon(const QDialog* d) {
+    return d->objectName().isEmpty() ? QString::fromLatin1(d->metaObject()->className()) : d->objectName();
+}
+
+} // namespace
+
+class TestTastatur : public QObject {
+    Q_OBJECT
+private slots:
+    // The check names each fault with its control, and passes a window that has none: a labelled field,
+    // a date field and a grid that Tab leaves, a "..." button with a name.
+    void pruefungNenntDieFehler_data() {
+        QTest::addColumn<QString>("fehler");
+        QTest::addColumn<QString>("erwartet");
+        QTest::newRow("keiner") << ""
+                                << "";
+        QTest::newRow("Knopf ohne Tab") << "knopf"
+                                        << "Knopf (QToolButton): nicht in der Tab-Folge";
+        QTest::newRow("Feld ohne Label") << "ohneLabel"
+                                         << "Ohne (QLineEdit): kein Name";
+        QTest::newRow("Tab bleibt im Feld") << "behaeltTab"
+                                            << "Haelt (QLineEdit): Tab verlässt es nicht";
+    }
+    void pruefungNenntDieFehler() {
+        QFETCH(QString, fehler);
+        QFETCH(QString, erwartet);
+        ui::Form d; // sets up the program's keyboard rules
+        d.setObjectName(QStringLiteral("Probe"));
+        auto* lay = new QFormLayout(&d);
+        auto* ort = new QLineEdit(QStringLiteral("Köln"));
+        ort->setObjectName(QStringLiteral("Ort"));
+        auto* zeile = new QHBoxLayout;
+        zeile->addWidget(ort);
+        auto* knopf = new QToolButton;
+        knopf->setObjectName(QStringLiteral("Knopf"));
+        knopf->setText(QStringLiteral("..."));
+        ui::sideButton(knopf, QStringLiteral("Ort wählen"));
+        if (fehler == QLatin1String("knopf")) knopf->setFocusPolicy(Qt::NoFocus);
+        zeile->addWidget(knopf);
+        lay->addRow(QStringLiteral("&Ort"), zeile);
+        qobject_cast<QLabel*>(lay->labelForField(zeile))->setBuddy(ort);
+        // An editable combo box says its label, not the text it shows.
+        auto* anrede = new QComboBox;
+        anrede->setObjectName(QStringLiteral("Anrede"));
+        anrede->setEditable(true);
+        anrede->addItems({QStringLiteral("Herr"), QStringLiteral("Frau")});
+        lay->addRow(QStringLiteral("&Anrede"), anrede);
+        qobject_cast<QLabel*>(lay->labelForField(anrede))->setBuddy(anrede);
+        auto* datum = new QDateEdit(QDate(2026, 12, 14));
+        datum->setObjectName(QStringLiteral("Datum"));
+        lay->addRow(QStringLiteral("&Datum"), datum);
+        auto* tabelle = new QTableWidget(3, 2);
+        tabelle->setObjectName(QStringLiteral("Tabelle"));
+        tabelle->setAccessibleName(QStringLiteral("Termine"));
+        lay->addRow(tabelle);
+        if (fehler == QLatin1String("ohneLabel")) {
+            auto* ohne = new QLineEdit(QStringLiteral("Bonn"));
+            ohne->setObjectName(QStringLiteral("Ohne"));
+            lay->addRow(ohne);
+        }
+        if (fehler == QLatin1String("behaeltTab")) {
+            auto* haelt = new BehaeltTab;
+            haelt->setObjectName(QStringLiteral("Haelt"));
+            lay->addRow(QStringLiteral("&Haelt"), haelt);
+            qobject_cast<QLabel*>(lay->labelForField(haelt))->setBuddy(haelt);
+        }
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QStringList f = tastatur::pruefeFenster(&d);
+        if (erwartet.isEmpty())
+            QVERIFY2(f.isEmpty(), qPrintable(f.join(QLatin1Char('\n'))));
+        else
+            QVERIFY2(f.filter(erwartet).size() == 1, qPrintable(f.join(QLatin1Char('\n'))));
+    }
+
+    void jedesFensterPerTastaturUndVorleser() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        CreateAdressDatei("Kunden");
+        AdressBestand{f.w->datenbanken().TdbDatabase5, f.w->datenbanken().TdbDatabase4}.fuelle("Kunden", 20);
+        f.w->OpenAdressDatei("Kunden");
+        f.w->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+
+        QStringList klassen;
+        Fensterregister& r = Fensterregister::instanz();
+        auto verbindung =
+            connect(&r, &Fensterregister::geaendert, this, [&](const QString& k) { klassen << k; });
+        registriereAlleFenster(r);
+        disconnect(verbindung);
+        klassen.removeDuplicates();
+        QVERIFY(klassen.size() > 10);
+
+        Befunde befunde;
+        befunde.pruefe(f.w.get(), QStringLiteral("Hauptfenster"));
+
+        ui::testing::DialogScript dialoge;
+        dialoge.otherwise([&](QDialog* d) { befunde.pruefe(d, nameVon(d)); });
+        const qint64 erste =
+            f.w->datenbanken().TdbDatabase5.scalar("SELECT min(Lfdnr) FROM Kunden").toLongLong();
+        for (const QString& k : klassen) {
+            try {
+                Fensterregister::Aufruf aufruf;
+                aufruf.owner = f.w.get();
+                aufruf.datei = "Kunden";
+                aufruf.lfdnr = erste;
+                aufruf.adr1Lfdnr = 1;
+                aufruf.tabelle = kListentabellen.value(k);
+                r.zeige(k, aufruf);
+            } catch (const std::exception& e) {
+                qInfo("%s: %s", qPrintable(k), e.what());
+            }
+        }
+        // Every command of the main window, as its menu item runs it.
+        for (const auto& tabelle : befehle::alleTabellen())
+            for (const befehle::Befehl& b : tabelle) {
+                const QString name = QLatin1String(b.name);
+                QAction* a = f.w->befehle().action(name);
+                if (!a || !a->isEnabled() || kNichtAusfuehren.contains(name)) continue;
+                try {
+                    a->trigger();
+                } catch (const std::exception& e) {
+                    qInfo("%s: %s", qPrintable(name), e.what());
+                }
+                QVERIFY2(f.w->isVisible() && DM1, qPrintable(name));
+            }
+
+        qInfo("%d Fenster geprüft: %s", int(befunde.gesehen.size()), qPrintable(befunde.gesehen.join(", ")));
+        QVERIFY(befunde.gesehen.size() > 50);
+        // The message of a failed check is cut short: every window's faults go to the log first.
+        for (const QString& zeile : befunde.bericht().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            qWarning("%s", qPrintable(zeile));
+        QVERIFY2(befunde.fehler.isEmpty(), qPrintable(QStringList(befunde.fehler.keys()).join(", ")));
+        for (const QString& k : klassen)
+            r.remove(k);
+    }
+};
+
+QTEST_MAIN(TestTastatur)
+#include "test_tastatur.moc"
