@@ -163,7 +163,7 @@ inline void kontaktDruck(TSeite01& w, const QString& datei, int n, int adressen,
            "%6.1f MB\n",
            n, druck, roh_ms, stall, spitze);
     printf("page faults: window %ld   sqlite3 %ld\n", druckFehler, rohFehler);
-    ziele.ratio(QStringLiteral("contact-print"), druck / roh_ms);
+    ziele.ratio(QStringLiteral("contact-print"), druck / roh_ms, bench::Ziele::kRatioAlle);
     ziele.stall(QStringLiteral("contact-print"), stall);
     ziele.rss(QStringLiteral("contact-print"), spitze);
 }

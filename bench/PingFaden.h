@@ -154,8 +154,13 @@ inline double stallZiel() {
 
 class Ziele {
 public:
+    static constexpr double kRatioListe = 2; // list actions against the same statement by key
+    static constexpr double kRatioAlle = 3;  // commands over all listed rows
+    static constexpr double kRssMb = 250;    // memory at a million addresses
+    static double stallZiel() { return bench::stallZiel(); }
+
     // A ratio to its baseline: at most `ziel`.
-    void ratio(const QString& name, double wert, double ziel = 2) {
+    void ratio(const QString& name, double wert, double ziel = kRatioListe) {
         zeile("ratio", name, QStringLiteral("%1").arg(wert, 0, 'f', 2), wert <= ziel,
               QStringLiteral("<= %1").arg(ziel));
     }
@@ -179,6 +184,12 @@ public:
         zeile("time", name, QStringLiteral("%1 ms").arg(ms, 0, 'f', 1), ms <= ziel,
               QStringLiteral("<= %1 ms").arg(ziel));
     }
+    // Any other figure with an upper bound ("growth", "memory").
+    void figur(const char* art, const QString& name, double wert, double ziel, const char* einheit = "") {
+        const QString e = QString::fromUtf8(einheit);
+        zeile(art, name, QStringLiteral("%1%2").arg(wert, 0, 'f', 2).arg(e), wert <= ziel,
+              QStringLiteral("<= %1%2").arg(ziel, 0, 'f', 2).arg(e));
+    }
     // Prints which targets were missed; true when none was.
     bool schluss() const {
         if (m_verfehlt.isEmpty())
@@ -188,6 +199,8 @@ public:
         std::fflush(stdout);
         return m_verfehlt.isEmpty();
     }
+    // As schluss(), as an exit code: 1 when a target was missed.
+    int ende() const { return schluss() ? 0 : 1; }
     QStringList verfehlt() const { return m_verfehlt; }
 
 private:

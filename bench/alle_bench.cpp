@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
                "MB\n",
                qPrintable(name), m.ms, m.cpu, rohMs, roh.letzteCpuMs, m.stall, m.spitze);
         printf("cpu ratio %s: %.2f\n", qPrintable(name), m.cpu / qMax(0.01, roh.letzteCpuMs));
-        ziele.ratio(name, m.ms / rohMs);
+        ziele.ratio(name, m.ms / rohMs, bench::Ziele::kRatioAlle);
         ziele.stall(name, m.stall);
         ziele.rss(name, m.spitze);
     };

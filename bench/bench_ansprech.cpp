@@ -101,7 +101,7 @@ void flags(TSeite01& w, int n, ui::testing::MessageScript& meldungen, bench::Pin
 
     printf("set serial-letter flag: window %8.1f ms   sqlite3 %8.1f ms   stall %6.1f ms   VmHWM %6.1f MB\n",
            setzen, setzenRoh, stall, spitze);
-    ziele.ratio(QStringLiteral("flags"), setzen / setzenRoh);
+    ziele.ratio(QStringLiteral("flags"), setzen / setzenRoh, bench::Ziele::kRatioAlle);
     ziele.stall(QStringLiteral("flags"), stall);
     ziele.rss(QStringLiteral("flags"), spitze);
 }

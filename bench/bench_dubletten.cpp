@@ -356,7 +356,7 @@ int main(int argc, char** argv) {
                best.heapZuwachs / 1048576.0, klein.ms, best.ms / klein.ms, stall, spitze);
         printf("%-10s sqlite3 GROUP BY over 10,000: %.1f ms (x%.1f)\n", f.name, kleinRoh,
                bestRoh.first / kleinRoh);
-        ziele.ratio(name, best.ms / bestRoh.first);
+        ziele.ratio(name, best.ms / bestRoh.first, bench::Ziele::kRatioAlle);
         ziele.figur("growth", name, best.ms / klein.ms, wachstumZiel);
         ziele.figur("memory", name, std::max(best.speicher, best.heapZuwachs) / 1048576.0, 16.0 * n / 100000,
                     " MB");

@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
         "%6.1f ms   VmHWM %6.1f MB\n",
         ersetzen, ersetzenCpu, ersetzenRoh, roh.letzteCpuMs, stall, spitze);
     printf("cpu ratio replace: %.2f\n", ersetzenCpu / qMax(0.01, roh.letzteCpuMs));
-    ziele.ratio(QStringLiteral("replace"), ersetzen / ersetzenRoh);
+    ziele.ratio(QStringLiteral("replace"), ersetzen / ersetzenRoh, bench::Ziele::kRatioAlle);
     ziele.stall(QStringLiteral("replace"), stall);
     ziele.rss(QStringLiteral("replace"), spitze);
     const int code = ziele.ende();

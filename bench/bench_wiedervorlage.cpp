@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         "delete all listed resubmissions: window %8.1f ms   sqlite3 %8.1f ms   stall %6.1f ms   VmHWM %6.1f "
         "MB\n",
         loeschen, loeschenRoh, stall, spitze);
-    ziele.ratio(QStringLiteral("delete-all"), loeschen / loeschenRoh);
+    ziele.ratio(QStringLiteral("delete-all"), loeschen / loeschenRoh, bench::Ziele::kRatioAlle);
     ziele.stall(QStringLiteral("delete-all"), stall);
     ziele.rss(QStringLiteral("delete-all"), spitze);
     const int code = ziele.ende();

@@ -93,10 +93,6 @@ bool oeffneStammtabellen(std::initializer_list<db::Table*> tabellen) {
     return true;
 }
 
-int zeige(const QString& klasse, QWidget* owner, const QString& caption = QString(), int tag = 0) {
-    return Fensterregister::instanz().zeige(klasse, owner, caption, tag);
-}
-
 // The entry form in its mode, on the open file and, to change or copy, the list's current address.
 void zeigeEingabe(Befehlskontext& k, const QString& caption, int modus) {
     Fensterregister::Aufruf a;

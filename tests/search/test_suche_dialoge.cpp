@@ -68,18 +68,6 @@ void klicke(QDialog* d, const char* knopf) {
     QTest::mouseClick(kind<QPushButton>(d, knopf), Qt::LeftButton);
 }
 
-// The names the whole file lists.
-QStringList alleNamen() {
-    QStringList l;
-    db::Query q;
-    q.setDatabaseName("ADRESSE");
-    q.setSql("SELECT Name FROM " + db::quoteName(kDatei));
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        l << q.fieldByName("Name").asString();
-    return SuchFixture::sortiert(l);
-}
-
 int stamm2(const char* feld) {
     DM1->tblStamm2.first();
     return DM1->tblStamm2.fieldByName(feld).asInteger();

@@ -45,12 +45,6 @@ void fokusAufListe(TSeite01& w) {
     if (w.cxPageControl1->currentIndex() == 0) w.DBGrid1->setFocus();
 }
 
-// Cursors of the window that another connection changed: read again.
-void liesNeu(std::initializer_list<db::DataSet*> cursors) {
-    for (db::DataSet* c : cursors)
-        if (c->active()) c->refresh();
-}
-
 // ---- customer number and last visit ----------------------------------------------------------------
 
 void MBAenderKd1Click(TSeite01& w) {
