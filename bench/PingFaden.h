@@ -190,6 +190,8 @@ public:
         zeile(art, name, QStringLiteral("%1%2").arg(wert, 0, 'f', 2).arg(e), wert <= ziel,
               QStringLiteral("<= %1%2").arg(ziel, 0, 'f', 2).arg(e));
     }
+    // A check that failed beside the figures (rows that differ from the baseline's).
+    void verfehle(const QString& was) { m_verfehlt << was; }
     // Prints which targets were missed; true when none was.
     bool schluss() const {
         if (m_verfehlt.isEmpty())

@@ -117,17 +117,6 @@ void warte(const scheduler::SchedulerView& v) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-// Each figure against its target; remembers whether one was missed.
-struct Ziele {
-    bool gut = true;
-    void zeige(const char* art, const QString& was, double wert, double ziel, const char* einheit) {
-        const bool ok = wert <= ziel;
-        gut = gut && ok;
-        printf("%-6s %-26s %9.2f%s  (target <= %.0f%s)%s\n", art, qPrintable(was), wert, einheit, ziel,
-               einheit, ok ? "" : "   MISSED");
-    }
-};
-
 struct Schritte {
     double ms = 0, msRoh = 0; // sums
     double schlimmsterAnteil = 0;
@@ -211,7 +200,7 @@ int main(int argc, char** argv) {
     QDir(tmp.path()).mkpath(QStringLiteral("prog"));
     installation::setProgramDir(tmp.filePath(QStringLiteral("prog")));
     bench::PingFaden ping;
-    Ziele ziele;
+    bench::Ziele ziele;
 
     db::Database d(QStringLiteral("ADRDAT"));
     d.setLocation(tmp.filePath(QStringLiteral("BVNDaten3.tdbd")));
@@ -254,12 +243,12 @@ int main(int argc, char** argv) {
            "ms)\n",
            woche.vorkommen, woche.ms / wochen.size(), woche.msRoh / wochen.size());
     const double rss = bench::speicherMb("VmRSS:");
-    ziele.zeige("ratio", QStringLiteral("month step"), monat.ms / monat.msRoh, 3, "");
-    ziele.zeige("ratio", QStringLiteral("month step, worst"), monat.schlimmsterAnteil, 3, "");
-    ziele.zeige("ratio", QStringLiteral("week step"), woche.ms / woche.msRoh, 3, "");
-    ziele.zeige("ratio", QStringLiteral("week step, worst"), woche.schlimmsterAnteil, 3, "");
-    ziele.zeige("stall", QStringLiteral("month steps"), monat.stall, 100, " ms");
-    ziele.zeige("stall", QStringLiteral("week steps"), woche.stall, 100, " ms");
+    ziele.ratio(QStringLiteral("month step"), monat.ms / monat.msRoh, bench::Ziele::kRatioAlle);
+    ziele.ratio(QStringLiteral("month step, worst"), monat.schlimmsterAnteil, bench::Ziele::kRatioAlle);
+    ziele.ratio(QStringLiteral("week step"), woche.ms / woche.msRoh, bench::Ziele::kRatioAlle);
+    ziele.ratio(QStringLiteral("week step, worst"), woche.schlimmsterAnteil, bench::Ziele::kRatioAlle);
+    ziele.stall(QStringLiteral("month steps"), monat.stall);
+    ziele.stall(QStringLiteral("week steps"), woche.stall);
     printf("memory of the view: %.1f MB\n", rss - vorher);
     view.reset();
 
@@ -289,14 +278,12 @@ int main(int argc, char** argv) {
            geschrieben, aufbau, rohZeilen, roh, abweichend ? "" : " (the same rows)");
     if (abweichend) {
         printf("ROWS DIFFER: %lld rows are in only one of them\n", abweichend);
-        ziele.gut = false;
+        ziele.verfehle(QStringLiteral("reminder rows"));
     }
-    ziele.zeige("ratio", QStringLiteral("reminder rebuild"), aufbau / roh, 3, "");
-    ziele.zeige("stall", QStringLiteral("reminder rebuild"), stallAufbau, 100, " ms");
-    ziele.zeige("rss", QStringLiteral("after steps"), rss, 250, " MB");
+    ziele.ratio(QStringLiteral("reminder rebuild"), aufbau / roh, bench::Ziele::kRatioAlle);
+    ziele.stall(QStringLiteral("reminder rebuild"), stallAufbau);
+    ziele.rss(QStringLiteral("after steps"), rss);
     zeitregeln::echteUhr();
     sqlite3_close(h);
-    printf("%s\n", ziele.gut ? "targets met" : "TARGETS MISSED");
-    fflush(stdout);
-    return ziele.gut ? 0 : 1;
+    return ziele.ende();
 }

@@ -134,18 +134,11 @@ int main(int argc, char** argv) {
 
     printf("delete all tasks: window %8.1f ms   sqlite3 %8.1f ms\n", loeschen, loeschenRoh);
     const double rss = bench::speicherMb("VmRSS:");
-    bool gut = true;
-    const auto zeige = [&](const char* art, const char* was, double wert, double ziel, const char* einheit) {
-        const bool ok = wert <= ziel;
-        gut = gut && ok;
-        printf("%-6s %-26s %9.2f%s  (target <= %.0f%s)%s\n", art, was, wert, einheit, ziel, einheit,
-               ok ? "" : "   MISSED");
-    };
-    zeige("ratio", "delete all tasks", loeschen / loeschenRoh, 3, "");
-    zeige("stall", "delete all tasks", stall, 100, " ms");
-    zeige("rss", "after the delete", rss, 250, " MB");
-    printf("%s\n", gut ? "targets met" : "TARGETS MISSED");
-    fflush(stdout);
+    bench::Ziele ziele;
+    ziele.ratio(QStringLiteral("delete all tasks"), loeschen / loeschenRoh, bench::Ziele::kRatioAlle);
+    ziele.stall(QStringLiteral("delete all tasks"), stall);
+    ziele.rss(QStringLiteral("after the delete"), rss);
+    const int code = ziele.ende();
     w->FormClose();
-    return gut ? 0 : 1;
+    return code;
 }

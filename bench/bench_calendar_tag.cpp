@@ -180,17 +180,9 @@ int main(int argc, char** argv) {
     printf("day overview: %d rows (sqlite3: %lld), %.0f ms, sqlite3 %.0f ms\n", zeilen, roh, unser, basis);
     printf("peak memory of the build: %.1f MB above the files' cursors\n", spitze);
     if (!meldungen.texts().isEmpty()) printf("messages: %s\n", qPrintable(meldungen.texts().join(" / ")));
-    bool gut = true;
-    const auto zeige = [&](const char* art, const char* was, double wert, double ziel, const char* einheit) {
-        const bool ok = wert <= ziel;
-        gut = gut && ok;
-        printf("%-6s %-26s %9.2f%s  (target <= %.0f%s)%s\n", art, was, wert, einheit, ziel, einheit,
-               ok ? "" : "   MISSED");
-    };
-    zeige("ratio", "day overview", unser / basis, 3, "");
-    zeige("stall", "day overview", stall, 100, " ms");
-    zeige("rss", "after the builds", bench::speicherMb("VmRSS:"), 250, " MB");
-    printf("%s\n", gut ? "targets met" : "TARGETS MISSED");
-    fflush(stdout);
-    return gut ? 0 : 1;
+    bench::Ziele ziele;
+    ziele.ratio(QStringLiteral("day overview"), unser / basis, bench::Ziele::kRatioAlle);
+    ziele.stall(QStringLiteral("day overview"), stall);
+    ziele.rss(QStringLiteral("after the builds"), bench::speicherMb("VmRSS:"));
+    return ziele.ende();
 }

@@ -186,15 +186,12 @@ int main(int argc, char** argv) {
     if (log.rowCount(QStringLiteral("eMailP1")) != n) qFatal("the baseline logged too few rows");
     leeren();
     const double einmal = rohLauf(server.port, log.location(), f.dbs->TdbDatabase4.location(), n, false);
-    constexpr double kZielRatio = 3.0, kZielLag = 100.0, kZielLagLast = 250.0;
-    const auto urteil = [](bool ok) { return ok ? "met" : "MISSED"; };
     printf("messages: %d (data folder in %s)\n", n, qPrintable(QFileInfo(log.location()).absolutePath()));
     printf("serial e-mail run: %9.1f ms   libcurl + sqlite3, a commit per message: %9.1f ms\n", lauf, roh);
     printf("libcurl + sqlite3, one commit for all (what the commits cost): %9.1f ms\n", einmal);
-    printf("ratio mail: %.2f (target <= %.0f: %s)\n", lauf / roh, kZielRatio,
-           urteil(lauf / roh <= kZielRatio));
-    printf(
-        "largest ping lag of the window thread: %.1f ms (target %.0f ms alone: %s; %.0f ms under load: %s)\n",
-        lag, kZielLag, urteil(lag <= kZielLag), kZielLagLast, urteil(lag <= kZielLagLast));
+    bench::Ziele ziele;
+    ziele.ratio(QStringLiteral("mail"), lauf / roh, bench::Ziele::kRatioAlle);
+    ziele.stall(QStringLiteral("largest ping lag of the window thread"), lag);
+    ziele.schluss();
     return 0;
 }

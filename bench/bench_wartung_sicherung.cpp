@@ -75,12 +75,6 @@ void durchDialog(Messung& m, bench::PingFaden& ping, const QString& lp, const QS
         qFatal("%s", qPrintable(boxen.texts().join(QLatin1Char('\n'))));
 }
 
-bool zeige(const char* name, double wert, double ziel, const char* einheit) {
-    const bool gut = wert <= ziel;
-    printf("%-16s %9.2f %-3s target %6.1f  %s\n", name, wert, einheit, ziel, gut ? "ok" : "MISSED");
-    return gut;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -153,11 +147,11 @@ int main(int argc, char** argv) {
     }
     printf("backup: %.0f ms, zip -1 -r: %.0f ms\n", sichern.ms, zip);
     printf("restore: %.0f ms, unzip: %.0f ms\n", zurueck.ms, unzip);
-    const double stallZiel = qEnvironmentVariableIntValue("BV_UNTER_LAST") ? 250 : 100;
-    bool gut = zeige("ratio backup:", sichern.ms / zip, 2, "");
-    gut = zeige("ratio restore:", zurueck.ms / unzip, 2, "") && gut;
-    gut = zeige("stall backup:", sichern.stall, stallZiel, "ms") && gut;
-    gut = zeige("stall restore:", zurueck.stall, stallZiel, "ms") && gut;
-    printf("%s\n", gut ? "targets met" : "TARGETS MISSED");
+    bench::Ziele ziele;
+    ziele.ratio(QStringLiteral("backup"), sichern.ms / zip);
+    ziele.ratio(QStringLiteral("restore"), zurueck.ms / unzip);
+    ziele.stall(QStringLiteral("backup"), sichern.stall);
+    ziele.stall(QStringLiteral("restore"), zurueck.stall);
+    ziele.schluss();
     return 0;
 }

@@ -33,18 +33,7 @@ const QStringList kFelder{"Firma1",  "Anrede",    "Vorname", "Name",      "Stras
                           "Land",    "Fon1",      "Fax1",    "Mobil1",    "EMail1",  "Internet1", "Gruppe",
                           "Branche", "Abteilung", "BAnrede", "SuchwertA", "KdNr",    "IBAN"};
 
-constexpr double kZielRatio = 3.0;
-constexpr double kZielStall = 100.0;
-constexpr double kZielRss = 250.0;
-
-QStringList g_verfehlt;
-
-void ziel(const QString& name, double wert, double grenze, const char* einheit) {
-    const bool ok = wert <= grenze;
-    std::printf("%s: %.2f%s (target <= %.0f%s)%s\n", qPrintable(name), wert, einheit, grenze, einheit,
-                ok ? "" : "  MISSED");
-    if (!ok) g_verfehlt << name;
-}
+bench::Ziele g_ziele;
 
 // Seconds of processor time (user and system) of this process, or of its finished children.
 double cpuSekunden(int wer) {
@@ -131,9 +120,9 @@ void lauf(CoreFixture& f, bench::PingFaden& ping, qint64 n, bool nurImport) {
         "import %lld: %lld rows in %.2f s, sqlite3 .import %.2f s; cpu %.2f s against %.2f s (%.2f)\n",
         static_cast<long long>(n), static_cast<long long>(e.importiert), wir, sqlite, wirCpu, sqliteCpu,
         wirCpu / sqliteCpu);
-    ziel(QStringLiteral("ratio import %1").arg(n), wir / sqlite, kZielRatio, "");
-    ziel(QStringLiteral("stall import %1").arg(n), stall, kZielStall, " ms");
-    ziel(QStringLiteral("rss import %1").arg(n), rss, kZielRss, " MB");
+    g_ziele.ratio(QStringLiteral("import %1").arg(n), wir / sqlite, bench::Ziele::kRatioAlle);
+    g_ziele.stall(QStringLiteral("import %1").arg(n), stall);
+    g_ziele.rss(QStringLiteral("import %1").arg(n), rss);
     if (nurImport) return;
 
     // Numbering the imported rows afterwards.
@@ -172,9 +161,9 @@ void lauf(CoreFixture& f, bench::PingFaden& ping, qint64 n, bool nurImport) {
         QStringLiteral("/tmp/import-exchange-bench-sqlite.csv"));
     std::printf("export %lld: %lld rows in %.2f s, sqlite3 -csv %.2f s\n", static_cast<long long>(n),
                 static_cast<long long>(r.rows), wirAus, sqliteAus);
-    ziel(QStringLiteral("ratio export %1").arg(n), wirAus / sqliteAus, kZielRatio, "");
-    ziel(QStringLiteral("stall export %1").arg(n), stallAus, kZielStall, " ms");
-    ziel(QStringLiteral("rss export %1").arg(n), rssAus, kZielRss, " MB");
+    g_ziele.ratio(QStringLiteral("export %1").arg(n), wirAus / sqliteAus, bench::Ziele::kRatioAlle);
+    g_ziele.stall(QStringLiteral("export %1").arg(n), stallAus);
+    g_ziele.rss(QStringLiteral("export %1").arg(n), rssAus);
     for (const QString& p : {aus, QStringLiteral("/tmp/import-exchange-bench-sqlite.csv")})
         QFile::remove(p);
     adressen.deleteTable(datei);
@@ -198,9 +187,6 @@ int main(int argc, char** argv) {
     bench::PingFaden ping;
     for (const qint64 n : groessen)
         lauf(f, ping, n, nurImport);
-    if (g_verfehlt.isEmpty())
-        std::printf("targets met\n");
-    else
-        std::printf("TARGETS MISSED: %s\n", qPrintable(g_verfehlt.join(QStringLiteral(", "))));
+    g_ziele.schluss();
     return 0;
 }

@@ -131,14 +131,7 @@ double roh(const QString& ordner, const QString& adressen, const QString& neben,
     return ms;
 }
 
-QStringList g_verfehlt;
-
-void ziel(const QString& name, double wert, double grenze, const char* einheit) {
-    const bool ok = wert <= grenze;
-    std::printf("%s: %.2f%s (target <= %.0f%s)%s\n", qPrintable(name), wert, einheit, grenze, einheit,
-                ok ? "" : "  MISSED");
-    if (!ok) g_verfehlt << name;
-}
+bench::Ziele g_ziele;
 
 void lauf(CoreFixture& f, bench::PingFaden& ping, int n) {
     const QString datei = QStringLiteral("kunden%1").arg(n);
@@ -179,9 +172,10 @@ void lauf(CoreFixture& f, bench::PingFaden& ping, int n) {
         qFatal("Übergabe: %s (%lld)", qPrintable(e.fehler), e.uebergeben);
     const double basis = roh(quiddoRoh, adr.location(), neben.location(), datei);
     std::printf("handover of %d addresses: program %.0f ms, sqlite3 %.0f ms\n", n, programm, basis);
-    ziel(QStringLiteral("ratio handover %1").arg(n), programm / qMax(1.0, basis), 3.0, "");
-    ziel(QStringLiteral("stall handover %1").arg(n), stall, 100.0, " ms");
-    ziel(QStringLiteral("rss handover %1").arg(n), rss, 250.0, " MB");
+    g_ziele.ratio(QStringLiteral("handover %1").arg(n), programm / qMax(1.0, basis),
+                  bench::Ziele::kRatioAlle);
+    g_ziele.stall(QStringLiteral("handover %1").arg(n), stall);
+    g_ziele.rss(QStringLiteral("handover %1").arg(n), rss);
     QDir(quiddo).removeRecursively();
     QDir(quiddoRoh).removeRecursively();
 }
@@ -199,9 +193,6 @@ int main(int argc, char** argv) {
     bench::PingFaden ping;
     for (const int n : groessen)
         lauf(f, ping, n);
-    if (g_verfehlt.isEmpty())
-        std::printf("targets met\n");
-    else
-        std::printf("TARGETS MISSED: %s\n", qPrintable(g_verfehlt.join(QStringLiteral(", "))));
+    g_ziele.schluss();
     return 0;
 }

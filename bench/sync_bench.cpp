@@ -355,17 +355,10 @@ int main(int argc, char** argv) {
     }
     // The targets of a command over all listed rows: time within 3x the plain SQL; the window answers
     // within 100 ms (250 ms under the load script); memory within 250 MB.
-    QStringList verfehlt;
-    const double verhaeltnis = sync / roh;
-    const auto zeile = [&](const char* name, const char* format, double wert, double ziel) {
-        const bool gut = wert <= ziel;
-        if (!gut) verfehlt << QLatin1String(name);
-        printf(format, wert, ziel, gut ? "met" : "MISSED");
-    };
-    zeile("ratio", "ratio sync: %.2f (target <= %.0f) %s\n", verhaeltnis, 3);
-    zeile("stall", "stall sync: %.1f ms (target <= %.0f ms alone, 250 ms under load) %s\n", stall, 100);
-    zeile("rss", "rss sync: %.1f MB peak (target <= %.0f MB) %s\n", spitze, 250);
-    printf("%s\n", verfehlt.isEmpty() ? "targets met"
-                                      : qPrintable(QStringLiteral("TARGETS MISSED: ") + verfehlt.join(", ")));
+    bench::Ziele ziele;
+    ziele.ratio(QStringLiteral("sync"), sync / roh, bench::Ziele::kRatioAlle);
+    ziele.stall(QStringLiteral("sync"), stall);
+    ziele.rss(QStringLiteral("sync, peak"), spitze);
+    ziele.schluss();
     return a == b ? 0 : 1;
 }

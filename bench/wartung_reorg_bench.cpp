@@ -103,12 +103,6 @@ double rohKopie(const QString& ordner, const QString& ziel) {
     return t.nsecsElapsed() / 1e6;
 }
 
-bool zeige(const char* name, double wert, double ziel, const char* einheit) {
-    const bool gut = wert <= ziel;
-    std::printf("%-14s %9.2f %-3s target %6.1f  %s\n", name, wert, einheit, ziel, gut ? "ok" : "MISSED");
-    return gut;
-}
-
 // Presses the window's button, as the user does; the time and the longest ping lag until it is done.
 template <class F> std::pair<double, double> messe(bench::PingFaden& ping, F&& druecken) {
     ui::testing::MessageScript boxen;
@@ -164,12 +158,12 @@ int main(int argc, char** argv) {
     }
     std::printf("reorg: %.0f ms, sqlite3: %.0f ms\n", reorg, rohR);
     std::printf("copy: %.0f ms, sqlite3: %.0f ms\n", kopie, rohK);
-    const double stallZiel = qEnvironmentVariableIntValue("BV_UNTER_LAST") ? 250 : 100;
-    bool gut = zeige("ratio reorg:", reorg / rohR, 1.5, "");
-    gut = zeige("ratio copy:", kopie / rohK, 1.5, "") && gut;
-    gut = zeige("stall reorg:", stallR, stallZiel, "ms") && gut;
-    gut = zeige("stall copy:", stallK, stallZiel, "ms") && gut;
-    std::printf("%s\n", gut ? "targets met" : "TARGETS MISSED");
+    bench::Ziele ziele;
+    ziele.ratio(QStringLiteral("reorg"), reorg / rohR, 1.5);
+    ziele.ratio(QStringLiteral("copy"), kopie / rohK, 1.5);
+    ziele.stall(QStringLiteral("reorg"), stallR);
+    ziele.stall(QStringLiteral("copy"), stallK);
+    ziele.schluss();
     QDir(ordner).removeRecursively();
     return 0;
 }

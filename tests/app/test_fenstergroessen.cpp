@@ -1,5 +1,7 @@
 // Every window opens within a screen of 1366 x 768, frame and buttons included: the main window, every
 // window of the register, the designer and the preview.
+#include "Fensterrundgang.h"
+
 #include "app/Registrierung.h"
 #include "mainwindow/MainWindowFixture.h"
 
@@ -40,23 +42,14 @@ private slots:
         const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
         MainWindowFixture f;
         ui::testing::MessageScript msgs;
-        f.w->FormActivate();
-        CreateAdressDatei("Kunden");
-        AdressBestand{f.w->datenbanken().TdbDatabase5, f.w->datenbanken().TdbDatabase4}.fuelle("Kunden", 20);
-        f.w->OpenAdressDatei("Kunden");
-        f.w->showNormal();
+        rundgang::zeigeMitKunden(f);
         QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
         QStringList zuGross;
         if (!frei.contains(f.w->frameGeometry())) zuGross << lage(f.w.get());
 
         // Every window of the register, opened as its command opens it.
-        QStringList klassen;
         Fensterregister& r = Fensterregister::instanz();
-        auto verbindung =
-            connect(&r, &Fensterregister::geaendert, this, [&](const QString& k) { klassen << k; });
-        registriereAlleFenster(r);
-        disconnect(verbindung);
-        klassen.removeDuplicates();
+        const QStringList klassen = rundgang::registrierteFenster(r);
         QVERIFY(klassen.size() > 10);
 
         ui::testing::DialogScript dialoge;
@@ -65,18 +58,8 @@ private slots:
             ++gesehen;
             if (!frei.contains(d->frameGeometry())) zuGross << lage(d);
         });
-        // A window whose caller prepares tables first may refuse to open here; it has been looked at
-        // once it showed.
-        for (const QString& k : klassen) {
-            try {
-                Fensterregister::Aufruf aufruf;
-                aufruf.owner = f.w.get();
-                aufruf.datei = "Kunden";
-                r.zeige(k, aufruf);
-            } catch (const std::exception& e) {
-                qInfo("%s: %s", qPrintable(k), e.what());
-            }
-        }
+        // A window has been looked at once it showed.
+        rundgang::oeffneAlle(r, f.w.get(), klassen);
 
         // The designer and the preview of the report layer.
         report::Engine e;

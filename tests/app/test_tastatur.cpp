@@ -1,5 +1,6 @@
 // Every window by keyboard alone and through a screen reader: the main window, every window of the
 // register and every window a command of the main window opens, each with data in it.
+#include "Fensterrundgang.h"
 #include "Tastaturpruefung.h"
 
 #include "app/Registrierung.h"
@@ -150,20 +151,11 @@ private slots:
     void jedesFensterPerTastaturUndVorleser() {
         MainWindowFixture f;
         ui::testing::MessageScript msgs;
-        f.w->FormActivate();
-        CreateAdressDatei("Kunden");
-        AdressBestand{f.w->datenbanken().TdbDatabase5, f.w->datenbanken().TdbDatabase4}.fuelle("Kunden", 20);
-        f.w->OpenAdressDatei("Kunden");
-        f.w->showNormal();
+        rundgang::zeigeMitKunden(f);
         QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
 
-        QStringList klassen;
         Fensterregister& r = Fensterregister::instanz();
-        auto verbindung =
-            connect(&r, &Fensterregister::geaendert, this, [&](const QString& k) { klassen << k; });
-        registriereAlleFenster(r);
-        disconnect(verbindung);
-        klassen.removeDuplicates();
+        const QStringList klassen = rundgang::registrierteFenster(r);
         QVERIFY(klassen.size() > 10);
 
         Befunde befunde;
@@ -173,19 +165,11 @@ private slots:
         dialoge.otherwise([&](QDialog* d) { befunde.pruefe(d, nameVon(d)); });
         const qint64 erste =
             f.w->datenbanken().TdbDatabase5.scalar("SELECT min(Lfdnr) FROM Kunden").toLongLong();
-        for (const QString& k : klassen) {
-            try {
-                Fensterregister::Aufruf aufruf;
-                aufruf.owner = f.w.get();
-                aufruf.datei = "Kunden";
-                aufruf.lfdnr = erste;
-                aufruf.adr1Lfdnr = 1;
-                aufruf.tabelle = kListentabellen.value(k);
-                r.zeige(k, aufruf);
-            } catch (const std::exception& e) {
-                qInfo("%s: %s", qPrintable(k), e.what());
-            }
-        }
+        rundgang::oeffneAlle(r, f.w.get(), klassen, [&](const QString& k, Fensterregister::Aufruf& aufruf) {
+            aufruf.lfdnr = erste;
+            aufruf.adr1Lfdnr = 1;
+            aufruf.tabelle = kListentabellen.value(k);
+        });
         // Every command of the main window, as its menu item runs it.
         for (const auto& tabelle : befehle::alleTabellen())
             for (const befehle::Befehl& b : tabelle) {

@@ -1,5 +1,7 @@
 #include "platform/scheduler/TimeField.h"
 
+#include "platform/ui/DateField.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -34,16 +36,7 @@ QTime parseTypedTime(const QString& input) {
     if (text.isEmpty()) return {};
     QStringList parts;
     if (std::any_of(text.cbegin(), text.cend(), isSeparator)) {
-        QString part;
-        for (QChar c : text) {
-            if (isSeparator(c)) {
-                parts << part;
-                part.clear();
-            } else {
-                part += c;
-            }
-        }
-        parts << part;
+        parts = ui::typedParts(text, isSeparator);
         if (parts.size() > 3 || parts.first().isEmpty()) return {};
     } else {
         switch (text.size()) {

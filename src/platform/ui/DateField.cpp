@@ -33,22 +33,27 @@ bool allDigits(const QString& s) {
 }
 } // namespace
 
+QStringList typedParts(const QString& text, bool (*isSeparator)(QChar)) {
+    QStringList parts;
+    QString part;
+    for (QChar c : text) {
+        if (isSeparator(c)) {
+            parts << part;
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts << part;
+    return parts;
+}
+
 TypedDate parseTypedDate(const QString& input, const QDate& today) {
     const QString text = input.trimmed();
     if (text.isEmpty()) return {true, QDate()};
     QString day, month, year;
     if (std::any_of(text.cbegin(), text.cend(), isSeparator)) {
-        QStringList parts;
-        QString part;
-        for (QChar c : text) {
-            if (isSeparator(c)) {
-                parts << part;
-                part.clear();
-            } else {
-                part += c;
-            }
-        }
-        parts << part;
+        QStringList parts = typedParts(text, isSeparator);
         // "29.2." is day and month with the closing dot.
         if (parts.size() == 3 && parts[2].isEmpty()) parts.removeLast();
         if (parts.size() < 2 || parts.size() > 3) return {};

@@ -5,6 +5,7 @@
 // keeps the focus. Entf empties the field; the arrow keys in an empty field start from today.
 #include <QDate>
 #include <QDateEdit>
+#include <QStringList>
 
 namespace ui {
 
@@ -17,6 +18,9 @@ struct TypedDate {
     QDate date;
 };
 TypedDate parseTypedDate(const QString& text, const QDate& today = QDate::currentDate());
+
+// The parts of a typed date or time between its separators, empty parts kept ("29.2." gives three).
+QStringList typedParts(const QString& text, bool (*isSeparator)(QChar));
 
 class DateField : public QDateEdit {
     Q_OBJECT
