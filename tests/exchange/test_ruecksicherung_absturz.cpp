@@ -4,6 +4,8 @@
 //
 // The test runs itself as a child process ("--ruecksicherung <folder> <archive> <k>", "--kopie <lp>
 // <target> <k>") that kills itself at the k-th step of the change; k counts up until a child finishes.
+#include "Datenordner.h"
+
 #include "core/schema/Catalogue.h"
 #include "exchange/Dateiwechsel.h"
 #include "exchange/Datenbankkopie.h"
@@ -24,6 +26,9 @@
 
 namespace {
 
+using datenordner::abbild;
+using datenordner::programmDatenbank;
+
 void schreibe(const QString& pfad, const QByteArray& inhalt) {
     QDir().mkpath(QFileInfo(pfad).path());
     QFile f(pfad);
@@ -32,17 +37,6 @@ void schreibe(const QString& pfad, const QByteArray& inhalt) {
 }
 
 // A database of the program whose one row says which state it holds.
-void programmDatenbank(const QString& pfad, int n, const QString& stand) {
-    db::Session sitzung("Test");
-    db::Database d(sitzung, "TESTDB");
-    d.setLocation(pfad);
-    d.open();
-    schema::ensure(d, n);
-    if (!d.tableExists("Stand")) d.createTable("Stand", {{"Text", db::FieldType::String, 40}});
-    d.exec("DELETE FROM Stand");
-    d.insertRow("Stand", {{"Text", stand}});
-}
-
 QString stand(const QString& pfad) {
     db::Session sitzung("Lesen");
     db::Database d(sitzung, "LESEN");
@@ -58,26 +52,6 @@ void datenordner(const QString& ordner, const QString& wie) {
         programmDatenbank(ordner + QString("/BVNDaten%1.tdbd").arg(n), n, QString("%1 %2").arg(wie).arg(n));
     schreibe(ordner + "/grd/Kunden.grd", wie.toUtf8());
     schreibe(ordner + "/grd/" + wie + ".grd", wie.toUtf8());
-}
-
-// Every entry below the folder, hidden ones included: name -> mode and contents.
-QMap<QString, QByteArray> abbild(const QString& ordner) {
-    QMap<QString, QByteArray> m;
-    QDirIterator it(ordner, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        struct stat st;
-        ::lstat(QFile::encodeName(p).constData(), &st);
-        QByteArray inhalt = QByteArray::number(st.st_mode & 07777, 8) + ":";
-        if (S_ISREG(st.st_mode)) {
-            QFile f(p);
-            f.open(QIODevice::ReadOnly);
-            inhalt += f.readAll();
-        }
-        m.insert(p.mid(ordner.size() + 1), inhalt);
-    }
-    return m;
 }
 
 void kopiere(const QString& von, const QString& nach) {

@@ -1,6 +1,8 @@
 // Backup and restore of a data folder on real files: what the archive holds, what a restore replaces,
 // and that a damaged, unsafe or incomplete archive, a full drive or a cancel leave the data as they
 // were; what a start finds of a restore that earlier versions left unfinished.
+#include "Datenordner.h"
+
 #include "core/schema/Catalogue.h"
 #include "exchange/Sicherung.h"
 #include "platform/archive/Archive.h"
@@ -23,6 +25,9 @@
 
 namespace {
 
+using datenordner::abbild;
+using datenordner::programmDatenbank;
+
 void schreibe(const QString& pfad, const QByteArray& inhalt) {
     QDir().mkpath(QFileInfo(pfad).path());
     QFile f(pfad);
@@ -36,40 +41,6 @@ QByteArray zufall(int bytes) {
     for (int i = 0; i < bytes; ++i)
         b[i] = char(g.bounded(256));
     return b;
-}
-
-// Every file below the folder: name → mode and contents. Staging folders must be gone, so they count.
-QMap<QString, QByteArray> abbild(const QString& ordner) {
-    QMap<QString, QByteArray> m;
-    QDirIterator it(ordner, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        struct stat st;
-        ::lstat(QFile::encodeName(p).constData(), &st);
-        QByteArray inhalt = QByteArray::number(st.st_mode & 07777, 8) + ":";
-        if (S_ISREG(st.st_mode)) {
-            QFile f(p);
-            f.open(QIODevice::ReadOnly);
-            inhalt += f.readAll();
-        }
-        m.insert(p.mid(ordner.size() + 1), inhalt);
-    }
-    return m;
-}
-
-// A database of the program (its table catalogue) with one row that says which state it holds.
-void programmDatenbank(const QString& pfad, int n, const QString& stand) {
-    QDir().mkpath(QFileInfo(pfad).path());
-    db::Session sitzung("Test");
-    db::Database d(sitzung, "TESTDB");
-    d.setLocation(pfad);
-    d.open();
-    schema::ensure(d, n);
-    if (!d.tableExists("Stand")) d.createTable("Stand", {{"Text", db::FieldType::String, 40}});
-    d.exec("DELETE FROM Stand");
-    d.insertRow("Stand", {{"Text", stand}});
-    d.close();
 }
 
 // A data folder as the program leaves it, with the files that are easy to lose.

@@ -1,4 +1,5 @@
 #include "platform/archive/Archive.h"
+#include "platform/archive/ZipError.h"
 
 #include "platform/db/Progress.h"
 
@@ -30,7 +31,9 @@ bool isDiskFull(int systemError) {
     return systemError == ENOSPC || systemError == EDQUOT;
 }
 
-Error errorOf(const zip_error_t* e, const QString& what, const QString& entry = {}) {
+} // namespace
+
+Error errorOf(const zip_error_t* e, const QString& what, const QString& entry) {
     const int code = zip_error_code_zip(e);
     const int sys = zip_error_code_system(e);
     const bool errnoKind = zip_error_system_type(e) == ZIP_ET_SYS;
@@ -53,6 +56,8 @@ Error errorOf(const zip_error_t* e, const QString& what, const QString& entry = 
         return Error(Error::Kind::Failed, text, code, sys, entry);
     }
 }
+
+namespace {
 
 struct ZipCloser {
     void operator()(zip_t* z) const {

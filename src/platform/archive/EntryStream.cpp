@@ -1,33 +1,11 @@
 #include "platform/archive/EntryStream.h"
+#include "platform/archive/ZipError.h"
 
 #include <QFile>
 
 #include <zip.h>
 
 namespace archive {
-
-namespace {
-
-Error fehler(const zip_error_t* e, const QString& what, const QString& entry) {
-    const int code = zip_error_code_zip(e);
-    const QString text =
-        what + QStringLiteral(": ") + QString::fromUtf8(zip_error_strerror(const_cast<zip_error_t*>(e)));
-    switch (code) {
-    case ZIP_ER_NOZIP:
-    case ZIP_ER_INCONS:
-    case ZIP_ER_CRC:
-    case ZIP_ER_ZLIB:
-    case ZIP_ER_COMPNOTSUPP:
-    case ZIP_ER_EOF:
-    case ZIP_ER_ENCRNOTSUPP:
-    case ZIP_ER_COMPRESSED_DATA:
-        return Error(Error::Kind::Damaged, text, code, zip_error_code_system(e), entry);
-    default:
-        return Error(Error::Kind::Failed, text, code, zip_error_code_system(e), entry);
-    }
-}
-
-} // namespace
 
 struct EntryStream::Impl {
     QString path, name;
@@ -49,7 +27,7 @@ EntryStream::EntryStream(const QString& archivePath, const QString& name) : d(st
     if (!d->zip) {
         zip_error_t e;
         zip_error_init_with_code(&e, code);
-        Error err = fehler(&e, QStringLiteral("cannot open %1").arg(archivePath), name);
+        Error err = errorOf(&e, QStringLiteral("cannot open %1").arg(archivePath), name);
         zip_error_fini(&e);
         // A missing or unreadable file is not a damaged one.
         if (code == ZIP_ER_NOENT || code == ZIP_ER_OPEN || code == ZIP_ER_READ)
@@ -63,13 +41,13 @@ EntryStream::EntryStream(const QString& archivePath, const QString& name) : d(st
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(d->zip, zip_uint64_t(idx), 0, &st) != 0)
-        throw fehler(zip_get_error(d->zip), QStringLiteral("cannot read %1 in %2").arg(name, archivePath),
-                     name);
+        throw errorOf(zip_get_error(d->zip), QStringLiteral("cannot read %1 in %2").arg(name, archivePath),
+                      name);
     d->size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
     d->file = zip_fopen_index(d->zip, zip_uint64_t(idx), 0);
     if (!d->file)
-        throw fehler(zip_get_error(d->zip), QStringLiteral("cannot read %1 in %2").arg(name, archivePath),
-                     name);
+        throw errorOf(zip_get_error(d->zip), QStringLiteral("cannot read %1 in %2").arg(name, archivePath),
+                      name);
 }
 
 EntryStream::~EntryStream() = default;
@@ -78,8 +56,8 @@ qint64 EntryStream::read(char* data, qint64 max) {
     if (d->ended || max <= 0) return 0;
     const zip_int64_t n = zip_fread(d->file, data, zip_uint64_t(max));
     if (n < 0)
-        throw fehler(zip_file_get_error(d->file),
-                     QStringLiteral("cannot read %1 in %2").arg(d->name, d->path), d->name);
+        throw errorOf(zip_file_get_error(d->file),
+                      QStringLiteral("cannot read %1 in %2").arg(d->name, d->path), d->name);
     d->done += n;
     if (n == 0) {
         d->ended = true;

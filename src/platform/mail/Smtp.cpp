@@ -1,5 +1,7 @@
 #include "Smtp.h"
 
+#include "platform/text/RegularFile.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -11,11 +13,8 @@
 #include <chrono>
 #include <cstring>
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <future>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace mail {
 
@@ -272,46 +271,36 @@ QByteArray addressField(const QByteArray& name, const QString& from) {
 }
 
 Attachment readAttachment(const QString& path) {
-    // Opened without waiting: a named pipe would block until someone writes to it.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int err = errno;
-        const QString details = QString::fromLocal8Bit(std::strerror(err));
-        if (err == ENOENT || err == ENOTDIR)
-            throw Error(QStringLiteral("Der Anhang %1 ist nicht vorhanden.\nBitte prüfen Sie den Pfad des "
-                                       "Anhangs auf der Seite \"Einstellungen\".")
-                            .arg(path),
-                        details);
+    using Fault = text::RegularFile::Fault;
+    text::RegularFile f = text::readRegularFile(path);
+    const QString details = f.error ? QString::fromLocal8Bit(std::strerror(f.error)) : QString();
+    switch (f.fault) {
+    case Fault::None:
+        break;
+    case Fault::Missing:
+        throw Error(QStringLiteral("Der Anhang %1 ist nicht vorhanden.\nBitte prüfen Sie den Pfad des "
+                                   "Anhangs auf der Seite \"Einstellungen\".")
+                        .arg(path),
+                    details);
+    case Fault::NotRegular:
+        throw Error(QStringLiteral("Der Anhang %1 ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe "
+                                   "oder ein Gerät) und wird nicht verschickt.\nBitte wählen Sie als Anhang "
+                                   "eine Datei.")
+                        .arg(path),
+                    details);
+    case Fault::ReadFailed:
+    case Fault::TooLarge:
+        throw Error(QStringLiteral("Der Anhang %1 kann nicht gelesen werden.").arg(path), details);
+    case Fault::NoAccess:
+    case Fault::CannotOpen:
         throw Error(QStringLiteral("Der Anhang %1 kann nicht geöffnet werden.\nBitte prüfen Sie, ob Sie die "
                                    "Datei lesen dürfen.")
                         .arg(path),
                     details);
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        throw Error(QStringLiteral("Der Anhang %1 ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe "
-                                   "oder ein Gerät) und wird nicht verschickt.\nBitte wählen Sie als Anhang "
-                                   "eine Datei.")
-                        .arg(path),
-                    QString());
     Attachment a;
     a.name = QFileInfo(path).fileName();
-    if (st.st_size > 0) a.data.reserve(qsizetype(st.st_size));
-    char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw Error(QStringLiteral("Der Anhang %1 kann nicht gelesen werden.").arg(path),
-                        QString::fromLocal8Bit(std::strerror(errno)));
-        }
-        if (n == 0) break;
-        a.data.append(chunk, n);
-    }
+    a.data = std::move(f.data);
     return a;
 }
 

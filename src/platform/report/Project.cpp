@@ -1,5 +1,7 @@
 #include "platform/report/Project.h"
 
+#include "platform/text/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,9 +11,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace report {
 
@@ -320,52 +319,41 @@ Project newProject(ProjectType type) {
 }
 
 bool readFormFile(const QString& path, qint64 maxBytes, QByteArray* data, QString* why) {
-    auto fail = [&](const QString& text) {
-        if (why) *why = text;
-        return false;
-    };
-    // Opened without waiting: a pipe would block until someone writes to it.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) return fail(QStringLiteral("Die Datei ist nicht vorhanden."));
-        if (err == EACCES || err == EPERM)
-            return fail(
-                QStringLiteral("Sie dürfen die Datei nicht lesen. Prüfen Sie die Rechte der Datei und "
-                               "ihres Ordners."));
-        return fail(
-            QStringLiteral("Die Datei kann nicht geöffnet werden. Prüfen Sie, ob ihr Ordner erreichbar "
-                           "ist."));
+    using Fault = text::RegularFile::Fault;
+    text::RegularFile f = text::readRegularFile(path, maxBytes);
+    QString grund;
+    switch (f.fault) {
+    case Fault::None:
+        if (data) *data = std::move(f.data);
+        return true;
+    case Fault::Missing:
+        grund = QStringLiteral("Die Datei ist nicht vorhanden.");
+        break;
+    case Fault::NoAccess:
+        grund = QStringLiteral(
+            "Sie dürfen die Datei nicht lesen. Prüfen Sie die Rechte der Datei und ihres Ordners.");
+        break;
+    case Fault::CannotOpen:
+        grund =
+            QStringLiteral("Die Datei kann nicht geöffnet werden. Prüfen Sie, ob ihr Ordner erreichbar ist.");
+        break;
+    case Fault::NotRegular:
+        grund = QStringLiteral(
+            "Die Datei ist keine gewöhnliche Datei (sondern z. B. eine Pipe oder ein Gerät) und "
+            "wird nicht gelesen. Legen Sie das Formular als normale Datei ab.");
+        break;
+    case Fault::ReadFailed:
+        grund = QStringLiteral(
+            "Die Datei kann nicht gelesen werden. Prüfen Sie, ob ihr Ordner erreichbar ist, und "
+            "versuchen Sie es noch einmal.");
+        break;
+    case Fault::TooLarge:
+        grund = QStringLiteral("Die Datei ist größer als %1 MB und damit kein Formular dieses Programms.")
+                    .arg(maxBytes / (1024 * 1024));
+        break;
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return fail(
-            QStringLiteral("Die Datei ist keine gewöhnliche Datei (sondern z. B. eine Pipe oder ein "
-                           "Gerät) und wird nicht gelesen. Legen Sie das Formular als normale Datei ab."));
-    // The size the file reports is not trusted: reading stops past the limit.
-    QByteArray out;
-    char chunk[64 * 1024];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(QStringLiteral("Die Datei kann nicht gelesen werden. Prüfen Sie, ob ihr Ordner "
-                                       "erreichbar ist, und versuchen Sie es noch einmal."));
-        }
-        if (n == 0) break;
-        if (out.size() + n > maxBytes)
-            return fail(
-                QStringLiteral("Die Datei ist größer als %1 MB und damit kein Formular dieses Programms.")
-                    .arg(maxBytes / (1024 * 1024)));
-        out.append(chunk, n);
-    }
-    if (data) *data = out;
-    return true;
+    if (why) *why = grund;
+    return false;
 }
 
 std::optional<Project> loadProject(const QString& path, ProjectType expected, QString* error) {

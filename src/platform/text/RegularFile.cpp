@@ -1,0 +1,47 @@
+#include "platform/text/RegularFile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace text {
+
+RegularFile readRegularFile(const QString& path, qint64 maxBytes) {
+    RegularFile r;
+    const auto fail = [&r](RegularFile::Fault f, int err) {
+        r.fault = f;
+        r.error = err;
+        r.data.clear();
+        return r;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) return fail(RegularFile::Fault::Missing, err);
+        if (err == EACCES || err == EPERM) return fail(RegularFile::Fault::NoAccess, err);
+        return fail(RegularFile::Fault::CannotOpen, err);
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(RegularFile::Fault::NotRegular, 0);
+    char chunk[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(RegularFile::Fault::ReadFailed, errno);
+        }
+        if (n == 0) break;
+        if (maxBytes >= 0 && r.data.size() + n > maxBytes) return fail(RegularFile::Fault::TooLarge, 0);
+        r.data.append(chunk, n);
+    }
+    return r;
+}
+
+} // namespace text
