@@ -33,6 +33,52 @@ void setze(db::Field& f, const QString& wert) {
 
 namespace {
 
+// The write transaction of a run: begun immediately (another workstation's lock is waited for there, not
+// met at the first write), committed once it has held the lock for kHaltenMs, before a question and at
+// the end. A failure commits the rows before the failing one, as when every row was written on its own.
+class Abschnitte {
+public:
+    explicit Abschnitte(db::Database& d) : m_d(d) {}
+
+    void beginne() {
+        if (m_tx) return;
+        m_tx.emplace(m_d, true);
+        m_seit.start();
+    }
+    void schliesse() {
+        if (!m_tx) return;
+        m_tx->commit();
+        m_tx.reset();
+    }
+    // The keys in batches; `zeilen(batch)` works one batch and answers how many rows it counted.
+    template <class F>
+    db::WalkResult ueber(const std::vector<qint64>& schluessel, int batch, db::Progress* fortschritt,
+                         F&& zeilen) {
+        try {
+            const db::WalkResult e =
+                db::inBatches(schluessel, batch, fortschritt, nullptr, [&](db::Batch& b) {
+                    beginne();
+                    const qint64 n = zeilen(b);
+                    if (m_seit.elapsed() >= kHaltenMs) schliesse();
+                    return n;
+                });
+            schliesse();
+            return e;
+        } catch (...) {
+            try {
+                schliesse();
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+
+private:
+    db::Database& m_d;
+    std::optional<db::Database::Transaction> m_tx;
+    QElapsedTimer m_seit;
+};
+
 // The run over a text column of a plain table, on the connection `d`: each row read by its key and, as
 // the Pruefung says, written by its key, both through statements prepared once; the transaction committed
 // once it has held the lock for kHaltenMs, at the end and before a question.
@@ -48,24 +94,9 @@ public:
 
     db::WalkResult laufe(const std::vector<qint64>& schluessel, db::Progress* fortschritt,
                          const Pruefung& pruefung, const Frage& frage, int batch) {
-        try {
-            const db::WalkResult e =
-                db::inBatches(schluessel, batch, fortschritt, nullptr, [&](db::Batch& b) {
-                    beginne();
-                    const qint64 n = b.eachRow([&](qint64 k) { return zeile(k, pruefung, frage); });
-                    if (m_seit.elapsed() >= kHaltenMs) schliesse();
-                    return n;
-                });
-            schliesse();
-            return e;
-        } catch (...) {
-            // The rows before the failing one stay, as when every row was written on its own.
-            try {
-                schliesse();
-            } catch (...) {
-            }
-            throw;
-        }
+        return m_abschnitte.ueber(schluessel, batch, fortschritt, [&](db::Batch& b) {
+            return b.eachRow([&](qint64 k) { return zeile(k, pruefung, frage); });
+        });
     }
     bool geschrieben() const { return m_geschrieben; }
 
@@ -93,9 +124,9 @@ private:
         const Schritt s = pruefung(m_zeile);
         if (!s.schreiben) return true;
         if (s.fragen) {
-            schliesse();
+            m_abschnitte.schliesse();
             const bool ja = frage && frage(m_zeile, s.wert);
-            beginne();
+            m_abschnitte.beginne();
             if (!ja) return true;
             // Another workstation may have deleted it while the question waited.
             if (!lies(k)) return false;
@@ -106,25 +137,12 @@ private:
         m_geschrieben = true;
         return true;
     }
-    void beginne() {
-        if (m_tx) return;
-        // Immediate: another workstation's lock is waited for here, not met at the first write.
-        m_tx.emplace(m_d, true);
-        m_seit.start();
-    }
-    void schliesse() {
-        if (!m_tx) return;
-        m_tx->commit();
-        m_tx.reset();
-    }
-
     db::Database& m_d;
     db::FieldDef m_def;
     db::RowStream m_lies;
     db::WriteStatement m_schreib;
     Zeile m_zeile;
-    std::optional<db::Database::Transaction> m_tx;
-    QElapsedTimer m_seit;
+    Abschnitte m_abschnitte{m_d};
     bool m_geschrieben = false;
 };
 
@@ -133,61 +151,36 @@ private:
 db::WalkResult zeilenweise(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,
                            const QStringList& gelesen, db::Progress* fortschritt, const Pruefung& pruefung,
                            const Frage& frage, int batch) {
-    db::Database* d = quelle.database();
-    std::optional<db::Database::Transaction> tx;
-    QElapsedTimer seit;
-    const auto beginne = [&] {
-        if (tx) return;
-        tx.emplace(*d, true);
-        seit.start();
-    };
-    const auto schliesse = [&] {
-        if (!tx) return;
-        tx->commit();
-        tx.reset();
-    };
-    try {
-        const db::WalkResult e = db::inBatches(schluessel, batch, fortschritt, nullptr, [&](db::Batch& b) {
-            beginne();
-            const std::unique_ptr<db::DataSet> zeilen =
-                quelle.rowsWithKeys(std::vector<qint64>(b.keys.begin(), b.keys.end()));
-            Zeile z;
-            const qint64 n = b.eachRow([&](qint64 k) {
-                if (!zeilen->findKey(k)) return false;
-                z.schluessel = k;
-                z.spalten.clear();
-                z.werte.clear();
-                for (const QString& c : gelesen)
-                    if (db::Field* f = zeilen->findField(c)) {
-                        z.spalten << c;
-                        z.werte << f->asString();
-                    }
-                const Schritt s = pruefung(z);
-                if (!s.schreiben) return true;
-                if (s.fragen) {
-                    schliesse();
-                    const bool ja = frage && frage(z, s.wert);
-                    beginne();
-                    if (!ja) return true;
-                    if (!zeilen->findKey(k)) return false;
+    Abschnitte abschnitte(*quelle.database());
+    return abschnitte.ueber(schluessel, batch, fortschritt, [&](db::Batch& b) {
+        const std::unique_ptr<db::DataSet> zeilen =
+            quelle.rowsWithKeys(std::vector<qint64>(b.keys.begin(), b.keys.end()));
+        Zeile z;
+        return b.eachRow([&](qint64 k) {
+            if (!zeilen->findKey(k)) return false;
+            z.schluessel = k;
+            z.spalten.clear();
+            z.werte.clear();
+            for (const QString& c : gelesen)
+                if (db::Field* f = zeilen->findField(c)) {
+                    z.spalten << c;
+                    z.werte << f->asString();
                 }
-                db::EditGuard g(*zeilen);
-                setze(zeilen->fieldByName(spalte), s.wert);
-                g.post();
-                return true;
-            });
-            if (seit.elapsed() >= kHaltenMs) schliesse();
-            return n;
+            const Schritt s = pruefung(z);
+            if (!s.schreiben) return true;
+            if (s.fragen) {
+                abschnitte.schliesse();
+                const bool ja = frage && frage(z, s.wert);
+                abschnitte.beginne();
+                if (!ja) return true;
+                if (!zeilen->findKey(k)) return false;
+            }
+            db::EditGuard g(*zeilen);
+            setze(zeilen->fieldByName(spalte), s.wert);
+            g.post();
+            return true;
         });
-        schliesse();
-        return e;
-    } catch (...) {
-        try {
-            schliesse();
-        } catch (...) {
-        }
-        throw;
-    }
+    });
 }
 
 } // namespace
