@@ -34,7 +34,8 @@ void aktiviere(QWidget* fenster) {
     QApplication::setActiveWindow(fenster);
     if (QWindow* w = fenster->windowHandle()) {
         w->requestActivate();
-        QTest::qWaitForWindowActive(w, 1000);
+        if (!QTest::qWaitForWindowActive(w, 1000))
+            qWarning("%s did not become active", qPrintable(fenster->objectName()));
     }
 }
 

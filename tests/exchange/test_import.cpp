@@ -42,6 +42,11 @@ QStringList zeilen(db::Database& d, const QString& tabelle, const QString& felde
 struct Umgebung {
     CoreFixture f;
     db::Database* adressen = nullptr;
+    static austausch::ImportLauf stapelVon(int n) {
+        austausch::ImportLauf l;
+        l.stapel = n;
+        return l;
+    }
     Umgebung() {
         f.openAll();
         CreateAdressDatei(QStringLiteral("kunden"));
@@ -49,7 +54,7 @@ struct Umgebung {
     }
     austausch::ImportErgebnis importiere(const QByteArray& inhalt, exchange::TextFormat format = {},
                                          db::Progress* p = nullptr,
-                                         austausch::ImportLauf lauf = {.stapel = 2000}) {
+                                         austausch::ImportLauf lauf = stapelVon(2000)) {
         const QString pfad = f.path(QStringLiteral("import.csv"));
         QFile::remove(pfad);
         QFile file(pfad);

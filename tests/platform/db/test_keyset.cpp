@@ -564,7 +564,7 @@ private slots:
         t.setIndexName(index);
         t.open();
         QCOMPARE(t.recordCount(), 300000);
-        for (const QString& text : {"n01234", "N2999", "N"}) {
+        for (const QString& text : QStringList{"n01234", "N2999", "N"}) {
             const QStringList erwartet = namenLaut(*andere, "SELECT Name FROM Personen WHERE Name LIKE '" +
                                                                 text + "%' ORDER BY " + index + ", rowid");
             Mitschnitt m;
