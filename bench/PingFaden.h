@@ -203,7 +203,6 @@ public:
     }
     // As schluss(), as an exit code: 1 when a target was missed.
     int ende() const { return schluss() ? 0 : 1; }
-    QStringList verfehlt() const { return m_verfehlt; }
 
 private:
     void zeile(const char* art, const QString& name, const QString& wert, bool gut, const QString& ziel) {

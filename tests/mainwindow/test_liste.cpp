@@ -135,6 +135,13 @@ void datumsbereich(ui::testing::DialogScript& s, QDate von, QDate bis) {
     });
 }
 
+// While it lives, every list is read by a worker, as on a file of a million addresses.
+struct ListenImHintergrund {
+    qint64 vorher = db::DataSet::backgroundKeyThreshold();
+    ListenImHintergrund() { db::DataSet::setBackgroundKeyThreshold(0); }
+    ~ListenImHintergrund() { db::DataSet::setBackgroundKeyThreshold(vorher); }
+};
+
 } // namespace
 
 class TestListe : public QObject {
@@ -346,11 +353,7 @@ private slots:
                        INSERT INTO "Kunden-Nord" (Name, Ort) SELECT 'Name ' || i, 'Ort ' || i FROM z)");
         const qint64 letzte = f.d5().scalar(R"(SELECT max(Lfdnr) FROM "Kunden-Nord")").toLongLong();
         f.w->CloseAdressDatei();
-        struct Schwelle {
-            qint64 vorher = db::DataSet::backgroundKeyThreshold();
-            Schwelle() { db::DataSet::setBackgroundKeyThreshold(0); } // every list is read by a worker
-            ~Schwelle() { db::DataSet::setBackgroundKeyThreshold(vorher); }
-        } schwelle;
+        ListenImHintergrund schwelle;
         // The readers hand their first keys and then wait, as on a file of a million addresses.
         db::keys::HoldReadings halt(true);
         bool freigegeben = false;
@@ -391,11 +394,7 @@ private slots:
         f.d5().exec(R"(WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 5000)
                        INSERT INTO "Kunden-Nord" (Name, Ort, Plz) SELECT 'Name ' || (i * 7919 % 5000),
                        'Ort ' || (i % 97), printf('%05d', i * 31 % 99991) FROM z)");
-        struct Schwelle {
-            qint64 vorher = db::DataSet::backgroundKeyThreshold();
-            Schwelle() { db::DataSet::setBackgroundKeyThreshold(0); } // every list is read by a worker
-            ~Schwelle() { db::DataSet::setBackgroundKeyThreshold(vorher); }
-        } schwelle;
+        ListenImHintergrund schwelle;
         f.w->Button1Click();
         QTRY_VERIFY(f.q().keysComplete());
         f.q().setRecNo(2500);
@@ -444,11 +443,7 @@ private slots:
         ListeFixture f(true);
         f.d5().exec(R"(WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 5000)
                        INSERT INTO "Kunden-Nord" (Name, Ort) SELECT 'Name ' || i, 'Ort ' || (i % 97) FROM z)");
-        struct Schwelle {
-            qint64 vorher = db::DataSet::backgroundKeyThreshold();
-            Schwelle() { db::DataSet::setBackgroundKeyThreshold(0); }
-            ~Schwelle() { db::DataSet::setBackgroundKeyThreshold(vorher); }
-        } schwelle;
+        ListenImHintergrund schwelle;
         f.w->Button1Click();
         QTRY_VERIFY(f.q().keysComplete());
         const db::DataSet::WorkerReadings vorher = db::DataSet::workerReadings();
@@ -487,11 +482,7 @@ private slots:
         f.w->Button1Click();
         CreateAdressDatei("Kunden-Sued");
         f.d5().exec(R"(INSERT INTO "Kunden-Sued" (Name) VALUES ('Abel'), ('Berg'))");
-        struct Schwelle {
-            qint64 vorher = db::DataSet::backgroundKeyThreshold();
-            Schwelle() { db::DataSet::setBackgroundKeyThreshold(0); } // every list is read by a worker
-            ~Schwelle() { db::DataSet::setBackgroundKeyThreshold(vorher); }
-        } schwelle;
+        ListenImHintergrund schwelle;
         f.suche("Zander");
         ui::testing::DialogScript s;
         s.on("THolDatei1", [](QDialog* d) {
