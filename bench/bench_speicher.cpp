@@ -6,6 +6,7 @@
 // warm-up ended with, no loop holds more than 250 MB, and the window's thread answers within the
 // stall target (the largest lag of a thread posting to it every 5 ms, per loop).
 //   bench_speicher [rows] [loops] [cache folder]
+// BV_MINUTEN=60 runs loops until that many minutes have passed (the loops argument is then the most).
 #include "BenchData.h"
 #include "BenchFenster.h"
 #include "BenchListe.h"
@@ -115,7 +116,10 @@ int main(int argc, char** argv) {
     QList<double> rss, spitzen, stalls;
     QElapsedTimer gesamt;
     gesamt.start();
-    for (int r = 1; r <= runden; ++r) {
+    const qint64 minuten = qEnvironmentVariableIntValue("BV_MINUTEN");
+    const int hoechstens = minuten > 0 && argc <= 2 ? 1000000 : runden;
+    for (int r = 1; r <= hoechstens; ++r) {
+        if (minuten > 0 && r > aufwaermen && gesamt.elapsed() >= minuten * 60000) break;
         bench::spitzeZuruecksetzen();
         ping.reset();
         w->OpenAdressDatei(kDatei);
