@@ -38,8 +38,10 @@ inline std::unique_ptr<TSeite01> startFenster(const QString& ordner, bool stalls
 
 // Until the list's keys are all read (the window goes on meanwhile).
 inline void warteAufListe(TSeite01& w) {
+    // Waits for events instead of spinning: a spinning wait took a core from the readings and
+    // made the window thread's CPU time meaningless.
     for (db::DataSet* ds = w.DBGrid1->dataSet(); ds && ds->active() && !ds->keysComplete();)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
 }
 

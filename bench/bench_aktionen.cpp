@@ -7,7 +7,9 @@
 //
 // Per action: "ratio" (program / sqlite3), "stall" (the longest the event loop could not react, by
 // an independent thread posting to it every 5 ms), "stall log" (the program's own stall log) and
-// "memory" (VmHWM during the action, the peak reset before it). The actions and their baselines:
+// "memory" (VmHWM during the action, the peak reset before it), and the CPU time of the window's
+// thread and of the whole process (steadier than wall time on a loaded machine). The actions and
+// their baselines:
 //   start                  the program started in a child process until it shows the list of the
 //                          file opened last / a child process with its application object deriving
 //                          one key as the program derives the installation settings' key (Argon2id,
@@ -93,6 +95,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -420,8 +423,16 @@ struct Messung {
     qint64 stallLog = 0;         // the longest stall the stall log saw
     QString anweisung;           // the slowest statement in that stall
     qint64 anweisungMs = 0;
-    double spitze = 0; // VmHWM during the action, MB
+    double spitze = 0;     // VmHWM during the action, MB
+    double cpuFenster = 0; // CPU time of the window's thread, ms
+    double cpuProzess = 0; // CPU time of all threads of the process, ms
 };
+
+double cpuMs(clockid_t uhr) {
+    timespec ts{};
+    clock_gettime(uhr, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 bench::PingFaden* ping = nullptr;
 
@@ -431,7 +442,7 @@ void warteMs(int ms) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Runs an action from the event to the repainted window (`fertig` waits for what it started).
@@ -441,6 +452,8 @@ Messung miss(QWidget* fenster, const std::function<void()>& aktion, const std::f
     db::stall::reset();
     ping->reset();
     Messung m;
+    const double cpuFenster = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double cpuProzess = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     QElapsedTimer t;
     t.start();
     aktion();
@@ -452,6 +465,8 @@ Messung miss(QWidget* fenster, const std::function<void()>& aktion, const std::f
     fenster->grab();
     db::stall::check();
     m.ms = t.nsecsElapsed() / 1e6;
+    m.cpuFenster = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuFenster;
+    m.cpuProzess = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuProzess;
     m.ping = ping->groessteMs();
     const db::stall::Stall st = db::stall::longest();
     m.stallLog = st.ms;
@@ -586,6 +601,8 @@ int main(int argc, char** argv) {
         tabelle.append({name, m, ms, r});
         printf("%-32s %10.1f ms  sqlite3 %10.1f ms  stall %6.1f ms (log %4lld ms)  VmHWM %6.1f MB\n",
                qPrintable(name), ms, r, m.ping, m.stallLog, m.spitze);
+        if (m.cpuProzess > 0)
+            printf("    cpu: window thread %.1f ms, process %.1f ms\n", m.cpuFenster, m.cpuProzess);
         if (m.stallLog > 0)
             printf("    slowest statement %lld ms: %s\n", m.anweisungMs, qPrintable(m.anweisung));
         fflush(stdout);
@@ -595,7 +612,10 @@ int main(int argc, char** argv) {
                      const std::function<double()>& rohLauf) {
         if (!gewaehlt(name)) return;
         const Messung m = miss(w.get(), aktion, [&] { warteAufListe(*w); });
-        eintragen(name, m, m.ms, rohLauf ? rohLauf() : -1);
+        const double cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double r = rohLauf ? rohLauf() : -1;
+        eintragen(name, m, m.ms, r);
+        if (rohLauf) printf("    cpu: sqlite3 %.1f ms\n", cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu);
     };
     // The list as the program just showed it: its keys and the screen at its current address.
     auto gezeigteListeRoh = [&](bool verbinden) {
