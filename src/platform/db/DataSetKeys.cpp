@@ -69,6 +69,7 @@ void DataSet::materialize(bool stream) {
         r.sql = s;
         r.params = params;
         r.sortAtEnd = byKey;
+        r.expectedKeys = size_t(m_keys.size());
         if (byKey) r.firstSql = s + QStringLiteral(" ORDER BY rowid LIMIT %1").arg(keys::kFirstScreenKeys);
         if (g_backgroundKeyThreshold == 0) {
             startLoad(r, stream);
@@ -85,7 +86,7 @@ void DataSet::materialize(bool stream) {
         return;
     }
     std::vector<qint64> keys;
-    if (!worker) keys.reserve(size_t(m_keys.size()));
+    if (!worker) keys.reserve(KeyList::withRoom(size_t(m_keys.size())));
     bool ascending = true;
     {
         // A short list of a large file (a settings table beside big work tables) is read here at
