@@ -1041,7 +1041,8 @@ int main(int argc, char** argv) {
     }
     if (endeBeimLesen >= 0) ziele.zeit(QStringLiteral("end while sorting"), endeBeimLesen, 500);
     if (vorschauVorher > 0)
-        ziele.rssNahe(QStringLiteral("after the preview closed"), vorschauNachher, vorschauVorher, 5);
+        // Back within 5 MB of the start: less than at the start is memory given back, not a miss.
+        ziele.rss(QStringLiteral("after the preview closed"), vorschauNachher, vorschauVorher + 5);
     ziele.schluss();
     if (!meldungen.texts().isEmpty()) printf("messages: %s\n", qPrintable(meldungen.texts().join(" | ")));
     if (w) w->FormClose();

@@ -69,7 +69,8 @@ void DataSet::materialize(bool stream) {
         r.sql = s;
         r.params = params;
         r.sortAtEnd = byKey;
-        r.expectedKeys = size_t(m_keys.size());
+        // A click that replaces a reading still arriving expects as many keys as the last whole list.
+        r.expectedKeys = size_t(qMax(m_keys.size(), m_reading.lastCount));
         if (byKey) r.firstSql = s + QStringLiteral(" ORDER BY rowid LIMIT %1").arg(keys::kFirstScreenKeys);
         if (g_backgroundKeyThreshold == 0) {
             startLoad(r, stream);
@@ -119,6 +120,7 @@ void DataSet::materialize(bool stream) {
 
 void DataSet::setKeys(std::vector<qint64> keys, bool ascending) {
     m_keys.assign(std::move(keys), ascending);
+    m_reading.lastCount = m_keys.size();
     m_materialized = true;
     qint64 pos = -1;
     if (count() > 0) {
