@@ -86,6 +86,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -445,6 +446,20 @@ void warteMs(int ms) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// The window drawn as the screen draws it: into an image kept from one drawing to the next, as the
+// window's backing store is. A grab() into a new pixmap each time spends most of its time writing
+// fresh memory (page faults), which a window on the screen does not do.
+void zeichne(QWidget* fenster) {
+    static QImage bild;
+    const QSize groesse = fenster->size() * fenster->devicePixelRatio();
+    if (bild.size() != groesse) {
+        bild = QImage(groesse, QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(fenster->devicePixelRatio());
+    }
+    fenster->render(&bild, QPoint(), QRegion(),
+                    QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
+}
+
 // Runs an action from the event to the repainted window (`fertig` waits for what it started).
 Messung miss(QWidget* fenster, const std::function<void()>& aktion, const std::function<void()>& fertig) {
     QApplication::processEvents();
@@ -459,10 +474,10 @@ Messung miss(QWidget* fenster, const std::function<void()>& aktion, const std::f
     aktion();
     db::stall::check();
     QApplication::processEvents();
-    fenster->grab();
+    zeichne(fenster);
     m.ersterBildschirm = t.nsecsElapsed() / 1e6;
     fertig();
-    fenster->grab();
+    zeichne(fenster);
     db::stall::check();
     m.ms = t.nsecsElapsed() / 1e6;
     m.cpuFenster = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuFenster;
@@ -630,7 +645,7 @@ int main(int argc, char** argv) {
         grid::GridView* v = w->DBGrid1->view();
         v->scrollToBottom();
         QApplication::processEvents();
-        w->grab();
+        zeichne(w.get());
         v->scrollToTop();
     };
     // The last screen and the first, read by key.
@@ -677,7 +692,7 @@ int main(int argc, char** argv) {
         // hidden pages), which is the start's work, not the open's.
         if (DM1->tblQAdresse1.active()) w->CloseAdressDatei();
         QApplication::processEvents();
-        w->grab();
+        zeichne(w.get());
         const Messung m = miss(
             w.get(), [&] { w->OpenAdressDatei(kDatei); }, [&] { warteAufListe(*w); });
         if (gewaehlt(QStringLiteral("open"))) {
