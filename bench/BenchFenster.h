@@ -32,7 +32,10 @@ inline std::unique_ptr<TSeite01> startFenster(const QString& ordner, bool stalls
     start.start();
     while (!w->schritte().contains(QStringLiteral("Bereit")) && start.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!w->schritte().contains(QStringLiteral("Bereit"))) qFatal("the window did not start");
+    if (!w->schritte().contains(QStringLiteral("Bereit")))
+        qFatal(
+            "the window did not start; its last steps: %s",
+            qPrintable(w->schritte().mid(qMax(0, int(w->schritte().size()) - 5)).join(QStringLiteral(", "))));
     return w;
 }
 
