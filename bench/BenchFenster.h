@@ -32,14 +32,19 @@ inline std::unique_ptr<TSeite01> startFenster(const QString& ordner, bool stalls
     start.start();
     while (!w->schritte().contains(QStringLiteral("Bereit")) && start.elapsed() < 60000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!w->schritte().contains(QStringLiteral("Bereit"))) qFatal("the window did not start");
+    if (!w->schritte().contains(QStringLiteral("Bereit")))
+        qFatal(
+            "the window did not start; its last steps: %s",
+            qPrintable(w->schritte().mid(qMax(0, int(w->schritte().size()) - 5)).join(QStringLiteral(", "))));
     return w;
 }
 
 // Until the list's keys are all read (the window goes on meanwhile).
 inline void warteAufListe(TSeite01& w) {
+    // Waits for events instead of spinning: a spinning wait took a core from the readings and
+    // made the window thread's CPU time meaningless.
     for (db::DataSet* ds = w.DBGrid1->dataSet(); ds && ds->active() && !ds->keysComplete();)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents();
 }
 

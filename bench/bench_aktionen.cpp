@@ -7,7 +7,9 @@
 //
 // Per action: "ratio" (program / sqlite3), "stall" (the longest the event loop could not react, by
 // an independent thread posting to it every 5 ms), "stall log" (the program's own stall log) and
-// "memory" (VmHWM during the action, the peak reset before it). The actions and their baselines:
+// "memory" (VmHWM during the action, the peak reset before it), and the CPU time of the window's
+// thread and of the whole process (steadier than wall time on a loaded machine). The actions and
+// their baselines:
 //   start                  the program started in a child process until it shows the list of the
 //                          file opened last / a child process with its application object deriving
 //                          one key as the program derives the installation settings' key (Argon2id,
@@ -84,6 +86,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -93,6 +96,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -420,8 +424,16 @@ struct Messung {
     qint64 stallLog = 0;         // the longest stall the stall log saw
     QString anweisung;           // the slowest statement in that stall
     qint64 anweisungMs = 0;
-    double spitze = 0; // VmHWM during the action, MB
+    double spitze = 0;     // VmHWM during the action, MB
+    double cpuFenster = 0; // CPU time of the window's thread, ms
+    double cpuProzess = 0; // CPU time of all threads of the process, ms
 };
+
+double cpuMs(clockid_t uhr) {
+    timespec ts{};
+    clock_gettime(uhr, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
 
 bench::PingFaden* ping = nullptr;
 
@@ -431,7 +443,21 @@ void warteMs(int ms) {
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The window drawn as the screen draws it: into an image kept from one drawing to the next, as the
+// window's backing store is. A grab() into a new pixmap each time spends most of its time writing
+// fresh memory (page faults), which a window on the screen does not do.
+void zeichne(QWidget* fenster) {
+    static QImage bild;
+    const QSize groesse = fenster->size() * fenster->devicePixelRatio();
+    if (bild.size() != groesse) {
+        bild = QImage(groesse, QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(fenster->devicePixelRatio());
+    }
+    fenster->render(&bild, QPoint(), QRegion(),
+                    QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
 }
 
 // Runs an action from the event to the repainted window (`fertig` waits for what it started).
@@ -441,17 +467,21 @@ Messung miss(QWidget* fenster, const std::function<void()>& aktion, const std::f
     db::stall::reset();
     ping->reset();
     Messung m;
+    const double cpuFenster = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double cpuProzess = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     QElapsedTimer t;
     t.start();
     aktion();
     db::stall::check();
     QApplication::processEvents();
-    fenster->grab();
+    zeichne(fenster);
     m.ersterBildschirm = t.nsecsElapsed() / 1e6;
     fertig();
-    fenster->grab();
+    zeichne(fenster);
     db::stall::check();
     m.ms = t.nsecsElapsed() / 1e6;
+    m.cpuFenster = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuFenster;
+    m.cpuProzess = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuProzess;
     m.ping = ping->groessteMs();
     const db::stall::Stall st = db::stall::longest();
     m.stallLog = st.ms;
@@ -586,6 +616,8 @@ int main(int argc, char** argv) {
         tabelle.append({name, m, ms, r});
         printf("%-32s %10.1f ms  sqlite3 %10.1f ms  stall %6.1f ms (log %4lld ms)  VmHWM %6.1f MB\n",
                qPrintable(name), ms, r, m.ping, m.stallLog, m.spitze);
+        if (m.cpuProzess > 0)
+            printf("    cpu: window thread %.1f ms, process %.1f ms\n", m.cpuFenster, m.cpuProzess);
         if (m.stallLog > 0)
             printf("    slowest statement %lld ms: %s\n", m.anweisungMs, qPrintable(m.anweisung));
         fflush(stdout);
@@ -595,7 +627,10 @@ int main(int argc, char** argv) {
                      const std::function<double()>& rohLauf) {
         if (!gewaehlt(name)) return;
         const Messung m = miss(w.get(), aktion, [&] { warteAufListe(*w); });
-        eintragen(name, m, m.ms, rohLauf ? rohLauf() : -1);
+        const double cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        const double r = rohLauf ? rohLauf() : -1;
+        eintragen(name, m, m.ms, r);
+        if (rohLauf) printf("    cpu: sqlite3 %.1f ms\n", cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu);
     };
     // The list as the program just showed it: its keys and the screen at its current address.
     auto gezeigteListeRoh = [&](bool verbinden) {
@@ -610,7 +645,7 @@ int main(int argc, char** argv) {
         grid::GridView* v = w->DBGrid1->view();
         v->scrollToBottom();
         QApplication::processEvents();
-        w->grab();
+        zeichne(w.get());
         v->scrollToTop();
     };
     // The last screen and the first, read by key.
@@ -657,7 +692,7 @@ int main(int argc, char** argv) {
         // hidden pages), which is the start's work, not the open's.
         if (DM1->tblQAdresse1.active()) w->CloseAdressDatei();
         QApplication::processEvents();
-        w->grab();
+        zeichne(w.get());
         const Messung m = miss(
             w.get(), [&] { w->OpenAdressDatei(kDatei); }, [&] { warteAufListe(*w); });
         if (gewaehlt(QStringLiteral("open"))) {
@@ -1021,7 +1056,8 @@ int main(int argc, char** argv) {
     }
     if (endeBeimLesen >= 0) ziele.zeit(QStringLiteral("end while sorting"), endeBeimLesen, 500);
     if (vorschauVorher > 0)
-        ziele.rssNahe(QStringLiteral("after the preview closed"), vorschauNachher, vorschauVorher, 5);
+        // Back within 5 MB of the start: less than at the start is memory given back, not a miss.
+        ziele.rss(QStringLiteral("after the preview closed"), vorschauNachher, vorschauVorher + 5);
     ziele.schluss();
     if (!meldungen.texts().isEmpty()) printf("messages: %s\n", qPrintable(meldungen.texts().join(" | ")));
     if (w) w->FormClose();

@@ -302,7 +302,8 @@ void grosseListe(CoreFixture& f, int n, bench::Ziele& ziele) {
     std::printf("first page large list preview: %.1f ms\n", v.ersteSeiteMs);
     ziele.stall(QStringLiteral("large list preview"), stallVorschau);
     ziele.rss(QStringLiteral("large list preview"), spitzeVorschau);
-    ziele.rssNahe(QStringLiteral("large list preview after close"), nachher, vorher, 5);
+    // Back within 5 MB of the start: less than at the start is memory given back, not a miss.
+    ziele.rss(QStringLiteral("large list preview after close"), nachher, vorher + 5);
 }
 
 } // namespace

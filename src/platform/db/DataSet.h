@@ -341,6 +341,7 @@ private:
         bool noWorker = false;                     // this cursor's keys are always read in this thread
         bool failed = false;                       // the worker could not read them (until the next open)
         std::optional<std::vector<qint64>> preset; // read elsewhere: taken by the next materialize
+        qint64 lastCount = 0;                      // keys of the last list read whole
     } m_reading;
 
     // ---- Rows (DataSetRows.cpp): read by key into the cache, converted to and from stored values.

@@ -69,6 +69,8 @@ void DataSet::materialize(bool stream) {
         r.sql = s;
         r.params = params;
         r.sortAtEnd = byKey;
+        // A click that replaces a reading still arriving expects as many keys as the last whole list.
+        r.expectedKeys = size_t(qMax(m_keys.size(), m_reading.lastCount));
         if (byKey) r.firstSql = s + QStringLiteral(" ORDER BY rowid LIMIT %1").arg(keys::kFirstScreenKeys);
         if (g_backgroundKeyThreshold == 0) {
             startLoad(r, stream);
@@ -85,7 +87,7 @@ void DataSet::materialize(bool stream) {
         return;
     }
     std::vector<qint64> keys;
-    if (!worker) keys.reserve(size_t(m_keys.size()));
+    if (!worker) keys.reserve(KeyList::withRoom(size_t(m_keys.size())));
     bool ascending = true;
     {
         // A short list of a large file (a settings table beside big work tables) is read here at
@@ -118,6 +120,7 @@ void DataSet::materialize(bool stream) {
 
 void DataSet::setKeys(std::vector<qint64> keys, bool ascending) {
     m_keys.assign(std::move(keys), ascending);
+    m_reading.lastCount = m_keys.size();
     m_materialized = true;
     qint64 pos = -1;
     if (count() > 0) {

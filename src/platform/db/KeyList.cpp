@@ -67,9 +67,10 @@ void KeyList::assign(std::vector<qint64> keys, bool ascending) {
 std::vector<qint64> KeyList::release() {
     std::vector<qint64> out;
     if (m_keys) {
-        if (m_keys.use_count() > 1)
-            out = *m_keys;
-        else
+        if (m_keys.use_count() > 1) {
+            out.reserve(withRoom(m_keys->size()));
+            out.assign(m_keys->begin(), m_keys->end());
+        } else
             out.swap(*m_keys);
         m_keys.reset();
     }

@@ -41,6 +41,10 @@ public:
     void insertAt(qint64 pos, qint64 key);
     void append(qint64 key) { insertAt(size(), key); }
 
+    // Room for a list of n keys with space for keys placed later (a saved row): one key placed into a
+    // full list of a million would copy the whole list on the window's thread.
+    static size_t withRoom(size_t n) { return n + n / 64 + 256; }
+
     // Bytes held by the keys and the index.
     qint64 memory() const { return qint64(keys().capacity()) * 8 + qint64(m_index.capacity()) * 16; }
 

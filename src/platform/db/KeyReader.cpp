@@ -106,10 +106,15 @@ void handWhole(Reading& rd, std::vector<qint64>& keys, bool ascending, bool fina
     }
     for (size_t i = 0; i < jobs.size(); ++i) {
         std::vector<qint64> all;
-        if (final && i + 1 == jobs.size())
+        if (final && i + 1 == jobs.size()) {
             all.swap(keys);
-        else
+        } else if (final) {
+            // A list that stays: with room for keys placed later, as the last job's.
+            all.reserve(KeyList::withRoom(keys.size()));
+            all.assign(keys.begin(), keys.end());
+        } else {
             all = keys;
+        }
         Job& job = *jobs[i];
         {
             std::lock_guard g(job.lock);
@@ -211,6 +216,7 @@ bool read(Reading& rd) {
         st.bindNamed(r.params);
         // The first screen goes at once; then all keys read so far, each time twice as many, so that
         // the window's thread only swaps lists in (copying and freeing long lists is done here).
+        keys.reserve(KeyList::withRoom(r.expectedKeys));
         bool firstHanded = false;
         bool ascending = true;
         size_t handedUpTo = 0;
@@ -244,6 +250,15 @@ bool read(Reading& rd) {
             // The same snapshot: the first keys are those already handed, and stay in front.
             std::sort(keys.begin(), keys.end());
             ascending = true;
+        }
+        // Room for keys placed later, or the room reserved for a much longer list given back: the
+        // copy is made here, not on the window's thread.
+        if (keys.capacity() < keys.size() + keys.size() / 128 + 64 ||
+            keys.capacity() > 2 * KeyList::withRoom(keys.size())) {
+            std::vector<qint64> fitted;
+            fitted.reserve(KeyList::withRoom(keys.size()));
+            fitted.assign(keys.begin(), keys.end());
+            keys.swap(fitted);
         }
         handWhole(rd, keys, ascending, true);
     } catch (const Error& e) {

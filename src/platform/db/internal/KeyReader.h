@@ -29,6 +29,9 @@ struct Request {
     QString sql;                                 // SELECT rowid ... in the list's order
     QVariantMap params;
     bool sortAtEnd = false; // key order: read in the engine's order, sorted once at the end
+    // Keys the list held before (another order of the same rows reads as many): room reserved once
+    // instead of the list copied at every doubling.
+    size_t expectedKeys = 0;
     // With sortAtEnd: the first keys in key order, read first (in the same read transaction) and
     // handed at once, so that the list shows its first screen before the rest is sorted.
     QString firstSql;
