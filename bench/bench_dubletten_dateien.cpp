@@ -1,8 +1,10 @@
 // The search over address files: 5 files of 20,000 realistic German addresses each, searched for one
 // value in four fields (one a telephone field) with the hits copied into GAdresse, against the same
-// SELECT and INSERT in one plain sqlite3 transaction (with the program's case folding registered). The run
-// reports to a progress dialog as the window's does. Each figure with its target: ratio (<= 2, a search),
-// stall (the longest the window thread could not react, PingFaden.h) and rss (peak memory of the run).
+// work in one plain sqlite3 transaction: the three result tables emptied, the same SELECT and INSERT per
+// file, with the program's case folding registered and NULL stored as '' as the program stores it. The
+// run reports to a progress dialog as the window's does; CPU time of the process is given beside. Each figure
+// with its target: ratio (<= 2, a search), stall (the longest the window thread could not react, PingFaden.h)
+// and rss (peak memory of the run).
 //   bench_dubletten_dateien [addresses per file]   (default 20,000)
 #include "BenchRoh.h"
 #include "PingFaden.h"
@@ -82,36 +84,40 @@ int main(int argc, char** argv) {
     // Ours: the search's own run (clearing the result tables included), three times, the best.
     bench::PingFaden ping;
     bench::Ziele ziele;
-    double unser = 1e18, leeren = 1e18, stall = 0, spitze = 0;
+    double unser = 1e18, unserCpu = 0, stall = 0, spitze = 0;
     qint64 treffer = 0;
     for (int r = 0; r < 3; ++r) {
         QApplication::processEvents();
         bench::spitzeZuruecksetzen();
         ping.reset();
+        const double cpu = bench::cpuMs();
         QElapsedTimer m;
         m.start();
-        dateisuche::leereErgebnisse();
-        const double l = m.nsecsElapsed() / 1e6;
+        // As the window runs it: the emptying of the result tables is part of the search.
         {
             ui::ProgressDialog fortschritt(nullptr, QStringLiteral("Suche in Adressdateien..."));
             treffer = dateisuche::sucheDateien(s, dateien, &fortschritt).treffer();
         }
-        unser = qMin(unser, m.nsecsElapsed() / 1e6);
-        leeren = qMin(leeren, l);
+        const double ms = m.nsecsElapsed() / 1e6;
+        if (ms < unser) {
+            unser = ms;
+            unserCpu = bench::cpuMs() - cpu;
+        }
         QApplication::processEvents();
         stall = qMax(stall, ping.groessteMs());
         spitze = qMax(spitze, bench::speicherMb("VmHWM:"));
     }
-    printf("search-files: emptying the result tables %.1f ms\n", leeren);
 
     // Plain sqlite3: the same SELECT and INSERT per file in one transaction.
-    double roh = 1e18;
+    double roh = 1e18, rohCpu = 0;
     qint64 rohTreffer = 0;
     {
         bench::Roh h(a1.location(), adressen.location());
         const dateisuche::Anweisung b = dateisuche::bedingung(s);
         for (int r = 0; r < 3; ++r) {
-            QStringList sqls{QStringLiteral("BEGIN"), QStringLiteral("DELETE FROM GAdresse")};
+            QStringList sqls{QStringLiteral("BEGIN")};
+            for (const QString& t : dateisuche::ergebnisTabellen())
+                sqls << QStringLiteral("DELETE FROM ") + db::quoteName(t);
             QStringList felder;
             for (const auto& fd : adressen.fieldDefs(dateien.first()))
                 felder << fd.name;
@@ -120,16 +126,20 @@ int main(int argc, char** argv) {
                                                        QStringLiteral("neben"), felder)
                                   .sql;
                 // Plain values instead of the progress and width functions; the pattern and name as literals.
-                sql.replace(QStringLiteral("bvstep(q.rowid) AND "), QString());
+                sql.replace(QRegularExpression(QStringLiteral("bvstep\\([^)]*\\) AND ")), QString());
                 sql.replace(QRegularExpression(QStringLiteral("bvtext\\((q\\.\"[^\"]+\"), \\d+\\)")),
-                            QStringLiteral("\\1"));
+                            QStringLiteral("ifnull(\\1, '')"));
                 sql.replace(QStringLiteral(":datei"), QLatin1Char('\'') + datei + QLatin1Char('\''));
                 for (auto it = b.parameter.cbegin(); it != b.parameter.cend(); ++it)
                     sql.replace(it.key(), QLatin1Char('\'') + it.value().toString() + QLatin1Char('\''));
                 sqls << sql;
             }
             sqls << QStringLiteral("COMMIT");
-            roh = qMin(roh, h.lauf(sqls));
+            const double ms = h.lauf(sqls);
+            if (ms < roh) {
+                roh = ms;
+                rohCpu = h.letzteCpuMs;
+            }
         }
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(h.h, "SELECT count(*) FROM GAdresse", -1, &st, nullptr);
@@ -138,8 +148,9 @@ int main(int argc, char** argv) {
     }
     printf("search-files: hits %lld (plain %lld)\n", static_cast<long long>(treffer),
            static_cast<long long>(rohTreffer));
-    printf("search-files: ours %.1f ms, plain sqlite3 %.1f ms, stall %.1f ms, VmHWM %.1f MB\n", unser, roh,
-           stall, spitze);
+    printf("search-files: ours %.1f ms (CPU %.1f ms), plain sqlite3 %.1f ms (CPU %.1f ms), stall %.1f ms, "
+           "VmHWM %.1f MB\n",
+           unser, unserCpu, roh, rohCpu, stall, spitze);
     if (treffer != rohTreffer) printf("  hits differ\n");
     ziele.ratio(QStringLiteral("search-files"), roh > 0 ? unser / roh : 0.0, bench::Ziele::kRatioListe);
     ziele.stall(QStringLiteral("search-files"), stall);
