@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
             treffer = dateisuche::sucheDateien(s, dateien, &fortschritt).treffer();
         }
         const double ms = m.nsecsElapsed() / 1e6;
+        printf("search-files: run %d ours %.1f ms (CPU %.1f ms)\n", r + 1, ms, bench::cpuMs() - cpu);
         if (ms < unser) {
             unser = ms;
             unserCpu = bench::cpuMs() - cpu;
@@ -108,9 +109,17 @@ int main(int argc, char** argv) {
         spitze = qMax(spitze, bench::speicherMb("VmHWM:"));
     }
 
+    // The same rows on both sides: their number, the length of their texts and the empty columns stored
+    // as '' (none NULL).
+    const char* const kAbdruck = "SELECT count(*) || ' rows, ' || total(length(Dateiname || Name || Vorname "
+                                 "|| Ort || Plz || Firma1 || "
+                                 "Fon1 || Strasse || Bearbeiter)) || ' characters, ' || total(Firma2 IS "
+                                 "NULL) || ' NULL' FROM GAdresse";
+    const QString unserAbdruck = a1.scalar(QString::fromLatin1(kAbdruck)).toString();
+
     // Plain sqlite3: the same SELECT and INSERT per file in one transaction.
     double roh = 1e18, rohCpu = 0;
-    qint64 rohTreffer = 0;
+    QString rohAbdruck;
     {
         bench::Roh h(a1.location(), adressen.location());
         const dateisuche::Anweisung b = dateisuche::bedingung(s);
@@ -136,25 +145,27 @@ int main(int argc, char** argv) {
             }
             sqls << QStringLiteral("COMMIT");
             const double ms = h.lauf(sqls);
+            printf("search-files: run %d plain %.1f ms (CPU %.1f ms)\n", r + 1, ms, h.letzteCpuMs);
             if (ms < roh) {
                 roh = ms;
                 rohCpu = h.letzteCpuMs;
             }
         }
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h.h, "SELECT count(*) FROM GAdresse", -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW) rohTreffer = sqlite3_column_int64(st, 0);
+        sqlite3_prepare_v2(h.h, kAbdruck, -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            rohAbdruck = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
     }
-    printf("search-files: hits %lld (plain %lld)\n", static_cast<long long>(treffer),
-           static_cast<long long>(rohTreffer));
+    printf("search-files: hits %lld: %s (plain %s)\n", static_cast<long long>(treffer),
+           qPrintable(unserAbdruck), qPrintable(rohAbdruck));
     printf("search-files: ours %.1f ms (CPU %.1f ms), plain sqlite3 %.1f ms (CPU %.1f ms), stall %.1f ms, "
            "VmHWM %.1f MB\n",
            unser, unserCpu, roh, rohCpu, stall, spitze);
-    if (treffer != rohTreffer) printf("  hits differ\n");
+    if (unserAbdruck != rohAbdruck) printf("  hits differ\n");
     ziele.ratio(QStringLiteral("search-files"), roh > 0 ? unser / roh : 0.0, bench::Ziele::kRatioListe);
     ziele.stall(QStringLiteral("search-files"), stall);
     ziele.rss(QStringLiteral("search-files"), spitze);
     const int code = ziele.ende();
-    return treffer == rohTreffer ? code : 1;
+    return unserAbdruck == rohAbdruck ? code : 1;
 }
