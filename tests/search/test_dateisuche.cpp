@@ -332,6 +332,35 @@ private slots:
         QCOMPARE(DateisucheFixture::treffer(dateisuche::artDaten(art).ergebnis), treffer);
     }
 
+    // With own addresses only, a secondary table without its link to the main address is named like
+    // any file that cannot take the search; the other file's hits come.
+    void ownAddressesWithoutLink() {
+        DateisucheFixture f(0);
+        DateisucheFixture::anmeldenAls(true);
+        DruckFixture::datenbank("NEBENDAT").exec("ALTER TABLE \"" + kSued + "Nn\" DROP COLUMN \"KdLfdnr\"");
+        MessageScript m;
+        suche({{kSued, kDatei}, 1, {"Name"}, 1, "M"});
+        QCOMPARE(m.texts(), QStringList{"..." + kSued + "Nn nicht gefunden..."});
+        QVERIFY2(m.shown().first().details.contains("KdLfdnr"), qPrintable(m.shown().first().details));
+        QCOMPARE(DateisucheFixture::treffer("GNebenAdr"), QStringList{kDatei + "|Müller-Lüdenscheidt"});
+    }
+
+    // A search that fails while writing (here: a result table of an older layout) says so in German and
+    // keeps the last search's hits.
+    void failedRunKeepsTheLastSearch() {
+        DateisucheFixture f(0);
+        suche({{kDatei}, 0, {"Name"}, 0, "Meier"});
+        DruckFixture::datenbank("A1DAT").exec("ALTER TABLE \"GNebenAdr\" DROP COLUMN \"Titel\"");
+        MessageScript m;
+        bool fenster = false;
+        suche({{kDatei, kSued}, 1, {"Name"}, 1, "M"}, [&](TAdrFound1*) { fenster = true; });
+        QCOMPARE(m.texts().size(), 1);
+        QVERIFY2(m.texts().first().startsWith("Die Suche in den Adressdateien ist fehlgeschlagen"),
+                 qPrintable(m.texts().first()));
+        QVERIFY(!fenster);
+        QCOMPARE(DateisucheFixture::treffer("GAdresse"), QStringList{kDatei + "|Meier"});
+    }
+
     // An editor's name with an apostrophe is bound like any value.
     void editorWithApostrophe() {
         DateisucheFixture f(0);
