@@ -118,32 +118,37 @@ int main(int argc, char** argv) {
     const QString unserAbdruck = a1.scalar(QString::fromLatin1(kAbdruck)).toString();
 
     // Plain sqlite3: the same SELECT and INSERT per file in one transaction.
-    double roh = 1e18, rohCpu = 0;
+    QStringList sqls{QStringLiteral("BEGIN")};
+    for (const QString& t : dateisuche::ergebnisTabellen())
+        sqls << QStringLiteral("DELETE FROM ") + db::quoteName(t);
+    {
+        const dateisuche::Anweisung b = dateisuche::bedingung(s);
+        QStringList felder;
+        for (const auto& fd : adressen.fieldDefs(dateien.first()))
+            felder << fd.name;
+        for (const QString& datei : dateien) {
+            QString sql =
+                dateisuche::trefferKopie(s, datei, QStringLiteral("neben"), QStringLiteral("neben"), felder)
+                    .sql;
+            // Plain values instead of the progress and width functions; the pattern and name as literals.
+            sql.replace(QRegularExpression(QStringLiteral("bvstep\\([^)]*\\) AND ")), QString());
+            sql.replace(QRegularExpression(QStringLiteral("bvtext\\((q\\.\"[^\"]+\"), \\d+\\)")),
+                        QStringLiteral("ifnull(\\1, '')"));
+            sql.replace(QStringLiteral(":datei"), QLatin1Char('\'') + datei + QLatin1Char('\''));
+            for (auto it = b.parameter.cbegin(); it != b.parameter.cend(); ++it)
+                sql.replace(it.key(), QLatin1Char('\'') + it.value().toString() + QLatin1Char('\''));
+            sqls << sql;
+        }
+        sqls << QStringLiteral("COMMIT");
+    }
+    // On one connection kept open, its page cache and schema warm from the run before (the target); and
+    // on a new connection each time, as the search's worker starts (for comparison: opening it, reading
+    // the schema and the pages are part of that figure).
+    double roh = 1e18, rohCpu = 0, neu = 1e18, neuCpu = 0;
     QString rohAbdruck;
     {
         bench::Roh h(a1.location(), adressen.location());
-        const dateisuche::Anweisung b = dateisuche::bedingung(s);
         for (int r = 0; r < 3; ++r) {
-            QStringList sqls{QStringLiteral("BEGIN")};
-            for (const QString& t : dateisuche::ergebnisTabellen())
-                sqls << QStringLiteral("DELETE FROM ") + db::quoteName(t);
-            QStringList felder;
-            for (const auto& fd : adressen.fieldDefs(dateien.first()))
-                felder << fd.name;
-            for (const QString& datei : dateien) {
-                QString sql = dateisuche::trefferKopie(s, datei, QStringLiteral("neben"),
-                                                       QStringLiteral("neben"), felder)
-                                  .sql;
-                // Plain values instead of the progress and width functions; the pattern and name as literals.
-                sql.replace(QRegularExpression(QStringLiteral("bvstep\\([^)]*\\) AND ")), QString());
-                sql.replace(QRegularExpression(QStringLiteral("bvtext\\((q\\.\"[^\"]+\"), \\d+\\)")),
-                            QStringLiteral("ifnull(\\1, '')"));
-                sql.replace(QStringLiteral(":datei"), QLatin1Char('\'') + datei + QLatin1Char('\''));
-                for (auto it = b.parameter.cbegin(); it != b.parameter.cend(); ++it)
-                    sql.replace(it.key(), QLatin1Char('\'') + it.value().toString() + QLatin1Char('\''));
-                sqls << sql;
-            }
-            sqls << QStringLiteral("COMMIT");
             const double ms = h.lauf(sqls);
             printf("search-files: run %d plain %.1f ms (CPU %.1f ms)\n", r + 1, ms, h.letzteCpuMs);
             if (ms < roh) {
@@ -157,11 +162,29 @@ int main(int argc, char** argv) {
             rohAbdruck = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
     }
+    for (int r = 0; r < 3; ++r) {
+        const double cpu = bench::cpuMs();
+        QElapsedTimer m;
+        m.start();
+        {
+            bench::Roh h(a1.location(), adressen.location());
+            h.lauf(sqls);
+        }
+        const double ms = m.nsecsElapsed() / 1e6;
+        const double c = bench::cpuMs() - cpu;
+        printf("search-files: run %d plain, new connection %.1f ms (CPU %.1f ms)\n", r + 1, ms, c);
+        if (ms < neu) {
+            neu = ms;
+            neuCpu = c;
+        }
+    }
     printf("search-files: hits %lld: %s (plain %s)\n", static_cast<long long>(treffer),
            qPrintable(unserAbdruck), qPrintable(rohAbdruck));
     printf("search-files: ours %.1f ms (CPU %.1f ms), plain sqlite3 %.1f ms (CPU %.1f ms), stall %.1f ms, "
            "VmHWM %.1f MB\n",
            unser, unserCpu, roh, rohCpu, stall, spitze);
+    printf("search-files: plain sqlite3 on a new connection %.1f ms (CPU %.1f ms), ours to it %.2f\n", neu,
+           neuCpu, neu > 0 ? unser / neu : 0.0);
     if (unserAbdruck != rohAbdruck) printf("  hits differ\n");
     ziele.ratio(QStringLiteral("search-files"), roh > 0 ? unser / roh : 0.0, bench::Ziele::kRatioListe);
     ziele.stall(QStringLiteral("search-files"), stall);
