@@ -256,11 +256,25 @@ qint64 Ergebnis::treffer() const {
     return n;
 }
 
+namespace {
+// Adds the emptying of the result tables to the work; answers the number of statements added.
+int ergebnisseLeerenIn(db::Database& a1, db::BackgroundWork& arbeit) {
+    int n = 0;
+    for (const QString& t : ergebnisTabellen())
+        if (a1.tableExists(t)) {
+            arbeit.writes(t);
+            arbeit.add(QStringLiteral("DELETE FROM main.") + db::quoteName(t));
+            ++n;
+        }
+    return n;
+}
+} // namespace
+
 void leereErgebnisse() {
     db::Database* a1 = db::Database::byAlias(QStringLiteral("A1DAT"));
     if (!a1) return;
-    for (const QString& t : ergebnisTabellen())
-        if (a1->tableExists(t)) db::BackgroundWork::clearTable(*a1, t);
+    db::BackgroundWork arbeit(*a1);
+    if (ergebnisseLeerenIn(*a1, arbeit) > 0) arbeit.run();
 }
 
 Ergebnis sucheDateien(const Suche& s, const QStringList& dateien, db::Progress* fortschritt) {
@@ -269,19 +283,12 @@ Ergebnis sucheDateien(const Suche& s, const QStringList& dateien, db::Progress* 
     if (!a1) throw db::Error(QStringLiteral("Die Arbeitsplatzdatenbank ist nicht geöffnet"));
     db::Database* quelle = db::Database::byAlias(QLatin1String(artDaten(s.art).alias));
     db::Database* adressen = db::Database::byAlias(QStringLiteral("ADRESSE"));
-    const QString ergebnis = QLatin1String(artDaten(s.art).ergebnis);
     const bool quelleOffen = quelle && quelle->isOpen();
 
     // Emptying and every file's copy run as one transaction on one worker connection: the result
     // tables hold either the whole new search or, after a cancel or a failure, the last one.
     db::BackgroundWork arbeit(*a1);
-    int anweisungen = 0;
-    for (const QString& t : ergebnisTabellen())
-        if (a1->tableExists(t)) {
-            arbeit.writes(t);
-            arbeit.add(QStringLiteral("DELETE FROM main.") + db::quoteName(t));
-            ++anweisungen;
-        }
+    int anweisungen = ergebnisseLeerenIn(*a1, arbeit);
     const QString q = quelleOffen ? arbeit.read(*quelle) : QString();
     const QString adr = adressen && adressen->isOpen() ? arbeit.read(*adressen) : QString();
     QList<std::pair<int, int>> kopien; // (file in e.dateien, its statement)
