@@ -290,6 +290,12 @@ Ergebnis sucheDateien(const Suche& s, const QStringList& dateien, db::Progress* 
     db::BackgroundWork arbeit(*a1);
     int anweisungen = ergebnisseLeerenIn(*a1, arbeit);
     const QString q = quelleOffen ? arbeit.read(*quelle) : QString();
+    if (!q.isEmpty() && q != QLatin1String("main")) {
+        // The files are read once from start to end: a small page cache does, and the worker's new
+        // connection does not grow its memory for pages it will not read again.
+        arbeit.add(QStringLiteral("PRAGMA %1.cache_size = -256").arg(q));
+        ++anweisungen;
+    }
     const QString adr = adressen && adressen->isOpen() ? arbeit.read(*adressen) : QString();
     QList<std::pair<int, int>> kopien; // (file in e.dateien, its statement)
     qint64 basis = 0;                  // progress: the files' rowids one after another
