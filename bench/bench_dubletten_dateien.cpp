@@ -1,8 +1,10 @@
 // The search over address files: 5 files of 20,000 realistic German addresses each, searched for one
 // value in four fields (one a telephone field) with the hits copied into GAdresse, against the same
-// SELECT and INSERT in one plain sqlite3 transaction (with the program's case folding registered). The run
-// reports to a progress dialog as the window's does. Each figure with its target: ratio (<= 2, a search),
-// stall (the longest the window thread could not react, PingFaden.h) and rss (peak memory of the run).
+// work in one plain sqlite3 transaction: the three result tables emptied, the same SELECT and INSERT per
+// file, with the program's case folding registered and NULL stored as '' as the program stores it. The
+// run reports to a progress dialog as the window's does; CPU time of the process is given beside. Each figure
+// with its target: ratio (<= 2, a search), stall (the longest the window thread could not react, PingFaden.h)
+// and rss (peak memory of the run).
 //   bench_dubletten_dateien [addresses per file]   (default 20,000)
 #include "BenchRoh.h"
 #include "PingFaden.h"
@@ -82,68 +84,111 @@ int main(int argc, char** argv) {
     // Ours: the search's own run (clearing the result tables included), three times, the best.
     bench::PingFaden ping;
     bench::Ziele ziele;
-    double unser = 1e18, leeren = 1e18, stall = 0, spitze = 0;
+    double unser = 1e18, unserCpu = 0, stall = 0, spitze = 0;
     qint64 treffer = 0;
     for (int r = 0; r < 3; ++r) {
         QApplication::processEvents();
         bench::spitzeZuruecksetzen();
         ping.reset();
+        const double cpu = bench::cpuMs();
         QElapsedTimer m;
         m.start();
-        dateisuche::leereErgebnisse();
-        const double l = m.nsecsElapsed() / 1e6;
+        // As the window runs it: the emptying of the result tables is part of the search.
         {
             ui::ProgressDialog fortschritt(nullptr, QStringLiteral("Suche in Adressdateien..."));
             treffer = dateisuche::sucheDateien(s, dateien, &fortschritt).treffer();
         }
-        unser = qMin(unser, m.nsecsElapsed() / 1e6);
-        leeren = qMin(leeren, l);
+        const double ms = m.nsecsElapsed() / 1e6;
+        printf("search-files: run %d ours %.1f ms (CPU %.1f ms)\n", r + 1, ms, bench::cpuMs() - cpu);
+        if (ms < unser) {
+            unser = ms;
+            unserCpu = bench::cpuMs() - cpu;
+        }
         QApplication::processEvents();
         stall = qMax(stall, ping.groessteMs());
         spitze = qMax(spitze, bench::speicherMb("VmHWM:"));
     }
-    printf("search-files: emptying the result tables %.1f ms\n", leeren);
+
+    // The same rows on both sides: their number, the length of their texts and the empty columns stored
+    // as '' (none NULL).
+    const char* const kAbdruck = "SELECT count(*) || ' rows, ' || total(length(Dateiname || Name || Vorname "
+                                 "|| Ort || Plz || Firma1 || "
+                                 "Fon1 || Strasse || Bearbeiter)) || ' characters, ' || total(Firma2 IS "
+                                 "NULL) || ' NULL' FROM GAdresse";
+    const QString unserAbdruck = a1.scalar(QString::fromLatin1(kAbdruck)).toString();
 
     // Plain sqlite3: the same SELECT and INSERT per file in one transaction.
-    double roh = 1e18;
-    qint64 rohTreffer = 0;
+    QStringList sqls{QStringLiteral("BEGIN")};
+    for (const QString& t : dateisuche::ergebnisTabellen())
+        sqls << QStringLiteral("DELETE FROM ") + db::quoteName(t);
+    {
+        const dateisuche::Anweisung b = dateisuche::bedingung(s);
+        QStringList felder;
+        for (const auto& fd : adressen.fieldDefs(dateien.first()))
+            felder << fd.name;
+        for (const QString& datei : dateien) {
+            QString sql =
+                dateisuche::trefferKopie(s, datei, QStringLiteral("neben"), QStringLiteral("neben"), felder)
+                    .sql;
+            // Plain values instead of the progress and width functions; the pattern and name as literals.
+            sql.replace(QRegularExpression(QStringLiteral("bvstep\\([^)]*\\) AND ")), QString());
+            sql.replace(QRegularExpression(QStringLiteral("bvtext\\((q\\.\"[^\"]+\"), \\d+\\)")),
+                        QStringLiteral("ifnull(\\1, '')"));
+            sql.replace(QStringLiteral(":datei"), QLatin1Char('\'') + datei + QLatin1Char('\''));
+            for (auto it = b.parameter.cbegin(); it != b.parameter.cend(); ++it)
+                sql.replace(it.key(), QLatin1Char('\'') + it.value().toString() + QLatin1Char('\''));
+            sqls << sql;
+        }
+        sqls << QStringLiteral("COMMIT");
+    }
+    // On one connection kept open, its page cache and schema warm from the run before (the target); and
+    // on a new connection each time, as the search's worker starts (for comparison: opening it, reading
+    // the schema and the pages are part of that figure).
+    double roh = 1e18, rohCpu = 0, neu = 1e18, neuCpu = 0;
+    QString rohAbdruck;
     {
         bench::Roh h(a1.location(), adressen.location());
-        const dateisuche::Anweisung b = dateisuche::bedingung(s);
         for (int r = 0; r < 3; ++r) {
-            QStringList sqls{QStringLiteral("BEGIN"), QStringLiteral("DELETE FROM GAdresse")};
-            QStringList felder;
-            for (const auto& fd : adressen.fieldDefs(dateien.first()))
-                felder << fd.name;
-            for (const QString& datei : dateien) {
-                QString sql = dateisuche::trefferKopie(s, datei, QStringLiteral("neben"),
-                                                       QStringLiteral("neben"), felder)
-                                  .sql;
-                // Plain values instead of the progress and width functions; the pattern and name as literals.
-                sql.replace(QStringLiteral("bvstep(q.rowid) AND "), QString());
-                sql.replace(QRegularExpression(QStringLiteral("bvtext\\((q\\.\"[^\"]+\"), \\d+\\)")),
-                            QStringLiteral("\\1"));
-                sql.replace(QStringLiteral(":datei"), QLatin1Char('\'') + datei + QLatin1Char('\''));
-                for (auto it = b.parameter.cbegin(); it != b.parameter.cend(); ++it)
-                    sql.replace(it.key(), QLatin1Char('\'') + it.value().toString() + QLatin1Char('\''));
-                sqls << sql;
+            const double ms = h.lauf(sqls);
+            printf("search-files: run %d plain %.1f ms (CPU %.1f ms)\n", r + 1, ms, h.letzteCpuMs);
+            if (ms < roh) {
+                roh = ms;
+                rohCpu = h.letzteCpuMs;
             }
-            sqls << QStringLiteral("COMMIT");
-            roh = qMin(roh, h.lauf(sqls));
         }
         sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h.h, "SELECT count(*) FROM GAdresse", -1, &st, nullptr);
-        if (sqlite3_step(st) == SQLITE_ROW) rohTreffer = sqlite3_column_int64(st, 0);
+        sqlite3_prepare_v2(h.h, kAbdruck, -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW)
+            rohAbdruck = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
     }
-    printf("search-files: hits %lld (plain %lld)\n", static_cast<long long>(treffer),
-           static_cast<long long>(rohTreffer));
-    printf("search-files: ours %.1f ms, plain sqlite3 %.1f ms, stall %.1f ms, VmHWM %.1f MB\n", unser, roh,
-           stall, spitze);
-    if (treffer != rohTreffer) printf("  hits differ\n");
+    for (int r = 0; r < 3; ++r) {
+        const double cpu = bench::cpuMs();
+        QElapsedTimer m;
+        m.start();
+        {
+            bench::Roh h(a1.location(), adressen.location());
+            h.lauf(sqls);
+        }
+        const double ms = m.nsecsElapsed() / 1e6;
+        const double c = bench::cpuMs() - cpu;
+        printf("search-files: run %d plain, new connection %.1f ms (CPU %.1f ms)\n", r + 1, ms, c);
+        if (ms < neu) {
+            neu = ms;
+            neuCpu = c;
+        }
+    }
+    printf("search-files: hits %lld: %s (plain %s)\n", static_cast<long long>(treffer),
+           qPrintable(unserAbdruck), qPrintable(rohAbdruck));
+    printf("search-files: ours %.1f ms (CPU %.1f ms), plain sqlite3 %.1f ms (CPU %.1f ms), stall %.1f ms, "
+           "VmHWM %.1f MB\n",
+           unser, unserCpu, roh, rohCpu, stall, spitze);
+    printf("search-files: plain sqlite3 on a new connection %.1f ms (CPU %.1f ms), ours to it %.2f\n", neu,
+           neuCpu, neu > 0 ? unser / neu : 0.0);
+    if (unserAbdruck != rohAbdruck) printf("  hits differ\n");
     ziele.ratio(QStringLiteral("search-files"), roh > 0 ? unser / roh : 0.0, bench::Ziele::kRatioListe);
     ziele.stall(QStringLiteral("search-files"), stall);
     ziele.rss(QStringLiteral("search-files"), spitze);
     const int code = ziele.ende();
-    return treffer == rohTreffer ? code : 1;
+    return unserAbdruck == rohAbdruck ? code : 1;
 }

@@ -289,16 +289,18 @@ void TSuchInDateien1::SearchFiles() {
         if (PageControl1->currentIndex() == 1) AdvEdit1->setFocus();
         return;
     }
-    try {
-        dateisuche::leereErgebnisse();
-    } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Die Suchergebnisse können nicht geleert werden.\n"));
-        return;
-    }
     QStringList dateiliste;
     for (const QString& d : angehakt(cxCheckListBox1))
         if (!d.isEmpty()) dateiliste << d;
-    if (dateiliste.isEmpty()) return;
+    if (dateiliste.isEmpty()) {
+        // A value without a ticked file still empties the result tables.
+        try {
+            dateisuche::leereErgebnisse();
+        } catch (const db::Error& e) {
+            zeigeDbFehler(e, QStringLiteral("Die Suchergebnisse können nicht geleert werden.\n"));
+        }
+        return;
+    }
 
     dateisuche::Suche s;
     s.art = qMax(0, art());
@@ -307,10 +309,17 @@ void TSuchInDateien1::SearchFiles() {
     s.labels = angehakt(CheckListBox1);
     s.anmeldung = dateisuche::leseAnmeldung();
     dateisuche::Ergebnis e;
-    {
+    try {
         ui::ProgressDialog fortschritt(this, QStringLiteral("Suche in Adressdateien..."));
         e = dateisuche::sucheDateien(s, dateiliste, &fortschritt);
+    } catch (const db::Error& f) {
+        zeigeDbFehler(f,
+                      QStringLiteral("Die Suche in den Adressdateien ist fehlgeschlagen; die Ergebnisse der "
+                                     "letzten Suche bleiben erhalten.\n"));
+        return;
     }
+    // Cancelled: nothing was written, the last search's hits stay.
+    if (e.abgebrochen) return;
     for (const dateisuche::DateiErgebnis& d : e.dateien) {
         if (d.fehlt)
             info(QStringLiteral("Datei ") + d.tabelle + QStringLiteral(" nicht gefunden"));
@@ -323,7 +332,7 @@ void TSuchInDateien1::SearchFiles() {
             info(QStringLiteral("...") + d.tabelle + QStringLiteral(" nicht gefunden..."));
     }
     if (e.treffer() < 1) {
-        if (!e.abgebrochen) info(QStringLiteral("...nichts gefunden..."));
+        info(QStringLiteral("...nichts gefunden..."));
         return;
     }
     Fensterregister::Aufruf aufruf;

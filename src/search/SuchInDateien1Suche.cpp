@@ -108,26 +108,6 @@ QString echterName(const QStringList& felder, const QString& name) {
     return QString();
 }
 
-// A file's share of the progress: its worker reports how far it read the table.
-class Dateifortschritt : public db::Progress {
-public:
-    Dateifortschritt(db::Progress* gesamt, int index, int anzahl)
-        : m_gesamt(gesamt), m_index(index), m_anzahl(anzahl) {}
-    void step(qint64 done, qint64 total) override {
-        if (!m_gesamt) return;
-        const qint64 teil = total > 0 ? qBound(qint64(0), done * kTeil / total, kTeil) : 0;
-        m_gesamt->step(m_index * kTeil + teil, m_anzahl * kTeil);
-    }
-    bool cancelled() override { return m_gesamt && m_gesamt->cancelled(); }
-
-    static constexpr qint64 kTeil = 1000;
-
-private:
-    db::Progress* m_gesamt;
-    int m_index;
-    int m_anzahl;
-};
-
 } // namespace
 
 const ArtDaten& artDaten(int art) {
@@ -225,7 +205,7 @@ Anweisung bedingung(const Suche& s) {
 }
 
 Anweisung trefferKopie(const Suche& s, const QString& datei, const QString& quelle, const QString& adressen,
-                       const QStringList& felder) {
+                       const QStringList& felder, qint64 basis) {
     Anweisung b = bedingung(s);
     if (b.sql.isEmpty()) return b;
     const ArtDaten& art = artDaten(s.art);
@@ -260,9 +240,12 @@ Anweisung trefferKopie(const Suche& s, const QString& datei, const QString& quel
                            db::quoteName(datei), db::quoteName(QStringLiteral("Bearbeiter")));
     }
     b.parameter.insert(QStringLiteral(":datei"), datei);
-    b.sql = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%5 AS q WHERE bvstep(q.rowid) AND %6")
-                .arg(db::quoteName(ergebnis), spalten.join(QStringLiteral(", ")),
-                     werte.join(QStringLiteral(", ")), quelle, db::quoteName(tabelleVon(datei, s.art)), wo);
+    b.sql =
+        QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%5 AS q WHERE bvstep(q.rowid + %6) AND %7")
+            .arg(db::quoteName(ergebnis), spalten.join(QStringLiteral(", ")),
+                 werte.join(QStringLiteral(", ")), quelle, db::quoteName(tabelleVon(datei, s.art)))
+            .arg(basis)
+            .arg(wo);
     return b;
 }
 
@@ -273,31 +256,54 @@ qint64 Ergebnis::treffer() const {
     return n;
 }
 
+namespace {
+// Adds the emptying of the result tables to the work; answers the number of statements added.
+int ergebnisseLeerenIn(db::Database& a1, db::BackgroundWork& arbeit) {
+    int n = 0;
+    for (const QString& t : ergebnisTabellen())
+        if (a1.tableExists(t)) {
+            arbeit.writes(t);
+            arbeit.add(QStringLiteral("DELETE FROM main.") + db::quoteName(t));
+            ++n;
+        }
+    return n;
+}
+} // namespace
+
 void leereErgebnisse() {
     db::Database* a1 = db::Database::byAlias(QStringLiteral("A1DAT"));
     if (!a1) return;
-    for (const QString& t : ergebnisTabellen())
-        if (a1->tableExists(t)) db::BackgroundWork::clearTable(*a1, t);
+    db::BackgroundWork arbeit(*a1);
+    if (ergebnisseLeerenIn(*a1, arbeit) > 0) arbeit.run();
 }
 
 Ergebnis sucheDateien(const Suche& s, const QStringList& dateien, db::Progress* fortschritt) {
     Ergebnis e;
     db::Database* a1 = db::Database::byAlias(QStringLiteral("A1DAT"));
+    if (!a1) throw db::Error(QStringLiteral("Die Arbeitsplatzdatenbank ist nicht geöffnet"));
     db::Database* quelle = db::Database::byAlias(QLatin1String(artDaten(s.art).alias));
     db::Database* adressen = db::Database::byAlias(QStringLiteral("ADRESSE"));
-    const QString ergebnis = QLatin1String(artDaten(s.art).ergebnis);
-    for (int i = 0; i < dateien.size(); ++i) {
-        if (fortschritt) {
-            fortschritt->step(i * Dateifortschritt::kTeil, dateien.size() * Dateifortschritt::kTeil);
-            if (fortschritt->cancelled()) {
-                e.abgebrochen = true;
-                break;
-            }
-        }
+    const bool quelleOffen = quelle && quelle->isOpen();
+
+    // Emptying and every file's copy run as one transaction on one worker connection: the result
+    // tables hold either the whole new search or, after a cancel or a failure, the last one.
+    db::BackgroundWork arbeit(*a1);
+    int anweisungen = ergebnisseLeerenIn(*a1, arbeit);
+    const QString q = quelleOffen ? arbeit.read(*quelle) : QString();
+    if (!q.isEmpty() && q != QLatin1String("main")) {
+        // The files are read once from start to end: a small page cache does, and the worker's new
+        // connection does not grow its memory for pages it will not read again.
+        arbeit.add(QStringLiteral("PRAGMA %1.cache_size = -256").arg(q));
+        ++anweisungen;
+    }
+    const QString adr = adressen && adressen->isOpen() ? arbeit.read(*adressen) : QString();
+    QList<std::pair<int, int>> kopien; // (file in e.dateien, its statement)
+    qint64 basis = 0;                  // progress: the files' rowids one after another
+    for (const QString& datei : dateien) {
         DateiErgebnis d;
-        d.datei = dateien.at(i);
-        d.tabelle = tabelleVon(d.datei, s.art);
-        if (!quelle || !quelle->isOpen() || !quelle->tableExists(d.tabelle)) {
+        d.datei = datei;
+        d.tabelle = tabelleVon(datei, s.art);
+        if (!quelleOffen || !quelle->tableExists(d.tabelle)) {
             d.fehlt = true;
             e.dateien << d;
             continue;
@@ -306,33 +312,40 @@ Ergebnis sucheDateien(const Suche& s, const QStringList& dateien, db::Progress* 
             QStringList felder;
             for (const db::FieldDef& f : quelle->fieldDefs(d.tabelle))
                 felder << f.name;
-            db::BackgroundWork arbeit(*a1);
-            const QString q = arbeit.read(*quelle);
-            const QString adr = adressen ? arbeit.read(*adressen) : QString();
-            const Anweisung a = trefferKopie(s, d.datei, q, adr, felder);
+            const Anweisung a = trefferKopie(s, d.datei, q, adr, felder, basis);
             if (a.sql.isEmpty()) {
                 d.ohneBedingung = true;
-                e.dateien << d;
-                continue;
+            } else {
+                // A statement this file's table cannot take (a ticked field it lacks) is found before
+                // the run, so that the other files are still searched: LIMIT 0 reads no row.
+                const Anweisung b = bedingung(s);
+                QString pruefung =
+                    QStringLiteral("SELECT 1 FROM %1 AS q WHERE (%2)").arg(db::quoteName(d.tabelle), b.sql);
+                if (s.anmeldung.nurEigene()) {
+                    const QString verweis = QLatin1String(artDaten(s.art).verweis);
+                    pruefung +=
+                        QStringLiteral(" AND q.%1 IS NULL")
+                            .arg(db::quoteName(verweis.isEmpty() ? QStringLiteral("Bearbeiter") : verweis));
+                }
+                quelle->scalar(pruefung + QStringLiteral(" LIMIT 0"), b.parameter);
+                kopien.append({int(e.dateien.size()), anweisungen++});
+                arbeit.add(a.sql, a.parameter);
+                basis += qMax<qint64>(
+                    quelle->scalar(QStringLiteral("SELECT max(rowid) FROM ") + db::quoteName(d.tabelle))
+                        .toLongLong(),
+                    1);
             }
-            arbeit.writes(ergebnis);
-            arbeit.add(a.sql, a.parameter);
-            const qint64 groesse =
-                quelle->scalar(QStringLiteral("SELECT max(rowid) FROM ") + db::quoteName(d.tabelle))
-                    .toLongLong();
-            Dateifortschritt teil(fortschritt, i, dateien.size());
-            if (!arbeit.run(&teil, qMax<qint64>(groesse, 1))) {
-                e.abgebrochen = true;
-                break;
-            }
-            d.treffer = arbeit.changed(0);
         } catch (const db::Error& f) {
             d.fehler = f.message();
         }
         e.dateien << d;
     }
-    if (fortschritt && !e.abgebrochen)
-        fortschritt->step(dateien.size() * Dateifortschritt::kTeil, dateien.size() * Dateifortschritt::kTeil);
+    if (!arbeit.run(fortschritt, qMax<qint64>(basis, 1))) {
+        e.abgebrochen = true;
+        return e;
+    }
+    for (const auto& [datei, anweisung] : std::as_const(kopien))
+        e.dateien[datei].treffer = arbeit.changed(anweisung);
     return e;
 }
 

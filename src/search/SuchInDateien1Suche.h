@@ -4,8 +4,9 @@
 // translation, the telephone pattern, the statement of one file and the run over the ticked files that
 // copies each file's hits into its result table (GAdresse, GNebenAdr, GAnsprech).
 //
-// Field names are quoted; the value, its patterns, the file name and the editor are bound. A file's
-// hits are copied by one statement in one transaction, on a worker, so a cancel keeps the files done.
+// Field names are quoted; the value, its patterns, the file name and the editor are bound. Each file's
+// hits are copied by one statement; the emptying and all files run in one transaction on a worker, so
+// the result tables hold one whole search: a cancel or a failure leaves the last search as it was.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -72,9 +73,10 @@ Anweisung bedingung(const Suche& s);
 
 // The statement that copies the hits of one file's table into the kind's result table: `quelle` the
 // schema of the table's database, `adressen` that of the main tables (for the own-address restriction
-// of kinds 1 and 2), `felder` the columns the table has. Empty sql when no condition.
+// of kinds 1 and 2), `felder` the columns the table has, `basis` what the rowids add to the progress
+// (the rows of the files before). Empty sql when no condition.
 Anweisung trefferKopie(const Suche& s, const QString& datei, const QString& quelle, const QString& adressen,
-                       const QStringList& felder);
+                       const QStringList& felder, qint64 basis = 0);
 
 // How one ticked file went.
 struct DateiErgebnis {
@@ -86,16 +88,18 @@ struct DateiErgebnis {
     QString fehler;             // the engine's message when its statement failed
 };
 struct Ergebnis {
-    QList<DateiErgebnis> dateien; // the files reached, in order
-    bool abgebrochen = false;     // the files after the one cancelled were not searched
+    QList<DateiErgebnis> dateien; // the ticked files, in order
+    bool abgebrochen = false;     // cancelled: nothing written, no hits
     qint64 treffer() const;
 };
 
 // Empties the three result tables.
 void leereErgebnisse();
 
-// Searches the files in order and appends each file's hits to the kind's result table (marked with the
-// file's name), one transaction per file. Progress counts files; a cancel keeps the files done.
+// Empties the three result tables and appends each file's hits, in the order of the files, to the kind's
+// result table (marked with the file's name), all in one transaction. Progress counts the rows of all
+// files. A file whose table is missing or cannot take the condition is said in its DateiErgebnis and the
+// others are searched. A cancel writes nothing; throws db::Error when the run fails (nothing written).
 Ergebnis sucheDateien(const Suche& s, const QStringList& dateien, db::Progress* fortschritt);
 
 } // namespace dateisuche

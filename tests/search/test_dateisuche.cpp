@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 using ui::testing::DialogScript;
 using ui::testing::MessageScript;
 
@@ -330,6 +332,35 @@ private slots:
         QCOMPARE(DateisucheFixture::treffer(dateisuche::artDaten(art).ergebnis), treffer);
     }
 
+    // With own addresses only, a secondary table without its link to the main address is named like
+    // any file that cannot take the search; the other file's hits come.
+    void ownAddressesWithoutLink() {
+        DateisucheFixture f(0);
+        DateisucheFixture::anmeldenAls(true);
+        DruckFixture::datenbank("NEBENDAT").exec("ALTER TABLE \"" + kSued + "Nn\" DROP COLUMN \"KdLfdnr\"");
+        MessageScript m;
+        suche({{kSued, kDatei}, 1, {"Name"}, 1, "M"});
+        QCOMPARE(m.texts(), QStringList{"..." + kSued + "Nn nicht gefunden..."});
+        QVERIFY2(m.shown().first().details.contains("KdLfdnr"), qPrintable(m.shown().first().details));
+        QCOMPARE(DateisucheFixture::treffer("GNebenAdr"), QStringList{kDatei + "|Müller-Lüdenscheidt"});
+    }
+
+    // A search that fails while writing (here: a result table of an older layout) says so in German and
+    // keeps the last search's hits.
+    void failedRunKeepsTheLastSearch() {
+        DateisucheFixture f(0);
+        suche({{kDatei}, 0, {"Name"}, 0, "Meier"});
+        DruckFixture::datenbank("A1DAT").exec("ALTER TABLE \"GNebenAdr\" DROP COLUMN \"Titel\"");
+        MessageScript m;
+        bool fenster = false;
+        suche({{kDatei, kSued}, 1, {"Name"}, 1, "M"}, [&](TAdrFound1*) { fenster = true; });
+        QCOMPARE(m.texts().size(), 1);
+        QVERIFY2(m.texts().first().startsWith("Die Suche in den Adressdateien ist fehlgeschlagen"),
+                 qPrintable(m.texts().first()));
+        QVERIFY(!fenster);
+        QCOMPARE(DateisucheFixture::treffer("GAdresse"), QStringList{kDatei + "|Meier"});
+    }
+
     // An editor's name with an apostrophe is bound like any value.
     void editorWithApostrophe() {
         DateisucheFixture f(0);
@@ -375,32 +406,44 @@ private slots:
         QVERIFY(DateisucheFixture::treffer("GAdresse").isEmpty());
     }
 
-    // Progress counts files; a cancel keeps the files done and searches no further.
-    void cancelKeepsTheFilesDone() {
+    // A search is whole or not at all: a cancel, early or just before the commit, leaves the last
+    // search's hits in every result table; uncancelled, the progress runs over the rows of all files up
+    // to its total.
+    void cancelLeavesTheLastSearch_data() {
+        QTest::addColumn<qint64>("abbruchBei");
+        QTest::newRow("at the first report") << qint64(0);
+        QTest::newRow("before the commit") << qint64(912);
+    }
+    void cancelLeavesTheLastSearch() {
+        QFETCH(qint64, abbruchBei);
         DateisucheFixture f;
-        dateisuche::leereErgebnisse();
+        suche({{kDatei, kSued}, 1, {"Name"}, 1, "M"});
+        const QStringList vorher = DateisucheFixture::treffer("GNebenAdr");
+        QCOMPARE(vorher.size(), 3);
         dateisuche::Suche s;
         s.art = 0;
         s.modus = 1;
         s.wert = "Name0";
         s.labels = {"Name"};
-        // Cancelled once the second file is ready to be written.
-        db::ProgressRecorder p(1001);
+        db::ProgressRecorder p(abbruchBei);
         const dateisuche::Ergebnis e = dateisuche::sucheDateien(s, {kDatei, kSued, kDatei}, &p);
         QVERIFY(e.abgebrochen);
-        QCOMPARE(e.dateien.size(), 1);
-        QCOMPARE(e.dateien.first().treffer, qint64(300));
-        QCOMPARE(DruckFixture::datenbank("A1DAT").scalar("SELECT count(*) FROM GAdresse").toInt(), 300);
-        QCOMPARE(DruckFixture::datenbank("A1DAT")
-                     .scalar("SELECT count(*) FROM GAdresse WHERE Dateiname = ?", {}, {kDatei})
-                     .toInt(),
-                 300);
-        QCOMPARE(p.total, qint64(3000));
-        // Uncancelled, all three files and the last step at the total.
-        dateisuche::leereErgebnisse();
+        QCOMPARE(e.treffer(), qint64(0));
+        QVERIFY(DateisucheFixture::treffer("GAdresse").isEmpty());
+        QCOMPARE(DateisucheFixture::treffer("GNebenAdr"), vorher);
+
         db::ProgressRecorder alles;
-        QCOMPARE(dateisuche::sucheDateien(s, {kDatei, kSued, kDatei}, &alles).treffer(), qint64(900));
-        QCOMPARE(alles.steps.last(), qint64(3000));
+        const dateisuche::Ergebnis g = dateisuche::sucheDateien(s, {kDatei, kSued, kDatei}, &alles);
+        QVERIFY(!g.abgebrochen);
+        QCOMPARE(g.treffer(), qint64(900));
+        QCOMPARE(g.dateien.size(), 3);
+        for (const dateisuche::DateiErgebnis& d : g.dateien)
+            QCOMPARE(d.treffer, qint64(300));
+        QVERIFY(DateisucheFixture::treffer("GNebenAdr").isEmpty());
+        // The rows of the three tables, one after another (305, 302 and 305 rowids).
+        QCOMPARE(alles.total, qint64(912));
+        QCOMPARE(alles.steps.last(), alles.total);
+        QVERIFY(std::is_sorted(alles.steps.cbegin(), alles.steps.cend()));
     }
 
     // One statement per file, whatever the number of addresses.

@@ -226,7 +226,10 @@ void BackgroundWork::Impl::wait(Progress* f, qint64 total) {
         Decision e;
         {
             std::unique_lock l(lock);
-            wakeUp.wait_for(l, kTick, [this] { return state != State::Running; });
+            // Once decided, only the end wakes early: the commit is waited for, not spun on.
+            wakeUp.wait_for(l, kTick, [this] {
+                return state == State::Finished || (state == State::Ready && decision == Decision::Pending);
+            });
             z = state;
             e = decision;
         }
