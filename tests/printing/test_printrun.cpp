@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -160,6 +162,8 @@ private slots:
     void failureMidwayClosesWithoutPreview();
     void onlyUsedNamesAreRead();
     void theJobIsClosedWhenAValueThrows();
+    void theWindowGetsItsEventsDuringALongRun_data();
+    void theWindowGetsItsEventsDuringALongRun();
     void realEngineListToPdf();
     void noPageLimitButTheUsersRange();
     void previewOpensAtItsFirstPage();
@@ -372,6 +376,32 @@ void TestPrintRun::theJobIsClosedWhenAValueThrows() {
     QVERIFY(jobs.last().closed);
     QCOMPARE(jobs.last().count("printEnd"), 1);
     QCOMPARE(jobs.last().count("previewDisplay"), 0);
+}
+
+void TestPrintRun::theWindowGetsItsEventsDuringALongRun_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("list") << 2;
+    QTest::newRow("cards") << 3;
+}
+
+// A job whose box keeps nothing painting (the recording one) still leaves the window its events while
+// the rows are printed.
+void TestPrintRun::theWindowGetsItsEventsDuringALongRun() {
+    QFETCH(int, type);
+    RecordingJobs jobs;
+    Run run(30, type);
+    int servedAtRow = -1;
+    QTimer::singleShot(0, [&] { servedAtRow = run.rows.pos; });
+    // Each record and row takes a while, so that the run lasts well past the window's period.
+    const auto langsam = [] {
+        QThread::msleep(5);
+        return QString();
+    };
+    run.setup.fields.push_back({QStringLiteral("Ort"), langsam});
+    run.setup.variables.push_back({QStringLiteral("Plz"), langsam});
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+    QVERIFY2(servedAtRow >= 0 && servedAtRow < 29, qPrintable(QString::number(servedAtRow)));
+    QCOMPARE(printedRows(jobs.last(), type == 2).size(), 30);
 }
 
 void TestPrintRun::realEngineListToPdf() {
