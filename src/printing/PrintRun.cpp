@@ -40,12 +40,13 @@ public:
     Painting() {
         QCoreApplication* app = QCoreApplication::instance();
         on_ = app && QThread::currentThread() == app->thread();
-        since_.start();
     }
+    // The first call serves the events at once: what came before the rows (dialogs, the first reading)
+    // has held the window already.
     void now() {
-        if (!on_ || since_.elapsed() < kPaintEveryMs) return;
+        if (!on_ || (since_.isValid() && since_.elapsed() < kPaintEveryMs)) return;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        since_.restart();
+        since_.start();
     }
 
 private:

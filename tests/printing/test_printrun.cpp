@@ -390,8 +390,14 @@ void TestPrintRun::theWindowGetsItsEventsDuringALongRun() {
     QFETCH(int, type);
     RecordingJobs jobs;
     Run run(30, type);
-    int servedAtRow = -1;
-    QTimer::singleShot(0, [&] { servedAtRow = run.rows.pos; });
+    // Rows at which the window's events were served.
+    QList<int> served;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (served.isEmpty() || served.last() != run.rows.pos) served << run.rows.pos;
+    });
+    tick.start();
     // Each record and row takes a while, so that the run lasts well past the window's period.
     const auto langsam = [] {
         QThread::msleep(5);
@@ -400,7 +406,10 @@ void TestPrintRun::theWindowGetsItsEventsDuringALongRun() {
     run.setup.fields.push_back({QStringLiteral("Ort"), langsam});
     run.setup.variables.push_back({QStringLiteral("Plz"), langsam});
     QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
-    QVERIFY2(servedAtRow >= 0 && servedAtRow < 29, qPrintable(QString::number(servedAtRow)));
+    tick.stop();
+    // At the start and again while rows follow (30 rows of at least 5 ms each).
+    QVERIFY2(served.size() >= 2 && served.first() == 0 && served.at(1) > 0,
+             qPrintable(QString::number(served.size())));
     QCOMPARE(printedRows(jobs.last(), type == 2).size(), 30);
 }
 
