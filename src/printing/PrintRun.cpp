@@ -14,9 +14,12 @@
 #include "platform/text/ValueText.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 QString FormularPfad;
 QString FormularVerzeichnis;
@@ -27,6 +30,29 @@ namespace {
 
 constexpr int kDialogMode = 0x200A;
 constexpr int kCompatibility = 1124;
+// How long the run works before the window gets its events (user input still waits).
+constexpr qint64 kPaintEveryMs = 40;
+
+// Keeps the window painting through a long run, whatever box the job shows: user input waits, so no
+// other command starts meanwhile.
+class Painting {
+public:
+    Painting() {
+        QCoreApplication* app = QCoreApplication::instance();
+        on_ = app && QThread::currentThread() == app->thread();
+    }
+    // The first call serves the events at once: what came before the rows (dialogs, the first reading)
+    // has held the window already.
+    void now() {
+        if (!on_ || (since_.isValid() && since_.elapsed() < kPaintEveryMs)) return;
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        since_.start();
+    }
+
+private:
+    bool on_ = false;
+    QElapsedTimer since_;
+};
 
 // Ends and closes the job on every way out.
 class JobGuard {
@@ -320,6 +346,7 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
         RecordSource& s;
         ~Gelesen() { s.done(); }
     } gelesen{src};
+    Painting painting;
     for (int copy = 1; copy <= copies; ++copy) {
         src.first();
         int remaining = n;
@@ -335,6 +362,7 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
 
         while (remaining != 0 && job.printCurrentPage() <= lastPage &&
                (status == 0 || status == report::kPageFull)) {
+            painting.now();
             if (src.skip()) {
                 advance();
                 continue;
@@ -355,6 +383,7 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
             }
             // The rows of the page; the last page itself gets its rows too.
             while (remaining != 0 && status == 0 && job.printCurrentPage() <= lastPage) {
+                painting.now();
                 if (src.skip()) {
                     advance();
                     continue;

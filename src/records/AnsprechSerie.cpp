@@ -5,6 +5,12 @@
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 
+#include <QCoreApplication>
+#include <QScopeGuard>
+#include <QThread>
+
+#include <atomic>
+
 namespace ansprechserie {
 
 QString flagSpalte(Flag flag) {
@@ -49,11 +55,35 @@ db::WalkResult setze(db::DataSet& tabelle, Flag flag, bool wert, qint64 adr1Lfdn
     const QVariantMap werte{{QStringLiteral(":w"), wert ? 1 : 0},
                             {QStringLiteral(":t"), wert ? QStringLiteral("ja") : QStringLiteral("nein")}};
     const QStringList spalten{flagSpalte(flag), textSpalte(flag)};
-    const db::WalkResult e = db::inBatches(keys, 20000, fortschritt, d, [&](db::Batch& b) {
-        d->aboutToWrite(name, nullptr);
-        b.afterCommit([&] { d->written(name, nullptr, spalten, false, -1); });
-        return qint64(d->exec(sql + db::inKeys(QStringLiteral("rowid"), b.keys), werte));
+    // The program's own cursors on the table write back what they hold first, and read again when the run
+    // ends, however it ends.
+    std::atomic<bool> geschrieben = false;
+    const auto lauf = [&](db::Database& ziel, db::Progress* f) {
+        return db::inBatches(keys, 20000, f, &ziel, [&](db::Batch& b) {
+            b.afterCommit([&] { geschrieben = true; });
+            return qint64(ziel.exec(sql + db::inKeys(QStringLiteral("rowid"), b.keys), werte));
+        });
+    };
+    d->aboutToWrite(name, nullptr);
+    const auto hinweis = qScopeGuard([&] {
+        if (geschrieben) d->written(name, nullptr, spalten, false, -1);
     });
+    QCoreApplication* app = QCoreApplication::instance();
+    db::WalkResult e;
+    if (keys.size() < size_t(kImHintergrundAb) || !app || QThread::currentThread() != app->thread()) {
+        e = lauf(*d, fortschritt);
+    } else {
+        // A long run writes on a connection of its own on a worker: the window keeps painting.
+        const QString ort = d->location();
+        const int warten = d->busyTimeout();
+        e = db::onWorker(fortschritt, [&](db::Progress* f) {
+            db::Database eigene;
+            eigene.setBusyTimeout(warten);
+            eigene.setLocation(ort);
+            eigene.open(true);
+            return lauf(eigene, f);
+        });
+    }
     if (tabelle.active()) tabelle.refresh();
     return e;
 }

@@ -27,10 +27,14 @@ struct Wahl {
 // The choice behind item `index` (0 to 7) of the eight-item dialog.
 Wahl wahl(int index);
 
+// From this many rows on, the window thread's run writes on a worker connection (db::onWorker).
+constexpr int kImHintergrundAb = 5000;
+
 // Sets `flag` to `wert` (text form "ja" or "nein") on the rows of `tabelle`, an open live cursor on
 // the contact-person table: all of them, or with `adr1Lfdnr` >= 1 only those linked to that address.
 // The keys are taken first and written in batches under BEGIN IMMEDIATE; a cancel keeps the batches
-// done. `tabelle` is read again afterwards.
+// done. A long run (kImHintergrundAb rows) on the window thread writes on a worker connection while the
+// window keeps painting. `tabelle` is read again afterwards.
 db::WalkResult setze(db::DataSet& tabelle, Flag flag, bool wert, qint64 adr1Lfdnr, db::Progress* fortschritt);
 
 } // namespace ansprechserie

@@ -638,8 +638,9 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
     s.beforeRecord = [&] { positioniere(false); };
     s.beforeRow = [&] { positioniere(true); };
     QWidget* fenster = d.fenster;
+    // The run keeps the window painting: a change is painted with its next events.
     s.repaint = [fenster] {
-        if (fenster) fenster->repaint();
+        if (fenster) fenster->update();
     };
     s.focusGrid = d.fokusListe;
     return printing::runPrint(s);

@@ -415,7 +415,8 @@ QString Listenfenster::druckvorlage(int optionswort, int art) {
     // Printing and previewing ask the print centre's rights.
     if (!darf(optionswort == 2048 ? 33 : 34)) return QString();
     const QString vorlage = waehleDruckvorlage(this, art);
-    if (!vorlage.isEmpty()) repaint();
+    // Painted with the run's first events: a whole repaint here would hold the window once more.
+    if (!vorlage.isEmpty()) update();
     return vorlage;
 }
 
@@ -435,7 +436,7 @@ Listendruck Listenfenster::druckauftrag(int optionswort, const QString& vorlage)
 void Listenfenster::druckEnde(bool zumAnfang) {
     tblQDruck1.close();
     if (zumAnfang && tblQTable1.active()) tblQTable1.first();
-    repaint();
+    update();
     fokusListe();
 }
 

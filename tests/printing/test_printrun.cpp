@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -160,6 +162,8 @@ private slots:
     void failureMidwayClosesWithoutPreview();
     void onlyUsedNamesAreRead();
     void theJobIsClosedWhenAValueThrows();
+    void theWindowGetsItsEventsDuringALongRun_data();
+    void theWindowGetsItsEventsDuringALongRun();
     void realEngineListToPdf();
     void noPageLimitButTheUsersRange();
     void previewOpensAtItsFirstPage();
@@ -372,6 +376,41 @@ void TestPrintRun::theJobIsClosedWhenAValueThrows() {
     QVERIFY(jobs.last().closed);
     QCOMPARE(jobs.last().count("printEnd"), 1);
     QCOMPARE(jobs.last().count("previewDisplay"), 0);
+}
+
+void TestPrintRun::theWindowGetsItsEventsDuringALongRun_data() {
+    QTest::addColumn<int>("type");
+    QTest::newRow("list") << 2;
+    QTest::newRow("cards") << 3;
+}
+
+// A job whose box keeps nothing painting (the recording one) still leaves the window its events while
+// the rows are printed.
+void TestPrintRun::theWindowGetsItsEventsDuringALongRun() {
+    QFETCH(int, type);
+    RecordingJobs jobs;
+    Run run(30, type);
+    // Rows at which the window's events were served.
+    QList<int> served;
+    QTimer tick;
+    tick.setInterval(0);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (served.isEmpty() || served.last() != run.rows.pos) served << run.rows.pos;
+    });
+    tick.start();
+    // Each record and row takes a while, so that the run lasts well past the window's period.
+    const auto langsam = [] {
+        QThread::msleep(5);
+        return QString();
+    };
+    run.setup.fields.push_back({QStringLiteral("Ort"), langsam});
+    run.setup.variables.push_back({QStringLiteral("Plz"), langsam});
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+    tick.stop();
+    // At the start and again while rows follow (30 rows of at least 5 ms each).
+    QVERIFY2(served.size() >= 2 && served.first() == 0 && served.at(1) > 0,
+             qPrintable(QString::number(served.size())));
+    QCOMPARE(printedRows(jobs.last(), type == 2).size(), 30);
 }
 
 void TestPrintRun::realEngineListToPdf() {

@@ -3,6 +3,8 @@
 #include "AnsprechFixture.h"
 
 #include "Screenshots.h"
+#include "platform/db/BatchLoop.h"
+#include "platform/db/Database.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "records/AnspSetzSBrief1.h"
@@ -116,20 +118,30 @@ private slots:
 
     // The two dialogs for all contact persons: ticked sets, unticked clears every row of the file; the bar
     // runs to the row count.
+    // 250 rows are written on the window thread, a long table on a worker connection (the window keeps
+    // painting): the same flags either way.
     void fuerAlle_data() {
         QTest::addColumn<QString>("klasse");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("haken");
         QTest::addColumn<bool>("an");
         QTest::addColumn<int>("flag");
+        QTest::addColumn<int>("adressen");
         for (bool an : {true, false}) {
             QTest::addRow("Serienbrief %d", an) << "TAnspSetzSBrief1"
                                                 << "AnspSetzSBrief1"
-                                                << "Serienbrief für alle Ansprechpartner" << an << 0;
+                                                << "Serienbrief für alle Ansprechpartner" << an << 0 << 2;
             QTest::addRow("Serien-eMail %d", an) << "TAnspSetzsemail1"
                                                  << "AnspSetzsemail1"
-                                                 << "Serien-eMail für alle Ansprechpartner" << an << 1;
+                                                 << "Serien-eMail für alle Ansprechpartner" << an << 1 << 2;
         }
+        const int viele = ansprechserie::kImHintergrundAb / 125 + 1;
+        QTest::addRow("Serienbrief lang") << "TAnspSetzSBrief1"
+                                          << "AnspSetzSBrief1"
+                                          << "Serienbrief für alle Ansprechpartner" << true << 0 << viele;
+        QTest::addRow("Serien-eMail lang") << "TAnspSetzsemail1"
+                                           << "AnspSetzsemail1"
+                                           << "Serien-eMail für alle Ansprechpartner" << false << 1 << viele;
     }
     void fuerAlle() {
         QFETCH(QString, klasse);
@@ -137,8 +149,10 @@ private slots:
         QFETCH(QString, haken);
         QFETCH(bool, an);
         QFETCH(int, flag);
+        QFETCH(int, adressen);
         AnsprechFixture f;
-        AnsprechFixture::viele(2, 125);
+        AnsprechFixture::viele(adressen, 125);
+        const int zeilen = adressen * 125;
         const auto vorher = AnsprechFixture::flags();
         MessageScript m;
         DialogScript s;
@@ -150,15 +164,24 @@ private slots:
             QVERIFY(!dlg->cxCheckBox1->isChecked());
             QVERIFY(!dlg->cxProgressBar1->isVisible());
             dlg->cxCheckBox1->setChecked(an);
+            db::StatementLog log({db::Database::byAlias("NEBENDAT")});
             dlg->BtnSp1->click();
+            int updates = 0;
+            for (const auto& r : log.runs())
+                if (r.text.startsWith("UPDATE")) {
+                    ++updates;
+                    QCOMPARE(r.thread != std::this_thread::get_id(),
+                             zeilen >= ansprechserie::kImHintergrundAb);
+                }
+            QCOMPARE(updates, (zeilen + 19999) / 20000);
             maximum = dlg->cxProgressBar1->maximum();
             wert = dlg->cxProgressBar1->value();
             QCOMPARE(dlg->result(), int(QDialog::Accepted));
         });
         AnsprechFixture::zeigeFuer(klasse.toLatin1(), -1, 0, 0, -1, QString());
         QCOMPARE(m.texts(), QStringList{"...fertig..."});
-        QCOMPARE(maximum, 250);
-        QCOMPARE(wert, 250);
+        QCOMPARE(maximum, zeilen);
+        QCOMPARE(wert, zeilen);
         const ansprechserie::Wahl w{ansprechserie::Flag(flag), an, false};
         const auto nachher = AnsprechFixture::flags();
         for (auto it = vorher.cbegin(); it != vorher.cend(); ++it)
