@@ -81,6 +81,7 @@ class TestAbgleichAbbruch : public QObject {
         return p.exitCode();
     }
     // The target as the comparison sees it: everything but the drawn customer numbers.
+    // The day of the run stands as one word: the runs compared may lie on both sides of midnight.
     static QString ziel(const QString& ordner) {
         db::Database d;
         d.setLocation(QDir(ordner).filePath("BVNDaten5.tdbd"));
@@ -89,7 +90,8 @@ class TestAbgleichAbbruch : public QObject {
         d.attachFile("stamm", QDir(ordner).filePath("BVNDaten3.tdbd"));
         return abbild(d,
                       "SELECT Lfdnr || '|' || Name || '|' || COALESCE(Ort, '') || '|' || Adr1Lfdnr || '|' || "
-                      "COALESCE(Geaendert, '') FROM Kunden ORDER BY Lfdnr") +
+                      "CASE WHEN Geaendert IN (date('now', 'localtime'), date('now', 'localtime', '-1 day')) "
+                      "THEN 'Lauftag' ELSE COALESCE(Geaendert, '') END FROM Kunden ORDER BY Lfdnr") +
                abbild(d, "SELECT Adr1Lfdnr || '|' || COALESCE(WVlGrund, '') || '|' || COALESCE(Notiz, '') "
                          "FROM neben.Kundenzu ORDER BY Adr1Lfdnr") +
                abbild(d, "SELECT Nummer FROM neben.Kundennr") +
