@@ -588,6 +588,9 @@ int main(int argc, char** argv) {
         neben.exec(QStringLiteral("DELETE FROM \"%1zu\" WHERE Adr1Lfdnr > %2").arg(kDatei).arg(n));
         neben.exec(QStringLiteral("UPDATE \"%1nr\" SET Nummer = 0").arg(kDatei));
     };
+    // The list reads its keys in a read transaction: the clean-up's writes wait for it, which on a
+    // loaded machine takes longer than a write waits for a lock.
+    bench::warteAufListe(*w);
     aufraeumen();
     erzeuge(*w, n);
     const QString adrPfad = w->datenbanken().TdbDatabase5.location();

@@ -2,6 +2,8 @@
 
 #include "core/Befehlsschutz.h"
 
+#include <QPixmapCache>
+
 #include <malloc.h>
 
 namespace {
@@ -11,7 +13,12 @@ int& speicherEingerichtet(int& argc) {
 }
 } // namespace
 
-Anwendung::Anwendung(int& argc, char** argv) : QApplication(speicherEingerichtet(argc), argv) {}
+Anwendung::Anwendung(int& argc, char** argv) : QApplication(speicherEingerichtet(argc), argv) {
+    // The style keeps the pixmaps of headers and buttons per palette: every list window that takes the
+    // configured list colour brings a palette of its own, so the cache fills to its limit over a long
+    // session. A smaller limit keeps what a session holds steady; the window needs far less.
+    QPixmapCache::setCacheLimit(4 * 1024);
+}
 
 void Anwendung::richteSpeicherEin() {
     // A fixed threshold: glibc otherwise raises it to the size of each large block freed, so that the
