@@ -50,6 +50,14 @@ public:
         m_tx->commit();
         m_tx.reset();
     }
+    // A question waits for the user as long as it likes: asked with what is done committed and no
+    // lock held, the run going on in a new transaction.
+    template <class F> bool fragtOhneSperre(F&& frage) {
+        schliesse();
+        const bool ja = frage();
+        beginne();
+        return ja;
+    }
     // The keys in batches; `zeilen(batch)` works one batch and answers how many rows it counted.
     template <class F>
     db::WalkResult ueber(const std::vector<qint64>& schluessel, int batch, db::Progress* fortschritt,
@@ -124,10 +132,7 @@ private:
         const Schritt s = pruefung(m_zeile);
         if (!s.schreiben) return true;
         if (s.fragen) {
-            m_abschnitte.schliesse();
-            const bool ja = frage && frage(m_zeile, s.wert);
-            m_abschnitte.beginne();
-            if (!ja) return true;
+            if (!m_abschnitte.fragtOhneSperre([&] { return frage && frage(m_zeile, s.wert); })) return true;
             // Another workstation may have deleted it while the question waited.
             if (!lies(k)) return false;
         }
@@ -169,10 +174,7 @@ db::WalkResult zeilenweise(db::DataSet& quelle, const std::vector<qint64>& schlu
             const Schritt s = pruefung(z);
             if (!s.schreiben) return true;
             if (s.fragen) {
-                abschnitte.schliesse();
-                const bool ja = frage && frage(z, s.wert);
-                abschnitte.beginne();
-                if (!ja) return true;
+                if (!abschnitte.fragtOhneSperre([&] { return frage && frage(z, s.wert); })) return true;
                 if (!zeilen->findKey(k)) return false;
             }
             db::EditGuard g(*zeilen);
