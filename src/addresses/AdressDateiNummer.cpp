@@ -7,6 +7,7 @@
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
 #include "platform/db/BatchLoop.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RowStream.h"
@@ -155,15 +156,10 @@ Adr1Vorschau vorschauAdr1Lfdnr(db::Database& verbunden, const QString& datei, co
         if (!app || QThread::currentThread() != app->thread()) {
             v.nummer = naechsteFreieAdr1Lfdnr(verbunden, tabelle, v.nummer);
         } else {
-            const QString datenbank = verbunden.location();
-            const int warten = verbunden.busyTimeout();
+            const db::ConnectionTarget ziel(verbunden);
             const qint64 folge = v.nummer;
             db::onWorker(nullptr, [&](db::Progress*) {
-                db::Database w;
-                w.setBusyTimeout(warten);
-                w.setLocation(datenbank);
-                w.open(true);
-                v.nummer = naechsteFreieAdr1Lfdnr(w, tabelle, folge);
+                v.nummer = naechsteFreieAdr1Lfdnr(*ziel.open(), tabelle, folge);
                 return db::WalkResult{};
             });
         }
@@ -285,10 +281,8 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
     db::Database* nd = zaehler.database();
     if (!nd || !zaehler.active()) throw db::Error(QStringLiteral("Zählertabelle ist nicht geöffnet"));
     // Counter and rows on one connection: one commit writes both files.
-    db::Database d;
-    d.setBusyTimeout(adressen.busyTimeout());
-    d.setLocation(adressen.location());
-    d.open(true);
+    const auto verbindung = db::ConnectionTarget(adressen).open();
+    db::Database& d = *verbindung;
     d.attachFile(kNebenSchema, nd->location());
     const QString tabelle = db::quoteName(datei);
     const QString zaehlerTabelle = zaehlerName(datei, kNebenSchema);

@@ -6,6 +6,7 @@
 #include "core/Kundennummer.h"
 #include "core/Shared.h"
 #include "core/schema/Catalogue.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowStream.h"
@@ -95,10 +96,7 @@ QString imSchema(const QString& schema, const QString& tabelle) {
 // files in this order (address database first), the order of every writer of the address files.
 std::unique_ptr<db::Database> speicherVerbindung() {
     db::Database& adressen = datenbank(kAdressen);
-    auto d = std::make_unique<db::Database>();
-    d->setBusyTimeout(adressen.busyTimeout());
-    d->setLocation(adressen.location());
-    d->open(true);
+    auto d = db::ConnectionTarget(adressen).open();
     d->attachFile(kNebenSchema, datenbank(kNeben).location());
     d->attachFile(kStammSchema, datenbank(kStamm).location());
     return d;

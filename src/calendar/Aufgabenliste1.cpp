@@ -12,6 +12,7 @@
 #include "core/Shared.h"
 #include "core/Tabellen.h"
 #include "platform/db/BatchLoop.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/grid/DataGrid.h"
@@ -254,14 +255,9 @@ void TAufgabenliste1::SBtnDelAll1Click() {
         const auto fortschritt = listenlauf::fortschritt(this, QStringLiteral("Aufgaben löschen"));
         // On a connection of its own beside the window: the window keeps painting while the batches
         // commit.
-        const QString datei = adrdat().location();
-        const int warten = adrdat().busyTimeout();
+        const db::ConnectionTarget ziel(adrdat());
         e = db::onWorker(fortschritt.get(), [&](db::Progress* schritte) {
-            db::Database d;
-            d.setBusyTimeout(warten);
-            d.setLocation(datei);
-            d.open(true);
-            return aufgaben::loescheAlle(d, keys, schritte);
+            return aufgaben::loescheAlle(*ziel.open(), keys, schritte);
         });
     } catch (const db::Error& fehler) {
         zeigeDbFehler(fehler, QStringLiteral("Die Aufgaben konnten nicht alle gelöscht werden."));

@@ -1,6 +1,7 @@
 #include "calendar/TerminSpeicher.h"
 
 #include "calendar/Zeitregeln.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/RowStream.h"
@@ -170,12 +171,7 @@ public:
     QList<scheduler::Event> events(const QDateTime& from, const QDateTime& to, bool lean,
                                    const std::function<bool()>& stop, QString* error) override {
         try {
-            if (!m_db) {
-                m_db = std::make_unique<db::Database>();
-                m_db->setBusyTimeout(m_warten);
-                m_db->setLocation(m_datei);
-                m_db->open(true);
-            }
+            if (!m_db) m_db = db::ConnectionTarget(m_datei, m_warten).open();
             // A long statement stops too when a newer step comes.
             db::CancelCheckScope abbrechen(stop);
             return m_leser.bereich(*m_db, from, to, lean, stop);

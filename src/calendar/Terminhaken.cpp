@@ -8,6 +8,7 @@
 #include "core/Shared.h"
 #include "core/Terminhaken.h"
 #include "platform/db/BatchLoop.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/RowStream.h"
@@ -219,18 +220,13 @@ void LoadTerminErinnerungen(QWidget*) {
         ShowHinweis(QStringLiteral("Datei TerminDev1 nicht gefunden"));
         return;
     }
-    const QString datei = termine->location();
-    const int warten = termine->busyTimeout();
+    const db::ConnectionTarget ziel(*termine);
     const QDateTime jetzt = zeitregeln::jetzt();
     ui::HourglassGuard sanduhr;
     try {
         // A connection of its own on a worker: the window keeps painting over a large table.
         db::onWorker(nullptr, [&](db::Progress*) {
-            db::Database d;
-            d.setBusyTimeout(warten);
-            d.setLocation(datei);
-            d.open(true);
-            erinnerungenNeuAufbauen(d, jetzt);
+            erinnerungenNeuAufbauen(*ziel.open(), jetzt);
             return db::WalkResult{};
         });
     } catch (const db::Error& e) {

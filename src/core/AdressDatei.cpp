@@ -7,6 +7,7 @@
 #include "HolDatei1.h"
 #include "NeuerDateiname1.h"
 #include "Shared.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
@@ -101,10 +102,7 @@ VerbundeneDateien::VerbundeneDateien() {
 }
 
 std::unique_ptr<db::Database> VerbundeneDateien::oeffnen() const {
-    auto d = std::make_unique<db::Database>();
-    d->setBusyTimeout(m_warten);
-    d->setLocation(m_adressen);
-    d->open(true);
+    auto d = db::ConnectionTarget(m_adressen, m_warten).open();
     d->attachFile(kNebenSchema, m_neben);
     return d;
 }

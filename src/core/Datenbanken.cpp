@@ -5,6 +5,7 @@
 #include "Starthaken.h"
 #include "basis/Installation.h"
 #include "platform/db/BatchLoop.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/MessageDlg.h"
 #include "schema/Catalogue.h"
@@ -231,8 +232,7 @@ void Datenbanken::disconnectAll() {
     // The log-out row goes on a connection of its own while the window keeps painting: its commit
     // waits for the disk, which can take long when the file system is busy (a large page file being
     // freed). The window's connections close first, so none of their readings holds the file.
-    const QString datei = TdbDatabase3.location();
-    const int warten = TdbDatabase3.busyTimeout();
+    const db::ConnectionTarget ziel(TdbDatabase3);
     const qint64 zeile = m_loginRow;
     m_loginRow = -1;
     for (db::Database* d :
@@ -240,11 +240,7 @@ void Datenbanken::disconnectAll() {
         d->close();
     try {
         db::onWorker(nullptr, [&](db::Progress*) {
-            db::Database w;
-            w.setBusyTimeout(warten);
-            w.setLocation(datei);
-            w.open(true);
-            w.exec(QStringLiteral("DELETE FROM \"netLogIn\" WHERE Lfdnr = :n"), {{":n", zeile}});
+            ziel.open()->exec(QStringLiteral("DELETE FROM \"netLogIn\" WHERE Lfdnr = :n"), {{":n", zeile}});
             return db::WalkResult{};
         });
     } catch (const db::Error&) {

@@ -1,6 +1,7 @@
 #include "exchange/DatenExport.h"
 
 #include "platform/db/BatchLoop.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/RowStream.h"
@@ -119,8 +120,7 @@ exchange::ExportResult exportieren(db::Database& d, const QString& tabelle, cons
         r.cancelled = true;
         return r;
     }
-    const QString datei = d.location();
-    const int warten = d.busyTimeout();
+    const db::ConnectionTarget ziel(d);
     // The rows are read on a connection of the worker's own: the window keeps painting meanwhile.
     const auto arbeit = [&](db::Progress* schritte) {
         try {
@@ -129,11 +129,8 @@ exchange::ExportResult exportieren(db::Database& d, const QString& tabelle, cons
                 r = exchange::writeExport(pfad, format, gewaehlt, zeilen, schritte);
                 return db::WalkResult{};
             }
-            db::Database eigene;
-            eigene.setBusyTimeout(warten);
-            eigene.setLocation(datei);
-            eigene.open(true);
-            Zeilen zeilen(eigene, tabelle, gewaehlt);
+            const auto eigene = ziel.open();
+            Zeilen zeilen(*eigene, tabelle, gewaehlt);
             r = exchange::writeExport(pfad, format, gewaehlt, zeilen, schritte);
         } catch (const db::Error& e) {
             throw exchange::ExportError(

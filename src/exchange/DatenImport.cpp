@@ -3,6 +3,7 @@
 #include "core/Feldnamen.h"
 #include "core/Kundennummer.h"
 #include "platform/db/BatchLoop.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Progress.h"
@@ -600,8 +601,7 @@ ImportErgebnis importieren(db::Database& adressen, const QString& datei, const I
     for (qsizetype i = 0; i < spalten.size(); ++i)
         if (spalten[i].feld.name.compare(QLatin1String("KdNr"), Qt::CaseInsensitive) == 0) kdNrIndex = int(i);
 
-    const QString pfad = adressen.location();
-    const int warten = adressen.busyTimeout();
+    const db::ConnectionTarget ziel(adressen);
     const QString name = QFileInfo(quelle.pfad).fileName();
     enum class Phase { Pruefen, Schreiben } phase = Phase::Pruefen;
     adressen.aboutToWrite(datei, nullptr);
@@ -610,10 +610,8 @@ ImportErgebnis importieren(db::Database& adressen, const QString& datei, const I
             pruefen(e, quelle, spalten, kdNrIndex, schritte);
             if (e.zeilen == 0) return db::WalkResult{};
             phase = Phase::Schreiben;
-            db::Database d;
-            d.setBusyTimeout(warten);
-            d.setLocation(pfad);
-            d.open(true);
+            const auto verbindung = ziel.open();
+            db::Database& d = *verbindung;
             if (lauf.kundennummern && !lauf.stammDatei.isEmpty()) d.attachFile(kStammSchema, lauf.stammDatei);
             schreiben(e, d, datei, quelle, spalten, kdNrIndex, lauf, schritte);
             return db::WalkResult{};

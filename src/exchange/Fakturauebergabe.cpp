@@ -3,6 +3,7 @@
 #include "core/AdressDatei.h"
 #include "core/Datenbanken.h"
 #include "platform/db/BatchLoop.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
@@ -44,10 +45,7 @@ QString pfad(const QString& ordner, const char* datei) {
 
 // One connection on the billing database 5 with database 3 joined: one commit covers both.
 std::unique_ptr<db::Database> verbinden(const QString& ordner, int warten) {
-    auto d = std::make_unique<db::Database>();
-    d->setBusyTimeout(warten);
-    d->setLocation(pfad(ordner, kDatei5));
-    d->open(true);
+    auto d = db::ConnectionTarget(pfad(ordner, kDatei5), warten).open();
     d->attachFile(kQd3, pfad(ordner, kDatei3));
     return d;
 }

@@ -3,6 +3,7 @@
 #include "basis/Installation.h"
 #include "core/Zugriff.h"
 #include "platform/db/BatchLoop.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Secret.h"
 #include "platform/db/Sql.h"
@@ -88,10 +89,7 @@ public:
         m_faden = std::thread([this] { laufe(); });
         try {
             fuehreAus([&] {
-                auto d = std::make_unique<db::Database>();
-                d->setBusyTimeout(warteMs);
-                d->setLocation(neben.isEmpty() ? log : neben);
-                d->open(true);
+                auto d = db::ConnectionTarget(neben.isEmpty() ? log : neben, warteMs).open();
                 if (!neben.isEmpty() && !log.isEmpty()) {
                     m_logSchema = QStringLiteral("protokoll");
                     d->attachFile(m_logSchema, log);

@@ -1,6 +1,7 @@
 #include "fields/Feldlauf.h"
 
 #include "fields/Trefferregel.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/RowStream.h"
@@ -240,14 +241,10 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
             throw;
         }
     }
-    const QString ort = d->location();
-    const int warten = d->busyTimeout();
+    const db::ConnectionTarget ziel(*d);
     return db::onWorker(fortschritt, [&](db::Progress* f) {
-        db::Database eigene;
-        eigene.setBusyTimeout(warten);
-        eigene.setLocation(ort);
-        eigene.open(true);
-        TextLauf l(eigene, tabelle, def, gelesen);
+        const auto eigene = ziel.open();
+        TextLauf l(*eigene, tabelle, def, gelesen);
         try {
             const db::WalkResult e = l.laufe(schluessel, f, pruefung, {}, batch);
             geschrieben = l.geschrieben();

@@ -1,6 +1,7 @@
 #include "fields/Feldumbenennung.h"
 
 #include "core/Datenbanken.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
 #include "platform/grid/LayoutFile.h"
@@ -31,10 +32,9 @@ QStringList namenDer(const db::FieldDefs& defs) {
 std::unique_ptr<db::Database> verbindung() {
     const db::Database& adressen = OffeneDatenbank("ADRESSE");
     const db::Database& stamm = OffeneDatenbank("ADRDAT");
-    auto d = std::make_unique<db::Database>();
-    d->setBusyTimeout(qMax(adressen.busyTimeout(), stamm.busyTimeout()));
-    d->setLocation(adressen.location());
-    d->open(true);
+    db::ConnectionTarget ziel(adressen);
+    ziel.busyTimeout = qMax(ziel.busyTimeout, stamm.busyTimeout());
+    auto d = ziel.open();
     d->attachFile(kStammSchema, stamm.location());
     return d;
 }

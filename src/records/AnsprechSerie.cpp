@@ -1,5 +1,6 @@
 #include "records/AnsprechSerie.h"
 
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
@@ -74,15 +75,8 @@ db::WalkResult setze(db::DataSet& tabelle, Flag flag, bool wert, qint64 adr1Lfdn
         e = lauf(*d, fortschritt);
     } else {
         // A long run writes on a connection of its own on a worker: the window keeps painting.
-        const QString ort = d->location();
-        const int warten = d->busyTimeout();
-        e = db::onWorker(fortschritt, [&](db::Progress* f) {
-            db::Database eigene;
-            eigene.setBusyTimeout(warten);
-            eigene.setLocation(ort);
-            eigene.open(true);
-            return lauf(eigene, f);
-        });
+        const db::ConnectionTarget ziel(*d);
+        e = db::onWorker(fortschritt, [&](db::Progress* f) { return lauf(*ziel.open(), f); });
     }
     if (tabelle.active()) tabelle.refresh();
     return e;
