@@ -3,7 +3,9 @@
 #include "Screenshots.h"
 #include "core/Befehlskontext.h"
 #include "core/Fensterregister.h"
+#include "core/Globfunk1.h"
 #include "platform/db/BatchLoop.h"
+#include "platform/db/Table.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "sync/AbgleichFixture.h"
@@ -223,6 +225,30 @@ private slots:
             if (r.text.startsWith("UPDATE") || r.text.startsWith("INSERT")) ++schreibend;
         }
         QVERIFY(schreibend >= (abbrechen ? 1 : 3));
+    }
+
+    // The number the run draws on its own connection reaches the window's cursor on the counter.
+    void nummerImFenster() {
+        lokal().exec("UPDATE a1stamm2 SET DAgMsg = 0");
+        adrdat().exec("UPDATE a1stamm1 SET IKdNr = 100");
+        f->quellAdresse({{"Name", "Neu"}, {"Adr1Lfdnr", 1}});
+        db::Table zaehler;
+        QVERIFY(OpenTabelle(zaehler, "ADRDAT", "a1stamm1"));
+        QCOMPARE(zaehler.fieldByName("IKdNr").asLargeInt(), 100);
+        DialogScript s;
+        MessageScript m;
+        s.on("DAbgleich1", [&](QDialog* d) {
+            kind<QLineEdit>(d, "AdvEdit2")->setText(f->ziel());
+            for (const char* k : {"CheckBox11", "CheckBox15", "CheckBox25"})
+                kind<QCheckBox>(d, k)->setChecked(true);
+            klick(d, "BtnSp1");
+        });
+        befehl();
+        QVERIFY(m.texts().isEmpty());
+        QCOMPARE(AbgleichFixture::wert(*f->z5, "SELECT KdNr FROM Kunden WHERE Name = 'Neu'").toString(),
+                 QString("100"));
+        QCOMPARE(zaehler.fieldByName("IKdNr").asLargeInt(), 101);
+        CloseTabelle(zaehler);
     }
 
     // The prompts: what each answers for what the user does, and its caption.
