@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QScopeGuard>
 #include <QVarLengthArray>
 
 #include <functional>
@@ -863,6 +864,7 @@ Ergebnis Lauf::los(db::Progress* fortschritt, int stapel) {
 
 Ergebnis lauf(const Einstellungen& e, const Quelle& q, db::Database& ziel, Rueckfragen& fragen,
               Folgeschritte& folge, db::Progress* fortschritt, int stapel) {
+    const auto fertig = qScopeGuard([&] { folge.ende(); });
     try {
         Lauf l(e, q, ziel, fragen, folge);
         return l.los(fortschritt, stapel);
@@ -879,8 +881,7 @@ Ergebnis lauf(const Einstellungen& e, const Quelle& q, db::Database& ziel, Rueck
     }
 }
 
-Ergebnis laufNach(const Einstellungen& e, const Quelle& q, Rueckfragen& fragen, Folgeschritte& folge,
-                  db::Progress* fortschritt, int stapel) {
+Ergebnis zielPruefen(const Einstellungen& e) {
     Ergebnis r;
     r.art = Ergebnis::Meldung;
     if (e.pfad.isEmpty()) {
@@ -891,6 +892,20 @@ Ergebnis laufNach(const Einstellungen& e, const Quelle& q, Rueckfragen& fragen, 
         r.meldung = QStringLiteral("Der Datenabgleich in den eigenen Datenordner ist nicht möglich.");
         return r;
     }
+    r.art = Ergebnis::Fertig;
+    return r;
+}
+
+Ergebnis laufNach(const Einstellungen& e, const Quelle& q, Rueckfragen& fragen, Folgeschritte& folge,
+                  db::Progress* fortschritt, int stapel) {
+    if (Ergebnis r = zielPruefen(e); r.art != Ergebnis::Fertig) return r;
+    return laufInOrdner(e, q, fragen, folge, fortschritt, stapel);
+}
+
+Ergebnis laufInOrdner(const Einstellungen& e, const Quelle& q, Rueckfragen& fragen, Folgeschritte& folge,
+                      db::Progress* fortschritt, int stapel) {
+    Ergebnis r;
+    r.art = Ergebnis::Meldung;
     Zielordner ordner;
     QString datei;
     if (!ordner.oeffnen(e.pfad, datei, r.details)) {

@@ -81,6 +81,9 @@ public:
     virtual bool abgleichen(const QString& datei, qint64 quellNr, qint64 zielNr) = 0;
     // An inserted address: every dependent row of `quellNr` copied under `zielNr`.
     virtual void kopieren(const QString& datei, qint64 quellNr, qint64 zielNr) = 0;
+    // After the run, however it ended: let go of what refers to its connections, which close then
+    // (on the run's thread, when it runs on a worker).
+    virtual void ende() {}
 };
 // Nothing: what the program does until the dependent records are carried.
 class KeineFolgeschritte : public Folgeschritte {
@@ -118,6 +121,13 @@ Ergebnis lauf(const Einstellungen& e, const Quelle& q, db::Database& ziel, Rueck
 // The whole run from a target path: the path checks and the opening of the target first.
 Ergebnis laufNach(const Einstellungen& e, const Quelle& q, Rueckfragen& fragen, Folgeschritte& folge,
                   db::Progress* fortschritt, int stapel = 300);
+// The path checks alone (Fertig: the path may be synchronised into). They ask the program's own
+// databases where they lie, so they belong on the window's thread.
+Ergebnis zielPruefen(const Einstellungen& e);
+// The run after the path checks: opens the target and runs, on the calling thread with the
+// connections of `q` (a worker's own, when it runs there).
+Ergebnis laufInOrdner(const Einstellungen& e, const Quelle& q, Rueckfragen& fragen, Folgeschritte& folge,
+                      db::Progress* fortschritt, int stapel = 300);
 
 // The modes of this workstation (FDag1 of A1DAT), read once.
 Modi leseModi(db::Database& lokal);

@@ -5,6 +5,7 @@
 #include "core/DbFehler.h"
 #include "core/Globfunk1.h"
 #include "core/ShellHelfer.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
 #include "platform/db/Progress.h"
 #include "platform/db/Table.h"
@@ -28,10 +29,11 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-// The bar of the dialog as the run's progress; "&Abbruch" answers cancel.
+// The bar of the dialog as the window shows the run's progress; "&Abbruch" answers cancel.
 class Balken : public db::Progress {
 public:
     explicit Balken(TDAbgleich1& d) : m_d(d) {}
@@ -55,6 +57,21 @@ public:
 private:
     TDAbgleich1& m_d;
     QElapsedTimer m_uhr;
+};
+
+// The run's progress on the worker: its steps go to the window through the worker's interface, and
+// "&Abbruch" is seen at the run's next question, not only once the window has looked.
+class Lauffortschritt : public db::Progress {
+public:
+    Lauffortschritt(db::Progress& weiter, const std::atomic<bool>& abbruch)
+        : m_weiter(weiter), m_abbruch(abbruch) {}
+    void step(qint64 done, qint64 total) override { m_weiter.step(done, total); }
+    bool cancelled() override { return m_abbruch.load() || m_weiter.cancelled(); }
+    void alive() override { m_weiter.alive(); }
+
+private:
+    db::Progress& m_weiter;
+    const std::atomic<bool>& m_abbruch;
 };
 
 namespace {
@@ -305,24 +322,54 @@ void TDAbgleich1::BtnSp1Click() {
     PageControl1->setEnabled(false);
     for (QPushButton* b : {BitBtn1, BitBtn2, BtnSp1})
         b->setEnabled(false);
+    const abgleich::Einstellungen einst = einstellungen();
     try {
-        std::unique_ptr<db::Database> quelle = VerbundeneAdressDatenbanken();
+        // What the run needs of the program's own databases, read here: the settings of this
+        // workstation, and where the files lie that the worker opens connections of its own on.
         db::Database& lokal = OffeneDatenbank("A1DAT");
-        abgleich::Quelle q;
-        q.adressen = quelle.get();
-        q.stamm = &OffeneDatenbank("ADRDAT");
-        q.datei = m_datei;
-        q.schluessel = m_schluessel;
-        q.modi = abgleich::leseModi(lokal);
-        q.angemeldet =
+        abgleich::Quelle vorlage;
+        vorlage.datei = m_datei;
+        vorlage.schluessel = m_schluessel;
+        vorlage.modi = abgleich::leseModi(lokal);
+        vorlage.angemeldet =
             lokal
                 .scalar(QStringLiteral("SELECT COALESCE(\"PwVor\", 0) FROM \"a1pro\" ORDER BY rowid LIMIT 1"))
                 .toBool();
-        q.bearbeiter =
+        vorlage.bearbeiter =
             lokal.scalar(QStringLiteral("SELECT \"PName\" FROM \"a1pro\" ORDER BY rowid LIMIT 1")).toString();
-        DialogRueckfragen fragen(this);
-        Balken balken(*this);
-        r = abgleich::laufNach(einstellungen(), q, fragen, *m_folge, &balken, m_stapel);
+        const VerbundeneDateien dateien;
+        db::Database& stamm = OffeneDatenbank("ADRDAT");
+        const QString stammOrt = stamm.location();
+        const int stammWarten = stamm.busyTimeout();
+        r = abgleich::zielPruefen(einst);
+        if (r.art == abgleich::Ergebnis::Fertig) {
+            // Of the own files the run writes the next customer number and the folder's key: the
+            // window's cursors on them hear of it before and once afterwards, however the run ends.
+            const bool nummern = einst.an("CheckBox15") && einst.an("CheckBox25") && !einst.an("CheckBox9");
+            if (nummern) stamm.aboutToWrite(QStringLiteral("a1stamm1"), nullptr);
+            stamm.aboutToWrite(QStringLiteral("DagOrdner"), nullptr);
+            const auto hinweis = qScopeGuard([&] {
+                if (nummern)
+                    stamm.written(QStringLiteral("a1stamm1"), nullptr, {QStringLiteral("IKdNr")}, false, -1);
+                stamm.written(QStringLiteral("DagOrdner"), nullptr, {}, true, -1);
+            });
+            DialogRueckfragen dialoge(this);
+            FensterRueckfragen fragen(this, dialoge);
+            Balken balken(*this);
+            db::onWorker(&balken, [&](db::Progress* schritte) {
+                std::unique_ptr<db::Database> quelle = dateien.oeffnen();
+                db::Database eigenerStamm;
+                eigenerStamm.setBusyTimeout(stammWarten);
+                eigenerStamm.setLocation(stammOrt);
+                eigenerStamm.open(true);
+                abgleich::Quelle q = std::move(vorlage);
+                q.adressen = quelle.get();
+                q.stamm = &eigenerStamm;
+                Lauffortschritt fortschritt(*schritte, m_abbruch);
+                r = abgleich::laufInOrdner(einst, q, fragen, *m_folge, &fortschritt, m_stapel);
+                return db::WalkResult{};
+            });
+        }
     } catch (const db::Error& e) {
         r.art = abgleich::Ergebnis::Fehler;
         r.meldung = QStringLiteral("Der Datenabgleich kann die eigenen Daten nicht lesen.");

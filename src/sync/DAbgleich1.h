@@ -1,13 +1,15 @@
 #pragma once
 // "Datenabgleich": the target folder, the key fields and the options of a synchronisation of the
-// listed addresses of the open file; "&OK" runs it with a progress bar that "&Abbruch" stops after
-// the current batch.
+// listed addresses of the open file; "&OK" runs it on a worker with connections of its own, the
+// window painting and showing the progress bar meanwhile; "&Abbruch" stops it after the current batch,
+// and the change prompts are asked on the window's thread while the run waits.
 #include "platform/ui/Form.h"
 #include "sync/Abgleich.h"
 #include "sync/Folgedaten.h"
 
 #include <QMap>
 
+#include <atomic>
 #include <vector>
 
 class QCheckBox;
@@ -59,6 +61,6 @@ private:
     int m_stapel = 300;
     bool m_aktiviert = false;
     bool m_laeuft = false;
-    bool m_abbruch = false;
+    std::atomic<bool> m_abbruch = false; // set on the window's thread, read by the run's
     friend class Balken;
 };

@@ -10,8 +10,7 @@ Folgedaten::Folgedaten() = default;
 Folgedaten::~Folgedaten() = default;
 
 void Folgedaten::beginnen(const Folgekontext& k) {
-    m_zusatz.reset();
-    m_nebenPaare.reset();
+    ende();
     m_kontext = k;
     const Einstellungen& e = *k.einstellungen;
     const Quelle& q = *k.quelle;
@@ -38,6 +37,12 @@ bool Folgedaten::abgleichen(const QString&, qint64 quellNr, qint64 zielNr) {
 
 void Folgedaten::kopieren(const QString&, qint64 quellNr, qint64 zielNr) {
     if (m_zusatz) m_zusatz->kopieren(quellNr, zielNr);
+}
+
+void Folgedaten::ende() {
+    m_zusatz.reset();
+    m_nebenPaare.reset();
+    m_kontext = {};
 }
 
 } // namespace abgleich

@@ -20,6 +20,7 @@ public:
     void vergessen() override;
     bool abgleichen(const QString& datei, qint64 quellNr, qint64 zielNr) override;
     void kopieren(const QString& datei, qint64 quellNr, qint64 zielNr) override;
+    void ende() override;
 
 protected:
     Folgekontext m_kontext;

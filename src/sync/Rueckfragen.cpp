@@ -16,9 +16,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMetaObject>
 #include <QPushButton>
+#include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <exception>
 
 namespace {
 
@@ -76,4 +80,36 @@ bool DialogRueckfragen::datum(const QString& titel, const QDate& quelle, const Q
 bool DialogRueckfragen::betrag(const QString& titel, double quelle, double ziel, double& neu) {
     return frage(new TDagFADialog1(quelle, ziel, m_owner), titel,
                  [&](TDagFADialog1& d) { neu = d.NeuerUmsatz; });
+}
+
+bool FensterRueckfragen::frage(const std::function<bool()>& f) {
+    if (QThread::currentThread() == m_fenster->thread()) return f();
+    bool ok = false;
+    std::exception_ptr fehler;
+    // No exception may cross the window's event loop: it is thrown on here, on the run's thread.
+    QMetaObject::invokeMethod(
+        m_fenster,
+        [&] {
+            try {
+                ok = f();
+            } catch (...) {
+                fehler = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (fehler) std::rethrow_exception(fehler);
+    return ok;
+}
+
+bool FensterRueckfragen::text(const QString& titel, const QString& quelle, const QString& ziel,
+                              QString& neu) {
+    return frage([&] { return m_fragen.text(titel, quelle, ziel, neu); });
+}
+
+bool FensterRueckfragen::datum(const QString& titel, const QDate& quelle, const QDate& ziel, QDate& neu) {
+    return frage([&] { return m_fragen.datum(titel, quelle, ziel, neu); });
+}
+
+bool FensterRueckfragen::betrag(const QString& titel, double quelle, double ziel, double& neu) {
+    return frage([&] { return m_fragen.betrag(titel, quelle, ziel, neu); });
 }

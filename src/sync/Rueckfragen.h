@@ -5,6 +5,9 @@
 
 #include <QDate>
 
+#include <functional>
+
+class QObject;
 class QWidget;
 
 // The merge's questions as these prompts, over `owner`.
@@ -17,6 +20,23 @@ public:
 
 private:
     QWidget* m_owner;
+};
+
+// The questions of a run on another thread, asked on the thread of `fenster` (the window's) while the
+// run waits for the answer; asked at once on that thread itself. The window's thread must serve posted
+// calls meanwhile, as its wait for a worker does (db::onWorker).
+class FensterRueckfragen : public abgleich::Rueckfragen {
+public:
+    FensterRueckfragen(QObject* fenster, abgleich::Rueckfragen& fragen)
+        : m_fenster(fenster), m_fragen(fragen) {}
+    bool text(const QString& titel, const QString& quelle, const QString& ziel, QString& neu) override;
+    bool datum(const QString& titel, const QDate& quelle, const QDate& ziel, QDate& neu) override;
+    bool betrag(const QString& titel, double quelle, double ziel, double& neu) override;
+
+private:
+    bool frage(const std::function<bool()>& f);
+    QObject* m_fenster;
+    abgleich::Rueckfragen& m_fragen;
 };
 
 // Dates and amounts as the prompts show and read them (German form); an empty date is empty text.

@@ -3,6 +3,9 @@
 #include "Screenshots.h"
 #include "core/Befehlskontext.h"
 #include "core/Fensterregister.h"
+#include "core/Globfunk1.h"
+#include "platform/db/BatchLoop.h"
+#include "platform/db/Table.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "sync/AbgleichFixture.h"
@@ -23,7 +26,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QThread>
 #include <QtTest>
+
+#include <thread>
 
 using ui::testing::DialogScript;
 using ui::testing::MessageScript;
@@ -154,6 +160,95 @@ private slots:
                  QString("Anruf 1,Anruf 2"));
         QCOMPARE(
             AbgleichFixture::wert(*f->z4, "SELECT Adr1Lfdnr FROM Kundenko WHERE Art = 'Anruf 2'").toInt(), 5);
+    }
+
+    // The run goes on a worker while the window waits: every statement of the run off the window's
+    // thread, every prompt asked on the window's thread and its answer taken; "&Abbruch" during a
+    // prompt stops the run after its batch.
+    void laufImHintergrund_data() {
+        QTest::addColumn<bool>("abbrechen");
+        QTest::newRow("to the end") << false;
+        QTest::newRow("cancelled at the first prompt") << true;
+    }
+    void laufImHintergrund() {
+        QFETCH(bool, abbrechen);
+        lokal().exec("UPDATE a1stamm2 SET DAgMsg = 0");
+        abgleich::schreibeModi(lokal(), {{15, abgleich::ViaDialog}}); // Name
+        for (int i = 1; i <= 3; ++i) {
+            const QString k = QString::number(i);
+            f->quellAdresse({{"KdNr", k}, {"Name", "Neu " + k}, {"Adr1Lfdnr", i}});
+            f->zielAdresse({{"KdNr", k}, {"Name", "Alt " + k}, {"Adr1Lfdnr", i}});
+        }
+        f->quellAdresse({{"KdNr", "9"}, {"Name", "Neu 9"}, {"Adr1Lfdnr", 9}});
+        DialogScript s;
+        MessageScript m;
+        QDialog* dialog = nullptr;
+        QList<db::StatementLog::Run> laeufe;
+        s.on("DAbgleich1", [&](QDialog* d) {
+            dialog = d;
+            static_cast<TDAbgleich1*>(d)->setStapel(1);
+            kind<QLineEdit>(d, "AdvEdit2")->setText(f->ziel());
+            kind<QCheckBox>(d, "CheckBox9")->setChecked(true);
+            kind<QCheckBox>(d, "CheckBox15")->setChecked(true);
+            db::StatementLog log;
+            klick(d, "BtnSp1");
+            laeufe = log.runs();
+        });
+        QStringList gefragt;
+        bool imFenster = true;
+        for (int i = 1; i <= (abbrechen ? 1 : 3); ++i)
+            s.on("DagAenderDialog1", [&, i](QDialog* d) {
+                imFenster = imFenster && QThread::currentThread() == qApp->thread();
+                gefragt << kind<QLineEdit>(d, "AdvEdit1")->text() + " / " +
+                               kind<QLineEdit>(d, "AdvEdit2")->text();
+                if (abbrechen) klick(dialog, "BtnAbr1");
+                if (i == 2) {
+                    klick(d, "BtnAbr1"); // the field stays
+                    return;
+                }
+                kind<QLineEdit>(d, "AdvEdit3")->setText(QString("Gefragt %1").arg(i));
+                klick(d, "BtnOk1");
+            });
+        befehl();
+        QVERIFY(m.texts().isEmpty());
+        QCOMPARE(s.pendingHandlers(), 0);
+        QVERIFY(imFenster);
+        QCOMPARE(gefragt, abbrechen ? QStringList{"Neu 1 / Alt 1"}
+                                    : QStringList({"Neu 1 / Alt 1", "Neu 2 / Alt 2", "Neu 3 / Alt 3"}));
+        QCOMPARE(AbgleichFixture::wert(*f->z5, "SELECT group_concat(Name, ',') FROM (SELECT Name FROM Kunden "
+                                               "ORDER BY Lfdnr)")
+                     .toString(),
+                 abbrechen ? QString("Gefragt 1,Alt 2,Alt 3") : QString("Gefragt 1,Alt 2,Gefragt 3,Neu 9"));
+        int schreibend = 0;
+        for (const db::StatementLog::Run& r : laeufe) {
+            QVERIFY2(r.thread != std::this_thread::get_id(), qPrintable(r.text));
+            if (r.text.startsWith("UPDATE") || r.text.startsWith("INSERT")) ++schreibend;
+        }
+        QVERIFY(schreibend >= (abbrechen ? 1 : 3));
+    }
+
+    // The number the run draws on its own connection reaches the window's cursor on the counter.
+    void nummerImFenster() {
+        lokal().exec("UPDATE a1stamm2 SET DAgMsg = 0");
+        adrdat().exec("UPDATE a1stamm1 SET IKdNr = 100");
+        f->quellAdresse({{"Name", "Neu"}, {"Adr1Lfdnr", 1}});
+        db::Table zaehler;
+        QVERIFY(OpenTabelle(zaehler, "ADRDAT", "a1stamm1"));
+        QCOMPARE(zaehler.fieldByName("IKdNr").asLargeInt(), 100);
+        DialogScript s;
+        MessageScript m;
+        s.on("DAbgleich1", [&](QDialog* d) {
+            kind<QLineEdit>(d, "AdvEdit2")->setText(f->ziel());
+            for (const char* k : {"CheckBox11", "CheckBox15", "CheckBox25"})
+                kind<QCheckBox>(d, k)->setChecked(true);
+            klick(d, "BtnSp1");
+        });
+        befehl();
+        QVERIFY(m.texts().isEmpty());
+        QCOMPARE(AbgleichFixture::wert(*f->z5, "SELECT KdNr FROM Kunden WHERE Name = 'Neu'").toString(),
+                 QString("100"));
+        QCOMPARE(zaehler.fieldByName("IKdNr").asLargeInt(), 101);
+        CloseTabelle(zaehler);
     }
 
     // The prompts: what each answers for what the user does, and its caption.
