@@ -4,6 +4,8 @@
 // the reminder rebuild as the scheduler command runs it, against plain sqlite3 writing the same rows in
 // one transaction (the rows of both are compared). Each figure is printed with its target:
 //   ratio  step (read, expand, lay out, paint) / sqlite3 reading the range       <= 3
+//          (on average: the best runs' sums; worst: the range whose runs, each against the reading
+//          beside it, have the highest median ratio)
 //          rebuild / sqlite3 writing the same rows                                 <= 3
 //   stall  the longest the window thread could not answer a thread posting to it
 //          every 5 ms (bench/PingFaden.h), per kind of action                     <= 100 ms
@@ -23,7 +25,9 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sqlite3.h>
 
 namespace {
@@ -118,45 +122,98 @@ void warte(const scheduler::SchedulerView& v) {
 }
 
 struct Schritte {
-    double ms = 0, msRoh = 0; // sums
+    double ms = 0, msRoh = 0;   // sums of the best runs
+    double cpu = 0, cpuRoh = 0; // the same in CPU time: the process during the step, the reading
+    QList<double> anteile;      // per range: the median of its runs, each step against its own reading
     double schlimmsterAnteil = 0;
+    QDate schlimmster; // the range of the worst
     double stall = 0;
     qint64 vorkommen = 0;
+    double median() const {
+        QList<double> a = anteile;
+        std::sort(a.begin(), a.end());
+        return a.isEmpty() ? 0 : a[a.size() / 2];
+    }
 };
 
+double cpuMs(clockid_t uhr) {
+    timespec t{};
+    clock_gettime(uhr, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double mittel(QList<double> a) {
+    std::sort(a.begin(), a.end());
+    return a[a.size() / 2];
+}
+
 // Steps the view through `tage` (each a day of another range), each one read, laid out and painted,
-// against sqlite3 reading the same range; the best of `laeufe` runs of each step. The stall is the
-// longest of the steps themselves (the baseline reads on the window thread).
+// in `laeufe` runs. Each run is paired with sqlite3 reading the same range beside it, by turns before
+// and after the step, so that the load of that moment and a warm cache weigh on both alike: a range's
+// figure is the median of its runs' ratios, the average the best runs' sums. The stall is the longest
+// of the steps themselves (the baseline reads on the window thread). `zeigen`: one line per range.
 Schritte schritte(scheduler::SchedulerView& view, bench::PingFaden& ping, sqlite3* h,
-                  const QList<QDate>& tage, int laeufe) {
+                  const QList<QDate>& tage, int laeufe, bool zeigen = false) {
     Schritte s;
     for (const QDate& tag : tage) {
-        double best = 1e18, bestRoh = 1e18;
+        double best = 1e18, bestRoh = 1e18, stall = 0, cpu = 1e18, cpuRoh = 1e18;
+        QList<double> anteile;
+        QString laeufeText; // each run: read and laid out + painted / sqlite3
+        const QDate von = scheduler::Geometry::firstDay(view.view(), tag);
+        const int anzahl = scheduler::Geometry::dayCount(view.view(), tag);
         for (int lauf = 0; lauf < laeufe; ++lauf) {
             // From another range each time, so that every run reads.
             view.setDate(tag.addYears(-1));
             warte(view);
             QCoreApplication::processEvents();
+            qint64 zeilen = -1;
+            double roh = 0, rohCpu = 0;
+            const auto lies = [&] {
+                const double c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+                roh = liesBereich(h, von, anzahl, &zeilen);
+                rohCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - c0;
+            };
+            if (lauf % 2) lies();
             QElapsedTimer t;
             ping.reset();
+            const double c0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
             t.start();
             view.setDate(tag);
             warte(view);
+            const double gelegt = t.nsecsElapsed() / 1e6;
             view.grab();
-            best = std::min(best, t.nsecsElapsed() / 1e6);
-            s.stall = std::max(s.stall, ping.groessteMs());
-            qint64 zeilen = 0;
-            bestRoh =
-                std::min(bestRoh, liesBereich(h, view.geometry().first(),
-                                              int(view.geometry().first().daysTo(view.geometry().last()) + 1),
-                                              &zeilen));
-            if (zeilen != view.events().size())
+            const double ms = t.nsecsElapsed() / 1e6;
+            cpu = std::min(cpu, cpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0);
+            stall = std::max(stall, ping.groessteMs());
+            if (lauf % 2 == 0) lies();
+            cpuRoh = std::min(cpuRoh, rohCpu);
+            if (view.geometry().first() != von || zeilen != view.events().size())
                 qFatal("the view read %lld rows, sqlite3 %lld", qint64(view.events().size()), zeilen);
+            best = std::min(best, ms);
+            bestRoh = std::min(bestRoh, roh);
+            anteile << ms / roh;
+            laeufeText += QStringLiteral(" %1+%2/%3")
+                              .arg(gelegt, 0, 'f', 0)
+                              .arg(ms - gelegt, 0, 'f', 0)
+                              .arg(roh, 0, 'f', 0);
         }
         s.ms += best;
         s.msRoh += bestRoh;
-        s.schlimmsterAnteil = std::max(s.schlimmsterAnteil, best / bestRoh);
+        s.cpu += cpu;
+        s.cpuRoh += cpuRoh;
+        s.stall = std::max(s.stall, stall);
+        const double anteil = mittel(anteile);
+        s.anteile << anteil;
+        if (anteil > s.schlimmsterAnteil) {
+            s.schlimmsterAnteil = anteil;
+            s.schlimmster = von;
+        }
         s.vorkommen += view.occurrences().size();
+        if (zeigen)
+            printf("  from %s: %lld rows, %lld occurrences, step %.1f ms, sqlite3 %.1f ms (best), %.2f x "
+                   "(median), stall %.1f ms; runs (read and laid out + painted / sqlite3):%s\n",
+                   qPrintable(von.toString(Qt::ISODate)), qint64(view.events().size()),
+                   qint64(view.occurrences().size()), best, bestRoh, anteil, stall, qPrintable(laeufeText));
     }
     return s;
 }
@@ -231,17 +288,48 @@ int main(int argc, char** argv) {
     for (int w = 0; w < 13; ++w)
         wochen << QDate(2025, 4, 2).addDays(7 * w);
     schritte(*view, ping, h, monate, 1);
-    const Schritte monat = schritte(*view, ping, h, monate, 3);
+    const Schritte monat = schritte(*view, ping, h, monate, 3, true);
     printf("month view, 12 steps: %lld occurrences, step %.1f ms on average (sqlite3 reading the range %.1f "
            "ms)\n",
            monat.vorkommen, monat.ms / monate.size(), monat.msRoh / monate.size());
+    printf("  a range's step %.2f x its reading in the median, the worst from %s\n", monat.median(),
+           qPrintable(monat.schlimmster.toString(Qt::ISODate)));
+    printf("  CPU time: step %.1f ms on average (the process), sqlite3 %.1f ms\n", monat.cpu / monate.size(),
+           monat.cpuRoh / monate.size());
     view->setView(scheduler::ViewKind::Week);
     warte(*view);
     schritte(*view, ping, h, wochen, 1);
-    const Schritte woche = schritte(*view, ping, h, wochen, 3);
+    const Schritte woche = schritte(*view, ping, h, wochen, 3, true);
     printf("week view, 13 steps: %lld occurrences, step %.1f ms on average (sqlite3 reading the range %.1f "
            "ms)\n",
            woche.vorkommen, woche.ms / wochen.size(), woche.msRoh / wochen.size());
+    printf("  a range's step %.2f x its reading in the median, the worst from %s\n", woche.median(),
+           qPrintable(woche.schlimmster.toString(Qt::ISODate)));
+    printf("  CPU time: step %.1f ms on average (the process), sqlite3 %.1f ms\n", woche.cpu / wochen.size(),
+           woche.cpuRoh / wochen.size());
+    // Where a step's time goes: the store's reading alone (rows into events, as the view's thread
+    // does it), here on one thread in CPU time, beside sqlite3 reading the same months.
+    {
+        const std::unique_ptr<scheduler::RangeReader> leser = speicher.rangeReader();
+        double cpuLeser = 0, cpuRoh = 0;
+        for (int lauf = 0; lauf < 3; ++lauf)
+            for (const QDate& m : monate) {
+                const QDate von = scheduler::Geometry::firstDay(scheduler::ViewKind::Month, m);
+                QString fehler;
+                double c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+                const QList<scheduler::Event> e = leser->events(
+                    von.startOfDay(), von.addDays(42).startOfDay(), false, [] { return false; }, &fehler);
+                cpuLeser += cpuMs(CLOCK_THREAD_CPUTIME_ID) - c0;
+                qint64 zeilen = 0;
+                c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+                liesBereich(h, von, 42, &zeilen);
+                cpuRoh += cpuMs(CLOCK_THREAD_CPUTIME_ID) - c0;
+                if (zeilen != e.size())
+                    qFatal("the reader read %lld rows, sqlite3 %lld", qint64(e.size()), zeilen);
+            }
+        printf("the store reading a month into events: %.1f ms CPU, sqlite3 %.1f ms (%.2f)\n",
+               cpuLeser / 3 / monate.size(), cpuRoh / 3 / monate.size(), cpuLeser / cpuRoh);
+    }
     const double rss = bench::speicherMb("VmRSS:");
     ziele.ratio(QStringLiteral("month step"), monat.ms / monat.msRoh, bench::Ziele::kRatioAlle);
     ziele.ratio(QStringLiteral("month step, worst"), monat.schlimmsterAnteil, bench::Ziele::kRatioAlle);

@@ -89,8 +89,8 @@ scheduler::Event EreignisLeser::ereignis(const db::RowStream& r, bool knapp) {
 
 void EreignisLeser::lies(const db::RowStream& r, bool knapp, scheduler::Event& e) {
     e.id = r.asLargeInt(0);
-    e.start = zeit(r.asString(2));
-    e.finish = zeit(r.asString(3));
+    e.start = zeit(r.utf8(2));
+    e.finish = zeit(r.utf8(3));
     if (!e.finish.isValid()) e.finish = e.start;
     e.allDay = (r.asLargeInt(4) & kOptionGanztags) != 0;
     e.resourceId = int(r.asLargeInt(5));
@@ -105,8 +105,31 @@ void EreignisLeser::lies(const db::RowStream& r, bool knapp, scheduler::Event& e
     e.message = r.asString(9);
     e.labelColor = int(r.asLargeInt(10));
     e.state = int(r.asLargeInt(11));
-    e.reminderDate = zeit(r.asString(12));
+    e.reminderDate = zeit(r.utf8(12));
     e.reminderMinutesBeforeStart = int(r.asLargeInt(13));
+}
+
+QDateTime EreignisLeser::zeit(QByteArrayView text) {
+    // The stored form "yyyy-MM-ddTHH:mm:ss" is taken digit by digit: a range holds thousands of times,
+    // most of them seen before. Any other text goes the long way.
+    static constexpr int kStellen[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    static constexpr int kTrenner[] = {4, 7, 10, 13, 16};
+    static constexpr char kZeichen[] = {'-', '-', 'T', ':', ':'};
+    bool kanonisch = text.size() == 19;
+    qint64 schluessel = 0;
+    for (int i = 0; kanonisch && i < 14; ++i) {
+        const char c = text[kStellen[i]];
+        kanonisch = c >= '0' && c <= '9';
+        schluessel = schluessel * 10 + (c - '0');
+    }
+    for (int i = 0; kanonisch && i < 5; ++i)
+        kanonisch = text[kTrenner[i]] == kZeichen[i];
+    if (!kanonisch) return text.isNull() ? QDateTime() : zeit(QString::fromUtf8(text));
+    // The digits themselves are the key: yyyyMMddHHmmss.
+    auto it = m_texte.constFind(schluessel);
+    if (it != m_texte.cend()) return *it;
+    if (m_texte.size() > 100000) m_texte.clear();
+    return *m_texte.insert(schluessel, zeit(QString::fromLatin1(text.data(), text.size())));
 }
 
 QDateTime EreignisLeser::zeit(const QString& text) {

@@ -4,6 +4,7 @@
 // events that overlap the range and the series that reach into it, each through an index.
 #include "platform/scheduler/Store.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
@@ -42,8 +43,10 @@ public:
 
 private:
     void lies(const db::RowStream& r, bool knapp, scheduler::Event& e);
+    QDateTime zeit(QByteArrayView text);
     QDateTime zeit(const QString& text);
     QHash<qint64, QDateTime> m_zeiten; // by clock reading
+    QHash<qint64, QDateTime> m_texte;  // by the digits of the stored text
 };
 
 class TerminSpeicher : public scheduler::Store {

@@ -179,6 +179,46 @@ private slots:
         QCOMPARE(l[0].finish, dt(2025, 3, 30, 4, 0));
     }
 
+    // A stored time reads the same however it is written, the first time and from the reader's
+    // memory of times already read, through the store and through the view's own reading.
+    void gespeicherteZeiten() {
+        const QStringList texte = {"2025-05-13T09:15:00", "2025-03-30T02:30:00", "2025-05-13T09:15",
+                                   "2025-05-13",          "2025-05-13 09:15:00", "2025-05-13T25:99:00",
+                                   "2025-02-30T10:00:00", "2025-5-13T09:15:00",  "",
+                                   "kein Datum",          "2025-05-13T09:15:00Z"};
+        for (int i = 0; i < texte.size(); ++i)
+            termine->exec(
+                "INSERT INTO TerminDev1 (EventType, Start, Finish, Caption, ResourceID, ReminderDate) "
+                "VALUES (0, '2025-05-13T08:00:00', '2025-05-13T09:00:00', ?, 1, ?)",
+                {}, {QString::number(i), texte[i]});
+        termine->exec("INSERT INTO TerminDev1 (EventType, Start, Finish, Caption, ResourceID) VALUES "
+                      "(0, '2025-05-13T08:00:00', '2025-05-13T09:00:00', 'ohne', 1)");
+        TerminSpeicher s(*termine);
+        const std::unique_ptr<scheduler::RangeReader> leser = s.rangeReader();
+        QString fehler;
+        for (int runde = 0; runde < 2; ++runde) {
+            const QList<Event> ueberSpeicher = s.events(dt(2025, 5, 13), dt(2025, 5, 14));
+            const QList<Event> ueberLeser = leser->events(
+                dt(2025, 5, 13), dt(2025, 5, 14), false, [] { return false; }, &fehler);
+            QCOMPARE(fehler, QString());
+            for (const QList<Event>& liste : {ueberSpeicher, ueberLeser}) {
+                QCOMPARE(liste.size(), texte.size() + 1);
+                for (const Event& e : liste) {
+                    QCOMPARE(e.start, dt(2025, 5, 13, 8));
+                    if (e.caption == "ohne") {
+                        QVERIFY(e.reminderDate.isNull());
+                        continue;
+                    }
+                    const QString& text = texte[e.caption.toInt()];
+                    QVERIFY2(e.reminderDate == leseZeit(text), qPrintable(text));
+                }
+            }
+        }
+        QCOMPARE(leseZeit("2025-03-30T02:30:00").time(), QTime(3, 30));
+        QCOMPARE(leseZeit("2025-05-13T25:99:00"), dt(2025, 5, 13));
+        QVERIFY(!leseZeit("2025-02-30T10:00:00").isValid());
+    }
+
     // What a range read takes: every event that may show in the range, nothing else.
     void bereich_data() {
         QTest::addColumn<QDate>("von");
