@@ -6,6 +6,7 @@
 #include "core/Globfunk1.h"
 #include "core/ShellHelfer.h"
 #include "platform/db/BatchLoop.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Progress.h"
 #include "platform/db/Table.h"
@@ -339,8 +340,7 @@ void TDAbgleich1::BtnSp1Click() {
             lokal.scalar(QStringLiteral("SELECT \"PName\" FROM \"a1pro\" ORDER BY rowid LIMIT 1")).toString();
         const VerbundeneDateien dateien;
         db::Database& stamm = OffeneDatenbank("ADRDAT");
-        const QString stammOrt = stamm.location();
-        const int stammWarten = stamm.busyTimeout();
+        const db::ConnectionTarget stammZiel(stamm);
         r = abgleich::zielPruefen(einst);
         if (r.art == abgleich::Ergebnis::Fertig) {
             // Of the own files the run writes the next customer number and the folder's key: the
@@ -358,13 +358,10 @@ void TDAbgleich1::BtnSp1Click() {
             Balken balken(*this);
             db::onWorker(&balken, [&](db::Progress* schritte) {
                 std::unique_ptr<db::Database> quelle = dateien.oeffnen();
-                db::Database eigenerStamm;
-                eigenerStamm.setBusyTimeout(stammWarten);
-                eigenerStamm.setLocation(stammOrt);
-                eigenerStamm.open(true);
+                const std::unique_ptr<db::Database> eigenerStamm = stammZiel.open();
                 abgleich::Quelle q = std::move(vorlage);
                 q.adressen = quelle.get();
-                q.stamm = &eigenerStamm;
+                q.stamm = eigenerStamm.get();
                 Lauffortschritt fortschritt(*schritte, m_abbruch);
                 r = abgleich::laufInOrdner(einst, q, fragen, *m_folge, &fortschritt, m_stapel);
                 return db::WalkResult{};
