@@ -456,6 +456,27 @@ private:
         const auto z = [p](int i) { return p[i] - '0'; };
         return QDate(z(0) * 1000 + z(1) * 100 + z(2) * 10 + z(3), z(5) * 10 + z(6), z(8) * 10 + z(9));
     }
+    // A link number whose text the engine and the field read alike: digits, perhaps a minus first.
+    static bool ganzeZahl(QByteArrayView u) {
+        const qsizetype von = !u.isEmpty() && u[0] == '-' ? 1 : 0;
+        if (u.size() <= von || u.size() > 18) return false;
+        for (qsizetype i = von; i < u.size(); ++i)
+            if (u[i] < '0' || u[i] > '9') return false;
+        return true;
+    }
+    // A text that may be a stored floating-point number, whose text the field writes otherwise than the
+    // engine ("1" for 1.0): such a block is read into a cursor.
+    static bool vielleichtKommazahl(QByteArrayView u) {
+        if (u.isEmpty() || u.size() > 32) return false;
+        bool zeichen = false;
+        for (char c : u) {
+            if (c == '.' || c == 'e' || c == 'E' || c == 'I' || c == 'n' || c == 'f')
+                zeichen = true;
+            else if ((c < '0' || c > '9') && c != '-' && c != '+')
+                return false;
+        }
+        return zeichen;
+    }
     static bool istDatum(QByteArrayView u) {
         if (u.size() < 10 || u[4] != '-' || u[7] != '-') return false;
         for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
@@ -464,8 +485,8 @@ private:
     }
 
     // Plain rows are possible when the link number is an integer column and every name reads a text
-    // column as text or a date column as text or date; the statement tells for each row whether its
-    // values are stored so.
+    // column as text or a date column as text or date; each block read checks that its values are
+    // stored so.
     void planeSchlicht(const QStringList& auswahl, const std::vector<Wunsch>& wuensche) {
         if (auswahl.isEmpty() ||
             auswahl.first().compare(QLatin1String("Adr1Lfdnr"), Qt::CaseInsensitive) != 0)
@@ -488,18 +509,13 @@ private:
             if (!text && !datum) return;
         }
         QStringList spalten{QStringLiteral("t.rowid"), QStringLiteral("t.") + db::quoteName(auswahl.first())};
-        QStringList pruefung{
-            QStringLiteral("typeof(t.%1) IN ('integer', 'null')").arg(db::quoteName(auswahl.first()))};
         QStringList namen;
         std::vector<char> datum;
         for (qsizetype i = 1; i < auswahl.size(); ++i) {
-            const QString s = QStringLiteral("t.") + db::quoteName(auswahl[i]);
-            spalten << s;
-            pruefung << QStringLiteral("typeof(%1) IN ('text', 'null')").arg(s);
+            spalten << QStringLiteral("t.") + db::quoteName(auswahl[i]);
             namen << auswahl[i];
             datum.push_back(typ(auswahl[i])->type == db::FieldType::Date);
         }
-        spalten << QLatin1Char('(') + pruefung.join(QStringLiteral(" AND ")) + QLatin1Char(')');
         m_schlichtSql = QStringLiteral("SELECT ") + spalten.join(QStringLiteral(", ")) +
                         QStringLiteral(" FROM json_each(:schluessel) AS j CROSS JOIN ") +
                         db::quoteName(m_tabelle) + QStringLiteral(" AS t ON t.rowid = j.value");
@@ -550,16 +566,15 @@ private:
         // A statement of its own for each block: nothing stays prepared on the file between blocks.
         db::RowStream st(*m_db, m_schlichtSql);
         st.bind(QStringLiteral(":schluessel"), db::jsonKeys(schluessel));
-        const int pruefung = m_breite + 2;
         while (st.next()) {
-            if (st.asLargeInt(pruefung) == 0) return false;
             m_gelesen.push_back(st.asLargeInt(0));
+            if (!st.isNull(1) && !ganzeZahl(st.utf8(1))) return false;
             m_nummern.push_back(st.asLargeInt(1));
             for (int c = 0; c < m_breite; ++c) {
                 Wert w;
                 if (!st.isNull(c + 2)) {
                     const QByteArrayView u = st.utf8(c + 2);
-                    if (m_datum[size_t(c)] && !istDatum(u)) return false;
+                    if (m_datum[size_t(c)] ? !istDatum(u) : vielleichtKommazahl(u)) return false;
                     w.von = int(m_bytes.size());
                     w.laenge = int(u.size());
                     m_bytes.append(u.data(), u.size());
