@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -176,6 +177,69 @@ QStringList echteSpalten(db::Database& d, const QString& tabelle, const QStringL
     return auswahl;
 }
 
+// Plain values: texts as stored, read without a value object for each column. These tell whether the
+// engine's text of a value is the one its field would give.
+
+// A whole number whose text the engine and the field read alike: digits, perhaps a minus first.
+bool ganzeZahl(QByteArrayView u) {
+    const qsizetype von = !u.isEmpty() && u[0] == '-' ? 1 : 0;
+    if (u.size() <= von || u.size() > 18) return false;
+    for (qsizetype i = von; i < u.size(); ++i)
+        if (u[i] < '0' || u[i] > '9') return false;
+    return true;
+}
+
+// A text that may be a stored floating-point number, whose text the field writes otherwise than the
+// engine ("1" for 1.0): a block with one is read into a cursor.
+bool vielleichtKommazahl(QByteArrayView u) {
+    if (u.isEmpty() || u.size() > 32) return false;
+    bool zeichen = false;
+    for (char c : u) {
+        if (c == '.' || c == 'e' || c == 'E' || c == 'I' || c == 'n' || c == 'f')
+            zeichen = true;
+        else if ((c < '0' || c > '9') && c != '-' && c != '+')
+            return false;
+    }
+    return zeichen;
+}
+
+bool ganzzahlTyp(db::FieldType t) {
+    return t == db::FieldType::Integer || t == db::FieldType::SmallInt || t == db::FieldType::AutoInc;
+}
+
+bool textTyp(db::FieldType t) {
+    return t == db::FieldType::String || t == db::FieldType::Memo;
+}
+
+// The values of plain rows side by side: each row `breite` values, each its bytes as stored.
+struct SchlichteWerte {
+    struct Wert {
+        int von = 0;     // in bytes
+        int laenge = -1; // -1: NULL
+    };
+    QByteArray bytes;
+    std::vector<Wert> werte;
+
+    void leeren() {
+        bytes.resize(0);
+        werte.clear();
+    }
+    void anhaengen(QByteArrayView u, bool null) {
+        Wert w;
+        if (!null) {
+            w.von = int(bytes.size());
+            w.laenge = int(u.size());
+            bytes.append(u.data(), u.size());
+        }
+        werte.push_back(w);
+    }
+    const Wert& wert(size_t i) const { return werte[i]; }
+    QString text(size_t i) const {
+        const Wert& w = werte[i];
+        return w.laenge < 0 ? QString() : QString::fromUtf8(bytes.constData() + w.von, w.laenge);
+    }
+};
+
 // The rows a print finds by link number (the address, the supplement row), read ahead a block at a time:
 // the numbers of the print's next rows come from the print query's own rows, which the print reads
 // anyway, and the rows of those numbers from one statement read whole. A long print thus costs a few
@@ -192,8 +256,11 @@ public:
         m_nr = zeilen.findField(QStringLiteral("Adr1Lfdnr"));
     }
     // Only these columns are read (those of them the table has; Lfdnr and Adr1Lfdnr always); none: all.
-    void setSpalten(const QStringList& spalten) {
+    // `alsText`: every name reads its column as text, so rows of text columns may be kept as plain values.
+    void setSpalten(const QStringList& spalten, bool alsText = false) {
         m_auswahl = QStringLiteral("a.*");
+        m_schlichtMoeglich = false;
+        m_schlichteSpalten.clear();
         vergiss();
         if (spalten.isEmpty()) return;
         db::Database* d = db::Database::byAlias(m_alias);
@@ -202,21 +269,36 @@ public:
         try {
             auswahl = echteSpalten(
                 *d, m_tabelle, QStringList{QStringLiteral("Lfdnr"), QStringLiteral("Adr1Lfdnr")} + spalten);
+            if (alsText && !d->isEncrypted(m_tabelle)) planeSchlicht(*d, auswahl);
         } catch (const db::Error&) {
-            return;
+            if (auswahl.isEmpty()) return;
+            m_schlichtMoeglich = false;
         }
         QStringList namen;
         for (const QString& a : auswahl)
             namen << QStringLiteral("a.") + db::quoteName(a);
         m_auswahl = namen.join(QStringLiteral(", "));
     }
+    // The row found last is held as plain values: the names read it through platz() and text().
+    bool schlicht() const { return m_da && m_schlichteZeile > 0; }
+    // The place of a column among the plain values; -1: the table lacks it.
+    int platz(const QString& spalte) const {
+        for (int i = 0; i < m_schlichteSpalten.size(); ++i)
+            if (m_schlichteSpalten[i].compare(spalte, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
+    // The text of the plain value at `platz` of the row found last, as its field gives it.
+    QString text(int platz) const {
+        return m_werte.text(size_t(m_schlichteZeile - 1) * size_t(m_schlichteSpalten.size()) + size_t(platz));
+    }
     // True when a row carries `adr1`, asked by the print query's row at `position` (0-based); the row
     // stands in zeile() then.
     bool suche(qint64 adr1, qint64 position) {
-        if (adr1 == m_nummer && m_aktuell) return m_da;
+        if (adr1 == m_nummer && (m_aktuell || m_schlichteZeile > 0)) return m_da;
         m_nummer = adr1;
         m_da = false;
         m_aktuell = nullptr;
+        m_schlichteZeile = 0;
         if (adr1 < 1) return false;
         try {
             auto it = m_wo.constFind(adr1);
@@ -224,7 +306,10 @@ public:
                 ladeBlock(adr1, position);
                 it = m_wo.constFind(adr1);
             }
-            if (it != m_wo.constEnd() && it->zeile >= 1) {
+            if (it != m_wo.constEnd() && it->zeile >= 1 && it->block < 0) {
+                m_schlichteZeile = it->zeile;
+                m_da = true;
+            } else if (it != m_wo.constEnd() && it->zeile >= 1) {
                 db::Query& q = *m_bloecke[size_t(it->block)];
                 q.setRecNo(it->zeile);
                 m_aktuell = &q;
@@ -243,16 +328,83 @@ private:
     static constexpr qint64 kBehalten = 20000; // rows held at most before the blocks read are let go
 
     struct Ort {
-        int block = 0;
+        int block = 0; // -1: a plain row
         int zeile = 0; // 1-based; 0: the number has no row
     };
 
     void vergiss() {
         m_bloecke.clear();
         m_wo.clear();
+        m_werte.leeren();
         m_gehalten = 0;
         m_nummer = -1;
         m_aktuell = nullptr;
+        m_schlichteZeile = 0;
+    }
+
+    // Plain rows need Lfdnr and Adr1Lfdnr as integer columns and text columns for the rest.
+    void planeSchlicht(db::Database& d, const QStringList& auswahl) {
+        if (auswahl.size() < 2 || auswahl[0].compare(QLatin1String("Lfdnr"), Qt::CaseInsensitive) != 0 ||
+            auswahl[1].compare(QLatin1String("Adr1Lfdnr"), Qt::CaseInsensitive) != 0)
+            return;
+        const db::FieldDefs defs = d.fieldDefs(m_tabelle);
+        for (qsizetype i = 0; i < auswahl.size(); ++i) {
+            const auto f = std::find_if(defs.begin(), defs.end(), [&](const db::FieldDef& def) {
+                return def.name.compare(auswahl[i], Qt::CaseInsensitive) == 0;
+            });
+            if (f == defs.end() || !(i < 2 ? ganzzahlTyp(f->type) : textTyp(f->type))) return;
+        }
+        m_schlichteSpalten = auswahl.mid(2);
+        m_schlichtMoeglich = true;
+    }
+
+    // Reads the rows of `nummern` as plain values of block -1; false (nothing kept) when one of them is
+    // stored otherwise.
+    bool liesSchlicht(db::Database& d, const QString& sql, const QList<qint64>& nummern) {
+        const size_t werteVorher = m_werte.werte.size();
+        const qsizetype bytesVorher = m_werte.bytes.size();
+        const int breite = int(m_schlichteSpalten.size());
+        const int ersteZeile = int(werteVorher / size_t(qMax(1, breite)));
+        std::vector<std::pair<qint64, qint64>> zeilen; // number and Lfdnr of each row
+        bool schlicht = true;
+        {
+            db::RowStream st(d, sql);
+            st.bind(QStringLiteral(":nummern"),
+                    db::jsonKeys(std::span<const qint64>(nummern.constData(), size_t(nummern.size()))));
+            while (schlicht && st.next()) {
+                if (st.isNull(0) || st.isNull(1) || !ganzeZahl(st.utf8(0)) || !ganzeZahl(st.utf8(1))) {
+                    schlicht = false;
+                    break;
+                }
+                zeilen.emplace_back(st.asLargeInt(1), st.asLargeInt(0));
+                for (int c = 0; c < breite; ++c) {
+                    const bool null = st.isNull(c + 2);
+                    const QByteArrayView u = null ? QByteArrayView() : st.utf8(c + 2);
+                    if (vielleichtKommazahl(u)) {
+                        schlicht = false;
+                        break;
+                    }
+                    m_werte.anhaengen(u, null);
+                }
+            }
+        }
+        if (!schlicht || breite == 0) {
+            m_werte.werte.resize(werteVorher);
+            m_werte.bytes.resize(bytesVorher);
+            return false;
+        }
+        QHash<qint64, qint64> kleinste;
+        kleinste.reserve(qsizetype(zeilen.size()));
+        for (size_t z = 0; z < zeilen.size(); ++z) {
+            const auto [k, l] = zeilen[z];
+            // The row of a number with the lowest Lfdnr, as a single lookup in Lfdnr order finds it.
+            const auto it = kleinste.constFind(k);
+            if (it != kleinste.constEnd() && *it <= l) continue;
+            kleinste.insert(k, l);
+            m_wo.insert(k, {-1, ersteZeile + int(z) + 1});
+        }
+        m_gehalten += qint64(zeilen.size());
+        return true;
     }
 
     void ladeBlock(qint64 adr1, qint64 position) {
@@ -275,6 +427,13 @@ private:
                 m_wo.insert(k, {block, 0});
                 nummern << k;
             }
+        const QString sql = QStringLiteral("SELECT ") + m_auswahl +
+                            QStringLiteral(" FROM json_each(:nummern) AS j CROSS JOIN ") +
+                            db::quoteName(m_tabelle) + QStringLiteral(" AS a ON a.Adr1Lfdnr = j.value");
+        if (m_schlichtMoeglich) {
+            db::Database* d = db::Database::byAlias(m_alias);
+            if (d && liesSchlicht(*d, sql, nummern)) return;
+        }
         auto q = std::make_unique<db::Query>();
         q->setDatabaseName(m_alias);
         q->bindValue(QStringLiteral(":nummern"),
@@ -282,9 +441,7 @@ private:
         q->setRequestLive(false);
         // A join is read whole by one statement: the block's rows need no keys and no pages of their own.
         // The numbers drive it, one seek through the index for each.
-        q->setSql(QStringLiteral("SELECT ") + m_auswahl +
-                  QStringLiteral(" FROM json_each(:nummern) AS j CROSS JOIN ") + db::quoteName(m_tabelle) +
-                  QStringLiteral(" AS a ON a.Adr1Lfdnr = j.value"));
+        q->setSql(sql);
         q->open(); // a failure lets go of every block (suche)
         const int nr = q->fieldByName(QStringLiteral("Adr1Lfdnr")).index();
         db::Field* lfd = q->findField(QStringLiteral("Lfdnr"));
@@ -316,6 +473,12 @@ private:
     db::DataSet* m_aktuell = nullptr; // the block whose current row is the one found last
     qint64 m_nummer = -1;
     bool m_da = false;
+    // Plain rows: possible for the columns asked, their columns after Lfdnr and Adr1Lfdnr, their values,
+    // and the one found last (1-based; 0: none).
+    bool m_schlichtMoeglich = false;
+    QStringList m_schlichteSpalten;
+    SchlichteWerte m_werte;
+    int m_schlichteZeile = 0;
 };
 
 // The print query's own rows, read a block at a time with only the columns the project's names read (and
@@ -446,36 +609,10 @@ private:
         int laenge = -1; // bytes; -1: NULL
     };
 
-    static bool ganzzahl(db::FieldType t) {
-        return t == db::FieldType::Integer || t == db::FieldType::SmallInt || t == db::FieldType::AutoInc;
-    }
-    static bool textspalte(db::FieldType t) { return t == db::FieldType::String || t == db::FieldType::Memo; }
-
     // A stored date "yyyy-MM-dd..." (checked by istDatum).
     static QDate datumAus(const char* p) {
         const auto z = [p](int i) { return p[i] - '0'; };
         return QDate(z(0) * 1000 + z(1) * 100 + z(2) * 10 + z(3), z(5) * 10 + z(6), z(8) * 10 + z(9));
-    }
-    // A link number whose text the engine and the field read alike: digits, perhaps a minus first.
-    static bool ganzeZahl(QByteArrayView u) {
-        const qsizetype von = !u.isEmpty() && u[0] == '-' ? 1 : 0;
-        if (u.size() <= von || u.size() > 18) return false;
-        for (qsizetype i = von; i < u.size(); ++i)
-            if (u[i] < '0' || u[i] > '9') return false;
-        return true;
-    }
-    // A text that may be a stored floating-point number, whose text the field writes otherwise than the
-    // engine ("1" for 1.0): such a block is read into a cursor.
-    static bool vielleichtKommazahl(QByteArrayView u) {
-        if (u.isEmpty() || u.size() > 32) return false;
-        bool zeichen = false;
-        for (char c : u) {
-            if (c == '.' || c == 'e' || c == 'E' || c == 'I' || c == 'n' || c == 'f')
-                zeichen = true;
-            else if ((c < '0' || c > '9') && c != '-' && c != '+')
-                return false;
-        }
-        return zeichen;
     }
     static bool istDatum(QByteArrayView u) {
         if (u.size() < 10 || u[4] != '-' || u[7] != '-') return false;
@@ -498,12 +635,12 @@ private:
             return nullptr;
         };
         const db::FieldDef* nr = typ(auswahl.first());
-        if (!nr || !ganzzahl(nr->type)) return;
+        if (!nr || !ganzzahlTyp(nr->type)) return;
         for (const Wunsch& w : wuensche) {
             if (w.spalte.isEmpty()) return;
             const db::FieldDef* f = typ(w.spalte);
             if (!f) continue; // a column the table lacks prints empty either way
-            const bool text = textspalte(f->type) && w.form == Form::Text;
+            const bool text = textTyp(f->type) && w.form == Form::Text;
             const bool datum =
                 f->type == db::FieldType::Date && (w.form == Form::Text || w.form == Form::Datum);
             if (!text && !datum) return;
@@ -738,11 +875,14 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
         report::Job* j = report::job(job);
         if (!j) return;
         QStringList haupt, neben;
+        bool hauptAlsText = true, nebenAlsText = true;
         std::vector<Arbeitszeilen::Wunsch> eigen;
         for (const Druckname& n : satz) {
             if (n.zeile != H && n.zeile != Zeile::Zusatz && n.zeile != Zeile::Arbeit) continue;
             if (j->isVariableUsed(n.name) != 1 && j->isFieldUsed(n.name) != 1) continue;
             const bool namen = n.form == Form::VornameName || n.form == Form::NameVorname;
+            const bool alsText = namen || (n.form == Form::Text && n.position < 0 && !n.spalte.isEmpty());
+            (n.zeile == H ? hauptAlsText : nebenAlsText) &= alsText || n.zeile == Zeile::Arbeit;
             if (n.zeile == Zeile::Arbeit) {
                 if (namen) {
                     eigen.push_back({QStringLiteral("Vorname"), n.form});
@@ -758,8 +898,8 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
             else
                 l << n.spalte;
         }
-        adresse.setSpalten(haupt);
-        zusatz.setSpalten(neben);
+        adresse.setSpalten(haupt, hauptAlsText);
+        zusatz.setSpalten(neben, nebenAlsText);
         if (arbeit.setSpalten(eigen)) z.arbeit = &arbeit.zeile();
     };
     // The work rows of each block are read with the block's check for rows gone, under its read transaction.
@@ -801,17 +941,33 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
             }
             auto spalten = std::make_shared<Spaltenwahl>(n);
             const Zeile zeile = n.zeile;
-            // A work row held as plain values is read by the place of the name's column there.
+            // A row held as plain values is read by the place of the name's column there; the plain values
+            // keep their columns for the whole run.
             const bool schlicht = zeile == Zeile::Arbeit && n.position < 0 && !n.spalte.isEmpty();
-            auto platz = std::make_shared<int>(-2);
-            l.push_back({n.name, [zeile, spalten, &z, flagge, schlicht, platz, &arbeit, spalte = n.spalte] {
+            Druckadressen* lager = zeile == H ? &adresse : zeile == Zeile::Zusatz ? &zusatz : nullptr;
+            const bool namenForm = n.form == Form::VornameName || n.form == Form::NameVorname;
+            const bool vorn = n.form == Form::VornameName;
+            auto platz = std::make_shared<std::array<int, 2>>(std::array<int, 2>{-2, -2});
+            l.push_back({n.name, [zeile, spalten, &z, flagge, schlicht, platz, &arbeit, lager, namenForm,
+                                  vorn, spalte = n.spalte] {
                              // A row that was not found prints empty text, never the row its table
                              // stands on.
                              if (!z.da(zeile)) return flagge ? QStringLiteral("nein") : QString();
                              if (schlicht && arbeit.schlicht()) {
-                                 // The plain values keep their columns for the whole run.
-                                 if (*platz == -2) *platz = arbeit.platz(spalte);
-                                 return *platz >= 0 ? arbeit.text(*platz) : QString();
+                                 if ((*platz)[0] == -2) (*platz)[0] = arbeit.platz(spalte);
+                                 return (*platz)[0] >= 0 ? arbeit.text((*platz)[0]) : QString();
+                             }
+                             if (lager && lager->schlicht()) {
+                                 auto& p = *platz;
+                                 if (p[0] == -2) {
+                                     p[0] = lager->platz(namenForm ? QStringLiteral("Vorname") : spalte);
+                                     p[1] = namenForm ? lager->platz(QStringLiteral("Name")) : -1;
+                                 }
+                                 const QString erste = p[0] >= 0 ? lager->text(p[0]) : QString();
+                                 if (!namenForm) return erste;
+                                 const QString zweite = p[1] >= 0 ? lager->text(p[1]) : QString();
+                                 return vorn ? erste + QLatin1Char(' ') + zweite
+                                             : zweite + QLatin1Char(' ') + erste;
                              }
                              return spalten->wert(*z.zeile(zeile));
                          }});

@@ -337,14 +337,16 @@ private slots:
     // come in the print query's order.
     void printValuesAsReadOneAtATime_data() {
         QTest::addColumn<QString>("sortiert"); // grid column sorted descending; empty: none
-        QTest::addColumn<bool>("alleNamen");   // the form uses every name; else a few of each kind
-        QTest::newRow("every name, date order") << QString() << true;
-        QTest::newRow("every name, by editor descending") << "Bearbeiter" << true;
-        QTest::newRow("a few names") << QString() << false;
+        QTest::addColumn<int>("namen"); // 0: the form uses every name; 1: a few of each kind; 2: texts only
+        QTest::newRow("every name, date order") << QString() << 0;
+        QTest::newRow("every name, by editor descending") << "Bearbeiter" << 0;
+        QTest::newRow("a few names") << QString() << 1;
+        QTest::newRow("texts only, by editor descending") << "Bearbeiter" << 2;
     }
     void printValuesAsReadOneAtATime() {
         QFETCH(QString, sortiert);
-        QFETCH(bool, alleNamen);
+        QFETCH(int, namen);
+        const bool alleNamen = namen == 0;
         ListenFixture f(60);
         ListenFixture::kontakte(400, 60);
         db::Database& adr = WvlFixture::datenbank("ADRESSE");
@@ -364,11 +366,17 @@ private slots:
         DruckFixture::registriere("kontakte.lst", 10);
         RecordingJobs jobs;
         jobs.script().fullOnFields = {40, 95, 150};
-        if (!alleNamen) {
+        if (namen == 1) {
             jobs.script().allNamesUsed = false;
             jobs.script().usedVariables = {"Kont_Bemerkung", "Firma1", "Sperre", "Name-Vorname", "bisDatum"};
             jobs.script().usedFields = {"Kont_Bemerkung", "Kont_Datum", "Vorname-Name", "Ort",
                                         "Serienbrief",    "Sonstiges",  "Kundenwunsch", "GebDat-Heute"};
+        } else if (namen == 2) {
+            // Texts only: the addresses too may be read as plain values.
+            jobs.script().allNamesUsed = false;
+            jobs.script().usedVariables = {"Kont_Bemerkung", "Firma1", "Name-Vorname", "Kont_Art"};
+            jobs.script().usedFields = {"Kont_Bemerkung", "Kont_Datum", "Vorname-Name", "Ort",
+                                        "Sonstiges",      "Notiz",      "Kundenwunsch", "Briefanrede"};
         }
         DialogScript s;
         druckWahl(s, 0);
@@ -392,9 +400,9 @@ private slots:
                                            {"eMail (ge.)", "EMailG"},        {"eMail (pr.)", "EMailP"}};
         for (const auto& a : ansprech)
             satz.insert(a[0], {a[0], printing::Zeile::Haupt, a[1], printing::Form::Text});
-        QStringList namen = listen::kontaktDruckNamen(eigeneNamen);
-        namen.removeAll("Seite");
-        for (const QString& n : std::as_const(namen))
+        QStringList druckNamen = listen::kontaktDruckNamen(eigeneNamen);
+        druckNamen.removeAll("Seite");
+        for (const QString& n : std::as_const(druckNamen))
             QVERIFY2(satz.contains(n), qPrintable(n));
 
         const auto pruefe = [&](const report::testing::PrintedItem& item) {
@@ -418,7 +426,7 @@ private slots:
             z.kontakt = kontakt.get();
             z.kontaktDa = true;
             int verglichen = 0;
-            for (const QString& name : std::as_const(namen)) {
+            for (const QString& name : std::as_const(druckNamen)) {
                 if (!item.values.contains(name)) continue;
                 const printing::Druckname& d = satz[name];
                 QString soll = printing::druckwert(d, z);
@@ -429,7 +437,7 @@ private slots:
                                     soll + "'"));
                 ++verglichen;
             }
-            QVERIFY(verglichen >= (alleNamen ? namen.size() : 4));
+            QVERIFY(verglichen >= (alleNamen ? druckNamen.size() : 4));
         };
         QStringList gedruckt;
         int seiten = 0;
