@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 #include "platform/report/Job.h"
 #include "platform/text/ValueText.h"
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -175,6 +177,69 @@ QStringList echteSpalten(db::Database& d, const QString& tabelle, const QStringL
     return auswahl;
 }
 
+// Plain values: texts as stored, read without a value object for each column. These tell whether the
+// engine's text of a value is the one its field would give.
+
+// A whole number whose text the engine and the field read alike: digits, perhaps a minus first.
+bool ganzeZahl(QByteArrayView u) {
+    const qsizetype von = !u.isEmpty() && u[0] == '-' ? 1 : 0;
+    if (u.size() <= von || u.size() > 18) return false;
+    for (qsizetype i = von; i < u.size(); ++i)
+        if (u[i] < '0' || u[i] > '9') return false;
+    return true;
+}
+
+// A text that may be a stored floating-point number, whose text the field writes otherwise than the
+// engine ("1" for 1.0): a block with one is read into a cursor.
+bool vielleichtKommazahl(QByteArrayView u) {
+    if (u.isEmpty() || u.size() > 32) return false;
+    bool zeichen = false;
+    for (char c : u) {
+        if (c == '.' || c == 'e' || c == 'E' || c == 'I' || c == 'n' || c == 'f')
+            zeichen = true;
+        else if ((c < '0' || c > '9') && c != '-' && c != '+')
+            return false;
+    }
+    return zeichen;
+}
+
+bool ganzzahlTyp(db::FieldType t) {
+    return t == db::FieldType::Integer || t == db::FieldType::SmallInt || t == db::FieldType::AutoInc;
+}
+
+bool textTyp(db::FieldType t) {
+    return t == db::FieldType::String || t == db::FieldType::Memo;
+}
+
+// The values of plain rows side by side: each row `breite` values, each its bytes as stored.
+struct SchlichteWerte {
+    struct Wert {
+        int von = 0;     // in bytes
+        int laenge = -1; // -1: NULL
+    };
+    QByteArray bytes;
+    std::vector<Wert> werte;
+
+    void leeren() {
+        bytes.resize(0);
+        werte.clear();
+    }
+    void anhaengen(QByteArrayView u, bool null) {
+        Wert w;
+        if (!null) {
+            w.von = int(bytes.size());
+            w.laenge = int(u.size());
+            bytes.append(u.data(), u.size());
+        }
+        werte.push_back(w);
+    }
+    const Wert& wert(size_t i) const { return werte[i]; }
+    QString text(size_t i) const {
+        const Wert& w = werte[i];
+        return w.laenge < 0 ? QString() : QString::fromUtf8(bytes.constData() + w.von, w.laenge);
+    }
+};
+
 // The rows a print finds by link number (the address, the supplement row), read ahead a block at a time:
 // the numbers of the print's next rows come from the print query's own rows, which the print reads
 // anyway, and the rows of those numbers from one statement read whole. A long print thus costs a few
@@ -191,8 +256,11 @@ public:
         m_nr = zeilen.findField(QStringLiteral("Adr1Lfdnr"));
     }
     // Only these columns are read (those of them the table has; Lfdnr and Adr1Lfdnr always); none: all.
-    void setSpalten(const QStringList& spalten) {
+    // `alsText`: every name reads its column as text, so rows of text columns may be kept as plain values.
+    void setSpalten(const QStringList& spalten, bool alsText = false) {
         m_auswahl = QStringLiteral("a.*");
+        m_schlichtMoeglich = false;
+        m_schlichteSpalten.clear();
         vergiss();
         if (spalten.isEmpty()) return;
         db::Database* d = db::Database::byAlias(m_alias);
@@ -201,21 +269,36 @@ public:
         try {
             auswahl = echteSpalten(
                 *d, m_tabelle, QStringList{QStringLiteral("Lfdnr"), QStringLiteral("Adr1Lfdnr")} + spalten);
+            if (alsText && !d->isEncrypted(m_tabelle)) planeSchlicht(*d, auswahl);
         } catch (const db::Error&) {
-            return;
+            if (auswahl.isEmpty()) return;
+            m_schlichtMoeglich = false;
         }
         QStringList namen;
         for (const QString& a : auswahl)
             namen << QStringLiteral("a.") + db::quoteName(a);
         m_auswahl = namen.join(QStringLiteral(", "));
     }
+    // The row found last is held as plain values: the names read it through platz() and text().
+    bool schlicht() const { return m_da && m_schlichteZeile > 0; }
+    // The place of a column among the plain values; -1: the table lacks it.
+    int platz(const QString& spalte) const {
+        for (int i = 0; i < m_schlichteSpalten.size(); ++i)
+            if (m_schlichteSpalten[i].compare(spalte, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
+    // The text of the plain value at `platz` of the row found last, as its field gives it.
+    QString text(int platz) const {
+        return m_werte.text(size_t(m_schlichteZeile - 1) * size_t(m_schlichteSpalten.size()) + size_t(platz));
+    }
     // True when a row carries `adr1`, asked by the print query's row at `position` (0-based); the row
     // stands in zeile() then.
     bool suche(qint64 adr1, qint64 position) {
-        if (adr1 == m_nummer && m_aktuell) return m_da;
+        if (adr1 == m_nummer && (m_aktuell || m_schlichteZeile > 0)) return m_da;
         m_nummer = adr1;
         m_da = false;
         m_aktuell = nullptr;
+        m_schlichteZeile = 0;
         if (adr1 < 1) return false;
         try {
             auto it = m_wo.constFind(adr1);
@@ -223,7 +306,10 @@ public:
                 ladeBlock(adr1, position);
                 it = m_wo.constFind(adr1);
             }
-            if (it != m_wo.constEnd() && it->zeile >= 1) {
+            if (it != m_wo.constEnd() && it->zeile >= 1 && it->block < 0) {
+                m_schlichteZeile = it->zeile;
+                m_da = true;
+            } else if (it != m_wo.constEnd() && it->zeile >= 1) {
                 db::Query& q = *m_bloecke[size_t(it->block)];
                 q.setRecNo(it->zeile);
                 m_aktuell = &q;
@@ -242,16 +328,83 @@ private:
     static constexpr qint64 kBehalten = 20000; // rows held at most before the blocks read are let go
 
     struct Ort {
-        int block = 0;
+        int block = 0; // -1: a plain row
         int zeile = 0; // 1-based; 0: the number has no row
     };
 
     void vergiss() {
         m_bloecke.clear();
         m_wo.clear();
+        m_werte.leeren();
         m_gehalten = 0;
         m_nummer = -1;
         m_aktuell = nullptr;
+        m_schlichteZeile = 0;
+    }
+
+    // Plain rows need Lfdnr and Adr1Lfdnr as integer columns and text columns for the rest.
+    void planeSchlicht(db::Database& d, const QStringList& auswahl) {
+        if (auswahl.size() < 2 || auswahl[0].compare(QLatin1String("Lfdnr"), Qt::CaseInsensitive) != 0 ||
+            auswahl[1].compare(QLatin1String("Adr1Lfdnr"), Qt::CaseInsensitive) != 0)
+            return;
+        const db::FieldDefs defs = d.fieldDefs(m_tabelle);
+        for (qsizetype i = 0; i < auswahl.size(); ++i) {
+            const auto f = std::find_if(defs.begin(), defs.end(), [&](const db::FieldDef& def) {
+                return def.name.compare(auswahl[i], Qt::CaseInsensitive) == 0;
+            });
+            if (f == defs.end() || !(i < 2 ? ganzzahlTyp(f->type) : textTyp(f->type))) return;
+        }
+        m_schlichteSpalten = auswahl.mid(2);
+        m_schlichtMoeglich = true;
+    }
+
+    // Reads the rows of `nummern` as plain values of block -1; false (nothing kept) when one of them is
+    // stored otherwise.
+    bool liesSchlicht(db::Database& d, const QString& sql, const QList<qint64>& nummern) {
+        const size_t werteVorher = m_werte.werte.size();
+        const qsizetype bytesVorher = m_werte.bytes.size();
+        const int breite = int(m_schlichteSpalten.size());
+        const int ersteZeile = int(werteVorher / size_t(qMax(1, breite)));
+        std::vector<std::pair<qint64, qint64>> zeilen; // number and Lfdnr of each row
+        bool schlicht = true;
+        {
+            db::RowStream st(d, sql);
+            st.bind(QStringLiteral(":nummern"),
+                    db::jsonKeys(std::span<const qint64>(nummern.constData(), size_t(nummern.size()))));
+            while (schlicht && st.next()) {
+                if (st.isNull(0) || st.isNull(1) || !ganzeZahl(st.utf8(0)) || !ganzeZahl(st.utf8(1))) {
+                    schlicht = false;
+                    break;
+                }
+                zeilen.emplace_back(st.asLargeInt(1), st.asLargeInt(0));
+                for (int c = 0; c < breite; ++c) {
+                    const bool null = st.isNull(c + 2);
+                    const QByteArrayView u = null ? QByteArrayView() : st.utf8(c + 2);
+                    if (vielleichtKommazahl(u)) {
+                        schlicht = false;
+                        break;
+                    }
+                    m_werte.anhaengen(u, null);
+                }
+            }
+        }
+        if (!schlicht || breite == 0) {
+            m_werte.werte.resize(werteVorher);
+            m_werte.bytes.resize(bytesVorher);
+            return false;
+        }
+        QHash<qint64, qint64> kleinste;
+        kleinste.reserve(qsizetype(zeilen.size()));
+        for (size_t z = 0; z < zeilen.size(); ++z) {
+            const auto [k, l] = zeilen[z];
+            // The row of a number with the lowest Lfdnr, as a single lookup in Lfdnr order finds it.
+            const auto it = kleinste.constFind(k);
+            if (it != kleinste.constEnd() && *it <= l) continue;
+            kleinste.insert(k, l);
+            m_wo.insert(k, {-1, ersteZeile + int(z) + 1});
+        }
+        m_gehalten += qint64(zeilen.size());
+        return true;
     }
 
     void ladeBlock(qint64 adr1, qint64 position) {
@@ -274,6 +427,13 @@ private:
                 m_wo.insert(k, {block, 0});
                 nummern << k;
             }
+        const QString sql = QStringLiteral("SELECT ") + m_auswahl +
+                            QStringLiteral(" FROM json_each(:nummern) AS j CROSS JOIN ") +
+                            db::quoteName(m_tabelle) + QStringLiteral(" AS a ON a.Adr1Lfdnr = j.value");
+        if (m_schlichtMoeglich) {
+            db::Database* d = db::Database::byAlias(m_alias);
+            if (d && liesSchlicht(*d, sql, nummern)) return;
+        }
         auto q = std::make_unique<db::Query>();
         q->setDatabaseName(m_alias);
         q->bindValue(QStringLiteral(":nummern"),
@@ -281,9 +441,7 @@ private:
         q->setRequestLive(false);
         // A join is read whole by one statement: the block's rows need no keys and no pages of their own.
         // The numbers drive it, one seek through the index for each.
-        q->setSql(QStringLiteral("SELECT ") + m_auswahl +
-                  QStringLiteral(" FROM json_each(:nummern) AS j CROSS JOIN ") + db::quoteName(m_tabelle) +
-                  QStringLiteral(" AS a ON a.Adr1Lfdnr = j.value"));
+        q->setSql(sql);
         q->open(); // a failure lets go of every block (suche)
         const int nr = q->fieldByName(QStringLiteral("Adr1Lfdnr")).index();
         db::Field* lfd = q->findField(QStringLiteral("Lfdnr"));
@@ -315,13 +473,28 @@ private:
     db::DataSet* m_aktuell = nullptr; // the block whose current row is the one found last
     qint64 m_nummer = -1;
     bool m_da = false;
+    // Plain rows: possible for the columns asked, their columns after Lfdnr and Adr1Lfdnr, their values,
+    // and the one found last (1-based; 0: none).
+    bool m_schlichtMoeglich = false;
+    QStringList m_schlichteSpalten;
+    SchlichteWerte m_werte;
+    int m_schlichteZeile = 0;
 };
 
 // The print query's own rows, read a block at a time with only the columns the project's names read (and
 // the link number): one statement for a block of the list's keys, not the list's pages of every column.
-// The list itself is still placed on each row by the run's source, which skips rows deleted meanwhile.
+// A block of plain values (the link number an integer, the other columns texts or dates as stored: what
+// the contact and document tables hold) is kept as its bytes side by side, without a value object and an
+// allocation for each column; any other block is read into a cursor and its fields. The list itself is
+// still placed on each row by the run's source, which skips rows deleted meanwhile.
 class Arbeitszeilen {
 public:
+    // A column a name reads, in the text form the name prints.
+    struct Wunsch {
+        QString spalte;
+        Form form = Form::Text;
+    };
+
     explicit Arbeitszeilen(db::DataSet& zeilen) : m_zeilen(zeilen) {
         m_db = zeilen.database();
         m_tabelle = zeilen.baseTable();
@@ -335,14 +508,22 @@ public:
     }
     // Only these columns (those of them the table has) and Adr1Lfdnr; false when the rows are to be read
     // through the list itself.
-    bool setSpalten(const QStringList& spalten) {
+    bool setSpalten(const std::vector<Wunsch>& wuensche) {
         m_an = false;
+        m_schlichtSql.clear();
+        m_schlichteSpalten.clear();
+        m_datum.clear();
         if (!m_db || m_tabelle.isEmpty()) return false;
+        QStringList spalten;
+        for (const Wunsch& w : wuensche)
+            spalten << w.spalte;
         QStringList auswahl;
         try {
             auswahl = echteSpalten(*m_db, m_tabelle, QStringList{QStringLiteral("Adr1Lfdnr")} + spalten);
+            planeSchlicht(auswahl, wuensche);
         } catch (const db::Error&) {
-            return false;
+            if (auswahl.isEmpty()) return false;
+            m_schlichtSql.clear();
         }
         QStringList namen{QStringLiteral("t.rowid AS ") + db::quoteName(QStringLiteral("__Schluessel"))};
         for (const QString& a : auswahl)
@@ -352,7 +533,8 @@ public:
         return true;
     }
     bool an() const { return m_an; }
-    // True when the list's row `schluessel` at `position` (0-based) was read; it stands in zeile() then.
+    // True when the list's row `schluessel` at `position` (0-based) was read; it stands in zeile() then, or
+    // as plain values (schlicht()).
     bool suche(qint64 schluessel, qint64 position) {
         try {
             int zeile = imBlock(schluessel, position);
@@ -360,8 +542,11 @@ public:
                 ladeBlock(schluessel, position);
                 zeile = imBlock(schluessel, position);
             }
-            if (zeile < 1 || !m_q.active()) return false;
-            m_q.setRecNo(zeile);
+            if (zeile < 1 || !gelesen()) return false;
+            if (m_schlicht)
+                m_zeile = zeile;
+            else
+                m_q.setRecNo(zeile);
             return true;
         } catch (const db::Error&) {
             schliesse();
@@ -383,24 +568,104 @@ public:
         return true;
     }
     db::DataSet& zeile() { return m_q; }
+    // The row found last is held as plain values: the names read it through platz() and text().
+    bool schlicht() const { return m_schlicht; }
+    // The place of a column among the plain values; -1: the table lacks it.
+    int platz(const QString& spalte) const {
+        for (int i = 0; i < m_schlichteSpalten.size(); ++i)
+            if (m_schlichteSpalten[i].compare(spalte, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
+    // The text of the plain value at `platz` of the row found last, as its field would give it.
+    QString text(int platz) const {
+        const Wert& w = m_werte[size_t(m_zeile - 1) * size_t(m_breite) + size_t(platz)];
+        if (w.laenge < 0) return QString();
+        const char* p = m_bytes.constData() + w.von;
+        // A date column gives the short date in the text form and the date form alike.
+        if (m_datum[size_t(platz)]) return text::date(datumAus(p));
+        return QString::fromUtf8(p, w.laenge);
+    }
     // The link number of the row found last.
-    qint64 nummer() { return m_nr >= 0 ? m_q.field(m_nr).asLargeInt() : 0; }
+    qint64 nummer() {
+        if (m_schlicht) return m_nummern[size_t(m_zeile - 1)];
+        return m_nr >= 0 ? m_q.field(m_nr).asLargeInt() : 0;
+    }
     // The link numbers of the rows from `position` to before `bis`, as far as the block read holds them.
     void nummern(qint64 position, qint64 bis, QList<qint64>& aus) {
-        if (!m_q.active() || m_nr < 0 || m_start < 0) return;
+        if (!gelesen() || m_start < 0 || (!m_schlicht && m_nr < 0)) return;
         const qint64 ende = qMin(bis, m_start + qint64(m_reihe.size()));
         for (qint64 p = qMax(position, m_start); p < ende; ++p) {
             const int zeile = m_reihe[size_t(p - m_start)];
-            if (zeile >= 1) aus << m_q.valueAt(zeile - 1, m_nr).toLongLong();
+            if (zeile < 1) continue;
+            aus << (m_schlicht ? m_nummern[size_t(zeile - 1)] : m_q.valueAt(zeile - 1, m_nr).toLongLong());
         }
     }
 
 private:
     static constexpr qint64 kBlock = 2000;
 
-    // The row of m_q (1-based; 0: gone) of the key at `position` when the block read holds it; -1: not read.
+    struct Wert {
+        int von = 0;     // in m_bytes
+        int laenge = -1; // bytes; -1: NULL
+    };
+
+    // A stored date "yyyy-MM-dd..." (checked by istDatum).
+    static QDate datumAus(const char* p) {
+        const auto z = [p](int i) { return p[i] - '0'; };
+        return QDate(z(0) * 1000 + z(1) * 100 + z(2) * 10 + z(3), z(5) * 10 + z(6), z(8) * 10 + z(9));
+    }
+    static bool istDatum(QByteArrayView u) {
+        if (u.size() < 10 || u[4] != '-' || u[7] != '-') return false;
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            if (u[i] < '0' || u[i] > '9') return false;
+        return true;
+    }
+
+    // Plain rows are possible when the link number is an integer column and every name reads a text
+    // column as text or a date column as text or date; each block read checks that its values are
+    // stored so.
+    void planeSchlicht(const QStringList& auswahl, const std::vector<Wunsch>& wuensche) {
+        if (auswahl.isEmpty() ||
+            auswahl.first().compare(QLatin1String("Adr1Lfdnr"), Qt::CaseInsensitive) != 0)
+            return;
+        const db::FieldDefs defs = m_db->fieldDefs(m_tabelle);
+        const auto typ = [&](const QString& spalte) -> const db::FieldDef* {
+            for (const db::FieldDef& f : defs)
+                if (f.name.compare(spalte, Qt::CaseInsensitive) == 0) return &f;
+            return nullptr;
+        };
+        const db::FieldDef* nr = typ(auswahl.first());
+        if (!nr || !ganzzahlTyp(nr->type)) return;
+        for (const Wunsch& w : wuensche) {
+            if (w.spalte.isEmpty()) return;
+            const db::FieldDef* f = typ(w.spalte);
+            if (!f) continue; // a column the table lacks prints empty either way
+            const bool text = textTyp(f->type) && w.form == Form::Text;
+            const bool datum =
+                f->type == db::FieldType::Date && (w.form == Form::Text || w.form == Form::Datum);
+            if (!text && !datum) return;
+        }
+        QStringList spalten{QStringLiteral("t.rowid"), QStringLiteral("t.") + db::quoteName(auswahl.first())};
+        QStringList namen;
+        std::vector<char> datum;
+        for (qsizetype i = 1; i < auswahl.size(); ++i) {
+            spalten << QStringLiteral("t.") + db::quoteName(auswahl[i]);
+            namen << auswahl[i];
+            datum.push_back(typ(auswahl[i])->type == db::FieldType::Date);
+        }
+        m_schlichtSql = QStringLiteral("SELECT ") + spalten.join(QStringLiteral(", ")) +
+                        QStringLiteral(" FROM json_each(:schluessel) AS j CROSS JOIN ") +
+                        db::quoteName(m_tabelle) + QStringLiteral(" AS t ON t.rowid = j.value");
+        m_schlichteSpalten = namen;
+        m_datum = std::move(datum);
+    }
+
+    bool gelesen() const { return m_schlicht || m_q.active(); }
+
+    // The row of the block (1-based; 0: gone) of the key at `position` when the block read holds it;
+    // -1: not read.
     int imBlock(qint64 schluessel, qint64 position) const {
-        if (!m_q.active()) return -1;
+        if (!gelesen()) return -1;
         const qint64 i = m_start >= 0 ? position - m_start : 0;
         if (i < 0 || i >= qint64(m_schluessel.size()) || m_schluessel[size_t(i)] != schluessel) return -1;
         return m_reihe[size_t(i)];
@@ -408,6 +673,8 @@ private:
 
     void schliesse() {
         m_q.close();
+        m_schlicht = false;
+        m_zeile = 0;
         m_schluessel.clear();
         m_reihe.clear();
         m_start = -1;
@@ -426,32 +693,70 @@ private:
             lies({schluessel}, -1);
     }
 
+    // Reads the block's rows as plain values; false (nothing kept) when one of them is stored otherwise.
+    bool liesSchlicht(const std::vector<qint64>& schluessel) {
+        m_bytes.resize(0);
+        m_werte.clear();
+        m_nummern.clear();
+        m_gelesen.clear();
+        m_breite = int(m_schlichteSpalten.size());
+        // A statement of its own for each block: nothing stays prepared on the file between blocks.
+        db::RowStream st(*m_db, m_schlichtSql);
+        st.bind(QStringLiteral(":schluessel"), db::jsonKeys(schluessel));
+        while (st.next()) {
+            m_gelesen.push_back(st.asLargeInt(0));
+            if (!st.isNull(1) && !ganzeZahl(st.utf8(1))) return false;
+            m_nummern.push_back(st.asLargeInt(1));
+            for (int c = 0; c < m_breite; ++c) {
+                Wert w;
+                if (!st.isNull(c + 2)) {
+                    const QByteArrayView u = st.utf8(c + 2);
+                    if (m_datum[size_t(c)] ? !istDatum(u) : vielleichtKommazahl(u)) return false;
+                    w.von = int(m_bytes.size());
+                    w.laenge = int(u.size());
+                    m_bytes.append(u.data(), u.size());
+                }
+                m_werte.push_back(w);
+            }
+        }
+        return true;
+    }
+
     // Reads the rows of `schluessel`, the keys from list position `start` on (-1: a single key).
     void lies(std::vector<qint64> schluessel, qint64 start) {
         schliesse();
-        m_q.clearBindings();
-        m_q.bindValue(QStringLiteral(":schluessel"), db::jsonKeys(schluessel));
-        m_q.setRequestLive(false);
-        // The keys drive the join: one seek for each, read whole by one statement, in the keys' order.
-        m_q.setSql(QStringLiteral("SELECT ") + m_auswahl +
-                   QStringLiteral(" FROM json_each(:schluessel) AS j CROSS JOIN ") +
-                   db::quoteName(m_tabelle) + QStringLiteral(" AS t ON t.rowid = j.value"));
-        m_q.open();
-        const int nr = m_q.fieldByName(QStringLiteral("__Schluessel")).index();
-        db::Field* adr = m_q.findField(QStringLiteral("Adr1Lfdnr"));
-        m_nr = adr ? adr->index() : -1;
+        int n = 0;
+        std::function<qint64(int)> schluesselVon;
+        if (!m_schlichtSql.isEmpty() && liesSchlicht(schluessel)) {
+            m_schlicht = true;
+            n = int(m_gelesen.size());
+            schluesselVon = [this](int z) { return m_gelesen[size_t(z)]; };
+        } else {
+            m_q.clearBindings();
+            m_q.bindValue(QStringLiteral(":schluessel"), db::jsonKeys(schluessel));
+            m_q.setRequestLive(false);
+            // The keys drive the join: one seek for each, read whole by one statement, in the keys' order.
+            m_q.setSql(QStringLiteral("SELECT ") + m_auswahl +
+                       QStringLiteral(" FROM json_each(:schluessel) AS j CROSS JOIN ") +
+                       db::quoteName(m_tabelle) + QStringLiteral(" AS t ON t.rowid = j.value"));
+            m_q.open();
+            const int nr = m_q.fieldByName(QStringLiteral("__Schluessel")).index();
+            db::Field* adr = m_q.findField(QStringLiteral("Adr1Lfdnr"));
+            m_nr = adr ? adr->index() : -1;
+            n = m_q.recordCount();
+            schluesselVon = [this, nr](int z) { return m_q.valueAt(z, nr).toLongLong(); };
+        }
         // The rows come in the keys' order, those gone left out: each key is matched with the next row.
-        const int n = m_q.recordCount();
         m_reihe.assign(schluessel.size(), 0);
         int z = 0;
         for (size_t i = 0; i < schluessel.size() && z < n; ++i)
-            if (m_q.valueAt(z, nr).toLongLong() == schluessel[i]) m_reihe[i] = ++z;
+            if (schluesselVon(z) == schluessel[i]) m_reihe[i] = ++z;
         if (z < n) {
             // Another order after all: matched by key.
             QHash<qint64, int> zeilen;
             zeilen.reserve(n);
             for (int r = 0; r < n; ++r)
-                zeilen.insert(m_q.valueAt(r, nr).toLongLong(), r + 1);
+                zeilen.insert(schluesselVon(r), r + 1);
             for (size_t i = 0; i < schluessel.size(); ++i)
                 m_reihe[i] = zeilen.value(schluessel[i], 0);
         }
@@ -466,9 +771,21 @@ private:
     bool m_an = false;
     db::Query m_q;
     std::vector<qint64> m_schluessel; // the keys of the block read
-    std::vector<int> m_reihe;         // their rows in m_q (1-based; 0: gone)
+    std::vector<int> m_reihe;         // their rows in the block (1-based; 0: gone)
     qint64 m_start = -1;              // the list position of the block's first key; -1: a single key
     int m_nr = -1;                    // the link number's field in m_q
+    // Plain rows: the statement (empty: none possible), the columns after the link number, which of them
+    // are dates, and the block read so.
+    QString m_schlichtSql;
+    QStringList m_schlichteSpalten;
+    std::vector<char> m_datum;
+    bool m_schlicht = false; // the block read is held as plain values
+    int m_breite = 0;
+    QByteArray m_bytes;            // the values' texts side by side, as stored
+    std::vector<Wert> m_werte;     // row after row, m_breite each
+    std::vector<qint64> m_nummern; // the link number of each row
+    std::vector<qint64> m_gelesen; // the key of each row
+    int m_zeile = 0;               // the row found last (1-based)
 };
 
 // The columns of one name in the row it reads, found by name at the first value and then read by place:
@@ -557,18 +874,32 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
         spaltenGesetzt = true;
         report::Job* j = report::job(job);
         if (!j) return;
-        QStringList haupt, neben, eigen;
+        QStringList haupt, neben;
+        bool hauptAlsText = true, nebenAlsText = true;
+        std::vector<Arbeitszeilen::Wunsch> eigen;
         for (const Druckname& n : satz) {
             if (n.zeile != H && n.zeile != Zeile::Zusatz && n.zeile != Zeile::Arbeit) continue;
             if (j->isVariableUsed(n.name) != 1 && j->isFieldUsed(n.name) != 1) continue;
-            QStringList& l = n.zeile == H ? haupt : n.zeile == Zeile::Zusatz ? neben : eigen;
-            if (n.form == Form::VornameName || n.form == Form::NameVorname)
+            const bool namen = n.form == Form::VornameName || n.form == Form::NameVorname;
+            const bool alsText = namen || (n.form == Form::Text && n.position < 0 && !n.spalte.isEmpty());
+            (n.zeile == H ? hauptAlsText : nebenAlsText) &= alsText || n.zeile == Zeile::Arbeit;
+            if (n.zeile == Zeile::Arbeit) {
+                if (namen) {
+                    eigen.push_back({QStringLiteral("Vorname"), n.form});
+                    eigen.push_back({QStringLiteral("Name"), n.form});
+                } else {
+                    eigen.push_back({n.spalte, n.form});
+                }
+                continue;
+            }
+            QStringList& l = n.zeile == H ? haupt : neben;
+            if (namen)
                 l << QStringLiteral("Vorname") << QStringLiteral("Name");
             else
                 l << n.spalte;
         }
-        adresse.setSpalten(haupt);
-        zusatz.setSpalten(neben);
+        adresse.setSpalten(haupt, hauptAlsText);
+        zusatz.setSpalten(neben, nebenAlsText);
         if (arbeit.setSpalten(eigen)) z.arbeit = &arbeit.zeile();
     };
     // The work rows of each block are read with the block's check for rows gone, under its read transaction.
@@ -610,10 +941,34 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
             }
             auto spalten = std::make_shared<Spaltenwahl>(n);
             const Zeile zeile = n.zeile;
-            l.push_back({n.name, [zeile, spalten, &z, flagge] {
+            // A row held as plain values is read by the place of the name's column there; the plain values
+            // keep their columns for the whole run.
+            const bool schlicht = zeile == Zeile::Arbeit && n.position < 0 && !n.spalte.isEmpty();
+            Druckadressen* lager = zeile == H ? &adresse : zeile == Zeile::Zusatz ? &zusatz : nullptr;
+            const bool namenForm = n.form == Form::VornameName || n.form == Form::NameVorname;
+            const bool vorn = n.form == Form::VornameName;
+            auto platz = std::make_shared<std::array<int, 2>>(std::array<int, 2>{-2, -2});
+            l.push_back({n.name, [zeile, spalten, &z, flagge, schlicht, platz, &arbeit, lager, namenForm,
+                                  vorn, spalte = n.spalte] {
                              // A row that was not found prints empty text, never the row its table
                              // stands on.
                              if (!z.da(zeile)) return flagge ? QStringLiteral("nein") : QString();
+                             if (schlicht && arbeit.schlicht()) {
+                                 if ((*platz)[0] == -2) (*platz)[0] = arbeit.platz(spalte);
+                                 return (*platz)[0] >= 0 ? arbeit.text((*platz)[0]) : QString();
+                             }
+                             if (lager && lager->schlicht()) {
+                                 auto& p = *platz;
+                                 if (p[0] == -2) {
+                                     p[0] = lager->platz(namenForm ? QStringLiteral("Vorname") : spalte);
+                                     p[1] = namenForm ? lager->platz(QStringLiteral("Name")) : -1;
+                                 }
+                                 const QString erste = p[0] >= 0 ? lager->text(p[0]) : QString();
+                                 if (!namenForm) return erste;
+                                 const QString zweite = p[1] >= 0 ? lager->text(p[1]) : QString();
+                                 return vorn ? erste + QLatin1Char(' ') + zweite
+                                             : zweite + QLatin1Char(' ') + erste;
+                             }
                              return spalten->wert(*z.zeile(zeile));
                          }});
         }

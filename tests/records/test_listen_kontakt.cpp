@@ -6,9 +6,12 @@
 #include "core/report/RadioWahl.h"
 #include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowStream.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/MessageDlg.h"
+#include "printing/Druckwerte.h"
+#include "records/ListenDruck.h"
 #include "records/Listenfenster.h"
 #include "records/ZeigAllKdKontakt1.h"
 
@@ -325,6 +328,141 @@ private slots:
         QCOMPARE(seiten[1]->values.value("Kont_Bemerkung"), bemerkungen.at(39));
         QCOMPARE(seiten[1]->values.value("Firma1"),
                  QString("Firma %1").arg((bemerkungen.at(39).right(4).toInt() % 50) + 1));
+    }
+
+    // Every name of every printed page and row against the contact and its address read one at a time:
+    // the address row of the link number with the lowest Lfdnr (a second row of that number never wins),
+    // its supplement row, the values in the print centre's text forms. An address that was deleted and a
+    // contact without any print empty texts and "nein" for the flags, their own values still; the rows
+    // come in the print query's order.
+    void printValuesAsReadOneAtATime_data() {
+        QTest::addColumn<QString>("sortiert"); // grid column sorted descending; empty: none
+        QTest::addColumn<int>("namen"); // 0: the form uses every name; 1: a few of each kind; 2: texts only
+        QTest::newRow("every name, date order") << QString() << 0;
+        QTest::newRow("every name, by editor descending") << "Bearbeiter" << 0;
+        QTest::newRow("a few names") << QString() << 1;
+        QTest::newRow("texts only, by editor descending") << "Bearbeiter" << 2;
+    }
+    void printValuesAsReadOneAtATime() {
+        QFETCH(QString, sortiert);
+        QFETCH(int, namen);
+        const bool alleNamen = namen == 0;
+        ListenFixture f(60);
+        ListenFixture::kontakte(400, 60);
+        db::Database& adr = WvlFixture::datenbank("ADRESSE");
+        const QString eigene = adr.fieldDefs(kDatei).at(53).name;
+        adr.renameField(kDatei, eigene, "Kundenwunsch");
+        adr.exec("UPDATE \"" + kDatei +
+                 "\" SET Vorname = 'Eva ' || Lfdnr, BAnrede = CASE WHEN Lfdnr % 4 = 0 THEN NULL ELSE 'Liebe "
+                 "Eva' END, SBrief = Lfdnr % 2, Sperre = Lfdnr % 3 = 0, GebDat = date('1970-01-01', '+' || "
+                 "(Lfdnr * 97) || ' days'), Umsatz = Lfdnr * 10.25, Kundenwunsch = 'Wunsch ' || Lfdnr");
+        WvlFixture::adresse({{"Adr1Lfdnr", 1005}, {"Firma1", "zweite Zeile"}, {"Vorname", "Otto"}});
+        for (qint64 n : {1003, 1010, 1044})
+            WvlFixture::zusatz(
+                n, {{"Notiz", QString("Sonstiges %1").arg(n)}, {"Notiz2", QString("Notiz %1").arg(n)}});
+        adr.exec("DELETE FROM \"" + kDatei + "\" WHERE Adr1Lfdnr = 1007");
+        ListenFixture::kontakt(0, QDate(2024, 3, 3), "ohne Adresse");
+        ListenFixture::kontakt(4711, QDate(2024, 7, 7), "Adresse nie da");
+        DruckFixture::registriere("kontakte.lst", 10);
+        RecordingJobs jobs;
+        jobs.script().fullOnFields = {40, 95, 150};
+        if (namen == 1) {
+            jobs.script().allNamesUsed = false;
+            jobs.script().usedVariables = {"Kont_Bemerkung", "Firma1", "Sperre", "Name-Vorname", "bisDatum"};
+            jobs.script().usedFields = {"Kont_Bemerkung", "Kont_Datum", "Vorname-Name", "Ort",
+                                        "Serienbrief",    "Sonstiges",  "Kundenwunsch", "GebDat-Heute"};
+        } else if (namen == 2) {
+            // Texts only: the addresses too may be read as plain values.
+            jobs.script().allNamesUsed = false;
+            jobs.script().usedVariables = {"Kont_Bemerkung", "Firma1", "Name-Vorname", "Kont_Art"};
+            jobs.script().usedFields = {"Kont_Bemerkung", "Kont_Datum", "Vorname-Name", "Ort",
+                                        "Sonstiges",      "Notiz",      "Kundenwunsch", "Briefanrede"};
+        }
+        DialogScript s;
+        druckWahl(s, 0);
+        imFenster(
+            [&](TZeigAllKdKontakt1* w) {
+                if (!sortiert.isEmpty()) w->DBGrid1->setSort(sortiert, Qt::DescendingOrder);
+                w->AdvToolButton3->click();
+            },
+            &s);
+        QCOMPARE(jobs.records().size(), size_t(1));
+
+        // The names of the print as the print centre defines them; the contact's own from its row.
+        const QStringList eigeneNamen = listen::eigeneSpaltenDerDatei(kDatei);
+        QHash<QString, printing::Druckname> satz;
+        for (const printing::Druckname& n : printing::adressVariablen(eigeneNamen))
+            satz.insert(n.name, n);
+        const char* const ansprech[][2] = {{"Ansprechpartner", "AnsprechP"}, {"Beruf", "Beruf"},
+                                           {"Position", "Position"},         {"Fon (ge.)", "AFonG"},
+                                           {"Fon (pr.)", "AFonP"},           {"Fax (ge.)", "AFaxG"},
+                                           {"Fax (pr.)", "AFaxP"},           {"Mobil", "AMobil"},
+                                           {"eMail (ge.)", "EMailG"},        {"eMail (pr.)", "EMailP"}};
+        for (const auto& a : ansprech)
+            satz.insert(a[0], {a[0], printing::Zeile::Haupt, a[1], printing::Form::Text});
+        QStringList druckNamen = listen::kontaktDruckNamen(eigeneNamen);
+        druckNamen.removeAll("Seite");
+        for (const QString& n : std::as_const(druckNamen))
+            QVERIFY2(satz.contains(n), qPrintable(n));
+
+        const auto pruefe = [&](const report::testing::PrintedItem& item) {
+            const QString bemerkung = item.values.value("Kont_Bemerkung");
+            auto kontakt = WvlFixture::zeile(
+                "NEBENDAT", "SELECT * FROM \"" + ListenFixture::tabelle("ko") + "\" WHERE Bemerkung = :b",
+                {{":b", bemerkung}});
+            QVERIFY2(kontakt->recordCount() == 1, qPrintable(bemerkung));
+            const qint64 n = kontakt->fieldByName("Adr1Lfdnr").asLargeInt();
+            auto haupt = WvlFixture::zeile(
+                "ADRESSE", "SELECT * FROM \"" + kDatei + "\" WHERE Adr1Lfdnr = :n ORDER BY Lfdnr LIMIT 1",
+                {{":n", n}});
+            auto zusatz = WvlFixture::zeile(
+                "NEBENDAT", "SELECT * FROM \"" + kDatei + "zu\" WHERE Adr1Lfdnr = :n ORDER BY Lfdnr LIMIT 1",
+                {{":n", n}});
+            printing::Druckzeilen z;
+            z.haupt = haupt.get();
+            z.hauptDa = !haupt->isEmpty();
+            z.zusatz = zusatz.get();
+            z.zusatzDa = !zusatz->isEmpty();
+            z.kontakt = kontakt.get();
+            z.kontaktDa = true;
+            int verglichen = 0;
+            for (const QString& name : std::as_const(druckNamen)) {
+                if (!item.values.contains(name)) continue;
+                const printing::Druckname& d = satz[name];
+                QString soll = printing::druckwert(d, z);
+                if (!z.hauptDa && d.zeile == printing::Zeile::Haupt && d.form == printing::Form::JaNein)
+                    soll = "nein";
+                QVERIFY2(item.values.value(name) == soll,
+                         qPrintable(bemerkung + ": " + name + " = '" + item.values.value(name) + "', not '" +
+                                    soll + "'"));
+                ++verglichen;
+            }
+            QVERIFY(verglichen >= (alleNamen ? druckNamen.size() : 4));
+        };
+        QStringList gedruckt;
+        int seiten = 0;
+        for (const auto& item : jobs.last().printed) {
+            if (item.result != 0) continue;
+            pruefe(item);
+            if (QTest::currentTestFailed()) return;
+            if (item.row)
+                gedruckt << item.values.value("Kont_Bemerkung");
+            else
+                ++seiten;
+        }
+        QCOMPARE(seiten, 4);
+        // Every contact of the range once, in the print query's order.
+        const QString ordnung = sortiert.isEmpty() ? QString("Datum, rowid") : sortiert + " DESC, rowid";
+        QStringList soll;
+        db::RowStream st(WvlFixture::datenbank("NEBENDAT"),
+                         "SELECT Bemerkung FROM \"" + ListenFixture::tabelle("ko") +
+                             "\" WHERE Datum BETWEEN '2024-01-01' AND '2024-12-31' ORDER BY " + ordnung);
+        while (st.next())
+            soll << st.asString(0);
+        QCOMPARE(soll.size(), 402);
+        QCOMPARE(gedruckt, soll);
+        QVERIFY(gedruckt.contains("ohne Adresse"));
+        QVERIFY(gedruckt.contains("Adresse nie da"));
     }
 
     // "nur Kontaktdaten der aktuellen Adresse": the current row's address, its contacts of the range

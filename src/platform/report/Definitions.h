@@ -30,6 +30,9 @@ public:
         qsizetype place = -1;
         if (next_ < entries_.size() && gleich(entries_[next_].name, name)) {
             place = next_;
+            // The caller's own name object from now on (the catalogue defined the name with another): the
+            // next time its storage alone shows that it is the same.
+            if (entries_[place].name.constData() != name.constData()) entries_[place].name = name;
         } else if (auto it = index_.constFind(name); it != index_.constEnd()) {
             place = *it;
         } else {
