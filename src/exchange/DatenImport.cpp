@@ -25,6 +25,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <time.h>
 
 namespace austausch {
 
@@ -321,9 +322,22 @@ private:
     bool m_geaendert = false;
 };
 
-// A quarter of a second of writing per transaction: commits are few, and another workstation waits
-// no longer than that for its turn.
+// A transaction holds the rows a quarter of a second of the writer's own work writes: commits are few,
+// and another workstation waits about that long for its turn. The work is the thread's processor time:
+// waiting for the disk or for a processor does not count, so a slow disk or a busy machine does not
+// shorten the batches and add commits, each of which waits for the disk again. Where a commit takes
+// long (a disk busy with others' writes), a batch lasts twice as long as the last commit did, so that
+// committing stays a third of the time at most. On the clock a batch holds the lock no longer than
+// kStapelHoechstMs, far below the patience of another workstation.
 constexpr qint64 kStapelMs = 250;
+constexpr qint64 kStapelHoechstMs = 2000;
+
+// The calling thread's processor time in milliseconds.
+qint64 arbeitMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 } // namespace
 
@@ -539,15 +553,19 @@ void schreiben(ImportErgebnis& e, db::Database& d, const QString& datei, const I
     QVariantList werte;
     if (fortschritt) fortschritt->step(0, e.zeilen);
     bool mehr = true;
+    qint64 commitMs = 0; // how long the last commit took
     while (mehr) {
         if (fortschritt && fortschritt->cancelled()) {
             e.abgebrochen = true;
             return;
         }
+        qint64 n = 0, gezogen = 0;
+        bool halt = false;
+        db::Database::Transaction tx(d, true);
+        // From here on the lock is ours.
         QElapsedTimer uhr;
         uhr.start();
-        qint64 n = 0, gezogen = 0;
-        db::Database::Transaction tx(d, true);
+        const qint64 arbeitAb = arbeitMs();
         if (nummern) nummern->anfangen();
         for (;;) {
             if (!leser.naechste(werte)) {
@@ -561,17 +579,32 @@ void schreiben(ImportErgebnis& e, db::Database& d, const QString& datei, const I
             }
             anhaengen.append(werte);
             ++n;
-            if (lauf.stapel > 0 ? n >= lauf.stapel : (n % 256 == 0 && uhr.elapsed() >= kStapelMs)) break;
+            if (lauf.stapel > 0 && n >= lauf.stapel) break;
+            if (n % 256 != 0) continue;
+            // A cancel keeps the rows written so far: the batch ends here and is committed.
+            if (fortschritt && fortschritt->cancelled()) {
+                halt = true;
+                break;
+            }
+            if (lauf.stapel == 0 && (uhr.elapsed() >= kStapelHoechstMs ||
+                                     (arbeitMs() - arbeitAb >= kStapelMs && uhr.elapsed() >= 2 * commitMs)))
+                break;
         }
         if (e.importiert + n > e.zeilen)
             throw exchange::ReadError(0, 0,
                                       QStringLiteral("Die Datei %1 wurde während des Imports verändert.")
                                           .arg(QFileInfo(quelle.pfad).fileName()));
         if (nummern) nummern->festhalten();
+        uhr.restart();
         tx.commit();
+        commitMs = uhr.elapsed();
         e.importiert += n;
         e.nummeriert += gezogen;
         if (fortschritt) fortschritt->step(e.importiert, e.zeilen);
+        if (halt) {
+            e.abgebrochen = true;
+            return;
+        }
     }
     if (e.importiert != e.zeilen)
         throw exchange::ReadError(0, 0,

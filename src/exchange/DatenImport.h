@@ -58,9 +58,11 @@ std::unique_ptr<exchange::RecordSource> oeffneQuelle(const ImportQuelle& quelle,
 
 // How the rows are written.
 struct ImportLauf {
-    int stapel = 0; // rows per transaction; 0: as many as about a quarter of a second of writing takes
+    // Rows per transaction; 0: as many as a quarter of a second of the writer's processor time writes
+    // (at most two seconds on the clock).
+    int stapel = 0;
     // On a thread of its own while the caller's thread waits and paints (false: on the caller's thread,
-    // where a cancel takes effect at the very next batch).
+    // where a cancel takes effect at once).
     bool imHintergrund = true;
     // Rows without a customer number get the next free one of the shared counter IKdNr (table a1stamm1
     // in `stammDatei`), as a new address does while "Kundennummer bei Neuanlage automatisch vorgeben"
@@ -84,9 +86,10 @@ struct ImportErgebnis {
 // Imports the file's rows into the main table `datei` of `adressen` with `zuordnung` (one target field
 // name per file column, "" to leave it). The file is read through once to check every value; a fault
 // stops the import before anything is written. Then the rows are written in batches, each one
-// transaction; a cancel or a failure keeps the batches committed before it. The work runs on a thread
-// of its own (the window keeps painting, `fortschritt` shows it and may cancel it); open cursors on
-// the table read its rows again afterwards.
+// transaction; a cancel keeps the rows written up to it (the batch it meets is committed there), a
+// failure the batches committed before it. The work runs on a thread of its own (the window keeps
+// painting, `fortschritt` shows it and may cancel it); open cursors on the table read its rows again
+// afterwards.
 ImportErgebnis importieren(db::Database& adressen, const QString& datei, const ImportQuelle& quelle,
                            const QStringList& zuordnung, db::Progress* fortschritt,
                            const ImportLauf& lauf = {});

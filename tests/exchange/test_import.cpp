@@ -190,6 +190,21 @@ private:
     qint64 m_ab, m_gesamt, m_done = -1;
 };
 
+// Cancels at its `frage`-th question once the writing has begun (its first report of `gesamt` rows).
+class AbbruchBeiFrage : public db::Progress {
+public:
+    AbbruchBeiFrage(int frage, qint64 gesamt) : m_frage(frage), m_gesamt(gesamt) {}
+    void step(qint64, qint64 total) override {
+        if (total == m_gesamt) m_schreibt = true;
+    }
+    bool cancelled() override { return m_schreibt && ++m_gefragt >= m_frage; }
+
+private:
+    int m_frage, m_gefragt = 0;
+    qint64 m_gesamt;
+    bool m_schreibt = false;
+};
+
 } // namespace
 
 class TestImport : public QObject {
@@ -321,6 +336,25 @@ private slots:
         QCOMPARE(e.importiert, 2000);
         QCOMPARE(u.anzahl(), 2000);
         QCOMPARE(austausch::abschlussText(e), "Abgebrochen: 2000 von 5000 Zeilen wurden importiert.");
+    }
+
+    // A cancel ends the batch it meets: the rows written so far are committed and counted, the rest of
+    // the file is left, however long the batch would have run.
+    void abbrechenMittenImStapel() {
+        Umgebung u;
+        QByteArray inhalt = "Name;Ort\n";
+        for (int i = 0; i < 20000; ++i)
+            inhalt += "N" + QByteArray::number(i) + ";Ort\n";
+        AbbruchBeiFrage abbruch(3, 20000);
+        const auto e = u.importiere(inhalt, {}, &abbruch, {.stapel = 20000, .imHintergrund = false});
+        QVERIFY(e.abgebrochen);
+        QVERIFY2(e.importiert > 0 && e.importiert < 20000, qPrintable(QString::number(e.importiert)));
+        QCOMPARE(u.anzahl(), e.importiert);
+        const QStringList namen = zeilen(*u.adressen, "kunden", "Name");
+        QCOMPARE(namen.first(), "N0");
+        QCOMPARE(namen.last(), "N" + QString::number(e.importiert - 1));
+        QCOMPARE(austausch::abschlussText(e),
+                 QStringLiteral("Abgebrochen: %1 von 20000 Zeilen wurden importiert.").arg(e.importiert));
     }
 
     // A batch that fails is undone alone; the batches before it stay.
