@@ -645,6 +645,10 @@ ImportErgebnis importieren(db::Database& adressen, const QString& datei, const I
             phase = Phase::Schreiben;
             const auto verbindung = ziel.open();
             db::Database& d = *verbindung;
+            // A batch dirties more index pages than the default cache holds, and each page pushed out
+            // before the commit waits for a journal sync of its own: room for a batch keeps the syncs
+            // to the commit.
+            d.exec(QStringLiteral("PRAGMA main.cache_size = -65536"));
             if (lauf.kundennummern && !lauf.stammDatei.isEmpty()) d.attachFile(kStammSchema, lauf.stammDatei);
             schreiben(e, d, datei, quelle, spalten, kdNrIndex, lauf, schritte);
             return db::WalkResult{};
