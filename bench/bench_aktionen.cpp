@@ -4,6 +4,7 @@
 // link-number counter left at 0 as after an import) is generated once into a cache folder.
 //   bench_aktionen [rows] [cache folder]
 // BV_AKTIONEN=<pattern> measures only the actions whose names match (the file is always opened).
+// BV_OEFFNEN=<n> opens the file n times more and prints the fastest and the median first screen.
 //
 // Per action: "ratio" (program / sqlite3), "stall" (the longest the event loop could not react, by
 // an independent thread posting to it every 5 ms), "stall log" (the program's own stall log) and
@@ -704,6 +705,52 @@ int main(int argc, char** argv) {
                       roh.ersterBildschirm(q.sql(), q.bindings()));
             eintragen(QStringLiteral("open all keys"), m, m.ms, gezeigteListeRoh(true));
             printf("list memory: %.2f MB\n", q.memoryHeld() / 1048576.0);
+        }
+        // BV_OEFFNEN=<n>: the open n times more (for a profile of it), each from a closed file; the
+        // first screens' times and the window thread's CPU time, fastest and median.
+        if (const int mal = qEnvironmentVariableIntValue("BV_OEFFNEN"); mal > 0) {
+            // Wall time of the whole; CPU time of the window thread in the open, the events after it
+            // and the drawing, and of the drawing of the window before the open (a repaint alone).
+            QList<double> zeiten, oeffnen, ereignisse, zeichnen, vorher, wandOeffnen, wandEreignisse, danach;
+            const auto median = [](QList<double> l) {
+                std::sort(l.begin(), l.end());
+                return l[l.size() / 2];
+            };
+            for (int i = 0; i < mal; ++i) {
+                w->CloseAdressDatei();
+                QApplication::processEvents();
+                zeichne(w.get());
+                double c = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+                zeichne(w.get());
+                const double c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+                vorher << c0 - c;
+                QElapsedTimer t;
+                t.start();
+                w->OpenAdressDatei(kDatei);
+                db::stall::check();
+                const double c1 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+                wandOeffnen << t.nsecsElapsed() / 1e6;
+                QApplication::processEvents();
+                const double c2 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+                wandEreignisse << t.nsecsElapsed() / 1e6 - wandOeffnen.last();
+                zeichne(w.get());
+                zeiten << t.nsecsElapsed() / 1e6;
+                const double c3 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+                oeffnen << c1 - c0;
+                ereignisse << c2 - c1;
+                zeichnen << c3 - c2;
+                warteAufListe(*w);
+                c = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+                zeichne(w.get());
+                danach << cpuMs(CLOCK_THREAD_CPUTIME_ID) - c;
+            }
+            printf("open first screen x%d: median %.1f ms (open %.1f ms, events %.1f ms); window thread cpu "
+                   "medians: open %.2f ms, events %.2f ms, drawing %.2f ms; drawing the closed window %.2f "
+                   "ms, the open "
+                   "one again %.2f ms\n",
+                   mal, median(zeiten), median(wandOeffnen), median(wandEreignisse), median(oeffnen),
+                   median(ereignisse), median(zeichnen), median(vorher), median(danach));
+            fflush(stdout);
         }
     }
     // What every action's end costs by itself: the window repainted twice, nothing else done.

@@ -173,6 +173,7 @@ public:
         QString feld;   // empty: shows nothing
     };
     QList<KartenBindung> m_karten; // DBAdvEdit1 .. DBAdvEdit69 first, then stamps, flags and memos
+    QList<QPointer<QWidget>> m_kartenNavigatoren; // cxDBNavigator1 .. 3
     // Walks over many rows (loops over the list) refresh the cards once, when the events are handled.
     void planeKartenAktualisierung();
     bool m_kartenGeplant = false;

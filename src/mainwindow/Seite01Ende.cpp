@@ -9,6 +9,7 @@
 #include "core/Shared.h"
 #include "mainwindow/Modul.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/report/Job.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -39,9 +40,13 @@ void TSeite01::FormClose() {
             st2.open();
             st2.first();
         }
-        // 2. - 4.
-        SaveListenLayout();
-        SaveDetailLayouts();
+        // 2. - 4. The layouts go to disk beside the window, which closes without waiting for the disk;
+        // the application's end waits for them.
+        {
+            grid::LayoutWritesBeside nebenher;
+            SaveListenLayout();
+            SaveDetailLayouts();
+        }
         if (DruckJob > 0) report::closeJob(DruckJob);
         DruckJob = 0;
         // 5. - 9. write the log-in row and the window state into the local database in one

@@ -251,6 +251,7 @@ QWidget* TSeite01::buildKartenansicht(int nummer) {
     auto* nav = new grid::Navigator;
     nav->setObjectName(QStringLiteral("cxDBNavigator%1").arg(nummer));
     nav->setInfoMask(QStringLiteral("[RecordIndex] von [RecordCount]"));
+    m_kartenNavigatoren << nav;
     auto* navZeile = new QHBoxLayout;
     navZeile->addWidget(nav);
     navZeile->addStretch(1);
@@ -305,9 +306,8 @@ void TSeite01::BindKartenansicht() {
     // The list grid reads the rows of the list query as they come into view; the cards show its current row.
     bindeListe();
     if (!DM1) return;
-    for (int n = 1; n <= 3; ++n)
-        if (auto* nav = findChild<grid::Navigator*>(QStringLiteral("cxDBNavigator%1").arg(n)))
-            nav->setDataSet(&DM1->tblQAdresse1);
+    for (const QPointer<QWidget>& w : std::as_const(m_kartenNavigatoren))
+        if (auto* nav = qobject_cast<grid::Navigator*>(w.data())) nav->setDataSet(&DM1->tblQAdresse1);
     for (db::DataSet* ds :
          {static_cast<db::DataSet*>(&DM1->tblQAdresse1), static_cast<db::DataSet*>(&DM1->tblAdr2),
           static_cast<db::DataSet*>(&DM1->tblKontakt1), static_cast<db::DataSet*>(&DM1->tblAnsprech1)}) {
@@ -334,9 +334,16 @@ void TSeite01::planeKartenAktualisierung() {
 
 void TSeite01::aktualisiereKarten() {
     m_kartenGeplant = false;
+    // One look-up per data set, not one per card field.
+    QHash<QString, db::DataSet*> quellen;
     for (const KartenBindung& b : m_karten) {
         if (!b.widget) continue;
-        db::DataSet* ds = (DM1 && !b.quelle.isEmpty()) ? DM1->component(b.quelle) : nullptr;
+        db::DataSet* ds = nullptr;
+        if (DM1 && !b.quelle.isEmpty()) {
+            auto it = quellen.constFind(b.quelle);
+            if (it == quellen.constEnd()) it = quellen.insert(b.quelle, DM1->component(b.quelle));
+            ds = *it;
+        }
         db::Field* f = nullptr;
         try {
             if (ds && ds->active() && !b.feld.isEmpty() && ds->recNo() > 0) f = ds->findField(b.feld);

@@ -19,7 +19,6 @@
 #include "platform/ui/ProgressDialog.h"
 
 #include <QAction>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressDialog>
@@ -382,7 +381,8 @@ void TSeite01::RestoreListenLayout() {
     } catch (const db::Error&) {
         return;
     }
-    if (!pfad.isEmpty() && QFileInfo::exists(pfad))
+    // A layout the end of the window before is still writing counts as well as one on disk.
+    if (!pfad.isEmpty())
         DBGrid1->restoreLayout(pfad, grid::loFilterAndSummary | grid::loCreateMissingColumns);
 }
 
@@ -416,8 +416,8 @@ void TSeite01::RestoreDetailLayouts() {
     }
     if (lp.isEmpty()) return;
     const auto wieder = [&](QTableView* view, const char* name) {
+        // Without a layout (none on disk, none being written) the grid keeps its design.
         const QString pfad = grid::DataGrid::layoutPath(lp, QLatin1String(name));
-        if (!QFileInfo::exists(pfad)) return; // the grid keeps its design
         if (grid::DataGrid* g = datenGrid(view))
             g->restoreLayout(pfad, grid::loFilterAndSummary | grid::loCreateMissingColumns);
         else

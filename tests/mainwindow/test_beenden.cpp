@@ -5,6 +5,7 @@
 #include "mainwindow/EndMeldung1.h"
 #include "mainwindow/befehle/Befehl.h"
 #include "platform/db/BatchLoop.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -155,6 +156,7 @@ private slots:
             if (schreibt && !inTransaktion) ++warten;
         }
         QVERIFY2(warten == 1, qPrintable(anweisungen.join("\n")));
+        grid::finishLayoutWrites(); // the layouts are written beside the window
         QCOMPARE(QFileInfo(layout).lastModified(), alt);
         QVERIFY(msgs.texts().isEmpty());
     }

@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/FindPanel.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -713,6 +714,45 @@ private slots:
         QVERIFY(kontakte->isColumnHidden(art));
         QCOMPARE(kontakte->horizontalHeader()->sectionSize(0), 171);
         QVERIFY(!doku->isColumnHidden(0));
+    }
+
+    // The end writes the layouts beside the closing window: once the program has ended they are on
+    // disk whole, and the next start shows the list and the detail grid as the user left them.
+    void layoutsNachDemEndeBeimNaechstenStart() {
+        ListeFixture f;
+        f.w->DBGrid1->setColumnVisible("Branche", false);
+        f.w->DBGrid1->setColumnWidth("Ort", 233);
+        QHeaderView* kopf = f.w->DBGrid1->view()->horizontalHeader();
+        kopf->moveSection(kopf->visualIndex(f.w->DBGrid1->columnOfField("Plz")), 0);
+        QTableView* kontakte = f.w->cxGridDBTableView2;
+        auto* km = qobject_cast<grid::DataSetModel*>(kontakte->model());
+        QVERIFY(km);
+        const int art = km->columnOfField("Art");
+        kontakte->setColumnHidden(art, true);
+        kontakte->horizontalHeader()->resizeSection(0, 171);
+        const QString liste = ListenLayoutDatei();
+        const QString grd = QFileInfo(liste).absolutePath();
+        f.w->FormClose();
+        f.w.reset();
+        grid::finishLayoutWrites(); // as the application's end does
+        for (const QString& datei : {liste, grd + "/KontGrid1.grd", grd + "/DokuGrid1.grd"}) {
+            QVERIFY2(QFile::exists(datei), qPrintable(datei));
+            QVERIFY(!QFile::exists(datei + ".neu"));
+        }
+        const auto gespeichert = grid::readLayout(liste);
+        QVERIFY(gespeichert);
+        QCOMPARE(gespeichert->columns.value(0).field, QString("Plz"));
+
+        f.neuesFenster();
+        f.w->resize(1280, 800);
+        f.w->show();
+        QTRY_VERIFY(f.w->schritte().contains("Bereit"));
+        QVERIFY(DM1->tblQAdresse1.active());
+        QVERIFY(!f.w->DBGrid1->isColumnVisible("Branche"));
+        QCOMPARE(f.w->DBGrid1->columnWidth("Ort"), 233);
+        QCOMPARE(f.w->DBGrid1->fieldNamesInViewOrder().first(), QString("Plz"));
+        QVERIFY(f.w->cxGridDBTableView2->isColumnHidden(art));
+        QCOMPARE(f.w->cxGridDBTableView2->horizontalHeader()->sectionSize(0), 171);
     }
 
     void befehleNachZustand_data() {

@@ -13,6 +13,13 @@
 #include <string>
 #include <vector>
 
+namespace {
+// Before the engine's first use: without statistics of its allocations, which nothing here reads,
+// the engine takes no process-wide lock for each allocation, so a worker reading a million keys
+// does not hold up the window's thread while it prepares its statements.
+[[maybe_unused]] const int kEngineSetUp = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+} // namespace
+
 namespace db::sql {
 
 QString quote(const QString& ident) {

@@ -131,7 +131,14 @@ void DataSetModel::setColumnCaption(int c, const QString& caption) {
 void DataSetModel::setColumnField(int c, const QString& fieldName) {
     if (c < 0 || c >= m_cols.size()) return;
     m_cols[c].fieldName = fieldName;
-    resolveFields();
+    // Only this column's field: a window naming many columns one by one looks each up once.
+    if (m_fieldOfColumn.size() == m_cols.size()) {
+        const auto [fi, t] = resolve(m_cols[c]);
+        m_fieldOfColumn[c] = fi;
+        m_typeOfColumn[c] = t;
+    } else {
+        resolveFields();
+    }
     emit headerDataChanged(Qt::Horizontal, c, c);
     if (m_rows > 0) emit dataChanged(index(0, c), index(m_rows - 1, c));
 }
@@ -159,18 +166,17 @@ db::FieldType DataSetModel::fieldType(int c) const {
     return m_typeOfColumn.value(c, FieldType::String);
 }
 
+std::pair<int, FieldType> DataSetModel::resolve(const Column& col) const {
+    if (m_ds && m_ds->active() && !col.fieldName.isEmpty())
+        if (db::Field* f = m_ds->findField(col.fieldName)) return {f->index(), f->dataType()};
+    return {-1, FieldType::String};
+}
+
 void DataSetModel::resolveFields() {
     m_fieldOfColumn.clear();
     m_typeOfColumn.clear();
     for (const Column& col : std::as_const(m_cols)) {
-        int fi = -1;
-        FieldType t = FieldType::String;
-        if (m_ds && m_ds->active() && !col.fieldName.isEmpty()) {
-            if (db::Field* f = m_ds->findField(col.fieldName)) {
-                fi = f->index();
-                t = f->dataType();
-            }
-        }
+        const auto [fi, t] = resolve(col);
         m_fieldOfColumn << fi;
         m_typeOfColumn << t;
     }

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <utility>
 
 namespace grid {
 
@@ -86,6 +87,7 @@ signals:
 
 private:
     void resolveFields();
+    std::pair<int, db::FieldType> resolve(const Column& col) const;
     void onOpened();
     void onClosed();
     void onLayoutChanged();

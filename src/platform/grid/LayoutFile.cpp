@@ -1,47 +1,182 @@
 #include "LayoutFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSettings>
 #include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace grid {
 
-bool writeLayout(const QString& path, const Layout& layout) {
-    if (const std::optional<Layout> stored = readLayout(path); stored && *stored == layout) return true;
+namespace {
+
+// Layouts on disk only, whatever waits for the writer thread.
+std::optional<Layout> readFile(const QString& path);
+
+// Writes the file whole: a fresh file beside it (written and synced by QSettings), renamed over the old
+// one, so that the next start finds the layout before or the layout after, never a part of one.
+bool writeFile(const QString& path, const Layout& layout) {
+    if (const std::optional<Layout> stored = readFile(path); stored && *stored == layout) return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile::remove(path);
-    QSettings s(path, QSettings::IniFormat);
-    s.beginGroup(QStringLiteral("Layout"));
-    s.setValue(QStringLiteral("Version"), 1);
-    s.setValue(QStringLiteral("SortField"), layout.sortField);
-    s.setValue(QStringLiteral("SortOrder"),
-               layout.sortOrder == Qt::DescendingOrder ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-    if (!layout.findText.isEmpty()) s.setValue(QStringLiteral("FindText"), layout.findText);
-    s.endGroup();
-    s.beginWriteArray(QStringLiteral("Columns"));
-    int i = 0;
-    for (const LayoutColumn& c : layout.columns) {
-        s.setArrayIndex(i++);
-        s.setValue(QStringLiteral("Field"), c.field);
-        s.setValue(QStringLiteral("Index"), c.index);
-        s.setValue(QStringLiteral("Width"), c.width);
-        s.setValue(QStringLiteral("Visible"), c.visible);
-        if (c.alignment) s.setValue(QStringLiteral("Alignment"), int(c.alignment));
-        if (c.summary != SummaryKind::None) {
-            s.setValue(QStringLiteral("Summary"), int(c.summary));
-            s.setValue(QStringLiteral("SummaryFormat"), c.summaryFormat);
-            s.setValue(QStringLiteral("SummaryText"), c.summaryText);
+    const QString fresh = path + QStringLiteral(".neu");
+    QFile::remove(fresh);
+    bool ok = false;
+    {
+        QSettings s(fresh, QSettings::IniFormat);
+        s.beginGroup(QStringLiteral("Layout"));
+        s.setValue(QStringLiteral("Version"), 1);
+        s.setValue(QStringLiteral("SortField"), layout.sortField);
+        s.setValue(QStringLiteral("SortOrder"),
+                   layout.sortOrder == Qt::DescendingOrder ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+        if (!layout.findText.isEmpty()) s.setValue(QStringLiteral("FindText"), layout.findText);
+        s.endGroup();
+        s.beginWriteArray(QStringLiteral("Columns"));
+        int i = 0;
+        for (const LayoutColumn& c : layout.columns) {
+            s.setArrayIndex(i++);
+            s.setValue(QStringLiteral("Field"), c.field);
+            s.setValue(QStringLiteral("Index"), c.index);
+            s.setValue(QStringLiteral("Width"), c.width);
+            s.setValue(QStringLiteral("Visible"), c.visible);
+            if (c.alignment) s.setValue(QStringLiteral("Alignment"), int(c.alignment));
+            if (c.summary != SummaryKind::None) {
+                s.setValue(QStringLiteral("Summary"), int(c.summary));
+                s.setValue(QStringLiteral("SummaryFormat"), c.summaryFormat);
+                s.setValue(QStringLiteral("SummaryText"), c.summaryText);
+            }
+        }
+        s.endArray();
+        s.sync();
+        ok = s.status() == QSettings::NoError && QFileInfo::exists(fresh);
+    }
+    if (ok) ok = ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0;
+    if (!ok) QFile::remove(fresh);
+    return ok;
+}
+
+// Layouts handed over by LayoutWritesBeside, written one after the other on a thread of their own that
+// runs while there is something to write.
+class Writer {
+public:
+    ~Writer() { finish(); }
+
+    void queue(const QString& path, const Layout& layout) {
+        std::lock_guard l(m_lock);
+        // The application's end waits for what was handed over (the window is gone by then).
+        if (QCoreApplication* app = QCoreApplication::instance(); app && app != m_app) {
+            m_app = app;
+            qAddPostRoutine(finishLayoutWrites);
+        }
+        bool replaced = false;
+        for (auto& [p, l] : m_waiting)
+            if (p == path) {
+                l = layout; // the newest layout of a file replaces one still waiting
+                replaced = true;
+            }
+        if (!replaced) m_waiting.emplace_back(path, layout);
+        if (m_running) return;
+        if (m_thread.joinable()) m_thread.join(); // ended: it has left its loop
+        m_running = true;
+        m_thread = std::thread([this] { run(); });
+    }
+
+    std::optional<Layout> pending(const QString& path) {
+        std::lock_guard l(m_lock);
+        for (auto it = m_waiting.crbegin(); it != m_waiting.crend(); ++it)
+            if (it->first == path) return it->second;
+        if (m_current && m_current->first == path) return m_current->second;
+        return std::nullopt;
+    }
+
+    // A write of the caller's own goes after the one being written and instead of one still waiting.
+    void drop(const QString& path) {
+        std::unique_lock l(m_lock);
+        std::erase_if(m_waiting, [&](const auto& e) { return e.first == path; });
+        m_idle.wait(l, [&] { return !m_current || m_current->first != path; });
+    }
+
+    void finish() {
+        std::unique_lock l(m_lock);
+        m_idle.wait(l, [this] { return !m_running; });
+        std::thread t = std::move(m_thread);
+        l.unlock();
+        if (t.joinable()) t.join();
+    }
+
+private:
+    void run() {
+        for (;;) {
+            std::pair<QString, Layout> job;
+            {
+                std::lock_guard l(m_lock);
+                m_current.reset();
+                m_idle.notify_all();
+                if (m_waiting.empty()) {
+                    m_running = false;
+                    return;
+                }
+                job = m_waiting.front();
+                m_waiting.pop_front();
+                m_current = job;
+            }
+            writeFile(job.first, job.second);
         }
     }
-    s.endArray();
-    s.sync();
-    return s.status() == QSettings::NoError;
+
+    std::mutex m_lock;
+    std::condition_variable m_idle;
+    std::deque<std::pair<QString, Layout>> m_waiting;
+    std::optional<std::pair<QString, Layout>> m_current;
+    bool m_running = false;
+    std::thread m_thread;
+    QCoreApplication* m_app = nullptr;
+};
+
+Writer& writer() {
+    static Writer w;
+    return w;
+}
+
+thread_local int besideDepth = 0;
+
+} // namespace
+
+LayoutWritesBeside::LayoutWritesBeside() {
+    ++besideDepth;
+}
+
+LayoutWritesBeside::~LayoutWritesBeside() {
+    --besideDepth;
+}
+
+void finishLayoutWrites() {
+    writer().finish();
+}
+
+bool writeLayout(const QString& path, const Layout& layout) {
+    if (besideDepth > 0) {
+        writer().queue(path, layout);
+        return true;
+    }
+    writer().drop(path);
+    return writeFile(path, layout);
 }
 
 std::optional<Layout> readLayout(const QString& path) {
+    if (std::optional<Layout> l = writer().pending(path)) return l;
+    return readFile(path);
+}
+
+namespace {
+
+std::optional<Layout> readFile(const QString& path) {
     if (!QFileInfo::exists(path)) return std::nullopt;
     QSettings s(path, QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return std::nullopt;
@@ -79,6 +214,8 @@ std::optional<Layout> readLayout(const QString& path) {
     s.endGroup();
     return l;
 }
+
+} // namespace
 
 QList<LayoutColumn> headerColumns(const QHeaderView* header, const std::function<QString(int)>& fieldOf) {
     QList<LayoutColumn> cols;

@@ -33,11 +33,25 @@ struct Layout {
 };
 
 // Writes the file anew, so that entries of an earlier layout do not linger; a file that holds the
-// layout already is left as it is (every write waits for the disk).
+// layout already is left as it is (every write waits for the disk). The file is replaced whole: a write
+// cut short leaves the one before.
 bool writeLayout(const QString& path, const Layout& layout);
 // Reads the columns the file holds (a damaged count of columns cannot hold up the caller). Nothing when
-// the file is missing or unreadable.
+// the file is missing or unreadable. A layout still waiting for its write is read as it will be written.
 std::optional<Layout> readLayout(const QString& path);
+
+// While one lives, writeLayout on this thread hands the layout to a writer thread and answers at once,
+// so that the window does not wait for the disk (at the program's end, beside other writers). What
+// was handed over is on disk before the application object is gone (finishLayoutWrites).
+class LayoutWritesBeside {
+public:
+    LayoutWritesBeside();
+    ~LayoutWritesBeside();
+    LayoutWritesBeside(const LayoutWritesBeside&) = delete;
+    LayoutWritesBeside& operator=(const LayoutWritesBeside&) = delete;
+};
+// Waits until every layout handed to the writer thread is written.
+void finishLayoutWrites();
 
 // Columns of a header in the order shown, each by the field of its logical column (no field: left out).
 QList<LayoutColumn> headerColumns(const QHeaderView* header, const std::function<QString(int)>& fieldOf);

@@ -4,6 +4,7 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/FindPanel.h"
 #include "platform/grid/GridTexts.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/grid/Navigator.h"
 #include <QtWidgets/QtWidgets>
 
@@ -519,6 +520,58 @@ private slots:
         QVERIFY(g3.footerText("LUmsatz").isEmpty());
         // A missing file changes nothing.
         QVERIFY(!g3.restoreLayout(fx.dir->filePath("grd/fehlt.grd")));
+    }
+
+    // Layouts handed to the writer thread (as the window's end hands them): read back as they will be
+    // written while they wait, whole on disk once the writes are finished; a write of the caller's own
+    // after them is the one that stays. A damaged file is replaced.
+    void layoutWrittenBeside() {
+        const QString path = DataGrid::layoutPath(fx.dir->path(), "Nebenher");
+        Layout a;
+        a.sortField = "Plz";
+        a.sortOrder = Qt::DescendingOrder;
+        for (int i = 0; i < 60; ++i)
+            a.columns << LayoutColumn{QString("Feld%1").arg(i), i, 40 + i, i % 3 != 0};
+        Layout b = a;
+        b.columns[0].width = 140;
+        b.findText = "Köln";
+        {
+            LayoutWritesBeside nebenher;
+            QVERIFY(writeLayout(path, a));
+            QVERIFY(readLayout(path) == a);
+            QVERIFY(writeLayout(path, b));
+            QVERIFY(readLayout(path) == b);
+        }
+        finishLayoutWrites();
+        QVERIFY(readLayout(path) == b);
+        {
+            QSettings s(path, QSettings::IniFormat);
+            QCOMPARE(s.value("Columns/size").toInt(), 60);
+            QCOMPARE(s.value("Columns/1/Width").toInt(), 140);
+        }
+        QVERIFY(!QFile::exists(path + ".neu"));
+
+        for (int runde = 0; runde < 20; ++runde) {
+            {
+                LayoutWritesBeside nebenher;
+                QVERIFY(writeLayout(path, runde % 2 ? a : b));
+            }
+            QVERIFY(writeLayout(path, runde % 2 ? b : a));
+            finishLayoutWrites();
+            QVERIFY(readLayout(path) == (runde % 2 ? b : a));
+        }
+
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray("\x00\xff\xfe garbage \n[[[\n=\n", 19));
+        }
+        {
+            LayoutWritesBeside nebenher;
+            QVERIFY(writeLayout(path, a));
+        }
+        finishLayoutWrites();
+        QVERIFY(readLayout(path) == a);
     }
 
     // A damaged layout file neither holds up the grid nor changes its columns.
