@@ -233,12 +233,22 @@ struct SchlichteWerte {
         }
         werte.push_back(w);
     }
-    const Wert& wert(size_t i) const { return werte[i]; }
+    // The bytes of value `i` as stored; null for NULL.
+    const char* daten(size_t i) const {
+        return werte[i].laenge < 0 ? nullptr : bytes.constData() + werte[i].von;
+    }
     QString text(size_t i) const {
         const Wert& w = werte[i];
         return w.laenge < 0 ? QString() : QString::fromUtf8(bytes.constData() + w.von, w.laenge);
     }
 };
+
+// The place of `spalte` among the plain values' columns; -1: the table lacks it.
+int platzIn(const QStringList& spalten, const QString& spalte) {
+    for (int i = 0; i < spalten.size(); ++i)
+        if (spalten[i].compare(spalte, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
 
 // The rows a print finds by link number (the address, the supplement row), read ahead a block at a time:
 // the numbers of the print's next rows come from the print query's own rows, which the print reads
@@ -282,11 +292,7 @@ public:
     // The row found last is held as plain values: the names read it through platz() and text().
     bool schlicht() const { return m_da && m_schlichteZeile > 0; }
     // The place of a column among the plain values; -1: the table lacks it.
-    int platz(const QString& spalte) const {
-        for (int i = 0; i < m_schlichteSpalten.size(); ++i)
-            if (m_schlichteSpalten[i].compare(spalte, Qt::CaseInsensitive) == 0) return i;
-        return -1;
-    }
+    int platz(const QString& spalte) const { return platzIn(m_schlichteSpalten, spalte); }
     // The text of the plain value at `platz` of the row found last, as its field gives it.
     QString text(int platz) const {
         return m_werte.text(size_t(m_schlichteZeile - 1) * size_t(m_schlichteSpalten.size()) + size_t(platz));
@@ -571,19 +577,16 @@ public:
     // The row found last is held as plain values: the names read it through platz() and text().
     bool schlicht() const { return m_schlicht; }
     // The place of a column among the plain values; -1: the table lacks it.
-    int platz(const QString& spalte) const {
-        for (int i = 0; i < m_schlichteSpalten.size(); ++i)
-            if (m_schlichteSpalten[i].compare(spalte, Qt::CaseInsensitive) == 0) return i;
-        return -1;
-    }
+    int platz(const QString& spalte) const { return platzIn(m_schlichteSpalten, spalte); }
     // The text of the plain value at `platz` of the row found last, as its field would give it.
     QString text(int platz) const {
-        const Wert& w = m_werte[size_t(m_zeile - 1) * size_t(m_breite) + size_t(platz)];
-        if (w.laenge < 0) return QString();
-        const char* p = m_bytes.constData() + w.von;
+        const size_t i = size_t(m_zeile - 1) * size_t(m_breite) + size_t(platz);
         // A date column gives the short date in the text form and the date form alike.
-        if (m_datum[size_t(platz)]) return text::date(datumAus(p));
-        return QString::fromUtf8(p, w.laenge);
+        if (m_datum[size_t(platz)]) {
+            const char* p = m_werte.daten(i);
+            return p ? text::date(datumAus(p)) : QString();
+        }
+        return m_werte.text(i);
     }
     // The link number of the row found last.
     qint64 nummer() {
@@ -603,11 +606,6 @@ public:
 
 private:
     static constexpr qint64 kBlock = 2000;
-
-    struct Wert {
-        int von = 0;     // in m_bytes
-        int laenge = -1; // bytes; -1: NULL
-    };
 
     // A stored date "yyyy-MM-dd..." (checked by istDatum).
     static QDate datumAus(const char* p) {
@@ -695,8 +693,7 @@ private:
 
     // Reads the block's rows as plain values; false (nothing kept) when one of them is stored otherwise.
     bool liesSchlicht(const std::vector<qint64>& schluessel) {
-        m_bytes.resize(0);
-        m_werte.clear();
+        m_werte.leeren();
         m_nummern.clear();
         m_gelesen.clear();
         m_breite = int(m_schlichteSpalten.size());
@@ -708,15 +705,10 @@ private:
             if (!st.isNull(1) && !ganzeZahl(st.utf8(1))) return false;
             m_nummern.push_back(st.asLargeInt(1));
             for (int c = 0; c < m_breite; ++c) {
-                Wert w;
-                if (!st.isNull(c + 2)) {
-                    const QByteArrayView u = st.utf8(c + 2);
-                    if (m_datum[size_t(c)] ? !istDatum(u) : vielleichtKommazahl(u)) return false;
-                    w.von = int(m_bytes.size());
-                    w.laenge = int(u.size());
-                    m_bytes.append(u.data(), u.size());
-                }
-                m_werte.push_back(w);
+                const bool null = st.isNull(c + 2);
+                const QByteArrayView u = null ? QByteArrayView() : st.utf8(c + 2);
+                if (!null && (m_datum[size_t(c)] ? !istDatum(u) : vielleichtKommazahl(u))) return false;
+                m_werte.anhaengen(u, null);
             }
         }
         return true;
@@ -781,8 +773,7 @@ private:
     std::vector<char> m_datum;
     bool m_schlicht = false; // the block read is held as plain values
     int m_breite = 0;
-    QByteArray m_bytes;            // the values' texts side by side, as stored
-    std::vector<Wert> m_werte;     // row after row, m_breite each
+    SchlichteWerte m_werte;        // row after row, m_breite each
     std::vector<qint64> m_nummern; // the link number of each row
     std::vector<qint64> m_gelesen; // the key of each row
     int m_zeile = 0;               // the row found last (1-based)
