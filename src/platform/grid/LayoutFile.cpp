@@ -2,13 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QSettings>
 #include <algorithm>
 #include <condition_variable>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -20,45 +18,38 @@ namespace {
 // Layouts on disk only, whatever waits for the writer thread.
 std::optional<Layout> readFile(const QString& path);
 
-// Writes the file whole: a fresh file beside it (written and synced by QSettings), renamed over the old
-// one, so that the next start finds the layout before or the layout after, never a part of one.
+// Writes the file whole: QSettings replaces it through a saved copy, so that the next start finds the
+// layout before or the layout after, never a part of one. Entries of an earlier layout are cleared first.
 bool writeFile(const QString& path, const Layout& layout) {
     if (const std::optional<Layout> stored = readFile(path); stored && *stored == layout) return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const QString fresh = path + QStringLiteral(".neu");
-    QFile::remove(fresh);
-    bool ok = false;
-    {
-        QSettings s(fresh, QSettings::IniFormat);
-        s.beginGroup(QStringLiteral("Layout"));
-        s.setValue(QStringLiteral("Version"), 1);
-        s.setValue(QStringLiteral("SortField"), layout.sortField);
-        s.setValue(QStringLiteral("SortOrder"),
-                   layout.sortOrder == Qt::DescendingOrder ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-        if (!layout.findText.isEmpty()) s.setValue(QStringLiteral("FindText"), layout.findText);
-        s.endGroup();
-        s.beginWriteArray(QStringLiteral("Columns"));
-        int i = 0;
-        for (const LayoutColumn& c : layout.columns) {
-            s.setArrayIndex(i++);
-            s.setValue(QStringLiteral("Field"), c.field);
-            s.setValue(QStringLiteral("Index"), c.index);
-            s.setValue(QStringLiteral("Width"), c.width);
-            s.setValue(QStringLiteral("Visible"), c.visible);
-            if (c.alignment) s.setValue(QStringLiteral("Alignment"), int(c.alignment));
-            if (c.summary != SummaryKind::None) {
-                s.setValue(QStringLiteral("Summary"), int(c.summary));
-                s.setValue(QStringLiteral("SummaryFormat"), c.summaryFormat);
-                s.setValue(QStringLiteral("SummaryText"), c.summaryText);
-            }
+    QSettings s(path, QSettings::IniFormat);
+    s.clear();
+    s.beginGroup(QStringLiteral("Layout"));
+    s.setValue(QStringLiteral("Version"), 1);
+    s.setValue(QStringLiteral("SortField"), layout.sortField);
+    s.setValue(QStringLiteral("SortOrder"),
+               layout.sortOrder == Qt::DescendingOrder ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    if (!layout.findText.isEmpty()) s.setValue(QStringLiteral("FindText"), layout.findText);
+    s.endGroup();
+    s.beginWriteArray(QStringLiteral("Columns"));
+    int i = 0;
+    for (const LayoutColumn& c : layout.columns) {
+        s.setArrayIndex(i++);
+        s.setValue(QStringLiteral("Field"), c.field);
+        s.setValue(QStringLiteral("Index"), c.index);
+        s.setValue(QStringLiteral("Width"), c.width);
+        s.setValue(QStringLiteral("Visible"), c.visible);
+        if (c.alignment) s.setValue(QStringLiteral("Alignment"), int(c.alignment));
+        if (c.summary != SummaryKind::None) {
+            s.setValue(QStringLiteral("Summary"), int(c.summary));
+            s.setValue(QStringLiteral("SummaryFormat"), c.summaryFormat);
+            s.setValue(QStringLiteral("SummaryText"), c.summaryText);
         }
-        s.endArray();
-        s.sync();
-        ok = s.status() == QSettings::NoError && QFileInfo::exists(fresh);
     }
-    if (ok) ok = ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0;
-    if (!ok) QFile::remove(fresh);
-    return ok;
+    s.endArray();
+    s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 // Layouts handed over by LayoutWritesBeside, written one after the other on a thread of their own that
