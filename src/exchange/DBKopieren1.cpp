@@ -5,6 +5,7 @@
 #include "exchange/Wartungslauf.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -101,7 +102,7 @@ void TDBKopieren1::DatenbankenKopieren() {
     wartung::laufe([&] {
         kopiert = datenbankkopie::DatenbankenKopieren(
             m_lpDaten, m_npDaten, ziel, [this](int n, const QString& details) {
-                wartung::imFensterWarten(this, [&] {
+                ui::imFensterWarten(this, [&] {
                     ui::MessageDlgWithDetails(datenbankkopie::fehlerText(n), details,
                                               ui::MsgType::Information, ui::mbOk);
                 });

@@ -5,6 +5,7 @@
 #include "platform/db/Error.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -96,8 +97,8 @@ void TReorgForm1::BtnStart1Click() {
         wartung::imFenster(this, [this, fertig] { cxProgressBar1->setValue(fertig); });
     };
     anzeige.fehler = [this](const QString& text, const QString& details) {
-        wartung::imFensterWarten(
-            this, [&] { ui::MessageDlgWithDetails(text, details, ui::MsgType::Error, ui::mbOk); });
+        ui::imFensterWarten(this,
+                            [&] { ui::MessageDlgWithDetails(text, details, ui::MsgType::Error, ui::mbOk); });
     };
     bool fertig = false;
     try {

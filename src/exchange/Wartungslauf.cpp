@@ -36,14 +36,3 @@ void imFenster(QObject* empfaenger, std::function<void()> f) {
 }
 
 } // namespace wartung
-
-namespace wartung {
-
-void imFensterWarten(QObject* empfaenger, std::function<void()> f) {
-    if (QThread::currentThread() == empfaenger->thread())
-        f();
-    else
-        QMetaObject::invokeMethod(empfaenger, std::move(f), Qt::BlockingQueuedConnection);
-}
-
-} // namespace wartung

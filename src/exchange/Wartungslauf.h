@@ -16,8 +16,7 @@ void laufe(const std::function<void()>& arbeit, bool eingaben = false);
 // From the work: runs `f` on the window's thread (queued, in order; `empfaenger` must live until
 // laufe() returns).
 void imFenster(QObject* empfaenger, std::function<void()> f);
-// The same, and the work waits until `f` has run (a message box the user must close before the work
-// goes on).
-void imFensterWarten(QObject* empfaenger, std::function<void()> f);
+// To wait until `f` has run (a message box the user must close before the work goes on):
+// ui::imFensterWarten.
 
 } // namespace wartung

@@ -83,21 +83,8 @@ bool DialogRueckfragen::betrag(const QString& titel, double quelle, double ziel,
 }
 
 bool FensterRueckfragen::frage(const std::function<bool()>& f) {
-    if (QThread::currentThread() == m_fenster->thread()) return f();
     bool ok = false;
-    std::exception_ptr fehler;
-    // No exception may cross the window's event loop: it is thrown on here, on the run's thread.
-    QMetaObject::invokeMethod(
-        m_fenster,
-        [&] {
-            try {
-                ok = f();
-            } catch (...) {
-                fehler = std::current_exception();
-            }
-        },
-        Qt::BlockingQueuedConnection);
-    if (fehler) std::rethrow_exception(fehler);
+    ui::imFensterWarten(m_fenster, [&] { ok = f(); });
     return ok;
 }
 

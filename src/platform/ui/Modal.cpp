@@ -6,9 +6,29 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMetaObject>
 #include <QPointer>
+#include <QThread>
+
+#include <exception>
 
 namespace ui {
+
+void imFensterWarten(QObject* empfaenger, const std::function<void()>& f) {
+    if (QThread::currentThread() == empfaenger->thread()) return f();
+    std::exception_ptr fehler;
+    QMetaObject::invokeMethod(
+        empfaenger,
+        [&] {
+            try {
+                f();
+            } catch (...) {
+                fehler = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (fehler) std::rethrow_exception(fehler);
+}
 
 int execModal(QDialog* dlg) {
     if (!dlg) return QDialog::Rejected;

@@ -13,6 +13,11 @@ namespace ui {
 // dialog's result().
 int execModal(QDialog* dlg);
 
+// From a worker: runs `f` on the thread of `empfaenger` (the window's) and waits until it has run, e.g. a
+// question the work needs answered before it goes on. An exception `f` throws is thrown on here, on the
+// worker, never across the window's event loop. On the window's own thread `f` simply runs.
+void imFensterWarten(QObject* empfaenger, const std::function<void()>& f);
+
 } // namespace ui
 
 namespace ui::testing {
