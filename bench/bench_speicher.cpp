@@ -227,8 +227,9 @@ int main(int argc, char** argv) {
             sqlite3_db_status(x->handle(), SQLITE_DBSTATUS_STMT_USED, &sm, &hi, 0);
             cacheKb << QStringLiteral("%1/%2").arg(cur / 1024).arg(sm / 1024);
         }
-        printf("      sqlite %.1f MB, statements %d, cache/stmt kB %s\n", sqlite3_memory_used() / 1048576.0,
-               anweisungen, qPrintable(cacheKb.join(u' ')));
+        // The program keeps no statistics of the engine's allocations (sqlite3_memory_used() is 0): its
+        // memory shows per connection, in the cache and statements.
+        printf("      sqlite statements %d, cache/stmt kB %s\n", anweisungen, qPrintable(cacheKb.join(u' ')));
         rss << bench::speicherMb("VmRSS:");
         spitzen << bench::speicherMb("VmHWM:");
         stalls << ping.groessteMs();
