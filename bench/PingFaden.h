@@ -19,11 +19,20 @@
 #include <thread>
 
 #include <csignal>
+#include <ctime>
 #include <execinfo.h>
 #include <pthread.h>
 #include <unistd.h>
 
 namespace bench {
+
+// CPU time of one clock (CLOCK_THREAD_CPUTIME_ID: the calling thread's; CLOCK_PROCESS_CPUTIME_ID: every
+// thread's), in milliseconds.
+inline double cpuMs(clockid_t uhr) {
+    timespec t{};
+    clock_gettime(uhr, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 class PingFaden {
 public:

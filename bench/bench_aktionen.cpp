@@ -430,11 +430,7 @@ struct Messung {
     double cpuProzess = 0; // CPU time of all threads of the process, ms
 };
 
-double cpuMs(clockid_t uhr) {
-    timespec ts{};
-    clock_gettime(uhr, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
+using bench::cpuMs;
 
 bench::PingFaden* ping = nullptr;
 

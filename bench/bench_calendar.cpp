@@ -136,11 +136,7 @@ struct Schritte {
     }
 };
 
-double cpuMs(clockid_t uhr) {
-    timespec t{};
-    clock_gettime(uhr, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
+using bench::cpuMs;
 
 double mittel(QList<double> a) {
     std::sort(a.begin(), a.end());
