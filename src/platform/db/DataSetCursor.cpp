@@ -465,19 +465,33 @@ bool DataSet::locateStart(const QString& fieldName, const QString& text) {
                          !m_src.order.first().desc &&
                          m_src.order.first().expr.compare(column, Qt::CaseInsensitive) == 0;
     if (!ordered) return locate(f.fieldName(), text, LocateOptions(loCaseInsensitive | loPartialKey));
-    // The first row not before the text in the engine's German order, the order of the list.
+    // The first row not before the text in the engine's German order, the order of the list. Each
+    // probe reads the one value by its key: a page of rows around every probe would cost the window
+    // thread twenty pages for one jump.
+    Stmt& st =
+        kept(m_locateStmt, QStringLiteral("SELECT %1 FROM %2 WHERE rowid = :__key").arg(column, m_src.from));
+    const auto done = qScopeGuard([&st] { st.reset(); });
+    const auto probe = [&](qint64 pos) {
+        const qint64 key = m_keys.at(pos);
+        if (const Row* r = m_rows.find(key)) return (*r)[size_t(f.index())].toString().toUtf8();
+        st.reset();
+        st.bindNamed(m_src.params);
+        st.bind(QStringLiteral(":__key"), key);
+        if (!st.step()) return QByteArray(); // gone meanwhile: sorts as an empty value
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st.raw(), 0));
+        return p ? QByteArray(p, sqlite3_column_bytes(st.raw(), 0)) : QByteArray();
+    };
     const QByteArray want = text.toUtf8();
     qint64 lo = 0, hi = count();
     while (lo < hi) {
         const qint64 mid = lo + (hi - lo) / 2;
-        const QByteArray have = valueAt(int(mid), f.index()).toString().toUtf8();
+        const QByteArray have = probe(mid);
         if (sql::compareGerman(have.constData(), int(have.size()), want.constData(), int(want.size())) < 0)
             lo = mid + 1;
         else
             hi = mid;
     }
-    if (lo >= count() || !sql::fold(valueAt(int(lo), f.index()).toString()).startsWith(sql::fold(text)))
-        return false;
+    if (lo >= count() || !sql::fold(QString::fromUtf8(probe(lo))).startsWith(sql::fold(text))) return false;
     setPosition(lo);
     m_bof = m_eof = false;
     return true;
