@@ -12,5 +12,6 @@ QString GridLayoutDatei(const QString& name);
 void LadeGridLayout(grid::DataGrid* g, const QString& name,
                     grid::LayoutOptions optionen = grid::loFilterAndSummary | grid::loCreateMissingColumns);
 
-// Stores the layout; nothing without a local data folder.
+// Stores the layout on the layout writer's thread; nothing without a local data folder. Whatever moves,
+// copies or deletes layout files waits for it first (grid::finishLayoutWrites).
 void SpeichereGridLayout(const grid::DataGrid* g, const QString& name);

@@ -4,6 +4,7 @@
 #include "core/Fensterregister.h"
 #include "core/GridLayoutDatei.h"
 #include "core/Shared.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/grid/Navigator.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Hourglass.h"
@@ -145,7 +146,10 @@ void Nebenliste::done(int r) {
         m_geschlossen = true;
         const QString datei = GridLayoutDatei(m_art.layout);
         // Stored only where the folder grd exists under the local data folder.
-        if (!datei.isEmpty() && QFileInfo(datei).dir().exists()) DBGrid1->saveLayout(datei);
+        if (!datei.isEmpty() && QFileInfo(datei).dir().exists()) {
+            grid::LayoutWritesBeside nebenher;
+            DBGrid1->saveLayout(datei);
+        }
         DBGrid1->setDataSet(nullptr);
         tblQDatei1.close();
     }

@@ -6,6 +6,7 @@
 #include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
+#include "platform/grid/LayoutFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +160,7 @@ void loeschen(const QString& name, db::Progress* fortschritt) {
         name == QLatin1String(".") || name == QLatin1String(".."))
         return;
     const QString layout = GridLayoutDatei(name);
+    grid::finishLayoutWrites(); // a layout still being written would bring the file back
     if (!layout.isEmpty() && QFileInfo(layout).fileName() == name + QStringLiteral(".grd") &&
         QFileInfo::exists(layout))
         QFile::remove(layout);

@@ -11,6 +11,7 @@
 #include "core/Shared.h"
 #include "core/Zugriff.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -436,6 +437,7 @@ private slots:
         QVERIFY(QDir().mkpath(f->path("lokal/grd")));
         DialogScript script;
         zeigeListe([](TAdrNebenAdr1* l) { l->DBGrid1->setColumnVisible("Firma2", false); }, script);
+        grid::finishLayoutWrites(); // the closed window wrote its layout beside it
         QVERIFY(QFileInfo::exists(f->path("lokal/grd/AdrNeben1.grd")));
         bool sichtbar = true;
         zeigeListe(

@@ -2,6 +2,7 @@
 // names in any letter case, the open file; all ten tables with the field-name and pairing rows
 // renamed or deleted together, and nothing changed when another workstation holds a database.
 #include "exchange/DateienFixture.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -202,9 +203,20 @@ private slots:
             QVERIFY(d->isVisible());
             danach = zeilen(d->findChild<QListWidget*>("cxListBox1"));
         });
+        // Layouts still waiting for the writer thread, the file's own last: the deletion waits for them
+        // rather than have its layout come back.
+        {
+            grid::LayoutWritesBeside nebenher;
+            grid::Layout l;
+            l.columns = {{"Name", 0, 80}};
+            for (int i = 0; i < 20; ++i)
+                grid::writeLayout(f.layout(QStringLiteral("andere%1").arg(i)), l);
+            grid::writeLayout(f.layout(name), l);
+        }
         Kontext k;
         k.offen = "kunden";
         ausfuehren("Lschen1", k);
+        grid::finishLayoutWrites();
 
         QCOMPARE(msgs.texts(), meldungen);
         QCOMPARE(danach, geloescht ? QStringList{"kunden"} : (QStringList{"Archiv", "kunden"}));

@@ -15,6 +15,7 @@
 #include "masterdata/Stammlisten.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/FindPanel.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -161,6 +162,7 @@ private slots:
         QVERIFY(DialogErfolg);
         QVERIFY(!stammdatenModul().tblPlz1.active());
         QVERIFY(!stammdatenModul().tblPlz2.active());
+        grid::finishLayoutWrites(); // the closed window wrote its layout beside it
         QVERIFY(QFileInfo::exists(f->path("lokal/grd/Plz2.grd")));
         QVERIFY(script.unhandled().isEmpty());
 
@@ -290,6 +292,7 @@ private slots:
             if (nehmen) QCOMPARE(t.recNo(), 2);
         }
         QVERIFY(QStringList({"Ruhland", "Guteborn"}).contains(t.fieldByName("Ort").asString()));
+        grid::finishLayoutWrites(); // the closed window wrote its layout beside it
         QVERIFY(QFileInfo::exists(f->path("lokal/grd/Plz1.grd")));
         CloseTabelle(stammdatenModul().tblPlz1);
         CloseTabelle(stammdatenModul().tblPlz2);

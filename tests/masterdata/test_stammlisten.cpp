@@ -9,6 +9,7 @@
 #include "masterdata/Modul.h"
 #include "masterdata/Registrierung.h"
 #include "masterdata/Stammlisten.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -378,6 +379,7 @@ private slots:
             script);
         QCOMPARE(tag, 0);
         QCOMPARE(MemoText, text);
+        grid::finishLayoutWrites(); // the closed window wrote its layout beside it
         QVERIFY(QFileInfo::exists(f->path("lokal/grd/GWMemo1.grd")));
         tag = zeigeListe(
             "TGrundWahlMemo1", [&](QDialog* d) { taste(d, Qt::Key_Space); }, script);

@@ -6,6 +6,7 @@
 #include "core/Fensterregister.h"
 #include "core/report/LLJob.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -290,6 +291,7 @@ private slots:
         });
         QCOMPARE(DM1->tblStamm2.fieldByName("DruckAlles").asInteger(), 0);
         QCOMPARE(DM1->tblStamm2.fieldByName("DCState").asBoolean(), true);
+        grid::finishLayoutWrites(); // the closed window wrote its layout beside it
         QVERIFY(QFile::exists(f.path("lokal/grd/DCenter1.grd")));
     }
 

@@ -5,6 +5,7 @@
 #include "Screenshots.h"
 #include "core/Fensterregister.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -217,6 +218,7 @@ private slots:
             w->setWindowState(Qt::WindowMaximized);
         });
         QCOMPARE(DM1->tblStamm2.fieldByName("WSGeb").asBoolean(), false);
+        grid::finishLayoutWrites(); // the closed window wrote its layout beside it
         QVERIFY(QFile::exists(f.path("lokal/grd/Gebdat1.grd")));
         imFenster([](TZeigGebDaten1* w) {
             QVERIFY(w->windowState() & Qt::WindowMaximized);

@@ -6,6 +6,7 @@
 #include "Screenshots.h"
 #include "core/Fensterregister.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -529,6 +530,7 @@ private slots:
             h->resizeSection(ort, 211);
             h->moveSection(h->visualIndex(ort), 0);
         });
+        grid::finishLayoutWrites(); // the closed window wrote its layout beside it
         QVERIFY(QFileInfo::exists(lokal + "/grd/AdrAnsp.grd"));
         bool gesehen = false;
         imFenster(1, [&](TAdrAnsprech1* w) {

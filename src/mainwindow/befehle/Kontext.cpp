@@ -6,6 +6,7 @@
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/LayoutFile.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,8 @@ void FensterKontext::eigeneKartenfelderZeigen() {
 }
 
 void FensterKontext::wartung(std::function<void()> dialog, bool steuerOffen) {
+    // Backup and restore take the local data folder with its layout files: none may be written meanwhile.
+    grid::finishLayoutWrites();
     m_fenster.NeustartNachWartung(dialog, steuerOffen);
 }
 
