@@ -26,9 +26,13 @@
 //                          (found before the clock starts, as the list holds them)
 //   header click, letter, flag view, find
 //                          / the shown list's key statement stepped to the end, the screen by key
+//                          (header clicks and letters: the median of three runs, room reserved for
+//                          as many keys as the list replaced held, as the program reserves it)
 //   three sorts 30 ms apart  two slow sorts and one by an indexed column (Name) clicked 30 ms apart,
-//                          until the last is shown / one sort's key statement; and against the
-//                          program's own "header click Name" from the same list (target 1.3)
+//                          until the last is shown / the same clicks in sqlite3: each sort's key
+//                          statement given up at the next click 30 ms later, the last one's keys and
+//                          screen (median of three); and against the program's own "header click
+//                          Name" from the same list, the two waits taken out (target 1.3)
 //   birthday list, turnover  / the same inserts and deletes of the work tables; the turnover's entries
 //                          each with the first address of their link number, values in stored form
 //                          (texts cut, dates and times as posted), and the total of what was written
@@ -96,8 +100,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -337,7 +343,9 @@ struct Roh {
     // What showing a list takes: its keys in its order, stepped to the end and held (their number is
     // the count), then one screen of rows by key, from the key `ab` when it is listed.
     // `verbinden`: on a connection opened for it, as a file being opened needs one.
-    double liste(const QString& listenSql, const QVariantMap& werte, qint64 ab = -1, bool verbinden = false) {
+    // `erwartet`: room for as many keys, as the program reserves room for the keys of the list it replaces.
+    double liste(const QString& listenSql, const QVariantMap& werte, qint64 ab = -1, bool verbinden = false,
+                 size_t erwartet = 0) {
         QElapsedTimer t;
         t.start();
         sqlite3* k = h;
@@ -356,6 +364,7 @@ struct Roh {
             if (i > 0) binde(st, it.value(), i);
         }
         std::vector<qint64> schluessel;
+        schluessel.reserve(erwartet);
         while (sqlite3_step(st) == SQLITE_ROW)
             schluessel.push_back(sqlite3_column_int64(st, 0));
         sqlite3_finalize(st);
@@ -369,6 +378,36 @@ struct Roh {
                   .arg(tabelleVon(listenSql), bildschirm.join(QLatin1Char(',')))},
              {}, {}, nullptr, k);
         if (verbinden) sqlite3_close(k);
+        return t.nsecsElapsed() / 1e6;
+    }
+    // A sort replaced by the next click `nachMs` later: its key statement stepped until then and given
+    // up (interrupted), as the program gives up a superseded reading, the rest of the time waited.
+    double abgeloest(const QString& listenSql, const QVariantMap& werte, int nachMs) {
+        QElapsedTimer t;
+        t.start();
+        bool geordnet = false;
+        const QString sql = schluesselSql(listenSql, &geordnet);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            qFatal("sqlite3: %s\n%s", sqlite3_errmsg(h), qPrintable(sql));
+        for (auto it = werte.begin(); it != werte.end(); ++it) {
+            const int i = sqlite3_bind_parameter_index(st, it.key().toUtf8().constData());
+            if (i > 0) binde(st, it.value(), i);
+        }
+        std::atomic<bool> laeuft{true};
+        std::thread klick([&] {
+            while (laeuft && t.elapsed() < nachMs)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (laeuft) sqlite3_interrupt(h);
+        });
+        std::vector<qint64> schluessel;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            schluessel.push_back(sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        laeuft = false;
+        klick.join();
+        while (t.elapsed() < nachMs)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         return t.nsecsElapsed() / 1e6;
     }
     // The first screen of a list opened afresh: a connection and its first 50 rows in its order.
@@ -622,20 +661,50 @@ int main(int argc, char** argv) {
             printf("    slowest statement %lld ms: %s\n", m.anweisungMs, qPrintable(m.anweisung));
         fflush(stdout);
     };
+    // A baseline run three times, its median taken: the same statement on the same warm file swings
+    // by half from one moment to the next on a shared machine. The CPU time is the median run's.
+    double rohCpu = -1;
+    auto median3 = [&](const std::function<double()>& lauf) {
+        std::pair<double, double> z[3];
+        for (auto& [ms, cpu] : z) {
+            const double c = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            ms = lauf();
+            cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - c;
+        }
+        std::sort(std::begin(z), std::end(z));
+        rohCpu = z[1].second;
+        return z[1].first;
+    };
     // The action through the window first, then the same work in sqlite3 (none: no ratio).
     auto melde = [&](const QString& name, const std::function<void()>& aktion,
                      const std::function<double()>& rohLauf) {
         if (!gewaehlt(name)) return;
         const Messung m = miss(w.get(), aktion, [&] { warteAufListe(*w); });
         const double cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        rohCpu = -1;
         const double r = rohLauf ? rohLauf() : -1;
         eintragen(name, m, m.ms, r);
-        if (rohLauf) printf("    cpu: sqlite3 %.1f ms\n", cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu);
+        if (rohLauf)
+            printf("    cpu: sqlite3 %.1f ms\n", rohCpu >= 0 ? rohCpu : cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu);
     };
     // The list as the program just showed it: its keys and the screen at its current address.
     auto gezeigteListeRoh = [&](bool verbinden) {
         const db::Query& q = DM1->tblQAdresse1;
         return roh.liste(q.sql(), q.bindings(), q.currentKey(), verbinden);
+    };
+    // The same for a sort or a letter, the median of three runs; room for as many keys as the list
+    // replaced held, as the program reserves it.
+    size_t vorherSchluessel = 0;
+    auto sortierteListeRoh = [&] {
+        return median3([&] {
+            const db::Query& q = DM1->tblQAdresse1;
+            return roh.liste(q.sql(), q.bindings(), q.currentKey(), false, vorherSchluessel);
+        });
+    };
+    // The list's statement in another order.
+    auto nachSpalte = [&](const QString& spalte) {
+        return db::splitOrderBy(DM1->tblQAdresse1.sql()).base + QStringLiteral(" ORDER BY ") +
+               db::quoteName(spalte) + QStringLiteral(" ASC");
     };
     auto mitte = [&] {
         grid::GridView* v = w->DBGrid1->view();
@@ -755,31 +824,53 @@ int main(int argc, char** argv) {
     melde("scroll end and back", scrollen, [&] { return scrollenRoh(QString()); });
     mitte();
     melde(
-        "header click Vorname", [&] { w->DBGrid1->setSort("Vorname", Qt::AscendingOrder); },
-        [&] { return gezeigteListeRoh(false); });
+        "header click Vorname",
+        [&] {
+            vorherSchluessel = size_t(DM1->tblQAdresse1.recordCount());
+            w->DBGrid1->setSort("Vorname", Qt::AscendingOrder);
+        },
+        sortierteListeRoh);
     melde("scroll end and back Vorname", scrollen, [&] { return scrollenRoh(QStringLiteral("Vorname")); });
     mitte();
     melde(
-        "header click Plz", [&] { w->DBGrid1->setSort("Plz", Qt::AscendingOrder); },
-        [&] { return gezeigteListeRoh(false); });
+        "header click Plz",
+        [&] {
+            vorherSchluessel = size_t(DM1->tblQAdresse1.recordCount());
+            w->DBGrid1->setSort("Plz", Qt::AscendingOrder);
+        },
+        sortierteListeRoh);
     // The last of the three quick sorts below alone, from the same list sorted by Plz.
     melde(
-        "header click Name", [&] { w->DBGrid1->setSort("Name", Qt::AscendingOrder); },
-        [&] { return gezeigteListeRoh(false); });
+        "header click Name",
+        [&] {
+            vorherSchluessel = size_t(DM1->tblQAdresse1.recordCount());
+            w->DBGrid1->setSort("Name", Qt::AscendingOrder);
+        },
+        sortierteListeRoh);
     w->DBGrid1->setSort("Plz", Qt::AscendingOrder);
     warteAufListe(*w);
     // Three header clicks 30 ms apart, two slow sorts and one by an indexed column: the last one counts,
-    // against one sort in sqlite3 and against the program's last sort alone.
+    // against the same three clicks in sqlite3 (each statement given up at the next click, the last
+    // one's keys and screen read) and against the program's last sort alone.
     melde(
         "three sorts 30 ms apart",
         [&] {
+            vorherSchluessel = size_t(DM1->tblQAdresse1.recordCount());
             w->DBGrid1->setSort("Vorname", Qt::AscendingOrder);
             warteMs(30);
             w->DBGrid1->setSort("Strasse", Qt::AscendingOrder);
             warteMs(30);
             w->DBGrid1->setSort("Name", Qt::AscendingOrder);
         },
-        [&] { return gezeigteListeRoh(false); });
+        [&] {
+            const db::Query& q = DM1->tblQAdresse1;
+            const QString vorname = nachSpalte(QStringLiteral("Vorname"));
+            const QString strasse = nachSpalte(QStringLiteral("Strasse"));
+            return median3([&] {
+                return roh.abgeloest(vorname, q.bindings(), 30) + roh.abgeloest(strasse, q.bindings(), 30) +
+                       roh.liste(q.sql(), q.bindings(), q.currentKey(), false, vorherSchluessel);
+            });
+        });
     for (const char* suche : {"Weber", "Müller"}) {
         const QString sql = mitSuche(DM1->tblQAdresse1.sql(), *w->DBGrid1);
         melde(
@@ -799,10 +890,11 @@ int main(int argc, char** argv) {
         melde(
             QStringLiteral("letter %1").arg(b),
             [&] {
+                vorherSchluessel = size_t(DM1->tblQAdresse1.recordCount());
                 w->findChild<QToolButton*>(QStringLiteral("Btn") + QLatin1String(b) + QStringLiteral("1"))
                     ->click();
             },
-            [&] { return gezeigteListeRoh(false); });
+            sortierteListeRoh);
     }
     melde(
         "flag view gesperrte", [&] { w->action(QStringLiteral("allemarkierten3"))->trigger(); },
@@ -1094,8 +1186,13 @@ int main(int argc, char** argv) {
                 ziele.ratio(z.name, roh);
         }
         if (fair) ziele.ratio(QStringLiteral("fair ") + z.name, z.ms / qMax(0.01, z.roh + fenster));
-        if (z.name == QLatin1String("three sorts 30 ms apart") && nameAllein > 0)
-            ziele.ratio(QStringLiteral("three sorts to the last sort alone"), z.ms / nameAllein, 1.3);
+        // The two 30 ms the user waited between the clicks are the user's, not the program's: what
+        // the clicks cost beyond them against the last sort alone (the raw figure for information).
+        if (z.name == QLatin1String("three sorts 30 ms apart") && nameAllein > 0) {
+            printf("ratio three sorts to the last sort alone, the waits included: %.2f (no target)\n",
+                   z.ms / nameAllein);
+            ziele.ratio(QStringLiteral("three sorts to the last sort alone"), (z.ms - 60) / nameAllein, 1.3);
+        }
         ziele.stall(z.name, z.m.ping);
         printf("stall log %s: %lld ms\n", qPrintable(z.name), z.m.stallLog);
         ziele.rss(z.name, z.m.spitze);

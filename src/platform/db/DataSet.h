@@ -314,6 +314,7 @@ private:
     bool workerRequest(keys::Request& r);
     void startLoad(const keys::Request& r, bool stream, bool note = true); // note: count the statement
     void takeKeys(bool wait);
+    void keysWaiting(); // takes what the worker read, when it wakes this thread or the timer does
     void cancelLoad();
     // Waits until n keys are there or all are (the window painting, no user input); throws
     // Error(Interrupted) when the cancel check of a running CancelCheckScope asks to stop.

@@ -200,21 +200,27 @@ void DataSet::startLoad(const keys::Request& r, bool stream, bool note) {
     }
     m_materialized = true;
     if (note) sql::noteStatement(r.sql);
-    m_reading.job = keys::start(r);
+    // The worker wakes this thread when keys arrive and when it is done (the job lets go of this
+    // cursor before the cursor goes); the timer is the fallback.
+    m_reading.job = keys::start(
+        r, [this] { QMetaObject::invokeMethod(this, &DataSet::keysWaiting, Qt::QueuedConnection); });
     if (!m_reading.timer) {
         m_reading.timer = new QTimer(this);
         m_reading.timer->setInterval(15);
-        connect(m_reading.timer, &QTimer::timeout, this, [this] {
-            try {
-                takeKeys(false);
-            } catch (const Error&) {
-                // Read again (and report) by the next call that needs the keys.
-                m_stale = true;
-                emit layoutChanged();
-            }
-        });
+        connect(m_reading.timer, &QTimer::timeout, this, &DataSet::keysWaiting);
     }
     m_reading.timer->start();
+}
+
+void DataSet::keysWaiting() {
+    if (!m_reading.job) return;
+    try {
+        takeKeys(false);
+    } catch (const Error&) {
+        // Read again (and report) by the next call that needs the keys.
+        m_stale = true;
+        emit layoutChanged();
+    }
 }
 
 // Takes the keys the worker has read so far (waiting a moment for some when asked).
@@ -264,6 +270,7 @@ void DataSet::takeKeys(bool wait) {
         if (placed) emit currentChanged();
         return;
     }
+    keys::release(m_reading.job);
     m_reading.job.reset();
     m_reading.timer->stop();
     if (m_reading.replaces) {

@@ -40,6 +40,7 @@ struct Readings : Running<Reading> {
                     if (auto job = j.lock()) {
                         std::lock_guard g(job->lock);
                         job->cancelled = true;
+                        job->wake = nullptr;
                     }
                 rd.stop = true;
                 if (rd.handle) sqlite3_interrupt(rd.handle);
@@ -87,6 +88,7 @@ void hand(Reading& rd, std::vector<qint64>& keys, bool firstScreen = false) {
                 if (job.arrived.empty()) job.arrived.reserve(room);
                 job.arrived.insert(job.arrived.end(), keys.begin(), keys.end());
             }
+            if (job.wake) job.wake();
         }
     }
     keys.clear();
@@ -121,6 +123,7 @@ void handWhole(Reading& rd, std::vector<qint64>& keys, bool ascending, bool fina
             job.arrived.swap(all);
             job.whole = true;
             job.ascending = ascending;
+            if (job.wake) job.wake();
         }
         job.arrivedOrDone.notify_all();
     }
@@ -144,6 +147,7 @@ void finish(Reading& rd, const QString& error) {
             }
             job->done = true;
             job->reading.reset();
+            if (job->wake) job->wake();
         }
     }
     for (const auto& job : jobs)
@@ -175,6 +179,9 @@ size_t readFirst(Reading& rd, sqlite3* h) {
     if (n > 0) hand(rd, first, true);
     return n;
 }
+
+// The least time between two hands of all keys read so far.
+constexpr std::chrono::milliseconds kWholeEvery(250);
 
 // Throws Error(Interrupted) once nobody waits for the reading.
 void checkStop(Reading& rd, sqlite3* h) {
@@ -214,8 +221,10 @@ bool read(Reading& rd) {
         if (firstScreen && readFirst(rd, h) >= size_t(kFirstScreenKeys)) waitWhileHeld(rd, true);
         sql::Stmt st(h, r.sql);
         st.bindNamed(r.params);
-        // The first screen goes at once; then all keys read so far, each time twice as many, so that
-        // the window's thread only swaps lists in (copying and freeing long lists is done here).
+        // The first screen goes at once; then all keys read so far, each time twice as many and a few
+        // times a second at most, so that the window's thread only swaps lists in (copying and freeing
+        // long lists is done here). Each of those hands copies the list: a reading of a quarter of a
+        // second hands only its first screen and then its whole list, which costs no copy.
         keys.reserve(KeyList::withRoom(r.expectedKeys));
         bool firstHanded = false;
         bool ascending = true;
@@ -235,7 +244,7 @@ bool read(Reading& rd) {
                 last = std::chrono::steady_clock::now();
             } else if ((keys.size() & 0x3fff) == 0 && keys.size() >= 2 * handedUpTo) {
                 const auto now = std::chrono::steady_clock::now();
-                if (now - last > std::chrono::milliseconds(30)) {
+                if (now - last > kWholeEvery) {
                     handWhole(rd, keys, ascending, false);
                     handedUpTo = keys.size();
                     last = now;
@@ -265,12 +274,9 @@ bool read(Reading& rd) {
         error = e.message();
         if (error.isNull()) error = QStringLiteral("");
     }
-    {
-        std::lock_guard l(rd.lock);
-        rd.handle = nullptr;
-    }
-    if (h) sqlite3_close(h);
+    // Done before the connection is closed (which takes a few milliseconds): the keys are all there.
     finish(rd, error);
+    if (h) sqlite3_close(h);
     return error.isNull();
 }
 
@@ -282,8 +288,9 @@ bool sameKeys(const Request& a, const Request& b) {
 
 } // namespace
 
-std::shared_ptr<Job> start(const Request& r) {
+std::shared_ptr<Job> start(const Request& r, std::function<void()> wake) {
     auto job = std::make_shared<Job>();
+    job->wake = std::move(wake);
     Readings& all = running();
     std::lock_guard l(all.lock);
     for (const auto& rd : all.work) {
@@ -323,6 +330,7 @@ void cancel(const std::shared_ptr<Job>& job) {
     {
         std::lock_guard l(job->lock);
         job->cancelled = true;
+        job->wake = nullptr;
         dropped.swap(job->arrived);
         rd = job->reading;
     }
@@ -332,6 +340,12 @@ void cancel(const std::shared_ptr<Job>& job) {
     if (!waiting(*rd).empty()) return;
     rd->stop = true;
     if (rd->handle) sqlite3_interrupt(rd->handle);
+}
+
+void release(const std::shared_ptr<Job>& job) {
+    if (!job) return;
+    std::lock_guard l(job->lock);
+    job->wake = nullptr;
 }
 
 HoldReadings::HoldReadings(bool afterFirstScreen) {

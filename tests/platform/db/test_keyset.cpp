@@ -473,6 +473,54 @@ private slots:
         QVERIFY(t.keysComplete());
     }
 
+    // The worker wakes the window's thread as its keys arrive: delivering only the calls it posts (no
+    // timer runs) brings the whole list. A cursor gone before the reading ends is not woken.
+    void arbeiterWecktDasFenster() {
+        const int n = 300000;
+        fuelle(n);
+        const qint64 schwelle = DataSet::backgroundKeyThreshold();
+        DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        const auto nurGepostete = [](QObject* ziel, const std::function<bool()>& bis) {
+            QDeadlineTimer frist(30000);
+            while (!bis() && !frist.hasExpired()) {
+                QThread::msleep(2);
+                QCoreApplication::sendPostedEvents(ziel, QEvent::MetaCall);
+            }
+            return bis();
+        };
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName("Name");
+        QSignalSpy fertig(&t, &DataSet::keysLoaded);
+        {
+            keys::HoldReadings halten(true);
+            t.open();
+            QVERIFY(!t.keysComplete());
+        }
+        QVERIFY(nurGepostete(&t, [&] { return t.keysComplete(); }));
+        QCOMPARE(fertig.count(), 1);
+        std::vector<qint64> erwartet;
+        for (const QString& k : namenLaut(*andere, "SELECT rowid FROM Personen ORDER BY Name, rowid"))
+            erwartet.push_back(k.toLongLong());
+        QCOMPARE(t.loadedCount(), n);
+        QVERIFY(t.keySnapshot() == erwartet);
+
+        auto weg = std::make_unique<Table>();
+        weg->setDatabaseName("TESTDB");
+        weg->setTableName("Personen");
+        weg->setIndexName("Nummer");
+        {
+            keys::HoldReadings halten(true);
+            weg->open();
+            QVERIFY(!weg->keysComplete());
+            weg.reset();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(keys::counts().running, 0, 30000);
+        QCoreApplication::processEvents();
+    }
+
     // Sorts requested in quick succession (header clicks on a list a worker reads): each reopening
     // goes on at once, so the next one interrupts the older reading, which never delivers; only the
     // last delivers, stands on the record asked for, and afterwards no reading runs. The short list

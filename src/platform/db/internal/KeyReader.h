@@ -12,6 +12,7 @@
 #include <QVariantMap>
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -59,12 +60,18 @@ struct Job {
     bool cancelled = false;
     QString error;
     std::shared_ptr<Reading> reading; // the worker's side; cleared when done
+    // Called under `lock` whenever keys arrive or the reading ends, so that the requester takes them
+    // at once instead of at its next look; the requester clears it before it lets go of the job.
+    std::function<void()> wake;
 };
 
-// Starts reading, or joins a running reading of the same keys; the returned job receives the keys.
-std::shared_ptr<Job> start(const Request& r);
+// Starts reading, or joins a running reading of the same keys; the returned job receives the keys
+// and calls `wake` as they arrive.
+std::shared_ptr<Job> start(const Request& r, std::function<void()> wake = {});
 // Stops a job: its keys are dropped; the reading stops at once when no other job waits for it.
 void cancel(const std::shared_ptr<Job>& job);
+// The requester lets go of a job that has ended: it is woken no more.
+void release(const std::shared_ptr<Job>& job);
 
 // Readings of this process since it started: started, run to their end for a waiting job, stopped
 // because nobody waits for them any more, and still running.
