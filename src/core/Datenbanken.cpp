@@ -94,14 +94,25 @@ void Datenbanken::OpenAdressDatenbank() {
         throw;
     }
     // Register this workstation: its rows of earlier runs that ended without logging out (a crash)
-    // go, a fresh one comes.
+    // go, a fresh one comes. The rows are written in one transaction on a connection of its own while
+    // the window keeps painting: the commit waits for the disk, which takes long on a busy file system.
     const QString me = installation::workstationName();
     const qint64 pid = QCoreApplication::applicationPid();
-    entferneVerwaisteAnmeldungen(me, pid);
-    TdbDatabase3.exec(
-        QStringLiteral("INSERT INTO \"netLogIn\" (Arbeitsplatz, Start, Prozess) VALUES (:a, :s, :p)"),
-        {{":a", me}, {":s", QDateTime::currentDateTime()}, {":p", pid}});
-    m_loginRow = TdbDatabase3.lastInsertId();
+    const QList<qint64> weg = verwaisteAnmeldungen(me, pid);
+    const db::ConnectionTarget ziel(TdbDatabase3);
+    qint64 zeile = -1;
+    db::onWorker(nullptr, [&](db::Progress*) {
+        const auto d = ziel.open();
+        db::Database::Transaction t(*d, true);
+        for (const qint64 lfdnr : weg)
+            d->exec(QStringLiteral("DELETE FROM \"netLogIn\" WHERE Lfdnr = :n"), {{":n", lfdnr}});
+        d->exec(QStringLiteral("INSERT INTO \"netLogIn\" (Arbeitsplatz, Start, Prozess) VALUES (:a, :s, :p)"),
+                {{":a", me}, {":s", QDateTime::currentDateTime()}, {":p", pid}});
+        zeile = d->lastInsertId();
+        t.commit();
+        return db::WalkResult{};
+    });
+    m_loginRow = zeile;
     pruefeDatenkennung();
 }
 
@@ -127,23 +138,20 @@ bool prozessLaeuft(qint64 pid) {
 }
 } // namespace
 
-void Datenbanken::entferneVerwaisteAnmeldungen(const QString& arbeitsplatz, qint64 eigenerProzess) {
+QList<qint64> Datenbanken::verwaisteAnmeldungen(const QString& arbeitsplatz, qint64 eigenerProzess) {
     QList<qint64> weg;
-    {
-        db::Table t;
-        t.setDatabase(&TdbDatabase3);
-        t.setTableName(QStringLiteral("netLogIn"));
-        t.open();
-        for (t.first(); !t.eof(); t.next()) {
-            if (t.fieldByName(QStringLiteral("Arbeitsplatz")).asString() != arbeitsplatz) continue;
-            const qint64 prozess = t.fieldByName(QStringLiteral("Prozess")).asLargeInt();
-            if (prozess == eigenerProzess || !prozessLaeuft(prozess))
-                weg << t.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
-        }
-        t.close();
+    db::Table t;
+    t.setDatabase(&TdbDatabase3);
+    t.setTableName(QStringLiteral("netLogIn"));
+    t.open();
+    for (t.first(); !t.eof(); t.next()) {
+        if (t.fieldByName(QStringLiteral("Arbeitsplatz")).asString() != arbeitsplatz) continue;
+        const qint64 prozess = t.fieldByName(QStringLiteral("Prozess")).asLargeInt();
+        if (prozess == eigenerProzess || !prozessLaeuft(prozess))
+            weg << t.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
     }
-    for (const qint64 lfdnr : weg)
-        TdbDatabase3.exec(QStringLiteral("DELETE FROM \"netLogIn\" WHERE Lfdnr = :n"), {{":n", lfdnr}});
+    t.close();
+    return weg;
 }
 
 void Datenbanken::pruefeDatenkennung() {

@@ -61,6 +61,6 @@ private:
               std::initializer_list<db::Database*> disconnect);
     void pruefeDatenkennung();
     // Rows of this workstation whose process is gone, and those of this process (a re-run).
-    void entferneVerwaisteAnmeldungen(const QString& arbeitsplatz, qint64 eigenerProzess);
+    QList<qint64> verwaisteAnmeldungen(const QString& arbeitsplatz, qint64 eigenerProzess);
     qint64 m_loginRow = -1;
 };

@@ -33,7 +33,11 @@ using ui::info;
 // The list's controls do not follow the query while its statement is replaced.
 class Einfrieren {
 public:
-    explicit Einfrieren(QWidget* w) : m_w(w), m_war(w->updatesEnabled()) { m_w->setUpdatesEnabled(false); }
+    // Whether the widget itself held its paints, not whether a window around it holds them: a hold of
+    // the window would otherwise stay on the list once the window lets go.
+    explicit Einfrieren(QWidget* w) : m_w(w), m_war(!w->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
+        m_w->setUpdatesEnabled(false);
+    }
     ~Einfrieren() { m_w->setUpdatesEnabled(m_war); }
 
 private:

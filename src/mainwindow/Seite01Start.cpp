@@ -67,6 +67,32 @@ void listeNachAnmeldung(TSeite01& w) {
     if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
 }
 
+// A turn of the event loop between two long steps of the start: what waits meanwhile is served (a
+// posted call, the keys of a reading), the user's input waits, as while a key is being derived.
+void luftHolen() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Holds the window's paints while the start restores the list and its layout: the turns between the
+// steps paint nothing half-restored, and the window is painted once when the hold ends.
+class Malpause {
+public:
+    explicit Malpause(QWidget* w) : m_w(w), m_war(!w->testAttribute(Qt::WA_ForceUpdatesDisabled)) {
+        m_w->setUpdatesEnabled(false);
+    }
+    ~Malpause() { ende(); }
+    Malpause(const Malpause&) = delete;
+    Malpause& operator=(const Malpause&) = delete;
+    void ende() {
+        if (m_w) m_w->setUpdatesEnabled(m_war);
+        m_w = nullptr;
+    }
+
+private:
+    QWidget* m_w;
+    bool m_war;
+};
+
 } // namespace
 
 void TSeite01::richteAnwendungEin() {
@@ -248,6 +274,9 @@ void TSeite01::OpenArbeitsTabellen() {
         oeffneArbeitsTabelle(tblAlarm2, QStringLiteral("ADRDAT"), QStringLiteral("tblAlarm2 ") + np);
 
     db::Table& st2 = DM1->tblStamm2;
+    // Until the list stands as it was left, the window is not painted; between the long steps the
+    // event loop gets its turn.
+    Malpause pause(this);
     // 3.
     RTasteAktiv = feld(st2, "RTaste");
     ui::setEnterMovesNext(RTasteAktiv);
@@ -278,12 +307,21 @@ void TSeite01::OpenArbeitsTabellen() {
     const QString letzte = st2.fieldByName(QStringLiteral("ADatei")).asString();
     if (!letzte.isEmpty()) {
         OpenAdressDatei(letzte);
+        // What ended the program meanwhile (its end asked for through the window system) ends the start.
+        luftHolen();
+        if (!dm1Bereit()) return;
         RestoreFensterZustand();
+        luftHolen();
+        if (!dm1Bereit()) return;
     }
     // 10., 11.
     update();
     EnableMenues();
     EnableAnmeldeBefehle();
+    luftHolen();
+    if (!dm1Bereit()) return;
+    // Messages and the log-in window come over the window as it now stands.
+    pause.ende();
     update();
     if (letzte.isEmpty()) info(QStringLiteral("Sie haben noch keine Adressdatei geöffnet.\n"));
     // 12.

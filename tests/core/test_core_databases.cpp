@@ -1,10 +1,13 @@
 #include "CoreFixture.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
 #include <QtTest>
+
+#include <thread>
 
 class TestCoreDatabases : public QObject {
     Q_OBJECT
@@ -139,7 +142,20 @@ private slots:
             d3.exec("INSERT INTO netLogIn (Arbeitsplatz, Prozess) VALUES (:a, :p)",
                     {{":a", platz}, {":p", pid}});
         f.dbs->disconnectAll();
-        f.openAll();
+        {
+            // The registration is written beside the window's thread: its commit waits for the disk.
+            db::StatementLog log;
+            f.openAll();
+            QStringList geschrieben;
+            for (const db::StatementLog::Run& r : log.runs())
+                if (r.text.contains("netLogIn") && !r.text.startsWith("SELECT") &&
+                    !r.text.startsWith("PRAGMA")) {
+                    geschrieben << r.text.section(' ', 0, 0);
+                    QVERIFY2(r.thread != std::this_thread::get_id(), qPrintable(r.text));
+                }
+            // The crashed run and the one without a process go; this run comes.
+            QCOMPARE(geschrieben, QStringList({"DELETE", "DELETE", "INSERT"}));
+        }
         QCOMPARE(d3.scalar("SELECT group_concat(Arbeitsplatz || '/' || Prozess, ' ') FROM netLogIn "
                            "WHERE Prozess <> :p ORDER BY Lfdnr",
                            {{":p", QCoreApplication::applicationPid()}})

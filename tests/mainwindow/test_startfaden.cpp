@@ -3,9 +3,12 @@
 #include "Ableitungen.h"
 #include "MainWindowFixture.h"
 
+#include "core/AdressDatei.h"
+#include "platform/grid/DataGrid.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QEvent>
+#include <QTableView>
 #include <QtTest>
 
 #include <atomic>
@@ -21,6 +24,28 @@ struct Maler : QObject {
         if (o == w && e->type() == QEvent::Paint && !w->schritte().isEmpty() &&
             !w->schritte().contains(QStringLiteral("Bereit")))
             ++paints;
+        return false;
+    }
+};
+
+// Between the long steps of the start the event loop turns: a call posted while the address file is
+// being opened runs before the start is done. Paints of the window meanwhile are counted.
+struct Zuschauer : QObject {
+    TSeite01* w = nullptr;
+    bool gepostet = false;
+    QStringList schritteBeimAufruf; // the steps done when the posted call ran
+    int paintsBeimWiederherstellen = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != w) return false;
+        const QStringList& s = w->schritte();
+        const bool beimWiederherstellen =
+            s.contains(QStringLiteral("OpenAdressDatei")) && !s.contains(QStringLiteral("Bereit"));
+        if (beimWiederherstellen && e->type() == QEvent::Paint) ++paintsBeimWiederherstellen;
+        if (beimWiederherstellen && !gepostet) {
+            gepostet = true;
+            QMetaObject::invokeMethod(
+                this, [this] { schritteBeimAufruf = w->schritte(); }, Qt::QueuedConnection);
+        }
         return false;
     }
 };
@@ -49,6 +74,43 @@ private slots:
         QCOMPARE(int(g_derivationsInWindowThread), 0);
         // Painted only when the event loop turns (while the key is derived), never step by step.
         QVERIFY2(maler.paints <= 2, qPrintable(QString::number(maler.paints)));
+    }
+
+    // Opening the file used last and restoring its list lets the event loop turn between the steps,
+    // paints nothing half-restored, and leaves the window and its list painting afterwards.
+    void letzteDateiLaesstDieEreignisschleifeLaufen() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        CreateAdressDatei("Kunden");
+        db::Database& adressen = f.w->datenbanken().TdbDatabase5;
+        adressen.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                      "INSERT INTO Kunden (Name, Adr1Lfdnr) SELECT 'Name ' || i, i FROM n");
+        f.w->OpenAdressDatei("Kunden");
+        // A sorted list: its sort comes back with its layout, through a new statement.
+        f.w->DBGrid1->setSort(QStringLiteral("Name"), Qt::DescendingOrder);
+        QTRY_VERIFY(f.w->DBGrid1->dataSet()->keysComplete());
+        f.neuesFenster();
+        msgs.clear();
+        Zuschauer z;
+        z.w = f.w.get();
+        f.w->installEventFilter(&z);
+        f.w->show();
+        QTRY_VERIFY_WITH_TIMEOUT(f.w->schritte().contains(QStringLiteral("Bereit")), 60000);
+        QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join(QStringLiteral(" | "))));
+        QVERIFY(DateiOffen);
+        QVERIFY(z.gepostet);
+        QTRY_VERIFY(!z.schritteBeimAufruf.isEmpty());
+        QVERIFY2(!z.schritteBeimAufruf.contains(QStringLiteral("Bereit")),
+                 qPrintable(z.schritteBeimAufruf.join(QLatin1Char(' '))));
+        QCOMPARE(z.paintsBeimWiederherstellen, 0);
+        // The hold is gone from the window and from the list, whose statement was replaced meanwhile.
+        QVERIFY(f.w->updatesEnabled());
+        QVERIFY(f.w->DBGrid1->updatesEnabled());
+        QVERIFY(f.w->DBGrid1DBTableView1->viewport()->updatesEnabled());
+        QTRY_COMPARE(f.w->DBGrid1->dataSet()->recordCount(), 300);
+        QCOMPARE(f.w->DBGrid1->sortKeys().value(0).field, QStringLiteral("Name"));
+        QCOMPARE(f.w->DBGrid1->sortKeys().value(0).order, Qt::DescendingOrder);
     }
 };
 
