@@ -7,6 +7,7 @@
 #include "core/Fensterregister.h"
 #include "core/GridLayoutDatei.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/report/Project.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/MessageDlg.h"
@@ -214,6 +215,7 @@ private slots:
         });
         for (const QString& e : alle)
             QCOMPARE(fensterZustand(e), true);
+        grid::finishLayoutWrites(); // the closed window wrote its layout beside it
         QVERIFY(QFile::exists(GridLayoutDatei(layout)));
         QCOMPARE(jobs.records().size(), size_t(1));
         QVERIFY(jobs.last().calls.contains("printWithBoxStart(2, " + QDir(f.formulare).filePath(projekt) +

@@ -7,6 +7,7 @@
 #include "core/Fensterregister.h"
 #include "core/GridLayoutDatei.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/report/RecordingJob.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -422,6 +423,7 @@ private slots:
                 breite = w->DBGrid1->columnWidth("Ort");
             },
             &s);
+        grid::finishLayoutWrites(); // the closed window wrote its layout beside it
         QVERIFY(QFile::exists(GridLayoutDatei("NbnAdrFound1")));
         QVERIFY(!QFile::exists(GridLayoutDatei("AdrFound1")));
         imFenster(1, [&](TAdrFound1* w) {
@@ -430,6 +432,7 @@ private slots:
             QCOMPARE(w->DBGrid1->columnWidth("Ort"), breite);
         });
         // Without its file the window shows its designed columns.
+        grid::finishLayoutWrites();
         QFile::remove(GridLayoutDatei("NbnAdrFound1"));
         imFenster(1, [&](TAdrFound1* w) {
             QVERIFY(w->DBGrid1->isColumnVisible("Bearbeiter"));
