@@ -233,6 +233,17 @@ struct Roh {
         else
             sqlite3_bind_text(st, i, v.toString().toUtf8().constData(), -1, SQLITE_TRANSIENT);
     }
+    // The statement prepared on `k`, its values bound by name (":n"; names it lacks are passed over).
+    sqlite3_stmt* bereite(sqlite3* k, const QString& s, const QVariantMap& werte) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(k, s.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+            qFatal("sqlite3: %s\n%s", sqlite3_errmsg(k), qPrintable(s));
+        for (auto it = werte.begin(); it != werte.end(); ++it) {
+            const int i = sqlite3_bind_parameter_index(st, it.key().toUtf8().constData());
+            if (i > 0) binde(st, it.value(), i);
+        }
+        return st;
+    }
     // Runs the statements; every row of every column read as text. Values bind by name (":n") or,
     // in `folge`, by position. Milliseconds.
     double lauf(const QStringList& sqls, const QVariantMap& werte = {}, const QVariantList& folge = {},
@@ -241,13 +252,7 @@ struct Roh {
         t.start();
         if (!k) k = h;
         for (const QString& s : sqls) {
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(k, s.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-                qFatal("sqlite3: %s\n%s", sqlite3_errmsg(k), qPrintable(s));
-            for (auto it = werte.begin(); it != werte.end(); ++it) {
-                const int i = sqlite3_bind_parameter_index(st, it.key().toUtf8().constData());
-                if (i > 0) binde(st, it.value(), i);
-            }
+            sqlite3_stmt* st = bereite(k, s, werte);
             for (int i = 0; i < folge.size() && i < sqlite3_bind_parameter_count(st); ++i)
                 binde(st, folge[i], i + 1);
             qint64 zeichen = 0;
@@ -356,13 +361,7 @@ struct Roh {
         bool geordnet = false;
         const QString sql = schluesselSql(listenSql, &geordnet);
         if (qEnvironmentVariableIsSet("BV_SQL")) printf("    sqlite3: %s\n", qPrintable(sql));
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(k, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-            qFatal("sqlite3: %s\n%s", sqlite3_errmsg(k), qPrintable(sql));
-        for (auto it = werte.begin(); it != werte.end(); ++it) {
-            const int i = sqlite3_bind_parameter_index(st, it.key().toUtf8().constData());
-            if (i > 0) binde(st, it.value(), i);
-        }
+        sqlite3_stmt* st = bereite(k, sql, werte);
         std::vector<qint64> schluessel;
         schluessel.reserve(erwartet);
         while (sqlite3_step(st) == SQLITE_ROW)
@@ -387,13 +386,7 @@ struct Roh {
         t.start();
         bool geordnet = false;
         const QString sql = schluesselSql(listenSql, &geordnet);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-            qFatal("sqlite3: %s\n%s", sqlite3_errmsg(h), qPrintable(sql));
-        for (auto it = werte.begin(); it != werte.end(); ++it) {
-            const int i = sqlite3_bind_parameter_index(st, it.key().toUtf8().constData());
-            if (i > 0) binde(st, it.value(), i);
-        }
+        sqlite3_stmt* st = bereite(h, sql, werte);
         std::atomic<bool> laeuft{true};
         std::thread klick([&] {
             while (laeuft && t.elapsed() < nachMs)
