@@ -314,7 +314,12 @@ int Engine::printEnd(int) {
     builder_.reset();
     box_.reset();
     boxWanted_ = false;
-    if (previewWindow_) previewWindow_->setRunning(false);
+    if (previewWindow_) {
+        previewWindow_->setRunning(false);
+        // The layout is done: what it measured and freed goes back while the preview is looked at, so
+        // the trim after the preview closes has only what the preview and the run's rows held.
+        releaseFreedMemory();
+    }
     if (rc != kOk || cancelled_) { // no half preview of a broken or stopped print
         closePreviewWindow();
         preview_.clear();

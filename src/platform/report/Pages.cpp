@@ -8,7 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace report {
 
@@ -114,29 +119,120 @@ bool surelyFits(const QFont& font, const QString& text, double widthPx) {
     return true;
 }
 
-// A text measured once in a column: the same names, towns and notes recur row after row.
-struct MeasureKey {
-    QFont font;
-    double width;
-    bool wrap;
-    QString text;
-    bool operator==(const MeasureKey&) const = default;
+// Texts measured once in a column: the same names, towns and notes recur row after row. The texts are
+// copied into one block of the cache's own and the slots lie in another, both large enough to be mapped
+// apart from the heap: a key sharing the row's text would keep thousands of small blocks alive amid the
+// run's short-lived memory, and after the run the heap could give those pages back only by a long trim.
+class MeasuredTexts {
+public:
+    static constexpr quint32 kSlots = 1u << 15;     // a power of two, at most two thirds filled
+    static constexpr quint32 kEntries = 20000;      // then the cache starts afresh
+    static constexpr quint32 kTextUnits = 1u << 20; // UTF-16 units of all texts together
+
+    MeasuredTexts() = default;
+    MeasuredTexts(const MeasuredTexts&) = delete;
+    MeasuredTexts& operator=(const MeasuredTexts&) = delete;
+    ~MeasuredTexts() { release(); }
+
+    std::optional<double> find(const QFont& font, double width, bool wrap, QStringView text) {
+        if (!slots_) return std::nullopt;
+        const quint32 f = fontIndex(font);
+        const size_t h = hash(f, width, wrap, text);
+        for (quint32 i = h & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+            const Slot& s = slots_[i];
+            if (s.generation != generation_) return std::nullopt;
+            if (s.hash == h && s.font == f && s.width == width && s.wrap == wrap &&
+                QStringView(texts_ + s.at, s.length) == text)
+                return s.height;
+        }
+    }
+
+    void insert(const QFont& font, double width, bool wrap, QStringView text, double height) {
+        if (size_t(text.size()) > kTextUnits / 16) return; // a long note is measured each time
+        if (!slots_) {
+            slots_ = static_cast<Slot*>(mapBlock(kSlots * sizeof(Slot)));
+            texts_ = static_cast<char16_t*>(mapBlock(kTextUnits * sizeof(char16_t)));
+            if (!slots_ || !texts_) return release();
+        }
+        if (entries_ >= kEntries || textsUsed_ + quint32(text.size()) > kTextUnits) restart();
+        const quint32 f = fontIndex(font);
+        const size_t h = hash(f, width, wrap, text);
+        quint32 i = h & (kSlots - 1);
+        while (slots_[i].generation == generation_)
+            i = (i + 1) & (kSlots - 1);
+        std::copy(text.utf16(), text.utf16() + text.size(), texts_ + textsUsed_);
+        slots_[i] = Slot{h, width, height, generation_, textsUsed_, quint32(text.size()), f, wrap};
+        textsUsed_ += quint32(text.size());
+        ++entries_;
+    }
+
+    // Gives both blocks back.
+    void release() {
+        unmapBlock(std::exchange(slots_, nullptr), kSlots * sizeof(Slot));
+        unmapBlock(std::exchange(texts_, nullptr), kTextUnits * sizeof(char16_t));
+        fonts_ = {};
+        entries_ = 0;
+        textsUsed_ = 0;
+        generation_ = 1;
+    }
+
+private:
+    struct Slot {
+        size_t hash;
+        double width;
+        double height;
+        quint32 generation; // 0: never used; otherwise valid while it is the cache's
+        quint32 at;
+        quint32 length;
+        quint32 font;
+        bool wrap;
+    };
+    // Mapped, not taken from the heap: malloc serves even a large block from free heap space when it
+    // has some, and then the block's pages stay with the heap. A fresh mapping reads as zeros.
+    static void* mapBlock(size_t bytes) {
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return p == MAP_FAILED ? nullptr : p;
+    }
+    static void unmapBlock(void* p, size_t bytes) {
+        if (p) ::munmap(p, bytes);
+    }
+
+    quint32 fontIndex(const QFont& font) {
+        for (size_t i = 0; i < fonts_.size(); ++i)
+            if (fonts_[i] == font) return quint32(i);
+        fonts_.push_back(font);
+        return quint32(fonts_.size() - 1);
+    }
+    static size_t hash(quint32 font, double width, bool wrap, QStringView text) {
+        return qHashMulti(0, font, width, wrap, qHash(text));
+    }
+    void restart() {
+        entries_ = 0;
+        textsUsed_ = 0;
+        fonts_.clear();
+        if (++generation_ == 0) { // once in four billion restarts: the old marks must go
+            std::memset(static_cast<void*>(slots_), 0, kSlots * sizeof(Slot));
+            generation_ = 1;
+        }
+    }
+
+    Slot* slots_ = nullptr;
+    char16_t* texts_ = nullptr;
+    std::vector<QFont> fonts_;
+    quint32 entries_ = 0;
+    quint32 textsUsed_ = 0;
+    quint32 generation_ = 1;
 };
 
-size_t qHash(const MeasureKey& k, size_t seed = 0) {
-    return qHashMulti(seed, k.font, k.width, k.wrap, k.text);
-}
-
-// Texts measured in columns, kept while runs go on.
-QHash<MeasureKey, double>& measured() {
-    static QHash<MeasureKey, double> cache;
+MeasuredTexts& measured() {
+    static MeasuredTexts cache;
     return cache;
 }
 
 } // namespace
 
 void TextMeasure::forget() {
-    QHash<MeasureKey, double>().swap(measured());
+    measured().release();
 }
 
 double TextMeasure::lineHeight(const QFont& font) {
@@ -157,18 +253,15 @@ double TextMeasure::height(const QFont& font, const QString& text, double width,
     const bool multi = text.contains(u'\n');
     // Most cells are short: a bound from the character advances spares shaping them twice.
     if (!multi && (!wrap || surelyFits(font, text, mmToPx(width)))) return lineHeight(font);
-    QHash<MeasureKey, double>& cache = measured();
-    MeasureKey key{font, width, wrap, text};
-    auto it = cache.constFind(key);
-    if (it != cache.constEnd()) return *it;
-    if (cache.size() > 20000) cache.clear();
+    MeasuredTexts& cache = measured();
+    if (const std::optional<double> known = cache.find(font, width, wrap, text)) return *known;
     double h = lineHeight(font);
     if (multi || TextMeasure::width(font, text) > width) {
         const QRectF br =
             metrics(font).boundingRect(QRectF(0, 0, mmToPx(width), 1e9), wrap ? Qt::TextWordWrap : 0, text);
         h = std::max(h, pxToMm(br.height()));
     }
-    cache.insert(std::move(key), h);
+    cache.insert(font, width, wrap, text, h);
     return h;
 }
 

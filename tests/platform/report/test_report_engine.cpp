@@ -15,6 +15,9 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <array>
+#include <map>
+
 using namespace report;
 
 namespace {
@@ -54,6 +57,7 @@ private slots:
     void usedNamesAndCopies();
     void progressBoxCancelAborts();
     void cellWrapsExactlyWhenWiderThanItsColumn();
+    void measuredTextsKeepTheirFontAndWidth();
     void pageStoreGivesBackWhatWentIn();
     void previewPagesLiveOnDiskAndAreFreed();
     void droppedPageFileClosesOffTheWindowThread();
@@ -388,6 +392,45 @@ void TestReportEngine::cellWrapsExactlyWhenWiderThanItsColumn() {
         QVERIFY2(TextMeasure::height(f, t, w * 0.999, true) > zeile * 1.5, qPrintable(t));
         QVERIFY2(qFuzzyCompare(TextMeasure::height(f, t, w * 1.001, true), zeile), qPrintable(t));
     }
+}
+
+// A measured text is remembered by its font, width and wrapping: the same text in another font or a
+// narrower column gets a height of its own, and the heights stay right when the remembered texts start
+// afresh (past 20,000 of them) and after they are dropped.
+void TestReportEngine::measuredTextsKeepTheirFontAndWidth() {
+    QFont klein(QStringLiteral("DejaVu Sans"));
+    klein.setPointSizeF(8);
+    QFont gross = klein;
+    gross.setPointSizeF(16);
+    const double breite = 40;
+    const auto text = [](int i) {
+        return QStringLiteral("Lieferung nur vormittags an Tor %1, bitte vorher anrufen").arg(i);
+    };
+    const auto hoehen = [&](const QString& t) {
+        return std::array<double, 3>{TextMeasure::height(klein, t, breite, true),
+                                     TextMeasure::height(gross, t, breite, true),
+                                     TextMeasure::height(klein, t, breite / 2, true)};
+    };
+    std::map<int, std::array<double, 3>> frisch;
+    for (int i : {0, 7, 19999, 20001, 20999}) {
+        TextMeasure::forget();
+        frisch[i] = hoehen(text(i));
+        QVERIFY(frisch[i][1] > frisch[i][0]);
+        QVERIFY(frisch[i][2] > frisch[i][0]);
+    }
+    TextMeasure::forget();
+    for (int i = 0; i < 21000; ++i) {
+        const QString t = text(i);
+        const double h = TextMeasure::height(klein, t, breite, true);
+        QCOMPARE(TextMeasure::height(klein, t, breite, true), h);
+        if (auto f = frisch.find(i); f != frisch.end()) {
+            QCOMPARE(hoehen(t), f->second);
+            QCOMPARE(hoehen(t), f->second);
+        }
+    }
+    QCOMPARE(hoehen(text(7)), frisch[7]); // from before the fresh start, measured again
+    TextMeasure::forget();
+    QCOMPARE(hoehen(text(0)), frisch[0]);
 }
 
 // Every kind of operation comes back from disk as it went in; a picture met twice is written once.
