@@ -4,6 +4,7 @@
 
 #include "core/DM1.h"
 #include "core/DbFehler.h"
+#include "core/Fensterspeicher.h"
 #include "core/Listenabfrage.h"
 #include "core/Luftholen.h"
 #include "core/Shared.h"
@@ -398,6 +399,7 @@ void TSeite01::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (m_aktiviert) return;
     m_aktiviert = true;
+    fensterspeicherVorbereiten(this);
     m_startAusstehend = true;
     // The start sequence runs once the window is on the screen, as with the first activation; not
     // when a start ran meanwhile.
