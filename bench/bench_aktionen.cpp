@@ -534,7 +534,9 @@ int starteKind(int argc, char** argv) {
     if (!ds || !ds->active()) qFatal("the start showed no list");
     if (qEnvironmentVariableIsSet("BV_START_TEIL"))
         fprintf(stderr, "start ready: ping %.1f\n", ping->groessteMs());
-    w->grab();
+    // The window painted as on the screen, into its own paint memory: a grab would paint a fresh
+    // pixmap, touching megabytes for the first time, which a window on the screen does not do.
+    w->repaint();
     const qint64 ms = QDateTime::currentMSecsSinceEpoch() - gestartet;
     printf("start: %lld %.1f %lld %.1f\n", ms, ping->groessteMs(), db::stall::longest().ms,
            bench::speicherMb("VmHWM:"));

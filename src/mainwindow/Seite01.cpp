@@ -4,7 +4,9 @@
 
 #include "core/DM1.h"
 #include "core/DbFehler.h"
+#include "core/Fensterspeicher.h"
 #include "core/Listenabfrage.h"
+#include "core/Luftholen.h"
 #include "core/Shared.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/ErrorReport.h"
@@ -146,8 +148,10 @@ TSeite01::TSeite01(QWidget* owner) : QMainWindow(owner) {
     Timer1.setInterval(3000);
     Timer2.setInterval(2500);
     m_db.freeDatenmodul1 = [this] { m_dm1.freigeben(); };
+    // The window is built in a few long steps; between them the event loop gets its turn.
     buildFenster();
     richteDetailModelleEin();
+    luftHolen();
     buildBefehle();
     buildListenBefehle();
     SetzeDeutscheTexte();
@@ -198,8 +202,11 @@ void TSeite01::buildFenster() {
     DBGrid1->setEmptyText(QStringLiteral("keine Adressen"));
     setListenModellLeer();
     cxPageControl1->addTab(DBGrid1, QStringLiteral(" Listenansicht "));
-    for (int n = 1; n <= 3; ++n)
+    luftHolen();
+    for (int n = 1; n <= 3; ++n) {
         cxPageControl1->addTab(buildKartenansicht(n), QStringLiteral(" Kartenansicht %1").arg(n));
+        luftHolen();
+    }
     teiler->addWidget(cxPageControl1);
 
     Panel7 = new QWidget;
@@ -392,6 +399,7 @@ void TSeite01::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (m_aktiviert) return;
     m_aktiviert = true;
+    fensterspeicherVorbereiten(this);
     m_startAusstehend = true;
     // The start sequence runs once the window is on the screen, as with the first activation; not
     // when a start ran meanwhile.

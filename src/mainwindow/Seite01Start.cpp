@@ -7,6 +7,7 @@
 #include "core/DbFehler.h"
 #include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
+#include "core/Luftholen.h"
 #include "core/Pfade.h"
 #include "core/Shared.h"
 #include "core/Zugriff.h"
@@ -65,12 +66,6 @@ void listeNachAnmeldung(TSeite01& w) {
     w.BindKartenansicht();
     w.EnableMenues();
     if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
-}
-
-// A turn of the event loop between two long steps of the start: what waits meanwhile is served (a
-// posted call, the keys of a reading), the user's input waits, as while a key is being derived.
-void luftHolen() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 // Holds the window's paints while the start restores the list and its layout: the turns between the

@@ -7,7 +7,10 @@
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QEvent>
+#include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
@@ -74,6 +77,30 @@ private slots:
         QCOMPARE(int(g_derivationsInWindowThread), 0);
         // Painted only when the event loop turns (while the key is derived), never step by step.
         QVERIFY2(maler.paints <= 2, qPrintable(QString::number(maler.paints)));
+    }
+
+    // Building the window lets the event loop turn between its large parts: a call posted before runs
+    // while the window is still being built, and the window is whole when its constructor returns.
+    void fensterbauLaesstDieEreignisschleifeLaufen() {
+        MainWindowFixture f;
+        f.w->FormClose();
+        f.w.reset();
+        int seitenBeimAufruf = -1;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* t = qobject_cast<TSeite01*>(w); t && t->cxPageControl1)
+                        seitenBeimAufruf = t->cxPageControl1->count();
+            },
+            Qt::QueuedConnection);
+        f.w = std::make_unique<TSeite01>();
+        Seite01 = f.w.get();
+        QVERIFY2(seitenBeimAufruf >= 1 && seitenBeimAufruf < 4,
+                 qPrintable(QString::number(seitenBeimAufruf)));
+        QCOMPARE(f.w->cxPageControl1->count(), 4);
+        QVERIFY(f.w->kartenEdit(69));
+        QVERIFY(f.w->action(QStringLiteral("MBAdrDel1")));
     }
 
     // Opening the file used last and restoring its list lets the event loop turn between the steps,

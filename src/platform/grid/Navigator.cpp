@@ -6,11 +6,37 @@
 #include "platform/ui/MessageDlg.h"
 
 #include <QHBoxLayout>
+#include <QHash>
+#include <QIcon>
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
 
 namespace grid {
+
+namespace {
+
+// The style's button icons, decoded once for every navigator of the program: each icon reads
+// several PNG sizes, and the main window alone holds four navigators. Kept with the style, so that
+// another style brings its own.
+class NavigatorIcons : public QObject {
+public:
+    using QObject::QObject;
+    static QIcon of(QStyle* style, QStyle::StandardPixmap pixmap) {
+        NavigatorIcons* cache = nullptr;
+        for (QObject* c : style->children())
+            if ((cache = dynamic_cast<NavigatorIcons*>(c))) break;
+        if (!cache) cache = new NavigatorIcons(style);
+        auto it = cache->m_icons.constFind(pixmap);
+        if (it == cache->m_icons.constEnd()) it = cache->m_icons.insert(pixmap, style->standardIcon(pixmap));
+        return *it;
+    }
+
+private:
+    QHash<int, QIcon> m_icons;
+};
+
+} // namespace
 
 Navigator::Navigator(QWidget* parent) : QWidget(parent), m_mask(texts::NavigatorInfoMask) {
     auto* lay = new QHBoxLayout(this);
@@ -19,7 +45,7 @@ Navigator::Navigator(QWidget* parent) : QWidget(parent), m_mask(texts::Navigator
     auto make = [&](const char* name, QStyle::StandardPixmap icon, const QString& tip, int how) {
         auto* b = new QToolButton(this);
         b->setObjectName(QLatin1String(name));
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(NavigatorIcons::of(style(), icon));
         b->setToolTip(tip);
         b->setAccessibleName(tip);
         b->setAutoRaise(true);

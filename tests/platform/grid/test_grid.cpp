@@ -113,6 +113,17 @@ private slots:
         QCOMPARE(g.navigator()->infoText(), QString("4 von 5"));
     }
 
+    // Every navigator shows the style's icons, decoded once and shared.
+    void navigatorsShareTheStylesIcons() {
+        Navigator a, b;
+        for (QToolButton* k : {a.firstButton(), a.priorButton(), a.nextButton(), a.lastButton()})
+            QVERIFY(!k->icon().isNull());
+        QCOMPARE(a.nextButton()->icon().cacheKey(), b.nextButton()->icon().cacheKey());
+        QVERIFY(a.firstButton()->icon().cacheKey() != a.lastButton()->icon().cacheKey());
+        QCOMPARE(a.nextButton()->icon().pixmap(16).toImage(),
+                 a.style()->standardIcon(QStyle::SP_MediaSeekForward).pixmap(16).toImage());
+    }
+
     // A write through another cursor grows the list by merging: no reset, the current record and the
     // selection stay.
     void refreshMergesRows() {
