@@ -5,6 +5,5 @@ class QWidget;
 // Before a window's first paint: its paint memory gets the window's size and its pages are mapped in by
 // a worker while the window goes on. The first paint would otherwise touch every page of a few
 // megabytes for the first time, which on a busy machine holds the window longer than the painting
-// itself. What the memory holds is left as it is. The threads the painter shares its large fills with
-// are started by the same worker, not by the first paint.
+// itself. What the memory holds is left as it is.
 void fensterspeicherVorbereiten(QWidget* fenster);
