@@ -46,13 +46,14 @@ public:
     explicit StripStyle(QStyle* base) : QProxyStyle(base) {}
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
                             const QWidget* w) const override {
-        constexpr int kStripPixels = 64; // device lines a strip; Qt splits from 96 on
+        constexpr int kStripPixels = 24; // device lines a strip: Qt splits from 96 spans on
         const QTransform t = p->deviceTransform();
         const qreal dpr = t.m11();
         const QRect r = opt->rect;
-        // Only where a strip lands on whole device pixels; elsewhere the style draws as it is.
-        if (cc != CC_ScrollBar || t.type() > QTransform::TxScale || dpr != t.m22() || dpr < 1 ||
-            dpr != std::floor(dpr) || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) ||
+        // Only at one or two device pixels a point, where a strip lands on whole pixels and its lines
+        // come out as in one piece; elsewhere the style draws as it is.
+        if (cc != CC_ScrollBar || t.type() > QTransform::TxScale || dpr != t.m22() ||
+            (dpr != 1 && dpr != 2) || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) ||
             r.height() * dpr <= kStripPixels) {
             QProxyStyle::drawComplexControl(cc, opt, p, w);
             return;

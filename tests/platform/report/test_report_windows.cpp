@@ -388,6 +388,14 @@ void TestReportWindows::previewPaintsWithoutWaitingForOtherThreads() {
     QTRY_VERIFY(bar->isVisible());
     bar->setValue(bar->maximum() / 3);
 
+    // The scroll bar at one and at two device pixels a point.
+    const auto zeichne = [&](qreal dpr) {
+        QImage bild(bar->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::white);
+        bar->render(&bild);
+        return bild;
+    };
     QThreadPool* pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
     pool->setMaxThreadCount(1);
@@ -398,17 +406,18 @@ void TestReportWindows::previewPaintsWithoutWaitingForOtherThreads() {
         held = false;
     });
     const QImage ganz = w.grab().toImage();
+    const QImage inStreifen[2] = {zeichne(1), zeichne(2)};
     const bool paintedAlone = held;
     go.release();
     pool->waitForDone();
     pool->setMaxThreadCount(threads);
     QVERIFY2(paintedAlone, "the preview waited for the thread pool while painting");
+    QVERIFY(!ganz.isNull());
 
     // The same pixels as the style draws them in one piece.
-    const QImage inStreifen = bar->grab().toImage();
     bar->setStyle(nullptr);
-    QCOMPARE(bar->grab().toImage(), inStreifen);
-    QVERIFY(!ganz.isNull());
+    QCOMPARE(zeichne(1), inStreifen[0]);
+    QCOMPARE(zeichne(2), inStreifen[1]);
 }
 
 void TestReportWindows::previewNavigatesAndSavesPdf() {
