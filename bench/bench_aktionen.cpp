@@ -780,6 +780,7 @@ int main(int argc, char** argv) {
         // BV_OEFFNEN=<n>: the open n times more (for a profile of it), each from a closed file; the
         // first screens' times and the window thread's CPU time, fastest and median.
         if (const int mal = qEnvironmentVariableIntValue("BV_OEFFNEN"); mal > 0) {
+            ping->reset(); // the window watch (and BV_STAPEL's stacks) on for the opens
             // Wall time of the whole; CPU time of the window thread in the open, the events after it
             // and the drawing, and of the drawing of the window before the open (a repaint alone).
             QList<double> zeiten, oeffnen, ereignisse, zeichnen, vorher, wandOeffnen, wandEreignisse, danach;
