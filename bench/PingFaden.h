@@ -74,11 +74,15 @@ public:
     PingFaden(const PingFaden&) = delete;
     PingFaden& operator=(const PingFaden&) = delete;
 
-    // A stamp still waiting counts from here on.
+    // A stamp still waiting counts from here on; the watch runs again after ruhe().
     void reset() {
         m_ab = jetzt();
         m_groesste = 0;
+        m_ruhe = false;
     }
+    // Until the next reset() no stamps and no stacks: the benchmark's own work between two measured
+    // actions (its sqlite3 baselines hold the window's thread for minutes) is not the program's.
+    void ruhe() { m_ruhe = true; }
     // The largest lateness of a stamp since reset(), in milliseconds; a stamp still waiting counts
     // with its age so far.
     double groessteMs() const {
@@ -101,6 +105,7 @@ private:
     void laufe() {
         while (!m_halt) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (m_ruhe) continue;
             if (const qint64 offen = m_offenSeit.load(); offen != 0) { // the last stamp has not run yet
                 if (m_stapelMs > 0 && jetzt() - offen > qint64(m_stapelMs) * 1000000 &&
                     jetzt() - m_letzterStapel > qint64(m_stapelMs) * 1000000) {
@@ -127,6 +132,7 @@ private:
 
     std::unique_ptr<QObject> m_ziel;
     std::atomic<bool> m_halt{false};
+    std::atomic<bool> m_ruhe{false};
     std::atomic<qint64> m_groesste{0};
     std::atomic<qint64> m_offenSeit{0};
     std::atomic<qint64> m_ab{0}; // the last reset

@@ -18,7 +18,7 @@
 //                          settings are sealed with it, so a start cannot do without it), opening
 //                          the file in sqlite3, reading the list's keys and its first screen
 //   open first screen      opening the file until its first screen shows / a new connection and the
-//                          first 50 rows in the list's order
+//                          first 50 rows in the list's order (both the median of three)
 //   open all keys          until every key of the list is read / a new connection stepping the same
 //                          key statement to the end, holding the keys, one screen by key
 //   repaint only           no action, no baseline: the two repaints every action ends with
@@ -100,6 +100,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
@@ -512,6 +513,7 @@ Messung miss(QWidget* fenster, const std::function<void()>& aktion, const std::f
     m.cpuFenster = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuFenster;
     m.cpuProzess = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuProzess;
     m.ping = ping->groessteMs();
+    ping->ruhe(); // what follows until the next action (the baseline) is the benchmark's
     const db::stall::Stall st = db::stall::longest();
     m.stallLog = st.ms;
     m.anweisung = st.statement.left(160);
@@ -754,21 +756,33 @@ int main(int argc, char** argv) {
         // From a closed file, whether the start ran or not (the window opens the file used last), in a
         // window drawn once before: the first drawing lays out every widget not shown yet (menus,
         // hidden pages), which is the start's work, not the open's.
-        if (DM1->tblQAdresse1.active()) w->CloseAdressDatei();
-        QApplication::processEvents();
-        zeichne(w.get());
-        const Messung m = miss(
-            w.get(), [&] { w->OpenAdressDatei(kDatei); }, [&] { warteAufListe(*w); });
+        // One open alone swings by half from one run to the next: measured, when chosen, three times,
+        // the one with the median first screen taken, against the median of three baselines.
+        const auto oeffnen = [&] {
+            if (DM1->tblQAdresse1.active()) w->CloseAdressDatei();
+            QApplication::processEvents();
+            zeichne(w.get());
+            return miss(
+                w.get(), [&] { w->OpenAdressDatei(kDatei); }, [&] { warteAufListe(*w); });
+        };
+        Messung m = oeffnen();
         if (gewaehlt(QStringLiteral("open"))) {
+            Messung weitere[2] = {oeffnen(), oeffnen()};
+            std::array<Messung*, 3> alle = {&m, &weitere[0], &weitere[1]};
+            std::sort(alle.begin(), alle.end(), [](const Messung* a, const Messung* b) {
+                return a->ersterBildschirm < b->ersterBildschirm;
+            });
+            m = *alle[1];
             const db::Query& q = DM1->tblQAdresse1;
             eintragen(QStringLiteral("open first screen"), m, m.ersterBildschirm,
-                      roh.ersterBildschirm(q.sql(), q.bindings()));
+                      median3([&] { return roh.ersterBildschirm(q.sql(), q.bindings()); }));
             eintragen(QStringLiteral("open all keys"), m, m.ms, gezeigteListeRoh(true));
             printf("list memory: %.2f MB\n", q.memoryHeld() / 1048576.0);
         }
         // BV_OEFFNEN=<n>: the open n times more (for a profile of it), each from a closed file; the
         // first screens' times and the window thread's CPU time, fastest and median.
         if (const int mal = qEnvironmentVariableIntValue("BV_OEFFNEN"); mal > 0) {
+            ping->reset(); // the window watch (and BV_STAPEL's stacks) on for the opens
             // Wall time of the whole; CPU time of the window thread in the open, the events after it
             // and the drawing, and of the drawing of the window before the open (a repaint alone).
             QList<double> zeiten, oeffnen, ereignisse, zeichnen, vorher, wandOeffnen, wandEreignisse, danach;

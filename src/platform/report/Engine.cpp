@@ -26,6 +26,19 @@ namespace {
 // How long the run lays out before the window gets its events: well inside a tenth of a second, so
 // that neither painting nor "Abbrechen" waits noticeably.
 constexpr qint64 kEventsEveryMs = 40;
+
+// Every page of a run frees what it took (its texts, the compressed page stream) and takes as much for
+// the next. glibc gives the heap's top back at a free as soon as it exceeds its trim threshold and
+// faults it in again at the next page: two system calls a page that, on a busy machine, wait for every
+// core running one of the program's threads. While runs lay out pages the top stays; the trim after the
+// run gives it back.
+int runsKeepingHeap = 0;
+constexpr int kTrimThreshold = 128 * 1024; // glibc's own, which the program does not change
+constexpr int kRunTrimThreshold = 64 << 20;
+void keepHeapTop(bool keep) {
+    if (keep ? runsKeepingHeap++ == 0 : --runsKeepingHeap == 0)
+        mallopt(M_TRIM_THRESHOLD, keep ? kRunTrimThreshold : kTrimThreshold);
+}
 } // namespace
 
 // Streams finished pages to a printer or a PDF file.
@@ -65,6 +78,7 @@ private:
 
 Engine::Engine() = default;
 Engine::~Engine() {
+    if (builder_) keepHeapTop(false);
     closePreviewWindow();
     const bool ran = pagesOut_ > 0 || !preview_.empty();
     preview_.clear();
@@ -125,6 +139,7 @@ int Engine::printWithBoxStart(int projectType, const QString& projectPath, int o
     // A name in a table column that is no field is taken from the variables.
     for (const QString& n : std::as_const(usedFields_))
         if (!fields_.contains(n)) usedVariables_.insert(n);
+    if (!builder_) keepHeapTop(true);
     builder_ = std::make_unique<PageBuilder>(*project_, vars_, fields_);
     pageFullPending_ = false;
     failed_ = false;
@@ -312,6 +327,7 @@ int Engine::printEnd(int) {
     }
     output_.reset();
     builder_.reset();
+    keepHeapTop(false);
     box_.reset();
     boxWanted_ = false;
     if (previewWindow_) {

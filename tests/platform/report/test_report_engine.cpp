@@ -16,7 +16,10 @@
 #include <QtTest>
 
 #include <array>
+#include <cstring>
 #include <map>
+
+#include <malloc.h>
 
 using namespace report;
 
@@ -62,6 +65,7 @@ private slots:
     void previewPagesLiveOnDiskAndAreFreed();
     void droppedPageFileClosesOffTheWindowThread();
     void closedPreviewGivesItsMemoryBack();
+    void runKeepsTheFreedHeapUntilItEnds();
 
 private:
     QTemporaryDir dir_;
@@ -639,6 +643,40 @@ void TestReportEngine::closedPreviewGivesItsMemoryBack() {
     QVERIFY(vorher > 0);
     QVERIFY2(nachher - vorher < 4096,
              qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(vorher).arg(nachher)));
+}
+
+// What a run frees between its pages stays with the heap instead of going back to the system at every
+// page; once the run is over, the heap gives it back again.
+void TestReportEngine::runKeepsTheFreedHeapUntilItEnds() {
+    // A block larger than every free piece inside the heap comes from its top, and its free returns it
+    // there: the top's size afterwards tells whether the free gave it back.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    const auto topAfterFree = [](size_t* groesse) {
+        const struct mallinfo2 m = mallinfo2();
+        *groesse = m.fordblks - m.keepcost + (512 << 10);
+        char* p = static_cast<char*>(malloc(*groesse));
+        std::memset(p, 1, *groesse);
+        asm volatile("" : : "r"(p) : "memory"); // the block is used: the compiler may not drop it
+        free(p);
+        return mallinfo2().keepcost;
+    };
+    size_t groesse = 0;
+    const size_t ausserhalb = topAfterFree(&groesse);
+    if (groesse >= size_t(32 << 20)) QSKIP("the heap has too much free inside it for this check");
+    QVERIFY2(ausserhalb < groesse, "outside a run a free gives the heap's top back");
+
+    const QString path = save(newProject(ProjectType::List), dir_.filePath(QStringLiteral("heap.lst")));
+    auto e = std::make_unique<Engine>();
+    QCOMPARE(e->printWithBoxStart(2, path, kPrintToPreview, 0, nullptr, QString()), kOk);
+    QCOMPARE(e->print(), kOk);
+    QVERIFY(topAfterFree(&groesse) >= groesse);
+    QCOMPARE(e->printEnd(0), kOk);
+    QCOMPARE(e->previewDeleteFiles(path, QString()), kOk);
+    e.reset();
+    QCoreApplication::processEvents(); // the trim after the run
+    QVERIFY(mallinfo2().keepcost < groesse);
+    QVERIFY(topAfterFree(&groesse) < groesse);
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }
 
 int main(int argc, char** argv) {

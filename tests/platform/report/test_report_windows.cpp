@@ -18,12 +18,17 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSemaphore>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <atomic>
 
 #include <sys/stat.h>
 
@@ -93,6 +98,7 @@ private slots:
     void pipesInTheFormsFolder();
     void newListStartsWithColumns();
     void previewDrawsOncePerTurnOfWishes();
+    void previewPaintsWithoutWaitingForOtherThreads();
     void previewNavigatesAndSavesPdf();
     void printOptionsDialogSetsCopiesRangeAndPdf();
     void previewOptionsAskForNoFile();
@@ -357,6 +363,61 @@ void TestReportWindows::previewDrawsOncePerTurnOfWishes() {
     QTRY_VERIFY(!w.pageDrawing());
     QCOMPARE(w.currentPage(), 1);
     QCOMPARE(w.pagesDrawn() - vorher, 1);
+}
+
+// Qt's raster engine hands a tall fill (a scroll bar's gradient and its half-transparent edges) to
+// the global thread pool in parts and waits for them. Here the pool's only thread is held: a preview
+// that still handed its painting over could not finish it before the holder lets go. What the
+// window shows stays the same.
+void TestReportWindows::previewPaintsWithoutWaitingForOtherThreads() {
+    PageStore store;
+    for (int s = 1; s <= 3; ++s) {
+        PreparedPage page;
+        page.size = QSizeF(210, 297);
+        PageOp t;
+        t.rect = QRectF(10, 20, 190, 5);
+        t.text = QStringLiteral("Seite %1").arg(s);
+        page.ops.push_back(t);
+        QVERIFY(store.append(page));
+    }
+    PreviewWindow w(store, QString());
+    w.resize(900, 800);
+    w.show();
+    QTRY_VERIFY(!w.pageDrawing());
+    QScrollBar* bar = w.findChild<QScrollArea*>(QStringLiteral("PreviewScroll"))->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    bar->setValue(bar->maximum() / 3);
+
+    // The scroll bar at one and at two device pixels a point.
+    const auto zeichne = [&](qreal dpr) {
+        QImage bild(bar->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+        bild.setDevicePixelRatio(dpr);
+        bild.fill(Qt::white);
+        bar->render(&bild);
+        return bild;
+    };
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore go;
+    std::atomic<bool> held{true};
+    pool->start([&] {
+        go.tryAcquire(1, 20000);
+        held = false;
+    });
+    const QImage ganz = w.grab().toImage();
+    const QImage inStreifen[2] = {zeichne(1), zeichne(2)};
+    const bool paintedAlone = held;
+    go.release();
+    pool->waitForDone();
+    pool->setMaxThreadCount(threads);
+    QVERIFY2(paintedAlone, "the preview waited for the thread pool while painting");
+    QVERIFY(!ganz.isNull());
+
+    // The same pixels as the style draws them in one piece.
+    bar->setStyle(nullptr);
+    QCOMPARE(zeichne(1), inStreifen[0]);
+    QCOMPARE(zeichne(2), inStreifen[1]);
 }
 
 void TestReportWindows::previewNavigatesAndSavesPdf() {
