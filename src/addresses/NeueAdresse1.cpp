@@ -8,6 +8,7 @@
 #include "core/Feldnamen.h"
 #include "core/Shared.h"
 #include "platform/db/Database.h"
+#include "platform/db/Sql.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
@@ -32,6 +33,8 @@ void TNeueAdresse1::reject() {
 
 void TNeueAdresse1::FormActivate() {
     m_modus = Tag;
+    // A new address checks its customer number by a folded comparison when it is saved.
+    if (m_modus != 1) db::prepareFoldedEquals();
     TPageControl1->setCurrentIndex(0);
     LetzteLfdnr = 0;
     if (m_datei.isEmpty()) m_datei = AktuelleAdressDatei();

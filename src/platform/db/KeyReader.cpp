@@ -226,6 +226,9 @@ bool read(Reading& rd) {
         // long lists is done here). Each of those hands copies the list: a reading of a quarter of a
         // second hands only its first screen and then its whole list, which costs no copy.
         keys.reserve(KeyList::withRoom(r.expectedKeys));
+        // The list's pages are made resident a stretch ahead of the keys written into them.
+        constexpr size_t kResidentAhead = 1 << 16;
+        size_t residentUpTo = 0;
         bool firstHanded = false;
         bool ascending = true;
         size_t handedUpTo = 0;
@@ -233,6 +236,7 @@ bool read(Reading& rd) {
         while (st.step()) {
             const qint64 k = st.int64(0);
             if (ascending && !keys.empty() && k < keys.back()) ascending = false;
+            if (keys.size() >= residentUpTo) residentUpTo = KeyList::makeRoomResident(keys, kResidentAhead);
             keys.push_back(k);
             if (r.sortAtEnd) continue;
             if (!firstHanded && keys.size() >= size_t(kFirstScreenKeys)) {

@@ -4,7 +4,9 @@
 #include "internal/Sqlite.h"
 
 #include <QRandomGenerator>
+#include <QThreadPool>
 #include <cstring>
+#include <mutex>
 
 namespace db {
 
@@ -50,6 +52,17 @@ QString foldedEquals(const QString& column, const QString& value, const QString&
         return QStringLiteral("(%1 >= %2_von AND %1 < %2_bis AND bvfold(%1) = bvfold(%2))").arg(c, param);
     }
     return QStringLiteral("(bvfold(%1) = bvfold(%2))").arg(c, param);
+}
+
+void prepareFoldedEquals() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The pool waits for its work when the program ends.
+        QThreadPool::globalInstance()->start([] {
+            QString lower, upper;
+            sql::foldedRange(QStringLiteral("a"), lower, upper);
+        });
+    });
 }
 
 QString inKeys(const QString& expr, std::span<const qint64> keys) {

@@ -31,6 +31,10 @@ BoundCondition foldedEquals(const QString& column, const QString& value);
 // The same for a statement bound by name: its values go into `params` as `param` (":name") and, for
 // the index range, `param` + "_von" and `param` + "_bis".
 QString foldedEquals(const QString& column, const QString& value, const QString& param, QVariantMap& params);
+// Builds beside the calling thread what foldedEquals needs at its first use (a table over all of
+// Unicode), so that a window about to compare folded texts (a save checking a number) does not wait
+// for it. Returns at once.
+void prepareFoldedEquals();
 
 // Condition: `expr` (a key column such as rowid or Adr1Lfdnr) is one of `keys`. The keys are numbers of
 // the program's own (row or link numbers read from the file), written into the text: a number cannot

@@ -115,6 +115,8 @@ private slots:
     void foldedEqualsMatchesFoldingEveryRow() {
         QFETCH(QString, wert);
         QFETCH(int, bereich);
+        // Prepared beside this thread, as a window prepares it: the first comparison may come meanwhile.
+        prepareFoldedEquals();
         d->createTable("Nummern", {{"Lfdnr", FieldType::AutoInc}, {"KdNr", FieldType::String, 20}},
                        {{"KdNr-00", {"KdNr"}}});
         d->exec("INSERT INTO Nummern (KdNr) WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "

@@ -701,6 +701,31 @@ private slots:
         QCOMPARE(m.aufDaten().filter("SELECT rowid FROM").size(), 1);
     }
 
+    // A long list read by the worker, into fresh room and into room reserved for the list it replaces,
+    // holds the keys in the engine's order, every one of them.
+    void langeListeVomArbeiterVollstaendig() {
+        const int zeilen = 300000;
+        fuelle(zeilen);
+        std::vector<qint64> erwartet;
+        {
+            sql::Stmt st(d->handle(), QStringLiteral("SELECT rowid FROM Personen ORDER BY Nummer, rowid"));
+            while (st.step())
+                erwartet.push_back(st.int64(0));
+        }
+        const qint64 schwelle = DataSet::backgroundKeyThreshold();
+        DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName("Nummer");
+        t.open();
+        QVERIFY(t.keySnapshot() == erwartet);
+        t.setIndexName("Name");
+        t.setIndexName("Nummer");
+        QVERIFY(t.keySnapshot() == erwartet);
+    }
+
     // A live single-table query is a keyset cursor too; its list stays as read until a refresh.
     void liveAbfrage() {
         fuelle(1000);
