@@ -87,15 +87,10 @@ DateField::DateField(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(QLatin1String(text::kDatePattern));
     setAlignment(Qt::AlignCenter);
     setCalendarPopup(true);
-    const QLocale german(QLocale::German, QLocale::Germany);
-    setLocale(german);
-    calendarWidget()->setLocale(german);
-    calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-    calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    setLocale(QLocale(QLocale::German, QLocale::Germany));
     setMinimumDate(kEmptyDate);
     setSpecialValueText(kBlank);
     setDate(kEmptyDate);
-    addDatePopupButtons(this);
     // A date picked in the calendar replaces what was typed.
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
         if (m_typing && !m_ignoreDateChange && d != kEmptyDate) endTyping();
@@ -185,7 +180,20 @@ void DateField::endTyping() {
     m_ignoreDateChange = false;
 }
 
+// Built when the calendar may first open (a click, a key), not with the field: a form or card page
+// holds several date fields, and each calendar costs a few milliseconds to build.
+void DateField::prepareCalendar() {
+    if (m_calendarReady) return;
+    m_calendarReady = true;
+    QCalendarWidget* calendar = calendarWidget();
+    calendar->setLocale(locale());
+    calendar->setFirstDayOfWeek(Qt::Monday);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
+    addDatePopupButtons(this);
+}
+
 bool DateField::event(QEvent* ev) {
+    if (ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::KeyPress) prepareCalendar();
     // A window's shortcut (Alt+S on "Speichern", F-keys) takes the typed date first, or does not run.
     if (ev->type() == QEvent::ShortcutOverride && m_typing) {
         auto* k = static_cast<QKeyEvent*>(ev);

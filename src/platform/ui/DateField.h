@@ -39,6 +39,8 @@ public:
     // text for correction and answers false.
     bool commitTyped();
     bool isTyping() const { return m_typing; }
+    // The calendar that opens from the field, with the German week and the popup's buttons.
+    void prepareCalendar();
 
 protected:
     bool event(QEvent* ev) override;
@@ -57,6 +59,7 @@ private:
     QDate m_before;
     bool m_ignoreDateChange = false;
     bool m_eatNextPress = false;
+    bool m_calendarReady = false;
 };
 
 // A named empty-capable date field, shaped like newDateEdit's.

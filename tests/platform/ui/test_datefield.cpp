@@ -4,6 +4,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -108,6 +109,27 @@ private slots:
         // The arrow keys in an empty field start from today's date.
         QTest::keyClick(&f, Qt::Key_Up);
         QCOMPARE(f.value(), QDate::currentDate());
+    }
+
+    // The calendar is built when it first opens, by a click on its arrow, and then has the German week
+    // and the popup's buttons; "Zurück" gives back the date from its opening.
+    void kalenderBeimOeffnen() {
+        Formular f(QDate(2021, 3, 15));
+        QVERIFY(f.feld->findChildren<QCalendarWidget*>().isEmpty());
+        QTest::mouseClick(f.feld, Qt::LeftButton, {}, QPoint(f.feld->width() - 6, f.feld->height() / 2));
+        const QList<QCalendarWidget*> kalender = f.feld->findChildren<QCalendarWidget*>();
+        QCOMPARE(kalender.size(), 1);
+        QCalendarWidget* kal = kalender.first();
+        QTRY_VERIFY(kal->window()->isVisible());
+        QCOMPARE(kal->firstDayOfWeek(), Qt::Monday);
+        QCOMPARE(kal->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
+        QCOMPARE(kal->locale().language(), QLocale::German);
+        auto* zurueck = kal->window()->findChild<QPushButton*>("BtnZurueck");
+        QVERIFY(zurueck && kal->window()->findChild<QPushButton*>("BtnHeute"));
+        f.feld->setValue(QDate(2021, 4, 1));
+        zurueck->click();
+        QCOMPARE(f.feld->value(), QDate(2021, 3, 15));
+        QVERIFY(!kal->window()->isVisible());
     }
 
     // Typed text -> date; today is 7 March 2026, so two-digit years run from 1946 to 2045.
