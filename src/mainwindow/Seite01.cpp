@@ -4,7 +4,6 @@
 
 #include "core/DM1.h"
 #include "core/DbFehler.h"
-#include "core/Fensterspeicher.h"
 #include "core/Listenabfrage.h"
 #include "core/Luftholen.h"
 #include "core/Shared.h"
@@ -12,6 +11,7 @@
 #include "platform/grid/ErrorReport.h"
 #include "platform/text/ValueText.h"
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/WindowMemory.h"
 #include "platform/ui/WindowSize.h"
 
 #include <QAction>
@@ -399,7 +399,7 @@ void TSeite01::showEvent(QShowEvent* e) {
     QMainWindow::showEvent(e);
     if (m_aktiviert) return;
     m_aktiviert = true;
-    fensterspeicherVorbereiten(this);
+    ui::prepareWindowMemory(this);
     m_startAusstehend = true;
     // The start sequence runs once the window is on the screen, as with the first activation; not
     // when a start ran meanwhile.

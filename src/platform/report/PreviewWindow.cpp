@@ -3,6 +3,7 @@
 #include "platform/report/Windows.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/WindowMemory.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -307,6 +308,7 @@ void PreviewWindow::startDrawing() {
 
 void PreviewWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    ui::prepareWindowMemory(this);
     if (!drawing_ && wanted_ != drawn_) startDrawing();
 }
 

@@ -1,6 +1,6 @@
 // A window's paint memory is prepared before its first paint: it has the window's size, and the
 // paint that follows keeps it and shows the window as it is.
-#include "core/Fensterspeicher.h"
+#include "platform/ui/WindowMemory.h"
 
 #include <QBackingStore>
 #include <QImage>
@@ -22,14 +22,14 @@ protected:
 
 } // namespace
 
-class TestFensterspeicher : public QObject {
+class TestWindowMemory : public QObject {
     Q_OBJECT
 private slots:
     void ersterPaintBehaeltDenVorbereitetenSpeicher() {
         Zweifarbig w;
         w.resize(1280, 800);
         w.show();
-        fensterspeicherVorbereiten(&w);
+        ui::prepareWindowMemory(&w);
         QBackingStore* speicher = w.backingStore();
         QVERIFY(speicher);
         QCOMPARE(speicher->size(), w.size());
@@ -44,11 +44,11 @@ private slots:
         QCOMPARE(bild->pixelColor(1270, 400), QColor(Qt::blue));
         // A widget inside a window and no widget at all are left alone.
         QWidget kind(&w);
-        fensterspeicherVorbereiten(&kind);
-        fensterspeicherVorbereiten(nullptr);
+        ui::prepareWindowMemory(&kind);
+        ui::prepareWindowMemory(nullptr);
         QCOMPARE(speicher->size(), w.size());
     }
 };
 
-QTEST_MAIN(TestFensterspeicher)
-#include "test_fensterspeicher.moc"
+QTEST_MAIN(TestWindowMemory)
+#include "test_windowmemory.moc"
