@@ -3,24 +3,20 @@
 #include "platform/report/Windows.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/ScrollBarStrips.h"
 #include "platform/ui/WindowMemory.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
-#include <QStyleFactory>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -35,60 +31,6 @@ const QList<QPair<QString, double>> kZooms = {
     {QStringLiteral("50 %"), 0.5},      {QStringLiteral("75 %"), 0.75}, {QStringLiteral("100 %"), 1.0},
     {QStringLiteral("150 %"), 1.5},     {QStringLiteral("200 %"), 2.0}, {QStringLiteral("Seitenbreite"), -1},
     {QStringLiteral("Ganze Seite"), -2}};
-
-// Qt's raster engine splits a fill of 96 lines or more (a gradient, a half-transparent colour) into
-// parts for the global thread pool and waits for them; on a busy machine those threads may not run for
-// hundreds of milliseconds, and the window waits with them. A tall scroll bar (the preview's is as tall
-// as the page area) is therefore drawn strip by strip into an image of fewer lines, which no fill can
-// exceed (the style sets clips of its own, so a clip would not hold it), and each strip put in place:
-// the same pixels, all drawn on this thread.
-class StripStyle : public QProxyStyle {
-public:
-    explicit StripStyle(QStyle* base) : QProxyStyle(base) {}
-    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
-                            const QWidget* w) const override {
-        constexpr int kStripPixels = 24; // device lines a strip: Qt splits from 96 spans on
-        const QTransform t = p->deviceTransform();
-        const qreal dpr = t.m11();
-        const QRect r = opt->rect;
-        // Only at one or two device pixels a point, where a strip lands on whole pixels and its lines
-        // come out as in one piece; elsewhere the style draws as it is.
-        if (cc != CC_ScrollBar || t.type() > QTransform::TxScale || dpr != t.m22() ||
-            (dpr != 1 && dpr != 2) || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) ||
-            r.height() * dpr <= kStripPixels) {
-            QProxyStyle::drawComplexControl(cc, opt, p, w);
-            return;
-        }
-        const int strip = std::max(1, int(kStripPixels / dpr));
-        QImage band(QSize(r.width(), strip) * dpr, QImage::Format_ARGB32_Premultiplied);
-        band.setDevicePixelRatio(dpr);
-        for (int y = r.top(); y <= r.bottom(); y += strip) {
-            const int h = std::min(strip, r.bottom() + 1 - y);
-            band.fill(Qt::transparent);
-            QPainter bp(&band);
-            bp.setRenderHints(p->renderHints());
-            bp.setPen(p->pen());
-            bp.setBrush(p->brush());
-            bp.setFont(p->font());
-            bp.setLayoutDirection(p->layoutDirection());
-            bp.setOpacity(p->opacity());
-            bp.translate(-r.left(), -y);
-            QProxyStyle::drawComplexControl(cc, opt, &bp, w);
-            bp.end();
-            p->drawImage(QRectF(r.left(), y, r.width(), h), band, QRectF(0, 0, r.width() * dpr, h * dpr));
-        }
-    }
-};
-
-// The scroll bar drawn in strips by a style of the application's kind (a style of its own: a proxy
-// takes over the style it is given).
-void paintInStrips(QScrollBar* bar, QObject* owner) {
-    QStyle* base = QStyleFactory::create(QApplication::style()->name());
-    if (!base) return; // a style the factory does not know: drawn as it is
-    auto* style = new StripStyle(base);
-    style->setParent(owner);
-    bar->setStyle(style);
-}
 
 } // namespace
 
@@ -165,7 +107,7 @@ PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidg
     scroll_->setBackgroundRole(QPalette::Dark);
     scroll_->setStyleSheet(
         QStringLiteral("QScrollArea { background: #808080; } QLabel#PreviewCanvas { background: #808080; }"));
-    paintInStrips(scroll_->verticalScrollBar(), this);
+    ui::paintInStrips(scroll_->verticalScrollBar());
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(bar);

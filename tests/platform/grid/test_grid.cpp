@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <atomic>
+
 using namespace grid;
 
 class TestGrid : public QObject {
@@ -122,6 +124,44 @@ private slots:
         QVERIFY(a.firstButton()->icon().cacheKey() != a.lastButton()->icon().cacheKey());
         QCOMPARE(a.nextButton()->icon().pixmap(16).toImage(),
                  a.style()->standardIcon(QStyle::SP_MediaSeekForward).pixmap(16).toImage());
+    }
+
+    // A list's tall scroll bar paints on the window's thread alone (the pool's only thread is held
+    // meanwhile), with the pixels the style draws in one piece.
+    void scrollBarPaintsWithoutOtherThreads() {
+        QStandardItemModel model(5000, 2);
+        GridView v;
+        v.setModel(&model);
+        v.resize(400, 700);
+        v.show();
+        QScrollBar* bar = v.verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        bar->setValue(bar->maximum() / 3);
+        const auto zeichne = [&](qreal dpr) {
+            QImage bild(bar->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+            bild.setDevicePixelRatio(dpr);
+            bild.fill(Qt::white);
+            bar->render(&bild);
+            return bild;
+        };
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threads = pool->maxThreadCount();
+        pool->setMaxThreadCount(1);
+        QSemaphore go;
+        std::atomic<bool> held{true};
+        pool->start([&] {
+            go.tryAcquire(1, 20000);
+            held = false;
+        });
+        const QImage inStreifen[2] = {zeichne(1), zeichne(2)};
+        const bool alone = held;
+        go.release();
+        pool->waitForDone();
+        pool->setMaxThreadCount(threads);
+        QVERIFY2(alone, "the scroll bar waited for the thread pool");
+        bar->setStyle(nullptr);
+        QCOMPARE(zeichne(1), inStreifen[0]);
+        QCOMPARE(zeichne(2), inStreifen[1]);
     }
 
     // A write through another cursor grows the list by merging: no reset, the current record and the
