@@ -131,7 +131,7 @@ void TSeite01::MarkBuchstabe(int) {
     RefreshSeite();
 }
 
-void TSeite01::FilterBuchstabe(int code, const QString& buchstabe) {
+void TSeite01::FilterBuchstabe(int, const QString& buchstabe) {
     if (!DateiOffen || !dm1Bereit()) return;
     db::Query& q = DM1->tblQAdresse1;
     // Empty or not is known from the first key: a list still being read is not waited for.
@@ -143,8 +143,9 @@ void TSeite01::FilterBuchstabe(int code, const QString& buchstabe) {
             "nicht der Fall\n\nZur Sortierung klicken Sie einfach in die graue Kopfzeile einer Spalte"));
         return;
     }
-    RefreshSeite();
-    MarkBuchstabe(code);
+    // No repaint of the whole page before the list is replaced: the bar keeps no chosen letter, and
+    // what the new list changes repaints itself. A page painted while the keys are read takes the
+    // time of the reading.
     const QString datei = AktuelleAdressDatei();
     RunBuchstabenFilter(datei, MeldungsText, buchstabe);
     if (AnzahlAdressen == 0) {
