@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -131,7 +132,7 @@ void TSeite01::MarkBuchstabe(int) {
     RefreshSeite();
 }
 
-void TSeite01::FilterBuchstabe(int code, const QString& buchstabe) {
+void TSeite01::FilterBuchstabe(int, const QString& buchstabe) {
     if (!DateiOffen || !dm1Bereit()) return;
     db::Query& q = DM1->tblQAdresse1;
     // Empty or not is known from the first key: a list still being read is not waited for.
@@ -143,10 +144,26 @@ void TSeite01::FilterBuchstabe(int code, const QString& buchstabe) {
             "nicht der Fall\n\nZur Sortierung klicken Sie einfach in die graue Kopfzeile einer Spalte"));
         return;
     }
-    RefreshSeite();
-    MarkBuchstabe(code);
+    // No repaint of the whole page before the list is replaced: the bar keeps no chosen letter, and
+    // what the new list changes repaints itself. A page painted while the keys are read takes the
+    // time of the reading.
     const QString datei = AktuelleAdressDatei();
-    RunBuchstabenFilter(datei, MeldungsText, buchstabe);
+    {
+        // The list shown stays on the screen until the first rows of the letter are there: no empty
+        // list is painted in between, which the reading would wait for.
+        const bool malte = !DBGrid1->testAttribute(Qt::WA_ForceUpdatesDisabled);
+        DBGrid1->setUpdatesEnabled(false);
+        const auto loslassen = [this, malte] {
+            if (malte) DBGrid1->setUpdatesEnabled(true);
+        };
+        const QMetaObject::Connection ersteZeilen = connect(&q, &db::DataSet::keysArrived, this, loslassen);
+        // Also at the end (the grid's own hold while the statement is set may outlast the first rows).
+        const auto ende = qScopeGuard([&] {
+            disconnect(ersteZeilen);
+            loslassen();
+        });
+        RunBuchstabenFilter(datei, MeldungsText, buchstabe);
+    }
     if (AnzahlAdressen == 0) {
         info(QStringLiteral("...nichts gefunden..."));
         ReloadListe(datei, 0, QStringLiteral("Alle"));

@@ -201,6 +201,41 @@ private slots:
         QCOMPARE(f.q().recordCount(), 6);
     }
 
+    // A letter on a list read by a worker: until the letter's first rows are read the grid keeps the
+    // list it showed (no empty list painted in between); then it shows the letter's rows. A letter
+    // without a hit leaves the grid painting too.
+    void buchstabeHaeltDieListeBisZuDenErstenZeilen() {
+        ListeFixture f(true);
+        // So many under M that the letter's statement is handed to a worker after a first try here.
+        f.d5().exec(R"(WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 5000)
+                       INSERT INTO "Kunden-Nord" (Name, Ort) SELECT 'Mz ' || i, 'Ort ' || i FROM z)");
+        const qint64 vorher = db::DataSet::backgroundKeyThreshold();
+        db::DataSet::setBackgroundKeyThreshold(1);
+        auto zurueck = qScopeGuard([&] { db::DataSet::setBackgroundKeyThreshold(vorher); });
+        f.sortiereSpalte("Name");
+        QTRY_VERIFY(f.q().keysComplete());
+        db::keys::HoldReadings halt;
+        int waehrend = 0;
+        bool gehalten = false;
+        QObject wache;
+        QTimer::singleShot(0, &wache, [&] {
+            ++waehrend;
+            gehalten = !f.w->DBGrid1->updatesEnabled();
+            halt.release();
+        });
+        f.klick("BtnM1");
+        QCOMPARE(waehrend, 1);
+        QVERIFY(gehalten);
+        QVERIFY(f.w->DBGrid1->updatesEnabled());
+        const QStringList m = f.gezeigt();
+        QCOMPARE(m.size(), 5002);
+        QCOMPARE(m.mid(0, 3), QStringList({"meier", "Müller", "Mz 1"}));
+        f.klick("BtnX1");
+        QCOMPARE(f.msgs.texts(), QStringList{"...nichts gefunden..."});
+        QVERIFY(f.w->DBGrid1->updatesEnabled());
+        QCOMPARE(f.gezeigt().size(), 5006);
+    }
+
     void buchstabenleiste() {
         ListeFixture f;
         // No sorted column: the three-part message, the list stays.

@@ -191,6 +191,8 @@ public:
     int loadedCount();
     // False while a worker still reads keys.
     bool keysComplete() const { return !m_reading.job; }
+    // True while open() waits for the first keys (the cursor not active yet).
+    bool opening() const { return m_opening; }
     // Filter text, its use and its options in one step: the keys are read once, and on a long list
     // without waiting for them.
     void setFilterState(const QString& text, bool filtered, FilterOptions options);
@@ -258,8 +260,6 @@ protected:
     virtual Source makeSource() = 0;
     virtual bool isQuery() const = 0;
     void requireInactive(const char* what) const;
-    // True while open() waits for the first keys (the cursor not active yet).
-    bool opening() const { return m_opening; }
     const crypto::Key* m_cryptKey = nullptr;
     QString m_password;
     QString m_alias;

@@ -91,9 +91,18 @@ void GridView::keyboardSearch(const QString& search) {
     emit typed(m_typed);
 }
 
+bool GridView::showsEmptyText() const {
+    if (m_empty.isEmpty() || !model() || model()->rowCount() > 0) return false;
+    // A list whose keys are still being read (or opening) is not empty yet: it is not said to be.
+    const auto* m = qobject_cast<const DataSetModel*>(model());
+    const db::DataSet* ds = m ? m->dataSet() : nullptr;
+    if (!ds) return true;
+    return ds->active() ? ds->keysComplete() : !ds->opening();
+}
+
 void GridView::paintEvent(QPaintEvent* e) {
     QTableView::paintEvent(e);
-    if (!m_empty.isEmpty() && model() && model()->rowCount() == 0) {
+    if (showsEmptyText()) {
         QPainter p(viewport());
         p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
         p.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
@@ -335,6 +344,12 @@ void DataGrid::setDataSet(db::DataSet* ds) {
     m_sortAppliedSql.clear();
     disconnect(m_findConn);
     if (ds) m_curConn = connect(ds, &db::DataSet::currentChanged, this, [this] { followCursor(true); });
+    disconnect(m_loadedConn);
+    // A list read to its end without a row says so now.
+    if (ds)
+        m_loadedConn = connect(ds, &db::DataSet::keysLoaded, m_view, [v = m_view] {
+            if (v->showsEmptyText()) v->viewport()->update();
+        });
     // Another data set resets the model; the columns keep their order, widths and visibility
     // (a layout restored before the data came included).
     QHeaderView* h = m_view->horizontalHeader();

@@ -33,6 +33,8 @@ public:
         viewport()->update();
     }
     QString emptyText() const { return m_empty; }
+    // Whether the view says its empty text now: not while the first keys of a list are still read.
+    bool showsEmptyText() const;
 
 signals:
     void insertPressed();
@@ -215,6 +217,7 @@ private:
     QVBoxLayout* m_lay;
     QPointer<db::DataSet> m_ds;
     QMetaObject::Connection m_curConn;
+    QMetaObject::Connection m_loadedConn;
 
     QString m_sortField;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

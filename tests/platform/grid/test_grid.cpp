@@ -1,4 +1,5 @@
 #include "GridFixture.h"
+#include "platform/db/HoldReadings.h"
 #include "platform/db/Query.h"
 #include "platform/grid/CardView.h"
 #include "platform/grid/DataGrid.h"
@@ -337,6 +338,39 @@ private slots:
         QCOMPARE(g.currentRow(), 2);
         g.clearSorting();
         QCOMPARE(q.sql(), QString("SELECT * FROM Adressen WHERE Sperre = 0"));
+    }
+
+    // A list whose keys are still being read is not said to be empty; read to its end without a row,
+    // and reopened on a list that has rows, it is said so and not so again.
+    void emptyTextOnlyOnceReadToTheEnd() {
+        const qint64 schwelle = db::DataSet::backgroundKeyThreshold();
+        db::DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { db::DataSet::setBackgroundKeyThreshold(schwelle); });
+        db::Query q;
+        q.setDatabaseName("GRIDDB");
+        DataGrid g;
+        g.setEmptyText("keine Adressen");
+        g.setDataSet(&q);
+        g.show();
+        for (const QString& name : {QString("Niemand"), QString("Weiß")}) {
+            q.close();
+            q.setSql("SELECT * FROM Adressen WHERE Name = '" + name + "' ORDER BY Name");
+            int waehrend = 0;
+            bool leerGesagt = true;
+            db::keys::HoldReadings halten;
+            QTimer::singleShot(0, this, [&] {
+                ++waehrend;
+                leerGesagt = g.view()->showsEmptyText();
+                halten.release();
+            });
+            q.open();
+            QCOMPARE(waehrend, 1);
+            QVERIFY(!leerGesagt);
+            QTRY_VERIFY(q.keysComplete());
+            QCOMPARE(g.view()->showsEmptyText(), name == "Niemand");
+        }
+        q.close();
+        QVERIFY(g.view()->showsEmptyText());
     }
 
     void findPanelNarrowsRows() {
