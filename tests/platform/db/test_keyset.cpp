@@ -51,6 +51,12 @@ class TestKeyset : public QObject {
                     .arg(n - 1)
                     .arg(n));
     }
+    // Lists from `schwelle` keys on are read by a worker until the returned guard ends.
+    [[nodiscard]] static auto arbeiterAb(qint64 schwelle) {
+        const qint64 vorher = DataSet::backgroundKeyThreshold();
+        DataSet::setBackgroundKeyThreshold(schwelle);
+        return qScopeGuard([vorher] { DataSet::setBackgroundKeyThreshold(vorher); });
+    }
     QStringList alleNamen(DataSet& ds) {
         QStringList out;
         for (ds.first(); !ds.eof(); ds.next())
@@ -433,9 +439,7 @@ private slots:
     void arbeiterUndNeuereAnfrage() {
         const int n = 300000;
         fuelle(n);
-        const qint64 schwelle = DataSet::backgroundKeyThreshold();
-        DataSet::setBackgroundKeyThreshold(0);
-        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        const auto zurueck = arbeiterAb(0);
         Table t;
         t.setDatabaseName("TESTDB");
         t.setTableName("Personen");
@@ -478,9 +482,7 @@ private slots:
     void arbeiterWecktDasFenster() {
         const int n = 300000;
         fuelle(n);
-        const qint64 schwelle = DataSet::backgroundKeyThreshold();
-        DataSet::setBackgroundKeyThreshold(0);
-        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        const auto zurueck = arbeiterAb(0);
         const auto nurGepostete = [](QObject* ziel, const std::function<bool()>& bis) {
             QDeadlineTimer frist(30000);
             while (!bis() && !frist.hasExpired()) {
@@ -534,9 +536,7 @@ private slots:
         QFETCH(QString, bedingung);
         fuelle(300000);
         d->exec("UPDATE Personen SET Ort = 'Kurz' WHERE Lfdnr <= 1983 * 151 AND Lfdnr % 151 = 0");
-        const qint64 schwelle = DataSet::backgroundKeyThreshold();
-        DataSet::setBackgroundKeyThreshold(1);
-        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        const auto zurueck = arbeiterAb(1);
         Query q;
         q.setDatabaseName("TESTDB");
         q.setRequestLive(true);
@@ -648,9 +648,7 @@ private slots:
         const int n = 300000;
         fuelle(n);
         d->exec("INSERT INTO Personen (Name, Ort) VALUES ('Z', 'Einzeln')");
-        const qint64 schwelle = DataSet::backgroundKeyThreshold();
-        DataSet::setBackgroundKeyThreshold(0);
-        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        const auto zurueck = arbeiterAb(0);
         Table a, b;
         for (Table* t : {&a, &b}) {
             t->setDatabaseName("TESTDB");
@@ -686,9 +684,7 @@ private slots:
         QFETCH(int, zeilen);
         QFETCH(bool, sofort);
         fuelle(zeilen);
-        const qint64 schwelle = DataSet::backgroundKeyThreshold();
-        DataSet::setBackgroundKeyThreshold(1);
-        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        const auto zurueck = arbeiterAb(1);
         Table t;
         t.setDatabaseName("TESTDB");
         t.setTableName("Personen");
@@ -712,9 +708,7 @@ private slots:
             while (st.step())
                 erwartet.push_back(st.int64(0));
         }
-        const qint64 schwelle = DataSet::backgroundKeyThreshold();
-        DataSet::setBackgroundKeyThreshold(0);
-        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        const auto zurueck = arbeiterAb(0);
         Table t;
         t.setDatabaseName("TESTDB");
         t.setTableName("Personen");
@@ -769,9 +763,7 @@ private slots:
         fuelle(20000);
         d->createTable("Orte", {{"Lfdnr", FieldType::AutoInc}, {"Name", FieldType::String, 20}});
         d->exec("INSERT INTO Orte (Name) VALUES ('Ort3'), ('Ort7')");
-        const qint64 schwelle = DataSet::backgroundKeyThreshold();
-        DataSet::setBackgroundKeyThreshold(0);
-        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        const auto zurueck = arbeiterAb(0);
         Table orte;
         orte.setDatabaseName("TESTDB");
         orte.setTableName("Orte");
@@ -821,9 +813,7 @@ private slots:
     // not react (paint a half-opened window) in the middle of the opening.
     void ersteSchluesselDaOhneEreignisse() {
         fuelle(20000);
-        const qint64 schwelle = DataSet::backgroundKeyThreshold();
-        DataSet::setBackgroundKeyThreshold(0);
-        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        const auto zurueck = arbeiterAb(0);
         // The first list's reading stops after its first screen; the second list joins it and finds
         // those keys there.
         keys::HoldReadings halt(true);
@@ -857,9 +847,7 @@ private slots:
                                    {"Name", FieldType::String, 20},
                                    {"Notiz", FieldType::String, 20}});
         d->exec("INSERT INTO Besuche (Name, Notiz) VALUES ('N012345', 'dieser'), ('N000001', 'anderer')");
-        const qint64 schwelle = DataSet::backgroundKeyThreshold();
-        DataSet::setBackgroundKeyThreshold(0);
-        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        const auto zurueck = arbeiterAb(0);
         keys::HoldReadings halt(true);
         bool gewartet = false;
         // Only a call that waits for every key (the fault) meets this: the test then goes on.
