@@ -1,4 +1,5 @@
 #include "GridFixture.h"
+#include "Streifen.h"
 #include "platform/db/HoldReadings.h"
 #include "platform/db/Query.h"
 #include "platform/grid/CardView.h"
@@ -22,8 +23,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
-
-#include <atomic>
 
 using namespace grid;
 
@@ -138,31 +137,15 @@ private slots:
         QScrollBar* bar = v.verticalScrollBar();
         QTRY_VERIFY(bar->isVisible());
         bar->setValue(bar->maximum() / 3);
-        const auto zeichne = [&](qreal dpr) {
-            QImage bild(bar->size() * dpr, QImage::Format_ARGB32_Premultiplied);
-            bild.setDevicePixelRatio(dpr);
-            bild.fill(Qt::white);
-            bar->render(&bild);
-            return bild;
-        };
-        QThreadPool* pool = QThreadPool::globalInstance();
-        const int threads = pool->maxThreadCount();
-        pool->setMaxThreadCount(1);
-        QSemaphore go;
-        std::atomic<bool> held{true};
-        pool->start([&] {
-            go.tryAcquire(1, 20000);
-            held = false;
-        });
-        const QImage inStreifen[2] = {zeichne(1), zeichne(2)};
-        const bool alone = held;
-        go.release();
-        pool->waitForDone();
-        pool->setMaxThreadCount(threads);
-        QVERIFY2(alone, "the scroll bar waited for the thread pool");
+        QImage inStreifen[2];
+        QVERIFY2(streifen::ohnePool([&] {
+                     inStreifen[0] = streifen::zeichne(bar, 1);
+                     inStreifen[1] = streifen::zeichne(bar, 2);
+                 }),
+                 "the scroll bar waited for the thread pool");
         bar->setStyle(nullptr);
-        QCOMPARE(zeichne(1), inStreifen[0]);
-        QCOMPARE(zeichne(2), inStreifen[1]);
+        QCOMPARE(streifen::zeichne(bar, 1), inStreifen[0]);
+        QCOMPARE(streifen::zeichne(bar, 2), inStreifen[1]);
     }
 
     // A write through another cursor grows the list by merging: no reset, the current record and the

@@ -1,4 +1,5 @@
 #include "Screenshots.h"
+#include "Streifen.h"
 #include "platform/report/DesignerWindow.h"
 #include "platform/report/Engine.h"
 #include "platform/report/PageStore.h"
@@ -19,16 +20,12 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSemaphore>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
-
-#include <atomic>
 
 #include <sys/stat.h>
 
@@ -388,36 +385,20 @@ void TestReportWindows::previewPaintsWithoutWaitingForOtherThreads() {
     QTRY_VERIFY(bar->isVisible());
     bar->setValue(bar->maximum() / 3);
 
-    // The scroll bar at one and at two device pixels a point.
-    const auto zeichne = [&](qreal dpr) {
-        QImage bild(bar->size() * dpr, QImage::Format_ARGB32_Premultiplied);
-        bild.setDevicePixelRatio(dpr);
-        bild.fill(Qt::white);
-        bar->render(&bild);
-        return bild;
-    };
-    QThreadPool* pool = QThreadPool::globalInstance();
-    const int threads = pool->maxThreadCount();
-    pool->setMaxThreadCount(1);
-    QSemaphore go;
-    std::atomic<bool> held{true};
-    pool->start([&] {
-        go.tryAcquire(1, 20000);
-        held = false;
-    });
-    const QImage ganz = w.grab().toImage();
-    const QImage inStreifen[2] = {zeichne(1), zeichne(2)};
-    const bool paintedAlone = held;
-    go.release();
-    pool->waitForDone();
-    pool->setMaxThreadCount(threads);
-    QVERIFY2(paintedAlone, "the preview waited for the thread pool while painting");
+    // The whole window, and the scroll bar at one and at two device pixels a point.
+    QImage ganz, inStreifen[2];
+    QVERIFY2(streifen::ohnePool([&] {
+                 ganz = w.grab().toImage();
+                 inStreifen[0] = streifen::zeichne(bar, 1);
+                 inStreifen[1] = streifen::zeichne(bar, 2);
+             }),
+             "the preview waited for the thread pool while painting");
     QVERIFY(!ganz.isNull());
 
     // The same pixels as the style draws them in one piece.
     bar->setStyle(nullptr);
-    QCOMPARE(zeichne(1), inStreifen[0]);
-    QCOMPARE(zeichne(2), inStreifen[1]);
+    QCOMPARE(streifen::zeichne(bar, 1), inStreifen[0]);
+    QCOMPARE(streifen::zeichne(bar, 2), inStreifen[1]);
 }
 
 void TestReportWindows::previewNavigatesAndSavesPdf() {
