@@ -180,8 +180,9 @@ void DateField::endTyping() {
     m_ignoreDateChange = false;
 }
 
-// Built when the calendar may first open (a click, a key), not with the field: a form or card page
-// holds several date fields, and each calendar costs a few milliseconds to build.
+// Built when the calendar may first open (a click on the field's arrow), not with the field: a form or
+// card page holds several date fields, and each calendar costs a few milliseconds to build. Typing a
+// date never needs it.
 void DateField::prepareCalendar() {
     if (m_calendarReady) return;
     m_calendarReady = true;
@@ -193,7 +194,7 @@ void DateField::prepareCalendar() {
 }
 
 bool DateField::event(QEvent* ev) {
-    if (ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::KeyPress) prepareCalendar();
+    if (ev->type() == QEvent::MouseButtonPress) prepareCalendar();
     // A window's shortcut (Alt+S on "Speichern", F-keys) takes the typed date first, or does not run.
     if (ev->type() == QEvent::ShortcutOverride && m_typing) {
         auto* k = static_cast<QKeyEvent*>(ev);

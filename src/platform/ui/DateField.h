@@ -39,8 +39,6 @@ public:
     // text for correction and answers false.
     bool commitTyped();
     bool isTyping() const { return m_typing; }
-    // The calendar that opens from the field, with the German week and the popup's buttons.
-    void prepareCalendar();
 
 protected:
     bool event(QEvent* ev) override;
@@ -51,6 +49,8 @@ protected:
     void stepBy(int steps) override;
 
 private:
+    // The calendar that opens from the field, with the German week and the popup's buttons.
+    void prepareCalendar();
     void setTyped(const QString& text, int cursor);
     void insertTyped(const QString& text);
     void endTyping();
