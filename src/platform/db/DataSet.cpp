@@ -9,6 +9,8 @@
 #include "internal/SqlText.h"
 #include "internal/Sqlite.h"
 
+#include <QSet>
+
 namespace db {
 
 using sql::Stmt;
@@ -161,40 +163,93 @@ void DataSet::close() {
     emit stateChanged();
 }
 
-void DataSet::buildFields() {
-    Database* d = m_db.data();
-    const QString sqlText = QStringLiteral("SELECT rowid, %1 FROM %2 LIMIT 0").arg(m_src.select, m_src.from);
-    Stmt st(d->handle(), sqlText);
-    const FieldDefs tableDefs = m_base.isEmpty() ? FieldDefs() : d->fieldDefs(m_base);
+namespace {
+// The field list of a cursor's select: each column with its definition (the table's, where the column
+// comes from the base table), the first of equal names winning as in the engine.
+std::shared_ptr<Database::FieldList> readFieldList(Database* d, const QString& sqlText, const QString& base) {
+    auto list = std::make_shared<Database::FieldList>();
+    list->probe = std::make_unique<Stmt>(d->handle(), sqlText);
+    const Stmt& st = *list->probe;
+    const FieldDefs tableDefs = base.isEmpty() ? FieldDefs() : d->fieldDefs(base);
     QHash<QString, FieldDef> byName;
-    for (const FieldDef& f : tableDefs)
+    for (const FieldDef& f : tableDefs) {
         byName.insert(f.name.toLower(), f);
-    for (const FieldDef& f : tableDefs)
-        m_columnNames.insert(f.name.toLower(), f.name);
+        list->columnNames.insert(f.name.toLower(), f.name);
+    }
+    QSet<QString> seen;
     const int n = st.columnCount();
     for (int c = 1; c < n; ++c) {
         const QString name = st.columnName(c);
         const char* origin = sqlite3_column_origin_name(st.raw(), c);
-        FieldDef def;
-        bool readOnly = true;
+        Database::FieldList::Column col;
+        col.column = c;
         if (origin && byName.contains(QString::fromUtf8(origin).toLower())) {
-            def = byName.value(QString::fromUtf8(origin).toLower());
-            readOnly = false;
+            col.def = byName.value(QString::fromUtf8(origin).toLower());
+            col.fromTable = true;
         } else {
             const char* decl = sqlite3_column_decltype(st.raw(), c);
-            def = fieldDefFromDeclared(name, decl ? QString::fromUtf8(decl) : QStringLiteral("TEXT"), false);
+            col.def =
+                fieldDefFromDeclared(name, decl ? QString::fromUtf8(decl) : QStringLiteral("TEXT"), false);
         }
-        def.name = name;
-        if (m_fieldIndex.contains(name.toLower()))
-            continue; // the first of equal names wins, as in the engine
-        const int idx = int(m_fields.size());
-        m_fields.push_back(std::make_unique<Field>(this, idx, def, readOnly || !m_src.live));
-        m_fieldIndex.insert(name.toLower(), idx);
-        m_fieldAsNamed.insert(name, idx);
-        m_fetchColumn.push_back(c);
+        col.def.name = name;
+        if (seen.contains(name.toLower())) continue;
+        seen.insert(name.toLower());
         // Keep writes going to the real column even under another result name.
-        if (origin) m_columnNames.insert(name.toLower(), QString::fromUtf8(origin));
+        if (origin) {
+            col.origin = QString::fromUtf8(origin);
+            list->columnNames.insert(name.toLower(), col.origin);
+        }
+        list->fieldIndex.insert(name.toLower(), int(list->columns.size()));
+        list->fieldAsNamed.insert(name, int(list->columns.size()));
+        list->fetchColumn.push_back(c);
+        list->columns.push_back(col);
     }
+    list->prepared = sqlite3_stmt_status(list->probe->raw(), SQLITE_STMTSTATUS_REPREPARE, 0);
+    return list;
+}
+} // namespace
+
+void DataSet::buildFields() {
+    Database* d = m_db.data();
+    const QString sqlText = QStringLiteral("SELECT rowid, %1 FROM %2 LIMIT 0").arg(m_src.select, m_src.from);
+    // The list read at an earlier open serves while the schema is unchanged: stepping its statement
+    // makes the engine prepare it again when the schema changed (on any connection), which its count of
+    // preparations shows. Not while files are joined: a name might then resolve in another file.
+    const bool keep = d->m_attached.isEmpty();
+    const QString key = sqlText + QLatin1Char('\n') + m_base;
+    std::shared_ptr<Database::FieldList> list;
+    if (keep) {
+        sql::requireIdle(d->handle());
+        auto it = d->m_fieldLists.find(key);
+        if (it != d->m_fieldLists.end()) {
+            Stmt& probe = *it->second->probe;
+            bool current = false;
+            try {
+                probe.step();
+                current =
+                    sqlite3_stmt_status(probe.raw(), SQLITE_STMTSTATUS_REPREPARE, 0) == it->second->prepared;
+            } catch (const Error&) {
+                // A table gone or changed beyond reading: read anew below, which reports it.
+            }
+            probe.reset();
+            if (current)
+                list = it->second;
+            else
+                d->m_fieldLists.erase(it);
+        }
+    }
+    if (!list) {
+        list = readFieldList(d, sqlText, m_base);
+        if (keep) d->m_fieldLists[key] = list;
+    }
+    m_columnNames = list->columnNames;
+    m_fieldIndex = list->fieldIndex;
+    m_fieldAsNamed = list->fieldAsNamed;
+    m_fetchColumn = list->fetchColumn;
+    m_fields.reserve(list->columns.size());
+    for (const Database::FieldList::Column& col : list->columns)
+        m_fields.push_back(
+            std::make_unique<Field>(this, int(m_fields.size()), col.def, !col.fromTable || !m_src.live));
 }
 
 namespace {

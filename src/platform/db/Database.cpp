@@ -30,6 +30,7 @@ using sql::Stmt;
 
 namespace {
 std::atomic<int> connectionCounter{0};
+std::atomic<quint64> openingCounter{0};
 const char* kCryptTable = "__bv_crypt";
 
 qint64 monotonicMs() {
@@ -37,6 +38,15 @@ qint64 monotonicMs() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+// A kept statement is reset after each use, thrown or not: no read lock outlives the call.
+struct KeptUse {
+    explicit KeptUse(Stmt& s) : st(s) {}
+    ~KeptUse() { st.reset(); }
+    KeptUse(const KeptUse&) = delete;
+    KeptUse& operator=(const KeptUse&) = delete;
+    Stmt& st;
+};
 
 // Short steps: a lock that comes free is taken within a few milliseconds, not after the engine's
 // default steps of up to 100 ms, during which a busy writer has long taken it again.
@@ -109,6 +119,7 @@ void Database::open(bool mustExist) {
         if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
             throw Error(QStringLiteral("Kein SQLite-Treiber"));
         m_handle = *static_cast<sqlite3**>(h.data());
+        m_opening = ++openingCounter;
     }
     try {
         sql::registerExtensions(m_handle);
@@ -135,6 +146,7 @@ void Database::close() {
     m_cursors.clear();
     m_attached.clear();
     m_txDepth = 0;
+    dropKeptStatements(); // before the connection closes: it would stay open for them
     m_handle = nullptr;
     releaseWriteTurn();
     if (m_turnFd >= 0) ::close(m_turnFd);
@@ -144,6 +156,38 @@ void Database::close() {
         c.close();
     }
     QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+Database::FieldList::~FieldList() = default;
+
+Stmt& Database::keptStatement(const QString& text) const {
+    checkOpen();
+    sql::requireIdle(m_handle);
+    auto it = m_keptStatements.find(text);
+    if (it == m_keptStatements.end())
+        it = m_keptStatements.emplace(text, std::make_unique<Stmt>(m_handle, text)).first;
+    return *it->second;
+}
+
+void Database::dropKeptStatements() {
+    m_keptStatements.clear();
+    m_fieldLists.clear();
+}
+
+Database::ChangeMark Database::changeMark() const {
+    checkOpen();
+    ChangeMark m;
+    m.connection = m_opening;
+    const auto read = [&](const QString& text) {
+        Stmt& st = keptStatement(text);
+        const KeptUse use(st);
+        return st.step() ? st.int64(0) : qint64(-1);
+    };
+    m.otherWrites = read(QStringLiteral("PRAGMA data_version"));
+    m.schema = read(QStringLiteral("PRAGMA schema_version"));
+    m.ownWrites = sqlite3_total_changes64(m_handle);
+    m.settled = sqlite3_get_autocommit(m_handle) != 0;
+    return m;
 }
 
 void Database::checkOpen() const {
@@ -323,6 +367,7 @@ void Database::attachFile(const QString& schema, const QString& path) {
         throw Error(QStringLiteral("Datei kann nicht während einer Transaktion verbunden werden"));
     if (schema.isEmpty()) throw Error(QStringLiteral("Kein Name für die verbundene Datei angegeben"));
     if (!QFileInfo::exists(path)) throw Error(QStringLiteral("Datenbank %1 nicht gefunden").arg(path));
+    dropKeptStatements(); // names may resolve to the joined file now
     exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote(schema)), {}, {path});
     // Both files need the classic journal: only then does one commit cover both.
     exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(quote(schema)));
@@ -333,6 +378,7 @@ void Database::detachFile(const QString& schema) {
     checkOpen();
     if (m_txDepth > 0)
         throw Error(QStringLiteral("Datei kann nicht während einer Transaktion getrennt werden"));
+    dropKeptStatements();
     exec(QStringLiteral("DETACH DATABASE %1").arg(quote(schema)));
     m_attached.erase(
         std::remove_if(m_attached.begin(), m_attached.end(),
@@ -344,11 +390,13 @@ void Database::detachFile(const QString& schema) {
 
 bool Database::tableExists(const QString& table, const QString& schema) const {
     checkOpen();
-    Stmt st(m_handle,
-            QStringLiteral("SELECT 1 FROM %1 WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
-                .arg(qualified(schema, QStringLiteral("sqlite_master"))));
+    if (table.isEmpty()) return false;
+    Stmt& st = keptStatement(
+        QStringLiteral("SELECT 1 FROM %1 WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
+            .arg(qualified(schema, QStringLiteral("sqlite_master"))));
+    const KeptUse use(st);
     st.bind(1, table);
-    return !table.isEmpty() && st.step();
+    return st.step();
 }
 
 QStringList Database::tableNames() const {
@@ -459,12 +507,15 @@ void Database::createTable(const QString& table, const FieldDefs& fields, const 
 
 bool Database::isEncrypted(const QString& table) const {
     checkOpen();
-    if (!const_cast<Database*>(this)
-             ->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'")
-                          .arg(QLatin1String(kCryptTable)))
-             .toBool())
-        return false;
-    Stmt st(m_handle, QStringLiteral("SELECT 1 FROM \"%1\" WHERE tbl = ?").arg(QLatin1String(kCryptTable)));
+    {
+        Stmt& st = keptStatement(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'")
+                                     .arg(QLatin1String(kCryptTable)));
+        const KeptUse use(st);
+        if (!st.step() || st.int64(0) == 0) return false;
+    }
+    Stmt& st =
+        keptStatement(QStringLiteral("SELECT 1 FROM \"%1\" WHERE tbl = ?").arg(QLatin1String(kCryptTable)));
+    const KeptUse use(st);
     st.bind(1, table);
     return st.step();
 }
@@ -697,7 +748,9 @@ void Database::renameField(const QString& table, const QString& from, const QStr
 
 FieldDefs Database::fieldDefs(const QString& table, const QString& schema) const {
     checkOpen();
-    Stmt st(m_handle, QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?) ORDER BY cid"));
+    Stmt& st =
+        keptStatement(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?) ORDER BY cid"));
+    const KeptUse use(st);
     st.bind(1, table);
     st.bind(2, schema.isEmpty() ? QStringLiteral("main") : schema);
     FieldDefs out;

@@ -3,12 +3,16 @@
 #include "Session.h"
 #include "Types.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <map>
+#include <memory>
+#include <vector>
 
 struct sqlite3;
 
@@ -18,6 +22,9 @@ class DataSet;
 class Session;
 namespace crypto {
 struct Key;
+}
+namespace sql {
+class Stmt;
 }
 
 // While alive, long statements run by this thread call `shouldCancel` every few milliseconds of engine
@@ -161,8 +168,47 @@ public:
     // Key of an encrypted table (after a password check), or null when the table is plain.
     const crypto::Key* tableKey(const QString& table, const QString& password);
 
+    // Marks that differ whenever the file may have been written since they were taken: by another
+    // connection (of this process or another workstation), by this connection, or by a connection
+    // opened again. Equal marks mean the rows read between them are still as they were.
+    struct ChangeMark {
+        quint64 connection = 0;  // this connection's opening, unique in the process
+        qint64 otherWrites = -1; // the engine's data version (commits of other connections)
+        qint64 ownWrites = -1;   // rows this connection wrote
+        qint64 schema = -1;      // the schema's version (tables made, changed or dropped)
+        // No transaction of this connection open: only then is the mark final (writes inside one may
+        // yet be rolled back without any count going back).
+        bool settled = false;
+        bool operator==(const ChangeMark&) const = default;
+    };
+    ChangeMark changeMark() const;
+
+    // The field list of a cursor's select (the data layer's own: DataSet keeps it per connection, with
+    // the statement that proves it current: the engine prepares it again when the schema changed).
+    struct FieldList {
+        std::unique_ptr<sql::Stmt> probe; // "SELECT rowid, <select> FROM <from> LIMIT 0"
+        int prepared = 0;                 // the probe's preparations when the list was read
+        struct Column {
+            FieldDef def;
+            int column = 0;
+            bool fromTable = false;
+            QString origin;
+        };
+        std::vector<Column> columns;
+        QHash<QString, QString> columnNames; // of the base table: lower -> declared
+        QHash<QString, int> fieldIndex;      // by the lower-case name
+        QHash<QString, int> fieldAsNamed;    // by the name as the column carries it
+        std::vector<int> fetchColumn;
+        ~FieldList();
+    };
+
 private:
     friend class Session;
+    friend class DataSet;
+    // A statement of a fixed text prepared once per connection (catalogue look-ups of every open): the
+    // engine prepares it again by itself when the schema changed. The caller resets it after use.
+    sql::Stmt& keptStatement(const QString& text) const;
+    void dropKeptStatements();
     void checkOpen() const;
     // Throws when a cursor of this database has the table open.
     void requireNotOpen(const QString& table) const;
@@ -186,6 +232,9 @@ private:
     QList<std::pair<QString, QString>> m_attached;
     struct KeyEntry;
     QList<KeyEntry*> m_keys;
+    quint64 m_opening = 0;
+    mutable std::map<QString, std::unique_ptr<sql::Stmt>> m_keptStatements;
+    mutable std::map<QString, std::shared_ptr<FieldList>> m_fieldLists;
 };
 
 } // namespace db

@@ -47,6 +47,10 @@ void checkNotRunning(sqlite3* h) {
 }
 } // namespace
 
+void requireIdle(sqlite3* h) {
+    checkNotRunning(h);
+}
+
 // True when only whitespace, semicolons and comments follow.
 static bool onlyCommentsFollow(sqlite3* h, const char* tail) {
     while (tail && *tail) {

@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <functional>
 
 using namespace db;
 
@@ -286,6 +287,80 @@ private slots:
             tx.commit();
         }
         QCOMPARE(dritter.scalar("SELECT group_concat(n) FROM t").toString(), QString("2,3"));
+    }
+
+    // A table's fields as the schema stands at each open, whoever changed it: another workstation, this
+    // connection, a table made anew under the same name, or one dropped.
+    void fieldsFollowTheSchema() {
+        Database a("KAT_F1"), b("KAT_F2");
+        a.setLocation(tmp.filePath("f.tdbd"));
+        a.open();
+        a.createTable("Kunden", {{"Lfdnr", FieldType::AutoInc}, {"Name", FieldType::String, 20}});
+        a.insertRow("Kunden", {{"Name", "Adler"}});
+        b.setLocation(a.location());
+        b.open(true);
+        Table t;
+        t.setDatabase(&a);
+        t.setTableName("Kunden");
+        const auto felder = [&] {
+            t.open();
+            QStringList out;
+            for (int i = 0; i < t.fieldCount(); ++i)
+                out << QStringLiteral("%1:%2").arg(t.field(i).fieldName()).arg(t.field(i).size());
+            t.close();
+            return out;
+        };
+        QCOMPARE(felder(), QStringList({"Lfdnr:0", "Name:20"}));
+        QCOMPARE(felder(), QStringList({"Lfdnr:0", "Name:20"}));
+        b.addField("Kunden", {"Ort", FieldType::String, 30});
+        QCOMPARE(felder(), QStringList({"Lfdnr:0", "Name:20", "Ort:30"}));
+        a.redefineFields(
+            "Kunden",
+            {{"Lfdnr", FieldType::AutoInc}, {"Name", FieldType::String, 40}, {"Ort", FieldType::String, 30}});
+        QCOMPARE(felder(), QStringList({"Lfdnr:0", "Name:40", "Ort:30"}));
+        a.renameField("Kunden", "Ort", "Stadt");
+        QCOMPARE(felder(), QStringList({"Lfdnr:0", "Name:40", "Stadt:30"}));
+        b.deleteTable("Kunden");
+        b.createTable("Kunden", {{"Lfdnr", FieldType::AutoInc}, {"Plz", FieldType::String, 5}});
+        QCOMPARE(felder(), QStringList({"Lfdnr:0", "Plz:5"}));
+        b.deleteTable("Kunden");
+        QVERIFY_THROWS_EXCEPTION(Error, t.open());
+        QVERIFY(!t.active());
+    }
+
+    // The change mark moves with every write to the file, whichever connection wrote it, and with the
+    // connection opened again; it stays while nobody writes.
+    void changeMarkSeesEveryWriter() {
+        Database a("KAT_M1"), b("KAT_M2");
+        a.setLocation(tmp.filePath("m.tdbd"));
+        a.open();
+        a.exec("CREATE TABLE t (n INTEGER)");
+        b.setLocation(a.location());
+        b.open(true);
+        Database::ChangeMark m = a.changeMark();
+        QVERIFY(a.scalar("SELECT COUNT(*) FROM t").toInt() == 0);
+        QVERIFY(a.changeMark() == m);
+        const std::function<void()> schreiber[] = {
+            [&] { b.exec("INSERT INTO t VALUES (1)"); },
+            [&] { a.exec("UPDATE t SET n = 2"); },
+            [&] { a.exec("CREATE TABLE u (n INTEGER)"); },
+            [&] {
+                a.close();
+                a.open(true);
+            },
+        };
+        QVERIFY(m.settled);
+        a.begin();
+        QVERIFY(!a.changeMark().settled); // what the transaction wrote may yet be rolled back
+        a.rollback();
+        QVERIFY(a.changeMark() == m);
+        for (const auto& schreibe : schreiber) {
+            schreibe();
+            const Database::ChangeMark neu = a.changeMark();
+            QVERIFY(!(neu == m));
+            QVERIFY(a.changeMark() == neu);
+            m = neu;
+        }
     }
 };
 
