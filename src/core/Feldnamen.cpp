@@ -6,6 +6,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 
+#include <optional>
+
 namespace feldnamen {
 
 namespace {
@@ -28,6 +30,27 @@ void leereTable1() {
     t.setDatabaseName(QString());
     t.setTableName(QString());
     t.setIndexName(QString());
+}
+
+// The names last read and when: while no connection wrote to ADRDAT since, they stand as read.
+struct Gelesen {
+    QString datei;
+    db::Database::ChangeMark marke;
+    QStringList namen;
+    bool gueltig = false;
+};
+Gelesen g_gelesen;
+
+std::optional<db::Database::ChangeMark> aenderungsmarke() {
+    db::Database* d = db::Database::byAlias(kAlias);
+    if (!d || !d->isOpen()) return std::nullopt;
+    try {
+        const db::Database::ChangeMark m = d->changeMark();
+        if (!m.settled) return std::nullopt; // inside a transaction: what is read may be rolled back
+        return m;
+    } catch (const db::Error&) {
+        return std::nullopt;
+    }
 }
 
 // Deletes every row of the file (there should be one; a second would shadow the new one).
@@ -156,6 +179,14 @@ bool ErzeugeEintrag(const QString& datei) {
 
 bool Lesen(const QString& datei, QStringList& namen) {
     namen.clear();
+    // Taken before the rows are read: a write meanwhile, ours included, makes the next call read again.
+    const std::optional<db::Database::ChangeMark> marke = aenderungsmarke();
+    if (marke && g_gelesen.gueltig && g_gelesen.datei == datei && g_gelesen.marke == *marke) {
+        namen = g_gelesen.namen;
+        DialogErfolg = true;
+        return true;
+    }
+    g_gelesen.gueltig = false;
     DialogErfolg = Oeffnen(datei);
     if (!DialogErfolg) return false;
     db::Table& zweite = DM2->tblTable1;
@@ -178,6 +209,7 @@ bool Lesen(const QString& datei, QStringList& namen) {
     CloseTabelle(zweite);
     Schliessen();
     if (!DialogErfolg) namen.clear();
+    if (DialogErfolg && marke) g_gelesen = {datei, *marke, namen, true};
     return DialogErfolg;
 }
 

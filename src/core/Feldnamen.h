@@ -38,7 +38,8 @@ void Schliessen();
 bool ErzeugeEintrag(const QString& datei);
 
 // The file's 24 names from its fielddef1 row, when fielddef2 also holds a row of the file. False when
-// the tables do not open (fielddef2 with the message of OpenTabelle) or a row is missing.
+// the tables do not open (fielddef2 with the message of OpenTabelle) or a row is missing. The names of
+// the last call are given again without reading while no connection has written to ADRDAT since.
 bool Lesen(const QString& datei, QStringList& namen);
 
 } // namespace feldnamen

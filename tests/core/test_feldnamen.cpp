@@ -148,6 +148,47 @@ private slots:
         QVERIFY(!DM2);
     }
 
+    // Names read once are given again only while nobody wrote to ADRDAT: another workstation's change,
+    // this connection's own, one inside a transaction and its rollback are all read anew.
+    void namenFolgenJedemSchreiber() {
+        QStringList namen;
+        QVERIFY(feldnamen::Lesen("Kunden-2024", namen));
+        QCOMPARE(namen, standardNamen());
+        QVERIFY(feldnamen::Lesen("Kunden-2024", namen));
+        QCOMPARE(namen, standardNamen());
+        QVERIFY(DialogErfolg);
+
+        db::Database andere("ADRDAT_ANDERE");
+        andere.setLocation(adrdat().location());
+        andere.open(true);
+        const auto setze = [](db::Database& d, int k, const QString& wert) {
+            d.exec(
+                QStringLiteral("UPDATE fielddef1 SET Feldname%1 = :w WHERE Dateiname = 'Kunden-2024'").arg(k),
+                {{":w", wert}});
+        };
+        setze(andere, 1, "Branche2");
+        QVERIFY(feldnamen::Lesen("Kunden-2024", namen));
+        QCOMPARE(namen[0], QString("Branche2"));
+        setze(adrdat(), 2, "Kanal");
+        QVERIFY(feldnamen::Lesen("Kunden-2024", namen));
+        QCOMPARE(namen[1], QString("Kanal"));
+        adrdat().begin();
+        setze(adrdat(), 3, "Vorläufig");
+        QVERIFY(feldnamen::Lesen("Kunden-2024", namen));
+        QCOMPARE(namen[2], QString("Vorläufig"));
+        adrdat().rollback();
+        QVERIFY(feldnamen::Lesen("Kunden-2024", namen));
+        QCOMPARE(namen[2], QString("Eigene3"));
+        // Another file is read for itself.
+        CreateAdressDatei("Lieferanten");
+        QVERIFY(feldnamen::Lesen("Lieferanten", namen));
+        QCOMPARE(namen, standardNamen());
+        andere.exec("DELETE FROM fielddef2 WHERE Dateiname = 'Kunden-2024'");
+        QVERIFY(!feldnamen::Lesen("Kunden-2024", namen));
+        QVERIFY(namen.isEmpty());
+        QVERIFY(!DialogErfolg);
+    }
+
     // A missing fielddef2 table: the open fails silently.
     void fehlendeTabelle() {
         ui::testing::MessageScript msgs;
