@@ -123,13 +123,16 @@ void DataSetModel::addColumn(const Column& col) {
 }
 
 void DataSetModel::setColumnCaption(int c, const QString& caption) {
-    if (c < 0 || c >= m_cols.size()) return;
+    // Unchanged (a file opened again): the header is not laid out anew.
+    if (c < 0 || c >= m_cols.size() || m_cols[c].caption == caption) return;
     m_cols[c].caption = caption;
     emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
 void DataSetModel::setColumnField(int c, const QString& fieldName) {
     if (c < 0 || c >= m_cols.size()) return;
+    // The same field, already looked up on the data set as it is open: nothing changes.
+    if (m_cols[c].fieldName == fieldName && m_fieldOfColumn.size() == m_cols.size()) return;
     m_cols[c].fieldName = fieldName;
     // Only this column's field: a window naming many columns one by one looks each up once.
     if (m_fieldOfColumn.size() == m_cols.size()) {
