@@ -1,8 +1,6 @@
 #pragma once
 // Checks for windows drawn in strips: they paint without Qt's thread pool, with the pixels the style
 // draws in one piece.
-#include "platform/ui/StripStyle.h"
-
 #include <QApplication>
 #include <QImage>
 #include <QProxyStyle>
@@ -55,14 +53,15 @@ inline bool ohnePool(const std::function<void()>& malen) {
     return allein;
 }
 
-// Runs `malen` with the application's style as it draws by itself, then puts the strips back.
-inline void ohneStreifen(const std::function<void()>& malen) {
+// Runs `malen` with the application's style as it draws by itself (the proxy's base), then
+// `zurueck` (which puts the strips back in place).
+inline void ohneStreifen(const std::function<void()>& malen, const std::function<void()>& zurueck) {
     const QStyle* jetzt = QApplication::style();
     const auto* proxy = qobject_cast<const QProxyStyle*>(jetzt);
-    const QString name = ui::isStripStyle(jetzt) && proxy ? proxy->baseStyle()->name() : jetzt->name();
+    const QString name = proxy ? proxy->baseStyle()->name() : jetzt->name();
     QApplication::setStyle(QStyleFactory::create(name));
     malen();
-    ui::installStripStyle();
+    zurueck();
 }
 
 } // namespace streifen

@@ -2,6 +2,7 @@
 // one piece, on each of its pages, while the thread pool's only thread is held.
 #include "Fensterrundgang.h"
 #include "Streifen.h"
+#include "platform/ui/StripStyle.h"
 
 #include "mainwindow/MainWindowFixture.h"
 #include "platform/ui/MessageDlg.h"
@@ -26,7 +27,7 @@ private slots:
             QImage inStreifen, ganz;
             QVERIFY2(streifen::ohnePool([&] { inStreifen = streifen::zeichne(f.w.get(), 1); }),
                      qPrintable(QStringLiteral("page %1 waited for the thread pool").arg(seite)));
-            streifen::ohneStreifen([&] { ganz = streifen::zeichne(f.w.get(), 1); });
+            streifen::ohneStreifen([&] { ganz = streifen::zeichne(f.w.get(), 1); }, ui::installStripStyle);
             QCOMPARE(streifen::unterschied(inStreifen, ganz), QRect());
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/grid/GridTexts.h"
 #include "platform/grid/LayoutFile.h"
 #include "platform/grid/Navigator.h"
+#include "platform/ui/StripStyle.h"
 #include <QtWidgets/QtWidgets>
 
 #include <QAbstractItemModelTester>
@@ -145,10 +146,12 @@ private slots:
                  }),
                  "the scroll bar waited for the thread pool");
         QImage ganz[2];
-        streifen::ohneStreifen([&] {
-            ganz[0] = streifen::zeichne(bar, 1);
-            ganz[1] = streifen::zeichne(bar, 2);
-        });
+        streifen::ohneStreifen(
+            [&] {
+                ganz[0] = streifen::zeichne(bar, 1);
+                ganz[1] = streifen::zeichne(bar, 2);
+            },
+            ui::installStripStyle);
         QCOMPARE(inStreifen[0], ganz[0]);
         QCOMPARE(inStreifen[1], ganz[1]);
     }

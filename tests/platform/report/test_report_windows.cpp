@@ -6,6 +6,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/StripStyle.h"
 #include "platform/ui/WindowSize.h"
 
 #include <QApplication>
@@ -398,11 +399,13 @@ void TestReportWindows::previewPaintsWithoutWaitingForOtherThreads() {
 
     // The same pixels as the style draws them in one piece.
     QImage einStueck[3];
-    streifen::ohneStreifen([&] {
-        einStueck[0] = streifen::zeichne(&w, 1);
-        einStueck[1] = streifen::zeichne(bar, 1);
-        einStueck[2] = streifen::zeichne(bar, 2);
-    });
+    streifen::ohneStreifen(
+        [&] {
+            einStueck[0] = streifen::zeichne(&w, 1);
+            einStueck[1] = streifen::zeichne(bar, 1);
+            einStueck[2] = streifen::zeichne(bar, 2);
+        },
+        ui::installStripStyle);
     QCOMPARE(ganz, einStueck[0]);
     QCOMPARE(inStreifen[0], einStueck[1]);
     QCOMPARE(inStreifen[1], einStueck[2]);

@@ -1,6 +1,7 @@
 // Tall parts of a window (tab page frame, tool bars, group box, text edit, scroll bars, splitter) paint
 // on the window's thread alone, with the pixels the style draws in one piece.
 #include "Streifen.h"
+#include "platform/ui/StripStyle.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -107,10 +108,12 @@ private slots:
         QVERIFY2(streifen::ohnePool([&] { inStreifen[1] = streifen::zeichne(&f.w, 2); }),
                  "the window waited for the thread pool while painting at 2x");
         QImage ganz[2];
-        streifen::ohneStreifen([&] {
-            ganz[0] = streifen::zeichne(&f.w, 1);
-            ganz[1] = streifen::zeichne(&f.w, 2);
-        });
+        streifen::ohneStreifen(
+            [&] {
+                ganz[0] = streifen::zeichne(&f.w, 1);
+                ganz[1] = streifen::zeichne(&f.w, 2);
+            },
+            ui::installStripStyle);
         QCOMPARE(streifen::unterschied(inStreifen[0], ganz[0]), QRect());
         QCOMPARE(streifen::unterschied(inStreifen[1], ganz[1]), QRect());
     }
@@ -131,12 +134,14 @@ private slots:
                  }),
                  "the window waited for the thread pool while painting");
         QImage ganz[2];
-        streifen::ohneStreifen([&] {
-            f.w.repaint();
-            ganz[0] = bildschirm();
-            f.w.repaint(QRect(150, 130, 300, 333));
-            ganz[1] = bildschirm();
-        });
+        streifen::ohneStreifen(
+            [&] {
+                f.w.repaint();
+                ganz[0] = bildschirm();
+                f.w.repaint(QRect(150, 130, 300, 333));
+                ganz[1] = bildschirm();
+            },
+            ui::installStripStyle);
         QCOMPARE(inStreifen[0], ganz[0]);
         QCOMPARE(inStreifen[1], ganz[1]);
     }
@@ -149,7 +154,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&f.w));
         const QImage mit = streifen::zeichne(&f.w, 1.5);
         QImage ohne;
-        streifen::ohneStreifen([&] { ohne = streifen::zeichne(&f.w, 1.5); });
+        streifen::ohneStreifen([&] { ohne = streifen::zeichne(&f.w, 1.5); }, ui::installStripStyle);
         QCOMPARE(mit, ohne);
     }
 };
