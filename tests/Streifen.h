@@ -1,27 +1,40 @@
 #pragma once
-// Checks for scroll bars drawn in strips: they paint without Qt's thread pool, with the pixels the style
+// Checks for windows drawn in strips: they paint without Qt's thread pool, with the pixels the style
 // draws in one piece.
+#include <QApplication>
 #include <QImage>
-#include <QScrollBar>
+#include <QProxyStyle>
 #include <QSemaphore>
+#include <QStyleFactory>
 #include <QThreadPool>
+#include <QWidget>
 
 #include <atomic>
 #include <functional>
 
 namespace streifen {
 
-// The bar as painted at `dpr` device pixels a point.
-inline QImage zeichne(QScrollBar* bar, qreal dpr) {
-    QImage bild(bar->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+// The widget as painted at `dpr` device pixels a point.
+inline QImage zeichne(QWidget* w, qreal dpr) {
+    QImage bild(w->size() * dpr, QImage::Format_ARGB32_Premultiplied);
     bild.setDevicePixelRatio(dpr);
     bild.fill(Qt::white);
-    bar->render(&bild);
+    w->render(&bild);
     return bild;
 }
 
+// Where `a` and `b` differ: the rectangle around every pixel that differs, empty when none.
+inline QRect unterschied(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return QRect(QPoint(), a.size().expandedTo(b.size()));
+    QRect r;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) r |= QRect(x, y, 1, 1);
+    return r;
+}
+
 // Runs `malen` while the global pool's only thread is held: true when it finished without the pool
-// (a paint that handed work to the pool would have waited for the holder).
+// (a paint that handed work to the pool waits for the holder, who gives up after a few seconds).
 inline bool ohnePool(const std::function<void()>& malen) {
     QThreadPool* pool = QThreadPool::globalInstance();
     const int threads = pool->maxThreadCount();
@@ -29,7 +42,7 @@ inline bool ohnePool(const std::function<void()>& malen) {
     QSemaphore go;
     std::atomic<bool> held{true};
     pool->start([&] {
-        go.tryAcquire(1, 20000);
+        go.tryAcquire(1, 5000);
         held = false;
     });
     malen();
@@ -38,6 +51,17 @@ inline bool ohnePool(const std::function<void()>& malen) {
     pool->waitForDone();
     pool->setMaxThreadCount(threads);
     return allein;
+}
+
+// Runs `malen` with the application's style as it draws by itself (the proxy's base), then
+// `zurueck` (which puts the strips back in place).
+inline void ohneStreifen(const std::function<void()>& malen, const std::function<void()>& zurueck) {
+    const QStyle* jetzt = QApplication::style();
+    const auto* proxy = qobject_cast<const QProxyStyle*>(jetzt);
+    const QString name = proxy ? proxy->baseStyle()->name() : jetzt->name();
+    QApplication::setStyle(QStyleFactory::create(name));
+    malen();
+    zurueck();
 }
 
 } // namespace streifen

@@ -2,6 +2,7 @@
 // Started by hand, while no workstation runs Belvana.
 #include "cleaner/Form1.h"
 #include "platform/ui/EnterKey.h"
+#include "platform/ui/StripStyle.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vennor"));
     ui::setEnterMovesNext(true);
+    ui::installStripStyle();
     TForm1 fenster;
     // The window is the program: closed by Start, Esc or its close box, the program ends.
     QObject::connect(&fenster, &QDialog::finished, &app, &QCoreApplication::quit);

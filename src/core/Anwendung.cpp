@@ -1,6 +1,7 @@
 #include "core/Anwendung.h"
 
 #include "core/Befehlsschutz.h"
+#include "platform/ui/StripStyle.h"
 
 #include <QPixmapCache>
 
@@ -18,6 +19,8 @@ Anwendung::Anwendung(int& argc, char** argv) : QApplication(speicherEingerichtet
     // configured list colour brings a palette of its own, so the cache fills to its limit over a long
     // session. A smaller limit keeps what a session holds steady; the window needs far less.
     QPixmapCache::setCacheLimit(4 * 1024);
+    // Tall frames, bars and panels drawn on the window's thread alone, never waiting for Qt's thread pool.
+    ui::installStripStyle();
 }
 
 void Anwendung::richteSpeicherEin() {

@@ -8,7 +8,6 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Query.h"
 #include "platform/ui/MessageDlg.h"
-#include "platform/ui/ScrollBarStrips.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -45,7 +44,6 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     horizontalHeader()->setTextElideMode(Qt::ElideRight);
-    ui::paintInStrips(verticalScrollBar());
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {

@@ -3,7 +3,6 @@
 #include "platform/report/Windows.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
-#include "platform/ui/ScrollBarStrips.h"
 #include "platform/ui/WindowMemory.h"
 
 #include <QComboBox>
@@ -107,7 +106,6 @@ PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidg
     scroll_->setBackgroundRole(QPalette::Dark);
     scroll_->setStyleSheet(
         QStringLiteral("QScrollArea { background: #808080; } QLabel#PreviewCanvas { background: #808080; }"));
-    ui::paintInStrips(scroll_->verticalScrollBar());
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(bar);

@@ -8,6 +8,7 @@
 #include "platform/grid/GridTexts.h"
 #include "platform/grid/LayoutFile.h"
 #include "platform/grid/Navigator.h"
+#include "platform/ui/StripStyle.h"
 #include <QtWidgets/QtWidgets>
 
 #include <QAbstractItemModelTester>
@@ -129,6 +130,7 @@ private slots:
     // A list's tall scroll bar paints on the window's thread alone (the pool's only thread is held
     // meanwhile), with the pixels the style draws in one piece.
     void scrollBarPaintsWithoutOtherThreads() {
+        ui::installStripStyle();
         QStandardItemModel model(5000, 2);
         GridView v;
         v.setModel(&model);
@@ -143,9 +145,15 @@ private slots:
                      inStreifen[1] = streifen::zeichne(bar, 2);
                  }),
                  "the scroll bar waited for the thread pool");
-        bar->setStyle(nullptr);
-        QCOMPARE(streifen::zeichne(bar, 1), inStreifen[0]);
-        QCOMPARE(streifen::zeichne(bar, 2), inStreifen[1]);
+        QImage ganz[2];
+        streifen::ohneStreifen(
+            [&] {
+                ganz[0] = streifen::zeichne(bar, 1);
+                ganz[1] = streifen::zeichne(bar, 2);
+            },
+            ui::installStripStyle);
+        QCOMPARE(inStreifen[0], ganz[0]);
+        QCOMPARE(inStreifen[1], ganz[1]);
     }
 
     // A write through another cursor grows the list by merging: no reset, the current record and the

@@ -6,6 +6,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/StripStyle.h"
 #include "platform/ui/WindowSize.h"
 
 #include <QApplication>
@@ -377,6 +378,7 @@ void TestReportWindows::previewPaintsWithoutWaitingForOtherThreads() {
         page.ops.push_back(t);
         QVERIFY(store.append(page));
     }
+    ui::installStripStyle();
     PreviewWindow w(store, QString());
     w.resize(900, 800);
     w.show();
@@ -388,7 +390,7 @@ void TestReportWindows::previewPaintsWithoutWaitingForOtherThreads() {
     // The whole window, and the scroll bar at one and at two device pixels a point.
     QImage ganz, inStreifen[2];
     QVERIFY2(streifen::ohnePool([&] {
-                 ganz = w.grab().toImage();
+                 ganz = streifen::zeichne(&w, 1);
                  inStreifen[0] = streifen::zeichne(bar, 1);
                  inStreifen[1] = streifen::zeichne(bar, 2);
              }),
@@ -396,9 +398,17 @@ void TestReportWindows::previewPaintsWithoutWaitingForOtherThreads() {
     QVERIFY(!ganz.isNull());
 
     // The same pixels as the style draws them in one piece.
-    bar->setStyle(nullptr);
-    QCOMPARE(streifen::zeichne(bar, 1), inStreifen[0]);
-    QCOMPARE(streifen::zeichne(bar, 2), inStreifen[1]);
+    QImage einStueck[3];
+    streifen::ohneStreifen(
+        [&] {
+            einStueck[0] = streifen::zeichne(&w, 1);
+            einStueck[1] = streifen::zeichne(bar, 1);
+            einStueck[2] = streifen::zeichne(bar, 2);
+        },
+        ui::installStripStyle);
+    QCOMPARE(ganz, einStueck[0]);
+    QCOMPARE(inStreifen[0], einStueck[1]);
+    QCOMPARE(inStreifen[1], einStueck[2]);
 }
 
 void TestReportWindows::previewNavigatesAndSavesPdf() {

@@ -1,0 +1,178 @@
+#include "StripStyle.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace ui {
+
+namespace {
+
+// Qt's raster engine splits a fill of 96 spans or more (a gradient, a half-transparent colour, an
+// image, the edge of a rounded frame) into parts for the global thread pool and waits for them; on a
+// busy machine those threads may not run for hundreds of milliseconds, and the window waits with them.
+// So a tall part is drawn strip by strip into a copy of the few lines of the target it covers, which
+// no fill can exceed (the style sets clips of its own, so a clip would not hold it), and each strip is
+// put back in place: on the same background with the same state, the same pixels as in one piece.
+constexpr int kStripRows = 24; // device rows: four spans a row stay below the split
+constexpr int kTallRows =
+    kStripRows;                  // below, a part's fills stay below the split (a gradient is a span a row)
+constexpr int kMarginPoints = 4; // what a style may draw beyond the part's own rectangle
+constexpr int kReach = 1 << 20;  // a clip beyond every device
+
+// Inside a strip the style's nested calls (a frame drawing its panel) draw as they are.
+thread_local bool tInStrip = false;
+
+// Parts drawn once per cell or item: short, many, and plain fills that never split.
+bool drawsWhole(QStyle::PrimitiveElement pe) {
+    return pe == QStyle::PE_PanelItemViewItem || pe == QStyle::PE_PanelItemViewRow ||
+           pe == QStyle::PE_IndicatorBranch || pe == QStyle::PE_FrameFocusRect;
+}
+bool drawsWhole(QStyle::ControlElement ce) {
+    return ce == QStyle::CE_ItemViewItem || ce == QStyle::CE_HeaderLabel || ce == QStyle::CE_MenuItem ||
+           ce == QStyle::CE_RubberBand;
+}
+
+// Draws `draw` (the style's own call on a painter) in strips, or answers false where it cannot keep
+// the pixels exact: another device than an image, a scale other than one or two device pixels a
+// point, a rotation, a translation by parts of a pixel.
+template <class Draw> bool drawnInStrips(const QStyleOption* opt, QPainter* p, const Draw& draw) {
+    if (tInStrip || !opt || !p || !p->isActive()) return false;
+    QPaintEngine* engine = p->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster) return false;
+    QPaintDevice* device = engine->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return false;
+    QImage& target = *static_cast<QImage*>(device);
+    const QTransform t = p->deviceTransform();
+    const qreal scale = t.m11();
+    if (t.type() > QTransform::TxScale || scale != t.m22() || (scale != 1 && scale != 2) ||
+        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+        return false;
+    const QRect part = t.mapRect(opt->rect);
+    if (part.height() < kTallRows) return false;
+
+    // Only the rows the painter can reach: the part with its margin, within the image and the clips.
+    const int margin = int(kMarginPoints * scale);
+    QRect area = part.adjusted(-margin, -margin, margin, margin) & target.rect();
+    if (const QRegion system = engine->systemClip(); !system.isEmpty()) area &= system.boundingRect();
+    if (p->hasClipping()) area &= t.mapRect(p->clipBoundingRect()).toAlignedRect();
+    if (area.isEmpty()) return true;
+
+    const qreal ratio = p->device() ? p->device()->devicePixelRatio() : 1;
+    QImage band(area.width(), kStripRows, target.format());
+    if (band.isNull()) return false;
+    band.setColorTable(target.colorTable());
+    band.setDotsPerMeterX(target.dotsPerMeterX());
+    band.setDotsPerMeterY(target.dotsPerMeterY());
+    band.setDevicePixelRatio(ratio);
+    const int bytes = area.width() * target.depth() / 8;
+    if (bytes * 8 != area.width() * target.depth()) return false; // fewer bits than a byte a pixel
+
+    // Back in place through the painter itself: its clip holds, the pixels are copied as they are.
+    p->save();
+    p->resetTransform();
+    const QTransform toDevice = p->deviceTransform();
+    p->restore();
+    const QTransform fromDevice = toDevice.inverted();
+
+    tInStrip = true;
+    for (int y = area.top(); y <= area.bottom(); y += kStripRows) {
+        const int rows = std::min(kStripRows, area.bottom() + 1 - y);
+        for (int r = 0; r < rows; ++r)
+            std::memcpy(band.scanLine(r), target.constScanLine(y + r) + area.left() * target.depth() / 8,
+                        size_t(bytes));
+        {
+            QPainter bp(&band);
+            // With a clip of one rectangle, lines of a cosmetic pen are written pixel by pixel, the same
+            // pixels as otherwise; without one, a long line (a frame's edge) goes out as a fill of a
+            // span a pixel, which again splits.
+            bp.setClipRect(QRect(0, 0, area.width(), kStripRows));
+            bp.setRenderHints(p->renderHints());
+            bp.setCompositionMode(p->compositionMode());
+            bp.setOpacity(p->opacity());
+            bp.setLayoutDirection(p->layoutDirection());
+            bp.setFont(p->font());
+            bp.setPen(p->pen());
+            bp.setBrush(p->brush());
+            bp.setBackground(p->background());
+            bp.setBackgroundMode(p->backgroundMode());
+            bp.setWorldTransform(t * QTransform::fromTranslate(-area.left(), -y) *
+                                 QTransform::fromScale(1 / ratio, 1 / ratio));
+            bp.setBrushOrigin(p->brushOrigin());
+            draw(&bp);
+        }
+        p->save();
+        p->resetTransform();
+        p->setOpacity(1);
+        p->setCompositionMode(QPainter::CompositionMode_Source);
+        p->drawImage(fromDevice.mapRect(QRectF(area.left(), y, area.width(), rows)), band,
+                     QRectF(0, 0, area.width(), rows));
+        p->restore();
+    }
+    tInStrip = false;
+    return true;
+}
+
+// Draws `draw` in strips where it can, else in one piece; a painter without a clip gets one of a
+// single rectangle (the device's own: the pixels stay), so that the style's lines of a cosmetic pen are
+// written pixel by pixel instead of as a fill of a span a pixel, which a line wider than 96 pixels (a
+// header's, a tool bar's) would split.
+template <class Draw> void drawOnThisThread(const QStyleOption* opt, QPainter* p, const Draw& draw) {
+    if (drawnInStrips(opt, p, draw)) return;
+    if (tInStrip || !p || !p->isActive() || p->hasClipping() || !p->paintEngine() ||
+        p->paintEngine()->type() != QPaintEngine::Raster ||
+        p->deviceTransform().type() > QTransform::TxScale) {
+        draw(p);
+        return;
+    }
+    p->save();
+    p->setClipRect(QRect(-kReach, -kReach, 2 * kReach, 2 * kReach));
+    draw(p);
+    p->restore();
+}
+
+class StripStyle : public QProxyStyle {
+public:
+    explicit StripStyle(QStyle* base) : QProxyStyle(base) { setObjectName(QStringLiteral("StripStyle")); }
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
+                       const QWidget* w) const override {
+        const auto draw = [&](QPainter* sp) { QProxyStyle::drawPrimitive(pe, opt, sp, w); };
+        drawOnThisThread(drawsWhole(pe) ? nullptr : opt, p, draw);
+    }
+    void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
+                     const QWidget* w) const override {
+        const auto draw = [&](QPainter* sp) { QProxyStyle::drawControl(ce, opt, sp, w); };
+        drawOnThisThread(drawsWhole(ce) ? nullptr : opt, p, draw);
+    }
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
+                            const QWidget* w) const override {
+        const auto draw = [&](QPainter* sp) { QProxyStyle::drawComplexControl(cc, opt, sp, w); };
+        drawOnThisThread(opt, p, draw);
+    }
+};
+
+} // namespace
+
+bool isStripStyle(const QStyle* style) {
+    return style && style->objectName() == QLatin1String("StripStyle") &&
+           dynamic_cast<const StripStyle*>(style);
+}
+
+void installStripStyle() {
+    if (!qApp || isStripStyle(QApplication::style())) return;
+    // A proxy takes over the style it is given: it gets one of its own of the application's kind.
+    QStyle* base = QStyleFactory::create(QApplication::style()->name());
+    if (!base) return; // a style the factory does not know: drawn as it is
+    QApplication::setStyle(new StripStyle(base));
+}
+
+} // namespace ui
