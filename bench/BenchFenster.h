@@ -7,6 +7,7 @@
 #include "mainwindow/Seite01.h"
 #include "platform/db/StallLog.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/StripStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,7 @@ inline std::unique_ptr<TSeite01> startFenster(const QString& ordner, bool stalls
     QDir(ordner).mkpath(QStringLiteral("prog"));
     QDir(ordner).mkpath(QStringLiteral("work"));
     TSeite01::richteAnwendungEin();
+    ui::installStripStyle(); // the program's style, as its application object sets it
     installation::setProgramDir(QDir(ordner).filePath(QStringLiteral("prog")));
     qputenv("XDG_CONFIG_HOME", QDir(ordner).filePath(QStringLiteral("config")).toLocal8Bit());
     QDir::setCurrent(QDir(ordner).filePath(QStringLiteral("work")));

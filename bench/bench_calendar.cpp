@@ -19,6 +19,7 @@
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/scheduler/SchedulerView.h"
+#include "platform/ui/StripStyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -249,6 +250,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const int n = argc > 1 ? atoi(argv[1]) : 100000;
     QApplication app(argc, argv);
+    ui::installStripStyle(); // the program's style, as its application object sets it
     QTemporaryDir tmp;
     QDir(tmp.path()).mkpath(QStringLiteral("prog"));
     installation::setProgramDir(tmp.filePath(QStringLiteral("prog")));

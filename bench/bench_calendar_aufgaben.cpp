@@ -19,6 +19,7 @@
 #include "platform/db/RowStream.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/StripStyle.h"
 #include "records/Registrierung.h"
 
 #include <QApplication>
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     const int n = argc > 1 ? atoi(argv[1]) : 50000;
     QTemporaryDir tmp;
     QApplication app(argc, argv);
+    ui::installStripStyle(); // the program's style, as its application object sets it
     ui::testing::MessageScript meldungen;
     auto w = bench::startFenster(tmp.path(), false);
     registriereRecords(Fensterregister::instanz());

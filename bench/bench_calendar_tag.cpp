@@ -16,6 +16,7 @@
 #include "platform/db/Sql.h"
 #include "platform/db/internal/Sqlite.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/StripStyle.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const int n = argc > 1 ? atoi(argv[1]) : 100000;
     QApplication app(argc, argv);
+    ui::installStripStyle(); // the program's style, as its application object sets it
     ui::testing::MessageScript meldungen;
     CoreFixture f;
     f.openAll();
