@@ -55,7 +55,8 @@
 // Screen actions (open first screen, scroll end and back, grid mode on mid-list, postcode typing
 // 803) end with the window repainted, which sqlite3 does not do: besides the raw ratio they print a
 // "fair ratio" whose baseline is the sqlite3 read plus the measured "repaint only" (the layout and
-// paint the window cannot avoid; half of it for the open's first screen, which is one repaint). The target
+// paint the window cannot avoid; half of it for the open's first screen, which is one repaint, and half
+// as much again for a scroll, which draws its end screen as well). The target
 // (ratio <= 2) applies to the fair ratio for those; for every other action to the raw ratio. A waste found in
 // the window's work is fixed, not absorbed.
 #include "BenchFenster.h"
@@ -1184,8 +1185,11 @@ int main(int argc, char** argv) {
     // within the stall target, at most 250 MB, and the memory back after the preview closed.
     bench::Ziele ziele;
     for (const Zeile& z : tabelle) {
-        // The first screen of an open is one repaint, every other action ends with two.
-        const double fenster = z.name == bildschirm.first() ? repaint / 2 : repaint;
+        // As many repaints as the action draws the window: the first screen of an open one, a scroll
+        // three (its end screen, then the two every action ends with), every other action two.
+        const double fenster = z.name == bildschirm.first()                 ? repaint / 2
+                               : z.name.startsWith(QLatin1String("scroll")) ? repaint * 1.5
+                                                                            : repaint;
         const bool fair = z.roh >= 0 && repaint >= 0 && bildschirm.contains(z.name);
         if (z.roh >= 0) {
             const double roh = z.ms / qMax(0.01, z.roh);
