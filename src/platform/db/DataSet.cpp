@@ -9,7 +9,11 @@
 #include "internal/SqlText.h"
 #include "internal/Sqlite.h"
 
+#include <QHash>
 #include <QSet>
+
+#include <memory>
+#include <vector>
 
 namespace db {
 
@@ -163,6 +167,21 @@ void DataSet::close() {
     emit stateChanged();
 }
 
+// With the statement that proves it current: the engine prepares it again when the schema changed.
+struct Database::FieldList {
+    std::unique_ptr<Stmt> probe; // "SELECT rowid, <select> FROM <from> LIMIT 0"
+    int prepared = 0;            // the probe's preparations when the list was read
+    struct Column {
+        FieldDef def;
+        bool fromTable = false; // from the base table, so writable
+    };
+    std::vector<Column> columns;
+    QHash<QString, QString> columnNames; // of the base table: lower -> declared
+    QHash<QString, int> fieldIndex;      // by the lower-case name
+    QHash<QString, int> fieldAsNamed;    // by the name as the column carries it
+    std::vector<int> fetchColumn;
+};
+
 namespace {
 // The field list of a cursor's select: each column with its definition (the table's, where the column
 // comes from the base table), the first of equal names winning as in the engine.
@@ -182,7 +201,6 @@ std::shared_ptr<Database::FieldList> readFieldList(Database* d, const QString& s
         const QString name = st.columnName(c);
         const char* origin = sqlite3_column_origin_name(st.raw(), c);
         Database::FieldList::Column col;
-        col.column = c;
         if (origin && byName.contains(QString::fromUtf8(origin).toLower())) {
             col.def = byName.value(QString::fromUtf8(origin).toLower());
             col.fromTable = true;
@@ -195,10 +213,7 @@ std::shared_ptr<Database::FieldList> readFieldList(Database* d, const QString& s
         if (seen.contains(name.toLower())) continue;
         seen.insert(name.toLower());
         // Keep writes going to the real column even under another result name.
-        if (origin) {
-            col.origin = QString::fromUtf8(origin);
-            list->columnNames.insert(name.toLower(), col.origin);
-        }
+        if (origin) list->columnNames.insert(name.toLower(), QString::fromUtf8(origin));
         list->fieldIndex.insert(name.toLower(), int(list->columns.size()));
         list->fieldAsNamed.insert(name, int(list->columns.size()));
         list->fetchColumn.push_back(c);

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -38,15 +39,6 @@ qint64 monotonicMs() {
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
-
-// A kept statement is reset after each use, thrown or not: no read lock outlives the call.
-struct KeptUse {
-    explicit KeptUse(Stmt& s) : st(s) {}
-    ~KeptUse() { st.reset(); }
-    KeptUse(const KeptUse&) = delete;
-    KeptUse& operator=(const KeptUse&) = delete;
-    Stmt& st;
-};
 
 // Short steps: a lock that comes free is taken within a few milliseconds, not after the engine's
 // default steps of up to 100 ms, during which a busy writer has long taken it again.
@@ -158,8 +150,6 @@ void Database::close() {
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-Database::FieldList::~FieldList() = default;
-
 Stmt& Database::keptStatement(const QString& text) const {
     checkOpen();
     sql::requireIdle(m_handle);
@@ -180,7 +170,7 @@ Database::ChangeMark Database::changeMark() const {
     m.connection = m_opening;
     const auto read = [&](const QString& text) {
         Stmt& st = keptStatement(text);
-        const KeptUse use(st);
+        const auto done = qScopeGuard([&st] { st.reset(); });
         return st.step() ? st.int64(0) : qint64(-1);
     };
     m.otherWrites = read(QStringLiteral("PRAGMA data_version"));
@@ -394,7 +384,7 @@ bool Database::tableExists(const QString& table, const QString& schema) const {
     Stmt& st = keptStatement(
         QStringLiteral("SELECT 1 FROM %1 WHERE type IN ('table','view') AND name = ? COLLATE NOCASE")
             .arg(qualified(schema, QStringLiteral("sqlite_master"))));
-    const KeptUse use(st);
+    const auto done = qScopeGuard([&st] { st.reset(); });
     st.bind(1, table);
     return st.step();
 }
@@ -510,12 +500,12 @@ bool Database::isEncrypted(const QString& table) const {
     {
         Stmt& st = keptStatement(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = '%1'")
                                      .arg(QLatin1String(kCryptTable)));
-        const KeptUse use(st);
+        const auto done = qScopeGuard([&st] { st.reset(); });
         if (!st.step() || st.int64(0) == 0) return false;
     }
     Stmt& st =
         keptStatement(QStringLiteral("SELECT 1 FROM \"%1\" WHERE tbl = ?").arg(QLatin1String(kCryptTable)));
-    const KeptUse use(st);
+    const auto done = qScopeGuard([&st] { st.reset(); });
     st.bind(1, table);
     return st.step();
 }
@@ -750,7 +740,7 @@ FieldDefs Database::fieldDefs(const QString& table, const QString& schema) const
     checkOpen();
     Stmt& st =
         keptStatement(QStringLiteral("SELECT name, type, pk FROM pragma_table_info(?, ?) ORDER BY cid"));
-    const KeptUse use(st);
+    const auto done = qScopeGuard([&st] { st.reset(); });
     st.bind(1, table);
     st.bind(2, schema.isEmpty() ? QStringLiteral("main") : schema);
     FieldDefs out;

@@ -3,7 +3,6 @@
 #include "Session.h"
 #include "Types.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -12,7 +11,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <vector>
 
 struct sqlite3;
 
@@ -183,24 +181,8 @@ public:
     };
     ChangeMark changeMark() const;
 
-    // The field list of a cursor's select (the data layer's own: DataSet keeps it per connection, with
-    // the statement that proves it current: the engine prepares it again when the schema changed).
-    struct FieldList {
-        std::unique_ptr<sql::Stmt> probe; // "SELECT rowid, <select> FROM <from> LIMIT 0"
-        int prepared = 0;                 // the probe's preparations when the list was read
-        struct Column {
-            FieldDef def;
-            int column = 0;
-            bool fromTable = false;
-            QString origin;
-        };
-        std::vector<Column> columns;
-        QHash<QString, QString> columnNames; // of the base table: lower -> declared
-        QHash<QString, int> fieldIndex;      // by the lower-case name
-        QHash<QString, int> fieldAsNamed;    // by the name as the column carries it
-        std::vector<int> fetchColumn;
-        ~FieldList();
-    };
+    // The field list of a cursor's select, kept per connection by DataSet (which defines it).
+    struct FieldList;
 
 private:
     friend class Session;

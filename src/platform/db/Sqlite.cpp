@@ -39,16 +39,12 @@ namespace {
 // The connection whose statement is running while the cancel check lets the window react: nothing
 // else may use that connection until the statement returns.
 thread_local sqlite3* t_running = nullptr;
-
-void checkNotRunning(sqlite3* h) {
-    if (h && h == t_running)
-        throw Error(QStringLiteral("Die Datenbank ist mit einer anderen Abfrage beschäftigt"),
-                    Error::Kind::Busy);
-}
 } // namespace
 
 void requireIdle(sqlite3* h) {
-    checkNotRunning(h);
+    if (h && h == t_running)
+        throw Error(QStringLiteral("Die Datenbank ist mit einer anderen Abfrage beschäftigt"),
+                    Error::Kind::Busy);
 }
 
 // True when only whitespace, semicolons and comments follow.
@@ -95,7 +91,7 @@ void noteStatement(const QString& sql) {
 
 Stmt::Stmt(sqlite3* h, const QString& sql) : m_db(h), m_sql(sql) {
     if (!h) throw Error(QStringLiteral("Datenbank ist nicht geöffnet"));
-    checkNotRunning(h);
+    requireIdle(h);
     if (!t_quiet) noteStatement(sql);
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
@@ -208,7 +204,7 @@ void Stmt::bindNamed(const QVariantMap& params) {
 }
 
 bool Stmt::step() {
-    checkNotRunning(m_db);
+    requireIdle(m_db);
     int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;

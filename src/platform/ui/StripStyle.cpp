@@ -22,9 +22,10 @@ namespace {
 // So a tall part is drawn strip by strip into a copy of the few lines of the target it covers, which
 // no fill can exceed (the style sets clips of its own, so a clip would not hold it), and each strip is
 // put back in place: on the same background with the same state, the same pixels as in one piece.
-constexpr int kStripRows = 24; // device rows: four spans a row stay below the split
-constexpr int kTallRows =
-    kStripRows;                  // below, a part's fills stay below the split (a gradient is a span a row)
+
+// Device rows of a strip, and the height from which a part is drawn in strips: four spans a row stay
+// below the split (a gradient is a span a row).
+constexpr int kStripRows = 24;
 constexpr int kMarginPoints = 4; // what a style may draw beyond the part's own rectangle
 constexpr int kReach = 1 << 20;  // a clip beyond every device
 
@@ -57,7 +58,7 @@ template <class Draw> bool drawnInStrips(const QStyleOption* opt, QPainter* p, c
         t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
         return false;
     const QRect part = t.mapRect(opt->rect);
-    if (part.height() < kTallRows) return false;
+    if (part.height() < kStripRows) return false;
 
     // Only the rows the painter can reach: the part with its margin, within the image and the clips.
     const int margin = int(kMarginPoints * scale);
@@ -141,7 +142,7 @@ template <class Draw> void drawOnThisThread(const QStyleOption* opt, QPainter* p
 
 class StripStyle : public QProxyStyle {
 public:
-    explicit StripStyle(QStyle* base) : QProxyStyle(base) { setObjectName(QStringLiteral("StripStyle")); }
+    explicit StripStyle(QStyle* base) : QProxyStyle(base) {}
 
     void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
                        const QWidget* w) const override {
@@ -163,8 +164,7 @@ public:
 } // namespace
 
 bool isStripStyle(const QStyle* style) {
-    return style && style->objectName() == QLatin1String("StripStyle") &&
-           dynamic_cast<const StripStyle*>(style);
+    return dynamic_cast<const StripStyle*>(style) != nullptr;
 }
 
 void installStripStyle() {

@@ -60,7 +60,8 @@ void recordStatements(QStringList* into);
 void quietThread();
 void noteStatement(const QString& sql);
 // Throws Error::Kind::Busy while a statement of the connection waits in its cancel check (the window
-// reacting meanwhile): a statement kept for reuse may be the one running.
+// reacting meanwhile): nothing else may use the connection, and a statement kept for reuse may be the
+// one running.
 void requireIdle(sqlite3* h);
 // True when the cancel check of the running scope (CancelCheckScope) of this thread asks to stop.
 bool cancelRequested();
