@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     ui::testing::MessageScript meldungen;
     auto w = bench::startFenster(tmp.path(), false);
     bench::PingFaden ping;
+    ping.ruhe(); // the fill and the baselines hold the window's thread: only the commands are watched
     bench::Ziele ziele;
 
     QElapsedTimer t;
@@ -119,6 +120,7 @@ int main(int argc, char** argv) {
     auto befehl = [&](const char* name) {
         QApplication::processEvents();
         bench::spitzeZuruecksetzen();
+        fprintf(stderr, "=== %s\n", name); // places the watch's stacks in the log
         ping.reset();
         const double cpu = bench::cpuMs();
         QElapsedTimer m;
@@ -131,6 +133,8 @@ int main(int argc, char** argv) {
         // The list reads its keys again in the background: the window must stay answering meanwhile.
         bench::warteAufListe(*w);
         r.stall = ping.groessteMs();
+        ping.ruhe();
+        fprintf(stderr, "=== end %s\n", name);
         r.spitze = bench::speicherMb("VmHWM:");
         return r;
     };
@@ -143,6 +147,7 @@ int main(int argc, char** argv) {
         ziele.ratio(name, m.ms / rohMs, bench::Ziele::kRatioAlle);
         ziele.stall(name, m.stall);
         ziele.rss(name, m.spitze);
+        fflush(stdout);
     };
 
     // Copy with dependent rows (no sales rows), the same fields as the command.

@@ -50,7 +50,9 @@ void FensterKontext::listeNeuAufbauen(Neuaufbau art) {
     case Neuaufbau::Ansicht:
         m_fenster.CloseAdressDatei();
         m_fenster.OeffneDateiMitAnsicht(datei);
-        m_fenster.repaint();
+        // Painted when the event loop next runs: a paint here would add a whole window's drawing to the
+        // stretch of closing and opening the file, in which the window cannot react.
+        m_fenster.update();
         fokusAufListe();
         break;
     }
