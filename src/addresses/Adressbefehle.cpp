@@ -292,7 +292,8 @@ void alleSichtbarenLoeschen(Befehlskontext& k) {
         return;
     k.owner()->repaint();
     // Exactly the rows the list shows, the find bar's narrowing included.
-    const std::vector<qint64> schluessel = k.gelisteteSchluessel();
+    auto geteilt = k.geteilteSchluessel();
+    const std::vector<qint64>& schluessel = *geteilt;
     const qint64 gesamt = qint64(schluessel.size());
     db::WalkResult e;
     bool fertig = false;
@@ -302,7 +303,10 @@ void alleSichtbarenLoeschen(Befehlskontext& k) {
             e = adressen::loescheAlle(datei, schluessel, balken.get(), true);
             fertig = !e.cancelled;
         },
-        [&] { nachLoeschen(k, true, fertig); });
+        [&] {
+            geteilt.reset(); // the list changes now: it need not copy its keys for a snapshot nobody reads
+            nachLoeschen(k, true, fertig);
+        });
     if (e.cancelled)
         info(QStringLiteral("Abgebrochen: %1 von %2 Adressen wurden gelöscht.")
                  .arg(text::count(e.done), text::count(gesamt)));
@@ -353,7 +357,8 @@ void kopiereAlleSichtbaren(Befehlskontext& k, bool mitNebendaten) {
     QString quelle, ziel;
     if (!listeMitZeilen() || !listeBearbeitbar(k.datei(), QStringLiteral("kopiert"))) return;
     if (!kopierZiel(k, quelle, ziel)) return;
-    const std::vector<qint64> schluessel = k.gelisteteSchluessel();
+    const auto geteilt = k.geteilteSchluessel();
+    const std::vector<qint64>& schluessel = *geteilt;
     const qint64 gesamt = qint64(schluessel.size());
     db::WalkResult e;
     mitAbschluss(

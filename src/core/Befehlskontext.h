@@ -30,6 +30,11 @@ public:
     virtual QString datei() const = 0;
     // The keys of the rows the list shows, in its order, the find bar's narrowing included.
     virtual std::vector<qint64> gelisteteSchluessel() const = 0;
+    // The same keys without a copy: a million keys copied on the window's thread hold it while the
+    // fresh memory is faulted in. The list's own snapshot, unchanged while the list changes.
+    virtual std::shared_ptr<const std::vector<qint64>> geteilteSchluessel() const {
+        return std::make_shared<const std::vector<qint64>>(gelisteteSchluessel());
+    }
     // The key of the list's current address; 0 when there is none.
     virtual qint64 aktuellerSchluessel() const = 0;
 

@@ -379,6 +379,7 @@ private slots:
         const std::vector<qint64> keys = f.w->DBGrid1->listedKeys();
         QCOMPARE(f.namenVon(keys), namen);
         QCOMPARE(f.gezeigt(), namen);
+        QCOMPARE(*f.w->DBGrid1->sharedListedKeys(), keys); // what the commands over all listed rows take
     }
 
     // A long file opens with its first screen while its keys are still being read: the rows show,

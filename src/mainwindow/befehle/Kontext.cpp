@@ -26,6 +26,11 @@ std::vector<qint64> FensterKontext::gelisteteSchluessel() const {
     return m_fenster.DBGrid1 ? m_fenster.DBGrid1->listedKeys() : std::vector<qint64>{};
 }
 
+std::shared_ptr<const std::vector<qint64>> FensterKontext::geteilteSchluessel() const {
+    return m_fenster.DBGrid1 ? m_fenster.DBGrid1->sharedListedKeys()
+                             : std::make_shared<const std::vector<qint64>>();
+}
+
 qint64 FensterKontext::aktuellerSchluessel() const {
     if (!DM1 || !DM1->tblQAdresse1.active() || DM1->tblQAdresse1.isEmpty()) return 0;
     return DM1->tblQAdresse1.currentKey();

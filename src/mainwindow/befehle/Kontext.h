@@ -13,6 +13,7 @@ public:
     QWidget* owner() override;
     QString datei() const override;
     std::vector<qint64> gelisteteSchluessel() const override;
+    std::shared_ptr<const std::vector<qint64>> geteilteSchluessel() const override;
     qint64 aktuellerSchluessel() const override;
     void listeNeu() override;
     void listeNeuAufbauen(Neuaufbau art) override;

@@ -371,6 +371,11 @@ std::vector<qint64> DataGrid::listedKeys() const {
     return m_ds->keySnapshot();
 }
 
+std::shared_ptr<const std::vector<qint64>> DataGrid::sharedListedKeys() const {
+    if (!m_ds || !m_ds->active()) return std::make_shared<const std::vector<qint64>>();
+    return m_ds->sharedKeySnapshot();
+}
+
 void DataGrid::setColumns(const QList<Column>& cols) {
     m_model->setColumns(cols); // resets: applyColumnDefaults follows
 }

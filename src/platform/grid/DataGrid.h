@@ -98,6 +98,8 @@ public:
     // the find and the sorting as they stand now. Read whole (a list still loading is waited for);
     // empty without an open data set. The one source of every run over the listed rows.
     std::vector<qint64> listedKeys() const;
+    // The same, shared with the data set's key list instead of copied (it copies before it changes).
+    std::shared_ptr<const std::vector<qint64>> sharedListedKeys() const;
 
     // ---- sorting: the grid shows and remembers it, the owner orders the data (sortRequested).
     // A click on a header sorts by that column alone; Shift+click adds the column as a further key.
