@@ -167,7 +167,7 @@ template <class Draw> void drawOnThisThread(const QStyleOption* opt, QPainter* p
         draw(p);
         return;
     }
-    if (!opt && p->hasClipping()) { // a cell: the view's clip is one rectangle already
+    if (!opt && p->hasClipping()) { // a cell under the view's clip: passes would cost more than they save
         draw(p);
         return;
     }
