@@ -27,7 +27,6 @@ namespace {
 // below the split (a gradient is a span a row).
 constexpr int kStripRows = 24;
 constexpr int kMarginPoints = 4; // what a style may draw beyond the part's own rectangle
-constexpr int kReach = 1 << 20;  // a clip beyond every device
 
 // Inside a strip the style's nested calls (a frame drawing its panel) draw as they are.
 thread_local bool tInStrip = false;
@@ -35,36 +34,68 @@ thread_local bool tInStrip = false;
 // Parts drawn once per cell or item: short, many, and plain fills that never split.
 bool drawsWhole(QStyle::PrimitiveElement pe) {
     return pe == QStyle::PE_PanelItemViewItem || pe == QStyle::PE_PanelItemViewRow ||
-           pe == QStyle::PE_IndicatorBranch || pe == QStyle::PE_FrameFocusRect;
+           pe == QStyle::PE_IndicatorBranch;
 }
 bool drawsWhole(QStyle::ControlElement ce) {
     return ce == QStyle::CE_ItemViewItem || ce == QStyle::CE_HeaderLabel || ce == QStyle::CE_MenuItem ||
            ce == QStyle::CE_RubberBand;
 }
 
+// More rectangles than this in what a part may reach, and it is drawn as it is: a clip of many
+// rectangles is rare and cheaper than as many passes.
+constexpr int kMostRectangles = 16;
+
+// The painter's transformation where clips and strips land on whole device pixels: one or two device
+// pixels a point, no rotation, no translation by parts of a pixel.
+bool onWholePixels(const QTransform& t) {
+    const qreal scale = t.m11();
+    return t.type() <= QTransform::TxScale && scale == t.m22() && (scale == 1 || scale == 2) &&
+           t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy());
+}
+
+// The device pixels `p` may write: the device within its system clip and the painter's clip.
+QRegion reach(QPainter* p, QPaintEngine* engine) {
+    QRegion r = engine->systemClip();
+    if (r.isEmpty()) r = QRect(0, 0, engine->paintDevice()->width(), engine->paintDevice()->height());
+    if (p->hasClipping()) r &= p->deviceTransform().map(p->clipRegion());
+    return r;
+}
+
+// Runs `draw` once for each rectangle of `region` (device pixels, within what the painter reaches)
+// with that rectangle alone as the clip. A clip of one rectangle lets the raster engine write a
+// cosmetic line pixel by pixel and copy an image row by row; under a clip of several rectangles (a
+// widget's part of an overlapped window, a menu bar's space between its entries) both go out as
+// fills of a span a piece, which split once they are long. The rectangles do not overlap: every
+// pixel is written once, as under the whole clip.
+template <class Draw> void inRectangles(QPainter* p, const QRegion& region, const Draw& draw) {
+    const QTransform fromDevice = p->deviceTransform().inverted();
+    for (const QRect& r : region) {
+        p->save();
+        p->setClipRect(fromDevice.mapRect(QRectF(r)), Qt::ReplaceClip);
+        draw();
+        p->restore();
+    }
+}
+
 // Draws `draw` (the style's own call on a painter) in strips, or answers false where it cannot keep
-// the pixels exact: another device than an image, a scale other than one or two device pixels a
-// point, a rotation, a translation by parts of a pixel.
-template <class Draw> bool drawnInStrips(const QStyleOption* opt, QPainter* p, const Draw& draw) {
-    if (tInStrip || !opt || !p || !p->isActive()) return false;
+// the pixels exact: another device than an image, or a part too short to need it. `reached` is what
+// the painter may write, in device pixels.
+template <class Draw>
+bool drawnInStrips(const QStyleOption* opt, QPainter* p, const QRegion& reached, const Draw& draw) {
+    if (!opt) return false;
     QPaintEngine* engine = p->paintEngine();
-    if (!engine || engine->type() != QPaintEngine::Raster) return false;
     QPaintDevice* device = engine->paintDevice();
     if (!device || device->devType() != QInternal::Image) return false;
     QImage& target = *static_cast<QImage*>(device);
     const QTransform t = p->deviceTransform();
     const qreal scale = t.m11();
-    if (t.type() > QTransform::TxScale || scale != t.m22() || (scale != 1 && scale != 2) ||
-        t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
-        return false;
     const QRect part = t.mapRect(opt->rect);
     if (part.height() < kStripRows) return false;
 
     // Only the rows the painter can reach: the part with its margin, within the image and the clips.
     const int margin = int(kMarginPoints * scale);
-    QRect area = part.adjusted(-margin, -margin, margin, margin) & target.rect();
-    if (const QRegion system = engine->systemClip(); !system.isEmpty()) area &= system.boundingRect();
-    if (p->hasClipping()) area &= t.mapRect(p->clipBoundingRect()).toAlignedRect();
+    const QRegion within = reached & (part.adjusted(-margin, -margin, margin, margin) & target.rect());
+    const QRect area = within.boundingRect();
     if (area.isEmpty()) return true;
 
     const qreal ratio = p->device() ? p->device()->devicePixelRatio() : 1;
@@ -77,12 +108,11 @@ template <class Draw> bool drawnInStrips(const QStyleOption* opt, QPainter* p, c
     const int bytes = area.width() * target.depth() / 8;
     if (bytes * 8 != area.width() * target.depth()) return false; // fewer bits than a byte a pixel
 
-    // Back in place through the painter itself: its clip holds, the pixels are copied as they are.
+    // Back in place through the painter itself, within its clip, the pixels copied as they are.
     p->save();
     p->resetTransform();
-    const QTransform toDevice = p->deviceTransform();
+    const QTransform fromDevice = p->deviceTransform().inverted();
     p->restore();
-    const QTransform fromDevice = toDevice.inverted();
 
     tInStrip = true;
     for (int y = area.top(); y <= area.bottom(); y += kStripRows) {
@@ -114,30 +144,45 @@ template <class Draw> bool drawnInStrips(const QStyleOption* opt, QPainter* p, c
         p->resetTransform();
         p->setOpacity(1);
         p->setCompositionMode(QPainter::CompositionMode_Source);
-        p->drawImage(fromDevice.mapRect(QRectF(area.left(), y, area.width(), rows)), band,
-                     QRectF(0, 0, area.width(), rows));
+        for (const QRect& r : within& QRect(area.left(), y, area.width(), rows)) {
+            const QRectF to = fromDevice.mapRect(QRectF(r));
+            p->setClipRect(to, Qt::ReplaceClip);
+            p->drawImage(to, band, QRectF(r.translated(-area.left(), -y)));
+        }
         p->restore();
     }
     tInStrip = false;
     return true;
 }
 
-// Draws `draw` in strips where it can, else in one piece; a painter without a clip gets one of a
-// single rectangle (the device's own: the pixels stay), so that the style's lines of a cosmetic pen are
-// written pixel by pixel instead of as a fill of a span a pixel, which a line wider than 96 pixels (a
-// header's, a tool bar's) would split.
+// Draws `draw` on this thread without a fill that splits: in strips where the part is tall, else once
+// for each rectangle of what it may reach (the part with its margin, within the painter's clip),
+// so that its lines and images go out row by row instead of as fills of a span a pixel, which a line
+// wider than 96 pixels (a header's, a tool bar's) would split. Elsewhere (another engine, a rotation,
+// a clip of many pieces) it is drawn as it is.
 template <class Draw> void drawOnThisThread(const QStyleOption* opt, QPainter* p, const Draw& draw) {
-    if (drawnInStrips(opt, p, draw)) return;
-    if (tInStrip || !p || !p->isActive() || p->hasClipping() || !p->paintEngine() ||
-        p->paintEngine()->type() != QPaintEngine::Raster ||
-        p->deviceTransform().type() > QTransform::TxScale) {
+    QPaintEngine* engine = p && p->isActive() ? p->paintEngine() : nullptr;
+    if (tInStrip || !engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice() ||
+        !onWholePixels(p->deviceTransform())) {
         draw(p);
         return;
     }
-    p->save();
-    p->setClipRect(QRect(-kReach, -kReach, 2 * kReach, 2 * kReach));
-    draw(p);
-    p->restore();
+    if (!opt && p->hasClipping()) { // a cell under the view's clip: passes would cost more than they save
+        draw(p);
+        return;
+    }
+    QRegion reached = reach(p, engine);
+    if (drawnInStrips(opt, p, reached, draw)) return;
+    if (opt) {
+        const QTransform t = p->deviceTransform();
+        const int margin = int(kMarginPoints * t.m11());
+        reached &= t.mapRect(opt->rect).adjusted(-margin, -margin, margin, margin);
+    }
+    if (reached.rectCount() > kMostRectangles) {
+        draw(p);
+        return;
+    }
+    inRectangles(p, reached, [&] { draw(p); });
 }
 
 class StripStyle : public QProxyStyle {

@@ -1,11 +1,12 @@
-// Tall parts of a window (tab page frame, tool bars, group box, text edit, scroll bars, splitter) paint
-// on the window's thread alone, with the pixels the style draws in one piece.
+// Tall parts of a window (menu bar, tab page frame, tool bars, group box, text edit, scroll bars, splitter)
+// paint on the window's thread alone, with the pixels the style draws in one piece.
 #include "Streifen.h"
 #include "platform/ui/StripStyle.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -25,7 +26,14 @@ namespace {
 struct Fenster {
     QWidget w;
     Fenster() {
-        auto* aussen = new QHBoxLayout(&w);
+        auto* ganz = new QVBoxLayout(&w);
+        // A menu bar's space beside its entries is a clip of several rectangles.
+        auto* menue = new QMenuBar;
+        for (const char* m : {"Datei", "Bearbeiten", "Ansicht", "Extras", "Hilfe"})
+            menue->addMenu(QString::fromLatin1(m));
+        ganz->setMenuBar(menue);
+        auto* aussen = new QHBoxLayout;
+        ganz->addLayout(aussen);
         auto* links = new QToolBar;
         links->setOrientation(Qt::Vertical);
         for (int i = 0; i < 12; ++i)
