@@ -418,9 +418,17 @@ size_t Suchlauf::Werte::speicher() const {
     return s;
 }
 
+namespace {
+uint64_t (*testHash)(std::string_view) = nullptr;
+} // namespace
+
+void Suchlauf::setzeTestHash(uint64_t (*hash)(std::string_view)) {
+    testHash = hash;
+}
+
 void Suchlauf::setzeWerte(int32_t i, const std::string& werte) {
     const auto u = size_t(i);
-    m_hash[u] = hashVon(werte);
+    m_hash[u] = testHash ? testHash(werte) : hashVon(werte);
     m_anfang[u] = m_text.anfuegen(werte);
 }
 

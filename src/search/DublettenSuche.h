@@ -96,6 +96,9 @@ public:
     // Bytes the scan holds.
     size_t speicher() const;
 
+    // Tests put a hash here that makes blocks collide (null: the real one).
+    static void setzeTestHash(uint64_t (*hash)(std::string_view werte));
+
 private:
     static constexpr int32_t kOhneBlock = -2; // not in any block (last ticked value empty)
 
