@@ -10,7 +10,13 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace dubletten {
 
@@ -58,10 +64,10 @@ QString wo(const QStringList& bedingungen) {
 }
 
 // 64-bit hash of the encoded values (FNV-1a, then mixed so that its low bits spread).
-uint64_t hashVon(const char16_t* p, size_t n) {
+uint64_t hashVon(std::string_view w) {
     uint64_t h = 0xcbf29ce484222325ULL;
-    for (size_t i = 0; i < n; ++i) {
-        h ^= uint64_t(p[i]);
+    for (const char c : w) {
+        h ^= uint64_t(uint8_t(c));
         h *= 0x100000001b3ULL;
     }
     h ^= h >> 33;
@@ -72,21 +78,118 @@ uint64_t hashVon(const char16_t* p, size_t n) {
     return h;
 }
 
-// Reads the ticked values of the row into `werte`, each with its length first, texts folded for all of
-// Unicode; answers whether the last one is empty. `falten`: per value read, whether it is a text.
-bool werteLesen(const db::RowStream& r, const std::vector<bool>& falten, std::u16string& werte) {
+void laengeAnfuegen(std::string& s, size_t n) {
+    for (; n >= 0x80; n >>= 7)
+        s.push_back(char(uint8_t(n) | 0x80));
+    s.push_back(char(n));
+}
+
+// The length written by laengeAnfuegen at `p`; `n` takes the bytes it spans.
+size_t laengeBei(const char* p, size_t& n) {
+    size_t l = 0;
+    n = 0;
+    for (int shift = 0;; shift += 7) {
+        const auto b = uint8_t(p[n++]);
+        l |= size_t(b & 0x7F) << shift;
+        if (b < 0x80) return l;
+    }
+}
+
+// UTF-16 as UTF-8; a lone surrogate takes three bytes of its own, so that different texts never meet.
+void utf8Anfuegen(std::string& s, QStringView t) {
+    const char16_t* p = t.utf16();
+    const qsizetype n = t.size();
+    for (qsizetype k = 0; k < n; ++k) {
+        uint32_t c = p[k];
+        if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(p[k + 1]))
+            c = QChar::surrogateToUcs4(char16_t(c), p[++k]);
+        if (c < 0x80) {
+            s.push_back(char(c));
+        } else if (c < 0x800) {
+            s.push_back(char(0xC0 | (c >> 6)));
+            s.push_back(char(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            s.push_back(char(0xE0 | (c >> 12)));
+            s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            s.push_back(char(0x80 | (c & 0x3F)));
+        } else {
+            s.push_back(char(0xF0 | (c >> 18)));
+            s.push_back(char(0x80 | ((c >> 12) & 0x3F)));
+            s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
+            s.push_back(char(0x80 | (c & 0x3F)));
+        }
+    }
+}
+
+// Appends the value with its length first: a text folded for all of Unicode (as bvfold does), in
+// UTF-8. Plain ASCII, most values, is folded in place without the round trip through a QString.
+void wertAnfuegen(QByteArrayView roh, bool falten, std::string& werte, QString& puffer) {
+    const bool ascii = std::all_of(roh.begin(), roh.end(), [](char c) { return uint8_t(c) < 0x80; });
+    if (ascii) {
+        laengeAnfuegen(werte, size_t(roh.size()));
+        const size_t ab = werte.size();
+        werte.append(roh.data(), size_t(roh.size()));
+        if (falten)
+            for (size_t k = ab; k < werte.size(); ++k)
+                if (werte[k] >= 'A' && werte[k] <= 'Z') werte[k] = char(werte[k] + ('a' - 'A'));
+        return;
+    }
+    puffer = QString::fromUtf8(roh);
+    if (falten) puffer = std::move(puffer).toCaseFolded();
+    std::string& t = werte; // the length is known only once encoded: encode behind a placeholder
+    const size_t platzhalter = t.size();
+    t.append(5, '\0');
+    utf8Anfuegen(t, puffer);
+    const size_t n = t.size() - platzhalter - 5;
+    std::string laenge;
+    laengeAnfuegen(laenge, n);
+    t.replace(platzhalter, 5, laenge);
+}
+
+// Reads the ticked values of the row into `satz`: their length, then each value with its length first;
+// answers whether the last one is empty. `falten`: per value read, whether it is a text.
+bool werteLesen(const db::RowStream& r, const std::vector<bool>& falten, std::string& werte,
+                std::string& satz, QString& puffer) {
     werte.clear();
     bool leer = true;
     for (int c = 1; c <= int(falten.size()); ++c) {
-        QString s = r.asString(c);
-        if (falten[size_t(c - 1)]) s = std::move(s).toCaseFolded();
-        const size_t n = std::min<size_t>(size_t(s.size()), 0xFFFF);
-        werte.push_back(char16_t(n));
-        werte.append(reinterpret_cast<const char16_t*>(s.utf16()), n);
-        leer = n == 0;
+        const QByteArrayView roh = r.utf8(c);
+        wertAnfuegen(roh, falten[size_t(c - 1)], werte, puffer);
+        leer = roh.isEmpty();
     }
+    satz.clear();
+    laengeAnfuegen(satz, werte.size());
+    satz += werte;
     return leer;
 }
+
+constexpr size_t kGrosseSeite = size_t(1) << 21;
+
+// Huge pages for the room a vector holds, where the system gives them: a million addresses otherwise
+// take tens of thousands of page faults, each dearer than the work per address.
+template <typename T> void grosseSeiten(const std::vector<T>& v) {
+    auto von = reinterpret_cast<uintptr_t>(v.data());
+    const uintptr_t bis = (von + v.capacity() * sizeof(T)) & ~(kGrosseSeite - 1);
+    von = (von + kGrosseSeite - 1) & ~(kGrosseSeite - 1);
+    if (bis > von) madvise(reinterpret_cast<void*>(von), bis - von, MADV_HUGEPAGE);
+}
+
+// Maps the room for the next `vorab` elements in one call rather than page by page.
+template <typename T> void einblenden(std::vector<T>& v, size_t vorab) {
+#ifdef MADV_POPULATE_WRITE
+    static const auto seite = uintptr_t(sysconf(_SC_PAGESIZE));
+    const size_t bisElement = std::min(v.capacity(), v.size() + vorab);
+    const auto von = (reinterpret_cast<uintptr_t>(v.data() + v.size()) + seite - 1) & ~(seite - 1);
+    const auto bis = reinterpret_cast<uintptr_t>(v.data() + bisElement) & ~(seite - 1);
+    if (bis > von) madvise(reinterpret_cast<void*>(von), bis - von, MADV_POPULATE_WRITE);
+#else
+    (void)v;
+    (void)vorab;
+#endif
+}
+
+// Rows read between two mappings of the per-address vectors.
+constexpr size_t kEinblendenAlle = size_t(1) << 16;
 
 int anzahlFelder(const Auswahl& a) {
     return int(std::count(a.begin(), a.end(), true));
@@ -101,6 +204,7 @@ std::vector<bool> zuFalten(const Auswahl& a) {
 }
 
 constexpr int32_t kFrei = -1;
+constexpr int32_t kNeu = -1;  // in a block once the blocks are built
 constexpr int32_t kGrab = -3; // a block that emptied: lookups go on past it
 
 } // namespace
@@ -175,23 +279,32 @@ bool Suchlauf::lese(db::Database& d, const QString& datei, const Anmeldung& anm,
     m_schluessel.reserve(platzFuer);
     m_hash.reserve(platzFuer);
     m_anfang.reserve(platzFuer);
-    m_laenge.reserve(platzFuer);
     m_naechster.reserve(platzFuer);
+    grosseSeiten(m_schluessel);
+    grosseSeiten(m_hash);
+    grosseSeiten(m_anfang);
+    grosseSeiten(m_naechster);
     db::RowStream r(d, a.sql);
     for (auto it = a.parameter.cbegin(); it != a.parameter.cend(); ++it)
         r.bind(it.key(), it.value());
     if (fortschritt) fortschritt->step(0, groesster);
-    std::u16string werte;
+    std::string werte, satz;
+    QString puffer;
     int bisMelden = kMeldenAlle;
     while (r.next()) {
+        if (m_schluessel.size() % kEinblendenAlle == 0) {
+            einblenden(m_schluessel, kEinblendenAlle);
+            einblenden(m_hash, kEinblendenAlle);
+            einblenden(m_anfang, kEinblendenAlle);
+            einblenden(m_naechster, kEinblendenAlle);
+        }
         const qint64 k = r.asLargeInt(0);
-        const bool leer = werteLesen(r, falten, werte);
+        const bool leer = werteLesen(r, falten, werte, satz, puffer);
         m_schluessel.push_back(k);
         m_hash.push_back(0);
         m_anfang.push_back(0);
-        m_laenge.push_back(0);
-        m_naechster.push_back(leer ? kOhneBlock : kEnde);
-        setzeWerte(int32_t(m_schluessel.size() - 1), werte);
+        m_naechster.push_back(leer ? kOhneBlock : kNeu);
+        setzeWerte(int32_t(m_schluessel.size() - 1), satz);
         if (fortschritt && --bisMelden == 0) {
             bisMelden = kMeldenAlle;
             fortschritt->step(k, groesster);
@@ -214,54 +327,120 @@ bool Suchlauf::lese(db::Database& d, const QString& datei, const Anmeldung& anm,
         m_schluessel.shrink_to_fit();
         m_hash.shrink_to_fit();
         m_anfang.shrink_to_fit();
-        m_laenge.shrink_to_fit();
         m_naechster.shrink_to_fit();
     }
     if (fortschritt) fortschritt->step(groesster, groesster);
     return true;
 }
 
-uint32_t Suchlauf::Werte::anfuegen(const std::u16string& werte) {
+Suchlauf::Werte::Block::Block(size_t n, bool mappen) : bytes(n), gemappt(mappen) {
+    if (!mappen) {
+        p = static_cast<char*>(std::malloc(n));
+        if (!p) throw std::bad_alloc();
+        return;
+    }
+    // Mapped on a boundary of a huge page, so that the system can give one; a system without them
+    // maps its pages in one call.
+    bytes = (n + kGrosseSeite - 1) & ~(kGrosseSeite - 1);
+    void* roh =
+        ::mmap(nullptr, bytes + kGrosseSeite, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (roh == MAP_FAILED) throw std::bad_alloc();
+    const auto anfang = reinterpret_cast<uintptr_t>(roh);
+    const uintptr_t ausgerichtet = (anfang + kGrosseSeite - 1) & ~(kGrosseSeite - 1);
+    if (ausgerichtet > anfang) ::munmap(roh, ausgerichtet - anfang);
+    const uintptr_t ende = anfang + bytes + kGrosseSeite;
+    if (ende > ausgerichtet + bytes)
+        ::munmap(reinterpret_cast<void*>(ausgerichtet + bytes), ende - ausgerichtet - bytes);
+    p = reinterpret_cast<char*>(ausgerichtet);
+    madvise(p, bytes, MADV_HUGEPAGE);
+#ifdef MADV_POPULATE_WRITE
+    madvise(p, bytes, MADV_POPULATE_WRITE);
+#endif
+}
+
+Suchlauf::Werte::Block& Suchlauf::Werte::Block::operator=(Block&& b) noexcept {
+    if (this != &b) {
+        this->~Block();
+        p = std::exchange(b.p, nullptr);
+        bytes = std::exchange(b.bytes, 0);
+        gemappt = b.gemappt;
+    }
+    return *this;
+}
+
+Suchlauf::Werte::Block::~Block() {
+    if (!p) return;
+    if (gemappt)
+        ::munmap(p, bytes);
+    else
+        std::free(p);
+    p = nullptr;
+}
+
+uint32_t Suchlauf::Werte::anfuegen(std::string_view werte) {
     const size_t n = werte.size();
-    if (m_belegt + n > m_platz) {
+    if (m_bloecke.empty() || m_belegt + n > m_bloecke.back().bytes) {
         if (m_bloecke.size() <= 1 && m_belegt + n <= kBlock) {
             // The first block doubles until it has the full size; only it is ever copied.
-            size_t neu = std::max<size_t>(4096, m_platz * 2);
+            size_t neu = std::max<size_t>(4096, m_bloecke.empty() ? 0 : m_bloecke[0].bytes * 2);
             while (neu < m_belegt + n)
                 neu *= 2;
             neu = std::min(neu, kBlock);
-            auto block = std::make_unique_for_overwrite<char16_t[]>(neu);
-            if (m_bloecke.empty())
+            Block block(neu, neu == kBlock);
+            if (m_bloecke.empty()) {
                 m_bloecke.push_back(std::move(block));
-            else {
-                std::copy(m_bloecke[0].get(), m_bloecke[0].get() + m_belegt, block.get());
+            } else {
+                std::memcpy(block.p, m_bloecke[0].p, m_belegt);
                 m_bloecke[0] = std::move(block);
             }
-            m_erster = m_platz = neu;
         } else {
-            m_bloecke.push_back(std::make_unique_for_overwrite<char16_t[]>(kBlock));
-            m_platz = kBlock;
+            // Offsets count in 32 bits.
+            if (m_bloecke.size() >= (size_t(1) << 32) / kBlock)
+                throw db::Error(QStringLiteral("Die gewählten Felder der Adressen sind zusammen zu lang für "
+                                               "die Dublettensuche. Bitte weniger Felder wählen."),
+                                db::Error::Kind::TooLarge);
+            // A value longer than a block has one to itself.
+            m_bloecke.emplace_back(std::max(n, kBlock), true);
             m_belegt = 0;
         }
     }
-    std::copy(werte.begin(), werte.end(), m_bloecke.back().get() + m_belegt);
+    Block& b = m_bloecke.back();
+    std::memcpy(b.p + m_belegt, werte.data(), n);
     const auto anfang = uint32_t((m_bloecke.size() - 1) * kBlock + m_belegt);
-    m_belegt += n;
+    m_belegt = n > kBlock ? b.bytes : m_belegt + n;
     return anfang;
 }
 
-void Suchlauf::setzeWerte(int32_t i, const std::u16string& werte) {
+size_t Suchlauf::Werte::speicher() const {
+    size_t s = m_bloecke.capacity() * sizeof(Block);
+    for (const Block& b : m_bloecke)
+        s += b.bytes;
+    return s;
+}
+
+namespace {
+uint64_t (*testHash)(std::string_view) = nullptr;
+} // namespace
+
+void Suchlauf::setzeTestHash(uint64_t (*hash)(std::string_view)) {
+    testHash = hash;
+}
+
+void Suchlauf::setzeWerte(int32_t i, const std::string& werte) {
     const auto u = size_t(i);
-    m_hash[u] = hashVon(werte.data(), werte.size());
+    m_hash[u] = testHash ? testHash(werte) : hashVon(werte);
     m_anfang[u] = m_text.anfuegen(werte);
-    m_laenge[u] = uint32_t(werte.size());
+}
+
+std::string_view Suchlauf::werteVon(int32_t i) const {
+    const char* p = m_text.bei(m_anfang[size_t(i)]);
+    size_t kopfBytes = 0;
+    const size_t l = laengeBei(p, kopfBytes);
+    return {p, kopfBytes + l};
 }
 
 bool Suchlauf::gleich(int32_t a, int32_t b) const {
-    const auto ua = size_t(a), ub = size_t(b);
-    if (m_hash[ua] != m_hash[ub] || m_laenge[ua] != m_laenge[ub]) return false;
-    return std::memcmp(m_text.bei(m_anfang[ua]), m_text.bei(m_anfang[ub]), m_laenge[ua] * sizeof(char16_t)) ==
-           0;
+    return m_hash[size_t(a)] == m_hash[size_t(b)] && werteVon(a) == werteVon(b);
 }
 
 size_t Suchlauf::platz(uint64_t hash) const {
@@ -279,14 +458,17 @@ size_t Suchlauf::platz(uint64_t hash) const {
 }
 
 int32_t Suchlauf::kopf(uint64_t hash) const {
-    if (m_plaetze.empty()) return kEnde;
+    if (m_plaetze.empty()) return -1;
     const int32_t s = m_plaetze[platz(hash)];
-    return s >= 0 ? s : kEnde;
+    return s >= 0 ? m_naechster[size_t(s)] : -1;
 }
 
 void Suchlauf::neuVerteilen(size_t plaetze) {
     std::vector<int32_t> alt;
     alt.swap(m_plaetze);
+    m_plaetze.reserve(plaetze);
+    grosseSeiten(m_plaetze);
+    einblenden(m_plaetze, plaetze);
     m_plaetze.assign(plaetze, kFrei);
     m_bloecke = 0;
     for (int32_t k : alt)
@@ -301,25 +483,28 @@ void Suchlauf::inBlock(int32_t i) {
     if ((m_bloecke + 1) * 10 > m_plaetze.size() * 7) neuVerteilen(m_plaetze.size() * 2);
     int32_t& s = m_plaetze[platz(m_hash[size_t(i)])];
     if (s >= 0) {
-        m_naechster[size_t(i)] = s;
+        // The new address comes first: the slot keeps the last one, which leads to it.
+        m_naechster[size_t(i)] = m_naechster[size_t(s)];
+        m_naechster[size_t(s)] = i;
     } else {
-        m_naechster[size_t(i)] = kEnde;
+        m_naechster[size_t(i)] = i;
         if (s == kFrei) ++m_bloecke;
+        s = i;
     }
-    s = i;
 }
 
 void Suchlauf::ausBlock(int32_t i) {
     int32_t& s = m_plaetze[platz(m_hash[size_t(i)])];
     if (s < 0) return;
-    if (s == i) {
-        s = m_naechster[size_t(i)] == kEnde ? kGrab : m_naechster[size_t(i)];
+    const int32_t nach = m_naechster[size_t(i)];
+    if (nach == i) {
+        s = kGrab;
     } else {
-        for (int32_t j = s; j != kEnde; j = m_naechster[size_t(j)])
-            if (m_naechster[size_t(j)] == i) {
-                m_naechster[size_t(j)] = m_naechster[size_t(i)];
-                break;
-            }
+        int32_t vor = nach;
+        while (m_naechster[size_t(vor)] != i)
+            vor = m_naechster[size_t(vor)];
+        m_naechster[size_t(vor)] = nach;
+        if (s == i) s = vor;
     }
     m_naechster[size_t(i)] = kOhneBlock;
 }
@@ -337,12 +522,14 @@ bool Suchlauf::weiter(const std::function<void(qint64)>& schritt) {
         if (m_pos >= n) break;
         if (schritt && m_pos % kSchrittAlle == 0) schritt(m_pos);
         const auto i = int32_t(m_pos - 1);
-        if (m_geloescht[size_t(i)] || m_naechster[size_t(i)] == kOhneBlock) continue;
-        for (int32_t j = kopf(m_hash[size_t(i)]); j >= 0; j = m_naechster[size_t(j)])
-            if (j != i && gleich(i, j)) {
+        const int32_t nach = m_naechster[size_t(i)];
+        // Alone in its block (most addresses): nothing to look up.
+        if (nach == kOhneBlock || nach == i || m_geloescht[size_t(i)]) continue;
+        for (int32_t j = nach; j != i; j = m_naechster[size_t(j)])
+            if (gleich(i, j)) {
                 // The group keeps these values, whatever becomes of the address later.
                 m_gruppeHash = m_hash[size_t(i)];
-                m_gruppeWerte.assign(m_text.bei(m_anfang[size_t(i)]), m_laenge[size_t(i)]);
+                m_gruppeWerte.assign(werteVon(i));
                 return true;
             }
     }
@@ -352,24 +539,32 @@ bool Suchlauf::weiter(const std::function<void(qint64)>& schritt) {
 }
 
 bool Suchlauf::inGruppe(int32_t j) const {
-    const auto u = size_t(j);
-    return m_hash[u] == m_gruppeHash && m_laenge[u] == m_gruppeWerte.size() &&
-           std::memcmp(m_text.bei(m_anfang[u]), m_gruppeWerte.data(), m_laenge[u] * sizeof(char16_t)) == 0;
+    return m_hash[size_t(j)] == m_gruppeHash && werteVon(j) == m_gruppeWerte;
 }
 
 std::vector<qint64> Suchlauf::gruppe() const {
     std::vector<qint64> g;
     if (m_gruppeWerte.empty()) return g;
-    for (int32_t j = kopf(m_gruppeHash); j >= 0; j = m_naechster[size_t(j)])
+    const int32_t erster = kopf(m_gruppeHash);
+    if (erster < 0) return g;
+    int32_t j = erster;
+    do {
         if (inGruppe(j)) g.push_back(m_schluessel[size_t(j)]);
+        j = m_naechster[size_t(j)];
+    } while (j != erster);
     std::sort(g.begin(), g.end());
     return g;
 }
 
 qint64 Suchlauf::gruppenKennung() const {
     if (m_gruppeWerte.empty()) return 0;
-    for (int32_t j = kopf(m_gruppeHash); j >= 0; j = m_naechster[size_t(j)])
+    const int32_t erster = kopf(m_gruppeHash);
+    if (erster < 0) return 0;
+    int32_t j = erster;
+    do {
         if (inGruppe(j)) return m_schluessel[size_t(j)];
+        j = m_naechster[size_t(j)];
+    } while (j != erster);
     return 0;
 }
 
@@ -396,18 +591,18 @@ void Suchlauf::geaendert(db::Database& d, const QString& datei, const Anmeldung&
         entfernt(lfdnr);
         return;
     }
-    std::u16string werte;
-    const bool leer = werteLesen(r, zuFalten(m_felder), werte);
+    std::string werte, satz;
+    QString puffer;
+    const bool leer = werteLesen(r, zuFalten(m_felder), werte, satz, puffer);
     if (m_naechster[size_t(i)] != kOhneBlock) ausBlock(i);
-    setzeWerte(i, werte);
+    setzeWerte(i, satz);
     if (!leer) inBlock(i);
 }
 
 size_t Suchlauf::speicher() const {
     return sizeof(*this) + m_schluessel.capacity() * sizeof(qint64) + m_hash.capacity() * sizeof(uint64_t) +
-           (m_anfang.capacity() + m_laenge.capacity()) * sizeof(uint32_t) +
-           m_naechster.capacity() * sizeof(int32_t) + m_geloescht.capacity() / 8 + m_text.speicher() +
-           m_plaetze.capacity() * sizeof(int32_t);
+           m_anfang.capacity() * sizeof(uint32_t) + m_naechster.capacity() * sizeof(int32_t) +
+           m_geloescht.capacity() / 8 + m_text.speicher() + m_plaetze.capacity() * sizeof(int32_t);
 }
 
 } // namespace dubletten

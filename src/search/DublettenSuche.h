@@ -5,7 +5,8 @@
 // The scan reads the file once in key order (key and the ticked columns, folded), blocks the addresses
 // on a 64-bit hash of their values and compares the values themselves within a block. A pass then
 // walks this snapshot to the next address whose block holds another address with the same values; no
-// statement runs per address. Deletes and changes update the blocks, so the scan goes on where it stood.
+// statement runs per address, and an address alone in its block costs no look into the table. Deletes and
+// changes update the blocks, so the scan goes on where it stood.
 #include <QString>
 #include <QVariantMap>
 
@@ -13,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace db {
@@ -93,19 +96,23 @@ public:
     // Bytes the scan holds.
     size_t speicher() const;
 
+    // Tests put a hash here that makes blocks collide (null: the real one).
+    static void setzeTestHash(uint64_t (*hash)(std::string_view werte));
+
 private:
     static constexpr int32_t kOhneBlock = -2; // not in any block (last ticked value empty)
-    static constexpr int32_t kEnde = -1;      // end of a block's chain
 
     int32_t index(qint64 lfdnr) const;
-    void setzeWerte(int32_t i, const std::u16string& werte);
+    void setzeWerte(int32_t i, const std::string& werte);
     void inBlock(int32_t i);
     void ausBlock(int32_t i);
     bool gleich(int32_t a, int32_t b) const;
     bool inGruppe(int32_t j) const;
+    // The values of address i as stored: their length first, then each value with its length.
+    std::string_view werteVon(int32_t i) const;
     // The slot of the block with this hash, else the slot a new block takes.
     size_t platz(uint64_t hash) const;
-    // The first address of the block with this hash; kEnde when there is none.
+    // The first address of the block with this hash; -1 when there is none.
     int32_t kopf(uint64_t hash) const;
     void neuVerteilen(size_t plaetze);
 
@@ -113,36 +120,42 @@ private:
     std::vector<qint64> m_schluessel; // keys in key order: the snapshot
     std::vector<uint64_t> m_hash;     // per address: hash of its values
     std::vector<uint32_t> m_anfang;   // per address: its values in m_text
-    std::vector<uint32_t> m_laenge;
-    std::vector<int32_t> m_naechster; // per address: next address of its block, kEnde, or kOhneBlock
+    // Per address: the next address of its block, the last one leading back to the first (an address
+    // alone in its block is its own next), or kOhneBlock.
+    std::vector<int32_t> m_naechster;
     std::vector<bool> m_geloescht;
-    // The values of every address, each field with its length first, in blocks of a fixed size that
-    // are never moved: growing does not copy what is held (a million addresses would need their values
-    // twice over at the moment of a copy). Only the first block grows to that size, so that a small file
-    // takes little. A value never straddles two blocks; its offset counts from the first block as if the
-    // blocks were one.
+    // The values of every address in UTF-8, in blocks of a fixed size that are never moved: growing does
+    // not copy what is held (a million addresses would need their values twice over at the moment of a
+    // copy). Only the first block grows to that size, so that a small file takes little. A value never
+    // straddles two blocks; its offset counts from the first block as if the blocks were one.
     class Werte {
     public:
-        static constexpr size_t kBlock = size_t(1) << 20; // units; a value of 16 fields fits in one
-        uint32_t anfuegen(const std::u16string& werte);
-        const char16_t* bei(uint32_t anfang) const {
-            return m_bloecke[anfang / kBlock].get() + anfang % kBlock;
-        }
-        size_t speicher() const {
-            return m_bloecke.empty() ? 0 : (m_erster + (m_bloecke.size() - 1) * kBlock) * sizeof(char16_t);
-        }
+        static constexpr size_t kBlock = size_t(1) << 21; // bytes: one huge page
+        uint32_t anfuegen(std::string_view werte);
+        const char* bei(uint32_t anfang) const { return m_bloecke[anfang / kBlock].p + anfang % kBlock; }
+        size_t speicher() const;
 
     private:
-        std::vector<std::unique_ptr<char16_t[]>> m_bloecke;
-        size_t m_erster = 0; // units the first block holds
-        size_t m_platz = 0;  // units the last block holds
-        size_t m_belegt = 0; // units taken in the last block
+        // Memory of a block: a full one mapped by itself (in a huge page where the system gives it),
+        // the first while it grows from the heap.
+        struct Block {
+            char* p = nullptr;
+            size_t bytes = 0;
+            bool gemappt = false;
+            Block() = default;
+            Block(size_t bytes, bool mappen);
+            Block(Block&& b) noexcept { *this = std::move(b); }
+            Block& operator=(Block&& b) noexcept;
+            ~Block();
+        };
+        std::vector<Block> m_bloecke;
+        size_t m_belegt = 0; // bytes taken in the last block
     };
     Werte m_text;
-    std::vector<int32_t> m_plaetze; // open addressing: hash -> first address of the block, -1 free
+    std::vector<int32_t> m_plaetze; // open addressing: hash -> last address of the block, -1 free
     size_t m_bloecke = 0;           // slots taken, graves of emptied blocks included
     qint64 m_pos = 0;
-    std::u16string m_gruppeWerte; // the values of the group the last pass found
+    std::string m_gruppeWerte; // the values of the group the last pass found
     uint64_t m_gruppeHash = 0;
 };
 

@@ -11,8 +11,17 @@
 #include <set>
 
 using dubletten::Suchlauf;
+using namespace Qt::StringLiterals;
 
 namespace {
+
+// Every address in one block while it lives: only the values tell groups apart.
+struct GleicheHashes {
+    GleicheHashes() {
+        Suchlauf::setzeTestHash([](std::string_view) { return uint64_t(42); });
+    }
+    ~GleicheHashes() { Suchlauf::setzeTestHash(nullptr); }
+};
 
 // Walks the scan from start to end: the position and group of every pass.
 struct Durchlauf {
@@ -155,6 +164,120 @@ private slots:
         QCOMPARE(s.satzNummer(), 5);
         QVERIFY(!s.weiter());
         QCOMPARE(s.satzNummer(), 6);
+    }
+
+    // Pairs that must meet and pairs that must not, each with a number of its own: letter case across
+    // Unicode (as folding gives it), values longer than a byte can count, values that only the border
+    // between two fields tells apart. With every address in one block (hashes all alike) the scan meets
+    // the same groups at the same positions, and follows deletes and changes alike.
+    void werteUndGleicheHashes() {
+        DublettenFixture f;
+        db::Database& d = DublettenFixture::d("ADRESSE");
+        struct Paar {
+            QString name1, ort1, name2, ort2;
+        };
+        const QString ae = QString::fromUtf8("ä"), AE = QString::fromUtf8("Ä");
+        const QList<Paar> paare = {
+            {u"Müller"_s, u"Köln"_s, u"MÜLLER"_s, u"KÖLN"_s},
+            {u"Muller"_s, u"Köln"_s, u"Müller"_s, u"Köln"_s},
+            {u"ς"_s, u"Ǆ"_s, u"Σ"_s, u"ǆ"_s},
+            {u"😀x"_s, u"a"_s, u"😀X"_s, u"A"_s},
+            {u"😀x"_s, u"a"_s, u"😁x"_s, u"a"_s},
+            {ae.repeated(200) + u"Z"_s, u"o"_s, AE.repeated(200) + u"z"_s, u"O"_s},
+            {u"a"_s.repeated(150) + u"b"_s, u"o"_s, u"a"_s.repeated(150) + u"c"_s, u"o"_s},
+            {u"ab"_s, u"c"_s, u"a"_s, u"bc"_s},
+            {QString(), u"x"_s, QString(), u"X"_s},
+            {QString(QChar(0x212A)), u"o"_s, u"k"_s, u"o"_s},
+            {u"Straße"_s, u"Ulm"_s, u"STRASSE"_s, u"Ulm"_s},
+            {u"Weiß"_s, u"Ulm"_s, u"WEIß"_s, u"ULM"_s},
+        };
+        QList<std::vector<qint64>> erwartet;
+        QList<qint64> erste;
+        {
+            db::Database::Transaction t(d);
+            for (int i = 0; i < paare.size(); ++i) {
+                const Paar& p = paare[i];
+                const QString nr = QString::number(i);
+                const qint64 a = f.adresse({{"Vorname", nr}, {"Name", p.name1}, {"Ort", p.ort1}});
+                const qint64 b = f.adresse({{"Vorname", nr}, {"Name", p.name2}, {"Ort", p.ort2}});
+                erste << a;
+                if (p.name1.toCaseFolded() == p.name2.toCaseFolded() &&
+                    p.ort1.toCaseFolded() == p.ort2.toCaseFolded())
+                    erwartet << std::vector<qint64>{a, b};
+            }
+            f.adresse({{"Vorname", "Ende"}});
+            t.commit();
+        }
+        QCOMPARE(erwartet.size(), 7);
+        const auto auswahl = DublettenFixture::auswahl({"Vorname", "Name", "Ort"});
+        Suchlauf echt(auswahl), gleich(auswahl);
+        QVERIFY(echt.lese(d, f.datei, {}));
+        {
+            const GleicheHashes g;
+            QVERIFY(gleich.lese(d, f.datei, {}));
+        }
+        // Position, group and its number of every step, for both.
+        const auto stand = [](const Suchlauf& s) {
+            return QStringLiteral("%1 %2 %3")
+                .arg(s.satzNummer())
+                .arg(s.gruppenKennung())
+                .arg(QString::fromStdString([&] {
+                    std::string t;
+                    for (qint64 k : s.gruppe())
+                        t += std::to_string(k) + ",";
+                    return t;
+                }()));
+        };
+        QList<std::vector<qint64>> gefunden;
+        while (echt.weiter()) {
+            QVERIFY(gleich.weiter());
+            QCOMPARE(stand(gleich), stand(echt));
+            if (gefunden.isEmpty() || gefunden.last() != echt.gruppe()) gefunden << echt.gruppe();
+        }
+        QVERIFY(!gleich.weiter());
+        QCOMPARE(gefunden, erwartet);
+
+        // The first pair again, as a threesome: one member deleted, one changed away, a former near miss
+        // changed into it.
+        const qint64 a = erste[0], b = a + 1;
+        const qint64 c = f.adresse({{"Vorname", "0"}, {"Name", "müller"}, {"Ort", "köln"}});
+        const qint64 fast = erste[1] + 1; // "Müller", "Köln" with the number 1
+        QVERIFY(echt.lese(d, f.datei, {}));
+        {
+            const GleicheHashes g;
+            QVERIFY(gleich.lese(d, f.datei, {}));
+        }
+        for (Suchlauf* s : {&echt, &gleich}) {
+            QVERIFY(s->weiter());
+            QCOMPARE(s->gruppe(), (std::vector<qint64>{a, b, c}));
+            s->entfernt(b);
+            QCOMPARE(s->gruppe(), (std::vector<qint64>{a, c}));
+        }
+        d.exec(QStringLiteral("UPDATE %1 SET Name = 'Müllers' WHERE Lfdnr = %2")
+                   .arg(db::quoteName(f.datei))
+                   .arg(c));
+        d.exec(QStringLiteral("UPDATE %1 SET Vorname = '0', Name = 'MÜLLER', Ort = 'köln' WHERE Lfdnr = %2")
+                   .arg(db::quoteName(f.datei))
+                   .arg(fast));
+        echt.geaendert(d, f.datei, {}, c);
+        echt.geaendert(d, f.datei, {}, fast);
+        {
+            const GleicheHashes g;
+            gleich.geaendert(d, f.datei, {}, c);
+            gleich.geaendert(d, f.datei, {}, fast);
+        }
+        for (Suchlauf* s : {&echt, &gleich})
+            QCOMPARE(s->gruppe(), (std::vector<qint64>{a, fast}));
+        QStringList rest[2];
+        for (int k = 0; k < 2; ++k) {
+            Suchlauf& s = k == 0 ? echt : gleich;
+            while (s.weiter())
+                rest[k] << stand(s);
+        }
+        QCOMPARE(rest[1], rest[0]);
+        // The changed near miss is met next, with the first member (the keys are consecutive).
+        QVERIFY(!rest[0].isEmpty());
+        QCOMPARE(rest[0].first().section(u' ', 0, 0).toLongLong(), fast - a + 1);
     }
 
     // With "own addresses only" the scan reads the editor's addresses alone.
