@@ -5,8 +5,10 @@
 #include "core/AdressBestand.h"
 #include "core/AdressDatei.h"
 #include "mainwindow/MainWindowFixture.h"
+#include "platform/ui/MessageDlg.h"
 
 #include <QStringList>
+#include <QTest>
 
 #include <exception>
 #include <functional>
@@ -32,6 +34,26 @@ inline QStringList registrierteFenster(Fensterregister& r) {
     klassen.removeDuplicates();
     return klassen;
 }
+
+// The walk's frame: the main window shown on "Kunden" with messages answered, and every window
+// registered until the frame ends (a failed check leaves no registration behind).
+struct Rahmen {
+    MainWindowFixture f;
+    ui::testing::MessageScript msgs;
+    Fensterregister& r = Fensterregister::instanz();
+    QStringList klassen;
+    Rahmen() {
+        zeigeMitKunden(f);
+        klassen = registrierteFenster(r);
+    }
+    ~Rahmen() {
+        for (const QString& k : klassen)
+            r.remove(k);
+    }
+    Rahmen(const Rahmen&) = delete;
+    Rahmen& operator=(const Rahmen&) = delete;
+    bool gezeigt() { return QTest::qWaitForWindowExposed(f.w.get()); }
+};
 
 // Opens each class on the file "Kunden"; `vorbereiten` may fill in more of the call. A window whose
 // caller prepares tables first may refuse to open here: that is logged, not a failure.

@@ -40,16 +40,15 @@ private slots:
 
     void jedesFensterPasstAufDenBildschirm() {
         const QRect frei = QGuiApplication::primaryScreen()->availableGeometry();
-        MainWindowFixture f;
-        ui::testing::MessageScript msgs;
-        rundgang::zeigeMitKunden(f);
-        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+        rundgang::Rahmen g;
+        QVERIFY(g.gezeigt());
+        MainWindowFixture& f = g.f;
+        Fensterregister& r = g.r;
+        const QStringList& klassen = g.klassen;
         QStringList zuGross;
         if (!frei.contains(f.w->frameGeometry())) zuGross << lage(f.w.get());
 
         // Every window of the register, opened as its command opens it.
-        Fensterregister& r = Fensterregister::instanz();
-        const QStringList klassen = rundgang::registrierteFenster(r);
         QVERIFY(klassen.size() > 10);
 
         ui::testing::DialogScript dialoge;
@@ -78,8 +77,6 @@ private slots:
         QVERIFY(dialoge.opened().contains(QStringLiteral("PreviewWindow")));
         qInfo("%d Fenster geprüft: %s", gesehen, qPrintable(dialoge.opened().join(QStringLiteral(", "))));
         QVERIFY(gesehen > 10);
-        for (const QString& k : klassen)
-            r.remove(k);
     }
 };
 

@@ -149,13 +149,11 @@ private slots:
     }
 
     void jedesFensterPerTastaturUndVorleser() {
-        MainWindowFixture f;
-        ui::testing::MessageScript msgs;
-        rundgang::zeigeMitKunden(f);
-        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
-
-        Fensterregister& r = Fensterregister::instanz();
-        const QStringList klassen = rundgang::registrierteFenster(r);
+        rundgang::Rahmen g;
+        QVERIFY(g.gezeigt());
+        MainWindowFixture& f = g.f;
+        Fensterregister& r = g.r;
+        const QStringList& klassen = g.klassen;
         QVERIFY(klassen.size() > 10);
 
         Befunde befunde;
@@ -190,8 +188,6 @@ private slots:
         for (const QString& zeile : befunde.bericht().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             qWarning("%s", qPrintable(zeile));
         QVERIFY2(befunde.fehler.isEmpty(), qPrintable(QStringList(befunde.fehler.keys()).join(", ")));
-        for (const QString& k : klassen)
-            r.remove(k);
     }
 };
 

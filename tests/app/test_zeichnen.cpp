@@ -90,12 +90,8 @@ private slots:
     // keeps, with a painter of its own that no clip of the strips reaches, so a section's first paint
     // at a new size may still hand a line to the pool.
     void jedesFensterOhnePoolUndGleich() {
-        MainWindowFixture f;
-        ui::testing::MessageScript msgs;
-        rundgang::zeigeMitKunden(f);
-        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
-        Fensterregister& r = Fensterregister::instanz();
-        const QStringList klassen = rundgang::registrierteFenster(r);
+        rundgang::Rahmen g;
+        QVERIFY(g.gezeigt());
         ui::testing::DialogScript dialoge;
         Befund alle;
         QStringList anders1x; // windows, not places
@@ -110,9 +106,7 @@ private slots:
             alle.anders[1] << b.anders[1];
             if (!b.anders[0].isEmpty()) anders1x << d->objectName();
         });
-        rundgang::oeffneAlle(r, f.w.get(), klassen);
-        for (const QString& k : klassen)
-            r.remove(k);
+        rundgang::oeffneAlle(g.r, g.f.w.get(), g.klassen);
         QVERIFY(gesehen > 10);
         QVERIFY2(alle.pool.isEmpty(), qPrintable(zeilen(alle.pool)));
         // The notice of an import draws its text fields with a style sheet of their own; at one device
