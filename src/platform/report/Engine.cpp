@@ -7,12 +7,15 @@
 #include "platform/ui/ProgressDialog.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog> // complete for the progress box's pointer
+#include <QThreadPool>
 #include <QTimer>
 
 #include <deque>
@@ -421,14 +424,54 @@ void setDialogMode(int mode) {
     dialogMode = mode;
 }
 
+QThreadPool& heapTrimmer() {
+    // Owned by the application, which waits for a trim still running when it ends.
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+    }
+    return *pool;
+}
+
+namespace {
+
+// The trim gives every free page inside the heap back, one system call each: a few hundred after a long
+// run, and on a busy machine each waits for the cores the program's threads ran on, a quarter of a
+// second in all. The trimmer's thread makes them while the window's event loop goes on; user input
+// waits for the end, as the place that released may not take it. The memory is back on return.
+void trimHeap() {
+    static bool trimming = false;
+    static bool again = false;
+    if (trimming) { // released again while the window waited for a trim: one more after it
+        again = true;
+        return;
+    }
+    trimming = true;
+    do {
+        again = false;
+        QEventLoop loop;
+        heapTrimmer().start([&loop] {
+            malloc_trim(0);
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        heapTrimmer().waitForDone(); // the application ending leaves every event loop at once
+    } while (again);
+    trimming = false;
+}
+
+} // namespace
+
 void releaseFreedMemory() {
     static bool pending = false;
     const auto release = [] {
         pending = false;
         TextMeasure::forget();
-        // On this thread: a trim on another one holds the heap's lock while the window's thread
-        // allocates, and the closed preview's memory would still be held when the window is gone.
-        malloc_trim(0);
+        if (QCoreApplication::instance())
+            trimHeap();
+        else
+            malloc_trim(0);
     };
     // Once, when the run has returned and freed the rest of what it held (its rows, its keys).
     QCoreApplication* app = QCoreApplication::instance();

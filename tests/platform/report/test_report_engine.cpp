@@ -13,6 +13,7 @@
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtTest>
 
 #include <array>
@@ -66,6 +67,7 @@ private slots:
     void droppedPageFileClosesOffTheWindowThread();
     void closedPreviewGivesItsMemoryBack();
     void runKeepsTheFreedHeapUntilItEnds();
+    void heapIsTrimmedWhileTheWindowGoesOn();
 
 private:
     QTemporaryDir dir_;
@@ -677,6 +679,27 @@ void TestReportEngine::runKeepsTheFreedHeapUntilItEnds() {
     QVERIFY(mallinfo2().keepcost < groesse);
     QVERIFY(topAfterFree(&groesse) < groesse);
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+}
+
+// The heap's free pages go back on a thread of their own: the window's events go on while the trim
+// waits, and the release is over only once the trim is.
+void TestReportEngine::heapIsTrimmedWhileTheWindowGoesOn() {
+    QVERIFY(heapTrimmer().waitForDone(30000));
+    QSemaphore halt;
+    heapTrimmer().start([&halt] { halt.tryAcquire(1, 30000); }); // the trim queues behind it
+    bool zeitgeber = false;
+    QTimer::singleShot(20, [&] {
+        zeitgeber = true;
+        halt.release();
+    });
+    releaseFreedMemory();
+    QCoreApplication::processEvents(); // the release, waiting for the trim
+    const bool liefWeiter = zeitgeber;
+    const int nochAktiv = heapTrimmer().activeThreadCount();
+    if (!zeitgeber) halt.release();
+    QVERIFY(heapTrimmer().waitForDone(30000));
+    QVERIFY2(liefWeiter, "the window's timer ran while the trim waited");
+    QCOMPARE(nochAktiv, 0);
 }
 
 int main(int argc, char** argv) {
