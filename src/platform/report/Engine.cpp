@@ -436,10 +436,11 @@ QThreadPool& heapTrimmer() {
 
 namespace {
 
-// The trim gives every free page inside the heap back, one system call each: a few hundred after a long
-// run, and on a busy machine each waits for the cores the program's threads ran on, a quarter of a
-// second in all. The trimmer's thread makes them while the window's event loop goes on; user input
-// waits for the end, as the place that released may not take it. The memory is back on return.
+// The trim gives back every free stretch of pages inside the heap with a system call of its own: a few
+// hundred after a long list, a quarter of a second on a busy machine. The trimmer's thread makes them
+// while the window's event loop goes on (its thread waits only if it needs the heap's lock meanwhile);
+// user input waits for the end, as the place that released may not take it. The memory is back on
+// return.
 void trimHeap() {
     static bool trimming = false;
     static bool again = false;
