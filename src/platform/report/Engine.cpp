@@ -7,7 +7,6 @@
 #include "platform/ui/ProgressDialog.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -434,43 +433,17 @@ QThreadPool& heapTrimmer() {
     return *pool;
 }
 
-namespace {
-
-// The trim gives back every free stretch of pages inside the heap with a system call of its own: a few
-// hundred after a long list, a quarter of a second on a busy machine. The trimmer's thread makes them
-// while the window's event loop goes on (its thread waits only if it needs the heap's lock meanwhile);
-// user input waits for the end, as the place that released may not take it. The memory is back on
-// return.
-void trimHeap() {
-    static bool trimming = false;
-    static bool again = false;
-    if (trimming) { // released again while the window waited for a trim: one more after it
-        again = true;
-        return;
-    }
-    trimming = true;
-    do {
-        again = false;
-        QEventLoop loop;
-        heapTrimmer().start([&loop] {
-            malloc_trim(0);
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-        });
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-        heapTrimmer().waitForDone(); // the application ending leaves every event loop at once
-    } while (again);
-    trimming = false;
-}
-
-} // namespace
-
 void releaseFreedMemory() {
     static bool pending = false;
     const auto release = [] {
         pending = false;
         TextMeasure::forget();
+        // The trim gives back every free stretch of pages inside the heap with a system call of its own:
+        // a few hundred after a long list, a quarter of a second on a busy machine. The trimmer's thread
+        // makes them while the window goes on (its thread waits only if it needs the heap's lock
+        // meanwhile); the memory is back when the trimmer is done.
         if (QCoreApplication::instance())
-            trimHeap();
+            heapTrimmer().start([] { malloc_trim(0); });
         else
             malloc_trim(0);
     };
