@@ -100,7 +100,6 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
-#include <QThreadPool>
 #include <QToolButton>
 #include <array>
 #include <atomic>
@@ -1132,7 +1131,6 @@ int main(int argc, char** argv) {
         const Messung m = miss(
             w.get(), [&] { v = bench::listeVorschau(lauf); }, [] {});
         QApplication::processEvents();
-        report::heapTrimmer().waitForDone(); // the heap's pages go back on the trimmer's thread
         const double nachher = bench::speicherMb("VmRSS:");
         sqlite3_stmt* st = zeilen(zeilenJeSeite);
         const double rohMs = bench::listeDirektAus(st, direktPdf, zeilenJeSeite);

@@ -36,7 +36,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
-#include <QThreadPool>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
@@ -231,7 +230,6 @@ int main(int argc, char** argv) {
         // The program keeps no statistics of the engine's allocations (sqlite3_memory_used() is 0): its
         // memory shows per connection, in the cache and statements.
         printf("      sqlite statements %d, cache/stmt kB %s\n", anweisungen, qPrintable(cacheKb.join(u' ')));
-        report::heapTrimmer().waitForDone(); // the heap's pages go back on the trimmer's thread
         rss << bench::speicherMb("VmRSS:");
         spitzen << bench::speicherMb("VmHWM:");
         stalls << ping.groessteMs();

@@ -10,11 +10,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog> // complete for the progress box's pointer
-#include <QThreadPool>
 #include <QTimer>
 
 #include <deque>
@@ -423,29 +421,14 @@ void setDialogMode(int mode) {
     dialogMode = mode;
 }
 
-QThreadPool& heapTrimmer() {
-    // Owned by the application, which waits for a trim still running when it ends.
-    static QPointer<QThreadPool> pool;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(1);
-    }
-    return *pool;
-}
-
 void releaseFreedMemory() {
     static bool pending = false;
     const auto release = [] {
         pending = false;
         TextMeasure::forget();
-        // The trim gives back every free stretch of pages inside the heap with a system call of its own:
-        // a few hundred after a long list, a quarter of a second on a busy machine. The trimmer's thread
-        // makes them while the window goes on (its thread waits only if it needs the heap's lock
-        // meanwhile); the memory is back when the trimmer is done.
-        if (QCoreApplication::instance())
-            heapTrimmer().start([] { malloc_trim(0); });
-        else
-            malloc_trim(0);
+        // On this thread: a trim on another one holds the heap's lock while the window's thread
+        // allocates, and the closed preview's memory would still be held when the window is gone.
+        malloc_trim(0);
     };
     // Once, when the run has returned and freed the rest of what it held (its rows, its keys).
     QCoreApplication* app = QCoreApplication::instance();

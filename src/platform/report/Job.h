@@ -11,7 +11,6 @@
 #include <limits>
 #include <memory>
 
-class QThreadPool;
 class QWidget;
 
 namespace report {
@@ -107,10 +106,7 @@ JobFactory setJobFactory(JobFactory factory);
 
 // Gives back what a finished run freed: the layout's measured texts, and the heap pages the C library
 // would keep after a long list freed its rows and pages in many small pieces. For the end of a run: with
-// an event loop it happens once, when control is back there (after the run's rows are gone too), and the
-// heap's pages go back on the heap trimmer's thread.
+// an event loop it happens once, when control is back there (after the run's rows are gone too).
 void releaseFreedMemory();
-// The thread that gives the heap's free pages back; waitForDone() when the memory must be back.
-QThreadPool& heapTrimmer();
 
 } // namespace report

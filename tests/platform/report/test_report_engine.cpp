@@ -66,7 +66,6 @@ private slots:
     void droppedPageFileClosesOffTheWindowThread();
     void closedPreviewGivesItsMemoryBack();
     void runKeepsTheFreedHeapUntilItEnds();
-    void heapIsTrimmedWhileTheWindowGoesOn();
 
 private:
     QTemporaryDir dir_;
@@ -636,7 +635,6 @@ void TestReportEngine::closedPreviewGivesItsMemoryBack() {
         QCOMPARE(e->previewDeleteFiles(path, QString()), kOk);
         e.reset();
         QCoreApplication::processEvents();
-        QVERIFY(heapTrimmer().waitForDone(30000));
     };
     vorschau(300); // fonts, the first window and the engine's fixed parts
     const qint64 vorher = residentKb();
@@ -676,24 +674,9 @@ void TestReportEngine::runKeepsTheFreedHeapUntilItEnds() {
     QCOMPARE(e->previewDeleteFiles(path, QString()), kOk);
     e.reset();
     QCoreApplication::processEvents(); // the trim after the run
-    QVERIFY(heapTrimmer().waitForDone(30000));
     QVERIFY(mallinfo2().keepcost < groesse);
     QVERIFY(topAfterFree(&groesse) < groesse);
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
-}
-
-// The heap's free pages go back on a thread of their own, and the release does not wait for it: it
-// returns while the trimmer is still busy, and the trim follows once the trimmer is free.
-void TestReportEngine::heapIsTrimmedWhileTheWindowGoesOn() {
-    QVERIFY(heapTrimmer().waitForDone(30000));
-    QSemaphore halt;
-    heapTrimmer().start([&halt] { halt.tryAcquire(1, 30000); }); // the trim queues behind it
-    releaseFreedMemory();
-    QCoreApplication::processEvents(); // the release
-    const bool nochGehalten = heapTrimmer().activeThreadCount() > 0 && !heapTrimmer().waitForDone(0);
-    halt.release();
-    QVERIFY(heapTrimmer().waitForDone(30000));
-    QVERIFY2(nochGehalten, "the release returned while the trimmer was held");
 }
 
 int main(int argc, char** argv) {
