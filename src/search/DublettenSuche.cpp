@@ -4,6 +4,7 @@
 #include "core/Shared.h"
 #include "platform/db/Database.h"
 #include "platform/db/Progress.h"
+#include "platform/db/Resident.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
@@ -16,7 +17,6 @@
 #include <utility>
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 namespace dubletten {
 
@@ -95,35 +95,9 @@ size_t laengeBei(const char* p, size_t& n) {
     }
 }
 
-// UTF-16 as UTF-8; a lone surrogate takes three bytes of its own, so that different texts never meet.
-void utf8Anfuegen(std::string& s, QStringView t) {
-    const char16_t* p = t.utf16();
-    const qsizetype n = t.size();
-    for (qsizetype k = 0; k < n; ++k) {
-        uint32_t c = p[k];
-        if (QChar::isHighSurrogate(c) && k + 1 < n && QChar::isLowSurrogate(p[k + 1]))
-            c = QChar::surrogateToUcs4(char16_t(c), p[++k]);
-        if (c < 0x80) {
-            s.push_back(char(c));
-        } else if (c < 0x800) {
-            s.push_back(char(0xC0 | (c >> 6)));
-            s.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            s.push_back(char(0xE0 | (c >> 12)));
-            s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            s.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            s.push_back(char(0xF0 | (c >> 18)));
-            s.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            s.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            s.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-}
-
 // Appends the value with its length first: a text folded for all of Unicode (as bvfold does), in
 // UTF-8. Plain ASCII, most values, is folded in place without the round trip through a QString.
-void wertAnfuegen(QByteArrayView roh, bool falten, std::string& werte, QString& puffer) {
+void wertAnfuegen(QByteArrayView roh, bool falten, std::string& werte) {
     const bool ascii = std::all_of(roh.begin(), roh.end(), [](char c) { return uint8_t(c) < 0x80; });
     if (ascii) {
         laengeAnfuegen(werte, size_t(roh.size()));
@@ -134,58 +108,27 @@ void wertAnfuegen(QByteArrayView roh, bool falten, std::string& werte, QString& 
                 if (werte[k] >= 'A' && werte[k] <= 'Z') werte[k] = char(werte[k] + ('a' - 'A'));
         return;
     }
-    puffer = QString::fromUtf8(roh);
-    if (falten) puffer = std::move(puffer).toCaseFolded();
-    std::string& t = werte; // the length is known only once encoded: encode behind a placeholder
-    const size_t platzhalter = t.size();
-    t.append(5, '\0');
-    utf8Anfuegen(t, puffer);
-    const size_t n = t.size() - platzhalter - 5;
-    std::string laenge;
-    laengeAnfuegen(laenge, n);
-    t.replace(platzhalter, 5, laenge);
+    QString t = QString::fromUtf8(roh);
+    if (falten) t = std::move(t).toCaseFolded();
+    const QByteArray u = t.toUtf8();
+    laengeAnfuegen(werte, size_t(u.size()));
+    werte.append(u.constData(), size_t(u.size()));
 }
 
 // Reads the ticked values of the row into `satz`: their length, then each value with its length first;
 // answers whether the last one is empty. `falten`: per value read, whether it is a text.
-bool werteLesen(const db::RowStream& r, const std::vector<bool>& falten, std::string& werte,
-                std::string& satz, QString& puffer) {
-    werte.clear();
+bool werteLesen(const db::RowStream& r, const std::vector<bool>& falten, std::string& satz) {
+    satz.clear();
     bool leer = true;
     for (int c = 1; c <= int(falten.size()); ++c) {
         const QByteArrayView roh = r.utf8(c);
-        wertAnfuegen(roh, falten[size_t(c - 1)], werte, puffer);
+        wertAnfuegen(roh, falten[size_t(c - 1)], satz);
         leer = roh.isEmpty();
     }
-    satz.clear();
-    laengeAnfuegen(satz, werte.size());
-    satz += werte;
+    std::string laenge;
+    laengeAnfuegen(laenge, satz.size());
+    satz.insert(0, laenge);
     return leer;
-}
-
-constexpr size_t kGrosseSeite = size_t(1) << 21;
-
-// Huge pages for the room a vector holds, where the system gives them: a million addresses otherwise
-// take tens of thousands of page faults, each dearer than the work per address.
-template <typename T> void grosseSeiten(const std::vector<T>& v) {
-    auto von = reinterpret_cast<uintptr_t>(v.data());
-    const uintptr_t bis = (von + v.capacity() * sizeof(T)) & ~(kGrosseSeite - 1);
-    von = (von + kGrosseSeite - 1) & ~(kGrosseSeite - 1);
-    if (bis > von) madvise(reinterpret_cast<void*>(von), bis - von, MADV_HUGEPAGE);
-}
-
-// Maps the room for the next `vorab` elements in one call rather than page by page.
-template <typename T> void einblenden(std::vector<T>& v, size_t vorab) {
-#ifdef MADV_POPULATE_WRITE
-    static const auto seite = uintptr_t(sysconf(_SC_PAGESIZE));
-    const size_t bisElement = std::min(v.capacity(), v.size() + vorab);
-    const auto von = (reinterpret_cast<uintptr_t>(v.data() + v.size()) + seite - 1) & ~(seite - 1);
-    const auto bis = reinterpret_cast<uintptr_t>(v.data() + bisElement) & ~(seite - 1);
-    if (bis > von) madvise(reinterpret_cast<void*>(von), bis - von, MADV_POPULATE_WRITE);
-#else
-    (void)v;
-    (void)vorab;
-#endif
 }
 
 // Rows read between two mappings of the per-address vectors.
@@ -280,26 +223,25 @@ bool Suchlauf::lese(db::Database& d, const QString& datei, const Anmeldung& anm,
     m_hash.reserve(platzFuer);
     m_anfang.reserve(platzFuer);
     m_naechster.reserve(platzFuer);
-    grosseSeiten(m_schluessel);
-    grosseSeiten(m_hash);
-    grosseSeiten(m_anfang);
-    grosseSeiten(m_naechster);
+    db::preferHugePages(m_schluessel);
+    db::preferHugePages(m_hash);
+    db::preferHugePages(m_anfang);
+    db::preferHugePages(m_naechster);
     db::RowStream r(d, a.sql);
     for (auto it = a.parameter.cbegin(); it != a.parameter.cend(); ++it)
         r.bind(it.key(), it.value());
     if (fortschritt) fortschritt->step(0, groesster);
-    std::string werte, satz;
-    QString puffer;
+    std::string satz;
     int bisMelden = kMeldenAlle;
     while (r.next()) {
         if (m_schluessel.size() % kEinblendenAlle == 0) {
-            einblenden(m_schluessel, kEinblendenAlle);
-            einblenden(m_hash, kEinblendenAlle);
-            einblenden(m_anfang, kEinblendenAlle);
-            einblenden(m_naechster, kEinblendenAlle);
+            db::makeRoomResident(m_schluessel, kEinblendenAlle);
+            db::makeRoomResident(m_hash, kEinblendenAlle);
+            db::makeRoomResident(m_anfang, kEinblendenAlle);
+            db::makeRoomResident(m_naechster, kEinblendenAlle);
         }
         const qint64 k = r.asLargeInt(0);
-        const bool leer = werteLesen(r, falten, werte, satz, puffer);
+        const bool leer = werteLesen(r, falten, satz);
         m_schluessel.push_back(k);
         m_hash.push_back(0);
         m_anfang.push_back(0);
@@ -341,21 +283,19 @@ Suchlauf::Werte::Block::Block(size_t n, bool mappen) : bytes(n), gemappt(mappen)
     }
     // Mapped on a boundary of a huge page, so that the system can give one; a system without them
     // maps its pages in one call.
-    bytes = (n + kGrosseSeite - 1) & ~(kGrosseSeite - 1);
-    void* roh =
-        ::mmap(nullptr, bytes + kGrosseSeite, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    bytes = (n + db::kHugePageBytes - 1) & ~(db::kHugePageBytes - 1);
+    void* roh = ::mmap(nullptr, bytes + db::kHugePageBytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (roh == MAP_FAILED) throw std::bad_alloc();
     const auto anfang = reinterpret_cast<uintptr_t>(roh);
-    const uintptr_t ausgerichtet = (anfang + kGrosseSeite - 1) & ~(kGrosseSeite - 1);
+    const uintptr_t ausgerichtet = (anfang + db::kHugePageBytes - 1) & ~(db::kHugePageBytes - 1);
     if (ausgerichtet > anfang) ::munmap(roh, ausgerichtet - anfang);
-    const uintptr_t ende = anfang + bytes + kGrosseSeite;
+    const uintptr_t ende = anfang + bytes + db::kHugePageBytes;
     if (ende > ausgerichtet + bytes)
         ::munmap(reinterpret_cast<void*>(ausgerichtet + bytes), ende - ausgerichtet - bytes);
     p = reinterpret_cast<char*>(ausgerichtet);
-    madvise(p, bytes, MADV_HUGEPAGE);
-#ifdef MADV_POPULATE_WRITE
-    madvise(p, bytes, MADV_POPULATE_WRITE);
-#endif
+    db::preferHugePages(p, p + bytes);
+    db::mapResident(p, p + bytes);
 }
 
 Suchlauf::Werte::Block& Suchlauf::Werte::Block::operator=(Block&& b) noexcept {
@@ -467,8 +407,8 @@ void Suchlauf::neuVerteilen(size_t plaetze) {
     std::vector<int32_t> alt;
     alt.swap(m_plaetze);
     m_plaetze.reserve(plaetze);
-    grosseSeiten(m_plaetze);
-    einblenden(m_plaetze, plaetze);
+    db::preferHugePages(m_plaetze);
+    db::makeRoomResident(m_plaetze, plaetze);
     m_plaetze.assign(plaetze, kFrei);
     m_bloecke = 0;
     for (int32_t k : alt)
@@ -542,30 +482,34 @@ bool Suchlauf::inGruppe(int32_t j) const {
     return m_hash[size_t(j)] == m_gruppeHash && werteVon(j) == m_gruppeWerte;
 }
 
-std::vector<qint64> Suchlauf::gruppe() const {
-    std::vector<qint64> g;
-    if (m_gruppeWerte.empty()) return g;
+template <class F> void Suchlauf::jedesInGruppe(F&& f) const {
+    if (m_gruppeWerte.empty()) return;
     const int32_t erster = kopf(m_gruppeHash);
-    if (erster < 0) return g;
+    if (erster < 0) return;
     int32_t j = erster;
     do {
-        if (inGruppe(j)) g.push_back(m_schluessel[size_t(j)]);
+        if (inGruppe(j) && f(m_schluessel[size_t(j)])) return;
         j = m_naechster[size_t(j)];
     } while (j != erster);
+}
+
+std::vector<qint64> Suchlauf::gruppe() const {
+    std::vector<qint64> g;
+    jedesInGruppe([&](qint64 k) {
+        g.push_back(k);
+        return false;
+    });
     std::sort(g.begin(), g.end());
     return g;
 }
 
 qint64 Suchlauf::gruppenKennung() const {
-    if (m_gruppeWerte.empty()) return 0;
-    const int32_t erster = kopf(m_gruppeHash);
-    if (erster < 0) return 0;
-    int32_t j = erster;
-    do {
-        if (inGruppe(j)) return m_schluessel[size_t(j)];
-        j = m_naechster[size_t(j)];
-    } while (j != erster);
-    return 0;
+    qint64 kennung = 0;
+    jedesInGruppe([&](qint64 k) {
+        kennung = k;
+        return true;
+    });
+    return kennung;
 }
 
 qint64 Suchlauf::aktuellerSchluessel() const {
@@ -591,9 +535,8 @@ void Suchlauf::geaendert(db::Database& d, const QString& datei, const Anmeldung&
         entfernt(lfdnr);
         return;
     }
-    std::string werte, satz;
-    QString puffer;
-    const bool leer = werteLesen(r, zuFalten(m_felder), werte, satz, puffer);
+    std::string satz;
+    const bool leer = werteLesen(r, zuFalten(m_felder), satz);
     if (m_naechster[size_t(i)] != kOhneBlock) ausBlock(i);
     setzeWerte(i, satz);
     if (!leer) inBlock(i);

@@ -108,6 +108,9 @@ private:
     void ausBlock(int32_t i);
     bool gleich(int32_t a, int32_t b) const;
     bool inGruppe(int32_t j) const;
+    // Calls `f` with the key of each address of the group the last pass found, in its block's order,
+    // until `f` answers true.
+    template <class F> void jedesInGruppe(F&& f) const;
     // The values of address i as stored: their length first, then each value with its length.
     std::string_view werteVon(int32_t i) const;
     // The slot of the block with this hash, else the slot a new block takes.

@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <sys/mman.h>
-#include <unistd.h>
 
 namespace db {
 
@@ -33,18 +31,6 @@ quint64 eventLoopTurn() {
 }
 
 } // namespace
-
-size_t KeyList::makeRoomResident(std::vector<qint64>& keys, size_t ahead) {
-    const size_t to = std::min(keys.capacity(), keys.size() + ahead);
-#ifdef MADV_POPULATE_WRITE
-    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-    const auto from = (reinterpret_cast<uintptr_t>(keys.data() + keys.size()) + page - 1) & ~(page - 1);
-    const auto end = reinterpret_cast<uintptr_t>(keys.data() + to) & ~(page - 1);
-    // Pages already resident cost a look each; a kernel without this advice leaves them to be faulted.
-    if (end > from) madvise(reinterpret_cast<void*>(from), end - from, MADV_POPULATE_WRITE);
-#endif
-    return to;
-}
 
 const std::vector<qint64>& KeyList::noKeys() {
     static const std::vector<qint64> none;

@@ -44,10 +44,6 @@ public:
     // Room for a list of n keys with space for keys placed later (a saved row): one key placed into a
     // full list of a million would copy the whole list on the window's thread.
     static size_t withRoom(size_t n) { return n + n / 64 + 256; }
-    // Makes the room for `ahead` keys past the end of `keys` (as far as its capacity reaches) resident
-    // in one call, so that a reading that fills a fresh list is not stopped at every page it first
-    // writes. Returns the size up to which the room is resident.
-    static size_t makeRoomResident(std::vector<qint64>& keys, size_t ahead);
 
     // Bytes held by the keys and the index.
     qint64 memory() const { return qint64(keys().capacity()) * 8 + qint64(m_index.capacity()) * 16; }

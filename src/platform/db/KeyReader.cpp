@@ -4,6 +4,7 @@
 #include "internal/Sqlite.h"
 #include "internal/WorkerConnection.h"
 #include "platform/db/Database.h"
+#include "platform/db/Resident.h"
 
 #include <algorithm>
 #include <chrono>
@@ -236,7 +237,7 @@ bool read(Reading& rd) {
         while (st.step()) {
             const qint64 k = st.int64(0);
             if (ascending && !keys.empty() && k < keys.back()) ascending = false;
-            if (keys.size() >= residentUpTo) residentUpTo = KeyList::makeRoomResident(keys, kResidentAhead);
+            if (keys.size() >= residentUpTo) residentUpTo = makeRoomResident(keys, kResidentAhead);
             keys.push_back(k);
             if (r.sortAtEnd) continue;
             if (!firstHanded && keys.size() >= size_t(kFirstScreenKeys)) {

@@ -367,8 +367,7 @@ db::DataSet* DataGrid::dataSet() const {
 }
 
 std::vector<qint64> DataGrid::listedKeys() const {
-    if (!m_ds || !m_ds->active()) return {};
-    return m_ds->keySnapshot();
+    return *sharedListedKeys();
 }
 
 std::shared_ptr<const std::vector<qint64>> DataGrid::sharedListedKeys() const {
