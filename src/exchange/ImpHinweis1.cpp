@@ -74,6 +74,10 @@ TImpHinweis1::TImpHinweis1(db::Database& lokal, QWidget* owner) : ui::Form(owner
                                        "Nebendateien synchronisieren aus"));
     Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 2 + 16);
+    // Two centred lines that always fit: the plain-text layout would still offer scroll bars for them,
+    // and the horizontal one takes the second line's room.
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CheckBox1 = new QCheckBox(QStringLiteral("Hinweis nicht mehr zeigen"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     cxButton1 = ui::button(QStringLiteral("&OK"), QStringLiteral("cxButton1"), this, true);

@@ -19,6 +19,14 @@ namespace {
 struct Befund {
     QStringList pool;      // the scales at which the paint waited for the thread pool
     QStringList anders[2]; // where the pixels are not the style's own
+    // Takes over what `b` found, each line after `vor`.
+    void dazu(const Befund& b, const QString& vor = {}) {
+        for (const QString& p : b.pool)
+            pool << vor + p;
+        for (int i = 0; i < 2; ++i)
+            for (const QString& a : b.anders[i])
+                anders[i] << vor + a;
+    }
 };
 
 Befund zeichneBeide(QWidget* w) {
@@ -71,13 +79,7 @@ private slots:
         for (int seite = 0; seite < f.w->cxPageControl1->count(); ++seite) {
             f.w->cxPageControl1->setCurrentIndex(seite);
             QApplication::processEvents();
-            const Befund b = zeichneBeide(f.w.get());
-            const QString s = QStringLiteral("page %1: ").arg(seite);
-            for (const QString& p : b.pool)
-                alle.pool << s + p;
-            for (int i = 0; i < 2; ++i)
-                for (const QString& a : b.anders[i])
-                    alle.anders[i] << s + a;
+            alle.dazu(zeichneBeide(f.w.get()), QStringLiteral("page %1: ").arg(seite));
         }
         QVERIFY2(alle.pool.isEmpty(), qPrintable(zeilen(alle.pool)));
         QVERIFY2(alle.anders[0].isEmpty(), qPrintable(zeilen(alle.anders[0])));
@@ -94,24 +96,17 @@ private slots:
         QVERIFY(g.gezeigt());
         ui::testing::DialogScript dialoge;
         Befund alle;
-        QStringList anders1x; // windows, not places
         int gesehen = 0;
         dialoge.onEvery([&](QDialog* d) {
             ++gesehen;
             streifen::zeichne(d, 1);
             streifen::zeichne(d, 2);
-            const Befund b = zeichneBeide(d);
-            alle.pool << b.pool;
-            alle.anders[0] << b.anders[0];
-            alle.anders[1] << b.anders[1];
-            if (!b.anders[0].isEmpty()) anders1x << d->objectName();
+            alle.dazu(zeichneBeide(d));
         });
         rundgang::oeffneAlle(g.r, g.f.w.get(), g.klassen);
         QVERIFY(gesehen > 10);
         QVERIFY2(alle.pool.isEmpty(), qPrintable(zeilen(alle.pool)));
-        // The notice of an import draws its text fields with a style sheet of their own; at one device
-        // pixel a point a strip of them differs, not found yet.
-        QVERIFY2(anders1x == QStringList{QStringLiteral("ImpHinweis1")}, qPrintable(zeilen(alle.anders[0])));
+        QVERIFY2(alle.anders[0].isEmpty(), qPrintable(zeilen(alle.anders[0])));
         QEXPECT_FAIL("", kTabRahmen2x, Continue);
         QVERIFY2(alle.anders[1].isEmpty(), qPrintable(zeilen(alle.anders[1])));
     }
