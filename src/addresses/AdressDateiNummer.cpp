@@ -207,6 +207,8 @@ std::shared_ptr<Adr1Vorsuche> Adr1Vorsuche::starte(const QString& datei) {
         suche->m_faden = std::thread([suche, dateien] {
             Adr1Vorschau v;
             try {
+                // A running statement stops too, so that closing the form never waits for one.
+                const db::CancelCheckScope halt([suche] { return suche->m_halt.load(); });
                 const auto verbunden = dateien.oeffnen();
                 v = vorschauAuf(*verbunden, suche->m_datei, NebenSchema(), &suche->m_halt);
             } catch (...) {
