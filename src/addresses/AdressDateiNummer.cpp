@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 qint64 ersteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 ab) {
@@ -34,6 +35,11 @@ qint64 ersteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 ab) {
 }
 
 qint64 naechsteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 belegt) {
+    return naechsteFreieAdr1Lfdnr(d, tabelle, belegt, nullptr);
+}
+
+qint64 naechsteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 belegt,
+                              const std::atomic<bool>* halt) {
     // A text sorts above every number, so the upper bound keeps texts out of every range below.
     const QVariant hoechste = d.scalar(
         QStringLiteral("SELECT CAST(\"Adr1Lfdnr\" AS INTEGER) FROM %1 WHERE \"Adr1Lfdnr\" BETWEEN :a "
@@ -51,6 +57,8 @@ qint64 naechsteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 be
                        "\"Adr1Lfdnr\" BETWEEN :a AND :b AND typeof(\"Adr1Lfdnr\") = 'integer'")
             .arg(tabelle);
     const auto voll = [&](qint64 a, qint64 b) {
+        // A search nobody waits for any more stops between two statements.
+        if (halt && halt->load()) throw db::Error(QStringLiteral("Suche nach der Kennzahl abgebrochen"));
         const QVariantMap bereich{{QStringLiteral(":a"), a}, {QStringLiteral(":b"), b}};
         const qint64 breite = b - a + 1;
         return d.scalar(zeilen, bereich).toLongLong() >= breite &&
@@ -137,7 +145,10 @@ QString zaehlerName(const QString& datei, const QString& nebenSchema) {
 
 } // namespace
 
-Adr1Vorschau vorschauAdr1Lfdnr(db::Database& verbunden, const QString& datei, const QString& nebenSchema) {
+namespace {
+
+Adr1Vorschau vorschauAuf(db::Database& verbunden, const QString& datei, const QString& nebenSchema,
+                         const std::atomic<bool>* halt) {
     Adr1Vorschau v;
     // Inside a transaction another connection would not see what it wrote: the draw searches itself.
     if (verbunden.inTransaction()) return v;
@@ -154,7 +165,7 @@ Adr1Vorschau vorschauAdr1Lfdnr(db::Database& verbunden, const QString& datei, co
         // window's thread it runs on a connection of its own beside it, the window painting meanwhile.
         const QCoreApplication* app = QCoreApplication::instance();
         if (!app || QThread::currentThread() != app->thread()) {
-            v.nummer = naechsteFreieAdr1Lfdnr(verbunden, tabelle, v.nummer);
+            v.nummer = naechsteFreieAdr1Lfdnr(verbunden, tabelle, v.nummer, halt);
         } else {
             const db::ConnectionTarget ziel(verbunden);
             const qint64 folge = v.nummer;
@@ -166,6 +177,85 @@ Adr1Vorschau vorschauAdr1Lfdnr(db::Database& verbunden, const QString& datei, co
     }
     v.gueltig = true;
     return v;
+}
+
+} // namespace
+
+Adr1Vorschau vorschauAdr1Lfdnr(db::Database& verbunden, const QString& datei, const QString& nebenSchema) {
+    return vorschauAuf(verbunden, datei, nebenSchema, nullptr);
+}
+
+namespace {
+std::weak_ptr<Adr1Vorsuche> letzteVorsuche;
+}
+
+std::shared_ptr<Adr1Vorsuche> Adr1Vorsuche::fuer(const QString& datei) {
+    if (auto s = letzteVorsuche.lock(); s && s->datei() == datei) return s;
+    return starte(datei);
+}
+
+std::shared_ptr<Adr1Vorsuche> Adr1Vorsuche::starte(const QString& datei) {
+    if (datei.isEmpty()) return nullptr;
+    for (const char* alias : {"ADRESSE", "NEBENDAT"}) {
+        const db::Database* d = db::Database::byAlias(QLatin1String(alias));
+        if (!d || !d->isOpen()) return nullptr;
+    }
+    const VerbundeneDateien dateien;
+    std::shared_ptr<Adr1Vorsuche> s(new Adr1Vorsuche(datei));
+    Adr1Vorsuche* suche = s.get();
+    try {
+        suche->m_faden = std::thread([suche, dateien] {
+            Adr1Vorschau v;
+            try {
+                // A running statement stops too, so that closing the form never waits for one.
+                const db::CancelCheckScope halt([suche] { return suche->m_halt.load(); });
+                const auto verbunden = dateien.oeffnen();
+                v = vorschauAuf(*verbunden, suche->m_datei, NebenSchema(), &suche->m_halt);
+            } catch (...) {
+                // The save looks for itself then, as without this search.
+                v = {};
+            }
+            std::lock_guard l(suche->m_sperre);
+            suche->m_ergebnis = v;
+            suche->m_fertig = true;
+            suche->m_fertigSignal.notify_all();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the save looks for itself.
+        return nullptr;
+    }
+    letzteVorsuche = s;
+    return s;
+}
+
+Adr1Vorsuche::~Adr1Vorsuche() {
+    m_halt = true;
+    if (m_faden.joinable()) m_faden.join();
+}
+
+bool Adr1Vorsuche::fertig() {
+    std::lock_guard l(m_sperre);
+    return m_fertig;
+}
+
+Adr1Vorschau Adr1Vorsuche::ergebnis() {
+    if (!fertig()) {
+        // From the window's thread the wait is a worker's, so the window keeps painting.
+        const QCoreApplication* app = QCoreApplication::instance();
+        const auto warte = [this] {
+            std::unique_lock l(m_sperre);
+            m_fertigSignal.wait(l, [this] { return m_fertig; });
+        };
+        if (app && QThread::currentThread() == app->thread())
+            db::onWorker(nullptr, [&](db::Progress*) {
+                warte();
+                return db::WalkResult{};
+            });
+        else
+            warte();
+    }
+    std::lock_guard l(m_sperre);
+    return m_ergebnis;
 }
 
 Adr1Nummer ZieheAdr1Lfdnr(db::Database& verbunden, const QString& datei, const QString& nebenSchema,

@@ -8,6 +8,11 @@
 // the number from LetzteLfdnr after a true result.
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 class AdressDateiHost;
@@ -29,6 +34,9 @@ struct Adr1Nummer {
 qint64 ersteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 ab);
 // The same above `belegt`, a number the caller knows to be taken.
 qint64 naechsteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 belegt);
+// The same, given up (db::Error) between two statements once `halt` is set.
+qint64 naechsteFreieAdr1Lfdnr(db::Database& d, const QString& tabelle, qint64 belegt,
+                              const std::atomic<bool>* halt);
 
 // Draws the next free link number: counter + 1, or the next number above it that no main address
 // carries, and advances the counter to it. Counter read and write happen under one write lock on the
@@ -46,6 +54,39 @@ struct Adr1Vorschau {
     qint64 nummer = 0;
 };
 Adr1Vorschau vorschauAdr1Lfdnr(db::Database& verbunden, const QString& datei, const QString& nebenSchema);
+
+// The same looked for from the moment a new address's form opens, in a thread of its own on a
+// connection of its own (VerbundeneDateien), while the user types: when the form saves, a search
+// through a counter behind the file's numbers is done, and under the lock the draw only confirms it.
+// Destroying it stops the search at its next statement and waits for it.
+class Adr1Vorsuche {
+public:
+    // Null when the address or the dependent-table database is not open. On the window's thread.
+    static std::shared_ptr<Adr1Vorsuche> starte(const QString& datei);
+    // The search for `datei` that is still held (a command started it before building the form),
+    // else a new one. On the window's thread.
+    static std::shared_ptr<Adr1Vorsuche> fuer(const QString& datei);
+    ~Adr1Vorsuche();
+    Adr1Vorsuche(const Adr1Vorsuche&) = delete;
+    Adr1Vorsuche& operator=(const Adr1Vorsuche&) = delete;
+
+    const QString& datei() const { return m_datei; }
+    // What the search found, waited for with the window painting (user input waits); not valid when
+    // the search failed.
+    Adr1Vorschau ergebnis();
+
+private:
+    explicit Adr1Vorsuche(const QString& datei) : m_datei(datei) {}
+    bool fertig();
+
+    QString m_datei;
+    std::atomic<bool> m_halt{false};
+    std::mutex m_sperre;
+    std::condition_variable m_fertigSignal;
+    bool m_fertig = false;
+    Adr1Vorschau m_ergebnis;
+    std::thread m_faden;
+};
 
 // The same on one connection that holds the main table and has the dependent-table database joined
 // under `nebenSchema`, inside the caller's transaction, which holds the write lock: the number, the

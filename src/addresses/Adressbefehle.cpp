@@ -123,6 +123,8 @@ bool listeBearbeitbar(const QString& datei, const QString& wasNicht) {
 void neueHauptadresse(Befehlskontext& k) {
     const QString datei = k.datei();
     if (datei.isEmpty() || !DM1) return;
+    // The link number's search starts before the form is built, which takes it over.
+    const auto vorsuche = Adr1Vorsuche::starte(datei);
     k.owner()->repaint();
     {
         befehle::Tabellen tabellen;
@@ -199,6 +201,7 @@ void hauptadresseAendern(Befehlskontext& k) {
 void hauptadresseKopieren(Befehlskontext& k) {
     const QString datei = k.datei();
     if (datei.isEmpty() || !listeMitZeilen()) return;
+    const auto vorsuche = Adr1Vorsuche::starte(datei);
     k.owner()->repaint();
     {
         befehle::Tabellen tabellen;

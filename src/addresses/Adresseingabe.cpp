@@ -368,7 +368,9 @@ Ergebnis neueAdresse(const QString& datei, const Neu& n) {
     vorMeldung(datei);
     {
         auto d = speicherVerbindung();
-        const Adr1Vorschau nummer = vorschau(*d, datei);
+        Adr1Vorschau nummer;
+        if (n.vorsuche && n.vorsuche->datei() == datei) nummer = n.vorsuche->ergebnis();
+        if (!nummer.gueltig) nummer = vorschau(*d, datei);
         db::Database::Transaction tx(*d, true);
         const QString vorgeschlagen =
             kundennummer::form(n.werte.value(QStringLiteral("AdvEdit13")).toString());

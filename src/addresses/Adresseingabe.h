@@ -11,6 +11,9 @@
 
 #include <QHash>
 #include <QString>
+#include <memory>
+
+class Adr1Vorsuche;
 
 namespace adresseingabe {
 
@@ -67,6 +70,8 @@ struct Neu {
     bool kopie = false;       // a copy: stamps as new, customer number counted only when proposed
     QString vorschlag;        // the customer number the form proposed (empty: none)
     bool kdNrZaehlen = false; // AutoKd
+    // The link number looked for since the form opened (null: looked for at the save).
+    std::shared_ptr<Adr1Vorsuche> vorsuche;
 };
 struct Ergebnis {
     bool kdNrVorhanden = false; // refused: nothing written

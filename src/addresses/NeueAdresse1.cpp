@@ -1,5 +1,6 @@
 #include "addresses/NeueAdresse1.h"
 
+#include "addresses/AdressDateiNummer.h"
 #include "addresses/Eingabehilfen.h"
 #include "addresses/Lfdnr.h"
 #include "core/AdressDatei.h"
@@ -38,6 +39,8 @@ void TNeueAdresse1::FormActivate() {
     TPageControl1->setCurrentIndex(0);
     LetzteLfdnr = 0;
     if (m_datei.isEmpty()) m_datei = AktuelleAdressDatei();
+    // A new address draws a link number: its search runs while the form is filled in.
+    if (m_modus != 1) m_vorsuche = Adr1Vorsuche::fuer(m_datei);
     m_einstellungen = adresseingabe::einstellungen();
     laengenBegrenzen(db::Database::byAlias(QStringLiteral("ADRESSE"))->fieldDefs(m_datei));
     LocateAktAdresse();
@@ -150,6 +153,7 @@ void TNeueAdresse1::BitBtnSpn1Click() {
             n.kopie = m_modus == 2;
             n.vorschlag = m_vorschlag;
             n.kdNrZaehlen = m_einstellungen.kdNrVorgeben;
+            n.vorsuche = m_vorsuche;
             adresseingabe::Ergebnis e;
             {
                 ui::HourglassGuard sanduhr;

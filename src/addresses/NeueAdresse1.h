@@ -48,6 +48,7 @@ private:
     adresseingabe::Einstellungen m_einstellungen;
     QString m_vorschlag;
     adresseingabe::Ergebnis m_ergebnis;
+    std::shared_ptr<Adr1Vorsuche> m_vorsuche;
     Eingabehilfen* m_hilfen;
 };
 

@@ -2,6 +2,7 @@
 // address file: field map, stamps, link number, supplement row, customer numbers, defaults and presets.
 #include "AdressFixture.h"
 #include "Screenshots.h"
+#include "addresses/AdressDateiNummer.h"
 #include "addresses/Adresseingabe.h"
 #include "addresses/Lfdnr.h"
 #include "addresses/NeueAdresse1.h"
@@ -660,6 +661,39 @@ private slots:
         QCOMPARE(msg.texts(), QStringList{"...die Kundennummer <a-1> ist schon vorhanden..."});
         QCOMPARE(f->adressZeile(LetzteLfdnr)->fieldByName("Adr1Lfdnr").asLargeInt(), 5);
         QCOMPARE(f->zaehler(), 5);
+    }
+
+    // A counter behind the file's numbers, as after an import: the number is looked for while the form
+    // is open and the save confirms it under the lock; a number taken or drawn meanwhile is not drawn.
+    void zaehlerZurueck_data() {
+        QTest::addColumn<QVariantMap>("adresse");
+        QTest::addColumn<qint64>("zaehler");
+        QTest::addColumn<qint64>("gezogen");
+        QTest::newRow("nichts dazwischen") << QVariantMap{} << qint64(0) << qint64(4);
+        QTest::newRow("Nummer vergeben")
+            << QVariantMap{{"KdNr", "A-4"}, {"Adr1Lfdnr", 4}} << qint64(0) << qint64(5);
+        QTest::newRow("Zähler weiter") << QVariantMap{} << qint64(6) << qint64(7);
+    }
+    void zaehlerZurueck() {
+        QFETCH(QVariantMap, adresse);
+        QFETCH(qint64, zaehler);
+        QFETCH(qint64, gezogen);
+        for (int n = 1; n <= 3; ++n)
+            f->adresse({{"Adr1Lfdnr", n}});
+        QCOMPARE(zeigeForm(0,
+                           [&](TNeueAdresse1* d) {
+                               // The form's search has ended before anything changes.
+                               QCOMPARE(Adr1Vorsuche::fuer(f->datei)->ergebnis().nummer, 4);
+                               if (!adresse.isEmpty()) f->adresse(adresse);
+                               if (zaehler)
+                                   AdressFixture::setze("NEBENDAT", "Kundennr", {{"Nummer", zaehler}});
+                               d->edit("AdvEdit6")->setText("Zuse");
+                               speichern(d);
+                           }),
+                 1);
+        QCOMPARE(f->adressZeile(LetzteLfdnr)->fieldByName("Adr1Lfdnr").asLargeInt(), gezogen);
+        QCOMPARE(f->zaehler(), gezogen);
+        QCOMPARE(f->zusatzZeilen(gezogen)->recordCount(), 1);
     }
 
     // With the defaults on, a new address starts from the defaults record (own fields by position,
