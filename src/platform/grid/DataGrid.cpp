@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <limits>
@@ -105,6 +106,22 @@ void GridView::paintEvent(QPaintEvent* e) {
         p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
         p.drawText(viewport()->rect().adjusted(8, 8, -8, -8),
                    Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_empty);
+    }
+}
+
+// The hidden row header is given the viewport's height too, but a hidden widget keeps its resize
+// pending until the window is drawn by hand (render, grab): that resize lays out the scroll bars
+// again, and they are painted a second time after the window has painted. So the header gets its
+// resize now, with the change that caused it, and the window paints once.
+void GridView::updateGeometries() {
+    QTableView::updateGeometries();
+    QHeaderView* rows = verticalHeader();
+    if (!rows->isHidden()) return;
+    for (QWidget* w : {static_cast<QWidget*>(rows), rows->viewport()}) {
+        if (!w->testAttribute(Qt::WA_PendingResizeEvent)) continue;
+        w->setAttribute(Qt::WA_PendingResizeEvent, false);
+        QResizeEvent e(w->size(), QSize());
+        QCoreApplication::sendEvent(w, &e);
     }
 }
 
@@ -713,12 +730,24 @@ void DataGrid::placeFindPanel() {
         m_lay->insertWidget(0, m_find);
     else
         m_lay->insertWidget(m_lay->indexOf(m_view) + 1, m_find);
+    showFindPanel();
+}
+
+// The view takes the room the panel gives up or needs at once, and the layouts above follow before
+// the window paints: left to later rounds of events, the scroll bars' queued relayout and the tab
+// page's layout request each paint again after the window has painted.
+void DataGrid::showFindPanel() {
     m_find->setVisible(findPanelVisible());
+    if (!isVisible()) return;
+    m_lay->activate();
+    // Each level above passes the new size hint on with a request of its own: a round per level.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void DataGrid::setFindPanelVisible(bool on) {
     m_findWanted = on;
-    m_find->setVisible(findPanelVisible());
+    showFindPanel();
     if (!findPanelVisible() && !m_findText.isEmpty()) find(QString()); // a hidden panel narrows nothing
 }
 
@@ -798,7 +827,7 @@ void DataGrid::applyFind(const QString& text) {
 
 void DataGrid::setGridMode(bool on) {
     m_gridMode = on;
-    m_find->setVisible(findPanelVisible());
+    showFindPanel();
     if (on && !m_findText.isEmpty()) find(QString());
 }
 

@@ -50,6 +50,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void keyboardSearch(const QString& search) override;
     void paintEvent(QPaintEvent* e) override;
+    void updateGeometries() override;
 
 private:
     QString m_empty;
@@ -206,6 +207,7 @@ private:
     void applyQuerySort();
     void sortChanged(bool notify);
     void placeFindPanel();
+    void showFindPanel();
     void applyColumnDefaults(int from);
     void reportError(const db::Error& e) const;
     bool applyColumnFilters();

@@ -513,6 +513,49 @@ private slots:
         QCOMPARE(g.model()->rowCount(), 5);
     }
 
+    // Switching grid mode or the find panel on a tab page paints the window once: the view's new
+    // height, its scroll bars and the layouts above are settled before the window paints, and nothing
+    // is left to paint after it, also when the window is then drawn by hand (render).
+    void panelSwitchPaintsOnce() {
+        auto t = openTable();
+        QTabWidget tabs; // a tab page's layout request repaints the whole tab widget
+        auto* g = new DataGrid;
+        tabs.addTab(g, "Liste");
+        g->setDataSet(t.get());
+        g->setFindPanelVisible(true);
+        tabs.resize(250, 160); // a few of the five rows and not all columns in view
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+        QScrollBar* bar = g->view()->verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible() && g->view()->horizontalScrollBar()->isVisible());
+        int paints = 0;
+        struct Counter : QObject {
+            int& n;
+            explicit Counter(int& count) : n(count) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) ++n;
+                return false;
+            }
+        } counter(paints);
+        bar->installEventFilter(&counter);
+        QImage bild(tabs.size(), QImage::Format_ARGB32_Premultiplied);
+        const std::function<void()> switches[] = {
+            [&] { g->setGridMode(true); }, [&] { g->setGridMode(false); },
+            [&] { g->setFindPanelVisible(false); }, [&] { g->setFindPanelVisible(true); }};
+        for (const auto& umschalten : switches) {
+            const int range = bar->maximum();
+            umschalten();
+            QApplication::processEvents(); // the window paints
+            tabs.render(&bild);
+            QVERIFY(bar->maximum() != range); // the view's height changed
+            paints = 0;
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            QCOMPARE(paints, 0);
+        }
+        QCOMPARE(g->findPanel()->isVisible(), true);
+    }
+
     // Layouts go by field name: a grid with its columns in another order gets the stored arrangement.
     // A layout restored before the grid has its data (a start without an open file) stays when
     // the data comes, and when another data set follows.
