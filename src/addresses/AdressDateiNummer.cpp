@@ -382,7 +382,7 @@ void ImportNummerieren(AdressDateiHost& host, db::Progress* fortschritt) {
                 } gemeldet{ad, datei};
                 // Each commit syncs both files, so a large run takes large batches: still a score of
                 // progress steps, and a batch holds the window a few tens of milliseconds at most.
-                const int stapel = int(std::clamp<qint64>(qint64(keys.size()) / 20, 1000, 5000));
+                const int stapel = int(std::clamp<qint64>(qint64(keys.size()) / 20, 1000, 3000));
                 try {
                     nummeriereAdressen(zaehler, *ad, datei, keys, fortschritt, e, stapel);
                 } catch (const db::Error& err) {
