@@ -61,8 +61,8 @@ struct Messung {
     double ping = 0;  // the largest lag of the window's thread
     qint64 stall = 0; // the stall log's longest
     QString anweisung;
-    double cpuFenster = 0;  // CPU time of the window's thread
-    double cpuProzess = 0;  // CPU time of all threads
+    double cpuFenster = 0; // CPU time of the window's thread
+    double cpuProzess = 0; // CPU time of all threads
 };
 
 bench::PingFaden* ping = nullptr;

@@ -286,10 +286,11 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
     d.attachFile(kNebenSchema, nd->location());
     const QString tabelle = db::quoteName(datei);
     const QString zaehlerTabelle = zaehlerName(datei, kNebenSchema);
-    // Prepared once for all batches: the write itself checks that the row still has no number (another
-    // workstation may have numbered or deleted it since the keys were read), so no batch reads its rows first.
+    // Prepared once for all batches. The write checks that the row still has no number (another
+    // workstation may have numbered or deleted it since the keys were read): no batch reads its rows.
     db::WriteStatement setzen(
-        d, QStringLiteral("UPDATE %1 SET \"Adr1Lfdnr\" = ?1 WHERE rowid = ?2 AND %2").arg(tabelle, kOhneNummer));
+        d,
+        QStringLiteral("UPDATE %1 SET \"Adr1Lfdnr\" = ?1 WHERE rowid = ?2 AND %2").arg(tabelle, kOhneNummer));
     const QString ab = QStringLiteral("SELECT \"Adr1Lfdnr\" FROM %1 WHERE \"Adr1Lfdnr\" > :c AND "
                                       "typeof(\"Adr1Lfdnr\") = 'integer' ORDER BY \"Adr1Lfdnr\"")
                            .arg(tabelle);

@@ -272,11 +272,12 @@ private slots:
         AbfrageOk = true;
         ImportNummerieren(host, &anderer);
         QVERIFY(msgs.texts().isEmpty());
-        QCOMPARE(adr()
-                     .scalar("SELECT group_concat(Name || '=' || Adr1Lfdnr) FROM (SELECT Name, Adr1Lfdnr FROM "
-                             "Kunden ORDER BY Lfdnr)")
-                     .toString(),
-                 QString("A=13,B=11,C=14,E=12,F=15"));
+        QCOMPARE(
+            adr()
+                .scalar("SELECT group_concat(Name || '=' || Adr1Lfdnr) FROM (SELECT Name, Adr1Lfdnr FROM "
+                        "Kunden ORDER BY Lfdnr)")
+                .toString(),
+            QString("A=13,B=11,C=14,E=12,F=15"));
         QCOMPARE(zaehler(), 15);
         QCOMPARE(LetzteLfdnr, qint64(15));
         QVERIFY(!AbfrageOk);
