@@ -61,6 +61,8 @@ struct Messung {
     double ping = 0;  // the largest lag of the window's thread
     qint64 stall = 0; // the stall log's longest
     QString anweisung;
+    double cpuFenster = 0; // CPU time of the window's thread
+    double cpuProzess = 0; // CPU time of all threads
 };
 
 bench::PingFaden* ping = nullptr;
@@ -72,18 +74,25 @@ Messung miss(const std::function<void()>& aktion) {
     ping->reset();
     QElapsedTimer t;
     t.start();
+    const double cpuFenster = bench::cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    const double cpuProzess = bench::cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     aktion();
     db::stall::check();
     QApplication::processEvents();
     db::stall::check();
     const db::stall::Stall st = db::stall::longest();
-    return {t.nsecsElapsed() / 1e6, ping->groessteMs(), st.ms, st.statement.left(120)};
+    return {t.nsecsElapsed() / 1e6,
+            ping->groessteMs(),
+            st.ms,
+            st.statement.left(120),
+            bench::cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuFenster,
+            bench::cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuProzess};
 }
 
 void zeige(const char* name, const Messung& m, double roh = -1, double ziel = 3) {
     printf("%-34s %9.1f ms  stall %6.1f ms (log %lld ms)", name, m.ms, m.ping, m.stall);
     if (roh >= 0) printf("  sqlite3 %9.1f ms", roh);
-    printf("\n");
+    printf("  cpu window %.1f ms, process %.1f ms\n", m.cpuFenster, m.cpuProzess);
     if (m.stall > 0 && !m.anweisung.isEmpty()) printf("    slowest statement: %s\n", qPrintable(m.anweisung));
     if (roh >= 0) ziele.ratio(QString::fromUtf8(name), m.ms / qMax(0.01, roh), ziel);
     ziele.stall(QString::fromUtf8(name), m.ping);

@@ -376,29 +376,23 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
     d.attachFile(kNebenSchema, nd->location());
     const QString tabelle = db::quoteName(datei);
     const QString zaehlerTabelle = zaehlerName(datei, kNebenSchema);
+    // Prepared once for all batches. The write checks that the row still has no number (another
+    // workstation may have numbered or deleted it since the keys were read): no batch reads its rows.
+    db::WriteStatement setzen(
+        d,
+        QStringLiteral("UPDATE %1 SET \"Adr1Lfdnr\" = ?1 WHERE rowid = ?2 AND %2").arg(tabelle, kOhneNummer));
+    const QString ab = QStringLiteral("SELECT \"Adr1Lfdnr\" FROM %1 WHERE \"Adr1Lfdnr\" > :c AND "
+                                      "typeof(\"Adr1Lfdnr\") = 'integer' ORDER BY \"Adr1Lfdnr\"")
+                           .arg(tabelle);
     const auto e = db::inBatches(schluessel, stapel, fortschritt, &d, [&](db::Batch& teil) {
         qint64 stand = zaehlerStand(d, zaehlerTabelle);
-        // Rows of the batch that still have no number (another workstation may have numbered or
-        // deleted some since the keys were read).
-        std::vector<qint64> offen;
-        {
-            db::RowStream s(d,
-                            QStringLiteral("SELECT rowid FROM %1 WHERE %2 AND %3")
-                                .arg(tabelle, db::inKeys(QStringLiteral("rowid"), teil.keys), kOhneNummer));
-            while (s.next())
-                offen.push_back(s.asLargeInt(0));
-        }
-        std::sort(offen.begin(), offen.end());
-        // Numbers above the counter that rows carry already, walked along in order: counter + 1 unless
-        // taken, else the next free one above it.
-        std::vector<std::pair<qint64, qint64>> vergabe;
+        qint64 anzahl = 0;
         bool folgeBelegt = false;
         {
-            // A taken number jumps to the next free one by the index, so a long run of taken numbers
-            // is never walked; the stream then goes on above it.
-            const QString ab = QStringLiteral("SELECT \"Adr1Lfdnr\" FROM %1 WHERE \"Adr1Lfdnr\" > :c AND "
-                                              "typeof(\"Adr1Lfdnr\") = 'integer' ORDER BY \"Adr1Lfdnr\"")
-                                   .arg(tabelle);
+            // Numbers above the counter that rows carry already, walked along in order: counter + 1 unless
+            // taken, else the next free one above it. A taken number jumps to the next free one by the
+            // index, so a long run of taken numbers is never walked; the stream then goes on above it.
+            // The batch's own numbers lie below the stream's place, so its writes never meet them.
             db::RowStream belegt(d, ab);
             qint64 naechste = 0;
             const auto weiter = [&] {
@@ -409,33 +403,33 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
                 weiter();
             };
             aufsetzen(stand);
+            qint64 n = 0;
+            bool gefunden = false, nBelegt = false;
             for (const qint64 key : teil.keys) {
-                if (!std::binary_search(offen.begin(), offen.end(), key)) continue;
-                qint64 n = stand + 1;
-                while (naechste < n)
-                    weiter();
-                folgeBelegt = naechste == n;
-                if (folgeBelegt) {
-                    n = naechsteFreieAdr1Lfdnr(d, tabelle, n);
-                    aufsetzen(n);
+                // The number found for a row that was numbered meanwhile goes to the next one.
+                if (!gefunden) {
+                    gefunden = true;
+                    n = stand + 1;
+                    while (naechste < n)
+                        weiter();
+                    nBelegt = naechste == n;
+                    if (nBelegt) {
+                        n = naechsteFreieAdr1Lfdnr(d, tabelle, n);
+                        aufsetzen(n);
+                    }
                 }
-                vergabe.emplace_back(key, n);
+                setzen.bind(1, n);
+                setzen.bind(2, key);
+                if (setzen.run() == 0) continue;
+                ++anzahl;
+                folgeBelegt = nBelegt;
                 stand = n;
+                gefunden = false;
             }
         }
-        if (!vergabe.empty()) {
-            db::WriteStatement setzen(
-                d, QStringLiteral("UPDATE %1 SET \"Adr1Lfdnr\" = :n WHERE rowid = :k").arg(tabelle));
-            for (const auto& [key, n] : vergabe) {
-                setzen.bind(QStringLiteral(":n"), n);
-                setzen.bind(QStringLiteral(":k"), key);
-                setzen.run();
-            }
-            zaehlerSetzen(d, zaehlerTabelle, stand);
-        }
+        if (anzahl > 0) zaehlerSetzen(d, zaehlerTabelle, stand);
         // Counted once written: a batch that fails numbers nothing.
-        const qint64 anzahl = qint64(vergabe.size());
-        const qint64 letzte = vergabe.empty() ? 0 : vergabe.back().second;
+        const qint64 letzte = stand;
         teil.afterCommit([&ergebnis, anzahl, letzte, folgeBelegt] {
             ergebnis.nummeriert += anzahl;
             if (anzahl > 0) {
@@ -477,8 +471,11 @@ void ImportNummerieren(AdressDateiHost& host, db::Progress* fortschritt) {
                     QString datei;
                     ~Gemeldet() { d->written(datei, nullptr, {QStringLiteral("adr1lfdnr")}, false, -1); }
                 } gemeldet{ad, datei};
+                // Each commit syncs both files, so a large run takes large batches: still a score of
+                // progress steps, and a batch holds the window a few tens of milliseconds at most.
+                const int stapel = int(std::clamp<qint64>(qint64(keys.size()) / 20, 1000, 3000));
                 try {
-                    nummeriereAdressen(zaehler, *ad, datei, keys, fortschritt, e);
+                    nummeriereAdressen(zaehler, *ad, datei, keys, fortschritt, e, stapel);
                 } catch (const db::Error& err) {
                     zaehlerFehler(err);
                 }

@@ -248,6 +248,41 @@ private slots:
                      .toLongLong());
     }
 
+    // Rows numbered or deleted by another workstation after the keys were read are left alone; the
+    // number found for such a row goes to the next one, so no number is skipped.
+    void importNummerierenZeilenInzwischenGeaendert() {
+        zaehler(10);
+        for (const char* name : {"A", "B", "C", "D"})
+            adresse(name, 0);
+        adresse("E", 12);
+        adresse("F", 0);
+        QVERIFY(OpenTabelle(DM1->tblAdresse1, "ADRESSE", "Kunden"));
+        struct Anderer : db::Progress {
+            db::Database& adr;
+            explicit Anderer(db::Database& a) : adr(a) {}
+            void step(qint64 erledigt, qint64) override {
+                if (erledigt > 0) return;
+                adr.exec("UPDATE Kunden SET Adr1Lfdnr = 11 WHERE Name = 'B'");
+                adr.exec("DELETE FROM Kunden WHERE Name = 'D'");
+            }
+            bool cancelled() override { return false; }
+        } anderer(adr());
+        RepaintHost host;
+        ui::testing::MessageScript msgs;
+        AbfrageOk = true;
+        ImportNummerieren(host, &anderer);
+        QVERIFY(msgs.texts().isEmpty());
+        QCOMPARE(
+            adr()
+                .scalar("SELECT group_concat(Name || '=' || Adr1Lfdnr) FROM (SELECT Name, Adr1Lfdnr FROM "
+                        "Kunden ORDER BY Lfdnr)")
+                .toString(),
+            QString("A=13,B=11,C=14,E=12,F=15"));
+        QCOMPARE(zaehler(), 15);
+        QCOMPARE(LetzteLfdnr, qint64(15));
+        QVERIFY(!AbfrageOk);
+    }
+
     // "Abbrechen" after the second batch keeps those rows' numbers and touches no other row; a
     // second run goes on where the first stopped, to the same numbers as one run without a break.
     void importNummerierenAbgebrochen() {
