@@ -1,4 +1,5 @@
 #include "internal/OffThread.h"
+#include "internal/Sqlite.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -70,6 +71,53 @@ Disposer& disposer() {
     return d;
 }
 
+// Threads that stay for the next piece of work. A thread of its own for each call cost a clone and,
+// at its end, an madvise of its stack that interrupts every CPU the process runs on: 2,000 times for
+// one printed list of a million rows, read in batches. A call while all are busy (a nested one, from
+// the events processed while the window waits) gets a new thread.
+class Helfer {
+public:
+    void start(std::function<void()> work) {
+        {
+            std::lock_guard l(m_lock);
+            m_queue.push_back(std::move(work));
+            // Every queued piece has a waiting thread or one being started.
+            if (m_queue.size() > m_waiting) std::thread([this] { loop(); }).detach();
+        }
+        m_wake.notify_one();
+    }
+
+private:
+    void loop() {
+        std::unique_lock l(m_lock);
+        for (;;) {
+            if (m_queue.empty()) {
+                ++m_waiting;
+                m_wake.wait(l, [this] { return !m_queue.empty(); });
+                --m_waiting;
+            }
+            std::function<void()> work = std::move(m_queue.front());
+            m_queue.pop_front();
+            l.unlock();
+            work();
+            work = nullptr; // what it holds is freed before the thread waits
+            sql::quietThread(false);
+            l.lock();
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_queue;
+    size_t m_waiting = 0;
+};
+
+// Never destroyed: its threads wait on it until the process ends.
+Helfer& helfer() {
+    static Helfer* h = new Helfer;
+    return *h;
+}
+
 } // namespace
 
 void run(const std::function<void()>& work) {
@@ -85,7 +133,7 @@ void run(const std::function<void()>& work) {
     };
     auto state = std::make_shared<State>();
     // The thread owns copies of what it needs: nothing of the caller's outlives the wait below.
-    std::thread([state, work] {
+    helfer().start([state, work] {
         std::exception_ptr error;
         try {
             work();
@@ -98,7 +146,7 @@ void run(const std::function<void()>& work) {
             state->error = error;
         }
         state->done.notify_all();
-    }).detach();
+    });
     for (;;) {
         {
             std::unique_lock l(state->lock);

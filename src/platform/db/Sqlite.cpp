@@ -80,8 +80,8 @@ namespace {
 thread_local bool t_quiet = false;
 }
 
-void quietThread() {
-    t_quiet = true;
+void quietThread(bool quiet) {
+    t_quiet = quiet;
 }
 
 void noteStatement(const QString& sql) {

@@ -2,12 +2,18 @@
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
+#include "platform/db/internal/OffThread.h"
 #include "platform/db/internal/Sqlite.h"
 
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
 #include <set>
+#include <thread>
+#include <unistd.h>
 
 using namespace db;
 
@@ -50,6 +56,36 @@ private slots:
     void cleanup() {
         d.reset();
         dir.reset();
+    }
+
+    // Work beside the window runs on a thread that stays for the next call; a call made while that one
+    // is busy (from the events the window processes as it waits) gets another, and neither waits for
+    // the other. An exception of the work reaches the caller.
+    void besideTheWindowOneThreadThatStays() {
+        // Kernel thread ids: a new thread may get the ended one's stack, and with it its std::thread::id.
+        const pid_t fenster = gettid();
+        pid_t erster = 0, zweiter = 0, innen = 0;
+        offthread::run([&] { erster = gettid(); });
+        offthread::run([&] { zweiter = gettid(); });
+        QVERIFY(erster != fenster);
+        QCOMPARE(zweiter, erster);
+
+        std::atomic<bool> innenFertig{false};
+        QTimer::singleShot(0, [&] {
+            offthread::run([&] { innen = gettid(); });
+            innenFertig = true;
+        });
+        offthread::run([&] {
+            for (int i = 0; i < 3000 && !innenFertig; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        QVERIFY(innenFertig);
+        QVERIFY(innen != fenster && innen != 0);
+
+        QVERIFY_THROWS_EXCEPTION(Error,
+                                 offthread::run([] { throw Error(QStringLiteral("Fehler der Arbeit")); }));
+        offthread::run([&] { zweiter = gettid(); });
+        QVERIFY(zweiter != fenster);
     }
 
     void germanOrderAndCaseFolding() {

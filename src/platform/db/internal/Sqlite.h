@@ -57,7 +57,7 @@ void recordStatements(QStringList* into);
 
 // Statements of the calling thread (a worker's) are left out of the count and the record above; the
 // thread that starts the worker notes its statement instead.
-void quietThread();
+void quietThread(bool quiet = true);
 void noteStatement(const QString& sql);
 // Throws Error::Kind::Busy while a statement of the connection waits in its cancel check (the window
 // reacting meanwhile): nothing else may use the connection, and a statement kept for reuse may be the
