@@ -77,39 +77,50 @@ Disposer& disposer() {
 // the events processed while the window waits) gets a new thread.
 class Helfer {
 public:
-    void start(std::function<void()> work) {
+    // `fertig` runs after the thread counts as free again: the caller's next call, made as soon as it
+    // learns the work is done, finds that thread instead of starting another.
+    void start(std::function<void()> work, std::function<void()> fertig) {
         {
             std::lock_guard l(m_lock);
-            m_queue.push_back(std::move(work));
-            // Every queued piece has a waiting thread or one being started.
-            if (m_queue.size() > m_waiting) std::thread([this] { loop(); }).detach();
+            m_queue.push_back({std::move(work), std::move(fertig)});
+            // Every queued piece has a free thread or one being started.
+            if (m_queue.size() > m_frei) {
+                ++m_frei;
+                std::thread([this] { loop(); }).detach();
+            }
         }
         m_wake.notify_one();
     }
 
 private:
+    struct Stueck {
+        std::function<void()> work, fertig;
+    };
+
     void loop() {
         std::unique_lock l(m_lock);
         for (;;) {
-            if (m_queue.empty()) {
-                ++m_waiting;
-                m_wake.wait(l, [this] { return !m_queue.empty(); });
-                --m_waiting;
-            }
-            std::function<void()> work = std::move(m_queue.front());
+            m_wake.wait(l, [this] { return !m_queue.empty(); });
+            Stueck s = std::move(m_queue.front());
             m_queue.pop_front();
+            --m_frei;
             l.unlock();
-            work();
-            work = nullptr; // what it holds is freed before the thread waits
+            s.work();
+            s.work = nullptr; // what it holds is freed before the thread waits
             sql::quietThread(false);
+            l.lock();
+            ++m_frei;
+            l.unlock();
+            s.fertig();
+            s.fertig = nullptr;
             l.lock();
         }
     }
 
     std::mutex m_lock;
     std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_queue;
-    size_t m_waiting = 0;
+    std::deque<Stueck> m_queue;
+    size_t m_frei = 0; // threads waiting or about to wait
 };
 
 // Never destroyed: its threads wait on it until the process ends.
@@ -133,20 +144,21 @@ void run(const std::function<void()>& work) {
     };
     auto state = std::make_shared<State>();
     // The thread owns copies of what it needs: nothing of the caller's outlives the wait below.
-    helfer().start([state, work] {
-        std::exception_ptr error;
-        try {
-            work();
-        } catch (...) {
-            error = std::current_exception();
-        }
-        {
-            std::lock_guard l(state->lock);
-            state->finished = true;
-            state->error = error;
-        }
-        state->done.notify_all();
-    });
+    helfer().start(
+        [state, work] {
+            try {
+                work();
+            } catch (...) {
+                state->error = std::current_exception();
+            }
+        },
+        [state] {
+            {
+                std::lock_guard l(state->lock);
+                state->finished = true;
+            }
+            state->done.notify_all();
+        });
     for (;;) {
         {
             std::unique_lock l(state->lock);

@@ -66,9 +66,12 @@ private slots:
         const pid_t fenster = gettid();
         pid_t erster = 0, zweiter = 0, innen = 0;
         offthread::run([&] { erster = gettid(); });
-        offthread::run([&] { zweiter = gettid(); });
         QVERIFY(erster != fenster);
-        QCOMPARE(zweiter, erster);
+        // The next call follows at once, while the thread that just reported is still on its way back.
+        for (int i = 0; i < 200; ++i) {
+            offthread::run([&] { zweiter = gettid(); });
+            QCOMPARE(zweiter, erster);
+        }
 
         std::atomic<bool> innenFertig{false};
         QTimer::singleShot(0, [&] {
