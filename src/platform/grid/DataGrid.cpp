@@ -464,15 +464,16 @@ int DataGrid::currentRow() const {
 // ---- cursor and view follow each other
 
 void DataGrid::followCursor(bool select) {
-    if (m_syncing || !m_ds) return;
-    const int rows = m_model->rowCount();
-    if (rows == 0 || !m_ds->active()) return;
+    if (m_syncing || !m_ds || m_model->rowCount() == 0 || !m_ds->active()) return;
     int rec = 0;
     try {
         rec = m_ds->recNo();
     } catch (const db::Error&) {
         return;
     }
+    // A cursor beyond the rows taken so far of a list still arriving: its row is taken now.
+    m_model->reachRow(rec - 1);
+    const int rows = m_model->rowCount();
     const int row = qBound(0, rec - 1, rows - 1);
     const QModelIndex cur = m_view->currentIndex();
     int col = cur.isValid() ? cur.column() : -1;

@@ -67,7 +67,20 @@ QString formatValue(const QVariant& v, FieldType type, const QString& format) {
     }
 }
 
+namespace {
+// A million rows at once held the window some 50 ms alone, most of it the row header's entries.
+int g_rowsPerTurn = 200000;
+} // namespace
+
 DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int DataSetModel::rowsPerTurn() {
+    return g_rowsPerTurn;
+}
+
+void DataSetModel::setRowsPerTurn(int rows) {
+    g_rowsPerTurn = qMax(1, rows);
+}
 
 void DataSetModel::setDataSet(db::DataSet* ds) {
     if (ds == m_ds) return;
@@ -250,11 +263,44 @@ void DataSetModel::onKeysArrived() {
         return;
     }
     if (n == m_rows) return;
-    // Rows only come at the end: the rows shown keep their place.
-    beginInsertRows(QModelIndex(), m_rows, n - 1);
-    m_rows = n;
-    endInsertRows();
+    int cursor = 0;
+    if (n - m_rows > g_rowsPerTurn) {
+        try {
+            cursor = m_ds->recNo();
+        } catch (const db::Error&) {
+        }
+    }
+    takeRows(n, qMax(m_rows + g_rowsPerTurn, cursor));
     emit merged();
+}
+
+void DataSetModel::reachRow(int row) {
+    if (m_merging || !m_ds || row < m_rows) return;
+    const int n = readCount(m_ds);
+    if (n > m_rows) takeRows(n, row + 1);
+}
+
+// Rows only come at the end: the rows shown keep their place. A view's row header keeps an entry per
+// row, so a million keys arriving at once (the window busy while they were read) would hold the window
+// for the whole header; they are taken in parts, `upTo` now and the rest of `n` at the next turns of
+// the event loop.
+void DataSetModel::takeRows(int n, int upTo) {
+    const int bis = qMin(n, upTo);
+    if (bis > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows, bis - 1);
+        m_rows = bis;
+        endInsertRows();
+    }
+    if (bis < n && !m_restPending) {
+        m_restPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_restPending = false;
+                onKeysArrived();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void DataSetModel::onRowChanged(qint64) {

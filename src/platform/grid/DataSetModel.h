@@ -76,6 +76,14 @@ public:
     // Reads the cursor's row count again and merges.
     void sync();
 
+    // Takes the rows the cursor has read as far as `row` (0-based) at once, when arriving keys are still
+    // being taken in parts: the cursor stands there.
+    void reachRow(int row);
+
+    // Rows that arriving keys add to the views in one turn of the event loop (test aid to lower it).
+    static int rowsPerTurn();
+    static void setRowsPerTurn(int rows);
+
     // Background of a whole row, asked each time a cell is painted (so a changed setting shows at the
     // next repaint); an invalid colour leaves the view's own.
     using RowColorRule = std::function<QColor(int row)>;
@@ -93,6 +101,7 @@ private:
     void onLayoutChanged();
     void onRowChanged(qint64 key);
     void onKeysArrived();
+    void takeRows(int n, int upTo);
     void defaultColumns();
 
     QPointer<db::DataSet> m_ds;
@@ -102,6 +111,7 @@ private:
     QList<db::FieldType> m_typeOfColumn;
     int m_rows = 0;
     bool m_merging = false;
+    bool m_restPending = false; // keys arrived beyond m_rows are taken at the next turn
     mutable qint64 m_rowsRead = 0;
     mutable int m_lastRowRead = -1;
     QList<QMetaObject::Connection> m_conns;

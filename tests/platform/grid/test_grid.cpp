@@ -462,6 +462,62 @@ private slots:
         QCOMPARE(hits.last().at(1).toInt(), 2000);
     }
 
+    // Keys that arrive in a lump (the window busy while the worker read them) reach the view in parts:
+    // the list ends complete, standing on the current row with only that row selected; a cursor
+    // beyond the first part is reached at once.
+    void keysInALumpReachTheViewInParts_data() {
+        QTest::addColumn<bool>("aufLetzter");
+        QTest::newRow("erste Zeile") << false;
+        QTest::newRow("letzte Zeile") << true;
+    }
+    void keysInALumpReachTheViewInParts() {
+        QFETCH(bool, aufLetzter);
+        fx.d->exec("INSERT INTO Adressen (Firma1, Name, Vorname, Plz, Ort, GebDat, Sperre, LUmsatz) "
+                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 399) "
+                   "SELECT Firma1, Name, Vorname, Plz, Ort, GebDat, Sperre, LUmsatz FROM Adressen, c");
+        const qint64 schwelle = db::DataSet::backgroundKeyThreshold();
+        const int teil = DataSetModel::rowsPerTurn();
+        db::DataSet::setBackgroundKeyThreshold(0);
+        DataSetModel::setRowsPerTurn(300);
+        auto zurueck = qScopeGuard([&] {
+            db::DataSet::setBackgroundKeyThreshold(schwelle);
+            DataSetModel::setRowsPerTurn(teil);
+        });
+        db::Table t;
+        t.setDatabaseName("GRIDDB");
+        t.setTableName("Adressen");
+        t.setIndexName("Name");
+        DataGrid g;
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.setDataSet(&t);
+        g.show();
+        {
+            db::keys::HoldReadings halten(true);
+            t.open();
+            QVERIFY(!t.keysComplete());
+        }
+        // The rest is read while this thread turns no event loop.
+        QElapsedTimer w;
+        w.start();
+        while (db::DataSet::workerReadings().running > 0 && w.elapsed() < 30000)
+            QThread::msleep(5);
+        QSignalSpy eingefuegt(g.model(), &QAbstractItemModel::rowsInserted);
+        if (aufLetzter) t.last();
+        QTRY_COMPARE(g.model()->rowCount(), 2000);
+        QVERIFY(t.keysComplete());
+        const int zeile = aufLetzter ? 1999 : 0;
+        QCOMPARE(t.recNo(), zeile + 1);
+        QCOMPARE(g.currentRow(), zeile);
+        QCOMPARE(g.view()->selectionModel()->selectedRows().size(), 1);
+        QVERIFY(g.view()->selectionModel()->isRowSelected(zeile, QModelIndex()));
+        QCOMPARE(cell(g, zeile, "Name"), t.fieldByName("Name").asString());
+        if (!aufLetzter) {
+            QVERIFY(eingefuegt.count() > 1);
+            for (const QList<QVariant>& e : std::as_const(eingefuegt))
+                QVERIFY(e.at(2).toInt() - e.at(1).toInt() + 1 <= 300);
+        }
+    }
+
     void findPanelOptions() {
         auto t = openTable();
         DataGrid g;
