@@ -5,6 +5,8 @@
 // its baseline deletes the same keys from the twin. Each figure with its target: ratio (<= 3), stall (the
 // longest the window could not react, PingFaden.h) and rss (peak memory of the action).
 //   bench_alle [addresses]   (default 100,000; the figures at 1,000,000)
+// BV_NUR_KOPIE=1 stops after the copy. Each command's commits (write transactions on any connection)
+// are counted and printed with it.
 #include "BenchFenster.h"
 #include "BenchRoh.h"
 #include "PingFaden.h"
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -80,10 +83,23 @@ QString spalten(const char* liste) {
     return QString::fromLatin1(liste);
 }
 
+std::atomic<long> g_commits{0};
+
+int zaehleCommit(void*) {
+    ++g_commits;
+    return 0;
+}
+
+int mitCommitZaehler(sqlite3* h, char**, const sqlite3_api_routines*) {
+    sqlite3_commit_hook(h, zaehleCommit, nullptr);
+    return SQLITE_OK;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&mitCommitZaehler));
     const int n = argc > 1 ? atoi(argv[1]) : 100000;
     QTemporaryDir tmp;
     QApplication app(argc, argv);
@@ -115,6 +131,7 @@ int main(int argc, char** argv) {
     bench::Roh roh(w->datenbanken().TdbDatabase5.location(), w->datenbanken().TdbDatabase4.location());
     struct Messung {
         double ms = 0, cpu = 0, stall = 0, spitze = 0;
+        long commits = 0;
     };
     // The command through the window, until its list is whole again.
     auto befehl = [&](const char* name) {
@@ -123,11 +140,13 @@ int main(int argc, char** argv) {
         fprintf(stderr, "=== %s\n", name); // places the watch's stacks in the log
         ping.reset();
         const double cpu = bench::cpuMs();
+        const long commits = g_commits.load();
         QElapsedTimer m;
         m.start();
         w->befehle().fuehreAus(QLatin1String(name));
         QApplication::processEvents();
         Messung r;
+        r.commits = g_commits.load() - commits;
         r.ms = m.nsecsElapsed() / 1e6;
         r.cpu = bench::cpuMs() - cpu;
         // The list reads its keys again in the background: the window must stay answering meanwhile.
@@ -144,6 +163,7 @@ int main(int argc, char** argv) {
                "MB\n",
                qPrintable(name), m.ms, m.cpu, rohMs, roh.letzteCpuMs, m.stall, m.spitze);
         printf("cpu ratio %s: %.2f\n", qPrintable(name), m.cpu / qMax(0.01, roh.letzteCpuMs));
+        printf("commits %s: %ld\n", qPrintable(name), m.commits);
         ziele.ratio(name, m.ms / rohMs, bench::Ziele::kRatioAlle);
         ziele.stall(name, m.stall);
         ziele.rss(name, m.spitze);
@@ -209,6 +229,11 @@ int main(int argc, char** argv) {
         w->datenbanken().TdbDatabase5.scalar("SELECT count(*) FROM Archiv2").toLongLong();
     if (kopiert != n || kopiertRoh != n) qFatal("copy: %lld / %lld of %d", kopiert, kopiertRoh, n);
     zeige(QStringLiteral("copy all listed with dependent rows"), kopieren, kopierenRoh);
+    if (qEnvironmentVariableIntValue("BV_NUR_KOPIE")) {
+        const int code = ziele.ende();
+        w->FormClose();
+        return code;
+    }
 
     // Delete with dependent rows: the keys the list shows go from the twin in one transaction; the keys
     // are put into a table of their own before the clock starts.

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -41,11 +42,35 @@ void Batch::afterCommit(std::function<void()> after) {
     m_after.push_back(std::move(after));
 }
 
-WalkResult inBatches(const std::vector<qint64>& keys, int batchSize, Progress* progress, Database* write,
-                     const std::function<qint64(Batch&)>& work) {
+int BatchSize::next(int current, std::chrono::nanoseconds work, std::chrono::nanoseconds commit) const {
+    if (!grows) return rows;
+    const double w = std::chrono::duration<double>(work).count();
+    const double c = std::chrono::duration<double>(commit).count();
+    const double hold = std::chrono::duration<double>(kLockHold).count();
+    double n = current;
+    if (w > hold) {
+        // The work alone holds the lock too long (the machine got busier): back to what fits.
+        n = n * hold / w;
+    } else if (2 * c > w) {
+        // The commit costs more than half the work: fewer commits, but no batch beyond the lock's
+        // limit at the rate this one worked.
+        n = qMin(2 * n, w > 0 ? n * hold / w : 2 * n);
+    } else if (4 * c < w) {
+        // Commits are cheap again: the batches go back towards the caller's size.
+        n = n / 2;
+    }
+    return int(qBound(double(rows), n, double(std::numeric_limits<int>::max())));
+}
+
+WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progress* progress,
+                     Database* write, const std::function<qint64(Batch&)>& work) {
+    using Clock = std::chrono::steady_clock;
     WalkResult e;
     const qint64 total = qint64(keys.size());
-    const size_t n = size_t(qMax(1, batchSize));
+    size_t n = size_t(batchSize.rows);
+    // On the window's thread a batch keeps its size: a longer one would hold the window still.
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread()) batchSize.grows = false;
     if (progress) progress->step(0, total);
     for (size_t i = 0; i < keys.size() && !e.cancelled;) {
         if (progress && progress->cancelled()) {
@@ -63,8 +88,13 @@ WalkResult inBatches(const std::vector<qint64>& keys, int batchSize, Progress* p
             // Immediate: a deferred batch would meet another workstation's lock at its first write and fail
             // at once instead of waiting for it.
             Database::Transaction tx(*write, true);
+            // Timed from the lock on: waiting for another workstation's batch is neither work nor commit.
+            const Clock::time_point begun = Clock::now();
             done = work(s);
+            const Clock::time_point worked = Clock::now();
             tx.commit();
+            if (batchSize.grows && !s.m_cancelled && end < keys.size())
+                n = size_t(batchSize.next(int(end - i), worked - begun, Clock::now() - worked));
         } else {
             done = work(s);
         }
@@ -129,7 +159,7 @@ DataSet* BatchReader::row(size_t pos) {
 }
 
 WalkResult forAllRows(DataSet& list, Progress* progress, const std::function<void(DataSet& row)>& work,
-                      int batchSize) {
+                      BatchSize batchSize) {
     Database* d = list.database();
     if (!d || !d->isOpen())
         throw Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(list.databaseName()));
@@ -152,12 +182,12 @@ WalkResult forAllRows(DataSet& list, Progress* progress, const std::function<voi
 }
 
 WalkResult setAllRows(DataSet& list, Progress* progress, const QString& field, const QString& value,
-                      int batchSize) {
+                      BatchSize batchSize) {
     return setAllRows(list, list.keySnapshot(), progress, field, value, batchSize);
 }
 
 WalkResult setAllRows(DataSet& list, const std::vector<qint64>& keys, Progress* progress,
-                      const QString& field, const QString& value, int batchSize) {
+                      const QString& field, const QString& value, BatchSize batchSize) {
     Database* d = list.database();
     if (!d || !d->isOpen())
         throw Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(list.databaseName()));

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <span>
@@ -25,6 +26,30 @@ struct WalkResult {
     bool cancelled = false; // stopped by the progress interface
 };
 
+// Rows a batch of a walk takes. A walk that writes starts with `rows`; while its commits weigh against
+// its work (a disk that other writers keep busy makes every commit wait for their flushes) the batches
+// grow, at most doubling from one to the next, as far as one batch's work holds the write lock for
+// kLockHold, and shrink back towards `rows` once commits are cheap again. `fixed` keeps every batch at
+// `rows`. A walk that only reads keeps `rows`, and so does one on the window's thread.
+struct BatchSize {
+    BatchSize(int rows) : rows(qMax(1, rows)) {} // NOLINT(google-explicit-constructor): a number is a size
+    static BatchSize fixed(int rows) {
+        BatchSize b(rows);
+        b.grows = false;
+        return b;
+    }
+    // The rows of the batch after one of `current` rows whose work took `work` and whose commit took
+    // `commit`.
+    int next(int current, std::chrono::nanoseconds work, std::chrono::nanoseconds commit) const;
+
+    // The longest one batch's work should hold the write lock: another workstation waits that long
+    // and the commit besides, within its busy timeout of several seconds.
+    static constexpr std::chrono::milliseconds kLockHold{2000};
+
+    int rows = 1;
+    bool grows = true;
+};
+
 // One batch of a walk (inBatches), as its work gets it.
 class Batch {
 public:
@@ -40,7 +65,7 @@ public:
     void afterCommit(std::function<void()> after);
 
 private:
-    friend WalkResult inBatches(const std::vector<qint64>&, int, Progress*, Database*,
+    friend WalkResult inBatches(const std::vector<qint64>&, BatchSize, Progress*, Database*,
                                 const std::function<qint64(Batch&)>&);
     Progress* m_progress = nullptr;
     qint64 m_total = 0;
@@ -54,11 +79,12 @@ private:
 // batch `progress` (may be null) is asked for a cancel; it hears 0 of the total first, then each
 // batch's end once committed (or each row, see Batch::eachRow). With `write` a batch runs under
 // BEGIN IMMEDIATE on that connection, so another workstation waits between batches rather than failing,
-// and is committed after its work. A cancel keeps the batches done, the one it stopped in included; an
-// exception undoes its own batch, leaves the batches before it and is thrown on. Without `write` the
-// work only reads. Runs on the calling thread: on a worker through onWorker, with connections opened there.
-WalkResult inBatches(const std::vector<qint64>& keys, int batchSize, Progress* progress, Database* write,
-                     const std::function<qint64(Batch&)>& work);
+// and is committed after its work; the batches may grow then (see BatchSize). A cancel keeps the batches
+// done, the one it stopped in included; an exception undoes its own batch, leaves the batches before it
+// and is thrown on. Without `write` the work only reads. Runs on the calling thread: on a worker through
+// onWorker, with connections opened there.
+WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progress* progress,
+                     Database* write, const std::function<qint64(Batch&)>& work);
 
 // The same walk for a reader that asks for one row after another (a print run's records): the rows of
 // `source` with `keys`, read a batch of `batchSize` at a time on a cursor of their own, so `source`
@@ -95,7 +121,7 @@ private:
 // than failing. A cancel keeps the rows done so far; an exception undoes the batch it happened in and
 // leaves the batches before it. `progress` may be null.
 WalkResult forAllRows(DataSet& list, Progress* progress, const std::function<void(DataSet& row)>& work,
-                      int batchSize = 300);
+                      BatchSize batchSize = 300);
 
 // The same walk for a change one expression makes: every listed row that still exists gets `value` (SQL
 // over the row's own columns) in its column `field`, one statement per
@@ -103,10 +129,10 @@ WalkResult forAllRows(DataSet& list, Progress* progress, const std::function<voi
 // the same as setting it row by row, without reading the rows. Throws when the list is no live cursor on one
 // plain table.
 WalkResult setAllRows(DataSet& list, Progress* progress, const QString& field, const QString& value,
-                      int batchSize = 5000);
+                      BatchSize batchSize = 5000);
 // The same for the rows `keys` of the list's table (the keys a window lists, taken by the caller).
 WalkResult setAllRows(DataSet& list, const std::vector<qint64>& keys, Progress* progress,
-                      const QString& field, const QString& value, int batchSize = 5000);
+                      const QString& field, const QString& value, BatchSize batchSize = 5000);
 
 // Runs `work` on a thread of its own while this thread waits: the window keeps painting (user input
 // waits), `progress` (may be null) shows the steps the worker reports, and its "Abbrechen" reaches the

@@ -287,7 +287,8 @@ private slots:
                 while (!f->cancelled() && t.elapsed() < 60000)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             };
-            const WalkResult e = db::inBatches(keys, 100, f, c, [&](Batch& s) -> qint64 {
+            // Batches of one size: a worker's batches would grow with the commits' cost.
+            const WalkResult e = db::inBatches(keys, BatchSize::fixed(100), f, c, [&](Batch& s) -> qint64 {
                 groessen << int(s.keys.size());
                 if (!zeilenweise) {
                     QStringList liste;
@@ -354,6 +355,105 @@ private slots:
         QCOMPARE(e.done, qint64(erledigt));
         QCOMPARE(e.skipped, qint64(uebersprungen));
         QCOMPARE(e.cancelled, halt > 0);
+    }
+
+    // How a writing walk sizes its next batch from the last one's work and commit.
+    void stapelgroesse_data() {
+        QTest::addColumn<bool>("fest");
+        QTest::addColumn<int>("jetzt");    // rows of the last batch (the walk started with 100)
+        QTest::addColumn<int>("arbeitMs"); // its work
+        QTest::addColumn<int>("commitMs"); // its commit
+        QTest::addColumn<int>("naechste");
+        QTest::newRow("commit over half the work: doubles") << false << 100 << 100 << 60 << 200;
+        QTest::newRow("work too quick to time: doubles") << false << 100 << 0 << 1 << 200;
+        QTest::newRow("doubling stops at the lock's limit") << false << 1000 << 1500 << 2000 << 1333;
+        QTest::newRow("work beyond the limit: back to what fits") << false << 4000 << 4000 << 2000 << 2000;
+        QTest::newRow("never below the caller's size") << false << 100 << 5000 << 2000 << 100;
+        QTest::newRow("cheap commit: halves") << false << 800 << 100 << 10 << 400;
+        QTest::newRow("cheap commit at the caller's size") << false << 100 << 100 << 10 << 100;
+        QTest::newRow("commit between a quarter and a half: stays") << false << 400 << 100 << 40 << 400;
+        QTest::newRow("fixed") << true << 100 << 100 << 1000 << 100;
+    }
+    void stapelgroesse() {
+        QFETCH(bool, fest);
+        QFETCH(int, jetzt);
+        QFETCH(int, arbeitMs);
+        QFETCH(int, commitMs);
+        QFETCH(int, naechste);
+        const BatchSize b = fest ? BatchSize::fixed(100) : BatchSize(100);
+        QCOMPARE(b.next(jetzt, std::chrono::milliseconds(arbeitMs), std::chrono::milliseconds(commitMs)),
+                 naechste);
+    }
+
+    // Slow commits (each one waits here 100 ms) make a worker's batches grow: far fewer commits than
+    // batches of the starting size, every row once and in order, and a cancel keeps exactly the rows
+    // committed. On the window's thread the batches keep their size.
+    void stapelWachsenBeiLangsamemCommit_data() {
+        QTest::addColumn<bool>("arbeiter");
+        QTest::addColumn<int>("halt"); // "Abbrechen" after this row (0: never)
+        QTest::newRow("worker") << true << 0;
+        QTest::newRow("worker, cancel inside a grown batch") << true << 1000;
+        QTest::newRow("window's thread") << false << 0;
+    }
+    void stapelWachsenBeiLangsamemCommit() {
+        QFETCH(bool, arbeiter);
+        QFETCH(int, halt);
+        const int zeilen = arbeiter ? 3000 : 1000;
+        fill(zeilen);
+        std::vector<qint64> keys;
+        for (int i = 1; i <= zeilen; ++i)
+            keys.push_back(i);
+        Abbruchknopf knopf;
+        QList<int> groessen;
+        std::vector<qint64> besucht;
+        int anzahlCommits = 0;
+        const auto lauf = [&](Progress* f) {
+            std::unique_ptr<Database> eigene;
+            Database* c = d.get();
+            if (arbeiter) {
+                eigene = std::make_unique<Database>();
+                eigene->setLocation(dir->filePath("z.tdbd"));
+                eigene->open(true);
+                c = eigene.get();
+            }
+            sqlite3_commit_hook(
+                c->handle(),
+                [](void* n) {
+                    ++*static_cast<int*>(n);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    return 0;
+                },
+                &anzahlCommits);
+            const auto aus = qScopeGuard([&] { sqlite3_commit_hook(c->handle(), nullptr, nullptr); });
+            return db::inBatches(keys, 100, f, c, [&](Batch& s) {
+                groessen << int(s.keys.size());
+                return s.eachRow([&](qint64 k) {
+                    besucht.push_back(k);
+                    if (int(besucht.size()) == halt) {
+                        knopf.gedrueckt = true;
+                        while (!f->cancelled())
+                            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                    return c->exec("UPDATE Adressen SET Marke = 1 WHERE rowid = ?", {}, {k}) == 1;
+                });
+            });
+        };
+        const WalkResult e = arbeiter ? db::onWorker(&knopf, lauf) : lauf(&knopf);
+
+        const int erledigt = halt > 0 ? halt : zeilen;
+        QCOMPARE(e.done, qint64(erledigt));
+        QCOMPARE(e.cancelled, halt > 0);
+        QCOMPARE(int(besucht.size()), erledigt);
+        QVERIFY(std::equal(besucht.begin(), besucht.end(), keys.begin()));
+        QCOMPARE(d->scalar("SELECT COUNT(*) FROM Adressen WHERE Marke = 1").toInt(), erledigt);
+        QCOMPARE(anzahlCommits, groessen.size());
+        QCOMPARE(groessen.first(), 100);
+        if (arbeiter) {
+            QVERIFY2(anzahlCommits <= zeilen / 100 / 3, qPrintable(QString::number(anzahlCommits)));
+            QVERIFY(std::is_sorted(groessen.begin(), groessen.end() - 1));
+        } else {
+            QCOMPARE(groessen, QList<int>(zeilen / 100, 100));
+        }
     }
 
     // The pull form: rows by position, a batch read at a time on a cursor of its own (the list stays
