@@ -6,20 +6,25 @@
 #include "platform/ui/WindowMemory.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStyle>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace report {
 
@@ -31,10 +36,45 @@ const QList<QPair<QString, double>> kZooms = {
     {QStringLiteral("150 %"), 1.5},     {QStringLiteral("200 %"), 2.0}, {QStringLiteral("Seitenbreite"), -1},
     {QStringLiteral("Ganze Seite"), -2}};
 
+// The thread that draws preview pages: a page of a long list is a picture of megabytes whose memory
+// is touched for the first time while it is filled, which on a busy machine held the window for
+// half a second.
+QThreadPool& pagePainter() {
+    // Owned by the application, which waits for a drawing still running when it ends.
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+        pool->setExpiryTimeout(-1);
+    }
+    return *pool;
+}
+
+// Fonts of their own for the painter's thread: a copy shares the font's caches, which the window's
+// thread fills while it lays out the next pages.
+void ownFonts(PreparedPage& page) {
+    QList<std::pair<QFont, QFont>> own;
+    for (PageOp& op : page.ops) {
+        auto it = std::find_if(own.begin(), own.end(), [&](const auto& f) { return f.first == op.font; });
+        if (it == own.end()) {
+            QFont f;
+            f.fromString(op.font.toString());
+            it = own.insert(own.end(), {op.font, f});
+        }
+        op.font = it->second;
+    }
+}
+
 } // namespace
 
+struct PreviewWindow::Mailbox {
+    std::mutex lock;
+    PreviewWindow* window;
+};
+
 PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent)
-    : QDialog(parent), pages_(pages) {
+    : QDialog(parent), pages_(pages), mailbox_(std::make_shared<Mailbox>()) {
+    mailbox_->window = this;
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(title.isEmpty() ? QStringLiteral("Vorschau") : QStringLiteral("Vorschau - %1").arg(title));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -130,6 +170,12 @@ PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidg
     // The fitting zooms follow the visible area: once the window is laid out and on every resize.
     scroll_->viewport()->installEventFilter(this);
     applyZoomChoice();
+}
+
+PreviewWindow::~PreviewWindow() {
+    // A drawing still under way finds no window; one already posted goes with the window's events.
+    std::lock_guard l(mailbox_->lock);
+    mailbox_->window = nullptr;
 }
 
 bool PreviewWindow::eventFilter(QObject* obj, QEvent* e) {
@@ -255,18 +301,41 @@ void PreviewWindow::showEvent(QShowEvent* e) {
 void PreviewWindow::drawPage() {
     drawing_ = false;
     // Not before the window shows (showing asks again), nor before the fit its layout asked for,
-    // which changes the zoom.
-    if (!isVisible()) return;
+    // which changes the zoom; one page at a time (the one drawn asks again when it comes).
+    if (!isVisible() || painting_) return;
     if (fitPending_) {
         startDrawing();
         return;
     }
     if (wanted_ == drawn_ || size_t(wanted_.page) >= pages_.size()) return;
-    QImage img = renderPage(pages_[size_t(wanted_.page)], wanted_.dpi);
-    img.setDevicePixelRatio(devicePixelRatioF());
-    drawn_ = wanted_;
-    ++pagesDrawn_;
-    canvas_->setPixmap(QPixmap::fromImage(std::move(img))); // taken over, not copied
+    // Read here, as the store's file is the window's; drawn on the painter's thread.
+    PreparedPage page = pages_[size_t(wanted_.page)];
+    ownFonts(page);
+    painting_ = true;
+    pagePainter().start([page = std::move(page), wish = wanted_, ratio = devicePixelRatioF(),
+                         mailbox = mailbox_]() mutable {
+        QImage img = renderPage(page, wish.dpi);
+        img.setDevicePixelRatio(ratio);
+        page = PreparedPage();
+        std::lock_guard l(mailbox->lock);
+        if (PreviewWindow* w = mailbox->window)
+            QMetaObject::invokeMethod(
+                w, [w, wish, img = std::move(img)]() mutable { w->pagePainted(wish, std::move(img)); },
+                Qt::QueuedConnection);
+    });
+}
+
+void PreviewWindow::pagePainted(const Wish& wish, QImage image) {
+    painting_ = false;
+    if (wish == wanted_) {
+        drawn_ = wish;
+        ++pagesDrawn_;
+        canvas_->setPixmap(QPixmap::fromImage(std::move(image))); // taken over, not copied
+        return;
+    }
+    // Another page or zoom was asked for meanwhile.
+    image = QImage();
+    if (!drawing_ && wanted_ != drawn_) startDrawing();
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* e) {

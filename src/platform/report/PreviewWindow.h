@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -21,6 +22,7 @@ class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
     PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent = nullptr);
+    ~PreviewWindow() override;
 
     // While the run still lays out pages: progress and "Abbrechen"; printing waits for the end.
     void setRunning(bool running);
@@ -36,9 +38,9 @@ public:
     void setZoom(double factor); // 1.0 = actual size
     double zoom() const { return zoom_; }
     // The page is drawn once the wishes of one turn of the event loop are in (opening, laying out
-    // and a scroll bar coming each ask for it): one drawing for all of them. True until the page
-    // last asked for is on the screen.
-    bool pageDrawing() const { return drawing_ || drawn_ != wanted_; }
+    // and a scroll bar coming each ask for it): one drawing for all of them, on the page painter's
+    // thread while the window goes on. True until the page last asked for is on the screen.
+    bool pageDrawing() const { return drawing_ || painting_ || drawn_ != wanted_; }
     int pagesDrawn() const { return pagesDrawn_; } // pictures put on the screen so far
 
 protected:
@@ -51,6 +53,8 @@ private:
     void render();
     void startDrawing();
     void drawPage();
+    struct Wish;
+    void pagePainted(const Wish& wish, QImage image);
     void applyZoomChoice();
     void printPages();
     void savePdf();
@@ -72,7 +76,11 @@ private:
         bool operator==(const Wish&) const = default;
     };
     Wish wanted_, drawn_;
-    bool drawing_ = false; // a drawing is due with the next turn of the event loop
+    bool drawing_ = false;  // a drawing is due with the next turn of the event loop
+    bool painting_ = false; // the page painter draws a page for this window
+    // What the page painter's thread reaches this window through; emptied when the window goes.
+    struct Mailbox;
+    std::shared_ptr<Mailbox> mailbox_;
     int pagesDrawn_ = 0;
     QScrollArea* scroll_;
     QLabel* canvas_;

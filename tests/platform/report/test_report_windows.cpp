@@ -96,6 +96,7 @@ private slots:
     void pipesInTheFormsFolder();
     void newListStartsWithColumns();
     void previewDrawsOncePerTurnOfWishes();
+    void previewShowsTheLastPageAskedWhilePainting();
     void previewPaintsWithoutWaitingForOtherThreads();
     void previewNavigatesAndSavesPdf();
     void printOptionsDialogSetsCopiesRangeAndPdf();
@@ -361,6 +362,47 @@ void TestReportWindows::previewDrawsOncePerTurnOfWishes() {
     QTRY_VERIFY(!w.pageDrawing());
     QCOMPARE(w.currentPage(), 1);
     QCOMPARE(w.pagesDrawn() - vorher, 1);
+}
+
+// Pages are painted beside the window: the page on the screen is the one last asked for, even when
+// another was being painted meanwhile, and a window closed while its page is painted is not reached
+// by the painting afterwards.
+void TestReportWindows::previewShowsTheLastPageAskedWhilePainting() {
+    PageStore store;
+    for (int s = 1; s <= 3; ++s) {
+        PreparedPage page;
+        page.size = QSizeF(210, 297);
+        for (int z = 0; z < 40; ++z) {
+            PageOp t;
+            t.rect = QRectF(10, 20 + z * 6, 190, 5);
+            t.text = QStringLiteral("Seite %1 Zeile %2").arg(s).arg(z);
+            t.font = QFont(QStringLiteral("DejaVu Sans"), 10 + s);
+            page.ops.push_back(t);
+        }
+        QVERIFY(store.append(page));
+    }
+    PreviewWindow w(store, QString());
+    w.resize(900, 800);
+    w.show();
+    QTRY_VERIFY(!w.pageDrawing());
+    w.showPage(1);
+    QCoreApplication::processEvents(); // page 2 goes to the painter
+    w.showPage(2);
+    QTRY_VERIFY(!w.pageDrawing());
+    QCOMPARE(w.currentPage(), 2);
+    const QPixmap shown = w.findChild<QLabel*>(QStringLiteral("PreviewCanvas"))->pixmap();
+    const QImage expected = renderPage(store[2], 96.0 * w.zoom() * shown.devicePixelRatio());
+    QCOMPARE(shown.toImage().convertToFormat(expected.format()), expected);
+
+    for (int i = 0; i < 5; ++i) { // closed at different moments of its painting
+        auto* zu = new PreviewWindow(store, QString());
+        zu->resize(900, 800);
+        zu->show();
+        for (int k = 0; k < i; ++k)
+            QCoreApplication::processEvents();
+        delete zu;
+    }
+    QTest::qWait(300); // a painting that outlived its window would arrive here
 }
 
 // Qt's raster engine hands a tall fill (a scroll bar's gradient and its half-transparent edges) to
