@@ -312,17 +312,17 @@ void PreviewWindow::drawPage() {
     PreparedPage page = pages_[size_t(wanted_.page)];
     ownFonts(page);
     painting_ = true;
-    pagePainter().start([page = std::move(page), wish = wanted_, ratio = devicePixelRatioF(),
-                         mailbox = mailbox_]() mutable {
-        QImage img = renderPage(page, wish.dpi);
-        img.setDevicePixelRatio(ratio);
-        page = PreparedPage();
-        std::lock_guard l(mailbox->lock);
-        if (PreviewWindow* w = mailbox->window)
-            QMetaObject::invokeMethod(
-                w, [w, wish, img = std::move(img)]() mutable { w->pagePainted(wish, std::move(img)); },
-                Qt::QueuedConnection);
-    });
+    pagePainter().start(
+        [page = std::move(page), wish = wanted_, ratio = devicePixelRatioF(), mailbox = mailbox_]() mutable {
+            QImage img = renderPage(page, wish.dpi);
+            img.setDevicePixelRatio(ratio);
+            page = PreparedPage();
+            std::lock_guard l(mailbox->lock);
+            if (PreviewWindow* w = mailbox->window)
+                QMetaObject::invokeMethod(
+                    w, [w, wish, img = std::move(img)]() mutable { w->pagePainted(wish, std::move(img)); },
+                    Qt::QueuedConnection);
+        });
 }
 
 void PreviewWindow::pagePainted(const Wish& wish, QImage image) {
