@@ -70,6 +70,15 @@ class TestAlleZeilen : public QObject {
     std::unique_ptr<Database> d;  // this workstation
     std::unique_ptr<Database> d2; // another workstation on the same file
 
+    // On a worker the rows go through a connection of the worker's own.
+    Database* verbindung(bool arbeiter, std::unique_ptr<Database>& eigene) {
+        if (!arbeiter) return d.get();
+        eigene = std::make_unique<Database>();
+        eigene->setLocation(dir->filePath("z.tdbd"));
+        eigene->open(true);
+        return eigene.get();
+    }
+
     void fill(int n) {
         Database::Transaction tx(*d);
         for (int i = 1; i <= n; ++i)
@@ -265,15 +274,8 @@ private slots:
         std::vector<qint64> besucht; // keys the work got, in order
         int anzahlCommits = 0;
         const auto lauf = [&](Progress* f) {
-            // On a worker the rows go through a connection of the worker's own.
             std::unique_ptr<Database> eigene;
-            Database* c = d.get();
-            if (arbeiter) {
-                eigene = std::make_unique<Database>();
-                eigene->setLocation(dir->filePath("z.tdbd"));
-                eigene->open(true);
-                c = eigene.get();
-            }
+            Database* c = verbindung(arbeiter, eigene);
             sqlite3_commit_hook(c->handle(), commits, &anzahlCommits);
             struct Aus {
                 Database* c;
@@ -409,13 +411,7 @@ private slots:
         int anzahlCommits = 0;
         const auto lauf = [&](Progress* f) {
             std::unique_ptr<Database> eigene;
-            Database* c = d.get();
-            if (arbeiter) {
-                eigene = std::make_unique<Database>();
-                eigene->setLocation(dir->filePath("z.tdbd"));
-                eigene->open(true);
-                c = eigene.get();
-            }
+            Database* c = verbindung(arbeiter, eigene);
             sqlite3_commit_hook(
                 c->handle(),
                 [](void* n) {
