@@ -1,6 +1,7 @@
 #include "BatchLoop.h"
 #include "Database.h"
 #include "Sql.h"
+#include "internal/OffThread.h"
 #include "internal/Sqlite.h"
 
 #include <QCoreApplication>
@@ -69,8 +70,7 @@ WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progr
     const qint64 total = qint64(keys.size());
     size_t n = size_t(batchSize.rows);
     // On the window's thread a batch keeps its size: a longer one would hold the window still.
-    const QCoreApplication* app = QCoreApplication::instance();
-    if (app && QThread::currentThread() == app->thread()) batchSize.grows = false;
+    if (offthread::inWindowThread()) batchSize.grows = false;
     if (progress) progress->step(0, total);
     for (size_t i = 0; i < keys.size() && !e.cancelled;) {
         if (progress && progress->cancelled()) {
@@ -238,9 +238,9 @@ WalkResult onWorker(Progress* progress, const std::function<WalkResult(Progress*
     std::exception_ptr error;
     // On the application's thread the wait is its event loop: a paint or any posted event is served
     // the moment it arrives, not at the next tick.
-    QCoreApplication* app = QCoreApplication::instance();
+    const QCoreApplication* app = QCoreApplication::instance();
     std::optional<QEventLoop> loop;
-    if (app && QThread::currentThread() == app->thread()) loop.emplace();
+    if (offthread::inWindowThread()) loop.emplace();
     std::thread worker([&] {
         sql::quietThread();
         try {

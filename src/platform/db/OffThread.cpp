@@ -13,12 +13,12 @@
 
 namespace db::offthread {
 
-namespace {
-
 bool inWindowThread() {
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
+
+namespace {
 
 // Set once the disposer below is gone (the program's end): later discards free right away.
 std::atomic<bool> g_disposerGone{false};

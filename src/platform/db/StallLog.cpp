@@ -1,4 +1,5 @@
 #include "StallLog.h"
+#include "internal/OffThread.h"
 #include "internal/Sqlite.h"
 #include "internal/StallWatch.h"
 
@@ -33,13 +34,8 @@ State& state() {
     return s;
 }
 
-bool inWindowThread() {
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread();
-}
-
 int traced(unsigned type, void*, void* p, void* x) {
-    if (type != SQLITE_TRACE_PROFILE || !inWindowThread()) return 0;
+    if (type != SQLITE_TRACE_PROFILE || !offthread::inWindowThread()) return 0;
     auto* stmt = static_cast<sqlite3_stmt*>(p);
     const qint64 ns = *static_cast<sqlite3_int64*>(x);
     State& s = state();

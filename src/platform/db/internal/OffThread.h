@@ -9,6 +9,9 @@
 
 namespace db::offthread {
 
+// True on the application's (the window's) thread.
+bool inWindowThread();
+
 // Runs `work` and returns when it is done; an exception of the work is thrown here. Called in the
 // window's thread, the work runs in a thread of its own while the window goes on painting (its user
 // input waits, as while keys are awaited); called in any other thread, it runs right there.
