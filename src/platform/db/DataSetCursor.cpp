@@ -1,6 +1,7 @@
 // DataSet's cursor: the position and its moves, edits and their posting, searches, and the edit guard.
 #include "DataSet.h"
 #include "Database.h"
+#include "internal/OffThread.h"
 #include "internal/Sqlite.h"
 #include "internal/Values.h"
 
@@ -387,6 +388,7 @@ bool DataSet::locate(const QString& fields, const QVariant& values, LocateOption
         }
         return false;
     }
+    if (!m_static) offthread::pagesAtHand(m_db->handle(), true);
     QVariantMap params;
     QStringList conds;
     for (int i = 0; i < names.size(); ++i) {
@@ -459,6 +461,8 @@ bool DataSet::locate(const QString& fields, const QVariant& values, LocateOption
 // engine looks for the rows.
 bool DataSet::locateStart(const QString& fieldName, const QString& text) {
     checkBrowse("Locate");
+    // Each probe reads a row of its own: a file not in memory is read ahead first.
+    if (!m_static) offthread::pagesAtHand(m_db->handle(), true);
     Field& f = fieldByName(fieldName);
     const QString column = sql::quote(m_columnNames.value(f.fieldName().toLower(), f.fieldName()));
     const bool ordered = !m_static && !m_cryptKey && isText(f.dataType()) && !m_src.order.isEmpty() &&

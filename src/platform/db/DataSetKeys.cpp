@@ -77,6 +77,13 @@ void DataSet::materialize(bool stream) {
             return;
         }
     }
+    // A list that would be tried here first goes to the worker at once when the file is not in memory:
+    // no budget stops a read that waits for the disk. A new list read here whole (opened or listed
+    // anew, never from a paint) waits for its file read ahead beside the window.
+    if (!offthread::pagesAtHand(m_db->handle(), stream && !worker) && worker) {
+        startLoad(r, stream);
+        return;
+    }
     Stmt st(m_db->handle(), s);
     st.bindNamed(params);
     // A whole table of many keys goes to the worker at once: its statement is checked here (prepared,

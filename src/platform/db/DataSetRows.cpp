@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Sql.h"
 #include "internal/Crypto.h"
+#include "internal/OffThread.h"
 #include "internal/Sqlite.h"
 #include "internal/Values.h"
 
@@ -107,6 +108,8 @@ QVariant DataSet::toStored(const QVariant& v, const FieldDef& def) const {
 
 void DataSet::fetchRows(const std::vector<qint64>& keys) {
     if (keys.empty()) return;
+    // Read here even so (this may be a paint); the next rows find the file read ahead.
+    offthread::pagesAtHand(m_db->handle(), false);
     // The keys go in as one bound list, so the statement stays the same for every page and is prepared
     // once: a page's numbers written into the text cost more to parse than its rows cost to read.
     Stmt& st =

@@ -2,14 +2,24 @@
 #include "internal/Sqlite.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace db::offthread {
 
@@ -180,6 +190,153 @@ void run(const std::function<void()>& work) {
 
 void discard(std::shared_ptr<void> owned) {
     if (owned && !g_disposerGone) disposer().take(std::move(owned));
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A file found whole in memory is taken to stay so for a while: the system pages out only what was
+// not read for far longer, and a list read a page at a time asks at every page.
+constexpr auto kAtHandFor = std::chrono::seconds(1);
+
+struct FilePages {
+    Clock::time_point atHandAt{};
+    bool atHand = false;
+    bool reading = false; // readAhead() has a thread reading it
+};
+std::mutex g_pagesLock;
+std::map<QString, FilePages>& filePages() {
+    static auto* m = new std::map<QString, FilePages>; // used by kept threads up to the process's end
+    return *m;
+}
+
+void noteAtHand(const QString& file) {
+    std::lock_guard l(g_pagesLock);
+    FilePages& p = filePages()[file];
+    p.atHand = true;
+    p.atHandAt = Clock::now();
+}
+
+// The file open for reading when it is one to read whole: size at most kReadWholeBytes.
+struct SmallFile {
+    int fd = -1;
+    qint64 size = 0;
+    explicit SmallFile(const QString& file) {
+        fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        struct stat sb {};
+        if (fd >= 0 && (fstat(fd, &sb) != 0 || sb.st_size > kReadWholeBytes)) close();
+        size = fd >= 0 ? qint64(sb.st_size) : 0;
+    }
+    ~SmallFile() { close(); }
+    void close() {
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+    }
+};
+
+#ifndef SYS_cachestat
+#define SYS_cachestat 451
+#endif
+
+// Whether every page of the open file is in memory; true when the system cannot tell.
+bool allCached(int fd, qint64 size) {
+    const qint64 page = sysconf(_SC_PAGESIZE);
+    const quint64 pages = quint64((size + page - 1) / page);
+    if (pages == 0) return true;
+    struct {
+        quint64 off, len;
+    } range{0, quint64(size)};
+    struct {
+        quint64 cache, dirty, writeback, evicted, recentlyEvicted;
+    } st{};
+    if (syscall(SYS_cachestat, fd, &range, &st, 0) == 0) return st.cache >= pages;
+    // A kernel without cachestat: mincore over a mapping that is never touched.
+    void* m = mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, fd, 0);
+    if (m == MAP_FAILED) return true;
+    std::vector<unsigned char> v(pages);
+    const bool all = mincore(m, size_t(size), v.data()) != 0 ||
+                     std::all_of(v.begin(), v.end(), [](unsigned char c) { return c & 1; });
+    munmap(m, size_t(size));
+    return all;
+}
+
+void readInto(const SmallFile& f) {
+    // Every read asked for before the first is waited for: the disk serves them together.
+    constexpr qint64 kChunk = qint64(128) << 10;
+    for (qint64 at = 0; at < f.size; at += kChunk)
+        posix_fadvise(f.fd, at, kChunk, POSIX_FADV_WILLNEED);
+    std::vector<char> buf(size_t(1) << 20);
+    for (off_t at = 0;;) {
+        const ssize_t n = pread(f.fd, buf.data(), buf.size(), at);
+        if (n <= 0) break;
+        at += n;
+    }
+}
+
+} // namespace
+
+bool pagesAtHand(const QString& file) {
+    {
+        std::lock_guard l(g_pagesLock);
+        const auto it = filePages().find(file);
+        if (it != filePages().end() && it->second.atHand && Clock::now() - it->second.atHandAt < kAtHandFor)
+            return true;
+    }
+    const SmallFile f(file);
+    const bool all = f.fd < 0 || allCached(f.fd, f.size);
+    std::lock_guard l(g_pagesLock);
+    FilePages& p = filePages()[file];
+    p.atHand = all;
+    if (all) p.atHandAt = Clock::now();
+    return all;
+}
+
+void readAhead(const QString& file) {
+    {
+        std::lock_guard l(g_pagesLock);
+        FilePages& p = filePages()[file];
+        if (p.reading) return;
+        p.reading = true;
+    }
+    helfer().start(
+        [file] {
+            readInto(SmallFile(file));
+            noteAtHand(file);
+        },
+        [file] {
+            std::lock_guard l(g_pagesLock);
+            filePages()[file].reading = false;
+        });
+}
+
+bool pagesAtHand(sqlite3* h, bool wait) {
+    if (!h || !inWindowThread()) return true;
+    const char* name = sqlite3_db_filename(h, "main");
+    if (!name || !*name) return true;
+    const QString file = QString::fromUtf8(name);
+    if (pagesAtHand(file)) return true;
+    if (!wait) {
+        readAhead(file);
+        return false;
+    }
+    readWhole(file);
+    return true;
+}
+
+void dropPages(const QString& file) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    fdatasync(fd);
+    posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+    std::lock_guard l(g_pagesLock);
+    filePages()[file].atHand = false;
+}
+
+void readWhole(const QString& file) {
+    run([&file] { readInto(SmallFile(file)); });
+    noteAtHand(file);
 }
 
 } // namespace db::offthread

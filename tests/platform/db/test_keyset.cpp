@@ -3,6 +3,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/db/internal/KeyReader.h"
+#include "platform/db/internal/OffThread.h"
 #include "platform/db/internal/Sqlite.h"
 
 #include <QRegularExpression>
@@ -916,6 +917,45 @@ private slots:
         QVERIFY(t.memoryHeld() >= ohneIndex + 1000 * 16);
         QCoreApplication::processEvents();
         QCOMPARE(zaehler.posted, 0);
+    }
+
+    // A file whose pages are not in memory (paged out after a while unread): a search goes to the
+    // worker at once and lists exactly the rows it finds, a jump and the rows shown read what they
+    // should, and the file is read back into memory on the way; in memory, the search runs here.
+    void dateiNichtImSpeicher_data() {
+        QTest::addColumn<bool>("kalt");
+        QTest::newRow("im Speicher") << false;
+        QTest::newRow("ausgelagert") << true;
+    }
+    void dateiNichtImSpeicher() {
+        QFETCH(bool, kalt);
+        fuelle(500);
+        const QString datei = dir->filePath("test.tdbd");
+        const QStringList gefunden =
+            namenLaut(*andere, "SELECT Name FROM Personen WHERE Name LIKE '%n0001%' ORDER BY Name, rowid");
+        QCOMPARE(gefunden.size(), 100);
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.setIndexName("Name");
+        t.open();
+        if (kalt) offthread::dropPages(datei);
+        QCOMPARE(offthread::pagesAtHand(datei), !kalt);
+        const qint64 gestartet = DataSet::workerReadings().started;
+        t.setSearch("n0001", {"Name", "Ort"});
+        QCOMPARE(DataSet::workerReadings().started - gestartet, kalt ? 1 : 0);
+        QCOMPARE(alleNamen(t), gefunden);
+        QVERIFY(t.keysComplete());
+        // The rows a window shows, read by position as it paints them.
+        for (int i : {0, 57, 99})
+            QCOMPARE(t.valueAt(i, t.fieldByName("Name").index()).toString(), gefunden[i]);
+        QTRY_VERIFY(offthread::pagesAtHand(datei));
+
+        t.setSearch(QString(), {});
+        if (kalt) offthread::dropPages(datei);
+        QVERIFY(t.locateStart("Name", "n00042"));
+        QCOMPARE(t.fieldByName("Name").asString(), QString("N000420"));
+        QVERIFY(offthread::pagesAtHand(datei));
     }
 };
 
