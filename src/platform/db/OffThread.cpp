@@ -316,7 +316,8 @@ bool pagesAtHand(sqlite3* h, bool wait) {
     if (!name || !*name) return true;
     const QString file = QString::fromUtf8(name);
     if (pagesAtHand(file)) return true;
-    if (!wait) {
+    // Inside a transaction nothing else may run meanwhile: the file is only read ahead.
+    if (!wait || !sqlite3_get_autocommit(h)) {
         readAhead(file);
         return false;
     }

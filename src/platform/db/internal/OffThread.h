@@ -50,8 +50,8 @@ void readAhead(const QString& file);
 // is asked for at once, so that a loaded disk is waited for about once, not once a page.
 void readWhole(const QString& file);
 // On the window's thread, whether the pages of the main file of connection `h` are all in memory, so
-// that reading here waits for no disk. A small file that is not is read ahead; with `wait`, beside the
-// window before this returns (true then).
+// that reading here waits for no disk. A small file that is not is read ahead; with `wait` and no
+// transaction open, beside the window before this returns (true then).
 bool pagesAtHand(sqlite3* h, bool wait);
 
 // Test aid: the file's pages leave memory (written ones once written out), as the system pages out a
