@@ -196,9 +196,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A file found whole in memory is taken to stay so for a while: the system pages out only what was
-// not read for far longer, and a list read a page at a time asks at every page.
-constexpr auto kAtHandFor = std::chrono::seconds(1);
+// A file found whole in memory is taken to stay so for a moment: a list read a page at a time, or a
+// loop of lookups, asks at every step. Not longer: the system may page out what was read a moment ago.
+constexpr auto kAtHandFor = std::chrono::milliseconds(100);
 
 struct FilePages {
     Clock::time_point atHandAt{};
