@@ -107,6 +107,10 @@ void Engine::showEarlyPreview() {
     box_.reset(); // the preview shows the progress from here on
     boxWanted_ = false;
     previewWindow_->show();
+    // Until the first page is on the screen (laid out, fitted, drawn, painted: a few turns), not only
+    // when the run next gives the window its events.
+    for (int turn = 0; turn < 4 && previewWindow_ && previewWindow_->pageDrawing(); ++turn)
+        QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     boxTimer_.restart();
 }
