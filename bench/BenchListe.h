@@ -124,7 +124,8 @@ inline double listeDrucken(const Lauf& lauf, const QString& pdf) {
 
 // The list as preview, closed once every page is laid out.
 struct Vorschau {
-    double ersteSeiteMs = -1; // the window shown with its first page
+    double fensterMs = -1;    // the window shown
+    double ersteSeiteMs = -1; // its first page painted on the screen
     double alleSeitenMs = -1; // the last page laid out
     double zuMs = -1;         // the preview closed, the run returned
     QString seiten;           // the page label at the end
@@ -135,17 +136,24 @@ inline Vorschau listeVorschau(const Lauf& lauf) {
     dialoge.on(QStringLiteral("PrintOptionsDialog"),
                [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click(); });
     QElapsedTimer t;
+    // The window's showing comes before any page is drawn; the page counts once its picture is painted.
     struct Erste : QObject {
-        std::function<void()> gezeigt;
+        std::function<void()> gezeigt, gemalt;
         bool eventFilter(QObject* o, QEvent* e) override {
             if (e->type() == QEvent::Show && o->objectName() == QLatin1String("PreviewWindow") && gezeigt) {
                 gezeigt();
                 gezeigt = nullptr;
             }
+            if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("PreviewCanvas") && gemalt &&
+                !static_cast<QLabel*>(o)->pixmap().isNull()) {
+                gemalt();
+                gemalt = nullptr;
+            }
             return false;
         }
     } filter;
-    filter.gezeigt = [&] { v.ersteSeiteMs = t.nsecsElapsed() / 1e6; };
+    filter.gezeigt = [&] { v.fensterMs = t.nsecsElapsed() / 1e6; };
+    filter.gemalt = [&] { v.ersteSeiteMs = t.nsecsElapsed() / 1e6; };
     qApp->installEventFilter(&filter);
     dialoge.on(QStringLiteral("PreviewWindow"), [&](QDialog* d) {
         v.alleSeitenMs = t.nsecsElapsed() / 1e6;

@@ -50,8 +50,9 @@
 //                          index; the search's keys and screen
 //   print list to PDF      the whole list through the report engine, every row checked present /
 //                          QPdfWriter drawing the same texts, the rows read in the list's order
-//   preview first page, preview all pages  the whole list as preview / QPdfWriter drawing its first
-//                          page; memory at the peak and after closing ("memory preview after close")
+//   preview first page, preview all pages  the whole list as preview until its first page is painted
+//                          on the screen / QPdfWriter drawing that page; memory at the peak and after
+//                          closing ("memory preview after close")
 // Screen actions (open first screen, scroll end and back, grid mode on mid-list, postcode typing
 // 803) end with the window repainted, which sqlite3 does not do: besides the raw ratio they print a
 // "fair ratio" whose baseline is the sqlite3 read plus the measured "repaint only" (the layout and
@@ -91,6 +92,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -100,6 +102,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <array>
 #include <atomic>
@@ -1128,17 +1131,28 @@ int main(int argc, char** argv) {
         if (zeilenJeSeite == 0) zeilenJeSeite = 79;
         bench::Vorschau v;
         const double vorher = bench::speicherMb("VmRSS:");
+        double sofort = -1;
+        // The memory is counted a second after the close, with the window's events served meanwhile
+        // (and its stall measured): what is given back beside the window is back by then.
         const Messung m = miss(
-            w.get(), [&] { v = bench::listeVorschau(lauf); }, [] {});
-        QApplication::processEvents();
+            w.get(), [&] { v = bench::listeVorschau(lauf); },
+            [&] {
+                QApplication::processEvents();
+                sofort = bench::speicherMb("VmRSS:");
+                QEventLoop warten;
+                QTimer::singleShot(1000, &warten, &QEventLoop::quit);
+                warten.exec();
+            });
         const double nachher = bench::speicherMb("VmRSS:");
         sqlite3_stmt* st = zeilen(zeilenJeSeite);
         const double rohMs = bench::listeDirektAus(st, direktPdf, zeilenJeSeite);
         sqlite3_finalize(st);
         eintragen(QStringLiteral("preview first page"), m, v.ersteSeiteMs, rohMs);
         eintragen(QStringLiteral("preview all pages"), m, v.alleSeitenMs, -1);
-        printf("preview: pages %s, closed after %.1f ms; VmRSS %.1f MB before, %.1f MB after closing\n",
-               qPrintable(v.seiten), v.zuMs, vorher, nachher);
+        printf(
+            "preview: window shown after %.1f ms, first page painted after %.1f ms; pages %s, closed after "
+            "%.1f ms; VmRSS %.1f MB before, %.1f MB right after closing, %.1f MB a second later\n",
+            v.fensterMs, v.ersteSeiteMs, qPrintable(v.seiten), v.zuMs, vorher, sofort, nachher);
         vorschauVorher = vorher;
         vorschauNachher = nachher;
     }

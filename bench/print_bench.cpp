@@ -292,8 +292,10 @@ void grosseListe(CoreFixture& f, int n, bench::Ziele& ziele) {
                 g.letzteDa ? "present" : "MISSING");
     if (!g.vollstaendig(gelistet)) std::printf("  NOT ALL ROWS PRINTED\n");
     std::printf(
-        "  preview: first page shown after %.3f s, all pages (%s) after %.3f s, closed after %.3f s\n",
-        v.ersteSeiteMs / 1000, qPrintable(v.seiten), v.alleSeitenMs / 1000, v.zuMs / 1000);
+        "  preview: window shown after %.3f s, first page painted after %.3f s, all pages (%s) after %.3f s, "
+        "closed after %.3f s\n",
+        v.fensterMs / 1000, v.ersteSeiteMs / 1000, qPrintable(v.seiten), v.alleSeitenMs / 1000,
+        v.zuMs / 1000);
     std::printf("  preview memory: VmRSS %.1f MB before, peak %.1f MB, %.1f MB after closing\n", vorher,
                 spitzeVorschau, nachher);
     ziele.ratio(QStringLiteral("large list print"), g.ms / zDirekt);

@@ -10,9 +10,11 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProgressDialog> // complete for the progress box's pointer
+#include <QThreadPool>
 #include <QTimer>
 
 #include <deque>
@@ -107,6 +109,10 @@ void Engine::showEarlyPreview() {
     box_.reset(); // the preview shows the progress from here on
     boxWanted_ = false;
     previewWindow_->show();
+    // Until the first page is on the screen (laid out, fitted, drawn, painted: a few turns), not only
+    // when the run next gives the window its events.
+    for (int turn = 0; turn < 4 && previewWindow_ && previewWindow_->pageDrawing(); ++turn)
+        QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     boxTimer_.restart();
 }
@@ -421,21 +427,43 @@ void setDialogMode(int mode) {
     dialogMode = mode;
 }
 
+namespace {
+// The thread that gives the heap's free pages back. The trim asks the system once for every hole the
+// run's many small pieces left (about 300 after a list of a million rows), and each call waits for all
+// cores running one of the program's threads: a tenth of a second alone, a third of a second on a busy
+// machine. It holds the heap's lock meanwhile, so it starts once the window has painted what the
+// preview's closing uncovered: a window thread that allocates beyond its own cache waits for it.
+constexpr int kTrimAfterMs = 200;
+QThreadPool& trimmer() {
+    // Owned by the application, which waits for a trim still running when it ends.
+    static QPointer<QThreadPool> pool;
+    if (!pool) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+        pool->setExpiryTimeout(-1);
+    }
+    return *pool;
+}
+} // namespace
+
 void releaseFreedMemory() {
     static bool pending = false;
     const auto release = [] {
         pending = false;
         TextMeasure::forget();
-        // On this thread: a trim on another one holds the heap's lock while the window's thread
-        // allocates, and the closed preview's memory would still be held when the window is gone.
-        malloc_trim(0);
+        // Started once the closed preview's memory is freed, so that the trim finds it.
+        trimmer().start([] { malloc_trim(0); });
     };
     // Once, when the run has returned and freed the rest of what it held (its rows, its keys).
     QCoreApplication* app = QCoreApplication::instance();
-    if (!app) return release();
+    if (!app) {
+        TextMeasure::forget();
+        malloc_trim(0);
+        return;
+    }
     if (pending) return;
     pending = true;
-    QTimer::singleShot(0, app, release);
+    QTimer::singleShot(kTrimAfterMs, app, release);
 }
 
 JobFactory setJobFactory(JobFactory f) {

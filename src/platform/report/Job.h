@@ -106,7 +106,8 @@ JobFactory setJobFactory(JobFactory factory);
 
 // Gives back what a finished run freed: the layout's measured texts, and the heap pages the C library
 // would keep after a long list freed its rows and pages in many small pieces. For the end of a run: with
-// an event loop it happens once, when control is back there (after the run's rows are gone too).
+// an event loop it happens once, a moment after control is back there (the run's rows are gone too, the
+// window has painted), the heap's pages on a thread of their own.
 void releaseFreedMemory();
 
 } // namespace report

@@ -308,6 +308,14 @@ void PreviewWindow::drawPage() {
         return;
     }
     if (wanted_ == drawn_ || size_t(wanted_.page) >= pages_.size()) return;
+    if (pagesDrawn_ == 0) {
+        // The first page is awaited alone and costs a moment: drawn right here, as the hand-over to
+        // the painter and back waits twice for a free core on a busy machine.
+        QImage img = renderPage(pages_[size_t(wanted_.page)], wanted_.dpi);
+        img.setDevicePixelRatio(devicePixelRatioF());
+        showPicture(wanted_, std::move(img));
+        return;
+    }
     // Read here, as the store's file is the window's; drawn on the painter's thread.
     PreparedPage page = pages_[size_t(wanted_.page)];
     ownFonts(page);
@@ -325,12 +333,16 @@ void PreviewWindow::drawPage() {
         });
 }
 
+void PreviewWindow::showPicture(const Wish& wish, QImage image) {
+    drawn_ = wish;
+    ++pagesDrawn_;
+    canvas_->setPixmap(QPixmap::fromImage(std::move(image))); // taken over, not copied
+}
+
 void PreviewWindow::pagePainted(const Wish& wish, QImage image) {
     painting_ = false;
     if (wish == wanted_) {
-        drawn_ = wish;
-        ++pagesDrawn_;
-        canvas_->setPixmap(QPixmap::fromImage(std::move(image))); // taken over, not copied
+        showPicture(wish, std::move(image));
         return;
     }
     // Another page or zoom was asked for meanwhile.

@@ -38,8 +38,9 @@ public:
     void setZoom(double factor); // 1.0 = actual size
     double zoom() const { return zoom_; }
     // The page is drawn once the wishes of one turn of the event loop are in (opening, laying out
-    // and a scroll bar coming each ask for it): one drawing for all of them, on the page painter's
-    // thread while the window goes on. True until the page last asked for is on the screen.
+    // and a scroll bar coming each ask for it): one drawing for all of them; the window's first page
+    // right there, every later one on the page painter's thread while the window goes on. True until
+    // the page last asked for is on the screen.
     bool pageDrawing() const { return drawing_ || painting_ || drawn_ != wanted_; }
     int pagesDrawn() const { return pagesDrawn_; } // pictures put on the screen so far
 
@@ -55,6 +56,7 @@ private:
     void drawPage();
     struct Wish;
     void pagePainted(const Wish& wish, QImage image);
+    void showPicture(const Wish& wish, QImage image);
     void applyZoomChoice();
     void printPages();
     void savePdf();

@@ -636,13 +636,14 @@ void TestReportEngine::closedPreviewGivesItsMemoryBack() {
         e.reset();
         QCoreApplication::processEvents();
     };
-    vorschau(300); // fonts, the first window and the engine's fixed parts
+    vorschau(300);     // fonts, the first window and the engine's fixed parts
+    QTest::qWait(200); // its trim, beside the window
     const qint64 vorher = residentKb();
-    vorschau(25000);
-    const qint64 nachher = residentKb();
     QVERIFY(vorher > 0);
-    QVERIFY2(nachher - vorher < 4096,
-             qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(vorher).arg(nachher)));
+    vorschau(25000);
+    // The heap's pages come back beside the window, a moment after the job is gone.
+    QTRY_VERIFY2(residentKb() - vorher < 4096,
+                 qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(vorher).arg(residentKb())));
 }
 
 // What a run frees between its pages stays with the heap instead of going back to the system at every
@@ -673,8 +674,7 @@ void TestReportEngine::runKeepsTheFreedHeapUntilItEnds() {
     QCOMPARE(e->printEnd(0), kOk);
     QCOMPARE(e->previewDeleteFiles(path, QString()), kOk);
     e.reset();
-    QCoreApplication::processEvents(); // the trim after the run
-    QVERIFY(mallinfo2().keepcost < groesse);
+    QTRY_VERIFY(mallinfo2().keepcost < groesse); // the trim after the run, beside the window
     QVERIFY(topAfterFree(&groesse) < groesse);
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 }

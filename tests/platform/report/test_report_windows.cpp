@@ -344,7 +344,10 @@ void TestReportWindows::previewDrawsOncePerTurnOfWishes() {
     QCOMPARE(w.pagesDrawn(), 0); // nothing drawn while the window is built
     w.resize(900, 800);
     w.show();
-    QTRY_VERIFY(!w.pageDrawing());
+    // The first page within the window's own turns, without waiting for the painter's thread.
+    for (int i = 0; i < 10 && w.pageDrawing(); ++i)
+        QCoreApplication::processEvents();
+    QVERIFY(!w.pageDrawing());
     QCOMPARE(w.pagesDrawn(), 1); // opened, laid out, fitted to the width: one drawing
     auto* seite = w.findChild<QLabel*>(QStringLiteral("PreviewCanvas"));
     const qint64 erste = seite->pixmap().cacheKey();
@@ -364,9 +367,9 @@ void TestReportWindows::previewDrawsOncePerTurnOfWishes() {
     QCOMPARE(w.pagesDrawn() - vorher, 1);
 }
 
-// Pages are painted beside the window: the page on the screen is the one last asked for, even when
-// another was being painted meanwhile, and a window closed while its page is painted is not reached
-// by the painting afterwards.
+// Pages after the first are painted beside the window: the page on the screen is the one last asked
+// for, even when another was being painted meanwhile, and a window closed while its page is painted is
+// not reached by the painting afterwards.
 void TestReportWindows::previewShowsTheLastPageAskedWhilePainting() {
     PageStore store;
     for (int s = 1; s <= 3; ++s) {
@@ -394,10 +397,12 @@ void TestReportWindows::previewShowsTheLastPageAskedWhilePainting() {
     const QImage expected = renderPage(store[2], 96.0 * w.zoom() * shown.devicePixelRatio());
     QCOMPARE(shown.toImage().convertToFormat(expected.format()), expected);
 
-    for (int i = 0; i < 5; ++i) { // closed at different moments of its painting
+    for (int i = 0; i < 5; ++i) { // closed at different moments of its second page's painting
         auto* zu = new PreviewWindow(store, QString());
         zu->resize(900, 800);
         zu->show();
+        QTRY_VERIFY(!zu->pageDrawing());
+        zu->showPage(1);
         for (int k = 0; k < i; ++k)
             QCoreApplication::processEvents();
         delete zu;
@@ -498,6 +503,7 @@ void TestReportWindows::previewNavigatesAndSavesPdf() {
             const int frei = flaeche->viewport()->width();
             QVERIFY2(seitenBreite() <= frei && seitenBreite() >= frei - 60,
                      qPrintable(QStringLiteral("%1 in %2").arg(seitenBreite()).arg(frei)));
+            if (!breite) shot(w, QStringLiteral("preview-first-page")); // drawn on the window's thread
         }
         d->resize(900, 700);
         w->setZoom(0.75);
