@@ -435,13 +435,8 @@ namespace {
 // preview's closing uncovered: a window thread that allocates beyond its own cache waits for it.
 constexpr int kTrimAfterMs = 200;
 QThreadPool& trimmer() {
-    // Owned by the application, which waits for a trim still running when it ends.
     static QPointer<QThreadPool> pool;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(1);
-        pool->setExpiryTimeout(-1);
-    }
+    if (!pool) pool = newOneThreadPool();
     return *pool;
 }
 } // namespace
@@ -464,6 +459,13 @@ void releaseFreedMemory() {
     if (pending) return;
     pending = true;
     QTimer::singleShot(kTrimAfterMs, app, release);
+}
+
+QThreadPool* newOneThreadPool() {
+    auto* pool = new QThreadPool(QCoreApplication::instance());
+    pool->setMaxThreadCount(1);
+    pool->setExpiryTimeout(-1);
+    return pool;
 }
 
 JobFactory setJobFactory(JobFactory f) {

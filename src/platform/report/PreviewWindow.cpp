@@ -40,13 +40,8 @@ const QList<QPair<QString, double>> kZooms = {
 // is touched for the first time while it is filled, which on a busy machine held the window for
 // half a second.
 QThreadPool& pagePainter() {
-    // Owned by the application, which waits for a drawing still running when it ends.
     static QPointer<QThreadPool> pool;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(1);
-        pool->setExpiryTimeout(-1);
-    }
+    if (!pool) pool = newOneThreadPool();
     return *pool;
 }
 

@@ -14,6 +14,7 @@
 class QPagedPaintDevice;
 class QPainter;
 class QSizeF;
+class QThreadPool;
 
 class QWidget;
 
@@ -50,5 +51,9 @@ bool printPages(const PageStore& pages, const PrintOptions& options, QString* er
 // to the printer.
 std::unique_ptr<QPagedPaintDevice> beginPrintDevice(const PrintOptions& options, const QSizeF& firstPage,
                                                     QPainter& painter, QString* error, bool withCopies);
+
+// A pool of one thread that stays, owned by the application (which waits for its work at the end): for
+// work done in turn beside the window. Each caller keeps its own.
+QThreadPool* newOneThreadPool();
 
 } // namespace report
