@@ -316,6 +316,8 @@ private:
     void takeKeys(bool wait);
     void keysWaiting(); // takes what the worker read, when it wakes this thread or the timer does
     void cancelLoad();
+    // Whether the reading hands only its first screen and its whole list (see keys::Job::wholeOnly).
+    void showWholeOnly(bool whole);
     // Waits until n keys are there or all are (the window painting, no user input); throws
     // Error(Interrupted) when the cancel check of a running CancelCheckScope asks to stop.
     void needKeys(qint64 n);

@@ -51,6 +51,7 @@ void DataSet::first() {
     if (active() && streaming()) {
         // The first row of a list still arriving: taken when its first key is there.
         m_reading.wantKey = m_reading.wantPos = -1;
+        showWholeOnly(false);
         if (count() == 0) {
             requireNoPendingEdit();
             m_bof = true;
@@ -75,6 +76,7 @@ void DataSet::last() {
         if (st.step()) {
             m_reading.wantKey = st.int64(0);
             m_reading.wantPos = kAtEnd;
+            showWholeOnly(true);
             st.reset();
             m_pos = m_key = -1;
             m_bof = false;
@@ -516,6 +518,8 @@ bool DataSet::findKey(qint64 key) {
         st.reset();
         m_reading.wantKey = key;
         m_reading.wantPos = 0;
+        // The list jumps to the record once it is whole: the keys read so far would only be copied.
+        showWholeOnly(true);
         m_pos = m_key = -1;
         m_bof = m_eof = false;
         emit currentChanged();

@@ -211,6 +211,8 @@ void DataSet::startLoad(const keys::Request& r, bool stream, bool note) {
     // cursor before the cursor goes); the timer is the fallback.
     m_reading.job = keys::start(
         r, [this] { QMetaObject::invokeMethod(this, &DataSet::keysWaiting, Qt::QueuedConnection); });
+    // A list kept until the new one is read shows none of the keys read so far.
+    showWholeOnly(!stream);
     if (!m_reading.timer) {
         m_reading.timer = new QTimer(this);
         m_reading.timer->setInterval(15);
@@ -303,6 +305,10 @@ void DataSet::takeKeys(bool wait) {
     if (arrived) emit keysArrived();
     emit keysLoaded();
     if (!hadPosition) emit currentChanged();
+}
+
+void DataSet::showWholeOnly(bool whole) {
+    if (m_reading.job) m_reading.job->wholeOnly = whole;
 }
 
 void DataSet::cancelLoad() {

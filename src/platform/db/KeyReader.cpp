@@ -97,8 +97,18 @@ void hand(Reading& rd, std::vector<qint64>& keys, bool firstScreen = false) {
         job->arrivedOrDone.notify_all();
 }
 
+// A copy of `keys` with room for `room`, its pages mapped in one call instead of faulted one by one.
+std::vector<qint64> copyOf(const std::vector<qint64>& keys, size_t room) {
+    std::vector<qint64> all;
+    all.reserve(room);
+    mapResident(all.data(), all.data() + keys.size());
+    all.assign(keys.begin(), keys.end());
+    return all;
+}
+
 // Gives every waiting job all keys read so far, in place of what it had: a copy each, made here, and
 // on `final` the last job takes the vector itself. What the jobs held untaken is freed here too.
+// Before the end, a job that shows no list until the whole one gets nothing.
 void handWhole(Reading& rd, std::vector<qint64>& keys, bool ascending, bool final) {
     std::vector<std::shared_ptr<Job>> jobs;
     {
@@ -107,16 +117,16 @@ void handWhole(Reading& rd, std::vector<qint64>& keys, bool ascending, bool fina
         std::vector<qint64>().swap(rd.handed);
         jobs = waiting(rd);
     }
+    if (!final) std::erase_if(jobs, [](const std::shared_ptr<Job>& j) { return j->wholeOnly.load(); });
     for (size_t i = 0; i < jobs.size(); ++i) {
         std::vector<qint64> all;
         if (final && i + 1 == jobs.size()) {
             all.swap(keys);
         } else if (final) {
             // A list that stays: with room for keys placed later, as the last job's.
-            all.reserve(KeyList::withRoom(keys.size()));
-            all.assign(keys.begin(), keys.end());
+            all = copyOf(keys, KeyList::withRoom(keys.size()));
         } else {
-            all = keys;
+            all = copyOf(keys, keys.size());
         }
         Job& job = *jobs[i];
         {

@@ -109,6 +109,49 @@ void GridView::paintEvent(QPaintEvent* e) {
     }
 }
 
+void GridView::setModel(QAbstractItemModel* model) {
+    if (model == this->model()) return;
+    for (const auto& c : std::as_const(m_modelConns))
+        disconnect(c);
+    m_modelConns.clear();
+    QTableView::setModel(model);
+    m_rowChange = RowChange::Other;
+    if (!model) return;
+    const auto other = [this] { m_rowChange = RowChange::Other; };
+    m_modelConns << connect(model, &QAbstractItemModel::rowsRemoved, this, other)
+                 << connect(model, &QAbstractItemModel::rowsMoved, this, other)
+                 << connect(model, &QAbstractItemModel::columnsInserted, this, other)
+                 << connect(model, &QAbstractItemModel::columnsRemoved, this, other)
+                 << connect(model, &QAbstractItemModel::columnsMoved, this, other)
+                 << connect(model, &QAbstractItemModel::modelReset, this, other)
+                 << connect(model, &QAbstractItemModel::layoutChanged, this, other);
+}
+
+void GridView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    const int lastShown = rowAt(viewport()->height() - 1);
+    if (parent.isValid() || lastShown < 0 || start <= lastShown)
+        m_rowChange = RowChange::Other;
+    else if (m_rowChange == RowChange::None)
+        m_rowChange = RowChange::BelowShown;
+    QTableView::rowsInserted(parent, start, end);
+}
+
+// Rows added below the last one shown (a million keys arriving in parts) change the scroll bar only:
+// the rows on the screen are laid out, not painted again for each part.
+void GridView::doItemsLayout() {
+    const bool hold = m_rowChange == RowChange::BelowShown && viewport()->updatesEnabled();
+    m_rowChange = RowChange::None;
+    if (!hold) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    const int v = verticalScrollBar()->value(), h = horizontalScrollBar()->value();
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+    QTableView::doItemsLayout();
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (verticalScrollBar()->value() != v || horizontalScrollBar()->value() != h) viewport()->update();
+}
+
 // The hidden row header is given the viewport's height too, but a hidden widget keeps its resize
 // pending until the window is drawn by hand (render, grab): that resize lays out the scroll bars
 // again, and they are painted a second time after the window has painted. So the header gets its

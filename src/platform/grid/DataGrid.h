@@ -35,6 +35,7 @@ public:
     QString emptyText() const { return m_empty; }
     // Whether the view says its empty text now: not while the first keys of a list are still read.
     bool showsEmptyText() const;
+    void setModel(QAbstractItemModel* model) override;
 
 signals:
     void insertPressed();
@@ -51,8 +52,15 @@ protected:
     void keyboardSearch(const QString& search) override;
     void paintEvent(QPaintEvent* e) override;
     void updateGeometries() override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void doItemsLayout() override;
 
 private:
+    // What changed the rows since the last layout: nothing, only rows added below the last row shown
+    // (a long list arriving), or anything else.
+    enum class RowChange { None, BelowShown, Other };
+    RowChange m_rowChange = RowChange::Other;
+    QList<QMetaObject::Connection> m_modelConns;
     QString m_empty;
     QString m_typed;
     QElapsedTimer m_typedAt;

@@ -524,6 +524,45 @@ private slots:
         QCoreApplication::processEvents();
     }
 
+    // A long list shows the keys read so far while they arrive; one that waits for its record (a
+    // header click standing on the current address again) shows its first screen until it is whole,
+    // and then stands on the record.
+    void gesuchterSatzWartetAufDieGanzeListe() {
+        const int n = 100000;
+        fuelle(n);
+        const auto zurueck = arbeiterAb(0);
+        // Each row's condition takes a while: the reading lasts well beyond its first screen.
+        const QString sqlText = "SELECT * FROM Personen WHERE Name <> '' "
+                                "AND length(hex(zeroblob(12000 + Nummer % 2))) > 0 ORDER BY Name";
+        const qint64 gesucht =
+            namenLaut(*andere, "SELECT rowid FROM Personen WHERE Name = 'N050000'").value(0).toLongLong();
+        for (const bool mitSatz : {false, true}) {
+            Query q;
+            q.setDatabaseName("TESTDB");
+            q.setRequestLive(true);
+            q.setSql(sqlText);
+            q.open();
+            q.first();
+            if (mitSatz) QVERIFY(q.findKey(gesucht));
+            int zwischendurch = 0;
+            QDeadlineTimer frist(60000);
+            while (!q.keysComplete() && !frist.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                if (!q.keysComplete()) zwischendurch = qMax(zwischendurch, q.loadedCount());
+            }
+            QVERIFY(q.keysComplete());
+            QCOMPARE(q.recordCount(), n);
+            if (mitSatz) {
+                QVERIFY2(zwischendurch <= keys::kFirstScreenKeys, qPrintable(QString::number(zwischendurch)));
+                QCOMPARE(q.currentKey(), gesucht);
+                QCOMPARE(q.fieldByName("Name").asString(), QString("N050000"));
+            } else if (zwischendurch <= keys::kFirstScreenKeys) {
+                // Lists in between come a quarter of a second apart at most.
+                QSKIP("the reading ended before it handed a list in between");
+            }
+        }
+    }
+
     // Sorts requested in quick succession (header clicks on a list a worker reads): each reopening
     // goes on at once, so the next one interrupts the older reading, which never delivers; only the
     // last delivers, stands on the record asked for, and afterwards no reading runs. The short list

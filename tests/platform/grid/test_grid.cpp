@@ -572,6 +572,53 @@ private slots:
     // Switching grid mode or the find panel on a tab page paints the window once: the view's new
     // height, its scroll bars and the layouts above are settled before the window paints, and nothing
     // is left to paint after it, also when the window is then drawn by hand (render).
+    // Rows added below the last row on the screen (a long list arriving in parts) lay the view out
+    // anew, its scroll bar grows, but the rows shown are not painted again; rows added where they
+    // show are painted.
+    void rowsBelowTheScreenPaintNothing() {
+        QStandardItemModel m(0, 2);
+        GridView v;
+        v.setModel(&m);
+        v.resize(300, 200);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        int paints = 0;
+        struct Counter : QObject {
+            int& n;
+            explicit Counter(int& count) : n(count) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) ++n;
+                return false;
+            }
+        } counter(paints);
+        v.viewport()->installEventFilter(&counter);
+        const auto add = [&](int at, int n) {
+            m.insertRows(at, n);
+            for (int r = at; r < at + n; ++r)
+                m.setData(m.index(r, 0), QStringLiteral("Zeile %1").arg(r));
+        };
+        QScrollBar* bar = v.verticalScrollBar();
+        add(0, 3); // fewer rows than the screen holds: they show
+        QTRY_VERIFY(paints > 0);
+        paints = 0;
+        add(3, 50); // the screen fills
+        QTRY_VERIFY(paints > 0);
+        QTRY_VERIFY(bar->maximum() > 0);
+        for (int teil = 0; teil < 3; ++teil) {
+            QTest::qWait(20);
+            paints = 0;
+            const int range = bar->maximum();
+            add(m.rowCount(), 1000);
+            QTRY_VERIFY(bar->maximum() > range);
+            QTest::qWait(20);
+            QCOMPARE(paints, 0);
+        }
+        QCOMPARE(v.rowAt(0), 0);
+        paints = 0;
+        add(1, 1); // a row among those shown
+        QTRY_VERIFY(paints > 0);
+    }
+
     void panelSwitchPaintsOnce() {
         auto t = openTable();
         QTabWidget tabs; // a tab page's layout request repaints the whole tab widget

@@ -55,6 +55,10 @@ struct Job {
     // the taker swaps it in, never copies a long list), and `ascending` tells whether it is in key order.
     bool whole = false;
     bool ascending = true;
+    // The requester shows no list before the whole one (it waits for a record that only the whole
+    // list places, or keeps the old list until the new one is read): it gets the first screen and
+    // the whole list, and no copy of the keys read so far in between.
+    std::atomic<bool> wholeOnly{false};
     bool done = false;
     bool failed = false; // the statement could not run here (the caller reads the keys itself)
     bool cancelled = false;
