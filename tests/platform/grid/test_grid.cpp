@@ -27,6 +27,18 @@
 
 using namespace grid;
 
+namespace {
+// Counts the paints of the widget it watches.
+struct PaintCounter : QObject {
+    int& n;
+    explicit PaintCounter(int& count) : n(count) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++n;
+        return false;
+    }
+};
+} // namespace
+
 class TestGrid : public QObject {
     Q_OBJECT
     GridFixture fx;
@@ -569,9 +581,6 @@ private slots:
         QCOMPARE(g.model()->rowCount(), 5);
     }
 
-    // Switching grid mode or the find panel on a tab page paints the window once: the view's new
-    // height, its scroll bars and the layouts above are settled before the window paints, and nothing
-    // is left to paint after it, also when the window is then drawn by hand (render).
     // Rows added below the last row on the screen (a long list arriving in parts) lay the view out
     // anew, its scroll bar grows, but the rows shown are not painted again; rows added where they
     // show are painted.
@@ -583,14 +592,7 @@ private slots:
         v.show();
         QVERIFY(QTest::qWaitForWindowExposed(&v));
         int paints = 0;
-        struct Counter : QObject {
-            int& n;
-            explicit Counter(int& count) : n(count) {}
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::Paint) ++n;
-                return false;
-            }
-        } counter(paints);
+        PaintCounter counter(paints);
         v.viewport()->installEventFilter(&counter);
         const auto add = [&](int at, int n) {
             m.insertRows(at, n);
@@ -619,6 +621,9 @@ private slots:
         QTRY_VERIFY(paints > 0);
     }
 
+    // Switching grid mode or the find panel on a tab page paints the window once: the view's new
+    // height, its scroll bars and the layouts above are settled before the window paints, and nothing
+    // is left to paint after it, also when the window is then drawn by hand (render).
     void panelSwitchPaintsOnce() {
         auto t = openTable();
         QTabWidget tabs; // a tab page's layout request repaints the whole tab widget
@@ -632,14 +637,7 @@ private slots:
         QScrollBar* bar = g->view()->verticalScrollBar();
         QTRY_VERIFY(bar->isVisible() && g->view()->horizontalScrollBar()->isVisible());
         int paints = 0;
-        struct Counter : QObject {
-            int& n;
-            explicit Counter(int& count) : n(count) {}
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::Paint) ++n;
-                return false;
-            }
-        } counter(paints);
+        PaintCounter counter(paints);
         bar->installEventFilter(&counter);
         QImage bild(tabs.size(), QImage::Format_ARGB32_Premultiplied);
         const std::function<void()> switches[] = {
