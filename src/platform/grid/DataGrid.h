@@ -35,6 +35,7 @@ public:
     QString emptyText() const { return m_empty; }
     // Whether the view says its empty text now: not while the first keys of a list are still read.
     bool showsEmptyText() const;
+    void setModel(QAbstractItemModel* model) override;
 
 signals:
     void insertPressed();
@@ -53,9 +54,13 @@ protected:
     void updateGeometries() override;
 
 private:
+    void fitRowHeader();
+
     QString m_empty;
     QString m_typed;
     QElapsedTimer m_typedAt;
+    int m_rowHeaderRoom = 0; // the most rows the row header has held
+    bool m_fitPending = false;
 };
 
 // What a stored layout carries besides the columns.
