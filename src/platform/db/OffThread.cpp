@@ -36,6 +36,11 @@ public:
         if (m_thread.joinable()) m_thread.join();
     }
 
+    int pending() {
+        std::lock_guard l(m_lock);
+        return int(m_queue.size()) + (m_freeing ? 1 : 0);
+    }
+
     void take(std::shared_ptr<void> owned) {
         {
             std::lock_guard l(m_lock);
@@ -53,9 +58,11 @@ private:
             if (m_queue.empty()) return;
             std::shared_ptr<void> next = std::move(m_queue.front());
             m_queue.pop_front();
+            m_freeing = true;
             l.unlock();
             next.reset();
             l.lock();
+            m_freeing = false;
         }
     }
 
@@ -64,6 +71,7 @@ private:
     std::deque<std::shared_ptr<void>> m_queue;
     std::thread m_thread;
     bool m_stop = false;
+    bool m_freeing = false;
 };
 
 Disposer& disposer() {
@@ -180,6 +188,10 @@ void run(const std::function<void()>& work) {
 
 void discard(std::shared_ptr<void> owned) {
     if (owned && !g_disposerGone) disposer().take(std::move(owned));
+}
+
+int discardsPending() {
+    return g_disposerGone ? 0 : disposer().pending();
 }
 
 } // namespace db::offthread
