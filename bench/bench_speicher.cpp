@@ -7,6 +7,9 @@
 // stall target (the largest lag of a thread posting to it every 5 ms, per loop).
 //   bench_speicher [rows] [loops] [cache folder]
 // BV_MINUTEN=60 runs loops until that many minutes have passed (the loops argument is then the most).
+// The figures of a loop are taken once the program is at rest after the close (no key reading running,
+// nothing waiting to be freed, no preview page being drawn); what it held at the close is printed
+// beside them. BV_SOFORT=1 ends with _exit after the loops, so that heaptrack counts what is held.
 #include "BenchData.h"
 #include "BenchFenster.h"
 #include "BenchListe.h"
@@ -36,10 +39,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSet>
+#include <QThreadPool>
 #include <QToolButton>
 #include <algorithm>
 #include <cstdio>
 #include <malloc.h>
+#include <unistd.h>
 
 // Every QObject alive, through Qt's object hooks, to name the classes whose instances pile up.
 extern "C++" Q_CORE_EXPORT quintptr qtHookData[];
@@ -64,6 +69,27 @@ QMap<QString, int> klassen() {
 }
 
 const QString kDatei = QStringLiteral("Kunden");
+
+double heapMb() {
+    const struct mallinfo2 mi = mallinfo2();
+    return double(mi.uordblks + mi.hblkhd) / 1048576.0;
+}
+
+// Work of the program that goes on beside the window after a file is closed.
+struct Beschaeftigt {
+    int lesungen = 0;  // key readings still running (stopped ones included, until they have ended)
+    int freigaben = 0; // lists handed to the freeing thread
+    int seiten = 0;    // threads of the application's pools at work (the preview's painter)
+    bool laeuft() const { return lesungen + freigaben + seiten > 0; }
+};
+Beschaeftigt beschaeftigt() {
+    Beschaeftigt b;
+    b.lesungen = db::DataSet::workerReadings().running;
+    b.freigaben = db::DataSet::listsBeingFreed();
+    for (QThreadPool* p : qApp->findChildren<QThreadPool*>())
+        b.seiten += p->activeThreadCount();
+    return b;
+}
 
 int objekteUnter(QObject* o) {
     int n = 1;
@@ -207,11 +233,21 @@ int main(int argc, char** argv) {
         w->CloseAdressDatei();
         QApplication::processEvents();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // What the program still does after the close holds memory it is about to give back: key readings
+        // that were stopped, lists handed to the freeing thread, a preview page still being drawn. The
+        // figures are taken once it is done (what it held at once is printed beside them).
+        const double heapSofort = heapMb();
+        const Beschaeftigt sofort = beschaeftigt();
+        QElapsedTimer ruhe;
+        ruhe.start();
+        while (beschaeftigt().laeuft() && ruhe.elapsed() < 30000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents();
+        const qint64 ruheMs = ruhe.elapsed();
         int objekte = objekteUnter(qApp);
         for (QWidget* t : QApplication::topLevelWidgets())
             if (!t->parent()) objekte += objekteUnter(t);
         if (qEnvironmentVariableIsSet("BV_TRIM")) malloc_trim(0);
-        const struct mallinfo2 mi = mallinfo2();
         int anweisungen = 0;
         QStringList cacheKb;
         Datenbanken& d = w->datenbanken();
@@ -230,12 +266,14 @@ int main(int argc, char** argv) {
         // The program keeps no statistics of the engine's allocations (sqlite3_memory_used() is 0): its
         // memory shows per connection, in the cache and statements.
         printf("      sqlite statements %d, cache/stmt kB %s\n", anweisungen, qPrintable(cacheKb.join(u' ')));
+        printf("      at the close: heap in use %.1f MB, key readings %d, lists being freed %d, pages being "
+               "drawn %d; at rest after %lld ms\n",
+               heapSofort, sofort.lesungen, sofort.freigaben, sofort.seiten, ruheMs);
         rss << bench::speicherMb("VmRSS:");
         spitzen << bench::speicherMb("VmHWM:");
         stalls << ping.groessteMs();
         printf("%4d  %7.1f  %9.1f  %14.1f  %7d  %7d  %8.1f\n", r, gesamt.elapsed() / 1000.0, rss.last(),
-               double(mi.uordblks + mi.hblkhd) / 1048576.0, int(QApplication::allWidgets().size()), objekte,
-               stalls.last());
+               heapMb(), int(QApplication::allWidgets().size()), objekte, stalls.last());
         fflush(stdout);
         meldungen.clear();
         if (qEnvironmentVariableIsSet("BV_OBJEKTE")) {
@@ -247,6 +285,11 @@ int main(int argc, char** argv) {
             printf("      objects %lld, more: %s\n", qint64(lebende().size()), qPrintable(mehr.join(u' ')));
             vorher = jetzt;
         }
+    }
+    // BV_SOFORT: ends without tearing anything down, so that a heap profiler counts all that is held.
+    if (qEnvironmentVariableIsSet("BV_SOFORT")) {
+        fflush(stdout);
+        _exit(0);
     }
     bench::Ziele ziele;
     const double bezug = rss.value(aufwaermen - 1);

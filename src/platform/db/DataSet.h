@@ -226,6 +226,9 @@ public:
         int running = 0;
     };
     static WorkerReadings workerReadings();
+    // Test aid: lists given up and not yet freed by the thread that frees them; a memory figure taken
+    // meanwhile still counts them.
+    static int listsBeingFreed();
     // Memory a result read whole (joins, groups) may take; a larger one fails with Error::Kind::TooLarge.
     static qint64 resultMemoryLimit();
     static void setResultMemoryLimit(qint64 bytes);

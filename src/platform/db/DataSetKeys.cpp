@@ -352,6 +352,10 @@ DataSet::WorkerReadings DataSet::workerReadings() {
     return keys::counts();
 }
 
+int DataSet::listsBeingFreed() {
+    return offthread::discardsPending();
+}
+
 bool DataSet::streaming() const {
     return m_reading.job && !m_reading.replaces && !m_stale;
 }

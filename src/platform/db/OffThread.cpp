@@ -46,6 +46,11 @@ public:
         if (m_thread.joinable()) m_thread.join();
     }
 
+    int pending() {
+        std::lock_guard l(m_lock);
+        return int(m_queue.size()) + (m_freeing ? 1 : 0);
+    }
+
     void take(std::shared_ptr<void> owned) {
         {
             std::lock_guard l(m_lock);
@@ -63,9 +68,11 @@ private:
             if (m_queue.empty()) return;
             std::shared_ptr<void> next = std::move(m_queue.front());
             m_queue.pop_front();
+            m_freeing = true;
             l.unlock();
             next.reset();
             l.lock();
+            m_freeing = false;
         }
     }
 
@@ -74,6 +81,7 @@ private:
     std::deque<std::shared_ptr<void>> m_queue;
     std::thread m_thread;
     bool m_stop = false;
+    bool m_freeing = false;
 };
 
 Disposer& disposer() {
@@ -338,6 +346,10 @@ void dropPages(const QString& file) {
 void readWhole(const QString& file) {
     run([&file] { readInto(SmallFile(file)); });
     noteAtHand(file);
+}
+
+int discardsPending() {
+    return g_disposerGone ? 0 : disposer().pending();
 }
 
 } // namespace db::offthread

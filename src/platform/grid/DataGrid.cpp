@@ -22,6 +22,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <limits>
 
 namespace grid {
@@ -45,6 +46,24 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     horizontalHeader()->setTextElideMode(Qt::ElideRight);
+}
+
+// The row header keeps an entry for every row, and room for as many as the longest list it has shown:
+// Qt never gives that room back. A million rows keep 8 MB after the list is narrowed or the file is
+// closed. A fresh header, set up alike, gives it back once the list is far shorter.
+void GridView::fitRowHeader() {
+    m_fitPending = false;
+    constexpr int kRoomKept = 1 << 16; // half a megabyte
+    const int rows = model() ? model()->rowCount() : 0;
+    if (m_rowHeaderRoom < kRoomKept || rows > m_rowHeaderRoom / 4) return;
+    QHeaderView* alt = verticalHeader();
+    auto* neu = new QHeaderView(Qt::Vertical, this);
+    neu->setSectionResizeMode(QHeaderView::Fixed);
+    neu->setMinimumSectionSize(alt->minimumSectionSize());
+    neu->setDefaultSectionSize(alt->defaultSectionSize());
+    neu->setVisible(!alt->isHidden());
+    setVerticalHeader(neu); // deletes the old one and places the new at the view's scroll position
+    m_rowHeaderRoom = rows;
 }
 
 void GridView::keyPressEvent(QKeyEvent* e) {
@@ -116,6 +135,7 @@ void GridView::setModel(QAbstractItemModel* model) {
     m_modelConns.clear();
     QTableView::setModel(model);
     m_rowChange = RowChange::Other;
+    m_rowHeaderRoom = 0;
     if (!model) return;
     const auto other = [this] { m_rowChange = RowChange::Other; };
     m_modelConns << connect(model, &QAbstractItemModel::rowsRemoved, this, other)
@@ -125,6 +145,18 @@ void GridView::setModel(QAbstractItemModel* model) {
                  << connect(model, &QAbstractItemModel::columnsMoved, this, other)
                  << connect(model, &QAbstractItemModel::modelReset, this, other)
                  << connect(model, &QAbstractItemModel::layoutChanged, this, other);
+    m_rowHeaderRoom = model->rowCount();
+    const auto grown = [this] { m_rowHeaderRoom = std::max(m_rowHeaderRoom, this->model()->rowCount()); };
+    const auto shrunk = [this] {
+        if (m_fitPending) return;
+        m_fitPending = true;
+        // After the views have taken the change.
+        QMetaObject::invokeMethod(this, &GridView::fitRowHeader, Qt::QueuedConnection);
+    };
+    m_modelConns << connect(model, &QAbstractItemModel::rowsInserted, this, grown)
+                 << connect(model, &QAbstractItemModel::modelReset, this, grown)
+                 << connect(model, &QAbstractItemModel::modelReset, this, shrunk)
+                 << connect(model, &QAbstractItemModel::rowsRemoved, this, shrunk);
 }
 
 void GridView::rowsInserted(const QModelIndex& parent, int start, int end) {

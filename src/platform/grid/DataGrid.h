@@ -61,9 +61,13 @@ private:
     enum class RowChange { None, BelowShown, Other };
     RowChange m_rowChange = RowChange::Other;
     QList<QMetaObject::Connection> m_modelConns;
+
+    void fitRowHeader();
     QString m_empty;
     QString m_typed;
     QElapsedTimer m_typedAt;
+    int m_rowHeaderRoom = 0; // the most rows the row header has held
+    bool m_fitPending = false;
 };
 
 // What a stored layout carries besides the columns.

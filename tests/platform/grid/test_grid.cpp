@@ -37,6 +37,27 @@ struct PaintCounter : QObject {
         return false;
     }
 };
+
+// Rows of nothing but their number: many of them, cheaply.
+class Zeilen : public QAbstractTableModel {
+public:
+    int n = 0;
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : n; }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex& i, int role) const override {
+        return role == Qt::DisplayRole ? QVariant(i.row()) : QVariant();
+    }
+    void neu(int zeilen) {
+        beginResetModel();
+        n = zeilen;
+        endResetModel();
+    }
+    void kuerzen(int zeilen) {
+        beginRemoveRows({}, zeilen, n - 1);
+        n = zeilen;
+        endRemoveRows();
+    }
+};
 } // namespace
 
 class TestGrid : public QObject {
@@ -472,6 +493,63 @@ private slots:
         g.find(QString());
         QTRY_COMPARE(g.model()->rowCount(), 2000);
         QCOMPARE(hits.last().at(1).toInt(), 2000);
+    }
+
+    // The row header holds room for the longest list it showed; a list far shorter (or none, the file
+    // closed) gets a fresh header, set up as the old one, and its rows stay where they were shown.
+    void rowHeaderGivesRoomBack_data() {
+        QTest::addColumn<int>("vorher");
+        QTest::addColumn<int>("nachher");
+        QTest::addColumn<bool>("neuGelesen"); // a reset, or rows removed at the end
+        QTest::addColumn<bool>("ersetzt");
+        QTest::newRow("Datei geschlossen") << 100000 << 0 << true << true;
+        QTest::newRow("eingeengt") << 100000 << 1000 << false << true;
+        QTest::newRow("neu gelesen, kurz") << 100000 << 1000 << true << true;
+        QTest::newRow("ein Drittel bleibt") << 100000 << 33000 << false << false;
+        QTest::newRow("kurze Liste") << 20000 << 0 << true << false;
+    }
+    void rowHeaderGivesRoomBack() {
+        QFETCH(int, vorher);
+        QFETCH(int, nachher);
+        QFETCH(bool, neuGelesen);
+        QFETCH(bool, ersetzt);
+        Zeilen m;
+        GridView v;
+        v.setModel(&m);
+        v.resize(400, 300);
+        v.verticalHeader()->setDefaultSectionSize(25);
+        v.show();
+        m.neu(vorher);
+        QApplication::processEvents();
+        const int aktuell = qMax(0, nachher / 2);
+        if (nachher > 0) {
+            v.setCurrentIndex(m.index(aktuell, 1));
+            v.scrollTo(m.index(aktuell, 1), QAbstractItemView::PositionAtTop);
+        }
+        QPointer<QHeaderView> alt = v.verticalHeader();
+        if (neuGelesen)
+            m.neu(nachher);
+        else
+            m.kuerzen(nachher);
+        QApplication::processEvents();
+        QCOMPARE(alt.isNull(), ersetzt);
+        QHeaderView* h = v.verticalHeader();
+        QCOMPARE(h->count(), nachher);
+        QVERIFY(h->isHidden());
+        QCOMPARE(h->defaultSectionSize(), 25);
+        QCOMPARE(h->sectionResizeMode(0), QHeaderView::Fixed);
+        if (nachher > 0 && !neuGelesen) {
+            // The current row stays current and on the top of the view.
+            QCOMPARE(v.currentIndex().row(), aktuell);
+            QCOMPARE(v.rowAt(1), aktuell);
+            QCOMPARE(v.rowViewportPosition(aktuell + 3), 3 * 25);
+        }
+        // The new header takes the next list as the old one did.
+        m.neu(vorher);
+        QCOMPARE(v.verticalHeader()->count(), vorher);
+        v.scrollToBottom();
+        QApplication::processEvents();
+        QCOMPARE(v.rowAt(v.viewport()->height() - 1), vorher - 1);
     }
 
     // Keys that arrive in a lump (the window busy while the worker read them) reach the view in parts:

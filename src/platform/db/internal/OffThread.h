@@ -23,6 +23,8 @@ void run(const std::function<void()>& work);
 // Frees what `owned` holds in another thread: giving back the memory of millions of elements (a key
 // list no longer needed) can itself hold the window for a moment.
 void discard(std::shared_ptr<void> owned);
+// What discard() was given and has not freed yet.
+int discardsPending();
 
 // Hands a container's contents to discard() when it holds `inlineBelow` elements or more, else frees
 // them here; the container is left empty.
