@@ -24,12 +24,20 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace grid {
+
+namespace {
+int g_rowHeaderFitDelayMs = 3000;
+}
 
 // ---- GridView ----------------------------------------------------------------------------------
 
 GridView::GridView(QWidget* parent) : QTableView(parent) {
+    m_fitTimer.setSingleShot(true);
+    // After the views have taken what came meanwhile: the new header keeps their scroll position.
+    connect(&m_fitTimer, &QTimer::timeout, this, &GridView::fitRowHeader, Qt::QueuedConnection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -51,8 +59,11 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
 // The row header keeps an entry for every row, and room for as many as the longest list it has shown:
 // Qt never gives that room back. A million rows keep 8 MB after the list is narrowed or the file is
 // closed. A fresh header, set up alike, gives it back once the list is far shorter.
+int GridView::setRowHeaderFitDelay(int ms) {
+    return std::exchange(g_rowHeaderFitDelayMs, ms);
+}
+
 void GridView::fitRowHeader() {
-    m_fitPending = false;
     constexpr int kRoomKept = 1 << 16; // half a megabyte
     const int rows = model() ? model()->rowCount() : 0;
     if (m_rowHeaderRoom < kRoomKept || rows > m_rowHeaderRoom / 4) return;
@@ -147,12 +158,9 @@ void GridView::setModel(QAbstractItemModel* model) {
                  << connect(model, &QAbstractItemModel::layoutChanged, this, other);
     m_rowHeaderRoom = model->rowCount();
     const auto grown = [this] { m_rowHeaderRoom = std::max(m_rowHeaderRoom, this->model()->rowCount()); };
-    const auto shrunk = [this] {
-        if (m_fitPending) return;
-        m_fitPending = true;
-        // After the views have taken the change.
-        QMetaObject::invokeMethod(this, &GridView::fitRowHeader, Qt::QueuedConnection);
-    };
+    // Only a list that stays short: a sort or a list read anew passes through few rows on its way back
+    // to a million, and a fresh header would take the million's room in fresh memory again.
+    const auto shrunk = [this] { m_fitTimer.start(g_rowHeaderFitDelayMs); };
     m_modelConns << connect(model, &QAbstractItemModel::rowsInserted, this, grown)
                  << connect(model, &QAbstractItemModel::modelReset, this, grown)
                  << connect(model, &QAbstractItemModel::modelReset, this, shrunk)

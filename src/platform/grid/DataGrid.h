@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTableView>
+#include <QTimer>
 #include <QWidget>
 
 #include <vector>
@@ -36,6 +37,9 @@ public:
     // Whether the view says its empty text now: not while the first keys of a list are still read.
     bool showsEmptyText() const;
     void setModel(QAbstractItemModel* model) override;
+    // How long a list stays far shorter before the row header gives back its room; the delay before
+    // (test aid).
+    static int setRowHeaderFitDelay(int ms);
 
 signals:
     void insertPressed();
@@ -67,7 +71,7 @@ private:
     QString m_typed;
     QElapsedTimer m_typedAt;
     int m_rowHeaderRoom = 0; // the most rows the row header has held
-    bool m_fitPending = false;
+    QTimer m_fitTimer;
 };
 
 // What a stored layout carries besides the columns.

@@ -513,6 +513,8 @@ private slots:
         QFETCH(int, nachher);
         QFETCH(bool, neuGelesen);
         QFETCH(bool, ersetzt);
+        const int verzoegerung = GridView::setRowHeaderFitDelay(0);
+        const auto zurueck = qScopeGuard([&] { GridView::setRowHeaderFitDelay(verzoegerung); });
         Zeilen m;
         GridView v;
         v.setModel(&m);
@@ -550,6 +552,27 @@ private slots:
         v.scrollToBottom();
         QApplication::processEvents();
         QCOMPARE(v.rowAt(v.viewport()->height() - 1), vorher - 1);
+    }
+
+    // A sort or a list read anew passes through few rows on its way back to all: the header keeps its
+    // room meanwhile, rather than taking a million rows' room in fresh memory again.
+    void rowHeaderKeptThroughASort() {
+        const int verzoegerung = GridView::setRowHeaderFitDelay(60000);
+        const auto zurueck = qScopeGuard([&] { GridView::setRowHeaderFitDelay(verzoegerung); });
+        Zeilen m;
+        GridView v;
+        v.setModel(&m);
+        v.show();
+        m.neu(100000);
+        QApplication::processEvents();
+        QPointer<QHeaderView> alt = v.verticalHeader();
+        m.neu(0);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        QVERIFY(!alt.isNull());
+        m.neu(100000);
+        QCOMPARE(v.verticalHeader(), alt.data());
+        QCOMPARE(alt->count(), 100000);
     }
 
     // Keys that arrive in a lump (the window busy while the worker read them) reach the view in parts:
