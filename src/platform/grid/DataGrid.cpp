@@ -56,13 +56,13 @@ GridView::GridView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setTextElideMode(Qt::ElideRight);
 }
 
-// The row header keeps an entry for every row, and room for as many as the longest list it has shown:
-// Qt never gives that room back. A million rows keep 8 MB after the list is narrowed or the file is
-// closed. A fresh header, set up alike, gives it back once the list is far shorter.
 int GridView::setRowHeaderFitDelay(int ms) {
     return std::exchange(g_rowHeaderFitDelayMs, ms);
 }
 
+// The row header keeps an entry for every row, and room for as many as the longest list it has shown:
+// Qt never gives that room back. A million rows keep 8 MB after the list is narrowed or the file is
+// closed. A fresh header, set up alike, gives it back once the list is far shorter.
 void GridView::fitRowHeader() {
     constexpr int kRoomKept = 1 << 16; // half a megabyte
     const int rows = model() ? model()->rowCount() : 0;
@@ -146,7 +146,7 @@ void GridView::setModel(QAbstractItemModel* model) {
     m_modelConns.clear();
     QTableView::setModel(model);
     m_rowChange = RowChange::Other;
-    m_rowHeaderRoom = 0;
+    m_rowHeaderRoom = model ? model->rowCount() : 0;
     if (!model) return;
     const auto other = [this] { m_rowChange = RowChange::Other; };
     m_modelConns << connect(model, &QAbstractItemModel::rowsRemoved, this, other)
@@ -156,7 +156,6 @@ void GridView::setModel(QAbstractItemModel* model) {
                  << connect(model, &QAbstractItemModel::columnsMoved, this, other)
                  << connect(model, &QAbstractItemModel::modelReset, this, other)
                  << connect(model, &QAbstractItemModel::layoutChanged, this, other);
-    m_rowHeaderRoom = model->rowCount();
     const auto grown = [this] { m_rowHeaderRoom = std::max(m_rowHeaderRoom, this->model()->rowCount()); };
     // Only a list that stays short: a sort or a list read anew passes through few rows on its way back
     // to a million, and a fresh header would take the million's room in fresh memory again.

@@ -37,8 +37,8 @@ public:
     // Whether the view says its empty text now: not while the first keys of a list are still read.
     bool showsEmptyText() const;
     void setModel(QAbstractItemModel* model) override;
-    // How long a list stays far shorter before the row header gives back its room; the delay before
-    // (test aid).
+    // How long a list stays far shorter before the row header gives back its room; returns the delay
+    // it replaces (test aid).
     static int setRowHeaderFitDelay(int ms);
 
 signals:
