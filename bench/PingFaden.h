@@ -152,6 +152,16 @@ inline double speicherMb(const char* feld) {
     return 0;
 }
 
+// What the process read from the disk so far (not from the page cache), MB: /proc/self/io's
+// read_bytes, all threads counted, ended ones too.
+inline double plattenMb() {
+    QFile f(QStringLiteral("/proc/self/io"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& z : f.readAll().split('\n'))
+        if (z.startsWith("read_bytes:")) return z.mid(11).trimmed().toLongLong() / 1048576.0;
+    return 0;
+}
+
 // Sets the peak (VmHWM) to the memory held now, so the next action's peak shows even when it stays
 // below an earlier one.
 inline void spitzeZuruecksetzen() {

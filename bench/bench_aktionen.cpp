@@ -465,6 +465,7 @@ struct Messung {
     double spitze = 0;     // VmHWM during the action, MB
     double cpuFenster = 0; // CPU time of the window's thread, ms
     double cpuProzess = 0; // CPU time of all threads of the process, ms
+    double platte = 0;     // read from the disk during the action, MB
 };
 
 using bench::cpuMs;
@@ -503,6 +504,7 @@ Messung miss(QWidget* fenster, const std::function<void()>& aktion, const std::f
     Messung m;
     const double cpuFenster = cpuMs(CLOCK_THREAD_CPUTIME_ID);
     const double cpuProzess = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+    const double platte = bench::plattenMb();
     QElapsedTimer t;
     t.start();
     aktion();
@@ -516,6 +518,7 @@ Messung miss(QWidget* fenster, const std::function<void()>& aktion, const std::f
     m.ms = t.nsecsElapsed() / 1e6;
     m.cpuFenster = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuFenster;
     m.cpuProzess = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuProzess;
+    m.platte = bench::plattenMb() - platte;
     m.ping = ping->groessteMs();
     ping->ruhe(); // what follows until the next action (the baseline) is the benchmark's
     const db::stall::Stall st = db::stall::longest();
@@ -683,10 +686,15 @@ int main(int argc, char** argv) {
         const Messung m = miss(w.get(), aktion, [&] { warteAufListe(*w); });
         const double cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         rohCpu = -1;
+        const double platte = bench::plattenMb();
         const double r = rohLauf ? rohLauf() : -1;
+        const double rohPlatte = bench::plattenMb() - platte;
         eintragen(name, m, m.ms, r);
         if (rohLauf)
             printf("    cpu: sqlite3 %.1f ms\n", rohCpu >= 0 ? rohCpu : cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu);
+        // Pages the program read from the disk that a baseline run after it found in memory.
+        if (m.platte >= 0.1 || rohPlatte >= 0.1)
+            printf("    disk: program %.1f MB, sqlite3 %.1f MB\n", m.platte, rohLauf ? rohPlatte : 0.0);
     };
     // The list as the program just showed it: its keys and the screen at its current address.
     auto gezeigteListeRoh = [&](bool verbinden) {
