@@ -3,7 +3,8 @@
 // every 5 ms (one at a time) and records how late it ran. The largest lateness since reset() is the
 // longest time the window could not react, whatever it was doing (statements, painting, layout),
 // unlike the stall log, which only sees gaps between its own ticks.
-// Also the process's memory: VmRSS and VmHWM, and resetting the peak for the next action.
+// Also the process's memory: VmRSS and VmHWM, and resetting the peak for the next action; what it read
+// from the disk, and which pages of a file are in memory.
 // BV_STAPEL=<ms>: while a stamp waits longer than that, the window's thread writes its call stack to
 // the error output every <ms> (addresses for addr2line), to see WHAT holds it.
 #include <QCoreApplication>
@@ -21,8 +22,12 @@
 #include <csignal>
 #include <ctime>
 #include <execinfo.h>
+#include <fcntl.h>
 #include <pthread.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace bench {
 
@@ -160,6 +165,51 @@ inline double plattenMb() {
     for (const QByteArray& z : f.readAll().split('\n'))
         if (z.startsWith("read_bytes:")) return z.mid(11).trimmed().toLongLong() / 1048576.0;
     return 0;
+}
+
+// Which pages of a file are in memory, one byte a page (mincore over a mapping that is never touched);
+// empty when the file cannot be read.
+inline std::vector<unsigned char> seitenImSpeicher(const QString& pfad) {
+    std::vector<unsigned char> v;
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return v;
+    struct stat sb {};
+    if (fstat(fd, &sb) == 0 && sb.st_size > 0) {
+        void* m = mmap(nullptr, size_t(sb.st_size), PROT_READ, MAP_SHARED, fd, 0);
+        if (m != MAP_FAILED) {
+            const long seite = sysconf(_SC_PAGESIZE);
+            v.resize(size_t((sb.st_size + seite - 1) / seite));
+            if (mincore(m, size_t(sb.st_size), v.data()) != 0) v.clear();
+            munmap(m, size_t(sb.st_size));
+        }
+    }
+    ::close(fd);
+    return v;
+}
+
+// Puts out of memory again the pages of the file that were out when `vorher` was taken (pages written
+// since stay until they are written out), so that a baseline finds the file as the program found it:
+// pages the system paged out meanwhile are read from the disk by both. The MB put out.
+inline double seitenWiederAus(const QString& pfad, const std::vector<unsigned char>& vorher) {
+    const std::vector<unsigned char> jetzt = seitenImSpeicher(pfad);
+    const size_t n = std::min(vorher.size(), jetzt.size());
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const long seite = sysconf(_SC_PAGESIZE);
+    size_t aus = 0;
+    for (size_t i = 0; i < n;) {
+        if ((vorher[i] & 1) || !(jetzt[i] & 1)) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        for (; j < n && !(vorher[j] & 1); ++j)
+            aus += jetzt[j] & 1;
+        posix_fadvise(fd, off_t(i) * seite, off_t(j - i) * seite, POSIX_FADV_DONTNEED);
+        i = j;
+    }
+    ::close(fd);
+    return double(aus) * double(seite) / 1048576.0;
 }
 
 // Sets the peak (VmHWM) to the memory held now, so the next action's peak shows even when it stays

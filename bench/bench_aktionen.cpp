@@ -9,8 +9,10 @@
 // Per action: "ratio" (program / sqlite3), "stall" (the longest the event loop could not react, by
 // an independent thread posting to it every 5 ms), "stall log" (the program's own stall log) and
 // "memory" (VmHWM during the action, the peak reset before it), and the CPU time of the window's
-// thread and of the whole process (steadier than wall time on a loaded machine). The actions and
-// their baselines:
+// thread and of the whole process (steadier than wall time on a loaded machine), and what each read
+// from the disk. Each baseline run finds out of memory the pages of the files that were out before the
+// action (the system pages out what was not read for a minute): it reads from the disk what the program
+// had to read, instead of finding it in memory after the program. The actions and their baselines:
 //   start                  the program started in a child process until it shows the list of the
 //                          file opened last / a child process with its application object deriving
 //                          one key as the program derives the installation settings' key (Argon2id,
@@ -665,12 +667,23 @@ int main(int argc, char** argv) {
             printf("    slowest statement %lld ms: %s\n", m.anweisungMs, qPrintable(m.anweisung));
         fflush(stdout);
     };
+    // Which pages of the files the baselines read were in memory before the action. The system pages
+    // out what was not read for a minute; the pages the program then reads from the disk a baseline run
+    // after it would find in memory: each baseline run finds them out again, as the program did.
+    const QStringList rohDateien = {adrPfad, nebenPfad, lokalPfad, stammPfad};
+    std::vector<std::vector<unsigned char>> seitenVorher;
+    double wiederAus = 0;
+    const auto seitenWieVorher = [&] {
+        for (qsizetype i = 0; i < rohDateien.size() && size_t(i) < seitenVorher.size(); ++i)
+            wiederAus += bench::seitenWiederAus(rohDateien[i], seitenVorher[size_t(i)]);
+    };
     // A baseline run three times, its median taken: the same statement on the same warm file swings
     // by half from one moment to the next on a shared machine. The CPU time is the median run's.
     double rohCpu = -1;
     auto median3 = [&](const std::function<double()>& lauf) {
         std::pair<double, double> z[3];
         for (auto& [ms, cpu] : z) {
+            seitenWieVorher();
             const double c = cpuMs(CLOCK_THREAD_CPUTIME_ID);
             ms = lauf();
             cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - c;
@@ -683,18 +696,25 @@ int main(int argc, char** argv) {
     auto melde = [&](const QString& name, const std::function<void()>& aktion,
                      const std::function<double()>& rohLauf) {
         if (!gewaehlt(name)) return;
+        seitenVorher.clear();
+        for (const QString& d : rohDateien)
+            seitenVorher.push_back(bench::seitenImSpeicher(d));
         const Messung m = miss(w.get(), aktion, [&] { warteAufListe(*w); });
+        wiederAus = 0;
+        seitenWieVorher();
         const double cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
         rohCpu = -1;
         const double platte = bench::plattenMb();
         const double r = rohLauf ? rohLauf() : -1;
         const double rohPlatte = bench::plattenMb() - platte;
+        seitenVorher.clear();
         eintragen(name, m, m.ms, r);
         if (rohLauf)
             printf("    cpu: sqlite3 %.1f ms\n", rohCpu >= 0 ? rohCpu : cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu);
-        // Pages the program read from the disk that a baseline run after it found in memory.
-        if (m.platte >= 0.1 || rohPlatte >= 0.1)
-            printf("    disk: program %.1f MB, sqlite3 %.1f MB\n", m.platte, rohLauf ? rohPlatte : 0.0);
+        // Read from the disk (the baseline's over all its runs), and the pages put out again for it.
+        if (m.platte >= 0.1 || rohPlatte >= 0.1 || wiederAus >= 0.1)
+            printf("    disk: program %.1f MB, sqlite3 %.1f MB (put out again for it: %.1f MB)\n", m.platte,
+                   rohLauf ? rohPlatte : 0.0, wiederAus);
     };
     // The list as the program just showed it: its keys and the screen at its current address.
     auto gezeigteListeRoh = [&](bool verbinden) {
