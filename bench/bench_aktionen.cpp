@@ -1092,6 +1092,20 @@ int main(int argc, char** argv) {
     // page against QPdfWriter drawing that page, and the memory at its peak and after it closed.
     const QString formulare = QDir(cache).filePath(QStringLiteral("formulare"));
     if (!bench::listeSpeichern(formulare)) qFatal("the list form was not written");
+    // Every list of the open file read, as after any other action: run alone, the print would otherwise
+    // share the window with the keys of the file's table, opened a moment before, still arriving.
+    warteAufListe(*w);
+    {
+        // The grid takes the rows of a read list a part each turn.
+        QElapsedTimer bis;
+        bis.start();
+        db::DataSet* liste = w->DBGrid1->dataSet();
+        while ((db::DataSet::workerReadings().running > 0 ||
+                (liste && w->DBGrid1->model()->rowCount() < liste->recordCount())) &&
+               bis.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents();
+    }
     const int gelistet = DM1->tblQAdresse1.recordCount();
     const bench::Lauf lauf = [&](int wort) { return bench::listenLauf(w.get(), formulare, wort); };
     int zeilenJeSeite = 0;
