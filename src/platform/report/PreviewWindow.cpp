@@ -71,9 +71,10 @@ struct PreviewWindow::Mailbox {
 
 std::shared_ptr<PictureMemory> PreviewWindow::prepareFirstPicture(const QSizeF& pageMm) {
     if (pageMm.isEmpty()) return nullptr;
-    // The first page fits the window's width: its picture is at most as wide as the window.
+    // The first page fits the window's width: its picture is at most as wide as the window, which its
+    // tool bar may widen a little beyond the size it asks for (948 pixels here).
     const double ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    const int width = int(std::ceil(kFirstSize.width() * ratio));
+    const int width = int(std::ceil(kFirstSize.width() * 1.1 * ratio));
     auto memory =
         PictureMemory::make(QSize(width, int(std::ceil(width * pageMm.height() / pageMm.width())) + 1));
     if (memory) pagePainter().start([memory] { memory->prepare(); });
