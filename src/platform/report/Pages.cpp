@@ -373,7 +373,10 @@ PictureMemory::~PictureMemory() {
 
 void PictureMemory::prepare() {
 #ifdef MADV_POPULATE_WRITE
-    ::madvise(map_, bytes_, MADV_POPULATE_WRITE);
+    // A huge page at a time: the call holds the lock of the process's mappings, which every other
+    // thread's mapping (the window's larger allocations among them) waits for.
+    for (size_t at = 0; at < bytes_; at += kHugePage)
+        ::madvise(static_cast<char*>(map_) + at, std::min(kHugePage, bytes_ - at), MADV_POPULATE_WRITE);
 #endif
 }
 
