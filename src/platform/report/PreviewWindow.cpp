@@ -72,7 +72,7 @@ struct PreviewWindow::Mailbox {
 std::shared_ptr<PictureMemory> PreviewWindow::prepareFirstPicture(const QSizeF& pageMm) {
     if (pageMm.isEmpty()) return nullptr;
     // The first page fits the window's width: its picture is at most as wide as the window, which its
-    // tool bar may widen a little beyond the size it asks for (948 pixels here).
+    // tool bar may widen a little beyond the size it asks for (948 pixels with the default style).
     const double ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
     const int width = int(std::ceil(kFirstSize.width() * 1.1 * ratio));
     auto memory =
