@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QPushButton>
 
+#include <ctime>
 #include <functional>
 
 #include <sqlite3.h>
@@ -129,7 +130,14 @@ struct Vorschau {
     double alleSeitenMs = -1; // the last page laid out
     double zuMs = -1;         // the preview closed, the run returned
     QString seiten;           // the page label at the end
+    double cpuFensterMs = -1; // CPU of the window's thread until the first page was painted
+    double cpuProzessMs = -1; // CPU of all threads until then
 };
+inline double cpuJetztMs(clockid_t uhr) {
+    timespec t{};
+    clock_gettime(uhr, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 inline Vorschau listeVorschau(const Lauf& lauf) {
     Vorschau v;
     ui::testing::DialogScript dialoge;
@@ -153,13 +161,27 @@ inline Vorschau listeVorschau(const Lauf& lauf) {
         }
     } filter;
     filter.gezeigt = [&] { v.fensterMs = t.nsecsElapsed() / 1e6; };
-    filter.gemalt = [&] { v.ersteSeiteMs = t.nsecsElapsed() / 1e6; };
+    double cpuFenster = 0, cpuProzess = 0;
+    // BV_VORSCHAU_NUR_ERSTE=1 closes the preview once its first page is painted (for profiles of the
+    // first page: the later figures then count nothing).
+    const bool nurErste = qEnvironmentVariableIntValue("BV_VORSCHAU_NUR_ERSTE") > 0;
+    filter.gemalt = [&] {
+        v.ersteSeiteMs = t.nsecsElapsed() / 1e6;
+        v.cpuFensterMs = cpuJetztMs(CLOCK_THREAD_CPUTIME_ID) - cpuFenster;
+        v.cpuProzessMs = cpuJetztMs(CLOCK_PROCESS_CPUTIME_ID) - cpuProzess;
+        if (nurErste)
+            if (QWidget* f = QApplication::activeModalWidget())
+                if (f->objectName() == QLatin1String("PreviewWindow"))
+                    QMetaObject::invokeMethod(f, "reject", Qt::QueuedConnection);
+    };
     qApp->installEventFilter(&filter);
     dialoge.on(QStringLiteral("PreviewWindow"), [&](QDialog* d) {
         v.alleSeitenMs = t.nsecsElapsed() / 1e6;
         if (QLabel* l = d->findChild<QLabel*>(QStringLiteral("LblSeiten1"))) v.seiten = l->text();
         d->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
     });
+    cpuFenster = cpuJetztMs(CLOCK_THREAD_CPUTIME_ID);
+    cpuProzess = cpuJetztMs(CLOCK_PROCESS_CPUTIME_ID);
     t.start();
     lauf(report::kPrintToPreview);
     v.zuMs = t.nsecsElapsed() / 1e6;

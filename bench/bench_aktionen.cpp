@@ -1120,6 +1120,20 @@ int main(int argc, char** argv) {
     // page against QPdfWriter drawing that page, and the memory at its peak and after it closed.
     const QString formulare = QDir(cache).filePath(QStringLiteral("formulare"));
     if (!bench::listeSpeichern(formulare)) qFatal("the list form was not written");
+    // Every list of the open file read, as after any other action: run alone, the print would otherwise
+    // share the window with the keys of the file's table, opened a moment before, still arriving.
+    warteAufListe(*w);
+    {
+        // The grid takes the rows of a read list a part each turn.
+        QElapsedTimer bis;
+        bis.start();
+        db::DataSet* liste = w->DBGrid1->dataSet();
+        while ((db::DataSet::workerReadings().running > 0 ||
+                (liste && w->DBGrid1->model()->rowCount() < liste->recordCount())) &&
+               bis.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents();
+    }
     const int gelistet = DM1->tblQAdresse1.recordCount();
     const bench::Lauf lauf = [&](int wort) { return bench::listenLauf(w.get(), formulare, wort); };
     int zeilenJeSeite = 0;
@@ -1181,6 +1195,8 @@ int main(int argc, char** argv) {
             "preview: window shown after %.1f ms, first page painted after %.1f ms; pages %s, closed after "
             "%.1f ms; VmRSS %.1f MB before, %.1f MB right after closing, %.1f MB a second later\n",
             v.fensterMs, v.ersteSeiteMs, qPrintable(v.seiten), v.zuMs, vorher, sofort, nachher);
+        printf("preview first page cpu: window thread %.1f ms, process %.1f ms\n", v.cpuFensterMs,
+               v.cpuProzessMs);
         vorschauVorher = vorher;
         vorschauNachher = nachher;
     }

@@ -102,7 +102,7 @@ void Engine::closePreviewWindow() {
 // and "Abbrechen", so a long list is looked at long before its last page is laid out.
 void Engine::showEarlyPreview() {
     if (previewWindow_ || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    previewWindow_ = new PreviewWindow(preview_, QString(), window_);
+    previewWindow_ = new PreviewWindow(preview_, QString(), window_, std::move(firstPicture_));
     previewWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
     previewWindow_->setWindowModality(Qt::ApplicationModal);
     previewWindow_->setRunning(true);
@@ -157,6 +157,11 @@ int Engine::printWithBoxStart(int projectType, const QString& projectPath, int o
     preview_.clear();
     output_.reset();
     box_.reset();
+    firstPicture_.reset();
+    // Drawing the first page into fresh memory would fault it in page by page: mapped in while the
+    // options are asked and the page is laid out.
+    if (optionWord == kPrintToPreview && qobject_cast<QApplication*>(QCoreApplication::instance()))
+        firstPicture_ = PreviewWindow::prepareFirstPicture(project_->pageSize());
     boxWanted_ = boxStyle != 0 && qobject_cast<QApplication*>(QCoreApplication::instance());
     boxTitle_ = title;
     return kOk;
@@ -344,6 +349,7 @@ int Engine::printEnd(int) {
     }
     if (rc != kOk || cancelled_) { // no half preview of a broken or stopped print
         closePreviewWindow();
+        firstPicture_.reset();
         preview_.clear();
     }
     return rc;
@@ -353,7 +359,7 @@ int Engine::previewDisplay(const QString&, const QString& title, QWidget* window
     if (printing()) return kFailed;
     if (preview_.empty()) return kFailed;
     if (!previewWindow_) {
-        previewWindow_ = new PreviewWindow(preview_, title, window);
+        previewWindow_ = new PreviewWindow(preview_, title, window, std::move(firstPicture_));
     } else {
         // Shown since its first page; now as the modal preview it is.
         previewWindow_->hide();
@@ -367,6 +373,7 @@ int Engine::previewDisplay(const QString&, const QString& title, QWidget* window
 
 int Engine::previewDeleteFiles(const QString&, const QString&) {
     closePreviewWindow();
+    firstPicture_.reset();
     preview_.clear();
     return kOk;
 }

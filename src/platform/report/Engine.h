@@ -101,6 +101,8 @@ private:
     int finishedInCopy_ = 0;
     int pagesOut_ = 0;
     PageStore preview_;
+    // The first page's picture memory, made ready from the start of a preview run on.
+    std::shared_ptr<PictureMemory> firstPicture_;
     QPointer<PreviewWindow> previewWindow_;
     std::unique_ptr<PageOutput> output_;
     // The progress box of a run with a box: made at the first progress step, so that it appears only when

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -71,47 +73,60 @@ void drawBarcode(QPainter& p, const PageOp& op, double dpmm) {
     p.restore();
 }
 
-// Per font, the advance of each Latin-1 character (px) and, measured when first met, how much each pair
-// of them widens beyond their two advances (kerning).
+// Per font, the advance of each Latin-1 character (px) and how much each pair of them widens beyond
+// their two advances (kerning), each measured when first met: a page uses a few dozen characters, and
+// measuring all of them at once loaded every glyph of the font for the first page.
 struct Latin1Advances {
-    std::array<double, 256> advance{};
-    std::vector<float> pairExtra = std::vector<float>(256 * 256, -1.0f);
+    std::array<double, 256> advance;
+    // By left character, made when it first stands left of another.
+    std::array<std::unique_ptr<std::array<float, 256>>, 256> pairExtra;
     double rounding = 0;
+    Latin1Advances() { advance.fill(-1); }
 };
 
 Latin1Advances& latin1Advances(const QFont& font) {
-    static QHash<QFont, Latin1Advances> cache;
-    auto it = cache.find(font);
-    if (it != cache.end()) return *it;
-    Latin1Advances a;
-    const QFontMetricsF m = metrics(font);
-    for (int c = 0; c < 256; ++c)
-        a.advance[size_t(c)] = m.horizontalAdvance(QChar(c));
-    // Room per character for sub-pixel rounding of the shaped text.
-    a.rounding = m.height() * 0.01;
-    return *cache.insert(font, std::move(a));
+    static QHash<QFont, std::shared_ptr<Latin1Advances>> cache;
+    std::shared_ptr<Latin1Advances>& a = cache[font];
+    if (!a) {
+        a = std::make_shared<Latin1Advances>();
+        // Room per character for sub-pixel rounding of the shaped text.
+        a->rounding = metrics(font).height() * 0.01;
+    }
+    return *a;
+}
+
+double advance(Latin1Advances& a, const QFont& font, char16_t c) {
+    double& w = a.advance[c];
+    if (w < 0) w = metrics(font).horizontalAdvance(QChar(c));
+    return w;
 }
 
 double pairExtra(Latin1Advances& a, const QFont& font, char16_t left, char16_t right) {
-    float& e = a.pairExtra[size_t(left) * 256 + right];
+    auto& row = a.pairExtra[left];
+    if (!row) {
+        row = std::make_unique<std::array<float, 256>>();
+        row->fill(-1.0f);
+    }
+    float& e = (*row)[right];
     if (e < 0) {
         const QChar pair[2] = {QChar(left), QChar(right)};
         const double w = metrics(font).horizontalAdvance(QString(pair, 2));
-        e = float(std::max(0.0, w - a.advance[left] - a.advance[right]));
+        e = float(std::max(0.0, w - advance(a, font, left) - advance(a, font, right)));
     }
     return e;
 }
 
 // Whether `text` surely fits into `widthPx` on one line, told from the character and pair advances
-// without shaping the whole text; false means "measure it".
+// without shaping the whole text; false means "measure it". Control characters are always measured:
+// the font has no glyph for them, and asking for one looks through the fallback fonts.
 bool surelyFits(const QFont& font, const QString& text, double widthPx) {
     Latin1Advances& a = latin1Advances(font);
     double sum = 0;
     char16_t prev = 0;
     for (QChar ch : text) {
         const char16_t c = ch.unicode();
-        if (c > 0xff || c < 0x20) return false;
-        sum += a.advance[c] + a.rounding;
+        if (c > 0xff || c < 0x20 || (c >= 0x7f && c < 0xa0)) return false;
+        sum += advance(a, font, c) + a.rounding;
         if (prev) sum += pairExtra(a, font, prev, c);
         if (sum > widthPx) return false;
         prev = c;
@@ -321,10 +336,75 @@ void drawPage(QPainter& p, const PreparedPage& page, double dpmm) {
     }
 }
 
-QImage renderPage(const PreparedPage& page, double dpi) {
+namespace {
+constexpr size_t kSmallPage = 4096;
+constexpr size_t kHugePage = size_t(2) << 20;
+size_t roundUp(size_t n, size_t to) {
+    return (n + to - 1) / to * to;
+}
+} // namespace
+
+std::shared_ptr<PictureMemory> PictureMemory::make(QSize pixels) {
+    if (pixels.isEmpty()) return nullptr;
+    const size_t bytes = roundUp(size_t(pixels.width()) * size_t(pixels.height()) * 4, kSmallPage);
+    if (bytes < kHugePage) {
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return p == MAP_FAILED ? nullptr : std::shared_ptr<PictureMemory>(new PictureMemory(p, bytes));
+    }
+    // A huge page must start on a 2 MB boundary: a larger range is mapped and its ends given back.
+    const size_t spare = kHugePage;
+    void* p = ::mmap(nullptr, bytes + spare, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t aligned = roundUp(start, kHugePage);
+    if (aligned > start) ::munmap(p, aligned - start);
+    if (start + spare > aligned) ::munmap(reinterpret_cast<void*>(aligned + bytes), start + spare - aligned);
+#ifdef MADV_HUGEPAGE
+    // Only whole huge pages: the rest would take a huge page for a few kilobytes. Where the system
+    // offers none, the memory stays in small pages.
+    ::madvise(reinterpret_cast<void*>(aligned), bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
+#endif
+    return std::shared_ptr<PictureMemory>(new PictureMemory(reinterpret_cast<void*>(aligned), bytes));
+}
+
+PictureMemory::~PictureMemory() {
+    ::munmap(map_, bytes_);
+}
+
+void PictureMemory::prepare() {
+#ifdef MADV_POPULATE_WRITE
+    // A huge page at a time: the call holds the lock of the process's mappings, which every other
+    // thread's mapping (the window's larger allocations among them) waits for.
+    for (size_t at = 0; at < bytes_; at += kHugePage)
+        ::madvise(static_cast<char*>(map_) + at, std::min(kHugePage, bytes_ - at), MADV_POPULATE_WRITE);
+#endif
+}
+
+bool PictureMemory::fits(QSize pixels) const {
+    return !pixels.isEmpty() && size_t(pixels.width()) * size_t(pixels.height()) * 4 <= bytes_;
+}
+
+QSize pagePixels(const QSizeF& mm, double dpi) {
     const double dpmm = dpi / kMmPerInch;
-    QImage img(std::max(1, int(page.size.width() * dpmm + 0.5)),
-               std::max(1, int(page.size.height() * dpmm + 0.5)), QImage::Format_ARGB32_Premultiplied);
+    return {std::max(1, int(mm.width() * dpmm + 0.5)), std::max(1, int(mm.height() * dpmm + 0.5))};
+}
+
+QImage renderPage(const PreparedPage& page, double dpi, std::shared_ptr<PictureMemory> memory) {
+    const double dpmm = dpi / kMmPerInch;
+    const QSize pixels = pagePixels(page.size, dpi);
+    if (!memory || !memory->fits(pixels)) memory = PictureMemory::make(pixels);
+    QImage img;
+    if (memory) {
+        uchar* bits = memory->bits();
+        // The picture holds its memory; a pixmap made from it takes it over as it is.
+        img = QImage(
+            bits, pixels.width(), pixels.height(), qsizetype(pixels.width()) * 4,
+            QImage::Format_ARGB32_Premultiplied,
+            [](void* held) { delete static_cast<std::shared_ptr<PictureMemory>*>(held); },
+            new std::shared_ptr<PictureMemory>(std::move(memory)));
+    } else {
+        img = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    }
     const int dpm = int(dpmm * 1000.0 + 0.5);
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);

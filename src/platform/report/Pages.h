@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -41,8 +42,35 @@ struct PreparedPage {
 // device pixels per millimetre. Fonts are in points of the painter's device.
 void drawPage(QPainter& painter, const PreparedPage& page, double dpmm);
 
-// Renders a page into an image of the given resolution, white background.
-QImage renderPage(const PreparedPage& page, double dpi);
+// The memory of a page's picture. A picture of a page is megabytes, and drawing into fresh memory
+// faults in every 4 KB of it on the way (15 ms a page on a virtual machine). It is mapped on its own,
+// in huge pages where the system offers them on request, and `prepare()` can map it in on another
+// thread before the page is drawn. It goes back to the system when the last picture in it goes.
+class PictureMemory {
+public:
+    // Room for a picture of `pixels`; null when nothing could be mapped.
+    static std::shared_ptr<PictureMemory> make(QSize pixels);
+    ~PictureMemory();
+    PictureMemory(const PictureMemory&) = delete;
+    PictureMemory& operator=(const PictureMemory&) = delete;
+
+    // Maps every page in; from any thread, also while a picture is drawn into it (its content stays).
+    void prepare();
+    bool fits(QSize pixels) const;
+    uchar* bits() const { return static_cast<uchar*>(map_); }
+
+private:
+    PictureMemory(void* map, size_t bytes) : map_(map), bytes_(bytes) {}
+    void* map_;
+    size_t bytes_;
+};
+
+// The size in pixels of a page's picture at `dpi`.
+QSize pagePixels(const QSizeF& mm, double dpi);
+
+// Renders a page into an image of the given resolution, white background; into `memory` when it has
+// room for the picture, else into memory of its own.
+QImage renderPage(const PreparedPage& page, double dpi, std::shared_ptr<PictureMemory> memory = nullptr);
 
 // Writes `count` pages, read one at a time, to a PDF file: `size` of a page (mm) and the page itself;
 // false when the file cannot be written.

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,6 +31,7 @@ namespace report {
 
 namespace {
 constexpr double kPreviewDpi = 96.0;
+constexpr QSize kFirstSize(900, 800);
 // Zoom choices; negative values fit the page width (-1) or the whole page (-2).
 const QList<QPair<QString, double>> kZooms = {
     {QStringLiteral("50 %"), 0.5},      {QStringLiteral("75 %"), 0.75}, {QStringLiteral("100 %"), 1.0},
@@ -67,13 +69,27 @@ struct PreviewWindow::Mailbox {
     PreviewWindow* window;
 };
 
-PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent)
-    : QDialog(parent), pages_(pages), mailbox_(std::make_shared<Mailbox>()) {
+std::shared_ptr<PictureMemory> PreviewWindow::prepareFirstPicture(const QSizeF& pageMm) {
+    if (pageMm.isEmpty()) return nullptr;
+    // The first page fits the window's width: its picture is at most as wide as the window, which its
+    // tool bar may widen a little beyond the size it asks for (948 pixels with the default style).
+    const double ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const int width = int(std::ceil(kFirstSize.width() * 1.1 * ratio));
+    auto memory =
+        PictureMemory::make(QSize(width, int(std::ceil(width * pageMm.height() / pageMm.width())) + 1));
+    if (memory) pagePainter().start([memory] { memory->prepare(); });
+    return memory;
+}
+
+PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent,
+                             std::shared_ptr<PictureMemory> firstPicture)
+    : QDialog(parent), pages_(pages), mailbox_(std::make_shared<Mailbox>()),
+      firstPicture_(std::move(firstPicture)) {
     mailbox_->window = this;
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(title.isEmpty() ? QStringLiteral("Vorschau") : QStringLiteral("Vorschau - %1").arg(title));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(900, 800);
+    resize(kFirstSize);
 
     auto tool = [this](const char* name, const QString& text, const QString& tip) {
         auto* b = new QToolButton(this);
@@ -290,7 +306,21 @@ void PreviewWindow::startDrawing() {
 void PreviewWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     ui::prepareWindowMemory(this);
+    if (pagesDrawn_ == 0 && !painting_ && !pages_.empty()) {
+        // The first page is drawn before the window's first paint, which then shows it: the showing
+        // has set the sizes its fit depends on (the fit the layout asks for again finds it done).
+        applyZoomChoice();
+        drawHere();
+        return;
+    }
     if (!drawing_ && wanted_ != drawn_) startDrawing();
+}
+
+void PreviewWindow::drawHere() {
+    if (wanted_ == drawn_ || size_t(wanted_.page) >= pages_.size()) return;
+    QImage img = renderPage(pages_[size_t(wanted_.page)], wanted_.dpi, std::move(firstPicture_));
+    img.setDevicePixelRatio(devicePixelRatioF());
+    showPicture(wanted_, std::move(img));
 }
 
 void PreviewWindow::drawPage() {
@@ -306,9 +336,7 @@ void PreviewWindow::drawPage() {
     if (pagesDrawn_ == 0) {
         // The first page is awaited alone and costs a moment: drawn right here, as the hand-over to
         // the painter and back waits twice for a free core on a busy machine.
-        QImage img = renderPage(pages_[size_t(wanted_.page)], wanted_.dpi);
-        img.setDevicePixelRatio(devicePixelRatioF());
-        showPicture(wanted_, std::move(img));
+        drawHere();
         return;
     }
     // Read here, as the store's file is the window's; drawn on the painter's thread.

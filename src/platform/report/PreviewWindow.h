@@ -21,8 +21,15 @@ namespace report {
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent = nullptr);
+    // `firstPicture`: memory for the first page's picture, made ready by prepareFirstPicture().
+    PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent = nullptr,
+                  std::shared_ptr<PictureMemory> firstPicture = nullptr);
     ~PreviewWindow() override;
+
+    // Memory for the picture of a window's first page of `pageMm`, mapped in on the page painter's thread
+    // from now on: a run asks for it as it starts, so that the first picture finds its memory ready
+    // when the window shows.
+    static std::shared_ptr<PictureMemory> prepareFirstPicture(const QSizeF& pageMm);
 
     // While the run still lays out pages: progress and "Abbrechen"; printing waits for the end.
     void setRunning(bool running);
@@ -54,6 +61,7 @@ private:
     void render();
     void startDrawing();
     void drawPage();
+    void drawHere(); // the page asked for, on this thread
     struct Wish;
     void pagePainted(const Wish& wish, QImage image);
     void showPicture(const Wish& wish, QImage image);
@@ -84,6 +92,7 @@ private:
     struct Mailbox;
     std::shared_ptr<Mailbox> mailbox_;
     int pagesDrawn_ = 0;
+    std::shared_ptr<PictureMemory> firstPicture_;
     QScrollArea* scroll_;
     QLabel* canvas_;
     QSpinBox* SpSeite1;

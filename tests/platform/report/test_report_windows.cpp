@@ -97,6 +97,8 @@ private slots:
     void newListStartsWithColumns();
     void previewDrawsOncePerTurnOfWishes();
     void previewShowsTheLastPageAskedWhilePainting();
+    void firstPageTakesTheMemoryMadeReady_data();
+    void firstPageTakesTheMemoryMadeReady();
     void previewPaintsWithoutWaitingForOtherThreads();
     void previewNavigatesAndSavesPdf();
     void printOptionsDialogSetsCopiesRangeAndPdf();
@@ -408,6 +410,57 @@ void TestReportWindows::previewShowsTheLastPageAskedWhilePainting() {
         delete zu;
     }
     QTest::qWait(300); // a painting that outlived its window would arrive here
+}
+
+// The first page is drawn into the memory made ready for it when that has room: the window shows that
+// very memory (no copy), and gives it back when it closes. Memory too small is given back at once and
+// the page drawn elsewhere. Either way the page looks as drawn into memory of its own.
+void TestReportWindows::firstPageTakesTheMemoryMadeReady_data() {
+    QTest::addColumn<QSizeF>("preparedFor");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("room") << QSizeF(210, 297) << true;
+    QTest::newRow("too small") << QSizeF(297, 210) << false; // landscape: less high
+}
+
+void TestReportWindows::firstPageTakesTheMemoryMadeReady() {
+    QFETCH(QSizeF, preparedFor);
+    QFETCH(bool, taken);
+    PageStore store;
+    for (int s = 1; s <= 2; ++s) {
+        PreparedPage page;
+        page.size = QSizeF(210, 297);
+        for (int z = 0; z < 40; ++z) {
+            PageOp t;
+            t.rect = QRectF(10, 20 + z * 6, 190, 5);
+            t.text = QStringLiteral("Seite %1 Zeile %2").arg(s).arg(z);
+            page.ops.push_back(t);
+        }
+        QVERIFY(store.append(page));
+    }
+    std::shared_ptr<PictureMemory> memory = PreviewWindow::prepareFirstPicture(preparedFor);
+    QVERIFY(memory);
+    const uchar* bits = memory->bits();
+    const std::weak_ptr<PictureMemory> held = memory;
+    auto* w = new PreviewWindow(store, QString(), nullptr, std::move(memory));
+    w->resize(900, 800);
+    w->show();
+    QTRY_VERIFY(!w->pageDrawing());
+    {
+        const QPixmap shown = w->findChild<QLabel*>(QStringLiteral("PreviewCanvas"))->pixmap();
+        if (taken) {
+            QVERIFY(!held.expired());
+            QCOMPARE(shown.toImage().constBits(), bits);
+        } else {
+            QTRY_VERIFY(held.expired());
+        }
+        const QImage expected = renderPage(store[0], 96.0 * w->zoom() * shown.devicePixelRatio());
+        QCOMPARE(shown.toImage().convertToFormat(expected.format()), expected);
+    }
+
+    w->showPage(1); // the next page on the painter's thread, in memory of its own
+    QTRY_VERIFY(!w->pageDrawing());
+    delete w;
+    QTRY_VERIFY(held.expired());
 }
 
 // Qt's raster engine hands a tall fill (a scroll bar's gradient and its half-transparent edges) to
