@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace ui {
 
@@ -185,28 +187,73 @@ template <class Draw> void drawOnThisThread(const QStyleOption* opt, QPainter* p
     inRectangles(p, reached, [&] { draw(p); });
 }
 
+// Puts the shared palette of sharedPalette() into a style option for one call and its own back after.
+class SharedPaletteFor {
+public:
+    explicit SharedPaletteFor(const QStyleOption* opt) : opt_(const_cast<QStyleOption*>(opt)) {
+        if (!opt_) return;
+        QPalette shared = sharedPalette(opt_->palette);
+        if (shared.isCopyOf(opt_->palette)) {
+            opt_ = nullptr;
+            return;
+        }
+        std::swap(own_, opt_->palette);
+        opt_->palette = std::move(shared);
+    }
+    ~SharedPaletteFor() {
+        if (opt_) opt_->palette = std::move(own_);
+    }
+    SharedPaletteFor(const SharedPaletteFor&) = delete;
+    SharedPaletteFor& operator=(const SharedPaletteFor&) = delete;
+
+private:
+    QStyleOption* opt_;
+    QPalette own_;
+};
+
 class StripStyle : public QProxyStyle {
 public:
     explicit StripStyle(QStyle* base) : QProxyStyle(base) {}
 
     void drawPrimitive(PrimitiveElement pe, const QStyleOption* opt, QPainter* p,
                        const QWidget* w) const override {
+        const SharedPaletteFor shared(opt);
         const auto draw = [&](QPainter* sp) { QProxyStyle::drawPrimitive(pe, opt, sp, w); };
         drawOnThisThread(drawsWhole(pe) ? nullptr : opt, p, draw);
     }
     void drawControl(ControlElement ce, const QStyleOption* opt, QPainter* p,
                      const QWidget* w) const override {
+        const SharedPaletteFor shared(opt);
         const auto draw = [&](QPainter* sp) { QProxyStyle::drawControl(ce, opt, sp, w); };
         drawOnThisThread(drawsWhole(ce) ? nullptr : opt, p, draw);
     }
     void drawComplexControl(ComplexControl cc, const QStyleOptionComplex* opt, QPainter* p,
                             const QWidget* w) const override {
+        const SharedPaletteFor shared(opt);
         const auto draw = [&](QPainter* sp) { QProxyStyle::drawComplexControl(cc, opt, sp, w); };
         drawOnThisThread(opt, p, draw);
     }
 };
 
 } // namespace
+
+QPalette sharedPalette(const QPalette& palette) {
+    // A few are enough: the application's, and one for each kind of coloured list or field.
+    constexpr qsizetype kMostPalettes = 16;
+    thread_local QList<QPalette> known; // the last used first
+    for (const QPalette& k : std::as_const(known))
+        if (k.isCopyOf(palette)) return palette;
+    for (qsizetype i = 0; i < known.size(); ++i)
+        if (known[i] == palette) {
+            known.move(i, 0);
+            QPalette shared = known.first();
+            shared.setCurrentColorGroup(palette.currentColorGroup());
+            return shared;
+        }
+    known.prepend(palette);
+    if (known.size() > kMostPalettes) known.removeLast();
+    return palette;
+}
 
 bool isStripStyle(const QStyle* style) {
     return dynamic_cast<const StripStyle*>(style) != nullptr;

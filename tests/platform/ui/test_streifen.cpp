@@ -4,6 +4,7 @@
 #include "platform/ui/StripStyle.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
@@ -19,6 +20,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -164,6 +167,49 @@ private slots:
         QImage ohne;
         streifen::ohneStreifen([&] { ohne = streifen::zeichne(&f.w, 1.5); }, ui::installStripStyle);
         QCOMPARE(mit, ohne);
+    }
+
+    // Lists coloured alike, each given its palette by itself as every window that colours its list does,
+    // draw under one palette key, so the header's pictures in the style's cache serve them all; other
+    // colours keep their own key, and the pixels are the style's own, a disabled list's included.
+    void gleicheFarbenEinSchluessel() {
+        const auto liste = [](const QColor& grund, bool aktiv) {
+            auto t = std::make_unique<QTableWidget>(30, 4);
+            t->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Ort"), QStringLiteral("Plz"),
+                                          QStringLiteral("Firma")});
+            QPalette p = t->palette();
+            p.setColor(QPalette::Base, grund);
+            t->setPalette(p);
+            t->setEnabled(aktiv);
+            t->resize(420, 300);
+            return t;
+        };
+        const auto erste = liste(Qt::yellow, true), zweite = liste(Qt::yellow, true),
+                   andere = liste(Qt::cyan, true), gesperrte = liste(Qt::yellow, false);
+        const auto schluessel = [](const QTableWidget& t) {
+            return ui::sharedPalette(t.horizontalHeader()->palette()).cacheKey();
+        };
+        QVERIFY(erste->horizontalHeader()->palette().cacheKey() !=
+                zweite->horizontalHeader()->palette().cacheKey());
+        QCOMPARE(schluessel(*zweite), schluessel(*erste));
+        QCOMPARE(schluessel(*gesperrte), schluessel(*erste));
+        QVERIFY(schluessel(*andere) != schluessel(*erste));
+        QPalette inaktiv = zweite->palette();
+        inaktiv.setCurrentColorGroup(QPalette::Disabled);
+        QCOMPARE(ui::sharedPalette(inaktiv).currentColorGroup(), QPalette::Disabled);
+
+        QList<QImage> mit;
+        for (QTableWidget* t : {erste.get(), zweite.get(), andere.get(), gesperrte.get()})
+            mit << streifen::zeichne(t, 1);
+        QList<QImage> ohne;
+        streifen::ohneStreifen(
+            [&] {
+                for (QTableWidget* t : {erste.get(), zweite.get(), andere.get(), gesperrte.get()})
+                    ohne << streifen::zeichne(t, 1);
+            },
+            ui::installStripStyle);
+        for (int i = 0; i < mit.size(); ++i)
+            QCOMPARE(streifen::unterschied(mit[i], ohne[i]), QRect());
     }
 };
 
