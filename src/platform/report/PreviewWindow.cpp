@@ -306,13 +306,6 @@ void PreviewWindow::startDrawing() {
 void PreviewWindow::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     ui::prepareWindowMemory(this);
-    if (pagesDrawn_ == 0 && !painting_ && !pages_.empty()) {
-        // The first page is drawn before the window's first paint, which then shows it: the showing
-        // has set the sizes its fit depends on (the fit the layout asks for again finds it done).
-        applyZoomChoice();
-        drawHere();
-        return;
-    }
     if (!drawing_ && wanted_ != drawn_) startDrawing();
 }
 

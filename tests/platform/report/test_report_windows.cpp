@@ -556,6 +556,8 @@ void TestReportWindows::previewNavigatesAndSavesPdf() {
             const int frei = flaeche->viewport()->width();
             QVERIFY2(seitenBreite() <= frei && seitenBreite() >= frei - 60,
                      qPrintable(QStringLiteral("%1 in %2").arg(seitenBreite()).arg(frei)));
+            // The page stands in the width: no bar to scroll sideways.
+            QTRY_VERIFY(!flaeche->horizontalScrollBar()->isVisible());
             if (!breite) shot(w, QStringLiteral("preview-first-page")); // drawn on the window's thread
         }
         d->resize(900, 700);
