@@ -38,6 +38,23 @@ void shot(QWidget* w, const QString& name) {
     SCREENSHOT_CHECK(w, name);
 }
 
+// `seiten` A4 pages of 40 text lines each; with `schriftJeSeite` each page in a larger font than the last.
+bool zeilenSeiten(PageStore& store, int seiten, bool schriftJeSeite) {
+    for (int s = 1; s <= seiten; ++s) {
+        PreparedPage page;
+        page.size = QSizeF(210, 297);
+        for (int z = 0; z < 40; ++z) {
+            PageOp t;
+            t.rect = QRectF(10, 20 + z * 6, 190, 5);
+            t.text = QStringLiteral("Seite %1 Zeile %2").arg(s).arg(z);
+            if (schriftJeSeite) t.font = QFont(QStringLiteral("DejaVu Sans"), 10 + s);
+            page.ops.push_back(t);
+        }
+        if (!store.append(page)) return false;
+    }
+    return true;
+}
+
 void defineSamples(Job& j) {
     j.defineVariableStart();
     j.defineVariable(QStringLiteral("Firma1"), QStringLiteral("Muster GmbH"));
@@ -374,18 +391,7 @@ void TestReportWindows::previewDrawsOncePerTurnOfWishes() {
 // not reached by the painting afterwards.
 void TestReportWindows::previewShowsTheLastPageAskedWhilePainting() {
     PageStore store;
-    for (int s = 1; s <= 3; ++s) {
-        PreparedPage page;
-        page.size = QSizeF(210, 297);
-        for (int z = 0; z < 40; ++z) {
-            PageOp t;
-            t.rect = QRectF(10, 20 + z * 6, 190, 5);
-            t.text = QStringLiteral("Seite %1 Zeile %2").arg(s).arg(z);
-            t.font = QFont(QStringLiteral("DejaVu Sans"), 10 + s);
-            page.ops.push_back(t);
-        }
-        QVERIFY(store.append(page));
-    }
+    QVERIFY(zeilenSeiten(store, 3, true));
     PreviewWindow w(store, QString());
     w.resize(900, 800);
     w.show();
@@ -426,17 +432,7 @@ void TestReportWindows::firstPageTakesTheMemoryMadeReady() {
     QFETCH(QSizeF, preparedFor);
     QFETCH(bool, taken);
     PageStore store;
-    for (int s = 1; s <= 2; ++s) {
-        PreparedPage page;
-        page.size = QSizeF(210, 297);
-        for (int z = 0; z < 40; ++z) {
-            PageOp t;
-            t.rect = QRectF(10, 20 + z * 6, 190, 5);
-            t.text = QStringLiteral("Seite %1 Zeile %2").arg(s).arg(z);
-            page.ops.push_back(t);
-        }
-        QVERIFY(store.append(page));
-    }
+    QVERIFY(zeilenSeiten(store, 2, false));
     std::shared_ptr<PictureMemory> memory = PreviewWindow::prepareFirstPicture(preparedFor);
     QVERIFY(memory);
     const uchar* bits = memory->bits();
