@@ -175,8 +175,8 @@ private slots:
     void gleicheFarbenEinSchluessel() {
         const auto liste = [](const QColor& grund, bool aktiv) {
             auto t = std::make_unique<QTableWidget>(30, 4);
-            t->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Ort"), QStringLiteral("Plz"),
-                                          QStringLiteral("Firma")});
+            t->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Ort"),
+                                          QStringLiteral("Plz"), QStringLiteral("Firma")});
             QPalette p = t->palette();
             p.setColor(QPalette::Base, grund);
             t->setPalette(p);
