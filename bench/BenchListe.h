@@ -2,6 +2,7 @@
 // The address list form of the print benchmarks (8 address columns and "Sonstiges", "Seite" in the
 // header), its run through the real engine with the rows the engine placed counted, and QPdfWriter
 // drawing the same texts at the same places as the baseline.
+#include "PingFaden.h"
 #include "core/DM1.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Job.h"
@@ -25,7 +26,6 @@
 #include <QProcess>
 #include <QPushButton>
 
-#include <ctime>
 #include <functional>
 
 #include <sqlite3.h>
@@ -133,11 +133,6 @@ struct Vorschau {
     double cpuFensterMs = -1; // CPU of the window's thread until the first page was painted
     double cpuProzessMs = -1; // CPU of all threads until then
 };
-inline double cpuJetztMs(clockid_t uhr) {
-    timespec t{};
-    clock_gettime(uhr, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
 inline Vorschau listeVorschau(const Lauf& lauf) {
     Vorschau v;
     ui::testing::DialogScript dialoge;
@@ -167,8 +162,8 @@ inline Vorschau listeVorschau(const Lauf& lauf) {
     const bool nurErste = qEnvironmentVariableIntValue("BV_VORSCHAU_NUR_ERSTE") > 0;
     filter.gemalt = [&] {
         v.ersteSeiteMs = t.nsecsElapsed() / 1e6;
-        v.cpuFensterMs = cpuJetztMs(CLOCK_THREAD_CPUTIME_ID) - cpuFenster;
-        v.cpuProzessMs = cpuJetztMs(CLOCK_PROCESS_CPUTIME_ID) - cpuProzess;
+        v.cpuFensterMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuFenster;
+        v.cpuProzessMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuProzess;
         if (nurErste)
             if (QWidget* f = QApplication::activeModalWidget())
                 if (f->objectName() == QLatin1String("PreviewWindow"))
@@ -180,8 +175,8 @@ inline Vorschau listeVorschau(const Lauf& lauf) {
         if (QLabel* l = d->findChild<QLabel*>(QStringLiteral("LblSeiten1"))) v.seiten = l->text();
         d->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
     });
-    cpuFenster = cpuJetztMs(CLOCK_THREAD_CPUTIME_ID);
-    cpuProzess = cpuJetztMs(CLOCK_PROCESS_CPUTIME_ID);
+    cpuFenster = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+    cpuProzess = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
     t.start();
     lauf(report::kPrintToPreview);
     v.zuMs = t.nsecsElapsed() / 1e6;

@@ -309,13 +309,6 @@ void PreviewWindow::showEvent(QShowEvent* e) {
     if (!drawing_ && wanted_ != drawn_) startDrawing();
 }
 
-void PreviewWindow::drawHere() {
-    if (wanted_ == drawn_ || size_t(wanted_.page) >= pages_.size()) return;
-    QImage img = renderPage(pages_[size_t(wanted_.page)], wanted_.dpi, std::move(firstPicture_));
-    img.setDevicePixelRatio(devicePixelRatioF());
-    showPicture(wanted_, std::move(img));
-}
-
 void PreviewWindow::drawPage() {
     drawing_ = false;
     // Not before the window shows (showing asks again), nor before the fit its layout asked for,
@@ -329,7 +322,9 @@ void PreviewWindow::drawPage() {
     if (pagesDrawn_ == 0) {
         // The first page is awaited alone and costs a moment: drawn right here, as the hand-over to
         // the painter and back waits twice for a free core on a busy machine.
-        drawHere();
+        QImage img = renderPage(pages_[size_t(wanted_.page)], wanted_.dpi, std::move(firstPicture_));
+        img.setDevicePixelRatio(devicePixelRatioF());
+        showPicture(wanted_, std::move(img));
         return;
     }
     // Read here, as the store's file is the window's; drawn on the painter's thread.

@@ -61,7 +61,6 @@ private:
     void render();
     void startDrawing();
     void drawPage();
-    void drawHere(); // the page asked for, on this thread
     struct Wish;
     void pagePainted(const Wish& wish, QImage image);
     void showPicture(const Wish& wish, QImage image);
