@@ -134,6 +134,46 @@ db::DataSet* offen(db::DataSet* ds) {
     return ds && ds->active() ? ds : nullptr;
 }
 
+// Companion tables waiting for their first lookup; `versucht` once opening was tried, so that a missing
+// table is not tried again for every row.
+struct Wartend {
+    db::DataSet* tabelle;
+    bool versucht = false;
+};
+std::vector<Wartend>& wartende() {
+    static std::vector<Wartend> w;
+    return w;
+}
+
+Wartend* wartend(db::DataSet* ds) {
+    auto& w = wartende();
+    auto it = std::find_if(w.begin(), w.end(), [ds](const Wartend& x) { return x.tabelle == ds; });
+    return it == w.end() ? nullptr : &*it;
+}
+
+// Open, or waiting for its first lookup.
+db::DataSet* offenOderBereit(db::DataSet* ds) {
+    if (offen(ds)) return ds;
+    const Wartend* w = ds ? wartend(ds) : nullptr;
+    return w && !w->versucht ? ds : nullptr;
+}
+
+// `ds` open for a lookup: opened now when it waited for one; null when it cannot be read.
+db::DataSet* geoeffnet(db::DataSet* ds) {
+    if (!ds || ds->active()) return ds;
+    Wartend* w = wartend(ds);
+    if (!w || w->versucht) return nullptr;
+    w->versucht = true;
+    try {
+        ds->open();
+        ds->first();
+    } catch (const db::Error&) {
+        // A missing companion table gives empty companion values.
+        ds->close();
+    }
+    return offen(ds);
+}
+
 struct Tabellen {
     db::DataSet *liste, *haupt, *neben, *doku, *kontakt, *zusatz;
 };
@@ -141,11 +181,12 @@ struct Tabellen {
 Tabellen aufloesen(const Druckumgebung& u) {
     auto wahl = [](db::DataSet* eigen, db::DataSet* dm) { return offen(eigen ? eigen : dm); };
     TDM1* dm = DM1;
+    auto begleiter = [](db::DataSet* eigen, db::DataSet* dm) { return offenOderBereit(eigen ? eigen : dm); };
     return {wahl(u.liste, dm ? &dm->tblQAdresse1 : nullptr),
             wahl(u.haupt, dm ? &dm->tblAdresse1 : nullptr),
-            wahl(u.neben, dm ? &dm->tblNebenAdr2 : nullptr),
-            wahl(u.doku, dm ? &druckModul().tblDoku2 : nullptr),
-            wahl(u.kontakt, dm ? &druckModul().tblKontakt2 : nullptr),
+            begleiter(u.neben, dm ? &dm->tblNebenAdr2 : nullptr),
+            begleiter(u.doku, dm ? &druckModul().tblDoku2 : nullptr),
+            begleiter(u.kontakt, dm ? &druckModul().tblKontakt2 : nullptr),
             wahl(u.zusatz, dm ? &dm->tblAdresse2 : nullptr)};
 }
 
@@ -275,8 +316,9 @@ private:
 
     // A companion row is looked up only when the project uses one of its names.
     bool suche(db::DataSet* tabelle, Zeile z, bool felder, const QString& spalte, qint64 nummer) {
-        if (!tabelle || !braucht(z, felder)) return false;
-        return nummer >= 1 && SucheNachAdresse(*tabelle, spalte, nummer);
+        if (!tabelle || !braucht(z, felder) || nummer < 1) return false;
+        tabelle = geoeffnet(tabelle);
+        return tabelle && SucheNachAdresse(*tabelle, spalte, nummer);
     }
 
     void positionieren(bool felder) {
@@ -312,13 +354,13 @@ private:
         m_z.kontakt = m_t.kontakt;
         if (m_art.herkunft == Herkunft::Kontaktzeile) {
             const qint64 kontaktNr = zahl(zeile, QStringLiteral("Tag"));
-            if (m_t.kontakt && !felder && !m_t.kontakt->filter().isEmpty()) {
-                m_t.kontakt->setFiltered(false);
-                m_t.kontakt->setFilter(QString());
+            db::DataSet* kontakt = kontaktNr >= 1 ? geoeffnet(m_t.kontakt) : nullptr;
+            if (kontakt && !felder && !kontakt->filter().isEmpty()) {
+                kontakt->setFiltered(false);
+                kontakt->setFilter(QString());
             }
             // The named contact is always looked up: its date comes from the work row, and only with it.
-            m_z.kontaktDa = m_t.kontakt && kontaktNr >= 1 &&
-                            SucheNachAdresse(*m_t.kontakt, QStringLiteral("Lfdnr"), kontaktNr);
+            m_z.kontaktDa = kontakt && SucheNachAdresse(*kontakt, QStringLiteral("Lfdnr"), kontaktNr);
             m_z.arbeitDa = m_z.kontaktDa;
         } else {
             m_z.kontaktDa = suche(m_t.kontakt, Zeile::Kontakt, felder, adr1, nummer);
@@ -391,8 +433,9 @@ PrintRunResult DruckSerienbrief(const Druckumgebung& u, db::DataSet& auswahl, in
     if (mitKontakt)
         lauf.setup().afterPrinted = [&lauf](int kopie) {
             const Druckzeilen& z = lauf.zeilen();
-            if (kopie != 1 || !z.hauptDa || !lauf.tabellen().kontakt) return;
-            SchreibeSerienbriefKontakt(*lauf.tabellen().kontakt, lauf.tabellen().haupt,
+            db::DataSet* kontakte = kopie == 1 && z.hauptDa ? geoeffnet(lauf.tabellen().kontakt) : nullptr;
+            if (!kontakte) return;
+            SchreibeSerienbriefKontakt(*kontakte, lauf.tabellen().haupt,
                                        zahl(z.haupt, QStringLiteral("Adr1Lfdnr")),
                                        zahl(z.haupt, QStringLiteral("Lfdnr")));
         };
@@ -465,6 +508,13 @@ PrintRunResult DruckWiedervorlagen(const Druckumgebung& u, int druckoptionswort,
     Lauf lauf(u, t.haupt, druckoptionswort, projekttyp, datei, std::move(art));
     lauf.quelle().schluessel = schluesselVon(u, t.haupt, QStringLiteral("Lfdnr"), t.liste);
     return lauf.starten();
+}
+
+void NebenTabelleBereit(db::DataSet& tabelle, bool bereit) {
+    auto& w = wartende();
+    w.erase(std::remove_if(w.begin(), w.end(), [&](const Wartend& x) { return x.tabelle == &tabelle; }),
+            w.end());
+    if (bereit) w.push_back({&tabelle});
 }
 
 bool SucheNachAdresse(db::DataSet& tabelle, const QString& spalte, qint64 nummer) {

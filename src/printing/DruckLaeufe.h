@@ -82,4 +82,9 @@ bool SucheNachAdresse(db::DataSet& tabelle, const QString& spalte, qint64 nummer
 void SchreibeSerienbriefKontakt(db::DataSet& kontakte, db::DataSet* haupt, qint64 adr1Lfdnr, qint64 lfdnr);
 void StempleAdresse(db::DataSet& haupt, qint64 lfdnr);
 
+// A companion table named for the open file and left closed: the first run that looks a row up in it
+// opens it (`bereit`), or no run does any more (false). Opening a table lists all its rows, which for
+// a million contacts is a long reading beside every print that never asks for one.
+void NebenTabelleBereit(db::DataSet& tabelle, bool bereit);
+
 } // namespace printing

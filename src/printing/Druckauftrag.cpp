@@ -225,17 +225,13 @@ void OeffneNebenTabellen(bool oeffnen) {
     const QString datei = oeffnen ? aktuelleDatei() : QString();
     for (const auto& [t, suffix] : tabellen) {
         t->close();
+        printing::NebenTabelleBereit(*t, oeffnen);
         if (!oeffnen) continue;
+        // Opened by the first lookup of a run; a missing one gives empty companion values, and a branch
+        // that needs it says so.
         t->setDatabaseName(QStringLiteral("NEBENDAT"));
         t->setTableName(datei + QLatin1String(suffix));
         t->setIndexName(QString());
-        try {
-            t->open();
-            t->first();
-        } catch (const db::Error&) {
-            // A missing companion table gives empty companion values; a branch that needs it says so.
-            t->close();
-        }
     }
 }
 

@@ -236,6 +236,45 @@ private slots:
         }
     }
 
+    // The companion tables wait for a run's first lookup: a run that names none of their columns opens
+    // none of them (opening lists all rows of a table, a million contacts for nothing).
+    void companionTablesOpenAtTheirFirstLookup_data() {
+        QTest::addColumn<QStringList>("namen");
+        QTest::addColumn<QStringList>("geoeffnet");
+        QTest::newRow("no companion name") << QStringList{"Firma1"} << QStringList{};
+        QTest::newRow("a secondary address name")
+            << QStringList{"Firma1", "NebenAdr_Ort"} << QStringList{kDatei + "Nn"};
+    }
+    void companionTablesOpenAtTheirFirstLookup() {
+        QFETCH(QStringList, namen);
+        QFETCH(QStringList, geoeffnet);
+        DruckFixture f(kAdressen);
+        druckcenter::OeffneNebenTabellen(true);
+        QStringList offen;
+        QList<QMetaObject::Connection> verbunden;
+        for (db::Table* t : {&DM1->tblNebenAdr2, &druckModul().tblDoku2, &druckModul().tblKontakt2,
+                             &druckModul().tblAnsprech2}) {
+            QVERIFY(!t->active());
+            verbunden << connect(t, &db::DataSet::opened, this, [&offen, t] { offen << t->tableName(); });
+        }
+        EchteLaeufe echt;
+        report::testing::JobScript s;
+        s.allNamesUsed = false;
+        s.usedVariables = QSet<QString>(namen.begin(), namen.end());
+        s.usedFields = s.usedVariables;
+        report::testing::RecordingJobs jobs(s);
+        druckcenter::DruckFenster fenster;
+        fenster.umfang = [] { return 0; };
+        druckcenter::DruckNachArt(fenster, 0, 2048, 2, "liste.lst");
+        druckcenter::OeffneNebenTabellen(false);
+        for (const auto& c : std::as_const(verbunden))
+            disconnect(c);
+        QCOMPARE(jobs.records().size(), size_t(1));
+        QCOMPARE(gedruckt(jobs.last(), "Firma1", true).size(), kAdressen);
+        QCOMPARE(offen, geoeffnet);
+        QVERIFY(!DM1->tblNebenAdr2.active());
+    }
+
     void theListStaysOnItsAddress() {
         DruckFixture f(kAdressen);
         DruckFixture::registriere("form", 0);
