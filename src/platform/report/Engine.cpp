@@ -28,6 +28,8 @@ namespace {
 // How long the run lays out before the window gets its events: well inside a tenth of a second, so
 // that neither painting nor "Abbrechen" waits noticeably.
 constexpr qint64 kEventsEveryMs = 40;
+// The longest the run waits for the preview's first page before it lays out the next ones.
+constexpr qint64 kFirstPageWaitMs = 500;
 
 // Every page of a run frees what it took (its texts, the compressed page stream) and takes as much for
 // the next. glibc gives the heap's top back at a free as soon as it exceeds its trim threshold and
@@ -108,11 +110,17 @@ void Engine::showEarlyPreview() {
     previewWindow_->setRunning(true);
     box_.reset(); // the preview shows the progress from here on
     boxWanted_ = false;
+    previewWindow_->drawFirstPageAhead();
     previewWindow_->show();
-    // Until the first page is on the screen (laid out, fitted, drawn, painted: a few turns), not only
-    // when the run next gives the window its events.
-    for (int turn = 0; turn < 4 && previewWindow_ && previewWindow_->pageDrawing(); ++turn)
-        QCoreApplication::processEvents();
+    // The window's events until the first page is on the screen (fitted, drawn, painted), not only
+    // when the run next gives the window its events. The timer bounds each wait for an event.
+    QElapsedTimer waited;
+    waited.start();
+    QTimer wake;
+    wake.start(5);
+    while (previewWindow_ && previewWindow_->pageDrawing() && waited.elapsed() < kFirstPageWaitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    wake.stop();
     QCoreApplication::processEvents();
     boxTimer_.restart();
 }

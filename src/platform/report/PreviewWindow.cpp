@@ -273,18 +273,38 @@ void PreviewWindow::applyZoomChoice() {
         showPage(page_);
         return;
     }
-    const QSizeF mm = pages_.pageSize(size_t(page_));
-    // The width beside a vertical scroll bar, so that the bar's coming does not change the fit.
-    const int barWidth = z < -1.5 || scroll_->verticalScrollBar()->isVisible()
-                             ? 0
-                             : scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
-    const QSize avail = scroll_->viewport()->size() - QSize(24 + barWidth, 24);
-    const double perMm = kPreviewDpi / 25.4;
-    double f = avail.width() / (mm.width() * perMm);
-    if (z < -1.5) f = std::min(f, avail.height() / (mm.height() * perMm));
+    const double f = fitFactor(z, scroll_->viewport()->size(), scroll_->verticalScrollBar()->isVisible());
     // A change below half a percent is a scroll bar's doing, not the window's.
     if (std::abs(f - zoom_) > zoom_ * 0.005 || wanted_.page < 0) setZoom(f);
     showPage(page_);
+}
+
+double PreviewWindow::fitFactor(double choice, QSize viewport, bool barShown) const {
+    const QSizeF mm = pages_.pageSize(size_t(page_));
+    // The width beside a vertical scroll bar, so that the bar's coming does not change the fit.
+    const int barWidth = choice < -1.5 || barShown
+                             ? 0
+                             : scroll_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll_);
+    const QSize avail = viewport - QSize(24 + barWidth, 24);
+    const double perMm = kPreviewDpi / 25.4;
+    double f = avail.width() / (mm.width() * perMm);
+    if (choice < -1.5) f = std::min(f, avail.height() / (mm.height() * perMm));
+    return f;
+}
+
+void PreviewWindow::drawFirstPageAhead() {
+    if (isVisible() || pages_.empty() || pagesDrawn_ > 0 || painting_) return;
+    // The sizes showing would give: the window at least as large as its layout needs, the scroll
+    // area's viewport without scroll bars (the empty canvas has none).
+    ensurePolished();
+    if (QLayout* l = layout()) l->activate();
+    const double z = CbZoom1->currentData().toDouble();
+    zoom_ = std::clamp(z > 0 ? z : fitFactor(z, scroll_->maximumViewportSize(), false), 0.1, 8.0);
+    wanted_ = Wish{page_, kPreviewDpi * zoom_ * devicePixelRatioF()};
+    drawing_ = false;
+    // Showing then asks for the same page, which the painter has in hand; a window the screen gives
+    // another size asks for another, drawn when this one is done.
+    paintOnPainter(page_, std::move(firstPicture_));
 }
 
 void PreviewWindow::render() {
@@ -327,21 +347,25 @@ void PreviewWindow::drawPage() {
         showPicture(wanted_, std::move(img));
         return;
     }
+    paintOnPainter(wanted_.page, nullptr);
+}
+
+void PreviewWindow::paintOnPainter(int index, std::shared_ptr<PictureMemory> memory) {
     // Read here, as the store's file is the window's; drawn on the painter's thread.
-    PreparedPage page = pages_[size_t(wanted_.page)];
+    PreparedPage page = pages_[size_t(index)];
     ownFonts(page);
     painting_ = true;
-    pagePainter().start(
-        [page = std::move(page), wish = wanted_, ratio = devicePixelRatioF(), mailbox = mailbox_]() mutable {
-            QImage img = renderPage(page, wish.dpi);
-            img.setDevicePixelRatio(ratio);
-            page = PreparedPage();
-            std::lock_guard l(mailbox->lock);
-            if (PreviewWindow* w = mailbox->window)
-                QMetaObject::invokeMethod(
-                    w, [w, wish, img = std::move(img)]() mutable { w->pagePainted(wish, std::move(img)); },
-                    Qt::QueuedConnection);
-        });
+    pagePainter().start([page = std::move(page), wish = wanted_, ratio = devicePixelRatioF(),
+                         mailbox = mailbox_, memory = std::move(memory)]() mutable {
+        QImage img = renderPage(page, wish.dpi, std::move(memory));
+        img.setDevicePixelRatio(ratio);
+        page = PreparedPage();
+        std::lock_guard l(mailbox->lock);
+        if (PreviewWindow* w = mailbox->window)
+            QMetaObject::invokeMethod(
+                w, [w, wish, img = std::move(img)]() mutable { w->pagePainted(wish, std::move(img)); },
+                Qt::QueuedConnection);
+    });
 }
 
 void PreviewWindow::showPicture(const Wish& wish, QImage image) {

@@ -46,9 +46,13 @@ public:
     double zoom() const { return zoom_; }
     // The page is drawn once the wishes of one turn of the event loop are in (opening, laying out
     // and a scroll bar coming each ask for it): one drawing for all of them; the window's first page
-    // right there, every later one on the page painter's thread while the window goes on. True until
+    // right there unless drawn ahead, every later one on the page painter's thread while the window
+    // goes on. True until
     // the page last asked for is on the screen.
     bool pageDrawing() const { return drawing_ || painting_ || drawn_ != wanted_; }
+    // Before the window shows: lays it out at the size it asks for and has the page painter draw the
+    // first page at the fit of that size, while the window builds its first picture of itself.
+    void drawFirstPageAhead();
     int pagesDrawn() const { return pagesDrawn_; } // pictures put on the screen so far
 
 protected:
@@ -65,6 +69,8 @@ private:
     void pagePainted(const Wish& wish, QImage image);
     void showPicture(const Wish& wish, QImage image);
     void applyZoomChoice();
+    double fitFactor(double choice, QSize viewport, bool barShown) const;
+    void paintOnPainter(int page, std::shared_ptr<PictureMemory> memory);
     void printPages();
     void savePdf();
 

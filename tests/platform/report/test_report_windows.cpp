@@ -423,13 +423,23 @@ void TestReportWindows::previewShowsTheLastPageAskedWhilePainting() {
 // the page drawn elsewhere. Either way the page looks as drawn into memory of its own.
 void TestReportWindows::firstPageTakesTheMemoryMadeReady_data() {
     QTest::addColumn<QSizeF>("preparedFor");
+    QTest::addColumn<bool>("ahead");      // drawn by the painter before the window shows
+    QTest::addColumn<QSize>("shownSize"); // the size the window shows at
     QTest::addColumn<bool>("taken");
-    QTest::newRow("room") << QSizeF(210, 297) << true;
-    QTest::newRow("too small") << QSizeF(297, 210) << false; // landscape: less high
+    const QSize asked(900, 800);
+    QTest::newRow("room") << QSizeF(210, 297) << false << asked << true;
+    QTest::newRow("too small") << QSizeF(297, 210) << false << asked << false; // landscape: less high
+    QTest::newRow("room, drawn ahead") << QSizeF(210, 297) << true << asked << true;
+    QTest::newRow("too small, drawn ahead") << QSizeF(297, 210) << true << asked << false;
+    // The screen gives the window less than it asked for: the page drawn ahead is not shown, the page
+    // fits the window as it shows.
+    QTest::newRow("drawn ahead, shown smaller") << QSizeF(210, 297) << true << QSize(700, 600) << false;
 }
 
 void TestReportWindows::firstPageTakesTheMemoryMadeReady() {
     QFETCH(QSizeF, preparedFor);
+    QFETCH(bool, ahead);
+    QFETCH(QSize, shownSize);
     QFETCH(bool, taken);
     PageStore store;
     QVERIFY(zeilenSeiten(store, 2, false));
@@ -439,10 +449,19 @@ void TestReportWindows::firstPageTakesTheMemoryMadeReady() {
     const std::weak_ptr<PictureMemory> held = memory;
     auto* w = new PreviewWindow(store, QString(), nullptr, std::move(memory));
     w->resize(900, 800);
+    if (ahead) {
+        w->drawFirstPageAhead();
+        QVERIFY(w->pageDrawing()); // in the painter's hands
+    }
+    w->resize(shownSize);
     w->show();
     QTRY_VERIFY(!w->pageDrawing());
     {
+        // Fitted to the width it shows at: no sideways scroll bar.
+        auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("PreviewScroll"));
+        QTRY_VERIFY(!w->pageDrawing() && !scroll->horizontalScrollBar()->isVisible());
         const QPixmap shown = w->findChild<QLabel*>(QStringLiteral("PreviewCanvas"))->pixmap();
+        QVERIFY(shown.width() / shown.devicePixelRatio() <= scroll->viewport()->width());
         if (taken) {
             QVERIFY(!held.expired());
             QCOMPARE(shown.toImage().constBits(), bits);
