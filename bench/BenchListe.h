@@ -126,6 +126,8 @@ inline double listeDrucken(const Lauf& lauf, const QString& pdf) {
 // The list as preview, closed once every page is laid out.
 struct Vorschau {
     double fensterMs = -1;    // the window shown
+    QSize fenster;            // at this size
+    QSize ersteSeite;         // the first page's picture, in pixels
     double ersteSeiteMs = -1; // its first page painted on the screen
     double alleSeitenMs = -1; // the last page laid out
     double zuMs = -1;         // the preview closed, the run returned
@@ -141,27 +143,31 @@ inline Vorschau listeVorschau(const Lauf& lauf) {
     QElapsedTimer t;
     // The window's showing comes before any page is drawn; the page counts once its picture is painted.
     struct Erste : QObject {
-        std::function<void()> gezeigt, gemalt;
+        std::function<void(QWidget*)> gezeigt, gemalt;
         bool eventFilter(QObject* o, QEvent* e) override {
             if (e->type() == QEvent::Show && o->objectName() == QLatin1String("PreviewWindow") && gezeigt) {
-                gezeigt();
+                gezeigt(static_cast<QWidget*>(o));
                 gezeigt = nullptr;
             }
             if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("PreviewCanvas") && gemalt &&
                 !static_cast<QLabel*>(o)->pixmap().isNull()) {
-                gemalt();
+                gemalt(static_cast<QWidget*>(o));
                 gemalt = nullptr;
             }
             return false;
         }
     } filter;
-    filter.gezeigt = [&] { v.fensterMs = t.nsecsElapsed() / 1e6; };
+    filter.gezeigt = [&](QWidget* w) {
+        v.fensterMs = t.nsecsElapsed() / 1e6;
+        v.fenster = w->size();
+    };
     double cpuFenster = 0, cpuProzess = 0;
     // BV_VORSCHAU_NUR_ERSTE=1 closes the preview once its first page is painted (for profiles of the
     // first page: the later figures then count nothing).
     const bool nurErste = qEnvironmentVariableIntValue("BV_VORSCHAU_NUR_ERSTE") > 0;
-    filter.gemalt = [&] {
+    filter.gemalt = [&](QWidget* canvas) {
         v.ersteSeiteMs = t.nsecsElapsed() / 1e6;
+        v.ersteSeite = static_cast<QLabel*>(canvas)->pixmap().size();
         v.cpuFensterMs = cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpuFenster;
         v.cpuProzessMs = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuProzess;
         if (nurErste)

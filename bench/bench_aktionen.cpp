@@ -1195,8 +1195,10 @@ int main(int argc, char** argv) {
             "preview: window shown after %.1f ms, first page painted after %.1f ms; pages %s, closed after "
             "%.1f ms; VmRSS %.1f MB before, %.1f MB right after closing, %.1f MB a second later\n",
             v.fensterMs, v.ersteSeiteMs, qPrintable(v.seiten), v.zuMs, vorher, sofort, nachher);
-        printf("preview first page cpu: window thread %.1f ms, process %.1f ms\n", v.cpuFensterMs,
-               v.cpuProzessMs);
+        printf("preview first page cpu: window thread %.1f ms, process %.1f ms; window %dx%d, page picture "
+               "%dx%d\n",
+               v.cpuFensterMs, v.cpuProzessMs, v.fenster.width(), v.fenster.height(), v.ersteSeite.width(),
+               v.ersteSeite.height());
         vorschauVorher = vorher;
         vorschauNachher = nachher;
     }

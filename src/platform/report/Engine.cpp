@@ -5,6 +5,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/ProgressDialog.h"
+#include "platform/ui/WindowSize.h"
 
 #include <QApplication>
 #include <QPageSize>
@@ -110,6 +111,8 @@ void Engine::showEarlyPreview() {
     previewWindow_->setRunning(true);
     box_.reset(); // the preview shows the progress from here on
     boxWanted_ = false;
+    // As it shows once the run is done: on the screen, with its frame.
+    ui::fitToScreen(previewWindow_);
     previewWindow_->drawFirstPageAhead();
     previewWindow_->show();
     // The window's events until the first page is on the screen (fitted, drawn, painted), not only

@@ -5,6 +5,7 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QScreen>
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
@@ -527,6 +528,12 @@ void TestReportEngine::previewPagesLiveOnDiskAndAreFreed() {
     }
     // Open since the first page, still running.
     QVERIFY(e.previewWindow() && e.previewWindow()->isVisible() && e.previewWindow()->running());
+    // As high as the screen lets it be, as it shows once the run is done (this screen is narrower than
+    // its tool bar); its first page is there.
+    const QRect screen = e.previewWindow()->screen()->availableGeometry();
+    QVERIFY(e.previewWindow()->frameGeometry().top() >= screen.top());
+    QVERIFY(e.previewWindow()->frameGeometry().bottom() <= screen.bottom());
+    QCOMPARE(e.previewWindow()->pagesDrawn(), 1);
     QCOMPARE(e.printEnd(0), kOk);
     QVERIFY(!e.previewWindow()->running());
 
