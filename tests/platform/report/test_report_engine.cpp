@@ -5,12 +5,12 @@
 #include "platform/report/PreviewWindow.h"
 #include "platform/ui/MessageDlg.h"
 
-#include <QScreen>
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QSemaphore>
 #include <QTemporaryDir>
 #include <QThreadPool>
