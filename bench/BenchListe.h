@@ -284,7 +284,10 @@ inline Gedruckt listeDruckenGezaehlt(const Lauf& lauf, const QString& pdf) {
 // print.
 inline void pruefeGedruckt(Gedruckt& g, const QString& pdf, const QString& letzte) {
     g.seitenPdf = pdfSeiten(pdf);
-    g.letzteDa = g.seitenPdf > 0 && pdfSeitenText(pdf, g.seitenPdf).contains(letzte);
+    const QString text = g.seitenPdf > 0 ? pdfSeitenText(pdf, g.seitenPdf) : QString();
+    g.letzteDa = text.contains(letzte);
+    // What the last page shows instead, for the one who looks into it.
+    if (!g.letzteDa) fprintf(stderr, "last page of %s:\n%s\n", qPrintable(pdf), qPrintable(text));
     QFile::remove(pdf);
 }
 

@@ -573,7 +573,7 @@ void TestReportWindows::previewNavigatesAndSavesPdf() {
                      qPrintable(QStringLiteral("%1 in %2").arg(seitenBreite()).arg(frei)));
             // The page stands in the width: no bar to scroll sideways.
             QTRY_VERIFY(!flaeche->horizontalScrollBar()->isVisible());
-            if (!breite) shot(w, QStringLiteral("preview-first-page")); // drawn on the window's thread
+            if (!breite) shot(w, QStringLiteral("preview-first-page"));
         }
         d->resize(900, 700);
         w->setZoom(0.75);
