@@ -1153,15 +1153,8 @@ int main(int argc, char** argv) {
     if (gewaehlt(QStringLiteral("print"))) {
         // The list's last row as the file holds it: a folder first filled by another benchmark numbers
         // its customers otherwise.
-        QString letzte = QStringLiteral("K-%1").arg(100000 + n);
-        {
-            sqlite3_stmt* st = nullptr;
-            const QString sql = QStringLiteral("SELECT KdNr FROM %1 ORDER BY rowid DESC LIMIT 1").arg(t);
-            if (sqlite3_prepare_v2(roh.h, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK &&
-                sqlite3_step(st) == SQLITE_ROW)
-                letzte = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-            sqlite3_finalize(st);
-        }
+        const QString letzte =
+            roh.wert(QStringLiteral("SELECT KdNr FROM %1 ORDER BY rowid DESC LIMIT 1").arg(t)).toString();
         bench::Gedruckt g;
         const Messung m = miss(
             w.get(), [&] { g = bench::listeDruckenGezaehlt(lauf, QDir(cache).filePath("liste.pdf")); },
