@@ -29,7 +29,8 @@
 //   header click, letter, flag view, find
 //                          / the shown list's key statement stepped to the end, the screen by key
 //                          (header clicks and letters: the median of three runs, room reserved for
-//                          as many keys as the list replaced held, as the program reserves it)
+//                          as many keys as the list replaced held, as the program reserves it;
+//                          letters through the window also three times, each from the same list)
 //   three sorts 30 ms apart  two slow sorts and one by an indexed column (Name) clicked 30 ms apart,
 //                          until the last is shown / the same clicks in sqlite3: each sort's key
 //                          statement given up at the next click 30 ms later, the last one's keys and
@@ -53,8 +54,8 @@
 //   print list to PDF      the whole list through the report engine, every row checked present /
 //                          QPdfWriter drawing the same texts, the rows read in the list's order
 //   preview first page, preview all pages  the whole list as preview until its first page is painted
-//                          on the screen / QPdfWriter drawing that page; memory at the peak and after
-//                          closing ("memory preview after close")
+//                          on the screen / QPdfWriter drawing that page (median of three); memory at
+//                          the peak and after closing ("memory preview after close")
 // Screen actions (open first screen, scroll end and back, grid mode on mid-list, postcode typing
 // 803) end with the window repainted, which sqlite3 does not do: besides the raw ratio they print a
 // "fair ratio" whose baseline is the sqlite3 read plus the measured "repaint only" (the layout and
@@ -692,14 +693,30 @@ int main(int argc, char** argv) {
         rohCpu = z[1].second;
         return z[1].first;
     };
-    // The action through the window first, then the same work in sqlite3 (none: no ratio).
+    // The action through the window first, then the same work in sqlite3 (none: no ratio). With
+    // `vonVorn` (the start state put back, not timed) the action runs three times as its baseline does,
+    // and the run with the median time is taken; all three are printed.
     auto melde = [&](const QString& name, const std::function<void()>& aktion,
-                     const std::function<double()>& rohLauf) {
+                     const std::function<double()>& rohLauf, const std::function<void()>& vonVorn = {}) {
         if (!gewaehlt(name)) return;
         seitenVorher.clear();
         for (const QString& d : rohDateien)
             seitenVorher.push_back(bench::seitenImSpeicher(d));
-        const Messung m = miss(w.get(), aktion, [&] { warteAufListe(*w); });
+        Messung m = miss(w.get(), aktion, [&] { warteAufListe(*w); });
+        QString laeufe;
+        if (vonVorn) {
+            std::array<Messung, 3> z = {m};
+            for (size_t i = 1; i < z.size(); ++i) {
+                vonVorn();
+                z[i] = miss(w.get(), aktion, [&] { warteAufListe(*w); });
+            }
+            laeufe = QStringLiteral("%1, %2, %3")
+                         .arg(z[0].ms, 0, 'f', 1)
+                         .arg(z[1].ms, 0, 'f', 1)
+                         .arg(z[2].ms, 0, 'f', 1);
+            std::sort(z.begin(), z.end(), [](const Messung& a, const Messung& b) { return a.ms < b.ms; });
+            m = z[1];
+        }
         wiederAus = 0;
         seitenWieVorher();
         const double cpu = cpuMs(CLOCK_THREAD_CPUTIME_ID);
@@ -711,6 +728,7 @@ int main(int argc, char** argv) {
         eintragen(name, m, m.ms, r);
         if (rohLauf)
             printf("    cpu: sqlite3 %.1f ms\n", rohCpu >= 0 ? rohCpu : cpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu);
+        if (!laeufe.isEmpty()) printf("    runs: %s ms\n", qPrintable(laeufe));
         // Read from the disk (the baseline's over all its runs), and the pages put out again for it.
         if (m.platte >= 0.1 || rohPlatte >= 0.1 || wiederAus >= 0.1)
             printf("    disk: program %.1f MB, sqlite3 %.1f MB (put out again for it: %.1f MB)\n", m.platte,
@@ -927,15 +945,31 @@ int main(int argc, char** argv) {
     // The letter bar filters on the sorted column: the list sorted by name, as users start it.
     w->DBGrid1->setSort("Name", Qt::AscendingOrder);
     warteAufListe(*w);
+    const auto buchstabe = [&](const char* b) {
+        w->findChild<QToolButton*>(QStringLiteral("Btn") + QLatin1String(b) + QStringLiteral("1"))->click();
+    };
+    // M from the whole list sorted by name, S from the list of M.
+    const auto ganzeListe = [&] {
+        w->ReloadListe(AktuelleAdressDatei());
+        warteAufListe(*w);
+        w->DBGrid1->setSort("Name", Qt::AscendingOrder);
+        warteAufListe(*w);
+    };
     for (const char* b : {"M", "S"}) {
         melde(
             QStringLiteral("letter %1").arg(b),
             [&] {
                 vorherSchluessel = size_t(DM1->tblQAdresse1.recordCount());
-                w->findChild<QToolButton*>(QStringLiteral("Btn") + QLatin1String(b) + QStringLiteral("1"))
-                    ->click();
+                buchstabe(b);
             },
-            sortierteListeRoh);
+            sortierteListeRoh,
+            [&] {
+                ganzeListe();
+                if (*b == 'S') {
+                    buchstabe("M");
+                    warteAufListe(*w);
+                }
+            });
     }
     melde(
         "flag view gesperrte", [&] { w->action(QStringLiteral("allemarkierten3"))->trigger(); },
@@ -1189,9 +1223,13 @@ int main(int argc, char** argv) {
                 warten.exec();
             });
         const double nachher = bench::speicherMb("VmRSS:");
-        sqlite3_stmt* st = zeilen(zeilenJeSeite);
-        const double rohMs = bench::listeDirektAus(st, direktPdf, zeilenJeSeite);
-        sqlite3_finalize(st);
+        // One page in 15-25 ms swings as much as the other short baselines: the median of three.
+        const double rohMs = median3([&] {
+            sqlite3_stmt* st = zeilen(zeilenJeSeite);
+            const double ms = bench::listeDirektAus(st, direktPdf, zeilenJeSeite);
+            sqlite3_finalize(st);
+            return ms;
+        });
         eintragen(QStringLiteral("preview first page"), m, v.ersteSeiteMs, rohMs);
         eintragen(QStringLiteral("preview all pages"), m, v.alleSeitenMs, -1);
         printf(

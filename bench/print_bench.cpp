@@ -2,7 +2,8 @@
 // same texts at the same places (target: ratio at most 2):
 //   - 10,000 addresses (supplement rows for half, secondary addresses for a quarter): a list of 8
 //     address columns and "Sonstiges" with "Seite" in its header, and a 3x8 label sheet with four
-//     lines per label; prints times, pages per second and the ratios;
+//     lines per label, each run three times alternating with its baseline, the median runs taken;
+//     prints times, pages per second and the ratios;
 //   - the same list over a large file (1,000,000 addresses by default): the whole PDF against
 //     QPdfWriter drawing the whole PDF (rows read from sqlite3 in the list's order), every row checked
 //     to be printed, and the list as preview: time to its first page, the peak memory and the memory
@@ -36,6 +37,8 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include <sys/resource.h>
@@ -336,42 +339,67 @@ int main(int argc, char** argv) {
         !report::saveProject(etiketten(), f.path(QStringLiteral("formulare/etiketten.lbl")), nullptr))
         return 1;
 
-    const QString pdfListe = f.path(QStringLiteral("liste.pdf"));
-    cpuSeit();
-    const double lListe = drucken(f, 2, QStringLiteral("liste.lst"), pdfListe);
-    const Cpu cListe = cpuSeit();
-    const int sListe = bench::pdfSeiten(pdfListe);
-    const QString pdfEtiketten = f.path(QStringLiteral("etiketten.pdf"));
-    const double lEtiketten = drucken(f, 1, QStringLiteral("etiketten.lbl"), pdfEtiketten);
-    const int sEtiketten = bench::pdfSeiten(pdfEtiketten);
-    if (lListe < 0 || lEtiketten < 0 || sListe <= 0 || sEtiketten <= 0) return 1;
-
+    // Three rounds of program and baseline, the median run of each taken: a run of one or two seconds
+    // swings by a third with the machine, and the first round also loads the fonts and the forms.
+    struct Lauf {
+        double s = 0;
+        int seiten = 0;
+        Cpu cpu;
+    };
+    std::array<Lauf, 3> lListe, lEtiketten, zListe, zEtiketten;
     QElapsedTimer t;
-    cpuSeit();
-    t.start();
-    int naechste = 0;
-    const int dListe = bench::listeDirekt(f.path(QStringLiteral("direkt-liste.pdf")),
-                                          (kAdressen + sListe - 1) / sListe, [&](QString* werte) {
-                                              if (naechste >= alle.size()) return false;
-                                              for (int c = 0; c < 9; ++c)
-                                                  werte[c] = alle[naechste].werte[c];
-                                              ++naechste;
-                                              return true;
-                                          });
-    const double zListe = t.nsecsElapsed() / 1e9;
-    const Cpu cDirekt = cpuSeit();
-    t.restart();
-    const int dEtiketten = direktEtiketten(f.path(QStringLiteral("direkt-etiketten.pdf")), alle);
-    const double zEtiketten = t.nsecsElapsed() / 1e9;
+    for (size_t runde = 0; runde < 3; ++runde) {
+        const QString pdfListe = f.path(QStringLiteral("liste.pdf"));
+        cpuSeit();
+        lListe[runde].s = drucken(f, 2, QStringLiteral("liste.lst"), pdfListe);
+        lListe[runde].cpu = cpuSeit();
+        lListe[runde].seiten = bench::pdfSeiten(pdfListe);
+        const QString pdfEtiketten = f.path(QStringLiteral("etiketten.pdf"));
+        lEtiketten[runde].s = drucken(f, 1, QStringLiteral("etiketten.lbl"), pdfEtiketten);
+        lEtiketten[runde].seiten = bench::pdfSeiten(pdfEtiketten);
+        if (lListe[runde].s < 0 || lEtiketten[runde].s < 0 || lListe[runde].seiten <= 0 ||
+            lEtiketten[runde].seiten <= 0)
+            return 1;
 
-    std::printf("address print run, %d addresses\n", kAdressen);
-    bericht("list, 8 address columns and Sonstiges", sListe, lListe, dListe, zListe);
-    cpuBericht("list print run", cListe);
-    cpuBericht("list QPdfWriter", cDirekt);
-    bericht("labels, 3x8 sheet, four lines", sEtiketten, lEtiketten, dEtiketten, zEtiketten);
+        cpuSeit();
+        t.start();
+        int naechste = 0;
+        const int sListe = lListe[runde].seiten;
+        zListe[runde].seiten = bench::listeDirekt(f.path(QStringLiteral("direkt-liste.pdf")),
+                                                  (kAdressen + sListe - 1) / sListe, [&](QString* werte) {
+                                                      if (naechste >= alle.size()) return false;
+                                                      for (int c = 0; c < 9; ++c)
+                                                          werte[c] = alle[naechste].werte[c];
+                                                      ++naechste;
+                                                      return true;
+                                                  });
+        zListe[runde].s = t.nsecsElapsed() / 1e9;
+        zListe[runde].cpu = cpuSeit();
+        t.restart();
+        zEtiketten[runde].seiten = direktEtiketten(f.path(QStringLiteral("direkt-etiketten.pdf")), alle);
+        zEtiketten[runde].s = t.nsecsElapsed() / 1e9;
+    }
+    const auto median = [](std::array<Lauf, 3> l) {
+        std::sort(l.begin(), l.end(), [](const Lauf& a, const Lauf& b) { return a.s < b.s; });
+        return l[1];
+    };
+    const auto runs = [](const char* was, const std::array<Lauf, 3>& l) {
+        std::printf("  %s runs: %.3f, %.3f, %.3f s\n", was, l[0].s, l[1].s, l[2].s);
+    };
+
+    const Lauf ml = median(lListe), me = median(lEtiketten), zl = median(zListe), ze = median(zEtiketten);
+    std::printf("address print run, %d addresses (the median of three runs each)\n", kAdressen);
+    bericht("list, 8 address columns and Sonstiges", ml.seiten, ml.s, zl.seiten, zl.s);
+    runs("print run", lListe);
+    runs("QPdfWriter", zListe);
+    cpuBericht("list print run", ml.cpu);
+    cpuBericht("list QPdfWriter", zl.cpu);
+    bericht("labels, 3x8 sheet, four lines", me.seiten, me.s, ze.seiten, ze.s);
+    runs("print run", lEtiketten);
+    runs("QPdfWriter", zEtiketten);
     bench::Ziele ziele;
-    ziele.ratio(QStringLiteral("list"), (lListe / sListe) / (zListe / dListe));
-    ziele.ratio(QStringLiteral("labels"), (lEtiketten / sEtiketten) / (zEtiketten / dEtiketten));
+    ziele.ratio(QStringLiteral("list"), (ml.s / ml.seiten) / (zl.s / zl.seiten));
+    ziele.ratio(QStringLiteral("labels"), (me.s / me.seiten) / (ze.s / ze.seiten));
     if (gross > 0) grosseListe(f, gross, ziele);
     ziele.schluss();
     return 0;
