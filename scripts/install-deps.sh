@@ -5,7 +5,7 @@ pkgs=(
   cmake ninja-build g++ ccache mold pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-charts-dev qt6-svg-dev
   qt6-translations-l10n libgl-dev
-  libsqlite3-dev sqlite3 libzint-dev libsodium-dev libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
+  libsqlite3-dev sqlite3 libzint-dev libsodium-dev libargon2-dev libcurl4-openssl-dev libzip-dev libxlsxwriter-dev
   python3 python3-aiosmtpd openssl zip unzip poppler-utils xvfb xauth x11-utils tzdata
 )
 missing=()

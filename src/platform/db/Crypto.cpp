@@ -1,11 +1,16 @@
 #include "internal/Crypto.h"
 #include "Error.h"
+#include "Resident.h"
 #include "internal/OffThread.h"
 
 #include <QDataStream>
 #include <QHash>
 #include <QMutex>
+#include <argon2.h>
 #include <sodium.h>
+#include <sys/mman.h>
+
+#include <algorithm>
 
 namespace db::crypto {
 
@@ -16,6 +21,22 @@ void init() {
 
 namespace {
 const QByteArray kCheckText = QByteArrayLiteral("belvana-table-key");
+
+// The 64 MB a derivation works in, mapped 2 MB at a time. libsodium maps it in one call, which
+// holds the process's memory map for the whole of it: every thread that grows its heap meanwhile, the
+// window's first, waited up to a tenth of a second at the start.
+int mapWorkMemory(uint8_t** memory, size_t bytes) {
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return ARGON2_MEMORY_ALLOCATION_ERROR;
+    auto* b = static_cast<char*>(p);
+    for (size_t at = 0; at < bytes; at += kHugePageBytes)
+        mapResident(b + at, b + std::min(bytes, at + kHugePageBytes));
+    *memory = static_cast<uint8_t*>(p);
+    return ARGON2_OK;
+}
+void unmapWorkMemory(uint8_t* memory, size_t bytes) {
+    ::munmap(memory, bytes);
+}
 } // namespace
 
 QByteArray newSalt() {
@@ -43,12 +64,25 @@ Key deriveKey(const QString& password, const QByteArray& salt) {
     int rc = -1;
     // Up to a second on a busy machine: the window goes on painting meanwhile. The lock is not held,
     // as the window may ask for another key while it waits.
-    offthread::run([&] {
-        rc = crypto_pwhash(reinterpret_cast<unsigned char*>(k.data()), size_t(k.size()), pw.constData(),
-                           size_t(pw.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
-                           crypto_pwhash_ALG_ARGON2ID13);
-    });
+    // libsodium's crypto_pwhash with its interactive limits and Argon2id 1.3 gives the same key: the
+    // keys of existing tables stay as they are.
+    QByteArray wort = pw;
+    argon2_context c{};
+    c.out = reinterpret_cast<uint8_t*>(k.data());
+    c.outlen = uint32_t(k.size());
+    c.pwd = reinterpret_cast<uint8_t*>(wort.data());
+    c.pwdlen = uint32_t(wort.size());
+    c.salt = reinterpret_cast<uint8_t*>(const_cast<char*>(salt.constData()));
+    c.saltlen = uint32_t(salt.size());
+    c.t_cost = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+    c.m_cost = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+    c.lanes = 1;
+    c.threads = 1;
+    c.version = ARGON2_VERSION_13;
+    c.allocate_cbk = mapWorkMemory;
+    c.free_cbk = unmapWorkMemory;
+    c.flags = ARGON2_FLAG_CLEAR_PASSWORD;
+    offthread::run([&] { rc = argon2_ctx(&c, Argon2_id); });
     if (rc != 0) throw Error(QStringLiteral("Schlüssel kann nicht abgeleitet werden"));
     QMutexLocker lock(&mutex);
     cache.insert(id, k);

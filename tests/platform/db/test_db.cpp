@@ -2,6 +2,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
+#include "platform/db/internal/Crypto.h"
 #include "platform/db/internal/OffThread.h"
 #include "platform/db/internal/Sqlite.h"
 
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <set>
+#include <sodium.h>
 #include <thread>
 #include <unistd.h>
 
@@ -484,6 +486,24 @@ private slots:
         QCOMPARE(t.fieldByName("Name").asString(), QString("AA"));
         QCOMPARE(t.recNo(), 2);
         QCOMPARE(names(t), QStringList({"A", "AA", "C"}));
+    }
+
+    // Tables written before keep their keys: every key derived is libsodium's own derivation.
+    void derivedKeysAreLibsodiumsKeys() {
+        QByteArray salt(crypto_pwhash_SALTBYTES, '\x5a');
+        for (const QString& pw :
+             {QString(), QStringLiteral("bench"), QStringLiteral("Geh€im-ß!"), QString(300, u'ä')}) {
+            salt[0] = char(salt[0] + 1); // one salt each, as no key is then taken from the cache
+            const QByteArray u = pw.toUtf8();
+            QByteArray erwartet(crypto_aead_xchacha20poly1305_ietf_KEYBYTES, '\0');
+            QCOMPARE(crypto_pwhash(reinterpret_cast<unsigned char*>(erwartet.data()), size_t(erwartet.size()),
+                                   u.constData(), size_t(u.size()),
+                                   reinterpret_cast<const unsigned char*>(salt.constData()),
+                                   crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
+                                   crypto_pwhash_ALG_ARGON2ID13),
+                     0);
+            QCOMPARE(db::crypto::deriveKey(pw, salt).bytes.toHex(), erwartet.toHex());
+        }
     }
 
     void encryptedTable() {
