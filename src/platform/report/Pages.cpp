@@ -394,16 +394,17 @@ QImage renderPage(const PreparedPage& page, double dpi, std::shared_ptr<PictureM
     const QSize pixels = pagePixels(page.size, dpi);
     if (!memory || !memory->fits(pixels)) memory = PictureMemory::make(pixels);
     QImage img;
+    // A page is opaque: a pixmap takes a picture without alpha over as it is, where one with alpha is
+    // first searched for transparent pixels and converted, twice through megabytes on the window thread.
     if (memory) {
         uchar* bits = memory->bits();
         // The picture holds its memory; a pixmap made from it takes it over as it is.
         img = QImage(
-            bits, pixels.width(), pixels.height(), qsizetype(pixels.width()) * 4,
-            QImage::Format_ARGB32_Premultiplied,
+            bits, pixels.width(), pixels.height(), qsizetype(pixels.width()) * 4, QImage::Format_RGB32,
             [](void* held) { delete static_cast<std::shared_ptr<PictureMemory>*>(held); },
             new std::shared_ptr<PictureMemory>(std::move(memory)));
     } else {
-        img = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        img = QImage(pixels, QImage::Format_RGB32);
     }
     const int dpm = int(dpmm * 1000.0 + 0.5);
     img.setDotsPerMeterX(dpm);
