@@ -37,14 +37,16 @@ constexpr qint64 kPaintEveryMs = 40;
 // other command starts meanwhile.
 class Painting {
 public:
+    // Made when the options dialog closes: its modal loop served the window until then.
     Painting() {
         QCoreApplication* app = QCoreApplication::instance();
         on_ = app && QThread::currentThread() == app->thread();
+        since_.start();
     }
-    // The first call serves the events at once: what came before the rows (dialogs, the first reading)
-    // has held the window already.
+    // Not at once at the first row: a preview serves the window while its first page is drawn, so the
+    // repaint that the dialog's closing asks for does not come before that page.
     void now() {
-        if (!on_ || (since_.isValid() && since_.elapsed() < kPaintEveryMs)) return;
+        if (!on_ || since_.elapsed() < kPaintEveryMs) return;
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         since_.start();
     }
@@ -291,6 +293,7 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
     }
     guard.started();
     if (job.printOptionsDialog(s.window, QString()) < 0) return PrintRunResult::Cancelled;
+    Painting painting;
     if (!s.countFirst) {
         n = src.count();
         src.first();
@@ -346,7 +349,6 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
         RecordSource& s;
         ~Gelesen() { s.done(); }
     } gelesen{src};
-    Painting painting;
     for (int copy = 1; copy <= copies; ++copy) {
         src.first();
         int remaining = n;

@@ -407,9 +407,10 @@ void TestPrintRun::theWindowGetsItsEventsDuringALongRun() {
     run.setup.variables.push_back({QStringLiteral("Plz"), langsam});
     QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
     tick.stop();
-    // At the start and again while rows follow (30 rows of at least 5 ms each).
-    QVERIFY2(served.size() >= 2 && served.first() == 0 && served.at(1) > 0,
-             qPrintable(QString::number(served.size())));
+    // Within the window's period after the dialog, and again while rows follow (30 rows of at least
+    // 5 ms each: at most eight of them in a period, however slowly they go).
+    QVERIFY2(served.size() >= 2 && served.first() <= 9 && served.at(1) > served.first(),
+             qPrintable(QStringLiteral("%1 rows served at %2").arg(served.size()).arg(served.value(0))));
     QCOMPARE(printedRows(jobs.last(), type == 2).size(), 30);
 }
 
