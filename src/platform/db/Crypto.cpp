@@ -62,26 +62,28 @@ Key deriveKey(const QString& password, const QByteArray& salt) {
         throw Error(QStringLiteral("Schlüssel kann nicht abgeleitet werden"));
     QByteArray k(crypto_aead_xchacha20poly1305_ietf_KEYBYTES, Qt::Uninitialized);
     int rc = -1;
-    // Up to a second on a busy machine: the window goes on painting meanwhile. The lock is not held,
-    // as the window may ask for another key while it waits.
     // libsodium's crypto_pwhash with its interactive limits and Argon2id 1.3 gives the same key: the
     // keys of existing tables stay as they are.
-    QByteArray wort = pw;
-    argon2_context c{};
-    c.out = reinterpret_cast<uint8_t*>(k.data());
-    c.outlen = uint32_t(k.size());
-    c.pwd = reinterpret_cast<uint8_t*>(wort.data());
-    c.pwdlen = uint32_t(wort.size());
-    c.salt = reinterpret_cast<uint8_t*>(const_cast<char*>(salt.constData()));
-    c.saltlen = uint32_t(salt.size());
-    c.t_cost = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-    c.m_cost = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
-    c.lanes = 1;
-    c.threads = 1;
-    c.version = ARGON2_VERSION_13;
-    c.allocate_cbk = mapWorkMemory;
-    c.free_cbk = unmapWorkMemory;
-    c.flags = ARGON2_FLAG_CLEAR_PASSWORD;
+    argon2_context c{.out = reinterpret_cast<uint8_t*>(k.data()),
+                     .outlen = uint32_t(k.size()),
+                     .pwd = reinterpret_cast<uint8_t*>(const_cast<char*>(pw.constData())),
+                     .pwdlen = uint32_t(pw.size()),
+                     .salt = reinterpret_cast<uint8_t*>(const_cast<char*>(salt.constData())),
+                     .saltlen = uint32_t(salt.size()),
+                     .secret = nullptr, // no key of its own, no associated data: as libsodium
+                     .secretlen = 0,
+                     .ad = nullptr,
+                     .adlen = 0,
+                     .t_cost = crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                     .m_cost = crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024,
+                     .lanes = 1,
+                     .threads = 1,
+                     .version = ARGON2_VERSION_13,
+                     .allocate_cbk = mapWorkMemory,
+                     .free_cbk = unmapWorkMemory,
+                     .flags = ARGON2_DEFAULT_FLAGS};
+    // Up to a second on a busy machine: the window goes on painting meanwhile. The lock is not held,
+    // as the window may ask for another key while it waits.
     offthread::run([&] { rc = argon2_ctx(&c, Argon2_id); });
     if (rc != 0) throw Error(QStringLiteral("Schlüssel kann nicht abgeleitet werden"));
     QMutexLocker lock(&mutex);
