@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QWidget>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <thread>
+#include <memory>
 
 namespace ui {
 
@@ -28,9 +30,31 @@ void prepareWindowMemory(QWidget* window) {
     const auto end = std::uintptr_t(image->constBits()) + std::uintptr_t(image->sizeInBytes());
     // Mapping pages in never changes what they hold, whoever holds them by then: the worker needs
     // nothing of the window, and a range freed meanwhile only makes the call fail or come to nothing.
-    std::thread([begin, end] {
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
-    }).detach();
+    struct Range {
+        std::uintptr_t begin, end;
+    };
+    auto work = [](void* arg) -> void* {
+        const std::unique_ptr<Range> r(static_cast<Range*>(arg));
+        madvise(reinterpret_cast<void*>(r->begin), r->end - r->begin, MADV_POPULATE_WRITE);
+        return nullptr;
+    };
+    // A thread of its own that runs only where a core is idle: a new thread otherwise often starts on the
+    // window thread's core and takes it for the whole mapping.
+    pthread_attr_t idle;
+    pthread_attr_init(&idle);
+    pthread_attr_setdetachstate(&idle, PTHREAD_CREATE_DETACHED);
+    pthread_attr_setinheritsched(&idle, PTHREAD_EXPLICIT_SCHED);
+    pthread_attr_setschedpolicy(&idle, SCHED_IDLE);
+    const sched_param none{};
+    pthread_attr_setschedparam(&idle, &none);
+    auto* range = new Range{begin, end};
+    pthread_t thread;
+    if (pthread_create(&thread, &idle, work, range) != 0) {
+        // Where idle threads are not allowed: an ordinary one.
+        pthread_attr_setinheritsched(&idle, PTHREAD_INHERIT_SCHED);
+        if (pthread_create(&thread, &idle, work, range) != 0) delete range;
+    }
+    pthread_attr_destroy(&idle);
 #else
     (void)window;
 #endif
