@@ -167,6 +167,8 @@ private slots:
     void realEngineListToPdf();
     void noPageLimitButTheUsersRange();
     void previewOpensAtItsFirstPage();
+    void previewWindowWaitsHiddenForItsFirstPage();
+    void otherWindowsRepaintAfterThePreviewsFirstPage();
     void cancelInTheOpenPreviewStopsTheRun_data();
     void cancelInTheOpenPreviewStopsTheRun();
     void formsFolderAndValuesFromTheSettings();
@@ -534,6 +536,90 @@ void TestPrintRun::previewOpensAtItsFirstPage() {
     QCOMPARE(pagesAtEnd, QStringLiteral("von %1").arg(kRows));
     QCOMPARE(lastPage, QString::number(kRows));
     QVERIFY(!previewWindowLeft());
+}
+
+// The preview's window is made as the run starts, hidden while the options are asked and the first page
+// is laid out; whichever way the run ends before that page, no window is left behind.
+void TestPrintRun::previewWindowWaitsHiddenForItsFirstPage() {
+    QTemporaryDir dir;
+    const auto hiddenPreviews = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("PreviewWindow")) n += w->isVisible() ? 100 : 1;
+        return n;
+    };
+    for (const bool accept : {false, true}) {
+        Run run(5, 2, report::kPrintToPreview);
+        if (accept) run.rows.skipped = {1, 2, 3, 4, 5}; // accepted: every row left out, no page at all
+        run.setup.formsFolder = dir.path();
+        run.setup.projectFile = onePerPageList(dir);
+        int duringOptions = -1;
+        ui::testing::DialogScript dialogs;
+        dialogs.on(QStringLiteral("PrintOptionsDialog"), [&](QDialog* d) {
+            duringOptions = hiddenPreviews();
+            d->findChild<QPushButton*>(accept ? QStringLiteral("BtnOk1") : QStringLiteral("BtnAbr1"))
+                ->click();
+        });
+        const PrintRunResult r = runPrint(run.setup);
+        QCOMPARE(r, accept ? PrintRunResult::Done : PrintRunResult::Cancelled);
+        QCOMPARE(duringOptions, 1);
+        QVERIFY(!dialogs.opened().contains(QStringLiteral("PreviewWindow")));
+        QVERIFY(!previewWindowLeft());
+    }
+}
+
+// The window behind the preview repaints once the preview's first page is on the screen, not before
+// it; its repaint is not lost, and it repaints on later changes as before.
+void TestPrintRun::otherWindowsRepaintAfterThePreviewsFirstPage() {
+    struct Behind : QWidget {
+        QStringList* order = nullptr;
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override {
+            ++paints;
+            if (order) order->append(QStringLiteral("behind"));
+        }
+    } behind;
+    behind.resize(400, 300);
+    behind.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&behind));
+    QTemporaryDir dir;
+    Run run(200, 2, report::kPrintToPreview);
+    run.setup.formsFolder = dir.path();
+    run.setup.projectFile = onePerPageList(dir);
+    run.setup.window = &behind;
+    QStringList order;
+    struct PagePainted : QObject {
+        QStringList* order;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Paint && o->objectName() == QLatin1String("PreviewCanvas") &&
+                !static_cast<QLabel*>(o)->pixmap().isNull() && !order->contains(QStringLiteral("page")))
+                order->append(QStringLiteral("page"));
+            return false;
+        }
+    } pagePainted;
+    pagePainted.order = &order;
+    qApp->installEventFilter(&pagePainted);
+    int paintsWithPreview = -1;
+    ui::testing::DialogScript dialogs;
+    dialogs.on(QStringLiteral("PrintOptionsDialog"),
+               [](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click(); });
+    // As the preview's showing changes the colours of the window behind it.
+    OnShow shown(QStringLiteral("PreviewWindow"), [&](QWidget*) {
+        behind.order = &order;
+        behind.update();
+    });
+    dialogs.on(QStringLiteral("PreviewWindow"), [&](QDialog* d) {
+        QTRY_VERIFY(order.contains(QStringLiteral("behind")));
+        paintsWithPreview = behind.paints;
+        d->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();
+    });
+    QCOMPARE(runPrint(run.setup), PrintRunResult::Done);
+    qApp->removeEventFilter(&pagePainted);
+    QVERIFY2(order.value(0) == QLatin1String("page"), qPrintable(order.join(u',')));
+    QVERIFY(paintsWithPreview > 0);
+    const int before = behind.paints;
+    behind.update();
+    QTRY_VERIFY(behind.paints > before);
 }
 
 // Abbrechen, the window's close button or Esc in the open preview stop the run; the preview closes.

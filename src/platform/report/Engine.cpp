@@ -44,6 +44,35 @@ void keepHeapTop(bool keep) {
     if (keep ? runsKeepingHeap++ == 0 : --runsKeepingHeap == 0)
         mallopt(M_TRIM_THRESHOLD, keep ? kRunTrimThreshold : kTrimThreshold);
 }
+
+// While the preview's first page is awaited, the other windows' repaints wait for it: the options
+// dialog's closing and the preview's showing each change the colours of the window behind, and its
+// repaint (the list with its rows) came before the preview's own picture. They are asked for again
+// once the page is on the screen.
+class RepaintsAfter : public QObject {
+public:
+    explicit RepaintsAfter(QWidget* front) : front_(front) { qApp->installEventFilter(this); }
+    ~RepaintsAfter() override {
+        qApp->removeEventFilter(this);
+        // Posted anew, not asked for by update(): the window counts the request it got as pending.
+        for (const QPointer<QWidget>& w : std::as_const(waiting_))
+            if (w) QCoreApplication::postEvent(w, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::UpdateRequest || !o->isWidgetType() || !front_) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (w->window() == front_) return false;
+        if (!waiting_.contains(w)) waiting_.append(w);
+        return true;
+    }
+
+private:
+    QPointer<QWidget> front_;
+    QList<QPointer<QWidget>> waiting_;
+};
+
 } // namespace
 
 // Streams finished pages to a printer or a PDF file.
@@ -99,20 +128,46 @@ PreviewWindow* Engine::previewWindow() const {
 void Engine::closePreviewWindow() {
     delete previewWindow_.data();
     previewWindow_.clear();
+    delete readyPreview_.data();
+    readyPreview_.clear();
+}
+
+// The window of a preview run, made as the run starts: as it shows once its first page is laid out,
+// with the progress and "Abbrechen" of a running run, on the screen with its frame.
+void Engine::makeReadyPreview() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    readyPreview_ = new PreviewWindow(preview_, QString(), window_);
+    readyPreview_->setAttribute(Qt::WA_DeleteOnClose, false);
+    readyPreview_->setWindowModality(Qt::ApplicationModal);
+    readyPreview_->setRunning(true);
+    ui::fitToScreen(readyPreview_);
+    QStringList fonts;
+    auto add = [&fonts](const FontSpec& spec) {
+        const QString f = toQFont(spec).toString();
+        if (!fonts.contains(f)) fonts.append(f);
+    };
+    for (const ReportObject& o : project_->objects) {
+        if (o.kind == ObjectKind::Table) {
+            add(o.font);
+            add(o.headerFont);
+        } else if (o.kind == ObjectKind::Text) {
+            add(o.font);
+        }
+    }
+    readyPreview_->prepareFirstPage(project_->pageSize(), fonts);
 }
 
 // The preview opens with its first page; the run goes on behind it with the window's own progress
 // and "Abbrechen", so a long list is looked at long before its last page is laid out.
 void Engine::showEarlyPreview() {
     if (previewWindow_ || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    previewWindow_ = new PreviewWindow(preview_, QString(), window_, std::move(firstPicture_));
-    previewWindow_->setAttribute(Qt::WA_DeleteOnClose, false);
-    previewWindow_->setWindowModality(Qt::ApplicationModal);
-    previewWindow_->setRunning(true);
+    if (!readyPreview_) makeReadyPreview();
+    previewWindow_ = readyPreview_;
+    readyPreview_.clear();
+    if (!previewWindow_) return;
+    previewWindow_->pagesAdded();
     box_.reset(); // the preview shows the progress from here on
     boxWanted_ = false;
-    // As it shows once the run is done: on the screen, with its frame.
-    ui::fitToScreen(previewWindow_);
     previewWindow_->drawFirstPageAhead();
     previewWindow_->show();
     // The window's events until the first page is on the screen (fitted, drawn, painted), not only
@@ -121,8 +176,11 @@ void Engine::showEarlyPreview() {
     waited.start();
     QTimer wake;
     wake.start(5);
-    while (previewWindow_ && previewWindow_->pageDrawing() && waited.elapsed() < kFirstPageWaitMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    {
+        const RepaintsAfter later(previewWindow_);
+        while (previewWindow_ && previewWindow_->pageDrawing() && waited.elapsed() < kFirstPageWaitMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     wake.stop();
     QCoreApplication::processEvents();
     boxTimer_.restart();
@@ -168,11 +226,7 @@ int Engine::printWithBoxStart(int projectType, const QString& projectPath, int o
     preview_.clear();
     output_.reset();
     box_.reset();
-    firstPicture_.reset();
-    // Drawing the first page into fresh memory would fault it in page by page: mapped in while the
-    // options are asked and the page is laid out.
-    if (optionWord == kPrintToPreview && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        firstPicture_ = PreviewWindow::prepareFirstPicture(project_->pageSize());
+    if (optionWord == kPrintToPreview) makeReadyPreview();
     boxWanted_ = boxStyle != 0 && qobject_cast<QApplication*>(QCoreApplication::instance());
     boxTitle_ = title;
     return kOk;
@@ -248,7 +302,12 @@ int Engine::printSetBoxText(const QString& text, int percent) {
             return kUserAbort;
         }
     } else if (boxWanted_) {
-        if (!box_) box_ = std::make_unique<ui::ProgressDialog>(window_.data(), boxTitle_);
+        if (!box_) {
+            box_ = std::make_unique<ui::ProgressDialog>(window_.data(), boxTitle_);
+            // The options dialog's loop served the window until the run began; a turn at the first row
+            // repainted it while the first page was still being laid out.
+            box_->windowServedJustNow();
+        }
         box_->setText(text);
         box_->step(std::clamp(percent, 0, 100), 100);
         if (box_->cancelled()) {
@@ -360,7 +419,6 @@ int Engine::printEnd(int) {
     }
     if (rc != kOk || cancelled_) { // no half preview of a broken or stopped print
         closePreviewWindow();
-        firstPicture_.reset();
         preview_.clear();
     }
     return rc;
@@ -370,7 +428,7 @@ int Engine::previewDisplay(const QString&, const QString& title, QWidget* window
     if (printing()) return kFailed;
     if (preview_.empty()) return kFailed;
     if (!previewWindow_) {
-        previewWindow_ = new PreviewWindow(preview_, title, window, std::move(firstPicture_));
+        previewWindow_ = new PreviewWindow(preview_, title, window);
     } else {
         // Shown since its first page; now as the modal preview it is.
         previewWindow_->hide();
@@ -384,7 +442,6 @@ int Engine::previewDisplay(const QString&, const QString& title, QWidget* window
 
 int Engine::previewDeleteFiles(const QString&, const QString&) {
     closePreviewWindow();
-    firstPicture_.reset();
     preview_.clear();
     return kOk;
 }

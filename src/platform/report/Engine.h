@@ -86,6 +86,7 @@ private:
     bool printing() const { return builder_ != nullptr; }
     int flushPages(); // hands finished pages to the output; kFailed when it broke
     void showEarlyPreview();
+    void makeReadyPreview();
     void closePreviewWindow();
 
     Definitions vars_, fields_;
@@ -101,9 +102,10 @@ private:
     int finishedInCopy_ = 0;
     int pagesOut_ = 0;
     PageStore preview_;
-    // The first page's picture memory, made ready from the start of a preview run on.
-    std::shared_ptr<PictureMemory> firstPicture_;
     QPointer<PreviewWindow> previewWindow_;
+    // A preview run's window, made as the run starts and hidden until its first page is laid out: the
+    // page painter makes ready what that page needs meanwhile.
+    QPointer<PreviewWindow> readyPreview_;
     std::unique_ptr<PageOutput> output_;
     // The progress box of a run with a box: made at the first progress step, so that it appears only when
     // the printing itself lasts, never during the options dialog.

@@ -140,7 +140,10 @@ bool surelyFits(const QFont& font, const QString& text, double widthPx) {
 // run's short-lived memory, and after the run the heap could give those pages back only by a long trim.
 class MeasuredTexts {
 public:
-    static constexpr quint32 kSlots = 1u << 15;     // a power of two, at most two thirds filled
+    static constexpr quint32 kSlots = 1u << 15; // the most slots; a power of two, at most two thirds filled
+    // The slots a cache starts with, doubled as it fills: every page of fresh memory costs a fault at its
+    // first touch, and a page's few hundred texts spread over the whole table touched every page of it.
+    static constexpr quint32 kFirstSlots = 1u << 10;
     static constexpr quint32 kEntries = 20000;      // then the cache starts afresh
     static constexpr quint32 kTextUnits = 1u << 20; // UTF-16 units of all texts together
 
@@ -153,7 +156,7 @@ public:
         if (!slots_) return std::nullopt;
         const quint32 f = fontIndex(font);
         const size_t h = hash(f, width, wrap, text);
-        for (quint32 i = h & (kSlots - 1);; i = (i + 1) & (kSlots - 1)) {
+        for (quint32 i = h & (capacity_ - 1);; i = (i + 1) & (capacity_ - 1)) {
             const Slot& s = slots_[i];
             if (s.generation != generation_) return std::nullopt;
             if (s.hash == h && s.font == f && s.width == width && s.wrap == wrap &&
@@ -165,16 +168,18 @@ public:
     void insert(const QFont& font, double width, bool wrap, QStringView text, double height) {
         if (size_t(text.size()) > kTextUnits / 16) return; // a long note is measured each time
         if (!slots_) {
-            slots_ = static_cast<Slot*>(mapBlock(kSlots * sizeof(Slot)));
+            capacity_ = kFirstSlots;
+            slots_ = static_cast<Slot*>(mapBlock(capacity_ * sizeof(Slot)));
             texts_ = static_cast<char16_t*>(mapBlock(kTextUnits * sizeof(char16_t)));
             if (!slots_ || !texts_) return release();
         }
         if (entries_ >= kEntries || textsUsed_ + quint32(text.size()) > kTextUnits) restart();
+        if ((entries_ + 1) * 3 > capacity_ * 2 && capacity_ < kSlots && !grow()) return;
         const quint32 f = fontIndex(font);
         const size_t h = hash(f, width, wrap, text);
-        quint32 i = h & (kSlots - 1);
+        quint32 i = h & (capacity_ - 1);
         while (slots_[i].generation == generation_)
-            i = (i + 1) & (kSlots - 1);
+            i = (i + 1) & (capacity_ - 1);
         std::copy(text.utf16(), text.utf16() + text.size(), texts_ + textsUsed_);
         slots_[i] = Slot{h, width, height, generation_, textsUsed_, quint32(text.size()), f, wrap};
         textsUsed_ += quint32(text.size());
@@ -183,7 +188,8 @@ public:
 
     // Gives both blocks back.
     void release() {
-        unmapBlock(std::exchange(slots_, nullptr), kSlots * sizeof(Slot));
+        unmapBlock(std::exchange(slots_, nullptr), capacity_ * sizeof(Slot));
+        capacity_ = 0;
         unmapBlock(std::exchange(texts_, nullptr), kTextUnits * sizeof(char16_t));
         fonts_ = {};
         entries_ = 0;
@@ -226,12 +232,33 @@ private:
         textsUsed_ = 0;
         fonts_.clear();
         if (++generation_ == 0) { // once in four billion restarts: the old marks must go
-            std::memset(static_cast<void*>(slots_), 0, kSlots * sizeof(Slot));
+            std::memset(static_cast<void*>(slots_), 0, capacity_ * sizeof(Slot));
             generation_ = 1;
         }
     }
 
+    // Twice the slots, the current entries moved over; false when no memory could be mapped (the cache
+    // then stays as it is, full).
+    bool grow() {
+        const quint32 larger = capacity_ * 2;
+        auto* fresh = static_cast<Slot*>(mapBlock(larger * sizeof(Slot)));
+        if (!fresh) return false;
+        for (quint32 k = 0; k < capacity_; ++k) {
+            const Slot& s = slots_[k];
+            if (s.generation != generation_) continue;
+            quint32 i = s.hash & (larger - 1);
+            while (fresh[i].generation == generation_)
+                i = (i + 1) & (larger - 1);
+            fresh[i] = s;
+        }
+        unmapBlock(slots_, capacity_ * sizeof(Slot));
+        slots_ = fresh;
+        capacity_ = larger;
+        return true;
+    }
+
     Slot* slots_ = nullptr;
+    quint32 capacity_ = 0; // slots mapped
     char16_t* texts_ = nullptr;
     std::vector<QFont> fonts_;
     quint32 entries_ = 0;
@@ -372,12 +399,23 @@ PictureMemory::~PictureMemory() {
 }
 
 void PictureMemory::prepare() {
+    mapInForDrawing(map_, bytes_);
+}
+
+void mapInForDrawing(const void* from, size_t bytes) {
+    const auto begin = reinterpret_cast<std::uintptr_t>(from);
+    const std::uintptr_t end = begin + bytes;
+    for (std::uintptr_t at = begin; at < end; at = (at & ~(kHugePage - 1)) + kHugePage) {
+        const std::uintptr_t to = std::min(end, (at & ~(kHugePage - 1)) + kHugePage);
 #ifdef MADV_POPULATE_WRITE
-    // A huge page at a time: the call holds the lock of the process's mappings, which every other
-    // thread's mapping (the window's larger allocations among them) waits for.
-    for (size_t at = 0; at < bytes_; at += kHugePage)
-        ::madvise(static_cast<char*>(map_) + at, std::min(kHugePage, bytes_ - at), MADV_POPULATE_WRITE);
+        // A huge page at a time: the call holds the lock of the process's mappings, which every other
+        // thread's mapping (the window's larger allocations among them) waits for.
+        const std::uintptr_t first = roundUp(at, kSmallPage), last = to & ~(kSmallPage - 1);
+        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #endif
+        for (std::uintptr_t p = at; p < to; p = (p & ~(kSmallPage - 1)) + kSmallPage)
+            (void)*reinterpret_cast<const volatile char*>(p);
+    }
 }
 
 bool PictureMemory::fits(QSize pixels) const {

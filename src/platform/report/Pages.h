@@ -65,6 +65,11 @@ private:
     size_t bytes_;
 };
 
+// Maps the pages of [from, from + bytes) in and reads a byte of each, on the calling thread; what they hold
+// stays as it is. On a virtual machine a page the kernel has just mapped in still costs its first touch
+// from the program (about 5 µs a page, 5 ms for a page's picture): read here, not while it is drawn into.
+void mapInForDrawing(const void* from, size_t bytes);
+
 // The size in pixels of a page's picture at `dpi`.
 QSize pagePixels(const QSizeF& mm, double dpi);
 

@@ -5,6 +5,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/WindowMemory.h"
 
+#include <QBackingStore>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 
 namespace report {
@@ -47,6 +49,13 @@ QThreadPool& pagePainter() {
     return *pool;
 }
 
+// The thread that maps in the memory of a window's first picture while the page painter readies its fonts.
+QThreadPool& pictureMemoryPreparer() {
+    static QPointer<QThreadPool> pool;
+    if (!pool) pool = newOneThreadPool();
+    return *pool;
+}
+
 // Fonts of their own for the painter's thread: a copy shares the font's caches, which the window's
 // thread fills while it lays out the next pages.
 void ownFonts(PreparedPage& page) {
@@ -62,6 +71,33 @@ void ownFonts(PreparedPage& page) {
     }
 }
 
+// The letters a list or form mostly shows, each font once at `dpi`, with the page's own drawing: loads
+// the fonts on this thread, draws the letters into its cache and readies a line's drawing.
+void drawLettersOnce(const QStringList& fonts, double dpi) {
+    static const QString letters[] = {QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ ÄÖÜ"),
+                                      QStringLiteral("abcdefghijklmnopqrstuvwxyz äöüß"),
+                                      QStringLiteral("0123456789 .,:;-+/&()@'\"!?%€#*_")};
+    PreparedPage page;
+    page.size = QSizeF(60, 8);
+    for (const QString& description : fonts) {
+        QFont font;
+        if (!font.fromString(description)) continue;
+        for (const QString& text : letters) {
+            PageOp op;
+            op.rect = QRectF(1, 1, 58, 6);
+            op.text = text;
+            op.font = font;
+            op.flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+            page.ops.push_back(op);
+        }
+    }
+    PageOp line;
+    line.kind = PageOp::Line;
+    line.rect = QRectF(QPointF(1, 7), QPointF(59, 7));
+    page.ops.push_back(line);
+    (void)renderPage(page, dpi);
+}
+
 } // namespace
 
 struct PreviewWindow::Mailbox {
@@ -69,22 +105,8 @@ struct PreviewWindow::Mailbox {
     PreviewWindow* window;
 };
 
-std::shared_ptr<PictureMemory> PreviewWindow::prepareFirstPicture(const QSizeF& pageMm) {
-    if (pageMm.isEmpty()) return nullptr;
-    // The first page fits the window's width: its picture is at most as wide as the window, which its
-    // tool bar may widen a little beyond the size it asks for (948 pixels with the default style).
-    const double ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
-    const int width = int(std::ceil(kFirstSize.width() * 1.1 * ratio));
-    auto memory =
-        PictureMemory::make(QSize(width, int(std::ceil(width * pageMm.height() / pageMm.width())) + 1));
-    if (memory) pagePainter().start([memory] { memory->prepare(); });
-    return memory;
-}
-
-PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent,
-                             std::shared_ptr<PictureMemory> firstPicture)
-    : QDialog(parent), pages_(pages), mailbox_(std::make_shared<Mailbox>()),
-      firstPicture_(std::move(firstPicture)) {
+PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent)
+    : QDialog(parent), pages_(pages), mailbox_(std::make_shared<Mailbox>()) {
     mailbox_->window = this;
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(title.isEmpty() ? QStringLiteral("Vorschau") : QStringLiteral("Vorschau - %1").arg(title));
@@ -184,6 +206,7 @@ PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidg
 }
 
 PreviewWindow::~PreviewWindow() {
+    waitForPreparation();
     // A drawing still under way finds no window; one already posted goes with the window's events.
     std::lock_guard l(mailbox_->lock);
     mailbox_->window = nullptr;
@@ -273,14 +296,14 @@ void PreviewWindow::applyZoomChoice() {
         showPage(page_);
         return;
     }
-    const double f = fitFactor(z, scroll_->viewport()->size(), scroll_->verticalScrollBar()->isVisible());
+    const double f = fitFactor(z, scroll_->viewport()->size(), scroll_->verticalScrollBar()->isVisible(),
+                               pages_.pageSize(size_t(page_)));
     // A change below half a percent is a scroll bar's doing, not the window's.
     if (std::abs(f - zoom_) > zoom_ * 0.005 || wanted_.page < 0) setZoom(f);
     showPage(page_);
 }
 
-double PreviewWindow::fitFactor(double choice, QSize viewport, bool barShown) const {
-    const QSizeF mm = pages_.pageSize(size_t(page_));
+double PreviewWindow::fitFactor(double choice, QSize viewport, bool barShown, const QSizeF& mm) const {
     // The width beside a vertical scroll bar, so that the bar's coming does not change the fit.
     const int barWidth = choice < -1.5 || barShown
                              ? 0
@@ -292,14 +315,50 @@ double PreviewWindow::fitFactor(double choice, QSize viewport, bool barShown) co
     return f;
 }
 
-void PreviewWindow::drawFirstPageAhead() {
-    if (isVisible() || pages_.empty() || pagesDrawn_ > 0 || painting_) return;
+double PreviewWindow::aheadZoom(const QSizeF& pageMm) {
     // The sizes showing would give: the window at least as large as its layout needs, the scroll
     // area's viewport without scroll bars (the empty canvas has none).
     ensurePolished();
     if (QLayout* l = layout()) l->activate();
     const double z = CbZoom1->currentData().toDouble();
-    zoom_ = std::clamp(z > 0 ? z : fitFactor(z, scroll_->maximumViewportSize(), false), 0.1, 8.0);
+    return std::clamp(z > 0 ? z : fitFactor(z, scroll_->maximumViewportSize(), false, pageMm), 0.1, 8.0);
+}
+
+void PreviewWindow::prepareFirstPage(const QSizeF& pageMm, const QStringList& fonts) {
+    if (isVisible() || pageMm.isEmpty() || prepared_.valid()) return;
+    const double dpi = kPreviewDpi * aheadZoom(pageMm) * devicePixelRatioF();
+    if (!firstPicture_) firstPicture_ = PictureMemory::make(pagePixels(pageMm, dpi));
+    // The window's paint memory at the size it shows at; read on the painter's thread, which is safe as
+    // long as the window waits for that before anything here could give the memory up.
+    create();
+    std::uintptr_t begin = 0, end = 0;
+    if (QBackingStore* store = backingStore()) {
+        if (store->size() != size()) store->resize(size());
+        if (QPaintDevice* device = store->paintDevice(); device && device->devType() == QInternal::Image) {
+            const auto* image = static_cast<const QImage*>(device);
+            begin = std::uintptr_t(image->constBits());
+            end = begin + std::uintptr_t(image->sizeInBytes());
+        }
+    }
+    auto done = std::make_shared<std::promise<void>>();
+    prepared_ = done->get_future();
+    // The picture's memory beside the painter, which has the window's and its fonts to do meanwhile.
+    if (firstPicture_) pictureMemoryPreparer().start([memory = firstPicture_] { memory->prepare(); });
+    pagePainter().start([begin, end, fonts, dpi, done] {
+        mapInForDrawing(reinterpret_cast<void*>(begin), end - begin);
+        done->set_value();
+        drawLettersOnce(fonts, dpi);
+    });
+}
+
+void PreviewWindow::waitForPreparation() {
+    if (prepared_.valid()) prepared_.get();
+}
+
+void PreviewWindow::drawFirstPageAhead() {
+    waitForPreparation();
+    if (isVisible() || pages_.empty() || pagesDrawn_ > 0 || painting_) return;
+    zoom_ = aheadZoom(pages_.pageSize(size_t(page_)));
     wanted_ = Wish{page_, kPreviewDpi * zoom_ * devicePixelRatioF()};
     drawing_ = false;
     // Showing then asks for the same page, which the painter has in hand; a window the screen gives
@@ -324,6 +383,7 @@ void PreviewWindow::startDrawing() {
 }
 
 void PreviewWindow::showEvent(QShowEvent* e) {
+    waitForPreparation();
     QDialog::showEvent(e);
     ui::prepareWindowMemory(this);
     if (!drawing_ && wanted_ != drawn_) startDrawing();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -21,15 +22,17 @@ namespace report {
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    // `firstPicture`: memory for the first page's picture, made ready by prepareFirstPicture().
-    PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent = nullptr,
-                  std::shared_ptr<PictureMemory> firstPicture = nullptr);
+    PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent = nullptr);
     ~PreviewWindow() override;
 
-    // Memory for the picture of a window's first page of `pageMm`, mapped in on the page painter's thread
-    // from now on: a run asks for it as it starts, so that the first picture finds its memory ready
-    // when the window shows.
-    static std::shared_ptr<PictureMemory> prepareFirstPicture(const QSizeF& pageMm);
+    // Before the window shows, while its first page is still being laid out: at the zoom that page will
+    // have (a page of `pageMm`), the page painter maps in the memory of its picture and of the window's
+    // own paint, and draws the letters of `fonts` (QFont::toString()) once. Each thread loads its
+    // fonts and draws each letter at each size once, which otherwise held the first page. The window
+    // waits for this before it shows, closes or draws its first page.
+    void prepareFirstPage(const QSizeF& pageMm, const QStringList& fonts);
+    // The memory the first page is drawn into, while the window holds it (for tests).
+    std::weak_ptr<PictureMemory> firstPictureMemory() const { return firstPicture_; }
 
     // While the run still lays out pages: progress and "Abbrechen"; printing waits for the end.
     void setRunning(bool running);
@@ -69,7 +72,9 @@ private:
     void pagePainted(const Wish& wish, QImage image);
     void showPicture(const Wish& wish, QImage image);
     void applyZoomChoice();
-    double fitFactor(double choice, QSize viewport, bool barShown) const;
+    double fitFactor(double choice, QSize viewport, bool barShown, const QSizeF& pageMm) const;
+    double aheadZoom(const QSizeF& pageMm);
+    void waitForPreparation();
     void paintOnPainter(int page, std::shared_ptr<PictureMemory> memory);
     void printPages();
     void savePdf();
@@ -98,6 +103,7 @@ private:
     std::shared_ptr<Mailbox> mailbox_;
     int pagesDrawn_ = 0;
     std::shared_ptr<PictureMemory> firstPicture_;
+    std::future<void> prepared_; // the painter's preparation, while it may still read the paint memory
     QScrollArea* scroll_;
     QLabel* canvas_;
     QSpinBox* SpSeite1;

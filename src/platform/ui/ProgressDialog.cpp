@@ -44,6 +44,10 @@ ProgressDialog::ProgressDialog(QWidget* owner, const QString& text, int showAfte
     m_since.start();
 }
 
+void ProgressDialog::windowServedJustNow() {
+    m_lastPaint.start();
+}
+
 ProgressDialog::~ProgressDialog() {
     delete m_dialog.data();
 }

@@ -21,6 +21,9 @@ public:
 
     void step(qint64 done, qint64 total) override;
     bool cancelled() override;
+    // The window's events were served a moment ago (a dialog's loop ended): before the box shows, their
+    // next turn comes a period from now, not at the next step.
+    void windowServedJustNow();
     // The line above the bar, when it says more than the title (empty: the title).
     void setText(const QString& text);
 

@@ -436,6 +436,16 @@ void TestReportEngine::measuredTextsKeepTheirFontAndWidth() {
     QCOMPARE(hoehen(text(7)), frisch[7]); // from before the fresh start, measured again
     TextMeasure::forget();
     QCOMPARE(hoehen(text(0)), frisch[0]);
+
+    // Texts of one to six lines remembered while the cache grows: each keeps its own height.
+    TextMeasure::forget();
+    std::vector<double> erste;
+    const auto lang = [&](int i) { return text(i).repeated(1 + i % 6); };
+    for (int i = 0; i < 3000; ++i)
+        erste.push_back(TextMeasure::height(klein, lang(i), breite, true));
+    QVERIFY(erste[5] > erste[0]);
+    for (int i = 0; i < 3000; ++i)
+        QCOMPARE(TextMeasure::height(klein, lang(i), breite, true), erste[size_t(i)]);
 }
 
 // Every kind of operation comes back from disk as it went in; a picture met twice is written once.

@@ -116,6 +116,7 @@ private slots:
     void previewShowsTheLastPageAskedWhilePainting();
     void firstPageTakesTheMemoryMadeReady_data();
     void firstPageTakesTheMemoryMadeReady();
+    void windowMadeReadyClosesUnshown();
     void previewPaintsWithoutWaitingForOtherThreads();
     void previewNavigatesAndSavesPdf();
     void printOptionsDialogSetsCopiesRangeAndPdf();
@@ -443,12 +444,12 @@ void TestReportWindows::firstPageTakesTheMemoryMadeReady() {
     QFETCH(bool, taken);
     PageStore store;
     QVERIFY(zeilenSeiten(store, 2, false));
-    std::shared_ptr<PictureMemory> memory = PreviewWindow::prepareFirstPicture(preparedFor);
-    QVERIFY(memory);
-    const uchar* bits = memory->bits();
-    const std::weak_ptr<PictureMemory> held = memory;
-    auto* w = new PreviewWindow(store, QString(), nullptr, std::move(memory));
+    auto* w = new PreviewWindow(store, QString());
     w->resize(900, 800);
+    w->prepareFirstPage(preparedFor, {QFont(QStringLiteral("DejaVu Sans"), 8).toString()});
+    const std::weak_ptr<PictureMemory> held = w->firstPictureMemory();
+    QVERIFY(!held.expired());
+    const uchar* bits = held.lock()->bits();
     if (ahead) {
         w->drawFirstPageAhead();
         QVERIFY(w->pageDrawing()); // in the painter's hands
@@ -476,6 +477,26 @@ void TestReportWindows::firstPageTakesTheMemoryMadeReady() {
     QTRY_VERIFY(!w->pageDrawing());
     delete w;
     QTRY_VERIFY(held.expired());
+}
+
+// A window made ready for its first page may close before it shows (a run cancelled in its options),
+// at any moment of the painter's preparation; the painter is free for the next window afterwards.
+void TestReportWindows::windowMadeReadyClosesUnshown() {
+    PageStore store;
+    QVERIFY(zeilenSeiten(store, 2, false));
+    const QString font = QFont(QStringLiteral("DejaVu Sans"), 8).toString();
+    for (int i = 0; i < 8; ++i) {
+        auto* w = new PreviewWindow(store, QString());
+        w->prepareFirstPage(QSizeF(210, 297), {font});
+        QVERIFY(!w->isVisible());
+        QTest::qWait(i);
+        delete w;
+    }
+    PreviewWindow w(store, QString());
+    w.prepareFirstPage(QSizeF(210, 297), {font});
+    w.show();
+    QTRY_VERIFY(!w.pageDrawing());
+    QCOMPARE(w.pagesDrawn(), 1);
 }
 
 // Qt's raster engine hands a tall fill (a scroll bar's gradient and its half-transparent edges) to

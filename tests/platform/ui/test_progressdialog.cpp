@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 class TestProgressDialog : public QObject {
@@ -30,6 +31,28 @@ private slots:
         QCOMPARE(abbrechen->text(), QStringLiteral("Abbrechen"));
         abbrechen->click();
         QVERIFY(p.cancelled());
+    }
+
+    // Before the box shows, the work lets the window paint at its first step and then every period; a
+    // caller whose window was served a moment ago has the first turn come a period later instead.
+    void windowIsServedEveryPeriod() {
+        for (const bool servedJustNow : {false, true}) {
+            QElapsedTimer seit;
+            seit.start();
+            ui::ProgressDialog p(nullptr, QStringLiteral("Adressen werden markiert ..."), 10000);
+            if (servedJustNow) p.windowServedJustNow();
+            int served = 0;
+            QTimer::singleShot(0, [&] { ++served; });
+            p.step(0, 1000);
+            // A machine that stalled here has passed the period.
+            if (seit.elapsed() < 40) QCOMPARE(served, servedJustNow ? 0 : 1);
+            for (int i = 1; i < 1000 && served == 0; ++i) {
+                QThread::msleep(1);
+                p.step(i, 1000);
+            }
+            QCOMPARE(served, 1);
+            QVERIFY(!p.dialog());
+        }
     }
 
     // The caption shows whole: in the title bar and above the bar, wrapped when it is wider than the
