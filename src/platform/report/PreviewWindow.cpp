@@ -49,8 +49,9 @@ QThreadPool& pagePainter() {
     return *pool;
 }
 
-// The thread that maps in the memory of a window's first picture while the page painter readies its fonts.
-QThreadPool& pictureMemoryPreparer() {
+// The thread that maps in the memories of a window and its first picture while the page painter readies
+// its fonts.
+QThreadPool& memoryPreparer() {
     static QPointer<QThreadPool> pool;
     if (!pool) pool = newOneThreadPool();
     return *pool;
@@ -328,8 +329,8 @@ void PreviewWindow::prepareFirstPage(const QSizeF& pageMm, const QStringList& fo
     if (isVisible() || pageMm.isEmpty() || prepared_.valid()) return;
     const double dpi = kPreviewDpi * aheadZoom(pageMm) * devicePixelRatioF();
     if (!firstPicture_) firstPicture_ = PictureMemory::make(pagePixels(pageMm, dpi));
-    // The window's paint memory at the size it shows at; read on the painter's thread, which is safe as
-    // long as the window waits for that before anything here could give the memory up.
+    // The window's paint memory at the size it shows at; read on another thread, which is safe as long
+    // as the window waits for that before anything here could give the memory up.
     create();
     std::uintptr_t begin = 0, end = 0;
     if (QBackingStore* store = backingStore()) {
@@ -342,13 +343,14 @@ void PreviewWindow::prepareFirstPage(const QSizeF& pageMm, const QStringList& fo
     }
     auto done = std::make_shared<std::promise<void>>();
     prepared_ = done->get_future();
-    // The picture's memory beside the painter, which has the window's and its fonts to do meanwhile.
-    if (firstPicture_) pictureMemoryPreparer().start([memory = firstPicture_] { memory->prepare(); });
-    pagePainter().start([begin, end, fonts, dpi, done] {
+    // The memories beside the painter, which has its fonts to load meanwhile; the window's first, which
+    // its showing waits for, then the picture's, which a drawing may fill while it is read.
+    memoryPreparer().start([begin, end, memory = firstPicture_, done] {
         mapInForDrawing(reinterpret_cast<void*>(begin), end - begin);
         done->set_value();
-        drawLettersOnce(fonts, dpi);
+        if (memory) memory->prepare();
     });
+    pagePainter().start([fonts, dpi] { drawLettersOnce(fonts, dpi); });
 }
 
 void PreviewWindow::waitForPreparation() {

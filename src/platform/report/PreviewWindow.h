@@ -26,10 +26,10 @@ public:
     ~PreviewWindow() override;
 
     // Before the window shows, while its first page is still being laid out: at the zoom that page will
-    // have (a page of `pageMm`), the page painter maps in the memory of its picture and of the window's
-    // own paint, and draws the letters of `fonts` (QFont::toString()) once. Each thread loads its
+    // have (a page of `pageMm`), the memory of its picture and of the window's own paint are mapped in,
+    // and the page painter draws the letters of `fonts` (QFont::toString()) once. Each thread loads its
     // fonts and draws each letter at each size once, which otherwise held the first page. The window
-    // waits for this before it shows, closes or draws its first page.
+    // waits for its paint memory's mapping before it shows, closes or draws its first page.
     void prepareFirstPage(const QSizeF& pageMm, const QStringList& fonts);
     // The memory the first page is drawn into, while the window holds it (for tests).
     std::weak_ptr<PictureMemory> firstPictureMemory() const { return firstPicture_; }
@@ -103,7 +103,7 @@ private:
     std::shared_ptr<Mailbox> mailbox_;
     int pagesDrawn_ = 0;
     std::shared_ptr<PictureMemory> firstPicture_;
-    std::future<void> prepared_; // the painter's preparation, while it may still read the paint memory
+    std::future<void> prepared_; // the paint memory's preparation, while it may still read that memory
     QScrollArea* scroll_;
     QLabel* canvas_;
     QSpinBox* SpSeite1;
