@@ -207,7 +207,7 @@ PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidg
 }
 
 PreviewWindow::~PreviewWindow() {
-    waitForPreparation();
+    stopReadingPaintMemory();
     // A drawing still under way finds no window; one already posted goes with the window's events.
     std::lock_guard l(mailbox_->lock);
     mailbox_->window = nullptr;
@@ -326,7 +326,7 @@ double PreviewWindow::aheadZoom(const QSizeF& pageMm) {
 }
 
 void PreviewWindow::prepareFirstPage(const QSizeF& pageMm, const QStringList& fonts) {
-    if (isVisible() || pageMm.isEmpty() || prepared_.valid()) return;
+    if (isVisible() || pageMm.isEmpty() || reading_) return;
     const double dpi = kPreviewDpi * aheadZoom(pageMm) * devicePixelRatioF();
     if (!firstPicture_) firstPicture_ = PictureMemory::make(pagePixels(pageMm, dpi));
     // The window's paint memory at the size it shows at; read on another thread, which is safe as long
@@ -341,24 +341,30 @@ void PreviewWindow::prepareFirstPage(const QSizeF& pageMm, const QStringList& fo
             end = begin + std::uintptr_t(image->sizeInBytes());
         }
     }
-    auto done = std::make_shared<std::promise<void>>();
-    prepared_ = done->get_future();
+    reading_ = std::make_shared<PaintMemoryReading>();
     // The memories beside the painter, which has its fonts to load meanwhile; the window's first, which
     // its showing waits for, then the picture's, which a drawing may fill while it is read.
-    memoryPreparer().start([begin, end, memory = firstPicture_, done] {
-        mapInForDrawing(reinterpret_cast<void*>(begin), end - begin);
-        done->set_value();
+    memoryPreparer().start([begin, end, memory = firstPicture_, reading = reading_] {
+        // A part at a time, each under the lock: the window stops the reading before it could give the
+        // memory up, and waits at most for the part being read.
+        constexpr std::uintptr_t kPart = 64 * 1024;
+        for (std::uintptr_t at = begin; at < end; at += kPart) {
+            std::lock_guard l(reading->lock);
+            if (reading->stopped) break;
+            mapInForDrawing(reinterpret_cast<void*>(at), std::min(kPart, end - at));
+        }
         if (memory) memory->prepare();
     });
     pagePainter().start([fonts, dpi] { drawLettersOnce(fonts, dpi); });
 }
 
-void PreviewWindow::waitForPreparation() {
-    if (prepared_.valid()) prepared_.get();
+void PreviewWindow::stopReadingPaintMemory() {
+    if (!reading_) return;
+    std::lock_guard l(reading_->lock);
+    reading_->stopped = true;
 }
 
 void PreviewWindow::drawFirstPageAhead() {
-    waitForPreparation();
     if (isVisible() || pages_.empty() || pagesDrawn_ > 0 || painting_) return;
     zoom_ = aheadZoom(pages_.pageSize(size_t(page_)));
     wanted_ = Wish{page_, kPreviewDpi * zoom_ * devicePixelRatioF()};
@@ -385,7 +391,8 @@ void PreviewWindow::startDrawing() {
 }
 
 void PreviewWindow::showEvent(QShowEvent* e) {
-    waitForPreparation();
+    // Showing and painting may give the paint memory up for memory of another size.
+    stopReadingPaintMemory();
     QDialog::showEvent(e);
     ui::prepareWindowMemory(this);
     if (!drawing_ && wanted_ != drawn_) startDrawing();

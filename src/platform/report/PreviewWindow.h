@@ -5,8 +5,8 @@
 
 #include <QDialog>
 
-#include <future>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QComboBox;
@@ -29,7 +29,7 @@ public:
     // have (a page of `pageMm`), the memory of its picture and of the window's own paint are mapped in,
     // and the page painter draws the letters of `fonts` (QFont::toString()) once. Each thread loads its
     // fonts and draws each letter at each size once, which otherwise held the first page. The window
-    // waits for its paint memory's mapping before it shows, closes or draws its first page.
+    // stops the reading of its paint memory before it shows or closes.
     void prepareFirstPage(const QSizeF& pageMm, const QStringList& fonts);
     // The memory the first page is drawn into, while the window holds it (for tests).
     std::weak_ptr<PictureMemory> firstPictureMemory() const { return firstPicture_; }
@@ -74,7 +74,7 @@ private:
     void applyZoomChoice();
     double fitFactor(double choice, QSize viewport, bool barShown, const QSizeF& pageMm) const;
     double aheadZoom(const QSizeF& pageMm);
-    void waitForPreparation();
+    void stopReadingPaintMemory();
     void paintOnPainter(int page, std::shared_ptr<PictureMemory> memory);
     void printPages();
     void savePdf();
@@ -103,7 +103,13 @@ private:
     std::shared_ptr<Mailbox> mailbox_;
     int pagesDrawn_ = 0;
     std::shared_ptr<PictureMemory> firstPicture_;
-    std::future<void> prepared_; // the paint memory's preparation, while it may still read that memory
+    // The reading of the window's paint memory on another thread, which stops when the window shows or
+    // closes: the memory is the window's to give up then.
+    struct PaintMemoryReading {
+        std::mutex lock;
+        bool stopped = false;
+    };
+    std::shared_ptr<PaintMemoryReading> reading_;
     QScrollArea* scroll_;
     QLabel* canvas_;
     QSpinBox* SpSeite1;
