@@ -142,8 +142,8 @@ void Engine::makeReadyPreview() {
     readyPreview_->setRunning(true);
     ui::fitToScreen(readyPreview_);
     QStringList fonts;
-    auto add = [&fonts](const FontSpec& spec) {
-        const QString f = toQFont(spec).toString();
+    auto add = [&fonts](const FontSpec& font) {
+        const QString f = toQFont(font).toString();
         if (!fonts.contains(f)) fonts.append(f);
     };
     for (const ReportObject& o : project_->objects) {

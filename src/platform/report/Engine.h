@@ -103,8 +103,8 @@ private:
     int pagesOut_ = 0;
     PageStore preview_;
     QPointer<PreviewWindow> previewWindow_;
-    // A preview run's window, made as the run starts and hidden until its first page is laid out: the
-    // page painter makes ready what that page needs meanwhile.
+    // A preview run's window, made as the run starts and hidden until its first page is laid out: its
+    // memories and the page painter's fonts are made ready meanwhile.
     QPointer<PreviewWindow> readyPreview_;
     std::unique_ptr<PageOutput> output_;
     // The progress box of a run with a box: made at the first progress step, so that it appears only when

@@ -330,7 +330,7 @@ void PreviewWindow::prepareFirstPage(const QSizeF& pageMm, const QStringList& fo
     const double dpi = kPreviewDpi * aheadZoom(pageMm) * devicePixelRatioF();
     if (!firstPicture_) firstPicture_ = PictureMemory::make(pagePixels(pageMm, dpi));
     // The window's paint memory at the size it shows at; read on another thread, which is safe as long
-    // as the window waits for that before anything here could give the memory up.
+    // as that reading stops before anything here could give the memory up (showing, closing).
     create();
     std::uintptr_t begin = 0, end = 0;
     if (QBackingStore* store = backingStore()) {
@@ -394,7 +394,8 @@ void PreviewWindow::showEvent(QShowEvent* e) {
     // Showing and painting may give the paint memory up for memory of another size.
     stopReadingPaintMemory();
     QDialog::showEvent(e);
-    ui::prepareWindowMemory(this);
+    // A window made ready has its paint memory read already, unless it shows at another size.
+    if (!reading_ || !backingStore() || backingStore()->size() != size()) ui::prepareWindowMemory(this);
     if (!drawing_ && wanted_ != drawn_) startDrawing();
 }
 
