@@ -378,6 +378,9 @@ int Engine::printFields() {
         pageFullPending_ = true;
         return kPageFull;
     }
+    // The preview's first page is drawn while its rows are laid out, a few at a time.
+    if (readyPreview_ && pagesOut_ == 0 && finishedInCopy_ == 0 && options_.firstPage <= 1)
+        if (const PreparedPage* page = builder_->openPageSoFar()) readyPreview_->drawFirstPageSoFar(*page);
     return flushPages();
 }
 

@@ -21,6 +21,8 @@ public:
     PageBuilder(const Project& project, const Definitions& variables, const Definitions& fields);
 
     bool pageOpen() const { return page_.has_value(); }
+    // The open page as laid out so far, or nullptr.
+    const PreparedPage* openPageSoFar() const { return page_ ? &*page_ : nullptr; }
     // Finished pages are handed out here, in order.
     std::optional<PreparedPage> takeFinishedPage();
 

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -313,6 +314,7 @@ void drawPage(QPainter& p, const PreparedPage& page, double dpmm) {
     };
     QFont lastFont;
     bool haveFont = false;
+    const bool raster = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Raster;
     for (const PageOp& op : page.ops) {
         switch (op.kind) {
         case PageOp::Text:
@@ -324,11 +326,22 @@ void drawPage(QPainter& p, const PreparedPage& page, double dpmm) {
             p.setPen(op.color);
             p.drawText(px(op.rect), op.flags | Qt::TextDontClip, op.text);
             break;
-        case PageOp::Line:
-            p.setPen(QPen(op.color, std::max(1.0, op.lineWidth * dpmm)));
-            p.drawLine(QPointF(op.rect.left() * dpmm, op.rect.top() * dpmm),
-                       QPointF(op.rect.right() * dpmm, op.rect.bottom() * dpmm));
+        case PageOp::Line: {
+            const double w = std::max(1.0, op.lineWidth * dpmm);
+            const QPointF from(op.rect.left() * dpmm, op.rect.top() * dpmm);
+            const QPointF to(op.rect.right() * dpmm, op.rect.bottom() * dpmm);
+            // On a picture, a smoothed line one pixel wide takes a slow path pixel by pixel (a table's
+            // grid cost half a page's drawing); the same line as a filled band, square ends included,
+            // is drawn a row of pixels at a time. A file keeps its lines.
+            if (raster && (from.y() == to.y() || from.x() == to.x())) {
+                const QRectF band = QRectF(from, to).normalized().adjusted(-w / 2, -w / 2, w / 2, w / 2);
+                p.fillRect(band, op.color);
+            } else {
+                p.setPen(QPen(op.color, w));
+                p.drawLine(from, to);
+            }
             break;
+        }
         case PageOp::Rect:
             p.setPen(QPen(op.color, std::max(1.0, op.lineWidth * dpmm)));
             p.setBrush(Qt::NoBrush);
@@ -399,7 +412,22 @@ PictureMemory::~PictureMemory() {
 }
 
 void PictureMemory::prepare() {
-    mapInForDrawing(map_, bytes_);
+    constexpr size_t kPart = 64 * 1024;
+    auto* bytes = static_cast<uchar*>(map_);
+    for (size_t at = 0; at < bytes_; at += kPart) {
+        const std::lock_guard l(lock_);
+        if (taken_) return;
+        const size_t n = std::min(kPart, bytes_ - at);
+        mapInForDrawing(bytes + at, n);
+        std::memset(bytes + at, 0xff, n); // white in the picture's format, RGB32
+        white_ = at + n;
+    }
+}
+
+size_t PictureMemory::takeWhite() {
+    const std::lock_guard l(lock_);
+    taken_ = true;
+    return white_;
 }
 
 void mapInForDrawing(const void* from, size_t bytes) {
@@ -428,13 +456,21 @@ QSize pagePixels(const QSizeF& mm, double dpi) {
 }
 
 QImage renderPage(const PreparedPage& page, double dpi, std::shared_ptr<PictureMemory> memory) {
+    QImage img = blankPage(page.size, dpi, std::move(memory));
+    renderOnto(img, page, dpi);
+    return img;
+}
+
+QImage blankPage(const QSizeF& mm, double dpi, std::shared_ptr<PictureMemory> memory) {
     const double dpmm = dpi / kMmPerInch;
-    const QSize pixels = pagePixels(page.size, dpi);
+    const QSize pixels = pagePixels(mm, dpi);
     if (!memory || !memory->fits(pixels)) memory = PictureMemory::make(pixels);
     QImage img;
+    size_t white = 0;
     // A page is opaque: a pixmap takes a picture without alpha over as it is, where one with alpha is
     // first searched for transparent pixels and converted, twice through megabytes on the window thread.
     if (memory) {
+        white = memory->takeWhite();
         uchar* bits = memory->bits();
         // The picture holds its memory; a pixmap made from it takes it over as it is.
         img = QImage(
@@ -447,12 +483,22 @@ QImage renderPage(const PreparedPage& page, double dpi, std::shared_ptr<PictureM
     const int dpm = int(dpmm * 1000.0 + 0.5);
     img.setDotsPerMeterX(dpm);
     img.setDotsPerMeterY(dpm);
-    img.fill(Qt::white);
-    QPainter p(&img);
+    // What the memory's preparation made white already stays as it is.
+    const size_t bytes = size_t(img.sizeInBytes());
+    if (white == 0 || img.format() != QImage::Format_RGB32 ||
+        size_t(img.bytesPerLine()) != size_t(img.width()) * 4)
+        img.fill(Qt::white);
+    else if (white < bytes)
+        std::memset(img.bits() + white, 0xff, bytes - white);
+    return img;
+}
+
+void renderOnto(QImage& picture, const PreparedPage& part, double dpi) {
+    if (picture.isNull() || part.ops.empty()) return;
+    QPainter p(&picture);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    drawPage(p, page, dpmm);
-    return img;
+    drawPage(p, part, dpi / kMmPerInch);
 }
 
 bool writePdf(size_t count, const std::function<QSizeF(size_t)>& size,

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QPainter;
@@ -54,8 +55,12 @@ public:
     PictureMemory(const PictureMemory&) = delete;
     PictureMemory& operator=(const PictureMemory&) = delete;
 
-    // Maps every page in; from any thread, also while a picture is drawn into it (its content stays).
+    // Maps every page in and makes it white, a page's background, from the start on, a part at a time;
+    // from any thread, until a picture begins in it (takeWhite).
     void prepare();
+    // For the picture beginning in it: stops the preparation (waiting at most for the part in hand) and
+    // returns how many bytes from the start are white already.
+    size_t takeWhite();
     bool fits(QSize pixels) const;
     uchar* bits() const { return static_cast<uchar*>(map_); }
 
@@ -63,6 +68,9 @@ private:
     PictureMemory(void* map, size_t bytes) : map_(map), bytes_(bytes) {}
     void* map_;
     size_t bytes_;
+    std::mutex lock_;
+    size_t white_ = 0;
+    bool taken_ = false;
 };
 
 // Maps the pages of [from, from + bytes) in and reads a byte of each, on the calling thread; what they hold
@@ -76,6 +84,10 @@ QSize pagePixels(const QSizeF& mm, double dpi);
 // Renders a page into an image of the given resolution, white background; into `memory` when it has
 // room for the picture, else into memory of its own.
 QImage renderPage(const PreparedPage& page, double dpi, std::shared_ptr<PictureMemory> memory = nullptr);
+// The two steps of renderPage, for a page drawn in parts: its white picture, and the operations of a
+// part drawn onto it (in the page's order, the picture is the page's rendering).
+QImage blankPage(const QSizeF& mm, double dpi, std::shared_ptr<PictureMemory> memory = nullptr);
+void renderOnto(QImage& picture, const PreparedPage& part, double dpi);
 
 // Writes `count` pages, read one at a time, to a PDF file: `size` of a page (mm) and the page itself;
 // false when the file cannot be written.

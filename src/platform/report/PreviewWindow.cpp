@@ -49,18 +49,20 @@ QThreadPool& pagePainter() {
     return *pool;
 }
 
-// The thread that maps in the memories of a window and its first picture while the page painter readies
-// its fonts.
+// The threads that map in the memories of a window and its first picture, one each, while the page
+// painter readies its fonts.
 QThreadPool& memoryPreparer() {
     static QPointer<QThreadPool> pool;
-    if (!pool) pool = newOneThreadPool();
+    if (!pool) {
+        pool = newOneThreadPool();
+        pool->setMaxThreadCount(2);
+    }
     return *pool;
 }
 
 // Fonts of their own for the painter's thread: a copy shares the font's caches, which the window's
-// thread fills while it lays out the next pages.
-void ownFonts(PreparedPage& page) {
-    QList<std::pair<QFont, QFont>> own;
+// thread fills while it lays out the next pages. `own` pairs each font with the painter's.
+void ownFonts(PreparedPage& page, QList<std::pair<QFont, QFont>>& own) {
     for (PageOp& op : page.ops) {
         auto it = std::find_if(own.begin(), own.end(), [&](const auto& f) { return f.first == op.font; });
         if (it == own.end()) {
@@ -71,6 +73,23 @@ void ownFonts(PreparedPage& page) {
         op.font = it->second;
     }
 }
+
+void ownFonts(PreparedPage& page) {
+    QList<std::pair<QFont, QFont>> own;
+    ownFonts(page, own);
+}
+
+// Operations [from, end) of `page`, as a part of it.
+PreparedPage partOf(const PreparedPage& page, size_t from) {
+    PreparedPage part;
+    part.size = page.size;
+    part.ops.assign(page.ops.begin() + qsizetype(from), page.ops.end());
+    return part;
+}
+
+// Rows handed to the painter together: enough that the hand-overs cost little, few enough that the
+// painter keeps up with the rows laid out.
+constexpr size_t kOpsPerPart = 64;
 
 // The letters a list or form mostly shows, each font once at `dpi`, with the page's own drawing: loads
 // the fonts on this thread, draws the letters into its cache and readies a line's drawing.
@@ -105,6 +124,27 @@ struct PreviewWindow::Mailbox {
     std::mutex lock;
     PreviewWindow* window;
 };
+
+// Touched only on the painter's thread once handed over.
+struct PreviewWindow::PartsPicture {
+    QSizeF mm;
+    double dpi = 0;
+    std::shared_ptr<PictureMemory> memory; // until the picture is begun
+    QImage picture;
+    void draw(const PreparedPage& part) {
+        if (picture.isNull()) picture = blankPage(mm, dpi, std::move(memory));
+        renderOnto(picture, part, dpi);
+    }
+};
+
+// Hands a page's picture drawn on the painter's thread to its window, if the window is still there.
+void PreviewWindow::deliver(const std::shared_ptr<Mailbox>& mailbox, const Wish& wish, QImage img) {
+    std::lock_guard l(mailbox->lock);
+    if (PreviewWindow* w = mailbox->window)
+        QMetaObject::invokeMethod(
+            w, [w, wish, img = std::move(img)]() mutable { w->pagePainted(wish, std::move(img)); },
+            Qt::QueuedConnection);
+}
 
 PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidget* parent)
     : QDialog(parent), pages_(pages), mailbox_(std::make_shared<Mailbox>()) {
@@ -329,6 +369,8 @@ void PreviewWindow::prepareFirstPage(const QSizeF& pageMm, const QStringList& fo
     if (isVisible() || pageMm.isEmpty() || reading_) return;
     const double dpi = kPreviewDpi * aheadZoom(pageMm) * devicePixelRatioF();
     if (!firstPicture_) firstPicture_ = PictureMemory::make(pagePixels(pageMm, dpi));
+    firstMm_ = pageMm;
+    firstDpi_ = dpi;
     // The window's paint memory at the size it shows at; read on another thread, which is safe as long
     // as that reading stops before anything here could give the memory up (showing, closing).
     create();
@@ -342,9 +384,10 @@ void PreviewWindow::prepareFirstPage(const QSizeF& pageMm, const QStringList& fo
         }
     }
     reading_ = std::make_shared<PaintMemoryReading>();
-    // The memories beside the painter, which has its fonts to load meanwhile; the window's first, which
-    // its showing waits for, then the picture's, which a drawing may fill while it is read.
-    memoryPreparer().start([begin, end, memory = firstPicture_, reading = reading_] {
+    // The memories beside the painter, which has its fonts to load meanwhile: the picture's, which the
+    // first rows are drawn into, and the window's, which its showing waits for.
+    if (firstPicture_) memoryPreparer().start([memory = firstPicture_] { memory->prepare(); });
+    memoryPreparer().start([begin, end, reading = reading_] {
         // A part at a time, each under the lock: the window stops the reading before it could give the
         // memory up, and waits at most for the part being read.
         constexpr std::uintptr_t kPart = 64 * 1024;
@@ -353,7 +396,6 @@ void PreviewWindow::prepareFirstPage(const QSizeF& pageMm, const QStringList& fo
             if (reading->stopped) break;
             mapInForDrawing(reinterpret_cast<void*>(at), std::min(kPart, end - at));
         }
-        if (memory) memory->prepare();
     });
     pagePainter().start([fonts, dpi] { drawLettersOnce(fonts, dpi); });
 }
@@ -364,11 +406,51 @@ void PreviewWindow::stopReadingPaintMemory() {
     reading_->stopped = true;
 }
 
+void PreviewWindow::drawFirstPageSoFar(const PreparedPage& page) {
+    if (isVisible() || pagesDrawn_ > 0 || painting_ || !reading_ || page.size != firstMm_) return;
+    if (!parts_) {
+        if (!firstPicture_) return;
+        parts_ = std::make_shared<PartsPicture>();
+        parts_->mm = firstMm_;
+        parts_->dpi = firstDpi_;
+        parts_->memory = std::move(firstPicture_);
+    }
+    if (page.ops.size() < partsOps_ + kOpsPerPart) return;
+    PreparedPage part = partOf(page, partsOps_);
+    ownFonts(part, partsFonts_);
+    partsOps_ = page.ops.size();
+    pagePainter().start([part = std::move(part), picture = parts_] { picture->draw(part); });
+}
+
+bool PreviewWindow::finishFirstPageSoFar() {
+    std::shared_ptr<PartsPicture> picture = std::exchange(parts_, {});
+    if (!picture || page_ != 0 || picture->dpi != wanted_.dpi) return false;
+    // The page as the store holds it, its first operations those already drawn.
+    PreparedPage rest = pages_[0];
+    if (rest.size != picture->mm || rest.ops.size() < partsOps_) return false;
+    rest = partOf(rest, partsOps_);
+    ownFonts(rest, partsFonts_);
+    painting_ = true;
+    pagePainter().start([rest = std::move(rest), picture = std::move(picture), wish = wanted_,
+                         ratio = devicePixelRatioF(), mailbox = mailbox_]() mutable {
+        picture->draw(rest);
+        if (picture->picture.isNull()) picture->picture = blankPage(picture->mm, picture->dpi);
+        QImage img = std::move(picture->picture);
+        img.setDevicePixelRatio(ratio);
+        picture.reset();
+        deliver(mailbox, wish, std::move(img));
+    });
+    return true;
+}
+
 void PreviewWindow::drawFirstPageAhead() {
     if (isVisible() || pages_.empty() || pagesDrawn_ > 0 || painting_) return;
     zoom_ = aheadZoom(pages_.pageSize(size_t(page_)));
     wanted_ = Wish{page_, kPreviewDpi * zoom_ * devicePixelRatioF()};
     drawing_ = false;
+    // Drawn in parts while it was laid out: only its last rows are left. Otherwise (another zoom, a
+    // page not drawn so), the painter draws the whole page; a part drawn for nothing lets its memory go.
+    if (finishFirstPageSoFar()) return;
     // Showing then asks for the same page, which the painter has in hand; a window the screen gives
     // another size asks for another, drawn when this one is done.
     paintOnPainter(page_, std::move(firstPicture_));
@@ -430,11 +512,7 @@ void PreviewWindow::paintOnPainter(int index, std::shared_ptr<PictureMemory> mem
         QImage img = renderPage(page, wish.dpi, std::move(memory));
         img.setDevicePixelRatio(ratio);
         page = PreparedPage();
-        std::lock_guard l(mailbox->lock);
-        if (PreviewWindow* w = mailbox->window)
-            QMetaObject::invokeMethod(
-                w, [w, wish, img = std::move(img)]() mutable { w->pagePainted(wish, std::move(img)); },
-                Qt::QueuedConnection);
+        deliver(mailbox, wish, std::move(img));
     });
 }
 

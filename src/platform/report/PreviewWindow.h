@@ -31,6 +31,10 @@ public:
     // fonts and draws each letter at each size once, which otherwise held the first page. The window
     // stops the reading of its paint memory before it shows or closes.
     void prepareFirstPage(const QSizeF& pageMm, const QStringList& fonts);
+    // While the first page is laid out, after prepareFirstPage: the page so far, whose operations not yet
+    // handed over are drawn into the first picture on the page painter's thread, a few rows at a time.
+    // When the page is done, drawFirstPageAhead has only its last rows left to draw.
+    void drawFirstPageSoFar(const PreparedPage& page);
     // The memory the first page is drawn into, while the window holds it (for tests).
     std::weak_ptr<PictureMemory> firstPictureMemory() const { return firstPicture_; }
 
@@ -76,6 +80,7 @@ private:
     double aheadZoom(const QSizeF& pageMm);
     void stopReadingPaintMemory();
     void paintOnPainter(int page, std::shared_ptr<PictureMemory> memory);
+    bool finishFirstPageSoFar();
     void printPages();
     void savePdf();
 
@@ -101,8 +106,17 @@ private:
     // What the page painter's thread reaches this window through; emptied when the window goes.
     struct Mailbox;
     std::shared_ptr<Mailbox> mailbox_;
+    static void deliver(const std::shared_ptr<Mailbox>& mailbox, const Wish& wish, QImage img);
     int pagesDrawn_ = 0;
     std::shared_ptr<PictureMemory> firstPicture_;
+    QSizeF firstMm_; // the page and resolution the first picture was made ready for
+    double firstDpi_ = 0;
+    // The first page drawn in parts while it is laid out: the picture (the painter's), the operations
+    // handed over so far and the painter's own fonts for them.
+    struct PartsPicture;
+    std::shared_ptr<PartsPicture> parts_;
+    size_t partsOps_ = 0;
+    QList<std::pair<QFont, QFont>> partsFonts_;
     // The reading of the window's paint memory on another thread, which stops when the window shows or
     // closes: the memory is the window's to give up then.
     struct PaintMemoryReading {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -63,6 +64,8 @@ private slots:
     void cellWrapsExactlyWhenWiderThanItsColumn();
     void measuredTextsKeepTheirFontAndWidth();
     void pageStoreGivesBackWhatWentIn();
+    void pictureMemoryBeginsWhiteHoweverFarItWasPrepared();
+    void gridLinesOnAPictureAsOnePixelLines();
     void previewPagesLiveOnDiskAndAreFreed();
     void droppedPageFileClosesOffTheWindowThread();
     void closedPreviewGivesItsMemoryBack();
@@ -446,6 +449,101 @@ void TestReportEngine::measuredTextsKeepTheirFontAndWidth() {
     QVERIFY(erste[5] > erste[0]);
     for (int i = 0; i < 3000; ++i)
         QCOMPARE(TextMeasure::height(klein, lang(i), breite, true), erste[size_t(i)]);
+}
+
+// A page's picture begins white whether its memory was prepared whole, in part (the preparation
+// stopped by the picture's beginning on another thread) or not at all; and a picture begun is not
+// whitened by a preparation that comes late.
+void TestReportEngine::pictureMemoryBeginsWhiteHoweverFarItWasPrepared() {
+    const QSizeF a4(210, 297);
+    const double dpi = 96.0;
+    const QSize pixels = pagePixels(a4, dpi);
+    auto allWhite = [](const QImage& img) {
+        for (int y = 0; y < img.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                if (line[x] != 0xffffffffu) return false;
+        }
+        return true;
+    };
+    auto spoilt = [&] {
+        auto m = PictureMemory::make(pixels);
+        std::memset(m->bits(), 0x12, size_t(pixels.width()) * size_t(pixels.height()) * 4);
+        return m;
+    };
+    {
+        auto m = spoilt();
+        m->prepare();
+        QVERIFY(allWhite(blankPage(a4, dpi, m)));
+    }
+    QVERIFY(allWhite(blankPage(a4, dpi, spoilt())));
+    for (int i = 0; i < 20; ++i) {
+        auto m = spoilt();
+        QSemaphore started;
+        QThreadPool pool;
+        pool.start([m, &started] {
+            started.release();
+            m->prepare();
+        });
+        started.acquire();
+        QTest::qWait(i % 3);
+        QImage img = blankPage(a4, dpi, m);
+        pool.waitForDone();
+        QVERIFY2(allWhite(img), qPrintable(QString::number(i)));
+    }
+    {
+        auto m = spoilt();
+        QImage img = blankPage(a4, dpi, m);
+        PreparedPage dot;
+        dot.size = a4;
+        PageOp box;
+        box.kind = PageOp::Rect;
+        box.rect = QRectF(10, 10, 50, 50);
+        dot.ops.push_back(box);
+        renderOnto(img, dot, dpi);
+        const QImage drawn = img.copy();
+        m->prepare();
+        QCOMPARE(img, drawn);
+    }
+}
+
+// On a picture, a table's grid line one pixel wide is drawn as a band of the same pixels a line gives
+// (a smoothed line that thin took a slow path).
+void TestReportEngine::gridLinesOnAPictureAsOnePixelLines() {
+    PreparedPage page;
+    page.size = QSizeF(100, 50);
+    for (double y : {10.0, 20.3, 30.5, 40.77}) {
+        PageOp line;
+        line.kind = PageOp::Line;
+        line.rect = QRectF(QPointF(5.2, y), QPointF(95.6, y));
+        line.lineWidth = 0.15;
+        line.color = Qt::gray;
+        page.ops.push_back(line);
+    }
+    const double dpi = 96.0;
+    const QImage bands = renderPage(page, dpi);
+    QImage lines(bands.size(), QImage::Format_RGB32);
+    lines.fill(Qt::white);
+    {
+        QPainter p(&lines);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double dpmm = dpi / 25.4;
+        for (const PageOp& op : page.ops) {
+            p.setPen(QPen(op.color, 1.0));
+            p.drawLine(op.rect.topLeft() * dpmm, op.rect.bottomRight() * dpmm);
+        }
+    }
+    int most = 0;
+    qint64 inkBands = 0, inkLines = 0;
+    for (int y = 0; y < bands.height(); ++y)
+        for (int x = 0; x < bands.width(); ++x) {
+            const int b = 255 - qGray(bands.pixel(x, y)), l = 255 - qGray(lines.pixel(x, y));
+            most = std::max(most, std::abs(b - l));
+            inkBands += b;
+            inkLines += l;
+        }
+    QVERIFY2(most <= 3, qPrintable(QString::number(most)));
+    QVERIFY(inkBands > 0 && std::abs(inkBands - inkLines) * 50 < inkLines);
 }
 
 // Every kind of operation comes back from disk as it went in; a picture met twice is written once.

@@ -117,6 +117,8 @@ private slots:
     void firstPageTakesTheMemoryMadeReady_data();
     void firstPageTakesTheMemoryMadeReady();
     void windowMadeReadyClosesUnshown();
+    void firstPageDrawnInPartsWhileLaidOut_data();
+    void firstPageDrawnInPartsWhileLaidOut();
     void previewPaintsWithoutWaitingForOtherThreads();
     void previewNavigatesAndSavesPdf();
     void printOptionsDialogSetsCopiesRangeAndPdf();
@@ -474,6 +476,92 @@ void TestReportWindows::firstPageTakesTheMemoryMadeReady() {
     }
 
     w->showPage(1); // the next page on the painter's thread, in memory of its own
+    QTRY_VERIFY(!w->pageDrawing());
+    delete w;
+    QTRY_VERIFY(held.expired());
+}
+
+void TestReportWindows::firstPageDrawnInPartsWhileLaidOut_data() {
+    QTest::addColumn<QSize>("shownSize"); // the size the window shows at
+    QTest::addColumn<bool>("closeUnshown");
+    QTest::addColumn<bool>("taken"); // the picture drawn in parts is the one shown
+    QTest::newRow("shown as made ready") << QSize(900, 800) << false << true;
+    // Another zoom: the parts are dropped and the page is drawn whole at the size shown.
+    QTest::newRow("shown smaller") << QSize(700, 600) << false << false;
+    QTest::newRow("closed unshown") << QSize(900, 800) << true << false;
+}
+
+// The first page is drawn a few rows at a time while it is laid out; shown, it is the page as drawn
+// whole from the store, with the rows that came after the last part and a font of its own.
+void TestReportWindows::firstPageDrawnInPartsWhileLaidOut() {
+    QFETCH(QSize, shownSize);
+    QFETCH(bool, closeUnshown);
+    QFETCH(bool, taken);
+    PreparedPage full;
+    full.size = QSizeF(210, 297);
+    PageOp head;
+    head.rect = QRectF(10, 8, 190, 8);
+    head.text = QStringLiteral("Adressliste - Seite 1");
+    head.font = QFont(QStringLiteral("DejaVu Sans"), 12);
+    full.ops.push_back(head);
+    for (int z = 0; z < 45; ++z) {
+        for (int c = 0; c < 3; ++c) {
+            PageOp t;
+            t.rect = QRectF(10 + c * 63, 20 + z * 5.5, 60, 5);
+            t.text = QStringLiteral("Zeile %1 Spalte %2 Müßig").arg(z).arg(c);
+            t.font = QFont(QStringLiteral("DejaVu Sans"), 8);
+            t.flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+            full.ops.push_back(t);
+        }
+        PageOp line;
+        line.kind = PageOp::Line;
+        line.rect = QRectF(QPointF(10, 25 + z * 5.5), QPointF(200, 25 + z * 5.5));
+        line.lineWidth = 0.15;
+        line.color = Qt::gray;
+        full.ops.push_back(line);
+    }
+    PageStore store;
+    auto* w = new PreviewWindow(store, QString());
+    w->resize(900, 800);
+    w->prepareFirstPage(full.size, {head.font.toString(), full.ops[1].font.toString()});
+    const std::weak_ptr<PictureMemory> held = w->firstPictureMemory();
+    QVERIFY(!held.expired());
+    const uchar* bits = held.lock()->bits();
+    // Row by row, as the engine lays the page out.
+    PreparedPage soFar;
+    soFar.size = full.size;
+    for (const PageOp& op : full.ops) {
+        soFar.ops.push_back(op);
+        if (op.kind == PageOp::Line) w->drawFirstPageSoFar(soFar);
+    }
+    QVERIFY(w->firstPictureMemory().expired()); // the painter has it
+    QVERIFY(store.append(full));
+    QVERIFY(store.append(full));
+    w->pagesAdded();
+    if (closeUnshown) {
+        delete w;
+        QTRY_VERIFY(held.expired());
+        return;
+    }
+    w->drawFirstPageAhead();
+    QVERIFY(w->pageDrawing());
+    w->resize(shownSize);
+    w->show();
+    QTRY_VERIFY(!w->pageDrawing());
+    {
+        auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("PreviewScroll"));
+        QTRY_VERIFY(!w->pageDrawing() && !scroll->horizontalScrollBar()->isVisible());
+        const QPixmap shown = w->findChild<QLabel*>(QStringLiteral("PreviewCanvas"))->pixmap();
+        if (taken) {
+            QVERIFY(!held.expired());
+            QCOMPARE(shown.toImage().constBits(), bits);
+        } else {
+            QTRY_VERIFY(held.expired());
+        }
+        const QImage expected = renderPage(store[0], 96.0 * w->zoom() * shown.devicePixelRatio());
+        QCOMPARE(shown.toImage().convertToFormat(expected.format()), expected);
+    }
+    w->showPage(1);
     QTRY_VERIFY(!w->pageDrawing());
     delete w;
     QTRY_VERIFY(held.expired());
