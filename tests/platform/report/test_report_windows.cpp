@@ -55,6 +55,32 @@ bool zeilenSeiten(PageStore& store, int seiten, bool schriftJeSeite) {
     return true;
 }
 
+// A preview's first page once the window shows: fitted to the width it shows at (no sideways scroll
+// bar), drawn as the store's page, in the memory made ready for it when `taken` (that memory given up
+// otherwise); then the next page on the painter's thread, and the memory back once the window is gone.
+void firstPageShownThenClosed(PreviewWindow* w, const PageStore& store,
+                              const std::weak_ptr<PictureMemory>& held, const uchar* bits, bool taken) {
+    QTRY_VERIFY(!w->pageDrawing());
+    {
+        auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("PreviewScroll"));
+        QTRY_VERIFY(!w->pageDrawing() && !scroll->horizontalScrollBar()->isVisible());
+        const QPixmap shown = w->findChild<QLabel*>(QStringLiteral("PreviewCanvas"))->pixmap();
+        QVERIFY(shown.width() / shown.devicePixelRatio() <= scroll->viewport()->width());
+        if (taken) {
+            QVERIFY(!held.expired());
+            QCOMPARE(shown.toImage().constBits(), bits);
+        } else {
+            QTRY_VERIFY(held.expired());
+        }
+        const QImage expected = renderPage(store[0], 96.0 * w->zoom() * shown.devicePixelRatio());
+        QCOMPARE(shown.toImage().convertToFormat(expected.format()), expected);
+    }
+    w->showPage(1);
+    QTRY_VERIFY(!w->pageDrawing());
+    delete w;
+    QTRY_VERIFY(held.expired());
+}
+
 void defineSamples(Job& j) {
     j.defineVariableStart();
     j.defineVariable(QStringLiteral("Firma1"), QStringLiteral("Muster GmbH"));
@@ -458,27 +484,7 @@ void TestReportWindows::firstPageTakesTheMemoryMadeReady() {
     }
     w->resize(shownSize);
     w->show();
-    QTRY_VERIFY(!w->pageDrawing());
-    {
-        // Fitted to the width it shows at: no sideways scroll bar.
-        auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("PreviewScroll"));
-        QTRY_VERIFY(!w->pageDrawing() && !scroll->horizontalScrollBar()->isVisible());
-        const QPixmap shown = w->findChild<QLabel*>(QStringLiteral("PreviewCanvas"))->pixmap();
-        QVERIFY(shown.width() / shown.devicePixelRatio() <= scroll->viewport()->width());
-        if (taken) {
-            QVERIFY(!held.expired());
-            QCOMPARE(shown.toImage().constBits(), bits);
-        } else {
-            QTRY_VERIFY(held.expired());
-        }
-        const QImage expected = renderPage(store[0], 96.0 * w->zoom() * shown.devicePixelRatio());
-        QCOMPARE(shown.toImage().convertToFormat(expected.format()), expected);
-    }
-
-    w->showPage(1); // the next page on the painter's thread, in memory of its own
-    QTRY_VERIFY(!w->pageDrawing());
-    delete w;
-    QTRY_VERIFY(held.expired());
+    firstPageShownThenClosed(w, store, held, bits, taken);
 }
 
 void TestReportWindows::firstPageDrawnInPartsWhileLaidOut_data() {
@@ -547,24 +553,7 @@ void TestReportWindows::firstPageDrawnInPartsWhileLaidOut() {
     QVERIFY(w->pageDrawing());
     w->resize(shownSize);
     w->show();
-    QTRY_VERIFY(!w->pageDrawing());
-    {
-        auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("PreviewScroll"));
-        QTRY_VERIFY(!w->pageDrawing() && !scroll->horizontalScrollBar()->isVisible());
-        const QPixmap shown = w->findChild<QLabel*>(QStringLiteral("PreviewCanvas"))->pixmap();
-        if (taken) {
-            QVERIFY(!held.expired());
-            QCOMPARE(shown.toImage().constBits(), bits);
-        } else {
-            QTRY_VERIFY(held.expired());
-        }
-        const QImage expected = renderPage(store[0], 96.0 * w->zoom() * shown.devicePixelRatio());
-        QCOMPARE(shown.toImage().convertToFormat(expected.format()), expected);
-    }
-    w->showPage(1);
-    QTRY_VERIFY(!w->pageDrawing());
-    delete w;
-    QTRY_VERIFY(held.expired());
+    firstPageShownThenClosed(w, store, held, bits, taken);
 }
 
 // A window made ready for its first page may close before it shows (a run cancelled in its options),
