@@ -106,11 +106,21 @@ void PageBuilder::openPage() {
     finishPage();
     page_.emplace();
     page_->size = project_.pageSize();
+    // Room for as many operations as the last page had (the first: a table's rows of one line each),
+    // as growing copies every operation (a font is copied, not moved, when the list grows).
+    size_t room = opsOnLastPage_;
+    if (room == 0 && table_) {
+        const double line = std::max(0.1, TextMeasure::lineHeight(tableFont_));
+        room = size_t(table_->rect.height() / line + 1) * size_t(table_->columns.size() + 1) +
+               size_t(table_->columns.size()) + 1;
+    }
+    page_->ops.reserve(room + size_t(project_.objects.size()));
     rowsOnPage_ = 0;
 }
 
 void PageBuilder::finishPage() {
     if (!page_) return;
+    opsOnLastPage_ = page_->ops.size();
     finished_.push_back(std::move(*page_));
     page_.reset();
     labelSlot_ = 0;

@@ -57,6 +57,7 @@ private:
     QFont tableFont_, headerFont_;
     double tableY_ = 0; // next row's top
     int rowsOnPage_ = 0;
+    size_t opsOnLastPage_ = 0;
     int labelSlot_ = 0;
     std::optional<PreparedPage> page_;
     std::deque<PreparedPage> finished_;

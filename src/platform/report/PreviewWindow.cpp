@@ -217,9 +217,12 @@ PreviewWindow::PreviewWindow(const PageStore& pages, const QString& title, QWidg
     scroll_->setWidget(canvas_);
     scroll_->setWidgetResizable(true);
     scroll_->setAlignment(Qt::AlignCenter);
+    // The grey around the page from the palette: a style sheet costs the opening window a style of its
+    // own for the area and everything in it.
+    QPalette grey = scroll_->palette();
+    grey.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+    scroll_->setPalette(grey);
     scroll_->setBackgroundRole(QPalette::Dark);
-    scroll_->setStyleSheet(
-        QStringLiteral("QScrollArea { background: #808080; } QLabel#PreviewCanvas { background: #808080; }"));
 
     auto* root = new QVBoxLayout(this);
     root->addLayout(bar);
