@@ -4,8 +4,9 @@
 // for a fifth; a new contact for each changed address); the source's appointments, half of them in
 // the target already, each with an alarm row. The run goes through the dialog's "&OK", as the user
 // starts it, against the same work as plain SQL with both files attached, in one transaction; both
-// targets are compared afterwards. Besides the time: the longest the window could not react (a thread
-// posting to it every 5 ms) and the memory's peak during the run, each with its target.
+// targets are compared afterwards. Three runs, each into fresh target folders; their medians are
+// compared. Besides the time: the longest the window could not react (a thread posting to it every
+// 5 ms) and the memory's peak during the run, each with its target.
 //   bench_sync [addresses]   (default 100,000)
 #include "PingFaden.h"
 #include "core/AdressDatei.h"
@@ -23,8 +24,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
+#include <vector>
 
 namespace {
 
@@ -289,8 +293,6 @@ int main(int argc, char** argv) {
     db::Database& adr = *db::Database::byAlias(QStringLiteral("ADRESSE"));
     db::Database& neben = *db::Database::byAlias(QStringLiteral("NEBENDAT"));
     fuelle(adr, neben, n);
-    zielordner(f.path(QStringLiteral("ziel")), n);
-    zielordner(f.path(QStringLiteral("roh")), n);
     // A tenth changed in the source: a name and the supplement's reason.
     adr.exec(
         QStringLiteral("UPDATE Kunden SET Name = Name || ' neu', Umsatz = Umsatz + 1 WHERE Lfdnr % 10 = 0"));
@@ -310,49 +312,90 @@ int main(int argc, char** argv) {
     std::vector<qint64> schluessel;
     for (qint64 i = 1; i <= n; ++i)
         schluessel.push_back(i);
-    abgleich::Einstellungen e;
-    e.pfad = f.path(QStringLiteral("ziel"));
-    e.angekreuzt = {QStringLiteral("CheckBox9"),  QStringLiteral("CheckBox15"), QStringLiteral("CheckBox17"),
-                    QStringLiteral("CheckBox16"), QStringLiteral("CheckBox18"), QStringLiteral("CheckBox19"),
-                    QStringLiteral("CheckBox13")};
-    TDAbgleich1 dialog(kDatei, schluessel);
-    dialog.show();
-    dialog.setzeEinstellungen(e);
-    ui::testing::MessageScript meldungen;
-    QCoreApplication::processEvents();
+    // Three runs, each into fresh target folders and each followed by its plain SQL: a run of a few
+    // seconds swings by a third with the machine, so the medians are compared.
+    struct Lauf {
+        double sync, syncCpu, roh, rohCpu, stall, spitze;
+        bool gleich;
+    };
+    std::vector<Lauf> laeufe;
+    for (int lauf = 1; lauf <= 3; ++lauf) {
+        const QString ziel = f.path(QStringLiteral("ziel%1").arg(lauf)),
+                      rohOrdner = f.path(QStringLiteral("roh%1").arg(lauf));
+        zielordner(ziel, n);
+        zielordner(rohOrdner, n);
+        abgleich::Einstellungen e;
+        e.pfad = ziel;
+        e.angekreuzt = {QStringLiteral("CheckBox9"),  QStringLiteral("CheckBox15"),
+                        QStringLiteral("CheckBox17"), QStringLiteral("CheckBox16"),
+                        QStringLiteral("CheckBox18"), QStringLiteral("CheckBox19"),
+                        QStringLiteral("CheckBox13")};
+        TDAbgleich1 dialog(kDatei, schluessel);
+        dialog.show();
+        dialog.setzeEinstellungen(e);
+        ui::testing::MessageScript meldungen;
+        QCoreApplication::processEvents();
 
-    ping.reset();
-    bench::spitzeZuruecksetzen();
-    QElapsedTimer uhr;
-    uhr.start();
-    const double cpu0 = cpu();
-    dialog.BtnSp1Click();
-    const double sync = double(uhr.nsecsElapsed()) / 1e9, syncCpu = cpu() - cpu0;
-    const double stall = ping.groessteMs();
-    const double spitze = bench::speicherMb("VmHWM:");
-    if (!meldungen.texts().isEmpty()) {
-        for (const ui::testing::ShownMessage& m : meldungen.shown())
-            fprintf(stderr, "sync said: %s\n%s\n", qPrintable(m.text), qPrintable(m.details));
-        return 1;
+        ping.reset();
+        malloc_trim(0); // what the bench's own reading of the last run's folders freed is not the run's
+        bench::spitzeZuruecksetzen();
+        QElapsedTimer uhr;
+        uhr.start();
+        const double cpu0 = cpu();
+        dialog.BtnSp1Click();
+        Lauf l{};
+        l.sync = double(uhr.nsecsElapsed()) / 1e9;
+        l.syncCpu = cpu() - cpu0;
+        l.stall = ping.groessteMs();
+        l.spitze = bench::speicherMb("VmHWM:");
+        if (!meldungen.texts().isEmpty()) {
+            for (const ui::testing::ShownMessage& m : meldungen.shown())
+                fprintf(stderr, "sync said: %s\n%s\n", qPrintable(m.text), qPrintable(m.details));
+            return 1;
+        }
+        const double cpu1 = cpu();
+        l.roh = rohesSql(rohOrdner, adr.location(), neben.location(), stamm.location(),
+                         abgleich::Paarung::ordnerKennung(stamm));
+        l.rohCpu = cpu() - cpu1;
+        const QString a = abbild(ziel), b = abbild(rohOrdner);
+        l.gleich = a == b;
+        if (!l.gleich) {
+            const QStringList x = a.split('\n'), y = b.split('\n');
+            for (int i = 0; i < std::min(x.size(), y.size()); ++i)
+                if (x[i] != y[i]) {
+                    fprintf(stderr, "first difference:\n sync: %s\n  SQL: %s\n", qPrintable(x[i]),
+                            qPrintable(y[i]));
+                    break;
+                }
+        }
+        printf(
+            "run %d: sync %.3f s (CPU %.3f s), plain SQL %.3f s (CPU %.3f s, with its setup), stall %.1f ms, "
+            "peak %.1f MB, targets equal: %s\n",
+            lauf, l.sync, l.syncCpu, l.roh, l.rohCpu, l.stall, l.spitze, l.gleich ? "yes" : "NO");
+        fflush(stdout);
+        laeufe.push_back(l);
     }
-    const double cpu1 = cpu();
-    const double roh = rohesSql(f.path(QStringLiteral("roh")), adr.location(), neben.location(),
-                                stamm.location(), abgleich::Paarung::ordnerKennung(stamm));
-    const double rohCpu = cpu() - cpu1;
-    const QString a = abbild(f.path(QStringLiteral("ziel"))), b = abbild(f.path(QStringLiteral("roh")));
-    printf("sync (%d addresses, %d appointments): %.3f s\n", n, kTermine, sync);
-    printf("plain SQL (both files attached, one transaction): %.3f s\n", roh);
-    printf("CPU: sync %.3f s, plain SQL %.3f s (with the plain SQL's setup)\n", syncCpu, rohCpu);
-    printf("targets equal: %s\n", a == b ? "yes" : "NO");
-    if (a != b) {
-        const QStringList x = a.split('\n'), y = b.split('\n');
-        for (int i = 0; i < std::min(x.size(), y.size()); ++i)
-            if (x[i] != y[i]) {
-                fprintf(stderr, "first difference:\n sync: %s\n  SQL: %s\n", qPrintable(x[i]),
-                        qPrintable(y[i]));
-                break;
-            }
-    }
+    const auto median = [&](double Lauf::*feld) {
+        std::vector<double> v;
+        for (const Lauf& l : laeufe)
+            v.push_back(l.*feld);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto groesstes = [&](double Lauf::*feld) {
+        double g = 0;
+        for (const Lauf& l : laeufe)
+            g = std::max(g, l.*feld);
+        return g;
+    };
+    const bool gleich = std::all_of(laeufe.begin(), laeufe.end(), [](const Lauf& l) { return l.gleich; });
+    const double sync = median(&Lauf::sync), roh = median(&Lauf::roh);
+    printf("sync (%d addresses, %d appointments), median of 3: %.3f s\n", n, kTermine, sync);
+    printf("plain SQL (both files attached, one transaction), median of 3: %.3f s\n", roh);
+    printf("CPU, median of 3: sync %.3f s, plain SQL %.3f s (with the plain SQL's setup)\n",
+           median(&Lauf::syncCpu), median(&Lauf::rohCpu));
+    printf("targets equal: %s\n", gleich ? "yes" : "NO");
+    const double stall = groesstes(&Lauf::stall), spitze = groesstes(&Lauf::spitze);
     // The targets of a command over all listed rows: time within 3x the plain SQL; the window answers
     // within 100 ms (250 ms under the load script); memory within 250 MB.
     bench::Ziele ziele;
@@ -360,5 +403,5 @@ int main(int argc, char** argv) {
     ziele.stall(QStringLiteral("sync"), stall);
     ziele.rss(QStringLiteral("sync, peak"), spitze);
     ziele.schluss();
-    return a == b ? 0 : 1;
+    return gleich ? 0 : 1;
 }
