@@ -412,16 +412,11 @@ PictureMemory::~PictureMemory() {
 }
 
 void PictureMemory::prepare() {
-    constexpr size_t kPart = 64 * 1024;
-    auto* bytes = static_cast<uchar*>(map_);
-    for (size_t at = 0; at < bytes_; at += kPart) {
-        const std::lock_guard l(lock_);
-        if (taken_) return;
-        const size_t n = std::min(kPart, bytes_ - at);
-        mapInForDrawing(bytes + at, n);
-        std::memset(bytes + at, 0xff, n); // white in the picture's format, RGB32
-        white_ = at + n;
-    }
+    auto* start = static_cast<uchar*>(map_);
+    mapInForDrawingInParts(map_, bytes_, lock_, taken_, [&](uchar* at, size_t n) {
+        std::memset(at, 0xff, n); // white in the picture's format, RGB32
+        white_ = size_t(at - start) + n;
+    });
 }
 
 size_t PictureMemory::takeWhite() {
@@ -443,6 +438,19 @@ void mapInForDrawing(const void* from, size_t bytes) {
 #endif
         for (std::uintptr_t p = at; p < to; p = (p & ~(kSmallPage - 1)) + kSmallPage)
             (void)*reinterpret_cast<const volatile char*>(p);
+    }
+}
+
+void mapInForDrawingInParts(void* from, size_t bytes, std::mutex& lock, const bool& stop,
+                            const std::function<void(uchar* at, size_t bytes)>& part) {
+    constexpr size_t kPart = 64 * 1024;
+    auto* start = static_cast<uchar*>(from);
+    for (size_t at = 0; at < bytes; at += kPart) {
+        const std::lock_guard l(lock);
+        if (stop) return;
+        const size_t n = std::min(kPart, bytes - at);
+        mapInForDrawing(start + at, n);
+        if (part) part(start + at, n);
     }
 }
 

@@ -77,6 +77,11 @@ private:
 // stays as it is. On a virtual machine a page the kernel has just mapped in still costs its first touch
 // from the program (about 5 µs a page, 5 ms for a page's picture): read here, not while it is drawn into.
 void mapInForDrawing(const void* from, size_t bytes);
+// The same, 64 KB at a time, each part under `lock` and only while `stop` (read under it) is false, so that
+// another thread that sets `stop` waits at most for the part in hand. `part` runs on each part once it is
+// mapped in, still under the lock.
+void mapInForDrawingInParts(void* from, size_t bytes, std::mutex& lock, const bool& stop,
+                            const std::function<void(uchar* at, size_t bytes)>& part = {});
 
 // The size in pixels of a page's picture at `dpi`.
 QSize pagePixels(const QSizeF& mm, double dpi);

@@ -393,12 +393,7 @@ void PreviewWindow::prepareFirstPage(const QSizeF& pageMm, const QStringList& fo
     memoryPreparer().start([begin, end, reading = reading_] {
         // A part at a time, each under the lock: the window stops the reading before it could give the
         // memory up, and waits at most for the part being read.
-        constexpr std::uintptr_t kPart = 64 * 1024;
-        for (std::uintptr_t at = begin; at < end; at += kPart) {
-            std::lock_guard l(reading->lock);
-            if (reading->stopped) break;
-            mapInForDrawing(reinterpret_cast<void*>(at), std::min(kPart, end - at));
-        }
+        mapInForDrawingInParts(reinterpret_cast<void*>(begin), end - begin, reading->lock, reading->stopped);
     });
     pagePainter().start([fonts, dpi] { drawLettersOnce(fonts, dpi); });
 }
