@@ -89,6 +89,7 @@
 #include "platform/report/Job.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "printing/Registrierung.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -622,6 +623,7 @@ int main(int argc, char** argv) {
     ui::testing::MessageScript meldungen; // messages are collected, never block
     auto w = bench::startFenster(cache, true);
     registriereAddresses(Fensterregister::instanz());
+    registrierePrinting(Fensterregister::instanz()); // as the program: its printer libraries loaded ahead
     // What a run that ended early may have left: its saved address and the counter it advanced.
     const auto aufraeumen = [&] {
         db::Database& adr = w->datenbanken().TdbDatabase5;

@@ -6,8 +6,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -25,7 +28,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <dlfcn.h>
+
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace report {
 
@@ -33,6 +40,23 @@ namespace {
 const QString kPdfEntry = QStringLiteral("PDF-Datei");
 const QString kPreviewEntry = QStringLiteral("Vorschau");
 } // namespace
+
+void loadPrinterSupportAhead() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Never closed: Qt's own load of the same file later finds it in memory. The end of the
+        // program waits for a load still running (the system's loader lock), never breaks into it.
+        std::thread([] {
+            for (const QString& folder : QCoreApplication::libraryPaths())
+                for (const QFileInfo& f : QDir(folder + QStringLiteral("/printsupport"))
+                                              .entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
+                    const QByteArray file = QFile::encodeName(f.absoluteFilePath());
+                    if (!dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL))
+                        dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
+                }
+        }).detach();
+    });
+}
 
 bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& options, bool forPreview) {
     QDialog dlg(parent);

@@ -32,6 +32,11 @@ struct PrintOptions {
 bool runPrintOptionsDialog(QWidget* parent, const QString& title, PrintOptions& options,
                            bool forPreview = false);
 
+// Loads Qt's printer plugins and the printing system's libraries once, on a thread of their own: the
+// first print dialog of a session lists the printers, and on a busy disk reading those libraries on
+// the window's thread froze it for a good part of a second.
+void loadPrinterSupportAhead();
+
 // The preview of prepared pages: zoom, page navigation, print, save as PDF.
 void runPreview(const std::vector<PreparedPage>& pages, const QString& title, QWidget* parent);
 

@@ -4,6 +4,7 @@
 #include "platform/report/Engine.h"
 #include "platform/report/PageStore.h"
 #include "platform/report/PreviewWindow.h"
+#include "platform/report/Windows.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/StripStyle.h"
@@ -133,6 +134,7 @@ Project listProject() {
 class TestReportWindows : public QObject {
     Q_OBJECT
 private slots:
+    void printerLibrariesLoadedAhead(); // first: before any print loads the plugin itself
     void designerEditsItsListProject();
     void designerThroughTheJob();
     void designerForALabelSheet();
@@ -710,6 +712,23 @@ void TestReportWindows::previewNavigatesAndSavesPdf() {
                 .contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
     QCOMPARE(e.previewDeleteFiles(path, QString()), kOk);
     QVERIFY(e.previewDisplay(path, QString(), nullptr) < 0); // nothing left to show
+}
+
+// The printer plugin from Qt's plugin folders is in the process before the first dialog asks for it.
+void TestReportWindows::printerLibrariesLoadedAhead() {
+    const auto geladen = [] {
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/printsupport/");
+    };
+    if (geladen()) QSKIP("the printer plugin is loaded already");
+    bool vorhanden = false;
+    for (const QString& folder : QCoreApplication::libraryPaths())
+        vorhanden |=
+            !QDir(folder + QStringLiteral("/printsupport")).entryList({QStringLiteral("*.so")}).isEmpty();
+    if (!vorhanden) QSKIP("Qt has no printer plugin here");
+    loadPrinterSupportAhead();
+    QTRY_VERIFY_WITH_TIMEOUT(geladen(), 120000);
+    loadPrinterSupportAhead(); // once only: nothing more to do
 }
 
 void TestReportWindows::printOptionsDialogSetsCopiesRangeAndPdf() {
