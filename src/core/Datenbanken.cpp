@@ -8,6 +8,7 @@
 #include "platform/db/ConnectionTarget.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/ProgramEnd.h"
 #include "schema/Catalogue.h"
 
 #include <QCoreApplication>
@@ -229,6 +230,8 @@ int Datenbanken::andereArbeitsplaetze() {
 }
 
 void Datenbanken::disconnectAll() {
+    // While the log-out row's commit waits for the disk, the disk reads what the program's end runs.
+    ui::readClosingCodeAhead();
     const QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread() || m_loginRow < 0 || !TdbDatabase3.isOpen()) {
         AbmeldenArbeitsplatz();

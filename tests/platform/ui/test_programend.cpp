@@ -1,0 +1,81 @@
+// The closing code of the libraries is read ahead of the program's end: a closing page that the system
+// had put out of memory is back in it without being run.
+#include "platform/ui/ProgramEnd.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <elf.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+struct Bibliothek {
+    QString datei;
+    uintptr_t basis = 0;
+};
+
+int sammle(dl_phdr_info* info, size_t, void* daten) {
+    if (info->dlpi_name && info->dlpi_name[0] == '/')
+        static_cast<QList<Bibliothek>*>(daten)->append({QFile::decodeName(info->dlpi_name), info->dlpi_addr});
+    return 0;
+}
+
+// The ".fini" section as the file says, read from its section headers: its address and its place in
+// the file.
+std::pair<uintptr_t, off_t> finiImFile(const QString& datei) {
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray elf = f.readAll();
+    if (size_t(elf.size()) < sizeof(Elf64_Ehdr)) return {};
+    const auto* kopf = reinterpret_cast<const Elf64_Ehdr*>(elf.constData());
+    const auto* abschnitte = reinterpret_cast<const Elf64_Shdr*>(elf.constData() + kopf->e_shoff);
+    const char* namen = elf.constData() + abschnitte[kopf->e_shstrndx].sh_offset;
+    for (int i = 0; i < kopf->e_shnum; ++i)
+        if (qstrcmp(namen + abschnitte[i].sh_name, ".fini") == 0)
+            return {abschnitte[i].sh_addr, off_t(abschnitte[i].sh_offset)};
+    return {};
+}
+
+bool imSpeicher(void* seite) {
+    unsigned char da = 0;
+    return mincore(seite, size_t(sysconf(_SC_PAGESIZE)), &da) == 0 && (da & 1);
+}
+
+} // namespace
+
+class TestProgramEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void schlusscodeWirdVorgelesen() {
+        QList<Bibliothek> bibliotheken;
+        dl_iterate_phdr(sammle, &bibliotheken);
+        QVERIFY(!bibliotheken.isEmpty());
+        const uintptr_t seitengroesse = uintptr_t(sysconf(_SC_PAGESIZE));
+        // A library whose closing page the system lets go of, as after a busy disk's writes pushed it
+        // out; one that this process or another has in use stays.
+        void* seite = nullptr;
+        for (const Bibliothek& b : std::as_const(bibliotheken)) {
+            const auto [fini, imFile] = finiImFile(b.datei);
+            if (fini == 0) continue;
+            void* s = reinterpret_cast<void*>((b.basis + fini) & ~(seitengroesse - 1));
+            QFile f(b.datei);
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            posix_fadvise(f.handle(), imFile & ~off_t(seitengroesse - 1), off_t(seitengroesse),
+                          POSIX_FADV_DONTNEED);
+            if (!imSpeicher(s)) {
+                seite = s;
+                break;
+            }
+        }
+        if (!seite) QSKIP("the system keeps every library's closing page in memory");
+        ui::readClosingCodeAhead();
+        QTRY_VERIFY_WITH_TIMEOUT(imSpeicher(seite), 60000);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgramEnd)
+#include "test_programend.moc"
