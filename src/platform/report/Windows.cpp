@@ -44,10 +44,12 @@ const QString kPreviewEntry = QStringLiteral("Vorschau");
 void loadPrinterSupportAhead() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // Qt's plugin folders are asked for here: the application object may be ending meanwhile.
+        const QStringList folders = QCoreApplication::libraryPaths();
         // Never closed: Qt's own load of the same file later finds it in memory. The end of the
         // program waits for a load still running (the system's loader lock), never breaks into it.
-        std::thread([] {
-            for (const QString& folder : QCoreApplication::libraryPaths())
+        std::thread([folders] {
+            for (const QString& folder : folders)
                 for (const QFileInfo& f : QDir(folder + QStringLiteral("/printsupport"))
                                               .entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
                     const QByteArray file = QFile::encodeName(f.absoluteFilePath());
