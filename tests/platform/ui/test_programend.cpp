@@ -24,20 +24,24 @@ int sammle(dl_phdr_info* info, size_t, void* daten) {
     return 0;
 }
 
-// The ".fini" section as the file says, read from its section headers: its address and its place in
-// the file.
-std::pair<uintptr_t, off_t> finiImFile(const QString& datei) {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    const QByteArray elf = f.readAll();
-    if (size_t(elf.size()) < sizeof(Elf64_Ehdr)) return {};
-    const auto* kopf = reinterpret_cast<const Elf64_Ehdr*>(elf.constData());
-    const auto* abschnitte = reinterpret_cast<const Elf64_Shdr*>(elf.constData() + kopf->e_shoff);
-    const char* namen = elf.constData() + abschnitte[kopf->e_shstrndx].sh_offset;
-    for (int i = 0; i < kopf->e_shnum; ++i)
-        if (qstrcmp(namen + abschnitte[i].sh_name, ".fini") == 0)
-            return {abschnitte[i].sh_addr, off_t(abschnitte[i].sh_offset)};
-    return {};
+// The ".fini" section as the open library file says, read from its section headers: its address and
+// its place in the file. Only the headers are read, not the whole library.
+std::pair<uintptr_t, off_t> finiImFile(QFile& f) {
+    const qint64 groesse = f.size();
+    const uchar* elf = groesse >= qint64(sizeof(Elf64_Ehdr)) ? f.map(0, groesse) : nullptr;
+    if (!elf) return {};
+    std::pair<uintptr_t, off_t> fini;
+    const auto* kopf = reinterpret_cast<const Elf64_Ehdr*>(elf);
+    const qint64 tabelleEnde = qint64(kopf->e_shoff) + qint64(kopf->e_shnum) * qint64(sizeof(Elf64_Shdr));
+    if (kopf->e_shstrndx < kopf->e_shnum && tabelleEnde <= groesse) {
+        const auto* abschnitte = reinterpret_cast<const Elf64_Shdr*>(elf + kopf->e_shoff);
+        const char* namen = reinterpret_cast<const char*>(elf) + abschnitte[kopf->e_shstrndx].sh_offset;
+        for (int i = 0; i < kopf->e_shnum; ++i)
+            if (qstrcmp(namen + abschnitte[i].sh_name, ".fini") == 0)
+                fini = {abschnitte[i].sh_addr, off_t(abschnitte[i].sh_offset)};
+    }
+    f.unmap(const_cast<uchar*>(elf));
+    return fini;
 }
 
 bool imSpeicher(void* seite) {
@@ -59,11 +63,11 @@ private slots:
         // out; one that this process or another has in use stays.
         void* seite = nullptr;
         for (const Bibliothek& b : std::as_const(bibliotheken)) {
-            const auto [fini, imFile] = finiImFile(b.datei);
-            if (fini == 0) continue;
-            void* s = reinterpret_cast<void*>((b.basis + fini) & ~(seitengroesse - 1));
             QFile f(b.datei);
             if (!f.open(QIODevice::ReadOnly)) continue;
+            const auto [fini, imFile] = finiImFile(f);
+            if (fini == 0) continue;
+            void* s = reinterpret_cast<void*>((b.basis + fini) & ~(seitengroesse - 1));
             posix_fadvise(f.handle(), imFile & ~off_t(seitengroesse - 1), off_t(seitengroesse),
                           POSIX_FADV_DONTNEED);
             if (!imSpeicher(s)) {
