@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -142,6 +143,15 @@ QString landKurz(const QString& land) {
         kurz = t.fieldByName(QStringLiteral("Kurz")).asString();
     CloseTabelle(t);
     return kurz;
+}
+
+void sortierungVorladen() {
+    // The pool's threads are awaited when the application object ends.
+    QThreadPool::globalInstance()->start([] {
+        QCollator c(QLocale(QLocale::German, QLocale::Germany));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.compare(QStringLiteral("a"), QStringLiteral("b"));
+    });
 }
 
 } // namespace eingabe

@@ -42,6 +42,10 @@ std::optional<QString> suchwert(const QString& name, int quelle, const QString& 
 // empty or no country has it.
 QString landKurz(const QString& land);
 
+// Loads the German sort order of the pick lists beside the window: its first use in a session reads
+// the collation data of the system's Unicode library, which a busy disk makes a wait of the window.
+void sortierungVorladen();
+
 } // namespace eingabe
 
 class Eingabehilfen : public QObject {

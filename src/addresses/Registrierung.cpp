@@ -4,11 +4,15 @@
 #include "addresses/Adressbefehle.h"
 #include "addresses/AenderAdresse1.h"
 #include "addresses/AenderLfdnr1.h"
+#include "addresses/Eingabehilfen.h"
 #include "addresses/NeueAdresse1.h"
 #include "addresses/VorgabeNeu1.h"
 #include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "platform/db/Table.h"
+
+#include <QCoreApplication>
+#include <QTimer>
 
 void registriereAddresses(Fensterregister& r, Befehlsregister& befehle) {
     registriereAdressbefehle(befehle);
@@ -41,4 +45,7 @@ void registriereAddresses(Fensterregister& r, Befehlsregister& befehle) {
         return Fensterregister::zeigeModal(form, a);
     });
     r.add(QStringLiteral("TVorgabeNeu1"), [](QWidget* owner) { return new TVorgabeNeu1(owner); });
+    // Once the start has done its own reading.
+    if (QCoreApplication::instance())
+        QTimer::singleShot(3000, QCoreApplication::instance(), &eingabe::sortierungVorladen);
 }
