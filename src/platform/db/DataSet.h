@@ -315,10 +315,7 @@ private:
     void reread(bool wait);
     void relist();
     bool workerRequest(keys::Request& r);
-    // note: count the statement; running: a reading started already, which this cursor takes over.
-    void startLoad(const keys::Request& r, bool stream, bool note = true,
-                   std::shared_ptr<keys::Job> running = {});
-    bool readOnWorkerFirst(const keys::Request& r, bool stream);
+    void startLoad(const keys::Request& r, bool stream, bool note = true); // note: count the statement
     void takeKeys(bool wait);
     void keysWaiting(); // takes what the worker read, when it wakes this thread or the timer does
     void cancelLoad();

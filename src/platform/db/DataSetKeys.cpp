@@ -64,7 +64,7 @@ void DataSet::materialize(bool stream) {
     }
     const QVariantMap params = keyParams();
     keys::Request r;
-    bool worker = workerRequest(r);
+    const bool worker = workerRequest(r);
     if (worker) {
         r.sql = s;
         r.params = params;
@@ -93,18 +93,11 @@ void DataSet::materialize(bool stream) {
         m_reading.checked = true;
         return;
     }
-    // A file too large to be held in memory may have the pages of any list on the disk, and no budget
-    // stops a read that waits for the disk: the worker reads, and a short list, there in a moment, is
-    // taken as if read here.
-    if (worker && offthread::neverReadWhole(r.file)) {
-        if (readOnWorkerFirst(r, stream)) return;
-        worker = false;
-    }
     std::vector<qint64> keys;
     if (!worker) keys.reserve(KeyList::withRoom(size_t(m_keys.size())));
     bool ascending = true;
     {
-        // A short list of a file in memory (a settings table beside big work tables) is read here at
+        // A short list of a large file (a settings table beside big work tables) is read here at
         // once: a worker pays off for a long list only, which soon runs out of this budget.
         std::optional<sql::StepBudget> budget;
         if (worker) budget.emplace(m_db->handle(), 20);
@@ -201,34 +194,7 @@ bool DataSet::workerRequest(keys::Request& r) {
     return true;
 }
 
-// The worker reads the keys; the window waits a moment for them. False when the worker could not read
-// them (a table of this connection only): they are read here.
-bool DataSet::readOnWorkerFirst(const keys::Request& r, bool stream) {
-    constexpr auto kShortListWait = std::chrono::milliseconds(20);
-    std::shared_ptr<keys::Job> job = keys::start(r);
-    std::vector<qint64> got;
-    bool ascending = true;
-    {
-        std::unique_lock l(job->lock);
-        if (!job->arrivedOrDone.wait_for(l, kShortListWait, [&] { return job->done; })) {
-            l.unlock();
-            startLoad(r, stream, false, std::move(job));
-            m_reading.checked = true;
-            return true;
-        }
-        if (job->failed) {
-            m_reading.failed = true;
-            return false;
-        }
-        // Done: the last hand gave the whole list.
-        got.swap(job->arrived);
-        ascending = job->ascending;
-    }
-    setKeys(std::move(got), ascending);
-    return true;
-}
-
-void DataSet::startLoad(const keys::Request& r, bool stream, bool note, std::shared_ptr<keys::Job> running) {
+void DataSet::startLoad(const keys::Request& r, bool stream, bool note) {
     m_reading.replaces = !stream;
     m_reading.checked = false;
     m_reading.keys.clear();
@@ -243,16 +209,8 @@ void DataSet::startLoad(const keys::Request& r, bool stream, bool note, std::sha
     if (note) sql::noteStatement(r.sql);
     // The worker wakes this thread when keys arrive and when it is done (the job lets go of this
     // cursor before the cursor goes); the timer is the fallback.
-    auto wake = [this] { QMetaObject::invokeMethod(this, &DataSet::keysWaiting, Qt::QueuedConnection); };
-    if (running) {
-        std::lock_guard l(running->lock);
-        running->wake = wake;
-        // What came before the wake was set is taken at the next turn of the event loop.
-        if (!running->arrived.empty() || running->done) wake();
-        m_reading.job = std::move(running);
-    } else {
-        m_reading.job = keys::start(r, wake);
-    }
+    m_reading.job = keys::start(
+        r, [this] { QMetaObject::invokeMethod(this, &DataSet::keysWaiting, Qt::QueuedConnection); });
     // A list kept until the new one is read shows none of the keys read so far.
     showWholeOnly(!stream);
     if (!m_reading.timer) {

@@ -226,16 +226,14 @@ void noteAtHand(const QString& file) {
     p.atHandAt = Clock::now();
 }
 
-std::atomic<qint64> g_readWholeBytes{qint64(64) << 20};
-
-// The file open for reading when it is one to read whole: size at most readWholeBytes().
+// The file open for reading when it is one to read whole: size at most kReadWholeBytes.
 struct SmallFile {
     int fd = -1;
     qint64 size = 0;
     explicit SmallFile(const QString& file) {
         fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
         struct stat sb {};
-        if (fd >= 0 && (fstat(fd, &sb) != 0 || sb.st_size > g_readWholeBytes)) close();
+        if (fd >= 0 && (fstat(fd, &sb) != 0 || sb.st_size > kReadWholeBytes)) close();
         size = fd >= 0 ? qint64(sb.st_size) : 0;
     }
     ~SmallFile() { close(); }
@@ -285,19 +283,6 @@ void readInto(const SmallFile& f) {
 }
 
 } // namespace
-
-qint64 readWholeBytes() {
-    return g_readWholeBytes;
-}
-
-void setReadWholeBytes(qint64 bytes) {
-    g_readWholeBytes = bytes;
-}
-
-bool neverReadWhole(const QString& file) {
-    struct stat sb {};
-    return ::stat(QFile::encodeName(file).constData(), &sb) == 0 && sb.st_size > g_readWholeBytes;
-}
 
 bool pagesAtHand(const QString& file) {
     {

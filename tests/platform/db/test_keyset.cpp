@@ -11,7 +11,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <optional>
 
 using namespace db;
 
@@ -996,40 +995,6 @@ private slots:
         QVERIFY(t.locateStart("Name", "n00042"));
         QCOMPARE(t.fieldByName("Name").asString(), QString("N000420"));
         QVERIFY(offthread::pagesAtHand(datei));
-    }
-
-    // A file too large to be held in memory: a short list of it is read by the worker, since a read
-    // here may wait for the disk. It is the same list; held on the worker, the list arrives while the
-    // window goes on.
-    void kurzeListeEinerGrossenDatei() {
-        fuelle(2000);
-        const auto zurueck = arbeiterAb(1);
-        const qint64 vorher = offthread::readWholeBytes();
-        offthread::setReadWholeBytes(1);
-        const auto grenze = qScopeGuard([vorher] { offthread::setReadWholeBytes(vorher); });
-        Table t;
-        t.setDatabaseName("TESTDB");
-        t.setTableName("Personen");
-        t.setIndexName("Name");
-        t.open();
-        QTRY_VERIFY(t.keysComplete());
-        for (const char* ort : {"Ort3", "Ort5"}) {
-            const QString bedingung = QStringLiteral("Ort = '%1'").arg(QLatin1String(ort));
-            const QStringList erwartet =
-                namenLaut(*andere, "SELECT Name FROM Personen WHERE " + bedingung + " ORDER BY Name, rowid");
-            QCOMPARE(erwartet.size(), 200);
-            const qint64 gestartet = DataSet::workerReadings().started;
-            {
-                // The second list finds its reading held (a disk that keeps it waiting).
-                std::optional<keys::HoldReadings> halten;
-                if (QLatin1String(ort) == "Ort5") halten.emplace();
-                t.setFilterState(bedingung, true, 0);
-                if (halten) QVERIFY(!t.keysComplete());
-            }
-            QTRY_VERIFY(t.keysComplete());
-            QCOMPARE(DataSet::workerReadings().started - gestartet, 1);
-            QCOMPARE(alleNamen(t), erwartet);
-        }
     }
 };
 

@@ -38,17 +38,13 @@ template <typename C> void discard(C& c, size_t inlineBelow = 50000) {
     discard(std::shared_ptr<void>(std::move(held)));
 }
 
-// A database file up to this size (64 MB) is read whole into memory when a read here would wait for
-// the disk (a register, a settings file, an address file of some ten thousand rows); a larger one is
-// never read whole, its lists read their keys on a worker.
-qint64 readWholeBytes();
-// Test aid: another size, so that a small file stands for a large one.
-void setReadWholeBytes(qint64 bytes);
-// Whether `file` is larger than readWholeBytes(): some of its pages may always be on the disk.
-bool neverReadWhole(const QString& file);
+// A database file up to this size is read whole into memory when a read here would wait for the disk
+// (a register, a settings file, an address file of some ten thousand rows); a larger one is never read
+// whole, its lists read their keys on a worker.
+constexpr qint64 kReadWholeBytes = qint64(64) << 20;
 
 // Whether every page of `file` is in memory, so that reading it here waits for no disk: a file of at
-// most readWholeBytes(). A larger file, or one the system cannot tell of, counts as at hand.
+// most kReadWholeBytes. A larger file, or one the system cannot tell of, counts as at hand.
 bool pagesAtHand(const QString& file);
 // Reads such a file into memory on a kept thread (one reading a file at a time) and returns at once.
 void readAhead(const QString& file);
