@@ -28,6 +28,7 @@
 #include <QThreadPool>
 
 #include <functional>
+#include <mutex>
 
 namespace eingabe {
 
@@ -146,11 +147,14 @@ QString landKurz(const QString& land) {
 }
 
 void sortierungVorladen() {
-    // The pool's threads are awaited when the application object ends.
-    QThreadPool::globalInstance()->start([] {
-        QCollator c(QLocale(QLocale::German, QLocale::Germany));
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        c.compare(QStringLiteral("a"), QStringLiteral("b"));
+    static std::once_flag einmal;
+    std::call_once(einmal, [] {
+        // The pool's threads are awaited when the application object ends.
+        QThreadPool::globalInstance()->start([] {
+            QCollator c(QLocale(QLocale::German, QLocale::Germany));
+            c.setCaseSensitivity(Qt::CaseInsensitive);
+            c.compare(QStringLiteral("a"), QStringLiteral("b"));
+        });
     });
 }
 

@@ -10,9 +10,7 @@
 #include "core/Fensterregister.h"
 #include "core/Globfunk1.h"
 #include "platform/db/Table.h"
-
-#include <QCoreApplication>
-#include <QTimer>
+#include "platform/ui/ProgramStart.h"
 
 void registriereAddresses(Fensterregister& r, Befehlsregister& befehle) {
     registriereAdressbefehle(befehle);
@@ -45,7 +43,5 @@ void registriereAddresses(Fensterregister& r, Befehlsregister& befehle) {
         return Fensterregister::zeigeModal(form, a);
     });
     r.add(QStringLiteral("TVorgabeNeu1"), [](QWidget* owner) { return new TVorgabeNeu1(owner); });
-    // Once the start has done its own reading.
-    if (QCoreApplication::instance())
-        QTimer::singleShot(3000, QCoreApplication::instance(), &eingabe::sortierungVorladen);
+    ui::afterTheStart(&eingabe::sortierungVorladen);
 }

@@ -6,13 +6,11 @@
 #include "core/Shared.h"
 #include "platform/db/Table.h"
 #include "platform/report/Windows.h"
+#include "platform/ui/ProgramStart.h"
 #include "printing/Auswahl.h"
 #include "printing/DruckCenter1.h"
 #include "printing/NewDCForm1.h"
 #include "printing/ZeigGebDaten1.h"
-
-#include <QCoreApplication>
-#include <QTimer>
 
 namespace {
 
@@ -56,8 +54,5 @@ void registrierePrinting(Fensterregister& r) {
     r.add(QStringLiteral("TKontaktDrWahl1"), [](QWidget* owner) { return new TKontaktDrWahl1(owner); });
     r.add(QStringLiteral("TLLFormMen1"), [](QWidget* owner) { return new TLLFormMen1(owner); });
     r.add(QStringLiteral("TLLDr1"), [](QWidget* owner) { return new TLLDr1(owner); });
-    // The printer libraries are loaded beside the window once the start has loaded what it needs
-    // (the loader lets one load run at a time).
-    if (QCoreApplication::instance())
-        QTimer::singleShot(3000, QCoreApplication::instance(), &report::loadPrinterSupportAhead);
+    ui::afterTheStart(&report::loadPrinterSupportAhead);
 }

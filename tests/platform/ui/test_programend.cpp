@@ -35,9 +35,13 @@ std::pair<uintptr_t, off_t> finiImFile(QFile& f) {
     const qint64 tabelleEnde = qint64(kopf->e_shoff) + qint64(kopf->e_shnum) * qint64(sizeof(Elf64_Shdr));
     if (kopf->e_shstrndx < kopf->e_shnum && tabelleEnde <= groesse) {
         const auto* abschnitte = reinterpret_cast<const Elf64_Shdr*>(elf + kopf->e_shoff);
-        const char* namen = reinterpret_cast<const char*>(elf) + abschnitte[kopf->e_shstrndx].sh_offset;
-        for (int i = 0; i < kopf->e_shnum; ++i)
-            if (qstrcmp(namen + abschnitte[i].sh_name, ".fini") == 0)
+        const Elf64_Shdr& namenTabelle = abschnitte[kopf->e_shstrndx];
+        const char* namen = reinterpret_cast<const char*>(elf) + namenTabelle.sh_offset;
+        const qint64 namenEnde = qint64(namenTabelle.sh_offset) + qint64(namenTabelle.sh_size);
+        // ".fini" and its end fit the name table: no name is read beyond it.
+        for (int i = 0; i < kopf->e_shnum && namenEnde <= groesse; ++i)
+            if (abschnitte[i].sh_name + sizeof(".fini") <= namenTabelle.sh_size &&
+                qstrcmp(namen + abschnitte[i].sh_name, ".fini") == 0)
                 fini = {abschnitte[i].sh_addr, off_t(abschnitte[i].sh_offset)};
     }
     f.unmap(const_cast<uchar*>(elf));
