@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <optional>
+#include <set>
 
 namespace db {
 
@@ -25,10 +26,32 @@ qint64 g_backgroundKeyThreshold = qint64(16) << 20;
 // read before giving up.
 constexpr qint64 kLongSpan = 50000;
 
-// Whether the keys of `from` span a long range (two seeks; a table with many gaps counts as long).
+// Whether the keys of `from` span a long range (two seeks; a table with many gaps counts as long). A
+// table found long is taken as long for the rest of the session: the seeks read the file's end pages,
+// which a busy disk may make the window wait for, and a table that has shrunk since is still listed
+// right, only by the worker.
 bool longSpan(sqlite3* h, const QString& from) {
+    static std::set<std::pair<QString, QString>> known; // (file, table); the window's thread only
+    const char* file = sqlite3_db_filename(h, "main");
+    const std::pair<QString, QString> table(QString::fromUtf8(file ? file : ""), from);
+    if (known.count(table)) return true;
     Stmt st(h, QStringLiteral("SELECT (SELECT max(rowid) FROM %1) - (SELECT min(rowid) FROM %1)").arg(from));
-    return st.step() && !st.isNull(0) && st.int64(0) >= kLongSpan;
+    const bool isLong = st.step() && !st.isNull(0) && st.int64(0) >= kLongSpan;
+    if (isLong) known.insert(table);
+    return isLong;
+}
+
+// Whether the engine walks a whole table or index for `sqlText` and tests each row, not a search by
+// key or index: on a long table that outlasts any short try here.
+bool scansWholeTable(sqlite3* h, const QString& sqlText) {
+    Stmt plan(h, QStringLiteral("EXPLAIN QUERY PLAN ") + sqlText);
+    while (plan.step()) {
+        const QString step = plan.text(3);
+        if (plan.int64(1) == 0 && step.startsWith(QLatin1String("SCAN ")) &&
+            !step.startsWith(QLatin1String("SCAN CONSTANT")))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -86,9 +109,11 @@ void DataSet::materialize(bool stream) {
     }
     Stmt st(m_db->handle(), s);
     st.bindNamed(params);
-    // A whole table of many keys goes to the worker at once: its statement is checked here (prepared,
-    // not stepped), which spares reading here what the worker reads again.
-    if (worker && cond.isEmpty() && longSpan(m_db->handle(), m_src.from)) {
+    // A whole table of many keys, or a condition tested on each of its rows, goes to the worker at once:
+    // its statement is checked here (prepared, not stepped), which spares reading here what the worker
+    // reads again, and a try here that waits for the disk beyond its budget.
+    if (worker && (cond.isEmpty() || scansWholeTable(m_db->handle(), s)) &&
+        longSpan(m_db->handle(), m_src.from)) {
         startLoad(r, stream, false);
         m_reading.checked = true;
         return;

@@ -737,6 +737,40 @@ private slots:
         QCOMPARE(m.aufDaten().filter("SELECT rowid FROM").size(), 1);
     }
 
+    // A condition tested on every row of a long table goes to the worker without a try here; one of a
+    // short table, or one the engine finds by an index, is read here. The table's length is looked up
+    // once.
+    void bedingungAufJederZeile_data() {
+        QTest::addColumn<int>("zeilen");
+        QTest::addColumn<QString>("bedingung");
+        QTest::addColumn<int>("treffer");
+        QTest::addColumn<bool>("sofort");
+        QTest::newRow("kurze Tabelle") << 100 << "Ort = 'Ort3'" << 10 << true;
+        QTest::newRow("lange Tabelle") << 60000 << "Ort = 'Ort3'" << 6000 << false;
+        QTest::newRow("lange Tabelle, Index") << 60000 << "Name = 'N000005'" << 1 << true;
+    }
+    void bedingungAufJederZeile() {
+        QFETCH(int, zeilen);
+        QFETCH(QString, bedingung);
+        QFETCH(int, treffer);
+        QFETCH(bool, sofort);
+        fuelle(zeilen);
+        const auto zurueck = arbeiterAb(1);
+        Mitschnitt m;
+        for (int mal = 0; mal < 2; ++mal) {
+            Query q;
+            q.setDatabaseName("TESTDB");
+            q.setRequestLive(true);
+            q.setSql("SELECT * FROM Personen WHERE " + bedingung);
+            const qint64 gestartet = DataSet::workerReadings().started;
+            q.open();
+            QCOMPARE(DataSet::workerReadings().started - gestartet, sofort ? 0 : 1);
+            QCOMPARE(q.keysComplete(), sofort);
+            QCOMPARE(q.recordCount(), treffer);
+        }
+        if (!sofort) QCOMPARE(m.texte.filter("max(rowid)").size(), 1);
+    }
+
     // A long list read by the worker, into fresh room and into room reserved for the list it replaces,
     // holds the keys in the engine's order, every one of them.
     void langeListeVomArbeiterVollstaendig() {
