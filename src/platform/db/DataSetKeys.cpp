@@ -94,6 +94,8 @@ void DataSet::materialize(bool stream) {
         r.sortAtEnd = byKey;
         // A click that replaces a reading still arriving expects as many keys as the last whole list.
         r.expectedKeys = size_t(qMax(m_keys.size(), m_reading.lastCount));
+        r.rowsSql = keys::rowsSql(m_src.select, m_src.from);
+        r.standOn = m_key;
         if (byKey) r.firstSql = s + QStringLiteral(" ORDER BY rowid LIMIT %1").arg(keys::kFirstScreenKeys);
         if (g_backgroundKeyThreshold == 0) {
             startLoad(r, stream);

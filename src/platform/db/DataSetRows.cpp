@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "Sql.h"
 #include "internal/Crypto.h"
+#include "internal/KeyReader.h"
 #include "internal/OffThread.h"
 #include "internal/Sqlite.h"
 #include "internal/Values.h"
@@ -112,10 +113,7 @@ void DataSet::fetchRows(const std::vector<qint64>& keys) {
     offthread::pagesAtHand(m_db->handle(), false);
     // The keys go in as one bound list, so the statement stays the same for every page and is prepared
     // once: a page's numbers written into the text cost more to parse than its rows cost to read.
-    Stmt& st =
-        kept(m_fetchStmt,
-             QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT value FROM json_each(:__keys))")
-                 .arg(m_src.select, m_src.from));
+    Stmt& st = kept(m_fetchStmt, keys::rowsSql(m_src.select, m_src.from));
     const auto done = qScopeGuard([&st] { st.reset(); });
     st.bindNamed(m_src.params);
     st.bind(QStringLiteral(":__keys"), jsonKeys(keys));

@@ -5,9 +5,11 @@
 #include "internal/WorkerConnection.h"
 #include "platform/db/Database.h"
 #include "platform/db/Resident.h"
+#include "platform/db/Sql.h"
 
 #include <algorithm>
 #include <chrono>
+#include <span>
 #include <thread>
 
 namespace db::keys {
@@ -165,6 +167,33 @@ void finish(Reading& rd, const QString& error) {
         job->arrivedOrDone.notify_all();
 }
 
+// Throws Error(Interrupted) once nobody waits for the reading.
+void checkStop(Reading& rd, sqlite3* h) {
+    if (rd.stop) sql::throwError(h, SQLITE_INTERRUPT);
+}
+
+// Rows on either side of where the list stands that the window reads first: a screen, and the rows a
+// read of it takes with it.
+constexpr size_t kRowsAround = 64;
+
+// Reads the rows of the keys around `at` as the window will read them, so that their pages are in
+// memory when it does. It only spares the window a wait: a failure is the window's to report.
+void readRowsAhead(Reading& rd, sqlite3* h, const std::vector<qint64>& keys, size_t at) {
+    const Request& r = rd.request;
+    if (r.rowsSql.isEmpty() || at >= keys.size()) return;
+    const size_t from = at > kRowsAround ? at - kRowsAround : 0;
+    const size_t to = std::min(keys.size(), at + kRowsAround);
+    try {
+        sql::Stmt st(h, r.rowsSql);
+        st.bindNamed(r.params);
+        st.bind(QStringLiteral(":__keys"), jsonKeys(std::span(keys.data() + from, to - from)));
+        while (st.step()) {
+        }
+    } catch (const Error&) {
+        checkStop(rd, h);
+    }
+}
+
 // The first keys in key order, handed at once; their number. A condition few rows meet would make
 // that walk through the table long: it gives up after a short while and the list waits for the sort.
 size_t readFirst(Reading& rd, sqlite3* h) {
@@ -187,17 +216,13 @@ size_t readFirst(Reading& rd, sqlite3* h) {
         if (waiting(rd).empty()) sql::throwError(h, SQLITE_INTERRUPT);
     }
     const size_t n = first.size();
+    if (r.standOn < 0) readRowsAhead(rd, h, first, 0);
     if (n > 0) hand(rd, first, true);
     return n;
 }
 
 // The least time between two hands of all keys read so far.
 constexpr std::chrono::milliseconds kWholeEvery(250);
-
-// Throws Error(Interrupted) once nobody waits for the reading.
-void checkStop(Reading& rd, sqlite3* h) {
-    if (rd.stop) sql::throwError(h, SQLITE_INTERRUPT);
-}
 
 std::mutex g_holdLock;
 std::condition_variable g_holdEnded;
@@ -229,7 +254,8 @@ bool read(Reading& rd) {
         }
         const bool firstScreen = r.sortAtEnd && !r.firstSql.isEmpty();
         if (firstScreen) sql::Stmt(h, QStringLiteral("BEGIN")).step();
-        if (firstScreen && readFirst(rd, h) >= size_t(kFirstScreenKeys)) waitWhileHeld(rd, true);
+        const size_t firstKeys = firstScreen ? readFirst(rd, h) : 0;
+        if (firstKeys >= size_t(kFirstScreenKeys)) waitWhileHeld(rd, true);
         sql::Stmt st(h, r.sql);
         st.bindNamed(r.params);
         // The first screen goes at once; then all keys read so far, each time twice as many and a few
@@ -251,6 +277,7 @@ bool read(Reading& rd) {
             keys.push_back(k);
             if (r.sortAtEnd) continue;
             if (!firstHanded && keys.size() >= size_t(kFirstScreenKeys)) {
+                if (r.standOn < 0) readRowsAhead(rd, h, keys, 0);
                 std::vector<qint64> first(keys);
                 hand(rd, first, true);
                 firstHanded = true;
@@ -283,6 +310,13 @@ bool read(Reading& rd) {
             fitted.reserve(KeyList::withRoom(keys.size()));
             fitted.assign(keys.begin(), keys.end());
             keys.swap(fitted);
+        }
+        // The rows where the list stays, or its first rows when no screen of it was handed before.
+        if (r.standOn >= 0) {
+            const auto at = std::find(keys.begin(), keys.end(), r.standOn);
+            if (at != keys.end()) readRowsAhead(rd, h, keys, size_t(at - keys.begin()));
+        } else if (!firstHanded && firstKeys == 0) {
+            readRowsAhead(rd, h, keys, 0);
         }
         handWhole(rd, keys, ascending, true);
     } catch (const Error& e) {

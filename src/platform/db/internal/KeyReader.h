@@ -42,7 +42,19 @@ struct Request {
     // one table read its keys once). Null: never shared.
     const void* connection = nullptr;
     qint64 writes = 0;
+    // The rows a window reads first once the list is there, read here before the keys are handed so
+    // that their pages are in memory then: a read on the window's thread waits for no disk. The
+    // statement takes the keys as a JSON array in :__keys; `standOn` is the record the list stays on
+    // (-1: the first).
+    QString rowsSql;
+    qint64 standOn = -1;
 };
+
+// The statement that reads the rows of some keys of a list (its select list, from one table).
+inline QString rowsSql(const QString& select, const QString& from) {
+    return QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid IN (SELECT value FROM json_each(:__keys))")
+        .arg(select, from);
+}
 
 struct Reading;
 
