@@ -335,7 +335,9 @@ void DataSet::takeKeys(bool wait) {
 }
 
 void DataSet::showWholeOnly(bool whole) {
-    if (m_reading.job) m_reading.job->wholeOnly = whole;
+    if (!m_reading.job) return;
+    m_reading.job->wholeOnly = whole;
+    m_reading.job->standOn = whole ? m_reading.wantKey : -1;
 }
 
 void DataSet::cancelLoad() {

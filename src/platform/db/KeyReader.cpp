@@ -172,6 +172,14 @@ void checkStop(Reading& rd, sqlite3* h) {
     if (rd.stop) sql::throwError(h, SQLITE_INTERRUPT);
 }
 
+// The record the list stands on once it is whole: one a waiting job was asked for, or the request's.
+qint64 standOn(Reading& rd) {
+    std::lock_guard l(rd.lock);
+    for (const auto& job : waiting(rd))
+        if (job->standOn >= 0) return job->standOn;
+    return rd.request.standOn;
+}
+
 // Rows on either side of where the list stands that the window reads first: a screen, and the rows a
 // read of it takes with it.
 constexpr size_t kRowsAround = 64;
@@ -216,7 +224,7 @@ size_t readFirst(Reading& rd, sqlite3* h) {
         if (waiting(rd).empty()) sql::throwError(h, SQLITE_INTERRUPT);
     }
     const size_t n = first.size();
-    if (r.standOn < 0) readRowsAhead(rd, h, first, 0);
+    if (standOn(rd) < 0) readRowsAhead(rd, h, first, 0);
     if (n > 0) hand(rd, first, true);
     return n;
 }
@@ -277,7 +285,7 @@ bool read(Reading& rd) {
             keys.push_back(k);
             if (r.sortAtEnd) continue;
             if (!firstHanded && keys.size() >= size_t(kFirstScreenKeys)) {
-                if (r.standOn < 0) readRowsAhead(rd, h, keys, 0);
+                if (standOn(rd) < 0) readRowsAhead(rd, h, keys, 0);
                 std::vector<qint64> first(keys);
                 hand(rd, first, true);
                 firstHanded = true;
@@ -312,8 +320,8 @@ bool read(Reading& rd) {
             keys.swap(fitted);
         }
         // The rows where the list stays, or its first rows when no screen of it was handed before.
-        if (r.standOn >= 0) {
-            const auto at = std::find(keys.begin(), keys.end(), r.standOn);
+        if (const qint64 on = standOn(rd); on >= 0) {
+            const auto at = std::find(keys.begin(), keys.end(), on);
             if (at != keys.end()) readRowsAhead(rd, h, keys, size_t(at - keys.begin()));
         } else if (!firstHanded && firstKeys == 0) {
             readRowsAhead(rd, h, keys, 0);

@@ -71,6 +71,9 @@ struct Job {
     // list places, or keeps the old list until the new one is read): it gets the first screen and
     // the whole list, and no copy of the keys read so far in between.
     std::atomic<bool> wholeOnly{false};
+    // The record it then stands on (-1: none), whose rows the reading reads ahead in place of the
+    // request's `standOn`.
+    std::atomic<qint64> standOn{-1};
     bool done = false;
     bool failed = false; // the statement could not run here (the caller reads the keys itself)
     bool cancelled = false;
