@@ -247,25 +247,28 @@ struct SmallFile {
 #define SYS_cachestat 451
 #endif
 
-// Whether every page of the open file is in memory; true when the system cannot tell.
-bool allCached(int fd, qint64 size) {
+// Whether every page of the open file from `offset` on, `length` bytes, is in memory; true when the
+// system cannot tell.
+bool allCached(int fd, qint64 offset, qint64 length) {
     const qint64 page = sysconf(_SC_PAGESIZE);
-    const quint64 pages = quint64((size + page - 1) / page);
+    const qint64 from = offset / page * page;
+    length += offset - from;
+    const quint64 pages = quint64((length + page - 1) / page);
     if (pages == 0) return true;
     struct {
         quint64 off, len;
-    } range{0, quint64(size)};
+    } range{quint64(from), quint64(length)};
     struct {
         quint64 cache, dirty, writeback, evicted, recentlyEvicted;
     } st{};
     if (syscall(SYS_cachestat, fd, &range, &st, 0) == 0) return st.cache >= pages;
     // A kernel without cachestat: mincore over a mapping that is never touched.
-    void* m = mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, fd, 0);
+    void* m = mmap(nullptr, size_t(length), PROT_READ, MAP_SHARED, fd, from);
     if (m == MAP_FAILED) return true;
     std::vector<unsigned char> v(pages);
-    const bool all = mincore(m, size_t(size), v.data()) != 0 ||
+    const bool all = mincore(m, size_t(length), v.data()) != 0 ||
                      std::all_of(v.begin(), v.end(), [](unsigned char c) { return c & 1; });
-    munmap(m, size_t(size));
+    munmap(m, size_t(length));
     return all;
 }
 
@@ -292,7 +295,7 @@ bool pagesAtHand(const QString& file) {
             return true;
     }
     const SmallFile f(file);
-    const bool all = f.fd < 0 || allCached(f.fd, f.size);
+    const bool all = f.fd < 0 || allCached(f.fd, 0, f.size);
     std::lock_guard l(g_pagesLock);
     FilePages& p = filePages()[file];
     p.atHand = all;
@@ -331,6 +334,14 @@ bool pagesAtHand(sqlite3* h, bool wait) {
     }
     readWhole(file);
     return true;
+}
+
+bool inMemory(const QString& file, qint64 offset, qint64 length) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool all = allCached(fd, offset, length);
+    ::close(fd);
+    return all;
 }
 
 void dropPages(const QString& file) {

@@ -13,10 +13,6 @@
 #include <QtTest>
 #include <map>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 using namespace db;
 
 namespace {
@@ -40,8 +36,11 @@ struct Mitschnitt {
     QStringList aufDaten() const { return texte.filter(QStringLiteral("FROM \"Personen\"")); }
 };
 
-// The offset in the file of each row's page (a table without overflow pages); reads every page.
-std::map<qint64, qint64> seitenDerZeilen(Database& db, const QString& tabelle) {
+// Where in the file each row's page lies (a table without overflow pages); reads every page.
+struct Seite {
+    qint64 offset, laenge;
+};
+std::map<qint64, Seite> seitenDerZeilen(Database& db, const QString& tabelle) {
     std::vector<qint64> blaetter; // a page number for each row, in key order
     {
         sql::Stmt st(db.handle(), QStringLiteral("SELECT pageno, ncell FROM dbstat WHERE name = '%1' AND "
@@ -51,23 +50,11 @@ std::map<qint64, qint64> seitenDerZeilen(Database& db, const QString& tabelle) {
             blaetter.insert(blaetter.end(), size_t(st.int64(1)), st.int64(0));
     }
     const qint64 seite = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-    std::map<qint64, qint64> out;
+    std::map<qint64, Seite> out;
     sql::Stmt st(db.handle(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(tabelle));
     for (size_t i = 0; st.step() && i < blaetter.size(); ++i)
-        out[st.int64(0)] = (blaetter[i] - 1) * seite;
+        out[st.int64(0)] = {(blaetter[i] - 1) * seite, seite};
     return out;
-}
-
-// Whether the part of the file at `offset` is in memory (asked without reading it).
-bool imSpeicher(const QString& datei, qint64 offset) {
-    const int fd = ::open(QFile::encodeName(datei).constData(), O_RDONLY);
-    const size_t groesse = size_t(QFileInfo(datei).size());
-    void* m = mmap(nullptr, groesse, PROT_READ, MAP_SHARED, fd, 0);
-    std::vector<unsigned char> da((groesse + 4095) / 4096);
-    mincore(m, groesse, da.data());
-    munmap(m, groesse);
-    ::close(fd);
-    return da[size_t(offset / 4096)] & 1;
 }
 
 } // namespace
@@ -820,16 +807,20 @@ private slots:
         QTRY_VERIFY(t.keysComplete());
         const std::vector<qint64> nachName = t.keySnapshot();
         const qint64 satz = nachName[12345];
-        const std::map<qint64, qint64> seiten = seitenDerZeilen(*andere, "Personen");
+        const std::map<qint64, Seite> seiten = seitenDerZeilen(*andere, "Personen");
+        const auto imSpeicher = [&](qint64 satz) {
+            const Seite s = seiten.at(satz);
+            return offthread::inMemory(datei, s.offset, s.laenge);
+        };
         offthread::dropPages(datei);
-        QVERIFY(!imSpeicher(datei, seiten.at(satz)));
+        QVERIFY(!imSpeicher(satz));
         t.setIndexName("Nummer");
         QVERIFY(t.findKey(satz));
         QTRY_VERIFY(t.keysComplete());
         const std::vector<qint64> nachNummer = t.keySnapshot();
         const size_t bei = size_t(std::find(nachNummer.begin(), nachNummer.end(), satz) - nachNummer.begin());
         for (size_t p = std::max<size_t>(bei, 40) - 40; p <= bei + 40 && p < nachNummer.size(); ++p)
-            QVERIFY2(imSpeicher(datei, seiten.at(nachNummer[p])), qPrintable(QString::number(p)));
+            QVERIFY2(imSpeicher(nachNummer[p]), qPrintable(QString::number(p)));
         QCOMPARE(t.fieldByName("Name").asString(), QString("N012345"));
     }
 

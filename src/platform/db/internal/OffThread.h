@@ -59,5 +59,8 @@ bool pagesAtHand(sqlite3* h, bool wait);
 // Test aid: the file's pages leave memory (written ones once written out), as the system pages out a
 // file not read for a while.
 void dropPages(const QString& file);
+// Test aid: whether the part of `file` from `offset` on, `length` bytes, is in memory (asked without
+// reading it; true when the system cannot tell).
+bool inMemory(const QString& file, qint64 offset, qint64 length);
 
 } // namespace db::offthread
