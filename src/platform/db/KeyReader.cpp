@@ -326,6 +326,8 @@ bool read(Reading& rd) {
         } else if (!firstHanded && firstKeys == 0) {
             readRowsAhead(rd, h, keys, 0);
         }
+        // A reading stopped during the read-ahead (too short for the engine to look) hands nothing.
+        checkStop(rd, h);
         handWhole(rd, keys, ascending, true);
     } catch (const Error& e) {
         error = e.message();
