@@ -6,7 +6,8 @@
 // Also the process's memory: VmRSS and VmHWM, and resetting the peak for the next action; what it read
 // from the disk, and which pages of a file are in memory.
 // BV_STAPEL=<ms>: while a stamp waits longer than that, the window's thread writes its call stack to
-// the error output every <ms> (addresses for addr2line), to see WHAT holds it.
+// the error output every <ms> (addresses for addr2line), to see WHAT holds it, and before it the thread's
+// stack in the kernel (what a system call waits for; empty while it runs the program's own code).
 #include <QCoreApplication>
 #include <QFile>
 #include <QMetaObject>
@@ -46,6 +47,7 @@ public:
         m_stapelMs = qEnvironmentVariableIntValue("BV_STAPEL");
         if (m_stapelMs > 0) {
             m_fenster = pthread_self();
+            m_fensterTid = gettid();
             void* probe[4];
             backtrace(probe, 4); // loads the unwinder before any signal needs it
             struct sigaction sa {};
@@ -116,6 +118,7 @@ private:
                     jetzt() - m_letzterStapel > qint64(m_stapelMs) * 1000000) {
                     m_letzterStapel = jetzt();
                     alterMs() = (jetzt() - offen) / 1000000;
+                    kernStapel();
                     pthread_kill(m_fenster, SIGPROF);
                 }
                 continue;
@@ -135,6 +138,15 @@ private:
         }
     }
 
+    void kernStapel() const {
+        char pfad[64];
+        snprintf(pfad, sizeof pfad, "/proc/self/task/%d/stack", int(m_fensterTid));
+        QFile f(QString::fromLatin1(pfad));
+        if (!f.open(QIODevice::ReadOnly)) return;
+        const QByteArray k = f.readAll();
+        fprintf(stderr, "--- kernel:\n%s", k.constData());
+    }
+
     std::unique_ptr<QObject> m_ziel;
     std::atomic<bool> m_halt{false};
     std::atomic<bool> m_ruhe{false};
@@ -143,6 +155,7 @@ private:
     std::atomic<qint64> m_ab{0}; // the last reset
     int m_stapelMs = 0;
     pthread_t m_fenster{};
+    pid_t m_fensterTid = 0;
     qint64 m_letzterStapel = 0;
     std::thread m_faden;
 };
