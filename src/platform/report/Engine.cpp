@@ -45,6 +45,20 @@ void keepHeapTop(bool keep) {
         mallopt(M_TRIM_THRESHOLD, keep ? kRunTrimThreshold : kTrimThreshold);
 }
 
+// The PDF writer (the printer's output goes through it as well) compresses every page through buffers
+// of 16 MB that it takes and frees for the page. Above the program's mapping threshold (1 MB, set at its
+// start) each is a mapping of its own, and giving one back waits for every core running one of the
+// program's threads: on a busy machine a third of a second on the window's thread, once in some
+// thousand pages. While pages are written such blocks come from the heap, whose top the run keeps.
+int outputsOnHeap = 0;
+constexpr int kMapThreshold = 1 << 20;
+constexpr int kOutputMapThreshold = 32 << 20;
+static_assert(2 * kOutputMapThreshold <= kRunTrimThreshold, "the freed buffers stay below the kept top");
+void largeBlocksOnHeap(bool on) {
+    if (on ? outputsOnHeap++ == 0 : --outputsOnHeap == 0)
+        mallopt(M_MMAP_THRESHOLD, on ? kOutputMapThreshold : kMapThreshold);
+}
+
 // While the preview's first page is awaited, the other windows' repaints wait for it: the options
 // dialog's closing and the preview's showing each change the colours of the window behind, and its
 // repaint (the list with its rows) came before the preview's own picture. They are asked for again
@@ -78,7 +92,10 @@ private:
 // Streams finished pages to a printer or a PDF file.
 class PageOutput {
 public:
-    explicit PageOutput(const PrintOptions& options) : options_(options) {}
+    explicit PageOutput(const PrintOptions& options) : options_(options) { largeBlocksOnHeap(true); }
+    ~PageOutput() { largeBlocksOnHeap(false); }
+    PageOutput(const PageOutput&) = delete;
+    PageOutput& operator=(const PageOutput&) = delete;
 
     bool add(const PreparedPage& page, QString* error) {
         if (!painter_.isActive()) {
