@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <span>
 #include <thread>
 
@@ -49,8 +50,54 @@ struct Readings : Running<Reading> {
                 if (rd.handle) sqlite3_interrupt(rd.handle);
             },
             std::chrono::seconds(10));
+        worker::closeKept();
     }
 };
+
+// Threads kept a while for the next reading after theirs ended: starting a thread maps its stack,
+// which on a busy machine waits for the process's memory map as long as a page fault does.
+class KeptThreads {
+public:
+    void run(std::function<void()> work) {
+        std::lock_guard l(m_lock);
+        m_work.push_back(std::move(work));
+        if (m_idle >= m_work.size())
+            m_ready.notify_one();
+        else
+            std::thread([this] { serve(); }).detach();
+    }
+
+private:
+    void serve() {
+        for (;;) {
+            std::function<void()> work;
+            {
+                std::unique_lock l(m_lock);
+                if (m_idle >= kMostIdle) return;
+                ++m_idle;
+                const bool got = m_ready.wait_for(l, kIdleFor, [this] { return !m_work.empty(); });
+                --m_idle;
+                if (!got) return;
+                work = std::move(m_work.front());
+                m_work.pop_front();
+            }
+            work();
+        }
+    }
+
+    static constexpr size_t kMostIdle = 4;
+    static constexpr std::chrono::seconds kIdleFor{30};
+    std::mutex m_lock;
+    std::condition_variable m_ready;
+    std::deque<std::function<void()>> m_work;
+    size_t m_idle = 0;
+};
+
+KeptThreads& keptThreads() {
+    // Never destroyed: an idle thread may still wait on it while the program ends.
+    static auto* t = new KeptThreads;
+    return *t;
+}
 
 Readings& running() {
     static Readings r;
@@ -247,6 +294,8 @@ void waitWhileHeld(Reading& rd, bool firstScreenHanded) {
 bool read(Reading& rd) {
     sql::quietThread();
     const Request& r = rd.request;
+    const worker::Source source{r.file, r.attached, r.busyTimeoutMs};
+    worker::Lent lent;
     sqlite3* h = nullptr;
     std::vector<qint64> keys;
     QString error;
@@ -254,7 +303,8 @@ bool read(Reading& rd) {
     try {
         waitWhileHeld(rd, false);
         checkStop(rd, nullptr);
-        h = worker::open({r.file, r.attached, r.busyTimeoutMs});
+        lent = worker::take(source);
+        h = lent.handle;
         {
             std::lock_guard l(rd.lock);
             rd.handle = h;
@@ -333,9 +383,13 @@ bool read(Reading& rd) {
         error = e.message();
         if (error.isNull()) error = QStringLiteral("");
     }
-    // Done before the connection is closed (which takes a few milliseconds): the keys are all there.
+    // Done before the connection is given back (closing one takes a few milliseconds): the keys are
+    // all there. From here on no cancel interrupts it.
     finish(rd, error);
-    if (h) sqlite3_close(h);
+    if (error.isNull())
+        worker::keep(source, lent);
+    else if (h)
+        sqlite3_close_v2(h);
     return error.isNull();
 }
 
@@ -367,7 +421,7 @@ std::shared_ptr<Job> start(const Request& r, std::function<void()> wake) {
     job->reading = rd;
     all.work.push_back(rd);
     ++all.counts.started;
-    std::thread([rd] {
+    keptThreads().run([rd] {
         const bool delivered = read(*rd);
         Readings& all = running();
         {
@@ -378,7 +432,7 @@ std::shared_ptr<Job> start(const Request& r, std::function<void()> wake) {
                 ++all.counts.interrupted;
         }
         all.ended(rd.get());
-    }).detach();
+    });
     return job;
 }
 

@@ -13,6 +13,8 @@
 #include <QtTest>
 #include <map>
 
+#include <cstdio>
+
 using namespace db;
 
 namespace {
@@ -1082,6 +1084,40 @@ private slots:
         QVERIFY(t.locateStart("Name", "n00042"));
         QCOMPARE(t.fieldByName("Name").asString(), QString("N000420"));
         QVERIFY(offthread::pagesAtHand(datei));
+    }
+
+    // The worker keeps its connection for the next list; a file put in place of the old one (as a
+    // restore does) is read then, not the old one that the kept connection still has open.
+    void ersetzteDateiNachDemSchliessen() {
+        const QString datei = dir->filePath("test.tdbd");
+        const QString neu = dir->filePath("neu.tdbd");
+        QVERIFY(QFile::copy(datei, neu));
+        fuelle(300);
+        {
+            Database n("NEU");
+            n.setLocation(neu);
+            n.open(true);
+            n.exec("INSERT INTO Personen (Name, Nummer, Ort) VALUES ('Neu1', 1, 'A'), ('Neu2', 2, 'B')");
+        }
+        const auto zurueck = arbeiterAb(0);
+        const auto namen = [this] {
+            const qint64 gestartet = DataSet::workerReadings().started;
+            Table t;
+            t.setDatabaseName("TESTDB");
+            t.setTableName("Personen");
+            t.setIndexName("Name");
+            t.open();
+            [&] { QTRY_VERIFY(t.keysComplete()); }();
+            [&] { QCOMPARE(DataSet::workerReadings().started - gestartet, 1); }();
+            return alleNamen(t);
+        };
+        QCOMPARE(namen().size(), 300);
+        QCOMPARE(namen().size(), 300); // the second reading on the kept connection
+        andere.reset();
+        d->close();
+        QCOMPARE(std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(datei).constData()), 0);
+        d->open(true);
+        QCOMPARE(namen(), QStringList({"Neu1", "Neu2"}));
     }
 };
 

@@ -6,8 +6,10 @@
 // layer's connections are, for readings that run beside the window's thread.
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 #include <utility>
+#include <vector>
 
 struct sqlite3;
 
@@ -32,6 +34,24 @@ std::optional<Source> sourceOf(Database* d);
 
 // Opens a read-only connection on `s` and sets it up. Throws Error; nothing stays open then.
 sqlite3* open(const Source& s);
+
+// The files of a source as the system names them (device and inode), taken before they are opened: a
+// file put in place of one (a restore, a copy from another folder) is another file.
+using FileIds = std::vector<std::pair<quint64, quint64>>;
+// A connection lent for one reading by take() and given back by keep().
+struct Lent {
+    sqlite3* handle = nullptr;
+    FileIds files;
+};
+// Connections kept between the readings of lists: opening one reads and sets up the file's schema,
+// which on a busy machine costs more than reading a short list. take() lends a kept connection on `s`
+// whose files are still those at their paths, or opens one (throws Error; nothing stays open then);
+// keep() keeps it for the next reading, or closes it when enough are kept. A connection is kept only
+// without an open transaction, and with the memory of its cache given back.
+Lent take(const Source& s);
+void keep(const Source& s, Lent lent);
+// Closes every kept connection (at the program's end).
+void closeKept();
 
 // One connection for a run of readings (the batches of a print run), opened at the first one on the
 // thread that does it and closed with this object. Used by one reading at a time.
