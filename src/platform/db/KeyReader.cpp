@@ -68,20 +68,23 @@ public:
     }
 
 private:
+    // Every work queued has a thread that looks for it: an idle one woken, or one started (which never
+    // ends before it has looked). After its work a thread stays while fewer than kMostIdle wait, and
+    // ends after kIdleFor without work.
     void serve() {
+        std::unique_lock l(m_lock);
         for (;;) {
-            std::function<void()> work;
-            {
-                std::unique_lock l(m_lock);
-                if (m_idle >= kMostIdle) return;
-                ++m_idle;
-                const bool got = m_ready.wait_for(l, kIdleFor, [this] { return !m_work.empty(); });
-                --m_idle;
-                if (!got) return;
-                work = std::move(m_work.front());
-                m_work.pop_front();
-            }
+            ++m_idle;
+            const bool got = m_ready.wait_for(l, kIdleFor, [this] { return !m_work.empty(); });
+            --m_idle;
+            if (!got) return;
+            std::function<void()> work = std::move(m_work.front());
+            m_work.pop_front();
+            l.unlock();
             work();
+            work = nullptr; // what the work holds goes before the thread waits
+            l.lock();
+            if (m_idle >= kMostIdle) return;
         }
     }
 
