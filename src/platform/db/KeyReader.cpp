@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <span>
 #include <thread>
 
@@ -53,54 +52,6 @@ struct Readings : Running<Reading> {
         worker::closeKept();
     }
 };
-
-// Threads kept a while for the next reading after theirs ended: starting a thread maps its stack,
-// which on a busy machine waits for the process's memory map as long as a page fault does.
-class KeptThreads {
-public:
-    void run(std::function<void()> work) {
-        std::lock_guard l(m_lock);
-        m_work.push_back(std::move(work));
-        if (m_idle >= m_work.size())
-            m_ready.notify_one();
-        else
-            std::thread([this] { serve(); }).detach();
-    }
-
-private:
-    // Every work queued has a thread that looks for it: an idle one woken, or one started (which never
-    // ends before it has looked). After its work a thread stays while fewer than kMostIdle wait, and
-    // ends after kIdleFor without work.
-    void serve() {
-        std::unique_lock l(m_lock);
-        for (;;) {
-            ++m_idle;
-            const bool got = m_ready.wait_for(l, kIdleFor, [this] { return !m_work.empty(); });
-            --m_idle;
-            if (!got) return;
-            std::function<void()> work = std::move(m_work.front());
-            m_work.pop_front();
-            l.unlock();
-            work();
-            work = nullptr; // what the work holds goes before the thread waits
-            l.lock();
-            if (m_idle >= kMostIdle) return;
-        }
-    }
-
-    static constexpr size_t kMostIdle = 4;
-    static constexpr std::chrono::seconds kIdleFor{30};
-    std::mutex m_lock;
-    std::condition_variable m_ready;
-    std::deque<std::function<void()>> m_work;
-    size_t m_idle = 0;
-};
-
-KeptThreads& keptThreads() {
-    // Never destroyed: an idle thread may still wait on it while the program ends.
-    static auto* t = new KeptThreads;
-    return *t;
-}
 
 Readings& running() {
     static Readings r;
@@ -424,7 +375,7 @@ std::shared_ptr<Job> start(const Request& r, std::function<void()> wake) {
     job->reading = rd;
     all.work.push_back(rd);
     ++all.counts.started;
-    keptThreads().run([rd] {
+    offthread::startKept([rd] {
         const bool delivered = read(*rd);
         Readings& all = running();
         {

@@ -149,6 +149,10 @@ Helfer& helfer() {
 
 } // namespace
 
+void startKept(std::function<void()> work) {
+    helfer().start(std::move(work), [] {});
+}
+
 void run(const std::function<void()>& work) {
     if (!inWindowThread()) {
         work();

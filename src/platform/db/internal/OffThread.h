@@ -20,6 +20,10 @@ bool inWindowThread();
 // input waits, as while keys are awaited); called in any other thread, it runs right there.
 void run(const std::function<void()>& work);
 
+// Runs `work` on one of the kept threads that run() uses, and returns at once: a thread started for
+// each piece of work maps its stack, which on a busy machine waits as long as a page fault does.
+void startKept(std::function<void()> work);
+
 // Frees what `owned` holds in another thread: giving back the memory of millions of elements (a key
 // list no longer needed) can itself hold the window for a moment.
 void discard(std::shared_ptr<void> owned);
