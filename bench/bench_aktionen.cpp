@@ -755,6 +755,19 @@ int main(int argc, char** argv) {
         return db::splitOrderBy(DM1->tblQAdresse1.sql()).base + QStringLiteral(" ORDER BY ") +
                db::quoteName(spalte) + QStringLiteral(" ASC");
     };
+    // The list read, and all its rows taken by the grid, which takes the rows of a read list a part each
+    // turn.
+    auto warteAufGitter = [&] {
+        warteAufListe(*w);
+        QElapsedTimer bis;
+        bis.start();
+        db::DataSet* liste = w->DBGrid1->dataSet();
+        while ((db::DataSet::workerReadings().running > 0 ||
+                (liste && w->DBGrid1->model()->rowCount() < liste->recordCount())) &&
+               bis.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QApplication::processEvents();
+    };
     auto mitte = [&] {
         grid::GridView* v = w->DBGrid1->view();
         v->verticalScrollBar()->setValue(v->verticalScrollBar()->maximum() / 2);
@@ -1038,7 +1051,8 @@ int main(int argc, char** argv) {
             });
     }
     w->OpenAdressDatei(kDatei);
-    warteAufListe(*w);
+    // The open's rows still going into the grid are the open's work, not the grid mode's.
+    warteAufGitter();
     mitte();
     melde(
         "grid mode on mid-list", [&] { w->DBGrid1->setGridMode(true); },
@@ -1158,18 +1172,7 @@ int main(int argc, char** argv) {
     if (!bench::listeSpeichern(formulare)) qFatal("the list form was not written");
     // Every list of the open file read, as after any other action: run alone, the print would otherwise
     // share the window with the keys of the file's table, opened a moment before, still arriving.
-    warteAufListe(*w);
-    {
-        // The grid takes the rows of a read list a part each turn.
-        QElapsedTimer bis;
-        bis.start();
-        db::DataSet* liste = w->DBGrid1->dataSet();
-        while ((db::DataSet::workerReadings().running > 0 ||
-                (liste && w->DBGrid1->model()->rowCount() < liste->recordCount())) &&
-               bis.elapsed() < 10000)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-        QApplication::processEvents();
-    }
+    warteAufGitter();
     const int gelistet = DM1->tblQAdresse1.recordCount();
     const bench::Lauf lauf = [&](int wort) { return bench::listenLauf(w.get(), formulare, wort); };
     int zeilenJeSeite = 0;

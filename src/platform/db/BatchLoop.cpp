@@ -3,6 +3,7 @@
 #include "Sql.h"
 #include "internal/OffThread.h"
 #include "internal/Sqlite.h"
+#include "internal/WorkerConnection.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -342,6 +343,8 @@ StatementLog::StatementLog(const QList<Database*>& opened) : m_open(opened) {
         if (g_log) throw Error(QStringLiteral("Es läuft schon ein Anweisungsprotokoll"));
         g_log = new QList<Run>;
     }
+    // A kept connection used meanwhile is then one opened meanwhile, and so logged.
+    worker::closeKept();
     for (Database* d : m_open)
         if (d && d->handle()) sqlite3_trace_v2(d->handle(), SQLITE_TRACE_STMT, logStatement, nullptr);
     sqlite3_auto_extension(reinterpret_cast<EntryPoint>(&registerLog));

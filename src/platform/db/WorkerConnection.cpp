@@ -126,12 +126,12 @@ void closeKept() {
 }
 
 Connection::~Connection() {
-    sqlite3_close_v2(m_handle);
+    keep(m_source, std::move(m_lent));
 }
 
 sqlite3* Connection::handle() {
-    if (!m_handle) m_handle = open(m_source);
-    return m_handle;
+    if (!m_lent.handle) m_lent = take(m_source);
+    return m_lent.handle;
 }
 
 } // namespace db::worker

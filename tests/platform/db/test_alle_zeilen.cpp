@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/internal/WorkerConnection.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -460,7 +461,8 @@ private slots:
         QTest::newRow("the list itself") << 0;
     }
     // A reader of many batches reads them all on one worker connection, opened at its first batch and
-    // closed when the reader ends; each batch still sees the rows as they stand when it is read.
+    // kept for the next reader when it ends; each batch still sees the rows as they stand when it is
+    // read.
     void stapelleserEineVerbindung() {
         fill(1700);
         Query liste;
@@ -469,6 +471,7 @@ private slots:
         liste.setSql("SELECT * FROM Adressen ORDER BY Name");
         liste.open();
         const std::vector<qint64> keys = liste.keySnapshot();
+        worker::closeKept();
         const int vorher = offeneDateien(dir->filePath("z.tdbd"));
         g_geoeffnet = 0;
         sqlite3_auto_extension(reinterpret_cast<Einstieg>(&zaehleOeffnen));
@@ -488,6 +491,17 @@ private slots:
             QCOMPARE(g_geoeffnet.load(), 1);
             QCOMPARE(offeneDateien(dir->filePath("z.tdbd")), vorher + 1);
         }
+        QCOMPARE(offeneDateien(dir->filePath("z.tdbd")), vorher + 1);
+        {
+            // The next reader reads on the kept connection, the row deleted meanwhile left out.
+            BatchReader leser(&liste, keys, 500);
+            int gelesen = 0;
+            for (size_t i = 0; i < leser.size(); ++i)
+                if (leser.row(i)) ++gelesen;
+            QCOMPARE(gelesen, 1700 - 1);
+            QCOMPARE(g_geoeffnet.load(), 1);
+        }
+        worker::closeKept();
         QCOMPARE(offeneDateien(dir->filePath("z.tdbd")), vorher);
     }
 

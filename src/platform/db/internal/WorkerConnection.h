@@ -53,8 +53,9 @@ void keep(const Source& s, Lent lent);
 // Closes every kept connection (at the program's end).
 void closeKept();
 
-// One connection for a run of readings (the batches of a print run), opened at the first one on the
-// thread that does it and closed with this object. Used by one reading at a time.
+// One connection for a run of readings (the batches of a print run), taken at the first one on the
+// thread that does it (a kept one when there is one) and given back with this object. Used by one
+// reading at a time.
 class Connection {
 public:
     explicit Connection(Source s) : m_source(std::move(s)) {}
@@ -62,11 +63,11 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     const Source& source() const { return m_source; }
-    sqlite3* handle(); // opens at the first call; throws Error
+    sqlite3* handle(); // takes one at the first call; throws Error
 
 private:
     Source m_source;
-    sqlite3* m_handle = nullptr;
+    Lent m_lent;
 };
 
 } // namespace worker
