@@ -50,7 +50,7 @@ struct Lent {
 // without an open transaction, and with the memory of its cache given back.
 Lent take(const Source& s);
 void keep(const Source& s, Lent lent);
-// Closes every kept connection (at the program's end).
+// Closes every kept connection (at the program's end, and before a statement log starts).
 void closeKept();
 
 // One connection for a run of readings (the batches of a print run), taken at the first one on the
