@@ -24,6 +24,8 @@ public:
     std::atomic<bool> hold{false};
     std::atomic<int> heldReads{0}; // readings that began to wait
     std::atomic<int> backgroundReads{0};
+    // Held readings told to stop. Readings the view drops as it opens (each of its first calls
+    // supersedes the last) are not counted: whether the loading thread took them yet is chance.
     std::atomic<int> stoppedReads{0};
     std::atomic<bool> readOnWindowThread{false};
     QString readError; // a reading on the loading thread fails with it
@@ -125,11 +127,12 @@ private:
                                        const std::function<bool()>& stop, QString* error) override {
             if (QThread::currentThread() == QCoreApplication::instance()->thread())
                 m_store->readOnWindowThread = true;
-            if (m_store->hold) ++m_store->heldReads;
+            const bool held = m_store->hold;
+            if (held) ++m_store->heldReads;
             while (m_store->hold && !stop())
                 QThread::msleep(2);
             if (stop()) {
-                ++m_store->stoppedReads;
+                if (held) ++m_store->stoppedReads;
                 return {};
             }
             ++m_store->backgroundReads;
