@@ -154,6 +154,15 @@ int DatenbankenKopieren(const QString& lpDaten, const QString& npDaten, const QS
     return kopiert;
 }
 
+QStringList KopieImOrdnerAufraeumen(const QString& ordner) {
+    QStringList meldungen;
+    if (ordner.isEmpty() || !QFileInfo(ordner).isDir()) return meldungen;
+    for (const dateiwechsel::Aufgeraeumt& a : dateiwechsel::aufraeumen(ordner, kStaging))
+        meldungen << ausgangText(a.ausgang, ordner);
+    meldungen.removeDuplicates();
+    return meldungen;
+}
+
 QStringList KopienAufraeumen(const QString& lpDaten) {
     QStringList meldungen;
     if (lpDaten.isEmpty()) return meldungen;
@@ -168,6 +177,14 @@ QStringList KopienAufraeumen(const QString& lpDaten) {
             try {
                 for (const dateiwechsel::Aufgeraeumt& a : dateiwechsel::aufraeumen(ziel, kStaging))
                     meldungen << ausgangText(a.ausgang, ziel);
+            } catch (const dateiwechsel::Unvertraut& e) {
+                meldungen << QStringLiteral(
+                                 "Ein unterbrochenes Kopieren der Datenbanken nach %1 kann nicht "
+                                 "sicher abgeschlossen oder zurückgenommen werden: sein Protokoll "
+                                 "ist unvollständig, beschädigt oder nennt fremde Dateien.\n\nEs "
+                                 "wurde nichts gelöscht. Was beiseitegelegt war, liegt im Ordner %2.")
+                                 .arg(QDir::toNativeSeparators(ziel), QDir::toNativeSeparators(e.staging));
+                continue;
             } catch (const archive::Error&) {
                 meldungen << QStringLiteral("Ein unterbrochenes Kopieren der Datenbanken nach %1 kann nicht "
                                             "abgeschlossen werden.\n\nPrüfen Sie, ob der Ordner "

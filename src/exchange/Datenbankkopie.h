@@ -32,4 +32,9 @@ int DatenbankenKopieren(const QString& lpDaten, const QString& npDaten, const QS
 // folders can be reached. Answers what the user is told, in German (empty when there was nothing).
 QStringList KopienAufraeumen(const QString& lpDaten);
 
+// At start, for a data folder that another workstation's copy targeted: finishes or undoes what a
+// killed copy left in `ordner`. Answers what the user is told; throws archive::Error (or
+// dateiwechsel::Unvertraut) when it can be neither finished nor undone.
+QStringList KopieImOrdnerAufraeumen(const QString& ordner);
+
 } // namespace datenbankkopie

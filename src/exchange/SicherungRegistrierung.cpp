@@ -10,19 +10,29 @@
 #include "core/schema/Catalogue.h"
 #include "exchange/Backupdialog1.h"
 #include "exchange/Bereiche.h"
+#include "exchange/Dateiwechsel.h"
 #include "exchange/Datenbankkopie.h"
 #include "exchange/Restoredialog1.h"
 #include "exchange/Sicherung.h"
 #include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
+#include "platform/db/Maintenance.h"
 #include "platform/db/Session.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/ProgressDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
+
+// A super-journal younger than this may belong to a commit running at another workstation.
+constexpr int kSuperJournalAlter = 600;
 
 struct Pfade {
     QString lpDaten, npDaten, backup, backupfile;
@@ -100,28 +110,94 @@ void fehlendeDatenbankenAnlegen(const QString& npDaten) {
     }
 }
 
-// Before the start opens any database: an interrupted restore or copy is finished or undone, and the
-// user is told which. A restore that cannot be made whole stops the start: the data folder is not
-// opened half restored, and no empty database takes the place of one the restore set aside.
-void vorDenDatenbanken(const QString& lpDaten, const QString& npDaten) {
-    QStringList meldungen;
-    try {
-        meldungen = sicherung::RuecksicherungAufraeumen(lpDaten);
-    } catch (const archive::Error& e) {
-        ui::MessageDlgWithDetails(
-            QStringLiteral("Eine unterbrochene Datenrücksicherung in %1 kann weder abgeschlossen noch "
-                           "zurückgenommen werden.\n\nDie Daten werden deshalb nicht geöffnet. Prüfen Sie, "
-                           "ob der Ordner beschreibbar ist, und starten Sie das Programm erneut.")
-                .arg(QDir::toNativeSeparators(lpDaten)),
-            QString::fromUtf8(e.what()), ui::MsgType::Error, ui::mbOk);
-        db::Error f(QStringLiteral("Unterbrochene Datenrücksicherung in %1").arg(lpDaten),
-                    db::Error::Kind::Other, lpDaten);
-        f.setReported();
-        throw f;
+[[noreturn]] void startStoppen(const QString& text, const QString& details, const QString& ordner) {
+    ui::MessageDlgWithDetails(text, details, ui::MsgType::Error, ui::mbOk);
+    db::Error f(QStringLiteral("Start angehalten: %1").arg(ordner), db::Error::Kind::Other, ordner);
+    f.setReported();
+    throw f;
+}
+
+// A restore or a copy that runs right now in one of the folders (another program on this machine, or
+// another workstation on the shared folder): the start waits until it has ended, with "Abbrechen". No
+// database of a folder in the middle of a change is opened or created.
+void warteAufLaufendeWechsel(const QStringList& ordner) {
+    const auto laufende = [&] {
+        for (const QString& o : ordner)
+            if (!dateiwechsel::laufende(o).isEmpty()) return o;
+        return QString();
+    };
+    QString wo = laufende();
+    if (wo.isEmpty()) return;
+    ui::ProgressDialog box(
+        nullptr, QStringLiteral("Warten auf das Ende einer Datenrücksicherung oder Datenbankkopie"), 0);
+    while (!wo.isEmpty()) {
+        box.setText(
+            QStringLiteral("In %1 werden die Daten gerade zurückgesichert oder kopiert (an dieser oder "
+                           "an einer anderen Arbeitsstation).\n\nDas Programm startet, sobald das "
+                           "beendet ist.")
+                .arg(QDir::toNativeSeparators(wo)));
+        for (int i = 0; i < 5; ++i) {
+            box.step(0, 0);
+            if (box.cancelled())
+                startStoppen(QStringLiteral("Der Start wurde abgebrochen.\n\nIn %1 werden die Daten gerade "
+                                            "zurückgesichert oder kopiert; sie werden erst danach geöffnet. "
+                                            "Starten Sie das Programm erneut, wenn das beendet ist.")
+                                 .arg(QDir::toNativeSeparators(wo)),
+                             QString(), wo);
+            QThread::msleep(40);
+        }
+        wo = laufende();
     }
+}
+
+// Before the start opens any database: an interrupted restore or copy is finished or undone, and the
+// user is told which. A change that cannot be made whole, or whose journal cannot be trusted, stops the
+// start: the data folder is not opened half restored, no empty database takes the place of one the
+// change set aside, and nothing is deleted.
+void vorDenDatenbanken(const QString& lpDaten, const QString& npDaten) {
+    QStringList ordner;
+    for (const QString& o : {lpDaten, npDaten}) {
+        if (o.isEmpty() || !QFileInfo(o).isDir()) continue;
+        const QString sauber = QDir::cleanPath(QFileInfo(o).absoluteFilePath());
+        if (!ordner.contains(sauber)) ordner << sauber;
+    }
+    QStringList meldungen;
+    // A change that began while the last ones were cleared is waited for as well.
+    do {
+        warteAufLaufendeWechsel(ordner);
+        for (const QString& o : ordner) {
+            const QString wo = QDir::toNativeSeparators(o);
+            try {
+                meldungen << sicherung::RuecksicherungAufraeumen(o);
+                meldungen << datenbankkopie::KopieImOrdnerAufraeumen(o);
+            } catch (const dateiwechsel::Unvertraut& e) {
+                startStoppen(QStringLiteral(
+                                 "Eine unterbrochene Datenrücksicherung oder Datenbankkopie in %1 kann nicht "
+                                 "sicher abgeschlossen oder zurückgenommen werden: ihr Protokoll ist "
+                                 "unvollständig, beschädigt oder nennt Dateien außerhalb des Ordners.\n\nDie "
+                                 "Daten werden deshalb nicht geöffnet, und es wurde nichts gelöscht. Was "
+                                 "beiseitegelegt war, liegt im Ordner %2. Lassen Sie den Ordner prüfen, "
+                                 "bevor Sie das Programm erneut starten.")
+                                 .arg(wo, QDir::toNativeSeparators(e.staging)),
+                             QString::fromUtf8(e.what()), o);
+            } catch (const archive::Error& e) {
+                startStoppen(QStringLiteral(
+                                 "Eine unterbrochene Datenrücksicherung oder Datenbankkopie in %1 kann weder "
+                                 "abgeschlossen noch "
+                                 "zurückgenommen werden.\n\nDie Daten werden deshalb nicht geöffnet. Prüfen "
+                                 "Sie, ob der Ordner beschreibbar ist, und starten Sie das Programm erneut.")
+                                 .arg(wo),
+                             QString::fromUtf8(e.what()), o);
+            }
+        }
+    } while (std::any_of(ordner.cbegin(), ordner.cend(),
+                         [](const QString& o) { return !dateiwechsel::laufende(o).isEmpty(); }));
     meldungen << datenbankkopie::KopienAufraeumen(lpDaten);
+    meldungen.removeDuplicates();
     for (const QString& m : meldungen)
         ui::MessageDlg(m, ui::MsgType::Information, ui::mbOk);
+    // What killed commits over several files left and no journal needs any more.
+    db::removeStaleSuperJournals(ordner, kSuperJournalAlter);
     fehlendeDatenbankenAnlegen(npDaten);
 }
 

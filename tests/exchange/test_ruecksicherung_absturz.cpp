@@ -6,17 +6,26 @@
 // <target> <k>") that kills itself at the k-th step of the change; k counts up until a child finishes.
 #include "Datenordner.h"
 
+#include "core/Fensterregister.h"
+#include "core/Starthaken.h"
 #include "core/schema/Catalogue.h"
 #include "exchange/Dateiwechsel.h"
 #include "exchange/Datenbankkopie.h"
+#include "exchange/Registrierung.h"
 #include "exchange/Sicherung.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
+#include "platform/ui/MessageDlg.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <csignal>
@@ -77,6 +86,80 @@ Lauf kind(const QStringList& argumente) {
     p.waitForFinished(120000);
     return {p.exitStatus() == QProcess::CrashExit, p.exitCode()};
 }
+
+QString staging(const QString& ordner) {
+    const QStringList s = QDir(ordner).entryList({".Ruecksicherung-*"}, QDir::Dirs | QDir::Hidden);
+    return s.size() == 1 ? ordner + "/" + s.first() : QString();
+}
+
+QJsonObject journal(const QString& ordner) {
+    QFile f(staging(ordner) + "/journal");
+    f.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+void journalSetzen(const QString& ordner, const QByteArray& inhalt) {
+    QFile f(staging(ordner) + "/journal");
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(inhalt);
+}
+
+// The start as the program runs it: the step before the first database opens. Answers the messages shown;
+// `gestoppt` says whether the start stopped there.
+QStringList starten(const QString& ordner, bool& gestoppt) {
+    ui::testing::MessageScript msgs;
+    gestoppt = false;
+    try {
+        starthaken::vorDenDatenbanken(ordner, ordner);
+    } catch (const db::Error& e) {
+        gestoppt = e.reported();
+    }
+    return msgs.texts();
+}
+
+// The old data folder, and the restore of an archive of the new one killed in its move phase with some
+// old files set aside: in `arbeit`.
+struct HalbeRuecksicherung {
+    QTemporaryDir tmp;
+    QString alt = tmp.filePath("alt"), archiv = tmp.filePath("s.zip"), arbeit = tmp.filePath("arbeit");
+    QMap<QString, QByteArray> sollAlt, sollNeu;
+    HalbeRuecksicherung() {
+        datenordner(alt, "alt");
+        const QString neu = tmp.filePath("neu"), soll = tmp.filePath("soll");
+        datenordner(neu, "neu");
+        sicherung::RunBackup(neu, archiv);
+        kopiere(alt, soll);
+        sicherung::RunRestore(soll, archiv, soll);
+        sollAlt = abbild(alt);
+        sollNeu = abbild(soll);
+    }
+    // Killed at the k-th step: true when it was, false when the child finished.
+    bool getoetetBei(int k, const QString& wohin) {
+        QDir(wohin).removeRecursively();
+        kopiere(alt, wohin);
+        return kind({"--ruecksicherung", wohin, archiv, QString::number(k)}).getoetet;
+    }
+    static bool spieltEin(const QString& wohin) {
+        return journal(wohin).value("zustand").toString() == "einspielen";
+    }
+    static int dateienIn(const QString& ordner) {
+        int n = 0;
+        for (QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();
+             it.next())
+            ++n;
+        return n;
+    }
+    // Killed in the move phase once every old file is aside and two new ones have moved in.
+    void mittenImEinspielen() {
+        QVERIFY(getoetetBei(3, arbeit) && spieltEin(arbeit));
+        const int alle = dateienIn(staging(arbeit) + "/neu");
+        for (int k = 4; k < 60; ++k) {
+            QVERIFY(getoetetBei(k, arbeit));
+            if (dateienIn(staging(arbeit) + "/neu") == alle - 2) return;
+        }
+        QFAIL("no step with two new files moved in");
+    }
+};
 
 } // namespace
 
@@ -168,6 +251,186 @@ private slots:
         QVERIFY(fehler >= 12);
     }
 
+    // A journal that is cut short, garbage, gone or names files outside the folder while old files sit
+    // aside: nothing is moved or deleted, and the start stops with a message naming the folder.
+    void unbrauchbaresJournal_data() {
+        QTest::addColumn<QString>("wie");
+        for (const char* wie :
+             {"halb", "muell", "geloescht", "Ordner darueber", "absolut", "Unterordner ..", "leerer Name"})
+            QTest::newRow(wie) << wie;
+    }
+    void unbrauchbaresJournal() {
+        QFETCH(QString, wie);
+        HalbeRuecksicherung h;
+        registriereExchange(Fensterregister::instanz());
+        h.mittenImEinspielen();
+        QVERIFY(QDir(staging(h.arbeit) + "/alt").exists());
+        const QString opfer = h.tmp.filePath("opfer.txt");
+        schreibe(opfer, "nicht anfassen");
+        QFile f(staging(h.arbeit) + "/journal");
+        f.open(QIODevice::ReadOnly);
+        const QByteArray echt = f.readAll();
+        f.close();
+        QJsonObject j = QJsonDocument::fromJson(echt).object();
+        const auto mitWeg = [&](const QString& name) {
+            QJsonArray weg = j.value("weg").toArray();
+            weg.prepend(name);
+            j.insert("weg", weg);
+            return QJsonDocument(j).toJson(QJsonDocument::Compact);
+        };
+        if (wie == "halb") journalSetzen(h.arbeit, echt.left(echt.size() / 2));
+        if (wie == "muell") journalSetzen(h.arbeit, QByteArray(300, '\xa7'));
+        if (wie == "geloescht") QVERIFY(QFile::remove(staging(h.arbeit) + "/journal"));
+        if (wie == "Ordner darueber") journalSetzen(h.arbeit, mitWeg("../opfer.txt"));
+        if (wie == "absolut") journalSetzen(h.arbeit, mitWeg(opfer));
+        if (wie == "Unterordner ..") journalSetzen(h.arbeit, mitWeg("grd/../../opfer.txt"));
+        if (wie == "leerer Name") journalSetzen(h.arbeit, mitWeg("grd//Kunden.grd"));
+        const auto vorher = abbild(h.arbeit);
+
+        bool gestoppt = false;
+        const QStringList texte = starten(h.arbeit, gestoppt);
+        QVERIFY(gestoppt);
+        QCOMPARE(texte.size(), 1);
+        QVERIFY2(texte.first().contains(QDir::toNativeSeparators(h.arbeit)) &&
+                     texte.first().contains("nichts gelöscht") && texte.first().contains(staging(h.arbeit)),
+                 qPrintable(texte.first()));
+        QCOMPARE(abbild(h.arbeit), vorher);
+        QFile o(opfer);
+        QVERIFY(o.open(QIODevice::ReadOnly));
+        QCOMPARE(o.readAll(), QByteArray("nicht anfassen"));
+        // The start after it does the same: nothing creates a database in the half-moved folder.
+        starten(h.arbeit, gestoppt);
+        QVERIFY(gestoppt);
+        QCOMPARE(abbild(h.arbeit), vorher);
+    }
+
+    // A new file gone from the staging folder before it moved in: the change is not finished over a mixed
+    // set but undone, whole; where an old file cannot go back without replacing a file that is not the
+    // change's own, nothing moves and the start stops.
+    void neueDateiFehlt() {
+        HalbeRuecksicherung h;
+        registriereExchange(Fensterregister::instanz());
+        const QString name = "BVNDaten5.tdbd";
+        int geprueft = 0, fremd = 0;
+        for (int k = 3; k < 60; ++k) {
+            QVERIFY(h.getoetetBei(k, h.arbeit));
+            QVERIFY(HalbeRuecksicherung::spieltEin(h.arbeit));
+            const QString neu = staging(h.arbeit) + "/neu/" + name;
+            if (!QFile::exists(neu)) break; // moved in: from here the file is the target
+            QVERIFY(QFile::remove(neu));
+            if (QFile::exists(staging(h.arbeit) + "/alt/" + name) && fremd == 0) {
+                // Something else made a file of that name meanwhile: the old one has no place to go.
+                const QString anders = h.tmp.filePath("anders");
+                QDir(anders).removeRecursively();
+                kopiere(h.arbeit, anders);
+                programmDatenbank(anders + "/" + name, 5, "fremd");
+                const auto vorher = abbild(anders);
+                bool gestoppt = false;
+                const QStringList texte = starten(anders, gestoppt);
+                QVERIFY2(gestoppt, qPrintable(QString("step %1").arg(k)));
+                QVERIFY(texte.first().contains("nichts gelöscht"));
+                QCOMPARE(abbild(anders), vorher);
+                ++fremd;
+            }
+            bool gestoppt = false;
+            const QStringList texte = starten(h.arbeit, gestoppt);
+            QVERIFY(!gestoppt);
+            QVERIFY2(abbild(h.arbeit) == h.sollAlt, qPrintable(QString("step %1").arg(k)));
+            QCOMPARE(texte.size(), 1);
+            QVERIFY2(texte.first().contains("zurückgenommen"), qPrintable(texte.first()));
+            QCOMPARE(stand(h.arbeit + "/" + name), "alt 5");
+            ++geprueft;
+        }
+        QVERIFY2(geprueft >= 3 && fremd >= 1, qPrintable(QString("%1 %2").arg(geprueft).arg(fremd)));
+    }
+
+    // A second start (another program, another workstation) during the move phase of a restore or a
+    // copy waits for its end with a box, or stops on "Abbrechen"; it never opens or creates a database of
+    // the folder in the middle of the change.
+    void zweiterStartWartet_data() {
+        QTest::addColumn<bool>("kopie");
+        QTest::addColumn<bool>("abbrechen");
+        QTest::newRow("Rücksicherung") << false << false;
+        QTest::newRow("Rücksicherung, Abbrechen") << false << true;
+        QTest::newRow("Kopie") << true << false;
+    }
+    void zweiterStartWartet() {
+        QFETCH(bool, kopie);
+        QFETCH(bool, abbrechen);
+        HalbeRuecksicherung h;
+        kopiere(h.alt, h.arbeit);
+        QProcess zweiter;
+        QByteArray ausgabe;
+        int n = 0;
+        dateiwechsel::setzeSchrittHaken([&] {
+            if (++n != 5) return; // two files moved
+            zweiter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            zweiter.start(QCoreApplication::applicationFilePath(),
+                          {abbrechen ? "--start-abbrechen" : "--start", h.arbeit});
+            while (!ausgabe.contains("wartet") && zweiter.state() != QProcess::NotRunning) {
+                zweiter.waitForReadyRead(200);
+                ausgabe += zweiter.readAllStandardOutput();
+            }
+        });
+        if (kopie) {
+            const QString lp = h.tmp.filePath("lp");
+            datenordner(lp, "neu");
+            QCOMPARE(datenbankkopie::DatenbankenKopieren(lp, lp, h.arbeit, [](int, const QString&) {}), 6);
+        } else {
+            sicherung::RunRestore(h.arbeit, h.archiv, h.arbeit);
+        }
+        dateiwechsel::setzeSchrittHaken({});
+        if (zweiter.state() != QProcess::NotRunning) QVERIFY(zweiter.waitForFinished(120000));
+        ausgabe += zweiter.readAllStandardOutput();
+        QVERIFY2(ausgabe.contains("wartet"), ausgabe.constData());
+        if (abbrechen) {
+            QCOMPARE(zweiter.exitCode(), 4);
+            QVERIFY2(ausgabe.contains("Der Start wurde abgebrochen.") &&
+                         ausgabe.contains(QDir::toNativeSeparators(h.arbeit).toUtf8()),
+                     ausgabe.constData());
+        } else {
+            QCOMPARE(zweiter.exitCode(), 0);
+        }
+        if (!kopie) QCOMPARE(abbild(h.arbeit), h.sollNeu);
+        for (int k = 2; k <= 7; ++k)
+            QCOMPARE(stand(h.arbeit + QString("/BVNDaten%1.tdbd").arg(k)), QString("neu %1").arg(k));
+    }
+
+    // Killed commits over several files leave the engine's super-journals: the start removes those no
+    // journal names any more, and keeps one a hot journal still needs and one a running commit may own.
+    void superJournaleBeimStart() {
+        QTemporaryDir tmp;
+        const QString ordner = tmp.filePath("daten");
+        datenordner(ordner, "alt");
+        registriereExchange(Fensterregister::instanz());
+        const QDateTime frueher = QDateTime::currentDateTime().addSecs(-3600);
+        const auto anlegen = [&](const QString& name, const QByteArray& inhalt, bool alt) {
+            schreibe(ordner + "/" + name, inhalt);
+            QFile f(ordner + "/" + name);
+            f.open(QIODevice::ReadWrite);
+            if (alt) f.setFileTime(frueher, QFileDevice::FileModificationTime);
+        };
+        const QByteArray kinder = (ordner + "/BVNDaten4.tdbd-journal").toUtf8() + '\0' +
+                                  (ordner + "/BVNDaten6.tdbd-journal").toUtf8() + '\0';
+        for (const char* n :
+             {"BVNDaten4.tdbd-mj0A1B2C9D3", "BVNDaten4.tdbd-mjFFFFFF900", "BVNDaten2.tdbd-mj1234569AB"})
+            anlegen(n, kinder, true);
+        anlegen("BVNDaten4.tdbd-mjABCDEF9EF", kinder, true);  // a hot journal names it
+        anlegen("BVNDaten4.tdbd-mj1111119AA", kinder, false); // a commit may be writing it right now
+        anlegen("Notiz-mj.txt", "eigene Datei", true);
+        anlegen("BVNDaten6.tdbd-journal",
+                QByteArray(600, '\1') + (ordner + "/BVNDaten4.tdbd-mjABCDEF9EF").toUtf8() +
+                    QByteArray(20, '\0'),
+                true);
+        bool gestoppt = false;
+        starten(ordner, gestoppt);
+        QVERIFY(!gestoppt);
+        QStringList rest = QDir(ordner).entryList({"*-mj*"}, QDir::Files | QDir::Hidden);
+        rest.sort();
+        QCOMPARE(rest,
+                 QStringList({"BVNDaten4.tdbd-mj1111119AA", "BVNDaten4.tdbd-mjABCDEF9EF", "Notiz-mj.txt"}));
+    }
+
     // A database copy killed at every step: the target holds the earlier six or the new six, each whole,
     // after the next start; the note of the running copy is gone.
     void kopieGetoetet() {
@@ -209,6 +472,48 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    if (argc == 3 && (qstrcmp(argv[1], "--start") == 0 || qstrcmp(argv[1], "--start-abbrechen") == 0)) {
+        // A second start on the folder: says "wartet" once its box is up; answers 0 when the start may
+        // open the folder then and finds every database whole, 4 when it stopped.
+        QApplication app(argc, argv);
+        registriereExchange(Fensterregister::instanz());
+        const bool abbrechen = qstrcmp(argv[1], "--start-abbrechen") == 0;
+        const QString ordner = QString::fromLocal8Bit(argv[2]);
+        QTimer sieht;
+        QObject::connect(&sieht, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QProgressDialog*>(w); box && box->isVisible()) {
+                    std::printf("wartet\n");
+                    std::fflush(stdout);
+                    sieht.stop();
+                    if (abbrechen) box->cancel();
+                }
+        });
+        sieht.start(10);
+        ui::testing::MessageScript msgs;
+        int ende = 0;
+        try {
+            starthaken::vorDenDatenbanken(ordner, ordner);
+        } catch (const db::Error&) {
+            ende = 4;
+        }
+        for (const QString& t : msgs.texts())
+            std::printf("%s\n", qPrintable(t));
+        if (ende == 0)
+            for (int n = 2; n <= 7; ++n) {
+                try {
+                    if (stand(ordner + QString("/BVNDaten%1.tdbd").arg(n)).isEmpty()) ende = 5;
+                } catch (const db::Error&) {
+                    ende = 5;
+                }
+            }
+        if (!QDir(ordner)
+                 .entryList({".Ruecksicherung-*", ".Datenbankkopie-*"}, QDir::AllEntries | QDir::Hidden)
+                 .isEmpty() &&
+            ende == 0)
+            ende = 6;
+        return ende;
+    }
     if (argc == 5 && (qstrcmp(argv[1], "--ruecksicherung") == 0 || qstrcmp(argv[1], "--kopie") == 0)) {
         QCoreApplication app(argc, argv);
         toetenBei(QByteArray(argv[4]).toInt());
@@ -227,7 +532,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     TestRuecksicherungAbsturz t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -4,9 +4,11 @@
 #include "Sql.h"
 #include "internal/Sqlite.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <cerrno>
 #include <cstdio>
@@ -107,6 +109,53 @@ void copyAtOneMoment(Database& d, const QList<std::pair<QString, QString>>& sche
         }
         throw;
     }
+}
+
+namespace {
+
+// Whether the file holds `needle` anywhere; read in pieces, so that a large journal costs no memory.
+bool fileContains(const QString& path, const QByteArray& needle) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return true; // unreadable: it may name it
+    QByteArray rest;
+    while (!f.atEnd()) {
+        const QByteArray chunk = f.read(1 << 20);
+        if (chunk.isEmpty()) break;
+        rest += chunk;
+        if (rest.contains(needle)) return true;
+        rest = rest.right(needle.size() - 1);
+    }
+    return f.error() != QFileDevice::NoError;
+}
+
+} // namespace
+
+QStringList removeStaleSuperJournals(const QStringList& folders, int minAgeSeconds) {
+    QStringList journals, supers;
+    for (const QString& folder : folders) {
+        if (folder.isEmpty()) continue;
+        const QDir dir(folder);
+        for (const QString& n : dir.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden))
+            journals << dir.filePath(n);
+        // The engine's name for them: the main file's name, "-mj", six hex digits, "9", two hex digits.
+        static const QRegularExpression superName(QStringLiteral("^.+-mj[0-9A-F]{6}9[0-9A-F]{2}$"));
+        for (const QString& n : dir.entryList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden))
+            if (superName.match(n).hasMatch()) supers << dir.filePath(n);
+    }
+    supers.removeDuplicates();
+    QStringList removed;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QString& super : supers) {
+        const QFileInfo info(super);
+        // A journal names its super-journal by the full path its process used; the file name is unique.
+        const QByteArray name = QFile::encodeName(info.fileName());
+        if (info.lastModified().toUTC().secsTo(now) < minAgeSeconds) continue;
+        bool named = false;
+        for (const QString& j : journals)
+            if ((named = fileContains(j, name))) break;
+        if (!named && QFile::remove(super)) removed << super;
+    }
+    return removed;
 }
 
 } // namespace db

@@ -28,4 +28,12 @@ void rebuildIndex(Database& d, const QString& table, const QString& index);
 void copyAtOneMoment(Database& d, const QList<std::pair<QString, QString>>& schemaAndTarget,
                      const std::function<bool(int done)>& afterEach = {});
 
+// Removes the engine's super-journals ("<file>-mj…", written when one commit spans several attached
+// files) that nothing needs any more: the engine deletes one when the commit ends, or when it rolls back
+// the last journal that names it; a process killed after writing it but before any journal named it
+// leaves it behind for good. One goes only when no "*-journal" file in `folders` names it and it is at
+// least `minAgeSeconds` old (a commit running elsewhere writes its journals' names a moment after it).
+// Answers the files removed.
+QStringList removeStaleSuperJournals(const QStringList& folders, int minAgeSeconds);
+
 } // namespace db
