@@ -128,6 +128,18 @@ void pruefeArchivDatenbanken(const QString& neu, const QStringList& dateien, con
     const bool gemeinsam = gleicherOrdner(npDaten, basis);
     const QString wo = QDir::toNativeSeparators(basis);
     const QString was = QDir::toNativeSeparators(archiv);
+    // The engine's journal of a database the archive does not bring would be played into the one that
+    // stays here at its next open.
+    static const QRegularExpression begleiter(QStringLiteral("^BVNDaten([2-7])\\.tdbd-(journal|wal)$"));
+    for (const QString& datei : dateien)
+        if (const auto m = begleiter.match(datei);
+            m.hasMatch() && !dateien.contains(datenbankName(m.captured(1).toInt())))
+            throw Abgelehnt(
+                QStringLiteral("Die Sicherungsdatei %1 enthält die Datei %2 ohne die Datenbank %3, "
+                               "zu der sie gehört.\n\nDie Datenrücksicherung wurde nicht "
+                               "ausgeführt; die Daten in %4 sind unverändert.")
+                    .arg(was, datei, datenbankName(m.captured(1).toInt()), wo),
+                QString());
     for (int n = 2; n <= 7; ++n) {
         const QString name = datenbankName(n);
         if (!dateien.contains(name)) {

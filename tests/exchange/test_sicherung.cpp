@@ -296,6 +296,8 @@ private slots:
         for (int n : {2, 4, 5, 6})
             QTest::newRow(qPrintable(QString("another program's database as BVNDaten%1").arg(n)))
                 << QString("fremd%1").arg(n) << QString("Die Datenbank BVNDaten%1.tdbd in der").arg(n);
+        QTest::newRow("engine journal without its database") << "journal6"
+                                                             << "BVNDaten6.tdbd-journal ohne die Datenbank";
         QTest::newRow("BVNDaten2 without its settings table") << "ohneStamm2"
                                                               << "Die Datenbank BVNDaten2.tdbd in der";
     }
@@ -332,6 +334,10 @@ private slots:
             f.exec("CREATE TABLE Adressen (Lfdnr INTEGER PRIMARY KEY, Name TEXT, Ort TEXT)");
             f.exec("INSERT INTO Adressen (Name, Ort) VALUES ('Fremd', 'Anderswo')");
             f.exec("PRAGMA user_version = 5");
+        }
+        if (fall == "journal6") {
+            QFile::remove(db(6));
+            schreibe(db(6) + "-journal", zufall(2048));
         }
         if (fall == "ohneStamm2") {
             QFile::remove(db(2));
