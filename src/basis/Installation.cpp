@@ -52,6 +52,46 @@ QString iniPath() {
     return QDir(installationDir()).filePath(QStringLiteral("belvana.ini"));
 }
 
+QString iniFehler() {
+    const QString ini = iniPath();
+    QFile f(ini);
+    if (!f.exists()) return {};
+    const QString wo = QDir::toNativeSeparators(ini);
+    const QString abhilfe =
+        QStringLiteral(
+            "Stellen Sie die Datei aus einer Datensicherung wieder her oder kopieren Sie die belvana.ini "
+            "eines "
+            "Arbeitsplatzes, an dem die Daten geöffnet werden können, in den Ordner %1, und starten Sie das "
+            "Programm neu.")
+            .arg(QDir::toNativeSeparators(installationDir()));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("Die Datei %1 kann nicht gelesen werden (%2).\n\nPrüfen Sie, ob Sie die Datei "
+                              "lesen dürfen. Die Datei wurde nicht verändert.")
+            .arg(wo, f.errorString());
+    // A settings file is text: a zero byte means it was overwritten with something else.
+    const bool binaer = f.readAll().contains('\0');
+    f.close();
+    if (binaer || QSettings(ini, QSettings::IniFormat).status() == QSettings::FormatError)
+        return QStringLiteral("Die Datei %1 ist beschädigt: sie enthält keine lesbaren Einstellungen, also "
+                              "auch nicht das Tabellenpasswort, mit dem die Daten verschlüsselt sind.\n\nDie "
+                              "Datei wurde nicht verändert. ")
+                   .arg(wo) +
+               abhilfe;
+    return {};
+}
+
+QString installationsFehler() {
+    const QFileInfo einst(QDir(installationDir()).filePath(QStringLiteral("BVNDaten1.tdbd")));
+    if (einst.exists() && einst.isFile() && einst.size() == 0)
+        return QStringLiteral("Die Datei %1 ist leer (0 Byte): die Einstellungen dieses Arbeitsplatzes, "
+                              "darunter die Pfade der Datenordner, fehlen.\n\nDas Programm legt deshalb "
+                              "keine neuen Einstellungen und keine neuen Daten an. Stellen Sie die Datei aus "
+                              "einer Datensicherung wieder her. Wird das Programm hier zum ersten Mal "
+                              "eingerichtet, löschen Sie die leere Datei und starten Sie das Programm neu.")
+            .arg(QDir::toNativeSeparators(einst.filePath()));
+    return iniFehler();
+}
+
 QString tablePassword() {
     const QString ini = iniPath();
     {
@@ -59,6 +99,8 @@ QString tablePassword() {
         const QString pw = s.value(QLatin1String(kPasswortSchluessel)).toString();
         if (!pw.isEmpty()) return pw;
     }
+    // A damaged file is never written over: it may be the only place the password is kept.
+    if (const QString fehler = iniFehler(); !fehler.isEmpty()) throw db::Error(fehler);
     // Settings written by an earlier version (the database holds its table already) were sealed
     // with the password it shipped with; everything else gets a password of its own.
     bool frueher = false;

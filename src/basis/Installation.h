@@ -21,11 +21,18 @@ QString installationDir(bool anlegen = true);
 // belvana.ini in the installation folder.
 QString iniPath();
 
+// The German message when the installation files cannot be trusted: belvana.ini that exists but is no
+// readable settings file (binary data, unreadable), or a BVNDaten1.tdbd of zero bytes (its settings
+// are lost; taking it for a first start would point the paths back at the defaults and make new,
+// empty data). Empty when both are sound or missing. Nothing is written.
+QString iniFehler();
+QString installationsFehler();
+
 // Table password of the encrypted installation settings and of the secrets kept in the data: the
 // setting "Tabellenpasswort" of belvana.ini. When the setting is missing, a random one is made and
 // written there, readable by the owner only; an installation whose settings database exists from
 // an earlier version keeps the password it was sealed with. Throws db::Error when belvana.ini
-// cannot be written.
+// cannot be written, or with iniFehler() when it is damaged (it is never overwritten then).
 QString tablePassword();
 // The message for data sealed with another table password.
 QString falschesTabellenpasswortText();

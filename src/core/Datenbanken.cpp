@@ -64,6 +64,14 @@ void Datenbanken::fail(int n, const db::Error& e, const QString& text,
 }
 
 void Datenbanken::OpenSteuerDatenbank() {
+    // Settings that are there but cannot be read stop the start before anything is created or written:
+    // taken for a first start, they would point a workstation at new, empty data.
+    if (const QString fehler = installation::installationsFehler(); !fehler.isEmpty()) {
+        ui::MessageDlg(fehler, ui::MsgType::Error, ui::mbOk);
+        db::Error e(fehler, db::Error::Kind::Other, location(1));
+        e.setReported();
+        throw e;
+    }
     try {
         TdbDatabase1.close();
         TdbDatabase1.setLocation(location(1));

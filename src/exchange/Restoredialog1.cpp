@@ -36,9 +36,10 @@ void TRestoredialog1::RunRestore() {
                                              "...es wurde kein Datenrücksicherungszielpfad angegeben...",
                                              "...es wurde kein Name für die Sicherungsdatei angegeben..."};
     if (!felderGefuellt(meldungen)) return;
+    QStringList behalten;
     try {
-        lauf([this](db::Progress& p) {
-            sicherung::RunRestore(SicherungsBasis, SicherungsArchiv, NPDaten, &p);
+        lauf([this, &behalten](db::Progress& p) {
+            behalten = sicherung::RunRestore(SicherungsBasis, SicherungsArchiv, NPDaten, &p);
         });
     } catch (const sicherung::Abgelehnt& e) {
         if (e.details.isEmpty())
@@ -63,12 +64,14 @@ void TRestoredialog1::RunRestore() {
             break;
         case archive::Error::Kind::Damaged:
             ui::MessageDlgWithDetails(
-                QStringLiteral("Es ist ein Fehler aufgetreten:\n\nNativeError = %1\nErrorCode = "
-                               "%2\n\nSenden Sie die Fehlermeldung bitte an ")
-                        .arg(e.systemError)
-                        .arg(e.zipError) +
-                    supportAdresse,
-                details, ui::MsgType::Information, ui::mbOk);
+                QStringLiteral("Die Sicherungsdatei %1 ist beschädigt und kann nicht gelesen werden.\n\n"
+                               "Die Datenrücksicherung wurde nicht ausgeführt; die Daten in %2 sind "
+                               "unverändert. Wählen Sie eine andere Sicherungsdatei.")
+                    .arg(QDir::toNativeSeparators(SicherungsArchiv),
+                         QDir::toNativeSeparators(SicherungsBasis)),
+                QStringLiteral("NativeError = %1, ErrorCode = %2: ").arg(e.systemError).arg(e.zipError) +
+                    details,
+                ui::MsgType::Error, ui::mbOk);
             break;
         case archive::Error::Kind::Cancelled:
             ui::MessageDlg(QStringLiteral("Die Datenrücksicherung wurde abgebrochen.\n\nDie Daten in %1 sind "
@@ -95,8 +98,20 @@ void TRestoredialog1::RunRestore() {
         }
         return;
     }
-    ui::ShowMessage(QStringLiteral("\t\t\t...Datenrücksicherung beendet...\n\n") +
-                    QStringLiteral("\tdamit alle Daten verfügbar sind,\n") +
-                    QStringLiteral("\tbitte das Programm beenden und neu starten\n"));
+    QString text = QStringLiteral("\t\t\t...Datenrücksicherung beendet...\n\n") +
+                   QStringLiteral("\tdamit alle Daten verfügbar sind,\n") +
+                   QStringLiteral("\tbitte das Programm beenden und neu starten\n");
+    if (behalten.size() == 1)
+        text += QStringLiteral("\nDie Sicherungsdatei enthält die Datenbank %1 nicht. Die bisherige Datei in "
+                               "%2 wurde beibehalten; sie ist nicht auf dem Stand der Sicherung.\n")
+                    .arg(behalten.first(), QDir::toNativeSeparators(SicherungsBasis));
+    else if (behalten.size() > 1)
+        text +=
+            QStringLiteral("\nDie Sicherungsdatei enthält die Datenbanken %1 und %2 nicht. Die bisherigen "
+                           "Dateien in %3 wurden beibehalten; sie sind nicht auf dem Stand der "
+                           "Sicherung.\n")
+                .arg(behalten.mid(0, behalten.size() - 1).join(QStringLiteral(", ")), behalten.last(),
+                     QDir::toNativeSeparators(SicherungsBasis));
+    ui::ShowMessage(text);
     accept();
 }

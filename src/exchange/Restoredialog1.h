@@ -8,8 +8,6 @@ public:
     explicit TRestoredialog1(QWidget* owner = nullptr);
     // The shared data folder, for the check of the database files (empty: unknown).
     QString NPDaten;
-    // The support address named by the failure message.
-    QString supportAdresse;
 
     void BtnOk1Click();
     bool CheckDatabaseFilesPresent() const;

@@ -36,13 +36,58 @@ bool gleicherOrdner(const QString& a, const QString& b) {
     return !a.isEmpty() && !b.isEmpty() && sauber(a) == sauber(b);
 }
 
-// The old database files with every companion (BVNDaten2..6.*).
-QStringList alteDatenbankdateien(const QString& basis) {
-    static const QRegularExpression datenbank(QStringLiteral("^BVNDaten[2-6]\\."));
+// Names of the working folders and notes that a restore or a database copy keeps in a data folder while
+// it runs. The start acts on what it finds under these names, so they never come from an archive and
+// never go into one.
+const QStringList kArbeitsnamen{kStaging, QStringLiteral(".Datenbankkopie-")};
+
+bool istArbeitsname(const QString& name) {
+    for (const QString& p : kArbeitsnamen)
+        if (name.startsWith(p, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// The first part of the entry's path that is such a name; empty when there is none.
+QString arbeitsteil(const QString& eintrag) {
+    for (const QString& teil : eintrag.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (istArbeitsname(teil)) return teil;
+    return {};
+}
+
+QString datenbankName(int n) {
+    return QStringLiteral("BVNDaten%1.tdbd").arg(n);
+}
+
+// The old database files with every companion (BVNDaten2..6.*), of the databases the archive brings.
+QStringList alteDatenbankdateien(const QString& basis, const QStringList& mitgebracht) {
+    static const QRegularExpression datenbank(QStringLiteral("^BVNDaten([2-6])\\."));
     QStringList namen;
-    for (const QString& n : QDir(basis).entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (datenbank.match(n).hasMatch()) namen << n;
+    for (const QString& n : QDir(basis).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const auto m = datenbank.match(n);
+        if (m.hasMatch() && mitgebracht.contains(datenbankName(m.captured(1).toInt()))) namen << n;
+    }
     return namen;
+}
+
+// The text columns of every table carry the program's collation: a table another program made has
+// none (it cannot even make one without the program's collation).
+QString fremdeTabelle(db::Database& d) {
+    static const QRegularExpression sortierung(QStringLiteral("\\bCOLLATE\\s+\"?BVDE\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    for (const QString& tabelle : d.tableNames()) {
+        int texte = 0;
+        for (const db::FieldDef& f : d.fieldDefs(tabelle))
+            if (f.type == db::FieldType::String || f.type == db::FieldType::Memo) ++texte;
+        const QString sql = d.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
+                                                    "name = :n"),
+                                     {{QStringLiteral(":n"), tabelle}})
+                                .toString();
+        int markiert = 0;
+        for (auto it = sortierung.globalMatch(sql); it.hasNext(); it.next())
+            ++markiert;
+        if (markiert < texte) return tabelle;
+    }
+    return {};
 }
 
 // Empty when the file opens as a sound database of this program; otherwise why not (engine text).
@@ -57,6 +102,10 @@ QString pruefeDatenbank(const QString& datei, int n, db::Progress* progress) {
         if (befund != QLatin1String("ok")) return befund;
         // Every file the program opened carries the version of its table catalogue.
         if (d.schemaVersion() <= 0) return QStringLiteral("no table catalogue of the program");
+        if (const QString t = fremdeTabelle(d); !t.isEmpty())
+            return QStringLiteral("table '%1' was not made by the program").arg(t);
+        // The settings tables have been in their databases since the first version.
+        if (n == 2 && !d.tableExists(QStringLiteral("a1stamm2"))) return QStringLiteral("no table a1stamm2");
         if (n == 3) {
             const QString kennung =
                 d.tableExists(QStringLiteral("a1stamm1"))
@@ -79,8 +128,20 @@ void pruefeArchivDatenbanken(const QString& neu, const QStringList& dateien, con
     const bool gemeinsam = gleicherOrdner(npDaten, basis);
     const QString wo = QDir::toNativeSeparators(basis);
     const QString was = QDir::toNativeSeparators(archiv);
+    // The engine's journal of a database the archive does not bring would be played into the one that
+    // stays here at its next open.
+    static const QRegularExpression begleiter(QStringLiteral("^BVNDaten([2-7])\\.tdbd-(journal|wal)$"));
+    for (const QString& datei : dateien)
+        if (const auto m = begleiter.match(datei);
+            m.hasMatch() && !dateien.contains(datenbankName(m.captured(1).toInt())))
+            throw Abgelehnt(
+                QStringLiteral("Die Sicherungsdatei %1 enthält die Datei %2 ohne die Datenbank %3, "
+                               "zu der sie gehört.\n\nDie Datenrücksicherung wurde nicht "
+                               "ausgeführt; die Daten in %4 sind unverändert.")
+                    .arg(was, datei, datenbankName(m.captured(1).toInt()), wo),
+                QString());
     for (int n = 2; n <= 7; ++n) {
-        const QString name = QStringLiteral("BVNDaten%1.tdbd").arg(n);
+        const QString name = datenbankName(n);
         if (!dateien.contains(name)) {
             if (n == 2 || (gemeinsam && n <= 5))
                 throw Abgelehnt(QStringLiteral("Die Sicherungsdatei %1 enthält die Datenbank %2 nicht.\n\n"
@@ -174,11 +235,32 @@ int RunBackup(const QString& basis, const QString& archiv, db::Progress* progres
     // A backup folder inside the data folder would hold the old archives and temporary files.
     if (zielordner != quelle && zielordner.startsWith(quelle + QLatin1Char('/')))
         optionen.exclude << zielordner;
+    // What a running or stopped restore or copy keeps here belongs to this folder's moment, not to its
+    // data (a restore refuses an archive that brings it).
+    QDirIterator it(quelle, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString pfad = it.next();
+        if (istArbeitsname(it.fileName())) optionen.exclude << pfad;
+    }
     return archive::writeFolder(quelle, sauber(archiv), optionen, progress);
 }
 
-void RunRestore(const QString& basis, const QString& archiv, const QString& npDaten, db::Progress* progress) {
+QStringList RunRestore(const QString& basis, const QString& archiv, const QString& npDaten,
+                       db::Progress* progress) {
     const QString ziel = sauber(basis);
+    const QString was = QDir::toNativeSeparators(archiv);
+    // A working folder or note of a restore or copy in the archive would be taken up by the next start
+    // as if it had stopped here.
+    for (const archive::Entry& e : archive::entries(archiv))
+        if (const QString teil = arbeitsteil(e.name); !teil.isEmpty())
+            throw Abgelehnt(QStringLiteral("Die Sicherungsdatei %1 enthält „%2“, einen Arbeitsordner oder "
+                                           "eine Notiz einer laufenden Datenrücksicherung oder Kopie der "
+                                           "Datenbanken. Eine Datensicherung enthält so etwas nie.\n\n"
+                                           "Die Datenrücksicherung wurde nicht ausgeführt; die Daten in %3 "
+                                           "sind unverändert.")
+                                .arg(was, e.name, QDir::toNativeSeparators(ziel)),
+                            QString());
     // The staging folder lies in the data folder, so that moving the files in is a rename on one drive.
     dateiwechsel::Wechsel wechsel(ziel, kStaging);
     const QStringList dateien = archive::extractAll(archiv, wechsel.neuOrdner(), progress);
@@ -191,9 +273,18 @@ void RunRestore(const QString& basis, const QString& archiv, const QString& npDa
     QStringList ordner;
     while (rest.hasNext())
         ordner << rest.next().mid(wechsel.neuOrdner().size() + 1);
-    wechsel.einspielen(dateien, alteDatenbankdateien(ziel));
+    // The databases in use here that the archive does not bring stay as they are: an archive made
+    // before the e-mail log or the hours existed would otherwise leave them empty at the next start.
+    const bool gemeinsam = gleicherOrdner(npDaten, ziel);
+    QStringList behalten;
+    for (int n = 2; n <= 7; ++n)
+        if ((n == 2 || gemeinsam) && !dateien.contains(datenbankName(n)) &&
+            istDatei(ziel + QLatin1Char('/') + datenbankName(n)))
+            behalten << datenbankName(n);
+    wechsel.einspielen(dateien, alteDatenbankdateien(ziel, dateien));
     for (const QString& o : ordner)
         QDir().mkpath(ziel + QLatin1Char('/') + o);
+    return behalten;
 }
 
 QStringList RuecksicherungAufraeumen(const QString& basis) {

@@ -20,14 +20,15 @@ QString SicherungsArchiv(const QString& backup, const QString& backupfile);
 // folder is the same folder. False: the restore does nothing.
 bool CheckDatabaseFilesPresent(const QString& basis, const QString& npDaten);
 
-// Writes every file of `basis` with its subfolders into the archive (never the archive itself nor a
-// backup folder inside `basis`). The old archive is replaced only by a complete new one. Answers the
-// number of files.
+// Writes every file of `basis` with its subfolders into the archive (never the archive itself, a backup
+// folder inside `basis`, nor the working folders and notes of a restore or a database copy). The old
+// archive is replaced only by a complete new one. Answers the number of files.
 int RunBackup(const QString& basis, const QString& archiv, db::Progress* progress = nullptr);
 
-// An archive that cannot take the place of the data: a database the folder needs is missing from it,
-// or one it brings is no database of this program or is damaged. `text` is the German message (it names
-// the archive, the database and the folder); `details` the engine's text, if any.
+// An archive that cannot take the place of the data: it brings a working folder or note of a restore or
+// copy, a database the folder needs is missing from it, or one it brings is no database of this program
+// or is damaged. `text` is the German message (it names the archive, the entry or database and the
+// folder); `details` the engine's text, if any.
 class Abgelehnt : public std::runtime_error {
 public:
     Abgelehnt(const QString& text, const QString& details)
@@ -36,15 +37,18 @@ public:
     QString details;
 };
 
-// Brings the archive back into `basis`. The archive is extracted whole into a staging folder in `basis`
-// first (every entry's name, size and CRC checked) and its databases are checked: BVNDaten2.tdbd, and
-// BVNDaten3 to 5 when `npDaten` is `basis`, must be there, and every BVNDatenN.tdbd it brings must open
-// as a sound database of this program; otherwise Abgelehnt. Only then do the old database files
-// (BVNDaten2..6.*) and the files the archive replaces go and the new ones come, whole or not at all
-// (see Dateiwechsel.h). Any failure or cancel leaves `basis` as it was. Files of `basis` the archive
-// does not hold stay.
-void RunRestore(const QString& basis, const QString& archiv, const QString& npDaten,
-                db::Progress* progress = nullptr);
+// Brings the archive back into `basis`. An archive with a working folder or note of a restore or copy
+// in it is refused first. The archive is then extracted whole into a staging folder in `basis` (every
+// entry's name, size and CRC checked) and its databases are checked: BVNDaten2.tdbd, and BVNDaten3 to 5
+// when `npDaten` is `basis`, must be there, and every BVNDatenN.tdbd it brings must open as a sound
+// database of this program (its catalogue version, tables made by the program, the data marker);
+// otherwise Abgelehnt. Only then do the old files of the databases it brings (BVNDatenN.*) and the
+// files the archive replaces go and the new ones come, whole or not at all (see Dateiwechsel.h). Any
+// failure or cancel leaves `basis` as it was. Files of `basis` the archive does not hold stay, the
+// databases among them too. Answers the names of the databases in use from `basis` (2, and 3 to 7
+// when `npDaten` is `basis`) that stayed because the archive does not bring them.
+QStringList RunRestore(const QString& basis, const QString& archiv, const QString& npDaten,
+                       db::Progress* progress = nullptr);
 
 // At start, before any database of `basis` opens: finishes or undoes what an interrupted restore left
 // there (also the staging folders of earlier versions). Answers what the user is told, in German (empty

@@ -4,7 +4,6 @@
 #include "core/Befehlsregister.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
-#include "core/Hersteller.h"
 #include "core/Shared.h"
 #include "core/Starthaken.h"
 #include "core/schema/Catalogue.h"
@@ -213,7 +212,6 @@ void registriereSicherung(Fensterregister& r, Befehlsregister& befehle) {
         auto* d = new TRestoredialog1(a.owner);
         fuellen(d, a);
         d->NPDaten = a.werte.value(QStringLiteral("NPDaten")).toString();
-        d->supportAdresse = Hersteller::lesen().email;
         return Fensterregister::zeigeModal(d, a);
     });
     starthaken::setzeVorDenDatenbanken(vorDenDatenbanken);

@@ -2,11 +2,20 @@
 #include "CoreFixture.h"
 #include "platform/db/Secret.h"
 
+#include "platform/ui/MessageDlg.h"
+
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QtTest>
 
 namespace {
 const QString kFruehererStandard = QString::fromUtf16(u"Kv7ÄöüßQ-x3!z");
+
+QByteArray lies(const QString& pfad) {
+    QFile f(pfad);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
 
 QString gespeichertesPasswort() {
     return QSettings(installation::iniPath(), QSettings::IniFormat)
@@ -134,6 +143,75 @@ private slots:
             QVERIFY(e.message().contains("braucht dieselbe Datei belvana.ini"));
         }
         QVERIFY(!DM1->tblEinst1.active());
+    }
+
+    // Installation files that are there but cannot be read: the start stops with one German box that
+    // names the file and its fault; nothing is created or written (no first start on empty data, the
+    // password file is not overwritten).
+    void beschaedigteInstallationsdateien_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::addColumn<QString>("datei");
+        QTest::addColumn<QString>("fehler");
+        QTest::newRow("BVNDaten1.tdbd of zero bytes") << "leer"
+                                                      << "BVNDaten1.tdbd"
+                                                      << "ist leer (0 Byte)";
+        QTest::newRow("belvana.ini of binary data") << "binaer"
+                                                    << "belvana.ini"
+                                                    << "ist beschädigt";
+        QTest::newRow("zero bytes, and no belvana.ini") << "leerOhneIni"
+                                                        << "BVNDaten1.tdbd"
+                                                        << "ist leer (0 Byte)";
+    }
+    void beschaedigteInstallationsdateien() {
+        QFETCH(QString, fall);
+        QFETCH(QString, datei);
+        QFETCH(QString, fehler);
+        CoreFixture f;
+        f.openSettings();
+        DM1->tblEinst1.close();
+        f.dbs->TdbDatabase1.close();
+        const QString ordner = installation::installationDir();
+        const QString db1 = ordner + "/BVNDaten1.tdbd", ini = ordner + "/belvana.ini";
+        if (fall.startsWith("leer")) {
+            QFile z(db1);
+            QVERIFY(z.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        }
+        if (fall == "leerOhneIni") QVERIFY(QFile::remove(ini));
+        if (fall == "binaer") {
+            QByteArray muell(4096, Qt::Uninitialized);
+            QRandomGenerator g(11);
+            for (char& c : muell)
+                c = char(g.bounded(256));
+            QFile i(ini);
+            QVERIFY(i.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            i.write(muell);
+        }
+        QDir(ordner).refresh();
+        const QStringList dateienVorher = QDir(ordner).entryList(QDir::Files | QDir::Hidden);
+        const QByteArray db1Vorher = lies(db1), iniVorher = lies(ini);
+
+        ui::testing::MessageScript msgs;
+        QString gemeldet;
+        try {
+            // The start's first steps: the settings database, then the settings table with its password.
+            f.dbs->OpenSteuerDatenbank();
+            installation::oeffneEinstellungen(DM1->tblEinst1);
+            QFAIL("started");
+        } catch (const db::Error& e) {
+            gemeldet = msgs.texts().value(0, e.message());
+        }
+        QVERIFY2(gemeldet.contains(ordner + "/" + datei), qPrintable(gemeldet));
+        QVERIFY2(gemeldet.contains(fehler), qPrintable(gemeldet));
+        QVERIFY(!gemeldet.contains("schreiben dürfen"));
+        QVERIFY(msgs.texts().size() <= 1);
+        QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden), dateienVorher);
+        QCOMPARE(lies(db1), db1Vorher);
+        QCOMPARE(lies(ini), iniVorher);
+        // The password alone does not write over the damaged file either.
+        if (fall == "binaer") {
+            QVERIFY_THROWS_EXCEPTION(db::Error, installation::tablePassword());
+            QCOMPARE(lies(ini), iniVorher);
+        }
     }
 };
 

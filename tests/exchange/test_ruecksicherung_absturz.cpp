@@ -47,6 +47,7 @@ void schreibe(const QString& pfad, const QByteArray& inhalt) {
 
 // A database of the program whose one row says which state it holds.
 QString stand(const QString& pfad) {
+    if (!QFileInfo(pfad).isFile()) return "fehlt";
     db::Session sitzung("Lesen");
     db::Database d(sitzung, "LESEN");
     d.setLocation(pfad);
@@ -167,18 +168,32 @@ class TestRuecksicherungAbsturz : public QObject {
     Q_OBJECT
 private slots:
     // Killed at every step, the next start finishes or undoes it: old or new, whole, and it says which.
+    // An archive made before the e-mail log and the hours existed never takes them away.
+    void ruecksicherungGetoetet_data() {
+        QTest::addColumn<bool>("ohne67");
+        QTest::newRow("whole archive") << false;
+        QTest::newRow("archive without BVNDaten6 and 7") << true;
+    }
     void ruecksicherungGetoetet() {
+        QFETCH(bool, ohne67);
         QTemporaryDir tmp;
         const QString alt = tmp.filePath("alt"), neu = tmp.filePath("neu"), soll = tmp.filePath("soll");
         const QString archiv = tmp.filePath("BkUpNelv.ZIP.zip");
         datenordner(alt, "alt");
         schreibe(alt + "/BVNDaten4.old", "veraltet");
         datenordner(neu, "neu");
+        if (ohne67) {
+            QFile::remove(neu + "/BVNDaten6.tdbd");
+            QFile::remove(neu + "/BVNDaten7.tdbd");
+        }
         sicherung::RunBackup(neu, archiv);
         kopiere(alt, soll);
         sicherung::RunRestore(soll, archiv, soll);
         const auto sollAlt = abbild(alt), sollNeu = abbild(soll);
         QVERIFY(sollAlt != sollNeu);
+        for (int n : {6, 7})
+            QCOMPARE(stand(soll + QString("/BVNDaten%1.tdbd").arg(n)),
+                     QString("%1 %2").arg(ohne67 ? "alt" : "neu").arg(n));
 
         int kills = 0, alte = 0, neue = 0;
         for (int k = 1; k < 200; ++k) {

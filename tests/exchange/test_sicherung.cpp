@@ -85,6 +85,16 @@ struct Bastler {
     void schliessen() { QCOMPARE(zip_close(z), 0); }
 };
 
+// Adds one entry to an archive the program wrote.
+void eintragDazu(const QString& archiv, const QByteArray& name, const QByteArray& inhalt) {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(archiv).constData(), 0, &err);
+    QVERIFY(z);
+    zip_source_t* s = zip_source_buffer(z, qstrdup(inhalt.constData()), zip_uint64_t(inhalt.size()), 1);
+    QVERIFY(zip_file_add(z, name.constData(), s, ZIP_FL_ENC_UTF_8) >= 0);
+    QCOMPARE(zip_close(z), 0);
+}
+
 bool alsRoot() {
     return ::geteuid() == 0;
 }
@@ -283,6 +293,13 @@ private slots:
                                              << "Die Datenbank BVNDaten3.tdbd in der";
         QTest::newRow("damaged pages") << "kaputt"
                                        << "Die Datenbank BVNDaten3.tdbd in der";
+        for (int n : {2, 4, 5, 6})
+            QTest::newRow(qPrintable(QString("another program's database as BVNDaten%1").arg(n)))
+                << QString("fremd%1").arg(n) << QString("Die Datenbank BVNDaten%1.tdbd in der").arg(n);
+        QTest::newRow("engine journal without its database") << "journal6"
+                                                             << "BVNDaten6.tdbd-journal ohne die Datenbank";
+        QTest::newRow("BVNDaten2 without its settings table") << "ohneStamm2"
+                                                              << "Die Datenbank BVNDaten2.tdbd in der";
     }
     void unvollstaendigeArchive() {
         QFETCH(QString, fall);
@@ -305,6 +322,31 @@ private slots:
             f.setLocation(db(3));
             f.open();
             f.exec("CREATE TABLE a1stamm1 (PZiffer TEXT)");
+        }
+        if (fall.startsWith("fremd") && fall.size() == 6) {
+            // An address table of another program, with a catalogue version of its own.
+            const QString pfad = db(fall.right(1).toInt());
+            QFile::remove(pfad);
+            db::Session s("Fremd");
+            db::Database f(s, "FREMD");
+            f.setLocation(pfad);
+            f.open();
+            f.exec("CREATE TABLE Adressen (Lfdnr INTEGER PRIMARY KEY, Name TEXT, Ort TEXT)");
+            f.exec("INSERT INTO Adressen (Name, Ort) VALUES ('Fremd', 'Anderswo')");
+            f.exec("PRAGMA user_version = 5");
+        }
+        if (fall == "journal6") {
+            QFile::remove(db(6));
+            schreibe(db(6) + "-journal", zufall(2048));
+        }
+        if (fall == "ohneStamm2") {
+            QFile::remove(db(2));
+            db::Session s("OhneStamm");
+            db::Database f(s, "OHNESTAMM");
+            f.setLocation(db(2));
+            f.open();
+            f.createTable("Stand", {{"Text", db::FieldType::String, 40}});
+            f.setSchemaVersion(schema::version());
         }
         if (fall == "kennung") {
             db::Session s("Kennung");
@@ -333,17 +375,101 @@ private slots:
         QCOMPARE(abbild(d.lp), vorher);
     }
 
-    // The shared databases elsewhere: the local one is all the archive must bring; the stale companions
-    // of the others go all the same.
+    // The shared databases elsewhere: the local one is all the archive must bring; the databases it
+    // does not bring stay.
     void nurLokaleDatenbankNoetig() {
         Daten d;
         const QString quelle = d.tmp.filePath("Quelle");
         programmDatenbank(quelle + "/BVNDaten2.tdbd", 2, "neu 2");
         sicherung::RunBackup(quelle, d.archiv);
+        const QByteArray vier = abbild(d.lp).value("BVNDaten4.tdbd");
         sicherung::RunRestore(d.lp, d.archiv, "/srv/netz");
-        QVERIFY(QFile::exists(d.pfad("BVNDaten2.tdbd")));
-        QVERIFY(!QFile::exists(d.pfad("BVNDaten4.tdbd")));
+        QCOMPARE(abbild(d.lp).value("BVNDaten2.tdbd"), abbild(quelle).value("BVNDaten2.tdbd"));
+        QCOMPARE(abbild(d.lp).value("BVNDaten4.tdbd"), vier);
         QVERIFY(QFile::exists(d.pfad("grd/Kunden.grd")));
+    }
+
+    // An archive made before the e-mail log and the hours existed, into the one folder of the default
+    // layout: the databases it brings are replaced, BVNDaten6 and 7 stay byte for byte with their
+    // companions, and no staging folder is left.
+    void archivOhneNeuereDatenbanken() {
+        Daten d;
+        programmDatenbank(d.pfad("BVNDaten7.tdbd"), 7, "alt 7");
+        schreibe(d.pfad("BVNDaten6.old"), "bleibt");
+        const QString quelle = d.tmp.filePath("Quelle");
+        for (int n = 2; n <= 5; ++n)
+            programmDatenbank(quelle + QString("/BVNDaten%1.tdbd").arg(n), n, QString("neu %1").arg(n));
+        sicherung::RunBackup(quelle, d.archiv);
+        const auto vorher = abbild(d.lp);
+        sicherung::RunRestore(d.lp, d.archiv, d.lp);
+        const auto nachher = abbild(d.lp);
+        for (const QString& n :
+             {QString("BVNDaten6.tdbd"), QString("BVNDaten7.tdbd"), QString("BVNDaten6.old")}) {
+            QVERIFY2(nachher.contains(n), qPrintable(n));
+            QCOMPARE(nachher.value(n), vorher.value(n));
+        }
+        for (int n = 2; n <= 5; ++n) {
+            const QString name = QString("BVNDaten%1.tdbd").arg(n);
+            QCOMPARE(nachher.value(name), abbild(quelle).value(name));
+        }
+        QCOMPARE(QDir(d.lp).entryList({".Ruecksicherung*"}, QDir::AllEntries | QDir::Hidden), QStringList());
+    }
+
+    // Working folders and notes of a restore or a database copy never come from an archive: the next
+    // start would take them up as its own and replay them. Refused before anything moves, naming the
+    // archive; the start afterwards finds nothing to do.
+    void arbeitsordnerImArchiv_data() {
+        QTest::addColumn<QByteArray>("eintrag");
+        QTest::addColumn<QByteArray>("inhalt");
+        const QByteArray journal =
+            R"({"zustand":"einspielen","weg":["BVNDaten4.tdbd","BVNDaten5.tdbd"],"neu":[]})";
+        QTest::newRow("journal of a restore") << QByteArray(".Ruecksicherung-Ab12Cd/journal") << journal;
+        QTest::newRow("other case") << QByteArray(".ruecksicherung-Ab12Cd/journal") << journal;
+        QTest::newRow("earlier version's folder")
+            << QByteArray(".Ruecksicherung-alt-Ef34Gh/BVNDaten4.tdbd") << QByteArray("alt");
+        QTest::newRow("in a subfolder") << QByteArray("Netz/.Ruecksicherung-Ab12Cd/journal") << journal;
+        QTest::newRow("copy's note") << QByteArray(".Datenbankkopie-4711-1700000000000.ziel")
+                                     << QByteArray("/tmp");
+        QTest::newRow("copy's journal") << QByteArray(".Datenbankkopie-Gh56Ij/journal") << journal;
+    }
+    void arbeitsordnerImArchiv() {
+        QFETCH(QByteArray, eintrag);
+        QFETCH(QByteArray, inhalt);
+        Daten d;
+        const QString quelle = d.tmp.filePath("Quelle");
+        for (int n = 2; n <= 6; ++n)
+            programmDatenbank(quelle + QString("/BVNDaten%1.tdbd").arg(n), n, QString("neu %1").arg(n));
+        sicherung::RunBackup(quelle, d.archiv);
+        eintragDazu(d.archiv, eintrag, inhalt);
+        const auto vorher = abbild(d.lp);
+        try {
+            sicherung::RunRestore(d.lp, d.archiv, d.lp);
+            QFAIL("restored");
+        } catch (const sicherung::Abgelehnt& e) {
+            QVERIFY2(e.text.contains(d.archiv), qPrintable(e.text));
+            QVERIFY2(e.text.contains(QString::fromUtf8(eintrag)), qPrintable(e.text));
+            QVERIFY(e.text.contains("unverändert"));
+        }
+        QCOMPARE(abbild(d.lp), vorher);
+        QCOMPARE(sicherung::RuecksicherungAufraeumen(d.lp), QStringList());
+        QCOMPARE(abbild(d.lp), vorher);
+    }
+
+    // A backup leaves out what a restore or a copy keeps in the folder while it runs, so that the
+    // archive can be restored.
+    void sicherungOhneArbeitsordner() {
+        Daten d;
+        schreibe(d.pfad(".Ruecksicherung-Zz99Yy/sperre"), "");
+        schreibe(d.pfad(".Ruecksicherung-Zz99Yy/neu/BVNDaten2.tdbd"), "halb");
+        schreibe(d.pfad(".Datenbankkopie-4711-1700000000000.ziel"), "/srv/ziel");
+        schreibe(d.pfad("grd/.Datenbankkopie-Aa11Bb/sperre"), "");
+        sicherung::RunBackup(d.lp, d.archiv);
+        for (const archive::Entry& e : archive::entries(d.archiv))
+            QVERIFY2(!e.name.contains("Ruecksicherung") && !e.name.contains("Datenbankkopie"),
+                     qPrintable(e.name));
+        QVERIFY(archive::readEntry(d.archiv, "grd/Kunden.grd").size() > 0);
+        QDir(d.pfad(".Ruecksicherung-Zz99Yy")).removeRecursively();
+        sicherung::RunRestore(d.lp, d.archiv, d.lp);
     }
 
     // Staging folders of an earlier version, which kept no journal: old files set aside while new ones

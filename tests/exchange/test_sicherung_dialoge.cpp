@@ -192,33 +192,69 @@ private slots:
         QVERIFY(!QFile::exists(o.lp + "/BVNDaten2.tdbd"));
     }
 
-    // A damaged archive names libzip's numbers and the support address; an unsafe entry names the entry.
+    // A damaged archive: which archive, and that the data are unchanged; libzip's numbers and text only in
+    // the details.
     void fehlerMeldungen_data() {
-        QTest::addColumn<QByteArray>("archiv");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("typ");
-        QTest::newRow("no zip")
-            << QByteArray("kein Archiv, nur Text, lang genug für einen Kopf")
-            << "Es ist ein Fehler aufgetreten:\n\nNativeError = 0\nErrorCode = 19\n\nSenden Sie "
-               "die Fehlermeldung bitte an hilfe@example.com"
-            << int(ui::MsgType::Information);
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("details");
+        QTest::newRow("no zip") << "text"
+                                << "ErrorCode = 19";
+        QTest::newRow("cut short") << "halb"
+                                   << "ErrorCode = ";
     }
     void fehlerMeldungen() {
-        QFETCH(QByteArray, archiv);
-        QFETCH(QString, text);
-        QFETCH(int, typ);
+        QFETCH(QString, art);
+        QFETCH(QString, details);
         Ordner o;
-        schreibe(o.archiv, archiv);
+        if (art == "text") {
+            schreibe(o.archiv, "kein Archiv, nur Text, lang genug für einen Kopf");
+        } else {
+            sicherung::RunBackup(o.lp, o.archiv);
+            QFile f(o.archiv);
+            QVERIFY(f.resize(f.size() / 2));
+        }
         ui::testing::MessageScript msgs;
         TRestoredialog1 d;
         o.fuellen(d);
-        d.supportAdresse = "hilfe@example.com";
         d.show();
         d.BtnOk1->click();
-        QCOMPARE(msgs.texts(), QStringList{text});
-        QCOMPARE(int(msgs.shown().first().type), typ);
+        QCOMPARE(msgs.texts(),
+                 QStringList{"Die Sicherungsdatei " + o.archiv +
+                             " ist beschädigt und kann nicht gelesen werden.\n\nDie "
+                             "Datenrücksicherung wurde nicht ausgeführt; die Daten in " +
+                             o.lp + " sind unverändert. Wählen Sie eine andere Sicherungsdatei."});
+        QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);
+        QVERIFY2(msgs.shown().first().details.contains(details), qPrintable(msgs.shown().first().details));
+        QVERIFY(!msgs.texts().first().contains("NativeError"));
         QVERIFY(d.isVisible());
         QCOMPARE(lies(o.lp + "/BVNDaten2.tdbd"), o.zwei);
+    }
+
+    // An archive without the e-mail log: the closing message says that BVNDaten6.tdbd stayed as it was.
+    void ruecksicherungOhneEmailProtokoll() {
+        Ordner o;
+        const QString quelle = o.tmp.filePath("Quelle");
+        QDir().mkpath(quelle);
+        for (int n = 2; n <= 5; ++n) {
+            const QString name = QString("/BVNDaten%1.tdbd").arg(n);
+            QVERIFY(QFile::copy(o.lp + name, quelle + name));
+        }
+        sicherung::RunBackup(quelle, o.archiv);
+        const QByteArray sechs = lies(o.lp + "/BVNDaten6.tdbd");
+        ui::testing::MessageScript msgs;
+        TRestoredialog1 d;
+        o.fuellen(d);
+        d.NPDaten = o.lp;
+        d.show();
+        d.BtnOk1->click();
+        QCOMPARE(
+            msgs.texts(),
+            QStringList{"\t\t\t...Datenrücksicherung beendet...\n\n\tdamit alle Daten verfügbar "
+                        "sind,\n\tbitte das Programm beenden und neu starten\n\nDie Sicherungsdatei enthält "
+                        "die Datenbank BVNDaten6.tdbd nicht. Die bisherige Datei in " +
+                        o.lp + " wurde beibehalten; sie ist nicht auf dem Stand der Sicherung.\n"});
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(lies(o.lp + "/BVNDaten6.tdbd"), sechs);
     }
 
     void abbruchSchliesst() {
