@@ -3,7 +3,7 @@
 #include "core/DbFehler.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
-#include "platform/scheduler/TimeField.h"
+#include "platform/ui/TimeField.h"
 #include "platform/ui/Buttons.h"
 
 #include <QCollator>
@@ -58,7 +58,7 @@ QHBoxLayout* mitKnopf(QWidget* box, QWidget* knopf) {
 
 QTimeEdit* zeitFeld(QWidget* parent, const char* name) {
     // A time typed over the field is that time ("15:17"), reported once the typing is done.
-    return scheduler::newTimeField(parent, name, QStringLiteral("HH:mm:ss"));
+    return ui::newTimeField(parent, name, QStringLiteral("HH:mm:ss"));
 }
 
 // New items for an editable box whose text stays as it is.

@@ -12,6 +12,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 
+#include "platform/ui/TimeField.h"
 #include <QButtonGroup>
 #include <QDateTimeEdit>
 #include <QFormLayout>
@@ -30,9 +31,8 @@
 namespace {
 
 QDateTimeEdit* zeitpunkt(QWidget* parent, const char* name) {
-    auto* e = new QDateTimeEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy  HH:mm"));
+    // Typed over, a time alone ("15:17") keeps the day; a date and a time set both.
+    auto* e = ui::newDateTimeField(parent, name, QStringLiteral("dd.MM.yyyy  HH:mm"));
     e->setCalendarPopup(true);
     e->setMinimumWidth(170);
     return e;

@@ -12,6 +12,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
+#include "platform/ui/TimeField.h"
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -29,7 +30,6 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -485,19 +485,15 @@ QWidget* TStammDat1::seite4() {
     TabSheet4 = new QWidget;
     TabSheet4->setObjectName(QStringLiteral("TabSheet4"));
     QWidget* s = TabSheet4;
-    cxTimeEdit1 = new QTimeEdit(s);
-    cxTimeEdit1->setObjectName(QStringLiteral("cxTimeEdit1"));
-    cxTimeEdit2 = new QTimeEdit(s);
-    cxTimeEdit2->setObjectName(QStringLiteral("cxTimeEdit2"));
+    // No default time is a blank field: emptied, the setting is stored empty.
+    cxTimeEdit1 = ui::newTimeField(s, "cxTimeEdit1", QStringLiteral("HH:mm"));
+    cxTimeEdit2 = ui::newTimeField(s, "cxTimeEdit2", QStringLiteral("HH:mm"));
     auto* f = new QFormLayout(s);
     f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     f->setContentsMargins(16, 16, 16, 16);
-    int i = 0;
-    for (QTimeEdit* t : {cxTimeEdit1, cxTimeEdit2}) {
-        t->setDisplayFormat(QStringLiteral("HH:mm"));
+    for (ui::TimeField* t : {cxTimeEdit1, cxTimeEdit2}) {
+        t->setEmptyAllowed(true);
         t->setMinimumWidth(90);
-        connect(t, &QTimeEdit::timeChanged, this, [this, i] { m_zeitLeer[i] = false; });
-        ++i;
     }
     f->addRow(QStringLiteral("Vorgabe für Anfangszeit"), cxTimeEdit1);
     f->addRow(QStringLiteral("Vorgabe für Endzeit"), cxTimeEdit2);
@@ -551,12 +547,11 @@ void TStammDat1::Laden() {
     cxSpinEdit1->setValue(feldZahl(s2, "GMBC"));
     cxSpinEdit2->setValue(feldZahl(s1, "PBuffer"));
 
-    QTimeEdit* zeiten[] = {cxTimeEdit1, cxTimeEdit2};
+    ui::TimeField* zeiten[] = {cxTimeEdit1, cxTimeEdit2};
     const char* zeitFelder[] = {"VorAnfT", "VorEndT"};
     for (int i = 0; i < 2; ++i) {
         db::Field& f = st.fieldByName(QString::fromLatin1(zeitFelder[i]));
-        zeiten[i]->setTime(f.isNull() ? QTime(0, 0) : f.asTime());
-        m_zeitLeer[i] = f.isNull();
+        zeiten[i]->setValue(f.isNull() ? QTime() : f.asTime());
     }
 
     cxColorComboBox1->setFarbe(feldZahl(st, "TeC"));
@@ -635,8 +630,8 @@ bool TStammDat1::Speichern() {
         setze(st, "AuC", cxColorComboBox2->farbe());
         setze(st, "WiC", cxColorComboBox3->farbe());
         setze(st, "GC", cxColorComboBox4->farbe());
-        setze(st, "VorAnfT", m_zeitLeer[0] ? QVariant() : QVariant(cxTimeEdit1->time()));
-        setze(st, "VorEndT", m_zeitLeer[1] ? QVariant() : QVariant(cxTimeEdit2->time()));
+        setze(st, "VorAnfT", cxTimeEdit1->isEmpty() ? QVariant() : QVariant(cxTimeEdit1->value()));
+        setze(st, "VorEndT", cxTimeEdit2->isEmpty() ? QVariant() : QVariant(cxTimeEdit2->value()));
 
         const int kbox = CBKBox1->currentIndex() < 0 ? m_kbox : CBKBox1->currentIndex();
         setze(s2, "KBox", kbox);

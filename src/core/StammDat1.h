@@ -15,7 +15,10 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTimeEdit;
+
+namespace ui {
+class TimeField;
+}
 
 namespace db {
 class Table;
@@ -85,7 +88,7 @@ public:
     QCheckBox* CheckBox11;
 
     // Page 4.
-    QTimeEdit *cxTimeEdit1, *cxTimeEdit2;
+    ui::TimeField *cxTimeEdit1, *cxTimeEdit2;
 
     QPushButton* BtnKalender1; // "&Kalendereigenschaft": the calendar display settings, while Kalender is set
     QPushButton* BitBtn1;      // "&Speichern"
@@ -118,7 +121,6 @@ private:
     QList<Haken> haken() const;
     int m_kbox = 0;          // KBox as loaded
     int m_radio[4] = {};     // radio indexes as loaded
-    bool m_zeitLeer[2] = {}; // a time that was empty stays empty until edited
     bool m_passwortNeu = false;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 
+#include "platform/ui/TimeField.h"
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -43,9 +44,8 @@ TNewKontakt::TNewKontakt(Mitglied mitglied, const Fensterregister::Aufruf& a, QW
     SpeedButton1 = punkte(panel, erste ? QStringLiteral("SpeedButton1") : QStringLiteral("Button2"),
                           erste ? "Bearbeiten" : "Art bearbeiten");
     cxDateEdit1 = ui::newDateField(panel, QStringLiteral("cxDateEdit1"));
-    cxTimeEdit1 = new QTimeEdit(panel);
-    cxTimeEdit1->setObjectName(erste ? QStringLiteral("cxTimeEdit1") : QStringLiteral("DateTimePicker1"));
-    cxTimeEdit1->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    cxTimeEdit1 =
+        ui::newTimeField(panel, erste ? "cxTimeEdit1" : "DateTimePicker1", QStringLiteral("HH:mm:ss"));
     QWidget* bemerkungsfeld;
     if (erste) {
         cxComboBox2 = kombo(panel, QStringLiteral("cxComboBox2"), 120);

@@ -11,6 +11,7 @@
 #include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
 
+#include "platform/ui/TimeField.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -40,9 +41,7 @@ TWVorlage1::TWVorlage1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWi
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     cxDateEdit1 = ui::newDateField(panel, QStringLiteral("cxDateEdit1"));
-    DateTimePicker1 = new QTimeEdit(panel);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
-    DateTimePicker1->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    DateTimePicker1 = ui::newTimeField(panel, "DateTimePicker1", QStringLiteral("HH:mm:ss"));
     AdvEdit1 = new QLineEdit(panel);
     AdvEdit1->setObjectName(QStringLiteral("AdvEdit1"));
     AdvEdit1->setMaxLength(80);

@@ -2,6 +2,7 @@
 // resources and a resize read back from the event table, the view menu, the window state kept in
 // a1stamm2, the appointment list button, and the command's steps around the window.
 #include "Screenshots.h"
+#include "Feldwege.h"
 #include "calendar/Registrierung.h"
 #include "calendar/TerminSpeicher.h"
 #include "calendar/Terminhaken.h"
@@ -18,8 +19,12 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QtTest>
 
@@ -136,6 +141,67 @@ private slots:
             ziehe(v->area(), unten, QPoint(unten.x(), v->geometry().yOf(16 * 3600 + 5 * 60)));
             QCOMPARE(zeile(id), QString("2025-04-15T14:00:00 2025-04-15T16:00:00 3"));
         });
+    }
+
+    // By keys alone: Tab into the day view, Einfg makes an appointment at 15:17, Pos1 and Ctrl+Down find
+    // it again (scrolled into sight, announced with its time and subject), Enter opens it, Esc closes.
+    void tastaturAllein() {
+        DialogScript s;
+        QWidget* fensterHier = nullptr;
+        auto taste = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            // The offscreen platform activates no window again when a dialog closes; a desktop does.
+            if (!QApplication::focusWidget() && fensterHier) {
+                fensterHier->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(fensterHier));
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+        };
+        QDate tag;
+        QString angesagt, geoeffnet;
+        QTime geoeffnetUm;
+        s.on("DevTerminverwaltung1", [&](QDialog* d) {
+            auto* w = static_cast<TDevTerminverwaltung1*>(d);
+            fensterHier = w;
+            tag = w->cxScheduler1->date();
+            QWidget* area = w->cxScheduler1->area();
+            for (int i = 0; i < 12 && !area->hasFocus(); ++i)
+                taste(Qt::Key_Tab);
+            QVERIFY(area->hasFocus());
+            taste(Qt::Key_Insert);
+            QTRY_COMPARE(w->cxScheduler1->occurrences().size(), 1);
+            taste(Qt::Key_Home);
+            QCOMPARE(w->cxScheduler1->selectedEvent(), qint64(0));
+            taste(Qt::Key_Down, Qt::ControlModifier);
+            QVERIFY(w->cxScheduler1->selectedEvent() != 0);
+            QVERIFY(w->cxScheduler1->geometry().gridRect().intersects(w->cxScheduler1->cursorRect()));
+            angesagt = QAccessible::queryAccessibleInterface(area)->focusChild()->text(QAccessible::Name);
+            taste(Qt::Key_Return);
+            taste(Qt::Key_Escape);
+        });
+        s.on("EventEditor", [&](QDialog* d) {
+            tippeDorthin("Kunde Keller");
+            auto* beginn = d->findChild<QTimeEdit*>("StartTime");
+            for (int i = 0; i < 8 && !beginn->hasFocus(); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(beginn->hasFocus());
+            tippeDorthin("15:17");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        s.on("EventEditor", [&](QDialog* d) {
+            geoeffnet = d->findChild<QLineEdit*>("Subject")->text();
+            geoeffnetUm = d->findChild<QTimeEdit*>("StartTime")->time();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        Fensterregister::Aufruf a;
+        fenster.zeige("TDevTerminverwaltung1", a);
+        QCOMPARE(s.pendingHandlers(), 0);
+        QVERIFY2(angesagt.contains("15:17 bis 15:47 Uhr, Kunde Keller"), qPrintable(angesagt));
+        QCOMPARE(geoeffnet, QStringLiteral("Kunde Keller"));
+        QCOMPARE(geoeffnetUm, QTime(15, 17));
+        QCOMPARE(datenbank("ADRDAT")
+                     .scalar("SELECT Start FROM TerminDev1 WHERE Caption = 'Kunde Keller'")
+                     .toString(),
+                 QDateTime(tag, QTime(15, 17)).toString(Qt::ISODate));
     }
 
     // The view menu; the view and the maximized state are kept on close and come back.

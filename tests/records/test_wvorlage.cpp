@@ -3,6 +3,7 @@
 #include "WvlFixture.h"
 
 #include "Screenshots.h"
+#include "Feldwege.h"
 #include "addresses/Lfdnr.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
@@ -220,6 +221,43 @@ private slots:
         QCOMPARE(z->fieldByName("WVlGrund").asString(),
                  gesichert ? QString("alter Text neu") : QString("alter Text"));
         QCOMPARE(z->fieldByName("Zeit").asTime(), gesichert ? QTime(8, 9, 10) : QTime());
+    }
+
+    // The time typed over the field is the time stored, whichever way the field was entered; the keys
+    // stay in the field and Tab goes on to the reason.
+    void getippteZeit_data() {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("zeit");
+        for (const char* weg : {"Tab", "Shift+Tab", "Klick", "Strg+A"}) {
+            QTest::addRow("%s, 14:45:00", weg) << weg << "14:45:00" << QTime(14, 45);
+            QTest::addRow("%s, 1445", weg) << weg << "1445" << QTime(14, 45);
+            QTest::addRow("%s, 9.5", weg) << weg << "9.5" << QTime(9, 5);
+        }
+    }
+    void getippteZeit() {
+        QFETCH(QString, weg);
+        QFETCH(QString, text);
+        QFETCH(QTime, zeit);
+        WvlFixture f;
+        const qint64 k = WvlFixture::adresse({{"Name", "Albers"}, {"Adr1Lfdnr", 1001}});
+        DM1->tblQAdresse1.refresh();
+        QVERIFY(imDialog(k, [&](TWVorlage1* w) {
+            w->cxDateEdit1->setValue(QDate(2026, 7, 8));
+            w->DateTimePicker1->setTime(QTime(9, 30, 20));
+            const QDate datum = w->cxDateEdit1->value();
+            betreteFeld(w->DateTimePicker1, weg);
+            QVERIFY(w->DateTimePicker1->hasFocus());
+            tippeDorthin(text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(w->AdvEdit1->hasFocus());
+            QCOMPARE(w->DateTimePicker1->time(), zeit);
+            QCOMPARE(w->cxDateEdit1->value(), datum); // no key went into the date
+            QVERIFY(!w->cxDateEdit1->isTyping());
+            tippeDorthin("Rueckruf");
+            w->BtnSp1->click();
+        }));
+        QCOMPARE(WvlFixture::zusatzZeilen(1001)->fieldByName("Zeit").asTime(), zeit);
     }
 
     // OK on an address without a supplement row creates it under the link number; reopening shows what

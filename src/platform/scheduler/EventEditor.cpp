@@ -1,9 +1,9 @@
 #include "platform/scheduler/EventEditor.h"
 #include "platform/scheduler/ColorBox.h"
 #include "platform/scheduler/Texts.h"
-#include "platform/scheduler/TimeField.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/TimeField.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -79,9 +79,16 @@ EventEditor::EventEditor(const Event& e, const QList<Resource>& resources, bool 
     g->addWidget(m_label, 1, 4, 1, 2);
 
     m_startDate = ui::newDateField(this, QStringLiteral("StartDate"));
-    m_startTime = newTimeField(this, "StartTime", QStringLiteral("HH:mm"));
+    m_startTime = ui::newTimeField(this, "StartTime", QStringLiteral("HH:mm"));
     m_endDate = ui::newDateField(this, QStringLiteral("EndDate"));
-    m_endTime = newTimeField(this, "EndTime", QStringLiteral("HH:mm"));
+    m_endTime = ui::newTimeField(this, "EndTime", QStringLiteral("HH:mm"));
+    // The time fields stand beside the date fields' labels; a screen reader hears which they are.
+    auto timeName = [](const char* id) {
+        return text(id).remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed() +
+               QStringLiteral(" Uhrzeit");
+    };
+    m_startTime->setAccessibleName(timeName("Event.Start"));
+    m_endTime->setAccessibleName(timeName("Event.End"));
     m_allDay = new QCheckBox(text("Event.AllDay"), this);
     m_allDay->setObjectName(QStringLiteral("AllDay"));
     g->addWidget(label(text("Event.Start"), m_startDate, this), 2, 0);
@@ -374,8 +381,8 @@ Event EventEditor::event() const {
 void EventEditor::accept() {
     for (ui::DateField* f : {m_startDate, m_endDate, m_until})
         if (f->isTyping() && !f->commitTyped()) return;
-    for (TimeField* f : {m_startTime, m_endTime})
-        f->commitTyped();
+    for (ui::TimeField* f : {m_startTime, m_endTime})
+        if (!f->commitTyped()) return;
     const Event e = event();
     if (!m_startDate->value().isValid() || !m_endDate->value().isValid() ||
         toClock(e.finish) < toClock(e.start)) {
@@ -387,8 +394,8 @@ void EventEditor::accept() {
 }
 
 void EventEditor::reject() {
-    for (TimeField* f : {m_startTime, m_endTime})
-        f->commitTyped();
+    for (ui::TimeField* f : {m_startTime, m_endTime})
+        if (!f->commitTyped()) return;
     if (isModified()) {
         const int a = ui::MessageDlg(text("Event.SaveChanges"), ui::MsgType::Confirmation,
                                      ui::mbYes | ui::mbNo | ui::mbCancel);

@@ -16,12 +16,12 @@ class QRadioButton;
 class QSpinBox;
 namespace ui {
 class DateField;
+class TimeField;
 }
 
 namespace scheduler {
 
 class ColorBox;
-class TimeField;
 
 class EventEditor : public QDialog {
     Q_OBJECT
@@ -56,9 +56,9 @@ private:
     QLineEdit* m_location;
     ColorBox* m_label;
     ui::DateField* m_startDate;
-    TimeField* m_startTime;
+    ui::TimeField* m_startTime;
     ui::DateField* m_endDate;
-    TimeField* m_endTime;
+    ui::TimeField* m_endTime;
     QCheckBox* m_allDay;
     QComboBox* m_state;
     QComboBox* m_resource;

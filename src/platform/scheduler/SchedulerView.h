@@ -63,6 +63,18 @@ public:
     // The menu the area shows at a point (tests look at it, the area pops it up).
     QMenu* contextMenu(const QPoint& areaPos);
 
+    // The keyboard cursor of the area: a time slot of a column (day and resource), or the selected
+    // appointment. Arrows move it by slot and column, Ctrl+Up/Ctrl+Down step between appointments.
+    QRect cursorRect() const;
+    // What the cursor stands on, as a screen reader says it.
+    QString cursorText() const;
+    // The appointment after (before) the cursor in the shown range; false when there is none there.
+    bool stepEvent(bool forward);
+    // The shown occurrence of the selected appointment, -1 when none.
+    int selectedOccurrence() const;
+    // The text of a shown occurrence: time, subject, place and resource.
+    QString occurrenceText(int occurrence) const;
+
 signals:
     void viewChanged(scheduler::ViewKind v);
     void dateChanged(const QDate& d);
@@ -85,6 +97,16 @@ private:
     bool commitDrag(int occurrence, Clock start, Clock finish, int resource);
     const Event* eventById(qint64 id) const;
     void showError(const char* id, const QString& details);
+    // Keyboard cursor
+    void ensureCursor();
+    int cursorColumn() const;
+    int occurrenceUnderCursor() const;
+    void moveCursor(int steps);
+    void moveColumn(int step);
+    void selectOccurrence(int occurrence);
+    void scrollToCursor();
+    void announceCursor();
+    QString resourceName(int id) const;
 
     Store* m_store;
     ViewKind m_view = ViewKind::Day;
@@ -99,6 +121,7 @@ private:
     Clock m_selectedStart = 0; // the chosen slot for new events
     int m_selectedResource = 0;
     int m_scrollY = -1;
+    Clock m_selectAfterFind = 0; // the appointment "nächster Termin" found, selected once shown
     // The range the events belong to, and a reading that came during a drag.
     ViewKind m_shownKind = ViewKind::Day;
     QDate m_shownFirst;

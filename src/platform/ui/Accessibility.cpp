@@ -1,4 +1,5 @@
 #include "Accessibility.h"
+#include "TimeField.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -84,7 +85,8 @@ QAccessibleInterface* namedByLabel(const QString& className, QObject* object) {
 // Controls that would keep Tab for themselves: a date or time field steps through its parts, a
 // multi-line text types a tab, a grid moves from cell to cell.
 bool keepsTab(const QWidget* w) {
-    if (qobject_cast<const QDateTimeEdit*>(w)) return true;
+    // The program's typed time fields leave on Tab themselves, after taking the typed time.
+    if (qobject_cast<const QDateTimeEdit*>(w)) return !dynamic_cast<const TypedEntry*>(w);
     if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->tabChangesFocus();
     if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->tabChangesFocus();
     if (auto* v = qobject_cast<const QAbstractItemView*>(w)) return v->tabKeyNavigation();

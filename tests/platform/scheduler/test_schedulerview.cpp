@@ -1,6 +1,7 @@
 // The scheduler driven as a user drives it: drags across time, days and resources, resizing,
 // the editor with its questions, deleting with Entf, switching views, reading only what is shown.
 #include "MemoryStore.h"
+#include "Feldwege.h"
 #include "platform/scheduler/ColorBox.h"
 #include "platform/scheduler/DateNavigator.h"
 #include "platform/scheduler/EventEditor.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -320,6 +322,43 @@ private slots:
         QCOMPARE(store.byId(id)->caption, QStringLiteral("Neu"));
     }
 
+    // The editor's start time takes the typed time whichever way it was entered; the end keeps the
+    // length and no key reaches the end date.
+    void zeitfeldWege_data() {
+        QTest::addColumn<QString>("weg");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("zeit");
+        for (const char* weg : {"Tab", "Shift+Tab", "Klick", "Strg+A"})
+            for (auto [text, zeit] : {std::pair{"9:5", QTime(9, 5)}, std::pair{"1517", QTime(15, 17)},
+                                      std::pair{"15.17", QTime(15, 17)}, std::pair{"915", QTime(9, 15)}})
+                QTest::addRow("%s, %s", weg, text) << weg << text << zeit;
+    }
+    void zeitfeldWege() {
+        QFETCH(QString, weg);
+        QFETCH(QString, text);
+        QFETCH(QTime, zeit);
+        const qint64 id = store.add(dt(kTag, 10), dt(kTag, 11), 1, "Kunde");
+        oeffne(ViewKind::Day);
+        DialogScript dialoge;
+        MessageScript meldungen;
+        dialoge.on("EventEditor", [&](QDialog* d) {
+            auto* s = feld<QTimeEdit>(d, "StartTime");
+            betreteFeld(s, weg);
+            QVERIFY(s->hasFocus());
+            tippeDorthin(text);
+            QVERIFY2(s->hasFocus(), "a key of the time left the field");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(s->time(), zeit);
+            QCOMPARE(feld<ui::DateField>(d, "EndDate")->value(), kTag);
+            QVERIFY(!feld<ui::DateField>(d, "EndDate")->isTyping());
+            QCOMPARE(feld<QTimeEdit>(d, "EndTime")->time(), zeit.addSecs(3600));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QVERIFY(view->editEvent(id));
+        QCOMPARE(meldungen.texts(), QStringList());
+        QCOMPARE(store.byId(id)->start, dt(kTag, zeit.hour(), zeit.minute()));
+    }
+
     // Times typed over the fields are those times; the end follows a typed start, keeping the
     // length, and an end typed before the start is refused with a message and saves nothing.
     void getippteZeiten_data() {
@@ -569,6 +608,101 @@ private slots:
         view.reset(); // returns: the waiting reading is told to stop
         QCOMPARE(store.stoppedReads.load(), 1);
         store.hold = false;
+    }
+
+    // The day view by keyboard: Tab into the area, a cursor on a slot that the arrows move, Ctrl+Down to
+    // the next appointment, Enter opens it, Einfg makes one at the cursor, Tab leaves. A screen reader
+    // finds the appointments as items of the area and the cursor as its focused item or its name.
+    void tastatur() {
+        const qint64 id = store.add(dt(kTag, 15, 17), dt(kTag, 15, 47), 1, "Kunde Keller");
+        oeffne(ViewKind::Day, 15);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        QWidget* area = view->area();
+        auto taste = [this](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            // The offscreen platform activates no window again when a dialog closes; a desktop does.
+            if (!QApplication::focusWidget()) {
+                view->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(view.get()));
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+        };
+        view->findChild<QAbstractButton*>("PrevAppointment")->setFocus(Qt::TabFocusReason);
+        taste(Qt::Key_Tab);
+        QVERIFY(area->hasFocus());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(area);
+        QCOMPARE(a->role(), QAccessible::List);
+        QVERIFY2(a->text(QAccessible::Name).contains("09:00 Uhr"), qPrintable(a->text(QAccessible::Name)));
+        QCOMPARE(a->childCount(), 1);
+        QCOMPARE(a->child(0)->text(QAccessible::Name),
+                 QStringLiteral("Dienstag, 15. April 2025, 15:17 bis 15:47 Uhr, Kunde Keller, Allgemein"));
+        QCOMPARE(a->child(0)->role(), QAccessible::ListItem);
+
+        taste(Qt::Key_Down);
+        QVERIFY(view->cursorText().contains("09:15 Uhr"));
+        taste(Qt::Key_Home);
+        QVERIFY(view->cursorText().contains("00:00 Uhr"));
+        QVERIFY(view->geometry().gridRect().contains(view->cursorRect()));
+        taste(Qt::Key_End);
+        QVERIFY(view->cursorText().contains("23:45 Uhr"));
+        QVERIFY(view->geometry().gridRect().contains(view->cursorRect()));
+        taste(Qt::Key_PageUp);
+        QVERIFY(!view->cursorText().contains("23:45 Uhr"));
+        taste(Qt::Key_Home);
+
+        // The next appointment, scrolled into sight and announced.
+        taste(Qt::Key_Down, Qt::ControlModifier);
+        QCOMPARE(view->selectedEvent(), id);
+        QVERIFY(view->geometry().gridRect().intersects(view->cursorRect()));
+        QCOMPARE(a->focusChild(), a->child(0));
+        QVERIFY(a->child(0)->state().focused);
+        QCOMPARE(a->text(QAccessible::Name), a->child(0)->text(QAccessible::Name));
+
+        DialogScript dialoge;
+        QString betreff;
+        dialoge.on("EventEditor", [&](QDialog* d) {
+            betreff = feld<QLineEdit>(d, "Subject")->text();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        taste(Qt::Key_Return);
+        QCOMPARE(betreff, QStringLiteral("Kunde Keller"));
+
+        // Down from the appointment: the slot after the one it starts in; Einfg there.
+        taste(Qt::Key_Down);
+        QCOMPARE(view->selectedEvent(), qint64(0));
+        QVERIFY(view->cursorText().contains("15:30 Uhr"));
+        QTime beginn;
+        dialoge.on("EventEditor", [&](QDialog* d) {
+            beginn = feld<QTimeEdit>(d, "StartTime")->time();
+            tippeDorthin("Neu");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        taste(Qt::Key_Insert);
+        QCOMPARE(beginn, QTime(15, 30));
+        QCOMPARE(store.rows.size(), 2);
+
+        // "nächster Termin" from before both: the first of them on this day.
+        taste(Qt::Key_Home);
+        QTest::mouseClick(view->findChild<QAbstractButton*>("NextAppointment"), Qt::LeftButton);
+        QCOMPARE(view->date(), kTag);
+        QCOMPARE(view->selectedEvent(), id);
+        area->setFocus();
+        taste(Qt::Key_Down, Qt::ControlModifier);
+        QVERIFY(view->cursorText().contains("Neu"));
+        taste(Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(view->selectedEvent(), id);
+
+        // Left and Right go through the resource columns, and beyond them to the next day.
+        taste(Qt::Key_Home);
+        const QString vorher = view->cursorText();
+        taste(Qt::Key_Right);
+        QVERIFY(view->cursorText() != vorher);
+        for (int i = 0; i < 5; ++i)
+            taste(Qt::Key_Right);
+        QVERIFY(view->date() > kTag);
+
+        taste(Qt::Key_Tab);
+        QVERIFY(!area->hasFocus());
     }
 
     // "nächster Termin" searches on the loading thread too.
