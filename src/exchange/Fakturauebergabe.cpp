@@ -46,6 +46,8 @@ QString pfad(const QString& ordner, const char* datei) {
 // One connection on the billing database 5 with database 3 joined: one commit covers both.
 std::unique_ptr<db::Database> verbinden(const QString& ordner, int warten) {
     auto d = db::ConnectionTarget(pfad(ordner, kDatei5), warten).open();
+    // The folder is the billing program's: no lock file of our writers' queue is left in it.
+    d->setWriteTurns(false);
     d->attachFile(kQd3, pfad(ordner, kDatei3));
     return d;
 }
@@ -121,6 +123,10 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
             db::WriteStatement kunde2Aendern(
                 *qd, QStringLiteral("UPDATE \"kunde2\" SET \"Titel\" = ?, \"Notiz\" = ?, \"Nummer\" = ? "
                                     "WHERE rowid = ?"));
+            db::RowStream kunde2Alle(
+                *qd, QStringLiteral("SELECT rowid, \"Nummer\" FROM \"kunde2\" ORDER BY rowid"));
+            db::RowStream kunde2Nummer(*qd,
+                                       QStringLiteral("SELECT \"Nummer\" FROM \"kunde2\" WHERE rowid = ?"));
             db::RowStream kunde2Neue(
                 *qd,
                 QStringLiteral("SELECT rowid, \"Nummer\" FROM \"kunde2\" WHERE rowid > ? ORDER BY rowid"));
@@ -134,6 +140,29 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
             // kunde2 by number (letter case aside): the first row of each number, kept up to date with
             // the rows others append meanwhile, so that a number is found without reading the table.
             QHash<QString, qint64> kunde2;
+            // The row kept for a number, as long as it still holds that number: the billing program may
+            // have deleted it or given it another number meanwhile. Then the number is looked for in the
+            // table as it is now; 0 when no row holds it.
+            const auto kunde2Zeile = [&](QHash<QString, qint64>::iterator gefunden) {
+                kunde2Nummer.bind(1, gefunden.value());
+                const bool gilt =
+                    kunde2Nummer.next() && schluesselVon(kunde2Nummer.asString(0)) == gefunden.key();
+                while (kunde2Nummer.next()) {
+                }
+                if (gilt) return gefunden.value();
+                // The billing table's own collation is unknown: its numbers are compared here.
+                qint64 zeile = 0;
+                kunde2Alle.restart();
+                while (kunde2Alle.next()) {
+                    if (zeile == 0 && schluesselVon(kunde2Alle.asString(1)) == gefunden.key())
+                        zeile = kunde2Alle.asLargeInt(0);
+                }
+                if (zeile > 0)
+                    gefunden.value() = zeile;
+                else
+                    kunde2.erase(gefunden);
+                return zeile;
+            };
             qint64 gelesenBis = 0, eigeneBis = 0;
             // A batch's addresses, kept from batch to batch: their storage is taken once, not per batch.
             struct Zeile {
@@ -206,13 +235,14 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
 
                     const QString& text = z.notiz;
                     const QString nr = schluesselVon(nummer);
-                    const auto gefunden = kunde2.constFind(nr);
-                    db::WriteStatement& k2 = gefunden != kunde2.constEnd() ? kunde2Aendern : kunde2Neu;
+                    const auto gefunden = kunde2.find(nr);
+                    const qint64 zeile = gefunden != kunde2.end() ? kunde2Zeile(gefunden) : 0;
+                    db::WriteStatement& k2 = zeile > 0 ? kunde2Aendern : kunde2Neu;
                     k2.bind(1, wert[kAnzahl + 1]);
                     k2.bind(2, text);
                     k2.bind(3, nummer);
-                    if (gefunden != kunde2.constEnd()) {
-                        k2.bind(4, gefunden.value());
+                    if (zeile > 0) {
+                        k2.bind(4, zeile);
                         k2.run();
                     } else {
                         k2.run();

@@ -32,7 +32,9 @@ struct Ergebnis {
 // customer numbers drawn and spent in the transaction that writes their customer rows. A failure
 // undoes its own batch (no number spent, no half customer) and ends the run. A commit over two files
 // (journals, a master journal, their syncs) costs as much as a thousand rows: the batches are large,
-// yet short enough (a few tenths of a second) that the billing program waits only briefly for its turn.
+// and the run gives way between them (db::kGiveWay), so that the billing program, writing meanwhile,
+// waits about a second at most. A customer number's kunde2 row is the one the billing data holds for
+// it when the address's turn comes: the billing program may delete or renumber rows meanwhile.
 Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vector<qint64>& schluessel,
                     db::Progress* fortschritt = nullptr, int stapel = 10000);
 

@@ -84,12 +84,16 @@ TC2CB1::TC2CB1(QWidget* owner) : ui::Form(owner) {
 
     connect(BtnEinfuegen1, &QPushButton::clicked, this, &TC2CB1::BtnEinfuegen1Click);
     connect(BtnReset1, &QPushButton::clicked, this, &TC2CB1::BtnReset1Click);
-    connect(BtnLeeren1, &QPushButton::clicked, RichEdit1, &QTextEdit::clear);
+    connect(BtnLeeren1, &QPushButton::clicked, this, &TC2CB1::leeren);
     connect(BtnOk1, &QPushButton::clicked, this, &TC2CB1::BtnOk1Click);
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
     connect(BtnAbr2, &QPushButton::clicked, this, &QDialog::reject);
     // Enter moves on in every control; the text box keeps its new lines.
     ui::enterAlwaysMovesNext(this);
+    // Emptied, by a button or by the user: the next line is the first again.
+    connect(RichEdit1, &QTextEdit::textChanged, this, [this] {
+        if (RichEdit1->document()->isEmpty()) m_ohneZeile = true;
+    });
 }
 
 void TC2CB1::showEvent(QShowEvent* e) {
@@ -100,9 +104,14 @@ void TC2CB1::showEvent(QShowEvent* e) {
 }
 
 void TC2CB1::FormActivate() {
-    RichEdit1->clear();
+    leeren();
     ladeWahl();
     AdvComboBoxen.first()->setFocus();
+}
+
+void TC2CB1::leeren() {
+    RichEdit1->clear();
+    m_ohneZeile = true;
 }
 
 void TC2CB1::ladeWahl() {
@@ -143,13 +152,14 @@ void TC2CB1::BtnEinfuegen1Click() {
         // One new paragraph at the end, in the box's current font.
         QTextCursor cur(RichEdit1->document());
         cur.movePosition(QTextCursor::End);
-        if (!RichEdit1->document()->isEmpty()) cur.insertBlock();
+        if (!m_ohneZeile || !RichEdit1->document()->isEmpty()) cur.insertBlock();
         cur.insertText(text);
+        m_ohneZeile = false;
     }
 }
 
 void TC2CB1::BtnReset1Click() {
-    RichEdit1->clear();
+    leeren();
     ladeWahl();
     AdvComboBoxen.first()->setFocus();
 }

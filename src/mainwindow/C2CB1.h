@@ -37,9 +37,12 @@ protected:
     void done(int r) override;
 
 private:
+    void leeren();
     void ladeWahl();
     void speichereWahl();
     bool m_aktiviert = false;
+    // The box holds no line yet: an empty first line leaves the document as empty as before.
+    bool m_ohneZeile = true;
 };
 
 extern TC2CB1* C2CB1;

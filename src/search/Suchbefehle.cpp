@@ -25,9 +25,9 @@ int zeige(Befehlskontext& k, const char* klasse, const QString& caption = QStrin
 
 // After a search that chose one address: the list sorted by the searched column, standing on it. The
 // search looks through the whole file: AbfrageOk says whether the list shows the address (else the list
-// stays on its first row).
+// stays on its first row). Without a column the list keeps its order.
 void zeigeGefundene(Befehlskontext& k, const QString& spalte) {
-    k.sortiereListe(spalte);
+    if (!spalte.isEmpty()) k.sortiereListe(spalte);
     AbfrageOk = k.positioniere(AktAdr1Lfdnr);
     k.menuesFreigeben();
     k.fokusAufListe();
@@ -45,6 +45,7 @@ void feldSuche(Befehlskontext& k) {
     if (!DM1 || !DM1->tblQAdresse1.active()) return;
     const int tag = zeige(k, "TISuche2");
     if (tag < 0) return;
+    // A number outside the field list (empty column) sorts nothing.
     zeigeGefundene(k, suche::feldSpalte(tag));
 }
 

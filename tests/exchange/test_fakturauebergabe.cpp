@@ -4,13 +4,17 @@
 #include "Screenshots.h"
 #include "addresses/Registrierung.h"
 #include "exchange/DateienFixture.h"
+#include "exchange/Fakturauebergabe.h"
 #include "exchange/MoveToQd1.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 
 namespace {
@@ -91,6 +95,27 @@ int uebergeben(int tag, const std::vector<qint64>& keys, const QString& ordner, 
         a.werte.insert("schluessel", QVariant::fromValue(QList<qint64>(keys.begin(), keys.end())));
     return Fensterregister::instanz().zeige("TMoveToQd1", a);
 }
+
+// The billing program at work: its own connection (another process) writes one row every 50 ms, waiting
+// for a lock as the engine's busy handler does, up to 10 s; it stops when the file `halt` appears and
+// then prints how many rows it wrote and its longest write in seconds.
+const char* const kAbrechnung = R"py(
+import os, sqlite3, sys, time
+c = sqlite3.connect(sys.argv[1], timeout=10, isolation_level=None)
+n, laengste = 0, 0.0
+print("bereit", flush=True)
+try:
+    while not os.path.exists(sys.argv[2]):
+        t = time.monotonic()
+        c.execute("INSERT INTO rechnung (text) VALUES ('x')")
+        laengste = max(laengste, time.monotonic() - t)
+        n += 1
+        time.sleep(0.05)
+except Exception as e:
+    print("fehler", e, flush=True)
+    sys.exit(1)
+print(n, laengste, flush=True)
+)py";
 
 } // namespace
 
@@ -183,6 +208,103 @@ private slots:
         QCOMPARE(q.spalte("kunde2", "Nummer").size(), n);
         QCOMPARE(q.ikdnr(), 1000 + n);
         QCOMPARE(k.positioniert, n ? QList<qint64>{k.gelistet.front()} : QList<qint64>{});
+        // The folder is the billing program's: nothing of ours stays in it.
+        QCOMPARE(QDir(q.ordner).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"QDODaten3.tdbd", "QDODaten5.tdbd"}));
+    }
+
+    // The billing program deletes or renumbers the kunde2 row of a number while the run is under way
+    // (here: as the run writes the customer before it): the next address with that number finds the
+    // number as the billing data now holds it, and never writes into a row that is gone or holds
+    // another number. Letter case aside, "k3" is the number K3.
+    void kunde2Inzwischen_data() {
+        QTest::addColumn<QString>("faktura"); // what the billing program does as customer K4 is written
+        QTest::addColumn<QStringList>("nummern");
+        QTest::addColumn<QStringList>("titel");
+        // clang-format off
+        QTest::newRow("nichts")        << "" << QStringList{"k3", "K4"} << QStringList{"Prof.", "Dr."};
+        QTest::newRow("gelöscht")      << R"(DELETE FROM kunde2 WHERE Nummer = 'K3')"
+                                       << QStringList{"K4", "k3"} << QStringList{"Dr.", "Prof."};
+        QTest::newRow("neu angelegt")  << R"(INSERT INTO kunde2 (Titel, Nummer) VALUES ('Faktura', 'K3'); DELETE FROM kunde2 WHERE rowid = 1)"
+                                       << QStringList{"k3", "K4"} << QStringList{"Prof.", "Dr."};
+        QTest::newRow("Zeile anders belegt") << R"(DELETE FROM kunde2 WHERE Nummer = 'K3'; INSERT INTO kunde2 (Titel, Nummer) VALUES ('Faktura', 'K7'))"
+                                       << QStringList{"K7", "K4", "k3"} << QStringList{"Faktura", "Dr.", "Prof."};
+        QTest::newRow("umnummeriert")  << R"(UPDATE kunde2 SET Nummer = 'K9' WHERE Nummer = 'K3')"
+                                       << QStringList{"K9", "K4", "k3"} << QStringList{"Dr.", "Dr.", "Prof."};
+        // clang-format on
+    }
+    void kunde2Inzwischen() {
+        QFETCH(QString, faktura);
+        QFETCH(QStringList, nummern);
+        QFETCH(QStringList, titel);
+        DateienFixture f;
+        CreateAdressDatei("kunden");
+        adressen(f, 5);
+        f.adressen().exec(R"(UPDATE "kunden" SET "KdNr" = 'k3', "Titel" = 'Prof.' WHERE rowid = 5)");
+        Faktura q(f.path("quiddo"), false);
+        if (!faktura.isEmpty())
+            q.d5.exec(QStringLiteral("CREATE TRIGGER faktura AFTER INSERT ON kunde1 WHEN NEW.Nummer = 'K4' "
+                                     "BEGIN %1; END")
+                          .arg(faktura));
+        const faktura::Ergebnis e = faktura::uebergeben(q.ordner, "kunden", {3, 4, 5});
+        QVERIFY2(e.fehler.isEmpty(), qPrintable(e.fehler));
+        QCOMPARE(e.uebergeben, 3);
+        QCOMPARE(q.spalte("kunde2", "Nummer"), nummern);
+        QCOMPARE(q.spalte("kunde2", "Titel"), titel);
+    }
+
+    // The billing program writes while all addresses are handed over: each of its writes gets in within
+    // its busy timeout, and none waits for more than a few seconds (or a small part of a run that a busy
+    // machine makes long), where it waited for nearly the whole run. The billing folder keeps no file
+    // of ours.
+    void abrechnungSchreibtMit() {
+        const QString python = QStandardPaths::findExecutable("python3");
+        if (python.isEmpty()) QSKIP("python3 fehlt");
+        constexpr int kAdressen = 300000;
+        DateienFixture f;
+        CreateAdressDatei("kunden");
+        f.adressen().exec(QStringLiteral(
+                              R"(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1)
+               INSERT INTO "kunden" ("Name", "Vorname", "Ort", "Strasse", "KdNr", "Titel", "Adr1Lfdnr")
+               SELECT 'Name ' || i, 'Vorname', 'Ort', 'Strasse ' || i, 'K' || i, 'Dr.', i FROM n)")
+                              .arg(kAdressen));
+        std::vector<qint64> keys(kAdressen);
+        for (int i = 0; i < kAdressen; ++i)
+            keys[size_t(i)] = i + 1;
+        Faktura q(f.path("quiddo"), true);
+        q.d5.exec(R"(CREATE TABLE "rechnung" ("text" TEXT))");
+        const QStringList dateien = QDir(q.ordner).entryList(QDir::Files | QDir::Hidden);
+
+        const QString halt = f.path("halt");
+        QProcess abrechnung;
+        abrechnung.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        abrechnung.start(python, {"-c", kAbrechnung, QDir(q.ordner).filePath("QDODaten5.tdbd"), halt});
+        QVERIFY(abrechnung.waitForStarted());
+        QVERIFY(abrechnung.waitForReadyRead(30000));
+        QCOMPARE(abrechnung.readLine().trimmed(), QByteArray("bereit"));
+
+        QElapsedTimer uhr;
+        uhr.start();
+        const faktura::Ergebnis e = faktura::uebergeben(q.ordner, "kunden", keys);
+        const double lauf = uhr.elapsed() / 1000.0;
+        QFile(halt).open(QIODevice::WriteOnly);
+        QVERIFY(abrechnung.waitForFinished(30000));
+        const QByteArray ausgabe = abrechnung.readAll().trimmed();
+        QVERIFY2(e.fehler.isEmpty(), qPrintable(e.fehler));
+        QCOMPARE(e.uebergeben, kAdressen);
+        QVERIFY2(abrechnung.exitCode() == 0, ausgabe.constData());
+        const QList<QByteArray> werte = ausgabe.split(' ');
+        QCOMPARE(werte.size(), 2);
+        const double laengste = werte[1].toDouble();
+        const QString bericht = QStringLiteral("Lauf %1 s, %2 Zeilen der Faktura, längstes Warten %3 s")
+                                    .arg(lauf)
+                                    .arg(QString::fromLatin1(werte[0]))
+                                    .arg(laengste);
+        qInfo().noquote() << bericht;
+        QVERIFY2(werte[0].toInt() > 0, qPrintable(bericht));
+        // About a second of lock at a time; a busy machine makes each batch longer, and the run with it.
+        QVERIFY2(laengste < qMax(3.0, lauf / 3), qPrintable(bericht));
+        QCOMPARE(QDir(q.ordner).entryList(QDir::Files | QDir::Hidden), dateien);
     }
 
     // kunde2 missing: the error names what happened; no number is spent, no customer half written.

@@ -150,6 +150,51 @@ private slots:
         QCOMPARE(DM1->tblStamm2.fieldByName("ClbCB1").asInteger(), 7);
         QVERIFY(msgs.texts().isEmpty());
     }
+
+    // An empty field gives an empty line wherever it stands, the first line too; an empty box after
+    // "Inhalt löschen" or after the user deleted its text starts with the first line again.
+    void leereZeilen() {
+        MainWindowFixture f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        CreateAdressDatei("Kunden-Nord");
+        f.w->datenbanken().TdbDatabase5.exec(
+            R"(INSERT INTO "Kunden-Nord" (Firma1, Name, Ort) VALUES ('', 'Müller', 'Köln'))");
+        f.w->OpenAdressDatei("Kunden-Nord");
+        f.w->Button1Click();
+        msgs.clear();
+        QApplication::clipboard()->clear();
+        ui::testing::DialogScript dialoge;
+        QStringList texte;
+        dialoge.on("C2CB1", [&](QDialog* d) {
+            auto* dlg = static_cast<TC2CB1*>(d);
+            const int wahl[] = {1, 7, 12, -1, -1}; // Firma 1 (empty), Name, Ort, nothing, nothing
+            for (int i = 0; i < 5; ++i)
+                dlg->AdvComboBoxen[i]->setCurrentIndex(wahl[i]);
+            dlg->BtnEinfuegen1->click();
+            texte << dlg->RichEdit1->toPlainText();
+            dlg->BtnEinfuegen1->click();
+            texte << dlg->RichEdit1->toPlainText();
+            dlg->BtnLeeren1->click();
+            dlg->BtnEinfuegen1->click();
+            texte << dlg->RichEdit1->toPlainText();
+            // The user deletes the text: the next line is the first again.
+            dlg->RichEdit1->selectAll();
+            dlg->RichEdit1->textCursor().removeSelectedText();
+            dlg->AdvComboBoxen[0]->setCurrentIndex(7);
+            dlg->BtnEinfuegen1->click();
+            texte << dlg->RichEdit1->toPlainText();
+            dlg->RichEdit1->clear();
+            dlg->AdvComboBoxen[0]->setCurrentIndex(1);
+            dlg->BtnEinfuegen1->click();
+            dlg->BtnOk1->click();
+        });
+        f.w->befehle().fuehreAus("MBADRZwAb1");
+        QCOMPARE(texte, (QStringList{"\nMüller\nKöln", "\nMüller\nKöln\n\nMüller\nKöln", "\nMüller\nKöln",
+                                     "Müller\nMüller\nKöln"}));
+        QCOMPARE(QApplication::clipboard()->mimeData()->text(), QString("\nMüller\nKöln"));
+        QVERIFY(msgs.texts().isEmpty());
+    }
 };
 
 QTEST_MAIN(TestZwischenablage)

@@ -329,6 +329,33 @@ private slots:
         QCOMPARE(m.texts(), QStringList());
     }
 
+    // A field number outside the list keeps the list's order; the address is still positioned on.
+    void feldSucheAusserhalbDerListe_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("sortiert"); // empty: not re-sorted
+        QTest::newRow("last entry") << 10 << "KdNr";
+        QTest::newRow("one past the list") << 11 << "";
+        QTest::newRow("far outside") << 1000 << "";
+    }
+    void feldSucheAusserhalbDerListe() {
+        QFETCH(int, tag);
+        QFETCH(QString, sortiert);
+        SuchFixture f;
+        Befehle b;
+        const qint64 n = SuchFixture::lfdnr("O'Brien");
+        Fensterregister::instanz().addOeffner("TISuche2", [&](const Fensterregister::Aufruf&) {
+            AktAdr1Lfdnr = n;
+            return tag;
+        });
+        KontextAttrappe k;
+        MessageScript m;
+        b.fuehreAus("Suche1", k);
+        QStringList erwartet{QString("positioniere %1").arg(n)};
+        if (!sortiert.isEmpty()) erwartet.prepend("sortiere " + sortiert);
+        QCOMPARE(k.aufrufe, erwartet);
+        QCOMPARE(m.texts(), QStringList());
+    }
+
     // A field search on a column the file lacks is a failure, said with the engine's message.
     void feldSucheAlteDatei() {
         SuchFixture f;

@@ -70,8 +70,11 @@ WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progr
     WalkResult e;
     const qint64 total = qint64(keys.size());
     size_t n = size_t(batchSize.rows);
-    // On the window's thread a batch keeps its size: a longer one would hold the window still.
-    if (offthread::inWindowThread()) batchSize.grows = false;
+    // On the window's thread a batch keeps its size: a longer one would hold the window still. Nor does
+    // it pause there: the window would stand still meanwhile.
+    const bool windowThread = offthread::inWindowThread();
+    if (windowThread) batchSize.grows = false;
+    Clock::duration held{}; // the write lock held by the batches since the walk last gave way
     if (progress) progress->step(0, total);
     for (size_t i = 0; i < keys.size() && !e.cancelled;) {
         if (progress && progress->cancelled()) {
@@ -94,8 +97,10 @@ WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progr
             done = work(s);
             const Clock::time_point worked = Clock::now();
             tx.commit();
+            const Clock::time_point committed = Clock::now();
+            held += committed - begun;
             if (batchSize.grows && !s.m_cancelled && end < keys.size())
-                n = size_t(batchSize.next(int(end - i), worked - begun, Clock::now() - worked));
+                n = size_t(batchSize.next(int(end - i), worked - begun, committed - worked));
         } else {
             done = work(s);
         }
@@ -107,6 +112,12 @@ WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progr
         e.cancelled = s.m_cancelled;
         if (s.m_visited < 0 && progress) progress->step(qint64(end), total);
         i = end;
+        // Within a caller's transaction the lock stays held: no pause would let anyone in.
+        if (write && !windowThread && held >= kGiveWayAfter && i < keys.size() && !e.cancelled &&
+            !write->inTransaction()) {
+            std::this_thread::sleep_for(kGiveWay);
+            held = {};
+        }
     }
     return e;
 }

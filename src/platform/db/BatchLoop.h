@@ -50,6 +50,14 @@ struct BatchSize {
     bool grows = true;
 };
 
+// A walk that writes lets go of the write lock for kGiveWay between two batches once its batches have held
+// it for kGiveWayAfter since it last did. Our own workstations queue for their turn (Database::begin); a
+// program that writes the same file without queueing (the billing program) waits in the engine's busy
+// handler, which sleeps up to 100 ms at a time, and would otherwise wake only to find the next batch
+// holding the lock again.
+inline constexpr std::chrono::milliseconds kGiveWayAfter{1000};
+inline constexpr std::chrono::milliseconds kGiveWay{150};
+
 // One batch of a walk (inBatches), as its work gets it.
 class Batch {
 public:
@@ -79,7 +87,8 @@ private:
 // batch `progress` (may be null) is asked for a cancel; it hears 0 of the total first, then each
 // batch's end once committed (or each row, see Batch::eachRow). With `write` a batch runs under
 // BEGIN IMMEDIATE on that connection, so another workstation waits between batches rather than failing,
-// and is committed after its work; the batches may grow then (see BatchSize). A cancel keeps the batches
+// and is committed after its work; the batches may grow then (see BatchSize), and off the window's thread
+// the walk gives way between them (kGiveWay). A cancel keeps the batches
 // done, the one it stopped in included; an exception undoes its own batch, leaves the batches before it
 // and is thrown on. Without `write` the work only reads. Runs on the calling thread: on a worker through
 // onWorker, with connections opened there.

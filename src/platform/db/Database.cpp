@@ -299,7 +299,8 @@ int Database::busyWait(void* p, int count) {
 // only until the write lock is, so nobody waits on it while holding a lock of the engine.
 void Database::takeWriteTurn() {
     m_waitStart = monotonicMs();
-    if (m_turnFd == -2 || m_location.isEmpty() || m_location == QLatin1String(":memory:")) return;
+    if (!m_writeTurns || m_turnFd == -2 || m_location.isEmpty() || m_location == QLatin1String(":memory:"))
+        return;
     if (m_turnFd == -1) {
         const QByteArray path = QFile::encodeName(m_location + QStringLiteral("-queue"));
         m_turnFd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);

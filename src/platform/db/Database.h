@@ -127,6 +127,9 @@ public:
     bool inTransaction() const { return m_txDepth > 0; }
     // The outermost transaction holds the write lock (begun immediate).
     bool inWriteTransaction() const { return m_txDepth > 0 && m_txImmediate; }
+    // No queue at the lock file: for a file of another program, whose folder is not ours to leave the
+    // lock file in and whose writers do not queue there anyway. Set before the first transaction.
+    void setWriteTurns(bool on) { m_writeTurns = on; }
 
     // Commits when told; rolls back when left otherwise (an exception on its way).
     class Transaction {
@@ -209,7 +212,8 @@ private:
     bool m_txImmediate = false; // the outermost transaction holds the write lock
     int m_turnFd = -1;          // lock file of the writers' queue (-1: not open, -2: not available)
     bool m_turnHeld = false;
-    qint64 m_waitStart = 0; // when the current wait for a lock began (ms, monotonic)
+    bool m_writeTurns = true; // immediate transactions queue at the lock file
+    qint64 m_waitStart = 0;   // when the current wait for a lock began (ms, monotonic)
     QList<DataSet*> m_cursors;
     QList<std::pair<QString, QString>> m_attached;
     struct KeyEntry;
