@@ -5,6 +5,7 @@
 #include "platform/db/internal/Sqlite.h"
 
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -20,6 +21,20 @@ inline double cpuMs() {
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e3 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e3;
+}
+
+// Runs this benchmark once for each order of the list, each in a process of its own (`programm` with the
+// rows and "key" or "vorname"), its output passed on. Answers 0 when every run met its targets.
+inline int jedeReihenfolge(const char* programm, int zeilen) {
+    int code = 0;
+    for (const char* folge : {"key", "vorname"}) {
+        fflush(stdout);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QString::fromLocal8Bit(programm), {QString::number(zeilen), QLatin1String(folge)});
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) code = 1;
+    }
+    return code;
 }
 
 struct Roh {

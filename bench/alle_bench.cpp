@@ -4,7 +4,10 @@
 // delete runs twice: first on the list narrowed by the find bar to a tenth of the file, then on the rest;
 // its baseline deletes the same keys from the twin. Each figure with its target: ratio (<= 3), stall (the
 // longest the window could not react, PingFaden.h) and rss (peak memory of the action).
-//   bench_alle [addresses]   (default 100,000; the figures at 1,000,000)
+//   bench_alle [addresses] [order]   (default 100,000; the figures at 1,000,000)
+// The order is that of the list the commands run on: "key" (the file unsorted) or "vorname" (sorted by
+// Vorname, a column without an index, as a saved sort brings it back at every start); without it both
+// run, each in a process of its own, and each prints the order it ran in.
 // BV_NUR_KOPIE=1 stops after the copy. Each command's commits (write transactions on any connection)
 // are counted and printed with it.
 #include "BenchFenster.h"
@@ -48,7 +51,7 @@ void fuelle(TSeite01& w, const QString& datei, int n) {
     adr.exec(QStringLiteral(
                  "INSERT INTO %1 (Adr1Lfdnr, Firma1, Name, Vorname, Plz, Ort, Strasse, KdNr, Fon1, EMail1, "
                  "Erfasst, Geaendert, Eigene1, Marke) %2SELECT i, 'Firma ' || i, 'Name ' || (i % 997), "
-                 "'Eva', '5' || (i % 9999), CASE WHEN i % 10 = 3 THEN 'Köln' ELSE 'Bonn' END, "
+                 "'Vorname ' || ((i * 7919) % 99991), '5' || (i % 9999), CASE WHEN i % 10 = 3 THEN 'Köln' ELSE 'Bonn' END, "
                  "'Lindenstraße ' || (i % 200), 'K-' || i, "
                  "'040 ' || i, 'info' || i || '@example.org', '2020-01-01', '2024-06-01', 'eigen', "
                  "i % 7 = 0 FROM z")
@@ -99,8 +102,10 @@ int mitCommitZaehler(sqlite3* h, char**, const sqlite3_api_routines*) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&mitCommitZaehler));
     const int n = argc > 1 ? atoi(argv[1]) : 100000;
+    if (argc < 3) return bench::jedeReihenfolge(argv[0], n);
+    const bool vorname = QLatin1String(argv[2]) == QLatin1String("vorname");
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(&mitCommitZaehler));
     QTemporaryDir tmp;
     QApplication app(argc, argv);
     ui::testing::MessageScript meldungen;
@@ -121,6 +126,12 @@ int main(int argc, char** argv) {
     w->EnableMenues();
     bench::warteAufListe(*w);
     if (DM1->tblQAdresse1.recordCount() != n) qFatal("the list did not open");
+    if (vorname) {
+        w->DBGrid1->setSort(QStringLiteral("Vorname"), Qt::AscendingOrder);
+        bench::warteAufListe(*w);
+    }
+    const QString folge = vorname ? QStringLiteral("sorted by Vorname") : QStringLiteral("key order");
+    printf("order: %s\n", qPrintable(folge));
 
     registriereAdressbefehle(Befehlsregister::instanz());
     Fensterregister::instanz().addOeffner(QStringLiteral("THolCopyAdrDatei1"),
@@ -157,8 +168,9 @@ int main(int argc, char** argv) {
         r.spitze = bench::speicherMb("VmHWM:");
         return r;
     };
-    auto zeige = [&](const QString& name, const Messung& m, double rohMs) {
-        printf("%-44s command %8.1f ms (cpu %8.1f)   sqlite3 %8.1f ms (cpu %8.1f)   stall %6.1f ms   VmHWM "
+    auto zeige = [&](const QString& titel, const Messung& m, double rohMs) {
+        const QString name = titel + QStringLiteral(", ") + folge;
+        printf("%-64s command %8.1f ms (cpu %8.1f)   sqlite3 %8.1f ms (cpu %8.1f)   stall %6.1f ms   VmHWM "
                "%6.1f "
                "MB\n",
                qPrintable(name), m.ms, m.cpu, rohMs, roh.letzteCpuMs, m.stall, m.spitze);

@@ -26,7 +26,7 @@
 //   repaint only           no action, no baseline: the two repaints every action ends with
 //   scroll end and back    (also by Vorname) / the last 50 and the first 50 rows read by their keys
 //                          (found before the clock starts, as the list holds them)
-//   header click, letter, flag view, find
+//   header click, letter, flag view, find (header clicks also descending on an indexed column: Firma1 DESC)
 //                          / the shown list's key statement stepped to the end, the screen by key
 //                          (header clicks and letters: the median of three runs, room reserved for
 //                          as many keys as the list replaced held, as the program reserves it;
@@ -325,7 +325,8 @@ struct Roh {
         return lo;
     }
     // The key statement of a list: its own statement with "rowid" as its select list and as its last
-    // sort term (a list in key order is read as the engine likes and sorted here).
+    // sort term, in the direction of the last sort column, so that a descending sort on an indexed
+    // column reads the index backwards (a list in key order is read as the engine likes and sorted here).
     static QString schluesselSql(const QString& listenSql, bool* geordnet) {
         QString sql = listenSql;
         sql.replace(QRegularExpression(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM"),
@@ -344,8 +345,10 @@ struct Roh {
         const bool plus =
             wo >= 0 && !erste.isEmpty() &&
             !teile.base.mid(wo).contains(QString(erste).remove(QLatin1Char('"')), Qt::CaseInsensitive);
+        const bool absteigend =
+            teile.orderBy.trimmed().endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
         return teile.base + QStringLiteral(" ORDER BY ") + (plus ? QStringLiteral("+") : QString()) +
-               teile.orderBy + QStringLiteral(", rowid") +
+               teile.orderBy + (absteigend ? QStringLiteral(", rowid DESC") : QStringLiteral(", rowid")) +
                (teile.rest.isEmpty() ? QString() : QLatin1Char(' ') + teile.rest);
     }
     static QString tabelleVon(const QString& listenSql) {
@@ -919,6 +922,15 @@ int main(int argc, char** argv) {
         [&] {
             vorherSchluessel = size_t(DM1->tblQAdresse1.recordCount());
             w->DBGrid1->setSort("Name", Qt::AscendingOrder);
+        },
+        sortierteListeRoh);
+    // A descending sort on an indexed column: read along its index backwards, equal values in descending
+    // key order; against sqlite3 reading the same by key.
+    melde(
+        "header click Firma1 DESC",
+        [&] {
+            vorherSchluessel = size_t(DM1->tblQAdresse1.recordCount());
+            w->DBGrid1->setSort("Firma1", Qt::DescendingOrder);
         },
         sortierteListeRoh);
     w->DBGrid1->setSort("Plz", Qt::AscendingOrder);

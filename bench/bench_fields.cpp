@@ -2,7 +2,10 @@
 // ersetzen / Feld..." with its dialog, writing without asking, against the same UPDATE in plain sqlite3 on
 // a twin file in one transaction. Each figure with its target: ratio (<= 3), stall (the longest the
 // window could not react, PingFaden.h) and rss (peak memory of the run).
-//   bench_fields [addresses]   (default 100,000; the issue's figures at 100,000 and 1,000,000)
+//   bench_fields [addresses] [order]   (default 100,000; the issue's figures at 100,000 and 1,000,000)
+// The order is that of the list the command runs on: "key" (the file unsorted) or "vorname" (sorted by
+// Vorname, a column without an index, as a saved sort brings it back at every start); without it both
+// run, each in a process of its own, and each prints the order it ran in.
 #include "BenchData.h"
 #include "BenchFenster.h"
 #include "BenchRoh.h"
@@ -67,6 +70,8 @@ void fuelle(db::Database& adr, const QString& datei, int n) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const int n = argc > 1 ? atoi(argv[1]) : 100000;
+    if (argc < 3) return bench::jedeReihenfolge(argv[0], n);
+    const bool vorname = QLatin1String(argv[2]) == QLatin1String("vorname");
     QTemporaryDir tmp;
     QApplication app(argc, argv);
     ui::testing::MessageScript meldungen;
@@ -84,6 +89,12 @@ int main(int argc, char** argv) {
     w->EnableMenues();
     bench::warteAufListe(*w);
     if (DM1->tblQAdresse1.recordCount() != n) qFatal("the list did not open");
+    if (vorname) {
+        w->DBGrid1->setSort(QStringLiteral("Vorname"), Qt::AscendingOrder);
+        bench::warteAufListe(*w);
+    }
+    const QString folge = vorname ? QStringLiteral("sorted by Vorname") : QStringLiteral("key order");
+    printf("order: %s\n", qPrintable(folge));
 
     // Whole content, case counting, without asking: the dialog's defaults.
     dialoge.on(QStringLiteral("CNFeld1"), [](QDialog* d) {
@@ -121,13 +132,14 @@ int main(int argc, char** argv) {
                   QStringLiteral("UPDATE Zwilling SET Gruppe = 'Stammkunde' WHERE Gruppe = 'Kunde'"),
                   QStringLiteral("COMMIT")});
     printf(
-        "replace Gruppe in all listed: command %8.1f ms (cpu %8.1f)   sqlite3 %8.1f ms (cpu %8.1f)   stall "
+        "replace Gruppe in all listed, %s: command %8.1f ms (cpu %8.1f)   sqlite3 %8.1f ms (cpu %8.1f)   stall "
         "%6.1f ms   VmHWM %6.1f MB\n",
-        ersetzen, ersetzenCpu, ersetzenRoh, roh.letzteCpuMs, stall, spitze);
+        qPrintable(folge), ersetzen, ersetzenCpu, ersetzenRoh, roh.letzteCpuMs, stall, spitze);
     printf("cpu ratio replace: %.2f\n", ersetzenCpu / qMax(0.01, roh.letzteCpuMs));
-    ziele.ratio(QStringLiteral("replace"), ersetzen / ersetzenRoh, bench::Ziele::kRatioAlle);
-    ziele.stall(QStringLiteral("replace"), stall);
-    ziele.rss(QStringLiteral("replace"), spitze);
+    const QString name = QStringLiteral("replace, ") + folge;
+    ziele.ratio(name, ersetzen / ersetzenRoh, bench::Ziele::kRatioAlle);
+    ziele.stall(name, stall);
+    ziele.rss(name, spitze);
     const int code = ziele.ende();
     w->FormClose();
     return code;

@@ -374,6 +374,8 @@ void nummeriereAdressen(db::Table& zaehler, db::Database& adressen, const QStrin
     const auto verbindung = db::ConnectionTarget(adressen).open();
     db::Database& d = *verbindung;
     d.attachFile(kNebenSchema, nd->location());
+    // The numbers follow the list's order, so the batches keep it; the cache holds a batch's pages.
+    const db::BatchCache cache(d);
     const QString tabelle = db::quoteName(datei);
     const QString zaehlerTabelle = zaehlerName(datei, kNebenSchema);
     // Prepared once for all batches. The write checks that the row still has no number (another

@@ -313,6 +313,8 @@ db::WalkResult kopiereAlle(const QString& quelle, const QString& ziel, const std
     const int stapel = imHintergrund ? kStapelImHintergrund : kStapel;
     const auto lauf = [&](db::Progress* f) {
         auto d = dateien.oeffnen();
+        // The copies take their numbers in the list's order, so the batches keep it.
+        const db::BatchCache cache(*d);
         Kopierer k(*d, quelle, ziel, nebendaten);
         return jedenStapel(
             *d, quelle, schluessel, f, [&](const Stapel& adressen) { k.kopiere(*d, adressen); }, stapel);

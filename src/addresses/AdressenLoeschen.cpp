@@ -16,7 +16,7 @@ namespace adressen {
 
 db::WalkResult jedenStapel(db::Database& d, const QString& datei, const std::vector<qint64>& schluessel,
                            db::Progress* fortschritt,
-                           const std::function<void(const Stapel& adressen)>& arbeit, int stapel) {
+                           const std::function<void(const Stapel& adressen)>& arbeit, db::BatchSize stapel) {
     Stapel adressen;
     // One statement for every batch, its keys bound as one text: a list of thousands of numbers written
     // into the statement costs more to compile than the work it does.
@@ -152,6 +152,7 @@ db::WalkResult loescheAlle(const QString& datei, const std::vector<qint64>& schl
     const auto lauf = [&](db::Progress* f) {
         auto d = dateien.oeffnen();
         verlangeNebentabellen(*d, datei);
+        const db::BatchCache cache(*d);
         // A batch at a time: the dependent rows of all its link numbers, then its main rows, in one
         // statement per table, prepared once, the batch's numbers bound as one text. The same rows go as
         // address by address.
@@ -184,7 +185,7 @@ db::WalkResult loescheAlle(const QString& datei, const std::vector<qint64>& schl
                 haupt.bind(1, db::jsonKeys(keys));
                 haupt.run();
             },
-            stapel);
+            db::BatchSize(stapel).inKeyOrder());
     };
     return imHintergrund ? db::onWorker(fortschritt, lauf) : lauf(fortschritt);
 }

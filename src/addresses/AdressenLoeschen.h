@@ -29,7 +29,8 @@ constexpr int kStapel = 1000;
 // batch of this size holds the write lock for about a tenth of a second.
 constexpr int kStapelImHintergrund = 5000;
 
-// The addresses of one batch that still exist: key and link number (0 when none), in list order.
+// The addresses of one batch that still exist: key and link number (0 when none), in the order of the
+// batch's keys (list order, or key order with db::BatchSize::inKeyOrder).
 using Stapel = std::vector<std::pair<qint64, qint64>>;
 
 // Walks the main addresses `schluessel` of `datei` (keys, in this order) on `d`, the joined connection,
@@ -41,7 +42,8 @@ using Stapel = std::vector<std::pair<qint64, qint64>>;
 // batches before it.
 db::WalkResult jedenStapel(db::Database& d, const QString& datei, const std::vector<qint64>& schluessel,
                            db::Progress* fortschritt,
-                           const std::function<void(const Stapel& adressen)>& arbeit, int stapel = kStapel);
+                           const std::function<void(const Stapel& adressen)>& arbeit,
+                           db::BatchSize stapel = kStapel);
 
 // Tells the program's own cursors on these tables that another connection writes them: they write
 // back what they hold before, and read again after (when this goes). `tabellen` pairs an alias
@@ -78,7 +80,8 @@ bool loescheAdresse(const QString& datei, qint64 lfdnr);
 // Deletes the addresses `schluessel` of `datei` (the listed keys) with their dependent rows: batches
 // under BEGIN IMMEDIATE, each address with its dependent rows in the same batch. A cancel keeps the
 // finished batches. Throws db::Error, also when a dependent table is missing (before anything is
-// deleted).
+// deleted). Each batch goes in key order: which addresses go does not depend on it, and a batch of a sorted
+// list then walks the tables from front to back once.
 // `imHintergrund`: the batches (kStapelImHintergrund) run on a connection of a worker thread while the
 // window keeps painting (db::onWorker); a cancel then stops at the worker's next address.
 db::WalkResult loescheAlle(const QString& datei, const std::vector<qint64>& schluessel,

@@ -61,7 +61,7 @@ public:
     }
     // The keys in batches; `zeilen(batch)` works one batch and answers how many rows it counted.
     template <class F>
-    db::WalkResult ueber(const std::vector<qint64>& schluessel, int batch, db::Progress* fortschritt,
+    db::WalkResult ueber(const std::vector<qint64>& schluessel, db::BatchSize batch, db::Progress* fortschritt,
                          F&& zeilen) {
         try {
             const db::WalkResult e =
@@ -102,7 +102,7 @@ public:
     }
 
     db::WalkResult laufe(const std::vector<qint64>& schluessel, db::Progress* fortschritt,
-                         const Pruefung& pruefung, const Frage& frage, int batch) {
+                         const Pruefung& pruefung, const Frage& frage, db::BatchSize batch) {
         return m_abschnitte.ueber(schluessel, batch, fortschritt, [&](db::Batch& b) {
             return b.eachRow([&](qint64 k) { return zeile(k, pruefung, frage); });
         });
@@ -156,8 +156,9 @@ private:
 // type, on this thread.
 db::WalkResult zeilenweise(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,
                            const QStringList& gelesen, db::Progress* fortschritt, const Pruefung& pruefung,
-                           const Frage& frage, int batch) {
+                           const Frage& frage, db::BatchSize batch) {
     Abschnitte abschnitte(*quelle.database());
+    const db::BatchCache cache(*quelle.database());
     return abschnitte.ueber(schluessel, batch, fortschritt, [&](db::Batch& b) {
         const std::unique_ptr<db::DataSet> zeilen =
             quelle.rowsWithKeys(std::vector<qint64>(b.keys.begin(), b.keys.end()));
@@ -207,6 +208,9 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
                 def = fd;
                 schnell = fd.type == db::FieldType::String || fd.type == db::FieldType::Memo;
             }
+    // Without questions the rows' order changes nothing: each batch goes in key order, so that a batch of a
+    // sorted list walks the table from front to back once. Questions come in the list's order.
+    const db::BatchSize stapel = fragen ? db::BatchSize(batch) : db::BatchSize(batch).inKeyOrder();
     // The columns the decisions read.
     QStringList gelesen{def.name.isEmpty() ? spalte : def.name};
     for (const QString& c : auchLesen)
@@ -221,7 +225,7 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
         d->aboutToWrite(tabelle, nullptr);
         const auto hinweis =
             qScopeGuard([&] { d->written(tabelle, nullptr, {spalte.toLower()}, false, -1); });
-        return zeilenweise(quelle, schluessel, spalte, gelesen, fortschritt, pruefung, frage, batch);
+        return zeilenweise(quelle, schluessel, spalte, gelesen, fortschritt, pruefung, frage, stapel);
     }
     // The program's own cursors on the table write back what they hold, and read again afterwards.
     d->aboutToWrite(tabelle, nullptr);
@@ -231,9 +235,10 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
     });
     // A short run is over before a worker and its connection would be ready.
     if (fragen || schluessel.size() < size_t(kImHintergrundAb)) {
+        const db::BatchCache cache(*d);
         TextLauf l(*d, tabelle, def, gelesen);
         try {
-            const db::WalkResult e = l.laufe(schluessel, fortschritt, pruefung, frage, batch);
+            const db::WalkResult e = l.laufe(schluessel, fortschritt, pruefung, frage, stapel);
             geschrieben = l.geschrieben();
             return e;
         } catch (...) {
@@ -244,9 +249,10 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
     const db::ConnectionTarget ziel(*d);
     return db::onWorker(fortschritt, [&](db::Progress* f) {
         const auto eigene = ziel.open();
+        const db::BatchCache cache(*eigene);
         TextLauf l(*eigene, tabelle, def, gelesen);
         try {
-            const db::WalkResult e = l.laufe(schluessel, f, pruefung, {}, batch);
+            const db::WalkResult e = l.laufe(schluessel, f, pruefung, {}, stapel);
             geschrieben = l.geschrieben();
             return e;
         } catch (...) {

@@ -25,6 +25,8 @@ db::WalkResult loesche(const QString& datei, const std::vector<qint64>& lfdnrs, 
     const bool imHintergrund = lfdnrs.size() >= kImHintergrundAb;
     const auto lauf = [&](db::Progress* f) {
         auto d = dateien.oeffnen();
+        // The same change for every address whatever their order: each batch in key order.
+        const db::BatchCache cache(*d);
         const QString zusatz = adressen::nebenName(datei, QStringLiteral("zu"));
         const QString haupt = db::quoteName(datei);
         const QVariantList leer{leerDatum().toString(Qt::ISODate)};
@@ -45,7 +47,7 @@ db::WalkResult loesche(const QString& datei, const std::vector<qint64>& lfdnrs, 
                             .arg(haupt, db::inKeys(QStringLiteral("rowid"), keys)),
                         {}, leer);
             },
-            imHintergrund ? adressen::kStapelImHintergrund : adressen::kStapel);
+            db::BatchSize(imHintergrund ? adressen::kStapelImHintergrund : adressen::kStapel).inKeyOrder());
     };
     return imHintergrund ? db::onWorker(fortschritt, lauf) : lauf(fortschritt);
 }

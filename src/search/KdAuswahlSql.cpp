@@ -31,8 +31,10 @@ Anweisung liste(const QString& datei, const Anmeldung& anm, const QString& feld,
         a.parameter.insert(QStringLiteral(":bearbeiter"), anm.name);
     }
     if (spalten().contains(feld))
-        a.sql += QStringLiteral("\nORDER BY %1 %2, rowid")
-                     .arg(db::quoteName(feld), absteigend ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+        // Equal values in key order the same way round: the column's index read backwards for a
+        // descending list, no sort of all rows.
+        a.sql += absteigend ? QStringLiteral("\nORDER BY %1 DESC, rowid DESC").arg(db::quoteName(feld))
+                            : QStringLiteral("\nORDER BY %1 ASC, rowid").arg(db::quoteName(feld));
     return a;
 }
 

@@ -7,6 +7,8 @@
 #include "platform/db/RowStream.h"
 
 #include <QtTest>
+#include <algorithm>
+#include <set>
 
 class TestAdressenLoeschen : public QObject {
     Q_OBJECT
@@ -94,6 +96,33 @@ private slots:
         QCOMPARE(b->zeilen("Kunden"), 2500 - e.done);
         QCOMPARE(b->verwaist("Kunden"), 0);
         QCOMPARE(b->zeilen("Kundenzu"), 2500 - e.done + (2500 / 7) - (e.done / 7));
+    }
+
+    // A list sorted by a column: each batch goes in key order, the batches in the list's order. A cancel
+    // in the second batch leaves the first batch's addresses gone as the list has them, of the second
+    // those with the smallest keys, and every other address with its dependent rows.
+    void sortierteListeStapelweiseInSchluesselfolge() {
+        b->fuelle("Kunden", 2500);
+        const std::vector<qint64> liste = b->gelistet("WHERE Marke = 1 ORDER BY Name DESC");
+        QCOMPARE(liste.size(), size_t(1250));
+        QVERIFY(!std::is_sorted(liste.begin(), liste.end()));
+        db::ProgressRecorder fortschritt(1100);
+        const auto e = adressen::loescheAlle("Kunden", liste, &fortschritt);
+        QVERIFY(e.cancelled);
+        QVERIFY(e.done > 1000 && e.done < 1250);
+        std::set<qint64> weg(liste.begin(), liste.begin() + 1000);
+        std::vector<qint64> zweiter(liste.begin() + 1000, liste.end());
+        std::sort(zweiter.begin(), zweiter.end());
+        weg.insert(zweiter.begin(), zweiter.begin() + (e.done - 1000));
+        std::vector<qint64> erwartet;
+        for (const qint64 k : b->gelistet())
+            if (!weg.count(k)) erwartet.push_back(k);
+        std::vector<qint64> alle = b->gelistet();
+        QCOMPARE(alle.size() + weg.size(), size_t(2500));
+        QCOMPARE(alle, erwartet);
+        QCOMPARE(b->verwaist("Kunden"), 0);
+        // The unlisted addresses kept theirs.
+        QCOMPARE(b->zeilen("Kunden", "Marke = 0"), 1250);
     }
 
     void fehlerImStapelLaesstDieAdressenGanz() {

@@ -591,6 +591,46 @@ private slots:
         QCOMPARE(gruppen.at(700), QStringLiteral("Kunde"));
     }
 
+    // A list sorted by a column: without questions each batch goes in key order, exactly the listed rows
+    // change (a cancel keeps the smallest keys of the batch it stops in); questions come in the list's order.
+    void sortierteListe() {
+        f->viele(600);
+        db::Query& q = DM1->tblQAdresse1;
+        q.close();
+        q.setDatabaseName(QStringLiteral("ADRESSE"));
+        q.setRequestLive(true);
+        q.setSql(QStringLiteral("SELECT * FROM \"Kunden\" WHERE Lfdnr % 2 = 1 ORDER BY Name DESC"));
+        q.open();
+        const std::vector<qint64> liste = q.keySnapshot();
+        QCOMPARE(liste.size(), size_t(300));
+        QVERIFY(!std::is_sorted(liste.begin(), liste.end()));
+
+        feldlauf::Ersetzen e;
+        e.spalte = QStringLiteral("Name");
+        e.suche = QStringLiteral("Name");
+        e.neu = QStringLiteral("X");
+        e.komplett = false;
+        e.ohneFragen = [] { return false; };
+        std::vector<qint64> gefragt;
+        e.frage = [&](const feldlauf::Zeile& z, const QString&) {
+            gefragt.push_back(z.schluessel);
+            return false;
+        };
+        feldlauf::ersetzen(q, liste, e, nullptr);
+        QVERIFY(gefragt == liste);
+
+        db::ProgressRecorder p(200);
+        const db::WalkResult r = feldlauf::leeren(q, liste, QStringLiteral("Gruppe"), std::nullopt, &p);
+        QVERIFY(r.cancelled);
+        QCOMPARE(r.done, 200);
+        const QStringList gruppen = f->spalte("Gruppe");
+        for (int i = 0; i < 600; ++i) {
+            const bool leer = gruppen.at(i) != QStringLiteral("Kunde");
+            QVERIFY2(leer == ((i + 1) % 2 == 1 && i + 1 < 400), qPrintable(QString::number(i + 1)));
+        }
+        QCOMPARE(f->spalte("Name").first(), QStringLiteral("Name 1"));
+    }
+
     // A long run goes to a worker: a cancel reaches it between two rows, the rows before stay written and
     // the window's connection sees them; the rest is untouched.
     void abbrechenImHintergrund() {

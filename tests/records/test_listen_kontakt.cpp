@@ -452,7 +452,8 @@ private slots:
         }
         QCOMPARE(seiten, 4);
         // Every contact of the range once, in the print query's order.
-        const QString ordnung = sortiert.isEmpty() ? QString("Datum, rowid") : sortiert + " DESC, rowid";
+        // A descending list holds equal values in descending key order.
+        const QString ordnung = sortiert.isEmpty() ? QString("Datum, rowid") : sortiert + " DESC, rowid DESC";
         QStringList soll;
         db::RowStream st(WvlFixture::datenbank("NEBENDAT"),
                          "SELECT Bemerkung FROM \"" + ListenFixture::tabelle("ko") +

@@ -117,7 +117,7 @@ private slots:
         QTest::newRow("Firma aufsteigend")
             << "Firma1" << false << false << basis + "\nORDER BY \"Firma1\" ASC, rowid" << QVariantMap();
         QTest::newRow("Name absteigend")
-            << "Name" << true << false << basis + "\nORDER BY \"Name\" DESC, rowid" << QVariantMap();
+            << "Name" << true << false << basis + "\nORDER BY \"Name\" DESC, rowid DESC" << QVariantMap();
         QTest::newRow("no picker column") << "Name; DROP TABLE x" << false << false << basis << QVariantMap();
         QTest::newRow("own addresses")
             << "Ort" << false << true
@@ -212,7 +212,7 @@ private slots:
             QCOMPARE(feld(w, "Firma1"), QString("Firma 000"));
             klickeKopf(w, "Firma1");
             QCOMPARE(w->tblQDatei2.sql(),
-                     QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Firma1\" DESC, rowid"));
+                     QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Firma1\" DESC, rowid DESC"));
             QCOMPARE(ersteZeilen(w, "Firma1", 1), QStringList({"Firma 299"}));
             klickeKopf(w, "KdNr");
             QCOMPARE(ersteZeilen(w, "KdNr", 2), QStringList({"K0001", "K0002"}));
@@ -398,7 +398,7 @@ private slots:
             QCOMPARE(w->DBGrid1->columnWidth("Name"), 222);
             QVERIFY(!w->DBGrid1->isColumnVisible("Land"));
             QCOMPARE(w->tblQDatei2.sql(),
-                     QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Ort\" DESC, rowid"));
+                     QString("SELECT * FROM \"Kunden-Nord\"\nORDER BY \"Ort\" DESC, rowid DESC"));
             QCOMPARE(feld(w, "Ort"), QString("Hamburg"));
             QCOMPARE(w->tblQDatei2.recNo(), 1);
         });

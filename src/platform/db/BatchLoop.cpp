@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -76,6 +77,7 @@ WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progr
     if (windowThread) batchSize.grows = false;
     Clock::duration held{}; // the write lock held by the batches since the walk last gave way
     if (progress) progress->step(0, total);
+    std::vector<qint64> sorted;
     for (size_t i = 0; i < keys.size() && !e.cancelled;) {
         if (progress && progress->cancelled()) {
             e.cancelled = true;
@@ -84,6 +86,11 @@ WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progr
         const size_t end = qMin(keys.size(), i + n);
         Batch s;
         s.keys = std::span<const qint64>(keys).subspan(i, end - i);
+        if (batchSize.keyOrder && !std::is_sorted(s.keys.begin(), s.keys.end())) {
+            sorted.assign(s.keys.begin(), s.keys.end());
+            std::sort(sorted.begin(), sorted.end());
+            s.keys = sorted;
+        }
         s.upTo = qint64(end);
         s.m_progress = progress;
         s.m_total = total;
@@ -120,6 +127,36 @@ WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progr
         }
     }
     return e;
+}
+
+BatchCache::BatchCache(Database& d) : m_d(d) {
+    QStringList schemas;
+    {
+        sql::Stmt st(d.handle(), QStringLiteral("SELECT name FROM pragma_database_list WHERE name <> 'temp'"));
+        while (st.step())
+            schemas << st.text(0);
+    }
+    for (const QString& s : std::as_const(schemas)) {
+        const QString pragma = QStringLiteral("PRAGMA %1.cache_size").arg(sql::quote(s));
+        const qint64 before = d.scalar(pragma).toLongLong();
+        // A size in pages (positive) or in KiB (negative).
+        const qint64 kib =
+            before < 0 ? -before
+                       : before * d.scalar(QStringLiteral("PRAGMA %1.page_size").arg(sql::quote(s))).toLongLong() /
+                             1024;
+        if (kib >= kKib) continue;
+        d.exec(pragma + QStringLiteral(" = %1").arg(-kKib));
+        m_before.append({s, before});
+    }
+}
+
+BatchCache::~BatchCache() {
+    // A smaller cache frees the pages beyond it at once.
+    for (const auto& [s, before] : std::as_const(m_before)) try {
+            m_d.exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(sql::quote(s)).arg(before));
+        } catch (const Error&) {
+            // A connection that failed keeps the room until it closes.
+        }
 }
 
 BatchReader::BatchReader(DataSet* source, std::vector<qint64> keys, int batchSize)
@@ -210,7 +247,9 @@ WalkResult setAllRows(DataSet& list, const std::vector<qint64>& keys, Progress* 
     if (const QString c = list.keyHiddenBy(); !c.isEmpty()) throw DataSet::keyHiddenError(table, c);
     const QString head =
         QStringLiteral("UPDATE %1 SET %2 = %3 WHERE ").arg(sql::quote(table), sql::quote(field), value);
-    return inBatches(keys, batchSize, progress, d, [&](Batch& s) {
+    // The same value for every row whatever their order: each batch in key order.
+    const BatchCache cache(*d);
+    return inBatches(keys, batchSize.inKeyOrder(), progress, d, [&](Batch& s) {
         d->aboutToWrite(table, nullptr);
         s.afterCommit([&] { d->written(table, nullptr, {field}, false, -1); });
         return qint64(d->exec(head + inKeys(QStringLiteral("rowid"), s.keys)));

@@ -46,8 +46,20 @@ struct BatchSize {
     // and the commit besides, within its busy timeout of several seconds.
     static constexpr std::chrono::milliseconds kLockHold{2000};
 
+    // The same size with each batch's keys handed in key order (see keyOrder).
+    BatchSize inKeyOrder() const {
+        BatchSize b = *this;
+        b.keyOrder = true;
+        return b;
+    }
+
     int rows = 1;
     bool grows = true;
+    // Each batch gets its keys in key order, the batches still following the walk's order: for work whose
+    // result does not depend on the order of its rows (a delete, a replace). A list sorted by a column
+    // spreads a batch over the whole file; in key order the engine walks the table and its indexes from
+    // front to back once a batch instead of jumping about in them.
+    bool keyOrder = false;
 };
 
 // A walk that writes lets go of the write lock for kGiveWay between two batches once its batches have held
@@ -61,7 +73,7 @@ inline constexpr std::chrono::milliseconds kGiveWay{150};
 // One batch of a walk (inBatches), as its work gets it.
 class Batch {
 public:
-    std::span<const qint64> keys; // the batch's keys, in the walk's order
+    std::span<const qint64> keys; // the batch's keys, in the walk's order (in key order with keyOrder)
     qint64 upTo = 0;              // keys up to the batch's end, this batch included
 
     // Walks the batch row by row: asks for a cancel before each row but the first (the walk asked before
@@ -94,6 +106,25 @@ private:
 // onWorker, with connections opened there.
 WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progress* progress,
                      Database* write, const std::function<qint64(Batch&)>& work);
+
+// Room in the page cache of the connection `d` for the pages a batch of a walk changes, while it lives. The
+// engine's own cache holds a few hundred pages, and every changed page it writes out before the commit
+// waits for a journal sync of its own: a batch over a list sorted by a column changes pages all over the
+// file and its indexes. Each database of the connection gets up to kKib; the engine takes the room only as
+// pages are read, and it is given back when this ends.
+class BatchCache {
+public:
+    explicit BatchCache(Database& d);
+    ~BatchCache();
+    BatchCache(const BatchCache&) = delete;
+    BatchCache& operator=(const BatchCache&) = delete;
+
+    static constexpr int kKib = 64 * 1024;
+
+private:
+    Database& m_d;
+    QList<QPair<QString, qint64>> m_before; // each database's cache_size before
+};
 
 // The same walk for a reader that asks for one row after another (a print run's records): the rows of
 // `source` with `keys`, read a batch of `batchSize` at a time on a cursor of their own, so `source`

@@ -106,6 +106,7 @@ void DataSet::open() {
     try {
         m_src = makeSource();
         m_base = m_src.base;
+        m_keyDesc = m_src.staticSql.isEmpty() && keyDescending(*d, m_base, m_src.order);
         if (m_src.staticSql.isEmpty()) {
             try {
                 buildFields();
@@ -391,11 +392,68 @@ QString DataSet::condition(const QString& extra) const {
     return parts.join(QLatin1String(" AND "));
 }
 
+namespace {
+
+bool isRowidName(const QString& name) {
+    return name.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("_rowid_"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("oid"), Qt::CaseInsensitive) == 0;
+}
+
+// The column a sort term names, or the empty text for an expression (COLLATE included).
+QString sortColumn(const QString& expr) {
+    const QList<sqltext::Token> toks = sqltext::tokenize(expr);
+    if (toks.size() < 1 || (toks.size() > 1 && toks[1].kind != sqltext::Token::End)) return QString();
+    if (toks[0].kind != sqltext::Token::Word && toks[0].kind != sqltext::Token::QuotedIdent) return QString();
+    return sqltext::unquoteIdent(toks[0].text);
+}
+
+} // namespace
+
+bool DataSet::keyDescending(Database& d, const QString& table, const QList<Source::Term>& order) {
+    if (order.isEmpty()) return false;
+    // An index on exactly the sort columns holds equal values in key order: read forwards where its
+    // directions are the sort's, backwards where they are all turned round. A key in the direction of
+    // that read lets the engine take the rows from the index instead of sorting them all.
+    QStringList columns;
+    for (const auto& o : order) {
+        const QString c = sortColumn(o.expr);
+        if (c.isEmpty()) break;
+        columns << c;
+    }
+    IndexDefs indexes;
+    if (columns.size() == order.size() && !table.isEmpty()) {
+        try {
+            indexes = d.indexDefs(table);
+        } catch (const Error&) {
+            // No index known: the engine sorts, as below.
+        }
+    }
+    for (const IndexDef& i : std::as_const(indexes)) {
+        if (i.primary || !i.condition.isEmpty() || i.fields.size() != order.size()) continue;
+        qsizetype same = 0, turned = 0;
+        for (qsizetype k = 0; k < order.size(); ++k) {
+            const bool indexDesc = i.fields[k].endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
+            const QString f = indexDesc ? i.fields[k].left(i.fields[k].size() - 5).trimmed() : i.fields[k];
+            if (f.compare(columns[k], Qt::CaseInsensitive) != 0) break;
+            ++(indexDesc == order[k].desc ? same : turned);
+        }
+        if (same == order.size()) return false;
+        if (turned == order.size()) return true;
+    }
+    // Otherwise the engine sorts: the key runs as the last sort column, so that a descending list
+    // lists equal values the other way round, as one read backwards would.
+    return order.last().desc;
+}
+
 QString DataSet::orderBy() const {
     QStringList t;
     for (const auto& o : m_src.order)
         t << (o.expr + (o.desc ? QStringLiteral(" DESC") : QString()));
-    t << QStringLiteral("rowid");
+    // The key makes the order whole: equal values stay in one order at every reading. An order that
+    // ends on the key is whole already.
+    if (m_src.order.isEmpty() || !isRowidName(sortColumn(m_src.order.last().expr)))
+        t << (m_keyDesc ? QStringLiteral("rowid DESC") : QStringLiteral("rowid"));
     return t.join(QLatin1String(", "));
 }
 

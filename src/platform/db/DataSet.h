@@ -281,8 +281,11 @@ private:
     void openStatic();
     void resetCursorData();
     QString condition(const QString& extra = QString()) const;
+    // The list's ORDER BY: the order terms and the key, which runs descending with m_keyDesc.
     QString orderBy() const;
     QString termList() const;
+    // Whether the key after the sort `order` of `table` runs descending (see orderBy()).
+    static bool keyDescending(Database& d, const QString& table, const QList<Source::Term>& order);
     QVariantMap keyParams() const;
     std::unique_ptr<DataSet> keyBatch(const std::vector<qint64>& keys);
 
@@ -290,6 +293,7 @@ private:
     bool m_opening = false;
     quint64 m_openings = 0; // counts open() calls and closes: a waiting open() sees it was superseded
     Source m_src;
+    bool m_keyDesc = false; // the key after the sort terms runs descending
     QString m_base;
     bool m_live = false;
     bool m_static = false; // a result read whole

@@ -2,6 +2,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/internal/Sqlite.h"
 #include "platform/db/internal/WorkerConnection.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <set>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -222,7 +224,8 @@ private slots:
         QTest::addColumn<int>("fehler"); // the work fails at this row (0: never)
         QTest::addColumn<bool>("zeilenweise");
         QTest::addColumn<bool>("arbeiter");
-        QTest::addColumn<QList<int>>("stapel"); // sizes of the batches the work gets
+        QTest::addColumn<bool>("schluesselfolge"); // each batch in key order
+        QTest::addColumn<QList<int>>("stapel");    // sizes of the batches the work gets
         QTest::addColumn<int>("erledigt");
         QTest::addColumn<int>("transaktionen");
         struct Fall {
@@ -243,15 +246,16 @@ private slots:
             {"cancel inside the second batch", 300, 0, 150, 0, {100, 100}, {100, 100}, 200, 150, 2, 2},
             {"error in the second batch", 300, 0, 0, 150, {100, 100}, {100, 100}, 100, 100, 1, 1},
         };
-        for (const bool arbeiter : {false, true})
-            for (const bool zeilenweise : {false, true})
-                for (const Fall& f : faelle)
-                    QTest::addRow("%s, %s, %s", f.name, zeilenweise ? "row by row" : "whole batches",
-                                  arbeiter ? "worker" : "this thread")
-                        << f.zeilen << f.weg << f.halt << f.fehler << zeilenweise << arbeiter
-                        << (zeilenweise ? f.stapelZeilen : f.stapel)
-                        << (zeilenweise ? f.erledigtZeilen : f.erledigt)
-                        << (zeilenweise ? f.commitsZeilen : f.commits);
+        for (const bool schluesselfolge : {false, true})
+            for (const bool arbeiter : {false, true})
+                for (const bool zeilenweise : {false, true})
+                    for (const Fall& f : faelle)
+                        QTest::addRow("%s, %s, %s%s", f.name, zeilenweise ? "row by row" : "whole batches",
+                                      arbeiter ? "worker" : "this thread", schluesselfolge ? ", key order" : "")
+                            << f.zeilen << f.weg << f.halt << f.fehler << zeilenweise << arbeiter
+                            << schluesselfolge << (zeilenweise ? f.stapelZeilen : f.stapel)
+                            << (zeilenweise ? f.erledigtZeilen : f.erledigt)
+                            << (zeilenweise ? f.commitsZeilen : f.commits);
     }
     void inBatches() {
         QFETCH(int, zeilen);
@@ -260,6 +264,7 @@ private slots:
         QFETCH(int, fehler);
         QFETCH(bool, zeilenweise);
         QFETCH(bool, arbeiter);
+        QFETCH(bool, schluesselfolge);
         QFETCH(QList<int>, stapel);
         QFETCH(int, erledigt);
         QFETCH(int, transaktionen);
@@ -291,7 +296,8 @@ private slots:
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             };
             // Batches of one size: a worker's batches would grow with the commits' cost.
-            const WalkResult e = db::inBatches(keys, BatchSize::fixed(100), f, c, [&](Batch& s) -> qint64 {
+            const BatchSize groesse = schluesselfolge ? BatchSize::fixed(100).inKeyOrder() : BatchSize::fixed(100);
+            const WalkResult e = db::inBatches(keys, groesse, f, c, [&](Batch& s) -> qint64 {
                 groessen << int(s.keys.size());
                 if (!zeilenweise) {
                     QStringList liste;
@@ -328,9 +334,21 @@ private slots:
         QCOMPARE(groessen, stapel);
         QCOMPARE(anzahlCommits, transaktionen);
         QVERIFY(!d->inTransaction());
-        // The keys' order, each once.
-        QVERIFY(besucht.size() <= keys.size());
-        QVERIFY(std::equal(besucht.begin(), besucht.end(), keys.begin()));
+        // The keys' order, each once; in key order the batches still follow the keys' order, each batch
+        // rising.
+        std::vector<qint64> folge = keys;
+        if (schluesselfolge)
+            for (size_t i = 0; i < folge.size(); i += 100)
+                std::sort(folge.begin() + qint64(i), folge.begin() + qint64(qMin(folge.size(), i + 100)));
+        QVERIFY(besucht.size() <= folge.size());
+        QVERIFY(std::equal(besucht.begin(), besucht.end(), folge.begin()));
+        // Only rows the work got are written.
+        {
+            const std::set<qint64> bekommen(besucht.begin(), besucht.end());
+            sql::Stmt st(d->handle(), QStringLiteral("SELECT rowid FROM Adressen WHERE Marke = 1"));
+            while (st.step())
+                QVERIFY(bekommen.count(st.int64(0)));
+        }
         // What is committed is what the loop says is done.
         QCOMPARE(d->scalar("SELECT COUNT(*) FROM Adressen WHERE Marke = 1").toInt(), erledigt);
         // Progress: 0 of the total first, then each batch's end once committed, or each row. A worker's

@@ -214,9 +214,10 @@ private slots:
         QTest::newRow("Ort3: kommt hinzu")
             << ort3 << "UPDATE Personen SET Ort = 'Ort3' WHERE Name = 'N000004'"
             << "N000004" << 102 << "N001003";
+        // Equal numbers in descending key order: the newer row comes first.
         QTest::newRow("Nummer absteigend: Einfügen gleicher Nummer")
             << nummer << "INSERT INTO Personen (Name, Nummer) VALUES ('X', 1000)"
-            << "" << 1000 << "N001000";
+            << "" << 1001 << "N001000";
     }
     void zeilePlatzieren() {
         QFETCH(QString, sql);
@@ -252,8 +253,9 @@ private slots:
         QCOMPARE(neu.count(), 1);
         QString wahr = sql;
         wahr.replace("SELECT *", "SELECT Name");
-        QCOMPARE(alleNamen(q),
-                 namenLaut(*andere, wahr + (sql.contains("ORDER") ? ", rowid" : " ORDER BY rowid")));
+        QCOMPARE(alleNamen(q), namenLaut(*andere, wahr + (sql.contains("DESC")    ? ", rowid DESC"
+                                                          : sql.contains("ORDER") ? ", rowid"
+                                                                                  : " ORDER BY rowid")));
         QCOMPARE(alleNamen(t), namenLaut(*andere, "SELECT Name FROM Personen ORDER BY Name, rowid"));
         // Positions by key hold after the move.
         for (int pos : {1, q.recordCount() / 2, q.recordCount()}) {
@@ -263,6 +265,84 @@ private slots:
             QVERIFY(q.findKey(k));
             QCOMPARE(q.recNo(), pos);
         }
+    }
+
+    // Equal values of a sorted list keep one order: in key order after an ascending last column, backwards
+    // after a descending one, and the other way round where the column's index holds it descending, so
+    // that the engine reads the index rather than sorting the rows. Every reading, a row placed anew and
+    // the positions by key agree with it.
+    void gleicheWerteInFesterFolge_data() {
+        QTest::addColumn<QString>("ordnung");
+        QTest::addColumn<QString>("wahr"); // the whole order, key included
+        QTest::addColumn<bool>("ausIndex"); // the keys come from an index, unsorted
+        QTest::newRow("Name absteigend") << "Name DESC" << "Name DESC, rowid DESC" << true;
+        QTest::newRow("Name aufsteigend") << "Name" << "Name, rowid" << true;
+        QTest::newRow("Ort absteigend, Index absteigend") << "Ort DESC" << "Ort DESC, rowid" << true;
+        QTest::newRow("Ort aufsteigend, Index absteigend") << "Ort" << "Ort, rowid DESC" << true;
+        QTest::newRow("zwei Spalten, die letzte aufsteigend")
+            << "Nummer DESC, Name" << "Nummer DESC, Name, rowid" << false;
+        QTest::newRow("zwei Spalten, die letzte absteigend")
+            << "Name, Nummer DESC" << "Name, Nummer DESC, rowid DESC" << false;
+        QTest::newRow("Schlüssel zuletzt") << "Name DESC, rowid" << "Name DESC, rowid" << false;
+    }
+    void gleicheWerteInFesterFolge() {
+        QFETCH(QString, ordnung);
+        QFETCH(QString, wahr);
+        QFETCH(bool, ausIndex);
+        d->createIndex("Personen", {"OrtAb", {"Ort DESC"}});
+        d->exec("INSERT INTO Personen (Name, Nummer, Ort) "
+                "WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM c WHERE x < 59) "
+                "SELECT 'N' || (x % 4), x % 5, 'Ort' || (x % 3) FROM c");
+        const auto schluesselLaut = [&](const QString& folge) {
+            std::vector<qint64> out;
+            sql::Stmt st(andere->handle(), "SELECT rowid FROM Personen ORDER BY " + folge);
+            while (st.step())
+                out.push_back(st.int64(0));
+            return out;
+        };
+        const auto schluesselVon = [](DataSet& ds) {
+            std::vector<qint64> out;
+            for (ds.first(); !ds.eof(); ds.next())
+                out.push_back(ds.currentKey());
+            return out;
+        };
+        Query q;
+        q.setDatabaseName("TESTDB");
+        q.setSql("SELECT * FROM Personen ORDER BY " + ordnung);
+        QStringList gelesen;
+        {
+            Mitschnitt m;
+            q.open();
+            q.last();
+            gelesen = m.texte.filter(QRegularExpression("^SELECT rowid FROM .* ORDER BY "));
+        }
+        QCOMPARE(schluesselVon(q), schluesselLaut(wahr));
+        QVERIFY(!gelesen.isEmpty());
+        if (ausIndex) {
+            QString plan;
+            sql::Stmt st(d->handle(), "EXPLAIN QUERY PLAN " + gelesen.first());
+            while (st.step())
+                plan += st.text(3) + '\n';
+            QVERIFY2(!plan.contains("TEMP B-TREE"), qPrintable(gelesen.first() + '\n' + plan));
+        }
+        // Read again: the same order.
+        q.refresh();
+        QCOMPARE(schluesselVon(q), schluesselLaut(wahr));
+        // A row another workstation adds with values that are there already takes its place among them.
+        andere->exec("INSERT INTO Personen (Name, Nummer, Ort) VALUES ('N1', 2, 'Ort1')");
+        d->rowPlaced("Personen", nullptr, andere->lastInsertId());
+        const std::vector<qint64> neu = schluesselLaut(wahr);
+        QCOMPARE(schluesselVon(q), neu);
+        // Standing on a record by its key.
+        for (const size_t i : {size_t(0), size_t(17), neu.size() / 2, neu.size() - 1}) {
+            q.first();
+            QVERIFY(q.findKey(neu[i]));
+            QCOMPARE(q.recNo(), int(i) + 1);
+            QCOMPARE(q.currentKey(), neu[i]);
+        }
+        q.close();
+        q.open();
+        QCOMPARE(schluesselVon(q), neu);
     }
 
     // Writes through another cursor of this program are seen without a refresh.
