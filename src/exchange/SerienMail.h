@@ -75,6 +75,8 @@ struct Auftrag {
     QString bearbeiter; // PName of a1pro
     // Tests only: the CA file that the connection trusts instead of the system's store.
     QString caDatei;
+    // Tests only: shorter waits for the server than RFC 5321's.
+    mail::Timeouts fristen;
 };
 
 struct Ziele {
