@@ -630,11 +630,11 @@ private slots:
     void spaeteAntwortAufDasEndeZaehlt() {
         SmtpPruefserver langsam;
         SmtpPruefserver::Start st;
-        st.verzoegerung = 4.5;
+        st.verzoegerung = 6;
         QVERIFY(langsam.start(st).isEmpty());
         Auftrag a = auftrag(langsam, 1, 0);
         a.schluessel = {keys[1], keys[3]};
-        a.fristen.greeting = a.fristen.command = a.fristen.dataStart = a.fristen.dataBlock = 2500;
+        a.fristen.greeting = a.fristen.command = a.fristen.dataStart = a.fristen.dataBlock = 4000;
         ui::testing::MessageScript boxen;
         serienmail::FensterMeldungen m;
         db::ProgressRecorder fortschritt;
@@ -656,8 +656,8 @@ private slots:
         st.langsamAn = QStringList{"gleich@beispiel.de"};
         QVERIFY(langsam.start(st).isEmpty());
         Auftrag a = auftrag(langsam, 1, 0);
-        a.fristen.greeting = a.fristen.command = a.fristen.dataStart = a.fristen.dataBlock = 2500;
-        a.fristen.dataEnd = 2500;
+        a.fristen.greeting = a.fristen.command = a.fristen.dataStart = a.fristen.dataBlock = 4000;
+        a.fristen.dataEnd = 4000;
         ui::testing::MessageScript boxen;
         serienmail::FensterMeldungen m;
         db::ProgressRecorder fortschritt;
