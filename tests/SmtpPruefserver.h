@@ -26,6 +26,8 @@ public:
         QString benutzer;
         QString passwort;
         double verzoegerung = 0; // seconds before a message is answered
+        QStringList langsamAn;   // only messages to these recipients wait (none: every message)
+        bool quitStumm = false;  // QUIT is never answered
     };
 
     SmtpPruefserver() = default;
@@ -52,6 +54,9 @@ public:
         if (!s.zert.isEmpty()) args << "--zert" << s.zert << "--schluessel" << s.schluessel;
         if (!s.benutzer.isEmpty()) args << "--benutzer" << s.benutzer << "--passwort" << s.passwort;
         if (s.verzoegerung > 0) args << "--verzoegerung" << QString::number(s.verzoegerung);
+        for (const QString& an : s.langsamAn)
+            args << "--langsam-an" << an;
+        if (s.quitStumm) args << "--quit-stumm";
         // The server's own complaints (a refused handshake) go to a file, not into the test's output.
         m_proc.setStandardErrorFile(m_dir.filePath(QStringLiteral("stderr.txt")));
         m_proc.start(QStringLiteral("/usr/bin/python3"), args);
@@ -78,7 +83,7 @@ public:
         }
     }
 
-    // Every event so far, or those of one kind ("verbunden", "getrennt", "auth", "nachricht").
+    // Every event so far, or those of one kind ("verbunden", "getrennt", "auth", "nachricht", "quit").
     QList<QJsonObject> ereignisse(const QString& art = QString()) const {
         QList<QJsonObject> out;
         QFile f(m_out);

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A real SMTP server on loopback for the mail tests (aiosmtpd).
 
-Writes one JSON line per event to --out: {"ereignis": "verbunden" | "getrennt" | "auth" | "nachricht", ...}.
+Writes one JSON line per event to --out: {"ereignis": "verbunden" | "getrennt" | "auth" | "nachricht" | "quit",
+...}.
 A message line holds the envelope, the decoded headers, the raw header lines of the message and of its
 parts as they came (folded lines one by one), the body, the attachments (name and SHA-256), whether the
 connection was encrypted and who was logged in. --bereit names a file written once the server
@@ -32,6 +33,9 @@ p.add_argument("--schluessel")
 p.add_argument("--benutzer", default="")
 p.add_argument("--passwort", default="")
 p.add_argument("--verzoegerung", type=float, default=0, help="seconds before a message is answered")
+p.add_argument("--langsam-an", action="append", default=[],
+               help="only a message to this recipient waits --verzoegerung (repeatable; none: every message)")
+p.add_argument("--quit-stumm", action="store_true", help="QUIT is never answered")
 p.add_argument("--out", required=True)
 p.add_argument("--bereit", required=True)
 a = p.parse_args()
@@ -90,7 +94,7 @@ def anzeigename(roh):
 
 class Handler:
     async def handle_DATA(self, server, session, envelope):
-        if a.verzoegerung:
+        if a.verzoegerung and (not a.langsam_an or set(envelope.rcpt_tos) & set(a.langsam_an)):
             await asyncio.sleep(a.verzoegerung)
         msg = email.message_from_bytes(envelope.content, policy=email.policy.default)
         body = msg.get_body(preferencelist=("plain",))
@@ -126,6 +130,12 @@ class Server(SMTP):
     def connection_lost(self, error):
         schreibe({"ereignis": "getrennt"})
         super().connection_lost(error)
+
+    async def smtp_QUIT(self, arg):
+        schreibe({"ereignis": "quit"})
+        if a.quit_stumm:
+            await asyncio.sleep(3600)
+        await super().smtp_QUIT(arg)
 
 
 class Steuerung(UnthreadedController):

@@ -218,8 +218,12 @@ public:
     bool sende(const Adresse& adr, const QString& an, Ergebnis& e);
     // Addresses done so far, for the progress shown while the server or the disk is awaited.
     void setzePosition(qint64 pos) { m_pos = pos; }
+    // Says QUIT and closes the connection, the window painting meanwhile.
+    void schliesse() { m_smtp.close(); }
 
 private:
+    // Connects with m_server; false (its box shown, or the user gave up) when that fails.
+    bool verbindeServer(Ergebnis& e);
     // The attachments, read at the first message; every message fails alike when one cannot be read.
     const QList<mail::Attachment>& anhaenge();
     void warte() {
@@ -231,6 +235,7 @@ private:
     db::Progress* m_fortschritt;
     qint64 m_n;
     qint64 m_pos = 0;
+    mail::ServerSettings m_server;
     mail::SmtpSession m_smtp;
     std::unique_ptr<Schreiber> m_schreiber;
     std::optional<QList<mail::Attachment>> m_anhaenge;
@@ -262,7 +267,7 @@ bool Lauf::verbinde(Ergebnis& ergebnis) {
             kontakt ? m_z.neben->location() : QString(), m_a.datei + QStringLiteral("ko"),
             log ? m_z.protokoll->location() : QString(), d->busyTimeout(), [this] { warte(); });
     }
-    mail::ServerSettings s;
+    mail::ServerSettings& s = m_server;
     s.host = e.serverAdr;
     s.port = e.serverPort;
     s.user = e.benutzername;
@@ -270,14 +275,19 @@ bool Lauf::verbinde(Ergebnis& ergebnis) {
     s.authenticate = e.sAuth;
     s.tls = e.bSSL || e.sAuth;
     s.caFile = m_a.caDatei;
+    s.timeouts = m_a.fristen;
     // A slow server never freezes the window: it keeps painting, and "Abbrechen" gives the wait up.
     if (m_fortschritt)
         s.waiting = [this] {
             warte();
             return m_fortschritt->cancelled();
         };
+    return verbindeServer(ergebnis);
+}
+
+bool Lauf::verbindeServer(Ergebnis& ergebnis) {
     try {
-        m_smtp.connect(s);
+        m_smtp.connect(m_server);
     } catch (const mail::Error& f) {
         if (f.aborted()) {
             ergebnis.abgebrochen = true;
@@ -314,6 +324,9 @@ const QList<mail::Attachment>& Lauf::anhaenge() {
 
 bool Lauf::sende(const Adresse& adr, const QString& an, Ergebnis& e) {
     if (an.isEmpty()) return true;
+    // A message that failed on the way closed its connection (the server may still answer it): the
+    // next one goes out on a new connection. When none comes about, the run ends with its box.
+    if (!m_smtp.isOpen() && !verbindeServer(e)) return false;
     const QString text = setzeAnrede(m_a.text, adr.bAnrede, m_a.alternativeAnrede);
     try {
         mail::Message msg;
@@ -459,7 +472,8 @@ Ergebnis StartMailRun(const Auftrag& a, const Ziele& z, Meldungen& m, db::Progre
         }
         if (fortschritt) fortschritt->step(qint64(i) + 1, n);
     }
-    return e; // the connection closes with the run, on every way out
+    lauf.schliesse(); // and on every other way out with the run
+    return e;
 }
 
 Ergebnis SpBtnNew1Click(db::Table& anmeldung, db::Table& rechte, const Auftrag& a, const Ziele& z,

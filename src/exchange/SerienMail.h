@@ -2,7 +2,9 @@
 // The serial e-mail run: one message per recipient address over one SMTP connection, each message sent
 // logged (eMailP1 + eProto1) and, when asked, noted as a contact of the address: a message's rows in one
 // transaction over both files, committed before the next message goes out, so that a kill loses at most
-// the message under way. No widgets: boxes go through Meldungen, progress and cancel through db::Progress.
+// the message under way. A message that fails on the way (refused, or not answered in time) gives its
+// connection up, and the next one goes out on a new connection. No widgets: boxes go through Meldungen,
+// progress and cancel through db::Progress.
 //
 // How the e-mail centre calls it (button "eMail senden"):
 //
@@ -75,6 +77,8 @@ struct Auftrag {
     QString bearbeiter; // PName of a1pro
     // Tests only: the CA file that the connection trusts instead of the system's store.
     QString caDatei;
+    // Tests only: shorter waits for the server than RFC 5321's.
+    mail::Timeouts fristen;
 };
 
 struct Ziele {

@@ -119,6 +119,45 @@ private slots:
             "Bäckerei/a@b.de");
     }
 
+    // The mapping page holds a row for each column of the file: a header wider than anyone could map is
+    // refused with a box naming the file and its columns, and the page stays empty; one within the
+    // limit is mapped as usual.
+    void zuordnungBeiZuVielenSpalten() {
+        QTemporaryDir dir;
+        QList<exchange::TargetField> felder;
+        for (int i = 0; i < 80; ++i)
+            felder << exchange::TargetField{QString("F%1").arg(i), QString("Feld %1").arg(i)};
+        exchange::ImportWizard w(felder, nullptr, nullptr);
+        for (const int spalten : {5000, exchange::kMaxImportColumns}) {
+            const QString pfad = dir.filePath(QString("breit%1.csv").arg(spalten));
+            QFile datei(pfad);
+            QVERIFY(datei.open(QIODevice::WriteOnly));
+            QByteArray zeile = "F0";
+            for (int i = 1; i < spalten; ++i)
+                zeile += ";x" + QByteArray::number(i);
+            datei.write(zeile + "\n");
+            datei.close();
+            w.EditDatei->setText(pfad);
+            ui::testing::MessageScript boxen;
+            w.ladeZuordnung();
+            if (spalten > exchange::kMaxImportColumns) {
+                QCOMPARE(boxen.texts().size(), 1);
+                QVERIFY2(boxen.texts().first().contains(QFileInfo(pfad).fileName()),
+                         qPrintable(boxen.texts().first()));
+                QVERIFY2(boxen.texts().first().contains("5.000"), qPrintable(boxen.texts().first()));
+                QCOMPARE(w.TabelleZuordnung->rowCount(), 0);
+            } else {
+                QVERIFY2(boxen.texts().isEmpty(), qPrintable(boxen.texts().join('|')));
+                QCOMPARE(w.TabelleZuordnung->rowCount(), spalten);
+                auto* c = qobject_cast<QComboBox*>(w.TabelleZuordnung->cellWidget(spalten - 1, 1));
+                QCOMPARE(c->count(), 81);
+                c->setCurrentIndex(c->findText("Feld 7"));
+                QCOMPARE(w.settings().mapping.value(spalten - 1), QString("F7"));
+                QCOMPARE(w.settings().mapping.value(0), QString());
+            }
+        }
+    }
+
     void exportUeberDenDialog() {
         CoreFixture f;
         f.openAll();

@@ -730,6 +730,58 @@ private slots:
         QCOMPARE(u.anzahl(), 0);
     }
 
+    // A row wider than anyone could map (a wrong delimiter, a crafted header) is refused with the file
+    // and the count, before its fields are kept: a 2 MB header of a million columns keeps memory small.
+    // A row exactly as wide as the limit is read.
+    void zuVieleSpalten_data() {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<int>("spalten");
+        QTest::addColumn<bool>("kopf");
+        QTest::addColumn<QString>("anzahl"); // as the message gives it; empty: read
+        QTest::newRow("Kopfzeile, eine Million") << "csv" << 1000001 << true << "1.000.001";
+        QTest::newRow("ohne Kopfzeile, erste Zeile") << "csv" << 1001 << false << "1.001";
+        QTest::newRow("genau die Grenze") << "csv" << exchange::kMaxImportColumns << true << "";
+        QTest::newRow("Arbeitsmappe, ganzes Blatt breit") << "xlsx" << 16384 << true << "16.384";
+    }
+    void zuVieleSpalten() {
+        QFETCH(QString, art);
+        QFETCH(int, spalten);
+        QFETCH(bool, kopf);
+        QFETCH(QString, anzahl);
+        Umgebung u;
+        const QString pfad = u.f.path("breit." + art);
+        if (art == "csv") {
+            QByteArray zeile;
+            zeile.reserve(spalten * 2);
+            for (int i = 0; i < spalten; ++i)
+                zeile += i ? ";a" : "a";
+            schreibe(pfad, zeile + "\n" + zeile + "\n");
+        } else {
+            auto m = arbeitsmappe();
+            QByteArray zellen;
+            for (int i = 0; i < spalten; ++i)
+                zellen += "<c t=\"inlineStr\"><is><t>a</t></is></c>";
+            m["xl/worksheets/sheet1.xml"] =
+                "<worksheet><sheetData><row r=\"1\">" + zellen + "</row></sheetData></worksheet>";
+            packe(m, pfad);
+        }
+        exchange::TextFormat format;
+        format.headerRow = kopf;
+        const bool spitze = spitzeZuruecksetzen();
+        const double vorher = jetztMb();
+        try {
+            const QStringList k = exchange::openFile(pfad, format)->header();
+            QVERIFY2(anzahl.isEmpty(), "not refused");
+            QCOMPARE(k.size(), spalten);
+        } catch (const exchange::ReadError& e) {
+            QVERIFY2(!anzahl.isEmpty(), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(anzahl), qPrintable(e.text()));
+            QVERIFY2(e.text().contains(QFileInfo(pfad).fileName()), qPrintable(e.text()));
+        }
+        if (spitze && spalten > 100000)
+            QVERIFY2(spitzeMb() - vorher < 40, qPrintable(QString::number(spitzeMb() - vorher)));
+    }
+
     void kodierungRaten() {
         QCOMPARE(exchange::guessEncoding("Name;Ort\nM\xC3\xBCller"), exchange::Encoding::Utf8);
         QCOMPARE(exchange::guessEncoding("Name;Ort\nM\xFCller"), exchange::Encoding::Windows1252);

@@ -625,6 +625,81 @@ private slots:
         QVERIFY(langsam.warteAuf("getrennt", 1));
     }
 
+    // The reply to a message's end may take minutes (the server checks it): a reply later than the other
+    // limits still counts, and the message is logged.
+    void spaeteAntwortAufDasEndeZaehlt() {
+        SmtpPruefserver langsam;
+        SmtpPruefserver::Start st;
+        st.verzoegerung = 6;
+        QVERIFY(langsam.start(st).isEmpty());
+        Auftrag a = auftrag(langsam, 1, 0);
+        a.schluessel = {keys[1], keys[3]};
+        a.fristen.greeting = a.fristen.command = a.fristen.dataStart = a.fristen.dataBlock = 4000;
+        ui::testing::MessageScript boxen;
+        serienmail::FensterMeldungen m;
+        db::ProgressRecorder fortschritt;
+        const auto e = serienmail::StartMailRun(a, ziele(), m, &fortschritt);
+        QVERIFY2(boxen.texts().isEmpty(), qPrintable(boxen.texts().join('|')));
+        QCOMPARE(e.gesendet, 2);
+        QCOMPARE(e.fehlgeschlagen, 0);
+        QCOMPARE(spalte(protokollDb, "SELECT EMail FROM eMailP1 ORDER BY Lfdnr"),
+                 (QStringList{"gleich@beispiel.de", "juergen@beispiel.de"}));
+        QCOMPARE(langsam.anzahl("verbunden"), 1);
+    }
+
+    // A message whose end the server does not answer in time fails with its box; that connection is
+    // closed, and the next message goes out on a new one and is logged.
+    void zeitueberschreitungNeueVerbindung() {
+        SmtpPruefserver langsam;
+        SmtpPruefserver::Start st;
+        st.verzoegerung = 30;
+        st.langsamAn = QStringList{"gleich@beispiel.de"};
+        QVERIFY(langsam.start(st).isEmpty());
+        Auftrag a = auftrag(langsam, 1, 0);
+        a.fristen.greeting = a.fristen.command = a.fristen.dataStart = a.fristen.dataBlock = 4000;
+        a.fristen.dataEnd = 4000;
+        ui::testing::MessageScript boxen;
+        serienmail::FensterMeldungen m;
+        db::ProgressRecorder fortschritt;
+        const auto e = serienmail::StartMailRun(a, ziele(), m, &fortschritt);
+        // gleich@ timed out, the third address holds no valid address; juergen@ and fuenf@ went out.
+        QCOMPARE(e.gesendet, 2);
+        QCOMPARE(e.fehlgeschlagen, 2);
+        QCOMPARE(boxen.texts().size(), 2);
+        QVERIFY2(boxen.texts().first().contains("gleich@beispiel.de"), qPrintable(boxen.texts().first()));
+        QCOMPARE(spalte(protokollDb, "SELECT EMail FROM eMailP1 ORDER BY Lfdnr"),
+                 (QStringList{"juergen@beispiel.de", "fuenf@beispiel.de"}));
+        QCOMPARE(gesendetAn(langsam, 0), (QStringList{"juergen@beispiel.de", "fuenf@beispiel.de"}));
+        QCOMPARE(langsam.anzahl("verbunden"), 2);
+        QVERIFY(langsam.warteAuf("getrennt", 2));
+    }
+
+    // "Abbrechen" while the server sits on a message's end: the run stops without waiting for the
+    // server, and the connection is given up without QUIT (the server would answer it only after the
+    // message).
+    void abbrechenWaehrendDerServerStockt() {
+        SmtpPruefserver stockt;
+        SmtpPruefserver::Start st;
+        st.verzoegerung = 60;
+        st.quitStumm = true;
+        QVERIFY(stockt.start(st).isEmpty());
+        struct Abbruch : db::Progress {
+            int schritte = 0;
+            void step(qint64, qint64) override { ++schritte; }
+            bool cancelled() override { return schritte > 40; }
+        } fortschritt;
+        ui::testing::MessageScript boxen;
+        serienmail::FensterMeldungen m;
+        const auto e = serienmail::StartMailRun(auftrag(stockt, 1, 0), ziele(), m, &fortschritt);
+        QVERIFY(e.abgebrochen);
+        QCOMPARE(e.gesendet, 0);
+        QVERIFY(boxen.texts().isEmpty());
+        QVERIFY(stockt.warteAuf("getrennt", 1));
+        QCOMPARE(stockt.anzahl("nachricht"), 0);
+        QCOMPARE(stockt.anzahl("quit"), 0);
+        QCOMPARE(zeilen(protokollDb, "eMailP1"), 0);
+    }
+
     void protokollFaelltMittenImLauf() {
         // The third log text cannot be written, as on a full disk.
         protokollDb.exec(

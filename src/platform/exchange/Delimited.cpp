@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 namespace exchange {
 
@@ -86,12 +87,14 @@ public:
         for (int i = 0; i < m_format.skipRows; ++i)
             if (!skipLine()) break;
         if (m_format.headerRow) {
-            if (readRecord()) {
+            if (readRecord(kMaxImportColumns)) {
+                checkWidth(path);
                 m_header = decodeAll();
                 for (QString& h : m_header)
                     h = h.trimmed();
             }
-        } else if (readRecord()) {
+        } else if (readRecord(kMaxImportColumns)) {
+            checkWidth(path);
             m_pending = decodeAll();
             m_hasPending = true;
             m_pendingLine = m_recordLine;
@@ -109,7 +112,7 @@ public:
             m_lastLine = m_pendingLine;
             return true;
         }
-        if (!readRecord()) return false;
+        if (!readRecord(m_header.size())) return false;
         m_lastLine = m_recordLine;
         if (fieldCount() != m_header.size())
             throw ReadError(
@@ -153,24 +156,37 @@ private:
         return any;
     }
 
+    void checkWidth(const QString& path) const {
+        if (fieldCount() > kMaxImportColumns)
+            throw ReadError(m_recordLine, 0, tooManyColumnsText(path, fieldCount()));
+    }
+
     // One row's raw fields into m_rec (the fields' bytes one after another) and m_ends (where each
     // ends); false at the end of the file. Empty lines are skipped. Plain runs of bytes are copied
-    // whole: only the delimiter, the quote, line ends and NUL need a look of their own.
-    bool readRecord() {
+    // whole: only the delimiter, the quote, line ends and NUL need a look of their own. Fields beyond
+    // the first `keep` are only counted (m_beyond): a row wider than it may be is an error of its own,
+    // and its fields are not worth the memory.
+    bool readRecord(qsizetype keep) {
         const int q = m_format.quote ? static_cast<unsigned char>(m_format.quote) : -2;
         const int d = static_cast<unsigned char>(m_format.delimiter);
         for (;;) {
             m_rec.resize(0);
             m_ends.resize(0);
             m_fieldLines.resize(0);
+            m_beyond = 0;
             qsizetype fieldStart = 0;
             bool inQuotes = false, quoted = false, afterQuote = false, any = false;
             qsizetype bytes = 0;
             m_recordLine = m_line + 1;
             qint64 fieldLine = m_recordLine;
             auto endField = [&] {
-                m_ends.append(m_rec.size());
-                m_fieldLines.append(fieldLine);
+                if (m_ends.size() < keep) {
+                    m_ends.append(m_rec.size());
+                    m_fieldLines.append(fieldLine);
+                } else {
+                    ++m_beyond;
+                    m_rec.resize(fieldStart);
+                }
                 fieldStart = m_rec.size();
                 quoted = afterQuote = false;
                 fieldLine = m_line + 1;
@@ -205,7 +221,7 @@ private:
                 const int c = get();
                 if (c < 0) {
                     if (inQuotes)
-                        throw ReadError(fieldLine, int(m_ends.size()) + 1,
+                        throw ReadError(fieldLine, int(fieldCount()) + 1,
                                         QStringLiteral("Das Anführungszeichen wird bis zum Ende der Datei "
                                                        "nicht geschlossen."));
                     if (!any) return false;
@@ -217,7 +233,7 @@ private:
                 if (++bytes > kMaxRecordBytes) throw tooLong();
                 if (c == 0)
                     throw ReadError(
-                        m_line + 1, int(m_ends.size()) + 1,
+                        m_line + 1, int(fieldCount()) + 1,
                         QStringLiteral("Das Feld enthält ein Nullzeichen; die Datei ist wohl keine "
                                        "Textdatei."));
                 if (inQuotes) {
@@ -245,7 +261,7 @@ private:
                 } else if (afterQuote) {
                     if (c == ' ' || c == '\t') continue;
                     throw ReadError(
-                        m_line + 1, int(m_ends.size()) + 1,
+                        m_line + 1, int(fieldCount()) + 1,
                         QStringLiteral("Nach dem schließenden Anführungszeichen folgt \"%1\" statt "
                                        "des Trennzeichens.")
                             .arg(QChar(c < 0x80 ? c : '?')));
@@ -256,12 +272,12 @@ private:
                 }
             }
             // A line with nothing on it is no row.
-            if (m_ends.size() == 1 && m_rec.isEmpty() && !quoted) continue;
+            if (fieldCount() == 1 && m_rec.isEmpty() && !quoted) continue;
             return true;
         }
     }
 
-    qsizetype fieldCount() const { return m_ends.size(); }
+    qsizetype fieldCount() const { return m_ends.size() + m_beyond; }
 
     QStringList decodeAll() {
         QStringList out;
@@ -314,6 +330,7 @@ private:
     QList<qint64> m_fieldLines;
     QByteArray m_rec;
     QList<qsizetype> m_ends;
+    qsizetype m_beyond = 0;  // fields of the row past those kept
     bool m_plain[256];       // bytes copied as they are outside quotes
     bool m_plainQuoted[256]; // and inside
     QStringList m_header;
@@ -353,6 +370,13 @@ QString cannotOpenText(const QString& path) {
     return QStringLiteral("Die Datei %1 kann nicht gelesen werden. Prüfen Sie, ob Sie die Datei lesen dürfen "
                           "und ob ein anderes Programm sie gesperrt hat.")
         .arg(name);
+}
+
+QString tooManyColumnsText(const QString& path, qint64 columns) {
+    const QLocale de(QLocale::German, QLocale::Germany);
+    return QStringLiteral("Die Datei %1 hat %2 Spalten; zuordnen lassen sich höchstens %3. Prüfen Sie das "
+                          "Trennzeichen, oder speichern Sie nur die benötigten Spalten in eine neue Datei.")
+        .arg(QFileInfo(path).fileName(), de.toString(columns), de.toString(kMaxImportColumns));
 }
 
 QString ReadError::text() const {

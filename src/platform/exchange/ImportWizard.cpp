@@ -18,6 +18,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -135,6 +136,14 @@ ImportWizard::ImportWizard(const QList<TargetField>& targetFields, AutoMap autoM
     TabelleZuordnung->setHorizontalHeaderLabels({QStringLiteral("Spalte der Datei"), QStringLiteral("Feld")});
     TabelleZuordnung->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     TabelleZuordnung->verticalHeader()->hide();
+    // The fields, one list for every column's box: a wide file does not repeat them per column.
+    m_feldListe = new QStandardItemModel(this);
+    m_feldListe->appendRow(new QStandardItem(QString::fromUtf8(kKeinFeld)));
+    for (const TargetField& t : m_fields) {
+        auto* item = new QStandardItem(t.title);
+        item->setData(t.name, Qt::UserRole);
+        m_feldListe->appendRow(item);
+    }
     auto* l3 = new QVBoxLayout(p3);
     l3->addWidget(TabelleZuordnung);
     addPage(p3);
@@ -218,9 +227,7 @@ void ImportWizard::ladeZuordnung() {
         auto* c = new QComboBox;
         c->setObjectName(QStringLiteral("ComboFeld%1").arg(r + 1));
         c->setAccessibleName(QStringLiteral("Feld für Spalte %1").arg(m_header[r]));
-        c->addItem(QString::fromUtf8(kKeinFeld));
-        for (const TargetField& t : m_fields)
-            c->addItem(t.title, t.name);
+        c->setModel(m_feldListe);
         const int i = start.value(r).isEmpty() ? -1 : c->findData(start.value(r));
         c->setCurrentIndex(i < 0 ? 0 : i);
         TabelleZuordnung->setCellWidget(r, 1, c);

@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
+class QStandardItemModel;
 class QTableWidget;
 
 namespace exchange {
@@ -69,6 +70,7 @@ private:
     void ladeRohtext();
     QString titleOf(const QString& field) const;
     QList<TargetField> m_fields;
+    QStandardItemModel* m_feldListe;
     AutoMap m_autoMap;
     Preview m_preview;
     QStringList m_header;

@@ -54,8 +54,18 @@ public:
     virtual qint64 size() const = 0;
 };
 
+// The most columns a file may have. Each column is mapped to a field by hand in the import wizard, and no
+// address export comes near it (Outlook's has under a hundred, spreadsheets once stopped at 256); a
+// wider row is a wrong delimiter or no address list. The readers refuse it before they keep its fields,
+// so that neither the reading nor the mapping page grows with a crafted header.
+constexpr int kMaxImportColumns = 1000;
+
+// The German text for a file whose header (or first row) has `columns` columns, more than
+// kMaxImportColumns.
+QString tooManyColumnsText(const QString& path, qint64 columns);
+
 // A delimited text file (CSV and the like). A UTF-8 byte order mark means UTF-8 whatever `format` says.
-// Throws ReadError when the file cannot be opened or its header row is faulty.
+// Throws ReadError when the file cannot be opened or its header row is faulty or too wide.
 std::unique_ptr<RecordSource> openDelimited(const QString& path, const TextFormat& format);
 
 // The German text for a file that cannot be opened for reading (missing, a folder, not readable), naming

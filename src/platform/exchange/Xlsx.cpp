@@ -231,6 +231,8 @@ public:
                     kopf.removeLast();
                 for (QString& k : kopf)
                     k = k.trimmed();
+                if (kopf.size() > kMaxImportColumns)
+                    throw ReadError(m_nummer, 0, tooManyColumnsText(path, kopf.size()));
                 m_kopf = kopf;
             }
             return;
@@ -252,6 +254,8 @@ public:
             m_vorgemerkteNummer = m_nummer;
             breite = std::max(breite, int(m_vorgemerkt.size()));
         }
+        if (breite > kMaxImportColumns)
+            throw ReadError(m_vorgemerkteNummer, 0, tooManyColumnsText(path, breite));
         for (int i = 0; i < breite; ++i)
             m_kopf << QStringLiteral("Spalte %1").arg(i + 1);
     }

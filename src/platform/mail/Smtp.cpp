@@ -13,8 +13,13 @@
 #include <chrono>
 #include <cstring>
 #include <curl/curl.h>
+#include <functional>
 #include <future>
 #include <mutex>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <vector>
 
 namespace mail {
 
@@ -313,42 +318,214 @@ struct SmtpSession::Impl {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     std::atomic<bool> giveUp{false};
+    std::atomic<bool> timedOut{false};
 
-    static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        return static_cast<Impl*>(self)->giveUp.load() ? 1 : 0;
+    // What the transfer awaits and since when: set on the transfer's thread from what goes out and comes
+    // in, watched on the calling thread against its limit.
+    enum class Wait { Connect, Greeting, Reply, DataStart, DataBlock, DataEnd, Quit };
+    std::mutex waitLock;
+    Wait wait = Wait::Connect;
+    std::chrono::steady_clock::time_point waitSince;
+    Wait lateStep = Wait::Connect; // the step that went past its limit
+
+    // The sockets curl holds open: shutting them down ends a transfer or a QUIT at once, whatever curl
+    // waits for (the descriptors stay curl's to close).
+    std::mutex socketLock;
+    std::vector<curl_socket_t> sockets;
+
+    void await(Wait w) {
+        std::lock_guard l(waitLock);
+        wait = w;
+        waitSince = std::chrono::steady_clock::now();
     }
 
-    // One transfer; with a `waiting` hook on a thread of its own while this one keeps calling the hook.
-    CURLcode perform() {
-        giveUp = false;
-        if (!settings.waiting) return curl_easy_perform(curl);
-        auto done = std::async(std::launch::async, [this] { return curl_easy_perform(curl); });
-        while (done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
-            if (!giveUp && settings.waiting()) giveUp = true;
+    int limit(Wait w) const {
+        const Timeouts& t = settings.timeouts;
+        switch (w) {
+        case Wait::Connect:
+            return t.connect;
+        case Wait::Greeting:
+            return t.greeting;
+        case Wait::Reply:
+            return t.command;
+        case Wait::DataStart:
+            return t.dataStart;
+        case Wait::DataBlock:
+            return t.dataBlock;
+        case Wait::DataEnd:
+            return t.dataEnd;
+        case Wait::Quit:
+            return t.quit;
+        }
+        return t.command;
+    }
+
+    static QString stepName(Wait w) {
+        switch (w) {
+        case Wait::Connect:
+            return QStringLiteral("the TCP connection");
+        case Wait::Greeting:
+            return QStringLiteral("the greeting");
+        case Wait::Reply:
+            return QStringLiteral("the reply to a command");
+        case Wait::DataStart:
+            return QStringLiteral("the reply to DATA");
+        case Wait::DataBlock:
+            return QStringLiteral("sending the message");
+        case Wait::DataEnd:
+            return QStringLiteral("the reply to the end of the message");
+        case Wait::Quit:
+            return QStringLiteral("the reply to QUIT");
+        }
+        return {};
+    }
+
+    QString lateText() {
+        std::lock_guard l(waitLock);
+        return QStringLiteral("no answer within %1 s awaiting %2")
+            .arg(limit(lateStep) / 1000.0)
+            .arg(stepName(lateStep));
+    }
+
+    bool connected() {
+        std::lock_guard l(socketLock);
+        for (const curl_socket_t s : sockets) {
+            pollfd p{s, POLLOUT, 0};
+            if (::poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) && !(p.revents & (POLLERR | POLLHUP)))
+                return true;
+        }
+        return false;
+    }
+
+    // True when the step awaited went past its limit.
+    bool late() {
+        std::lock_guard l(waitLock);
+        const auto now = std::chrono::steady_clock::now();
+        // The TCP connection stands: from now on the greeting is awaited.
+        if (wait == Wait::Connect && connected()) {
+            wait = Wait::Greeting;
+            waitSince = now;
+        }
+        if (now - waitSince <= std::chrono::milliseconds(limit(wait))) return false;
+        lateStep = wait;
+        return true;
+    }
+
+    void cutOff() {
+        std::lock_guard l(socketLock);
+        for (const curl_socket_t s : sockets)
+            ::shutdown(s, SHUT_RDWR);
+    }
+
+    static curl_socket_t openSocket(void* self, curlsocktype, curl_sockaddr* a) {
+        auto* d = static_cast<Impl*>(self);
+        const curl_socket_t s = ::socket(a->family, a->socktype | SOCK_CLOEXEC, a->protocol);
+        if (s != CURL_SOCKET_BAD) {
+            std::lock_guard l(d->socketLock);
+            d->sockets.push_back(s);
+        }
+        return s;
+    }
+
+    static int closeSocket(void* self, curl_socket_t s) {
+        auto* d = static_cast<Impl*>(self);
+        std::lock_guard l(d->socketLock);
+        std::erase(d->sockets, s);
+        return ::close(s);
+    }
+
+    static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+        const auto* d = static_cast<Impl*>(self);
+        return d->giveUp.load() || d->timedOut.load() ? 1 : 0;
+    }
+
+    // Waits for `done` (curl's work on a thread of its own), calling the hook meanwhile; a cancel or a
+    // step past its limit cuts the connection, so that curl returns at once.
+    template <class T> T watch(std::future<T>& done) {
+        while (done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) {
+            if (giveUp || timedOut) continue;
+            if (settings.waiting && settings.waiting()) {
+                giveUp = true;
+                cutOff();
+            } else if (late()) {
+                timedOut = true;
+                cutOff();
+            }
+        }
         return done.get();
     }
 
-    // Looks at the commands going out only to see whether a login was made; nothing is kept.
+    CURLcode perform() {
+        giveUp = false;
+        timedOut = false;
+        // On a kept connection the first command sets the step at once.
+        await(Wait::Connect);
+        auto done = std::async(std::launch::async, [this] { return curl_easy_perform(curl); });
+        return watch(done);
+    }
+
+    // Looks at what goes out and comes in for the step awaited and whether a login was made; nothing is
+    // kept.
     static int debug(CURL*, curl_infotype type, char* data, size_t size, void* self) {
-        if (type == CURLINFO_HEADER_OUT && size >= 5 && qstrnicmp(data, "AUTH ", 5) == 0)
-            static_cast<Impl*>(self)->authSeen = true;
+        auto* d = static_cast<Impl*>(self);
+        const auto is = [&](const char* command) {
+            const size_t n = strlen(command);
+            return size >= n && qstrnicmp(data, command, uint(n)) == 0 &&
+                   (size == n || data[n] == ' ' || data[n] == '\r' || data[n] == '\n');
+        };
+        switch (type) {
+        case CURLINFO_HEADER_OUT:
+            if (is("AUTH")) d->authSeen = true;
+            d->await(is("DATA") ? Wait::DataStart : is("QUIT") ? Wait::Quit : Wait::Reply);
+            break;
+        case CURLINFO_HEADER_IN:
+            // 354: the server awaits the message.
+            d->await(size >= 3 && memcmp(data, "354", 3) == 0 ? Wait::DataBlock : Wait::Reply);
+            break;
+        case CURLINFO_DATA_OUT: {
+            // A piece went out: the next one, or the reply to the end, is awaited from now.
+            std::lock_guard l(d->waitLock);
+            if (d->wait == Wait::DataBlock || d->wait == Wait::DataEnd)
+                d->waitSince = std::chrono::steady_clock::now();
+            break;
+        }
+        default:
+            break;
+        }
         return 0;
     }
 
-    void reset() {
-        if (curl) curl_easy_cleanup(curl); // says QUIT on an open connection
-        curl = nullptr;
+    // Closes the connection on a thread of its own while the calling thread keeps calling the hook: with
+    // `quit` after QUIT, whose reply is awaited at most timeouts.quit, else (a connection that failed or
+    // was given up) at once, without a word to the server.
+    void close(bool quit) {
+        if (!curl) return;
+        CURL* c = std::exchange(curl, nullptr);
         open = false;
+        giveUp = false;
+        timedOut = false;
+        await(Wait::Quit);
+        if (!quit) cutOff();
+        auto done = std::async(std::launch::async, [c] {
+            curl_easy_cleanup(c); // says QUIT on a connection still open
+            return true;
+        });
+        watch(done);
+        giveUp = false;
+        timedOut = false;
     }
 
     void setCommon() {
         curl_easy_setopt(curl, CURLOPT_URL, url.constData());
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(settings.connectTimeoutSeconds));
-        // A transfer that stalls for a minute is given up.
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+        // The steps' limits are watched here (watch()); curl's own only catch what slips past them.
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 3600L);
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 3600L);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETFUNCTION, &Impl::openSocket);
+        curl_easy_setopt(curl, CURLOPT_OPENSOCKETDATA, this);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETFUNCTION, &Impl::closeSocket);
+        curl_easy_setopt(curl, CURLOPT_CLOSESOCKETDATA, this);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
         curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION, &Impl::debug);
         curl_easy_setopt(curl, CURLOPT_DEBUGDATA, this);
@@ -383,7 +560,7 @@ bool SmtpSession::isOpen() const {
 }
 
 void SmtpSession::close() {
-    d->reset();
+    d->close(true);
 }
 
 void SmtpSession::connect(const ServerSettings& settings) {
@@ -411,13 +588,16 @@ void SmtpSession::connect(const ServerSettings& settings) {
     curl_easy_setopt(d->curl, CURLOPT_CUSTOMREQUEST, "NOOP");
     const CURLcode rc = d->perform();
     if (rc != CURLE_OK) {
-        const QString details = curlText(rc, d->errorBuffer);
-        d->reset();
+        const bool aborted = d->giveUp, late = d->timedOut;
+        const QString details = late ? d->lateText() : curlText(rc, d->errorBuffer);
+        d->close(false);
+        if (aborted) throw Error(QStringLiteral("Abgebrochen."), details, Error::Kind::Aborted);
+        if (late)
+            throw Error(QStringLiteral("Der Server \"%1\" antwortet nicht.").arg(host), details,
+                        Error::Kind::TimedOut);
         QString text;
         Error::Kind kind = Error::Kind::Other;
         switch (rc) {
-        case CURLE_ABORTED_BY_CALLBACK:
-            throw Error(QStringLiteral("Abgebrochen."), details, Error::Kind::Aborted);
         case CURLE_USE_SSL_FAILED:
             text = QStringLiteral("Der Server bietet keine Verschlüsselung (STARTTLS) an.");
             kind = Error::Kind::Tls;
@@ -448,7 +628,7 @@ void SmtpSession::connect(const ServerSettings& settings) {
         throw Error(text, details, kind);
     }
     if (settings.authenticate && !d->authSeen) {
-        d->reset();
+        d->close(true);
         throw Error(QStringLiteral("Der Server bietet keine Anmeldung an."),
                     QStringLiteral("no AUTH mechanism offered"));
     }
@@ -516,6 +696,7 @@ namespace {
 struct Upload {
     const QByteArray* data;
     qsizetype pos = 0;
+    std::function<void()> atEnd; // all of it was handed out
 };
 
 size_t readUpload(char* buffer, size_t size, size_t n, void* p) {
@@ -523,6 +704,8 @@ size_t readUpload(char* buffer, size_t size, size_t n, void* p) {
     const size_t len = qMin(size * n, size_t(u->data->size() - u->pos));
     memcpy(buffer, u->data->constData() + u->pos, len);
     u->pos += qsizetype(len);
+    // curl asks no further once it has the size it was told.
+    if (u->pos == u->data->size() && u->atEnd) u->atEnd();
     return len;
 }
 
@@ -534,7 +717,8 @@ void SmtpSession::send(const Message& m) {
     const QByteArray envelopeFrom = '<' + splitFrom(m.from).second.toUtf8() + '>';
     const QByteArray envelopeTo = '<' + m.to.toUtf8() + '>';
     curl_slist* rcpt = curl_slist_append(nullptr, envelopeTo.constData());
-    Upload upload{&message};
+    // From the message's end on, the server's reply is awaited as long as it may take.
+    Upload upload{&message, 0, [this] { d->await(Impl::Wait::DataEnd); }};
     CURL* c = d->curl;
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, envelopeFrom.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
@@ -549,14 +733,20 @@ void SmtpSession::send(const Message& m) {
     curl_easy_setopt(c, CURLOPT_READDATA, nullptr);
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, nullptr);
     curl_slist_free_all(rcpt);
-    if (rc == CURLE_ABORTED_BY_CALLBACK) {
-        // The server may hold half a message; the connection is of no further use.
-        d->reset();
-        throw Error(QStringLiteral("Abgebrochen."), curlText(rc, d->errorBuffer), Error::Kind::Aborted);
+    if (rc != CURLE_OK) {
+        const bool aborted = d->giveUp, late = d->timedOut;
+        const QString details = late ? d->lateText() : curlText(rc, d->errorBuffer);
+        // The server may hold half a message or answer it later: the connection is of no further use,
+        // and QUIT would wait behind the message.
+        d->close(false);
+        if (aborted) throw Error(QStringLiteral("Abgebrochen."), details, Error::Kind::Aborted);
+        if (late)
+            throw Error(QStringLiteral("Der Server hat auf die eMail an %1 nicht rechtzeitig geantwortet; "
+                                       "ob er sie angenommen hat, ist ungewiss.")
+                            .arg(m.to),
+                        details, Error::Kind::TimedOut);
+        throw Error(QStringLiteral("Der Server hat die eMail an %1 nicht angenommen.").arg(m.to), details);
     }
-    if (rc != CURLE_OK)
-        throw Error(QStringLiteral("Der Server hat die eMail an %1 nicht angenommen.").arg(m.to),
-                    curlText(rc, d->errorBuffer));
 }
 
 } // namespace mail

@@ -6,6 +6,9 @@
 //   s.send(message);            // on that connection; throws mail::Error for this message only
 //   ...                         // the destructor says QUIT and closes, on every way out
 //
+// A message that fails on the way leaves the session closed (isOpen() false): a connection that timed out or
+// went wrong halfway is never used again; connect anew for the next message.
+//
 // A password never reaches a log, a message or verbose output.
 #include <QByteArray>
 #include <QList>
@@ -17,6 +20,20 @@
 #include <stdexcept>
 
 namespace mail {
+
+// How long the server is awaited, in milliseconds: the client's limits of RFC 5321 (4.5.3.2) and one of
+// its own for the TCP connection and for QUIT. A step that goes past its limit fails the message and
+// closes the connection. Tests shorten them.
+struct Timeouts {
+    int connect = 30 * 1000;       // the TCP connection
+    int greeting = 5 * 60 * 1000;  // the server's greeting
+    int command = 5 * 60 * 1000;   // the reply to a command (EHLO, MAIL, RCPT, AUTH, ...)
+    int dataStart = 2 * 60 * 1000; // the reply to DATA
+    int dataBlock = 3 * 60 * 1000; // each piece of the message going out
+    int dataEnd = 10 * 60 * 1000;  // the reply to the message's end: the server may check it long
+    // The reply to QUIT on closing: nothing depends on it, so it is not awaited long.
+    int quit = 5 * 1000;
+};
 
 struct ServerSettings {
     QString host;
@@ -31,10 +48,11 @@ struct ServerSettings {
     // Tests only: trust the certificates of this file instead of the system's store. The certificate and
     // the host name are always checked; there is no way to switch that off.
     QString caFile;
-    int connectTimeoutSeconds = 30;
-    // While the server is awaited (the transfer runs on a thread of its own), called every few
-    // milliseconds on the calling thread, so that a window keeps painting; true gives the transfer up
-    // (Error::aborted()). Without it the calling thread waits.
+    Timeouts timeouts;
+    // While the server is awaited (the transfer and the closing run on a thread of their own), called
+    // every few milliseconds on the calling thread, so that a window keeps painting; true gives the
+    // transfer up at once (Error::aborted()) and closes without waiting for QUIT's reply. Without it the
+    // calling thread waits.
     std::function<bool()> waiting;
 };
 
@@ -55,8 +73,9 @@ class Error : public std::runtime_error {
 public:
     enum class Kind {
         Other,
-        Aborted, // given up because `waiting` asked so
-        Tls,     // no encrypted connection came about (none offered, handshake or certificate failed)
+        Aborted,  // given up because `waiting` asked so
+        Tls,      // no encrypted connection came about (none offered, handshake or certificate failed)
+        TimedOut, // the server did not answer within its limit (ServerSettings::timeouts)
     };
     // `text`: German, for the user. `details`: the engine's English text (never a password).
     Error(const QString& text, const QString& details, Kind kind = Kind::Other)
@@ -83,11 +102,13 @@ public:
     // fails here, before any message. Throws Error.
     void connect(const ServerSettings& settings);
     // Sends one message on the open connection. Throws Error for a message that cannot be built (a
-    // recipient or sender that is no plain address, a header with a line break) or is refused.
+    // recipient or sender that is no plain address, a header with a line break; the connection stays
+    // open) or that fails on the way (the connection is closed then, without QUIT).
     void send(const Message& message);
     // The message as it goes out (headers and MIME body, lines ending in CRLF). Throws as send does.
     static QByteArray compose(const Message& message);
-    // Says QUIT and closes; harmless when nothing is open.
+    // Says QUIT and closes; harmless when nothing is open. Runs off the calling thread (which keeps
+    // calling `waiting`); a reply to QUIT is awaited at most timeouts.quit.
     void close();
     bool isOpen() const;
 

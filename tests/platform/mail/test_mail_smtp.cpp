@@ -4,6 +4,7 @@
 #include "platform/mail/Smtp.h"
 
 #include <QCryptographicHash>
+#include <QTimer>
 #include <QtTest>
 #include <unistd.h>
 
@@ -258,6 +259,67 @@ private slots:
                  QString(QCryptographicHash::hash("abc\r\n", QCryptographicHash::Sha256).toHex()));
         QCOMPARE(s.ereignisse("nachricht").at(1)["kopf"].toObject()["From"].toString(),
                  QString("absender@beispiel.de"));
+    }
+
+    // A server that never answers QUIT: the closing says QUIT and runs off the calling thread, which
+    // keeps serving its events (a timer fires) until the short limit cuts the connection.
+    void schliessenOhneAntwortAufQuit() {
+        SmtpPruefserver s;
+        SmtpPruefserver::Start st;
+        st.quitStumm = true;
+        QVERIFY(s.start(st).isEmpty());
+        int ticks = 0;
+        QTimer uhr;
+        QObject::connect(&uhr, &QTimer::timeout, [&] { ++ticks; });
+        uhr.start(5);
+        mail::ServerSettings e = settings(s);
+        e.timeouts.quit = 1500;
+        e.waiting = [] {
+            QCoreApplication::processEvents();
+            return false;
+        };
+        mail::SmtpSession smtp;
+        smtp.connect(e);
+        smtp.send({"absender@beispiel.de", "anna@beispiel.de", "Test", "Hallo", {}});
+        QVERIFY(s.warteAuf("nachricht", 1));
+        const int vorher = ticks;
+        smtp.close();
+        QVERIFY(!smtp.isOpen());
+        QVERIFY2(ticks > vorher, "no event was served while the connection closed");
+        QCOMPARE(s.anzahl("quit"), 1);
+        QVERIFY(s.warteAuf("getrennt", 1));
+    }
+
+    // A reply that does not come within its limit fails the message and closes the connection: the
+    // session is not used again, and a late reply cannot be taken for the next message's.
+    void zeitueberschreitungSchliesstDieVerbindung() {
+        SmtpPruefserver s;
+        SmtpPruefserver::Start st;
+        st.verzoegerung = 30;
+        st.langsamAn = QStringList{"langsam@beispiel.de"};
+        QVERIFY(s.start(st).isEmpty());
+        mail::ServerSettings e = settings(s);
+        e.timeouts.dataEnd = 1500;
+        mail::SmtpSession smtp;
+        smtp.connect(e);
+        try {
+            smtp.send({"absender@beispiel.de", "langsam@beispiel.de", "Test", "Hallo", {}});
+            QFAIL("sent");
+        } catch (const mail::Error& f) {
+            QCOMPARE(f.kind(), mail::Error::Kind::TimedOut);
+            QVERIFY2(f.text().contains("langsam@beispiel.de"), qPrintable(f.text()));
+        }
+        QVERIFY(!smtp.isOpen());
+        QVERIFY(s.warteAuf("getrennt", 1));
+        // Given up without QUIT: the server is still on the message.
+        QCOMPARE(s.anzahl("quit"), 0);
+        smtp.connect(e);
+        smtp.send({"absender@beispiel.de", "schnell@beispiel.de", "Test", "Hallo", {}});
+        smtp.close();
+        QVERIFY(s.warteAuf("nachricht", 1));
+        QCOMPARE(s.ereignisse("nachricht").first()["an"].toArray().first().toString(),
+                 QString("schnell@beispiel.de"));
+        QCOMPARE(s.anzahl("verbunden"), 2);
     }
 };
 
