@@ -35,6 +35,11 @@ QString dbFehlerText(const db::Error& e) {
     case K::Full:
         return datei(e) + QStringLiteral(" kann nicht geschrieben werden: der Datenträger ist voll.\n"
                                          "Schaffen Sie Platz und versuchen Sie es noch einmal.");
+    case K::Replaced:
+        return datei(e) +
+               QStringLiteral(" wurde an einer anderen Arbeitsstation zurückgesichert oder ersetzt, "
+                              "seit dieses Programm sie geöffnet hat.\n"
+                              "Die Änderung wurde nicht gespeichert.");
     case K::Interrupted:
         return QStringLiteral("Die Abfrage wurde abgebrochen.");
     case K::TooLarge:

@@ -5,8 +5,8 @@
 
 #include <QString>
 
-// The German text for a failure the user can act on (damaged file, write-protected, locked, disk
-// full, cancelled, too large); empty for any other failure.
+// The German text for a failure the user can act on (damaged file, write-protected, replaced at
+// another workstation, locked, disk full, cancelled, too large); empty for any other failure.
 QString dbFehlerText(const db::Error& e);
 
 // One error box for the failure: `vorspann` (the caller's own text, may be empty) and the German text

@@ -1,6 +1,7 @@
 #include "mainwindow/Seite01.h"
 #include "mainwindow/Beenden.h"
 #include "mainwindow/DeutscheTexte.h"
+#include "mainwindow/ErsetzteDaten.h"
 
 #include "core/DM1.h"
 #include "core/DbFehler.h"
@@ -155,6 +156,8 @@ TSeite01::TSeite01(QWidget* owner) : QMainWindow(owner) {
     buildBefehle();
     buildListenBefehle();
     SetzeDeutscheTexte();
+    // Files another workstation replaced (a restore) are noticed, and the data opened again.
+    ersetztedaten::beobachte(*this);
     // The first size fits the screen with the window frame; the card pages scroll when it is small.
     ui::fitToScreen(this, QSize(1180, 760));
 }

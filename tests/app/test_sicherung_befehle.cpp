@@ -6,8 +6,10 @@
 
 #include "core/AdressDatei.h"
 #include "core/Befehlsregister.h"
+#include "core/Befehlsschutz.h"
 #include "exchange/Dateiwechsel.h"
 #include "exchange/Registrierung.h"
+#include "exchange/Sicherung.h"
 #include "mainwindow/befehle/Befehl.h"
 #include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
@@ -15,11 +17,17 @@
 #include "platform/ui/Modal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -53,7 +61,42 @@ struct Fixture : MainWindowFixture {
     int adressenInDerListe() const {
         return DM1 && DM1->tblQAdresse1.active() ? int(DM1->tblQAdresse1.recordCount()) : -1;
     }
+    // A backup of the 300 addresses, then 50 more in the folder and in the list.
+    void gesichertUndWeiter() {
+        dialoge.on("Backupdialog1", [](QDialog* d) { d->findChild<QPushButton*>("BtnOk1")->click(); });
+        befehl("Datensicherung1");
+        neueAdressen(50);
+        w->ReloadListe("Kunden");
+        QCOMPARE(adressenInDerListe(), 350);
+        msgs.clear();
+    }
+    // Another workstation: a process of its own restores the backup into the folder this window has open.
+    void andereArbeitsstationSichertZurueck() {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(),
+                {"--ruecksicherung", path("work/Daten"), path("Sicherung/BkUpNelv.ZIP.zip")});
+        QVERIFY(p.waitForFinished(120000));
+        QCOMPARE(p.exitCode(), 0);
+    }
+    // The program's own event loop waits for the user.
+    static void wartet() {
+        QEventLoop schleife;
+        QTimer::singleShot(50, &schleife, &QEventLoop::quit);
+        schleife.exec();
+    }
+    // Saves a new name on the list's current address under the commands' error guard.
+    static bool speichern(const QString& name) {
+        return schutz::ausfuehren(QString(), [&] {
+            db::EditGuard b(DM1->tblQAdresse1);
+            DM1->tblQAdresse1.fieldByName("Name").setAsString(name);
+            b.post();
+        });
+    }
 };
+
+const QString kErsetzt =
+    "Die Daten wurden an einer anderen Arbeitsstation zurückgesichert oder ersetzt: Die Datei ";
 
 } // namespace
 
@@ -141,6 +184,60 @@ private slots:
         QCOMPARE(QDir(f.path("Kopie")).entryList(QDir::Files).size(), 6);
     }
 
+    // A save after another workstation restored the folder: refused as a replaced file, not as a
+    // write-protected one; then the window says that the data were restored elsewhere and opens them
+    // again, and the list shows the restored file's rows. A save then goes into the restored file.
+    void speichernNachRuecksicherungAnEinerAnderenArbeitsstation() {
+        Fixture f;
+        f.gesichertUndWeiter();
+        f.andereArbeitsstationSichertZurueck();
+        QVERIFY(!Fixture::speichern("Neu 1"));
+        QCOMPARE(f.msgs.texts().size(), 1);
+        QVERIFY2(f.msgs.texts()[0].contains("BVNDaten5.tdbd wurde an einer anderen Arbeitsstation "
+                                            "zurückgesichert oder ersetzt"),
+                 qPrintable(f.msgs.texts()[0]));
+        QVERIFY(!f.msgs.texts()[0].contains("schreibgeschützt"));
+        f.msgs.clear();
+        Fixture::wartet();
+        QCOMPARE(f.msgs.texts().size(), 1);
+        QVERIFY2(f.msgs.texts()[0].startsWith(kErsetzt), qPrintable(f.msgs.texts()[0]));
+        QVERIFY(DateiOffen);
+        QCOMPARE(f.adressenInDerListe(), 300);
+        QCOMPARE(f.d5().scalar("SELECT COUNT(*) FROM Kunden").toInt(), 300);
+        f.msgs.clear();
+        DM1->tblQAdresse1.first();
+        QVERIFY(Fixture::speichern("Neu 2"));
+        QCOMPARE(f.msgs.texts(), QStringList());
+        QCOMPARE(f.d5().scalar("SELECT COUNT(*) FROM Kunden WHERE Name = 'Neu 2'").toInt(), 1);
+    }
+
+    // The window becomes active again after another workstation restored the folder: it says so and
+    // shows the restored file's rows, not those of the file it had open. Without a restore an
+    // activation opens nothing again.
+    void aktiviertNachRuecksicherungAnEinerAnderenArbeitsstation() {
+        Fixture f;
+        f.gesichertUndWeiter();
+        const auto aktivieren = [&f] {
+            QEvent aktiv(QEvent::WindowActivate);
+            QCoreApplication::sendEvent(f.w.get(), &aktiv);
+            Fixture::wartet();
+        };
+        f.w->clearSchritte();
+        aktivieren();
+        QCOMPARE(f.msgs.texts(), QStringList());
+        QVERIFY(!f.w->schritte().contains("StartProgramm"));
+        f.andereArbeitsstationSichertZurueck();
+        // Waiting alone looks at no file.
+        Fixture::wartet();
+        QCOMPARE(f.msgs.texts(), QStringList());
+        aktivieren();
+        QCOMPARE(f.msgs.texts().size(), 1);
+        QVERIFY2(f.msgs.texts()[0].startsWith(kErsetzt), qPrintable(f.msgs.texts()[0]));
+        QVERIFY(f.w->schritte().contains("StartProgramm"));
+        QVERIFY(DateiOffen);
+        QCOMPARE(f.adressenInDerListe(), 300);
+    }
+
     void ohneArchivNurDieMeldung() {
         Fixture f;
         f.befehl("Datenrcksicherung1");
@@ -162,5 +259,21 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSicherungBefehle)
+int main(int argc, char** argv) {
+    // Another workstation's restore (andereArbeitsstationSichertZurueck).
+    if (argc == 4 && qstrcmp(argv[1], "--ruecksicherung") == 0) {
+        QCoreApplication app(argc, argv);
+        const QString daten = QString::fromLocal8Bit(argv[2]);
+        try {
+            sicherung::RunRestore(daten, QString::fromLocal8Bit(argv[3]), daten);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what());
+            return 2;
+        }
+        return 0;
+    }
+    QApplication app(argc, argv);
+    TestSicherungBefehle t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_sicherung_befehle.moc"

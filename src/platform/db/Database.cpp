@@ -6,6 +6,7 @@
 #include "internal/SqlText.h"
 #include "internal/Sqlite.h"
 #include "internal/StallWatch.h"
+#include "internal/WorkerConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,7 @@ using sql::Stmt;
 namespace {
 std::atomic<int> connectionCounter{0};
 std::atomic<quint64> openingCounter{0};
+std::atomic<quint64> replacedCounter{0};
 const char* kCryptTable = "__bv_crypt";
 
 qint64 monotonicMs() {
@@ -97,6 +99,9 @@ void Database::open(bool mustExist) {
     if (mustExist && !fi.exists()) throw Error(QStringLiteral("Datenbank %1 nicht gefunden").arg(m_location));
     if (!fi.absoluteDir().exists())
         throw Error(QStringLiteral("Verzeichnis %1 nicht gefunden").arg(fi.absolutePath()));
+    // Taken before the file is opened: one put in its place meanwhile reads as replaced afterwards.
+    const QString pfad = fi.absoluteFilePath();
+    worker::FileIds ids = worker::filesOf({pfad, {}, 0});
     {
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         c.setDatabaseName(m_location);
@@ -113,6 +118,9 @@ void Database::open(bool mustExist) {
         m_handle = *static_cast<sqlite3**>(h.data());
         m_opening = ++openingCounter;
     }
+    if (ids.empty()) ids = worker::filesOf({pfad, {}, 0}); // made by this open
+    m_files.clear();
+    if (!ids.empty()) m_files.append({pfad, ids.front()});
     try {
         sql::registerExtensions(m_handle);
         stall::watch(m_handle);
@@ -137,6 +145,7 @@ void Database::close() {
         ds->close();
     m_cursors.clear();
     m_attached.clear();
+    m_files.clear();
     m_txDepth = 0;
     dropKeptStatements(); // before the connection closes: it would stay open for them
     m_handle = nullptr;
@@ -359,10 +368,13 @@ void Database::attachFile(const QString& schema, const QString& path) {
     if (schema.isEmpty()) throw Error(QStringLiteral("Kein Name für die verbundene Datei angegeben"));
     if (!QFileInfo::exists(path)) throw Error(QStringLiteral("Datenbank %1 nicht gefunden").arg(path));
     dropKeptStatements(); // names may resolve to the joined file now
+    const QString pfad = QFileInfo(path).absoluteFilePath();
+    const worker::FileIds ids = worker::filesOf({pfad, {}, 0});
     exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(quote(schema)), {}, {path});
     // Both files need the classic journal: only then does one commit cover both.
     exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(quote(schema)));
-    m_attached.append({schema, QFileInfo(path).absoluteFilePath()});
+    m_attached.append({schema, pfad});
+    if (!ids.empty()) m_files.append({pfad, ids.front()});
 }
 
 void Database::detachFile(const QString& schema) {
@@ -371,6 +383,9 @@ void Database::detachFile(const QString& schema) {
         throw Error(QStringLiteral("Datei kann nicht während einer Transaktion getrennt werden"));
     dropKeptStatements();
     exec(QStringLiteral("DETACH DATABASE %1").arg(quote(schema)));
+    for (const auto& a : std::as_const(m_attached))
+        if (a.first.compare(schema, Qt::CaseInsensitive) == 0)
+            m_files.removeIf([&a](const OpenFile& f) { return f.path == a.second; });
     m_attached.erase(
         std::remove_if(m_attached.begin(), m_attached.end(),
                        [&](const auto& a) { return a.first.compare(schema, Qt::CaseInsensitive) == 0; }),
@@ -771,7 +786,31 @@ void Database::detach(DataSet* ds) {
     m_cursors.removeAll(ds);
 }
 
+QString Database::replacedFile() const {
+    if (!m_handle) return QString();
+    for (const OpenFile& f : m_files) {
+        const worker::FileIds jetzt = worker::filesOf({f.path, {}, 0});
+        if (jetzt.empty() || jetzt.front() != f.id) return f.path;
+    }
+    return QString();
+}
+
+quint64 Database::replacedCount() {
+    return replacedCounter.load();
+}
+
+void Database::noteReplaced() {
+    ++replacedCounter;
+}
+
 void Database::aboutToWrite(const QString& table, DataSet* writer) {
+    // Nothing is written on a file that is no longer the one at its path, nor on the rows a list read
+    // from it: the engine would refuse it too, but only as "read-only".
+    if (const QString ersetzt = replacedFile(); !ersetzt.isEmpty()) {
+        noteReplaced();
+        throw Error(QStringLiteral("Die Datei %1 wurde ersetzt, seit sie geöffnet wurde").arg(ersetzt),
+                    Error::Kind::Replaced, ersetzt);
+    }
     const auto cursors = m_cursors;
     for (DataSet* ds : cursors)
         if (ds != writer && ds->baseTable().compare(table, Qt::CaseInsensitive) == 0)

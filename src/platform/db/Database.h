@@ -70,6 +70,18 @@ public:
     void close(); // closes every open table and query of this database first
     bool isOpen() const { return m_handle != nullptr; }
 
+    // The first of the connection's files (its own, then those joined to it) that is no longer the one
+    // at its path: a restore or a copy at another workstation put another file there, or took it away.
+    // The connection still reads the file it opened and may write nothing; only opening again reads
+    // what is there now. Empty when all are still theirs, or when the database is closed. Costs a look
+    // at each file's entry in its folder, no read of the file.
+    QString replacedFile() const;
+    // How often this process found a file of a connection replaced (a write the engine refused for it,
+    // or replacedFile() before a write): a window compares it with the count it saw last to notice one
+    // without looking at the disk itself.
+    static quint64 replacedCount();
+    static void noteReplaced();
+
     // The database of the program's session known under this alias.
     static Database* byAlias(const QString& alias);
 
@@ -216,6 +228,13 @@ private:
     qint64 m_waitStart = 0;   // when the current wait for a lock began (ms, monotonic)
     QList<DataSet*> m_cursors;
     QList<std::pair<QString, QString>> m_attached;
+    // Every file the connection has open (its own first, then the joined ones) with the system's name
+    // for it (device, inode) as it was before it was opened.
+    struct OpenFile {
+        QString path;
+        std::pair<quint64, quint64> id;
+    };
+    QList<OpenFile> m_files;
     struct KeyEntry;
     QList<KeyEntry*> m_keys;
     quint64 m_opening = 0;

@@ -17,7 +17,9 @@ public:
         CantOpen,     // the file cannot be opened or created
         Full,         // the disk is full
         Interrupted,  // the user cancelled the statement
-        TooLarge      // the result would not fit in memory
+        TooLarge,     // the result would not fit in memory
+        Replaced      // the file at its path is no longer the one the connection has open (a restore or
+                      // a copy at another workstation put another there); the connection writes nothing
     };
 
     explicit Error(const QString& message, int code = 0, const QString& file = QString())
@@ -25,6 +27,9 @@ public:
           m_kind(kindOf(code)) {}
     Error(const QString& message, Kind kind, const QString& file = QString())
         : std::runtime_error(message.toStdString()), m_message(message), m_file(file), m_kind(kind) {}
+    Error(const QString& message, int code, Kind kind, const QString& file)
+        : std::runtime_error(message.toStdString()), m_message(message), m_code(code), m_file(file),
+          m_kind(kind) {}
     const QString& message() const { return m_message; }
     // The engine's result code (SQLITE_BUSY, SQLITE_CONSTRAINT ...), 0 for our own checks.
     int code() const { return m_code; }
@@ -35,7 +40,9 @@ public:
     bool reported() const { return m_reported; }
     void setReported() const { m_reported = true; }
 
+    // `code` may be an extended result code.
     static Kind kindOf(int code) {
+        if (code == 1032) return Kind::Replaced; // SQLITE_READONLY_DBMOVED
         switch (code & 0xff) {
         case 11: // SQLITE_CORRUPT
             return Kind::Corrupt;

@@ -32,6 +32,13 @@ void throwError(sqlite3* h, int rc, const QString& context) {
     QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
     if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
     const char* file = h ? sqlite3_db_filename(h, "main") : nullptr;
+    // A write on a file that a restore or copy replaced at its path reads "read-only" in the engine's
+    // words; only its extended code tells the cause.
+    const int extended = h ? sqlite3_extended_errcode(h) : rc;
+    if (extended == SQLITE_READONLY_DBMOVED && (rc & 0xff) == SQLITE_READONLY) {
+        Database::noteReplaced();
+        throw Error(msg, rc & 0xff, Error::Kind::Replaced, file ? QString::fromUtf8(file) : QString());
+    }
     throw Error(msg, rc & 0xff, file ? QString::fromUtf8(file) : QString());
 }
 

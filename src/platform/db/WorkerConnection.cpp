@@ -56,6 +56,8 @@ Kept& kept() {
     return *k;
 }
 
+} // namespace
+
 // Empty when a file is missing: a connection opened then is not kept.
 FileIds filesOf(const Source& s) {
     FileIds ids;
@@ -70,7 +72,6 @@ FileIds filesOf(const Source& s) {
         if (!add(a.second)) return {};
     return ids;
 }
-} // namespace
 
 Lent take(const Source& s) {
     Kept& k = kept();

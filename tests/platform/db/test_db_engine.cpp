@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+
 using namespace db;
 
 namespace {
@@ -340,6 +342,83 @@ private slots:
         QCOMPARE(Error("attempt to write a readonly database", 8).kind(), Error::Kind::ReadOnly);
         QCOMPARE(Error("database disk image is malformed", 11).kind(), Error::Kind::Corrupt);
         QCOMPARE(Error("ours").kind(), Error::Kind::Other);
+    }
+
+    // Another workstation restores the folder: a file of the same name takes the place of the open one,
+    // or the open one is moved away or deleted. The connection says which file, refuses every write as
+    // "replaced" (not "read-only"), and once opened again reads what is there now. Writes of another
+    // connection into the same file are no replacement.
+    void replacedFileIsToldAsSuch_data() {
+        QTest::addColumn<QString>("wie");
+        QTest::newRow("renamed over") << "ersetzt";
+        QTest::newRow("moved aside, new one in") << "beiseite";
+        QTest::newRow("deleted") << "geloescht";
+        QTest::newRow("joined file renamed over") << "verbunden";
+    }
+    void replacedFileIsToldAsSuch() {
+        QFETCH(QString, wie);
+        const QString pfad = d->location(), neu = dir->filePath("neu.tdbd"),
+                      extra = dir->filePath("extra.tdbd");
+        {
+            Database x("EXTRA");
+            x.setLocation(extra);
+            x.open();
+            x.exec("CREATE TABLE Notiz (Text TEXT)");
+        }
+        QVERIFY(QFile::copy(wie == "verbunden" ? extra : pfad, neu));
+        if (wie == "verbunden") d->attachFile("x", extra);
+        Table liste;
+        liste.setDatabaseName("ENGINE");
+        liste.setTableName("Personen");
+        liste.open();
+        QCOMPARE(liste.recordCount(), 6);
+        {
+            Database andere("ANDERE");
+            andere.setLocation(pfad);
+            andere.open();
+            andere.exec("INSERT INTO Personen (Name) VALUES ('von nebenan')");
+        }
+        QCOMPARE(d->replacedFile(), QString());
+        const QString ersetzt = wie == "verbunden" ? extra : pfad;
+        const auto zeigen = [](const QString& p) { return QFile::encodeName(p); };
+        if (wie == "beiseite")
+            QCOMPARE(std::rename(zeigen(pfad).constData(), zeigen(dir->filePath("alt.tdbd")).constData()), 0);
+        if (wie == "geloescht")
+            QVERIFY(QFile::remove(pfad));
+        else
+            QCOMPARE(std::rename(zeigen(neu).constData(), zeigen(ersetzt).constData()), 0);
+        QCOMPARE(d->replacedFile(), ersetzt);
+
+        const quint64 vorher = Database::replacedCount();
+        // The engine refuses a statement's write; the layer refuses a cursor's before it writes.
+        try {
+            d->exec(wie == "verbunden" ? "INSERT INTO x.Notiz (Text) VALUES ('a')"
+                                       : "INSERT INTO Personen (Name) VALUES ('verloren')");
+            QFAIL("wrote on a replaced file");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Replaced);
+        }
+        liste.first();
+        liste.edit();
+        liste.fieldByName("Name").setAsString("verloren");
+        try {
+            liste.post();
+            QFAIL("posted on a replaced file");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Replaced);
+            QCOMPARE(e.file(), ersetzt);
+        }
+        QVERIFY(liste.state() == DataSet::State::Edit);
+        liste.cancel();
+        QCOMPARE(Database::replacedCount(), vorher + 2);
+
+        d->close();
+        if (wie == "geloescht") return;
+        d->open(true);
+        QCOMPARE(d->replacedFile(), QString());
+        // The file now at the path: without the other connection's row.
+        QCOMPARE(d->scalar("SELECT COUNT(*) FROM Personen").toInt(), wie == "verbunden" ? 7 : 6);
+        d->exec("INSERT INTO Personen (Name) VALUES ('neu')");
     }
 };
 

@@ -38,6 +38,9 @@ sqlite3* open(const Source& s);
 // The files of a source as the system names them (device and inode), taken before they are opened: a
 // file put in place of one (a restore, a copy from another folder) is another file.
 using FileIds = std::vector<std::pair<quint64, quint64>>;
+// Those of the main file and then of each joined one; empty when one of them is missing. The window's
+// connections compare them too (Database::replacedFile).
+FileIds filesOf(const Source& s);
 // A connection lent for one reading by take() and given back by keep().
 struct Lent {
     sqlite3* handle = nullptr;
