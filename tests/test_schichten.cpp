@@ -319,6 +319,9 @@ private slots:
         QTest::newRow("ui includes grid")          << "src/platform/ui/A.cpp" << "#include \"platform/grid/DataGrid.h\"" << true;
         QTest::newRow("grid includes db and text") << "src/platform/grid/A.cpp" << "#include \"platform/db/DataSet.h\"\n#include \"platform/text/ValueText.h\"" << false;
         QTest::newRow("text includes db")          << "src/platform/text/A.cpp" << "#include \"platform/db/DataSet.h\"" << true;
+        QTest::newRow("subsystem on the file replace") << "src/exchange/A.cpp" << "#include \"platform/archive/FileReplace.h\"" << false;
+        QTest::newRow("file replace includes core") << "src/platform/archive/A.cpp" << "#include \"core/Globfunk1.h\"" << true;
+        QTest::newRow("archive includes grid")     << "src/platform/archive/A.cpp" << "#include \"platform/grid/DataGrid.h\"" << true;
         QTest::newRow("subsystem includes mainwindow") << "src/printing/A.cpp" << "#include \"mainwindow/Seite01.h\"" << true;
         QTest::newRow("mainwindow includes subsystem") << "src/mainwindow/A.cpp" << "#include \"printing/PrintRun.h\"" << true;
         QTest::newRow("app includes all")          << "src/app/A.cpp" << "#include \"mainwindow/Seite01.h\"\n#include \"printing/PrintRun.h\"" << false;
@@ -350,25 +353,25 @@ private slots:
         QFETCH(bool, fehler);
         QTemporaryDir tmp;
         const QDir wurzel(tmp.path());
-        for (const char* h :
-             {"src/platform/text/ValueText.h", "src/platform/db/DataSet.h",
-              "src/platform/db/internal/Sqlite.h", "src/platform/ui/MessageDlg.h",
-              "src/platform/grid/DataGrid.h", "src/core/Globfunk1.h", "src/printing/PrintRun.h",
-              "src/mainwindow/Seite01.h", "src/basis/Installation.h", "tests/Hilfe.h"})
+        for (const char* h : {"src/platform/text/ValueText.h", "src/platform/db/DataSet.h",
+                              "src/platform/db/internal/Sqlite.h", "src/platform/ui/MessageDlg.h",
+                              "src/platform/grid/DataGrid.h", "src/platform/archive/FileReplace.h",
+                              "src/core/Globfunk1.h", "src/printing/PrintRun.h", "src/mainwindow/Seite01.h",
+                              "src/basis/Installation.h", "tests/Hilfe.h"})
             schreibe(wurzel, h, "#pragma once\n");
         // Every header is listed by its folder; the file under test as well, unless it is not to be.
         QString bau;
         for (const char* h :
              {"src/platform/text/ValueText.h", "src/platform/db/DataSet.h",
               "src/platform/db/internal/Sqlite.h", "src/platform/ui/MessageDlg.h",
-              "src/platform/grid/DataGrid.h", "src/core/Globfunk1.h", "src/printing/PrintRun.h",
-              "src/mainwindow/Seite01.h", "src/basis/Installation.h", "src/basis/A.cpp", "src/cleaner/A.cpp",
-              "src/addresses/A.cpp", "src/app/A.cpp"})
+              "src/platform/grid/DataGrid.h", "src/platform/archive/FileReplace.h", "src/core/Globfunk1.h",
+              "src/printing/PrintRun.h", "src/mainwindow/Seite01.h", "src/basis/Installation.h",
+              "src/basis/A.cpp", "src/cleaner/A.cpp", "src/addresses/A.cpp", "src/app/A.cpp"})
             bau += QString::fromUtf8(h).mid(4) + ' ';
         schreibe(wurzel, "src/CMakeLists.txt",
                  "# " + bau +
-                     "platform/db/A.cpp platform/ui/A.cpp platform/grid/A.cpp "
-                     "platform/text/A.cpp core/A.cpp printing/A.cpp mainwindow/A.cpp\n");
+                     "platform/db/A.cpp platform/ui/A.cpp platform/grid/A.cpp platform/archive/A.cpp "
+                     "platform/text/A.cpp core/A.cpp printing/A.cpp mainwindow/A.cpp exchange/A.cpp\n");
         schreibe(wurzel, "tests/CMakeLists.txt", "bv_test(test_a)\n");
         QVERIFY2(verstoesse(tmp.path()).isEmpty(), qPrintable(verstoesse(tmp.path()).join('\n')));
         schreibe(wurzel, datei, inhalt + "\n");
