@@ -220,7 +220,7 @@ void registriereSicherung(Fensterregister& r, Befehlsregister& befehle) {
         d->NPDaten = a.werte.value(QStringLiteral("NPDaten")).toString();
         return Fensterregister::zeigeModal(d, a);
     });
-    starthaken::setzeVorDenDatenbanken(vorDenDatenbanken);
+    Starthaken::instanz().add(QStringLiteral("Sicherung"), vorDenDatenbanken);
     befehle.add(QStringLiteral("Datensicherung1"), datensicherung);
     befehle.add(QStringLiteral("Datenrcksicherung1"), datenruecksicherung);
 }

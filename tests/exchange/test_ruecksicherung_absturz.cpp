@@ -111,7 +111,7 @@ QStringList starten(const QString& ordner, bool& gestoppt) {
     ui::testing::MessageScript msgs;
     gestoppt = false;
     try {
-        starthaken::vorDenDatenbanken(ordner, ordner);
+        Starthaken::instanz().vorDenDatenbanken(ordner, ordner);
     } catch (const db::Error& e) {
         gestoppt = e.reported();
     }
@@ -508,7 +508,7 @@ int main(int argc, char** argv) {
         ui::testing::MessageScript msgs;
         int ende = 0;
         try {
-            starthaken::vorDenDatenbanken(ordner, ordner);
+            Starthaken::instanz().vorDenDatenbanken(ordner, ordner);
         } catch (const db::Error&) {
             ende = 4;
         }
