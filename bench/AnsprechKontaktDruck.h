@@ -4,6 +4,7 @@
 // looks its address up by its link number, which differs from the address's own number.
 #include "BenchRoh.h"
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "core/AdressDatei.h"
 #include "core/Datenbanken.h"
 #include "core/Fensterregister.h"

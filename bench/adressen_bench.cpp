@@ -5,6 +5,7 @@
 //   bench_adressen [addresses] [nummern|speichern]   (default 100,000, both parts)
 #include "BenchFenster.h"
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "addresses/AdressDateiNummer.h"
 #include "addresses/Adresseingabe.h"
 #include "addresses/Feldzuordnung.h"

@@ -13,6 +13,7 @@
 #include "BenchFenster.h"
 #include "BenchRoh.h"
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "addresses/Adressbefehle.h"
 #include "basis/Installation.h"
 #include "core/AdressDatei.h"

@@ -66,6 +66,7 @@
 #include "BenchFenster.h"
 #include "BenchListe.h"
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "addresses/Feldzuordnung.h"
 #include "addresses/Registrierung.h"
 #include "basis/Installation.h"

@@ -11,6 +11,7 @@
 #include "BenchFenster.h"
 #include "BenchRoh.h"
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"

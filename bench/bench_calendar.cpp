@@ -12,6 +12,7 @@
 //   rss    the process after the steps                                             <= 250 MB
 //   bench_calendar [events]   (default 100,000)
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "basis/Installation.h"
 #include "calendar/TerminSpeicher.h"
 #include "calendar/Terminhaken.h"

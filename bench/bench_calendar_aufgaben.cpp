@@ -10,6 +10,7 @@
 #include "BenchFenster.h"
 #include "BenchRoh.h"
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "calendar/Aufgabenliste1.h"
 #include "calendar/Registrierung.h"
 #include "core/Fensterregister.h"

@@ -8,6 +8,7 @@
 //   rss    the process after the builds                                           <= 250 MB
 //   bench_calendar_tag [addresses a file]   (default 100,000)
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "calendar/Tagesuebersicht.h"
 #include "calendar/Zeitregeln.h"
 #include "core/AdressDatei.h"

@@ -9,6 +9,7 @@
 //   bench_dubletten [addresses]   (default 100,000; the figures at 1,000,000)
 #include "BenchRoh.h"
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "core/schema/Catalogue.h"
 #include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"

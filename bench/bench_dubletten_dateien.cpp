@@ -8,6 +8,7 @@
 //   bench_dubletten_dateien [addresses per file]   (default 20,000)
 #include "BenchRoh.h"
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "platform/db/Database.h"

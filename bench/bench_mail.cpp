@@ -6,6 +6,7 @@
 //   bench_mail [addresses]   (default 10,000; the data folder lies in $TMPDIR)
 #include "PingFaden.h"
 #include "SmtpPruefserver.h"
+#include "Ziele.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/schema/Catalogue.h"

@@ -14,6 +14,7 @@
 #include "BenchFenster.h"
 #include "BenchListe.h"
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "addresses/Feldzuordnung.h"
 #include "app/Registrierung.h"
 #include "core/AdressDatei.h"

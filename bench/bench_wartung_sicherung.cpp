@@ -7,6 +7,7 @@
 // (default 1,000,000).
 #include "BenchData.h"
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "exchange/Backupdialog1.h"
 #include "exchange/Restoredialog1.h"
 #include "exchange/Sicherung.h"

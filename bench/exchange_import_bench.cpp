@@ -11,6 +11,7 @@
 // Arguments: the row counts to run (default 100000 1000000); "import" after them measures the import
 // alone (for profiling).
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "addresses/AdressDateiNummer.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"

@@ -6,6 +6,7 @@
 // target <= 250 MB); at the end "targets met" or "TARGETS MISSED" with the figures missed.
 //   bench_exchange_uebergabe [addresses ...]   (default 100000 1000000)
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "exchange/Fakturauebergabe.h"

@@ -13,6 +13,7 @@
 #include "BenchData.h"
 #include "BenchListe.h"
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "core/AdressDatei.h"
 #include "core/Anwendung.h"
 #include "core/CoreFixture.h"

@@ -9,6 +9,7 @@
 // 5 ms) and the memory's peak during the run, each with its target.
 //   bench_sync [addresses]   (default 100,000)
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/schema/Catalogue.h"

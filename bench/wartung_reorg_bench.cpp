@@ -7,6 +7,7 @@
 #include "BenchData.h"
 #include "BenchRoh.h"
 #include "PingFaden.h"
+#include "Ziele.h"
 #include "exchange/DBKopieren1.h"
 #include "exchange/Datenbankkopie.h"
 #include "exchange/ReorgForm1.h"

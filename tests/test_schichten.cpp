@@ -221,22 +221,20 @@ const QStringList kSeite01Mitglieder = {
     "BuildUmsatzGesamt", "BuildUmsatzNachDatum", "BuildUmsatzNachText", "Button1Click",
     "CheckAnmeldungBeimStart", "CheckDateiVorhanden", "ChooseGeburtsmonat", "ClearEigeneFelder",
     "CloseAdressDatei", "CloseFeldnamenTabellen", "CreateDatenmodul1", "CreateFeldnamenEintrag",
-    "Datenbankenkopieren1Click", "Datenexport1Click", "DatenexportaktuelleDatei1Click",
-    "Datenimport1Click", "Datenrcksicherung1Click", "Datensicherung1Click",
     "DivMenBearbeiter1Click", "Dokumentdaten1Click", "EnableAdressBefehle", "EnableAnmeldeBefehle",
     "EnableDateiBefehle", "EnableMenues", "Ende1Click", "FSuchLeiste1Click",
     "FilterBuchstabe", "FilterDatumsbereich", "FilterKennzeichen", "FindGeburtstage",
     "FindSortierteSpalte", "FormActivate", "FormClose", "FrageProgrammEnde",
     "Geburtstagsliste1Click", "Handbuch1Click", "Handbuch2Click", "HandleErstStart",
     "HasZugriffsrecht", "HilfefrDesigner1Click", "HintergrundfarbeListendarstellung1Click",
-    "Information1Click", "Kontaktdaten1Click", "Lschen1Click", "MDBeAb1Click", "MDBeAn1Click",
-    "MDDAbgleich1Click", "MDLeeren1Click", "MDPrint1Click", "MDSchliess1Click", "MDSetPfad1Click",
+    "Information1Click", "Kontaktdaten1Click", "MDBeAb1Click", "MDBeAn1Click",
+    "MDLeeren1Click", "MDPrint1Click", "MDSchliess1Click", "MDSetPfad1Click",
     "MDZugriffsrechte1Click", "MarkBuchstabe", "Neu1Click", "NeustartNachWartung",
     "OeffneDateiMitAnsicht", "OpenAdressDatei", "OpenAdressDateienDatenbank", "OpenAdressDatenbank",
     "OpenArbeitsTabellen", "OpenDetailTabellen", "OpenFeldnamenTabellen", "OpenLokaleDatenbank",
     "OpenNebenDatenbank", "OpenSteuerDatenbank", "PMSuchleiste1Click",
     "RefreshEinstellungen", "RefreshSeite", "ReloadListe", "ReopenDateiOhneTreffer",
-    "Reorganisieren1Click", "ResetAnmeldung", "ResetListenStatus", "RestoreDetailLayouts",
+    "ResetAnmeldung", "ResetListenStatus", "RestoreDetailLayouts",
     "RestoreFensterZustand", "RestoreListenLayout", "RunBuchstabenFilter", "RunKennzeichenAbfrage",
     "RunListenAbfrage", "RunSQLEingabe", "SWSuchAWertVg1Click",
     "SWSuchBWertVg1Click", "SWTerEr1Click", "SWZDLeiste1Click", "SWZeigBearb1Click",
@@ -245,11 +243,11 @@ const QStringList kSeite01Mitglieder = {
     "ShowAlleSpalten", "ShowBearbeiterFeld", "ShowTagesUebersichtBeimStart", "SortListe",
     "SortListeAufsteigend", "SortSuchergebnis", "Sortierungzurcksetzen1Click", "SpBtnBeArbAn1Click",
     "SpeedButton18Click", "SpeedButton1Click", "Stammdaten1Click", "StartProgramm",
-    "SyncKartenfeldSichtbarkeit", "SyncKartenfelderMitSpalten", "TSeite01", "Umbenennen1Click",
+    "SyncKartenfeldSichtbarkeit", "SyncKartenfelderMitSpalten", "TSeite01",
     "Umsatzdaten1Click", "Wiedervorlagedaten1Click", "action", "agesbersichtseinstellung1Click",
     "aktualisiereKarten", "beendeProgramm", "bindeListe", "buildBefehle", "buildBuchstabenleiste",
     "buildDetailTabs", "buildFenster", "buildKartenansicht", "buildListenBefehle", "closeEvent",
-    "dm1Bereit", "eMailcenter1Click", "einstellung",
+    "dm1Bereit", "einstellung",
     "ffnen1Click", "fuehreListeAus", "kartenEdit",
     "kartenFeld", "kartenLabel", "listenParameter", "listenSortierungGeklickt", "listenSql",
     "nachHausetelefonieren1Click", "planeKartenAktualisierung", "richteAnwendungEin",
@@ -319,6 +317,9 @@ private slots:
         QTest::newRow("ui includes grid")          << "src/platform/ui/A.cpp" << "#include \"platform/grid/DataGrid.h\"" << true;
         QTest::newRow("grid includes db and text") << "src/platform/grid/A.cpp" << "#include \"platform/db/DataSet.h\"\n#include \"platform/text/ValueText.h\"" << false;
         QTest::newRow("text includes db")          << "src/platform/text/A.cpp" << "#include \"platform/db/DataSet.h\"" << true;
+        QTest::newRow("subsystem on the file replace") << "src/exchange/A.cpp" << "#include \"platform/archive/FileReplace.h\"" << false;
+        QTest::newRow("file replace includes core") << "src/platform/archive/A.cpp" << "#include \"core/Globfunk1.h\"" << true;
+        QTest::newRow("archive includes grid")     << "src/platform/archive/A.cpp" << "#include \"platform/grid/DataGrid.h\"" << true;
         QTest::newRow("subsystem includes mainwindow") << "src/printing/A.cpp" << "#include \"mainwindow/Seite01.h\"" << true;
         QTest::newRow("mainwindow includes subsystem") << "src/mainwindow/A.cpp" << "#include \"printing/PrintRun.h\"" << true;
         QTest::newRow("app includes all")          << "src/app/A.cpp" << "#include \"mainwindow/Seite01.h\"\n#include \"printing/PrintRun.h\"" << false;
@@ -350,25 +351,25 @@ private slots:
         QFETCH(bool, fehler);
         QTemporaryDir tmp;
         const QDir wurzel(tmp.path());
-        for (const char* h :
-             {"src/platform/text/ValueText.h", "src/platform/db/DataSet.h",
-              "src/platform/db/internal/Sqlite.h", "src/platform/ui/MessageDlg.h",
-              "src/platform/grid/DataGrid.h", "src/core/Globfunk1.h", "src/printing/PrintRun.h",
-              "src/mainwindow/Seite01.h", "src/basis/Installation.h", "tests/Hilfe.h"})
+        for (const char* h : {"src/platform/text/ValueText.h", "src/platform/db/DataSet.h",
+                              "src/platform/db/internal/Sqlite.h", "src/platform/ui/MessageDlg.h",
+                              "src/platform/grid/DataGrid.h", "src/platform/archive/FileReplace.h",
+                              "src/core/Globfunk1.h", "src/printing/PrintRun.h", "src/mainwindow/Seite01.h",
+                              "src/basis/Installation.h", "tests/Hilfe.h"})
             schreibe(wurzel, h, "#pragma once\n");
         // Every header is listed by its folder; the file under test as well, unless it is not to be.
         QString bau;
         for (const char* h :
              {"src/platform/text/ValueText.h", "src/platform/db/DataSet.h",
               "src/platform/db/internal/Sqlite.h", "src/platform/ui/MessageDlg.h",
-              "src/platform/grid/DataGrid.h", "src/core/Globfunk1.h", "src/printing/PrintRun.h",
-              "src/mainwindow/Seite01.h", "src/basis/Installation.h", "src/basis/A.cpp", "src/cleaner/A.cpp",
-              "src/addresses/A.cpp", "src/app/A.cpp"})
+              "src/platform/grid/DataGrid.h", "src/platform/archive/FileReplace.h", "src/core/Globfunk1.h",
+              "src/printing/PrintRun.h", "src/mainwindow/Seite01.h", "src/basis/Installation.h",
+              "src/basis/A.cpp", "src/cleaner/A.cpp", "src/addresses/A.cpp", "src/app/A.cpp"})
             bau += QString::fromUtf8(h).mid(4) + ' ';
         schreibe(wurzel, "src/CMakeLists.txt",
                  "# " + bau +
-                     "platform/db/A.cpp platform/ui/A.cpp platform/grid/A.cpp "
-                     "platform/text/A.cpp core/A.cpp printing/A.cpp mainwindow/A.cpp\n");
+                     "platform/db/A.cpp platform/ui/A.cpp platform/grid/A.cpp platform/archive/A.cpp "
+                     "platform/text/A.cpp core/A.cpp printing/A.cpp mainwindow/A.cpp exchange/A.cpp\n");
         schreibe(wurzel, "tests/CMakeLists.txt", "bv_test(test_a)\n");
         QVERIFY2(verstoesse(tmp.path()).isEmpty(), qPrintable(verstoesse(tmp.path()).join('\n')));
         schreibe(wurzel, datei, inhalt + "\n");

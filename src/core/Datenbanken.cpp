@@ -85,7 +85,7 @@ void Datenbanken::OpenSteuerDatenbank() {
 
 void Datenbanken::OpenLokaleDatenbank() {
     // What a killed restore or copy left is made whole before any file of the data folders opens.
-    starthaken::vorDenDatenbanken(einstellung("LPDaten"), einstellung("NPDaten"));
+    Starthaken::instanz().vorDenDatenbanken(einstellung("LPDaten"), einstellung("NPDaten"));
     try {
         connect(TdbDatabase2, 2, true);
     } catch (const db::Error& e) {

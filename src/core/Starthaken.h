@@ -1,19 +1,38 @@
 #pragma once
-// The start opens the databases of the data folders only after the maintenance commands have had their
-// say: what a killed restore or database copy left is finished or undone first, and databases the
-// first start must create are there. The exchange library puts that step here when it registers.
+// The start opens the databases of the data folders only after the libraries have had their say: what
+// a killed restore or database copy left is finished or undone first, and databases the first start
+// must create are there. A library puts its step in here, under a name, when it registers (the
+// exchange library: "Sicherung"); the start runs them all.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-#include <functional>
+class Starthaken {
+public:
+    // Runs before the first database of the data folders opens. Throws db::Error (already shown to
+    // the user) when the start must not go on.
+    using Schritt = void (*)(const QString& lpDaten, const QString& npDaten);
 
-namespace starthaken {
+    // The program's register.
+    static Starthaken& instanz();
 
-// Runs before the first database of the data folders opens. Throws db::Error (already shown to the
-// user) when the start must not go on.
-using VorDenDatenbanken = std::function<void(const QString& lpDaten, const QString& npDaten)>;
+    // Adds `schritt` under `name`. The steps run by `rang`, the smaller first, steps of one rank by
+    // name. The same step under its name again changes nothing (a library may register twice); another
+    // step under a name already taken throws std::logic_error naming it, and the first one stays.
+    void add(const QString& name, Schritt schritt, int rang = 0);
+    void remove(const QString& name);
+    bool contains(const QString& name) const;
+    // The names in the order their steps run.
+    QStringList namen() const;
 
-void setzeVorDenDatenbanken(VorDenDatenbanken f);
-// Runs the step, when one is set.
-void vorDenDatenbanken(const QString& lpDaten, const QString& npDaten);
+    // Runs every step in order; one that throws stops the start, the steps after it do not run.
+    void vorDenDatenbanken(const QString& lpDaten, const QString& npDaten) const;
 
-} // namespace starthaken
+private:
+    struct Eintrag {
+        QString name;
+        int rang;
+        Schritt schritt;
+    };
+    QList<Eintrag> m_eintraege; // in the order they run
+};

@@ -1,8 +1,7 @@
 #include "exchange/Datenbankkopie.h"
 
-#include "exchange/Dateiwechsel.h"
 #include "exchange/Reorganisation.h"
-#include "platform/archive/Archive.h"
+#include "platform/archive/FileReplace.h"
 #include "platform/db/Database.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Session.h"
@@ -58,8 +57,8 @@ QString notieren(const QString& lpDaten, const QString& ziel) {
     return f.commit() ? notiz : QString();
 }
 
-QString ausgangText(dateiwechsel::Ausgang a, const QString& ziel) {
-    return (a == dateiwechsel::Ausgang::Fertiggestellt
+QString ausgangText(filereplace::Outcome a, const QString& ziel) {
+    return (a == filereplace::Outcome::Completed
                 ? QStringLiteral("Ein unterbrochenes Kopieren der Datenbanken wurde beim Start "
                                  "abgeschlossen.\n\nIn %1 liegen jetzt alle kopierten Datenbanken.")
                 : QStringLiteral("Ein unterbrochenes Kopieren der Datenbanken wurde beim Start "
@@ -106,11 +105,11 @@ int DatenbankenKopieren(const QString& lpDaten, const QString& npDaten, const QS
     try {
         alteResteEntfernen(ziel);
         try {
-            dateiwechsel::aufraeumen(ziel, kStaging);
-        } catch (const archive::Error&) {
+            filereplace::recover(ziel, kStaging);
+        } catch (const filereplace::Error&) {
             // A leftover that cannot be cleared does not hold up this copy.
         }
-        dateiwechsel::Wechsel wechsel(ziel, kStaging);
+        filereplace::Replacement wechsel(ziel, kStaging);
         QStringList namen;
         QList<std::pair<QString, QString>> kopien;
         {
@@ -127,25 +126,25 @@ int DatenbankenKopieren(const QString& lpDaten, const QString& npDaten, const QS
                     d.attachFile(schema, quelle);
                 }
                 namen << QFileInfo(quelle).fileName();
-                kopien.append({schema, QDir(wechsel.neuOrdner()).filePath(namen.last())});
+                kopien.append({schema, QDir(wechsel.newFolder()).filePath(namen.last())});
             }
             db::copyAtOneMoment(d, kopien);
             d.close();
         }
         aktuell = 0;
-        wechsel.einspielen(namen);
+        wechsel.commit(namen);
         kopiert = int(namen.size());
     } catch (const db::Error& e) {
         const int n = nummerVon(e.file());
         fehler(n ? n : aktuell ? aktuell : kReihenfolge[0], e.message());
-    } catch (const archive::Error& e) {
+    } catch (const filereplace::Error& e) {
         // The copies were whole but could not take their places; none did.
-        const int n = nummerVon(e.entry);
+        const int n = nummerVon(e.file);
         if (n)
-            fehler(n, QString::fromUtf8(e.what()));
+            fehler(n, e.details);
         else
             for (int k : kReihenfolge)
-                fehler(k, QString::fromUtf8(e.what()));
+                fehler(k, e.details);
     }
     // The note stays only while a staging folder is left for the next start.
     if (!notiz.isEmpty() &&
@@ -157,8 +156,8 @@ int DatenbankenKopieren(const QString& lpDaten, const QString& npDaten, const QS
 QStringList KopieImOrdnerAufraeumen(const QString& ordner) {
     QStringList meldungen;
     if (ordner.isEmpty() || !QFileInfo(ordner).isDir()) return meldungen;
-    for (const dateiwechsel::Aufgeraeumt& a : dateiwechsel::aufraeumen(ordner, kStaging))
-        meldungen << ausgangText(a.ausgang, ordner);
+    for (const filereplace::Recovered& a : filereplace::recover(ordner, kStaging))
+        meldungen << ausgangText(a.outcome, ordner);
     meldungen.removeDuplicates();
     return meldungen;
 }
@@ -175,9 +174,9 @@ QStringList KopienAufraeumen(const QString& lpDaten) {
         f.close();
         if (!ziel.isEmpty() && QFileInfo(ziel).isDir()) {
             try {
-                for (const dateiwechsel::Aufgeraeumt& a : dateiwechsel::aufraeumen(ziel, kStaging))
-                    meldungen << ausgangText(a.ausgang, ziel);
-            } catch (const dateiwechsel::Unvertraut& e) {
+                for (const filereplace::Recovered& a : filereplace::recover(ziel, kStaging))
+                    meldungen << ausgangText(a.outcome, ziel);
+            } catch (const filereplace::Untrusted& e) {
                 meldungen << QStringLiteral(
                                  "Ein unterbrochenes Kopieren der Datenbanken nach %1 kann nicht "
                                  "sicher abgeschlossen oder zurückgenommen werden: sein Protokoll "
@@ -185,7 +184,7 @@ QStringList KopienAufraeumen(const QString& lpDaten) {
                                  "wurde nichts gelöscht. Was beiseitegelegt war, liegt im Ordner %2.")
                                  .arg(QDir::toNativeSeparators(ziel), QDir::toNativeSeparators(e.staging));
                 continue;
-            } catch (const archive::Error&) {
+            } catch (const filereplace::Error&) {
                 meldungen << QStringLiteral("Ein unterbrochenes Kopieren der Datenbanken nach %1 kann nicht "
                                             "abgeschlossen werden.\n\nPrüfen Sie, ob der Ordner "
                                             "beschreibbar ist, und kopieren Sie die Datenbanken erneut.")

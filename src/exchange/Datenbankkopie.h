@@ -2,7 +2,8 @@
 // Copying Belvana's databases 2 to 7 into another folder. The copies are made by the engine from one
 // connection that holds all six files at one moment (other workstations may go on working), into a
 // staging folder inside the target folder, and take the places of the old ones only when all six are
-// whole (Dateiwechsel.h): the target holds either the earlier set or the new one, never a mix.
+// whole (platform/archive/FileReplace.h): the target holds either the earlier set or the new one, never
+// a mix.
 #include <QString>
 #include <QStringList>
 
@@ -33,8 +34,8 @@ int DatenbankenKopieren(const QString& lpDaten, const QString& npDaten, const QS
 QStringList KopienAufraeumen(const QString& lpDaten);
 
 // At start, for a data folder that another workstation's copy targeted: finishes or undoes what a
-// killed copy left in `ordner`. Answers what the user is told; throws archive::Error (or
-// dateiwechsel::Unvertraut) when it can be neither finished nor undone.
+// killed copy left in `ordner`. Answers what the user is told; throws filereplace::Error (or
+// filereplace::Untrusted) when it can be neither finished nor undone.
 QStringList KopieImOrdnerAufraeumen(const QString& ordner);
 
 } // namespace datenbankkopie

@@ -2,6 +2,7 @@
 
 #include "exchange/Sicherung.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/FileReplace.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QDir>
@@ -36,20 +37,10 @@ void TRestoredialog1::RunRestore() {
                                              "...es wurde kein Datenrücksicherungszielpfad angegeben...",
                                              "...es wurde kein Name für die Sicherungsdatei angegeben..."};
     if (!felderGefuellt(meldungen)) return;
-    QStringList behalten;
-    try {
-        lauf([this, &behalten](db::Progress& p) {
-            behalten = sicherung::RunRestore(SicherungsBasis, SicherungsArchiv, NPDaten, &p);
-        });
-    } catch (const sicherung::Abgelehnt& e) {
-        if (e.details.isEmpty())
-            ui::MessageDlg(e.text, ui::MsgType::Error, ui::mbOk);
-        else
-            ui::MessageDlgWithDetails(e.text, e.details, ui::MsgType::Error, ui::mbOk);
-        return;
-    } catch (const archive::Error& e) {
-        const QString details = QString::fromUtf8(e.what());
-        switch (e.kind) {
+    // A failure of the archive, or of moving the restored files into place (told as the archive's).
+    const auto melde = [this](archive::Error::Kind art, const QString& eintrag, const QString& details,
+                              int zipFehler, int systemFehler) {
+        switch (art) {
         case archive::Error::Kind::DiskFull:
             ui::MessageDlgWithDetails(QStringLiteral("nicht genügend Speicherplatz auf dem Ziellaufwerk"),
                                       details, ui::MsgType::Error, ui::mbOk);
@@ -59,7 +50,7 @@ void TRestoredialog1::RunRestore() {
                 QStringLiteral("Die Sicherungsdatei %1 enthält den ungültigen Eintrag „%2“, der aus dem "
                                "Datenordner hinausführt.\n\nDie Datenrücksicherung wurde nicht ausgeführt; "
                                "die Daten in %3 sind unverändert.")
-                    .arg(SicherungsArchiv, e.entry, SicherungsBasis),
+                    .arg(SicherungsArchiv, eintrag, SicherungsBasis),
                 details, ui::MsgType::Error, ui::mbOk);
             break;
         case archive::Error::Kind::Damaged:
@@ -69,7 +60,7 @@ void TRestoredialog1::RunRestore() {
                                "unverändert. Wählen Sie eine andere Sicherungsdatei.")
                     .arg(QDir::toNativeSeparators(SicherungsArchiv),
                          QDir::toNativeSeparators(SicherungsBasis)),
-                QStringLiteral("NativeError = %1, ErrorCode = %2: ").arg(e.systemError).arg(e.zipError) +
+                QStringLiteral("NativeError = %1, ErrorCode = %2: ").arg(systemFehler).arg(zipFehler) +
                     details,
                 ui::MsgType::Error, ui::mbOk);
             break;
@@ -96,6 +87,27 @@ void TRestoredialog1::RunRestore() {
                 details, ui::MsgType::Error, ui::mbOk);
             break;
         }
+    };
+    QStringList behalten;
+    try {
+        lauf([this, &behalten](db::Progress& p) {
+            behalten = sicherung::RunRestore(SicherungsBasis, SicherungsArchiv, NPDaten, &p);
+        });
+    } catch (const sicherung::Abgelehnt& e) {
+        if (e.details.isEmpty())
+            ui::MessageDlg(e.text, ui::MsgType::Error, ui::mbOk);
+        else
+            ui::MessageDlgWithDetails(e.text, e.details, ui::MsgType::Error, ui::mbOk);
+        return;
+    } catch (const archive::Error& e) {
+        melde(e.kind, e.entry, QString::fromUtf8(e.what()), e.zipError, e.systemError);
+        return;
+    } catch (const filereplace::Error& e) {
+        using K = filereplace::Error::Kind;
+        melde(e.kind == K::DiskFull                           ? archive::Error::Kind::DiskFull
+              : e.kind == K::Unsafe || e.kind == K::Untrusted ? archive::Error::Kind::Unsafe
+                                                              : archive::Error::Kind::Failed,
+              e.file, e.details, 0, e.systemError);
         return;
     }
     QString text = QStringLiteral("\t\t\t...Datenrücksicherung beendet...\n\n") +

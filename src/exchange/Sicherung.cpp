@@ -1,8 +1,8 @@
 #include "exchange/Sicherung.h"
 
 #include "basis/Installation.h"
-#include "exchange/Dateiwechsel.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/FileReplace.h"
 #include "platform/db/Database.h"
 #include "platform/db/Progress.h"
 #include "platform/db/Session.h"
@@ -188,7 +188,7 @@ int altesFormatAufraeumen(const QString& basis) {
         beiseite = beiseite || !dateienUnter(a.absoluteFilePath()).isEmpty();
     for (const QFileInfo& n : neue)
         wartend = wartend || !dateienUnter(n.absoluteFilePath()).isEmpty();
-    int ausgang = int(dateiwechsel::Ausgang::Verworfen);
+    int ausgang = int(filereplace::Outcome::Discarded);
     if (beiseite && wartend) {
         for (const QFileInfo& a : alte)
             for (const QString& n : dateienUnter(a.absoluteFilePath())) {
@@ -203,9 +203,9 @@ int altesFormatAufraeumen(const QString& basis) {
                                          0, err, n);
                 }
             }
-        ausgang = int(dateiwechsel::Ausgang::Zurueckgenommen);
+        ausgang = int(filereplace::Outcome::RolledBack);
     } else if (beiseite) {
-        ausgang = int(dateiwechsel::Ausgang::Fertiggestellt);
+        ausgang = int(filereplace::Outcome::Completed);
     }
     for (const QFileInfo& d : alte + neue)
         QDir(d.absoluteFilePath()).removeRecursively();
@@ -262,17 +262,17 @@ QStringList RunRestore(const QString& basis, const QString& archiv, const QStrin
                                 .arg(was, e.name, QDir::toNativeSeparators(ziel)),
                             QString());
     // The staging folder lies in the data folder, so that moving the files in is a rename on one drive.
-    dateiwechsel::Wechsel wechsel(ziel, kStaging);
-    const QStringList dateien = archive::extractAll(archiv, wechsel.neuOrdner(), progress);
+    filereplace::Replacement wechsel(ziel, kStaging);
+    const QStringList dateien = archive::extractAll(archiv, wechsel.newFolder(), progress);
     if (progress && progress->cancelled())
         throw archive::Error(archive::Error::Kind::Cancelled, QStringLiteral("cancelled"));
-    pruefeArchivDatenbanken(wechsel.neuOrdner(), dateien, ziel, npDaten, archiv, progress);
+    pruefeArchivDatenbanken(wechsel.newFolder(), dateien, ziel, npDaten, archiv, progress);
     // Folders the archive holds without files.
-    QDirIterator rest(wechsel.neuOrdner(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+    QDirIterator rest(wechsel.newFolder(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                       QDirIterator::Subdirectories);
     QStringList ordner;
     while (rest.hasNext())
-        ordner << rest.next().mid(wechsel.neuOrdner().size() + 1);
+        ordner << rest.next().mid(wechsel.newFolder().size() + 1);
     // The databases in use here that the archive does not bring stay as they are: an archive made
     // before the e-mail log or the hours existed would otherwise leave them empty at the next start.
     const bool gemeinsam = gleicherOrdner(npDaten, ziel);
@@ -281,7 +281,7 @@ QStringList RunRestore(const QString& basis, const QString& archiv, const QStrin
         if ((n == 2 || gemeinsam) && !dateien.contains(datenbankName(n)) &&
             istDatei(ziel + QLatin1Char('/') + datenbankName(n)))
             behalten << datenbankName(n);
-    wechsel.einspielen(dateien, alteDatenbankdateien(ziel, dateien));
+    wechsel.commit(dateien, alteDatenbankdateien(ziel, dateien));
     for (const QString& o : ordner)
         QDir().mkpath(ziel + QLatin1Char('/') + o);
     return behalten;
@@ -292,12 +292,12 @@ QStringList RuecksicherungAufraeumen(const QString& basis) {
     const QString ziel = sauber(basis);
     QList<int> ausgaenge;
     if (const int alt = altesFormatAufraeumen(ziel); alt >= 0) ausgaenge << alt;
-    for (const dateiwechsel::Aufgeraeumt& a : dateiwechsel::aufraeumen(ziel, kStaging))
-        ausgaenge << int(a.ausgang);
+    for (const filereplace::Recovered& a : filereplace::recover(ziel, kStaging))
+        ausgaenge << int(a.outcome);
     QStringList meldungen;
     const QString wo = QDir::toNativeSeparators(ziel);
     for (int a : ausgaenge) {
-        if (a == int(dateiwechsel::Ausgang::Fertiggestellt))
+        if (a == int(filereplace::Outcome::Completed))
             meldungen << QStringLiteral("Eine unterbrochene Datenrücksicherung wurde beim Start "
                                         "abgeschlossen.\n\nDie Daten in %1 sind vollständig auf dem Stand "
                                         "der Sicherungsdatei.")

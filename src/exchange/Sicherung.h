@@ -1,6 +1,7 @@
 #pragma once
 // Backup of the local data folder into one zip archive and its restore, without windows. Failures
-// come as archive::Error; the dialogs turn them into messages.
+// come as archive::Error, those of moving the restored files into place as filereplace::Error; the
+// dialogs turn them into messages.
 #include <QString>
 #include <QStringList>
 
@@ -43,7 +44,8 @@ public:
 // when `npDaten` is `basis`, must be there, and every BVNDatenN.tdbd it brings must open as a sound
 // database of this program (its catalogue version, tables made by the program, the data marker);
 // otherwise Abgelehnt. Only then do the old files of the databases it brings (BVNDatenN.*) and the
-// files the archive replaces go and the new ones come, whole or not at all (see Dateiwechsel.h). Any
+// files the archive replaces go and the new ones come, whole or not at all (see
+// platform/archive/FileReplace.h); a failure there comes as filereplace::Error. Any
 // failure or cancel leaves `basis` as it was. Files of `basis` the archive does not hold stay, the
 // databases among them too. Answers the names of the databases in use from `basis` (2, and 3 to 7
 // when `npDaten` is `basis`) that stayed because the archive does not bring them.
@@ -52,7 +54,9 @@ QStringList RunRestore(const QString& basis, const QString& archiv, const QStrin
 
 // At start, before any database of `basis` opens: finishes or undoes what an interrupted restore left
 // there (also the staging folders of earlier versions). Answers what the user is told, in German (empty
-// when there was nothing). Throws archive::Error when a file cannot be moved back or in.
+// when there was nothing). Throws filereplace::Error (filereplace::Untrusted when what was left cannot
+// be trusted) when a file cannot be moved back or in, archive::Error when one of an earlier version's
+// staging folders cannot go back.
 QStringList RuecksicherungAufraeumen(const QString& basis);
 
 } // namespace sicherung

@@ -9,11 +9,11 @@
 #include "core/schema/Catalogue.h"
 #include "exchange/Backupdialog1.h"
 #include "exchange/Bereiche.h"
-#include "exchange/Dateiwechsel.h"
 #include "exchange/Datenbankkopie.h"
 #include "exchange/Restoredialog1.h"
 #include "exchange/Sicherung.h"
 #include "platform/archive/Archive.h"
+#include "platform/archive/FileReplace.h"
 #include "platform/db/Database.h"
 #include "platform/db/Maintenance.h"
 #include "platform/db/Session.h"
@@ -122,7 +122,7 @@ void fehlendeDatenbankenAnlegen(const QString& npDaten) {
 void warteAufLaufendeWechsel(const QStringList& ordner) {
     const auto laufende = [&] {
         for (const QString& o : ordner)
-            if (!dateiwechsel::laufende(o).isEmpty()) return o;
+            if (!filereplace::running(o).isEmpty()) return o;
         return QString();
     };
     QString wo = laufende();
@@ -166,10 +166,19 @@ void vorDenDatenbanken(const QString& lpDaten, const QString& npDaten) {
         warteAufLaufendeWechsel(ordner);
         for (const QString& o : ordner) {
             const QString wo = QDir::toNativeSeparators(o);
+            const auto wederNochZurueck = [&](const QString& details) {
+                startStoppen(QStringLiteral(
+                                 "Eine unterbrochene Datenrücksicherung oder Datenbankkopie in %1 kann weder "
+                                 "abgeschlossen noch "
+                                 "zurückgenommen werden.\n\nDie Daten werden deshalb nicht geöffnet. Prüfen "
+                                 "Sie, ob der Ordner beschreibbar ist, und starten Sie das Programm erneut.")
+                                 .arg(wo),
+                             details, o);
+            };
             try {
                 meldungen << sicherung::RuecksicherungAufraeumen(o);
                 meldungen << datenbankkopie::KopieImOrdnerAufraeumen(o);
-            } catch (const dateiwechsel::Unvertraut& e) {
+            } catch (const filereplace::Untrusted& e) {
                 startStoppen(QStringLiteral(
                                  "Eine unterbrochene Datenrücksicherung oder Datenbankkopie in %1 kann nicht "
                                  "sicher abgeschlossen oder zurückgenommen werden: ihr Protokoll ist "
@@ -178,19 +187,16 @@ void vorDenDatenbanken(const QString& lpDaten, const QString& npDaten) {
                                  "beiseitegelegt war, liegt im Ordner %2. Lassen Sie den Ordner prüfen, "
                                  "bevor Sie das Programm erneut starten.")
                                  .arg(wo, QDir::toNativeSeparators(e.staging)),
-                             QString::fromUtf8(e.what()), o);
+                             e.details, o);
+            } catch (const filereplace::Error& e) {
+                wederNochZurueck(e.details);
             } catch (const archive::Error& e) {
-                startStoppen(QStringLiteral(
-                                 "Eine unterbrochene Datenrücksicherung oder Datenbankkopie in %1 kann weder "
-                                 "abgeschlossen noch "
-                                 "zurückgenommen werden.\n\nDie Daten werden deshalb nicht geöffnet. Prüfen "
-                                 "Sie, ob der Ordner beschreibbar ist, und starten Sie das Programm erneut.")
-                                 .arg(wo),
-                             QString::fromUtf8(e.what()), o);
+                // A staging folder of an earlier version whose files cannot go back.
+                wederNochZurueck(QString::fromUtf8(e.what()));
             }
         }
     } while (std::any_of(ordner.cbegin(), ordner.cend(),
-                         [](const QString& o) { return !dateiwechsel::laufende(o).isEmpty(); }));
+                         [](const QString& o) { return !filereplace::running(o).isEmpty(); }));
     meldungen << datenbankkopie::KopienAufraeumen(lpDaten);
     meldungen.removeDuplicates();
     for (const QString& m : meldungen)
@@ -214,7 +220,7 @@ void registriereSicherung(Fensterregister& r, Befehlsregister& befehle) {
         d->NPDaten = a.werte.value(QStringLiteral("NPDaten")).toString();
         return Fensterregister::zeigeModal(d, a);
     });
-    starthaken::setzeVorDenDatenbanken(vorDenDatenbanken);
+    Starthaken::instanz().add(QStringLiteral("Sicherung"), vorDenDatenbanken);
     befehle.add(QStringLiteral("Datensicherung1"), datensicherung);
     befehle.add(QStringLiteral("Datenrcksicherung1"), datenruecksicherung);
 }

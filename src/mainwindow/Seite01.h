@@ -117,23 +117,12 @@ public:
     void SpeedButton1Click();
     void MDSchliess1Click();
     void Neu1Click();
-    void Lschen1Click();
     void MDLeeren1Click();
-    void Umbenennen1Click();
     void MDSetPfad1Click();
     void Stammdaten1Click();
 
     // --- maintenance (Seite01Wartung.cpp) ---
     void MDPrint1Click();
-    void eMailcenter1Click();
-    void Datenimport1Click();
-    void Datenexport1Click();
-    void DatenexportaktuelleDatei1Click();
-    void MDDAbgleich1Click();
-    void Datenbankenkopieren1Click();
-    void Reorganisieren1Click();
-    void Datensicherung1Click();
-    void Datenrcksicherung1Click();
     // Closes every table and database, runs the maintenance dialog, then starts again without
     // the day overview. The dialog is handed in so that the path can be run and tested on its own.
     void NeustartNachWartung(const std::function<void()>& dialog, bool steuerDatenbankOffenLassen = false);

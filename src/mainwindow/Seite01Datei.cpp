@@ -178,5 +178,3 @@ void TSeite01::Neu1Click() {
 void TSeite01::MDLeeren1Click() {
     ::MDLeeren1Click(*this);
 }
-void TSeite01::Lschen1Click() {}
-void TSeite01::Umbenennen1Click() {}

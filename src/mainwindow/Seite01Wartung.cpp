@@ -1,7 +1,7 @@
-// Maintenance commands of the File menu. Their dialogs (print centre, e-mail centre, import,
-// export, synchronisation, database copy, reorganisation, backup, restore) come with their
-// subsystems; until then the menu items stay inactive. What is built here is the path that
-// reorganisation, backup and restore share: close everything, run the dialog, start again.
+// The main window's side of the File menu's maintenance commands. The commands themselves are rows of
+// mainwindow/befehle/ with handlers in their subsystems; here are the print centre on the open file and
+// the path that reorganisation, backup and restore share through the command context's wartung():
+// close everything, run the dialog, start again.
 #include "mainwindow/Seite01.h"
 
 #include "core/DM1.h"
@@ -20,15 +20,6 @@ void TSeite01::MDPrint1Click() {
     Fensterregister::instanz().zeige(QStringLiteral("TDruckCenter1"), aufruf);
     if (DM1->tblQAdresse1.active()) DM1->tblQAdresse1.first();
 }
-void TSeite01::eMailcenter1Click() {}
-void TSeite01::Datenimport1Click() {}
-void TSeite01::Datenexport1Click() {}
-void TSeite01::DatenexportaktuelleDatei1Click() {}
-void TSeite01::MDDAbgleich1Click() {}
-void TSeite01::Datenbankenkopieren1Click() {}
-void TSeite01::Reorganisieren1Click() {}
-void TSeite01::Datensicherung1Click() {}
-void TSeite01::Datenrcksicherung1Click() {}
 
 void TSeite01::SchliesseTabellenFuerWartung() {
     schritt(QStringLiteral("SchliesseTabellenFuerWartung"));

@@ -7,11 +7,10 @@
 #include "core/AdressDatei.h"
 #include "core/Befehlsregister.h"
 #include "core/Befehlsschutz.h"
-#include "exchange/Dateiwechsel.h"
 #include "exchange/Registrierung.h"
 #include "exchange/Sicherung.h"
 #include "mainwindow/befehle/Befehl.h"
-#include "platform/archive/Archive.h"
+#include "platform/archive/FileReplace.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -146,12 +145,13 @@ private slots:
         f.dialoge.on("Restoredialog1", [](QDialog* d) {
             // From the first file moved on, every move fails: in and back alike.
             int schritt = 0;
-            dateiwechsel::setzeSchrittHaken([&schritt] {
+            filereplace::setStepHook([&schritt] {
                 if (++schritt >= 4)
-                    throw archive::Error(archive::Error::Kind::Failed, "simulated failure of rename");
+                    throw filereplace::Error(filereplace::Error::Kind::Failed, "Umbenennen fehlgeschlagen",
+                                             "simulated failure of rename");
             });
             d->findChild<QPushButton*>("BtnOk1")->click();
-            dateiwechsel::setzeSchrittHaken({});
+            filereplace::setStepHook({});
         });
         f.befehl("Datenrcksicherung1");
         const QStringList texte = f.msgs.texts();

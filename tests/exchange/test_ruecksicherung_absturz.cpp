@@ -9,10 +9,10 @@
 #include "core/Fensterregister.h"
 #include "core/Starthaken.h"
 #include "core/schema/Catalogue.h"
-#include "exchange/Dateiwechsel.h"
 #include "exchange/Datenbankkopie.h"
 #include "exchange/Registrierung.h"
 #include "exchange/Sicherung.h"
+#include "platform/archive/FileReplace.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
 #include "platform/ui/MessageDlg.h"
@@ -70,7 +70,7 @@ void kopiere(const QString& von, const QString& nach) {
 
 // In the child: the k-th step ends the process at once.
 void toetenBei(int k) {
-    dateiwechsel::setzeSchrittHaken([k, n = 0]() mutable {
+    filereplace::setStepHook([k, n = 0]() mutable {
         if (++n == k) ::raise(SIGKILL);
     });
 }
@@ -111,7 +111,7 @@ QStringList starten(const QString& ordner, bool& gestoppt) {
     ui::testing::MessageScript msgs;
     gestoppt = false;
     try {
-        starthaken::vorDenDatenbanken(ordner, ordner);
+        Starthaken::instanz().vorDenDatenbanken(ordner, ordner);
     } catch (const db::Error& e) {
         gestoppt = e.reported();
     }
@@ -243,7 +243,7 @@ private slots:
             const QString arbeit = tmp.filePath(QString("lauf%1").arg(k));
             kopiere(alt, arbeit);
             int n = 0;
-            dateiwechsel::setzeSchrittHaken([&] {
+            filereplace::setStepHook([&] {
                 if (++n == k) throw std::runtime_error("Testfehler");
             });
             bool gescheitert = false;
@@ -252,7 +252,7 @@ private slots:
             } catch (const std::runtime_error&) {
                 gescheitert = true;
             }
-            dateiwechsel::setzeSchrittHaken({});
+            filereplace::setStepHook({});
             if (!gescheitert) {
                 QCOMPARE(abbild(arbeit), sollNeu);
                 break;
@@ -377,7 +377,7 @@ private slots:
         QProcess zweiter;
         QByteArray ausgabe;
         int n = 0;
-        dateiwechsel::setzeSchrittHaken([&] {
+        filereplace::setStepHook([&] {
             if (++n != 5) return; // two files moved
             zweiter.setProcessChannelMode(QProcess::ForwardedErrorChannel);
             zweiter.start(QCoreApplication::applicationFilePath(),
@@ -394,7 +394,7 @@ private slots:
         } else {
             sicherung::RunRestore(h.arbeit, h.archiv, h.arbeit);
         }
-        dateiwechsel::setzeSchrittHaken({});
+        filereplace::setStepHook({});
         if (zweiter.state() != QProcess::NotRunning) QVERIFY(zweiter.waitForFinished(120000));
         ausgabe += zweiter.readAllStandardOutput();
         QVERIFY2(ausgabe.contains("wartet"), ausgabe.constData());
@@ -508,7 +508,7 @@ int main(int argc, char** argv) {
         ui::testing::MessageScript msgs;
         int ende = 0;
         try {
-            starthaken::vorDenDatenbanken(ordner, ordner);
+            Starthaken::instanz().vorDenDatenbanken(ordner, ordner);
         } catch (const db::Error&) {
             ende = 4;
         }
