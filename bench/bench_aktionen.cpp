@@ -549,6 +549,8 @@ int starteKind(int argc, char** argv) {
         fprintf(stderr, "start messages: %s\n", qPrintable(meldungen.texts().join(" | ")));
     db::DataSet* ds = w->DBGrid1->dataSet();
     if (!ds || !ds->active()) qFatal("the start showed no list");
+    if (w->DBGrid1->firstSortedField() != QLatin1String("Vorname"))
+        fprintf(stderr, "start: the saved sort by Vorname did not come back\n");
     if (qEnvironmentVariableIsSet("BV_START_TEIL"))
         fprintf(stderr, "start ready: ping %.1f\n", ping->groessteMs());
     // The window painted as on the screen, into its own paint memory: a grab would paint a fresh
@@ -566,13 +568,15 @@ int starteKind(int argc, char** argv) {
 
 // The same start in sqlite3: the process with its application object, a connection to the file,
 // the list's keys and its first screen.
-//   bench_aktionen --rohstart <database file> <launch time>
+//   bench_aktionen --rohstart <database file> <launch time> [the list's statement]
 int starteRohKind(int argc, char** argv) {
     const qint64 gestartet = QString::fromLocal8Bit(argv[3]).toLongLong();
     Anwendung app(argc, argv); // as the program: its allocator set-up included
     db::crypto::deriveKey(QStringLiteral("bench"), db::crypto::newSalt());
     Roh r(QString::fromLocal8Bit(argv[2]));
-    r.liste(QStringLiteral("SELECT * FROM %1").arg(db::quoteName(kDatei)), {}, -1, true);
+    r.liste(argc > 4 ? QString::fromUtf8(argv[4])
+                     : QStringLiteral("SELECT * FROM %1").arg(db::quoteName(kDatei)),
+            {}, -1, true);
     printf("start: %lld\n", QDateTime::currentMSecsSinceEpoch() - gestartet);
     fflush(stdout);
     return 0;
@@ -616,7 +620,7 @@ QStringList kindLauf(const QStringList& argumente, qint64* ende = nullptr) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc == 4 && qstrcmp(argv[1], "--start") == 0) return starteKind(argc, argv);
-    if (argc == 4 && qstrcmp(argv[1], "--rohstart") == 0) return starteRohKind(argc, argv);
+    if ((argc == 4 || argc == 5) && qstrcmp(argv[1], "--rohstart") == 0) return starteRohKind(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--ende") == 0) return endeKind(argc, argv);
     const int n = argc > 1 ? atoi(argv[1]) : 1000000;
     const QString cache = argc > 2 ? QString::fromLocal8Bit(argv[2])
@@ -793,10 +797,19 @@ int main(int argc, char** argv) {
     if (gewaehlt(QStringLiteral("start"))) {
         w->OpenAdressDatei(kDatei); // the file the start opens again
         warteAufListe(*w);
+        // As a user's list comes back: sorted as it was left, here by Vorname (no index), the sort
+        // saved with the list's layout; the baseline reads the list in the same order.
+        w->DBGrid1->setSort(QStringLiteral("Vorname"), Qt::AscendingOrder);
+        warteAufListe(*w);
+        w->SaveListenLayout();
+        const QString sortiert = DM1->tblQAdresse1.sql();
         const QStringList k = kindLauf(
             {QStringLiteral("--start"), cache, QString::number(QDateTime::currentMSecsSinceEpoch())});
-        const QStringList r = kindLauf(
-            {QStringLiteral("--rohstart"), adrPfad, QString::number(QDateTime::currentMSecsSinceEpoch())});
+        const QStringList r = kindLauf({QStringLiteral("--rohstart"), adrPfad,
+                                        QString::number(QDateTime::currentMSecsSinceEpoch()), sortiert});
+        // The other actions start from the list in key order, as before.
+        w->DBGrid1->clearSorting(false);
+        w->SaveListenLayout();
         Messung m;
         m.ms = k.value(0).toDouble();
         m.ping = k.value(1).toDouble();
@@ -1302,6 +1315,10 @@ int main(int argc, char** argv) {
     // Every figure with its target: list actions within 2x their baseline (screen actions by their fair
     // ratio), the three quick sorts within 1.3x the last sort alone, the window's thread answering
     // within the stall target, at most 250 MB, and the memory back after the preview closed.
+    QStringList reihenfolge;
+    for (const Zeile& z : tabelle)
+        reihenfolge << z.name;
+    printf("order: %s\n", qPrintable(reihenfolge.join(QStringLiteral(", "))));
     bench::Ziele ziele;
     for (const Zeile& z : tabelle) {
         // As many repaints as the action draws the window: the first screen of an open one, a scroll

@@ -1,32 +1,42 @@
-// The scheduler on a large event table (20 resources, every tenth event a weekly series of twelve, half
-// with a reminder): a step of the month view through the year and of the week view through a quarter,
-// each painted (grab()) before it counts, against plain sqlite3 reading the rows of the same range; and
-// the reminder rebuild as the scheduler command runs it, against plain sqlite3 writing the same rows in
-// one transaction (the rows of both are compared). Each figure is printed with its target:
-//   ratio  step (read, expand, lay out, paint) / sqlite3 reading the range       <= 3
-//          (on average: the best runs' sums; worst: the range whose runs, each against the reading
-//          beside it, have the highest median ratio)
+// The scheduler window the menu "Terminverwaltung" opens, on a large event table (20 resources in the
+// workstation's order, every tenth event a weekly series of twelve, half with a reminder): its month
+// view stepped through the year and its week view through a quarter, each range once, each step read
+// and painted as the window paints it, against plain sqlite3 reading the rows of the same range beside
+// it; and the reminder rebuild as the scheduler command runs it, against plain sqlite3 writing the same
+// rows in one transaction (the rows of both are compared). Each figure is printed with its target:
+//   ratio  step (read, expand, lay out, paint the window) / sqlite3 reading the range <= 3
+//          (all steps' sums, and the worst single step)
 //          rebuild / sqlite3 writing the same rows                                 <= 3
 //   stall  the longest the window thread could not answer a thread posting to it
 //          every 5 ms (bench/PingFaden.h), per kind of action                     <= 100 ms
 //   rss    the process after the steps                                             <= 250 MB
+// Each step's line says what the window painted, by widget. BV_PERF_CTL=<fifo> (perf record -D -1
+// --control fifo:<fifo> ...) has perf record the steps alone.
 //   bench_calendar [events]   (default 100,000)
 #include "PingFaden.h"
 #include "Ziele.h"
 #include "basis/Installation.h"
+#include "calendar/Registrierung.h"
 #include "calendar/TerminSpeicher.h"
 #include "calendar/Terminhaken.h"
+#include "calendar/Terminverwaltung.h"
 #include "calendar/Zeitregeln.h"
-#include "core/schema/Catalogue.h"
+#include "core/CoreFixture.h"
+#include "core/Fensterregister.h"
 #include "platform/db/Database.h"
 #include "platform/scheduler/SchedulerView.h"
+#include "platform/scheduler/Texts.h"
+#include "platform/ui/ComponentTexts.h"
+#include "platform/ui/MessageDlg.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/StripStyle.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
+#include <QMap>
+#include <QPaintEvent>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -123,97 +133,125 @@ void warte(const scheduler::SchedulerView& v) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// What the window paints: every paint event of its widgets, their area by widget.
+class Maler : public QObject {
+public:
+    int anzahl = 0;
+    QMap<QString, qint64> flaeche; // px painted, by the widget's objectName (or class)
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint && o->isWidgetType()) {
+            ++anzahl;
+            const QString name =
+                o->objectName().isEmpty() ? QLatin1String(o->metaObject()->className()) : o->objectName();
+            const QRect r = static_cast<QPaintEvent*>(e)->rect();
+            flaeche[name] += qint64(r.width()) * r.height();
+        }
+        return false;
+    }
+};
+
+// Until the window has painted what the step changed: the events that came meanwhile run until one
+// round paints nothing.
+void male(Maler& m) {
+    for (;;) {
+        const int vorher = m.anzahl;
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (m.anzahl == vorher) return;
+    }
+}
+
 struct Schritte {
-    double ms = 0, msRoh = 0;   // sums of the best runs
+    double ms = 0, msRoh = 0;   // sums
     double cpu = 0, cpuRoh = 0; // the same in CPU time: the process during the step, the reading
-    QList<double> anteile;      // per range: the median of its runs, each step against its own reading
     double schlimmsterAnteil = 0;
     QDate schlimmster; // the range of the worst
     double stall = 0;
     qint64 vorkommen = 0;
-    double median() const {
-        QList<double> a = anteile;
-        std::sort(a.begin(), a.end());
-        return a.isEmpty() ? 0 : a[a.size() / 2];
-    }
+    QMap<QString, qint64> gemalt; // px by widget, all steps
+    int malereien = 0;
 };
 
 using bench::cpuMs;
 
-double mittel(QList<double> a) {
-    std::sort(a.begin(), a.end());
-    return a[a.size() / 2];
-}
-
-// Steps the view through `tage` (each a day of another range), each one read, laid out and painted,
-// in `laeufe` runs. Each run is paired with sqlite3 reading the same range beside it, by turns before
-// and after the step, so that the load of that moment and a warm cache weigh on both alike: a range's
-// figure is the median of its runs' ratios, the average the best runs' sums. The stall is the longest
-// of the steps themselves (the baseline reads on the window thread). `zeigen`: one line per range.
-Schritte schritte(scheduler::SchedulerView& view, bench::PingFaden& ping, sqlite3* h,
-                  const QList<QDate>& tage, int laeufe, bool zeigen = false) {
+// Steps the window's view to each of `tage` (each a day of another range) once, each step read, laid
+// out and painted as the window paints it, beside sqlite3 reading the same range, by turns before and
+// after the step, so that the load of that moment and a warm cache weigh on both alike. The stall is
+// the longest of the steps themselves (the baseline reads on the window thread).
+Schritte schritte(scheduler::SchedulerView& view, Maler& maler, bench::PingFaden& ping, sqlite3* h,
+                  const QList<QDate>& tage) {
     Schritte s;
-    for (const QDate& tag : tage) {
-        double best = 1e18, bestRoh = 1e18, stall = 0, cpu = 1e18, cpuRoh = 1e18;
-        QList<double> anteile;
-        QString laeufeText; // each run: read and laid out + painted / sqlite3
+    for (int i = 0; i < tage.size(); ++i) {
+        const QDate& tag = tage[i];
         const QDate von = scheduler::Geometry::firstDay(view.view(), tag);
         const int anzahl = scheduler::Geometry::dayCount(view.view(), tag);
-        for (int lauf = 0; lauf < laeufe; ++lauf) {
-            // From another range each time, so that every run reads.
-            view.setDate(tag.addYears(-1));
-            warte(view);
-            QCoreApplication::processEvents();
-            qint64 zeilen = -1;
-            double roh = 0, rohCpu = 0;
-            const auto lies = [&] {
-                const double c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-                roh = liesBereich(h, von, anzahl, &zeilen);
-                rohCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - c0;
-            };
-            if (lauf % 2) lies();
-            QElapsedTimer t;
-            ping.reset();
-            const double c0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
-            t.start();
-            view.setDate(tag);
-            warte(view);
-            const double gelegt = t.nsecsElapsed() / 1e6;
-            view.grab();
-            const double ms = t.nsecsElapsed() / 1e6;
-            cpu = std::min(cpu, cpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0);
-            stall = std::max(stall, ping.groessteMs());
-            if (lauf % 2 == 0) lies();
-            cpuRoh = std::min(cpuRoh, rohCpu);
-            if (view.geometry().first() != von || zeilen != view.events().size())
-                qFatal("the view read %lld rows, sqlite3 %lld", qint64(view.events().size()), zeilen);
-            best = std::min(best, ms);
-            bestRoh = std::min(bestRoh, roh);
-            anteile << ms / roh;
-            laeufeText += QStringLiteral(" %1+%2/%3")
-                              .arg(gelegt, 0, 'f', 0)
-                              .arg(ms - gelegt, 0, 'f', 0)
-                              .arg(roh, 0, 'f', 0);
+        male(maler);
+        qint64 zeilen = -1;
+        double roh = 0, rohCpu = 0;
+        const auto lies = [&] {
+            ping.ruhe();
+            const double c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            roh = liesBereich(h, von, anzahl, &zeilen);
+            rohCpu = cpuMs(CLOCK_THREAD_CPUTIME_ID) - c0;
+        };
+        if (i % 2) lies();
+        const QMap<QString, qint64> gemaltVorher = maler.flaeche;
+        const int malereienVorher = maler.anzahl;
+        QElapsedTimer t;
+        ping.reset();
+        const double c0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        t.start();
+        view.setDate(tag);
+        warte(view);
+        const double gelesen = t.nsecsElapsed() / 1e6;
+        male(maler);
+        const double ms = t.nsecsElapsed() / 1e6;
+        const double cpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0;
+        s.stall = std::max(s.stall, ping.groessteMs());
+        if (i % 2 == 0) lies();
+        if (view.geometry().first() != von || zeilen != view.events().size())
+            qFatal("the view read %lld rows, sqlite3 %lld", qint64(view.events().size()), zeilen);
+        QStringList gemalt;
+        for (auto it = maler.flaeche.cbegin(); it != maler.flaeche.cend(); ++it) {
+            const qint64 px = it.value() - gemaltVorher.value(it.key());
+            if (px == 0) continue;
+            s.gemalt[it.key()] += px;
+            gemalt << QStringLiteral("%1 %2k").arg(it.key()).arg(px / 1000);
         }
-        s.ms += best;
-        s.msRoh += bestRoh;
+        s.malereien += maler.anzahl - malereienVorher;
+        s.ms += ms;
+        s.msRoh += roh;
         s.cpu += cpu;
-        s.cpuRoh += cpuRoh;
-        s.stall = std::max(s.stall, stall);
-        const double anteil = mittel(anteile);
-        s.anteile << anteil;
+        s.cpuRoh += rohCpu;
+        const double anteil = ms / roh;
         if (anteil > s.schlimmsterAnteil) {
             s.schlimmsterAnteil = anteil;
             s.schlimmster = von;
         }
         s.vorkommen += view.occurrences().size();
-        if (zeigen)
-            printf("  from %s: %lld rows, %lld occurrences, step %.1f ms, sqlite3 %.1f ms (best), %.2f x "
-                   "(median), stall %.1f ms; runs (read and laid out + painted / sqlite3):%s\n",
-                   qPrintable(von.toString(Qt::ISODate)), qint64(view.events().size()),
-                   qint64(view.occurrences().size()), best, bestRoh, anteil, stall, qPrintable(laeufeText));
+        printf("  %2d. from %s: %lld rows, %lld occurrences, step %.1f ms (read and laid out %.1f + painted "
+               "%.1f), sqlite3 %.1f ms %s, %.2f x; painted: %s\n",
+               i + 1, qPrintable(von.toString(Qt::ISODate)), qint64(view.events().size()),
+               qint64(view.occurrences().size()), ms, gelesen, ms - gelesen, roh, i % 2 ? "before" : "after",
+               anteil, qPrintable(gemalt.join(QStringLiteral(", "))));
+        fflush(stdout);
     }
     return s;
+}
+
+void zeige(const char* name, const Schritte& s, int n) {
+    printf("%s, %d steps: %lld occurrences, step %.1f ms on average (sqlite3 reading the range %.1f ms); "
+           "the worst from %s, %.2f x\n",
+           name, n, s.vorkommen, s.ms / n, s.msRoh / n, qPrintable(s.schlimmster.toString(Qt::ISODate)),
+           s.schlimmsterAnteil);
+    printf("  CPU time: step %.1f ms on average (the process), sqlite3 %.1f ms\n", s.cpu / n, s.cpuRoh / n);
+    QStringList gemalt;
+    for (auto it = s.gemalt.cbegin(); it != s.gemalt.cend(); ++it)
+        gemalt << QStringLiteral("%1 %2k").arg(it.key()).arg(it.value() / n / 1000);
+    printf("  painted per step: %.1f paint events; px by widget: %s\n", double(s.malereien) / n,
+           qPrintable(gemalt.join(QStringLiteral(", "))));
 }
 
 // Plain sqlite3 writing the rows the rebuild writes, into a twin of a1wterm, in one transaction: a
@@ -251,18 +289,24 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const int n = argc > 1 ? atoi(argv[1]) : 100000;
     QApplication app(argc, argv);
-    ui::installStripStyle(); // the program's style, as its application object sets it
-    QTemporaryDir tmp;
-    QDir(tmp.path()).mkpath(QStringLiteral("prog"));
-    installation::setProgramDir(tmp.filePath(QStringLiteral("prog")));
+    ui::installStripStyle(); // the program's style and texts, as its start sets them
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    scheduler::setTextSource(componentText);
+    ui::testing::MessageScript meldungen;
+    CoreFixture f;
+    f.openAll();
+    Fensterregister fenster;
+    registriereCalendar(fenster);
     bench::PingFaden ping;
     bench::Ziele ziele;
+    printf("order: the scheduler window opened as its menu opens it, at 2024-12-15; the view menu's month "
+           "view and 12 month steps from January to December 2025; its week view and 13 week steps from "
+           "2025-04-02; the window closed; the store reading the months; the reminder rebuild\n");
 
-    db::Database d(QStringLiteral("ADRDAT"));
-    d.setLocation(tmp.filePath(QStringLiteral("BVNDaten3.tdbd")));
-    d.open();
-    schema::ensure(d, 3);
+    db::Database& d = *db::Database::byAlias(QStringLiteral("ADRDAT"));
     ressourcen(d);
+    // The workstation's order of the resource columns, as the scheduler command keeps it.
+    kalender::folgeRessourcen(*db::Database::byAlias(QStringLiteral("A1DAT")), d);
     QElapsedTimer t;
     t.start();
     fuelle(d, n, 2025);
@@ -270,74 +314,86 @@ int main(int argc, char** argv) {
     sqlite3* h = nullptr;
     sqlite3_open_v2(d.location().toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
 
-    const double vorher = bench::speicherMb("VmRSS:");
-    kalender::TerminSpeicher speicher(d);
-    auto view = std::make_unique<scheduler::SchedulerView>(&speicher);
-    view->resize(1300, 720);
-    view->setView(scheduler::ViewKind::Month);
-    view->setDate(QDate(2025, 1, 15));
-    view->show();
-    warte(*view);
-    QApplication::processEvents();
-
-    // Warm: every range read once.
+    // The window opens at today, a month before the year of the events.
+    zeitregeln::setzeUhr(QDateTime(QDate(2024, 12, 15), QTime(10, 0)));
     QList<QDate> monate, wochen;
     for (int m = 1; m <= 12; ++m)
         monate << QDate(2025, m, 15);
     for (int w = 0; w < 13; ++w)
         wochen << QDate(2025, 4, 2).addDays(7 * w);
-    schritte(*view, ping, h, monate, 1);
-    const Schritte monat = schritte(*view, ping, h, monate, 3, true);
-    printf("month view, 12 steps: %lld occurrences, step %.1f ms on average (sqlite3 reading the range %.1f "
-           "ms)\n",
-           monat.vorkommen, monat.ms / monate.size(), monat.msRoh / monate.size());
-    printf("  a range's step %.2f x its reading in the median, the worst from %s\n", monat.median(),
-           qPrintable(monat.schlimmster.toString(Qt::ISODate)));
-    printf("  CPU time: step %.1f ms on average (the process), sqlite3 %.1f ms\n", monat.cpu / monate.size(),
-           monat.cpuRoh / monate.size());
-    view->setView(scheduler::ViewKind::Week);
-    warte(*view);
-    schritte(*view, ping, h, wochen, 1);
-    const Schritte woche = schritte(*view, ping, h, wochen, 3, true);
-    printf("week view, 13 steps: %lld occurrences, step %.1f ms on average (sqlite3 reading the range %.1f "
-           "ms)\n",
-           woche.vorkommen, woche.ms / wochen.size(), woche.msRoh / wochen.size());
-    printf("  a range's step %.2f x its reading in the median, the worst from %s\n", woche.median(),
-           qPrintable(woche.schlimmster.toString(Qt::ISODate)));
-    printf("  CPU time: step %.1f ms on average (the process), sqlite3 %.1f ms\n", woche.cpu / wochen.size(),
-           woche.cpuRoh / wochen.size());
+    Maler maler;
+    Schritte monat, woche;
+    double rss = 0, vorher = 0;
+    {
+        ui::testing::DialogScript skript;
+        skript.on(QStringLiteral("DevTerminverwaltung1"), [&](QDialog* dlg) {
+            auto* w = static_cast<TDevTerminverwaltung1*>(dlg);
+            scheduler::SchedulerView& view = *w->cxScheduler1;
+            // The size the window asks for on a screen large enough.
+            w->resize(1280, 720);
+            qApp->installEventFilter(&maler);
+            w->MPMonat1->trigger();
+            warte(view);
+            male(maler);
+            vorher = bench::speicherMb("VmRSS:");
+            // BV_PERF_CTL=<fifo>: perf records the steps alone (perf record -D -1 --control fifo:<fifo>).
+            FILE* perf = qEnvironmentVariableIsSet("BV_PERF_CTL")
+                             ? fopen(qgetenv("BV_PERF_CTL").constData(), "w")
+                             : nullptr;
+            if (perf) {
+                fputs("enable\n", perf);
+                fflush(perf);
+            }
+            monat = schritte(view, maler, ping, h, monate);
+            w->MPWoche2->trigger();
+            warte(view);
+            male(maler);
+            woche = schritte(view, maler, ping, h, wochen);
+            if (perf) {
+                fputs("disable\n", perf);
+                fclose(perf);
+            }
+            rss = bench::speicherMb("VmRSS:");
+            qApp->removeEventFilter(&maler);
+            w->Ende1->trigger();
+        });
+        Fensterregister::Aufruf a;
+        fenster.zeige(QStringLiteral("TDevTerminverwaltung1"), a);
+    }
+    zeige("month view", monat, int(monate.size()));
+    zeige("week view", woche, int(wochen.size()));
+    if (!meldungen.texts().isEmpty()) printf("messages: %s\n", qPrintable(meldungen.texts().join(" / ")));
+
     // Where a step's time goes: the store's reading alone (rows into events, as the view's thread
     // does it), here on one thread in CPU time, beside sqlite3 reading the same months.
     {
+        kalender::TerminSpeicher speicher(d);
         const std::unique_ptr<scheduler::RangeReader> leser = speicher.rangeReader();
         double cpuLeser = 0, cpuRoh = 0;
-        for (int lauf = 0; lauf < 3; ++lauf)
-            for (const QDate& m : monate) {
-                const QDate von = scheduler::Geometry::firstDay(scheduler::ViewKind::Month, m);
-                QString fehler;
-                double c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-                const QList<scheduler::Event> e = leser->events(
-                    von.startOfDay(), von.addDays(42).startOfDay(), false, [] { return false; }, &fehler);
-                cpuLeser += cpuMs(CLOCK_THREAD_CPUTIME_ID) - c0;
-                qint64 zeilen = 0;
-                c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
-                liesBereich(h, von, 42, &zeilen);
-                cpuRoh += cpuMs(CLOCK_THREAD_CPUTIME_ID) - c0;
-                if (zeilen != e.size())
-                    qFatal("the reader read %lld rows, sqlite3 %lld", qint64(e.size()), zeilen);
-            }
+        for (const QDate& m : monate) {
+            const QDate von = scheduler::Geometry::firstDay(scheduler::ViewKind::Month, m);
+            QString fehler;
+            double c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            const QList<scheduler::Event> e = leser->events(
+                von.startOfDay(), von.addDays(42).startOfDay(), false, [] { return false; }, &fehler);
+            cpuLeser += cpuMs(CLOCK_THREAD_CPUTIME_ID) - c0;
+            qint64 zeilen = 0;
+            c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+            liesBereich(h, von, 42, &zeilen);
+            cpuRoh += cpuMs(CLOCK_THREAD_CPUTIME_ID) - c0;
+            if (zeilen != e.size())
+                qFatal("the reader read %lld rows, sqlite3 %lld", qint64(e.size()), zeilen);
+        }
         printf("the store reading a month into events: %.1f ms CPU, sqlite3 %.1f ms (%.2f)\n",
-               cpuLeser / 3 / monate.size(), cpuRoh / 3 / monate.size(), cpuLeser / cpuRoh);
+               cpuLeser / monate.size(), cpuRoh / monate.size(), cpuLeser / cpuRoh);
     }
-    const double rss = bench::speicherMb("VmRSS:");
-    ziele.ratio(QStringLiteral("month step"), monat.ms / monat.msRoh, bench::Ziele::kRatioAlle);
+    ziele.ratio(QStringLiteral("month steps"), monat.ms / monat.msRoh, bench::Ziele::kRatioAlle);
     ziele.ratio(QStringLiteral("month step, worst"), monat.schlimmsterAnteil, bench::Ziele::kRatioAlle);
-    ziele.ratio(QStringLiteral("week step"), woche.ms / woche.msRoh, bench::Ziele::kRatioAlle);
+    ziele.ratio(QStringLiteral("week steps"), woche.ms / woche.msRoh, bench::Ziele::kRatioAlle);
     ziele.ratio(QStringLiteral("week step, worst"), woche.schlimmsterAnteil, bench::Ziele::kRatioAlle);
     ziele.stall(QStringLiteral("month steps"), monat.stall);
     ziele.stall(QStringLiteral("week steps"), woche.stall);
-    printf("memory of the view: %.1f MB\n", rss - vorher);
-    view.reset();
+    printf("memory of the window: %.1f MB\n", rss - vorher);
 
     // The reminder rebuild as the scheduler command runs it after the window; now is the middle of the
     // year.

@@ -148,6 +148,8 @@ QDateTime EreignisLeser::zeit(const QString& text) {
 QList<scheduler::Event> EreignisLeser::bereich(db::Database& d, const QDateTime& von, const QDateTime& bis,
                                                bool knapp, const std::function<bool()>& abbruch) {
     QList<scheduler::Event> liste;
+    qsizetype& zuletzt = m_zuletzt[knapp ? 1 : 0];
+    liste.reserve(zuletzt + zuletzt / 8);
     db::RowStream r(d, TerminSpeicher::bereichsAbfrage(knapp));
     r.bind(QStringLiteral(":von"), zeitText(von));
     r.bind(QStringLiteral(":bis"), zeitText(bis));
@@ -157,6 +159,7 @@ QList<scheduler::Event> EreignisLeser::bereich(db::Database& d, const QDateTime&
         lies(r, knapp, e);
         liste.append(std::move(e));
     }
+    zuletzt = liste.size();
     return liste;
 }
 

@@ -47,6 +47,9 @@ private:
     QDateTime zeit(const QString& text);
     QHash<qint64, QDateTime> m_zeiten; // by clock reading
     QHash<qint64, QDateTime> m_texte;  // by the digits of the stored text
+    // The events of the last range read, full and lean: the next range, mostly its neighbour, takes
+    // about as many, and its list is made that large at once instead of growing by copies.
+    qsizetype m_zuletzt[2] = {0, 0};
 };
 
 class TerminSpeicher : public scheduler::Store {

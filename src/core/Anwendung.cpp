@@ -1,6 +1,7 @@
 #include "core/Anwendung.h"
 
 #include "core/Befehlsschutz.h"
+#include "platform/ui/ProgramStart.h"
 #include "platform/ui/StripStyle.h"
 
 #include <QPixmapCache>
@@ -21,6 +22,8 @@ Anwendung::Anwendung(int& argc, char** argv) : QApplication(speicherEingerichtet
     QPixmapCache::setCacheLimit(4 * 1024);
     // Tall frames, bars and panels drawn on the window's thread alone, never waiting for Qt's thread pool.
     ui::installStripStyle();
+    // Read from a busy disk beside the window's thread while it builds the window.
+    ui::beforeTheWindow();
 }
 
 void Anwendung::richteSpeicherEin() {

@@ -1,6 +1,7 @@
 // The allocator as the program sets it up for a long session.
 #include "core/Anwendung.h"
 
+#include <QThreadPool>
 #include <QtTest>
 
 #include <malloc.h>
@@ -76,6 +77,8 @@ private slots:
 
 int main(int argc, char** argv) {
     Anwendung app(argc, argv);
+    // What the start loads on threads of its own is loaded first: its memory is not the lists'.
+    QThreadPool::globalInstance()->waitForDone();
     TestSpeicherverwaltung t;
     return QTest::qExec(&t, argc, argv);
 }

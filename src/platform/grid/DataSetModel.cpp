@@ -68,8 +68,9 @@ QString formatValue(const QVariant& v, FieldType type, const QString& format) {
 }
 
 namespace {
-// A million rows at once held the window some 50 ms alone, most of it the row header's entries.
-int g_rowsPerTurn = 200000;
+// A part of the rows taken at once: the row header keeps an entry per row, and a busy machine took
+// some 200 ms for 200,000 of them; 25,000 stay well below 100 ms there and take a few ms on a quiet one.
+int g_rowsPerTurn = 25000;
 } // namespace
 
 DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}

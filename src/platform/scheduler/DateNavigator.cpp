@@ -40,6 +40,8 @@ DateNavigator::DateNavigator(QWidget* parent) : QWidget(parent) {
     const QDate heute = today();
     m_month = QDate(heute.year(), heute.month(), 1);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // It paints all of itself: what lies behind it is not painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 int DateNavigator::cellW() const {
@@ -60,12 +62,16 @@ void DateNavigator::setMonth(const QDate& d) {
 }
 
 void DateNavigator::setShown(const QDate& first, const QDate& last, const QDate& current) {
+    QDate month = m_month;
+    // The current day stays in sight.
+    if (current.isValid() && (current < month || current >= month.addMonths(kMonths)))
+        month = QDate(current.year(), current.month(), 1);
+    // The view lays itself out again as its range is read, its days the same: nothing to paint then.
+    if (first == m_first && last == m_last && current == m_current && month == m_month) return;
     m_first = first;
     m_last = last;
     m_current = current;
-    // The current day stays in sight.
-    if (current.isValid() && (current < m_month || current >= m_month.addMonths(kMonths)))
-        m_month = QDate(current.year(), current.month(), 1);
+    m_month = month;
     update();
 }
 

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStaticText>
 #include <QVBoxLayout>
 
 namespace scheduler {
@@ -135,10 +136,15 @@ private:
     void paintMonth(QPainter& p);
     void paintYear(QPainter& p);
     void paintBlock(QPainter& p, const Block& b);
+    void drawLaidOut(QPainter& p, const QRect& r, Qt::Alignment align, const QString& text);
     Clock exactClock(const Hit& h, const QPoint& pos) const;
     void cancelDrag();
     SchedulerView* v;
     QRect m_dirty; // the part being painted
+    // Texts repeated in hundreds of cells (day numbers, weekday names, "+n"), laid out once in the
+    // area's font.
+    QHash<QString, QStaticText> m_laidOut;
+    QFont m_laidOutFont;
     int m_narrowWidth = 0;
     int m_cutWidth = 0;
     mutable QList<QAccessible::Id> m_itemIds;
@@ -260,6 +266,16 @@ QColor stateColor(int state) {
     }
 }
 
+// The one-pixel border of `r` inside it, as drawRect(r.adjusted(0, 0, -1, -1)) draws it with a thin pen:
+// a month paints a thousand of them, and four fills are quicker than a stroked outline.
+void outline(QPainter& p, const QRect& r, const QColor& color) {
+    if (r.width() <= 0 || r.height() <= 0) return;
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
+}
+
 QString hm(Clock c) {
     return clockTime(c).toString(QStringLiteral("HH:mm"));
 }
@@ -291,9 +307,15 @@ void SchedulerArea::paintBlock(QPainter& p, const Block& b) {
         p.fillRect(strip, QBrush(stateColor(1), Qt::BDiagPattern));
     else if (e.state > 1)
         p.fillRect(strip, stateColor(e.state));
-    p.setPen(selected ? QPen(Qt::black, 2) : QPen(QColor(0x70, 0x78, 0x88)));
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-    p.drawLine(strip.topRight(), strip.bottomRight());
+    if (selected) {
+        p.setPen(QPen(Qt::black, 2));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.drawLine(strip.topRight(), strip.bottomRight());
+    } else {
+        const QColor edge(0x70, 0x78, 0x88);
+        outline(p, r, edge);
+        p.fillRect(QRect(strip.right(), strip.top(), 1, strip.height()), edge);
+    }
 
     const QRect textRect = r.adjusted(8, 1, -3, -1);
     // Too narrow or too low for a letter: the block alone.
@@ -339,6 +361,32 @@ void SchedulerArea::paintBlock(QPainter& p, const Block& b) {
         p.setFont(font());
     }
     p.restore();
+}
+
+void SchedulerArea::drawLaidOut(QPainter& p, const QRect& r, Qt::Alignment align, const QString& s) {
+    if (m_laidOutFont != font() || m_laidOut.size() > 1024) {
+        m_laidOut.clear();
+        m_laidOutFont = font();
+    }
+    auto it = m_laidOut.find(s);
+    if (it == m_laidOut.end()) {
+        QStaticText t(s);
+        t.setTextFormat(Qt::PlainText);
+        t.setPerformanceHint(QStaticText::AggressiveCaching);
+        t.prepare(QTransform(), font());
+        it = m_laidOut.insert(s, t);
+    }
+    const QSizeF size = it->size();
+    const qreal x = align & Qt::AlignHCenter ? r.left() + (r.width() - size.width()) / 2 : r.left();
+    const qreal y = r.top() + (r.height() - size.height()) / 2;
+    // Cut at the cell's edges, as a text drawn into a rectangle is.
+    const bool cut = size.width() > r.width() || size.height() > r.height();
+    if (cut) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    p.drawStaticText(QPointF(x, y), *it);
+    if (cut) p.restore();
 }
 
 void SchedulerArea::paintEvent(QPaintEvent* e) {
@@ -456,6 +504,8 @@ void SchedulerArea::paintTimeGrid(QPainter& p) {
         p.drawText(r, Qt::AlignCenter, fontMetrics().elidedText(s, Qt::ElideRight, r.width() - 4));
     }
     if (twoRows) {
+        // A resource's name comes once a day, its column as wide as the day before or a pixel wider.
+        QHash<QPair<int, int>, QString> elided;
         for (const Column& c : g.columns()) {
             const QRect r(c.x, lh + 4, c.width, lh + 2);
             int color = 0;
@@ -466,10 +516,13 @@ void SchedulerArea::paintTimeGrid(QPainter& p) {
                     name = res.name;
                 }
             p.fillRect(r, light(color));
-            p.setPen(QColor(0x80, 0x88, 0x98));
-            p.drawRect(r.adjusted(0, 0, -1, -1));
+            outline(p, r, QColor(0x80, 0x88, 0x98));
             p.setPen(Qt::black);
-            p.drawText(r, Qt::AlignCenter, fontMetrics().elidedText(name, Qt::ElideRight, r.width() - 4));
+            auto it = elided.find({c.resource, r.width()});
+            if (it == elided.end())
+                it = elided.insert({c.resource, r.width()},
+                                   fontMetrics().elidedText(name, Qt::ElideRight, r.width() - 4));
+            drawLaidOut(p, r, Qt::AlignCenter, *it);
         }
     }
     // The all-day band.
@@ -506,8 +559,7 @@ void SchedulerArea::paintMonth(QPainter& p) {
                     name = res.name;
                 }
             p.fillRect(r, light(color));
-            p.setPen(QColor(0x80, 0x88, 0x98));
-            p.drawRect(r.adjusted(0, 0, -1, -1));
+            outline(p, r, QColor(0x80, 0x88, 0x98));
             p.setPen(Qt::black);
             p.drawText(r, Qt::AlignCenter, fontMetrics().elidedText(name, Qt::ElideRight, r.width() - 4));
         }
@@ -523,17 +575,15 @@ void SchedulerArea::paintMonth(QPainter& p) {
         if (k % 42 < 7) {
             const QRect head(c.rect.left(), namesH, c.rect.width(), gp.lineHeight + 2);
             p.fillRect(head, kHeader);
-            p.setPen(QColor(0x80, 0x88, 0x98));
-            p.drawRect(head.adjusted(0, 0, -1, -1));
+            outline(p, head, QColor(0x80, 0x88, 0x98));
             p.setPen(Qt::black);
-            p.drawText(head, Qt::AlignCenter, loc.dayName(c.day.dayOfWeek(), QLocale::ShortFormat));
+            drawLaidOut(p, head, Qt::AlignCenter, loc.dayName(c.day.dayOfWeek(), QLocale::ShortFormat));
         }
         p.fillRect(c.rect, c.otherMonth ? QColor(0xF2, 0xF2, 0xF2) : QColor(Qt::white));
         if (v->m_selectedId == 0 && toClock(c.day) == v->m_selectedStart &&
             c.resource == v->m_selectedResource)
             p.fillRect(c.rect, kSelection);
-        p.setPen(kHourLine);
-        p.drawRect(c.rect.adjusted(0, 0, -1, -1));
+        outline(p, c.rect, kHourLine);
         const QRect num(c.rect.left() + 3, c.rect.top() + 1, c.rect.width() - 6, gp.lineHeight);
         const bool isToday = c.day == now;
         const QFont& f = isToday ? bold : font();
@@ -545,16 +595,20 @@ void SchedulerArea::paintMonth(QPainter& p) {
             const QString named = loc.toString(c.day, QStringLiteral("d. MMM"));
             if (QFontMetrics(f).horizontalAdvance(named) < num.width() / 2) label = named;
         }
-        p.drawText(num, Qt::AlignLeft | Qt::AlignVCenter, label);
-        if (isToday) p.setFont(font());
+        if (isToday) {
+            p.drawText(num, Qt::AlignLeft | Qt::AlignVCenter, label);
+            p.setFont(font());
+        } else {
+            drawLaidOut(p, num, Qt::AlignLeft | Qt::AlignVCenter, label);
+        }
     }
     for (const Block& b : g.blocks())
         if (b.rect.intersects(m_dirty)) paintBlock(p, b);
     for (const More& m : g.mores()) {
         p.fillRect(m.rect, QColor(0xFF, 0xF0, 0xC0));
+        outline(p, m.rect, QColor(0x80, 0x60, 0x20));
         p.setPen(QColor(0x80, 0x60, 0x20));
-        p.drawRect(m.rect.adjusted(0, 0, -1, -1));
-        p.drawText(m.rect, Qt::AlignCenter, QStringLiteral("+%1").arg(m.hidden));
+        drawLaidOut(p, m.rect, Qt::AlignCenter, QStringLiteral("+%1").arg(m.hidden));
     }
 }
 
@@ -933,7 +987,7 @@ QWidget* SchedulerView::area() const {
 void SchedulerView::setView(ViewKind kind) {
     if (kind == m_view) return;
     m_view = kind;
-    refresh();
+    readShown();
     emit viewChanged(kind);
 }
 
@@ -945,7 +999,7 @@ void SchedulerView::setDate(const QDate& d) {
     if (m_selectedId == 0 && (m_selectedStart == 0 || clockDate(m_selectedStart) != d))
         m_selectedStart = toClock(d, QTime(9, 0));
     if (Geometry::firstDay(m_view, d) != before || yearChange)
-        refresh();
+        readShown();
     else
         relayout();
     emit dateChanged(d);
@@ -971,6 +1025,16 @@ void SchedulerView::setTimeScale(int minutes) {
 
 void SchedulerView::refresh() {
     m_resources = m_store->resources();
+    m_resourcesRead = true;
+    readShown();
+}
+
+void SchedulerView::readShown() {
+    // A step reads the range alone: the resources come with the view's first reading and refresh().
+    if (!m_resourcesRead) {
+        m_resources = m_store->resources();
+        m_resourcesRead = true;
+    }
     RangeContent c;
     c.kind = m_view;
     c.first = Geometry::firstDay(m_view, m_date);
@@ -1244,7 +1308,7 @@ bool SchedulerView::goToDate() {
     m_view = kind; // one read for view and date together
     m_date = d;
     m_selectedStart = toClock(d, QTime(9, 0));
-    refresh();
+    readShown();
     emit viewChanged(kind);
     emit dateChanged(d);
     return true;
@@ -1261,7 +1325,7 @@ void SchedulerView::find(Clock from, bool forward) {
                 if (!error.isEmpty()) emit readFailed(error);
                 if (!any) {
                     // The search took the place of a reading of the range.
-                    if (m_rangePending) refresh();
+                    if (m_rangePending) readShown();
                     return;
                 }
                 // The appointment found is selected as soon as its range is shown.
@@ -1278,7 +1342,7 @@ void SchedulerView::find(Clock from, bool forward) {
                             selectOccurrence(i);
                             break;
                         }
-                if (m_rangePending && !m_loader->busy()) refresh();
+                if (m_rangePending && !m_loader->busy()) readShown();
             };
         });
 }

@@ -37,7 +37,8 @@ public:
     int timeScale() const { return m_scale; }
     void setTimeScale(int minutes); // 5 .. 60
 
-    // Reads the resources and the shown range again.
+    // Reads the resources and the shown range again. A step to another range or view reads only the
+    // range (the resources once, with the view's first reading).
     void refresh();
     // True until the shown range has been read (only a store with a reader of its own reads later).
     bool isLoading() const;
@@ -89,6 +90,7 @@ protected:
 private:
     friend class SchedulerArea;
     void relayout();
+    void readShown();
     void apply(RangeContent c);
     void applyDeferred();
     void find(Clock from, bool forward);
@@ -114,6 +116,7 @@ private:
     bool m_grouped = true;
     int m_scale = 5;
     QList<Resource> m_resources;
+    bool m_resourcesRead = false;
     QList<Event> m_events;
     QList<Occurrence> m_occ;
     Geometry m_geo;

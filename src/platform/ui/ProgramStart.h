@@ -12,4 +12,11 @@ inline void afterTheStart(void (*work)()) {
     if (QCoreApplication* app = QCoreApplication::instance()) QTimer::singleShot(3000, app, work);
 }
 
+// Loads at once, on threads of their own, what the main window's construction and first paint read
+// from the disk: the image format and icon engine plugins its icons load, and the font files of its
+// texts (regular and bold). The window's thread then finds them in memory instead of waiting for a
+// busy disk while no event is served. Called once the application object exists; the threads are
+// awaited when it ends.
+void beforeTheWindow();
+
 } // namespace ui

@@ -17,6 +17,7 @@ public:
     QList<scheduler::Event> rows;
     QList<scheduler::Resource> resourceRows;
     int reads = 0;
+    int resourceReads = 0;
     bool failWrites = false;
     qint64 nextId = 1;
     // The loading thread: readings there, where they ran, and whether one was told to stop.
@@ -36,6 +37,7 @@ public:
         rows = std::move(o.rows);
         resourceRows = std::move(o.resourceRows);
         reads = o.reads;
+        resourceReads = o.resourceReads;
         failWrites = o.failWrites;
         nextId = o.nextId;
         background = o.background;
@@ -57,7 +59,10 @@ public:
         if (!background) return nullptr;
         return std::make_unique<Reader>(this);
     }
-    QList<scheduler::Resource> resources() override { return resourceRows; }
+    QList<scheduler::Resource> resources() override {
+        ++resourceReads;
+        return resourceRows;
+    }
     qint64 insert(const scheduler::Event& e) override {
         std::lock_guard l(m_lock);
         if (failWrites) return 0;

@@ -588,6 +588,47 @@ private slots:
         QCOMPARE(store.reads, 0);
     }
 
+    // A step reads its range and nothing else: the resources come with the first reading and with
+    // refresh(); the navigator beside the view paints once for a step, not again when the range
+    // comes in with the same days.
+    void schrittLiestNurDenBereich() {
+        store.background = true;
+        store.add(dt(kTag, 10), dt(kTag, 11), 2, "Kunde");
+        oeffne(ViewKind::Month);
+        QTRY_VERIFY(!view->isLoading());
+        const int ressourcen = store.resourceReads;
+        QVERIFY(ressourcen > 0);
+        QCOMPARE(view->geometry().groupResources().size(), 4);
+
+        struct Maler : QObject {
+            int n = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) ++n;
+                return false;
+            }
+        } maler;
+        view->navigator()->installEventFilter(&maler);
+        for (const QDate& tag : {kTag.addMonths(1), kTag.addMonths(2)}) {
+            store.hold = true;
+            maler.n = 0;
+            view->setDate(tag);
+            QTRY_COMPARE(maler.n, 1); // the new days at once
+            store.hold = false;
+            QTRY_VERIFY(!view->isLoading());
+            QCoreApplication::processEvents();
+            QCOMPARE(maler.n, 1);
+        }
+        QSignalSpy geladen(view.get(), &SchedulerView::loaded);
+        QMenu* m = view->contextMenu(QPoint(5, 5));
+        m->findChild<QAction*>("ViewWeek")->trigger();
+        delete m;
+        QTRY_COMPARE(geladen.size(), 1);
+        QCOMPARE(store.resourceReads, ressourcen);
+        view->refresh();
+        QCOMPARE(store.resourceReads, ressourcen + 1);
+        view->navigator()->removeEventFilter(&maler);
+    }
+
     // A reading that fails says so once per step; closing the view while a reading waits ends it.
     void hintergrundFehlerUndEnde() {
         store.background = true;
