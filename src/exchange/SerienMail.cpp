@@ -1,7 +1,6 @@
 #include "exchange/SerienMail.h"
 
 #include "basis/Installation.h"
-#include "core/Zugriff.h"
 #include "platform/db/BatchLoop.h"
 #include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
@@ -474,12 +473,6 @@ Ergebnis StartMailRun(const Auftrag& a, const Ziele& z, Meldungen& m, db::Progre
     }
     lauf.schliesse(); // and on every other way out with the run
     return e;
-}
-
-Ergebnis SpBtnNew1Click(db::Table& anmeldung, db::Table& rechte, const Auftrag& a, const Ziele& z,
-                        Meldungen& m, db::Progress* fortschritt) {
-    if (!HasZugriffsrecht(anmeldung, rechte, 40, true)) return {};
-    return StartMailRun(a, z, m, fortschritt);
 }
 
 } // namespace serienmail

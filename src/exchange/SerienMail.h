@@ -6,24 +6,9 @@
 // connection up, and the next one goes out on a new connection. No widgets: boxes go through Meldungen,
 // progress and cancel through db::Progress.
 //
-// How the e-mail centre calls it (button "eMail senden"):
-//
-//   serienmail::Auftrag a;
-//   a.einstellung = serienmail::leseEinstellung(DM1->tbleMailLokal1);  // first row of eMailLokal
-//   a.betreff = AdvEdit1->text();
-//   a.text = cxRichEdit1->toPlainText();
-//   a.anhaenge = {AdvFileNameEdit1->text(), ..., AdvFileNameEdit6->text()};   // all six, as typed
-//   a.empfaenger = AdvOfficeRadioGroup1 index;  a.feld = AdvOfficeRadioGroup2 index;
-//   a.alternativeAnrede = cxTextEdit1->text();
-//   a.datei = open file's name;  a.bearbeiter = PName of a1pro;
-//   a.schluessel = empfaenger 0 ? {tblQAdresse1.currentKey()} : every key of the file (a search typed
-//                  into the grid does not narrow it);
-//   a.protokoll = AdvOfficeCheckBox1 checked;  a.kontakt = cxCheckBox2 checked; a.kontaktArt = ...;
-//   serienmail::Ziele z{&OffeneDatenbank("ADRESSE"), &OffeneDatenbank("NEBENDAT"), log database or nullptr};
-//   serienmail::FensterMeldungen m;
-//   ui::ProgressDialog p(this, "eMails werden verschickt...");
-//   serienmail::SpBtnNew1Click(DM1->tblPro1, DM1->tblZgr3, a, z, m, &p);   // right 40, then the run
-//   // afterwards: first page, address query to its first row, refresh (the window's part)
+// The e-mail centre's button "eMail senden" (TMailCenter1::SpBtnNew1Click) checks right 40, fills an
+// Auftrag from the window and the workstation's eMailLokal row, and starts the run with its boxes and a
+// progress box.
 //
 // A db::Error reaches the caller after the connection was closed: NichtEingetragen when a message's log
 // or contact rows cannot be written (the messages before it are sent and logged, that one was sent and
@@ -39,7 +24,6 @@ namespace db {
 class Database;
 class DataSet;
 class Progress;
-class Table;
 } // namespace db
 
 namespace serienmail {
@@ -138,9 +122,5 @@ QString nameVN(const QString& name, const QString& vorname);
 // no regular file fails every message with its box; the run goes on.
 Ergebnis StartMailRun(const Auftrag& auftrag, const Ziele& ziele, Meldungen& meldungen,
                       db::Progress* fortschritt);
-
-// The button "eMail senden": right 40 (with its refusal box), then StartMailRun.
-Ergebnis SpBtnNew1Click(db::Table& anmeldung, db::Table& rechte, const Auftrag& auftrag, const Ziele& ziele,
-                        Meldungen& meldungen, db::Progress* fortschritt);
 
 } // namespace serienmail

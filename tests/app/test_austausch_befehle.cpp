@@ -116,17 +116,17 @@ private slots:
             static_cast<TEMSImport1*>(d)->Button2->click();
         });
         QStringList zuordnung;
-        f.dialoge.on("ImportAssistent", [&](QDialog* d) {
+        f.dialoge.on("ImportWizard", [&](QDialog* d) {
             auto* a = static_cast<exchange::ImportWizard*>(d);
-            a->EditDatei->setText(pfad);
+            a->EditFile->setText(pfad);
             a->next();
-            QCOMPARE(a->ComboKodierung->currentText().left(5), QString("UTF-8"));
-            QVERIFY(a->CheckKopfzeile->isChecked());
+            QCOMPARE(a->ComboEncoding->currentText().left(5), QString("UTF-8"));
+            QVERIFY(a->CheckHeaderRow->isChecked());
             a->next();
-            for (int r = 0; r < a->TabelleZuordnung->rowCount(); ++r)
-                zuordnung << qobject_cast<QComboBox*>(a->TabelleZuordnung->cellWidget(r, 1))->currentText();
+            for (int r = 0; r < a->TableMapping->rowCount(); ++r)
+                zuordnung << qobject_cast<QComboBox*>(a->TableMapping->cellWidget(r, 1))->currentText();
             a->next();
-            QCOMPARE(a->LabelFehler->text(), QString());
+            QCOMPARE(a->LabelError->text(), QString());
             a->accept();
         });
         f.befehl("Datenimport1");
@@ -134,7 +134,7 @@ private slots:
         // The fields under the names the list and the forms give them.
         QCOMPARE(zuordnung, (QStringList{"Name", "Vorname", "Ort", "Plz", "Geburtsdatum", "Umsatz",
                                          "Markierung", "Straße"}));
-        QCOMPARE(f.dialoge.opened(), (QStringList{"ImpHinweis1", "EMSImport1", "ImportAssistent"}));
+        QCOMPARE(f.dialoge.opened(), (QStringList{"ImpHinweis1", "EMSImport1", "ImportWizard"}));
         QCOMPARE(
             f.msgs.texts(),
             (QStringList{"400 Zeilen wurden importiert.\n400 Adressen haben eine neue Kundennummer erhalten.",
@@ -185,16 +185,16 @@ private slots:
         datei.close();
         f.setStamm2("ImpMsg", false);
         f.dialoge.on("EMSImport1", [](QDialog* d) { static_cast<TEMSImport1*>(d)->Button2->click(); });
-        f.dialoge.on("ImportAssistent", [&](QDialog* d) {
+        f.dialoge.on("ImportWizard", [&](QDialog* d) {
             auto* a = static_cast<exchange::ImportWizard*>(d);
-            a->EditDatei->setText(pfad);
+            a->EditFile->setText(pfad);
             a->next();
             a->next();
             a->next();
             a->accept();
         });
         f.befehl("Datenimport1");
-        QCOMPARE(f.dialoge.opened(), (QStringList{"EMSImport1", "ImportAssistent"}));
+        QCOMPARE(f.dialoge.opened(), (QStringList{"EMSImport1", "ImportWizard"}));
         QCOMPARE(f.msgs.texts().size(), 1);
         const QString text = f.msgs.texts().first();
         QVERIFY2(text.contains("fehler.csv") && text.contains("Zeile 402, Spalte 5") &&
@@ -235,8 +235,8 @@ private slots:
         f.dialoge.on("ExportDialog", [&](QDialog* d) {
             auto* e = static_cast<exchange::ExportDialog*>(d);
             e->ComboFormat->setCurrentIndex(e->ComboFormat->findData(int(exchange::ExportFormat::Csv)));
-            e->EditDatei->setText(pfad);
-            e->BtnExportieren->click();
+            e->EditFile->setText(pfad);
+            e->BtnExport->click();
         });
         f.befehl("Datenexport1");
         QCOMPARE(f.dialoge.opened(), (QStringList{"THolExportFile1", "EMSExport1", "ExportDialog"}));
@@ -293,8 +293,8 @@ private slots:
         });
         f.dialoge.on("ExportDialog", [&](QDialog* d) {
             auto* e = static_cast<exchange::ExportDialog*>(d);
-            e->EditDatei->setText(pfad);
-            e->BtnExportieren->click();
+            e->EditFile->setText(pfad);
+            e->BtnExport->click();
         });
         f.befehl("NebenadressefrdieaktuelleAdresse1");
         QCOMPARE(f.dialoge.opened(), (QStringList{"AdrNebenAdr1", "EMSExport1", "ExportDialog"}));

@@ -73,27 +73,27 @@ private slots:
         datei.close();
         ui::testing::DialogScript skript;
         ui::testing::MessageScript meldungen;
-        skript.on("ImportAssistent", [&](QDialog* d) {
+        skript.on("ImportWizard", [&](QDialog* d) {
             auto* w = static_cast<exchange::ImportWizard*>(d);
-            w->EditDatei->setText(pfad);
-            SCREENSHOT_CHECK(w, "ImportAssistent-Datei");
+            w->EditFile->setText(pfad);
+            SCREENSHOT_CHECK(w, "ImportWizard-Datei");
             w->next();
-            QCOMPARE(w->ComboKodierung->currentText(), "Windows-1252 (ANSI)");
-            SCREENSHOT_CHECK(w, "ImportAssistent-Format");
+            QCOMPARE(w->ComboEncoding->currentText(), "Windows-1252 (ANSI)");
+            SCREENSHOT_CHECK(w, "ImportWizard-Format");
             w->next();
             // Each field under the name the list gives it, the headers mapped to them.
             auto feld = [&](int r) {
-                return qobject_cast<QComboBox*>(w->TabelleZuordnung->cellWidget(r, 1))->currentText();
+                return qobject_cast<QComboBox*>(w->TableMapping->cellWidget(r, 1))->currentText();
             };
             QCOMPARE(feld(0), "Firma 1");
             QCOMPARE(feld(1), "eMail 1");
             QCOMPARE(feld(3), "Ort");
-            SCREENSHOT_CHECK(w, "ImportAssistent-Zuordnung");
+            SCREENSHOT_CHECK(w, "ImportWizard-Zuordnung");
             w->next();
-            QCOMPARE(w->TabelleVorschau->horizontalHeaderItem(1)->text(), "eMail 1");
-            QCOMPARE(w->TabelleVorschau->item(0, 4)->text(), "1.234,50");
-            QCOMPARE(w->LabelFehler->text(), "");
-            SCREENSHOT_CHECK(w, "ImportAssistent-Vorschau");
+            QCOMPARE(w->TablePreview->horizontalHeaderItem(1)->text(), "eMail 1");
+            QCOMPARE(w->TablePreview->item(0, 4)->text(), "1.234,50");
+            QCOMPARE(w->LabelError->text(), "");
+            SCREENSHOT_CHECK(w, "ImportWizard-Vorschau");
             w->accept();
         });
         skript.on("EMSImport1", [&](QDialog* d) {
@@ -137,19 +137,19 @@ private slots:
                 zeile += ";x" + QByteArray::number(i);
             datei.write(zeile + "\n");
             datei.close();
-            w.EditDatei->setText(pfad);
+            w.EditFile->setText(pfad);
             ui::testing::MessageScript boxen;
-            w.ladeZuordnung();
+            w.loadMapping();
             if (spalten > exchange::kMaxImportColumns) {
                 QCOMPARE(boxen.texts().size(), 1);
                 QVERIFY2(boxen.texts().first().contains(QFileInfo(pfad).fileName()),
                          qPrintable(boxen.texts().first()));
                 QVERIFY2(boxen.texts().first().contains("5.000"), qPrintable(boxen.texts().first()));
-                QCOMPARE(w.TabelleZuordnung->rowCount(), 0);
+                QCOMPARE(w.TableMapping->rowCount(), 0);
             } else {
                 QVERIFY2(boxen.texts().isEmpty(), qPrintable(boxen.texts().join('|')));
-                QCOMPARE(w.TabelleZuordnung->rowCount(), spalten);
-                auto* c = qobject_cast<QComboBox*>(w.TabelleZuordnung->cellWidget(spalten - 1, 1));
+                QCOMPARE(w.TableMapping->rowCount(), spalten);
+                auto* c = qobject_cast<QComboBox*>(w.TableMapping->cellWidget(spalten - 1, 1));
                 QCOMPARE(c->count(), 81);
                 c->setCurrentIndex(c->findText("Feld 7"));
                 QCOMPARE(w.settings().mapping.value(spalten - 1), QString("F7"));
@@ -172,8 +172,8 @@ private slots:
             auto* e = static_cast<exchange::ExportDialog*>(d);
             SCREENSHOT_CHECK(e, "ExportDialog");
             e->ComboFormat->setCurrentIndex(e->ComboFormat->findData(int(exchange::ExportFormat::Html)));
-            e->EditDatei->setText(pfad);
-            e->BtnExportieren->click();
+            e->EditFile->setText(pfad);
+            e->BtnExport->click();
         });
         skript.on("EMSExport1", [&](QDialog* d) {
             auto* h = static_cast<TEMSExport1*>(d);

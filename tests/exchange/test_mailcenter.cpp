@@ -287,7 +287,7 @@ private slots:
 
     // "eMail senden" from the centre to a real server on loopback: every address of the file gets its
     // message on one connection, each logged, also when a search in the grid shows only one of them;
-    // without the right, or without a text, nothing goes out.
+    // without the right, or without a text, nothing goes out. Under a login it is right 40 that counts.
     void senden_data() {
         QTest::addColumn<QString>("fall");
         QTest::addColumn<int>("nachrichten");
@@ -296,6 +296,8 @@ private slots:
         QTest::newRow("alle trotz Suche im Raster") << "suche" << 5 << QStringList{};
         QTest::newRow("aktuelle Adresse") << "aktuell" << 1 << QStringList{};
         QTest::newRow("ohne Recht 40") << "recht" << 0 << QStringList{"Zugriff ist nicht erlaubt!"};
+        QTest::newRow("alle Rechte außer 40") << "ohne40" << 0 << QStringList{"Zugriff ist nicht erlaubt!"};
+        QTest::newRow("mit Recht 40") << "mit40" << 5 << QStringList{};
         QTest::newRow("ohne Text") << "text" << 0 << QStringList{"...es ist kein Text vorhanden..."};
     }
     void senden() {
@@ -312,11 +314,15 @@ private slots:
             {}, {server.port});
         f.dbs->TdbDatabase5.exec("UPDATE kunden SET BAnrede = 'Liebe Vera' WHERE Adr1Lfdnr = 1");
         if (fall == "suche") f.setzeStamm2("SLeiste", true);
-        if (fall == "recht") {
+        if (fall == "recht" || fall == "ohne40" || fall == "mit40") {
             db::Table& z = DM1->tblZgr3;
             z.append();
             z.fieldByName("Bearbeiter").setAsString("Eva");
-            z.fieldByName(ZugriffsrechtFeld(38)).setAsBoolean(true);
+            if (fall == "recht")
+                z.fieldByName(ZugriffsrechtFeld(38)).setAsBoolean(true);
+            else
+                for (const Zugriffsrecht& r : Zugriffsrechte())
+                    z.fieldByName(r.feld).setAsBoolean(r.nummer != 40 || fall == "mit40");
             z.post();
             db::Table& p = DM1->tblPro1;
             p.edit();

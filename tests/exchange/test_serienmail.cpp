@@ -4,7 +4,6 @@
 #include "SmtpPruefserver.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
-#include "core/Zugriff.h"
 #include "core/schema/Catalogue.h"
 #include "exchange/SerienMail.h"
 #include "platform/db/Progress.h"
@@ -551,40 +550,6 @@ private slots:
         a.einstellung.showMessage = true;
         QCOMPARE(serienmail::StartMailRun(a, ziele(), m, nullptr).gesendet, 3);
         QCOMPARE(m.zeilen, (QList<qint64>{1, 1, 2, 3}));
-    }
-
-    void recht40() {
-        DM1->tblPro1.setDatabaseName("A1DAT");
-        DM1->tblPro1.open();
-        DM1->tblZgr3.setDatabaseName("ADRDAT");
-        DM1->tblZgr3.open();
-        db::Table& p = DM1->tblPro1;
-        p.first();
-        p.eof() ? p.append() : p.edit();
-        p.fieldByName("PwVor").setAsBoolean(true);
-        p.fieldByName("PName").setAsString("Meier");
-        p.post();
-        db::Table& z = DM1->tblZgr3;
-        z.append();
-        z.fieldByName("Bearbeiter").setAsString("Meier");
-        for (const Zugriffsrecht& r : Zugriffsrechte())
-            z.fieldByName(r.feld).setAsBoolean(r.nummer != 40);
-        z.post();
-        const int ab = plain.anzahl("verbunden");
-        ui::testing::MessageScript boxen;
-        serienmail::FensterMeldungen m;
-        const auto e = serienmail::SpBtnNew1Click(p, z, auftrag(plain), ziele(), m, nullptr);
-        QVERIFY(!e.verbunden);
-        QCOMPARE(boxen.texts(), QStringList{"Zugriff ist nicht erlaubt!"});
-        QCOMPARE(plain.anzahl("verbunden"), ab);
-        // Granted, the run goes.
-        z.edit();
-        z.fieldByName(ZugriffsrechtFeld(40)).setAsBoolean(true);
-        z.post();
-        QCOMPARE(serienmail::SpBtnNew1Click(p, z, auftrag(plain), ziele(), m, nullptr).gesendet, 3);
-        p.edit();
-        p.fieldByName("PwVor").setAsBoolean(false);
-        p.post();
     }
 
     void abbrechenNachZwei() {

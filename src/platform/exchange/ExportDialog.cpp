@@ -30,81 +30,80 @@ ExportDialog::ExportDialog(const QList<ExportColumn>& columns, const QString& na
     ComboFormat->addItem(QStringLiteral("HTML-Seite"), int(ExportFormat::Html));
     ComboFormat->addItem(QStringLiteral("SQLite-Datenbank (Tabelle EXPORT_TABLE)"),
                          int(ExportFormat::Sqlite));
-    EditDatei = new QLineEdit(
+    EditFile = new QLineEdit(
         QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(name + QStringLiteral(".csv")));
-    EditDatei->setObjectName(QStringLiteral("EditDatei"));
-    auto* suchen = new QPushButton(QStringLiteral("&Durchsuchen..."));
-    suchen->setObjectName(QStringLiteral("BtnDurchsuchen"));
-    connect(suchen, &QPushButton::clicked, this, [this] {
-        const QString p =
-            QFileDialog::getSaveFileName(this, QStringLiteral("Exportdatei"), EditDatei->text());
-        if (!p.isEmpty()) EditDatei->setText(p);
+    EditFile->setObjectName(QStringLiteral("EditFile"));
+    auto* browse = new QPushButton(QStringLiteral("&Durchsuchen..."));
+    browse->setObjectName(QStringLiteral("BtnBrowse"));
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString p = QFileDialog::getSaveFileName(this, QStringLiteral("Exportdatei"), EditFile->text());
+        if (!p.isEmpty()) EditFile->setText(p);
     });
-    ListeSpalten = new QListWidget;
-    ListeSpalten->setObjectName(QStringLiteral("ListeSpalten"));
+    ListColumns = new QListWidget;
+    ListColumns->setObjectName(QStringLiteral("ListColumns"));
     for (const ExportColumn& c : columns) {
-        auto* it = new QListWidgetItem(c.name, ListeSpalten);
+        auto* it = new QListWidgetItem(c.name, ListColumns);
         it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
         it->setCheckState(Qt::Checked);
     }
-    auto* alle = new QPushButton(QStringLiteral("&Alle"));
-    alle->setObjectName(QStringLiteral("BtnAlle"));
-    auto* keine = new QPushButton(QStringLiteral("&Keine"));
-    keine->setObjectName(QStringLiteral("BtnKeine"));
-    auto setzeAlle = [this](Qt::CheckState s) {
-        for (int i = 0; i < ListeSpalten->count(); ++i)
-            ListeSpalten->item(i)->setCheckState(s);
+    auto* all = new QPushButton(QStringLiteral("&Alle"));
+    all->setObjectName(QStringLiteral("BtnAll"));
+    auto* none = new QPushButton(QStringLiteral("&Keine"));
+    none->setObjectName(QStringLiteral("BtnNone"));
+    auto checkAll = [this](Qt::CheckState s) {
+        for (int i = 0; i < ListColumns->count(); ++i)
+            ListColumns->item(i)->setCheckState(s);
     };
-    connect(alle, &QPushButton::clicked, this, [setzeAlle] { setzeAlle(Qt::Checked); });
-    connect(keine, &QPushButton::clicked, this, [setzeAlle] { setzeAlle(Qt::Unchecked); });
+    connect(all, &QPushButton::clicked, this, [checkAll] { checkAll(Qt::Checked); });
+    connect(none, &QPushButton::clicked, this, [checkAll] { checkAll(Qt::Unchecked); });
 
-    BtnExportieren = ui::button(QStringLiteral("&Exportieren"), QStringLiteral("BtnExportieren"), this, true);
-    BtnAbbrechen = ui::button(QStringLiteral("Abbrechen"), QStringLiteral("BtnAbbrechen"), this);
-    connect(BtnExportieren, &QPushButton::clicked, this, &ExportDialog::accept);
-    connect(BtnAbbrechen, &QPushButton::clicked, this, &ExportDialog::reject);
-    connect(ComboFormat, &QComboBox::currentIndexChanged, this, &ExportDialog::formatGewechselt);
+    BtnExport = ui::button(QStringLiteral("&Exportieren"), QStringLiteral("BtnExport"), this, true);
+    BtnCancel = ui::button(QStringLiteral("Abbrechen"), QStringLiteral("BtnCancel"), this);
+    connect(BtnExport, &QPushButton::clicked, this, &ExportDialog::accept);
+    connect(BtnCancel, &QPushButton::clicked, this, &ExportDialog::reject);
+    connect(ComboFormat, &QComboBox::currentIndexChanged, this, &ExportDialog::formatChanged);
 
-    auto* datei = new QHBoxLayout;
-    datei->addWidget(EditDatei, 1);
-    datei->addWidget(suchen);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(EditFile, 1);
+    fileRow->addWidget(browse);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Format:"), ComboFormat);
-    auto* dateiLabel = new QLabel(QStringLiteral("&Datei:"));
-    dateiLabel->setBuddy(EditDatei);
-    form->addRow(dateiLabel, datei);
-    auto* knoepfe = new QVBoxLayout;
-    knoepfe->addWidget(alle);
-    knoepfe->addWidget(keine);
-    knoepfe->addStretch();
-    auto* spalten = new QHBoxLayout;
-    spalten->addWidget(ListeSpalten, 1);
-    spalten->addLayout(knoepfe);
+    auto* fileLabel = new QLabel(QStringLiteral("&Datei:"));
+    fileLabel->setBuddy(EditFile);
+    form->addRow(fileLabel, fileRow);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(all);
+    buttons->addWidget(none);
+    buttons->addStretch();
+    auto* columnRow = new QHBoxLayout;
+    columnRow->addWidget(ListColumns, 1);
+    columnRow->addLayout(buttons);
     auto* l = new QVBoxLayout(this);
     l->addLayout(form);
-    auto* spaltenLabel = new QLabel(QStringLiteral("&Spalten:"));
-    spaltenLabel->setBuddy(ListeSpalten);
-    l->addWidget(spaltenLabel);
-    l->addLayout(spalten, 1);
-    l->addLayout(ui::buttonRow({BtnExportieren, BtnAbbrechen}));
+    auto* columnsLabel = new QLabel(QStringLiteral("&Spalten:"));
+    columnsLabel->setBuddy(ListColumns);
+    l->addWidget(columnsLabel);
+    l->addLayout(columnRow, 1);
+    l->addLayout(ui::buttonRow({BtnExport, BtnCancel}));
     resize(560, 520);
 }
 
-void ExportDialog::formatGewechselt() {
-    QFileInfo fi(EditDatei->text());
-    EditDatei->setText(fi.dir().filePath(fi.completeBaseName() + QLatin1Char('.') + suffixOf(format())));
+void ExportDialog::formatChanged() {
+    QFileInfo fi(EditFile->text());
+    EditFile->setText(fi.dir().filePath(fi.completeBaseName() + QLatin1Char('.') + suffixOf(format())));
 }
 
 QString ExportDialog::path() const {
-    return EditDatei->text().trimmed();
+    return EditFile->text().trimmed();
 }
 ExportFormat ExportDialog::format() const {
     return ExportFormat(ComboFormat->currentData().toInt());
 }
 QStringList ExportDialog::chosenColumns() const {
-    QStringList aus;
-    for (int i = 0; i < ListeSpalten->count(); ++i)
-        if (ListeSpalten->item(i)->checkState() == Qt::Checked) aus << ListeSpalten->item(i)->text();
-    return aus;
+    QStringList chosen;
+    for (int i = 0; i < ListColumns->count(); ++i)
+        if (ListColumns->item(i)->checkState() == Qt::Checked) chosen << ListColumns->item(i)->text();
+    return chosen;
 }
 
 void ExportDialog::accept() {

@@ -22,15 +22,15 @@ public:
     QStringList chosenColumns() const;
 
     QComboBox* ComboFormat;
-    QLineEdit* EditDatei;
-    QListWidget* ListeSpalten;
-    QPushButton* BtnExportieren;
-    QPushButton* BtnAbbrechen;
+    QLineEdit* EditFile;
+    QListWidget* ListColumns;
+    QPushButton* BtnExport;
+    QPushButton* BtnCancel;
 
     void accept() override;
 
 private:
-    void formatGewechselt();
+    void formatChanged();
 };
 
 } // namespace exchange

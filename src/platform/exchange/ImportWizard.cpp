@@ -27,12 +27,12 @@
 namespace exchange {
 
 namespace {
-enum Seite { kDatei, kFormat, kZuordnung, kVorschau };
-constexpr int kVorschauZeilen = 20;
-const char* const kKeinFeld = "(nicht übernehmen)";
+enum Page { kPageFile, kPageFormat, kPageMapping, kPagePreview };
+constexpr int kPreviewRows = 20;
+const char* const kNoField = "(nicht übernehmen)";
 
 // A fault of the file in a box: the German text, the library's own in the details.
-void zeigeFehler(const ReadError& e) {
+void showError(const ReadError& e) {
     if (e.cancelled) return;
     if (e.details.isEmpty())
         ui::MessageDlg(e.text(), ui::MsgType::Error, ui::mbOk);
@@ -40,10 +40,10 @@ void zeigeFehler(const ReadError& e) {
         ui::MessageDlgWithDetails(e.text(), e.details, ui::MsgType::Error, ui::mbOk);
 }
 
-QWizardPage* seite(const QString& name, const QString& titel, const QString& text) {
+QWizardPage* makePage(const QString& name, const QString& title, const QString& text) {
     auto* p = new QWizardPage;
     p->setObjectName(name);
-    p->setTitle(titel);
+    p->setTitle(title);
     p->setSubTitle(text);
     return p;
 }
@@ -52,7 +52,7 @@ QWizardPage* seite(const QString& name, const QString& titel, const QString& tex
 ImportWizard::ImportWizard(const QList<TargetField>& targetFields, AutoMap autoMap, Preview preview,
                            QWidget* parent)
     : QWizard(parent), m_fields(targetFields), m_autoMap(std::move(autoMap)), m_preview(std::move(preview)) {
-    setObjectName(QStringLiteral("ImportAssistent"));
+    setObjectName(QStringLiteral("ImportWizard"));
     setWindowTitle(QStringLiteral("Import-Assistent"));
     setWizardStyle(QWizard::ClassicStyle);
     setButtonText(QWizard::NextButton, QStringLiteral("&Weiter >"));
@@ -60,128 +60,129 @@ ImportWizard::ImportWizard(const QList<TargetField>& targetFields, AutoMap autoM
     setButtonText(QWizard::FinishButton, QStringLiteral("&Importieren"));
     setButtonText(QWizard::CancelButton, QStringLiteral("Abbrechen"));
 
-    auto* p1 = seite(QStringLiteral("SeiteDatei"), QStringLiteral("Datei"),
-                     QStringLiteral("Wählen Sie die Datei, deren Zeilen importiert werden (CSV-, Textdatei "
-                                    "oder xlsx-Arbeitsmappe)."));
-    EditDatei = new QLineEdit;
-    EditDatei->setObjectName(QStringLiteral("EditDatei"));
-    auto* suchen = new QPushButton(QStringLiteral("&Durchsuchen..."));
-    suchen->setObjectName(QStringLiteral("BtnDurchsuchen"));
-    connect(suchen, &QPushButton::clicked, this, [this] {
+    auto* p1 =
+        makePage(QStringLiteral("PageFile"), QStringLiteral("Datei"),
+                 QStringLiteral("Wählen Sie die Datei, deren Zeilen importiert werden (CSV-, Textdatei "
+                                "oder xlsx-Arbeitsmappe)."));
+    EditFile = new QLineEdit;
+    EditFile->setObjectName(QStringLiteral("EditFile"));
+    auto* browse = new QPushButton(QStringLiteral("&Durchsuchen..."));
+    browse->setObjectName(QStringLiteral("BtnBrowse"));
+    connect(browse, &QPushButton::clicked, this, [this] {
         const QString p = QFileDialog::getOpenFileName(
-            this, QStringLiteral("Importdatei wählen"), EditDatei->text(),
+            this, QStringLiteral("Importdatei wählen"), EditFile->text(),
             QStringLiteral("Importdateien (*.csv *.txt *.tab *.xlsx);;Alle Dateien (*)"));
-        if (!p.isEmpty()) EditDatei->setText(p);
+        if (!p.isEmpty()) EditFile->setText(p);
     });
-    auto* z1 = new QHBoxLayout;
-    auto* dateiLabel = new QLabel(QStringLiteral("Datei:"));
-    dateiLabel->setBuddy(EditDatei);
-    z1->addWidget(dateiLabel);
-    z1->addWidget(EditDatei, 1);
-    z1->addWidget(suchen);
+    auto* fileRow = new QHBoxLayout;
+    auto* fileLabel = new QLabel(QStringLiteral("Datei:"));
+    fileLabel->setBuddy(EditFile);
+    fileRow->addWidget(fileLabel);
+    fileRow->addWidget(EditFile, 1);
+    fileRow->addWidget(browse);
     auto* l1 = new QVBoxLayout(p1);
-    l1->addLayout(z1);
+    l1->addLayout(fileRow);
     l1->addStretch();
     addPage(p1);
 
     auto* p2 =
-        seite(QStringLiteral("SeiteFormat"), QStringLiteral("Format"),
-              QStringLiteral("Wie die Datei aufgebaut ist. Die Kopfzeile nennt die Spalten und wird nicht "
-                             "importiert."));
-    ComboTrenner = new QComboBox;
-    ComboTrenner->setObjectName(QStringLiteral("ComboTrenner"));
-    ComboTrenner->addItem(QStringLiteral("Semikolon (;)"), int(';'));
-    ComboTrenner->addItem(QStringLiteral("Komma (,)"), int(','));
-    ComboTrenner->addItem(QStringLiteral("Tabulator"), int('\t'));
-    ComboTrenner->addItem(QStringLiteral("Senkrechter Strich (|)"), int('|'));
-    ComboAnfuehrung = new QComboBox;
-    ComboAnfuehrung->setObjectName(QStringLiteral("ComboAnfuehrung"));
-    ComboAnfuehrung->addItem(QStringLiteral("Doppeltes Anführungszeichen (\")"), int('"'));
-    ComboAnfuehrung->addItem(QStringLiteral("Einfaches Anführungszeichen (')"), int('\''));
-    ComboAnfuehrung->addItem(QStringLiteral("keines"), 0);
-    ComboKodierung = new QComboBox;
-    ComboKodierung->setObjectName(QStringLiteral("ComboKodierung"));
-    ComboKodierung->addItem(QStringLiteral("UTF-8"), int(Encoding::Utf8));
-    ComboKodierung->addItem(QStringLiteral("Windows-1252 (ANSI)"), int(Encoding::Windows1252));
-    ComboKodierung->addItem(QStringLiteral("ISO-8859-1"), int(Encoding::Latin1));
-    SpinUeberspringen = new QSpinBox;
-    SpinUeberspringen->setObjectName(QStringLiteral("SpinUeberspringen"));
-    SpinUeberspringen->setRange(0, 1000);
-    CheckKopfzeile = new QCheckBox(QStringLiteral("Erste Zeile ist die &Kopfzeile"));
-    CheckKopfzeile->setObjectName(QStringLiteral("CheckKopfzeile"));
-    CheckKopfzeile->setChecked(true);
-    MemoRohtext = new QPlainTextEdit;
-    MemoRohtext->setObjectName(QStringLiteral("MemoRohtext"));
-    MemoRohtext->setReadOnly(true);
-    MemoRohtext->setLineWrapMode(QPlainTextEdit::NoWrap);
+        makePage(QStringLiteral("PageFormat"), QStringLiteral("Format"),
+                 QStringLiteral("Wie die Datei aufgebaut ist. Die Kopfzeile nennt die Spalten und wird nicht "
+                                "importiert."));
+    ComboDelimiter = new QComboBox;
+    ComboDelimiter->setObjectName(QStringLiteral("ComboDelimiter"));
+    ComboDelimiter->addItem(QStringLiteral("Semikolon (;)"), int(';'));
+    ComboDelimiter->addItem(QStringLiteral("Komma (,)"), int(','));
+    ComboDelimiter->addItem(QStringLiteral("Tabulator"), int('\t'));
+    ComboDelimiter->addItem(QStringLiteral("Senkrechter Strich (|)"), int('|'));
+    ComboQuote = new QComboBox;
+    ComboQuote->setObjectName(QStringLiteral("ComboQuote"));
+    ComboQuote->addItem(QStringLiteral("Doppeltes Anführungszeichen (\")"), int('"'));
+    ComboQuote->addItem(QStringLiteral("Einfaches Anführungszeichen (')"), int('\''));
+    ComboQuote->addItem(QStringLiteral("keines"), 0);
+    ComboEncoding = new QComboBox;
+    ComboEncoding->setObjectName(QStringLiteral("ComboEncoding"));
+    ComboEncoding->addItem(QStringLiteral("UTF-8"), int(Encoding::Utf8));
+    ComboEncoding->addItem(QStringLiteral("Windows-1252 (ANSI)"), int(Encoding::Windows1252));
+    ComboEncoding->addItem(QStringLiteral("ISO-8859-1"), int(Encoding::Latin1));
+    SpinSkipRows = new QSpinBox;
+    SpinSkipRows->setObjectName(QStringLiteral("SpinSkipRows"));
+    SpinSkipRows->setRange(0, 1000);
+    CheckHeaderRow = new QCheckBox(QStringLiteral("Erste Zeile ist die &Kopfzeile"));
+    CheckHeaderRow->setObjectName(QStringLiteral("CheckHeaderRow"));
+    CheckHeaderRow->setChecked(true);
+    MemoRawText = new QPlainTextEdit;
+    MemoRawText->setObjectName(QStringLiteral("MemoRawText"));
+    MemoRawText->setReadOnly(true);
+    MemoRawText->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Trennzeichen:"), ComboTrenner);
-    form->addRow(QStringLiteral("&Anführungszeichen:"), ComboAnfuehrung);
-    form->addRow(QStringLiteral("&Zeichenkodierung:"), ComboKodierung);
-    form->addRow(QStringLiteral("Zeilen &überspringen:"), SpinUeberspringen);
-    form->addRow(QString(), CheckKopfzeile);
+    form->addRow(QStringLiteral("&Trennzeichen:"), ComboDelimiter);
+    form->addRow(QStringLiteral("&Anführungszeichen:"), ComboQuote);
+    form->addRow(QStringLiteral("&Zeichenkodierung:"), ComboEncoding);
+    form->addRow(QStringLiteral("Zeilen &überspringen:"), SpinSkipRows);
+    form->addRow(QString(), CheckHeaderRow);
     auto* l2 = new QVBoxLayout(p2);
     l2->addLayout(form);
     l2->addWidget(new QLabel(QStringLiteral("Anfang der Datei:")));
-    l2->addWidget(MemoRohtext, 1);
-    connect(ComboKodierung, &QComboBox::currentIndexChanged, this, &ImportWizard::ladeRohtext);
+    l2->addWidget(MemoRawText, 1);
+    connect(ComboEncoding, &QComboBox::currentIndexChanged, this, &ImportWizard::loadRawText);
     addPage(p2);
 
-    auto* p3 =
-        seite(QStringLiteral("SeiteZuordnung"), QStringLiteral("Zuordnung"),
-              QStringLiteral("Welches Feld jede Spalte der Datei füllt. Die laufende Nummer und die Kennzahl "
-                             "für die Nebendaten vergibt das Programm selbst."));
-    TabelleZuordnung = new QTableWidget(0, 2);
-    TabelleZuordnung->setObjectName(QStringLiteral("TabelleZuordnung"));
-    TabelleZuordnung->setHorizontalHeaderLabels({QStringLiteral("Spalte der Datei"), QStringLiteral("Feld")});
-    TabelleZuordnung->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    TabelleZuordnung->verticalHeader()->hide();
+    auto* p3 = makePage(
+        QStringLiteral("PageMapping"), QStringLiteral("Zuordnung"),
+        QStringLiteral("Welches Feld jede Spalte der Datei füllt. Die laufende Nummer und die Kennzahl "
+                       "für die Nebendaten vergibt das Programm selbst."));
+    TableMapping = new QTableWidget(0, 2);
+    TableMapping->setObjectName(QStringLiteral("TableMapping"));
+    TableMapping->setHorizontalHeaderLabels({QStringLiteral("Spalte der Datei"), QStringLiteral("Feld")});
+    TableMapping->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    TableMapping->verticalHeader()->hide();
     // The fields, one list for every column's box: a wide file does not repeat them per column.
-    m_feldListe = new QStandardItemModel(this);
-    m_feldListe->appendRow(new QStandardItem(QString::fromUtf8(kKeinFeld)));
+    m_fieldList = new QStandardItemModel(this);
+    m_fieldList->appendRow(new QStandardItem(QString::fromUtf8(kNoField)));
     for (const TargetField& t : m_fields) {
         auto* item = new QStandardItem(t.title);
         item->setData(t.name, Qt::UserRole);
-        m_feldListe->appendRow(item);
+        m_fieldList->appendRow(item);
     }
     auto* l3 = new QVBoxLayout(p3);
-    l3->addWidget(TabelleZuordnung);
+    l3->addWidget(TableMapping);
     addPage(p3);
 
-    auto* p4 =
-        seite(QStringLiteral("SeiteVorschau"), QStringLiteral("Vorschau"),
-              QStringLiteral("Die ersten Zeilen, wie sie gespeichert werden. Vor dem Import wird die ganze "
-                             "Datei geprüft."));
-    TabelleVorschau = new QTableWidget;
-    TabelleVorschau->setObjectName(QStringLiteral("TabelleVorschau"));
-    TabelleVorschau->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    LabelFehler = new QLabel;
-    LabelFehler->setObjectName(QStringLiteral("LabelFehler"));
-    LabelFehler->setWordWrap(true);
-    LabelFehler->setStyleSheet(QStringLiteral("color: #b00000"));
+    auto* p4 = makePage(
+        QStringLiteral("PagePreview"), QStringLiteral("Vorschau"),
+        QStringLiteral("Die ersten Zeilen, wie sie gespeichert werden. Vor dem Import wird die ganze "
+                       "Datei geprüft."));
+    TablePreview = new QTableWidget;
+    TablePreview->setObjectName(QStringLiteral("TablePreview"));
+    TablePreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    LabelError = new QLabel;
+    LabelError->setObjectName(QStringLiteral("LabelError"));
+    LabelError->setWordWrap(true);
+    LabelError->setStyleSheet(QStringLiteral("color: #b00000"));
     auto* l4 = new QVBoxLayout(p4);
-    l4->addWidget(TabelleVorschau, 1);
-    l4->addWidget(LabelFehler);
+    l4->addWidget(TablePreview, 1);
+    l4->addWidget(LabelError);
     addPage(p4);
     resize(760, 560);
 }
 
 TextFormat ImportWizard::format() const {
     TextFormat f;
-    f.delimiter = char(ComboTrenner->currentData().toInt());
-    f.quote = char(ComboAnfuehrung->currentData().toInt());
-    f.encoding = Encoding(ComboKodierung->currentData().toInt());
-    f.skipRows = SpinUeberspringen->value();
-    f.headerRow = CheckKopfzeile->isChecked();
+    f.delimiter = char(ComboDelimiter->currentData().toInt());
+    f.quote = char(ComboQuote->currentData().toInt());
+    f.encoding = Encoding(ComboEncoding->currentData().toInt());
+    f.skipRows = SpinSkipRows->value();
+    f.headerRow = CheckHeaderRow->isChecked();
     return f;
 }
 
 ImportSettings ImportWizard::settings() const {
     ImportSettings s;
-    s.path = EditDatei->text().trimmed();
+    s.path = EditFile->text().trimmed();
     s.format = format();
-    for (int r = 0; r < TabelleZuordnung->rowCount(); ++r) {
-        auto* c = qobject_cast<QComboBox*>(TabelleZuordnung->cellWidget(r, 1));
+    for (int r = 0; r < TableMapping->rowCount(); ++r) {
+        auto* c = qobject_cast<QComboBox*>(TableMapping->cellWidget(r, 1));
         s.mapping << (c && c->currentIndex() > 0 ? c->currentData().toString() : QString());
     }
     return s;
@@ -193,129 +194,128 @@ QString ImportWizard::titleOf(const QString& field) const {
     return field;
 }
 
-void ImportWizard::ladeRohtext() {
-    QFile f(EditDatei->text().trimmed());
+void ImportWizard::loadRawText() {
+    QFile f(EditFile->text().trimmed());
     if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly)) return;
-    const QByteArray kopf = f.read(8192);
+    const QByteArray head = f.read(8192);
     QString text;
-    decode(kopf, Encoding(ComboKodierung->currentData().toInt()), text);
-    if (text.isEmpty()) text = QString::fromLatin1(kopf);
-    MemoRohtext->setPlainText(text.section(QLatin1Char('\n'), 0, 14));
+    decode(head, Encoding(ComboEncoding->currentData().toInt()), text);
+    if (text.isEmpty()) text = QString::fromLatin1(head);
+    MemoRawText->setPlainText(text.section(QLatin1Char('\n'), 0, 14));
 }
 
-void ImportWizard::ladeZuordnung() {
-    TabelleZuordnung->setRowCount(0);
+void ImportWizard::loadMapping() {
+    TableMapping->setRowCount(0);
     m_header.clear();
-    const QString pfad = EditDatei->text().trimmed();
+    const QString path = EditFile->text().trimmed();
     const TextFormat f = format();
     try {
-        ui::ProgressDialog fortschritt(
-            this, QStringLiteral("Die Datei %1 wird gelesen").arg(QFileInfo(pfad).fileName()));
-        db::onWorker(&fortschritt, [&](db::Progress* schritte) {
-            m_header = openFile(pfad, f, schritte)->header();
+        ui::ProgressDialog progress(
+            this, QStringLiteral("Die Datei %1 wird gelesen").arg(QFileInfo(path).fileName()));
+        db::onWorker(&progress, [&](db::Progress* steps) {
+            m_header = openFile(path, f, steps)->header();
             return db::WalkResult{};
         });
     } catch (const ReadError& e) {
-        zeigeFehler(e);
+        showError(e);
         return;
     }
-    const QStringList start = m_autoMap ? m_autoMap(m_header, CheckKopfzeile->isChecked()) : QStringList();
-    TabelleZuordnung->setRowCount(int(m_header.size()));
+    const QStringList start = m_autoMap ? m_autoMap(m_header, CheckHeaderRow->isChecked()) : QStringList();
+    TableMapping->setRowCount(int(m_header.size()));
     for (int r = 0; r < m_header.size(); ++r) {
-        TabelleZuordnung->setItem(r, 0, new QTableWidgetItem(m_header[r]));
-        TabelleZuordnung->item(r, 0)->setFlags(Qt::ItemIsEnabled);
+        TableMapping->setItem(r, 0, new QTableWidgetItem(m_header[r]));
+        TableMapping->item(r, 0)->setFlags(Qt::ItemIsEnabled);
         auto* c = new QComboBox;
-        c->setObjectName(QStringLiteral("ComboFeld%1").arg(r + 1));
+        c->setObjectName(QStringLiteral("ComboField%1").arg(r + 1));
         c->setAccessibleName(QStringLiteral("Feld für Spalte %1").arg(m_header[r]));
-        c->setModel(m_feldListe);
+        c->setModel(m_fieldList);
         const int i = start.value(r).isEmpty() ? -1 : c->findData(start.value(r));
         c->setCurrentIndex(i < 0 ? 0 : i);
-        TabelleZuordnung->setCellWidget(r, 1, c);
+        TableMapping->setCellWidget(r, 1, c);
     }
 }
 
-void ImportWizard::ladeVorschau() {
+void ImportWizard::loadPreview() {
     const ImportSettings s = settings();
-    QStringList spalten;
-    QList<int> genutzt;
+    QStringList titles;
+    QList<int> used;
     for (int i = 0; i < s.mapping.size(); ++i)
         if (!s.mapping[i].isEmpty()) {
-            spalten << titleOf(s.mapping[i]);
-            genutzt << i;
+            titles << titleOf(s.mapping[i]);
+            used << i;
         }
-    TabelleVorschau->clear();
-    TabelleVorschau->setColumnCount(int(spalten.size()));
-    TabelleVorschau->setHorizontalHeaderLabels(spalten);
-    TabelleVorschau->setRowCount(0);
-    LabelFehler->clear();
+    TablePreview->clear();
+    TablePreview->setColumnCount(int(titles.size()));
+    TablePreview->setHorizontalHeaderLabels(titles);
+    TablePreview->setRowCount(0);
+    LabelError->clear();
     // The first rows are read off the window's thread (a workbook's sheet may hold its first rows far
     // down); what they store is worked out here.
-    QList<QStringList> zeilen;
-    QList<qint64> nummern;
-    std::optional<ReadError> fehler;
+    QList<QStringList> rows;
+    QList<qint64> lines;
+    std::optional<ReadError> error;
     try {
-        ui::ProgressDialog fortschritt(
+        ui::ProgressDialog progress(
             this, QStringLiteral("Die Datei %1 wird gelesen").arg(QFileInfo(s.path).fileName()));
-        db::onWorker(&fortschritt, [&](db::Progress* schritte) {
+        db::onWorker(&progress, [&](db::Progress* steps) {
             try {
-                auto q = openFile(s.path, s.format, schritte);
-                QStringList zeile;
-                while (zeilen.size() < kVorschauZeilen && q->next(zeile)) {
-                    zeilen << zeile;
-                    nummern << q->line();
+                auto q = openFile(s.path, s.format, steps);
+                QStringList row;
+                while (rows.size() < kPreviewRows && q->next(row)) {
+                    rows << row;
+                    lines << q->line();
                 }
             } catch (const ReadError& e) {
-                fehler = e;
+                error = e;
             }
             return db::WalkResult{};
         });
     } catch (const ReadError& e) {
-        fehler = e;
+        error = e;
     }
-    QStringList gespeichert;
-    QString warum;
-    for (int r = 0; r < zeilen.size(); ++r) {
-        if (m_preview && !m_preview(zeilen[r], s.mapping, gespeichert, warum)) {
-            LabelFehler->setText(QStringLiteral("Zeile %1: %2").arg(nummern[r]).arg(warum));
-            fehler.reset();
+    QStringList stored;
+    QString why;
+    for (int r = 0; r < rows.size(); ++r) {
+        if (m_preview && !m_preview(rows[r], s.mapping, stored, why)) {
+            LabelError->setText(QStringLiteral("Zeile %1: %2").arg(lines[r]).arg(why));
+            error.reset();
             break;
         }
-        TabelleVorschau->insertRow(r);
-        for (int c = 0; c < genutzt.size(); ++c)
-            TabelleVorschau->setItem(
-                r, c, new QTableWidgetItem(gespeichert.value(genutzt[c], zeilen[r].value(genutzt[c]))));
+        TablePreview->insertRow(r);
+        for (int c = 0; c < used.size(); ++c)
+            TablePreview->setItem(r, c, new QTableWidgetItem(stored.value(used[c], rows[r].value(used[c]))));
     }
-    if (fehler && !fehler->cancelled) LabelFehler->setText(fehler->text());
-    TabelleVorschau->resizeColumnsToContents();
+    if (error && !error->cancelled) LabelError->setText(error->text());
+    TablePreview->resizeColumnsToContents();
 }
 
 void ImportWizard::initializePage(int id) {
     QWizard::initializePage(id);
-    if (id == kFormat) {
+    if (id == kPageFormat) {
         // A workbook has cells: delimiter, quote and encoding do not apply.
-        const bool xlsx = isXlsx(EditDatei->text().trimmed());
-        for (QWidget* w : {static_cast<QWidget*>(ComboTrenner), static_cast<QWidget*>(ComboAnfuehrung),
-                           static_cast<QWidget*>(ComboKodierung)})
+        const bool xlsx = isXlsx(EditFile->text().trimmed());
+        for (QWidget* w : {static_cast<QWidget*>(ComboDelimiter), static_cast<QWidget*>(ComboQuote),
+                           static_cast<QWidget*>(ComboEncoding)})
             w->setEnabled(!xlsx);
-        QFile f(EditDatei->text().trimmed());
+        QFile f(EditFile->text().trimmed());
         if (xlsx) {
-            MemoRohtext->setPlainText(
+            MemoRawText->setPlainText(
                 QStringLiteral("(xlsx-Arbeitsmappe: die erste Tabelle wird importiert)"));
         } else if (QFileInfo(f.fileName()).isFile() && f.open(QIODevice::ReadOnly)) {
-            const int i = ComboKodierung->findData(int(guessEncoding(f.read(65536))));
-            if (i >= 0) ComboKodierung->setCurrentIndex(i);
-            ladeRohtext();
+            const int i = ComboEncoding->findData(int(guessEncoding(f.read(65536))));
+            if (i >= 0) ComboEncoding->setCurrentIndex(i);
+            loadRawText();
         }
-    } else if (id == kZuordnung) {
-        ladeZuordnung();
-    } else if (id == kVorschau) {
-        ladeVorschau();
+    } else if (id == kPageMapping) {
+        loadMapping();
+    } else if (id == kPagePreview) {
+        loadPreview();
     }
 }
 
 bool ImportWizard::validateCurrentPage() {
-    if (currentId() == kDatei) {
-        const QString p = EditDatei->text().trimmed();
+    if (currentId() == kPageFile) {
+        const QString p = EditFile->text().trimmed();
         const QFileInfo fi(p);
         if (p.isEmpty() || !fi.isFile() || !fi.isReadable()) {
             ui::MessageDlg(p.isEmpty() ? QStringLiteral("Wählen Sie die Datei, die importiert werden soll.")
@@ -324,20 +324,20 @@ bool ImportWizard::validateCurrentPage() {
             return false;
         }
     }
-    if (currentId() == kZuordnung) {
-        if (TabelleZuordnung->rowCount() == 0) return false;
+    if (currentId() == kPageMapping) {
+        if (TableMapping->rowCount() == 0) return false;
         const QStringList m = settings().mapping;
         if (std::all_of(m.begin(), m.end(), [](const QString& x) { return x.isEmpty(); })) {
             ui::MessageDlg(QStringLiteral("Ordnen Sie mindestens eine Spalte einem Feld zu."),
                            ui::MsgType::Information, ui::mbOk);
             return false;
         }
-        QStringList doppelt;
+        QStringList duplicates;
         for (const QString& x : m)
-            if (!x.isEmpty() && m.count(x) > 1 && !doppelt.contains(x)) doppelt << x;
-        if (!doppelt.isEmpty()) {
+            if (!x.isEmpty() && m.count(x) > 1 && !duplicates.contains(x)) duplicates << x;
+        if (!duplicates.isEmpty()) {
             ui::MessageDlg(
-                QStringLiteral("Das Feld %1 ist mehreren Spalten zugeordnet.").arg(doppelt.join(", ")),
+                QStringLiteral("Das Feld %1 ist mehreren Spalten zugeordnet.").arg(duplicates.join(", ")),
                 ui::MsgType::Information, ui::mbOk);
             return false;
         }

@@ -46,20 +46,20 @@ public:
                  QWidget* parent = nullptr);
     ImportSettings settings() const;
 
-    QLineEdit* EditDatei;
-    QComboBox* ComboTrenner;
-    QComboBox* ComboAnfuehrung;
-    QComboBox* ComboKodierung;
-    QSpinBox* SpinUeberspringen;
-    QCheckBox* CheckKopfzeile;
-    QPlainTextEdit* MemoRohtext;
-    QTableWidget* TabelleZuordnung;
-    QTableWidget* TabelleVorschau;
-    QLabel* LabelFehler;
+    QLineEdit* EditFile;
+    QComboBox* ComboDelimiter;
+    QComboBox* ComboQuote;
+    QComboBox* ComboEncoding;
+    QSpinBox* SpinSkipRows;
+    QCheckBox* CheckHeaderRow;
+    QPlainTextEdit* MemoRawText;
+    QTableWidget* TableMapping;
+    QTableWidget* TablePreview;
+    QLabel* LabelError;
 
     // Builds the mapping page anew from the file (also when entering it).
-    void ladeZuordnung();
-    void ladeVorschau();
+    void loadMapping();
+    void loadPreview();
 
 protected:
     void initializePage(int id) override;
@@ -67,10 +67,10 @@ protected:
 
 private:
     TextFormat format() const;
-    void ladeRohtext();
+    void loadRawText();
     QString titleOf(const QString& field) const;
     QList<TargetField> m_fields;
-    QStandardItemModel* m_feldListe;
+    QStandardItemModel* m_fieldList;
     AutoMap m_autoMap;
     Preview m_preview;
     QStringList m_header;

@@ -31,7 +31,7 @@ constexpr qsizetype kMaxRowChars = 16 * 1024 * 1024;
 // Columns of a sheet (A to XFD).
 constexpr int kMaxColumns = 16384;
 
-const QString kWasTun = QStringLiteral(
+const QString kWhatToDo = QStringLiteral(
     "Öffnen Sie die Arbeitsmappe im Tabellenprogramm und speichern Sie sie neu als xlsx- oder als "
     "CSV-Datei.");
 
@@ -39,107 +39,105 @@ QString nameOf(const QString& path) {
     return QFileInfo(path).fileName();
 }
 
-[[noreturn]] void beschaedigt(const QString& path, const QString& warum, const QString& details = QString()) {
+[[noreturn]] void damaged(const QString& path, const QString& why, const QString& details = QString()) {
     throw ReadError(0, 0,
                     QStringLiteral("Die Datei %1 ist keine lesbare xlsx-Arbeitsmappe (%2). %3")
-                        .arg(nameOf(path), warum, kWasTun),
+                        .arg(nameOf(path), why, kWhatToDo),
                     details);
 }
 
 // A part of the workbook as a device the XML reader reads a piece at a time. It stops (reports the end)
 // when the archive fails or a text or tag grows beyond kMaxToken; the reader then sees a cut document,
 // and the part's owner asks why.
-class Teil : public QIODevice {
+class Part : public QIODevice {
 public:
-    Teil(const QString& path, const QString& name) : m_name(name) {
+    Part(const QString& path, const QString& name) : m_name(name) {
         try {
-            m_strom.emplace(path, name);
+            m_stream.emplace(path, name);
         } catch (const archive::Error& e) {
-            beschaedigt(path, QStringLiteral("%1 kann nicht gelesen werden").arg(name),
-                        QString::fromUtf8(e.what()));
+            damaged(path, QStringLiteral("%1 kann nicht gelesen werden").arg(name),
+                    QString::fromUtf8(e.what()));
         }
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return true; }
-    qint64 gelesen() const { return m_strom->done(); }
-    qint64 groesse() const { return m_strom->size(); }
+    qint64 done() const { return m_stream->done(); }
+    qint64 total() const { return m_stream->size(); }
     const QString& name() const { return m_name; }
-    bool zuLang() const { return m_zuLang; }
-    const QString& archivFehler() const { return m_archivFehler; }
+    bool tooLong() const { return m_tooLong; }
+    const QString& archiveError() const { return m_archiveError; }
 
 protected:
     qint64 readData(char* data, qint64 max) override {
-        if (m_zuLang || !m_archivFehler.isEmpty() || max <= 0) return -1;
+        if (m_tooLong || !m_archiveError.isEmpty() || max <= 0) return -1;
         qint64 n = 0;
         try {
-            n = m_strom->read(data, max);
+            n = m_stream->read(data, max);
         } catch (const archive::Error& e) {
-            m_archivFehler = QString::fromUtf8(e.what());
+            m_archiveError = QString::fromUtf8(e.what());
             return -1;
         }
         if (n <= 0) return -1;
-        const char* erstes = static_cast<const char*>(std::memchr(data, '<', size_t(n)));
-        if (!erstes) {
-            m_ohneTag += n;
+        const char* first = static_cast<const char*>(std::memchr(data, '<', size_t(n)));
+        if (!first) {
+            m_sinceTag += n;
         } else {
-            if (m_ohneTag + (erstes - data) > kMaxToken) m_zuLang = true;
-            const char* letztes = static_cast<const char*>(memrchr(data, '<', size_t(n)));
-            m_ohneTag = n - (letztes - data) - 1;
+            if (m_sinceTag + (first - data) > kMaxToken) m_tooLong = true;
+            const char* last = static_cast<const char*>(memrchr(data, '<', size_t(n)));
+            m_sinceTag = n - (last - data) - 1;
         }
-        if (m_ohneTag > kMaxToken) m_zuLang = true;
-        return m_zuLang ? -1 : n;
+        if (m_sinceTag > kMaxToken) m_tooLong = true;
+        return m_tooLong ? -1 : n;
     }
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
     QString m_name;
-    std::optional<archive::EntryStream> m_strom;
-    qint64 m_ohneTag = 0;
-    bool m_zuLang = false;
-    QString m_archivFehler;
+    std::optional<archive::EntryStream> m_stream;
+    qint64 m_sinceTag = 0;
+    bool m_tooLong = false;
+    QString m_archiveError;
 };
 
-// Why the reading of `teil` stopped early, as a ReadError at `zeile` (0: the part as a whole).
-[[noreturn]] void teilFehler(const QString& path, const Teil& teil, const QXmlStreamReader& x,
-                             qint64 zeile = 0) {
-    if (teil.zuLang())
-        throw ReadError(zeile, 0,
+// Why the reading of `part` stopped early, as a ReadError at `row` (0: the part as a whole).
+[[noreturn]] void partError(const QString& path, const Part& part, const QXmlStreamReader& x,
+                            qint64 row = 0) {
+    if (part.tooLong())
+        throw ReadError(row, 0,
                         QStringLiteral("Die Datei %1 enthält in %2 einen Text von mehr als %3 MB; so lange "
                                        "Zellen schreibt kein Tabellenprogramm. %4")
-                            .arg(nameOf(path), teil.name())
+                            .arg(nameOf(path), part.name())
                             .arg(kMaxToken / (1024 * 1024))
-                            .arg(kWasTun));
-    if (!teil.archivFehler().isEmpty())
-        beschaedigt(path, QStringLiteral("%1 ist beschädigt").arg(teil.name()), teil.archivFehler());
-    beschaedigt(path,
-                QStringLiteral("%1 ist beschädigt, Zeile %2 des Teils").arg(teil.name()).arg(x.lineNumber()),
-                x.errorString());
+                            .arg(kWhatToDo));
+    if (!part.archiveError().isEmpty())
+        damaged(path, QStringLiteral("%1 ist beschädigt").arg(part.name()), part.archiveError());
+    damaged(path,
+            QStringLiteral("%1 ist beschädigt, Zeile %2 des Teils").arg(part.name()).arg(x.lineNumber()),
+            x.errorString());
 }
 
-QByteArray kleinerTeil(const QString& path, const QHash<QString, qint64>& groessen, const QString& name,
-                       bool muss) {
-    if (!groessen.contains(name)) {
-        if (muss) beschaedigt(path, QStringLiteral("%1 fehlt").arg(name));
+QByteArray smallPart(const QString& path, const QHash<QString, qint64>& sizes, const QString& name,
+                     bool required) {
+    if (!sizes.contains(name)) {
+        if (required) damaged(path, QStringLiteral("%1 fehlt").arg(name));
         return {};
     }
-    if (groessen.value(name) > kMaxSmallPart) beschaedigt(path, QStringLiteral("%1 ist zu groß").arg(name));
+    if (sizes.value(name) > kMaxSmallPart) damaged(path, QStringLiteral("%1 ist zu groß").arg(name));
     try {
         return archive::readEntry(path, name);
     } catch (const archive::Error& e) {
-        beschaedigt(path, QStringLiteral("%1 kann nicht gelesen werden").arg(name),
-                    QString::fromUtf8(e.what()));
+        damaged(path, QStringLiteral("%1 kann nicht gelesen werden").arg(name), QString::fromUtf8(e.what()));
     }
 }
 
-void xmlFehler(const QString& path, const QString& name, const QXmlStreamReader& x) {
+void xmlError(const QString& path, const QString& name, const QXmlStreamReader& x) {
     if (x.hasError())
-        beschaedigt(path,
-                    QStringLiteral("%1 ist beschädigt, Zeile %2 des Teils").arg(name).arg(x.lineNumber()),
-                    x.errorString());
+        damaged(path, QStringLiteral("%1 ist beschädigt, Zeile %2 des Teils").arg(name).arg(x.lineNumber()),
+                x.errorString());
 }
 
 // Column letters of a cell reference ("AB12") as a 0-based index; -1 when there are none.
-int spalteVon(QStringView ref) {
+int columnOf(QStringView ref) {
     int c = 0, n = 0;
     for (QChar ch : ref) {
         if (ch < QLatin1Char('A') || ch > QLatin1Char('Z')) break;
@@ -151,41 +149,41 @@ int spalteVon(QStringView ref) {
 
 // A number format that shows a date or a time: the built-in ones, or a code with date letters outside
 // quotes and brackets.
-bool istDatumsformat(int id, const QString& code) {
+bool isDateFormat(int id, const QString& code) {
     if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47)) return true;
     if (code.isEmpty()) return false;
-    bool quote = false, klammer = false;
+    bool quote = false, bracket = false;
     for (QChar c : code) {
         if (c == QLatin1Char('"'))
             quote = !quote;
         else if (c == QLatin1Char('['))
-            klammer = true;
+            bracket = true;
         else if (c == QLatin1Char(']'))
-            klammer = false;
-        else if (!quote && !klammer && QStringLiteral("dmyhsDMYHS").contains(c))
+            bracket = false;
+        else if (!quote && !bracket && QStringLiteral("dmyhsDMYHS").contains(c))
             return true;
     }
     return false;
 }
 
-QString zahlText(double v) {
+QString numberText(double v) {
     if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e15) return QString::number(qint64(v));
     return QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString datumText(double v) {
-    const qint64 tage = qint64(std::floor(v));
-    const qint64 ms = qint64(std::llround((v - double(tage)) * 86400.0)) * 1000;
-    const QTime zeit = QTime(0, 0).addMSecs(int(ms % 86400000));
-    if (tage == 0) return zeit.toString(QStringLiteral("HH:mm:ss"));
-    const QDate d = QDate(1899, 12, 30).addDays(tage);
+QString dateText(double v) {
+    const qint64 days = qint64(std::floor(v));
+    const qint64 ms = qint64(std::llround((v - double(days)) * 86400.0)) * 1000;
+    const QTime timeOfDay = QTime(0, 0).addMSecs(int(ms % 86400000));
+    if (days == 0) return timeOfDay.toString(QStringLiteral("HH:mm:ss"));
+    const QDate d = QDate(1899, 12, 30).addDays(days);
     if (ms == 0) return d.toString(QStringLiteral("dd.MM.yyyy"));
     return d.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
-           zeit.toString(QStringLiteral("HH:mm:ss"));
+           timeOfDay.toString(QStringLiteral("HH:mm:ss"));
 }
 
 // The text of an <si> or <is> element: its <t> parts, phonetic runs left out.
-QString textVon(QXmlStreamReader& x, QLatin1String ende) {
+QString textOf(QXmlStreamReader& x, QLatin1String end) {
     QString t;
     int rph = 0;
     while (!x.atEnd()) {
@@ -198,7 +196,7 @@ QString textVon(QXmlStreamReader& x, QLatin1String ende) {
         } else if (x.isEndElement()) {
             if (x.name() == QLatin1String("rPh"))
                 --rph;
-            else if (x.name() == ende)
+            else if (x.name() == end)
                 break;
         }
     }
@@ -208,79 +206,78 @@ QString textVon(QXmlStreamReader& x, QLatin1String ende) {
 class XlsxReader : public RecordSource {
 public:
     XlsxReader(const QString& path, int skipRows, bool headerRow, db::Progress* progress)
-        : m_pfad(path), m_ueberspringen(skipRows) {
-        QHash<QString, qint64> groessen;
+        : m_path(path), m_skipRows(skipRows) {
+        QHash<QString, qint64> sizes;
         try {
             for (const archive::Entry& e : archive::entries(path))
-                groessen.insert(e.name, e.size);
+                sizes.insert(e.name, e.size);
         } catch (const archive::Error& e) {
             if (!QFileInfo(path).isFile())
                 throw ReadError(0, 0, cannotOpenText(path), QString::fromUtf8(e.what()));
-            beschaedigt(path, QStringLiteral("kein lesbares zip-Archiv"), QString::fromUtf8(e.what()));
+            damaged(path, QStringLiteral("kein lesbares zip-Archiv"), QString::fromUtf8(e.what()));
         }
-        m_blatt = ersteTabelle(groessen);
-        if (!groessen.contains(m_blatt)) beschaedigt(path, QStringLiteral("%1 fehlt").arg(m_blatt));
-        if (groessen.contains(QStringLiteral("xl/sharedStrings.xml"))) leseTexte(groessen, progress);
-        leseFormate(kleinerTeil(path, groessen, QStringLiteral("xl/styles.xml"), false));
+        m_sheet = firstSheet(sizes);
+        if (!sizes.contains(m_sheet)) damaged(path, QStringLiteral("%1 fehlt").arg(m_sheet));
+        if (sizes.contains(QStringLiteral("xl/sharedStrings.xml"))) readTexts(sizes, progress);
+        readFormats(smallPart(path, sizes, QStringLiteral("xl/styles.xml"), false));
 
-        oeffneBlatt();
+        openSheet();
         if (headerRow) {
-            QStringList kopf;
-            if (naechsteZeile(kopf, progress)) {
-                while (!kopf.isEmpty() && kopf.last().trimmed().isEmpty())
-                    kopf.removeLast();
-                for (QString& k : kopf)
-                    k = k.trimmed();
-                if (kopf.size() > kMaxImportColumns)
-                    throw ReadError(m_nummer, 0, tooManyColumnsText(path, kopf.size()));
-                m_kopf = kopf;
+            QStringList names;
+            if (nextRow(names, progress)) {
+                while (!names.isEmpty() && names.last().trimmed().isEmpty())
+                    names.removeLast();
+                for (QString& n : names)
+                    n = n.trimmed();
+                if (names.size() > kMaxImportColumns)
+                    throw ReadError(m_rowNumber, 0, tooManyColumnsText(path, names.size()));
+                m_header = names;
             }
             return;
         }
         // Without a header row the sheet's stated range gives the columns (it stands before the rows);
         // a sheet that states none is read through once for its widest row.
-        bool erste = naechsteZeile(m_vorgemerkt, progress);
-        int breite = m_bereich;
-        if (breite < 0) {
-            breite = erste ? int(m_vorgemerkt.size()) : 0;
-            QStringList zeile;
-            while (naechsteZeile(zeile, progress))
-                breite = std::max(breite, int(zeile.size()));
-            oeffneBlatt();
-            erste = naechsteZeile(m_vorgemerkt, progress);
+        bool first = nextRow(m_pending, progress);
+        int width = m_range;
+        if (width < 0) {
+            width = first ? int(m_pending.size()) : 0;
+            QStringList row;
+            while (nextRow(row, progress))
+                width = std::max(width, int(row.size()));
+            openSheet();
+            first = nextRow(m_pending, progress);
         }
-        if (erste) {
-            m_hatVorgemerkt = true;
-            m_vorgemerkteNummer = m_nummer;
-            breite = std::max(breite, int(m_vorgemerkt.size()));
+        if (first) {
+            m_hasPending = true;
+            m_pendingLine = m_rowNumber;
+            width = std::max(width, int(m_pending.size()));
         }
-        if (breite > kMaxImportColumns)
-            throw ReadError(m_vorgemerkteNummer, 0, tooManyColumnsText(path, breite));
-        for (int i = 0; i < breite; ++i)
-            m_kopf << QStringLiteral("Spalte %1").arg(i + 1);
+        if (width > kMaxImportColumns) throw ReadError(m_pendingLine, 0, tooManyColumnsText(path, width));
+        for (int i = 0; i < width; ++i)
+            m_header << QStringLiteral("Spalte %1").arg(i + 1);
     }
 
-    QStringList header() const override { return m_kopf; }
+    QStringList header() const override { return m_header; }
 
     bool next(QStringList& fields) override {
-        if (m_hatVorgemerkt) {
-            m_hatVorgemerkt = false;
-            fields = std::move(m_vorgemerkt);
-            m_zeile = m_vorgemerkteNummer;
+        if (m_hasPending) {
+            m_hasPending = false;
+            fields = std::move(m_pending);
+            m_lastLine = m_pendingLine;
         } else {
-            if (!naechsteZeile(fields, nullptr, int(m_kopf.size()))) return false;
-            m_zeile = m_nummer;
+            if (!nextRow(fields, nullptr, int(m_header.size()))) return false;
+            m_lastLine = m_rowNumber;
         }
-        fields.resize(m_kopf.size());
+        fields.resize(m_header.size());
         return true;
     }
-    qint64 line() const override { return m_zeile; }
-    qint64 position() const override { return m_teil ? m_teil->gelesen() : 0; }
-    qint64 size() const override { return m_teil ? m_teil->groesse() : 0; }
+    qint64 line() const override { return m_lastLine; }
+    qint64 position() const override { return m_part ? m_part->done() : 0; }
+    qint64 size() const override { return m_part ? m_part->total() : 0; }
 
 private:
-    QString ersteTabelle(const QHash<QString, qint64>& groessen) {
-        const QByteArray wb = kleinerTeil(m_pfad, groessen, QStringLiteral("xl/workbook.xml"), true);
+    QString firstSheet(const QHash<QString, qint64>& sizes) {
+        const QByteArray wb = smallPart(m_path, sizes, QStringLiteral("xl/workbook.xml"), true);
         QString rid;
         QXmlStreamReader x(wb);
         while (!x.atEnd() && rid.isEmpty()) {
@@ -289,52 +286,50 @@ private:
                 for (const auto& a : x.attributes())
                     if (a.name() == QLatin1String("id")) rid = a.value().toString();
         }
-        xmlFehler(m_pfad, QStringLiteral("xl/workbook.xml"), x);
-        if (rid.isEmpty()) beschaedigt(m_pfad, QStringLiteral("keine Tabelle"));
-        const QByteArray rels =
-            kleinerTeil(m_pfad, groessen, QStringLiteral("xl/_rels/workbook.xml.rels"), true);
+        xmlError(m_path, QStringLiteral("xl/workbook.xml"), x);
+        if (rid.isEmpty()) damaged(m_path, QStringLiteral("keine Tabelle"));
+        const QByteArray rels = smallPart(m_path, sizes, QStringLiteral("xl/_rels/workbook.xml.rels"), true);
         QXmlStreamReader r(rels);
         while (!r.atEnd()) {
             r.readNext();
             if (r.isStartElement() && r.name() == QLatin1String("Relationship") &&
                 r.attributes().value(QLatin1String("Id")) == rid) {
-                QString ziel = r.attributes().value(QLatin1String("Target")).toString();
-                return ziel.startsWith(QLatin1Char('/')) ? ziel.mid(1) : QStringLiteral("xl/") + ziel;
+                QString target = r.attributes().value(QLatin1String("Target")).toString();
+                return target.startsWith(QLatin1Char('/')) ? target.mid(1) : QStringLiteral("xl/") + target;
             }
         }
-        xmlFehler(m_pfad, QStringLiteral("xl/_rels/workbook.xml.rels"), r);
-        beschaedigt(m_pfad, QStringLiteral("die erste Tabelle fehlt"));
+        xmlError(m_path, QStringLiteral("xl/_rels/workbook.xml.rels"), r);
+        damaged(m_path, QStringLiteral("die erste Tabelle fehlt"));
     }
 
-    void leseTexte(const QHash<QString, qint64>& groessen, db::Progress* progress) {
+    void readTexts(const QHash<QString, qint64>& sizes, db::Progress* progress) {
         const QString name = QStringLiteral("xl/sharedStrings.xml");
-        if (groessen.value(name) > kMaxSharedTexts)
-            beschaedigt(m_pfad, QStringLiteral("%1 ist zu groß").arg(name));
-        Teil teil(m_pfad, name);
-        QXmlStreamReader x(&teil);
+        if (sizes.value(name) > kMaxSharedTexts) damaged(m_path, QStringLiteral("%1 ist zu groß").arg(name));
+        Part part(m_path, name);
+        QXmlStreamReader x(&part);
         qint64 n = 0;
         while (!x.atEnd()) {
             x.readNext();
             if (x.isStartElement() && x.name() == QLatin1String("si")) {
-                m_texte += textVon(x, QLatin1String("si")).toUtf8();
-                m_textEnden << m_texte.size();
-                if (m_texte.size() > kMaxSharedTexts)
-                    beschaedigt(m_pfad, QStringLiteral("%1 ist zu groß").arg(name));
+                m_texts += textOf(x, QLatin1String("si")).toUtf8();
+                m_textEnds << m_texts.size();
+                if (m_texts.size() > kMaxSharedTexts)
+                    damaged(m_path, QStringLiteral("%1 ist zu groß").arg(name));
                 if (progress && ++n % 4096 == 0) {
-                    progress->step(teil.gelesen(), teil.groesse());
+                    progress->step(part.done(), part.total());
                     if (progress->cancelled()) throw ReadError::cancel();
                 }
             }
         }
-        if (x.hasError()) teilFehler(m_pfad, teil, x);
+        if (x.hasError()) partError(m_path, part, x);
     }
 
     QString text(qsizetype i) const {
-        const qsizetype von = i ? m_textEnden[i - 1] : 0;
-        return QString::fromUtf8(m_texte.constData() + von, m_textEnden[i] - von);
+        const qsizetype from = i ? m_textEnds[i - 1] : 0;
+        return QString::fromUtf8(m_texts.constData() + from, m_textEnds[i] - from);
     }
 
-    void leseFormate(const QByteArray& xml) {
+    void readFormats(const QByteArray& xml) {
         if (xml.isEmpty()) return;
         QHash<int, QString> codes;
         QXmlStreamReader x(xml);
@@ -349,154 +344,154 @@ private:
                     inXfs = true;
                 else if (inXfs && x.name() == QLatin1String("xf")) {
                     const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
-                    m_datumsstil << istDatumsformat(id, codes.value(id));
+                    m_dateStyle << isDateFormat(id, codes.value(id));
                 }
             } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
                 inXfs = false;
             }
         }
-        xmlFehler(m_pfad, QStringLiteral("xl/styles.xml"), x);
+        xmlError(m_path, QStringLiteral("xl/styles.xml"), x);
     }
 
-    void oeffneBlatt() {
+    void openSheet() {
         m_xml.reset();
-        m_teil = std::make_unique<Teil>(m_pfad, m_blatt);
-        m_xml = std::make_unique<QXmlStreamReader>(m_teil.get());
-        m_nummer = 0;
+        m_part = std::make_unique<Part>(m_path, m_sheet);
+        m_xml = std::make_unique<QXmlStreamReader>(m_part.get());
+        m_rowNumber = 0;
     }
 
     // The next row with a value after the rows to skip, as texts by column (as wide as its last cell);
-    // false at the sheet's end. With `breite` >= 0 a cell with a value beyond it is a fault of its row.
-    bool naechsteZeile(QStringList& zeile, db::Progress* progress, int breite = -1) {
+    // false at the sheet's end. With `width` >= 0 a cell with a value beyond it is a fault of its row.
+    bool nextRow(QStringList& row, db::Progress* progress, int width = -1) {
         QXmlStreamReader& x = *m_xml;
-        qint64 zeilen = 0;
+        qint64 rows = 0;
         while (!x.atEnd()) {
             x.readNext();
             if (!x.isStartElement()) continue;
             if (x.name() == QLatin1String("dimension")) {
                 // "A1:T1000": the last column of the range the sheet states.
                 const QStringView ref = x.attributes().value(QLatin1String("ref"));
-                const qsizetype doppelpunkt = ref.indexOf(QLatin1Char(':'));
-                const int s = spalteVon(doppelpunkt < 0 ? ref : ref.mid(doppelpunkt + 1));
-                if (s >= 0 && s < kMaxColumns) m_bereich = s + 1;
+                const qsizetype colon = ref.indexOf(QLatin1Char(':'));
+                const int s = columnOf(colon < 0 ? ref : ref.mid(colon + 1));
+                if (s >= 0 && s < kMaxColumns) m_range = s + 1;
                 continue;
             }
             if (x.name() != QLatin1String("row")) continue;
             const QStringView r = x.attributes().value(QLatin1String("r"));
-            qint64 nummer = m_nummer + 1;
+            qint64 number = m_rowNumber + 1;
             if (!r.isEmpty()) {
                 bool ok = false;
-                nummer = r.toLongLong(&ok);
-                if (!ok || nummer < 1 || nummer > 100000000)
-                    throw ReadError(m_nummer + 1, 0,
+                number = r.toLongLong(&ok);
+                if (!ok || number < 1 || number > 100000000)
+                    throw ReadError(m_rowNumber + 1, 0,
                                     QStringLiteral("Die Zeilennummer \"%1\" der Tabelle ist ungültig. %2")
-                                        .arg(r.left(20).toString(), kWasTun));
+                                        .arg(r.left(20).toString(), kWhatToDo));
             }
-            m_nummer = nummer;
-            const bool mitWert = leseZeile(zeile, breite);
-            if (progress && ++zeilen % 1024 == 0) {
-                progress->step(m_teil->gelesen(), m_teil->groesse());
+            m_rowNumber = number;
+            const bool hasValue = readRow(row, width);
+            if (progress && ++rows % 1024 == 0) {
+                progress->step(m_part->done(), m_part->total());
                 if (progress->cancelled()) throw ReadError::cancel();
             }
-            if (mitWert && nummer > m_ueberspringen) return true;
+            if (hasValue && number > m_skipRows) return true;
         }
-        if (x.hasError()) teilFehler(m_pfad, *m_teil, x, m_nummer);
+        if (x.hasError()) partError(m_path, *m_part, x, m_rowNumber);
         return false;
     }
 
     // The cells of the row the reader stands on, to its end; true when one has a value.
-    bool leseZeile(QStringList& zeile, int breite) {
+    bool readRow(QStringList& row, int width) {
         QXmlStreamReader& x = *m_xml;
-        zeile.clear();
-        qsizetype zeichen = 0;
-        bool mitWert = false;
+        row.clear();
+        qsizetype chars = 0;
+        bool hasValue = false;
         while (!x.atEnd()) {
             x.readNext();
             if (x.isEndElement() && x.name() == QLatin1String("row")) break;
             if (!x.isStartElement() || x.name() != QLatin1String("c")) continue;
             const auto a = x.attributes();
-            int spalte = spalteVon(a.value(QLatin1String("r")));
-            if (spalte < 0) spalte = int(zeile.size());
-            if (spalte >= kMaxColumns)
+            int column = columnOf(a.value(QLatin1String("r")));
+            if (column < 0) column = int(row.size());
+            if (column >= kMaxColumns)
                 throw ReadError(
-                    m_nummer, 0,
+                    m_rowNumber, 0,
                     QStringLiteral("Eine Zelle liegt außerhalb des Tabellenblatts (Spalte %1). %2")
-                        .arg(spalte + 1)
-                        .arg(kWasTun));
-            const QString typ = a.value(QLatin1String("t")).toString();
-            const int stil = a.value(QLatin1String("s")).toInt();
-            QString wert, inline_;
-            bool hatInline = false;
+                        .arg(column + 1)
+                        .arg(kWhatToDo));
+            const QString type = a.value(QLatin1String("t")).toString();
+            const int style = a.value(QLatin1String("s")).toInt();
+            QString value, inline_;
+            bool hasInline = false;
             while (!x.atEnd()) {
                 x.readNext();
                 if (x.isStartElement() && x.name() == QLatin1String("v"))
-                    wert = x.readElementText();
+                    value = x.readElementText();
                 else if (x.isStartElement() && x.name() == QLatin1String("is")) {
-                    inline_ = textVon(x, QLatin1String("is"));
-                    hatInline = true;
+                    inline_ = textOf(x, QLatin1String("is"));
+                    hasInline = true;
                 } else if (x.isEndElement() && x.name() == QLatin1String("c"))
                     break;
             }
             QString t;
-            if (typ == QLatin1String("s")) {
+            if (type == QLatin1String("s")) {
                 bool ok = false;
-                const qsizetype i = wert.toLongLong(&ok);
-                if (!ok || i < 0 || i >= m_textEnden.size())
-                    throw ReadError(m_nummer, spalte + 1,
+                const qsizetype i = value.toLongLong(&ok);
+                if (!ok || i < 0 || i >= m_textEnds.size())
+                    throw ReadError(m_rowNumber, column + 1,
                                     QStringLiteral("Die Zelle verweist auf einen Text, den die Arbeitsmappe "
                                                    "nicht enthält. %1")
-                                        .arg(kWasTun));
+                                        .arg(kWhatToDo));
                 t = text(i);
-            } else if (typ == QLatin1String("inlineStr") || hatInline) {
+            } else if (type == QLatin1String("inlineStr") || hasInline) {
                 t = inline_;
-            } else if (typ == QLatin1String("b")) {
-                t = wert.trimmed() == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False");
-            } else if (typ == QLatin1String("str") || typ == QLatin1String("e")) {
-                t = wert;
-            } else if (!wert.isEmpty()) {
+            } else if (type == QLatin1String("b")) {
+                t = value.trimmed() == QLatin1String("1") ? QStringLiteral("True") : QStringLiteral("False");
+            } else if (type == QLatin1String("str") || type == QLatin1String("e")) {
+                t = value;
+            } else if (!value.isEmpty()) {
                 bool ok = false;
-                const double v = wert.toDouble(&ok);
+                const double v = value.toDouble(&ok);
                 if (!ok)
-                    t = wert;
-                else if (m_datumsstil.value(stil, false) && v >= 0 && v < 2958466)
-                    t = datumText(v);
+                    t = value;
+                else if (m_dateStyle.value(style, false) && v >= 0 && v < 2958466)
+                    t = dateText(v);
                 else
-                    t = zahlText(v);
+                    t = numberText(v);
             }
             if (t.isEmpty()) continue;
-            if (breite >= 0 && spalte >= breite)
-                throw ReadError(m_nummer, spalte + 1,
+            if (width >= 0 && column >= width)
+                throw ReadError(m_rowNumber, column + 1,
                                 QStringLiteral("Die Zelle liegt rechts der letzten Spalte der Kopfzeile."));
-            zeichen += t.size();
-            if (zeichen > kMaxRowChars)
-                throw ReadError(m_nummer, spalte + 1,
+            chars += t.size();
+            if (chars > kMaxRowChars)
+                throw ReadError(m_rowNumber, column + 1,
                                 QStringLiteral("Die Zeile ist länger als %1 Millionen Zeichen. %2")
                                     .arg(kMaxRowChars / (1024 * 1024))
-                                    .arg(kWasTun));
-            if (zeile.size() <= spalte) zeile.resize(spalte + 1);
-            zeile[spalte] = std::move(t);
-            mitWert = true;
+                                    .arg(kWhatToDo));
+            if (row.size() <= column) row.resize(column + 1);
+            row[column] = std::move(t);
+            hasValue = true;
         }
         // A row cut off by a fault of the part is no row.
-        if (x.hasError()) teilFehler(m_pfad, *m_teil, x, m_nummer);
-        return mitWert;
+        if (x.hasError()) partError(m_path, *m_part, x, m_rowNumber);
+        return hasValue;
     }
 
-    QString m_pfad;
-    int m_ueberspringen = 0;
-    QString m_blatt;
-    QByteArray m_texte;           // the shared texts, one after another (UTF-8)
-    QList<qsizetype> m_textEnden; // where each ends in m_texte
-    QList<bool> m_datumsstil;
-    std::unique_ptr<Teil> m_teil;
+    QString m_path;
+    int m_skipRows = 0;
+    QString m_sheet;
+    QByteArray m_texts;          // the shared texts, one after another (UTF-8)
+    QList<qsizetype> m_textEnds; // where each ends in m_texts
+    QList<bool> m_dateStyle;
+    std::unique_ptr<Part> m_part;
     std::unique_ptr<QXmlStreamReader> m_xml;
-    int m_bereich = -1;  // columns of the range the sheet states (-1: none stated)
-    qint64 m_nummer = 0; // the row the reader read last
-    QStringList m_kopf;
-    QStringList m_vorgemerkt; // the first row, read for the width when there is no header row
-    bool m_hatVorgemerkt = false;
-    qint64 m_vorgemerkteNummer = 0;
-    qint64 m_zeile = 0;
+    int m_range = -1;       // columns of the range the sheet states (-1: none stated)
+    qint64 m_rowNumber = 0; // the row the reader read last
+    QStringList m_header;
+    QStringList m_pending; // the first row, read for the width when there is no header row
+    bool m_hasPending = false;
+    qint64 m_pendingLine = 0;
+    qint64 m_lastLine = 0;
 };
 
 } // namespace

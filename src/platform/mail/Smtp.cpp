@@ -652,17 +652,16 @@ QByteArray SmtpSession::compose(const Message& m) {
         if (hasLineBreakOrControl(a.name) || a.name.isEmpty())
             throw Error(QStringLiteral("Der Name des Anhangs \"%1\" ist ungültig.").arg(a.name), QString());
 
-    QRandomGenerator* zufall = QRandomGenerator::global();
+    QRandomGenerator* rng = QRandomGenerator::global();
     const QByteArray id = QByteArray::number(QDateTime::currentMSecsSinceEpoch(), 36) + '.' +
-                          QByteArray::number(zufall->generate64(), 36);
+                          QByteArray::number(rng->generate64(), 36);
     const QString domain = from.mid(from.indexOf(QLatin1Char('@')) + 1);
     QByteArray messageId = "Message-ID: <" + id + '@' + domain.toLatin1() + '>';
     if (!isPrintableAscii(domain) || messageId.size() > kLineMax)
         messageId = "Message-ID: <" + id + "@belvana>";
     // "=_" appears neither in quoted-printable nor in base64 text.
-    const QByteArray boundary = "=_bv" +
-                                QByteArray::number(zufall->generate64(), 16).rightJustified(16, '0') +
-                                QByteArray::number(zufall->generate(), 16).rightJustified(8, '0');
+    const QByteArray boundary = "=_bv" + QByteArray::number(rng->generate64(), 16).rightJustified(16, '0') +
+                                QByteArray::number(rng->generate(), 16).rightJustified(8, '0');
     const QList<QByteArray> headers{
         addressField("From", m.from),
         "To: " + m.to.toUtf8(),
