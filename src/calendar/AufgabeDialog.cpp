@@ -10,6 +10,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
@@ -129,6 +130,7 @@ AufgabeDialog::AufgabeDialog(bool neu, const Fensterregister::Aufruf& a, QWidget
     g->setColumnStretch(3, 1);
     g->setColumnMinimumWidth(1, 200);
     g->setColumnMinimumWidth(3, 180);
+    ui::tabOrderAsLaidOut(kopf);
 
     // The reminder settings: kept, never shown.
     auto* erinnerung = new QWidget(this);

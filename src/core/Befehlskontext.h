@@ -47,6 +47,8 @@ public:
     virtual void sortiereListe(const QString& feld) { (void)feld; }
     // Switches the commands on and off for what the list now shows.
     virtual void menuesFreigeben() = 0;
+    // The list now shows a filter's hits: the window says so until the list is built another way.
+    virtual void listeGefiltert() {}
     // The list grid gets the focus when the list page shows.
     virtual void fokusAufListe() = 0;
     // The list page comes to the front and the list grid gets the focus.

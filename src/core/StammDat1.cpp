@@ -138,6 +138,9 @@ TRadioGruppe::TRadioGruppe(const QString& caption, const QStringList& items, QWi
     l->setSpacing(2);
     for (int i = 0; i < items.size(); ++i) {
         auto* r = new QRadioButton(items[i], this);
+        // Several groups offer the same choices ("alle offene"): the name says whose.
+        r->setAccessibleName(items[i].trimmed() + QStringLiteral(" (") + caption.trimmed() +
+                             QLatin1Char(')'));
         m_gruppe->addButton(r, i);
         l->addWidget(r);
     }
@@ -252,6 +255,8 @@ TStammDat1::TStammDat1(QWidget* owner) : ui::Form(owner) {
 
     auto* knoepfe = ui::buttonRow({BitBtn1, BitBtn3});
     knoepfe->insertWidget(0, BtnKalender1);
+    setTabOrder(BtnKalender1, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn3);
     auto* haupt = new QVBoxLayout(this);
     haupt->addWidget(PageControl1);
     haupt->addLayout(knoepfe);
@@ -420,10 +425,12 @@ QWidget* TStammDat1::seite2() {
     auto* tl = new QGridLayout(tag);
     const TRadioGruppe* gruppen[] = {cxRadioGroup1, cxRadioGroup2, cxRadioGroup3, cxRadioGroup4};
     TFarbBox* farben[] = {cxColorComboBox1, cxColorComboBox2, cxColorComboBox3, cxColorComboBox4};
+    const char* const farbNamen[] = {"Termine", "Aufgaben", "Wiedervorlagen", "Geburtstage"};
     for (int i = 0; i < 4; ++i) {
         const_cast<TRadioGruppe*>(gruppen[i])->setObjectName(QStringLiteral("cxRadioGroup%1").arg(i + 1));
         farben[i]->setObjectName(QStringLiteral("cxColorComboBox%1").arg(i + 1));
         farben[i]->setToolTip(QStringLiteral("Zeilenfarbe in der Tagesübersicht"));
+        farben[i]->setAccessibleName(QStringLiteral("Zeilenfarbe der ") + QString::fromUtf8(farbNamen[i]));
         tl->addWidget(const_cast<TRadioGruppe*>(gruppen[i]), 0, i);
         tl->addWidget(farben[i], 1, i);
     }

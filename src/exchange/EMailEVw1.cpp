@@ -151,14 +151,16 @@ TEMailEVw1::TEMailEVw1(db::Table& a1eMail, db::Table& eMailLokal, QWidget* owner
         b->setObjectName(QLatin1String(name));
         b->setText(text);
         b->setToolTip(hint);
+        b->setAccessibleName(hint);
         b->setMinimumWidth(36);
         nav->addWidget(b);
         return b;
     };
-    NavErster1 = navKnopf("NavErster1", QStringLiteral("|<"), QStringLiteral("erste Einstellung"));
-    NavVoriger1 = navKnopf("NavVoriger1", QStringLiteral("<"), QStringLiteral("vorige Einstellung"));
-    NavNaechster1 = navKnopf("NavNaechster1", QStringLiteral(">"), QStringLiteral("nächste Einstellung"));
-    NavLetzter1 = navKnopf("NavLetzter1", QStringLiteral(">|"), QStringLiteral("letzte Einstellung"));
+    NavErster1 = navKnopf("NavErster1", QStringLiteral("|<"), QStringLiteral("zur ersten Einstellung"));
+    NavVoriger1 = navKnopf("NavVoriger1", QStringLiteral("<"), QStringLiteral("zur vorigen Einstellung"));
+    NavNaechster1 =
+        navKnopf("NavNaechster1", QStringLiteral(">"), QStringLiteral("zur nächsten Einstellung"));
+    NavLetzter1 = navKnopf("NavLetzter1", QStringLiteral(">|"), QStringLiteral("zur letzten Einstellung"));
     nav->addStretch();
     // The count stands beside the navigator; both are hidden while a setting is entered.
     LblAnzahl1 = new QLabel(DBNavigator1);

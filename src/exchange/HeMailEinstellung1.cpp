@@ -30,6 +30,7 @@ THeMailEinstellung1::THeMailEinstellung1(db::Table& a1eMail, db::Table& eMailLok
     cxButton1 =
         ui::button(QStringLiteral("&eMail-Einstellungsverwaltung"), QStringLiteral("cxButton1"), this);
     lay->addLayout(ui::buttonRow({cxButton1, BtnSp1}));
+    setTabOrder(cxButton1, BtnSp1);
     ui::enterAlwaysMovesNext(this);
     connect(BtnSp1, &QPushButton::clicked, this, &QDialog::accept);
     connect(cxButton1, &QPushButton::clicked, this, &THeMailEinstellung1::cxButton1Click);

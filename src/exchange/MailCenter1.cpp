@@ -130,10 +130,14 @@ TMailCenter1::TMailCenter1(const QString& datei, QWidget* owner) : ui::Form(owne
     adresse->setObjectName(QStringLiteral("AdvPanel2"));
     auto* ag = new QHBoxLayout(adresse);
     auto adressFeld = [&](const char* name, const QString& label) {
-        ag->addWidget(new QLabel(label, adresse));
+        auto* l = new QLabel(label, adresse);
+        ag->addWidget(l);
         auto* e = new QLineEdit(adresse);
         e->setObjectName(QLatin1String(name));
         e->setReadOnly(true);
+        l->setBuddy(e);
+        // The settings page has radio buttons "eMail 1" and "eMail 2" of its own.
+        e->setAccessibleName(label + QStringLiteral(" der aktuellen Adresse"));
         ag->addWidget(e, 1);
         ui::enterAlwaysMovesNext(e);
         return e;

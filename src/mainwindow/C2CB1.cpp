@@ -71,6 +71,8 @@ TC2CB1::TC2CB1(QWidget* owner) : ui::Form(owner) {
     BtnReset1 = ui::button(QStringLiteral("&Zurücksetzen"), QStringLiteral("BtnReset1"), this);
     BtnLeeren1 = ui::button(QStringLiteral("&Inhalt löschen"), QStringLiteral("BtnLeeren1"), this);
     BtnAbr2 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr2"), this);
+    // Two buttons "Abbruch" do the same; the upper one is named by its place.
+    BtnAbr2->setAccessibleName(QStringLiteral("Abbruch (oben)"));
     BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
     for (QPushButton* b : {BtnEinfuegen1, BtnReset1, BtnLeeren1, BtnAbr2})

@@ -9,12 +9,77 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+
+namespace {
+
+// The label of the row a panel of buttons stands in, in a card's grid; empty elsewhere.
+QString feldLabelNeben(QWidget* panel) {
+    auto* raster =
+        panel->parentWidget() ? qobject_cast<QGridLayout*>(panel->parentWidget()->layout()) : nullptr;
+    const int i = raster ? raster->indexOf(panel) : -1;
+    if (i < 0) return QString();
+    int zeile = 0, spalte = 0, hoehe = 0, breite = 0;
+    raster->getItemPosition(i, &zeile, &spalte, &hoehe, &breite);
+    QLayoutItem* links = raster->itemAtPosition(zeile, 0);
+    auto* label = links ? qobject_cast<QLabel*>(links->widget()) : nullptr;
+    return label ? label->text().remove(QLatin1Char('&')).trimmed() : QString();
+}
+
+// Tab goes through the window as it is read: the tool bar, the letter bar, the list, the page under it with
+// the buttons beside each page, the stamps beside the pages, the address buttons under them. The bars
+// are made last, so by the order of making they came after the stamps.
+void tabFolgeWieGezeigt(QWidget* fenster, const QList<QAbstractButton*>& werkzeuge) {
+    const auto kette = [](QList<QWidget*> folge) {
+        folge.removeAll(nullptr);
+        for (qsizetype i = 1; i < folge.size(); ++i)
+            QWidget::setTabOrder(folge[i - 1], folge[i]);
+    };
+    const auto knoepfe = [fenster](const char* panel) {
+        QList<QWidget*> out;
+        if (auto* p = fenster->findChild<QWidget*>(QLatin1String(panel)))
+            for (QToolButton* b : p->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+                out << b;
+        return out;
+    };
+    const auto feld = [fenster](const char* name) {
+        return fenster->findChild<QWidget*>(QLatin1String(name));
+    };
+    // The buttons beside a card field ("Nummer wählen") right after it.
+    for (QWidget* panel : fenster->findChildren<QWidget*>()) {
+        if (!panel->objectName().startsWith(QLatin1String("Leiste"))) continue;
+        auto* raster =
+            panel->parentWidget() ? qobject_cast<QGridLayout*>(panel->parentWidget()->layout()) : nullptr;
+        const int i = raster ? raster->indexOf(panel) : -1;
+        if (i < 0) continue;
+        int zeile = 0, spalte = 0, hoehe = 0, breite = 0;
+        raster->getItemPosition(i, &zeile, &spalte, &hoehe, &breite);
+        QLayoutItem* edit = raster->itemAtPosition(zeile, 1);
+        QList<QWidget*> folge{edit ? edit->widget() : nullptr};
+        for (QToolButton* b : panel->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            folge << b;
+        kette(folge);
+    }
+    kette(QList<QWidget*>{feld("cxGridDBTableView1")} + knoepfe("DokuLeiste1"));
+    kette(QList<QWidget*>{feld("cxDBMemo3")} + knoepfe("KontaktLeiste1"));
+    kette(QList<QWidget*>{feld("cxDBMemo4")} + knoepfe("AnsprechLeiste1"));
+    QList<QWidget*> unten{feld("cxDBTextEdit4")};
+    unten += knoepfe("AdressLeiste1");
+    for (QAbstractButton* b : werkzeuge)
+        unten << b;
+    if (QWidget* a = feld("BtnGA1"))
+        for (QToolButton* b : a->parentWidget()->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            unten << b;
+    kette(unten);
+}
+
+} // namespace
 
 QAction* TSeite01::action(const QString& name) const {
     return m_befehle ? m_befehle->action(name) : nullptr;
@@ -104,6 +169,10 @@ void TSeite01::buildBefehle() {
                                                                  : Qt::ToolButtonIconOnly);
                     knopf->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
                     panel->layout()->addWidget(knopf);
+                    // A button beside a card field ("Nummer wählen" beside each number) names the field.
+                    if (const QString feld = feldLabelNeben(panel); !feld.isEmpty())
+                        knopf->setAccessibleName(a->text().remove(QLatin1Char('&')) + QStringLiteral(": ") +
+                                                 feld);
                 }
                 if (panel)
                     if (auto* l = qobject_cast<QBoxLayout*>(panel->layout())) l->addStretch();
@@ -145,6 +214,7 @@ void TSeite01::buildBefehle() {
     for (QAction* a : m_toolBar->actions())
         if (auto* b = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(a))) leiste << b;
     ui::arrowRow(leiste);
+    tabFolgeWieGezeigt(this, leiste);
 
     // "Alle zeigen" shows its text beside the icon.
     if (QAction* alle = action(QStringLiteral("Button1"))) {

@@ -110,6 +110,8 @@ void TAuswahlliste1::eintrag(int tag) {
     QString& gespeichert = (m_art.art & kMemo) ? MemoText : SQLText;
     if (suche) gespeichert.clear();
     const QString caption = tag == 0 ? QStringLiteral("neu") : QStringLiteral("ändern");
+    // The entry dialog leaves the table on the row it wrote; a new row is told by the count.
+    const int vorher = t.isEmpty() ? 0 : t.recordCount();
     if (m_art.art & kNDokument) {
         // The kind-name entry of the records library, on the table open here; it labels its field
         // "Bemerkung" for this table.
@@ -123,10 +125,14 @@ void TAuswahlliste1::eintrag(int tag) {
         dlg->setLabel(QString::fromUtf8(m_art.label));
         dlg.zeige();
     }
-    // After a new row the list stands on its first row; after a change on the changed row, except
-    // where the list returns to the first row.
+    const qint64 neu = tag == 0 && t.recordCount() > vorher ? t.currentKey() : 0;
+    // After a change the list stands on the changed row, except where it returns to the first row. A new
+    // row is where the cursor stands, so that the user sees (and a screen reader says) what was added.
     if (tag == 0 || suche || (m_art.art & kNachAendernErste)) UpdateButtons();
-    if (suche && !gespeichert.isEmpty()) LocateFeldwert(t, QStringLiteral("Text"), gespeichert, false, 0);
+    if (suche && !gespeichert.isEmpty())
+        LocateFeldwert(t, QStringLiteral("Text"), gespeichert, false, 0);
+    else if (neu > 0)
+        t.findKey(neu);
     DBGrid1->view()->setFocus();
 }
 

@@ -127,8 +127,11 @@ QToolButton* neuerKnopf(const kontaktkarte::Feld& f, QWidget* parent) {
     }
     // Without the program's icons (a library on its own) the button says what it does.
     const bool mitSymbol = QFile::exists(symbol);
-    return ui::toolButton(text, QLatin1String(f.knopf), parent, hinweis, symbol,
-                          mitSymbol ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+    QToolButton* b = ui::toolButton(text, QLatin1String(f.knopf), parent, hinweis, symbol,
+                                    mitSymbol ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+    // One button per field: the name says which field it acts on.
+    b->setAccessibleName(hinweis + QStringLiteral(": ") + QString::fromUtf8(f.label));
+    return b;
 }
 
 } // namespace

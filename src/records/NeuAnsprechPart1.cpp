@@ -9,6 +9,7 @@
 #include "masterdata/Stammlisten.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
@@ -263,6 +264,9 @@ TNeuAnsprechPart1::TNeuAnsprechPart1(const Bezug& bezug, QWidget* owner) : ui::F
         if (auto* c = findChild<QComboBox*>(QLatin1String(f.control))) c->lineEdit()->setMaxLength(f.breite);
     }
 
+    // Tab reads each page as it shows, each "..." right after its field.
+    ui::tabOrderAsLaidOut(TabSheet1);
+    ui::tabOrderAsLaidOut(TabSheet2);
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(knopfleiste);
     lay->addWidget(TPageControl1, 1);

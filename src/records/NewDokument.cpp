@@ -47,7 +47,7 @@ TNewDokument::TNewDokument(Mitglied mitglied, const Fensterregister::Aufruf& a, 
     cxTextEdit3 = feld(panel, n("cxTextEdit3", "AdvEdit2"), 240);
     SpeedButton2 = punkte(panel, n("SpeedButton2", "Button1"), "Dokument suchen");
     cxTextEdit4 = feld(panel, n("cxTextEdit4", "AdvEdit5"), 360);
-    SpeedButton3 = punkte(panel, n("SpeedButton3", "Button3"), "Dokument suchen");
+    SpeedButton3 = punkte(panel, n("SpeedButton3", "Button3"), "alternatives Dokument suchen");
     cxTextEdit5 = feld(panel, n("cxTextEdit5", "AdvEdit4"), 60);
     cxTextEdit6 = feld(panel, n("cxTextEdit6", "AdvEdit1"), 120);
 

@@ -107,14 +107,13 @@ TNewKontakt::TNewKontakt(Mitglied mitglied, const Fensterregister::Aufruf& a, QW
     lay->addLayout(knoepfe);
     resize(560, 440);
 
-    setTabOrder(cxComboBox1, cxDateEdit1);
-    setTabOrder(cxDateEdit1, cxTimeEdit1);
-    setTabOrder(cxTimeEdit1, bemerkungsfeld);
-    setTabOrder(bemerkungsfeld, cxComboBox3);
-    setTabOrder(cxComboBox3, cxMemo1);
-    setTabOrder(cxMemo1, BtnOk1);
-    setTabOrder(BtnOk1, BtnAbr1);
-    setTabOrder(BtnAbr1, BtnTermin1);
+    // As the window reads: each "..." right after its field, the button row from the left.
+    QList<QWidget*> folge{cxComboBox1,    SpeedButton1, cxDateEdit1, cxTimeEdit1,
+                          bemerkungsfeld, SpeedButton2, cxComboBox3, cxMemo1};
+    if (Button3) folge << Button3;
+    folge << BtnTermin1 << BtnOk1 << BtnAbr1;
+    for (qsizetype i = 1; i < folge.size(); ++i)
+        setTabOrder(folge[i - 1], folge[i]);
     // Enter moves on in the one-line boxes; the text box takes it as a new line.
     for (QWidget* w :
          std::initializer_list<QWidget*>{cxComboBox1, cxDateEdit1, cxTimeEdit1, bemerkungsfeld, cxComboBox3})

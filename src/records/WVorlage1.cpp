@@ -7,6 +7,7 @@
 #include "core/Shared.h"
 #include "platform/db/Error.h"
 #include "platform/db/Query.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
@@ -93,15 +94,9 @@ TWVorlage1::TWVorlage1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWi
     lay->addLayout(knoepfe);
     resize(560, 400);
 
-    setTabOrder(cxDateEdit1, DateTimePicker1);
-    setTabOrder(DateTimePicker1, AdvEdit1);
-    setTabOrder(AdvEdit1, cxCheckBox1);
-    setTabOrder(cxCheckBox1, Memo1);
-    setTabOrder(Memo1, BtnSp1);
-    setTabOrder(BtnSp1, BtnAbr1);
-    // Enter moves on in the one-line controls; the memo takes it as a new line.
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{cxDateEdit1, DateTimePicker1, AdvEdit1, cxCheckBox1, Button1})
+    ui::tabOrderAsLaidOut(this);
+    // Enter moves on in the one-line controls (it presses the "..."); the memo takes it as a new line.
+    for (QWidget* w : std::initializer_list<QWidget*>{cxDateEdit1, DateTimePicker1, AdvEdit1, cxCheckBox1})
         ui::enterAlwaysMovesNext(w);
 
     connect(BtnSp1, &QPushButton::clicked, this, &TWVorlage1::BtnSp1Click);

@@ -20,6 +20,7 @@ void filter(Befehlskontext& k) {
     if (Fensterregister::instanz().zeige(QStringLiteral("TSQLFilter1"), a) > 0) {
         k.sortiereListe(QStringLiteral("Name"));
         k.menuesFreigeben();
+        k.listeGefiltert();
     }
     k.fokusAufListe();
 }

@@ -5,6 +5,7 @@
 #include "platform/db/Error.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/Navigator.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
@@ -123,6 +124,8 @@ KdAuswahlFenster::KdAuswahlFenster(QWidget* owner, const QString& datei, Art art
         breite += c.width;
     m_groesse = QSize(std::max(940, breite), 560);
     resize(m_groesse);
+    // Tab goes along the bar as it shows, then the list and the bar under it.
+    ui::tabOrderAsLaidOut(this);
 
     connect(Uebernehmen, &QToolButton::clicked, this, &KdAuswahlFenster::SpeedButton1Click);
     connect(Suchen, &QToolButton::clicked, this, &KdAuswahlFenster::SpeedButton2Click);

@@ -95,7 +95,8 @@ TSQLFilter1::TSQLFilter1(const QString& datei, QWidget* owner) : ui::Form(owner)
     raster->setColumnStretch(3, 1);
 
     BitBtn1 = ui::button(QStringLiteral("Filter &laden..."), QStringLiteral("BitBtn1"), this);
-    BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this);
+    // OK is the default: Enter on a box applies the filter without a walk through all ten rows.
+    BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this, true);
     BtnDel1 = ui::button(QStringLiteral("&Löschen"), QStringLiteral("BtnDel1"), this);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
     BitBtn2 = ui::button(QStringLiteral("Filter &speichern..."), QStringLiteral("BitBtn2"), this);
@@ -103,8 +104,12 @@ TSQLFilter1::TSQLFilter1(const QString& datei, QWidget* owner) : ui::Form(owner)
     lay->addLayout(raster);
     lay->addStretch();
     lay->addLayout(ui::buttonRow({BitBtn1, BtnSp1, BtnDel1, BtnAbr1, BitBtn2}));
-    // Enter moves on in every box and edit; it never applies the filter.
-    ui::enterAlwaysMovesNext(this);
+    // Enter in a value moves on to the next row's boxes; in a box it applies the filter.
+    for (Reihe& z : reihen) {
+        ui::enterAlwaysMovesNext(z.wert);
+        for (QComboBox* b : {z.verknuepfung, z.feld, z.vergleich})
+            ui::keepEnter(b);
+    }
 
     connect(BitBtn1, &QPushButton::clicked, this, &TSQLFilter1::BitBtn1Click);
     connect(BtnSp1, &QPushButton::clicked, this, &TSQLFilter1::BtnSp1Click);

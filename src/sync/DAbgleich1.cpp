@@ -191,10 +191,10 @@ TDAbgleich1::TDAbgleich1(const QString& datei, const std::vector<qint64>& schlue
     l->addWidget(AdvProgressBar1);
 
     // The bottom row first, so the focus starts on "Einstellung &laden...".
-    setTabOrder(BitBtn1, BitBtn2);
-    setTabOrder(BitBtn2, BtnSp1);
+    setTabOrder(BitBtn1, BtnSp1);
     setTabOrder(BtnSp1, BtnAbr1);
-    setTabOrder(BtnAbr1, PageControl1);
+    setTabOrder(BtnAbr1, BitBtn2);
+    setTabOrder(BitBtn2, PageControl1);
     ui::enterAlwaysMovesNext(this);
 
     connect(Button2, &QPushButton::clicked, this, &TDAbgleich1::Button2Click);

@@ -1,8 +1,10 @@
 #pragma once
 // What a keyboard user and a screen reader meet in one window: every visible, enabled input control,
 // button and grid is in the window's Tab chain, Tab leaves it for another control, and it has a name
-// that says something and is not its current value. A read-only text only shows a value: it needs its
-// name, not a stop of the chain. The faults come back as lines naming the control.
+// that says something, is not its current value and is no other control's name. A read-only text only
+// shows a value: it needs its name, not a stop of the chain. Tab goes through the window as it is read:
+// top to bottom, left to right, a "..." right after its field. The faults come back as lines naming the
+// control.
 #include "platform/ui/Accessibility.h"
 
 #include <QAbstractButton>
@@ -14,12 +16,15 @@
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPair>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSet>
@@ -135,6 +140,55 @@ inline QWidget* naechsterHalt(QWidget* w, QWidget* fenster) {
     return nullptr;
 }
 
+// Where a control stands in its window.
+inline QRect rechteck(const QWidget* w, const QWidget* fenster) {
+    return QRect(w->mapTo(fenster, QPoint(0, 0)), w->size());
+}
+
+// The group a control belongs to for the reading order: the nearest frame that holds controls of its own
+// (a group box, a page of a page control, a tool bar, a splitter's part).
+inline const QWidget* leseGruppe(const QWidget* w, const QWidget* fenster) {
+    for (const QWidget* p = w->parentWidget(); p && p != fenster; p = p->parentWidget()) {
+        const QWidget* oben = p->parentWidget();
+        if (p->inherits("QGroupBox") || p->inherits("QToolBar") ||
+            (oben && oben->inherits("QStackedWidget")) || (oben && oben->inherits("QSplitter")) ||
+            p->inherits("QDockWidget"))
+            return p;
+    }
+    return fenster;
+}
+
+// Whether a Tab from `von` to `nach` goes back against the reading order: left along its row, or up to a
+// control that stands wholly above, and not to the right of it (the next column) nor into a group of its own
+// that stands to the right. `vorher` are the controls Tab reached before `von`: a jump up and right to a
+// control whose row was already read from its left (a "..." reached only after the end of the form) goes back
+// too.
+inline bool gehtZurueck(QWidget* von, QWidget* nach, const QList<QWidget*>& vorher, QWidget* fenster) {
+    const QRect a = rechteck(von, fenster);
+    const QRect b = rechteck(nach, fenster);
+    // Left along the same row.
+    if (b.top() < a.bottom() && b.bottom() > a.top() && b.right() <= a.left() &&
+        leseGruppe(von, fenster) == leseGruppe(nach, fenster))
+        return true;
+    if (b.bottom() > a.top()) return false; // not wholly above
+    if (b.left() < a.right() - 4) {
+        // Up and not to the right: only into another group that starts right of this one.
+        const QWidget* ga = leseGruppe(von, fenster);
+        const QWidget* gb = leseGruppe(nach, fenster);
+        return ga == gb || rechteck(gb, fenster).left() < rechteck(ga, fenster).right() - 4;
+    }
+    // The next column: unless it is a button whose row was read already, up to the field right before it
+    // (a "..." reached only after the end of the form).
+    if (!qobject_cast<QPushButton*>(nach) && !qobject_cast<QToolButton*>(nach)) return false;
+    for (QWidget* c : vorher) {
+        if (c == nach || qobject_cast<QAbstractButton*>(c)) continue;
+        const QRect r = rechteck(c, fenster);
+        const bool selbeZeile = r.top() < b.bottom() && r.bottom() > b.top();
+        if (selbeZeile && r.right() <= b.left() + 2 && b.left() - r.right() < 24) return true;
+    }
+    return false;
+}
+
 // The faults of the window as it shows now.
 inline QStringList pruefeAnsicht(QWidget* fenster) {
     QStringList fehler;
@@ -153,6 +207,17 @@ inline QStringList pruefeAnsicht(QWidget* fenster) {
         else if (!wert.isEmpty() && name == wert && !nameVonAussen(c, name))
             fehler << QStringLiteral("%1: heißt wie sein Wert \"%2\"").arg(wer(c), wert);
     }
+    // Two controls of one window never share a name (radio buttons of one group are one control).
+    QHash<QString, QWidget*> namen;
+    for (QWidget* c : alle) {
+        const QString name = ui::accessibleNameOf(c).trimmed();
+        if (name.isEmpty()) continue;
+        QWidget* erster = namen.value(name);
+        if (!erster)
+            namen.insert(name, c);
+        else if (gruppe(erster) != gruppe(c))
+            fehler << QStringLiteral("%1 und %2 heißen beide \"%3\"").arg(wer(erster), wer(c), name);
+    }
 
     // The Tab chain, from the window's first stop round to it again.
     fenster->activateWindow();
@@ -169,6 +234,8 @@ inline QStringList pruefeAnsicht(QWidget* fenster) {
     }
     QSet<const QObject*> erreicht;
     QSet<QWidget*> festgehalten;
+    QList<QWidget*> gelesen;                  // the controls in the order Tab reached them
+    QList<QPair<QWidget*, QWidget*>> zurueck; // the Tabs that went back
     if (QWidget* c = besitzer(start, alle)) erreicht << gruppe(c);
     QPointer<QWidget> jetzt = start;
     QPointer<QWidget> fw = fenster;
@@ -177,7 +244,13 @@ inline QStringList pruefeAnsicht(QWidget* fenster) {
         if (!fw || !jetzt) return fehler << QStringLiteral("Tab schließt das Fenster");
         QWidget* danach = QApplication::focusWidget();
         if (qEnvironmentVariable("BV_TAB") == fenster->objectName())
-            qInfo("Tab: %s -> %s", qPrintable(wer(jetzt)), danach ? qPrintable(wer(danach)) : "-");
+            qInfo("Tab: %s -> %s %s", qPrintable(wer(jetzt)), danach ? qPrintable(wer(danach)) : "-",
+                  danach ? qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                          .arg(rechteck(danach, fenster).left())
+                                          .arg(rechteck(danach, fenster).top())
+                                          .arg(danach->width())
+                                          .arg(danach->height()))
+                         : "");
         if (!danach || danach->window() != fenster) {
             fehler << QStringLiteral("Tab führt von %1 aus dem Fenster").arg(wer(jetzt));
             break;
@@ -195,7 +268,32 @@ inline QStringList pruefeAnsicht(QWidget* fenster) {
         }
         if (QWidget* c = besitzer(danach, alle)) erreicht << gruppe(c);
         if (danach == start) break;
+        QWidget* nach = besitzer(danach, alle);
+        if (von && !gelesen.contains(von)) gelesen << von;
+        if (von && nach && nach != von && !gelesen.contains(nach) && gehtZurueck(von, nach, gelesen, fenster))
+            zurueck << qMakePair(von, nach);
         jetzt = danach;
+    }
+    // From the end of the window round to its beginning is the one way back a Tab may go: to the control
+    // that is read first (the topmost, of those the leftmost).
+    for (const auto& schritt : zurueck)
+        if (!gelesen.contains(schritt.second)) gelesen << schritt.second;
+    QWidget* oben = nullptr;
+    for (QWidget* c : gelesen)
+        if (!oben || rechteck(c, fenster).top() < rechteck(oben, fenster).top()) oben = c;
+    QWidget* erster = oben;
+    for (QWidget* c : gelesen) {
+        const QRect r = rechteck(c, fenster);
+        if (r.top() < rechteck(oben, fenster).bottom() && r.left() < rechteck(erster, fenster).left())
+            erster = c;
+    }
+    bool rundum = false;
+    for (const auto& [von, nach] : zurueck) {
+        if (nach == erster && !rundum) {
+            rundum = true;
+            continue;
+        }
+        fehler << QStringLiteral("Tab springt von %1 zurück nach %2").arg(wer(von), wer(nach));
     }
     for (QWidget* c : alle)
         if (!erreicht.contains(gruppe(c)) && !festgehalten.contains(c) && !nurAnzeige(c)) {

@@ -1,6 +1,7 @@
 // The main window's filter and SQL commands with the search library's handlers: the filter replaces the
 // list, which is then sorted by name; the SQL entry hands its statement to the main window, which runs
 // it; both ask their right first, and the SQL entry needs addresses in the file.
+#include "mainwindow/Filterhinweis.h"
 #include "mainwindow/MainWindowFixture.h"
 
 #include "core/AdressDatei.h"
@@ -113,6 +114,35 @@ private slots:
         QVERIFY(f.w->DBGrid1->sortField().isEmpty());
         QCOMPARE(AnzahlAdressen, 3);
         QVERIFY(f.w->action("SpBtnFilter1")->isEnabled());
+    }
+
+    // By keys: Enter in a value moves on, Enter on a box applies the filter (OK is the default). The
+    // status bar says that the list is filtered, through a new order of the hits, until all addresses show.
+    void filterPerEingabetasteUndImStatus() {
+        Fixture f;
+        ui::testing::DialogScript s;
+        s.on("SQLFilter1", [](QDialog* d) {
+            auto* w = static_cast<TSQLFilter1*>(d);
+            QVERIFY(w->BtnSp1->isDefault());
+            waehle(w->reihen[0].feld, "Ort");
+            waehle(w->reihen[0].vergleich, "gleich");
+            w->reihen[0].wert->setFocus();
+            tippe(w->reihen[0].wert, "köln");
+            QTest::keyClick(w->reihen[0].wert, Qt::Key_Return);
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->focusWidget(), w->reihen[1].verknuepfung);
+            QTest::keyClick(w->reihen[1].verknuepfung, Qt::Key_Return);
+            QVERIFY(!d->isVisible());
+        });
+        QCOMPARE(filterhinweis::text(f.w.get()), QString());
+        f.w->action("SpBtnFilter1")->trigger();
+        QCOMPARE(f.namen(), QStringList({"Ärger", "meier", "Zander"}));
+        QCOMPARE(filterhinweis::text(f.w.get()), QStringLiteral("Liste gefiltert"));
+        f.w->DBGrid1->setSort("Name", Qt::DescendingOrder);
+        QCOMPARE(filterhinweis::text(f.w.get()), QStringLiteral("Liste gefiltert"));
+        f.w->action("Button1")->trigger();
+        QCOMPARE(f.namen().size(), 5);
+        QCOMPARE(filterhinweis::text(f.w.get()), QString());
     }
 
     // The menu entry: the statement typed runs as the list; on a file without addresses the command

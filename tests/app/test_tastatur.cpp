@@ -95,6 +95,11 @@ private slots:
                                          << "Ohne (QLineEdit): kein Name";
         QTest::newRow("Tab bleibt im Feld") << "behaeltTab"
                                             << "Haelt (QLineEdit): Tab verlässt es nicht";
+        QTest::newRow("Knopf zuletzt")
+            << "knopfZuletzt"
+            << "Tab springt von Tabelle (QTableWidget) zurück nach Knopf (QToolButton)";
+        QTest::newRow("zwei gleiche Namen") << "doppelt"
+                                            << "Ort (QLineEdit) und Ort2 (QLineEdit) heißen beide \"Ort\"";
     }
     void pruefungNenntDieFehler() {
         QFETCH(QString, fehler);
@@ -132,6 +137,13 @@ private slots:
             auto* ohne = new QLineEdit(QStringLiteral("Bonn"));
             ohne->setObjectName(QStringLiteral("Ohne"));
             lay->addRow(ohne);
+        }
+        if (fehler == QLatin1String("knopfZuletzt")) QWidget::setTabOrder(tabelle, knopf);
+        if (fehler == QLatin1String("doppelt")) {
+            auto* ort2 = new QLineEdit;
+            ort2->setObjectName(QStringLiteral("Ort2"));
+            lay->addRow(QStringLiteral("O&rt"), ort2);
+            qobject_cast<QLabel*>(lay->labelForField(ort2))->setBuddy(ort2);
         }
         if (fehler == QLatin1String("behaeltTab")) {
             auto* haelt = new BehaeltTab;

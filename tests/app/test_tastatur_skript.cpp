@@ -13,13 +13,17 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QWindow>
 #include <QtTest>
@@ -57,6 +61,23 @@ QString wo() {
         n = p->objectName() + QStringLiteral("/") + QString::fromLatin1(f->metaObject()->className());
     return n;
 }
+
+// What a screen reader says of the list `liste`: the name of the cell its focus is on.
+QString angesagteZeile(QAbstractItemView* liste) {
+    QAccessibleInterface* tabelle = QAccessible::queryAccessibleInterface(liste);
+    QAccessibleInterface* zelle = tabelle ? tabelle->focusChild() : nullptr;
+    return zelle ? zelle->text(QAccessible::Name) : QString();
+}
+
+// Counts the focus events a control gets (they bring its caret, its focus frame and the screen reader's
+// announcement).
+struct FokusZaehler : QObject {
+    int anzahl = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) ++anzahl;
+        return false;
+    }
+};
 
 void taste(int key, Qt::KeyboardModifiers m = Qt::NoModifier) {
     QWidget* f = fokus();
@@ -131,25 +152,27 @@ private slots:
         dialoge.on("NeueAdresse1", [&](QDialog* d) {
             tippe(QStringLiteral("Tastenwerk GmbH"));
             QVERIFY(tabBis(QStringLiteral("Button18")));
-            taste(Qt::Key_Space);
+            taste(Qt::Key_Return); // Enter presses the "..." as the space bar does
             QCOMPARE(d->findChild<QComboBox*>(QStringLiteral("AdvComboBox1"))->currentText(),
                      QStringLiteral("Notarin"));
             taste(Qt::Key_S, Qt::AltModifier);
             gespeichert = true;
         });
         dialoge.on("ChangeAnrede1", [&](QDialog* d) {
-            taste(Qt::Key_Insert);
-            // The list stands on its first row again: down to the new one.
             auto* liste = d->findChild<QAbstractItemView*>();
-            for (int i = 0; i < 40 && liste->currentIndex().data().toString() != QLatin1String("Notarin");
-                 ++i)
-                taste(Qt::Key_Down);
+            QSignalSpy neuGeordnet(liste->model(), &QAbstractItemModel::layoutChanged);
+            taste(Qt::Key_Insert);
+            // The list stands on the new entry, a screen reader is told which row that is, and the rows
+            // below it were announced as changed (a reader that knew them by place would be one off).
+            QCOMPARE(liste->currentIndex().data().toString(), QStringLiteral("Notarin"));
+            QCOMPARE(angesagteZeile(liste), QStringLiteral("Notarin"));
+            QVERIFY(neuGeordnet.count() > 0);
             taste(Qt::Key_Space);
         });
         dialoge.on("TNeuerEintrag1", [&](QDialog*) {
             tippe(QStringLiteral("Notarin"));
             taste(Qt::Key_Return); // to "OK"
-            taste(Qt::Key_Space);
+            taste(Qt::Key_Return); // presses it
         });
         taste(Qt::Key_B, Qt::AltModifier);
         taste(Qt::Key_N);
@@ -171,7 +194,8 @@ private slots:
             tippe(QStringLiteral("Telefonat"));
             QVERIFY(tabBis(QStringLiteral("cxMemo1")));
             tippe(QStringLiteral("Angebot besprochen"));
-            taste(Qt::Key_O, Qt::AltModifier);
+            QVERIFY(tabBis(QStringLiteral("BtnOk1")));
+            taste(Qt::Key_Return);
             kontakt = true;
         });
         taste(Qt::Key_Space);
@@ -179,6 +203,46 @@ private slots:
         QCOMPARE(neben().scalar("SELECT Art FROM Kundenko WHERE Text = 'Angebot besprochen'").toString(),
                  QStringLiteral("Telefonat"));
         QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join("|")));
+
+        // A document: the page "Dokumente" and its "Neu"; Enter on "..." opens the file chooser. Back from
+        // it, the keyboard is on the "..." again, with a focus event, in the active window.
+        const QString datei = f.path(QStringLiteral("angebot.txt"));
+        {
+            QFile d(datei);
+            QVERIFY(d.open(QIODevice::WriteOnly));
+            d.write("Angebot");
+        }
+        QVERIFY(tabBis([](QWidget* w) {
+            return qobject_cast<QTabBar*>(w) &&
+                   w->parentWidget()->objectName() == QLatin1String("cxPageControl2");
+        }));
+        taste(Qt::Key_Left);
+        QVERIFY(tabBis(QStringLiteral("SpeedButton10Knopf")));
+        bool dokument = false;
+        dialoge.on("NewDokument1", [&](QDialog* d) {
+            QVERIFY(tabBis(QStringLiteral("SpeedButton2")));
+            auto* knopf = d->findChild<QWidget*>(QStringLiteral("SpeedButton2"));
+            FokusZaehler zaehler;
+            knopf->installEventFilter(&zaehler);
+            taste(Qt::Key_Return);
+            QTRY_VERIFY(d->isActiveWindow());
+            QTRY_COMPARE(QApplication::focusWidget(), knopf);
+            QVERIFY(zaehler.anzahl > 0);
+            knopf->removeEventFilter(&zaehler);
+            QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("cxTextEdit3"))->text(), datei);
+            taste(Qt::Key_Escape);
+            dokument = true;
+        });
+        dialoge.on("OpenDialog1", [&](QDialog* d) {
+            // The file's name typed into the chooser's name field, Enter opens it.
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setFocus();
+            tippe(datei);
+            taste(Qt::Key_Return);
+        });
+        taste(Qt::Key_Space);
+        QVERIFY(dokument);
 
         // A task: menu "Diverses", "Aufgabenverwaltung", Einfg in the list.
         bool aufgabe = false;

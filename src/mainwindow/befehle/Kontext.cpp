@@ -4,6 +4,7 @@
 #include "core/DM1.h"
 #include "core/Listenlauf.h"
 #include "core/Shared.h"
+#include "mainwindow/Filterhinweis.h"
 #include "mainwindow/Seite01.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/LayoutFile.h"
@@ -80,6 +81,10 @@ void FensterKontext::sortiereListe(const QString& feld) {
 
 void FensterKontext::menuesFreigeben() {
     m_fenster.EnableMenues();
+}
+
+void FensterKontext::listeGefiltert() {
+    if (DM1 && DM1->tblQAdresse1.active()) filterhinweis::zeige(&m_fenster, DM1->tblQAdresse1);
 }
 
 void FensterKontext::fokusAufListe() {

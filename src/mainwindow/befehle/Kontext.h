@@ -20,6 +20,7 @@ public:
     bool positioniere(qint64 schluessel) override;
     void sortiereListe(const QString& feld) override;
     void menuesFreigeben() override;
+    void listeGefiltert() override;
     void fokusAufListe() override;
     void zeigeListe() override;
     std::unique_ptr<db::Progress> fortschritt(const QString& text) override;

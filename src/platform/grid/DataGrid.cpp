@@ -813,6 +813,29 @@ void DataGrid::placeFindPanel() {
         m_lay->insertWidget(0, m_find);
     else
         m_lay->insertWidget(m_lay->indexOf(m_view) + 1, m_find);
+    // Tab follows the panel's place: above the rows it comes before them, below after them.
+    QList<QWidget*> panel;
+    for (const char* name : {"FindPanelClose", "FindPanelEdit", "FindPanelFind", "FindPanelClear"})
+        if (auto* w = m_find->findChild<QWidget*>(QLatin1String(name))) panel << w;
+    if (!panel.isEmpty()) {
+        if (m_findPos == FindPanelPosition::Top) {
+            // The panel's controls go in before the grid itself: a Tab onto the grid would land on the rows
+            // (its focus proxy) before any other part of it.
+            QWidget* vorher = previousInFocusChain();
+            while (vorher && vorher != this && panel.contains(vorher))
+                vorher = vorher->previousInFocusChain();
+            for (QWidget* w : panel) {
+                QWidget::setTabOrder(vorher, w);
+                vorher = w;
+            }
+        } else {
+            QWidget* vorher = m_view;
+            for (QWidget* w : panel) {
+                QWidget::setTabOrder(vorher, w);
+                vorher = w;
+            }
+        }
+    }
     showFindPanel();
 }
 

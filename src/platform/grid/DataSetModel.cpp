@@ -241,6 +241,7 @@ void DataSetModel::onLayoutChanged() {
     m_merging = true;
     // Reading the count lets the cursor re-read its keys; it may announce that again (ignored above).
     const int n = readCount(m_ds);
+    const bool gezaehlt = n != m_rows;
     if (n > m_rows) {
         beginInsertRows(QModelIndex(), m_rows, n - 1);
         m_rows = n;
@@ -250,8 +251,15 @@ void DataSetModel::onLayoutChanged() {
         m_rows = n;
         endRemoveRows();
     }
-    if (m_rows > 0 && !m_cols.isEmpty())
+    if (gezaehlt) {
+        // Rows came or went anywhere in the order, not only at the end: every row below may show another
+        // record now. Views and screen readers forget what they knew of a row by its place (a reader would
+        // otherwise say the record that stood there before).
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+    } else if (m_rows > 0 && !m_cols.isEmpty()) {
         emit dataChanged(index(0, 0), index(m_rows - 1, int(m_cols.size()) - 1));
+    }
     m_merging = false;
     emit merged();
 }

@@ -30,6 +30,8 @@ FindPanel::FindPanel(QWidget* parent) : QWidget(parent) {
     m_find->setObjectName(QStringLiteral("FindPanelFind"));
     m_clear = new QPushButton(texts::ClearButton, this);
     m_clear->setObjectName(QStringLiteral("FindPanelClear"));
+    // The window's own "Löschen" deletes a record; this one only the text to find.
+    m_clear->setAccessibleName(QStringLiteral("Suchtext löschen"));
     for (QPushButton* b : {m_find, m_clear})
         b->setAutoDefault(false);
     lay->addWidget(m_close);

@@ -613,6 +613,7 @@ void DesignerWindow::buildUi() {
     objLayout->addLayout(grid);
     LbObjekte1 = new QListWidget;
     LbObjekte1->setObjectName(QStringLiteral("LbObjekte1"));
+    LbObjekte1->setAccessibleName(QStringLiteral("Objekte des Formulars"));
     connect(LbObjekte1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!filling_) select(row);
     });
@@ -687,6 +688,7 @@ void DesignerWindow::buildUi() {
     auto* namesLayout = new QVBoxLayout(namesPage);
     TvNamen1 = new QTreeWidget;
     TvNamen1->setObjectName(QStringLiteral("TvNamen1"));
+    TvNamen1->setAccessibleName(QStringLiteral("Variablen und Felder"));
     TvNamen1->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Beispiel")});
     TvNamen1->setRootIsDecorated(true);
     auto addGroup = [this](const QString& title, const Definitions& defs, bool field) {
@@ -719,6 +721,7 @@ void DesignerWindow::buildUi() {
 
     // Centre: the drawing area.
     canvas_ = new DesignCanvas(this);
+    canvas_->setAccessibleName(QStringLiteral("Zeichenfläche"));
     connect(canvas_, &DesignCanvas::selected, this, &DesignerWindow::select);
     connect(canvas_, &DesignCanvas::geometryEdited, this, [this] {
         filling_ = true;
@@ -847,6 +850,7 @@ void DesignerWindow::buildUi() {
     // Bottom: zoom, undo, preview, save, close.
     auto* zoom = new QComboBox;
     zoom->setObjectName(QStringLiteral("CbZoom1"));
+    zoom->setAccessibleName(QStringLiteral("Vergrößerung"));
     for (int z : {50, 75, 100, 150, 200})
         zoom->addItem(QStringLiteral("%1 %").arg(z), z / 100.0);
     for (int z : {300, 400})

@@ -1,4 +1,5 @@
 #include "Accessibility.h"
+#include "EnterKey.h"
 #include "TimeField.h"
 
 #include <QAbstractItemView>
@@ -7,12 +8,17 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabBar>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -93,12 +99,27 @@ bool keepsTab(const QWidget* w) {
     return false;
 }
 
+// A tab bar is named by the tab it shows, but says nothing when another tab comes up: screen readers kept
+// the first tab's name ("Notiz") whatever page was shown.
+void nameFollowsTab(QTabBar* bar) {
+    if (bar->property("bvNameFollowsTab").toBool()) return;
+    bar->setProperty("bvNameFollowsTab", true);
+    QObject::connect(bar, &QTabBar::currentChanged, bar, [bar] {
+        QAccessibleEvent changed(bar, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    });
+}
+
 class TabLeaves : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (ev->type() == QEvent::Polish) {
+            if (auto* bar = qobject_cast<QTabBar*>(obj)) nameFollowsTab(bar);
+            return false;
+        }
         if (ev->type() != QEvent::KeyPress) return false;
         auto* key = static_cast<QKeyEvent*>(ev);
         if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) return false;
@@ -131,6 +152,61 @@ void setUpKeyboardAndNames() {
         tab = new TabLeaves(qApp);
         qApp->installEventFilter(tab);
     }
+    enterPressesButtons();
+}
+
+namespace {
+
+void tabCollectLayout(QLayout* layout, QList<QWidget*>& out);
+
+void tabCollectWidget(QWidget* w, QList<QWidget*>& out) {
+    if (!w || w->isWindow()) return;
+    // A frame that only holds controls (a group box, a panel) is read through; a control is one stop.
+    if (w->layout() && !(w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) {
+        tabCollectLayout(w->layout(), out);
+        return;
+    }
+    if ((w->focusPolicy() & Qt::TabFocus) || w->focusProxy()) out << w;
+}
+
+void tabCollectItem(QLayoutItem* item, QList<QWidget*>& out) {
+    if (!item) return;
+    if (item->widget())
+        tabCollectWidget(item->widget(), out);
+    else if (item->layout())
+        tabCollectLayout(item->layout(), out);
+}
+
+void tabCollectLayout(QLayout* layout, QList<QWidget*>& out) {
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        struct Platz {
+            int zeile, spalte, nummer;
+        };
+        QList<Platz> plaetze;
+        for (int i = 0; i < grid->count(); ++i) {
+            int r = 0, c = 0, rs = 0, cs = 0;
+            grid->getItemPosition(i, &r, &c, &rs, &cs);
+            plaetze.append({r, c, i});
+        }
+        std::stable_sort(plaetze.begin(), plaetze.end(), [](const Platz& a, const Platz& b) {
+            return a.zeile != b.zeile ? a.zeile < b.zeile : a.spalte < b.spalte;
+        });
+        for (const Platz& p : plaetze)
+            tabCollectItem(grid->itemAt(p.nummer), out);
+        return;
+    }
+    for (int i = 0; i < layout->count(); ++i)
+        tabCollectItem(layout->itemAt(i), out);
+}
+
+} // namespace
+
+void tabOrderAsLaidOut(QWidget* root) {
+    if (!root || !root->layout()) return;
+    QList<QWidget*> folge;
+    tabCollectLayout(root->layout(), folge);
+    for (qsizetype i = 1; i < folge.size(); ++i)
+        QWidget::setTabOrder(folge[i - 1], folge[i]);
 }
 
 QString accessibleNameOf(QWidget* w) {

@@ -11,7 +11,14 @@ namespace ui {
 //   grids (their cells by the arrow keys) included.
 // - A combo box is named by its label, as every other labelled control is, and not by the text it
 //   shows.
+// - Enter on a focused button presses it (ui::enterPressesButtons).
 void setUpKeyboardAndNames();
+
+// Puts the controls inside `root` into the Tab chain as its layouts lay them out: a grid row by row, left to
+// right, a row of a box layout in its order, a group (a widget with a layout of its own) as a whole where
+// it stands. So Tab follows the screen, each "..." right after its field, whatever order the controls were
+// made in.
+void tabOrderAsLaidOut(QWidget* root);
 
 // What a screen reader announces as the control's name.
 QString accessibleNameOf(QWidget* w);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace ui {
 
@@ -49,6 +50,22 @@ bool movesOn(QWidget* w) {
     return !qobject_cast<QPushButton*>(w) || w->property(kMovesOn).toBool();
 }
 
+// Whether Enter on this focus widget presses it: a push or tool button ("...", OK) presses on Enter as on
+// the space bar, wherever it stands, unless it is marked to move on or sits where Enter is kept.
+// Qt's own dialogs press their buttons themselves.
+QAbstractButton* pressedByEnter(QWidget* w) {
+    if (!qobject_cast<QPushButton*>(w) && !qobject_cast<QToolButton*>(w)) return nullptr;
+    auto* b = static_cast<QAbstractButton*>(w);
+    if (!b->isEnabled() || b->property(kMovesOn).toBool()) return nullptr;
+    QWidget* window = w->window();
+    if (window->windowType() == Qt::Popup || isQtOwnDialog(window)) return nullptr;
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (p->property(kKeepEnter).toBool()) return nullptr;
+        if (p == window) break;
+    }
+    return b;
+}
+
 class EnterFilter : public QObject {
 public:
     using QObject::QObject;
@@ -61,7 +78,14 @@ protected:
         if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
         // Only the first delivery, to the focus widget; the key travelling on to parents is not ours.
         auto* w = qobject_cast<QWidget*>(obj);
-        if (!w || w->window()->focusWidget() != w || !movesOn(w)) return false;
+        if (!w || w->window()->focusWidget() != w) return false;
+        if (QAbstractButton* b = pressedByEnter(w)) {
+            // A button that does not answer Enter itself (auto-default off, a tool button, outside a
+            // dialog) would leave it to the dialog's default button or to nobody.
+            b->click();
+            return true;
+        }
+        if (!movesOn(w)) return false;
         enterMoveOn(w);
         return true;
     }
@@ -76,6 +100,10 @@ void ensureInstalled() {
 }
 
 } // namespace
+
+void enterPressesButtons() {
+    ensureInstalled();
+}
 
 void setEnterMovesNext(bool on) {
     g_on = on;

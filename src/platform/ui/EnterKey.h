@@ -10,6 +10,10 @@ namespace ui {
 // keepEnter).
 // Installed once as an application event filter; needs the QApplication to exist.
 void setEnterMovesNext(bool on);
+
+// Enter on a focused push or tool button presses it, as the space bar does, in every window of the
+// program (not in Qt's own dialogs). Installs the filter above; every ui::Form and the main window call it.
+void enterPressesButtons();
 bool enterMovesNext();
 
 // Marks a widget, or a whole dialog, that handles Enter itself (a list whose Enter takes the row,

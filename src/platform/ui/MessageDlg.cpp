@@ -1,6 +1,7 @@
 #include "MessageDlg.h"
 
 #include "Hourglass.h"
+#include "Modal.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -96,6 +97,7 @@ QString withoutLeadingTabs(const QString& text) {
 
 int runBox(QMessageBox::Icon ic, const QString& title, const QString& text, MsgButtons buttons,
            int defaultButton, const QString& details = QString()) {
+    FocusReturn back;
     QMessageBox box(ownerWindow());
     box.setIcon(ic);
     box.setWindowTitle(title);

@@ -3,6 +3,8 @@
 #include "Hourglass.h"
 #include "WindowSize.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -30,10 +32,61 @@ void imFensterWarten(QObject* empfaenger, const std::function<void()>& f) {
     if (fehler) std::rethrow_exception(fehler);
 }
 
+namespace {
+
+// The window that takes the keyboard when the one it was in is gone: the open modal window, else the
+// main window (the first visible window without a parent).
+QWidget* fallbackWindow() {
+    if (QWidget* m = QApplication::activeModalWidget()) return m;
+    QWidget* any = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip) continue;
+        if (w->inherits("QMainWindow")) return w;
+        if (!any && !w->parentWidget()) any = w;
+    }
+    return any;
+}
+
+} // namespace
+
+FocusReturn::FocusReturn() : m_focus(QApplication::focusWidget()), m_window(QApplication::activeWindow()) {
+    if (!m_window && m_focus) m_window = m_focus->window();
+}
+
+FocusReturn::~FocusReturn() {
+    if (!qApp) return;
+    QWidget* control = m_focus.data();
+    if (control && (!control->isVisible() || !control->isEnabled())) control = nullptr;
+    QWidget* window = control ? control->window() : m_window.data();
+    if (!window || !window->isVisible()) window = fallbackWindow();
+    if (!window) return;
+    // Another modal window still up (the child opened a further one) keeps the keyboard.
+    if (QWidget* modal = QApplication::activeModalWidget();
+        modal && modal != window && !modal->isAncestorOf(window))
+        return;
+    if (!control) control = window->focusWidget();
+    window->activateWindow();
+    if (!control) {
+        window->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QApplication::focusWidget() != control) {
+        control->setFocus(Qt::OtherFocusReason);
+    } else {
+        // The control kept the focus through the child: screen readers hear where the keyboard is again
+        // and the caret and the focus frame come back.
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(control, &in);
+        QAccessibleEvent focus(control, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
 int execModal(QDialog* dlg) {
     if (!dlg) return QDialog::Rejected;
     // Every window opens within the screen, frame and buttons included.
     fitToScreen(dlg);
+    FocusReturn back;
     if (auto* script = testing::DialogScript::current()) return script->run(dlg);
 
     // A dialog opened while a wait cursor is up still wants the arrow.

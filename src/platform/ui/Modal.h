@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -12,6 +13,23 @@ namespace ui {
 // Runs a dialog modally, as every window of the program does in place of exec(); returns the
 // dialog's result().
 int execModal(QDialog* dlg);
+
+// While it lives, remembers which control has the keyboard; when it ends (the child window it was made for
+// has closed), that control's window is active again and the control has the focus, with its caret,
+// focus frame and a focus event for screen readers, as if the user had come back to it. A control gone
+// meanwhile leaves the focus to its window, a window gone to the program's main window. Every child
+// window run by execModal, every message box and every file dialog goes through it.
+class FocusReturn {
+public:
+    FocusReturn();
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_focus;
+    QPointer<QWidget> m_window;
+};
 
 // From a worker: runs `f` on the thread of `empfaenger` (the window's) and waits until it has run, e.g. a
 // question the work needs answered before it goes on. An exception `f` throws is thrown on here, on the

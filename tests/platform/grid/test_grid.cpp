@@ -23,6 +23,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace grid;
@@ -241,6 +242,58 @@ private slots:
         QVERIFY(!g.isColumnVisible("Plz"));
         QCOMPARE(g.fieldNamesInViewOrder().first(), QString("Ort"));
         QCOMPARE(g.currentRow(), 0);
+    }
+
+    // A row added in the middle of a sorted list: the rows below it show other records now, and the model
+    // says so (a screen reader that knew a row by its place would name the record that stood there).
+    void rowInTheMiddleChangesTheLayout() {
+        auto t = openTable("Name");
+        DataGrid g;
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.setDataSet(t.get());
+        g.show();
+        QSignalSpy layouts(g.model(), &QAbstractItemModel::layoutChanged);
+        auto other = openTable("");
+        other->append();
+        other->fieldByName("Name").setAsString("Adler");
+        other->post();
+        QCOMPARE(g.model()->rowCount(), 6);
+        QCOMPARE(cell(g, 0, "Name"), QString("Adler"));
+        QCOMPARE(layouts.count(), 1);
+    }
+
+    // Tab reaches the find panel where it stands: above the rows before them, below after them.
+    void findPanelInTheTabOrderWhereItStands() {
+        auto t = openTable();
+        QWidget fenster;
+        auto* lay = new QVBoxLayout(&fenster);
+        auto* davor = new QLineEdit;
+        lay->addWidget(davor);
+        auto* g = new DataGrid;
+        lay->addWidget(g);
+        auto* danach = new QLineEdit;
+        lay->addWidget(danach);
+        g->setDataSet(t.get());
+        g->setFindPanelVisible(true);
+        g->view()->setTabKeyNavigation(false); // as the program's windows let Tab leave a grid
+        fenster.show();
+        QVERIFY(QTest::qWaitForWindowActive(&fenster));
+        const auto folge = [&] {
+            QStringList namen;
+            davor->setFocus();
+            for (int i = 0; i < 6; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                namen << QApplication::focusWidget()->objectName();
+            }
+            return namen;
+        };
+        const QStringList panel{"FindPanelClose", "FindPanelEdit", "FindPanelFind", "FindPanelClear"};
+        g->setFindPanelPosition(DataGrid::FindPanelPosition::Top);
+        QCOMPARE(folge(), panel + QStringList({"GridView", ""}));
+        g->setFindPanelPosition(DataGrid::FindPanelPosition::Bottom);
+        QCOMPARE(folge(), QStringList("GridView") + panel + QStringList(""));
+        g->setFindPanelPosition(DataGrid::FindPanelPosition::Top);
+        QCOMPARE(folge(), panel + QStringList({"GridView", ""}));
     }
 
     void headerClickAsksOwnerToSort() {

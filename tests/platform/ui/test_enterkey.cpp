@@ -1,3 +1,4 @@
+#include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/Form.h"
 
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -28,6 +30,11 @@ struct Dlg : ui::Form {
         add(new QSpinBox, "SpAnzahl1");
         add(new QPlainTextEdit, "MemBemerkung1");
         add(new QLineEdit, "EdOrt1");
+        auto* pick = static_cast<QToolButton*>(add(new QToolButton, "BtnOrt1"));
+        pick->setText("...");
+        ui::sideButton(pick, "Ort wählen");
+        auto* help = ui::button("&Hilfe", "BtnHilfe1", this); // auto-default off
+        lay->addWidget(help);
         auto* ok = static_cast<QPushButton*>(add(new QPushButton("&OK"), "BtnOk1"));
         auto* list = static_cast<QListWidget*>(add(new QListWidget, "LbDateien1"));
         list->addItems({"a", "b"});
@@ -36,9 +43,12 @@ struct Dlg : ui::Form {
         ui::keepEnter(search);
         add(new QLineEdit, "EdLetzte1");
         connect(ok, &QPushButton::clicked, this, [this] { ++okClicks; });
+        connect(pick, &QToolButton::clicked, this, [this] { ++otherClicks; });
+        connect(help, &QPushButton::clicked, this, [this] { ++otherClicks; });
         connect(search, &QLineEdit::returnPressed, this, [this] { ++searches; });
     }
     int okClicks = 0;
+    int otherClicks = 0; // "..." and "Hilfe"
     int searches = 0;
 };
 
@@ -70,6 +80,12 @@ private slots:
                                                   << "MemBemerkung1" << 0;
         QTest::newRow("push button keeps it") << true << "BtnOk1"
                                               << "BtnOk1" << 1;
+        QTest::newRow("side button presses") << true << "BtnOrt1"
+                                             << "BtnOrt1" << 0;
+        QTest::newRow("side button presses, setting off") << false << "BtnOrt1"
+                                                          << "BtnOrt1" << 0;
+        QTest::newRow("button without auto-default presses") << false << "BtnHilfe1"
+                                                             << "BtnHilfe1" << 0;
         QTest::newRow("list keeps it") << true << "LbDateien1"
                                        << "LbDateien1" << 1;
         QTest::newRow("marked edit keeps it") << true << "EdSuche1"
@@ -103,6 +119,7 @@ private slots:
         if (from == "MemBemerkung1")
             QCOMPARE(dlg.findChild<QPlainTextEdit*>(from)->toPlainText(), QString("\n"));
         QCOMPARE(dlg.okClicks, okClicks);
+        QCOMPARE(dlg.otherClicks, from.startsWith("BtnOrt") || from == "BtnHilfe1" ? 1 : 0);
         QCOMPARE(dlg.searches, from == "EdSuche1" ? 1 : 0);
     }
 
@@ -166,6 +183,25 @@ private slots:
         QVERIFY2(focusIn(&dlg, focusAfter),
                  qPrintable(dlg.focusWidget() ? dlg.focusWidget()->objectName() : "-"));
         QCOMPARE(clicks, okClicks);
+    }
+
+    // A button of a plain window (the main window's bars) presses on Enter too.
+    void enterPressesButtonOutsideDialogs() {
+        QWidget window;
+        ui::enterPressesButtons();
+        auto* lay = new QVBoxLayout(&window);
+        auto* b = new QToolButton(&window);
+        b->setFocusPolicy(Qt::TabFocus);
+        lay->addWidget(b);
+        QSignalSpy clicks(b, &QToolButton::clicked);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(clicks.count(), 1);
+        b->setEnabled(false);
+        QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(clicks.count(), 1);
     }
 
     // Only dialogs of the program: a plain window and Qt's own input dialog keep their Enter.

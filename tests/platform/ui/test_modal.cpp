@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
 #include <QtTest>
+#include <optional>
 
 using namespace ui;
 using ui::testing::DialogScript;
@@ -165,6 +168,62 @@ private slots:
         });
         QCOMPARE(execModal(&dlg), 1);
         QCOMPARE(dlg.Tag, 1);
+    }
+
+    // When a child window closes (a dialog run for real or by the script, a message box), the control that
+    // opened it has the keyboard again: its window active, the control focused and announced.
+    void focusReturnsToTheOpener_data() {
+        QTest::addColumn<QString>("child");
+        QTest::newRow("dialog") << "dialog";
+        QTest::newRow("scripted dialog") << "script";
+        QTest::newRow("message box") << "message";
+    }
+    void focusReturnsToTheOpener() {
+        QFETCH(QString, child);
+        static int fokusNachher = 0;
+        NameDlg owner;
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowActive(&owner));
+        // The child takes the keyboard; the events from its closing on are looked at.
+        const auto closeChild = [] {
+            QWidget* m = QApplication::activeModalWidget();
+            fokusNachher = 0;
+            if (auto* d = qobject_cast<QDialog*>(m)) d->done(0);
+        };
+        std::optional<DialogScript> script;
+        if (child == "script")
+            script.emplace().on("TInnerName1", [&](QDialog* d) {
+                d->findChild<QLineEdit*>("EdName1")->setFocus();
+                closeChild();
+            });
+        QObject::disconnect(owner.BtnInner1, &QPushButton::clicked, nullptr, nullptr);
+        connect(owner.BtnInner1, &QPushButton::clicked, &owner, [&] {
+            if (child != "script") QTimer::singleShot(50, closeChild);
+            if (child == "message") {
+                MessageDlg("Gespeichert", MsgType::Information, mbOk);
+            } else {
+                NameDlg inner(&owner);
+                inner.setObjectName("TInnerName1");
+                execModal(&inner);
+            }
+        });
+        owner.BtnInner1->setFocus();
+        // The focus events the opener gets once the child is closing bring its caret, its focus frame and
+        // the screen reader's announcement.
+        struct Zaehler : QObject {
+            int* n;
+            explicit Zaehler(int* z) : n(z) {}
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::FocusIn) ++*n;
+                return false;
+            }
+        } zaehler(&fokusNachher);
+        owner.BtnInner1->installEventFilter(&zaehler);
+        QTest::keyClick(owner.BtnInner1, Qt::Key_Space);
+        QTRY_VERIFY(owner.isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), owner.BtnInner1);
+        QTRY_VERIFY(fokusNachher > 0);
+        owner.BtnInner1->removeEventFilter(&zaehler);
     }
 };
 
