@@ -7,6 +7,7 @@
 #include "masterdata/Auswahlliste1.h"
 #include "masterdata/Plz.h"
 #include "masterdata/Stammlisten.h"
+#include "platform/db/OffThread.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
@@ -151,9 +152,11 @@ void sortierungVorladen() {
     std::call_once(einmal, [] {
         // The pool's threads are awaited when the application object ends.
         QThreadPool::globalInstance()->start([] {
-            QCollator c(QLocale(QLocale::German, QLocale::Germany));
-            c.setCaseSensitivity(Qt::CaseInsensitive);
-            c.compare(QStringLiteral("a"), QStringLiteral("b"));
+            db::offthread::guarded("Sortierung vorladen", [] {
+                QCollator c(QLocale(QLocale::German, QLocale::Germany));
+                c.setCaseSensitivity(Qt::CaseInsensitive);
+                c.compare(QStringLiteral("a"), QStringLiteral("b"));
+            });
         });
     });
 }

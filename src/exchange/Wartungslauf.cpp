@@ -1,34 +1,27 @@
 #include "exchange/Wartungslauf.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QMetaObject>
-#include <QThread>
+#include "platform/db/OffThread.h"
 
-#include <exception>
+#include <QCoreApplication>
+#include <QMetaObject>
 
 namespace wartung {
 
 void laufe(const std::function<void()>& arbeit, bool eingaben) {
-    std::exception_ptr fehler;
-    QEventLoop warten;
-    QThread* faden = QThread::create([&] {
-        try {
-            arbeit();
-        } catch (...) {
-            fehler = std::current_exception();
-        }
-    });
-    // Queued behind everything the work posted, so that its last messages are shown first.
-    QObject::connect(faden, &QThread::finished, &warten, [&warten] {
-        QMetaObject::invokeMethod(
-            &warten, [&warten] { warten.quit(); }, Qt::QueuedConnection);
-    });
-    faden->start();
-    warten.exec(eingaben ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-    faden->wait();
-    delete faden;
-    if (fehler) std::rethrow_exception(fehler);
+    db::offthread::Wait warten;
+    warten.userInput = eingaben;
+    // Work of a moment returns before the window served anything: its last messages are shown before
+    // the caller goes on, failed or not.
+    const auto gezeigt = [] {
+        if (db::offthread::inWindowThread()) QCoreApplication::sendPostedEvents();
+    };
+    try {
+        db::offthread::run(arbeit, warten);
+    } catch (...) {
+        gezeigt();
+        throw;
+    }
+    gezeigt();
 }
 
 void imFenster(QObject* empfaenger, std::function<void()> f) {

@@ -1,5 +1,5 @@
 #pragma once
-// Runs maintenance work (a reorganisation, a database copy) on a thread of its own while the window
+// Runs maintenance work (a reorganisation, a database copy) on a thread beside the window while it
 // keeps painting: the work opens its own connections there, and what it has to say reaches the
 // window through `imFenster`, in order, on the window's thread.
 #include <QObject>
@@ -8,8 +8,8 @@
 
 namespace wartung {
 
-// Runs `arbeit` on a worker thread and waits, processing the window's events, until it is done. A
-// failure of the work is thrown on here, after every message it posted before has been handled.
+// Runs `arbeit` beside the window (db::offthread::run) and waits until it is done. A failure of the
+// work is thrown on here, after every message it posted before has been handled.
 // `eingaben`: the user may click and type meanwhile (a window with a cancel button).
 void laufe(const std::function<void()>& arbeit, bool eingaben = false);
 

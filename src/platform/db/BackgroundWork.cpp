@@ -2,27 +2,20 @@
 #include "DataSet.h"
 #include "Database.h"
 #include "Progress.h"
+#include "internal/OffThread.h"
 #include "internal/Sqlite.h"
 
-#include <QCoreApplication>
 #include <QDate>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTime>
 
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <optional>
-#include <thread>
 
 namespace db {
 
 namespace {
-
-// How often the waiting thread looks at the worker: the window paints and "Abbrechen" reacts at this pace.
-constexpr auto kTick = std::chrono::milliseconds(25);
 
 // ---- functions of the worker connection ----------------------------------------------------------
 
@@ -136,13 +129,19 @@ struct BackgroundWork::Impl {
     Decision decision = Decision::Pending;
     bool cancelled = false;
     sqlite3* handle = nullptr;
-    std::optional<Error> error;
+    std::exception_ptr error;
     std::atomic<qint64> reached{0};
+
+    // The waiting thread's side, between its ticks.
+    Progress* progress = nullptr;
+    qint64 total = 0;
+    qint64 reported = 0; // the last value shown; 0: none yet
+    bool cancelling = false;
 
     explicit Impl(Database& d) : target(d), busyMs(d.busyTimeout()) {}
 
     void doWork();
-    void wait(Progress* f, qint64 total);
+    void tick();
     void cancel() {
         std::lock_guard l(lock);
         cancelled = true;
@@ -177,16 +176,21 @@ void BackgroundWork::Impl::doWork() {
         }
         Decision e;
         {
-            std::unique_lock l(lock);
+            std::lock_guard l(lock);
             state = State::Ready;
-            wakeUp.notify_all();
+        }
+        // The waiting thread decides: its progress asks the user once more before the commit.
+        offthread::tickNow();
+        {
+            std::unique_lock l(lock);
             wakeUp.wait(l, [this] { return decision != Decision::Pending; });
             e = decision;
         }
         exec(h, e == Decision::Commit ? "COMMIT" : "ROLLBACK");
-    } catch (const Error& e) {
+    } catch (...) {
+        // Handed to the waiting caller, running out of memory included; the connection closes first.
         std::lock_guard l(lock);
-        error = e;
+        error = std::current_exception();
     }
     {
         std::lock_guard l(lock);
@@ -202,61 +206,43 @@ void BackgroundWork::Impl::doWork() {
     wakeUp.notify_all();
 }
 
-void BackgroundWork::Impl::wait(Progress* f, qint64 total) {
+void BackgroundWork::Impl::tick() {
+    Progress* f = progress;
     // Until the commit the statements' progress fills nine tenths of the bar: the commit of many rows
     // takes its time too.
     auto shown = [&] { return qBound(qint64(0), reached.load(std::memory_order_relaxed) * 9 / 10, total); };
-    QElapsedTimer painted;
-    painted.start();
-    auto paint = [&] {
-        if (painted.elapsed() < kTick.count() || !QCoreApplication::instance()) return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        painted.restart();
-    };
-    qint64 reported = 0; // the last value shown; 0: none yet
-    bool cancelling = false;
     // Reports a step; true when the user cancels.
     auto report = [&](qint64 value) {
         f->step(value, total);
         reported = value;
         return f->cancelled();
     };
-    for (;;) {
-        State z;
-        Decision e;
-        {
-            std::unique_lock l(lock);
-            // Once decided, only the end wakes early: the commit is waited for, not spun on.
-            wakeUp.wait_for(l, kTick, [this] {
-                return state == State::Finished || (state == State::Ready && decision == Decision::Pending);
-            });
-            z = state;
-            e = decision;
+    State z;
+    Decision e;
+    {
+        std::lock_guard l(lock);
+        z = state;
+        e = decision;
+    }
+    if (z == State::Finished) return;
+    if (z == State::Ready && e == Decision::Pending) {
+        bool write = !cancelling;
+        if (write && f) {
+            const qint64 p = shown();
+            if (reported == 0 && p > 0 && p < total && report(p)) write = false;
+            if (write && report(total)) write = false;
         }
-        if (z == State::Finished) break;
-        if (z == State::Ready && e == Decision::Pending) {
-            bool write = !cancelling;
-            if (write && f) {
-                const qint64 p = shown();
-                if (reported == 0 && p > 0 && p < total && report(p)) write = false;
-                if (write && report(total)) write = false;
-            }
-            cancelling = cancelling || !write;
-            std::lock_guard l(lock);
-            decision = write ? Decision::Commit : Decision::Discard;
-            wakeUp.notify_all();
-            continue;
-        }
-        // Progress is shown from the first row on; the dialog lets events through as it paints.
-        const qint64 p = shown();
-        if (f && !cancelling && z == State::Running && p > 0) {
-            if (report(p)) {
-                cancelling = true;
-                cancel();
-            }
-        } else {
-            paint();
-        }
+        cancelling = cancelling || !write;
+        std::lock_guard l(lock);
+        decision = write ? Decision::Commit : Decision::Discard;
+        wakeUp.notify_all();
+        return;
+    }
+    // Progress is shown from the first row on; once decided, the commit is only waited for.
+    const qint64 p = shown();
+    if (f && !cancelling && z == State::Running && p > 0 && report(p)) {
+        cancelling = true;
+        cancel();
     }
 }
 
@@ -298,23 +284,20 @@ bool BackgroundWork::run(Progress* progress, qint64 total) {
         sql::noteStatement(text);
     for (const QString& t : std::as_const(d->tables))
         d->target.aboutToWrite(t, nullptr);
-    std::thread worker([this] { d->doWork(); });
-    try {
-        d->wait(progress, total);
-    } catch (...) {
-        // A failing progress report must not leave the worker behind.
+    d->progress = progress;
+    d->total = total;
+    offthread::Wait wait;
+    wait.tick = [this] { d->tick(); };
+    // A failing progress report must not leave the worker behind.
+    wait.halt = [this] {
         d->cancel();
-        {
-            std::lock_guard l(d->lock);
-            d->decision = Impl::Decision::Discard;
-            d->wakeUp.notify_all();
-        }
-        worker.join();
-        throw;
-    }
-    worker.join();
+        std::lock_guard l(d->lock);
+        d->decision = Impl::Decision::Discard;
+        d->wakeUp.notify_all();
+    };
+    offthread::run([this] { d->doWork(); }, wait);
     const bool discarded = d->cancelled || d->decision == Impl::Decision::Discard;
-    if (d->error && !discarded) throw *d->error;
+    if (d->error && !discarded) std::rethrow_exception(d->error);
     if (discarded) return false;
     for (const QString& t : std::as_const(d->tables))
         d->target.written(t, nullptr, {}, true, -1);

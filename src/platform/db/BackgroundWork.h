@@ -1,7 +1,7 @@
 #pragma once
 // Work of many rows done by the engine alone (INSERT ... SELECT, DELETE of a whole table) on a
-// connection of its own in a thread of its own, so that the window keeps painting and "Abbrechen"
-// stops the statement at once. All statements run in one transaction: a cancel or a failure writes
+// connection of its own beside the window (offthread::run), so that the window keeps painting and
+// "Abbrechen" stops the statement at once. All statements run in one transaction: a cancel or a failure writes
 // nothing.
 #include "Error.h"
 
@@ -37,7 +37,8 @@ public:
     // windows when there is none). `total` is the scale of progress: statements report how far they
     // are by calling bvstep(x) (answers 1) with x rising towards `total`. The last report before
     // the commit asks once more for a cancel. Returns false when cancelled: nothing is written.
-    // Throws Error when a statement fails (nothing written). Can run once.
+    // Throws Error when a statement fails (nothing written), and whatever else the worker met (memory
+    // running out). Can run once.
     bool run(Progress* progress = nullptr, qint64 total = 0);
 
     // After the run: rows changed by statement `i` (0-based), and the first column of the first row

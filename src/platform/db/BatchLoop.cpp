@@ -275,93 +275,31 @@ private:
     std::atomic<bool> m_halt{false};
 };
 
-// How often the waiting thread shows the worker's progress and asks for a cancel.
-constexpr auto kTick = std::chrono::milliseconds(25);
-
 } // namespace
 
 WalkResult onWorker(Progress* progress, const std::function<WalkResult(Progress*)>& work) {
+    // Off the window's thread the work runs right there (offthread::run) and reports to the caller's
+    // progress itself.
+    if (!offthread::inWindowThread()) return work(progress);
     Forwarder w;
-    std::mutex lock;
-    std::condition_variable wakeUp;
-    bool finished = false;
+    const auto show = [&] {
+        if (!progress) return;
+        progress->step(w.done(), w.total());
+        if (progress->cancelled()) w.halt();
+    };
+    // Shown once at least, however quick the worker is.
+    show();
     WalkResult e;
-    std::exception_ptr error;
-    // On the application's thread the wait is its event loop: a paint or any posted event is served
-    // the moment it arrives, not at the next tick.
-    const QCoreApplication* app = QCoreApplication::instance();
-    std::optional<QEventLoop> loop;
-    if (offthread::inWindowThread()) loop.emplace();
-    std::thread worker([&] {
-        sql::quietThread();
-        try {
+    offthread::Wait wait;
+    wait.tick = show;
+    // A failing progress report must not leave the worker behind.
+    wait.halt = [&] { w.halt(); };
+    offthread::run(
+        [&] {
+            sql::quietThread();
             e = work(&w);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        std::lock_guard l(lock);
-        finished = true;
-        wakeUp.notify_all();
-        if (loop) QMetaObject::invokeMethod(&*loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    const auto isFinished = [&] {
-        std::lock_guard l(lock);
-        return finished;
-    };
-    // `inLoop`: called by the event loop, which serves the events itself.
-    const auto show = [&](bool inLoop) {
-        if (progress) {
-            progress->step(w.done(), w.total());
-            if (progress->cancelled()) w.halt();
-        } else if (app && !inLoop) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-    };
-    std::exception_ptr shown;
-    try {
-        // Shown once at least, however quick the worker is.
-        show(false);
-    } catch (...) {
-        shown = std::current_exception();
-    }
-    if (loop && !shown) {
-        // The tick shows the progress and asks for a cancel; it also ends the loop should the worker's
-        // quit have been served before the loop ran.
-        QTimer tick;
-        tick.setInterval(kTick);
-        QObject::connect(&tick, &QTimer::timeout, &*loop, [&] {
-            try {
-                show(true);
-            } catch (...) {
-                // No exception may cross the event loop: it is thrown on once the loop has ended.
-                shown = std::current_exception();
-                loop->quit();
-                return;
-            }
-            if (isFinished()) loop->quit();
-        });
-        tick.start();
-        if (!isFinished()) loop->exec(QEventLoop::ExcludeUserInputEvents);
-    } else if (!shown) {
-        try {
-            for (;;) {
-                std::unique_lock l(lock);
-                if (wakeUp.wait_for(l, kTick, [&] { return finished; })) break;
-                l.unlock();
-                show(false);
-            }
-        } catch (...) {
-            shown = std::current_exception();
-        }
-    }
-    if (shown) {
-        // A failing progress report must not leave the worker behind.
-        w.halt();
-        worker.join();
-        std::rethrow_exception(shown);
-    }
-    worker.join();
-    if (error) std::rethrow_exception(error);
+        },
+        wait);
     if (progress) progress->step(w.done(), w.total());
     return e;
 }

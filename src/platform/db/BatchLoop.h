@@ -174,10 +174,12 @@ WalkResult setAllRows(DataSet& list, Progress* progress, const QString& field, c
 WalkResult setAllRows(DataSet& list, const std::vector<qint64>& keys, Progress* progress,
                       const QString& field, const QString& value, BatchSize batchSize = 5000);
 
-// Runs `work` on a thread of its own while this thread waits: the window keeps painting (user input
-// waits), `progress` (may be null) shows the steps the worker reports, and its "Abbrechen" reaches the
-// worker at the worker's next question. `work` opens its own connections on that thread and reports to
-// the interface it is given. An exception of the worker is thrown here, once it has ended.
+// Runs `work` beside the window (offthread::run, the one wait of the program: docs/threads.md) while
+// this thread waits: the window keeps painting (user input waits), `progress` (may be null) shows the
+// steps the worker reports at every tick, and its "Abbrechen" reaches the worker at the worker's next
+// question. `work` opens its own connections on that thread and reports to the interface it is given.
+// An exception of the worker is thrown here, once it has ended. Off the window's thread the work runs
+// right there and reports to `progress` itself.
 WalkResult onWorker(Progress* progress, const std::function<WalkResult(Progress* steps)>& work);
 
 // Test aid: records the statements run while it lives, each with the thread that ran it (every run of a

@@ -336,6 +336,10 @@ bool read(Reading& rd) {
     } catch (const Error& e) {
         error = e.message();
         if (error.isNull()) error = QStringLiteral("");
+    } catch (const std::exception&) {
+        // Memory running out (the keys of a huge list) ends this reading, not the program: the
+        // requester reads the keys itself, as for a statement that cannot run here.
+        error = offthread::failureText(std::current_exception());
     }
     // Done before the connection is given back (closing one takes a few milliseconds): the keys are
     // all there. From here on no cancel interrupts it.

@@ -2,8 +2,10 @@
 #include "internal/Sqlite.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -123,8 +126,13 @@ private:
             m_queue.pop_front();
             --m_frei;
             l.unlock();
-            s.work();
-            s.work = nullptr; // what it holds is freed before the thread waits
+            // No exception may end the thread (and the program with it): run() hands the work's to its
+            // caller, anything else that escapes a job is logged.
+            guarded("Arbeit neben dem Fenster", [&] {
+                s.work();
+                s.work = nullptr; // what it holds is freed before the thread waits
+            });
+            s.work = nullptr;
             sql::quietThread(false);
             l.lock();
             ++m_frei;
@@ -153,51 +161,149 @@ void startKept(std::function<void()> work) {
     helfer().start(std::move(work), [] {});
 }
 
-void run(const std::function<void()>& work) {
+namespace {
+
+// One run() as its work and its waiting thread share it.
+struct Lauf {
+    std::mutex lock;
+    std::condition_variable changed;
+    bool finished = false;
+    bool tickAsked = false;
+    std::exception_ptr error;
+    // While the waiting thread serves the window's events: the loop to post to, and the tick to run.
+    QEventLoop* loop = nullptr;
+    const std::function<void()>* onTick = nullptr;
+    // Run inline (off the window's thread): tickNow() runs the tick right there.
+    const std::function<void()>* inlineTick = nullptr;
+};
+
+thread_local Lauf* t_lauf = nullptr;
+
+// The run the current thread does the work of, for the time of the work.
+struct LaufScope {
+    Lauf* before;
+    explicit LaufScope(Lauf* l) : before(std::exchange(t_lauf, l)) {}
+    ~LaufScope() { t_lauf = before; }
+    LaufScope(const LaufScope&) = delete;
+    LaufScope& operator=(const LaufScope&) = delete;
+};
+
+// Waits for the work's end without serving anything (what the work is waited for after a failed wait).
+void untilFinished(Lauf& l) {
+    std::unique_lock g(l.lock);
+    l.changed.wait(g, [&] { return l.finished; });
+}
+
+} // namespace
+
+void tickNow() {
+    Lauf* l = t_lauf;
+    if (!l) return;
+    if (l->inlineTick) {
+        if (*l->inlineTick) (*l->inlineTick)();
+        return;
+    }
+    std::lock_guard g(l->lock);
+    l->tickAsked = true;
+    l->changed.notify_all();
+    if (l->loop && l->onTick)
+        QMetaObject::invokeMethod(l->loop, [f = l->onTick] { (*f)(); }, Qt::QueuedConnection);
+}
+
+void run(const std::function<void()>& work, const Wait& wait) {
     if (!inWindowThread()) {
+        Lauf hier;
+        hier.inlineTick = &wait.tick;
+        const LaufScope scope(&hier);
         work();
         return;
     }
-    struct State {
-        std::mutex lock;
-        std::condition_variable done;
-        bool finished = false;
-        std::exception_ptr error;
-    };
-    auto state = std::make_shared<State>();
+    auto lauf = std::make_shared<Lauf>();
     // The thread owns copies of what it needs: nothing of the caller's outlives the wait below.
     helfer().start(
-        [state, work] {
+        [lauf, work] {
+            const LaufScope scope(lauf.get());
             try {
                 work();
             } catch (...) {
-                state->error = std::current_exception();
+                lauf->error = std::current_exception();
             }
         },
-        [state] {
-            {
-                std::lock_guard l(state->lock);
-                state->finished = true;
-            }
-            state->done.notify_all();
+        [lauf] {
+            std::lock_guard g(lauf->lock);
+            lauf->finished = true;
+            lauf->changed.notify_all();
+            // Queued behind everything the work posted, so that the window has handled that first.
+            if (lauf->loop) QMetaObject::invokeMethod(lauf->loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
-    for (;;) {
-        {
-            std::unique_lock l(state->lock);
-            if (state->done.wait_for(l, std::chrono::milliseconds(10), [&] { return state->finished; }))
+    std::exception_ptr failed; // of the wait itself
+    try {
+        // Work of a moment (a commit, a hash) ends before anything else happens here: nothing the
+        // window does meanwhile runs in the middle of it.
+        const auto quick = std::chrono::steady_clock::now() + kTick;
+        bool served = false;
+        for (;;) {
+            std::unique_lock g(lauf->lock);
+            lauf->changed.wait_until(g, quick, [&] { return lauf->finished || lauf->tickAsked; });
+            if (lauf->finished) break;
+            if (!lauf->tickAsked) {
+                served = true;
                 break;
+            }
+            lauf->tickAsked = false;
+            g.unlock();
+            if (wait.tick) wait.tick();
         }
-        try {
-            // The window paints meanwhile; the user's input waits.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        } catch (...) {
-            // The work may use what the caller holds: it ends before the caller goes on.
-            std::unique_lock l(state->lock);
-            state->done.wait(l, [&] { return state->finished; });
-            throw;
+        if (served) {
+            QEventLoop loop;
+            const std::function<void()> onTick = [&] {
+                {
+                    std::lock_guard g(lauf->lock);
+                    lauf->tickAsked = false;
+                }
+                try {
+                    if (wait.tick) wait.tick();
+                } catch (...) {
+                    // No exception may cross the event loop: it is thrown on once the loop has ended.
+                    if (!failed) failed = std::current_exception();
+                    loop.quit();
+                }
+            };
+            QTimer tick;
+            tick.setInterval(kTick);
+            QObject::connect(&tick, &QTimer::timeout, &loop, onTick);
+            {
+                std::lock_guard g(lauf->lock);
+                served = !lauf->finished;
+                if (served) {
+                    lauf->loop = &loop;
+                    lauf->onTick = &onTick;
+                    if (lauf->tickAsked) QMetaObject::invokeMethod(&loop, onTick, Qt::QueuedConnection);
+                }
+            }
+            if (served) {
+                tick.start();
+                try {
+                    loop.exec(wait.userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+                } catch (...) {
+                    if (!failed) failed = std::current_exception();
+                }
+                std::lock_guard g(lauf->lock);
+                lauf->loop = nullptr;
+                lauf->onTick = nullptr;
+            }
         }
+    } catch (...) {
+        if (!failed) failed = std::current_exception();
     }
-    if (state->error) std::rethrow_exception(state->error);
+    if (failed) {
+        // The work may use what the caller holds: it ends before the caller goes on.
+        if (wait.halt) guarded("Anhalten der Arbeit", wait.halt);
+        untilFinished(*lauf);
+        std::rethrow_exception(failed);
+    }
+    untilFinished(*lauf);
+    if (lauf->error) std::rethrow_exception(lauf->error);
 }
 
 void discard(std::shared_ptr<void> owned) {

@@ -1,5 +1,6 @@
 #include "Sql.h"
 #include "Database.h"
+#include "OffThread.h"
 #include "internal/SqlText.h"
 #include "internal/Sqlite.h"
 
@@ -59,8 +60,10 @@ void prepareFoldedEquals() {
     std::call_once(once, [] {
         // The pool waits for its work when the program ends.
         QThreadPool::globalInstance()->start([] {
-            QString lower, upper;
-            sql::foldedRange(QStringLiteral("a"), lower, upper);
+            offthread::guarded("Vergleich vorbereiten", [] {
+                QString lower, upper;
+                sql::foldedRange(QStringLiteral("a"), lower, upper);
+            });
         });
     });
 }

@@ -1,4 +1,5 @@
 #include "LayoutFile.h"
+#include "platform/db/OffThread.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -117,7 +118,8 @@ private:
                 m_waiting.pop_front();
                 m_current = job;
             }
-            writeFile(job.first, job.second);
+            // A layout that cannot be written is lost, never the program: the next change writes it again.
+            db::offthread::guarded("Layout speichern", [&] { writeFile(job.first, job.second); });
         }
     }
 

@@ -1,6 +1,7 @@
 #include "platform/report/PreviewWindow.h"
 
 #include "platform/report/Windows.h"
+#include "platform/db/OffThread.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/WindowMemory.h"
@@ -131,18 +132,23 @@ struct PreviewWindow::PartsPicture {
     double dpi = 0;
     std::shared_ptr<PictureMemory> memory; // until the picture is begun
     QImage picture;
+    bool failed = false; // a part could not be drawn: the page is incomplete
     void draw(const PreparedPage& part) {
-        if (picture.isNull()) picture = blankPage(mm, dpi, std::move(memory));
-        renderOnto(picture, part, dpi);
+        if (failed) return;
+        failed = !db::offthread::guarded("Seitenmaler", [&] {
+            if (picture.isNull()) picture = blankPage(mm, dpi, std::move(memory));
+            renderOnto(picture, part, dpi);
+        });
     }
 };
 
 // Hands a page's picture drawn on the painter's thread to its window, if the window is still there.
-void PreviewWindow::deliver(const std::shared_ptr<Mailbox>& mailbox, const Wish& wish, QImage img) {
+void PreviewWindow::deliver(const std::shared_ptr<Mailbox>& mailbox, const Wish& wish, QImage img,
+                            bool failed) {
     std::lock_guard l(mailbox->lock);
     if (PreviewWindow* w = mailbox->window)
         QMetaObject::invokeMethod(
-            w, [w, wish, img = std::move(img)]() mutable { w->pagePainted(wish, std::move(img)); },
+            w, [w, wish, img = std::move(img), failed]() mutable { w->pagePainted(wish, std::move(img), failed); },
             Qt::QueuedConnection);
 }
 
@@ -389,13 +395,19 @@ void PreviewWindow::prepareFirstPage(const QSizeF& pageMm, const QStringList& fo
     reading_ = std::make_shared<PaintMemoryReading>();
     // The memories beside the painter, which has its fonts to load meanwhile: the picture's, which the
     // first rows are drawn into, and the window's, which its showing waits for.
-    if (firstPicture_) memoryPreparer().start([memory = firstPicture_] { memory->prepare(); });
+    if (firstPicture_)
+        memoryPreparer().start([memory = firstPicture_] {
+            db::offthread::guarded("Speicher der Vorschau", [&] { memory->prepare(); });
+        });
     memoryPreparer().start([begin, end, reading = reading_] {
         // A part at a time, each under the lock: the window stops the reading before it could give the
         // memory up, and waits at most for the part being read.
-        mapInForDrawingInParts(reinterpret_cast<void*>(begin), end - begin, reading->lock, reading->stopped);
+        db::offthread::guarded("Speicher der Vorschau", [&] {
+            mapInForDrawingInParts(reinterpret_cast<void*>(begin), end - begin, reading->lock,
+                                   reading->stopped);
+        });
     });
-    pagePainter().start([fonts, dpi] { drawLettersOnce(fonts, dpi); });
+    pagePainter().start([fonts, dpi] { db::offthread::guarded("Seitenmaler", [&] { drawLettersOnce(fonts, dpi); }); });
 }
 
 void PreviewWindow::stopReadingPaintMemory() {
@@ -432,11 +444,13 @@ bool PreviewWindow::finishFirstPageSoFar() {
     pagePainter().start([rest = std::move(rest), picture = std::move(picture), wish = wanted_,
                          ratio = devicePixelRatioF(), mailbox = mailbox_]() mutable {
         picture->draw(rest);
-        if (picture->picture.isNull()) picture->picture = blankPage(picture->mm, picture->dpi);
-        QImage img = std::move(picture->picture);
+        const bool failed = picture->failed || !db::offthread::guarded("Seitenmaler", [&] {
+            if (picture->picture.isNull()) picture->picture = blankPage(picture->mm, picture->dpi);
+        });
+        QImage img = failed ? QImage() : std::move(picture->picture);
         img.setDevicePixelRatio(ratio);
         picture.reset();
-        deliver(mailbox, wish, std::move(img));
+        deliver(mailbox, wish, std::move(img), failed);
     });
     return true;
 }
@@ -507,10 +521,13 @@ void PreviewWindow::paintOnPainter(int index, std::shared_ptr<PictureMemory> mem
     painting_ = true;
     pagePainter().start([page = std::move(page), wish = wanted_, ratio = devicePixelRatioF(),
                          mailbox = mailbox_, memory = std::move(memory)]() mutable {
-        QImage img = renderPage(page, wish.dpi, std::move(memory));
-        img.setDevicePixelRatio(ratio);
+        QImage img;
+        const bool drawn = db::offthread::guarded("Seitenmaler", [&] {
+            img = renderPage(page, wish.dpi, std::move(memory));
+            img.setDevicePixelRatio(ratio);
+        });
         page = PreparedPage();
-        deliver(mailbox, wish, std::move(img));
+        deliver(mailbox, wish, std::move(img), !drawn);
     });
 }
 
@@ -520,8 +537,18 @@ void PreviewWindow::showPicture(const Wish& wish, QImage image) {
     canvas_->setPixmap(QPixmap::fromImage(std::move(image))); // taken over, not copied
 }
 
-void PreviewWindow::pagePainted(const Wish& wish, QImage image) {
+void PreviewWindow::pagePainted(const Wish& wish, QImage image, bool failed) {
     painting_ = false;
+    if (failed && wish == wanted_) {
+        // The page on the screen stays; the user can ask for it again or at a smaller zoom.
+        wanted_ = drawn_;
+        ui::MessageDlg(QStringLiteral("Die Seite %1 kann nicht angezeigt werden: Der Arbeitsspeicher reicht "
+                                      "nicht aus.\nWählen Sie eine kleinere Vergrößerung oder schließen Sie "
+                                      "andere Programme.")
+                           .arg(wish.page + 1),
+                       ui::MsgType::Error, ui::mbOk);
+        return;
+    }
     if (wish == wanted_) {
         showPicture(wish, std::move(image));
         return;

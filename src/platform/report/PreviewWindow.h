@@ -73,7 +73,8 @@ private:
     void startDrawing();
     void drawPage();
     struct Wish;
-    void pagePainted(const Wish& wish, QImage image);
+    // `failed`: the painter could not draw it (memory ran out).
+    void pagePainted(const Wish& wish, QImage image, bool failed = false);
     void showPicture(const Wish& wish, QImage image);
     void applyZoomChoice();
     double fitFactor(double choice, QSize viewport, bool barShown, const QSizeF& pageMm) const;
@@ -106,7 +107,8 @@ private:
     // What the page painter's thread reaches this window through; emptied when the window goes.
     struct Mailbox;
     std::shared_ptr<Mailbox> mailbox_;
-    static void deliver(const std::shared_ptr<Mailbox>& mailbox, const Wish& wish, QImage img);
+    static void deliver(const std::shared_ptr<Mailbox>& mailbox, const Wish& wish, QImage img,
+                        bool failed = false);
     int pagesDrawn_ = 0;
     std::shared_ptr<PictureMemory> firstPicture_;
     QSizeF firstMm_; // the page and resolution the first picture was made ready for

@@ -1,6 +1,7 @@
 #include "platform/report/Windows.h"
 
 #include "platform/report/Job.h"
+#include "platform/db/OffThread.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -49,13 +50,15 @@ void loadPrinterSupportAhead() {
         // Never closed: Qt's own load of the same file later finds it in memory. The end of the
         // program waits for a load still running (the system's loader lock), never breaks into it.
         std::thread([folders] {
-            for (const QString& folder : folders)
-                for (const QFileInfo& f : QDir(folder + QStringLiteral("/printsupport"))
-                                              .entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
-                    const QByteArray file = QFile::encodeName(f.absoluteFilePath());
-                    if (!dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL))
-                        dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
-                }
+            db::offthread::guarded("Druckunterstützung laden", [&] {
+                for (const QString& folder : folders)
+                    for (const QFileInfo& f : QDir(folder + QStringLiteral("/printsupport"))
+                                                  .entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
+                        const QByteArray file = QFile::encodeName(f.absoluteFilePath());
+                        if (!dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL))
+                            dlopen(file.constData(), RTLD_LAZY | RTLD_LOCAL);
+                    }
+            });
         }).detach();
     });
 }

@@ -1,3 +1,4 @@
+#include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
@@ -6,6 +7,9 @@
 #include "platform/db/internal/OffThread.h"
 #include "platform/db/internal/Sqlite.h"
 
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -91,6 +95,79 @@ private slots:
                                  offthread::run([] { throw Error(QStringLiteral("Fehler der Arbeit")); }));
         offthread::run([&] { zweiter = gettid(); });
         QVERIFY(zweiter != fenster);
+    }
+
+    // No exception of work beside the window ends the program: one of work somebody waits for (memory
+    // running out included) reaches the waiting caller, one of work nobody waits for is logged, and the
+    // kept thread goes on with the next piece.
+    void besideTheWindowNoExceptionEndsTheProgram() {
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, offthread::run([] { throw std::bad_alloc(); }));
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, db::onWorker(nullptr, [](Progress*) -> WalkResult {
+                                     throw std::bad_alloc();
+                                 }));
+        // The log's line comes from the kept thread, whenever it gets there.
+        static QMutex zeilenSperre;
+        static QStringList zeilen;
+        const QtMessageHandler vorher = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
+                                                                 const QString& m) {
+            QMutexLocker l(&zeilenSperre);
+            zeilen << m;
+        });
+        const auto zurueck = qScopeGuard([vorher] { qInstallMessageHandler(vorher); });
+        const auto gelogt = [] {
+            QMutexLocker l(&zeilenSperre);
+            return zeilen.contains(
+                QStringLiteral("Belvana: Arbeit neben dem Fenster abgebrochen: zu wenig Arbeitsspeicher"));
+        };
+        std::atomic<bool> weiter{false};
+        offthread::startKept([] { throw std::bad_alloc(); });
+        offthread::startKept([&] { weiter = true; });
+        QTRY_VERIFY_WITH_TIMEOUT(weiter.load() && gelogt(), 60000);
+        pid_t dort = 0;
+        offthread::run([&] { dort = gettid(); });
+        QVERIFY(dort != 0 && dort != gettid());
+        QVERIFY(!offthread::guarded("Test", [] { throw Error(QStringLiteral("kaputt")); }));
+        QMutexLocker l(&zeilenSperre);
+        QVERIFY(zeilen.contains(QStringLiteral("Belvana: Test abgebrochen: kaputt")));
+    }
+
+    // The work asks for the tick and waits for its answer; a tick that fails halts the work, which is
+    // waited for before the failure reaches the caller.
+    void besideTheWindowTick() {
+        std::atomic<int> antwort{0};
+        offthread::Wait w;
+        w.tick = [&] { antwort = 1; };
+        offthread::run(
+            [&] {
+                offthread::tickNow();
+                QElapsedTimer t;
+                t.start();
+                while (antwort == 0 && t.elapsed() < 60000)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            },
+            w);
+        QCOMPARE(antwort.load(), 1);
+
+        std::atomic<bool> halt{false}, zuEnde{false};
+        offthread::Wait kaputt;
+        kaputt.tick = [] { throw Error(QStringLiteral("Anzeige kaputt")); };
+        kaputt.halt = [&] { halt = true; };
+        try {
+            offthread::run(
+                [&] {
+                    QElapsedTimer t;
+                    t.start();
+                    while (!halt && t.elapsed() < 60000)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    zuEnde = true;
+                },
+                kaputt);
+            QFAIL("no error");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), QStringLiteral("Anzeige kaputt"));
+        }
+        QVERIFY(halt.load());
+        QVERIFY(zuEnde.load());
     }
 
     void germanOrderAndCaseFolding() {

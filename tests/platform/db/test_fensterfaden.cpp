@@ -24,8 +24,15 @@ namespace {
 std::atomic<bool> g_watch{false};
 std::atomic<int> g_bigAllocated{0}, g_bigFreed{0};
 constexpr size_t kBig = size_t(1) << 20; // a key list of 131,072 rows and more
+// Memory runs out for a long list in every thread but the window's.
+std::atomic<bool> g_besideOutOfMemory{false};
+std::atomic<int> g_besideRefused{0};
 
 void* allocate(size_t n) {
+    if (n >= kBig && g_besideOutOfMemory && std::this_thread::get_id() != g_window) {
+        ++g_besideRefused;
+        throw std::bad_alloc();
+    }
     void* p = std::malloc(n ? n : 1);
     if (!p) throw std::bad_alloc();
     if (n >= kBig && g_watch && std::this_thread::get_id() == g_window) ++g_bigAllocated;
@@ -204,6 +211,39 @@ private slots:
         QCOMPARE(q.fieldByName("Nummer").asInteger(), n / 2);
         q.last();
         QCOMPARE(q.fieldByName("Nummer").asInteger(), n - 1);
+    }
+
+    // Memory running out while a long list's keys are read beside the window ends that reading, not
+    // the program: the list reads its keys itself then, and the next reading works again.
+    void keinSpeicherNebenDemFenster() {
+        const int n = 200000;
+        d->createTable("Lang", {{"Lfdnr", FieldType::AutoInc}, {"Nummer", FieldType::Integer}}, {});
+        d->exec(QStringLiteral("INSERT INTO Lang (Nummer) WITH RECURSIVE c(x) AS (SELECT 0 UNION ALL "
+                               "SELECT x + 1 FROM c WHERE x < %1) SELECT x FROM c")
+                    .arg(n - 1));
+        const qint64 schwelle = DataSet::backgroundKeyThreshold();
+        DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] {
+            DataSet::setBackgroundKeyThreshold(schwelle);
+            g_besideOutOfMemory = false;
+        });
+        g_besideRefused = 0;
+        g_besideOutOfMemory = true;
+        Query q;
+        q.setDatabaseName("FADEN");
+        q.setRequestLive(true);
+        q.setSql("SELECT * FROM Lang ORDER BY Nummer DESC");
+        q.open();
+        warteAufSchluessel(q);
+        QCOMPARE(q.recordCount(), n);
+        q.first();
+        QCOMPARE(q.fieldByName("Nummer").asInteger(), n - 1);
+        QVERIFY(g_besideRefused > 0);
+        g_besideOutOfMemory = false;
+        q.close();
+        q.open();
+        warteAufSchluessel(q);
+        QCOMPARE(q.recordCount(), n);
     }
 };
 

@@ -3,6 +3,9 @@
 #error "internal to the data layer: use the public headers of platform/db"
 #endif
 // Slow work of a moment done beside the window's thread, so that the window never stands still for it.
+// The wait itself (run) is public: platform/db/OffThread.h.
+#include "../OffThread.h"
+
 #include <QString>
 #include <functional>
 #include <memory>
@@ -12,16 +15,9 @@ struct sqlite3;
 
 namespace db::offthread {
 
-// True on the application's (the window's) thread.
-bool inWindowThread();
-
-// Runs `work` and returns when it is done; an exception of the work is thrown here. Called in the
-// window's thread, the work runs in a thread of its own while the window goes on painting (its user
-// input waits, as while keys are awaited); called in any other thread, it runs right there.
-void run(const std::function<void()>& work);
-
 // Runs `work` on one of the kept threads that run() uses, and returns at once: a thread started for
-// each piece of work maps its stack, which on a busy machine waits as long as a page fault does.
+// each piece of work maps its stack, which on a busy machine waits as long as a page fault does. The
+// work reports its own failures; one that escapes it goes to logFailure().
 void startKept(std::function<void()> work);
 
 // Frees what `owned` holds in another thread: giving back the memory of millions of elements (a key
