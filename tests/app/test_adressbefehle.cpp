@@ -5,6 +5,7 @@
 #include "addresses/Lfdnr.h"
 #include "addresses/Modul.h"
 #include "core/AdressBestand.h"
+#include "core/Anmeldung.h"
 #include "core/Befehlsregister.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
@@ -47,20 +48,7 @@ struct AdressFixture : MainWindowFixture {
     // Stands the list on the address of that name.
     void gehe(const QString& name) { QVERIFY(q().locate("Name", name)); }
     QString aktuell() { return q().fieldByName("Name").asString(); }
-    void anmelden(const QList<int>& rechte) {
-        db::Table& pro = DM1->tblPro1;
-        pro.first();
-        pro.edit();
-        pro.fieldByName("PwVor").setAsBoolean(true);
-        pro.fieldByName("PName").setAsString("Anna");
-        pro.post();
-        auto& d3 = w->datenbanken().TdbDatabase3;
-        d3.exec("DELETE FROM zugr1");
-        d3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES ('Anna')");
-        for (int r : rechte)
-            d3.exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(ZugriffsrechtFeld(quint16(r))));
-        DM1->tblZgr3.refresh();
-    }
+    void anmelden(const QList<int>& rechte) { bearbeiterAnmelden("Anna", rechte); }
     // Types the text into the list's find bar and confirms it, as a user does; waits for the hits.
     void suche(const QString& text, int treffer) {
         w->SetSuchleiste(true);

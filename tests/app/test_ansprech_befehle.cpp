@@ -3,6 +3,7 @@
 // the entry dialog, and the two serial-flag items with their right.
 #include "addresses/Adressbefehle.h"
 #include "core/AdressDatei.h"
+#include "core/Anmeldung.h"
 #include "core/Befehlsregister.h"
 #include "core/Zugriff.h"
 #include "mainwindow/MainWindowFixture.h"
@@ -49,20 +50,7 @@ struct Fixture : MainWindowFixture {
             .scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "Kunden-Nordas" WHERE %1)").arg(wo))
             .toInt();
     }
-    void anmelden(const QList<int>& rechte) {
-        db::Table& pro = DM1->tblPro1;
-        pro.first();
-        pro.edit();
-        pro.fieldByName("PwVor").setAsBoolean(true);
-        pro.fieldByName("PName").setAsString("Anna");
-        pro.post();
-        auto& d3 = w->datenbanken().TdbDatabase3;
-        d3.exec("DELETE FROM zugr1");
-        d3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES ('Anna')");
-        for (int r : rechte)
-            d3.exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(ZugriffsrechtFeld(quint16(r))));
-        DM1->tblZgr3.refresh();
-    }
+    void anmelden(const QList<int>& rechte) { bearbeiterAnmelden("Anna", rechte); }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // rows, resets of the supplement texts, deleting contacts and the notices beside the address.
 #include "Screenshots.h"
 #include "addresses/Adressbefehle.h"
+#include "core/Anmeldung.h"
 #include "core/Befehlsregister.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
@@ -61,20 +62,7 @@ struct Fixture : MainWindowFixture {
             out << r.fieldByName("Name").asString() + "=" + r.fieldByName("v").asString();
         return out;
     }
-    void anmelden(const QString& name, const QList<int>& rechte) {
-        db::Table& pro = DM1->tblPro1;
-        pro.first();
-        pro.edit();
-        pro.fieldByName("PwVor").setAsBoolean(true);
-        pro.fieldByName("PName").setAsString(name);
-        pro.post();
-        auto& d3 = w->datenbanken().TdbDatabase3;
-        d3.exec("DELETE FROM zugr1");
-        d3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES (:b)", {{":b", name}});
-        for (int r : rechte)
-            d3.exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(ZugriffsrechtFeld(quint16(r))));
-        DM1->tblZgr3.refresh();
-    }
+    void anmelden(const QString& name, const QList<int>& rechte) { bearbeiterAnmelden(name, rechte); }
     // Rows of a dependent table as "Adr1Lfdnr/ALfdnr:Text", sorted.
     QStringList neben(const QString& suffix, const QString& text = "Text", bool alfdnr = true) {
         db::Query r;

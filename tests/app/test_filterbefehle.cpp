@@ -1,6 +1,7 @@
 // The main window's filter and SQL commands with the search library's handlers: the filter replaces the
 // list, which is then sorted by name; the SQL entry hands its statement to the main window, which runs
 // it; both ask their right first, and the SQL entry needs addresses in the file.
+#include "core/Anmeldung.h"
 #include "mainwindow/Filterhinweis.h"
 #include "mainwindow/MainWindowFixture.h"
 
@@ -50,20 +51,7 @@ struct Fixture : MainWindowFixture {
         return out;
     }
     // Eva is logged in with these rights only.
-    void anmelden(const QList<int>& rechte) {
-        db::Table& pro = DM1->tblPro1;
-        pro.first();
-        pro.edit();
-        pro.fieldByName("PwVor").setAsBoolean(true);
-        pro.fieldByName("PName").setAsString("Eva");
-        pro.post();
-        auto& d3 = w->datenbanken().TdbDatabase3;
-        d3.exec("DELETE FROM zugr1");
-        d3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES ('Eva')");
-        for (int r : rechte)
-            d3.exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(ZugriffsrechtFeld(quint16(r))));
-        DM1->tblZgr3.refresh();
-    }
+    void anmelden(const QList<int>& rechte) { bearbeiterAnmelden("Eva", rechte); }
 };
 
 // Types the text as a user does, key by key; letters beyond ASCII (umlauts) come as their text.

@@ -1,4 +1,5 @@
 // The mask delete that Belvana's restore and Vennor share.
+#include "Dateibaum.h"
 #include "basis/Dateimaske.h"
 
 #include <QDir>
@@ -7,20 +8,8 @@
 #include <QtTest>
 
 namespace {
-void datei(const QString& pfad) {
-    QDir().mkpath(QFileInfo(pfad).path());
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("x");
-}
-QStringList inhalt(const QString& ordner) {
-    QStringList namen;
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        namen << QDir(ordner).relativeFilePath(it.next());
-    namen.sort();
-    return namen;
-}
+using dateibaum::datei;
+using dateibaum::inhalt;
 } // namespace
 
 class TestDateimaske : public QObject {

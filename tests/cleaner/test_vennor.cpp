@@ -1,5 +1,6 @@
 // Vennor on real files: its settings found as Belvana finds them, the scratch files of the local data
 // folder, the network log-in table, and what it leaves alone.
+#include "Dateibaum.h"
 #include "Screenshots.h"
 #include "basis/Installation.h"
 #include "cleaner/Aufraeumen.h"
@@ -16,21 +17,8 @@
 
 namespace {
 
-void datei(const QString& pfad) {
-    QDir().mkpath(QFileInfo(pfad).path());
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("x");
-}
-
-QStringList inhalt(const QString& ordner) {
-    QStringList namen;
-    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        namen << QDir(ordner).relativeFilePath(it.next());
-    namen.sort();
-    return namen;
-}
+using dateibaum::datei;
+using dateibaum::inhalt;
 
 // A program folder, a configuration folder, the local data folder and the shared one, in one
 // temporary folder. The settings database lies beside the program (portable) or in the

@@ -1,5 +1,6 @@
 // Where the installation files live, and the table password of each installation.
 #include "CoreFixture.h"
+#include "Dateibaum.h"
 #include "platform/db/Secret.h"
 
 #include "platform/ui/MessageDlg.h"
@@ -11,11 +12,7 @@
 namespace {
 const QString kFruehererStandard = QString::fromUtf16(u"Kv7ÄöüßQ-x3!z");
 
-QByteArray lies(const QString& pfad) {
-    QFile f(pfad);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using dateibaum::lies;
 
 QString gespeichertesPasswort() {
     return QSettings(installation::iniPath(), QSettings::IniFormat)

@@ -1,5 +1,6 @@
 // Importing files into the main table of an address file: the readers' forms, mapping, values in the
 // program's forms, faults named by line and column with nothing written, cancel, and random input.
+#include "Dateibaum.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/Datenbanken.h"
@@ -19,11 +20,7 @@
 
 namespace {
 
-void schreibe(const QString& pfad, const QByteArray& inhalt) {
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(inhalt);
-}
+using dateibaum::schreibe;
 
 // The rows of the table as "a|b|c" over the given fields, in the order written.
 QStringList zeilen(db::Database& d, const QString& tabelle, const QString& felder) {

@@ -4,6 +4,7 @@
 //
 // The test runs itself as a child process ("--ruecksicherung <folder> <archive> <k>", "--kopie <lp>
 // <target> <k>") that kills itself at the k-th step of the change; k counts up until a child finishes.
+#include "Dateibaum.h"
 #include "Datenordner.h"
 
 #include "core/Fensterregister.h"
@@ -38,12 +39,7 @@ namespace {
 using datenordner::abbild;
 using datenordner::programmDatenbank;
 
-void schreibe(const QString& pfad, const QByteArray& inhalt) {
-    QDir().mkpath(QFileInfo(pfad).path());
-    QFile f(pfad);
-    f.open(QIODevice::WriteOnly);
-    f.write(inhalt);
-}
+using dateibaum::schreibe;
 
 // A database of the program whose one row says which state it holds.
 QString stand(const QString& pfad) {

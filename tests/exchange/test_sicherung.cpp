@@ -1,6 +1,7 @@
 // Backup and restore of a data folder on real files: what the archive holds, what a restore replaces,
 // and that a damaged, unsafe or incomplete archive, a full drive or a cancel leave the data as they
 // were; what a start finds of a restore that earlier versions left unfinished.
+#include "Dateibaum.h"
 #include "Datenordner.h"
 
 #include "core/schema/Catalogue.h"
@@ -28,12 +29,7 @@ namespace {
 using datenordner::abbild;
 using datenordner::programmDatenbank;
 
-void schreibe(const QString& pfad, const QByteArray& inhalt) {
-    QDir().mkpath(QFileInfo(pfad).path());
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(inhalt);
-}
+using dateibaum::schreibe;
 
 QByteArray zufall(int bytes) {
     QByteArray b(bytes, Qt::Uninitialized);

@@ -1,5 +1,6 @@
 // The backup and restore dialogs driven through their buttons on real folders: the field checks, the
 // messages of success and failure, and what the restore refuses.
+#include "Dateibaum.h"
 #include "Screenshots.h"
 #include "core/schema/Catalogue.h"
 #include "exchange/Backupdialog1.h"
@@ -23,18 +24,8 @@ namespace {
 const QString kPfadHinweis = QStringLiteral(
     "\n\nUm Pfadeinstellungen zu ändern, wählen Sie im Menü Datei den Punkt Pfadeinstellungen");
 
-void schreibe(const QString& pfad, const QByteArray& inhalt) {
-    QDir().mkpath(QFileInfo(pfad).path());
-    QFile f(pfad);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(inhalt);
-}
-
-QByteArray lies(const QString& pfad) {
-    QFile f(pfad);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+using dateibaum::lies;
+using dateibaum::schreibe;
 
 struct Ordner {
     QTemporaryDir tmp;

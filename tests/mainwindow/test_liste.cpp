@@ -2,6 +2,7 @@
 // command enabling and the view options.
 #include "MainWindowFixture.h"
 #include "Screenshots.h"
+#include "core/Anmeldung.h"
 #include "mainwindow/Zustand.h"
 #include "mainwindow/befehle/Befehl.h"
 
@@ -80,19 +81,7 @@ struct ListeFixture : MainWindowFixture {
     }
     // Logs an editor in; with `wd` only their own addresses are listed. Rights by number.
     void anmelden(const QString& name, bool wd, const QList<int>& rechte = {}) {
-        db::Table& pro = DM1->tblPro1;
-        pro.first();
-        pro.edit();
-        pro.fieldByName("PwVor").setAsBoolean(true);
-        pro.fieldByName("WD").setAsBoolean(wd);
-        pro.fieldByName("PName").setAsString(name);
-        pro.post();
-        auto& d3 = w->datenbanken().TdbDatabase3;
-        d3.exec("DELETE FROM zugr1");
-        d3.exec("INSERT INTO zugr1 (Bearbeiter) VALUES (:b)", {{":b", name}});
-        for (int r : rechte)
-            d3.exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(ZugriffsrechtFeld(quint16(r))));
-        DM1->tblZgr3.refresh();
+        bearbeiterAnmelden(name, rechte, wd);
     }
     void sortiereSpalte(const QString& feld, Qt::SortOrder o = Qt::AscendingOrder) {
         w->DBGrid1->setSort(feld, o);

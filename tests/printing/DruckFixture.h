@@ -3,6 +3,7 @@
 // temporary data folder; the forms folder is <tmp>/formulare.
 #include "Kundendatei.h"
 #include "core/AdressDatei.h"
+#include "core/Anmeldung.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
 #include "platform/db/Database.h"
@@ -86,20 +87,7 @@ struct DruckFixture : CoreFixture {
         return l;
     }
     // Eva is logged in with only the rights given (numbers 33 to 37 of the print centre).
-    static void anmelden(const QList<int>& rechte) {
-        db::Table& z = DM1->tblZgr3;
-        z.append();
-        z.fieldByName("Bearbeiter").setAsString("Eva");
-        for (int r : rechte)
-            z.fieldByName(QString("bDC%1").arg(QString("DVNAL").at(r - 33))).setAsBoolean(true);
-        z.post();
-        db::Table& p = DM1->tblPro1;
-        p.first();
-        p.edit();
-        p.fieldByName("PwVor").setAsBoolean(true);
-        p.fieldByName("PName").setAsString("Eva");
-        p.post();
-    }
+    static void anmelden(const QList<int>& rechte) { bearbeiterAnmelden("Eva", rechte); }
     void datei(const QString& name, const QByteArray& inhalt = "{}") const {
         QFile f(QDir(formulare).filePath(name));
         QVERIFY(f.open(QIODevice::WriteOnly));

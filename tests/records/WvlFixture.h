@@ -1,5 +1,6 @@
 #pragma once
 // An address file with resubmissions, and the windows shown as the main window shows them.
+#include "core/Anmeldung.h"
 #include "core/Fensterregister.h"
 #include "core/Shared.h"
 #include "core/Zugriff.h"
@@ -88,20 +89,7 @@ struct WvlFixture : DruckFixture {
     }
 
     // Eva is logged in with only the rights given.
-    static void anmeldenMit(const QList<int>& rechte) {
-        db::Table& z = DM1->tblZgr3;
-        z.append();
-        z.fieldByName("Bearbeiter").setAsString("Eva");
-        for (int r : rechte)
-            z.fieldByName(ZugriffsrechtFeld(quint16(r))).setAsBoolean(true);
-        z.post();
-        db::Table& p = DM1->tblPro1;
-        p.first();
-        p.edit();
-        p.fieldByName("PwVor").setAsBoolean(true);
-        p.fieldByName("PName").setAsString("Eva");
-        p.post();
-    }
+    static void anmeldenMit(const QList<int>& rechte) { bearbeiterAnmelden("Eva", rechte); }
 
     // Shows a window of this subsystem as the main window does, through the window register, on the
     // file and, where given, the address (key, link number).

@@ -3,6 +3,7 @@
 // reads which column, what it hands to the desktop (URL, dialler program, clipboard) under which right, and
 // the keys.
 #include "addresses/AdressFixture.h"
+#include "core/Anmeldung.h"
 #include "records/Kontaktkarte.h"
 #include "records/Registrierung.h"
 
@@ -73,16 +74,7 @@ struct Fixture : AdressFixture {
         DM1->tblStamm1.refresh();
     }
     // Logs "Anna" in with every right but `ohne` (0: every right).
-    void anmelden(int ohne) {
-        AdressFixture::anmelden("Anna");
-        DM1->tblPro1.refresh();
-        d3().exec("DELETE FROM zugr1");
-        d3().exec("INSERT INTO zugr1 (Bearbeiter) VALUES ('Anna')");
-        for (const Zugriffsrecht& r : Zugriffsrechte())
-            if (r.nummer != ohne)
-                d3().exec(QString("UPDATE zugr1 SET \"%1\" = 1").arg(QLatin1String(r.feld)));
-        DM1->tblZgr3.refresh();
-    }
+    void anmelden(int ohne) { bearbeiterAnmelden("Anna", alleRechteAusser({ohne})); }
     // What the card's caller hands in: the file and Abel's key or link number in the Aufruf (the
     // cursors these cards once read stand on Berg), or the cursor the card reads, positioned.
     Fensterregister::Aufruf aufruf;

@@ -4,6 +4,7 @@
 // older layout (a few columns, no dependent tables). Hundreds of plain addresses around the few that
 // the cases look for.
 #include "Tippen.h"
+#include "core/Anmeldung.h"
 #include "printing/DruckFixture.h"
 
 #include "core/AdressDatei.h"
@@ -82,21 +83,7 @@ struct DateisucheFixture : DruckFixture {
     }
     // Eva is logged in, with "own addresses only" as given and the rights given (all when empty).
     static void anmeldenAls(bool nurEigene, const QList<int>& ohne = {}) {
-        db::Table& z = DM1->tblZgr3;
-        z.append();
-        z.fieldByName("Bearbeiter").setAsString("Eva");
-        for (int i = 0; i < z.fieldCount(); ++i)
-            if (z.field(i).fieldName().startsWith('b')) z.field(i).setAsBoolean(true);
-        for (int r : ohne)
-            if (r == 57) z.fieldByName("bSSV").setAsBoolean(false);
-        z.post();
-        db::Table& p = DM1->tblPro1;
-        p.first();
-        p.edit();
-        p.fieldByName("PwVor").setAsBoolean(true);
-        p.fieldByName("PName").setAsString("Eva");
-        p.fieldByName("WD").setAsBoolean(nurEigene);
-        p.post();
+        bearbeiterAnmelden("Eva", alleRechteAusser(ohne), nurEigene);
     }
 };
 

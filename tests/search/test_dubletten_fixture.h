@@ -2,6 +2,7 @@
 // An address file "Kunden-Nord" in a temporary data folder with the log-in and rights tables open, as the
 // main window keeps them, and aids to fill it.
 #include "core/AdressDatei.h"
+#include "core/Anmeldung.h"
 #include "core/CoreFixture.h"
 #include "core/Globfunk1.h"
 #include "core/Zugriff.h"
@@ -58,18 +59,6 @@ struct DublettenFixture : CoreFixture {
 
     // Eva is logged in with only the rights given; `nurEigene` sets WD.
     static void anmelden(const QList<int>& rechte, bool nurEigene = false) {
-        db::Table& z = DM1->tblZgr3;
-        z.append();
-        z.fieldByName("Bearbeiter").setAsString("Eva");
-        for (int r : rechte)
-            z.fieldByName(ZugriffsrechtFeld(quint16(r))).setAsBoolean(true);
-        z.post();
-        db::Table& p = DM1->tblPro1;
-        p.first();
-        p.edit();
-        p.fieldByName("PwVor").setAsBoolean(true);
-        p.fieldByName("WD").setAsBoolean(nurEigene);
-        p.fieldByName("PName").setAsString("Eva");
-        p.post();
+        bearbeiterAnmelden("Eva", rechte, nurEigene);
     }
 };

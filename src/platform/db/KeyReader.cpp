@@ -7,6 +7,8 @@
 #include "platform/db/Resident.h"
 #include "platform/db/Sql.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <chrono>
 #include <span>
@@ -248,8 +250,13 @@ void waitWhileHeld(Reading& rd, bool firstScreenHanded) {
 bool read(Reading& rd) {
     sql::quietThread();
     const Request& r = rd.request;
-    const worker::Source source{r.file, r.attached, r.busyTimeoutMs};
-    worker::Lent lent;
+    // Given back however the reading ends: kept for the next list, or closed inside a transaction.
+    worker::Connection connection({r.file, r.attached, r.busyTimeoutMs});
+    // Gone before the connection is given back: no cancel interrupts the next reading on it.
+    const auto forget = qScopeGuard([&rd] {
+        std::lock_guard l(rd.lock);
+        rd.handle = nullptr;
+    });
     sqlite3* h = nullptr;
     std::vector<qint64> keys;
     QString error;
@@ -257,8 +264,7 @@ bool read(Reading& rd) {
     try {
         waitWhileHeld(rd, false);
         checkStop(rd, nullptr);
-        lent = worker::take(source);
-        h = lent.handle;
+        h = connection.handle();
         {
             std::lock_guard l(rd.lock);
             rd.handle = h;
@@ -344,10 +350,6 @@ bool read(Reading& rd) {
     // Done before the connection is given back (closing one takes a few milliseconds): the keys are
     // all there. From here on no cancel interrupts it.
     finish(rd, error);
-    if (error.isNull())
-        worker::keep(source, lent);
-    else if (h)
-        sqlite3_close_v2(h);
     return error.isNull();
 }
 

@@ -5,14 +5,19 @@
 #include "platform/db/internal/KeyReader.h"
 #include "platform/db/internal/OffThread.h"
 #include "platform/db/internal/Sqlite.h"
+#include "platform/db/internal/WorkerConnection.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
+#include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 
 using namespace db;
@@ -57,6 +62,23 @@ std::map<qint64, Seite> seitenDerZeilen(Database& db, const QString& tabelle) {
     for (size_t i = 0; st.step() && i < blaetter.size(); ++i)
         out[st.int64(0)] = {(blaetter[i] - 1) * seite, seite};
     return out;
+}
+
+std::atomic<int> g_geoeffnet{0};
+int zaehleOeffnen(sqlite3*, char**, const sqlite3_api_routines*) {
+    ++g_geoeffnet;
+    return SQLITE_OK;
+}
+using Einstieg = void (*)();
+
+// Descriptors of this process open on `datei`.
+int offeneDateien(const QString& datei) {
+    const QString ziel = QFileInfo(datei).canonicalFilePath();
+    int n = 0;
+    for (const QFileInfo& fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+        if (fd.symLinkTarget() == ziel) ++n;
+    return n;
 }
 
 } // namespace
@@ -1198,6 +1220,68 @@ private slots:
         QCOMPARE(std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(datei).constData()), 0);
         d->open(true);
         QCOMPARE(namen(), QStringList({"Neu1", "Neu2"}));
+    }
+
+    // A reading that fails (a table of the window's connection only: the list then reads it here) and
+    // one stopped while it reads (its list closed) give their connection back: the next reading opens
+    // none, and none stays open once the kept ones are closed.
+    void abgebrocheneLesungGibtDieVerbindungZurueck() {
+        fuelle(3000);
+        d->exec("CREATE TEMP TABLE NurHier AS SELECT Nummer FROM Personen WHERE Nummer % 2 = 0");
+        const auto zurueck = arbeiterAb(0);
+        worker::closeKept();
+        const QString datei = dir->filePath("test.tdbd");
+        const int vorher = offeneDateien(datei);
+        g_geoeffnet = 0;
+        sqlite3_auto_extension(reinterpret_cast<Einstieg>(&zaehleOeffnen));
+        const auto aus =
+            qScopeGuard([] { sqlite3_cancel_auto_extension(reinterpret_cast<Einstieg>(&zaehleOeffnen)); });
+        const auto liste = [](const QString& index) {
+            auto t = std::make_unique<Table>();
+            t->setDatabaseName("TESTDB");
+            t->setTableName("Personen");
+            t->setIndexName(index);
+            return t;
+        };
+        const auto ganzGelesen = [&](const QString& index) {
+            const auto t = liste(index);
+            t->open();
+            [&] { QTRY_VERIFY(t->keysComplete()); }();
+            return int(t->recordCount());
+        };
+
+        keys::Counts c = keys::counts();
+        {
+            Query q;
+            q.setDatabaseName("TESTDB");
+            q.setSql(
+                "SELECT * FROM Personen WHERE Nummer IN (SELECT Nummer FROM temp.NurHier) ORDER BY Name");
+            q.open();
+            QTRY_VERIFY(q.keysComplete());
+            QCOMPARE(q.recordCount(), 1500);
+        }
+        QTRY_COMPARE(keys::counts().running, 0);
+        QCOMPARE(keys::counts().started - c.started, 1);
+        QCOMPARE(keys::counts().delivered - c.delivered, 0);
+        QCOMPARE(g_geoeffnet.load(), 1);
+        QCOMPARE(ganzGelesen("Name"), 3000);
+        QCOMPARE(g_geoeffnet.load(), 1);
+
+        c = keys::counts();
+        {
+            auto weg = liste("Nummer");
+            keys::HoldReadings halten(true);
+            weg->open();
+            QVERIFY(!weg->keysComplete());
+            weg.reset();
+        }
+        QTRY_COMPARE(keys::counts().running, 0);
+        QCOMPARE(keys::counts().interrupted - c.interrupted, 1);
+        QCOMPARE(ganzGelesen("Nummer"), 3000);
+        QCOMPARE(g_geoeffnet.load(), 1);
+
+        worker::closeKept();
+        QCOMPARE(offeneDateien(datei), vorher);
     }
 };
 

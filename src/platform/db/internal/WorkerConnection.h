@@ -56,9 +56,9 @@ void keep(const Source& s, Lent lent);
 // Closes every kept connection (at the program's end, and before a statement log starts).
 void closeKept();
 
-// One connection for a run of readings (the batches of a print run), taken at the first one on the
-// thread that does it (a kept one when there is one) and given back with this object. Used by one
-// reading at a time.
+// One connection for a reading or a run of readings (a list's keys, the batches of a print run), taken
+// at the first one on the thread that does it (a kept one when there is one) and given back with this
+// object, however the reading ends. Used by one reading at a time.
 class Connection {
 public:
     explicit Connection(Source s) : m_source(std::move(s)) {}
