@@ -1,3 +1,4 @@
+#include "Oeffnungen.h"
 #include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -46,23 +47,10 @@ public:
     }
 };
 
-std::atomic<int> g_geoeffnet{0};
-
-int zaehleOeffnen(sqlite3*, char**, const sqlite3_api_routines*) {
-    ++g_geoeffnet;
-    return SQLITE_OK;
-}
-using Einstieg = void (*)();
-
-// Descriptors of this process open on `datei`.
-int offeneDateien(const QString& datei) {
-    const QString ziel = QFileInfo(datei).canonicalFilePath();
-    int n = 0;
-    for (const QFileInfo& fd :
-         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
-        if (fd.symLinkTarget() == ziel) ++n;
-    return n;
-}
+using oeffnungen::Einstieg;
+using oeffnungen::g_geoeffnet;
+using oeffnungen::offeneDateien;
+using oeffnungen::zaehleOeffnen;
 
 } // namespace
 
