@@ -4,6 +4,7 @@
 #include "platform/db/BatchLoop.h"
 #include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
+#include "platform/db/OffThread.h"
 #include "platform/db/Secret.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
@@ -12,14 +13,10 @@
 #include <QDate>
 #include <QDateTime>
 
-#include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace serienmail {
@@ -75,9 +72,9 @@ struct Geschrieben {
 
 // Writes the rows of each message sent in one transaction, committed before the next message goes out:
 // a kill loses at most the message under way. The contact table's file and the log's file are joined on
-// one connection, so that one commit writes log and contact together or neither. The connection lives in
-// a thread of its own: while the engine waits for the disk or for another workstation's lock, the window
-// keeps painting.
+// one connection, so that one commit writes log and contact together or neither. The connection is
+// opened, used and closed beside the window (db::offthread::run): while the engine waits for the disk or
+// for another workstation's lock, the window keeps painting.
 class Schreiber {
 public:
     // `neben`: the file of the contact table `kontaktTabelle` (empty: no contacts); `log`: the log's file
@@ -85,27 +82,28 @@ public:
     Schreiber(const QString& neben, const QString& kontaktTabelle, const QString& log, int warteMs,
               std::function<void()> warten)
         : m_kontaktTabelle(kontaktTabelle), m_warten(std::move(warten)) {
-        m_faden = std::thread([this] { laufe(); });
+        fuehreAus([&] {
+            auto d = db::ConnectionTarget(neben.isEmpty() ? log : neben, warteMs).open();
+            if (!neben.isEmpty() && !log.isEmpty()) {
+                m_logSchema = QStringLiteral("protokoll");
+                d->attachFile(m_logSchema, log);
+            }
+            if (!log.isEmpty()) {
+                m_p1 = d->fieldDefs(QStringLiteral("eMailP1"), m_logSchema);
+                m_proto = d->fieldDefs(QStringLiteral("eProto1"), m_logSchema);
+            }
+            if (!neben.isEmpty()) m_kontakt = d->fieldDefs(kontaktTabelle);
+            m_db = std::move(d);
+        });
+    }
+    ~Schreiber() {
+        // Closed beside the window as well: the last connection to a file may write it out on closing.
         try {
-            fuehreAus([&] {
-                auto d = db::ConnectionTarget(neben.isEmpty() ? log : neben, warteMs).open();
-                if (!neben.isEmpty() && !log.isEmpty()) {
-                    m_logSchema = QStringLiteral("protokoll");
-                    d->attachFile(m_logSchema, log);
-                }
-                if (!log.isEmpty()) {
-                    m_p1 = d->fieldDefs(QStringLiteral("eMailP1"), m_logSchema);
-                    m_proto = d->fieldDefs(QStringLiteral("eProto1"), m_logSchema);
-                }
-                if (!neben.isEmpty()) m_kontakt = d->fieldDefs(kontaktTabelle);
-                m_db = std::move(d);
-            });
+            db::offthread::run([this] { m_db.reset(); });
         } catch (...) {
-            beende();
-            throw;
+            db::offthread::logFailure("eMail-Protokoll schließen", std::current_exception());
         }
     }
-    ~Schreiber() { beende(); }
     Schreiber(const Schreiber&) = delete;
     Schreiber& operator=(const Schreiber&) = delete;
 
@@ -137,71 +135,19 @@ public:
     }
 
 private:
-    void laufe() {
-        for (;;) {
-            std::function<void()> auftrag;
-            {
-                std::unique_lock l(m_lock);
-                m_wecker.wait(l, [&] { return bool(m_auftrag) || m_ende; });
-                if (!m_auftrag) break;
-                auftrag = std::exchange(m_auftrag, nullptr);
-            }
-            std::exception_ptr fehler;
-            try {
-                auftrag();
-            } catch (...) {
-                fehler = std::current_exception();
-            }
-            {
-                std::lock_guard l(m_lock);
-                m_fehler = fehler;
-                m_erledigt = true;
-            }
-            m_wecker.notify_all();
-        }
-        m_db.reset(); // closed on the thread that opened it
-    }
-
-    // Runs `auftrag` on the writer's thread and waits for it, letting the window paint meanwhile.
-    void fuehreAus(std::function<void()> auftrag) {
-        {
-            std::lock_guard l(m_lock);
-            m_auftrag = std::move(auftrag);
-            m_erledigt = false;
-            m_fehler = nullptr;
-        }
-        m_wecker.notify_all();
-        std::unique_lock l(m_lock);
-        while (!m_wecker.wait_for(l, std::chrono::milliseconds(15), [&] { return m_erledigt; }))
-            if (m_warten) {
-                l.unlock();
-                m_warten();
-                l.lock();
-            }
-        if (m_fehler) std::rethrow_exception(std::exchange(m_fehler, nullptr));
-    }
-
-    void beende() {
-        {
-            std::lock_guard l(m_lock);
-            m_ende = true;
-        }
-        m_wecker.notify_all();
-        if (m_faden.joinable()) m_faden.join();
+    // Runs `auftrag` beside the window and waits for it, the window painting and the run's waiting hook
+    // called at each tick; what it throws is thrown here.
+    void fuehreAus(const std::function<void()>& auftrag) {
+        db::offthread::Wait w;
+        w.tick = m_warten;
+        db::offthread::run(auftrag, w);
     }
 
     QString m_kontaktTabelle;
     std::function<void()> m_warten;
     QString m_logSchema; // the log's file joined to the contacts' file, or the connection's own
     db::FieldDefs m_p1, m_proto, m_kontakt;
-    std::unique_ptr<db::Database> m_db; // made, used and closed on m_faden only
-    std::mutex m_lock;
-    std::condition_variable m_wecker;
-    std::function<void()> m_auftrag;
-    bool m_erledigt = false;
-    bool m_ende = false;
-    std::exception_ptr m_fehler;
-    std::thread m_faden;
+    std::unique_ptr<db::Database> m_db; // made, used and closed beside the window only
 };
 
 class Lauf {

@@ -1,5 +1,6 @@
 #include "Smtp.h"
 
+#include "platform/db/OffThread.h"
 #include "platform/text/RegularFile.h"
 
 #include <QDateTime>
@@ -14,7 +15,6 @@
 #include <cstring>
 #include <curl/curl.h>
 #include <functional>
-#include <future>
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
@@ -319,6 +319,7 @@ struct SmtpSession::Impl {
 
     std::atomic<bool> giveUp{false};
     std::atomic<bool> timedOut{false};
+    std::atomic<bool> watchHere{false}; // curl runs on the calling thread, which has no tick of its own
 
     // What the transfer awaits and since when: set on the transfer's thread from what goes out and comes
     // in, watched on the calling thread against its limit.
@@ -435,15 +436,19 @@ struct SmtpSession::Impl {
     }
 
     static int progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-        const auto* d = static_cast<Impl*>(self);
+        auto* d = static_cast<Impl*>(self);
+        // Off the window's thread curl runs right on the calling thread: it watches at curl's pace.
+        if (d->watchHere) db::offthread::tickNow();
         return d->giveUp.load() || d->timedOut.load() ? 1 : 0;
     }
 
-    // Waits for `done` (curl's work on a thread of its own), calling the hook meanwhile; a cancel or a
-    // step past its limit cuts the connection, so that curl returns at once.
-    template <class T> T watch(std::future<T>& done) {
-        while (done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready) {
-            if (giveUp || timedOut) continue;
+    // Runs `job` (curl's work) beside the calling thread (db::offthread::run, the one wait beside the
+    // window), calling the hook at each tick; a cancel or a step past its limit cuts the connection, so
+    // that curl returns at once. Whatever the job or the wait throws is thrown here once curl is done.
+    void watch(const std::function<void()>& job) {
+        db::offthread::Wait w;
+        w.tick = [this] {
+            if (giveUp || timedOut) return;
             if (settings.waiting && settings.waiting()) {
                 giveUp = true;
                 cutOff();
@@ -451,8 +456,19 @@ struct SmtpSession::Impl {
                 timedOut = true;
                 cutOff();
             }
+        };
+        w.halt = [this] {
+            giveUp = true;
+            cutOff();
+        };
+        watchHere = !db::offthread::inWindowThread();
+        try {
+            db::offthread::run(job, w);
+        } catch (...) {
+            watchHere = false;
+            throw;
         }
-        return done.get();
+        watchHere = false;
     }
 
     CURLcode perform() {
@@ -460,8 +476,9 @@ struct SmtpSession::Impl {
         timedOut = false;
         // On a kept connection the first command sets the step at once.
         await(Wait::Connect);
-        auto done = std::async(std::launch::async, [this] { return curl_easy_perform(curl); });
-        return watch(done);
+        CURLcode rc = CURLE_OK;
+        watch([this, &rc] { rc = curl_easy_perform(curl); });
+        return rc;
     }
 
     // Looks at what goes out and comes in for the step awaited and whether a login was made; nothing is
@@ -495,7 +512,7 @@ struct SmtpSession::Impl {
         return 0;
     }
 
-    // Closes the connection on a thread of its own while the calling thread keeps calling the hook: with
+    // Closes the connection beside the calling thread, which keeps calling the hook (watch()): with
     // `quit` after QUIT, whose reply is awaited at most timeouts.quit, else (a connection that failed or
     // was given up) at once, without a word to the server.
     void close(bool quit) {
@@ -506,11 +523,7 @@ struct SmtpSession::Impl {
         timedOut = false;
         await(Wait::Quit);
         if (!quit) cutOff();
-        auto done = std::async(std::launch::async, [c] {
-            curl_easy_cleanup(c); // says QUIT on a connection still open
-            return true;
-        });
-        watch(done);
+        watch([c] { curl_easy_cleanup(c); }); // says QUIT on a connection still open
         giveUp = false;
         timedOut = false;
     }

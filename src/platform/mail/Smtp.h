@@ -49,10 +49,10 @@ struct ServerSettings {
     // the host name are always checked; there is no way to switch that off.
     QString caFile;
     Timeouts timeouts;
-    // While the server is awaited (the transfer and the closing run on a thread of their own), called
-    // every few milliseconds on the calling thread, so that a window keeps painting; true gives the
-    // transfer up at once (Error::aborted()) and closes without waiting for QUIT's reply. Without it the
-    // calling thread waits.
+    // While the server is awaited (the transfer and the closing run beside the calling thread, in
+    // db::offthread::run), called on the calling thread at each of its ticks; true gives the transfer up
+    // at once (Error::aborted()) and closes without waiting for QUIT's reply. The window paints
+    // meanwhile with or without it; what it throws is thrown once the transfer is cut off and done.
     std::function<bool()> waiting;
 };
 
@@ -107,7 +107,7 @@ public:
     void send(const Message& message);
     // The message as it goes out (headers and MIME body, lines ending in CRLF). Throws as send does.
     static QByteArray compose(const Message& message);
-    // Says QUIT and closes; harmless when nothing is open. Runs off the calling thread (which keeps
+    // Says QUIT and closes; harmless when nothing is open. Runs beside the calling thread (which keeps
     // calling `waiting`); a reply to QUIT is awaited at most timeouts.quit.
     void close();
     bool isOpen() const;
