@@ -178,7 +178,7 @@ private slots:
         host.calls.clear();
         Neu1Click(host);
         QCOMPARE(host.calls, QStringList{"Recht 45"});
-        QVERIFY(dlgs.opened().size() == 1);
+        QCOMPARE(dlgs.opened().size(), 1);
     }
 
     // Any of the ten names taken: nothing is created, the taken table is named.

@@ -473,7 +473,7 @@ private slots:
         QVERIFY(gesehen);
         QCOMPARE(tag, 0);
         QCOMPARE(m.shown().size(), 1);
-        QVERIFY(m.shown().first().type == ui::MsgType::Error);
+        QCOMPARE(m.shown().first().type, ui::MsgType::Error);
         QCOMPARE(TerminFixture::stamm("ResName").toString(), QString("Büro"));
         QCOMPARE(TerminFixture::stamm("TPrio").toInt(), 3);
     }

@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(code, 1);
         QCOMPARE(msgs.texts(), QStringList{"...Daten sind nicht kompatibel..."});
         QCOMPARE(msgs.shown().first().type, ui::MsgType::Information);
-        QVERIFY(DM1 == nullptr);
+        QCOMPARE(DM1, nullptr);
         QVERIFY(!f.dbs->TdbDatabase1.isOpen());
         QVERIFY(!f.dbs->TdbDatabase2.isOpen());
     }
@@ -108,7 +108,7 @@ private slots:
                                            "Stellen Sie die Datei aus einer Datensicherung wieder her."});
         QCOMPARE(msgs.shown().first().details, QString("file is not a database"));
         QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);
-        QVERIFY(DM1 == nullptr);
+        QCOMPARE(DM1, nullptr);
         // Database 2 failing leaves database 1 connected; later ones disconnect all before them.
         QCOMPARE(f.dbs->TdbDatabase1.isOpen(), failing == 2);
         for (db::Database* d :

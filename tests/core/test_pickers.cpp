@@ -99,7 +99,7 @@ private slots:
         });
         if (dialog == "StatDat1") {
             QVERIFY(AskDatumsbereich("Umsatz im Zeitraum"));
-            QVERIFY(StatDat1 == nullptr);
+            QCOMPARE(StatDat1, nullptr);
         } else {
             TGetDatum1 dlg;
             dlg.setWindowTitle("Termine im Zeitraum");

@@ -82,7 +82,7 @@ private slots:
         einst.edit();
         einst.fieldByName("Version").setAsString("2.0");
         einst.post();
-        QVERIFY(eins->scalar("SELECT typeof(Version) FROM blveinst").toString() == "blob");
+        QCOMPARE(eins->scalar("SELECT typeof(Version) FROM blveinst").toString(), "blob");
         einst.refresh();
         QCOMPARE(einst.fieldByName("Version").asString(), QString("2.0"));
     }

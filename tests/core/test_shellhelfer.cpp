@@ -192,7 +192,7 @@ private slots:
             QCOMPARE(QDir(ChooseDateipfad("Pfad für Daten")).absolutePath(), QDir(dir.path()).absolutePath());
             QCOMPARE(QDir(PfadText).absolutePath(), QDir(dir.path()).absolutePath());
             QCOMPARE(script.opened(), (QStringList{"GetShellPfad1", "ShellBrowserDialog1"}));
-            QVERIFY(GetShellPfad1 == nullptr);
+            QCOMPARE(GetShellPfad1, nullptr);
         }
         // Browser cancelled, path typed by hand.
         {

@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(danach, eingabe.isEmpty() ? QString("1") : eingabe);
         QCOMPARE(f->dbs->TdbDatabase3.scalar("SELECT IKdNr FROM a1stamm1").toInt(), gespeichert);
         if (fehler)
-            QVERIFY(stand() == vorher); // not even the tick box
+            QCOMPARE(stand(), vorher); // not even the tick box
         else
             QCOMPARE(f->dbs->TdbDatabase2.scalar("SELECT NKdVor FROM a1stamm2").toInt(), 1);
     }
@@ -205,7 +205,7 @@ private slots:
         StammdatenBearbeiten(nullptr);
         StammdatenBearbeiten(nullptr);
         QVERIFY(!gezeigt);
-        QVERIFY(stand() == vorher);
+        QCOMPARE(stand(), vorher);
         QVERIFY(msgs.texts().isEmpty());
     }
 

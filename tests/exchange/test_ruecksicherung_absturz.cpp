@@ -61,7 +61,7 @@ void datenordner(const QString& ordner, const QString& wie) {
 }
 
 void kopiere(const QString& von, const QString& nach) {
-    QVERIFY(QProcess::execute("cp", {"-a", von, nach}) == 0);
+    QCOMPARE(QProcess::execute("cp", {"-a", von, nach}), 0);
 }
 
 // In the child: the k-th step ends the process at once.

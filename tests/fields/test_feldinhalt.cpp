@@ -617,7 +617,7 @@ private slots:
             return false;
         };
         feldlauf::ersetzen(q, liste, e, nullptr);
-        QVERIFY(gefragt == liste);
+        QCOMPARE(gefragt, liste);
 
         db::ProgressRecorder p(200);
         const db::WalkResult r = feldlauf::leeren(q, liste, QStringLiteral("Gruppe"), std::nullopt, &p);

@@ -81,8 +81,8 @@ private slots:
         f.w->FormClose();
         QCOMPARE(f.w->schritte(), QStringList({"FormClose", "SaveListenLayout", "SaveDetailLayouts",
                                                "ResetAnmeldung", "KBox", "WsState", "FreeDatenmodul1"}));
-        QVERIFY(DM1 == nullptr);
-        QVERIFY(report::job(job) == nullptr);
+        QCOMPARE(DM1, nullptr);
+        QCOMPARE(report::job(job), nullptr);
         QVERIFY(!f.w->datenbanken().TdbDatabase3.isOpen());
         int kbox = -1;
         bool ws = maximiert;
@@ -194,7 +194,7 @@ private slots:
             f.w->Ende1Click();
         }
         QVERIFY(!f.w->isVisible());
-        QVERIFY(DM1 == nullptr);
+        QCOMPARE(DM1, nullptr);
     }
 
     // The settings dialog open with its message after a save, and the program ended beneath them: by
@@ -297,7 +297,7 @@ private slots:
         QVERIFY(ausgeloest);
         QCOMPARE(gefragt, frage ? QStringList{"Programm beenden"} : QStringList{});
         QCOMPARE(offenDanach, QStringList());
-        QVERIFY(DM1 == nullptr);
+        QCOMPARE(DM1, nullptr);
         QVERIFY(!f.w->isVisible());
         db::Database d("PRUEF_MODAL");
         d.setLocation(f.path("work/Daten/BVNDaten2.tdbd"));

@@ -460,7 +460,7 @@ private slots:
         pruef.open();
         for (pruef.first(); !pruef.eof(); pruef.next())
             erwartet.push_back(pruef.fieldByName("Lfdnr").asLargeInt());
-        QVERIFY(f.q().keySnapshot() == erwartet);
+        QCOMPARE(f.q().keySnapshot(), erwartet);
     }
 
     // The program ends while a sort of a long list is still being read: the end does not wait for

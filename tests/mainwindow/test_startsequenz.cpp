@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(f.w->schritte().last(), QString("Bereit"));
         // The previous report job was released, the new one is held.
         QVERIFY(DruckJob > 0 && DruckJob != ersterJob);
-        QVERIFY(report::job(ersterJob) == nullptr);
+        QCOMPARE(report::job(ersterJob), nullptr);
         QCOMPARE(report::openJobCount(), offeneJobs);
         // This workstation is registered once again.
         QCOMPARE(f.w->datenbanken().TdbDatabase3.scalar("SELECT COUNT(*) FROM netLogIn").toInt(), 1);
@@ -184,7 +184,7 @@ private slots:
         pro.post();
         f.w->OpenAdressDatei("Kunden");
         QCOMPARE(AnzahlAdressen, 3);
-        QVERIFY(msgs.texts().size() == 1); // only the first-start notice
+        QCOMPARE(msgs.texts().size(), 1); // only the first-start notice
     }
 
     void falscheDatenkennungBeendetMitCode1() {
@@ -197,7 +197,7 @@ private slots:
         f.w->FormActivate();
         QCOMPARE(f.w->programmEnde(), 1);
         QVERIFY(f.w->gestoppt());
-        QVERIFY(DM1 == nullptr);
+        QCOMPARE(DM1, nullptr);
         QCOMPARE(msgs.texts(), QStringList{"...Daten sind nicht kompatibel..."});
         QVERIFY(!f.w->schritte().contains("OpenLLJob"));
     }
@@ -238,7 +238,7 @@ private slots:
         QVERIFY(!f.w->schritte().contains("OpenArbeitsTabellen"));
         // Closing the window after the early stop must not touch the freed data module.
         f.w->FormClose();
-        QVERIFY(DM1 == nullptr);
+        QCOMPARE(DM1, nullptr);
     }
 
     void beschaedigteDatenbankEinDeutscherKasten() {
@@ -307,7 +307,7 @@ private slots:
         // Nothing after the log-in ran.
         QVERIFY(!f.w->schritte().contains("ApplyTabRechte"));
         QVERIFY(!f.w->schritte().contains("ShowTagesUebersichtBeimStart"));
-        QVERIFY(DM1 == nullptr);
+        QCOMPARE(DM1, nullptr);
     }
 
     // The log-in window comes from the register: logged in, the start goes on; cancelled with

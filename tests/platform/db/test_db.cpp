@@ -184,10 +184,10 @@ private slots:
         const QStringList got = names(t);
         QCOMPARE(got.indexOf(QString::fromUtf8("Ärzte")), 1); // among the A's: Apel, Ärzte
         QVERIFY(got.indexOf(QString::fromUtf8("Bäcker")) < got.indexOf("Baum"));
-        QVERIFY(got.indexOf("Zander") == got.size() - 1);
+        QCOMPARE(got.indexOf("Zander"), got.size() - 1);
         // Case-insensitive locate, partial key, and the position it leaves.
         QVERIFY(t.locate("Name", QString::fromUtf8("MÜLLER"), loCaseInsensitive));
-        QVERIFY(t.fieldByName("Name").asString().toCaseFolded() == QString::fromUtf8("müller"));
+        QCOMPARE(t.fieldByName("Name").asString().toCaseFolded(), QString::fromUtf8("müller"));
         QVERIFY(t.locate("Name", "stra", loCaseInsensitive | loPartialKey));
         QCOMPARE(t.fieldByName("Name").asString().left(4), QString("Stra"));
         QCOMPARE(t.recNo(), got.indexOf(t.fieldByName("Name").asString()) + 1);
@@ -600,7 +600,7 @@ private slots:
             QCOMPARE(t.fieldByName("NPDaten").asString(), QString("/daten/netz"));
             QCOMPARE(t.fieldByName("FStart").asBoolean(), true);
         }
-        QVERIFY(d->scalar("SELECT typeof(NPDaten) FROM blveinst").toString() == "blob");
+        QCOMPARE(d->scalar("SELECT typeof(NPDaten) FROM blveinst").toString(), "blob");
         for (const QString& pw : {QString("falsch"), QString()}) {
             Table t;
             t.setDatabaseName("TESTDB");

@@ -408,7 +408,7 @@ private slots:
             QCOMPARE(e.kind(), Error::Kind::Replaced);
             QCOMPARE(e.file(), ersetzt);
         }
-        QVERIFY(liste.state() == DataSet::State::Edit);
+        QCOMPARE(liste.state(), DataSet::State::Edit);
         liste.cancel();
         QCOMPARE(Database::replacedCount(), vorher + 2);
 

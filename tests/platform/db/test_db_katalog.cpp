@@ -338,8 +338,8 @@ private slots:
         b.setLocation(a.location());
         b.open(true);
         Database::ChangeMark m = a.changeMark();
-        QVERIFY(a.scalar("SELECT COUNT(*) FROM t").toInt() == 0);
-        QVERIFY(a.changeMark() == m);
+        QCOMPARE(a.scalar("SELECT COUNT(*) FROM t").toInt(), 0);
+        QCOMPARE(a.changeMark(), m);
         const std::function<void()> schreiber[] = {
             [&] { b.exec("INSERT INTO t VALUES (1)"); },
             [&] { a.exec("UPDATE t SET n = 2"); },
@@ -353,12 +353,12 @@ private slots:
         a.begin();
         QVERIFY(!a.changeMark().settled); // what the transaction wrote may yet be rolled back
         a.rollback();
-        QVERIFY(a.changeMark() == m);
+        QCOMPARE(a.changeMark(), m);
         for (const auto& schreibe : schreiber) {
             schreibe();
             const Database::ChangeMark neu = a.changeMark();
             QVERIFY(!(neu == m));
-            QVERIFY(a.changeMark() == neu);
+            QCOMPARE(a.changeMark(), neu);
             m = neu;
         }
     }

@@ -569,7 +569,7 @@ private slots:
         std::vector<qint64> erwartet;
         for (const QString& k : namenLaut(*andere, "SELECT rowid FROM Personen ORDER BY Nummer, rowid"))
             erwartet.push_back(k.toLongLong());
-        QVERIFY(t.keySnapshot() == erwartet);
+        QCOMPARE(t.keySnapshot(), erwartet);
 
         const int ort = t.fieldByName("Ort").index();
         int fremde = 0;
@@ -623,7 +623,7 @@ private slots:
         for (const QString& k : namenLaut(*andere, "SELECT rowid FROM Personen ORDER BY Name, rowid"))
             erwartet.push_back(k.toLongLong());
         QCOMPARE(t.loadedCount(), n);
-        QVERIFY(t.keySnapshot() == erwartet);
+        QCOMPARE(t.keySnapshot(), erwartet);
 
         auto weg = std::make_unique<Table>();
         weg->setDatabaseName("TESTDB");
@@ -728,7 +728,7 @@ private slots:
         for (const QString& k :
              namenLaut(*andere, "SELECT rowid FROM Personen" + bedingung + " ORDER BY Nummer DESC, rowid"))
             erwartet.push_back(k.toLongLong());
-        QVERIFY(q.keySnapshot() == erwartet);
+        QCOMPARE(q.keySnapshot(), erwartet);
     }
 
     // A reading cancelled before its connection runs a statement stops all the same (an engine
@@ -823,8 +823,8 @@ private slots:
              namenLaut(*andere, "SELECT rowid FROM Personen" + bedingung + " ORDER BY rowid"))
             erwartet.push_back(k.toLongLong());
         QCOMPARE(b.recordCount(), int(erwartet.size()));
-        QVERIFY(b.keySnapshot() == erwartet);
-        if (zwischen.isEmpty()) QVERIFY(a.keySnapshot() == erwartet);
+        QCOMPARE(b.keySnapshot(), erwartet);
+        if (zwischen.isEmpty()) QCOMPARE(a.keySnapshot(), erwartet);
     }
 
     // Where a long list is read by a worker, a short one of the same file is still read at once
@@ -934,10 +934,10 @@ private slots:
         t.setTableName("Personen");
         t.setIndexName("Nummer");
         t.open();
-        QVERIFY(t.keySnapshot() == erwartet);
+        QCOMPARE(t.keySnapshot(), erwartet);
         t.setIndexName("Name");
         t.setIndexName("Nummer");
-        QVERIFY(t.keySnapshot() == erwartet);
+        QCOMPARE(t.keySnapshot(), erwartet);
     }
 
     // A live single-table query is a keyset cursor too; its list stays as read until a refresh.

@@ -912,12 +912,12 @@ private slots:
         {
             LayoutWritesBeside nebenher;
             QVERIFY(writeLayout(path, a));
-            QVERIFY(readLayout(path) == a);
+            QCOMPARE(readLayout(path), a);
             QVERIFY(writeLayout(path, b));
-            QVERIFY(readLayout(path) == b);
+            QCOMPARE(readLayout(path), b);
         }
         finishLayoutWrites();
-        QVERIFY(readLayout(path) == b);
+        QCOMPARE(readLayout(path), b);
         {
             QSettings s(path, QSettings::IniFormat);
             QCOMPARE(s.value("Columns/size").toInt(), 60);
@@ -932,7 +932,7 @@ private slots:
             }
             QVERIFY(writeLayout(path, runde % 2 ? b : a));
             finishLayoutWrites();
-            QVERIFY(readLayout(path) == (runde % 2 ? b : a));
+            QCOMPARE(readLayout(path), (runde % 2 ? b : a));
         }
 
         {
@@ -945,7 +945,7 @@ private slots:
             QVERIFY(writeLayout(path, a));
         }
         finishLayoutWrites();
-        QVERIFY(readLayout(path) == a);
+        QCOMPARE(readLayout(path), a);
     }
 
     // A damaged layout file neither holds up the grid nor changes its columns.

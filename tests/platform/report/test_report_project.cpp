@@ -64,7 +64,7 @@ void TestReportProject::roundTrip() {
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("a.b.lbp"))));
     const auto back = loadProject(path, ProjectType::Label, &error);
     QVERIFY2(back, qPrintable(error));
-    QVERIFY(*back == p);
+    QCOMPARE(*back, p);
 }
 
 void TestReportProject::badFiles_data() {

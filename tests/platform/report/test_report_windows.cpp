@@ -285,7 +285,7 @@ void TestReportWindows::designerThroughTheJob() {
     const auto before = loadProject(path, ProjectType::Card, nullptr);
     QCOMPARE(e.designer(nullptr, QString(), 3, path), kOk);
     QVERIFY(msgs.texts().last().contains(QStringLiteral("Sollen die Änderungen gespeichert werden?")));
-    QVERIFY(*loadProject(path, ProjectType::Card, nullptr) == *before);
+    QCOMPARE(*loadProject(path, ProjectType::Card, nullptr), *before);
 }
 
 void TestReportWindows::designerForALabelSheet() {

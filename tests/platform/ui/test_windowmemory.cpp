@@ -34,7 +34,7 @@ private slots:
         QVERIFY(speicher);
         QCOMPARE(speicher->size(), w.size());
         const QPaintDevice* vorher = speicher->paintDevice();
-        QVERIFY(vorher->devType() == QInternal::Image);
+        QCOMPARE(vorher->devType(), QInternal::Image);
         const uchar* bitsVorher = static_cast<const QImage*>(vorher)->constBits();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.repaint();
