@@ -50,10 +50,7 @@ TStdDrVorWahl1::TStdDrVorWahl1(QWidget* owner) : ui::Form(owner) {
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TStdDrVorWahl1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
+void TStdDrVorWahl1::FormActivate() {
     int wahl = 0;
     try {
         wahl = OffeneDatenbank("A1DAT")
@@ -123,10 +120,7 @@ TStdDrVorAuswahl1::TStdDrVorAuswahl1(QWidget* owner) : ui::Form(owner) {
     connect(BtnOk1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TStdDrVorAuswahl1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
+void TStdDrVorAuswahl1::FormActivate() {
     printing::leseFormularVerzeichnis();
     zeigeVorlagen();
     BtnOk1->setFocus();

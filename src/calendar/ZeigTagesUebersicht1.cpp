@@ -143,13 +143,6 @@ bool TZeigTagesUebersicht1::OpenTagesUebersicht() {
     }
 }
 
-void TZeigTagesUebersicht1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TZeigTagesUebersicht1::FormActivate() {
     printing::leseFormularVerzeichnis();
     if (!listen::fensterNormal(kZustand)) setWindowState(windowState() | Qt::WindowMaximized);

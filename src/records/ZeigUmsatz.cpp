@@ -157,14 +157,7 @@ TZeigUmsatz::~TZeigUmsatz() {
     DBGrid1->setDataSet(nullptr);
 }
 
-void TZeigUmsatz::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    // Once: coming back from the card or a message keeps the user's column changes.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
+// Once: coming back from the card or a message keeps the user's column changes.
 void TZeigUmsatz::FormActivate() {
     LadeGridLayout(DBGrid1, QLatin1String(m_art.layout));
     try {

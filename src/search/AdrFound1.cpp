@@ -204,14 +204,7 @@ bool TAdrFound1::oeffneErgebnis() {
     return true;
 }
 
-void TAdrFound1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    // Once: coming back from a chooser or a message keeps the user's column changes.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
+// Once: coming back from a chooser or a message keeps the user's column changes.
 void TAdrFound1::FormActivate() {
     LadeGridLayout(DBGrid1, QLatin1String(m_art.layout));
     if (tblDatei4.active()) tblDatei4.first();
