@@ -104,6 +104,7 @@ TAdrNebenAdr1::TAdrNebenAdr1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdn
 }
 
 void TAdrNebenAdr1::FormActivate() {
+    Nebenliste::FormActivate();
     RunNebenAdrQuery();
     UpdateButtons();
     DBGrid1->view()->setFocus();

@@ -240,11 +240,8 @@ Adressformular::Adressformular(const Teile& teile, QWidget* owner) : ui::Form(ow
 }
 
 void Adressformular::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
     try {
-        FormActivate();
+        ui::Form::showEvent(e);
     } catch (const db::Error& err) {
         zeigeDbFehler(err, ladeFehlerText());
     }

@@ -58,9 +58,6 @@ public:
     // Shows the first page and focuses "Firma 1".
     void ersteSeite();
 
-    // Fills the form; runs when it is first shown.
-    virtual void FormActivate() {}
-
 protected:
     // The first showing runs FormActivate; a database error there becomes a message beginning with
     // ladeFehlerText().
@@ -68,7 +65,6 @@ protected:
     virtual QString ladeFehlerText() const;
 
     Teile m_teile;
-    bool m_aktiviert = false;
 
 private:
     QWidget* seite(const QString& name, const QString& caption);

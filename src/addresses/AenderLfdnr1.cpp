@@ -65,10 +65,10 @@ TAenderLfdnr1::TAenderLfdnr1(QWidget* owner) : ui::Form(owner) {
 
 void TAenderLfdnr1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TAenderLfdnr1::FormActivate() {
+void TAenderLfdnr1::FormShow() {
     db::Table& t = DM1->tblNummer1;
     t.first();
     cxTextEdit1->setText(t.eof() ? QStringLiteral("0")

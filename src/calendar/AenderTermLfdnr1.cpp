@@ -46,10 +46,7 @@ TAenderTermLfdnr1::TAenderTermLfdnr1(QWidget* owner) : ui::Form(owner) {
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TAenderTermLfdnr1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
+void TAenderTermLfdnr1::FormActivate() {
     cxSpinEdit1->setValue(50);
     cxSpinEdit1->setFocus();
     cxSpinEdit1->selectAll();

@@ -21,10 +21,7 @@ public:
     bool AdvanceLfdnr();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    bool m_aktiviert = false;
+    void FormActivate() override;
 };
 
 extern TAenderTermLfdnr1* AenderTermLfdnr1;

@@ -193,19 +193,12 @@ QWidget* AufgabeDialog::textFeld() const {
     return m_neu ? static_cast<QWidget*>(cxGrundCombo1) : AdvEdit1;
 }
 
-void AufgabeDialog::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    // Once: a pick list closing over the dialog must not fill it anew.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void AufgabeDialog::schliesseSelbst() {
     m_ohneVorgaben = true;
     QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
+// Once: a pick list closing over the dialog must not fill it anew.
 void AufgabeDialog::FormActivate() {
     Tag = 0;
     m_auswahlKdDatei.clear();
@@ -467,7 +460,7 @@ void AufgabeDialog::done(int r) {
 void AufgabeDialog::FormClose() {
     if (m_geschlossen) return;
     m_geschlossen = true;
-    if (m_ohneVorgaben || !m_aktiviert) return;
+    if (m_ohneVorgaben || !activated()) return;
     int prio = position(AdvComboBox1), stat = position(AdvComboBox2);
     // The change dialog never stores "none selected"; the new one stores what its boxes show.
     if (!m_neu) {

@@ -59,11 +59,8 @@ public:
 public slots:
     void done(int r) override;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormActivate();
+    void FormActivate() override;
     void InitNew();
     bool LoadTask();
     void FillBearbeiterListe();
@@ -78,7 +75,6 @@ private:
     QString m_datei;                       // the open address file
     QString m_auswahlKdDatei;              // the file of a customer taken with the picker
     QString m_geladenKdNr, m_geladenKdDat; // the changed task's customer as loaded
-    bool m_aktiviert = false;
     bool m_ohneVorgaben = false;
     bool m_geschlossen = false;
 };

@@ -71,10 +71,7 @@ TKalenderEigenschaft1::TKalenderEigenschaft1(QWidget* owner) : ui::Form(owner) {
     connect(BitBtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TKalenderEigenschaft1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
+void TKalenderEigenschaft1::FormActivate() {
     if (!OpenTabelle(tblStammT1, QStringLiteral("A1DAT"), QStringLiteral("stammtermin"))) {
         BitBtnSpn1->setEnabled(false);
         return;

@@ -30,12 +30,11 @@ public:
     bool SaveSettings();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     void BitBtnSpn1Click();
     db::Table tblStammT1; // stammtermin, its own cursor
-    bool m_aktiviert = false;
 };
 
 extern TKalenderEigenschaft1* KalenderEigenschaft1;

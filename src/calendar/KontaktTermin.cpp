@@ -366,14 +366,7 @@ int TNewTgDaten1::oeffne(const Fensterregister::Aufruf& a) {
     return Fensterregister::zeigeModal(new TNewTgDaten1(a, a.owner), a);
 }
 
-void TNewTgDaten1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    // Once: a pick list closing over the dialog must not refill the user's input.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
+// Once: a pick list closing over the dialog must not refill the user's input.
 void TNewTgDaten1::FormActivate() {
     Tag = 0;
     cxCheckBox1->setChecked(false);
@@ -628,7 +621,7 @@ void TNewTgDaten1::FormClose() {
     if (m_geschlossen) return;
     m_geschlossen = true;
     // A dialog closed before its opening steps ran has no resource of the user's to keep.
-    if (!m_aktiviert) return;
+    if (!activated()) return;
     try {
         speichereRessource(cxComboBox7->currentText());
     } catch (const db::Error& e) {

@@ -116,11 +116,8 @@ public:
 public slots:
     void done(int r) override;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormActivate();
+    void FormActivate() override;
     void FillResourceList();
     void InitFromContact();
     void FillEditorList();
@@ -130,6 +127,5 @@ private:
 
     Fensterregister::Aufruf m_aufruf;
     QList<kontakttermin::Ressource> m_ressourcen;
-    bool m_aktiviert = false;
     bool m_geschlossen = false;
 };

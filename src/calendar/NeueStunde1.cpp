@@ -115,13 +115,6 @@ void TNeueStunde1::setzeArt(int art) {
     AdvOfficeRadioGroup1->setExclusive(true);
 }
 
-void TNeueStunde1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TNeueStunde1::InitNew() {
     setzeArt(-1);
     QTime anfang(8, 0), ende(17, 0);

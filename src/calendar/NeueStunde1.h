@@ -37,11 +37,8 @@ public:
 
     void BtnSp1Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormActivate();
+    void FormActivate() override;
     void InitNew();
     void AdvDateTimePicker1Change();
 
@@ -49,5 +46,4 @@ private:
     QString m_tabelle;
     qint64 m_lfdnr;
     qint64 m_gespeichert = 0;
-    bool m_aktiviert = false;
 };

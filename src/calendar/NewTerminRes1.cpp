@@ -58,13 +58,6 @@ int TNewTerminRes1::zeige(const Fensterregister::Aufruf& a) {
     return Fensterregister::zeigeModal(dlg, a);
 }
 
-void TNewTerminRes1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TNewTerminRes1::FormActivate() {
     m_modus = Tag == 1 ? 1 : 0;
     try {

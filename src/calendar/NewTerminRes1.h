@@ -31,16 +31,14 @@ public:
     void BtnSp1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void nameNeu();
     bool speichern();
     int m_modus = 0;
     qint64 m_nummer = 0;
-    bool m_aktiviert = false;
     bool m_gespeichert = false;
 };
 

@@ -236,14 +236,6 @@ TNewTgDaten12::TNewTgDaten12(const Fensterregister::Aufruf& a, QWidget* owner)
     if (!a.caption.isEmpty()) setWindowTitle(a.caption);
 }
 
-void TNewTgDaten12::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    // Once: a pick list closing over the dialog must not fill it anew.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 bool TNewTgDaten12::eventFilter(QObject* o, QEvent* e) {
     if (o == Memo1->viewport() && e->type() == QEvent::MouseButtonDblClick) {
         ShowHinweis(QStringLiteral("wenn Sie den Text ändern möchten, dann wählen Sie die Tagesansicht.\n"
@@ -254,6 +246,7 @@ bool TNewTgDaten12::eventFilter(QObject* o, QEvent* e) {
     return ui::Form::eventFilter(o, e);
 }
 
+// Once: a pick list closing over the dialog must not fill it anew.
 void TNewTgDaten12::FormActivate() {
     Tag = 0;
     m_auswahlKdDatei.clear();
@@ -545,7 +538,7 @@ void TNewTgDaten12::done(int r) {
 void TNewTgDaten12::FormClose() {
     if (m_geschlossen) return;
     m_geschlossen = true;
-    if (m_ohneVorgaben || !m_aktiviert) return;
+    if (m_ohneVorgaben || !activated()) return;
     try {
         db::Table t;
         if (!stammtermin(t)) return;

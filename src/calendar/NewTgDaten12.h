@@ -69,11 +69,10 @@ public slots:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     bool InitFromResubmission();
     void FormClose();
     void FillResourceList();
@@ -86,7 +85,6 @@ private:
     QString m_datei; // the open address file
     QString m_herkunft = QStringLiteral("W");
     QString m_auswahlKdNr, m_auswahlKdDatei;
-    bool m_aktiviert = false;
     bool m_ohneVorgaben = false; // closed itself before its controls got the defaults
     bool m_geschlossen = false;
 };

@@ -66,13 +66,6 @@ TPersonBearbeiten1::TPersonBearbeiten1(db::Database& stunden, qint64 nummer, QWi
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TPersonBearbeiten1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TPersonBearbeiten1::FormActivate() {
     if (Tag != 0) {
         QString name, vorname;
@@ -226,13 +219,6 @@ TPersonenverwaltung1::TPersonenverwaltung1(db::Database& stunden, QWidget* owner
     connect(DBGrid1, &grid::DataGrid::insertRequested, this, &TPersonenverwaltung1::SpBtnNewDay1Click);
     connect(DBGrid1, &grid::DataGrid::deleteRequested, this, &TPersonenverwaltung1::SpBtnDel1Click);
     connect(DBGrid1, &grid::DataGrid::rowActivated, this, &TPersonenverwaltung1::SpBtnAktiv1Click);
-}
-
-void TPersonenverwaltung1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
-    FormActivate();
 }
 
 void TPersonenverwaltung1::FormActivate() {

@@ -30,16 +30,12 @@ public:
 
     void BtnSp1Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormActivate();
+    void FormActivate() override;
     void leere(QLineEdit* feld);
 
     db::Database& m_db;
     qint64 m_nummer;
-    bool m_aktiviert = false;
 };
 
 class TPersonenverwaltung1 : public ui::Form {
@@ -64,12 +60,11 @@ public:
     void UpdateButtons(bool zeilen);
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void done(int r) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void neuLesen(qint64 aufNummer);
     bool hatZeilen();
     // Number of the current person; 0 when there is none.
@@ -77,5 +72,4 @@ private:
     qint64 aktiveNummer();
 
     db::Database& m_db;
-    bool m_aktiviert = false;
 };

@@ -121,13 +121,6 @@ int TResSourceListe1::zeige(const Fensterregister::Aufruf& a) {
     return tag;
 }
 
-void TResSourceListe1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TResSourceListe1::FormActivate() {
     try {
         tblResListe1.close();

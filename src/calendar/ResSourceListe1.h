@@ -30,17 +30,15 @@ public:
     void SpBtnDel1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void done(int r) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void UpdateButtons();
     void neuLesen(qint64 aufNummer);
     // ResourceID of the grid's current row; 0 when there is none.
     qint64 aktuelleNummer();
-    bool m_aktiviert = false;
 };
 
 extern TResSourceListe1* ResSourceListe1;

@@ -50,10 +50,7 @@ TStdDrVorWahl1::TStdDrVorWahl1(QWidget* owner) : ui::Form(owner) {
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TStdDrVorWahl1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
+void TStdDrVorWahl1::FormActivate() {
     int wahl = 0;
     try {
         wahl = OffeneDatenbank("A1DAT")
@@ -123,10 +120,7 @@ TStdDrVorAuswahl1::TStdDrVorAuswahl1(QWidget* owner) : ui::Form(owner) {
     connect(BtnOk1, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TStdDrVorAuswahl1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
+void TStdDrVorAuswahl1::FormActivate() {
     printing::leseFormularVerzeichnis();
     zeigeVorlagen();
     BtnOk1->setFocus();
@@ -151,15 +145,10 @@ void TStdDrVorAuswahl1::zeigeVorlagen() {
 void TStdDrVorAuswahl1::StdVorlageDesigner(int liste, const QString& vorschlag, int projekttyp) {
     // The designer of the hours lists asks the right of the print centre's designer.
     if (!listen::darf(36)) return;
-    printing::DesignerSetup s;
-    s.mode = 1; // the file dialog takes a new name too
-    s.projectType = projekttyp;
-    s.projectFile = QFileInfo(vorschlag).fileName();
-    s.fileDialog = true;
-    s.option100 = true;
-    s.extensions = true;
+    // Mode 1: the file dialog takes a new name too.
+    printing::DesignerSetup s =
+        printing::listDesignerSetup(this, 1, projekttyp, QString(), QFileInfo(vorschlag).fileName());
     s.defineCatalogue = stundendruck::definiereMuster;
-    s.window = this;
     QString gewaehlt;
     if (printing::runDesigner(s, &gewaehlt) != printing::DesignerResult::Done) return;
     const QString datei = QFileInfo(gewaehlt).fileName();

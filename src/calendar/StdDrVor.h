@@ -24,10 +24,7 @@ public:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    bool m_aktiviert = false;
+    void FormActivate() override;
 };
 
 class TStdDrVorAuswahl1 : public ui::Form {
@@ -50,10 +47,9 @@ public:
     void StdVorlageDesigner(int liste, const QString& vorschlag, int projekttyp);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     void zeigeVorlagen();
     QLineEdit* feldVon(int liste) const;
-    bool m_aktiviert = false;
 };

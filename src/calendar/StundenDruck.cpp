@@ -144,21 +144,10 @@ printing::PrintRunResult drucke(const Druck& d, db::Query& zeilen) {
     printing::ListenQuelle quelle(zeilen);
     // The run writes nothing.
     quelle.liesInBloecken(true);
-    printing::PrintRunSetup r;
-    r.optionWord = d.optionswort;
-    r.projectType = 2;
-    r.projectFile = d.vorlage;
-    r.source = &quelle;
-    r.countFirst = false;
-    r.extensions = true;
+    printing::PrintRunSetup r = printing::listRunSetup(d.fenster, d.optionswort, 2, d.vorlage, quelle);
     r.defineCatalogue = definiereMuster;
     r.variables = std::move(v);
     r.fields = std::move(f);
-    r.window = d.fenster;
-    QWidget* fenster = d.fenster;
-    r.repaint = [fenster] {
-        if (fenster) fenster->repaint();
-    };
     r.focusGrid = d.fokusListe;
     return printing::runPrint(r);
 }

@@ -274,13 +274,6 @@ bool TStundenerfassung1::tabelleHatZeilen() {
     }
 }
 
-void TStundenerfassung1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TStundenerfassung1::setzeTitel() {
     setWindowTitle(QString());
     setWindowTitle(QStringLiteral("Stunden für ") + m_stamm.user);

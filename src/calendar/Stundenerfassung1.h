@@ -88,12 +88,11 @@ public:
     void druckeListe(int liste, int optionswort);
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void done(int r) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void baueMenue();
     bool tabelleHatZeilen();
     bool listeOffen() const;
@@ -109,6 +108,5 @@ private:
     stunden::Stamm m_stamm;
     QString m_datei;
     stunden::Bereich m_bereich;
-    bool m_aktiviert = false;
     bool m_geschlossen = false;
 };

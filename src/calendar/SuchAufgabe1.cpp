@@ -47,10 +47,7 @@ TSuchAufgabe1::TSuchAufgabe1(QWidget* owner) : ui::Form(owner) {
     connect(BtnAbbruch1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TSuchAufgabe1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
+void TSuchAufgabe1::FormActivate() {
     Tag = -1;
     db::Table* st = druckfenster::stamm2();
     db::Field* f = st ? st->findField(QStringLiteral("SAufgabe")) : nullptr;
@@ -88,7 +85,7 @@ void TSuchAufgabe1::BtnOk1Click() {
 }
 
 void TSuchAufgabe1::done(int r) {
-    if (!m_geschlossen && m_aktiviert) {
+    if (!m_geschlossen && activated()) {
         m_geschlossen = true;
         if (r != QDialog::Accepted) Tag = -1;
         db::Table* st = druckfenster::stamm2();

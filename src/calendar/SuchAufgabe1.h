@@ -25,10 +25,9 @@ public slots:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     qint64 m_gefunden = 0;
-    bool m_aktiviert = false;
     bool m_geschlossen = false;
 };

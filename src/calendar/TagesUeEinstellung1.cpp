@@ -48,10 +48,7 @@ TTagesUeEinstellung1::TTagesUeEinstellung1(QWidget* owner) : ui::Form(owner) {
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TTagesUeEinstellung1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
+void TTagesUeEinstellung1::FormActivate() {
     Tag = 0;
     if (!OpenTabelle(tblStamm2, QStringLiteral("A1DAT"), QStringLiteral("a1stamm2"))) {
         BtnOk1->setEnabled(false);

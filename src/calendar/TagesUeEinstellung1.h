@@ -25,10 +25,9 @@ public:
     bool SaveSettings();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     void BtnOk1Click();
     db::Table tblStamm2; // a1stamm2, its own cursor
-    bool m_aktiviert = false;
 };

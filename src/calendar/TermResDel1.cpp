@@ -44,10 +44,7 @@ TTermResDel1::TTermResDel1(QWidget* owner) : ui::Form(owner) {
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TTermResDel1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
+void TTermResDel1::FormActivate() {
     Tag = -1;
     RadioButton1->setChecked(true);
     RadioButton1->setFocus();

@@ -17,11 +17,10 @@ public:
     QPushButton* BtnAbr1;       // "&Abbruch"
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     void BtnSp1Click();
-    bool m_aktiviert = false;
 };
 
 extern TTermResDel1* TermResDel1;

@@ -151,24 +151,14 @@ printing::PrintRunResult drucke(QWidget* fenster, int optionswort, db::DataSet& 
     printing::ListenQuelle quelle(zeilen);
     // The run writes nothing.
     quelle.liesInBloecken(true);
-    printing::PrintRunSetup s;
-    s.optionWord = optionswort;
-    s.projectType = 2;
+    printing::PrintRunSetup s = printing::listRunSetup(fenster, optionswort, 2, kProjekt, quelle);
     s.formsFolder = ordner;
-    s.projectFile = kProjekt;
-    s.source = &quelle;
-    s.countFirst = false;
-    s.extensions = true;
     s.defineCatalogue = [](int job) { definiereMuster(job, 2); };
     for (const Name& n : namen()) {
         const printing::PrintName p{QLatin1String(n.name), [&zeilen, w = n.wert] { return w(zeilen); }};
         s.variables.push_back(p);
         s.fields.push_back(p);
     }
-    s.window = fenster;
-    s.repaint = [fenster] {
-        if (fenster) fenster->repaint();
-    };
     s.focusGrid = fokus;
     return printing::runPrint(s);
 }
@@ -177,15 +167,8 @@ printing::DesignerResult bearbeiteVorlage(QWidget* fenster) {
     const QString ordner = printing::leseFormularVerzeichnis();
     // The dialog proposes the shipped project; a user's own copy stays as it is.
     legeProjektAn(ordner);
-    printing::DesignerSetup d;
-    d.mode = 0;
-    d.projectType = 2;
-    d.formsFolder = ordner;
-    d.projectFile = kProjekt;
-    d.fileDialog = true;
-    d.option100 = true;
+    printing::DesignerSetup d = printing::listDesignerSetup(fenster, 0, 2, ordner, kProjekt);
     d.defineCatalogue = [](int job) { definiereMuster(job, 2); };
-    d.window = fenster;
     return printing::runDesigner(d);
 }
 

@@ -162,13 +162,8 @@ printing::PrintRunResult drucke(const Druck& d, db::DataSet& zeilen, db::DataSet
     printing::ListenQuelle quelle(zeilen);
     // The run writes nothing.
     quelle.liesInBloecken(true);
-    printing::PrintRunSetup s;
-    s.optionWord = d.optionswort;
-    s.projectType = d.projekttyp;
-    s.projectFile = d.vorlage;
-    s.source = &quelle;
-    s.countFirst = false;
-    s.extensions = true;
+    printing::PrintRunSetup s =
+        printing::listRunSetup(d.fenster, d.optionswort, d.projekttyp, d.vorlage, quelle);
     const int typ = d.projekttyp;
     s.defineCatalogue = [eigene, typ](int job) {
         DefineLLVariablenTermin(eigene, job, typ);
@@ -176,11 +171,6 @@ printing::PrintRunResult drucke(const Druck& d, db::DataSet& zeilen, db::DataSet
     };
     s.variables = std::move(variablen);
     if (d.projekttyp == 2) s.fields = std::move(felder);
-    s.window = d.fenster;
-    QWidget* fenster = d.fenster;
-    s.repaint = [fenster] {
-        if (fenster) fenster->repaint();
-    };
     s.focusGrid = d.fokusListe;
     return printing::runPrint(s);
 }

@@ -53,10 +53,7 @@ TTgUebersichtWahl1::TTgUebersichtWahl1(QWidget* owner) : ui::Form(owner) {
     connect(cxButton1, &QPushButton::clicked, this, &TTgUebersichtWahl1::cxButton1Click);
 }
 
-void TTgUebersichtWahl1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
+void TTgUebersichtWahl1::FormActivate() {
     Tag = 0;
     const QDate heute = zeitregeln::heute();
     DateTimePicker1->setDate(heute);

@@ -20,8 +20,5 @@ public:
     void cxButton1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    bool m_aktiviert = false;
+    void FormActivate() override;
 };

@@ -143,13 +143,6 @@ bool TZeigTagesUebersicht1::OpenTagesUebersicht() {
     }
 }
 
-void TZeigTagesUebersicht1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert || e->spontaneous()) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TZeigTagesUebersicht1::FormActivate() {
     printing::leseFormularVerzeichnis();
     if (!listen::fensterNormal(kZustand)) setWindowState(windowState() | Qt::WindowMaximized);
@@ -271,13 +264,7 @@ printing::PrintRunResult TZeigTagesUebersicht1::PrintOverview(int optionswort, i
         {QStringLiteral("Tagesuebersicht_Anfang"), datum("Datum1")},
         {QStringLiteral("Tagesuebersicht_Ende"), datum("Datum2")},
     };
-    printing::PrintRunSetup s;
-    s.optionWord = optionswort;
-    s.projectType = projekttyp;
-    s.projectFile = datei;
-    s.source = &quelle;
-    s.countFirst = false;
-    s.extensions = true;
+    printing::PrintRunSetup s = printing::listRunSetup(this, optionswort, projekttyp, datei, quelle);
     s.defineCatalogue = [eigene, projekttyp](int job) {
         DefineLLVariablenTermin(eigene, job, projekttyp);
         if (projekttyp == 2) DefineLLFelderTermin(eigene, job);
@@ -288,8 +275,6 @@ printing::PrintRunResult TZeigTagesUebersicht1::PrintOverview(int optionswort, i
         s.variables.push_back(n);
         if (projekttyp == 2) s.fields.push_back(n);
     }
-    s.window = this;
-    s.repaint = [this] { repaint(); };
     s.focusGrid = [this] { DBGrid1->view()->setFocus(); };
     try {
         return printing::runPrint(s);

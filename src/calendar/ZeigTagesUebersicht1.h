@@ -51,11 +51,10 @@ public slots:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void FormClose();
     void zeigeNotiz();
     void druckeOderZeige(int optionswort);
@@ -63,6 +62,5 @@ private:
     QDate m_tag;
     QString m_datei;
     tagesuebersicht::Farben m_farben;
-    bool m_aktiviert = false;
     bool m_geschlossen = false;
 };

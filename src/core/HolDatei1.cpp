@@ -40,7 +40,7 @@ AdressDateiWahl::AdressDateiWahl(QWidget* owner, const QString& name, const QStr
 
 void AdressDateiWahl::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
 void AdressDateiWahl::auswahlUebernehmen() {
@@ -58,7 +58,7 @@ void AdressDateiWahl::BtnAbr1Click() {
 THolDatei1::THolDatei1(QWidget* owner)
     : AdressDateiWahl(owner, QStringLiteral("THolDatei1"), QStringLiteral("Adressdatei öffnen")) {}
 
-void THolDatei1::FormActivate() {
+void THolDatei1::FormShow() {
     cxListBox1->clear();
     QStringList namen;
     if (!AdressDateienLesen(namen)) {

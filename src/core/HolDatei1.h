@@ -20,7 +20,8 @@ public:
 protected:
     AdressDateiWahl(QWidget* owner, const QString& name, const QString& titel);
     void showEvent(QShowEvent* e) override;
-    virtual void FormActivate() = 0;
+    // Runs on every show.
+    virtual void FormShow() = 0;
     virtual void BtnOk1Click() = 0;
     void BtnAbr1Click();
     // The selected name into AuswahlText, the empty text without a selection.
@@ -33,6 +34,6 @@ public:
     explicit THolDatei1(QWidget* owner = nullptr);
 
 protected:
-    void FormActivate() override;
+    void FormShow() override;
     void BtnOk1Click() override;
 };

@@ -75,12 +75,8 @@ void Nebenliste::exportiere(const QString& caption) {
     Fensterregister::instanz().zeige(QStringLiteral("TEMSExport1"), a);
 }
 
-void Nebenliste::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
+void Nebenliste::FormActivate() {
     LadeGridLayout(DBGrid1, m_art.layout, m_art.layoutOptionen);
-    FormActivate();
 }
 
 bool Nebenliste::eventFilter(QObject* o, QEvent* e) {

@@ -66,8 +66,8 @@ protected:
 
     // The list query of the window, run on tblQDatei1; throws db::Error.
     virtual void oeffneListe(db::Query& q) = 0;
-    // The opening steps, after the layout was read; once, when the window is first shown.
-    virtual void FormActivate() = 0;
+    // Reads the layout; once, when the window is first shown. A window's own opening steps follow.
+    void FormActivate() override;
     // The panes that follow the current row.
     virtual void zeigeZeile() {}
 
@@ -79,7 +79,6 @@ protected:
     // Deletes the selected row after the question, then reads the list again.
     void loescheZeile();
 
-    void showEvent(QShowEvent* e) override;
     // Enter in the grid moves on to the next control.
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -93,6 +92,5 @@ private:
     qint64 m_lfdnr = -1;
     qint64 m_adr1Lfdnr = 0;
     int m_zeilen = 0;
-    bool m_aktiviert = false;
     bool m_geschlossen = false;
 };

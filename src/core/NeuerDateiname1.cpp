@@ -56,10 +56,10 @@ TNeuerDateiname1::TNeuerDateiname1(QWidget* owner) : ui::Form(owner) {
 
 void TNeuerDateiname1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TNeuerDateiname1::FormActivate() {
+void TNeuerDateiname1::FormShow() {
     cxListBox2->clear();
     cxTextEdit1->clear();
     QStringList namen;

@@ -25,7 +25,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormShow();
     void BtnOk1Click();
     void BtnAbr1Click();
 };

@@ -46,10 +46,10 @@ TDBKopieren1::TDBKopieren1(const QString& lpDaten, const QString& npDaten, QWidg
 
 void TDBKopieren1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TDBKopieren1::FormActivate() {
+void TDBKopieren1::FormShow() {
     Tag = -1;
     cxTextEdit1->clear();
 }

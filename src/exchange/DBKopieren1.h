@@ -23,7 +23,7 @@ public:
     // The folder choice; the standard folder dialog unless a test puts another there.
     std::function<QString(const QString& caption)> ordnerWahl;
 
-    void FormActivate();
+    void FormShow();
     void cxButton1Click();
     void BtnOk1Click();
     void DatenbankenKopieren();

@@ -27,7 +27,7 @@ bool TDelDateiWahl1::auflisten() {
     return true;
 }
 
-void TDelDateiWahl1::FormActivate() {
+void TDelDateiWahl1::FormShow() {
     if (auflisten()) return;
     // Closes as if cancelled.
     AuswahlText.clear();

@@ -11,7 +11,7 @@ public:
     explicit TDelDateiWahl1(const QString& offen, QWidget* owner = nullptr);
 
 protected:
-    void FormActivate() override;
+    void FormShow() override;
     void BtnOk1Click() override;
 
 private:

@@ -208,10 +208,7 @@ void TEMailEVw1::zeige() {
                         QString::number(m_mail.active() ? m_mail.recordCount() : 0));
 }
 
-void TEMailEVw1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
+void TEMailEVw1::FormActivate() {
     if (m_mail.active()) m_mail.first();
     zeige();
 }

@@ -49,7 +49,7 @@ public:
     void Button1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     void bearbeite(int tag);
@@ -57,5 +57,4 @@ private:
     bool hatZeilen();
     db::Table& m_mail;
     db::Table& m_lokal;
-    bool m_aktiviert = false;
 };

@@ -68,10 +68,7 @@ TEMailEinstNAe1::TEMailEinstNAe1(db::Table& a1eMail, int tag, QWidget* owner)
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TEMailEinstNAe1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
+void TEMailEinstNAe1::FormActivate() {
     SetMailSettingDefaults();
     if (Tag == 0) LoadMailSetting();
     AdvEdit7->setFocus();

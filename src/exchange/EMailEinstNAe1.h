@@ -26,11 +26,10 @@ public:
     bool SaveMailSetting();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     void BtnOk1Click();
     db::Table& m_tabelle;
-    bool m_aktiviert = false;
     bool m_passwortNeu = false;
 };

@@ -105,13 +105,6 @@ TEMailProtokoll1::~TEMailProtokoll1() {
     DBGrid1->setDataSet(nullptr);
 }
 
-void TEMailProtokoll1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TEMailProtokoll1::FormActivate() {
     if (!mailfenster::stamm2Wert(QStringLiteral("EPState"), true).toBool())
         setWindowState(Qt::WindowMaximized);

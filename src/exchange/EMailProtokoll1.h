@@ -34,15 +34,13 @@ public slots:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void FormClose();
     void zeigeEintrag();
     bool logLeer();
     void neuLesen();
-    bool m_aktiviert = false;
     bool m_geschlossen = false;
 };

@@ -12,7 +12,7 @@ THolCopyAdrDatei1::THolCopyAdrDatei1(const QString& quelle, QWidget* owner)
     : AdressDateiWahl(owner, QStringLiteral("THolCopyAdrDatei1"), QStringLiteral("Adressdatei öffnen")),
       m_quelle(quelle) {}
 
-void THolCopyAdrDatei1::FormActivate() {
+void THolCopyAdrDatei1::FormShow() {
     Tag = -1;
     cxListBox1->clear();
     QStringList namen;

@@ -11,7 +11,7 @@ public:
     explicit THolCopyAdrDatei1(const QString& quelle, QWidget* owner = nullptr);
 
 protected:
-    void FormActivate() override;
+    void FormShow() override;
     void BtnOk1Click() override;
 
 private:

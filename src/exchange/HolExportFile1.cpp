@@ -16,7 +16,7 @@ THolExportFile1::THolExportFile1(QWidget* owner)
     ui::enterAlwaysMovesNext(this);
 }
 
-void THolExportFile1::FormActivate() {
+void THolExportFile1::FormShow() {
     AuswahlText.clear();
     cxListBox1->clear();
     QStringList namen;

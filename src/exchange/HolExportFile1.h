@@ -10,6 +10,6 @@ public:
     explicit THolExportFile1(QWidget* owner = nullptr);
 
 protected:
-    void FormActivate() override;
+    void FormShow() override;
     void BtnOk1Click() override;
 };

@@ -71,10 +71,10 @@ TKpVorgabe1::TKpVorgabe1(const QString& datei, QWidget* owner) : ui::Form(owner)
 
 void TKpVorgabe1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TKpVorgabe1::FormActivate() {
+void TKpVorgabe1::FormShow() {
     EigeneFeldnamenZeigen();
     KopiervorgabeLaden();
     CheckBoxen.first()->setFocus();

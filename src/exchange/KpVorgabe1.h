@@ -29,7 +29,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormShow();
     void EigeneFeldnamenZeigen();
     void KopiervorgabeLaden();
     void KopiervorgabeSpeichern();

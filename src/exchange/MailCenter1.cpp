@@ -386,13 +386,6 @@ void TMailCenter1::setAdressFeld(int n) {
     m_feld->button(n >= 0 && n <= 2 ? n : 0)->setChecked(true);
 }
 
-void TMailCenter1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TMailCenter1::FormActivate() {
     AdvOfficePager1->setCurrentIndex(0);
     if (!mailfenster::stamm2Wert(QStringLiteral("WSeMail"), true).toBool())

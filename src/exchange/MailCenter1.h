@@ -92,11 +92,8 @@ public:
 public slots:
     void done(int r) override;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormActivate();
+    void FormActivate() override;
     void FormClose();
     void zeigeAdresse();
     // Every address of the file ("alle sichtbaren Adressen"), whatever the grid's find panel narrows.
@@ -106,7 +103,6 @@ private:
     QString m_datei;
     QString m_textDatei;
     QString m_caDatei;
-    bool m_aktiviert = false;
     bool m_geschlossen = false;
     bool m_protokollDa = false;
 };

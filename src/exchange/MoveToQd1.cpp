@@ -60,10 +60,10 @@ TMoveToQd1::TMoveToQd1(const QString& datei, std::vector<qint64> schluessel, QWi
 
 void TMoveToQd1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TMoveToQd1::FormActivate() {
+void TMoveToQd1::FormShow() {
     m_modus = Tag;
     Tag = -1;
     AdvEdit1->clear();

@@ -30,7 +30,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormShow();
     void Button2Click();
     void BtnSp1Click();
     void FormClose();

@@ -76,10 +76,10 @@ TRenFile1::TRenFile1(const QString& offen, QWidget* owner) : ui::Form(owner), m_
 
 void TRenFile1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TRenFile1::FormActivate() {
+void TRenFile1::FormShow() {
     cxListBox1->clear();
     cxTextEdit1->clear();
     cxTextEdit2->clear();

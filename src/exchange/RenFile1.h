@@ -31,7 +31,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormShow();
     void cxListBox1Click();
     void BtnOk1Click();
     void BtnAbr1Click();

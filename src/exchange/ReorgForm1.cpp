@@ -55,10 +55,10 @@ TReorgForm1::TReorgForm1(const QString& lpDaten, const QString& npDaten, QWidget
 
 void TReorgForm1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TReorgForm1::FormActivate() {
+void TReorgForm1::FormShow() {
     cxProgressBar1->setValue(0);
     cxProgressBar2->setRange(0, 1);
     cxProgressBar2->setValue(0);

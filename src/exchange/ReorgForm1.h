@@ -18,7 +18,7 @@ public:
     QProgressBar* cxProgressBar1 = nullptr;
     QPushButton* BtnStart1 = nullptr;
 
-    void FormActivate();
+    void FormShow();
     void BtnStart1Click();
 
 protected:

@@ -102,13 +102,6 @@ QLineEdit* TAenderFName1::neuEdit(int slot) const {
     return cxTextEdit.at(neuNummer(slot) - 1);
 }
 
-void TAenderFName1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TAenderFName1::FormActivate() {
     Tag = -1;
     LoadFieldNames();

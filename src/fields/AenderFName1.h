@@ -17,7 +17,7 @@ public:
     // `namen`: entries 1 .. 24 of the file's fielddef1 row.
     TAenderFName1(const QString& datei, const QStringList& namen, QWidget* owner = nullptr);
 
-    void FormActivate();
+    void FormActivate() override;
     void LoadFieldNames();
     void BtnOk1Click();
     // The whole OK: checks, then rows and columns together; false when refused or failed.
@@ -37,13 +37,9 @@ public:
     QPushButton* BtnOk1 = nullptr;
     QPushButton* BtnAbr1 = nullptr;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
     QStringList neueNamen() const;
     QString m_datei;
     QStringList m_namen;
     QStringList m_vorher, m_nachher;
-    bool m_aktiviert = false;
 };

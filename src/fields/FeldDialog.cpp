@@ -53,13 +53,6 @@ FeldDialog::FeldDialog(QWidget* owner) : ui::Form(owner) {
     AdvProgress1->setFixedHeight(14);
 }
 
-void FeldDialog::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void FeldDialog::reject() {
     if (m_laeuft) {
         m_abbrechen = true;

@@ -30,9 +30,8 @@ public slots:
 
 protected:
     explicit FeldDialog(QWidget* owner);
-    void showEvent(QShowEvent* e) override;
-    // Fills the controls; once per showing.
-    virtual void FormActivate() = 0;
+    // Fills the controls; once, when the dialog is first shown.
+    void FormActivate() override = 0;
 
     // Runs `arbeit` over `gesamt` rows with the bar as its progress (controls but "&Abbruch" locked, the
     // hourglass when `sanduhr`), says a database error (with `fehlerText`) or a cancel, reads `liste` again
@@ -46,7 +45,6 @@ protected:
     static QComboBox* auswahl(const char* name, QWidget* owner);
 
 private:
-    bool m_aktiviert = false;
     bool m_laeuft = false;
     bool m_abbrechen = false;
 };

@@ -171,10 +171,7 @@ void TFeldInhaltUe1::zeige(const QString& spalte, const QString& suche, const QS
     DBGrid1->resizeColumnsToContents();
 }
 
-void TFeldInhaltUe1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
+void TFeldInhaltUe1::FormActivate() {
     Tag = 0;
     BtnSp1->setFocus();
 }

@@ -41,8 +41,5 @@ public:
                const QHash<QString, QString>& adresse);
 
 protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    bool m_aktiviert = false;
+    void FormActivate() override;
 };

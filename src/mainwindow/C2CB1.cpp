@@ -98,13 +98,6 @@ TC2CB1::TC2CB1(QWidget* owner) : ui::Form(owner) {
     });
 }
 
-void TC2CB1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TC2CB1::FormActivate() {
     leeren();
     ladeWahl();

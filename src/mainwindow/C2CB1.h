@@ -25,7 +25,7 @@ public:
     QPushButton* BtnAbr1;
     QPushButton* BtnAbr2;
 
-    void FormActivate();
+    void FormActivate() override;
     void BtnEinfuegen1Click();
     void BtnReset1Click();
     void BtnOk1Click();
@@ -33,14 +33,12 @@ public:
     void Zeichen1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
 private:
     void leeren();
     void ladeWahl();
     void speichereWahl();
-    bool m_aktiviert = false;
     // The box holds no line yet: an empty first line leaves the document as empty as before.
     bool m_ohneZeile = true;
 };

@@ -47,10 +47,10 @@ TChangeLBesuch1::TChangeLBesuch1(QWidget* owner) : ui::Form(owner) {
 
 void TChangeLBesuch1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TChangeLBesuch1::FormActivate() {
+void TChangeLBesuch1::FormShow() {
     AdvEdit1->setText(text::date(DM1->tblQAdresse1.fieldByName(QStringLiteral("LBesuch")).asDate()));
     DatumVon = DatumBis = QDate::currentDate();
     AdvEdit2->setText(text::date(QDate::currentDate()));

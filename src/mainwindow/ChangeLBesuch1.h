@@ -22,7 +22,7 @@ public:
     QPushButton* BtnOk1;
     QPushButton* BtnAbr1;
 
-    void FormActivate();
+    void FormShow();
     void SpeedButton2Click();
     void BtnOk1Click();
 

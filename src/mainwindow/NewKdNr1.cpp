@@ -44,10 +44,10 @@ TNewKdNr1::TNewKdNr1(QWidget* owner) : ui::Form(owner) {
 
 void TNewKdNr1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TNewKdNr1::FormActivate() {
+void TNewKdNr1::FormShow() {
     AdvEdit1->setText(DM1->tblQAdresse1.fieldByName(QStringLiteral("KdNr")).asString());
     AdvEdit2->clear();
     AdvEdit2->setFocus();

@@ -18,7 +18,7 @@ public:
     QPushButton* BtnSp1;  // &OK
     QPushButton* BtnAbr1; // &Abbruch
 
-    void FormActivate();
+    void FormShow();
     void BtnSp1Click();
 
 protected:

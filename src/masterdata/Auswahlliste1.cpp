@@ -78,7 +78,7 @@ bool TAuswahlliste1::eventFilter(QObject* o, QEvent* e) {
     return Listendialog::eventFilter(o, e);
 }
 
-void TAuswahlliste1::FormActivate() {
+void TAuswahlliste1::FormShow() {
     Tag = 0;
     if (m_art.art & kMemo)
         MemoText.clear();

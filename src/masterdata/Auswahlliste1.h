@@ -21,7 +21,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void FormActivate() override;
+    void FormShow() override;
     void BtnNeu1Click() override;
     void BtnEdit1Click() override;
     void BtnDel1Click() override;

@@ -48,7 +48,7 @@ Listendialog::Listendialog(QWidget* owner, const char* neu, const char* ueberneh
 
 void Listendialog::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
 // The list's keys act whatever the shift state (the grid alone takes them only without one).

@@ -1,7 +1,7 @@
 #pragma once
 // What the list dialogs of the master data share: a read-only grid (DBGrid1) over a row of buttons
 // (Panel2) new (Einfg), change (A), delete (Entf), take over (space) and back (Esc). Change, delete and
-// take over are enabled while the table has rows; the window's own FormActivate runs when it shows.
+// take over are enabled while the table has rows; the window's own FormShow runs when it shows.
 #include "platform/ui/Form.h"
 
 class QPushButton;
@@ -33,7 +33,8 @@ protected:
     // The object names of the new, take-over and back buttons, which differ between the lists.
     Listendialog(QWidget* owner, const char* neu, const char* uebernehmen, const char* zurueck);
 
-    virtual void FormActivate() = 0;
+    // Runs on every show.
+    virtual void FormShow() = 0;
     virtual void BtnNeu1Click() = 0;
     virtual void BtnEdit1Click() = 0;
     virtual void BtnDel1Click() = 0;

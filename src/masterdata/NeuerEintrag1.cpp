@@ -73,10 +73,10 @@ void TNeuerEintrag1::setText(const QString& t) {
 
 void TNeuerEintrag1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TNeuerEintrag1::FormActivate() {
+void TNeuerEintrag1::FormShow() {
     if (m_art.merktMemo) MemoText.clear();
     // A change on an empty table has no row to show; the list does not open it then.
     if (Tag != 0 && !m_tabelle.isEmpty())

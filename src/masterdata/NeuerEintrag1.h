@@ -28,7 +28,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormShow();
     void BtnSp1Click();
     void setText(const QString& t);
     QWidget* feld() const;

@@ -69,10 +69,10 @@ void TNewPlOrt1::setzeFelder(const QString& land, const QString& plz, const QStr
 
 void TNewPlOrt1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TNewPlOrt1::FormActivate() {
+void TNewPlOrt1::FormShow() {
     db::Table& t = stammdatenModul().tblPlz1;
     if (Tag == 0) {
         setzeFelder({}, {}, {}, {});

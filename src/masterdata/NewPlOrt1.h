@@ -26,7 +26,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormShow();
     void BtnSp1Click();
     void WriteEntry();
 };

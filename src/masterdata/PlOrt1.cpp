@@ -58,7 +58,7 @@ db::Table& TPlOrt1::tabelle() const {
     return stammdatenModul().tblPlz1;
 }
 
-void TPlOrt1::FormActivate() {
+void TPlOrt1::FormShow() {
     LadeGridLayout(DBGrid1, QLatin1String(kLayout));
     // Rows by postcode; the caller's order comes back when the list closes.
     db::Table& t = stammdatenModul().tblPlz1;

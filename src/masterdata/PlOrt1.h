@@ -15,7 +15,7 @@ public slots:
     void done(int r) override;
 
 private:
-    void FormActivate() override;
+    void FormShow() override;
     void BtnNeu1Click() override;
     void BtnEdit1Click() override;
     void BtnDel1Click() override;

@@ -40,10 +40,10 @@ TPlzMehrfach1::TPlzMehrfach1(QWidget* owner) : ui::Form(owner) {
 
 void TPlzMehrfach1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TPlzMehrfach1::FormActivate() {
+void TPlzMehrfach1::FormShow() {
     LadeGridLayout(DBGrid1, QLatin1String(kLayoutMehrfach));
     Tag = 0;
     DBGrid1->setDataSet(&stammdatenModul().tblPlz2);

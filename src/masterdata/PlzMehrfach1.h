@@ -27,7 +27,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormShow();
     void BtnUeber1Click();
 };
 

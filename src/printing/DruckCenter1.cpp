@@ -180,13 +180,6 @@ druckcenter::DruckFenster TDruckCenter1::druckFenster() {
     return f;
 }
 
-void TDruckCenter1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TDruckCenter1::FormActivate() {
     LadeGridLayout(DBGrid2, QLatin1String(kLayout));
     if (db::Table* st = druckfenster::stamm2()) {

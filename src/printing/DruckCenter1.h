@@ -58,11 +58,10 @@ public slots:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void FormClose();
     void drucken(int optionswort);
     void ZeigeVorlagenAnzahl();
@@ -71,7 +70,6 @@ private:
     bool leer();
 
     QButtonGroup* m_umfang;
-    bool m_aktiviert = false;
     bool m_geschlossen = false;
 };
 

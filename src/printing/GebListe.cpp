@@ -96,14 +96,7 @@ void DruckGebListe(QWidget* fenster, db::DataSet& zeilen, db::Table& adressen, d
                                    QString::number(zeilen.fieldByName(QStringLiteral("ALfdnr")).asLargeInt()),
                                    false, 2);
     };
-    printing::PrintRunSetup s;
-    s.optionWord = optionswort;
-    s.projectType = projekttyp;
-    s.projectFile = datei;
-    s.source = &quelle;
-    s.countFirst = false;
-    s.extensions = true;
-    s.window = fenster;
+    printing::PrintRunSetup s = printing::listRunSetup(fenster, optionswort, projekttyp, datei, quelle);
     s.defineCatalogue = [&](int job) {
         DefineLLVariablen(spalten, job, projekttyp);
         DefineLLBarcodes(job);
@@ -113,8 +106,5 @@ void DruckGebListe(QWidget* fenster, db::DataSet& zeilen, db::Table& adressen, d
     s.fields = printing::alsDrucknamen(gebListenNamen(spalten, true), z);
     s.beforeRecord = adresse;
     s.beforeRow = adresse;
-    s.repaint = [fenster] {
-        if (fenster) fenster->repaint();
-    };
     printing::runPrint(s);
 }

@@ -79,10 +79,10 @@ void TNewDCForm1::setArt(int art) {
 
 void TNewDCForm1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TNewDCForm1::FormActivate() {
+void TNewDCForm1::FormShow() {
     Tag = 0;
     AdvEdit1->setText(formulare::formularVerzeichnis());
     AdvEdit2->clear();

@@ -31,7 +31,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormShow();
     QButtonGroup* m_arten;
 };
 

@@ -419,6 +419,34 @@ PrintRunResult runPrint(const PrintRunSetup& s) {
     return failed || endResult < 0 ? PrintRunResult::Failed : PrintRunResult::Done;
 }
 
+PrintRunSetup listRunSetup(QWidget* window, int optionWord, int projectType, const QString& projectFile,
+                           RecordSource& source) {
+    PrintRunSetup s;
+    s.optionWord = optionWord;
+    s.projectType = projectType;
+    s.projectFile = projectFile;
+    s.source = &source;
+    s.countFirst = false;
+    s.window = window;
+    s.repaint = [window] {
+        if (window) window->repaint();
+    };
+    return s;
+}
+
+DesignerSetup listDesignerSetup(QWidget* window, int mode, int projectType, const QString& formsFolder,
+                                const QString& projectFile) {
+    DesignerSetup d;
+    d.mode = mode;
+    d.projectType = projectType;
+    d.formsFolder = formsFolder;
+    d.projectFile = projectFile;
+    d.fileDialog = true;
+    d.option100 = true;
+    d.window = window;
+    return d;
+}
+
 DesignerResult runDesigner(const DesignerSetup& s, QString* chosenPath) {
     const QString ordner = formularOrdner(s.formsFolder);
     QString path = s.fileDialog ? QDir(ordner).filePath(s.projectFile) : projectPath(ordner, s.projectFile);

@@ -127,6 +127,12 @@ enum class PrintRunResult { NoRecords, NoJob, StartFailed, Cancelled, Aborted, F
 // an exception thrown by a value included.
 PrintRunResult runPrint(const PrintRunSetup& setup);
 
+// What a list window's run sets alike: the chosen options word, project kind and project file over
+// `source`, counted after the options dialog, with `window` owning the dialogs and repainted while
+// the run shows them.
+PrintRunSetup listRunSetup(QWidget* window, int optionWord, int projectType, const QString& projectFile,
+                           RecordSource& source);
+
 // The project path: the registered name inside the forms folder.
 QString projectPath(const QString& formsFolder, const QString& projectFile);
 
@@ -173,5 +179,10 @@ enum class DesignerResult { NoJob, Cancelled, DialogFailed, Deleted, StartFailed
 // sets and runs the designer; the job is closed on every path once opened. The chosen project path
 // is left in *chosenPath when given.
 DesignerResult runDesigner(const DesignerSetup& setup, QString* chosenPath = nullptr);
+
+// What a list window's designer sets alike: `mode` on `projectFile` (the pattern or the proposed
+// name) in `formsFolder`, through the project-file dialog, job option 100 first.
+DesignerSetup listDesignerSetup(QWidget* window, int mode, int projectType, const QString& formsFolder,
+                                const QString& projectFile);
 
 } // namespace printing

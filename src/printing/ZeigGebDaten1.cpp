@@ -87,13 +87,6 @@ TZeigGebDaten1::~TZeigGebDaten1() {
     DBGrid1->setDataSet(nullptr);
 }
 
-void TZeigGebDaten1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TZeigGebDaten1::FormActivate() {
     // The address file, for the names of its own columns.
     tblAdresse1.close();

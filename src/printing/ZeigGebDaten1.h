@@ -39,17 +39,13 @@ public:
 public slots:
     void done(int r) override;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormActivate();
+    void FormActivate() override;
     void FormClose();
     void drucken(int optionswort);
     bool OeffneGebAbfrage(const QString& tabelle);
 
     QString m_datei;
-    bool m_aktiviert = false;
     bool m_geschlossen = false;
 };
 

@@ -137,6 +137,7 @@ TAdrAnsprech1::TAdrAnsprech1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdn
 }
 
 void TAdrAnsprech1::FormActivate() {
+    Nebenliste::FormActivate();
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     reload();
     if (tblQDatei1.active()) tblQDatei1.first();

@@ -53,13 +53,6 @@ TAnspSetzSerie::TAnspSetzSerie(const QString& datei, ansprechserie::Flag flag, c
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TAnspSetzSerie::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TAnspSetzSerie::FormActivate() {
     Tag = 0;
     OpenTabelle(tblTable1, QStringLiteral("NEBENDAT"), m_datei + QStringLiteral("as"));

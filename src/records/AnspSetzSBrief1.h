@@ -28,13 +28,11 @@ public slots:
 protected:
     TAnspSetzSerie(const QString& datei, ansprechserie::Flag flag, const char* name, const char* text,
                    QWidget* owner);
-    void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     QString m_datei;
     ansprechserie::Flag m_flag;
-    bool m_aktiviert = false;
 };
 
 class TAnspSetzSBrief1 : public TAnspSetzSerie {

@@ -92,23 +92,14 @@ void PrintAnsprechList(QWidget* fenster, db::DataSet& zeilen, db::DataSet* adres
     // The own columns are named as the address file names them.
     const QStringList eigene =
         adresse && adresse->active() ? printing::eigeneSpalten(*adresse) : QStringList();
-    printing::PrintRunSetup s;
-    s.optionWord = optionswort;
-    s.projectType = projekttyp;
-    s.projectFile = datei;
-    s.source = &quelle;
-    s.countFirst = false;
+    printing::PrintRunSetup s = printing::listRunSetup(fenster, optionswort, projekttyp, datei, quelle);
     s.extensions = false;
-    s.window = fenster;
     s.defineCatalogue = [&](int job) {
         DefineLLVariablenTermin(eigene, job, projekttyp);
         if (projekttyp == 2) DefineLLFelderTermin(eigene, job);
     };
     s.variables = namen(zeilen, adresse, true);
     if (projekttyp == 2) s.fields = namen(zeilen, adresse, false);
-    s.repaint = [fenster] {
-        if (fenster) fenster->repaint();
-    };
     s.focusGrid = fokus;
     printing::runPrint(s);
 }

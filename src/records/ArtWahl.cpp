@@ -110,10 +110,10 @@ int TArtWahl::zeige(Mitglied mitglied, QWidget* owner) {
 
 void TArtWahl::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TArtWahl::FormActivate() {
+void TArtWahl::FormShow() {
     Tag = 0;
     AuswahlText.clear();
     cxGrid1->setSort(QStringLiteral("Text"), Qt::AscendingOrder, false);

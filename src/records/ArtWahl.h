@@ -44,7 +44,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormShow();
     void eintrag(int tag);
 
     Mitglied m_mitglied;

@@ -52,14 +52,10 @@ int Eintragsdialog::oeffneEintrag(const Fensterregister::Aufruf& a, bool ausList
     return Fensterregister::zeigeModal(fenster, aufruf);
 }
 
-void Eintragsdialog::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    // Once: a pick list or file dialog closing over the dialog must not reload the row over the input.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
+// Once: a pick list or file dialog closing over the dialog must not reload the row over the input.
+void Eintragsdialog::FormActivate() {
     if (!m_ausListe) AktAdr1Lfdnr = m_aufruf.adr1Lfdnr;
     if (zeileDa()) m_eigeneAdr1 = spalte("Adr1Lfdnr").asLargeInt();
-    FormActivate();
 }
 
 QComboBox* Eintragsdialog::kombo(QWidget* parent, const QString& name, int breite) {

@@ -45,9 +45,8 @@ protected:
     using Fabrik = std::function<Eintragsdialog*(const Fensterregister::Aufruf&)>;
     static int oeffneEintrag(const Fensterregister::Aufruf& a, bool ausListe, const Fabrik& neu);
 
-    void showEvent(QShowEvent* e) override;
-    // The opening steps, run once, when the dialog is first shown.
-    virtual void FormActivate() = 0;
+    // The opening steps, run once, when the dialog is first shown; a member's own steps follow these.
+    void FormActivate() override;
 
     // Boxes as both families build them: input stops at the column's width.
     static QComboBox* kombo(QWidget* parent, const QString& name, int breite);
@@ -91,5 +90,4 @@ private:
     bool m_ausListe;
     Fensterregister::Aufruf m_aufruf;
     qint64 m_eigeneAdr1 = 0; // the loaded row's own link number
-    bool m_aktiviert = false;
 };

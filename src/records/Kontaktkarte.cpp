@@ -208,10 +208,10 @@ TKontaktkarte::TKontaktkarte(db::DataSet& quelle, std::span<const kontaktkarte::
 
 void TKontaktkarte::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TKontaktkarte::FormActivate() {
+void TKontaktkarte::FormShow() {
     ShowKontaktdaten();
     // Centred on the screen, not over the caller.
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());

@@ -70,7 +70,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormShow();
     void knopf(const kontaktkarte::Feld& f);
 
     struct Eintrag {

@@ -965,14 +965,8 @@ printing::PrintRunResult drucke(const Listendruck& d, db::DataSet& zeilen, const
         }
         return l;
     };
-    printing::PrintRunSetup s;
-    s.optionWord = d.optionswort;
-    s.projectType = d.projekttyp;
-    s.projectFile = d.vorlage;
-    s.source = &quelle;
-    s.countFirst = false;
-    s.extensions = true;
-    s.window = d.fenster;
+    printing::PrintRunSetup s =
+        printing::listRunSetup(d.fenster, d.optionswort, d.projekttyp, d.vorlage, quelle);
     s.defineCatalogue = [&](int j) {
         job = j;
         DefineLLVariablen(eigene, j, d.projekttyp);

@@ -278,13 +278,6 @@ QPlainTextEdit* Listenfenster::neuesMemo() {
     return m;
 }
 
-void Listenfenster::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void Listenfenster::FormActivate() {
     LadeGridLayout(DBGrid1, m_art.layout);
     if (!fensterNormal(m_art.zustand)) setWindowState(windowState() | Qt::WindowMaximized);

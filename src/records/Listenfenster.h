@@ -131,7 +131,6 @@ public slots:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     // Return moves to the next control; the windows handle their own keys before.
     void keyPressEvent(QKeyEvent* e) override;
 
@@ -175,7 +174,7 @@ protected:
     Sortierung druckSortierung(const QString& ersatz, Ersatz richtung = Ersatz::Aufsteigend) const;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void FormClose();
 
     Art m_art;
@@ -184,7 +183,6 @@ private:
     QWidget* m_leiste;
     QVBoxLayout* m_lay;
     QWidget* m_unten;
-    bool m_aktiviert = false;
     bool m_geschlossen = false;
 };
 

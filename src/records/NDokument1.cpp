@@ -58,14 +58,7 @@ bool TNDokument1::ArtExists(db::DataSet& t, const QString& name) {
     return textlisten::textVorhanden(t, name);
 }
 
-void TNDokument1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    // Once: a message box closing over the dialog must not reload the field.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
+// Once: a message box closing over the dialog must not reload the field.
 void TNDokument1::FormActivate() {
     db::DataSet* t = tabelle();
     try {

@@ -35,16 +35,12 @@ public:
 
     void BtnOk1Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormActivate();
+    void FormActivate() override;
 
     Mitglied m_mitglied;
     db::DataSet* m_tabelle;
     db::Table m_eigene; // the kind table itself when no cursor was handed in
-    bool m_aktiviert = false;
 };
 
 class TNewDArt1 : public TNDokument1 {

@@ -303,12 +303,9 @@ QLineEdit* TNeuAnsprechPart1::edit(const char* name) const {
 void TNeuAnsprechPart1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-    // Once: a pick list closing over the dialog must not reload the row over the user's input.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
 }
 
+// Once: a pick list closing over the dialog must not reload the row over the user's input.
 void TNeuAnsprechPart1::FormActivate() {
     TPageControl1->setCurrentIndex(0);
     m_gespeichert = false;

@@ -83,7 +83,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void fuelleCombos();
     void zeigeAuswahl(const ansprechpartner::Auswahl& a);
     void abteilungWaehlen();
@@ -93,7 +93,6 @@ private:
     Bezug m_bezug;
     qint64 m_schluessel = -1; // Tag 1: key of the row to change
     bool m_gespeichert = false;
-    bool m_aktiviert = false;
 };
 
 extern TNeuAnsprechPart1* NeuAnsprechPart1;

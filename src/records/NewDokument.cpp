@@ -100,6 +100,7 @@ QString TNewDokument::bearbeiter() const {
 }
 
 void TNewDokument::FormActivate() {
+    Eintragsdialog::FormActivate();
     const eingabe::Anmeldung angemeldet = anmeldung();
     auto setzeBearbeiter = [this](const QString& s) {
         if (cxComboBox2)

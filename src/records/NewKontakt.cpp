@@ -135,6 +135,7 @@ int TNewKontakt::oeffne(Mitglied mitglied, const Fensterregister::Aufruf& a) {
 }
 
 void TNewKontakt::FormActivate() {
+    Eintragsdialog::FormActivate();
     cxComboBox1->setEditText(QStringLiteral(" "));
     if (cxComboBox2) cxComboBox2->setEditText(QStringLiteral(" "));
     if (AdvEdit4) AdvEdit4->setText(QStringLiteral(" "));

@@ -62,13 +62,6 @@ void TUmsKdWahl1::setItemIndex(int index) {
     if (QAbstractButton* b = m_items->button(index)) b->setChecked(true);
 }
 
-void TUmsKdWahl1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TUmsKdWahl1::FormActivate() {
     Tag = -1;
     int vorwahl = 0;

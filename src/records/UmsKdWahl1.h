@@ -27,15 +27,11 @@ public:
 public slots:
     void done(int r) override;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormActivate();
+    void FormActivate() override;
     void FormClose();
 
     QButtonGroup* m_items;
-    bool m_aktiviert = false;
 };
 
 extern TUmsKdWahl1* UmsKdWahl1;

@@ -105,14 +105,6 @@ TWVorlage1::TWVorlage1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWi
     connect(BtnTermin1, &QPushButton::clicked, this, &TWVorlage1::BtnTermin1Click);
 }
 
-void TWVorlage1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    // Once: a pick list closing over the dialog must not refill the user's input.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 // The list stands on the address row the dialog opened for.
 bool TWVorlage1::aufAdresse() {
     db::Query& q = DM1->tblQAdresse1;
@@ -121,6 +113,7 @@ bool TWVorlage1::aufAdresse() {
     return q.findKey(m_lfdnr);
 }
 
+// Once: a pick list closing over the dialog must not refill the user's input.
 void TWVorlage1::FormActivate() {
     Memo1->clear();
     db::Query& q = DM1->tblQAdresse1;

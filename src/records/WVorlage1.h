@@ -42,11 +42,8 @@ public:
 public slots:
     void done(int r) override;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormActivate();
+    void FormActivate() override;
     void FormClose();
     bool aufAdresse();
 
@@ -55,6 +52,5 @@ private:
     qint64 m_lfdnr = 0;  // the address row edited
     qint64 m_nummer = 0; // its link number: the supplement row's key (0: none)
     bool m_gefunden = false;
-    bool m_aktiviert = false;
     bool m_geschlossen = false;
 };

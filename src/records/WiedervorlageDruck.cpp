@@ -63,22 +63,12 @@ void PrintWiedervorlageList(QWidget* fenster, db::DataSet& zeilen, db::DataSet* 
         z.zusatzDa = zusatz && zusatz->active() && n >= 1 &&
                      printing::SucheNachAdresse(*zusatz, QStringLiteral("Adr1Lfdnr"), n);
     };
-    printing::PrintRunSetup s;
-    s.optionWord = optionswort;
-    s.projectType = projekttyp;
-    s.projectFile = datei;
-    s.source = &quelle;
-    s.countFirst = false;
-    s.extensions = true;
-    s.window = fenster;
+    printing::PrintRunSetup s = printing::listRunSetup(fenster, optionswort, projekttyp, datei, quelle);
     s.defineCatalogue = [&](int job) {
         DefineLLVariablenTermin(eigene, job, projekttyp);
         if (projekttyp == 2) DefineLLFelderTermin(eigene, job);
     };
     s.fields = printing::alsDrucknamen(wiedervorlageFelder(eigene), z);
     s.beforeRow = zusatzZeile;
-    s.repaint = [fenster] {
-        if (fenster) fenster->repaint();
-    };
     printing::runPrint(s);
 }

@@ -157,14 +157,7 @@ TZeigUmsatz::~TZeigUmsatz() {
     DBGrid1->setDataSet(nullptr);
 }
 
-void TZeigUmsatz::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    // Once: coming back from the card or a message keeps the user's column changes.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
+// Once: coming back from the card or a message keeps the user's column changes.
 void TZeigUmsatz::FormActivate() {
     LadeGridLayout(DBGrid1, QLatin1String(m_art.layout));
     try {
@@ -297,13 +290,8 @@ void TZeigUmsatz::PrintUmsatzList(int optionswort, int projekttyp, const QString
     const QString ordner = printing::leseFormularVerzeichnis();
     umsatzansicht::legeProjekteAn(ordner);
     printing::ListenQuelle quelle(tblQDruck1);
-    printing::PrintRunSetup s;
-    s.optionWord = optionswort;
-    s.projectType = projekttyp;
+    printing::PrintRunSetup s = printing::listRunSetup(this, optionswort, projekttyp, datei, quelle);
     s.formsFolder = ordner;
-    s.projectFile = datei;
-    s.source = &quelle;
-    s.countFirst = false;
     const Spalten spalten = m_art.spalten;
     s.defineCatalogue = [projekttyp, spalten](int job) { definiereMuster(job, projekttyp, spalten); };
     auto name = [this](const QString& n) {
@@ -315,8 +303,6 @@ void TZeigUmsatz::PrintUmsatzList(int optionswort, int projekttyp, const QString
     if (projekttyp == 2)
         for (const umsatzansicht::Name& n : umsatzansicht::felder(spalten))
             s.fields.push_back(name(n.name));
-    s.window = this;
-    s.repaint = [this] { repaint(); };
     s.focusGrid = [this] { DBGrid1->view()->setFocus(); };
     printing::runPrint(s);
 }
@@ -334,18 +320,11 @@ void TZeigUmsatz::StartDesigner(int modus, int projekttyp, const QString& maske)
     const QString ordner = printing::leseFormularVerzeichnis();
     // The file dialog offers the shipped projects too.
     if (modus != 2) umsatzansicht::legeProjekteAn(ordner);
-    printing::DesignerSetup d;
-    d.mode = modus;
-    d.projectType = projekttyp;
-    d.formsFolder = ordner;
-    d.projectFile = maske;
-    d.fileDialog = true;
-    d.option100 = true;
+    printing::DesignerSetup d = printing::listDesignerSetup(this, modus, projekttyp, ordner, maske);
     const Spalten spalten = m_art.spalten;
     d.defineCatalogue = [projekttyp, spalten](int job) { definiereMuster(job, projekttyp, spalten); };
     d.dialogFailedMessage = QString::fromUtf8(m_art.dialogMeldung);
     d.startFailedMessage = QString::fromUtf8(m_art.designerMeldung);
-    d.window = this;
     printing::runDesigner(d);
 }
 

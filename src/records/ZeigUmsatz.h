@@ -55,18 +55,16 @@ public slots:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void FormClose();
     void drucken(int optionswort);
 
     const umsatzansicht::Art& m_art;
     const umsatzansicht::Kopf m_kopf;
     const QString m_datei;
-    bool m_aktiviert = false;
     bool m_geschlossen = false;
 };
 

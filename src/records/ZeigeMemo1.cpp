@@ -39,10 +39,10 @@ QString TZeigeMemo1::spalte(int tag) {
 
 void TZeigeMemo1::showEvent(QShowEvent* e) {
     ui::Form::showEvent(e);
-    FormActivate();
+    FormShow();
 }
 
-void TZeigeMemo1::FormActivate() {
+void TZeigeMemo1::FormShow() {
     Memo1->clear();
     if (m_zeile.active() && !m_zeile.isEmpty())
         if (db::Field* f = m_zeile.findField(spalte(Tag))) Memo1->setPlainText(f->asString());

@@ -28,7 +28,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormShow();
     void BtnOk1Click();
 
     db::DataSet& m_zeile;

@@ -204,14 +204,7 @@ bool TAdrFound1::oeffneErgebnis() {
     return true;
 }
 
-void TAdrFound1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    // Once: coming back from a chooser or a message keeps the user's column changes.
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
+// Once: coming back from a chooser or a message keeps the user's column changes.
 void TAdrFound1::FormActivate() {
     LadeGridLayout(DBGrid1, QLatin1String(m_art.layout));
     if (tblDatei4.active()) tblDatei4.first();
@@ -360,14 +353,11 @@ void TAdrFound1::PrintSearchList(int optionswort, int projekttyp, bool eigenes, 
         datei = QFileInfo(pfad).fileName();
     }
     printing::ListenQuelle quelle(tblQDruck1);
-    printing::PrintRunSetup s;
-    s.optionWord = optionswort;
-    s.projectType = projekttyp;
+    printing::PrintRunSetup s = printing::listRunSetup(this, optionswort, projekttyp, datei, quelle);
     s.formsFolder = ordner;
-    s.projectFile = datei;
-    s.source = &quelle;
-    s.countFirst = false;
     s.extensions = false;
+    // The result list paints with its own events.
+    s.repaint = nullptr;
     const bool ansprech = m_art.ansprech;
     s.defineCatalogue = [projekttyp, ansprech](int job) { definiereMuster(job, projekttyp, ansprech); };
     for (const fundliste::Name& n : fundliste::satz(ansprech)) {
@@ -377,7 +367,6 @@ void TAdrFound1::PrintSearchList(int optionswort, int projekttyp, bool eigenes, 
         s.variables.push_back(p);
         if (projekttyp == 2) s.fields.push_back(p);
     }
-    s.window = this;
     s.focusGrid = [this] { DBGrid1->view()->setFocus(); };
     printing::runPrint(s);
 }
@@ -395,17 +384,10 @@ void TAdrFound1::StartDesigner(int modus, int projekttyp, const QString& maske) 
     const QString ordner = printing::leseFormularVerzeichnis();
     // The file dialog offers the built-in projects too.
     if (modus != 2) fundliste::legeProjekteAn(ordner);
-    printing::DesignerSetup d;
-    d.mode = modus;
-    d.projectType = projekttyp;
-    d.formsFolder = ordner;
-    d.projectFile = maske;
-    d.fileDialog = true;
+    printing::DesignerSetup d = printing::listDesignerSetup(this, modus, projekttyp, ordner, maske);
     d.extensions = false;
-    d.option100 = true;
     const bool ansprech = m_art.ansprech;
     d.defineCatalogue = [projekttyp, ansprech](int job) { definiereMuster(job, projekttyp, ansprech); };
-    d.window = this;
     printing::runDesigner(d);
 }
 

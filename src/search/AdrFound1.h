@@ -58,18 +58,16 @@ public slots:
     void done(int r) override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
     void FormClose();
     // Ctrl+D, Ctrl+V, Ctrl+F and Esc, from the window and the grid; true when taken.
     bool taste(QKeyEvent* e);
 
     const fundliste::Art& m_art;
     int m_anzahl = 0;
-    bool m_aktiviert = false;
     bool m_geschlossen = false;
 };
 

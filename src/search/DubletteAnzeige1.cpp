@@ -165,13 +165,6 @@ TDubletteAnzeige1::~TDubletteAnzeige1() {
     DBNavigator1->setDataSet(nullptr);
 }
 
-void TDubletteAnzeige1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TDubletteAnzeige1::FormActivate() {
     ProgressBar1->hide();
     DBGrid1->clearSorting(false);

@@ -38,7 +38,7 @@ public:
 
     db::Query tblQDoppel1; // the group shown, read by key
 
-    void FormActivate();
+    void FormActivate() override;
     void SpBtnSearch1Click();
     void SpBtnSearchW1Click();
     void SpBtnSuchAbr1Click();
@@ -48,7 +48,6 @@ public:
     const dubletten::Suchlauf& suchlauf() const { return m_lauf; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -68,5 +67,4 @@ private:
     dubletten::Auswahl m_felder;
     dubletten::Suchlauf m_lauf;
     dubletten::Anmeldung m_anmeldung;
-    bool m_aktiviert = false;
 };

@@ -49,13 +49,6 @@ TDubletten1::TDubletten1(QWidget* owner) : ui::Form(owner) {
     setFixedSize(sizeHint().expandedTo(QSize(320, 0)));
 }
 
-void TDubletten1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TDubletten1::FormActivate() {
     Tag = -1;
     ResetFieldFlags();

@@ -21,17 +21,11 @@ public:
     QPushButton* BtnSp1;  // "&OK"
     QPushButton* BtnAbr1; // "&Abbruch"
 
-    void FormActivate();
+    void FormActivate() override;
     void BtnSp1Click();
 
     // All boxes unticked, no field chosen.
     void ResetFieldFlags();
     bool CheckFieldChoice() const;
     void StoreFieldFlags();
-
-protected:
-    void showEvent(QShowEvent* e) override;
-
-private:
-    bool m_aktiviert = false;
 };

@@ -67,13 +67,6 @@ void Eintragsliste::beobachte(QWidget* w) {
     w->installEventFilter(this);
 }
 
-void Eintragsliste::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void Eintragsliste::FormActivate() {
     QList<grid::Column> spaltenListe;
     const QList<QPair<QString, int>> felder = spalten();

@@ -38,12 +38,11 @@ protected:
     // Field name and width of each grid column, the first the name the list is sorted by; asked when
     // the window is first shown, on the open table.
     virtual QList<QPair<QString, int>> spalten() const = 0;
-    virtual void FormActivate();
+    void FormActivate() override;
     // Space or a double click on a row: the pick dialogs take the row over (true); the list does
     // nothing and leaves Space to the buttons (false).
     virtual bool uebernehmen() { return false; }
 
-    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void done(int r) override;
@@ -59,7 +58,6 @@ private:
     QString m_loeschFrage;
     QString m_alterIndex;
     bool m_indexGesetzt = false;
-    bool m_aktiviert = false;
 
 protected:
     // Enter on a button moves on too (else it presses the button).

@@ -146,13 +146,6 @@ KdAuswahlFenster::~KdAuswahlFenster() {
     if (Navigator) Navigator->setDataSet(nullptr);
 }
 
-void KdAuswahlFenster::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void KdAuswahlFenster::FormActivate() {
     Tag = 0;
     m_gewaehlt = 0;
@@ -264,7 +257,7 @@ bool KdAuswahlFenster::eventFilter(QObject* o, QEvent* e) {
 }
 
 void KdAuswahlFenster::done(int r) {
-    if (m_aktiviert) SpeichereGridLayout(DBGrid1, kLayout);
+    if (activated()) SpeichereGridLayout(DBGrid1, kLayout);
     ui::Form::done(r);
 }
 

@@ -35,7 +35,7 @@ public:
     QLabel* Anzahl;                       // "<n> Adressen"
     grid::Navigator* Navigator = nullptr; // TKdAuswahl2 only
 
-    void FormActivate();
+    void FormActivate() override;
     void SpeedButton1Click(); // take-over
     void SpeedButton2Click(); // search and reposition
     // Runs the list again ordered by `feld` (a picker column) and moves to its first row; false (and
@@ -52,7 +52,6 @@ public:
     static const QString kLayout; // "KdAuswahl1"
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 public:
@@ -65,7 +64,6 @@ private:
     Art m_art;
     qint64 m_gewaehlt = 0;
     QString m_kundenNr;
-    bool m_aktiviert = false;
     bool m_laedtLayout = false;
     QSize m_groesse;
 };

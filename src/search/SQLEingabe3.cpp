@@ -79,10 +79,7 @@ TSQLEingabe3::TSQLEingabe3(const QString& datei, QWidget* owner) : ui::Form(owne
     });
 }
 
-void TSQLEingabe3::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
+void TSQLEingabe3::FormActivate() {
     Tag = -1;
     ClearStatement();
     Memo1->setFocus();

@@ -36,12 +36,11 @@ public:
     void StoreStatement(const QString& name);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     QString m_datei;
     QString m_anweisung;
     bool m_ok = false;
-    bool m_aktiviert = false;
 };

@@ -118,10 +118,7 @@ TSQLFilter1::TSQLFilter1(const QString& datei, QWidget* owner) : ui::Form(owner)
     connect(BitBtn2, &QPushButton::clicked, this, &TSQLFilter1::BitBtn2Click);
 }
 
-void TSQLFilter1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
+void TSQLFilter1::FormActivate() {
     Tag = -1;
     FillFieldCombos();
     ResetRows();

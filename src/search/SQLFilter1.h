@@ -52,10 +52,9 @@ public:
     void RestoreFilterRows();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     QString m_datei;
     QStringList m_spalten;
-    bool m_aktiviert = false;
 };

@@ -72,10 +72,7 @@ QString TSpeicherFilter1::beschreibung() const {
     return AdvEdit2->text();
 }
 
-void TSpeicherFilter1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
+void TSpeicherFilter1::FormActivate() {
     Tag = -1;
     AdvEdit1->clear();
     AdvEdit2->clear();

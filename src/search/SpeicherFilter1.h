@@ -43,10 +43,9 @@ protected:
     };
     TSpeicherFilter1(db::Table& tabelle, const Texte& texte, QWidget* owner);
 
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     db::Table& m_tabelle;
     Texte m_texte;
-    bool m_aktiviert = false;
 };

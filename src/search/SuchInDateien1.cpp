@@ -212,13 +212,6 @@ QStringList TSuchInDateien1::felder() const {
     return l;
 }
 
-void TSuchInDateien1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void TSuchInDateien1::FormActivate() {
     PageControl1->setCurrentIndex(0);
     cxCheckListBox1->clear();

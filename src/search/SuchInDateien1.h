@@ -59,15 +59,13 @@ public:
     void SearchFiles();
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void FormActivate();
+    void FormActivate() override;
 
     QString m_datei;
-    bool m_aktiviert = false;
 };
 
 // Registers the dialog, the result windows and the command "globaleSuche1".

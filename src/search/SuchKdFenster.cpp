@@ -56,13 +56,6 @@ SuchKdFenster::SuchKdFenster(QWidget* owner, db::DataSet& liste, const QString& 
     Tag = -1;
 }
 
-void SuchKdFenster::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
-    FormActivate();
-}
-
 void SuchKdFenster::FormActivate() {
     Tag = -1;
     m_gefunden = 0;

@@ -23,17 +23,15 @@ public:
     QPushButton* BtnOk1;   // "&OK"
     QPushButton* BtnAbr1;  // "&Abbruch"
 
-    void FormActivate();
+    void FormActivate() override;
     void BtnOk1Click();
     // Key (Lfdnr) of the address found; 0 while nothing is found.
     qint64 gefunden() const { return m_gefunden; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     db::DataSet& m_liste;
     qint64 m_gefunden = 0;
-    bool m_aktiviert = false;
 };

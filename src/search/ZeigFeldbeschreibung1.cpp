@@ -39,10 +39,7 @@ TZeigFeldbeschreibung1::TZeigFeldbeschreibung1(const QString& datei, QWidget* ow
     resize(minimumSizeHint().width(), 600);
 }
 
-void TZeigFeldbeschreibung1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
+void TZeigFeldbeschreibung1::FormActivate() {
     FillGrid();
     StringGrid1->setFocus();
 }

@@ -18,9 +18,8 @@ public:
     void FillGrid();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     QString m_datei;
-    bool m_aktiviert = false;
 };

@@ -206,10 +206,7 @@ TDAbgleich1::TDAbgleich1(const QString& datei, const std::vector<qint64>& schlue
     setFixedSize(636, 283);
 }
 
-void TDAbgleich1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
+void TDAbgleich1::FormActivate() {
     Tag = -1;
     AdvProgressBar1->setValue(0);
     PageControl1->setCurrentIndex(0);

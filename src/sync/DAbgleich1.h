@@ -51,7 +51,7 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     QString m_datei;
@@ -59,7 +59,6 @@ private:
     abgleich::Folgedaten m_eigene;
     abgleich::Folgeschritte* m_folge = &m_eigene;
     int m_stapel = 300;
-    bool m_aktiviert = false;
     bool m_laeuft = false;
     std::atomic<bool> m_abbruch = false; // set on the window's thread, read by the run's
     friend class Balken;

@@ -90,10 +90,7 @@ TDagFeldEinstellung1::TDagFeldEinstellung1(db::Database& lokal, const QStringLis
     connect(BitBtn2, &QPushButton::clicked, this, &TDagFeldEinstellung1::AenderAlleFelder1Click);
 }
 
-void TDagFeldEinstellung1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_aktiviert) return;
-    m_aktiviert = true;
+void TDagFeldEinstellung1::FormActivate() {
     FeldEinstellungenLaden();
     BtnSp1->setFocus();
 }

@@ -28,10 +28,9 @@ public:
     void AlleFelderSetzen(int modus);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     db::Database& m_lokal;
     QMap<int, int> m_geladen; // stored values outside 0 .. 4, kept when their combo is left alone
-    bool m_aktiviert = false;
 };

@@ -13,6 +13,21 @@ class Form : public QDialog {
 public:
     explicit Form(QWidget* parent = nullptr);
     int Tag = 0;
+
+protected:
+    // Fills the window; runs once, on its first show. A pick list, file dialog or message closing
+    // over the window later, or the window system showing it again after a minimise, does not fill
+    // it again over the user's input.
+    virtual void FormActivate() {}
+    // True from the moment FormActivate starts.
+    bool activated() const { return m_activated; }
+
+    // Runs FormActivate on the first show, after QDialog placed the window; a window's own showEvent
+    // calls this first.
+    void showEvent(QShowEvent* e) override;
+
+private:
+    bool m_activated = false;
 };
 
 } // namespace ui

@@ -5,7 +5,33 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
+
+namespace {
+
+// Notes, in order, its own show steps and its first-show step.
+class Protokollform : public ui::Form {
+public:
+    QStringList schritte;
+    // The show the window system sends, e.g. after a minimise.
+    void zeigeSpontan() {
+        QShowEvent e;
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        event(&e);
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        ui::Form::showEvent(e);
+        schritte << QStringLiteral("show");
+    }
+    void FormActivate() override {
+        schritte << (activated() ? QStringLiteral("activate") : QStringLiteral("?"));
+    }
+};
+
+} // namespace
 
 class TestForm : public QObject {
     Q_OBJECT
@@ -25,6 +51,29 @@ private slots:
         QCOMPARE(ui::execModal(&form), int(QDialog::Rejected));
         QVERIFY(sawModal);
         QCOMPARE(form.Tag, 3);
+    }
+
+    // The first show fills the window once, inside the base's show steps; showing it again (after a
+    // hide, or the window system's show after a minimise) runs only the window's own show steps.
+    void formActivateRunsOnceOnTheFirstShow() {
+        Protokollform form;
+        QVERIFY(form.schritte.isEmpty());
+        form.show();
+        QCOMPARE(form.schritte, QStringList({"activate", "show"}));
+        form.hide();
+        form.show();
+        form.zeigeSpontan();
+        QCOMPARE(form.schritte, QStringList({"activate", "show", "show", "show"}));
+    }
+
+    // A window the window system shows before the program does (never in practice) waits for the
+    // program's show to fill it.
+    void aSpontaneousShowDoesNotActivate() {
+        Protokollform form;
+        form.zeigeSpontan();
+        QCOMPARE(form.schritte, QStringList({"show"}));
+        form.show();
+        QCOMPARE(form.schritte, QStringList({"show", "activate", "show"}));
     }
 
     // A window not yet shown is watched for its real frame once, however often it is fitted, also
