@@ -52,7 +52,8 @@ void fuelle(TSeite01& w, const QString& datei, int n) {
     adr.exec(QStringLiteral(
                  "INSERT INTO %1 (Adr1Lfdnr, Firma1, Name, Vorname, Plz, Ort, Strasse, KdNr, Fon1, EMail1, "
                  "Erfasst, Geaendert, Eigene1, Marke) %2SELECT i, 'Firma ' || i, 'Name ' || (i % 997), "
-                 "'Vorname ' || ((i * 7919) % 99991), '5' || (i % 9999), CASE WHEN i % 10 = 3 THEN 'Köln' ELSE 'Bonn' END, "
+                 "'Vorname ' || ((i * 7919) % 99991), '5' || (i % 9999), CASE WHEN i % 10 = 3 THEN 'Köln' "
+                 "ELSE 'Bonn' END, "
                  "'Lindenstraße ' || (i % 200), 'K-' || i, "
                  "'040 ' || i, 'info' || i || '@example.org', '2020-01-01', '2024-06-01', 'eigen', "
                  "i % 7 = 0 FROM z")

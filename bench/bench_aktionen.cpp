@@ -346,8 +346,7 @@ struct Roh {
         const bool plus =
             wo >= 0 && !erste.isEmpty() &&
             !teile.base.mid(wo).contains(QString(erste).remove(QLatin1Char('"')), Qt::CaseInsensitive);
-        const bool absteigend =
-            teile.orderBy.trimmed().endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
+        const bool absteigend = teile.orderBy.trimmed().endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive);
         return teile.base + QStringLiteral(" ORDER BY ") + (plus ? QStringLiteral("+") : QString()) +
                teile.orderBy + (absteigend ? QStringLiteral(", rowid DESC") : QStringLiteral(", rowid")) +
                (teile.rest.isEmpty() ? QString() : QLatin1Char(' ') + teile.rest);

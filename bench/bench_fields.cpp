@@ -132,10 +132,10 @@ int main(int argc, char** argv) {
         roh.lauf({QStringLiteral("BEGIN IMMEDIATE"),
                   QStringLiteral("UPDATE Zwilling SET Gruppe = 'Stammkunde' WHERE Gruppe = 'Kunde'"),
                   QStringLiteral("COMMIT")});
-    printf(
-        "replace Gruppe in all listed, %s: command %8.1f ms (cpu %8.1f)   sqlite3 %8.1f ms (cpu %8.1f)   stall "
-        "%6.1f ms   VmHWM %6.1f MB\n",
-        qPrintable(folge), ersetzen, ersetzenCpu, ersetzenRoh, roh.letzteCpuMs, stall, spitze);
+    printf("replace Gruppe in all listed, %s: command %8.1f ms (cpu %8.1f)   sqlite3 %8.1f ms (cpu %8.1f)   "
+           "stall "
+           "%6.1f ms   VmHWM %6.1f MB\n",
+           qPrintable(folge), ersetzen, ersetzenCpu, ersetzenRoh, roh.letzteCpuMs, stall, spitze);
     printf("cpu ratio replace: %.2f\n", ersetzenCpu / qMax(0.01, roh.letzteCpuMs));
     const QString name = QStringLiteral("replace, ") + folge;
     ziele.ratio(name, ersetzen / ersetzenRoh, bench::Ziele::kRatioAlle);

@@ -3,8 +3,8 @@
 #include "core/DbFehler.h"
 #include "platform/db/Error.h"
 #include "platform/db/Table.h"
-#include "platform/ui/TimeField.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/TimeField.h"
 
 #include <QCollator>
 #include <QComboBox>

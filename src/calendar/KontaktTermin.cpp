@@ -326,13 +326,14 @@ TNewTgDaten1::TNewTgDaten1(const Fensterregister::Aufruf& a, QWidget* owner) : u
     lay->addLayout(ui::buttonRow({BtnOk1, BtnAbr1}));
     resize(800, 560);
 
-    // The order of the form: editor, kind, priority, status, customer, reason, colour, times, reminder,
-    // checks, resource, note.
+    // The order of the form as it is read: the left column (editor, kind, priority, status, customer,
+    // reason, colour, resource), then the right one (times, reminder, checks), then the note.
     const QList<QWidget*> reihe{
-        cxComboBox1, cxComboBox2,    SpeedButton1,   cxComboBox3,      cxComboBox4, cxTextEdit1, SpeedButton2,
-        cxCheckBox1, cxGrundCombo1,  SpeedButton3,   cxColorComboBox1, cxDateEdit1, cxTimeEdit1, cxDateEdit2,
-        cxTimeEdit2, cxRadioButton1, cxRadioButton2, cxRadioButton3,   cxSpinEdit1, cxComboBox5, cxComboBox6,
-        cxCheckBox2, cxCheckBox3,    cxComboBox7,    cxMemo1,          BtnOk1,      BtnAbr1};
+        cxComboBox1,    cxComboBox2, SpeedButton1,  cxComboBox3,  cxComboBox4,      cxTextEdit1,
+        SpeedButton2,   cxCheckBox1, cxGrundCombo1, SpeedButton3, cxColorComboBox1, cxComboBox7,
+        cxDateEdit1,    cxTimeEdit1, cxDateEdit2,   cxTimeEdit2,  cxRadioButton1,   cxRadioButton2,
+        cxRadioButton3, cxSpinEdit1, cxComboBox5,   cxComboBox6,  cxCheckBox2,      cxCheckBox3,
+        cxMemo1,        BtnOk1,      BtnAbr1};
     for (int i = 1; i < reihe.size(); ++i)
         setTabOrder(reihe[i - 1], reihe[i]);
     // Enter moves on everywhere but in the note (a new line) and the colour box.

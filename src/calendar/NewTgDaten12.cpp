@@ -11,6 +11,7 @@
 #include "platform/db/Error.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
@@ -141,6 +142,8 @@ TNewTgDaten12::TNewTgDaten12(const Fensterregister::Aufruf& a, QWidget* owner)
     g->setColumnStretch(3, 1);
     g->setColumnMinimumWidth(1, 200);
     g->setColumnMinimumWidth(3, 200);
+    // Tab reads the form row by row, each "..." right after its box.
+    ui::tabOrderAsLaidOut(kopf);
 
     auto* erinnerung = new QGroupBox(QStringLiteral("Erinnerung"), this);
     erinnerung->setObjectName(QStringLiteral("GroupBox1"));
@@ -167,6 +170,8 @@ TNewTgDaten12::TNewTgDaten12(const Fensterregister::Aufruf& a, QWidget* owner)
     vorlauf->addWidget(ComboBox1);
     auto* vorLabel = new QLabel(QStringLiteral("vor Terminbeginn"), erinnerung);
     vorLabel->setObjectName(QStringLiteral("Label14"));
+    // The count is named by the box ("Erinnerung"), its unit by the words after it.
+    vorLabel->setBuddy(ComboBox1);
     vorlauf->addWidget(vorLabel);
     vorlauf->addStretch(1);
     e->addLayout(vorlauf, 0, 1);

@@ -119,8 +119,8 @@ private:
         const char* feld;
     };
     QList<Haken> haken() const;
-    int m_kbox = 0;          // KBox as loaded
-    int m_radio[4] = {};     // radio indexes as loaded
+    int m_kbox = 0;      // KBox as loaded
+    int m_radio[4] = {}; // radio indexes as loaded
     bool m_passwortNeu = false;
 };
 

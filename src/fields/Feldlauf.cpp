@@ -61,8 +61,8 @@ public:
     }
     // The keys in batches; `zeilen(batch)` works one batch and answers how many rows it counted.
     template <class F>
-    db::WalkResult ueber(const std::vector<qint64>& schluessel, db::BatchSize batch, db::Progress* fortschritt,
-                         F&& zeilen) {
+    db::WalkResult ueber(const std::vector<qint64>& schluessel, db::BatchSize batch,
+                         db::Progress* fortschritt, F&& zeilen) {
         try {
             const db::WalkResult e =
                 db::inBatches(schluessel, batch, fortschritt, nullptr, [&](db::Batch& b) {

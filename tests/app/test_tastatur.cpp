@@ -6,8 +6,11 @@
 #include "app/Registrierung.h"
 #include "core/AdressBestand.h"
 #include "core/AdressDatei.h"
+#include "mainwindow/DeutscheTexte.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
+#include "platform/scheduler/EventEditor.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
@@ -158,6 +161,39 @@ private slots:
             QVERIFY2(f.isEmpty(), qPrintable(f.join(QLatin1Char('\n'))));
         else
             QVERIFY2(f.filter(erwartet).size() == 1, qPrintable(f.join(QLatin1Char('\n'))));
+    }
+
+    // The scheduler's own appointment editor, which no command of the walk opens: alone, with a weekly series
+    // that ends after a count and with a monthly one that ends on a date.
+    void terminEditorDesPlaners_data() {
+        QTest::addColumn<QString>("serie");
+        QTest::addColumn<bool>("ganztags");
+        QTest::newRow("einzeln") << "" << false;
+        QTest::newRow("ganztags") << "" << true;
+        QTest::newRow("wöchentlich, Anzahl") << "FREQ=WEEKLY;BYDAY=MO,WE;COUNT=10" << false;
+        QTest::newRow("monatlich, bis") << "FREQ=MONTHLY;BYMONTHDAY=3;UNTIL=20251231T235959" << false;
+    }
+    void terminEditorDesPlaners() {
+        QFETCH(QString, serie);
+        QFETCH(bool, ganztags);
+        SetzeDeutscheTexte();
+        ui::setUpKeyboardAndNames();
+        scheduler::Event e;
+        e.start = QDateTime(QDate(2025, 4, 15), QTime(15, 17));
+        e.finish = e.start.addSecs(3600);
+        e.allDay = ganztags;
+        e.caption = QStringLiteral("Besprechung");
+        e.location = QStringLiteral("Köln");
+        e.recurrence = serie;
+        e.reminderDate = e.start.addSecs(-900);
+        e.reminderMinutesBeforeStart = 15;
+        const QList<scheduler::Resource> ressourcen{{1, QStringLiteral("Allgemein"), 0},
+                                                    {2, QStringLiteral("Raum 1"), 0xF0B48F}};
+        scheduler::EventEditor d(e, ressourcen, false);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QStringList f = tastatur::pruefeFenster(&d);
+        QVERIFY2(f.isEmpty(), qPrintable(f.join(QLatin1Char('\n'))));
     }
 
     void jedesFensterPerTastaturUndVorleser() {

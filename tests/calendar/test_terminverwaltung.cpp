@@ -1,8 +1,8 @@
 // The scheduler window on the program's databases: opened through the window register, drags across
 // resources and a resize read back from the event table, the view menu, the window state kept in
 // a1stamm2, the appointment list button, and the command's steps around the window.
-#include "Screenshots.h"
 #include "Feldwege.h"
+#include "Screenshots.h"
 #include "calendar/Registrierung.h"
 #include "calendar/TerminSpeicher.h"
 #include "calendar/Terminhaken.h"

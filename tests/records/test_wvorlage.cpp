@@ -2,8 +2,8 @@
 // list, and the supplement row found by the address's link number.
 #include "WvlFixture.h"
 
-#include "Screenshots.h"
 #include "Feldwege.h"
+#include "Screenshots.h"
 #include "addresses/Lfdnr.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"

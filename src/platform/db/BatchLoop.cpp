@@ -132,7 +132,8 @@ WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progr
 BatchCache::BatchCache(Database& d) : m_d(d) {
     QStringList schemas;
     {
-        sql::Stmt st(d.handle(), QStringLiteral("SELECT name FROM pragma_database_list WHERE name <> 'temp'"));
+        sql::Stmt st(d.handle(),
+                     QStringLiteral("SELECT name FROM pragma_database_list WHERE name <> 'temp'"));
         while (st.step())
             schemas << st.text(0);
     }
@@ -141,9 +142,10 @@ BatchCache::BatchCache(Database& d) : m_d(d) {
         const qint64 before = d.scalar(pragma).toLongLong();
         // A size in pages (positive) or in KiB (negative).
         const qint64 kib =
-            before < 0 ? -before
-                       : before * d.scalar(QStringLiteral("PRAGMA %1.page_size").arg(sql::quote(s))).toLongLong() /
-                             1024;
+            before < 0
+                ? -before
+                : before * d.scalar(QStringLiteral("PRAGMA %1.page_size").arg(sql::quote(s))).toLongLong() /
+                      1024;
         if (kib >= kKib) continue;
         d.exec(pragma + QStringLiteral(" = %1").arg(-kKib));
         m_before.append({s, before});
@@ -152,7 +154,8 @@ BatchCache::BatchCache(Database& d) : m_d(d) {
 
 BatchCache::~BatchCache() {
     // A smaller cache frees the pages beyond it at once.
-    for (const auto& [s, before] : std::as_const(m_before)) try {
+    for (const auto& [s, before] : std::as_const(m_before))
+        try {
             m_d.exec(QStringLiteral("PRAGMA %1.cache_size = %2").arg(sql::quote(s)).arg(before));
         } catch (const Error&) {
             // A connection that failed keeps the room until it closes.

@@ -1,6 +1,7 @@
 #include "platform/scheduler/EventEditor.h"
 #include "platform/scheduler/ColorBox.h"
 #include "platform/scheduler/Texts.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/TimeField.h"
@@ -119,6 +120,8 @@ EventEditor::EventEditor(const Event& e, const QList<Resource>& resources, bool 
     m_lead->setObjectName(QStringLiteral("ReminderLead"));
     for (const Lead& l : kLeads)
         m_lead->addItem(text(l.id), l.minutes);
+    // The lead, the day of the month, the count and the series' end stand beside no label of their own.
+    m_lead->setAccessibleName(text("Event.ReminderLeadField"));
     g->addWidget(m_reminder, 5, 0);
     g->addWidget(m_lead, 5, 1, 1, 2);
     m_recurrence = new QCheckBox(text("Event.Recurrence"), this);
@@ -150,6 +153,7 @@ EventEditor::EventEditor(const Event& e, const QList<Resource>& resources, bool 
     m_monthDay = new QSpinBox(m_pattern);
     m_monthDay->setObjectName(QStringLiteral("MonthDay"));
     m_monthDay->setRange(1, 31);
+    m_monthDay->setAccessibleName(text("Recurrence.MonthDayField"));
     every->addWidget(label(text("Recurrence.Every"), m_interval, m_pattern));
     every->addWidget(m_interval);
     every->addWidget(m_unit);
@@ -172,9 +176,11 @@ EventEditor::EventEditor(const Event& e, const QList<Resource>& resources, bool 
     m_count = new QSpinBox(m_pattern);
     m_count->setObjectName(QStringLiteral("Count"));
     m_count->setRange(1, 999);
+    m_count->setAccessibleName(text("Recurrence.CountField"));
     m_endBy = new QRadioButton(text("Recurrence.EndBy"), m_pattern);
     m_endBy->setObjectName(QStringLiteral("EndBy"));
     m_until = ui::newDateField(m_pattern, QStringLiteral("Until"));
+    m_until->setAccessibleName(text("Recurrence.UntilField"));
     // Frequency and end are two choices in one box.
     auto* freqGroup = new QButtonGroup(m_pattern);
     for (QRadioButton* b : m_freq)
@@ -214,6 +220,8 @@ EventEditor::EventEditor(const Event& e, const QList<Resource>& resources, bool 
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     top->addLayout(buttons);
+    // Tab reads the editor as it stands: "ganztägiger Termin" right after the start, before the end.
+    ui::tabOrderAsLaidOut(this);
     connect(ok, &QPushButton::clicked, this, &EventEditor::accept);
     connect(cancel, &QPushButton::clicked, this, &EventEditor::reject);
     connect(del, &QPushButton::clicked, this, [this] { done(DeleteResult); });

@@ -17,7 +17,7 @@ class QSpinBox;
 namespace ui {
 class DateField;
 class TimeField;
-}
+} // namespace ui
 
 namespace scheduler {
 

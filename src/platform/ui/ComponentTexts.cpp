@@ -211,6 +211,10 @@ const QHash<QString, QString>& texts() {
         {"Recurrence.Weeks", "Woche(n) am:"},
         {"Recurrence.Months", "Monat(e) am Tag"},
         {"Recurrence.Years", "Jahr(e)"},
+        {"Event.ReminderLeadField", "Erinnerung vorm Start"},
+        {"Recurrence.MonthDayField", "Tag des Monats"},
+        {"Recurrence.CountField", "Anzahl der Wiederholungen"},
+        {"Recurrence.UntilField", "Enddatum der Serie"},
     };
     return t;
 }

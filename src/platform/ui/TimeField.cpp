@@ -345,6 +345,14 @@ bool TimeField::event(QEvent* e) {
 
 void TimeField::keyPressEvent(QKeyEvent* e) {
     if (typedKey(e)) return;
+    if (m_empty && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        // The spin box would read the blank as 00:00. Enter goes on to the window as the spin box lets
+        // it (a default button), the field stays empty.
+        selectAll();
+        e->ignore();
+        emit editingFinished();
+        return;
+    }
     QTimeEdit::keyPressEvent(e);
 }
 

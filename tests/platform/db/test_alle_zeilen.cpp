@@ -239,7 +239,8 @@ private slots:
                 for (const bool zeilenweise : {false, true})
                     for (const Fall& f : faelle)
                         QTest::addRow("%s, %s, %s%s", f.name, zeilenweise ? "row by row" : "whole batches",
-                                      arbeiter ? "worker" : "this thread", schluesselfolge ? ", key order" : "")
+                                      arbeiter ? "worker" : "this thread",
+                                      schluesselfolge ? ", key order" : "")
                             << f.zeilen << f.weg << f.halt << f.fehler << zeilenweise << arbeiter
                             << schluesselfolge << (zeilenweise ? f.stapelZeilen : f.stapel)
                             << (zeilenweise ? f.erledigtZeilen : f.erledigt)
@@ -284,7 +285,8 @@ private slots:
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             };
             // Batches of one size: a worker's batches would grow with the commits' cost.
-            const BatchSize groesse = schluesselfolge ? BatchSize::fixed(100).inKeyOrder() : BatchSize::fixed(100);
+            const BatchSize groesse =
+                schluesselfolge ? BatchSize::fixed(100).inKeyOrder() : BatchSize::fixed(100);
             const WalkResult e = db::inBatches(keys, groesse, f, c, [&](Batch& s) -> qint64 {
                 groessen << int(s.keys.size());
                 if (!zeilenweise) {

@@ -284,17 +284,22 @@ private slots:
     // the positions by key agree with it.
     void gleicheWerteInFesterFolge_data() {
         QTest::addColumn<QString>("ordnung");
-        QTest::addColumn<QString>("wahr"); // the whole order, key included
+        QTest::addColumn<QString>("wahr");  // the whole order, key included
         QTest::addColumn<bool>("ausIndex"); // the keys come from an index, unsorted
-        QTest::newRow("Name absteigend") << "Name DESC" << "Name DESC, rowid DESC" << true;
-        QTest::newRow("Name aufsteigend") << "Name" << "Name, rowid" << true;
-        QTest::newRow("Ort absteigend, Index absteigend") << "Ort DESC" << "Ort DESC, rowid" << true;
-        QTest::newRow("Ort aufsteigend, Index absteigend") << "Ort" << "Ort, rowid DESC" << true;
-        QTest::newRow("zwei Spalten, die letzte aufsteigend")
-            << "Nummer DESC, Name" << "Nummer DESC, Name, rowid" << false;
-        QTest::newRow("zwei Spalten, die letzte absteigend")
-            << "Name, Nummer DESC" << "Name, Nummer DESC, rowid DESC" << false;
-        QTest::newRow("Schlüssel zuletzt") << "Name DESC, rowid" << "Name DESC, rowid" << false;
+        QTest::newRow("Name absteigend") << "Name DESC"
+                                         << "Name DESC, rowid DESC" << true;
+        QTest::newRow("Name aufsteigend") << "Name"
+                                          << "Name, rowid" << true;
+        QTest::newRow("Ort absteigend, Index absteigend") << "Ort DESC"
+                                                          << "Ort DESC, rowid" << true;
+        QTest::newRow("Ort aufsteigend, Index absteigend") << "Ort"
+                                                           << "Ort, rowid DESC" << true;
+        QTest::newRow("zwei Spalten, die letzte aufsteigend") << "Nummer DESC, Name"
+                                                              << "Nummer DESC, Name, rowid" << false;
+        QTest::newRow("zwei Spalten, die letzte absteigend") << "Name, Nummer DESC"
+                                                             << "Name, Nummer DESC, rowid DESC" << false;
+        QTest::newRow("Schlüssel zuletzt") << "Name DESC, rowid"
+                                           << "Name DESC, rowid" << false;
     }
     void gleicheWerteInFesterFolge() {
         QFETCH(QString, ordnung);

@@ -1,7 +1,7 @@
 // The scheduler driven as a user drives it: drags across time, days and resources, resizing,
 // the editor with its questions, deleting with Entf, switching views, reading only what is shown.
-#include "MemoryStore.h"
 #include "Feldwege.h"
+#include "MemoryStore.h"
 #include "platform/scheduler/ColorBox.h"
 #include "platform/scheduler/DateNavigator.h"
 #include "platform/scheduler/EventEditor.h"

@@ -1,6 +1,7 @@
 // Time and date-time fields take what is typed over them as the time, whichever way they were entered
 // (Tab, Shift+Tab, a click into the minutes, Ctrl+A); no key of a typed time reaches the next field.
 #include "platform/ui/DateField.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/TimeField.h"
@@ -113,13 +114,15 @@ private slots:
         QCOMPARE(ui::parseTypedTime(text), zeit);
     }
 
-    // Every kind of field, every way in, every way a time is typed: the field holds the typed time,
-    // the next field is untouched. "24:00" is no time: a message, the focus stays, the time before
+    // Every kind of field, every way in, every way a time is typed, left by Tab or by Enter (which moves
+    // on in a form filled field by field and stays in the field elsewhere): the field holds the typed
+    // time, the next field is untouched. "24:00" is no time: a message, the focus stays, the time before
     // remains. Nothing typed but Backspace empties a field that may be empty; any other keeps its time.
     void getippt_data() {
         QTest::addColumn<QString>("art");
         QTest::addColumn<QString>("weg");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("hinaus");
         QTest::addColumn<QTime>("zeit"); // null: empty; the time before for an emptied field that may not be
         QTest::addColumn<bool>("abgelehnt");
         const QList<std::pair<const char*, QTime>> eingaben = {
@@ -130,28 +133,31 @@ private slots:
         };
         for (const char* art : {"Zeit", "Zeit mit Sekunden", "Zeit, darf leer sein", "Datum und Zeit"})
             for (const char* weg : {"Tab", "Shift+Tab", "Klick", "Strg+A"})
-                for (const auto& [text, zeit] : eingaben) {
-                    QTime erwartet = zeit;
-                    if (QByteArray(text).isEmpty() && QByteArray(art) != "Zeit, darf leer sein")
-                        erwartet = kVorher;
-                    QTest::addRow("%s, %s, \"%s\"", art, weg, text)
-                        << art << weg << text << erwartet << (QByteArray(text) == "24:00");
-                }
+                for (const char* hinaus : {"Tab", "Enter", "Enter, bleibt"})
+                    for (const auto& [text, zeit] : eingaben) {
+                        QTime erwartet = zeit;
+                        if (QByteArray(text).isEmpty() && QByteArray(art) != "Zeit, darf leer sein")
+                            erwartet = kVorher;
+                        QTest::addRow("%s, %s, \"%s\", %s", art, weg, text, hinaus)
+                            << art << weg << text << hinaus << erwartet << (QByteArray(text) == "24:00");
+                    }
     }
     void getippt() {
         QFETCH(QString, art);
         QFETCH(QString, weg);
         QFETCH(QString, text);
+        QFETCH(QString, hinaus);
         QFETCH(QTime, zeit);
         QFETCH(bool, abgelehnt);
         Zeitformular f(art);
+        if (hinaus == "Enter") ui::enterAlwaysMovesNext(&f.form);
         MessageScript meldungen;
         betrete(f, weg);
         if (text.isEmpty()) taste(Qt::Key_Backspace);
         for (QChar c : text)
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         QVERIFY2(f.feld->hasFocus(), "a key of the time went to another field");
-        taste(Qt::Key_Tab);
+        taste(hinaus == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
         if (abgelehnt) {
             QCOMPARE(meldungen.texts().size(), 1);
             QVERIFY(meldungen.texts().first().contains("\"24:00\" ist keine gültige Uhrzeit"));
@@ -159,7 +165,7 @@ private slots:
             taste(Qt::Key_Escape); // drops the typing
         } else {
             QCOMPARE(meldungen.texts(), QStringList());
-            QVERIFY(f.danach->hasFocus());
+            QVERIFY(hinaus == "Enter, bleibt" ? f.feld->hasFocus() : f.danach->hasFocus());
         }
         QCOMPARE(f.zeit(), zeit);
         if (art == "Datum und Zeit") QCOMPARE(f.feld->date(), kTagDesFelds);
