@@ -1,8 +1,8 @@
 #pragma once
 // Work of many rows done by the engine alone (INSERT ... SELECT, DELETE of a whole table) on a
 // connection of its own beside the window (offthread::run), so that the window keeps painting and
-// "Abbrechen" stops the statement at once. All statements run in one transaction: a cancel or a failure writes
-// nothing.
+// "Abbrechen" stops the statement at once. All statements run in one transaction: a cancel or a failure
+// writes nothing.
 #include "Error.h"
 
 #include <QList>

@@ -207,7 +207,8 @@ void tickNow() {
     l->tickAsked = true;
     l->changed.notify_all();
     if (l->loop && l->onTick)
-        QMetaObject::invokeMethod(l->loop, [f = l->onTick] { (*f)(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            l->loop, [f = l->onTick] { (*f)(); }, Qt::QueuedConnection);
 }
 
 void run(const std::function<void()>& work, const Wait& wait) {

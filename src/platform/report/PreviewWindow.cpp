@@ -1,7 +1,7 @@
 #include "platform/report/PreviewWindow.h"
 
-#include "platform/report/Windows.h"
 #include "platform/db/OffThread.h"
+#include "platform/report/Windows.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/WindowMemory.h"
@@ -148,7 +148,10 @@ void PreviewWindow::deliver(const std::shared_ptr<Mailbox>& mailbox, const Wish&
     std::lock_guard l(mailbox->lock);
     if (PreviewWindow* w = mailbox->window)
         QMetaObject::invokeMethod(
-            w, [w, wish, img = std::move(img), failed]() mutable { w->pagePainted(wish, std::move(img), failed); },
+            w,
+            [w, wish, img = std::move(img), failed]() mutable {
+                w->pagePainted(wish, std::move(img), failed);
+            },
             Qt::QueuedConnection);
 }
 
@@ -407,7 +410,8 @@ void PreviewWindow::prepareFirstPage(const QSizeF& pageMm, const QStringList& fo
                                    reading->stopped);
         });
     });
-    pagePainter().start([fonts, dpi] { db::offthread::guarded("Seitenmaler", [&] { drawLettersOnce(fonts, dpi); }); });
+    pagePainter().start(
+        [fonts, dpi] { db::offthread::guarded("Seitenmaler", [&] { drawLettersOnce(fonts, dpi); }); });
 }
 
 void PreviewWindow::stopReadingPaintMemory() {
@@ -445,8 +449,9 @@ bool PreviewWindow::finishFirstPageSoFar() {
                          ratio = devicePixelRatioF(), mailbox = mailbox_]() mutable {
         picture->draw(rest);
         const bool failed = picture->failed || !db::offthread::guarded("Seitenmaler", [&] {
-            if (picture->picture.isNull()) picture->picture = blankPage(picture->mm, picture->dpi);
-        });
+                                if (picture->picture.isNull())
+                                    picture->picture = blankPage(picture->mm, picture->dpi);
+                            });
         QImage img = failed ? QImage() : std::move(picture->picture);
         img.setDevicePixelRatio(ratio);
         picture.reset();

@@ -1,7 +1,7 @@
 #include "platform/report/Windows.h"
 
-#include "platform/report/Job.h"
 #include "platform/db/OffThread.h"
+#include "platform/report/Job.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 

@@ -23,7 +23,8 @@ using Einstieg = void (*)();
 inline int offeneDateien(const QString& datei) {
     const QString ziel = QFileInfo(datei).canonicalFilePath();
     int n = 0;
-    for (const QFileInfo& fd : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
+    for (const QFileInfo& fd :
+         QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::System | QDir::Files))
         if (fd.symLinkTarget() == ziel) ++n;
     return n;
 }

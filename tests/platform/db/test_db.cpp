@@ -102,17 +102,16 @@ private slots:
     // kept thread goes on with the next piece.
     void besideTheWindowNoExceptionEndsTheProgram() {
         QVERIFY_THROWS_EXCEPTION(std::bad_alloc, offthread::run([] { throw std::bad_alloc(); }));
-        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, db::onWorker(nullptr, [](Progress*) -> WalkResult {
-                                     throw std::bad_alloc();
-                                 }));
+        QVERIFY_THROWS_EXCEPTION(
+            std::bad_alloc, db::onWorker(nullptr, [](Progress*) -> WalkResult { throw std::bad_alloc(); }));
         // The log's line comes from the kept thread, whenever it gets there.
         static QMutex zeilenSperre;
         static QStringList zeilen;
-        const QtMessageHandler vorher = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&,
-                                                                 const QString& m) {
-            QMutexLocker l(&zeilenSperre);
-            zeilen << m;
-        });
+        const QtMessageHandler vorher =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+                QMutexLocker l(&zeilenSperre);
+                zeilen << m;
+            });
         const auto zurueck = qScopeGuard([vorher] { qInstallMessageHandler(vorher); });
         const auto gelogt = [] {
             QMutexLocker l(&zeilenSperre);
