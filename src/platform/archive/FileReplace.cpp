@@ -319,6 +319,17 @@ QString cannotGoBack(const QString& staging) {
         .arg(shown(staging));
 }
 
+// Puts every old file back, unless one cannot go back without replacing a file that is not the change's
+// own: then nothing moves and the change is left to be looked at.
+void undoWhole(const QString& folder, const QString& staging, Journal& j) {
+    if (!canUndo(folder, staging, j))
+        throw Untrusted(staging, cannotGoBack(staging),
+                        QStringLiteral("an old file cannot go back: another file took its place"));
+    undo(folder, staging, j);
+    j.state = kBack;
+    writeJournal(staging, j);
+}
+
 // Only what a change of ours keeps there: a folder of that prefix with anything else is not ours.
 bool isOurs(const QString& staging) {
     static const QStringList names{kJournal, QStringLiteral("journal.neu"), kLock, kNew, kOld};
@@ -425,12 +436,7 @@ void Replacement::commit(const QStringList& newFiles, const QStringList& alsoRem
         // Back as it was; should that fail too, the journal tells the next start to go on undoing.
         j.state = kMovingBack;
         writeJournal(m_staging, j);
-        if (!canUndo(m_folder, m_staging, j))
-            throw Untrusted(m_staging, cannotGoBack(m_staging),
-                            QStringLiteral("an old file cannot go back: another file took its place"));
-        undo(m_folder, m_staging, j);
-        j.state = kBack;
-        writeJournal(m_staging, j);
+        undoWhole(m_folder, m_staging, j);
         m_done = true;
         tearDown(m_staging);
         throw;
@@ -503,12 +509,7 @@ QList<Recovered> recover(const QString& folder, const QString& prefix) {
             j.state = kDone;
             writeJournal(staging, j);
         } else if (j.state == kMovingBack) {
-            if (!canUndo(base, staging, j))
-                throw Untrusted(staging, cannotGoBack(staging),
-                                QStringLiteral("an old file cannot go back: another file took its place"));
-            undo(base, staging, j);
-            j.state = kBack;
-            writeJournal(staging, j);
+            undoWhole(base, staging, j);
         }
         tearDown(staging);
         done << Recovered{staging, j.state == kDone ? Outcome::Completed : Outcome::RolledBack};
