@@ -7,6 +7,7 @@
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -211,8 +212,38 @@ public:
         return m;
     }
 
-    // Copies the addresses of a batch (key and source link number, in list order): their numbers one
-    // after another as above, their rows in one statement per table.
+    // Draws the numbers of the copies of `schluessel` (the list, in its order), one after another as
+    // above, in transactions of kZiehen numbers: the copies take their numbers in the list's order
+    // whatever order they are copied in. False when `f` asked to stop first.
+    bool ziehe(db::Database& d, const std::vector<qint64>& schluessel, db::Progress* f) {
+        constexpr size_t kZiehen = 50000;
+        m_folge.clear();
+        m_folge.reserve(schluessel.size());
+        for (size_t i = 0; i < schluessel.size(); i += kZiehen) {
+            if (f && f->cancelled()) return false;
+            const size_t bis = qMin(schluessel.size(), i + kZiehen);
+            db::Database::Transaction tx(d, true);
+            const std::vector<qint64> nummern = m_nummern.ziehe(bis - i);
+            tx.commit();
+            for (size_t j = i; j < bis; ++j)
+                m_folge.push_back({schluessel[j], nummern[j - i]});
+            if (f) f->alive();
+        }
+        std::sort(m_folge.begin(), m_folge.end());
+        return true;
+    }
+
+    // The listed keys in key order, once ziehe drew their numbers.
+    std::vector<qint64> schluesselfolge() const {
+        std::vector<qint64> r;
+        r.reserve(m_folge.size());
+        for (const auto& [k, m] : m_folge)
+            r.push_back(k);
+        return r;
+    }
+
+    // Copies the addresses of a batch (key and source link number) with the numbers ziehe drew for them,
+    // their rows in one statement per table.
     void kopiere(db::Database& d, const Stapel& adressen) {
         if (!m_zuordnen) {
             d.exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 (pos INTEGER PRIMARY KEY, k INTEGER, "
@@ -222,12 +253,15 @@ public:
             m_zuordnen = std::make_unique<db::WriteStatement>(
                 d, QStringLiteral("INSERT INTO %1 (pos, k, n, m) VALUES (:p, :k, :n, :m)").arg(kZuordnung));
         }
-        const std::vector<qint64> nummern = m_nummern.ziehe(adressen.size());
         for (size_t i = 0; i < adressen.size(); ++i) {
+            const qint64 k = adressen[i].first;
+            const auto m = std::lower_bound(m_folge.begin(), m_folge.end(), std::pair<qint64, qint64>{k, 0},
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+            Q_ASSERT(m != m_folge.end() && m->first == k);
             m_zuordnen->bind(QStringLiteral(":p"), qint64(i + 1));
-            m_zuordnen->bind(QStringLiteral(":k"), adressen[i].first);
+            m_zuordnen->bind(QStringLiteral(":k"), k);
             m_zuordnen->bind(QStringLiteral(":n"), adressen[i].second);
-            m_zuordnen->bind(QStringLiteral(":m"), nummern[i]);
+            m_zuordnen->bind(QStringLiteral(":m"), m->second);
             m_zuordnen->run();
         }
         for (const QString& sql : m_stapel)
@@ -240,6 +274,7 @@ private:
     QStringList m_stapel;
     std::unique_ptr<db::WriteStatement> m_zuordnen;
     Zielnummern m_nummern;
+    std::vector<std::pair<qint64, qint64>> m_folge; // listed key and its copy's number, in key order
     std::unique_ptr<db::WriteStatement> m_haupt;
     std::vector<std::unique_ptr<db::WriteStatement>> m_neben;
 };
@@ -313,11 +348,19 @@ db::WalkResult kopiereAlle(const QString& quelle, const QString& ziel, const std
     const int stapel = imHintergrund ? kStapelImHintergrund : kStapel;
     const auto lauf = [&](db::Progress* f) {
         auto d = dateien.oeffnen();
-        // The copies take their numbers in the list's order, so the batches keep it.
         const db::BatchCache cache(*d);
         Kopierer k(*d, quelle, ziel, nebendaten);
+        // The numbers first, in the list's order; then the rows in key order: a list sorted by a column
+        // would otherwise read a page of each table for every address, all over the file. A cancel
+        // leaves the numbers of the addresses not copied unused.
+        if (!k.ziehe(*d, schluessel, f)) {
+            db::WalkResult e;
+            e.cancelled = true;
+            return e;
+        }
         return jedenStapel(
-            *d, quelle, schluessel, f, [&](const Stapel& adressen) { k.kopiere(*d, adressen); }, stapel);
+            *d, quelle, k.schluesselfolge(), f, [&](const Stapel& adressen) { k.kopiere(*d, adressen); },
+            stapel);
     };
     return imHintergrund ? db::onWorker(fortschritt, lauf) : lauf(fortschritt);
 }

@@ -35,8 +35,9 @@ qint64 zieheZielnummer(db::Database& d, const QString& ziel);
 qint64 kopiereAdresse(const QString& quelle, const QString& ziel, qint64 lfdnr, Nebendaten nebendaten);
 
 // Copies the addresses `schluessel` of `quelle` (the listed keys, in list order, which the copies'
-// link numbers follow): batches under BEGIN IMMEDIATE, each copy with its number and its dependent
-// rows in the same batch. A cancel keeps the finished batches. Throws db::Error.
+// link numbers follow): the numbers are drawn first, then the addresses are copied in key order in
+// batches under BEGIN IMMEDIATE, each copy with its dependent rows in the same batch. A cancel keeps
+// the finished batches; the numbers drawn for the rest stay unused. Throws db::Error.
 // `imHintergrund`: on a worker thread's connection, as loescheAlle.
 db::WalkResult kopiereAlle(const QString& quelle, const QString& ziel, const std::vector<qint64>& schluessel,
                            Nebendaten nebendaten, db::Progress* fortschritt, bool imHintergrund = false);

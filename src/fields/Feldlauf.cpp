@@ -208,8 +208,8 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
                 def = fd;
                 schnell = fd.type == db::FieldType::String || fd.type == db::FieldType::Memo;
             }
-    // Without questions the rows' order changes nothing: each batch goes in key order, so that a batch of a
-    // sorted list walks the table from front to back once. Questions come in the list's order.
+    // Without questions the rows' order changes nothing: the walk goes in key order, so that a sorted list
+    // is worked from the table's front to its back once. Questions come in the list's order.
     const db::BatchSize stapel = fragen ? db::BatchSize(batch) : db::BatchSize(batch).inKeyOrder();
     // The columns the decisions read.
     QStringList gelesen{def.name.isEmpty() ? spalte : def.name};

@@ -60,7 +60,7 @@ db::WalkResult setze(db::DataSet& tabelle, Flag flag, bool wert, qint64 adr1Lfdn
     // ends, however it ends.
     std::atomic<bool> geschrieben = false;
     const auto lauf = [&](db::Database& ziel, db::Progress* f) {
-        // The same flag for every row whatever their order: each batch in key order.
+        // The same flag for every row whatever their order: the walk goes in key order.
         const db::BatchCache cache(ziel);
         return db::inBatches(keys, db::BatchSize(20000).inKeyOrder(), f, &ziel, [&](db::Batch& b) {
             b.afterCommit([&] { geschrieben = true; });

@@ -25,7 +25,7 @@ db::WalkResult loesche(const QString& datei, const std::vector<qint64>& lfdnrs, 
     const bool imHintergrund = lfdnrs.size() >= kImHintergrundAb;
     const auto lauf = [&](db::Progress* f) {
         auto d = dateien.oeffnen();
-        // The same change for every address whatever their order: each batch in key order.
+        // The same change for every address whatever their order: the walk goes in key order.
         const db::BatchCache cache(*d);
         const QString zusatz = adressen::nebenName(datei, QStringLiteral("zu"));
         const QString haupt = db::quoteName(datei);

@@ -214,12 +214,18 @@ private slots:
     void abbruchBehaeltFertigeStapel() {
         b->fuelle("Kunden", 2500);
         db::ProgressRecorder fortschritt(1350);
-        const auto e =
-            adressen::kopiereAlle("Kunden", "Archiv", b->gelistet(), Nebendaten::OhneUmsatz, &fortschritt);
+        // Newest first: the copies go in key order, their numbers follow the list.
+        const auto e = adressen::kopiereAlle("Kunden", "Archiv", b->gelistet("ORDER BY Lfdnr DESC"),
+                                             Nebendaten::OhneUmsatz, &fortschritt);
         QVERIFY(e.cancelled);
         QVERIFY(e.done >= 1350 && e.done < 2000);
         QCOMPARE(b->zeilen("Archiv"), e.done);
-        QCOMPARE(nwert("SELECT Nummer FROM Archivnr").toLongLong(), e.done);
+        QCOMPARE(
+            b->zeilen("Archiv",
+                      QString("Name <> 'Name ' || (2501 - Adr1Lfdnr) OR Adr1Lfdnr <= %1").arg(2500 - e.done)),
+            0);
+        // The whole list's numbers were drawn before the first copy; the rest stay unused.
+        QCOMPARE(nwert("SELECT Nummer FROM Archivnr").toLongLong(), 2500);
         QCOMPARE(b->verwaist("Archiv"), 0);
         QCOMPARE(b->zeilen("Archivzu"), e.done);
     }

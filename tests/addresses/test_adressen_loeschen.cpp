@@ -98,10 +98,9 @@ private slots:
         QCOMPARE(b->zeilen("Kundenzu"), 2500 - e.done + (2500 / 7) - (e.done / 7));
     }
 
-    // A list sorted by a column: each batch goes in key order, the batches in the list's order. A cancel
-    // in the second batch leaves the first batch's addresses gone as the list has them, of the second
-    // those with the smallest keys, and every other address with its dependent rows.
-    void sortierteListeStapelweiseInSchluesselfolge() {
+    // A list sorted by a column: the walk goes in key order. A cancel in the second batch leaves the
+    // listed addresses with the smallest keys gone, and every other address with its dependent rows.
+    void sortierteListeInSchluesselfolge() {
         b->fuelle("Kunden", 2500);
         const std::vector<qint64> liste = b->gelistet("WHERE Marke = 1 ORDER BY Name DESC");
         QCOMPARE(liste.size(), size_t(1250));
@@ -110,10 +109,9 @@ private slots:
         const auto e = adressen::loescheAlle("Kunden", liste, &fortschritt);
         QVERIFY(e.cancelled);
         QVERIFY(e.done > 1000 && e.done < 1250);
-        std::set<qint64> weg(liste.begin(), liste.begin() + 1000);
-        std::vector<qint64> zweiter(liste.begin() + 1000, liste.end());
-        std::sort(zweiter.begin(), zweiter.end());
-        weg.insert(zweiter.begin(), zweiter.begin() + (e.done - 1000));
+        std::vector<qint64> folge = liste;
+        std::sort(folge.begin(), folge.end());
+        const std::set<qint64> weg(folge.begin(), folge.begin() + e.done);
         std::vector<qint64> erwartet;
         for (const qint64 k : b->gelistet())
             if (!weg.count(k)) erwartet.push_back(k);

@@ -77,20 +77,21 @@ WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progr
     if (windowThread) batchSize.grows = false;
     Clock::duration held{}; // the write lock held by the batches since the walk last gave way
     if (progress) progress->step(0, total);
+    // In key order the walk goes over a sorted copy of the keys.
     std::vector<qint64> sorted;
-    for (size_t i = 0; i < keys.size() && !e.cancelled;) {
+    if (batchSize.keyOrder && !std::is_sorted(keys.begin(), keys.end())) {
+        sorted = keys;
+        std::sort(sorted.begin(), sorted.end());
+    }
+    const std::vector<qint64>& walk = sorted.empty() ? keys : sorted;
+    for (size_t i = 0; i < walk.size() && !e.cancelled;) {
         if (progress && progress->cancelled()) {
             e.cancelled = true;
             break;
         }
-        const size_t end = qMin(keys.size(), i + n);
+        const size_t end = qMin(walk.size(), i + n);
         Batch s;
-        s.keys = std::span<const qint64>(keys).subspan(i, end - i);
-        if (batchSize.keyOrder && !std::is_sorted(s.keys.begin(), s.keys.end())) {
-            sorted.assign(s.keys.begin(), s.keys.end());
-            std::sort(sorted.begin(), sorted.end());
-            s.keys = sorted;
-        }
+        s.keys = std::span<const qint64>(walk).subspan(i, end - i);
         s.upTo = qint64(end);
         s.m_progress = progress;
         s.m_total = total;
@@ -106,7 +107,7 @@ WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progr
             tx.commit();
             const Clock::time_point committed = Clock::now();
             held += committed - begun;
-            if (batchSize.grows && !s.m_cancelled && end < keys.size())
+            if (batchSize.grows && !s.m_cancelled && end < walk.size())
                 n = size_t(batchSize.next(int(end - i), worked - begun, committed - worked));
         } else {
             done = work(s);
@@ -120,7 +121,7 @@ WalkResult inBatches(const std::vector<qint64>& keys, BatchSize batchSize, Progr
         if (s.m_visited < 0 && progress) progress->step(qint64(end), total);
         i = end;
         // Within a caller's transaction the lock stays held: no pause would let anyone in.
-        if (write && !windowThread && held >= kGiveWayAfter && i < keys.size() && !e.cancelled &&
+        if (write && !windowThread && held >= kGiveWayAfter && i < walk.size() && !e.cancelled &&
             !write->inTransaction()) {
             std::this_thread::sleep_for(kGiveWay);
             held = {};

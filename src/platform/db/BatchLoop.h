@@ -46,7 +46,7 @@ struct BatchSize {
     // and the commit besides, within its busy timeout of several seconds.
     static constexpr std::chrono::milliseconds kLockHold{2000};
 
-    // The same size with each batch's keys handed in key order (see keyOrder).
+    // The same size with the walk in key order (see keyOrder).
     BatchSize inKeyOrder() const {
         BatchSize b = *this;
         b.keyOrder = true;
@@ -55,10 +55,11 @@ struct BatchSize {
 
     int rows = 1;
     bool grows = true;
-    // Each batch gets its keys in key order, the batches still following the walk's order: for work whose
-    // result does not depend on the order of its rows (a delete, a replace). A list sorted by a column
-    // spreads a batch over the whole file; in key order the engine walks the table and its indexes from
-    // front to back once a batch instead of jumping about in them.
+    // The walk takes its keys in key order, not in the order given: for work whose result does not depend
+    // on the order of its rows (a delete, a replace). A list sorted by a column spreads its rows over the
+    // whole file, and a batch of them touches a page per row; in key order the engine walks the table and
+    // its indexes from front to back once, as a statement over the whole table would. A cancel leaves
+    // the rows done in key order.
     bool keyOrder = false;
 };
 
@@ -73,7 +74,7 @@ inline constexpr std::chrono::milliseconds kGiveWay{150};
 // One batch of a walk (inBatches), as its work gets it.
 class Batch {
 public:
-    std::span<const qint64> keys; // the batch's keys, in the walk's order (in key order with keyOrder)
+    std::span<const qint64> keys; // the batch's keys, in the walk's order (key order with keyOrder)
     qint64 upTo = 0;              // keys up to the batch's end, this batch included
 
     // Walks the batch row by row: asks for a cancel before each row but the first (the walk asked before

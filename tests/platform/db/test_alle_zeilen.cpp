@@ -212,7 +212,7 @@ private slots:
         QTest::addColumn<int>("fehler"); // the work fails at this row (0: never)
         QTest::addColumn<bool>("zeilenweise");
         QTest::addColumn<bool>("arbeiter");
-        QTest::addColumn<bool>("schluesselfolge"); // each batch in key order
+        QTest::addColumn<bool>("schluesselfolge"); // the walk in key order
         QTest::addColumn<QList<int>>("stapel");    // sizes of the batches the work gets
         QTest::addColumn<int>("erledigt");
         QTest::addColumn<int>("transaktionen");
@@ -324,12 +324,9 @@ private slots:
         QCOMPARE(groessen, stapel);
         QCOMPARE(anzahlCommits, transaktionen);
         QVERIFY(!d->inTransaction());
-        // The keys' order, each once; in key order the batches still follow the keys' order, each batch
-        // rising.
+        // The keys' order, each once; in key order the whole walk rises.
         std::vector<qint64> folge = keys;
-        if (schluesselfolge)
-            for (size_t i = 0; i < folge.size(); i += 100)
-                std::sort(folge.begin() + qint64(i), folge.begin() + qint64(qMin(folge.size(), i + 100)));
+        if (schluesselfolge) std::sort(folge.begin(), folge.end());
         QVERIFY(besucht.size() <= folge.size());
         QVERIFY(std::equal(besucht.begin(), besucht.end(), folge.begin()));
         // Only rows the work got are written.
