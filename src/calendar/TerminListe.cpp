@@ -2,7 +2,6 @@
 
 #include "core/Datenbanken.h"
 #include "core/KalenderTexte.h"
-#include "core/report/Catalogue.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -165,10 +164,7 @@ printing::PrintRunResult drucke(const Druck& d, db::DataSet& zeilen, db::DataSet
     printing::PrintRunSetup s =
         printing::listRunSetup(d.fenster, d.optionswort, d.projekttyp, d.vorlage, quelle);
     const int typ = d.projekttyp;
-    s.defineCatalogue = [eigene, typ](int job) {
-        DefineLLVariablenTermin(eigene, job, typ);
-        if (typ == 2) DefineLLFelderTermin(eigene, job);
-    };
+    s.defineCatalogue = [eigene, typ](int job) { printing::terminKatalog(eigene, job, typ); };
     s.variables = std::move(variablen);
     if (d.projekttyp == 2) s.fields = std::move(felder);
     s.focusGrid = d.fokusListe;

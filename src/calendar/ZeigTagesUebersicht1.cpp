@@ -1,13 +1,13 @@
 #include "calendar/ZeigTagesUebersicht1.h"
 
 #include "core/GridLayoutDatei.h"
-#include "core/report/Catalogue.h"
 #include "platform/db/Error.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/Navigator.h"
 #include "platform/text/ValueText.h"
 #include "platform/ui/MessageDlg.h"
 #include "printing/Auswahl.h"
+#include "printing/Druckwerte.h"
 #include "printing/Fensterteile.h"
 #include "printing/PrintRun.h"
 #include "records/ListenDruck.h"
@@ -265,10 +265,7 @@ printing::PrintRunResult TZeigTagesUebersicht1::PrintOverview(int optionswort, i
         {QStringLiteral("Tagesuebersicht_Ende"), datum("Datum2")},
     };
     printing::PrintRunSetup s = printing::listRunSetup(this, optionswort, projekttyp, datei, quelle);
-    s.defineCatalogue = [eigene, projekttyp](int job) {
-        DefineLLVariablenTermin(eigene, job, projekttyp);
-        if (projekttyp == 2) DefineLLFelderTermin(eigene, job);
-    };
+    s.defineCatalogue = [eigene, projekttyp](int job) { printing::terminKatalog(eigene, job, projekttyp); };
     const QString tag = text::date(m_tag);
     s.variables.push_back({QStringLiteral("Tagesuebersicht_Datum"), [tag] { return tag; }});
     for (const printing::PrintName& n : zeilenwerte) {

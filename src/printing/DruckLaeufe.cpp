@@ -273,8 +273,7 @@ public:
         m_s.defineCatalogue = [this, eigene, typ](int job) {
             m_job = job;
             if (m_art.katalog == Katalog::Termin) {
-                DefineLLVariablenTermin(eigene, job, typ);
-                if (typ == 2) DefineLLFelderTermin(eigene, job);
+                terminKatalog(eigene, job, typ);
                 return;
             }
             DefineLLVariablen(eigene, job, typ);

@@ -1,6 +1,7 @@
 #include "printing/Druckwerte.h"
 
 #include "core/Shared.h"
+#include "core/report/Catalogue.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/Job.h"
 #include "platform/text/ValueText.h"
@@ -287,6 +288,11 @@ bool Druckzeilen::da(Zeile z) const {
     default:
         return true;
     }
+}
+
+void terminKatalog(const QStringList& eigene, int job, int projekttyp) {
+    DefineLLVariablenTermin(eigene, job, projekttyp);
+    if (projekttyp == 2) DefineLLFelderTermin(eigene, job);
 }
 
 QString druckwert(const Druckname& n, const Druckzeilen& z) {

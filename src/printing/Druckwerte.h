@@ -78,6 +78,10 @@ Namensatz terminNamen();
 // Task list (variables and fields).
 Namensatz aufgabenNamen();
 
+// Defines the appointment catalogue on the job: the variables, and for a list (project type 2) the
+// fields, with the own columns `eigene`.
+void terminKatalog(const QStringList& eigene, int job, int projekttyp);
+
 // The rows of one record as a run found them; a row that was not found gives empty text.
 struct Druckzeilen {
     db::DataSet* haupt = nullptr;

@@ -1,6 +1,5 @@
 #include "records/AnsprechDruck.h"
 
-#include "core/report/Catalogue.h"
 #include "platform/db/DataSet.h"
 #include "printing/Druckwerte.h"
 #include "printing/PrintRun.h"
@@ -94,10 +93,7 @@ void PrintAnsprechList(QWidget* fenster, db::DataSet& zeilen, db::DataSet* adres
         adresse && adresse->active() ? printing::eigeneSpalten(*adresse) : QStringList();
     printing::PrintRunSetup s = printing::listRunSetup(fenster, optionswort, projekttyp, datei, quelle);
     s.extensions = false;
-    s.defineCatalogue = [&](int job) {
-        DefineLLVariablenTermin(eigene, job, projekttyp);
-        if (projekttyp == 2) DefineLLFelderTermin(eigene, job);
-    };
+    s.defineCatalogue = [&](int job) { printing::terminKatalog(eigene, job, projekttyp); };
     s.variables = namen(zeilen, adresse, true);
     if (projekttyp == 2) s.fields = namen(zeilen, adresse, false);
     s.focusGrid = fokus;

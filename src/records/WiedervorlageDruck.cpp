@@ -1,7 +1,6 @@
 // The print run of the resubmission list window: the print query's rows in its order, each with its
 // supplement row.
 #include "core/Globfunk1.h"
-#include "core/report/Catalogue.h"
 #include "platform/db/DataSet.h"
 #include "printing/DruckLaeufe.h"
 #include "printing/Druckwerte.h"
@@ -64,10 +63,7 @@ void PrintWiedervorlageList(QWidget* fenster, db::DataSet& zeilen, db::DataSet* 
                      printing::SucheNachAdresse(*zusatz, QStringLiteral("Adr1Lfdnr"), n);
     };
     printing::PrintRunSetup s = printing::listRunSetup(fenster, optionswort, projekttyp, datei, quelle);
-    s.defineCatalogue = [&](int job) {
-        DefineLLVariablenTermin(eigene, job, projekttyp);
-        if (projekttyp == 2) DefineLLFelderTermin(eigene, job);
-    };
+    s.defineCatalogue = [&](int job) { printing::terminKatalog(eigene, job, projekttyp); };
     s.fields = printing::alsDrucknamen(wiedervorlageFelder(eigene), z);
     s.beforeRow = zusatzZeile;
     printing::runPrint(s);

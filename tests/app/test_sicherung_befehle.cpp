@@ -2,6 +2,7 @@
 // table of a main window on a real data folder: the dialogs run with the data databases closed, the
 // program starts again on what the folder then holds, and that start takes back a restore that failed
 // half way; the first start makes every database, so that a copy finds all six.
+#include "Kindprozess.h"
 #include "mainwindow/MainWindowFixture.h"
 
 #include "core/AdressDatei.h"
@@ -264,13 +265,10 @@ int main(int argc, char** argv) {
     if (argc == 4 && qstrcmp(argv[1], "--ruecksicherung") == 0) {
         QCoreApplication app(argc, argv);
         const QString daten = QString::fromLocal8Bit(argv[2]);
-        try {
+        return kindLauf([&] {
             sicherung::RunRestore(daten, QString::fromLocal8Bit(argv[3]), daten);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 2;
-        }
-        return 0;
+            return 0;
+        });
     }
     QApplication app(argc, argv);
     TestSicherungBefehle t;

@@ -6,6 +6,7 @@
 // <target> <k>") that kills itself at the k-th step of the change; k counts up until a child finishes.
 #include "Dateibaum.h"
 #include "Datenordner.h"
+#include "Kindprozess.h"
 
 #include "core/Fensterregister.h"
 #include "core/Starthaken.h"
@@ -529,7 +530,7 @@ int main(int argc, char** argv) {
         QCoreApplication app(argc, argv);
         toetenBei(QByteArray(argv[4]).toInt());
         const QString a = QString::fromLocal8Bit(argv[2]), b = QString::fromLocal8Bit(argv[3]);
-        try {
+        return kindLauf([&] {
             if (qstrcmp(argv[1], "--kopie") == 0) {
                 const int kopiert = datenbankkopie::DatenbankenKopieren(a, a, b, [](int n, const QString& t) {
                     std::fprintf(stderr, "%d: %s\n", n, qPrintable(t));
@@ -537,11 +538,8 @@ int main(int argc, char** argv) {
                 return kopiert == 6 ? 0 : 3;
             }
             sicherung::RunRestore(a, b, a);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "%s\n", e.what());
-            return 2;
-        }
-        return 0;
+            return 0;
+        });
     }
     QApplication app(argc, argv);
     TestRuecksicherungAbsturz t;

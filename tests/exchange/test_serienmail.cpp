@@ -23,6 +23,15 @@
 
 using serienmail::Auftrag;
 
+namespace {
+// Counts the run's steps (each paint while a message is awaited) and asks to cancel after 40 of them.
+struct AbbruchNach40Schritten : db::Progress {
+    int schritte = 0;
+    void step(qint64, qint64) override { ++schritte; }
+    bool cancelled() override { return schritte > 40; }
+};
+} // namespace
+
 class TestSerienMail : public QObject {
     Q_OBJECT
     QTemporaryDir tmp;
@@ -571,11 +580,7 @@ private slots:
         SmtpPruefserver::Start st;
         st.verzoegerung = 1.5;
         QVERIFY(langsam.start(st).isEmpty());
-        struct Zaehler : db::Progress {
-            int schritte = 0;
-            void step(qint64, qint64) override { ++schritte; }
-            bool cancelled() override { return schritte > 40; }
-        } fortschritt;
+        AbbruchNach40Schritten fortschritt;
         ui::testing::MessageScript boxen;
         serienmail::FensterMeldungen m;
         QElapsedTimer t;
@@ -648,11 +653,7 @@ private slots:
         st.verzoegerung = 60;
         st.quitStumm = true;
         QVERIFY(stockt.start(st).isEmpty());
-        struct Abbruch : db::Progress {
-            int schritte = 0;
-            void step(qint64, qint64) override { ++schritte; }
-            bool cancelled() override { return schritte > 40; }
-        } fortschritt;
+        AbbruchNach40Schritten fortschritt;
         ui::testing::MessageScript boxen;
         serienmail::FensterMeldungen m;
         const auto e = serienmail::StartMailRun(auftrag(stockt, 1, 0), ziele(), m, &fortschritt);

@@ -565,7 +565,13 @@ SmtpSession::SmtpSession() : d(std::make_unique<Impl>()) {
 }
 
 SmtpSession::~SmtpSession() {
-    close();
+    // Nothing may leave a destructor: a QUIT that fails (the wait's tick threw) is logged, and the
+    // connection ends with its socket.
+    try {
+        close();
+    } catch (...) {
+        db::offthread::logFailure("SMTP-Verbindung beenden", std::current_exception());
+    }
 }
 
 bool SmtpSession::isOpen() const {

@@ -1,11 +1,8 @@
 #include "DateField.h"
-#include "MessageDlg.h"
 #include "Pickers.h"
 #include "platform/text/ValueText.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -21,9 +18,6 @@ constexpr int kMaxTyped = 10;
 
 bool isSeparator(QChar c) {
     return c == u'.' || c == u',' || c == u'/' || c == u'-';
-}
-bool isDateChar(QChar c) {
-    return (c >= u'0' && c <= u'9') || isSeparator(c);
 }
 bool allDigits(const QString& s) {
     if (s.isEmpty()) return false;
@@ -83,7 +77,7 @@ TypedDate parseTypedDate(const QString& input, const QDate& today) {
     return {true, d};
 }
 
-DateField::DateField(QWidget* parent) : QDateEdit(parent) {
+DateField::DateField(QWidget* parent) : TypedEdit(parent, QStringLiteral(".,/-"), kMaxTyped) {
     setDisplayFormat(QLatin1String(text::kDatePattern));
     setAlignment(Qt::AlignCenter);
     setCalendarPopup(true);
@@ -93,24 +87,20 @@ DateField::DateField(QWidget* parent) : QDateEdit(parent) {
     setDate(kEmptyDate);
     // A date picked in the calendar replaces what was typed.
     connect(this, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (m_typing && !m_ignoreDateChange && d != kEmptyDate) endTyping();
+        if (isTyping() && !m_ignoreDateChange && d != kEmptyDate) dropTyping();
     });
 }
 
-DateField::~DateField() {
-    if (m_typing && qApp) qApp->removeEventFilter(this);
-}
-
 QDate DateField::value() const {
-    if (m_typing) {
-        const TypedDate t = parseTypedDate(m_typed);
+    if (isTyping()) {
+        const TypedDate t = parseTypedDate(typedText());
         return t.valid ? t.date : m_before;
     }
     return date() == kEmptyDate ? QDate() : date();
 }
 
 void DateField::setValue(const QDate& d) {
-    endTyping();
+    dropTyping();
     setDate(d.isValid() && d > kEmptyDate ? d : kEmptyDate);
 }
 
@@ -118,63 +108,41 @@ bool DateField::isEmpty() const {
     return value().isNull();
 }
 
-bool DateField::commitTyped() {
-    if (!m_typing) return true;
-    const TypedDate t = parseTypedDate(m_typed);
-    if (t.valid) {
-        setValue(t.date);
-        return true;
-    }
-    MessageDlg(QStringLiteral("\"%1\" ist kein gültiges Datum.\n\n"
-                              "Bitte geben Sie das Datum als Tag.Monat.Jahr ein, zum Beispiel "
-                              "29.02.1992, 29.2.92 oder 29021992.")
-                   .arg(m_typed),
-               MsgType::Error, mbOk);
-    lineEdit()->selectAll();
-    return false;
+void DateField::beginTyping() {
+    m_before = value();
 }
 
 // While the user types, the field holds the empty date and shows the typed text in its place, so
 // that the edit's own parts (day, month, year) keep out of the way.
-void DateField::setTyped(const QString& text, int cursor) {
-    if (!m_typing) {
-        m_before = value();
-        m_typing = true;
-        // Clicks elsewhere in the window take the typed date first, or are refused with the message.
-        qApp->installEventFilter(this);
-    }
-    m_typed = text;
+void DateField::showTyped(const QString& text) {
     m_ignoreDateChange = true;
     if (date() != kEmptyDate) setDate(kEmptyDate);
     setSpecialValueText(text.isEmpty() ? kBlank : text);
     m_ignoreDateChange = false;
-    lineEdit()->setCursorPosition(qBound(0, cursor, int(text.size())));
 }
 
-void DateField::insertTyped(const QString& s) {
-    QString t;
-    int pos = 0;
-    // Typing into a shown date replaces it.
-    if (m_typing) {
-        t = m_typed;
-        pos = lineEdit()->cursorPosition();
-        if (lineEdit()->hasSelectedText()) {
-            pos = lineEdit()->selectionStart();
-            t.remove(pos, lineEdit()->selectedText().size());
-        }
-    }
-    if (t.size() + s.size() > kMaxTyped) return;
-    pos = qBound(0, pos, int(t.size()));
-    t.insert(pos, s);
-    setTyped(t, pos + int(s.size()));
+bool DateField::takeTyped(const QString& text) {
+    const TypedDate t = parseTypedDate(text);
+    if (!t.valid) return false;
+    setValue(t.date);
+    return true;
 }
 
-void DateField::endTyping() {
-    if (!m_typing) return;
-    m_typing = false;
-    m_typed.clear();
-    m_eatNextPress = false;
-    qApp->removeEventFilter(this);
+// Reported: the typing showed the empty date.
+void DateField::restoreBefore() {
+    setValue(m_before);
+}
+
+QString DateField::refusal(const QString& text) const {
+    return QStringLiteral("\"%1\" ist kein gültiges Datum.\n\n"
+                          "Bitte geben Sie das Datum als Tag.Monat.Jahr ein, zum Beispiel "
+                          "29.02.1992, 29.2.92 oder 29021992.")
+        .arg(text);
+}
+
+void DateField::dropTyping() {
+    if (!isTyping()) return;
+    endTyping();
     m_ignoreDateChange = true;
     setSpecialValueText(kBlank);
     m_ignoreDateChange = false;
@@ -195,111 +163,34 @@ void DateField::prepareCalendar() {
 
 bool DateField::event(QEvent* ev) {
     if (ev->type() == QEvent::MouseButtonPress) prepareCalendar();
-    // A window's shortcut (Alt+S on "Speichern", F-keys) takes the typed date first, or does not run.
-    if (ev->type() == QEvent::ShortcutOverride && m_typing) {
-        auto* k = static_cast<QKeyEvent*>(ev);
-        const bool editKey = k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) ||
-                             k->matches(QKeySequence::Cut) || k->matches(QKeySequence::SelectAll) ||
-                             k->matches(QKeySequence::Undo);
-        const bool shortcut = (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) ||
-                              (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35);
-        if (shortcut && !editKey && !commitTyped()) {
-            ev->accept();
-            return true;
-        }
-    }
-    return QDateEdit::event(ev);
+    return TypedEdit::event(ev);
 }
 
 void DateField::keyPressEvent(QKeyEvent* ev) {
     const int k = ev->key();
     const Qt::KeyboardModifiers mods = ev->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    // Entf empties the field, also while a date is typed.
     if (k == Qt::Key_Delete && !mods) {
         setValue(QDate());
         ev->accept();
         return;
     }
-    if (ev->matches(QKeySequence::Paste)) {
-        const QString pasted = QGuiApplication::clipboard()->text().trimmed();
-        if (!pasted.isEmpty() && std::all_of(pasted.cbegin(), pasted.cend(), isDateChar)) insertTyped(pasted);
-        ev->accept();
-        return;
-    }
-    const QString text = ev->text();
-    if (!mods && text.size() == 1 && text.at(0).isPrint()) {
-        // Letters are no part of a date and are left out.
-        if (isDateChar(text.at(0))) insertTyped(text);
-        ev->accept();
-        return;
-    }
-    if (k == Qt::Key_Backspace && !mods) {
-        if (!m_typing && (isEmpty() || lineEdit()->selectedText() == lineEdit()->text())) {
+    if (k == Qt::Key_Backspace && !mods && !isTyping()) {
+        if (isEmpty() || lineEdit()->selectedText() == lineEdit()->text())
             setValue(QDate());
-            ev->accept();
-            return;
-        }
-        // Correcting a shown date turns it into typed text.
-        QString t = m_typing ? m_typed : lineEdit()->text();
-        int pos = lineEdit()->cursorPosition();
-        if (lineEdit()->hasSelectedText()) {
-            pos = lineEdit()->selectionStart();
-            t.remove(pos, lineEdit()->selectedText().size());
-        } else if (pos > 0) {
-            t.remove(--pos, 1);
-        }
-        setTyped(t, pos);
+        else
+            eraseTyped(lineEdit()->text(), k); // correcting a shown date turns it into typed text
         ev->accept();
         return;
     }
-    if (m_typing && (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Home || k == Qt::Key_End)) {
-        QCoreApplication::sendEvent(lineEdit(), ev);
-        return;
-    }
-    if ((k == Qt::Key_Up || k == Qt::Key_Down) && !mods) {
-        if (m_typing && !commitTyped()) {
-            ev->accept();
-            return;
-        }
-        if (isEmpty()) {
-            setDate(QDate::currentDate());
-            setSelectedSection(QDateTimeEdit::DaySection);
-            ev->accept();
-            return;
-        }
-    }
-    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && m_typing && !commitTyped()) {
+    if (typedKey(ev)) return;
+    if ((k == Qt::Key_Up || k == Qt::Key_Down) && !mods && isEmpty()) {
+        setDate(QDate::currentDate());
+        setSelectedSection(QDateTimeEdit::DaySection);
         ev->accept();
         return;
     }
     QDateEdit::keyPressEvent(ev);
-}
-
-void DateField::focusOutEvent(QFocusEvent* ev) {
-    if (m_typing && window()->isVisible()) {
-        switch (ev->reason()) {
-        case Qt::TabFocusReason:
-        case Qt::BacktabFocusReason:
-        case Qt::MouseFocusReason:
-        case Qt::ShortcutFocusReason:
-        case Qt::OtherFocusReason:
-            if (!commitTyped()) {
-                // The click that moved the focus does not reach its button; the focus comes back here.
-                m_eatNextPress = ev->reason() == Qt::MouseFocusReason;
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        m_eatNextPress = false;
-                        setFocus(Qt::OtherFocusReason);
-                        lineEdit()->selectAll();
-                    },
-                    Qt::QueuedConnection);
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    QDateEdit::focusOutEvent(ev);
 }
 
 bool DateField::focusNextPrevChild(bool next) {
@@ -307,22 +198,8 @@ bool DateField::focusNextPrevChild(bool next) {
     return QWidget::focusNextPrevChild(next);
 }
 
-bool DateField::eventFilter(QObject* watched, QEvent* ev) {
-    if (m_typing && (ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick)) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w != this && !isAncestorOf(w) && w->window() == window()) {
-            if (m_eatNextPress) {
-                m_eatNextPress = false;
-                return true;
-            }
-            if (!commitTyped()) return true;
-        }
-    }
-    return QDateEdit::eventFilter(watched, ev);
-}
-
 void DateField::stepBy(int steps) {
-    if (m_typing && !commitTyped()) return;
+    if (!commitTyped()) return;
     if (isEmpty()) {
         setDate(QDate::currentDate());
         return;

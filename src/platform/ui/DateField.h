@@ -3,6 +3,8 @@
 // state stands for "no date". A date is typed whole, as people write it ("29.02.1992", "29.2.92",
 // "29021992"); the field takes it when the user leaves it, and an impossible date gets a message and
 // keeps the focus. Entf empties the field; the arrow keys in an empty field start from today.
+#include "platform/ui/TypedEntry.h"
+
 #include <QDate>
 #include <QDateEdit>
 #include <QStringList>
@@ -22,11 +24,10 @@ TypedDate parseTypedDate(const QString& text, const QDate& today = QDate::curren
 // The parts of a typed date or time between its separators, empty parts kept ("29.2." gives three).
 QStringList typedParts(const QString& text, bool (*isSeparator)(QChar));
 
-class DateField : public QDateEdit {
+class DateField : public TypedEdit<QDateEdit> {
     Q_OBJECT
 public:
     explicit DateField(QWidget* parent = nullptr);
-    ~DateField() override;
 
     // The date shown, or a null date when the field is empty. While the user types, the typed text
     // when it is a date, else the date from before the typing.
@@ -35,30 +36,24 @@ public:
     void setValue(const QDate& d);
     bool isEmpty() const;
 
-    // Takes the typed text as the field's date. A text that is no date shows a message, keeps the
-    // text for correction and answers false.
-    bool commitTyped();
-    bool isTyping() const { return m_typing; }
-
 protected:
     bool event(QEvent* ev) override;
     void keyPressEvent(QKeyEvent* ev) override;
-    void focusOutEvent(QFocusEvent* ev) override;
     bool focusNextPrevChild(bool next) override;
-    bool eventFilter(QObject* watched, QEvent* ev) override;
     void stepBy(int steps) override;
 
 private:
+    void beginTyping() override;
+    void showTyped(const QString& text) override;
+    bool takeTyped(const QString& text) override;
+    void restoreBefore() override;
+    QString refusal(const QString& text) const override;
+    // Ends the typing and shows the empty date as the blank again.
+    void dropTyping();
     // The calendar that opens from the field, with the German week and the popup's buttons.
     void prepareCalendar();
-    void setTyped(const QString& text, int cursor);
-    void insertTyped(const QString& text);
-    void endTyping();
-    bool m_typing = false;
-    QString m_typed;
     QDate m_before;
     bool m_ignoreDateChange = false;
-    bool m_eatNextPress = false;
     bool m_calendarReady = false;
 };
 

@@ -1,10 +1,7 @@
 #include "platform/ui/TimeField.h"
 
 #include "platform/ui/DateField.h"
-#include "platform/ui/MessageDlg.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -88,182 +85,9 @@ QDateTime parseTypedDateTime(const QString& input, const QDateTime& before) {
     return {};
 }
 
-// ---- TypedEntry
-
-TypedEntry::TypedEntry(QDateTimeEdit* edit, QLineEdit* line, QString chars, int maxLength)
-    : m_edit(edit), m_line(line), m_chars(std::move(chars)), m_maxLength(maxLength) {}
-
-TypedEntry::~TypedEntry() {
-    if (m_typing && qApp) qApp->removeEventFilter(m_edit);
-}
-
-void TypedEntry::setTyped(const QString& text, int cursor) {
-    if (!m_typing) {
-        beginTyping();
-        m_typing = true;
-        // Clicks elsewhere in the window take the typed value first, or are refused with the message.
-        qApp->installEventFilter(m_edit);
-    }
-    m_typed = text;
-    showTyped(text);
-    m_line->setCursorPosition(qBound(0, cursor, int(text.size())));
-}
-
-void TypedEntry::insert(const QString& s) {
-    QString t;
-    int pos = 0;
-    // Typing over a shown value replaces it whole, wherever the cursor stood.
-    if (m_typing) {
-        t = m_typed;
-        QLineEdit* line = m_line;
-        pos = line->cursorPosition();
-        if (line->hasSelectedText()) {
-            pos = line->selectionStart();
-            t.remove(pos, line->selectedText().size());
-        }
-    }
-    if (t.size() + s.size() > m_maxLength) return;
-    pos = qBound(0, pos, int(t.size()));
-    t.insert(pos, s);
-    setTyped(t, pos + int(s.size()));
-}
-
-void TypedEntry::endTyping() {
-    if (!m_typing) return;
-    m_typing = false;
-    m_typed.clear();
-    m_eatNextPress = false;
-    qApp->removeEventFilter(m_edit);
-}
-
-bool TypedEntry::commitTyped() {
-    if (!m_typing) return true;
-    const QString text = m_typed.trimmed();
-    if (takeTyped(text)) return true;
-    MessageDlg(refusal(text), MsgType::Error, mbOk);
-    m_line->selectAll();
-    return false;
-}
-
-bool TypedEntry::typedKey(QKeyEvent* e) {
-    const int k = e->key();
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    if (e->matches(QKeySequence::Paste)) {
-        const QString pasted = QGuiApplication::clipboard()->text().trimmed();
-        if (!pasted.isEmpty() && std::all_of(pasted.cbegin(), pasted.cend(),
-                                             [this](QChar c) { return c.isDigit() || m_chars.contains(c); }))
-            insert(pasted);
-        e->accept();
-        return true;
-    }
-    const QString text = e->text();
-    if (!mods && text.size() == 1 && text.at(0).isPrint()) {
-        // Letters are no part of a time and are left out.
-        if (text.at(0).isDigit() || m_chars.contains(text.at(0))) insert(text);
-        e->accept();
-        return true;
-    }
-    if ((k == Qt::Key_Backspace || k == Qt::Key_Delete) && !mods) {
-        if (!m_typing) {
-            setTyped(QString(), 0);
-        } else {
-            QLineEdit* line = m_line;
-            QString t = m_typed;
-            int pos = line->cursorPosition();
-            if (line->hasSelectedText()) {
-                pos = line->selectionStart();
-                t.remove(pos, line->selectedText().size());
-            } else if (k == Qt::Key_Backspace && pos > 0) {
-                t.remove(--pos, 1);
-            } else if (k == Qt::Key_Delete) {
-                t.remove(pos, 1);
-            }
-            setTyped(t, pos);
-        }
-        e->accept();
-        return true;
-    }
-    if (!m_typing) return false;
-    if (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Home || k == Qt::Key_End) {
-        QCoreApplication::sendEvent(m_line, e);
-        return true;
-    }
-    if (k == Qt::Key_Escape) {
-        // Esc drops the typing, then does what it does in the window.
-        restoreBefore();
-        return false;
-    }
-    if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
-        k == Qt::Key_Return || k == Qt::Key_Enter) {
-        if (!commitTyped()) {
-            e->accept();
-            return true;
-        }
-        return false;
-    }
-    return false;
-}
-
-bool TypedEntry::typedShortcutOverride(QKeyEvent* k) {
-    // A window's shortcut (Alt+S on "Speichern", F-keys) takes the typed value first, or does not run.
-    if (!m_typing) return false;
-    const bool editKey = k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) ||
-                         k->matches(QKeySequence::Cut) || k->matches(QKeySequence::SelectAll) ||
-                         k->matches(QKeySequence::Undo);
-    const bool shortcut = (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) ||
-                          (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35);
-    if (shortcut && !editKey && !commitTyped()) {
-        k->accept();
-        return true;
-    }
-    return false;
-}
-
-void TypedEntry::typedFocusOut(QFocusEvent* e) {
-    if (!m_typing || !m_edit->window()->isVisible()) return;
-    switch (e->reason()) {
-    case Qt::TabFocusReason:
-    case Qt::BacktabFocusReason:
-    case Qt::MouseFocusReason:
-    case Qt::ShortcutFocusReason:
-    case Qt::OtherFocusReason:
-        if (!commitTyped()) {
-            // The click that moved the focus does not reach its button; the focus comes back here.
-            m_eatNextPress = e->reason() == Qt::MouseFocusReason;
-            QDateTimeEdit* edit = m_edit;
-            QMetaObject::invokeMethod(
-                edit,
-                [this, edit] {
-                    m_eatNextPress = false;
-                    edit->setFocus(Qt::OtherFocusReason);
-                    m_line->selectAll();
-                },
-                Qt::QueuedConnection);
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-bool TypedEntry::typedFilter(QObject* watched, QEvent* ev) {
-    if (m_typing && (ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick)) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w != m_edit && !m_edit->isAncestorOf(w) && w->window() == m_edit->window()) {
-            if (m_eatNextPress) {
-                m_eatNextPress = false;
-                return true;
-            }
-            if (!commitTyped()) return true;
-        }
-    }
-    return false;
-}
-
 // ---- TimeField
 
-TimeField::TimeField(QWidget* parent)
-    : QTimeEdit(parent), TypedEntry(this, lineEdit(), QStringLiteral(":.,"), 8) {
+TimeField::TimeField(QWidget* parent) : TypedEdit(parent, QStringLiteral(":.,"), 8) {
     // A time is reported when the editing ends, not at every key.
     setKeyboardTracking(false);
     // A time set from outside is a time, also 00:00 in a field that was empty.
@@ -337,12 +161,6 @@ QString TimeField::refusal(const QString& text) const {
         .arg(text);
 }
 
-bool TimeField::event(QEvent* e) {
-    if (e->type() == QEvent::ShortcutOverride && typedShortcutOverride(static_cast<QKeyEvent*>(e)))
-        return true;
-    return QTimeEdit::event(e);
-}
-
 void TimeField::keyPressEvent(QKeyEvent* e) {
     if (typedKey(e)) return;
     if (m_empty && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
@@ -362,20 +180,10 @@ void TimeField::focusInEvent(QFocusEvent* e) {
     if (!isTyping() && e->reason() != Qt::MouseFocusReason) lineEdit()->selectAll();
 }
 
-void TimeField::focusOutEvent(QFocusEvent* e) {
-    typedFocusOut(e);
-    QTimeEdit::focusOutEvent(e);
-}
-
 bool TimeField::focusNextPrevChild(bool next) {
     // Tab leaves the field, its parts are reached by the arrow keys; a time that is none keeps it.
     if (!commitTyped()) return true;
     return QWidget::focusNextPrevChild(next);
-}
-
-bool TimeField::eventFilter(QObject* watched, QEvent* e) {
-    if (typedFilter(watched, e)) return true;
-    return QTimeEdit::eventFilter(watched, e);
 }
 
 void TimeField::stepBy(int steps) {
@@ -389,8 +197,7 @@ void TimeField::stepBy(int steps) {
 
 // ---- DateTimeField
 
-DateTimeField::DateTimeField(QWidget* parent)
-    : QDateTimeEdit(parent), TypedEntry(this, lineEdit(), QStringLiteral(":.,/- "), 19) {
+DateTimeField::DateTimeField(QWidget* parent) : TypedEdit(parent, QStringLiteral(":.,/- "), 19) {
     setKeyboardTracking(false);
     setMinimumDateTime(kTypingDateTime);
     // A date picked in the calendar while typing replaces what was typed; the time stays.
@@ -453,35 +260,14 @@ QString DateTimeField::refusal(const QString& text) const {
         .arg(text);
 }
 
-bool DateTimeField::event(QEvent* e) {
-    if (e->type() == QEvent::ShortcutOverride && typedShortcutOverride(static_cast<QKeyEvent*>(e)))
-        return true;
-    return QDateTimeEdit::event(e);
-}
-
-void DateTimeField::keyPressEvent(QKeyEvent* e) {
-    if (typedKey(e)) return;
-    QDateTimeEdit::keyPressEvent(e);
-}
-
 void DateTimeField::focusInEvent(QFocusEvent* e) {
     QDateTimeEdit::focusInEvent(e);
     if (!isTyping() && e->reason() != Qt::MouseFocusReason) lineEdit()->selectAll();
 }
 
-void DateTimeField::focusOutEvent(QFocusEvent* e) {
-    typedFocusOut(e);
-    QDateTimeEdit::focusOutEvent(e);
-}
-
 bool DateTimeField::focusNextPrevChild(bool next) {
     if (!commitTyped()) return true;
     return QWidget::focusNextPrevChild(next);
-}
-
-bool DateTimeField::eventFilter(QObject* watched, QEvent* e) {
-    if (typedFilter(watched, e)) return true;
-    return QDateTimeEdit::eventFilter(watched, e);
 }
 
 TimeField* newTimeField(QWidget* parent, const char* name, const QString& format) {

@@ -5,12 +5,12 @@
 // leaving the field); a text that is no time ("24:00", "9:75") gets a message and keeps the focus
 // for correction. No key of a typed time moves on to the next field. The arrow keys Up and Down step
 // the part under the cursor; Backspace or Entf start a new entry; Esc drops the typing.
+#include "platform/ui/TypedEntry.h"
+
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QTime>
 #include <QTimeEdit>
-
-class QLineEdit;
 
 namespace ui {
 
@@ -23,46 +23,7 @@ QTime parseTypedTime(const QString& text);
 // alone ("14.5.2025") keeps the time, a date and a time apart by a blank set both. Invalid when none.
 QDateTime parseTypedDateTime(const QString& text, const QDateTime& before);
 
-// The typing shared by the fields: the typed text stands in the field (as its special value text)
-// until it is taken.
-class TypedEntry {
-public:
-    bool isTyping() const { return m_typing; }
-    // Ends a typing under way: the typed value becomes the field's value and is reported once. A text
-    // that is no value shows a message, keeps the text for correction and answers false.
-    bool commitTyped();
-
-protected:
-    TypedEntry(QDateTimeEdit* edit, QLineEdit* line, QString chars, int maxLength);
-    virtual ~TypedEntry();
-
-    virtual void beginTyping() = 0;                  // keeps the value from before
-    virtual void showTyped(const QString& text) = 0; // the field shows the typed text
-    virtual bool takeTyped(const QString& text) = 0; // false: the text is no value
-    virtual void restoreBefore() = 0;                // the value from before, without a report
-    virtual QString refusal(const QString& text) const = 0;
-
-    // The widget's events, handed on; true: handled, the widget does nothing more with it.
-    bool typedKey(QKeyEvent* e);
-    bool typedShortcutOverride(QKeyEvent* e);
-    void typedFocusOut(QFocusEvent* e);
-    bool typedFilter(QObject* watched, QEvent* e);
-    void endTyping();
-    QString typedText() const { return m_typed; }
-
-private:
-    void insert(const QString& s);
-    void setTyped(const QString& text, int cursor);
-    QDateTimeEdit* m_edit;
-    QLineEdit* m_line;
-    QString m_chars;
-    int m_maxLength;
-    bool m_typing = false;
-    QString m_typed;
-    bool m_eatNextPress = false;
-};
-
-class TimeField : public QTimeEdit, public TypedEntry {
+class TimeField : public TypedEdit<QTimeEdit> {
     Q_OBJECT
 public:
     explicit TimeField(QWidget* parent = nullptr);
@@ -78,12 +39,9 @@ public:
     bool isEmpty() const { return value().isNull(); }
 
 protected:
-    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
     void stepBy(int steps) override;
 
 private:
@@ -99,7 +57,7 @@ private:
     QTime m_before;
 };
 
-class DateTimeField : public QDateTimeEdit, public TypedEntry {
+class DateTimeField : public TypedEdit<QDateTimeEdit> {
     Q_OBJECT
 public:
     explicit DateTimeField(QWidget* parent = nullptr);
@@ -107,12 +65,8 @@ public:
     QDateTime value() const;
 
 protected:
-    bool event(QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
     bool focusNextPrevChild(bool next) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void beginTyping() override;

@@ -290,6 +290,30 @@ private slots:
         QVERIFY(s.warteAuf("getrennt", 1));
     }
 
+    // A wait that fails while a session goes away (its QUIT unanswered) leaves the destructor without an
+    // exception: the failure is logged and the connection is cut all the same.
+    void abbauMitFehlerBeimSchliessen() {
+        SmtpPruefserver s;
+        SmtpPruefserver::Start st;
+        st.quitStumm = true;
+        QVERIFY(s.start(st).isEmpty());
+        bool werfen = false;
+        mail::ServerSettings e = settings(s);
+        e.timeouts.quit = 60000;
+        e.waiting = [&werfen] {
+            if (werfen) throw std::runtime_error("Fenster geschlossen");
+            return false;
+        };
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("SMTP-Verbindung beenden.*Fenster geschlossen"));
+        {
+            mail::SmtpSession smtp;
+            smtp.connect(e);
+            werfen = true;
+        }
+        QVERIFY(s.warteAuf("getrennt", 1));
+    }
+
     // A reply that does not come within its limit fails the message and closes the connection: the
     // session is not used again, and a late reply cannot be taken for the next message's.
     void zeitueberschreitungSchliesstDieVerbindung() {

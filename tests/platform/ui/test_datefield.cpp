@@ -62,13 +62,15 @@ struct Formular {
 
 const QDate kHeute(2026, 3, 7);
 
-// Types as a person does; "\b" is the backspace key, "\x7f" Entf.
+// Types as a person does; "\b" is the backspace key, "\x7f" Entf, "\x1b" Esc.
 void tippe(QWidget* w, const QString& tasten) {
     for (QChar c : tasten) {
         if (c == u'\b')
             QTest::keyClick(w, Qt::Key_Backspace);
         else if (c == u'\x7f')
             QTest::keyClick(w, Qt::Key_Delete);
+        else if (c == u'\x1b')
+            QTest::keyClick(w, Qt::Key_Escape);
         else
             QTest::keyClicks(w, QString(c));
     }
@@ -197,6 +199,8 @@ private slots:
                                      << "Tab" << QDate();
         QTest::newRow("Datum, getippt und gelöscht") << alt << "12\b\b"
                                                      << "Klick" << QDate();
+        QTest::newRow("Datum, getippt, Esc") << alt << "12\x1b"
+                                             << "Klick" << alt;
         QTest::newRow("Datum, verbessert") << alt << "29.2.93\b2"
                                            << "Enter" << schalttag;
         QTest::newRow("Datum, nichts getippt") << alt << ""

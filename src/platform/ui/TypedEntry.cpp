@@ -1,0 +1,188 @@
+#include "platform/ui/TypedEntry.h"
+
+#include "platform/ui/MessageDlg.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace ui {
+
+TypedEntry::TypedEntry(QDateTimeEdit* edit, QLineEdit* line, QString chars, int maxLength)
+    : m_edit(edit), m_line(line), m_chars(std::move(chars)), m_maxLength(maxLength) {}
+
+TypedEntry::~TypedEntry() {
+    if (m_typing && qApp) qApp->removeEventFilter(m_edit);
+}
+
+void TypedEntry::setTyped(const QString& text, int cursor) {
+    if (!m_typing) {
+        beginTyping();
+        m_typing = true;
+        // Clicks elsewhere in the window take the typed value first, or are refused with the message.
+        qApp->installEventFilter(m_edit);
+    }
+    m_typed = text;
+    showTyped(text);
+    m_line->setCursorPosition(qBound(0, cursor, int(text.size())));
+}
+
+void TypedEntry::insert(const QString& s) {
+    QString t;
+    int pos = 0;
+    // Typing over a shown value replaces it whole, wherever the cursor stood.
+    if (m_typing) {
+        t = m_typed;
+        QLineEdit* line = m_line;
+        pos = line->cursorPosition();
+        if (line->hasSelectedText()) {
+            pos = line->selectionStart();
+            t.remove(pos, line->selectedText().size());
+        }
+    }
+    if (t.size() + s.size() > m_maxLength) return;
+    pos = qBound(0, pos, int(t.size()));
+    t.insert(pos, s);
+    setTyped(t, pos + int(s.size()));
+}
+
+void TypedEntry::eraseTyped(QString t, int key) {
+    int pos = m_line->cursorPosition();
+    if (m_line->hasSelectedText()) {
+        pos = m_line->selectionStart();
+        t.remove(pos, m_line->selectedText().size());
+    } else if (key == Qt::Key_Backspace && pos > 0) {
+        t.remove(--pos, 1);
+    } else if (key == Qt::Key_Delete) {
+        t.remove(pos, 1);
+    }
+    setTyped(t, pos);
+}
+
+void TypedEntry::endTyping() {
+    if (!m_typing) return;
+    m_typing = false;
+    m_typed.clear();
+    m_eatNextPress = false;
+    qApp->removeEventFilter(m_edit);
+}
+
+bool TypedEntry::commitTyped() {
+    if (!m_typing) return true;
+    const QString text = m_typed.trimmed();
+    if (takeTyped(text)) return true;
+    MessageDlg(refusal(text), MsgType::Error, mbOk);
+    m_line->selectAll();
+    return false;
+}
+
+bool TypedEntry::typeable(QChar c) const {
+    return (c >= u'0' && c <= u'9') || m_chars.contains(c);
+}
+
+bool TypedEntry::typedKey(QKeyEvent* e) {
+    const int k = e->key();
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (e->matches(QKeySequence::Paste)) {
+        const QString pasted = QGuiApplication::clipboard()->text().trimmed();
+        if (!pasted.isEmpty() &&
+            std::all_of(pasted.cbegin(), pasted.cend(), [this](QChar c) { return typeable(c); }))
+            insert(pasted);
+        e->accept();
+        return true;
+    }
+    const QString text = e->text();
+    if (!mods && text.size() == 1 && text.at(0).isPrint()) {
+        // Letters are no part of a date or time and are left out.
+        if (typeable(text.at(0))) insert(text);
+        e->accept();
+        return true;
+    }
+    if ((k == Qt::Key_Backspace || k == Qt::Key_Delete) && !mods) {
+        if (!m_typing)
+            setTyped(QString(), 0);
+        else
+            eraseTyped(m_typed, k);
+        e->accept();
+        return true;
+    }
+    if (!m_typing) return false;
+    if (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Home || k == Qt::Key_End) {
+        QCoreApplication::sendEvent(m_line, e);
+        return true;
+    }
+    if (k == Qt::Key_Escape) {
+        // Esc drops the typing, then does what it does in the window.
+        restoreBefore();
+        return false;
+    }
+    if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
+        k == Qt::Key_Return || k == Qt::Key_Enter) {
+        if (!commitTyped()) {
+            e->accept();
+            return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool TypedEntry::typedShortcutOverride(QKeyEvent* k) {
+    // A window's shortcut (Alt+S on "Speichern", F-keys) takes the typed value first, or does not run.
+    if (!m_typing) return false;
+    const bool editKey = k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) ||
+                         k->matches(QKeySequence::Cut) || k->matches(QKeySequence::SelectAll) ||
+                         k->matches(QKeySequence::Undo);
+    const bool shortcut = (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) ||
+                          (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35);
+    if (shortcut && !editKey && !commitTyped()) {
+        k->accept();
+        return true;
+    }
+    return false;
+}
+
+void TypedEntry::typedFocusOut(QFocusEvent* e) {
+    if (!m_typing || !m_edit->window()->isVisible()) return;
+    switch (e->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
+        if (!commitTyped()) {
+            // The click that moved the focus does not reach its button; the focus comes back here.
+            m_eatNextPress = e->reason() == Qt::MouseFocusReason;
+            QDateTimeEdit* edit = m_edit;
+            QMetaObject::invokeMethod(
+                edit,
+                [this, edit] {
+                    m_eatNextPress = false;
+                    edit->setFocus(Qt::OtherFocusReason);
+                    m_line->selectAll();
+                },
+                Qt::QueuedConnection);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool TypedEntry::typedFilter(QObject* watched, QEvent* ev) {
+    if (m_typing && (ev->type() == QEvent::MouseButtonPress || ev->type() == QEvent::MouseButtonDblClick)) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w != m_edit && !m_edit->isAncestorOf(w) && w->window() == m_edit->window()) {
+            if (m_eatNextPress) {
+                m_eatNextPress = false;
+                return true;
+            }
+            if (!commitTyped()) return true;
+        }
+    }
+    return false;
+}
+
+} // namespace ui
