@@ -120,7 +120,7 @@ public:
     BatchCache(const BatchCache&) = delete;
     BatchCache& operator=(const BatchCache&) = delete;
 
-    static constexpr int kKib = 64 * 1024;
+    static constexpr int kKib = 32 * 1024;
 
 private:
     Database& m_d;
