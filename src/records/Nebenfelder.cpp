@@ -28,16 +28,18 @@ Lauf proStapel(const std::vector<qint64>& keys, const QString& datei, const QStr
     const QString haupt = QStringLiteral("main.") + db::quoteName(datei);
     const QString markiert =
         nurMarkierte ? QStringLiteral(" AND %1 <> 0").arg(db::emptyAsNo(QStringLiteral("Marke"))) : QString();
-    const db::WalkResult e = db::inBatches(keys, kStapel, fortschritt, &d, [&](db::Batch& s) {
-        const QString auswahl = QStringLiteral("FROM %1 WHERE %2%3")
-                                    .arg(haupt, db::inKeys(QStringLiteral("Lfdnr"), s.keys), markiert);
-        l.ohneNummer += d.scalar(QStringLiteral("SELECT COUNT(*) ") + auswahl +
-                                 QStringLiteral(" AND IFNULL(Adr1Lfdnr, 0) < 1"))
-                            .toLongLong();
-        l.zeilen += d.exec(anweisung.arg(QStringLiteral("SELECT Adr1Lfdnr ") + auswahl +
-                                         QStringLiteral(" AND Adr1Lfdnr >= 1")));
-        return qint64(s.keys.size());
-    });
+    // The same change for every address whatever their order: the walk goes in key order.
+    const db::WalkResult e =
+        db::inBatches(keys, db::BatchSize(kStapel).inKeyOrder(), fortschritt, &d, [&](db::Batch& s) {
+            const QString auswahl = QStringLiteral("FROM %1 WHERE %2%3")
+                                        .arg(haupt, db::inKeys(QStringLiteral("Lfdnr"), s.keys), markiert);
+            l.ohneNummer += d.scalar(QStringLiteral("SELECT COUNT(*) ") + auswahl +
+                                     QStringLiteral(" AND IFNULL(Adr1Lfdnr, 0) < 1"))
+                                .toLongLong();
+            l.zeilen += d.exec(anweisung.arg(QStringLiteral("SELECT Adr1Lfdnr ") + auswahl +
+                                             QStringLiteral(" AND Adr1Lfdnr >= 1")));
+            return qint64(s.keys.size());
+        });
     l.erledigt = e.done;
     l.abgebrochen = e.cancelled;
     return l;
