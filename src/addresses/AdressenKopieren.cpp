@@ -213,22 +213,30 @@ public:
     }
 
     // Draws the numbers of the copies of `schluessel` (the list, in its order), one after another as
-    // above, in transactions of kZiehen numbers: the copies take their numbers in the list's order
-    // whatever order they are copied in. False when `f` asked to stop first.
+    // above, in batches of their own: the copies take their numbers in the list's order whatever order
+    // they are copied in. False when `f` asked to stop first.
     bool ziehe(db::Database& d, const std::vector<qint64>& schluessel, db::Progress* f) {
-        constexpr size_t kZiehen = 50000;
+        // The bar belongs to the copies: the draws only listen for "Abbrechen".
+        struct NurAbbruch : db::Progress {
+            db::Progress* f;
+            explicit NurAbbruch(db::Progress* f) : f(f) {}
+            void step(qint64, qint64) override {}
+            bool cancelled() override { return f && f->cancelled(); }
+            void alive() override {
+                if (f) f->alive();
+            }
+        } abbruch(f);
         m_folge.clear();
         m_folge.reserve(schluessel.size());
-        for (size_t i = 0; i < schluessel.size(); i += kZiehen) {
-            if (f && f->cancelled()) return false;
-            const size_t bis = qMin(schluessel.size(), i + kZiehen);
-            db::Database::Transaction tx(d, true);
-            const std::vector<qint64> nummern = m_nummern.ziehe(bis - i);
-            tx.commit();
-            for (size_t j = i; j < bis; ++j)
-                m_folge.push_back({schluessel[j], nummern[j - i]});
-            if (f) f->alive();
-        }
+        const db::WalkResult e =
+            db::inBatches(schluessel, db::BatchSize::fixed(50000), &abbruch, &d, [&](db::Batch& b) {
+                const std::vector<qint64> nummern = m_nummern.ziehe(b.keys.size());
+                for (size_t j = 0; j < b.keys.size(); ++j)
+                    m_folge.push_back({b.keys[j], nummern[j]});
+                abbruch.alive();
+                return qint64(b.keys.size());
+            });
+        if (e.cancelled) return false;
         std::sort(m_folge.begin(), m_folge.end());
         return true;
     }

@@ -18,6 +18,7 @@ namespace {
 // reads the field's value when it is pressed, as the forms do.
 struct Formular {
     ui::Form form;
+    QLineEdit* davor;
     ui::DateField* feld;
     QLineEdit* naechstes;
     QPushButton* speichern;
@@ -26,6 +27,8 @@ struct Formular {
 
     explicit Formular(const QDate& vorher) {
         auto* l = new QVBoxLayout(&form);
+        davor = new QLineEdit(&form);
+        l->addWidget(davor);
         feld = ui::newDateField(&form, QStringLiteral("Datum"));
         naechstes = new QLineEdit(&form);
         speichern = new QPushButton(QStringLiteral("&Speichern"), &form);
@@ -221,6 +224,37 @@ private slots:
         // What the field shows afterwards is the date stored.
         QCOMPARE(f.feld->findChild<QLineEdit*>()->text(),
                  gespeichert.isValid() ? gespeichert.toString("dd.MM.yyyy") : QString(" "));
+    }
+
+    // However the user came into a field showing a date, typing replaces it whole.
+    void eingangswege_data() {
+        QTest::addColumn<QString>("weg");
+        for (const char* weg : {"Tab", "Shift+Tab", "Klick", "Strg+A"})
+            QTest::newRow(weg) << weg;
+    }
+    void eingangswege() {
+        QFETCH(QString, weg);
+        MessageScript meldungen;
+        Formular f(QDate(2020, 5, 5));
+        QLineEdit* zeile = f.feld->findChild<QLineEdit*>();
+        if (weg == "Tab") {
+            f.davor->setFocus();
+            QTest::keyClick(f.davor, Qt::Key_Tab);
+        } else if (weg == "Shift+Tab") {
+            f.naechstes->setFocus();
+            QTest::keyClick(f.naechstes, Qt::Key_Tab, Qt::ShiftModifier);
+        } else {
+            f.davor->setFocus();
+            // Into the year, the far end of the field's text.
+            QTest::mouseClick(zeile, Qt::LeftButton, {}, QPoint(zeile->width() * 3 / 4, zeile->height() / 2));
+            if (weg == "Strg+A") QTest::keyClick(f.feld, Qt::Key_A, Qt::ControlModifier);
+        }
+        QVERIFY(f.feld->hasFocus());
+        tippe(f.feld, "29.2.1992");
+        f.verlassenUndSpeichern("Tab");
+        QTRY_VERIFY(f.gespeichert);
+        QCOMPARE(f.wert, QDate(1992, 2, 29));
+        QCOMPARE(meldungen.texts(), QStringList());
     }
 
     // An impossible date is named in a German message that says what to type; nothing is saved,
