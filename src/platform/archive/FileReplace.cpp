@@ -452,7 +452,7 @@ Replacement::Replacement(const QString& folder, const QString& prefix)
             if (!lockFd(fd)) failed(errno, QStringLiteral("cannot lock %1").arg(temp));
             if (::rename(nativePath(temp + QLatin1Char('/') + kLockMaking).constData(),
                          nativePath(temp + QLatin1Char('/') + kLock).constData()) != 0 ||
-                ::mkdir(nativePath(temp + QLatin1Char('/') + kNew).constData(), 0700) != 0)
+                ::mkdir(nativePath(temp + QLatin1Char('/') + kNew).constData(), 0777) != 0)
                 failed(errno, QStringLiteral("cannot create a folder in %1").arg(temp));
             making();
         } catch (...) {
