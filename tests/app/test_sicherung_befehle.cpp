@@ -46,6 +46,10 @@ struct Fixture : MainWindowFixture {
         einstellen("Backupfile", "BkUpNelv.ZIP");
         msgs.clear();
     }
+    // The program ends while the scripts still answer its boxes.
+    ~Fixture() {
+        if (w) w->FormClose();
+    }
     db::Database& d5() { return w->datenbanken().TdbDatabase5; }
     void neueAdressen(int n) {
         d5().begin(true);
