@@ -1,5 +1,6 @@
 #include "platform/scheduler/SchedulerArea.h"
 #include "platform/scheduler/Texts.h"
+#include "platform/ui/EnterKey.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -24,6 +25,8 @@ SchedulerArea::SchedulerArea(SchedulerView* view) : QWidget(view), v(view) {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Enter opens the appointment under the cursor, whatever "Enter moves to the next field" says.
+    ui::keepEnter(this);
     setAccessibleDescription(
         QStringLiteral("Pfeiltasten: Zeit und Spalte; Strg+Pfeil auf/ab: vorheriger oder nächster Termin; "
                        "Bild auf/ab, Pos1, Ende: blättern; Eingabe: Termin öffnen; Einfg: neuer Termin"));
@@ -164,6 +167,7 @@ void SchedulerArea::paintEvent(QPaintEvent* e) {
 
 void SchedulerArea::mousePressEvent(QMouseEvent* e) {
     setFocus();
+    v->m_notice.clear();
     if (e->button() != Qt::LeftButton) return;
     const QPoint pos = e->position().toPoint();
     const Hit h = v->m_geo.hitTest(pos);

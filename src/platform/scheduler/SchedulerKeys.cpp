@@ -1,5 +1,6 @@
 #include "platform/scheduler/SchedulerArea.h"
 #include "platform/scheduler/Texts.h"
+#include "platform/ui/EnterKey.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
@@ -105,6 +106,7 @@ void SchedulerArea::keyPressEvent(QKeyEvent* e) {
     const bool grid = v->m_geo.isTimeGrid();
     const int page =
         std::max(1, v->m_geo.gridRect().height() / std::max(1, v->m_geo.params().slotHeight) - 1);
+    v->m_notice.clear(); // "no further appointment" is said once
     if (mods == Qt::ControlModifier && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down)) {
         // The previous or next appointment; beyond the shown range, as "nächster Termin" does.
         const bool forward = e->key() == Qt::Key_Down;
@@ -118,7 +120,7 @@ void SchedulerArea::keyPressEvent(QKeyEvent* e) {
             if (grid)
                 v->moveCursor(e->key() == Qt::Key_Up ? -1 : 1);
             else
-                v->setDate(v->m_date.addDays(e->key() == Qt::Key_Up ? -7 : 7));
+                v->moveDay(e->key() == Qt::Key_Up ? -7 : 7);
             v->announceCursor();
             return;
         case Qt::Key_Left:
@@ -126,7 +128,7 @@ void SchedulerArea::keyPressEvent(QKeyEvent* e) {
             if (grid)
                 v->moveColumn(e->key() == Qt::Key_Left ? -1 : 1);
             else
-                v->setDate(v->m_date.addDays(e->key() == Qt::Key_Left ? -1 : 1));
+                v->moveDay(e->key() == Qt::Key_Left ? -1 : 1);
             v->announceCursor();
             return;
         case Qt::Key_PageUp:
@@ -143,7 +145,8 @@ void SchedulerArea::keyPressEvent(QKeyEvent* e) {
             return;
         case Qt::Key_Insert:
             v->ensureCursor();
-            v->newEvent(!grid);
+            // In the month a new appointment of the cursor's day, as the menu's "neuer Termin" makes it.
+            v->newEvent(v->m_view == ViewKind::Year);
             v->announceCursor();
             return;
         default:
@@ -159,11 +162,16 @@ void SchedulerArea::keyPressEvent(QKeyEvent* e) {
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
-        // The appointment under the cursor; on a free slot Enter moves on, as everywhere in the window.
+        // The appointment under the cursor; on a free slot Enter moves on where the setting asks for it.
+        v->ensureCursor();
         const int o = v->m_selectedId != 0 ? v->selectedOccurrence() : v->occurrenceUnderCursor();
-        if (v->m_selectedId != 0 || o >= 0) {
-            v->editEvent(o >= 0 ? v->m_events[v->m_occ[o].event].id : v->m_selectedId);
+        if (o >= 0) {
+            v->editEvent(v->m_events[v->m_occ[o].event].id);
             v->announceCursor();
+            return;
+        }
+        if (ui::enterMovesNext()) {
+            ui::enterMoveOn(this);
             return;
         }
         break;
@@ -205,7 +213,8 @@ QString SchedulerView::resourceName(int id) const {
 void SchedulerView::ensureCursor() {
     if (m_selectedStart < m_geo.rangeStart() || m_selectedStart >= m_geo.rangeEnd())
         m_selectedStart = toClock(m_date, QTime(9, 0));
-    if (m_selectedId != 0 && selectedOccurrence() < 0) m_selectedId = 0;
+    // While the range is read, the selected appointment is not shown yet: it stays selected.
+    if (m_selectedId != 0 && selectedOccurrence() < 0 && !m_rangePending) m_selectedId = 0;
     if (m_geo.isTimeGrid()) {
         const Clock slot = Clock(m_scale) * 60;
         if (m_selectedId == 0)
@@ -243,7 +252,20 @@ int SchedulerView::selectedOccurrence() const {
 }
 
 int SchedulerView::occurrenceUnderCursor() const {
-    if (!m_geo.isTimeGrid()) return -1;
+    if (m_view == ViewKind::Year) return -1;
+    if (m_view == ViewKind::Month) {
+        // The first appointment of the cursor's day cell.
+        const Clock day = toClock(m_date);
+        const bool byResource = m_grouped && m_geo.groupResources().size() > 1 && m_selectedResource != 0;
+        int first = -1;
+        for (int i = 0; i < m_occ.size(); ++i) {
+            const Occurrence& o = m_occ[i];
+            if (byResource && o.resource != m_selectedResource) continue;
+            if (o.start >= day + kDay || std::max(o.finish, o.start + 1) <= day) continue;
+            if (first < 0 || o.start < m_occ[first].start) first = i;
+        }
+        return first;
+    }
     const Clock slotEnd = m_selectedStart + Clock(m_scale) * 60;
     for (int i = 0; i < m_occ.size(); ++i) {
         const Occurrence& o = m_occ[i];
@@ -268,9 +290,13 @@ QRect SchedulerView::cursorRect() const {
         const Clock tod = m_selectedStart - toClock(col.day);
         return QRect(col.x, m_geo.yOf(tod), col.width, m_geo.params().slotHeight);
     }
+    QRect first;
     for (const DayCell& cell : m_geo.cells())
-        if (cell.day == m_date) return cell.rect;
-    return {};
+        if (cell.day == m_date) {
+            if (cell.resource == m_selectedResource) return cell.rect;
+            if (first.isNull()) first = cell.rect;
+        }
+    return first;
 }
 
 QString SchedulerView::occurrenceText(int occurrence) const {
@@ -293,17 +319,29 @@ QString SchedulerView::occurrenceText(int occurrence) const {
 }
 
 QString SchedulerView::cursorText() const {
+    QStringList parts;
+    if (!m_notice.isEmpty()) parts << m_notice;
     const int sel = selectedOccurrence();
-    if (sel >= 0) return occurrenceText(sel);
+    if (sel >= 0) {
+        parts << occurrenceText(sel);
+        return parts.join(QStringLiteral(", "));
+    }
     const QLocale loc;
-    if (!m_geo.isTimeGrid()) return loc.toString(m_date, QStringLiteral("dddd, d. MMMM yyyy"));
-    QStringList parts{loc.toString(clockDate(m_selectedStart), QStringLiteral("dddd, d. MMMM yyyy")) +
-                      QStringLiteral(", ") + hm(m_selectedStart) + QStringLiteral(" Uhr")};
+    const bool grid = m_geo.isTimeGrid();
+    if (grid)
+        parts << loc.toString(clockDate(m_selectedStart), QStringLiteral("dddd, d. MMMM yyyy")) +
+                     QStringLiteral(", ") + hm(m_selectedStart) + QStringLiteral(" Uhr");
+    else
+        parts << loc.toString(m_date, QStringLiteral("dddd, d. MMMM yyyy"));
+    if (m_view == ViewKind::Year) return parts.join(QStringLiteral(", "));
     const QString res = resourceName(m_selectedResource);
-    if (!res.isEmpty()) parts << res;
+    if (!res.isEmpty() && (grid || m_geo.groupResources().size() > 1)) parts << res;
+    // While the range is read, nothing is said about what it holds.
     const int under = occurrenceUnderCursor();
-    parts << (under >= 0 ? occurrenceText(under)
-                         : QString(text("Scheduler.NoEvents")).remove(QLatin1Char('&')));
+    if (under >= 0)
+        parts << occurrenceText(under);
+    else if (!m_rangePending)
+        parts << QString(text("Scheduler.NoEvents")).remove(QLatin1Char('&'));
     return parts.join(QStringLiteral(", "));
 }
 
@@ -320,6 +358,15 @@ void SchedulerView::moveCursor(int steps) {
     const Clock day = toClock(clockDate(at));
     m_selectedStart = std::clamp(at + steps * slot, day, day + kDay - slot);
     scrollToCursor();
+}
+
+void SchedulerView::moveDay(int days) {
+    // The month's and year's cursor is a day: it leaves the appointment it stood on.
+    ensureCursor();
+    m_selectedId = 0;
+    const QDate to = m_date.addDays(days);
+    m_selectedStart = toClock(to, QTime(9, 0));
+    setDate(to);
 }
 
 void SchedulerView::moveColumn(int step) {
@@ -350,10 +397,14 @@ void SchedulerView::moveColumn(int step) {
 }
 
 void SchedulerView::selectOccurrence(int occurrence) {
-    const Occurrence& o = m_occ[occurrence];
+    const Occurrence o = m_occ[occurrence];
+    m_notice.clear();
     m_selectedId = m_events[o.event].id;
     m_selectedStart = o.start;
     if (o.resource != 0) m_selectedResource = o.resource;
+    // The day shown elsewhere (the side calendar, another view) is the appointment's.
+    const QDate day = clockDate(o.start);
+    if (day != m_date && Geometry::firstDay(m_view, day) == Geometry::firstDay(m_view, m_date)) setDate(day);
     scrollToCursor();
     announceCursor();
 }
@@ -411,6 +462,12 @@ void SchedulerView::scrollToCursor() {
         }
     }
     relayout();
+}
+
+void SchedulerView::announceNoFurther(bool forward) {
+    m_notice = QString(text(forward ? "Scheduler.NoNextEvent" : "Scheduler.NoPreviousEvent"))
+                   .remove(QLatin1Char('&'));
+    announceCursor();
 }
 
 void SchedulerView::announceCursor() {

@@ -19,9 +19,21 @@ namespace scheduler {
 
 void SchedulerView::setView(ViewKind kind) {
     if (kind == m_view) return;
+    // The new view shows the cursor's day: the selected appointment's, else the view's date.
+    const QDate before = m_date;
+    const int sel = selectedOccurrence();
+    if (sel >= 0) {
+        m_date = clockDate(m_occ[sel].start);
+    } else {
+        if (!m_rangePending) m_selectedId = 0;
+        if (m_selectedId == 0 && clockDate(m_selectedStart) != m_date)
+            m_selectedStart = toClock(m_date, QTime(9, 0));
+    }
     m_view = kind;
+    m_cursorToSight = true;
     readShown();
     emit viewChanged(kind);
+    if (m_date != before) emit dateChanged(m_date);
 }
 
 void SchedulerView::setDate(const QDate& d) {
@@ -124,6 +136,13 @@ void SchedulerView::apply(RangeContent c) {
                 break;
             }
     }
+    if (m_cursorToSight) {
+        // After a change of view the cursor's appointment is in sight.
+        m_cursorToSight = false;
+        if (m_geo.isTimeGrid() && selectedOccurrence() >= 0) scrollToCursor();
+    }
+    // What the cursor stands on is known now: the reader hears it again when it changed.
+    if (m_area->hasFocus() && m_area->accessibleName() != cursorText()) announceCursor();
     if (c.error.isEmpty())
         emit loaded();
     else
@@ -195,6 +214,7 @@ void SchedulerView::find(Clock from, bool forward) {
             return [this, any, found, forward, error] {
                 if (!error.isEmpty()) emit readFailed(error);
                 if (!any) {
+                    if (error.isEmpty()) announceNoFurther(forward);
                     // The search took the place of a reading of the range.
                     if (m_rangePending) readShown();
                     return;
