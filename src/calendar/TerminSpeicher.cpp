@@ -155,9 +155,8 @@ QList<scheduler::Event> EreignisLeser::bereich(db::Database& d, const QDateTime&
     r.bind(QStringLiteral(":bis"), zeitText(bis));
     for (int n = 1; r.next(); ++n) {
         if (abbruch && (n & 255) == 0 && abbruch()) return {};
-        scheduler::Event e;
-        lies(r, knapp, e);
-        liste.append(std::move(e));
+        // Read into its place in the list: a month holds thousands, each moved would cost a copy.
+        lies(r, knapp, liste.emplaceBack());
     }
     zuletzt = liste.size();
     return liste;

@@ -16,6 +16,8 @@
 #include "platform/scheduler/SchedulerView.h"
 #include "platform/scheduler/Texts.h"
 #include "platform/ui/ComponentTexts.h"
+#include "platform/ui/DateField.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -116,6 +118,7 @@ private slots:
         kalender::folgeRessourcen(datenbank("A1DAT"), datenbank("ADRDAT"));
     }
     void cleanup() {
+        ui::setEnterMovesNext(false);
         zeitregeln::echteUhr();
         f.reset();
     }
@@ -143,9 +146,17 @@ private slots:
         });
     }
 
-    // By keys alone: Tab into the day view, Einfg makes an appointment at 15:17, Pos1 and Ctrl+Down find
-    // it again (scrolled into sight, announced with its time and subject), Enter opens it, Esc closes.
+    // By keys alone, with "Enter moves to the next field" off and on (on is the program's default):
+    // Tab into the day view, Einfg makes an appointment at 15:17, Pos1 and Ctrl+Down find it again
+    // (scrolled into sight, announced with its time and subject), Enter opens it, Esc closes.
+    void tastaturAllein_data() {
+        QTest::addColumn<bool>("enterWeiter");
+        QTest::newRow("Enter geht nicht weiter") << false;
+        QTest::newRow("Enter geht weiter") << true;
+    }
     void tastaturAllein() {
+        QFETCH(bool, enterWeiter);
+        ui::setEnterMovesNext(enterWeiter);
         DialogScript s;
         QWidget* fensterHier = nullptr;
         auto taste = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
@@ -185,6 +196,13 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY(beginn->hasFocus());
             tippeDorthin("15:17");
+            if (enterWeiter) {
+                // Enter goes from field to field; on OK it presses it.
+                QWidget* ok = d->findChild<QWidget*>("BtnOk");
+                for (int i = 0; i < 40 && !ok->hasFocus(); ++i)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QVERIFY(ok->hasFocus());
+            }
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
         s.on("EventEditor", [&](QDialog* d) {
@@ -202,6 +220,105 @@ private slots:
                      .scalar("SELECT Start FROM TerminDev1 WHERE Caption = 'Kunde Keller'")
                      .toString(),
                  QDateTime(tag, QTime(15, 17)).toString(Qt::ISODate));
+    }
+
+    // By keys alone, Enter moving on as the program's default has it, around an appointment on Friday
+    // 15:15 (today is the Tuesday before): the month's arrows leave the appointment for the days
+    // beside it, Enter opens the day's appointment and Einfg makes one on the cursor's day; a switch
+    // from the month to the day view shows and says the cursor's appointment; Ctrl+Down after the
+    // last appointment says so.
+    void tastaturAlleinMonat_data() {
+        QTest::addColumn<QString>("ablauf");
+        QTest::newRow("Monat: Pfeile") << "pfeile";
+        QTest::newRow("Monat zu Tag: Ansage") << "wechsel";
+        QTest::newRow("Strg+Ab nach dem letzten") << "ende";
+    }
+    void tastaturAlleinMonat() {
+        QFETCH(QString, ablauf);
+        ui::setEnterMovesNext(true);
+        const QDate freitag = kTag.addDays(3), donnerstag = kTag.addDays(2);
+        const qint64 id = termin(dt(freitag, 15, 15), dt(freitag, 16), 2, "Kunde Fink");
+        DialogScript s;
+        QWidget* fensterHier = nullptr;
+        auto taste = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+            if (!QApplication::focusWidget() && fensterHier) {
+                fensterHier->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(fensterHier));
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+        };
+        QString geoeffnet;
+        QDate neuAm;
+        QTime neuUm;
+        s.on("DevTerminverwaltung1", [&](QDialog* d) {
+            auto* w = static_cast<TDevTerminverwaltung1*>(d);
+            fensterHier = w;
+            scheduler::SchedulerView* v = w->cxScheduler1;
+            QWidget* area = v->area();
+            auto ansage = [&] {
+                return QAccessible::queryAccessibleInterface(area)->text(QAccessible::Name);
+            };
+            if (ablauf != "ende") w->MPMonat1->trigger();
+            QTRY_VERIFY(!v->isLoading());
+            for (int i = 0; i < 12 && !area->hasFocus(); ++i)
+                taste(Qt::Key_Tab);
+            QVERIFY(area->hasFocus());
+            taste(Qt::Key_Down, Qt::ControlModifier);
+            QTRY_COMPARE(v->selectedEvent(), id);
+            if (ablauf == "pfeile") {
+                taste(Qt::Key_Left);
+                QCOMPARE(v->selectedEvent(), qint64(0));
+                QCOMPARE(v->date(), donnerstag);
+                QVERIFY2(ansage().startsWith("Donnerstag, 17. April 2025") &&
+                             ansage().contains("keine Termine"),
+                         qPrintable(ansage()));
+                taste(Qt::Key_Right);
+                QCOMPARE(v->date(), freitag);
+                QVERIFY2(ansage().startsWith("Freitag, 18. April 2025") && ansage().contains("Kunde Fink"),
+                         qPrintable(ansage()));
+                taste(Qt::Key_Return);
+                taste(Qt::Key_Left);
+                QVERIFY(area->hasFocus());
+                taste(Qt::Key_Insert);
+            } else if (ablauf == "wechsel") {
+                w->MPTag1->trigger();
+                QTRY_VERIFY(!v->isLoading());
+                QCOMPARE(v->geometry().first(), freitag);
+                QCOMPARE(v->selectedEvent(), id);
+                QVERIFY(v->geometry().gridRect().intersects(v->cursorRect()));
+                QVERIFY2(ansage().startsWith("Freitag, 18. April 2025, 15:15 bis 16:00 Uhr, Kunde Fink"),
+                         qPrintable(ansage()));
+            } else {
+                taste(Qt::Key_Down, Qt::ControlModifier);
+                QTRY_VERIFY(!v->isLoading());
+                QTRY_VERIFY2(ansage().startsWith("Kein weiterer Termin, Freitag, 18. April 2025, 15:15"),
+                             qPrintable(ansage()));
+                QCOMPARE(v->selectedEvent(), id);
+                // Said once: the next key speaks of the cursor alone.
+                taste(Qt::Key_Up, Qt::ControlModifier);
+                QVERIFY2(!ansage().contains("Kein weiterer"), qPrintable(ansage()));
+            }
+            taste(Qt::Key_Escape);
+        });
+        if (ablauf == "pfeile") {
+            s.on("EventEditor", [&](QDialog* d) {
+                geoeffnet = d->findChild<QLineEdit*>("Subject")->text();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            });
+            s.on("EventEditor", [&](QDialog* d) {
+                neuAm = d->findChild<ui::DateField*>("StartDate")->value();
+                neuUm = d->findChild<QTimeEdit*>("StartTime")->time();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            });
+        }
+        Fensterregister::Aufruf a;
+        fenster.zeige("TDevTerminverwaltung1", a);
+        QCOMPARE(s.pendingHandlers(), 0);
+        if (ablauf == "pfeile") {
+            QCOMPARE(geoeffnet, QStringLiteral("Kunde Fink"));
+            QCOMPARE(neuAm, donnerstag);
+            QCOMPARE(neuUm, QTime(9, 0));
+        }
     }
 
     // The view menu; the view and the maximized state are kept on close and come back.

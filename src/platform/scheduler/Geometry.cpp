@@ -1,5 +1,7 @@
 #include "platform/scheduler/Geometry.h"
 
+#include <climits>
+
 #include <algorithm>
 
 namespace scheduler {
@@ -26,13 +28,19 @@ struct Span {
     qint64 from, to; // [from, to)
 };
 
-QList<int> assignLanes(const QList<Span>& spans, int* laneCount = nullptr) {
+// `shown`: only so many lanes are shown; a span that finds none of them free gets lane `shown` (it is
+// hidden, and what is hidden needs no lane of its own: the lanes above are the same either way).
+QList<int> assignLanes(const QList<Span>& spans, int* laneCount = nullptr, int shown = INT_MAX) {
     QList<int> lane(spans.size(), 0);
     QList<qint64> laneEnd;
     for (int i = 0; i < spans.size(); ++i) {
         int l = 0;
         while (l < laneEnd.size() && laneEnd[l] > spans[i].from)
             ++l;
+        if (l >= shown) {
+            lane[i] = shown;
+            continue;
+        }
         if (l == laneEnd.size()) laneEnd << 0;
         laneEnd[l] = spans[i].to;
         lane[i] = l;
@@ -347,16 +355,24 @@ void Geometry::layoutMonth(const QList<Occurrence>& occ) {
         return m_cells[g * 7 * kMonthWeeks + int(dayIndex)];
     };
     const Clock from = rangeStart(), to = rangeEnd();
-    // Each week row of each group looks only at its group's occurrences.
-    QList<QList<int>> byGroup(groups.size());
-    for (int i = 0; i < occ.size(); ++i)
-        byGroup[groupIndex(occ[i].resource)] << i;
+    // Each week row of each group looks only at the occurrences of its group and week, sorted into
+    // them in one pass.
+    QList<QList<int>> byWeek(groups.size() * kMonthWeeks);
+    for (int i = 0; i < occ.size(); ++i) {
+        const Occurrence& o = occ[i];
+        if (o.start >= to || std::max(o.finish, o.start + 1) <= from) continue;
+        const qint64 a = std::max<qint64>(0, m_first.daysTo(clockDate(o.start))) / 7;
+        const qint64 b = std::min<qint64>(kMonthWeeks * 7 - 1, m_first.daysTo(lastDayOf(o))) / 7;
+        const int g = groupIndex(o.resource);
+        for (qint64 w = a; w <= b; ++w)
+            byWeek[g * kMonthWeeks + int(w)] << i;
+    }
     for (int g = 0; g < groups.size(); ++g) {
         for (int w = 0; w < kMonthWeeks; ++w) {
             const QDate mon = m_first.addDays(w * 7);
             const Clock w0 = toClock(mon), w1 = w0 + 7 * kDay;
             QList<Span> spans;
-            for (int i : byGroup[g]) {
+            for (int i : byWeek[g * kMonthWeeks + w]) {
                 const Occurrence& o = occ[i];
                 if (o.start >= std::min(w1, to) || std::max(o.finish, o.start + 1) <= std::max(w0, from))
                     continue;
@@ -366,9 +382,9 @@ void Geometry::layoutMonth(const QList<Occurrence>& occ) {
             }
             if (spans.isEmpty()) continue;
             sortSpans(spans);
-            const QList<int> lane = assignLanes(spans);
             const QRect rowRect = cell(g, w * 7).rect;
             const int capacity = std::max(0, (rowRect.height() - m_p.lineHeight - 2) / m_p.lineHeight);
+            const QList<int> lane = assignLanes(spans, nullptr, capacity);
             int hidden[7] = {0, 0, 0, 0, 0, 0, 0};
             for (int k = 0; k < spans.size(); ++k) {
                 const Span& s = spans[k];

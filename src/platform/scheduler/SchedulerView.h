@@ -105,9 +105,11 @@ private:
     int occurrenceUnderCursor() const;
     void moveCursor(int steps);
     void moveColumn(int step);
+    void moveDay(int days);
     void selectOccurrence(int occurrence);
     void scrollToCursor();
     void announceCursor();
+    void announceNoFurther(bool forward); // "Kein weiterer Termin" before the cursor's text
     QString resourceName(int id) const;
 
     Store* m_store;
@@ -124,7 +126,9 @@ private:
     Clock m_selectedStart = 0; // the chosen slot for new events
     int m_selectedResource = 0;
     int m_scrollY = -1;
-    Clock m_selectAfterFind = 0; // the appointment "nächster Termin" found, selected once shown
+    Clock m_selectAfterFind = 0;  // the appointment "nächster Termin" found, selected once shown
+    bool m_cursorToSight = false; // a new view scrolls to the cursor once read
+    QString m_notice;             // said before the cursor once: no further appointment
     // The range the events belong to, and a reading that came during a drag.
     ViewKind m_shownKind = ViewKind::Day;
     QDate m_shownFirst;

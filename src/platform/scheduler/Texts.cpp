@@ -25,6 +25,8 @@ const QHash<QString, QString>& builtIn() {
         {"Scheduler.PopupNewEvent", "New &appointment"},
         {"Scheduler.PopupNewAllDayEvent", "New all-day &event"},
         {"Scheduler.NoEvents", "&No appointments"},
+        {"Scheduler.NoNextEvent", "No further appointment"},
+        {"Scheduler.NoPreviousEvent", "No earlier appointment"},
         {"Scheduler.GroupNone", "Group by none"},
         {"Scheduler.Delete", "&Delete"},
         {"Scheduler.Open", "&Open"},

@@ -68,6 +68,8 @@ const QHash<QString, QString>& texts() {
         {"Scheduler.ResourceLayoutEditor", "Ressourcen Layout Editor"},
         {"Scheduler.PopupResourceLayout", "Ressourcen Layout Editor..."},
         {"Scheduler.NoEvents", "&keine Termine"},
+        {"Scheduler.NoNextEvent", "Kein weiterer Termin"},
+        {"Scheduler.NoPreviousEvent", "Kein früherer Termin"},
         {"Scheduler.GroupNone", "Gruppe ohne"},
         {"Scheduler.SelectNone", "keine Auswahl"},
         {"Scheduler.SelectAll", "&alle wählen"},
