@@ -29,7 +29,7 @@ void TypedEntry::setTyped(const QString& text, int cursor) {
         // A button pressed without a click (a screen reader's press, click(), a default button) does not
         // move the focus: its press takes the typed value first. Check boxes and the like are no saves.
         for (QAbstractButton* b : m_edit->window()->findChildren<QAbstractButton*>())
-            if (!b->isCheckable() && !m_edit->isAncestorOf(b))
+            if (!b->isCheckable() && b->window() == m_edit->window())
                 m_pressHooks << QObject::connect(b, &QAbstractButton::pressed, m_edit,
                                                  [this, b] { typedPress(b); });
     }
