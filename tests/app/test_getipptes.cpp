@@ -267,6 +267,11 @@ private slots:
                      qPrintable(g.msgs.texts().first()));
             QVERIFY(d->isVisible());
             QVERIFY(getippt(f)->isTyping());
+            // A function key neither takes the refused text nor closes the dialog.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+            QCoreApplication::processEvents();
+            QVERIFY(d->isVisible());
+            QVERIFY(getippt(f)->isTyping());
             ersterEsc();
             if (QTest::currentTestFailed()) return;
             // The next Esc does what Esc does in the dialog.
