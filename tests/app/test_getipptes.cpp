@@ -18,6 +18,7 @@
 #include "platform/ui/TypedEntry.h"
 
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -93,6 +94,14 @@ int minimiereUndHoleZurueck(QWidget* w) {
     QCoreApplication::processEvents();
     w->removeEventFilter(&zaehler);
     return zaehler.shows;
+}
+
+// A screen reader's press on a button: no focus moves, the click follows a moment later.
+void drueckeVorleser(QAbstractButton* b) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(b);
+    QVERIFY(a && a->actionInterface());
+    a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(250);
 }
 
 ui::TypedEntry* getippt(QWidget* w) {
@@ -172,7 +181,7 @@ private slots:
         QVERIFY(gesehen);
     }
 
-    // In each dialog with a typed date or time: OK pressed by a press action (a screen reader's, click())
+    // In each dialog with a typed date or time: OK pressed by a screen reader's press action
     // takes the typed value first; a refused text shows its message and keeps the dialog open, the first
     // Esc then puts the earlier value back with the dialog still open, and the next Esc closes it. What
     // was typed into the other fields stays through the first Esc.
@@ -249,8 +258,7 @@ private slots:
                 if (QTest::currentTestFailed()) return;
                 f->setFocus();
                 QTest::keyClicks(f, text);
-                knopf->click();
-                QCoreApplication::processEvents();
+                drueckeVorleser(knopf);
                 QVERIFY(g.msgs.texts().filter(QStringLiteral("gültig")).isEmpty());
                 QVERIFY(!getippt(f)->isTyping());
                 if (text.size() < 5)
@@ -259,8 +267,7 @@ private slots:
                     QCOMPARE(f->date(), QDate(2026, 2, 1));
                 return;
             }
-            knopf->click();
-            QCoreApplication::processEvents();
+            drueckeVorleser(knopf);
             // Refused: the message, the dialog still open, the text kept for correction.
             QCOMPARE(g.msgs.texts().size(), 1);
             QVERIFY2(g.msgs.texts().first().startsWith(QLatin1Char('"') + text + QLatin1Char('"')),

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -81,13 +82,27 @@ void TypedEntry::endTyping() {
     qApp->removeEventFilter(m_edit);
 }
 
+namespace {
+
+// A press action's click comes up to a tenth of a second after its press (animateClick): the button's
+// signals stay blocked while it is down.
+void unblockAfterPress(QAbstractButton* b) {
+    if (b->isDown()) {
+        QTimer::singleShot(20, b, [b] { unblockAfterPress(b); });
+        return;
+    }
+    b->blockSignals(false);
+}
+
+} // namespace
+
 void TypedEntry::typedPress(QAbstractButton* b) {
     if (!m_typing || b->signalsBlocked() || commitTyped()) return;
     // Refused: the press ends without its click, so its handler reads no stale value; the message was
     // shown and the field keeps the text for correction.
     b->blockSignals(true);
     QMetaObject::invokeMethod(
-        b, [b] { b->blockSignals(false); }, Qt::QueuedConnection);
+        b, [b] { unblockAfterPress(b); }, Qt::QueuedConnection);
     m_edit->setFocus(Qt::OtherFocusReason);
     m_line->selectAll();
 }

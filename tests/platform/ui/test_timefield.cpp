@@ -6,6 +6,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/TimeField.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,19 +185,24 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("gilt");
         QTest::addColumn<bool>("eigenesEsc");
+        QTest::addColumn<bool>("vorleser"); // pressed through the accessibility interface, else click()
         for (const char* art : {"Zeit", "Zeit mit Sekunden", "Datum und Zeit"})
-            for (bool eigenesEsc : {false, true}) {
-                QTest::addRow("%s, 7.5%s", art, eigenesEsc ? ", Esc-Kürzel" : "")
-                    << art << "7.5" << true << eigenesEsc;
-                QTest::addRow("%s, 23:60%s", art, eigenesEsc ? ", Esc-Kürzel" : "")
-                    << art << "23:60" << false << eigenesEsc;
-            }
+            for (bool eigenesEsc : {false, true})
+                for (bool vorleser : {false, true}) {
+                    const char* wie = vorleser ? ", Vorleser" : "";
+                    const char* esc = eigenesEsc ? ", Esc-Kürzel" : "";
+                    QTest::addRow("%s, 7.5%s%s", art, esc, wie)
+                        << art << "7.5" << true << eigenesEsc << vorleser;
+                    QTest::addRow("%s, 23:60%s%s", art, esc, wie)
+                        << art << "23:60" << false << eigenesEsc << vorleser;
+                }
     }
     void druckUndEsc() {
         QFETCH(QString, art);
         QFETCH(QString, text);
         QFETCH(bool, gilt);
         QFETCH(bool, eigenesEsc);
+        QFETCH(bool, vorleser);
         Zeitformular f(art);
         auto* ok = new QPushButton(QStringLiteral("OK"), &f.form);
         f.form.layout()->addWidget(ok);
@@ -204,9 +210,16 @@ private slots:
         connect(ok, &QPushButton::clicked, this, [&] { gelesen << f.feld->time(); });
         if (eigenesEsc) new QShortcut(Qt::Key_Escape, &f.form, [&] { f.form.reject(); });
         MessageScript meldungen;
+        const auto druecke = [&] {
+            if (!vorleser) return ok->click();
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(ok);
+            QVERIFY(a && a->actionInterface());
+            a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTest::qWait(250); // the press action's click comes a moment after its press
+        };
         betrete(f, "Tab");
         QTest::keyClicks(f.feld, text);
-        ok->click();
+        druecke();
         if (gilt) {
             QCOMPARE(gelesen, QList<QTime>{QTime(7, 5)});
             QCOMPARE(meldungen.texts(), QStringList());
@@ -218,7 +231,7 @@ private slots:
             QVERIFY(meldungen.texts().first().startsWith("\"23:60\" ist keine gültige Uhrzeit"));
             QVERIFY(f.feld->hasFocus());
             QCoreApplication::processEvents();
-            ok->click(); // pressed again, the message again; the press is not lost for good
+            druecke(); // pressed again, the message again; the press is not lost for good
             QCOMPARE(meldungen.texts().size(), 2);
         }
         const QTime vorher = gilt ? QTime(7, 5) : kVorher;
