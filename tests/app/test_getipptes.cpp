@@ -207,6 +207,11 @@ private slots:
              false},
             {"Ansprechpartner, Geburtsdatum", "TNeuAnsprechPart1", 0, "DateTimePicker1", "BitBtnSpn1", "",
              false},
+            {"Termin der Wiedervorlage, Datum", "TNewTgDaten12", 0, "cxDateEdit1", "BtnSpeichern", "", false},
+            {"Termin der Wiedervorlage, Zeit", "TNewTgDaten12", 0, "cxTimeEdit1", "BtnSpeichern", "", true},
+            {"Kontakttermin, Datum", "TNewTgDaten1", 0, "cxDateEdit1", "BtnOk1", "", false},
+            {"neue Aufgabe, Datum", "TNewAufgabe1", 0, "cxDateEdit1", "BtnSpeichern1", "", false},
+            {"neue Aufgabe, Zeit", "TNewAufgabe1", 0, "cxTimeEdit1", "BtnSpeichern1", "", true},
         };
         for (const auto& d : dialoge) {
             const QString text = d.zeit ? QStringLiteral("7.5") : QStringLiteral("1.2.2026");
