@@ -181,6 +181,33 @@ private slots:
         QVERIFY(gesehen);
     }
 
+    // The same over every window of the register, each opened as its command opens it.
+    void jedesFensterBehaeltGetipptesBeimMinimieren() {
+        rundgang::Rahmen g;
+        QVERIFY(g.gezeigt());
+        DialogScript dialoge;
+        QStringList geprueft, verloren;
+        dialoge.otherwise([&](QDialog* d) {
+            const QString name = QString::fromLatin1(d->metaObject()->className());
+            if (geprueft.contains(name)) return;
+            geprueft << name;
+            QCoreApplication::processEvents();
+            aendere(d);
+            const QStringList getippt = zustand(d);
+            if (minimiereUndHoleZurueck(d) == 0)
+                verloren << name + QStringLiteral(": kein Zeigen des Systems");
+            const QStringList danach = zustand(d);
+            for (int i = 0; i < getippt.size(); ++i)
+                if (i >= danach.size() || danach.at(i) != getippt.at(i))
+                    verloren << name + QStringLiteral(": ") + getippt.at(i) + QStringLiteral(" -> ") +
+                                    danach.value(i);
+        });
+        rundgang::oeffneAlle(g.r, g.f.w.get(), g.klassen);
+        qInfo("%lld Fenster geprüft", qlonglong(geprueft.size()));
+        QVERIFY(geprueft.size() > 30);
+        QVERIFY2(verloren.isEmpty(), qPrintable(verloren.join(QLatin1Char('\n'))));
+    }
+
     // In each dialog with a typed date or time: OK pressed by a screen reader's press action
     // takes the typed value first; a refused text shows its message and keeps the dialog open, the first
     // Esc then puts the earlier value back with the dialog still open, and the next Esc closes it. What
