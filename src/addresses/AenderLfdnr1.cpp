@@ -63,11 +63,6 @@ TAenderLfdnr1::TAenderLfdnr1(QWidget* owner) : ui::Form(owner) {
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TAenderLfdnr1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TAenderLfdnr1::FormShow() {
     db::Table& t = DM1->tblNummer1;
     t.first();

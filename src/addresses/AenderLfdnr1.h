@@ -16,11 +16,8 @@ public:
     QPushButton* BtnSp1;
     QPushButton* BtnAbr1;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void BtnSp1Click();
     void neuEingeben();
 };

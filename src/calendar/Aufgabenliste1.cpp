@@ -126,8 +126,7 @@ bool TAufgabenliste1::ladeListe() {
     return true;
 }
 
-void TAufgabenliste1::showEvent(QShowEvent* e) {
-    listen::Listenfenster::showEvent(e);
+void TAufgabenliste1::FormShow() {
     ShowRecordCount();
 }
 

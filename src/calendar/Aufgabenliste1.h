@@ -42,7 +42,7 @@ public:
 protected:
     bool ladeListe() override;
     void zeigeZeile() override;
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -47,8 +47,7 @@ TDatumHolen1::TDatumHolen1(QWidget* parent) : ui::Form(parent) {
     ui::setPickerFrame(this);
 }
 
-void TDatumHolen1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TDatumHolen1::FormShow() {
     Tag = -1;
     DateEdit1->setDate(QDate::currentDate());
     DateEdit1->setFocus();

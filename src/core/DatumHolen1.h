@@ -19,7 +19,7 @@ public:
     QPushButton* BtnAbr1;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 };
 
 extern TDatumHolen1* DatumHolen1;

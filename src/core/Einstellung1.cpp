@@ -117,9 +117,7 @@ TEinstellung1::TEinstellung1(QWidget* owner) : ui::Form(owner) {
     adjustSize();
 }
 
-void TEinstellung1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (e->spontaneous()) return;
+void TEinstellung1::FormShow() {
     Tag = 0;
     for (QLineEdit* ed : {Edit1, Edit2, Edit3, Edit4, Edit6, Edit7})
         ed->setReadOnly(false);

@@ -36,7 +36,7 @@ public:
     static std::function<QString(const QString& caption)>& ordnerWahl();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 
 private:
     void BtnSp1Click();

@@ -13,8 +13,7 @@ TGetDatum1::TGetDatum1(QWidget* parent) : TDatumsbereich(parent, "GetDatum1", QS
     connect(BtnOk1, &QPushButton::clicked, this, &TGetDatum1::BtnOk1Click);
 }
 
-void TGetDatum1::showEvent(QShowEvent* e) {
-    TDatumsbereich::showEvent(e);
+void TGetDatum1::FormShow() {
     DatumVon = QDate::currentDate();
     DatumBis = DatumVon;
     DateEdit1->setDate(DatumVon);

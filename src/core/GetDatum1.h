@@ -11,7 +11,7 @@ public:
     explicit TGetDatum1(QWidget* parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 
 private:
     void BtnOk1Click();

@@ -28,7 +28,6 @@ TGetKalDat1::TGetKalDat1(QWidget* parent) : ui::Form(parent) {
     ui::setPickerFrame(this);
 }
 
-void TGetKalDat1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TGetKalDat1::FormShow() {
     MonthCalendar1->setFocus();
 }

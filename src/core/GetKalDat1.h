@@ -15,7 +15,7 @@ public:
     QCalendarWidget* MonthCalendar1;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 };
 
 extern TGetKalDat1* GetKalDat1;

@@ -47,11 +47,8 @@ TGetShellPfad1::TGetShellPfad1(QWidget* parent) : ui::Form(parent) {
     ui::setPickerFrame(this);
 }
 
-void TGetShellPfad1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_durchsucht) return;
+void TGetShellPfad1::FormActivate() {
     // The browser runs once per dialog, right after the dialog is up.
-    m_durchsucht = true;
     Tag = 0;
     Edit1->clear();
     PfadText.clear();

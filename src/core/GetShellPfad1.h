@@ -19,12 +19,11 @@ public:
     QPushButton* BtnAbr1;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     void Durchsuchen();
     void BtnOk1Click();
-    bool m_durchsucht = false;
 };
 
 extern TGetShellPfad1* GetShellPfad1;

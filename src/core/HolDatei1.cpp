@@ -38,11 +38,6 @@ AdressDateiWahl::AdressDateiWahl(QWidget* owner, const QString& name, const QStr
     connect(cxListBox1, &QListWidget::itemDoubleClicked, this, [this] { BtnOk1Click(); });
 }
 
-void AdressDateiWahl::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void AdressDateiWahl::auswahlUebernehmen() {
     AuswahlText.clear();
     const QList<QListWidgetItem*> sel = cxListBox1->selectedItems();

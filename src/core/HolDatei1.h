@@ -19,9 +19,8 @@ public:
 
 protected:
     AdressDateiWahl(QWidget* owner, const QString& name, const QString& titel);
-    void showEvent(QShowEvent* e) override;
     // Runs on every show.
-    virtual void FormShow() = 0;
+    void FormShow() override = 0;
     virtual void BtnOk1Click() = 0;
     void BtnAbr1Click();
     // The selected name into AuswahlText, the empty text without a selection.

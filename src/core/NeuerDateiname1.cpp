@@ -54,11 +54,6 @@ TNeuerDateiname1::TNeuerDateiname1(QWidget* owner) : ui::Form(owner) {
     connect(cxListBox2, &QListWidget::itemDoubleClicked, this, &TNeuerDateiname1::BtnOk1Click);
 }
 
-void TNeuerDateiname1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TNeuerDateiname1::FormShow() {
     cxListBox2->clear();
     cxTextEdit1->clear();

@@ -21,11 +21,8 @@ public:
     QPushButton* BtnOk1;
     QPushButton* BtnAbr1;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void BtnOk1Click();
     void BtnAbr1Click();
 };

@@ -518,9 +518,7 @@ QList<TStammDat1::Haken> TStammDat1::haken() const {
             {cxCheckBox4, s2, "FPPos"},    {cxCheckBox5, s2, "FPAutoSearch"}, {cxCheckBox6, s2, "FPButton"}};
 }
 
-void TStammDat1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (e->spontaneous()) return;
+void TStammDat1::FormShow() {
     PageControl1->setCurrentIndex(0);
     static_cast<TitelBand*>(BandTitel1)->text = ProduktTitel;
     BandTitel1->update();

@@ -102,7 +102,7 @@ public:
     bool Speichern();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
     void done(int r) override;
 
 private:

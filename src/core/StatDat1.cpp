@@ -61,8 +61,7 @@ TStatDat1::TStatDat1(QWidget* parent) : TDatumsbereich(parent, "StatDat1", QStri
     connect(BtnOk1, &QPushButton::clicked, this, &TStatDat1::BtnOk1Click);
 }
 
-void TStatDat1::showEvent(QShowEvent* e) {
-    TDatumsbereich::showEvent(e);
+void TStatDat1::FormShow() {
     DateEdit1->setDate(QDate::currentDate());
     DateEdit2->setDate(QDate::currentDate());
     BtnOk1->setFocus();

@@ -34,7 +34,7 @@ public:
     explicit TStatDat1(QWidget* parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
     bool eventFilter(QObject* obj, QEvent* ev) override;
 
 private:

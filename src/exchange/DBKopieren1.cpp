@@ -44,11 +44,6 @@ TDBKopieren1::TDBKopieren1(const QString& lpDaten, const QString& npDaten, QWidg
     connect(BtnAbr1, &QPushButton::clicked, this, &TDBKopieren1::reject);
 }
 
-void TDBKopieren1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TDBKopieren1::FormShow() {
     Tag = -1;
     cxTextEdit1->clear();

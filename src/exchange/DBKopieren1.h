@@ -23,13 +23,12 @@ public:
     // The folder choice; the standard folder dialog unless a test puts another there.
     std::function<QString(const QString& caption)> ordnerWahl;
 
-    void FormShow();
+    void FormShow() override;
     void cxButton1Click();
     void BtnOk1Click();
     void DatenbankenKopieren();
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
 

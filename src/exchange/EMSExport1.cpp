@@ -55,8 +55,7 @@ void TEMSExport1::zeigeQuelle() {
     DBGrid1->setDataSet(&tblQuelle1);
 }
 
-void TEMSExport1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TEMSExport1::FormShow() {
     Button1->setFocus();
 }
 

@@ -27,5 +27,5 @@ public:
     void BitBtn1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 };

@@ -59,8 +59,7 @@ bool TEMSImport1::ZielTabelleOeffnen() {
     return true;
 }
 
-void TEMSImport1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TEMSImport1::FormShow() {
     // A target that does not open closes the host at once, without a message.
     if (!tblZiel1.active() && !ZielTabelleOeffnen()) {
         QTimer::singleShot(0, this, &QDialog::reject);

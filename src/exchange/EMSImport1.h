@@ -25,7 +25,7 @@ public:
     qint64 importiert() const { return m_importiert; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 
 private:
     bool ZielTabelleOeffnen();

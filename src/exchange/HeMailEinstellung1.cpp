@@ -36,8 +36,7 @@ THeMailEinstellung1::THeMailEinstellung1(db::Table& a1eMail, db::Table& eMailLok
     connect(cxButton1, &QPushButton::clicked, this, &THeMailEinstellung1::cxButton1Click);
 }
 
-void THeMailEinstellung1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void THeMailEinstellung1::FormShow() {
     zeige();
     // Nothing here is typed into: the view opens on its button.
     BtnSp1->setFocus();

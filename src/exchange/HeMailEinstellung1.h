@@ -23,7 +23,7 @@ public:
     void cxButton1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 
 private:
     void zeige();

@@ -93,8 +93,7 @@ TImpHinweis1::TImpHinweis1(db::Database& lokal, QWidget* owner) : ui::Form(owner
     resize(720, 600);
 }
 
-void TImpHinweis1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TImpHinweis1::FormShow() {
     CheckBox1->setChecked(false);
     cxButton1->setFocus();
 }

@@ -69,11 +69,6 @@ TKpVorgabe1::TKpVorgabe1(const QString& datei, QWidget* owner) : ui::Form(owner)
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TKpVorgabe1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TKpVorgabe1::FormShow() {
     EigeneFeldnamenZeigen();
     KopiervorgabeLaden();

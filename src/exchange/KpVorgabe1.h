@@ -25,11 +25,8 @@ public:
     QPushButton* BtnAbr1;
     QPushButton* BtnMarkBack1;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void EigeneFeldnamenZeigen();
     void KopiervorgabeLaden();
     void KopiervorgabeSpeichern();

@@ -58,11 +58,6 @@ TMoveToQd1::TMoveToQd1(const QString& datei, std::vector<qint64> schluessel, QWi
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TMoveToQd1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TMoveToQd1::FormShow() {
     m_modus = Tag;
     Tag = -1;

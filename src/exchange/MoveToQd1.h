@@ -26,11 +26,8 @@ public:
 
     void done(int r) override;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void Button2Click();
     void BtnSp1Click();
     void FormClose();

@@ -74,11 +74,6 @@ TRenFile1::TRenFile1(const QString& offen, QWidget* owner) : ui::Form(owner), m_
     connect(cxListBox1, &QListWidget::itemDoubleClicked, this, &TRenFile1::BtnOk1Click);
 }
 
-void TRenFile1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TRenFile1::FormShow() {
     cxListBox1->clear();
     cxTextEdit1->clear();

@@ -27,11 +27,8 @@ public:
     QPushButton* BtnOk1;
     QPushButton* BtnAbr1;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void cxListBox1Click();
     void BtnOk1Click();
     void BtnAbr1Click();

@@ -53,11 +53,6 @@ TReorgForm1::TReorgForm1(const QString& lpDaten, const QString& npDaten, QWidget
     resize(520, sizeHint().height());
 }
 
-void TReorgForm1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TReorgForm1::FormShow() {
     cxProgressBar1->setValue(0);
     cxProgressBar2->setRange(0, 1);

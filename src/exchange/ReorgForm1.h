@@ -18,11 +18,10 @@ public:
     QProgressBar* cxProgressBar1 = nullptr;
     QPushButton* BtnStart1 = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     void BtnStart1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
 

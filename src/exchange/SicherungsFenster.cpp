@@ -78,8 +78,7 @@ SicherungsFenster::SicherungsFenster(QWidget* owner) : ui::Form(owner) {
     connect(BtnAbr1, &QPushButton::clicked, this, [this] { BtnAbr1Click(); });
 }
 
-void SicherungsFenster::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void SicherungsFenster::FormShow() {
     cxProgressBar1->setValue(0);
     BtnOk1->setFocus();
 }

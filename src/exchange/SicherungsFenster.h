@@ -37,7 +37,7 @@ public:
     bool laeuft() const { return m_laeuft; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
     void reject() override;
     // Runs `arbeit` off the GUI thread and waits, painting the bar; rethrows what it threw.
     void lauf(const std::function<void(db::Progress&)>& arbeit);

@@ -103,8 +103,7 @@ TAboutB1::TAboutB1(QWidget* owner) : ui::Form(owner) {
     resize(520, 440);
 }
 
-void TAboutB1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TAboutB1::FormShow() {
     QString version;
     if (DM1 && DM1->tblEinst1.active()) {
         try {

@@ -24,7 +24,7 @@ public:
     static QString kontaktText();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 };
 
 extern TAboutB1* AboutB1; // the shown Info window, else null

@@ -45,11 +45,6 @@ TChangeLBesuch1::TChangeLBesuch1(QWidget* owner) : ui::Form(owner) {
     connect(BtnOk1, &QPushButton::clicked, this, &TChangeLBesuch1::BtnOk1Click);
 }
 
-void TChangeLBesuch1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TChangeLBesuch1::FormShow() {
     AdvEdit1->setText(text::date(DM1->tblQAdresse1.fieldByName(QStringLiteral("LBesuch")).asDate()));
     DatumVon = DatumBis = QDate::currentDate();

@@ -22,12 +22,9 @@ public:
     QPushButton* BtnOk1;
     QPushButton* BtnAbr1;
 
-    void FormShow();
+    void FormShow() override;
     void SpeedButton2Click();
     void BtnOk1Click();
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };
 
 extern TChangeLBesuch1* ChangeLBesuch1;

@@ -40,8 +40,7 @@ TEndMeldung1::TEndMeldung1(QWidget* owner) : ui::Form(owner) {
     });
 }
 
-void TEndMeldung1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TEndMeldung1::FormShow() {
     // Enter quits.
     cxButton1->setFocus();
 }

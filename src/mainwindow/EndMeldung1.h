@@ -13,7 +13,7 @@ public:
     QPushButton* cxButton2; // "Programm &nicht beenden"
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 };
 
 extern TEndMeldung1* EndMeldung1; // the shown quit question, else null

@@ -42,11 +42,6 @@ TNewKdNr1::TNewKdNr1(QWidget* owner) : ui::Form(owner) {
     connect(BtnSp1, &QPushButton::clicked, this, &TNewKdNr1::BtnSp1Click);
 }
 
-void TNewKdNr1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TNewKdNr1::FormShow() {
     AdvEdit1->setText(DM1->tblQAdresse1.fieldByName(QStringLiteral("KdNr")).asString());
     AdvEdit2->clear();

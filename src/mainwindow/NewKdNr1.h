@@ -18,11 +18,8 @@ public:
     QPushButton* BtnSp1;  // &OK
     QPushButton* BtnAbr1; // &Abbruch
 
-    void FormShow();
+    void FormShow() override;
     void BtnSp1Click();
-
-protected:
-    void showEvent(QShowEvent* e) override;
 };
 
 extern TNewKdNr1* NewKdNr1;

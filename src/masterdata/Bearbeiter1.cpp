@@ -76,8 +76,7 @@ TBearbeiter1::TBearbeiter1(QWidget* owner) : ui::Form(owner) {
     connect(DBGrid1, &grid::DataGrid::deleteRequested, this, &TBearbeiter1::SpBtnDel1Click);
 }
 
-void TBearbeiter1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TBearbeiter1::FormShow() {
     // Sorted by first name through the table's index on it (the caller's close drops the index).
     DBGrid1->setDataSet(nullptr);
     DBGrid1->clearSorting(false);

@@ -22,7 +22,7 @@ public:
     grid::DataGrid* DBGrid1;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

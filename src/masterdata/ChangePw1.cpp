@@ -43,8 +43,7 @@ TChangePw1::TChangePw1(QWidget* owner) : ui::Form(owner) {
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TChangePw1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TChangePw1::FormShow() {
     AdvEdit1->clear();
     AdvEdit2->clear();
     AdvEdit3->clear();

@@ -47,8 +47,7 @@ TGetBearbeiter1::TGetBearbeiter1(QWidget* owner) : ui::Form(owner) {
     connect(ComboBox1, &QComboBox::activated, this, [this] { AdvEdit1->setFocus(); });
 }
 
-void TGetBearbeiter1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TGetBearbeiter1::FormShow() {
     FillEditorCombo();
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     AdvEdit1->clear();

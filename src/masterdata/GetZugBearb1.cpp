@@ -38,8 +38,7 @@ TGetZugBearb1::TGetZugBearb1(QWidget* owner) : ui::Form(owner) {
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TGetZugBearb1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TGetZugBearb1::FormShow() {
     AuswahlText.clear();
     FillEditorCombo();
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);

@@ -46,11 +46,6 @@ Listendialog::Listendialog(QWidget* owner, const char* neu, const char* ueberneh
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Listendialog::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 // The list's keys act whatever the shift state (the grid alone takes them only without one).
 bool Listendialog::eventFilter(QObject* o, QEvent* e) {
     if (o == DBGrid1->view() && e->type() == QEvent::KeyPress) {

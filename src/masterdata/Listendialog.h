@@ -34,12 +34,10 @@ protected:
     Listendialog(QWidget* owner, const char* neu, const char* uebernehmen, const char* zurueck);
 
     // Runs on every show.
-    virtual void FormShow() = 0;
+    void FormShow() override = 0;
     virtual void BtnNeu1Click() = 0;
     virtual void BtnEdit1Click() = 0;
     virtual void BtnDel1Click() = 0;
     virtual void Button1Click() = 0;
-
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 };

@@ -71,11 +71,6 @@ void TNeuerEintrag1::setText(const QString& t) {
         Edit1->setText(t);
 }
 
-void TNeuerEintrag1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TNeuerEintrag1::FormShow() {
     if (m_art.merktMemo) MemoText.clear();
     // A change on an empty table has no row to show; the list does not open it then.

@@ -24,11 +24,8 @@ public:
     QPushButton* BtnSp1 = nullptr;   // OK
     QPushButton* BtnAbr1 = nullptr;
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void BtnSp1Click();
     void setText(const QString& t);
     QWidget* feld() const;

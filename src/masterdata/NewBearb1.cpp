@@ -65,8 +65,7 @@ TNewBearb1::TNewBearb1(QWidget* owner) : ui::Form(owner) {
     connect(SpPwBt1, &QToolButton::clicked, this, &TNewBearb1::SpPwBt1Click);
 }
 
-void TNewBearb1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TNewBearb1::FormShow() {
     db::Table& bearb = DM1->tblBearb1;
     if (Tag == 0) {
         AdvEdit1->clear();

@@ -20,7 +20,7 @@ public:
     QPushButton* BtnAbr1;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 
 private:
     void BtnSp1Click();

@@ -39,8 +39,7 @@ TNewPW1::TNewPW1(QWidget* owner) : ui::Form(owner) {
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TNewPW1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TNewPW1::FormShow() {
     Tag = 0;
     AdvEdit1->clear();
     AdvEdit1->setFocus();

@@ -67,11 +67,6 @@ void TNewPlOrt1::setzeFelder(const QString& land, const QString& plz, const QStr
     Edit4->setText(vorwahl);
 }
 
-void TNewPlOrt1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TNewPlOrt1::FormShow() {
     db::Table& t = stammdatenModul().tblPlz1;
     if (Tag == 0) {

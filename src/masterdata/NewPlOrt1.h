@@ -22,11 +22,8 @@ public:
     // Mode add: the opener's values.
     void setzeFelder(const QString& land, const QString& plz, const QString& ort, const QString& vorwahl);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void BtnSp1Click();
     void WriteEntry();
 };

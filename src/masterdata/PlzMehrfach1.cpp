@@ -38,11 +38,6 @@ TPlzMehrfach1::TPlzMehrfach1(QWidget* owner) : ui::Form(owner) {
     connect(DBGrid1, &grid::DataGrid::rowActivated, this, &TPlzMehrfach1::BtnUeber1Click);
 }
 
-void TPlzMehrfach1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TPlzMehrfach1::FormShow() {
     LadeGridLayout(DBGrid1, QLatin1String(kLayoutMehrfach));
     Tag = 0;

@@ -78,8 +78,7 @@ QCheckBox* TZugriffverwaltung1::box(const QString& feld) const {
     return nullptr;
 }
 
-void TZugriffverwaltung1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TZugriffverwaltung1::FormShow() {
     m_zeileGefunden = false;
     PageControl1->setCurrentIndex(0);
     SetAllChecks(false);

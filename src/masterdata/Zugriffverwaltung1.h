@@ -25,7 +25,7 @@ public:
     QCheckBox* box(const QString& feld) const;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 
 private:
     void SetAllChecks(bool an);

@@ -102,8 +102,7 @@ TMonatsWahl::TMonatsWahl(QWidget* owner, const char* objectName, const QString& 
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));
 }
 
-void TMonatsWahl::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TMonatsWahl::FormShow() {
     Tag = -1;
     ComboBox1->setCurrentIndex(0);
     ComboBox1->setFocus();
@@ -142,8 +141,7 @@ TDokuDruckvorlage1::TDokuDruckvorlage1(db::DataSet& vorlagen, QWidget* owner)
     resize(360, 300);
 }
 
-void TDokuDruckvorlage1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TDokuDruckvorlage1::FormShow() {
     ListBox1->clear();
     fuellen();
     ListBox1->setFocus();

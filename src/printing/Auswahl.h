@@ -53,7 +53,7 @@ public:
 
 protected:
     TMonatsWahl(QWidget* owner, const char* objectName, const QString& caption, const QString& frage);
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 };
 
 // The month of the main window's birthday list.
@@ -82,7 +82,7 @@ public:
     QPushButton* BtnAbr1;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

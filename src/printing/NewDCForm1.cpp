@@ -77,11 +77,6 @@ void TNewDCForm1::setArt(int art) {
     if (QAbstractButton* b = m_arten->button(art)) b->setChecked(true);
 }
 
-void TNewDCForm1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TNewDCForm1::FormShow() {
     Tag = 0;
     AdvEdit1->setText(formulare::formularVerzeichnis());

@@ -27,11 +27,8 @@ public:
 
     void BtnSp1Click();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     QButtonGroup* m_arten;
 };
 

@@ -108,11 +108,6 @@ int TArtWahl::zeige(Mitglied mitglied, QWidget* owner) {
     return dlg ? dlg->Tag : 0;
 }
 
-void TArtWahl::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TArtWahl::FormShow() {
     Tag = 0;
     AuswahlText.clear();

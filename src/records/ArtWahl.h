@@ -39,12 +39,11 @@ public:
 
 protected:
     TArtWahl(Mitglied mitglied, QWidget* owner);
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
-    void FormShow();
+    void FormShow() override;
     void eintrag(int tag);
 
     Mitglied m_mitglied;

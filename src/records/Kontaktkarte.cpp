@@ -206,11 +206,6 @@ TKontaktkarte::TKontaktkarte(db::DataSet& quelle, std::span<const kontaktkarte::
     lay->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TKontaktkarte::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TKontaktkarte::FormShow() {
     ShowKontaktdaten();
     // Centred on the screen, not over the caller.

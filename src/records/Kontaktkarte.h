@@ -66,11 +66,8 @@ public:
 
     db::DataSet& quelle() const { return m_quelle; }
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void knopf(const kontaktkarte::Feld& f);
 
     struct Eintrag {

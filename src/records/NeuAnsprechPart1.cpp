@@ -300,8 +300,7 @@ QLineEdit* TNeuAnsprechPart1::edit(const char* name) const {
     return findChild<QLineEdit*>(QLatin1String(name));
 }
 
-void TNeuAnsprechPart1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TNeuAnsprechPart1::FormShow() {
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
 }
 

@@ -80,7 +80,7 @@ public:
     bool gespeichert() const { return m_gespeichert; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 
 private:
     void FormActivate() override;

@@ -98,8 +98,7 @@ void TZeigKdBild1::setBild(const QImage& bild) {
     resize((flaeche + rand).expandedTo(minimumSize()));
 }
 
-void TZeigKdBild1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TZeigKdBild1::FormShow() {
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     BtnSp1->setFocus();
 }

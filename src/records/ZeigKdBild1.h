@@ -55,5 +55,5 @@ public:
     static int zeige(QWidget* owner, const QString& pfad);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 };

@@ -34,8 +34,7 @@ TZeigeKontaktMemo1::TZeigeKontaktMemo1(QWidget* owner) : ui::Form(owner) {
     connect(BtnAbbruch1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TZeigeKontaktMemo1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TZeigeKontaktMemo1::FormShow() {
     Tag = -1;
     if (QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     Memo1->setFocus();

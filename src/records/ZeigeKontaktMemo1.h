@@ -16,5 +16,5 @@ public:
     QPushButton* BtnAbbruch1;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 };

@@ -37,11 +37,6 @@ QString TZeigeMemo1::spalte(int tag) {
     return tag == 1 ? QStringLiteral("TextM") : QStringLiteral("Notiz2");
 }
 
-void TZeigeMemo1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    FormShow();
-}
-
 void TZeigeMemo1::FormShow() {
     Memo1->clear();
     if (m_zeile.active() && !m_zeile.isEmpty())

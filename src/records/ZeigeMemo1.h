@@ -24,11 +24,8 @@ public:
     // The column the Tag chooses.
     static QString spalte(int tag);
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    void FormShow();
+    void FormShow() override;
     void BtnOk1Click();
 
     db::DataSet& m_zeile;

@@ -42,10 +42,7 @@ BearbeiterSuche::BearbeiterSuche(suche::Stempel stempel, const QString& caption,
     ui::enterAlwaysMovesNext(this);
 }
 
-void BearbeiterSuche::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_geoeffnet) return;
-    m_geoeffnet = true;
+void BearbeiterSuche::FormActivate() {
     Tag = 0;
     FillEditorList();
     DatumVon = DatumBis = QDate::currentDate();

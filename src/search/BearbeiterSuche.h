@@ -27,11 +27,10 @@ public:
 protected:
     BearbeiterSuche(suche::Stempel stempel, const QString& caption, const QString& name, const QString& datei,
                     QWidget* owner);
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     void BtnOk1Click();
     suche::Stempel m_stempel;
     QString m_datei;
-    bool m_geoeffnet = false;
 };

@@ -37,10 +37,7 @@ TISuche2::TISuche2(const QString& datei, QWidget* owner) : ui::Form(owner), m_da
     ui::enterAlwaysMovesNext(this);
 }
 
-void TISuche2::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_geoeffnet) return;
-    m_geoeffnet = true;
+void TISuche2::FormActivate() {
     Tag = -1;
     const int gewaehlt = suche::leseEinstellung(QStringLiteral("ISuche2"));
     FeldCombo1->setCurrentIndex(gewaehlt >= 0 && gewaehlt < FeldCombo1->count() ? gewaehlt : 0);

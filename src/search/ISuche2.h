@@ -19,11 +19,10 @@ public:
     QPushButton* BtnAbr1;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
     void done(int r) override;
 
 private:
     void BtnOk1Click();
     QString m_datei;
-    bool m_geoeffnet = false;
 };

@@ -40,10 +40,7 @@ TISuche3::TISuche3(const QString& datei, QWidget* owner) : ui::Form(owner), m_da
     ui::enterAlwaysMovesNext(this);
 }
 
-void TISuche3::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_geoeffnet) return;
-    m_geoeffnet = true;
+void TISuche3::FormActivate() {
     Tag = -1;
     const int gewaehlt = suche::leseEinstellung(QStringLiteral("ISuche3"));
     FeldCombo1->setCurrentIndex(gewaehlt >= 0 && gewaehlt < FeldCombo1->count() ? gewaehlt : 0);

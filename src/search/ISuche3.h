@@ -25,11 +25,10 @@ public:
     bool SearchDateRange(int feldIndex);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
     void done(int r) override;
 
 private:
     void BtnOk1Click();
     QString m_datei;
-    bool m_geoeffnet = false;
 };

@@ -28,10 +28,7 @@ TSuchKdNr1::TSuchKdNr1(const QString& datei, QWidget* owner) : ui::Form(owner), 
     ui::enterAlwaysMovesNext(this);
 }
 
-void TSuchKdNr1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_geoeffnet) return;
-    m_geoeffnet = true;
+void TSuchKdNr1::FormActivate() {
     Tag = -1;
     AdvEdit1->clear();
     AdvEdit1->setFocus();

@@ -16,10 +16,9 @@ public:
     QPushButton* BtnAbr1;
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
 
 private:
     void BtnOk1Click();
     QString m_datei;
-    bool m_geoeffnet = false;
 };

@@ -82,10 +82,7 @@ void TTeilSuche2::setModus(int m) {
     if (QAbstractButton* b = m_modi->button(m)) b->setChecked(true);
 }
 
-void TTeilSuche2::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
-    if (m_geoeffnet) return;
-    m_geoeffnet = true;
+void TTeilSuche2::FormActivate() {
     setModus(suche::leseEinstellung(QStringLiteral("TeilSWo")));
     FillFieldList();
     Tag = -1;

@@ -35,12 +35,11 @@ public:
     void setModus(int m);
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormActivate() override;
     void done(int r) override;
 
 private:
     void BtnOk1Click();
     QString m_datei;
     QButtonGroup* m_modi;
-    bool m_geoeffnet = false;
 };

@@ -41,8 +41,7 @@ TDagAenderDialog1::TDagAenderDialog1(const QString& quelle, const QString& ziel,
     resize(460, sizeHint().height());
 }
 
-void TDagAenderDialog1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TDagAenderDialog1::FormShow() {
     Tag = 0;
     NeuerText.clear();
     AdvEdit3->setFocus();

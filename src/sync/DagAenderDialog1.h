@@ -18,5 +18,5 @@ public:
     void NeuenInhaltUebernehmen();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 };

@@ -28,8 +28,7 @@ TDagAlleFelder1::TDagAlleFelder1(QWidget* owner) : ui::Form(owner) {
     connect(BtnAbr1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TDagAlleFelder1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TDagAlleFelder1::FormShow() {
     Tag = -1;
     AuswahlZuruecksetzen();
 }

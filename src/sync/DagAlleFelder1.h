@@ -15,5 +15,5 @@ public:
     void BtnSp1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 };

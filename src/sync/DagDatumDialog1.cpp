@@ -44,8 +44,7 @@ TDagDatumDialog1::TDagDatumDialog1(const QDate& quelle, const QDate& ziel, QWidg
     resize(320, sizeHint().height());
 }
 
-void TDagDatumDialog1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TDagDatumDialog1::FormShow() {
     Tag = 0;
     AdvEdit1->setText(datumText(QDate::currentDate()));
     AdvEdit1->setFocus();

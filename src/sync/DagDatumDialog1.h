@@ -20,5 +20,5 @@ public:
     void SpeedButton1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 };

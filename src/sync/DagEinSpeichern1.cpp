@@ -46,8 +46,7 @@ TDagEinSpeichern1::TDagEinSpeichern1(db::Database& adrdat, QWidget* owner)
     resize(440, sizeHint().height());
 }
 
-void TDagEinSpeichern1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TDagEinSpeichern1::FormShow() {
     Tag = -1;
     AdvEdit1->clear();
     AdvEdit2->clear();

@@ -19,7 +19,7 @@ public:
     void Button1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 
 private:
     db::Database& m_adrdat;

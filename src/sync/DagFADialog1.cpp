@@ -34,8 +34,7 @@ TDagFADialog1::TDagFADialog1(double quelle, double ziel, QWidget* owner) : ui::F
     resize(320, sizeHint().height());
 }
 
-void TDagFADialog1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TDagFADialog1::FormShow() {
     Tag = 0;
     AdvEdit1->clear();
     AdvEdit1->setFocus();

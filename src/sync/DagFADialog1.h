@@ -18,5 +18,5 @@ public:
     void BtnOk1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 };

@@ -42,8 +42,7 @@ TDatenAbglHinweis1::TDatenAbglHinweis1(db::Database& lokal, QWidget* owner)
     resize(555, 218);
 }
 
-void TDatenAbglHinweis1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TDatenAbglHinweis1::FormShow() {
     CheckBox1->setChecked(false);
     BtnSp1->setFocus();
 }

@@ -20,7 +20,7 @@ public:
     void BtnSp1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 
 private:
     db::Database& m_lokal;

@@ -49,8 +49,7 @@ void TZeigDagEin1::lesen() {
     if (DBGrid1->rowCount() > 0) DBGrid1->selectRow(0);
 }
 
-void TZeigDagEin1::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TZeigDagEin1::FormShow() {
     lesen();
     LoeschenFreigeben();
     DBGrid1->setFocus();

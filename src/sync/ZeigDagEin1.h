@@ -18,7 +18,7 @@ public:
     void BtnDel1Click();
 
 protected:
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:

@@ -260,6 +260,40 @@ private slots:
         QCOMPARE(WvlFixture::zusatzZeilen(1001)->fieldByName("Zeit").asTime(), zeit);
     }
 
+    // OK pressed by a press action (a screen reader's, click()) while the time field still holds the
+    // typing stores the typed time; a refused text keeps the dialog open with its message and stores
+    // nothing.
+    void okPerDruckMitGetippterZeit_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QTime>("zeit"); // invalid: refused
+        QTest::newRow("7.5") << "7.5" << QTime(7, 5);
+        QTest::newRow("23:60") << "23:60" << QTime();
+    }
+    void okPerDruckMitGetippterZeit() {
+        QFETCH(QString, text);
+        QFETCH(QTime, zeit);
+        WvlFixture f;
+        const qint64 k = WvlFixture::adresse({{"Name", "Albers"}, {"Adr1Lfdnr", 1001}});
+        DM1->tblQAdresse1.refresh();
+        ui::testing::MessageScript meldungen;
+        const bool ok = imDialog(k, [&](TWVorlage1* w) {
+            QTest::keyClicks(w->AdvEdit1, "Rueckruf");
+            w->cxDateEdit1->setValue(QDate(2026, 7, 8));
+            w->DateTimePicker1->setFocus();
+            QTest::keyClicks(w->DateTimePicker1, text);
+            w->BtnSp1->click();
+            if (zeit.isValid()) return;
+            QVERIFY(w->isVisible());
+            QCOMPARE(meldungen.texts().size(), 1);
+            QVERIFY(meldungen.texts().first().startsWith("\"23:60\" ist keine gültige Uhrzeit"));
+        });
+        QCOMPARE(ok, zeit.isValid());
+        if (zeit.isValid())
+            QCOMPARE(WvlFixture::zusatzZeilen(1001)->fieldByName("Zeit").asTime(), zeit);
+        else
+            QCOMPARE(WvlFixture::zusatzAnzahl(1001), 0);
+    }
+
     // OK on an address without a supplement row creates it under the link number; reopening shows what
     // was stored.
     void storedAndShownAgain() {

@@ -50,8 +50,7 @@ void TRadioWahl::setItemIndex(int index) {
     if (QAbstractButton* b = m_items->button(index)) b->setChecked(true);
 }
 
-void TRadioWahl::showEvent(QShowEvent* e) {
-    ui::Form::showEvent(e);
+void TRadioWahl::FormShow() {
     Tag = -1;
     setItemIndex(m_vorwahl);
     if (m_fokusOk)

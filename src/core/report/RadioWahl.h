@@ -23,7 +23,7 @@ protected:
     // opens, and the focus starts on OK (`fokusOk`) or on the checked item. At least `breite` wide.
     TRadioWahl(QWidget* owner, const char* objectName, const QString& caption, const QStringList& items,
                int columns, int vorwahl, bool fokusOk, int breite = 280);
-    void showEvent(QShowEvent* e) override;
+    void FormShow() override;
 
 private:
     QButtonGroup* m_items;

@@ -11,9 +11,12 @@ Form::Form(QWidget* parent) : QDialog(parent) {
 
 void Form::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (m_activated || e->spontaneous()) return;
-    m_activated = true;
-    FormActivate();
+    if (e->spontaneous()) return;
+    if (!m_activated) {
+        m_activated = true;
+        FormActivate();
+    }
+    FormShow();
 }
 
 } // namespace ui

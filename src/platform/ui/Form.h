@@ -19,11 +19,14 @@ protected:
     // over the window later, or the window system showing it again after a minimise, does not fill
     // it again over the user's input.
     virtual void FormActivate() {}
+    // Runs on every show the program makes (show(), exec(), after FormActivate on the first), never
+    // on the window system's show after a minimise: what the user typed stays. A window that fills
+    // or refreshes itself whenever it is opened does it here, not in a showEvent of its own.
+    virtual void FormShow() {}
     // True from the moment FormActivate starts.
     bool activated() const { return m_activated; }
 
-    // Runs FormActivate on the first show, after QDialog placed the window; a window's own showEvent
-    // calls this first.
+    // Runs FormActivate and FormShow for the shows the program makes, after QDialog placed the window.
     void showEvent(QShowEvent* e) override;
 
 private:

@@ -2,9 +2,11 @@
 
 #include "platform/ui/MessageDlg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -14,6 +16,8 @@ TypedEntry::TypedEntry(QDateTimeEdit* edit, QLineEdit* line, QString chars, int 
     : m_edit(edit), m_line(line), m_chars(std::move(chars)), m_maxLength(maxLength) {}
 
 TypedEntry::~TypedEntry() {
+    for (const QMetaObject::Connection& c : std::as_const(m_pressHooks))
+        QObject::disconnect(c);
     if (m_typing && qApp) qApp->removeEventFilter(m_edit);
 }
 
@@ -23,6 +27,12 @@ void TypedEntry::setTyped(const QString& text, int cursor) {
         m_typing = true;
         // Clicks elsewhere in the window take the typed value first, or are refused with the message.
         qApp->installEventFilter(m_edit);
+        // A button pressed without a click (a screen reader's press, click(), a default button) does not
+        // move the focus: its press takes the typed value first. Check boxes and the like are no saves.
+        for (QAbstractButton* b : m_edit->window()->findChildren<QAbstractButton*>())
+            if (!b->isCheckable() && b->window() == m_edit->window())
+                m_pressHooks << QObject::connect(b, &QAbstractButton::pressed, m_edit,
+                                                 [this, b] { typedPress(b); });
     }
     m_typed = text;
     showTyped(text);
@@ -66,7 +76,35 @@ void TypedEntry::endTyping() {
     m_typing = false;
     m_typed.clear();
     m_eatNextPress = false;
+    for (const QMetaObject::Connection& c : std::as_const(m_pressHooks))
+        QObject::disconnect(c);
+    m_pressHooks.clear();
     qApp->removeEventFilter(m_edit);
+}
+
+namespace {
+
+// A press action's click comes up to a tenth of a second after its press (animateClick): the button's
+// signals stay blocked while it is down.
+void unblockAfterPress(QAbstractButton* b) {
+    if (b->isDown()) {
+        QTimer::singleShot(20, b, [b] { unblockAfterPress(b); });
+        return;
+    }
+    b->blockSignals(false);
+}
+
+} // namespace
+
+void TypedEntry::typedPress(QAbstractButton* b) {
+    if (!m_typing || b->signalsBlocked() || commitTyped()) return;
+    // Refused: the press ends without its click, so its handler reads no stale value; the message was
+    // shown and the field keeps the text for correction.
+    b->blockSignals(true);
+    QMetaObject::invokeMethod(
+        b, [b] { unblockAfterPress(b); }, Qt::QueuedConnection);
+    m_edit->setFocus(Qt::OtherFocusReason);
+    m_line->selectAll();
 }
 
 bool TypedEntry::commitTyped() {
@@ -113,10 +151,12 @@ bool TypedEntry::typedKey(QKeyEvent* e) {
         QCoreApplication::sendEvent(m_line, e);
         return true;
     }
-    if (k == Qt::Key_Escape) {
-        // Esc drops the typing, then does what it does in the window.
+    if (k == Qt::Key_Escape && !mods) {
+        // The first Esc undoes only the typing: the value from before is back and the window stays.
         restoreBefore();
-        return false;
+        endTyping();
+        e->accept();
+        return true;
     }
     if (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown ||
         k == Qt::Key_Return || k == Qt::Key_Enter) {
@@ -132,6 +172,11 @@ bool TypedEntry::typedKey(QKeyEvent* e) {
 bool TypedEntry::typedShortcutOverride(QKeyEvent* k) {
     // A window's shortcut (Alt+S on "Speichern", F-keys) takes the typed value first, or does not run.
     if (!m_typing) return false;
+    // Esc is the field's while it holds typing: no window shortcut or cancel key takes it first.
+    if (k->key() == Qt::Key_Escape && !(k->modifiers() & ~Qt::KeypadModifier)) {
+        k->accept();
+        return true;
+    }
     const bool editKey = k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) ||
                          k->matches(QKeySequence::Cut) || k->matches(QKeySequence::SelectAll) ||
                          k->matches(QKeySequence::Undo);

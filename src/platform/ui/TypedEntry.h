@@ -2,11 +2,14 @@
 // The typing shared by the date and time fields: what is typed over a field is its whole value,
 // however the field was entered (Tab, Shift+Tab, a click, Ctrl+A, a paste). The typed text stands in
 // the field (as its special value text) until it is taken: by Tab, Enter, a shortcut, a click
-// elsewhere in the window or leaving the field. A text that is no value gets a message and keeps the
-// focus for correction. Esc drops the typing.
+// elsewhere in the window, a press of any of the window's buttons (however it is pressed: a click, a
+// screen reader's press, click()) or leaving the field. A text that is no value gets a message, keeps
+// the focus for correction and stops the press. The first Esc drops the typing (or the refused text)
+// and puts the value from before back; the window stays open, and the next Esc does what Esc does there.
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 
+class QAbstractButton;
 class QLineEdit;
 
 namespace ui {
@@ -34,6 +37,8 @@ protected:
     bool typedShortcutOverride(QKeyEvent* e);
     void typedFocusOut(QFocusEvent* e);
     bool typedFilter(QObject* watched, QEvent* e);
+    // A button of the window pressed while typing: the typed value first; a refused text stops the press.
+    void typedPress(QAbstractButton* b);
     // Backspace or Entf (`key`) on `text` as the line shows it: the selection or the character at the
     // cursor goes, and the rest is the typed text.
     void eraseTyped(QString text, int key);
@@ -51,6 +56,7 @@ private:
     bool m_typing = false;
     QString m_typed;
     bool m_eatNextPress = false;
+    QList<QMetaObject::Connection> m_pressHooks;
 };
 
 // A date or time edit whose events go through the typing first.

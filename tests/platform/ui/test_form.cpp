@@ -10,7 +10,7 @@
 
 namespace {
 
-// Notes, in order, its own show steps and its first-show step.
+// Notes, in order, its show steps and its first-show step.
 class Protokollform : public ui::Form {
 public:
     QStringList schritte;
@@ -22,10 +22,7 @@ public:
     }
 
 protected:
-    void showEvent(QShowEvent* e) override {
-        ui::Form::showEvent(e);
-        schritte << QStringLiteral("show");
-    }
+    void FormShow() override { schritte << QStringLiteral("show"); }
     void FormActivate() override {
         schritte << (activated() ? QStringLiteral("activate") : QStringLiteral("?"));
     }
@@ -53,17 +50,18 @@ private slots:
         QCOMPARE(form.Tag, 3);
     }
 
-    // The first show fills the window once, inside the base's show steps; showing it again (after a
-    // hide, or the window system's show after a minimise) runs only the window's own show steps.
-    void formActivateRunsOnceOnTheFirstShow() {
+    // The first show fills the window once; every show the program makes (after a hide too) runs the
+    // window's show step, the window system's show after a minimise runs neither.
+    void formActivateOnceFormShowOnEveryProgramShow() {
         Protokollform form;
         QVERIFY(form.schritte.isEmpty());
         form.show();
         QCOMPARE(form.schritte, QStringList({"activate", "show"}));
+        form.zeigeSpontan();
+        QCOMPARE(form.schritte, QStringList({"activate", "show"}));
         form.hide();
         form.show();
-        form.zeigeSpontan();
-        QCOMPARE(form.schritte, QStringList({"activate", "show", "show", "show"}));
+        QCOMPARE(form.schritte, QStringList({"activate", "show", "show"}));
     }
 
     // A window the window system shows before the program does (never in practice) waits for the
@@ -71,9 +69,9 @@ private slots:
     void aSpontaneousShowDoesNotActivate() {
         Protokollform form;
         form.zeigeSpontan();
-        QCOMPARE(form.schritte, QStringList({"show"}));
+        QVERIFY(form.schritte.isEmpty());
         form.show();
-        QCOMPARE(form.schritte, QStringList({"show", "activate", "show"}));
+        QCOMPARE(form.schritte, QStringList({"activate", "show"}));
     }
 
     // A window not yet shown is watched for its real frame once, however often it is fitted, also

@@ -6,8 +6,11 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/TimeField.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -171,6 +174,74 @@ private slots:
         if (art == "Datum und Zeit") QCOMPARE(f.feld->date(), kTagDesFelds);
         QVERIFY(f.danach->isEmpty());
         QVERIFY(!f.danach->isTyping());
+    }
+
+    // A button pressed without a click (a screen reader's press, click()) takes the typed time before its
+    // handler reads the field; a refused text shows its message and the handler does not run. The first
+    // Esc then puts the time from before back and the window stays, even where the window has an Esc
+    // shortcut of its own; the next Esc closes it.
+    void druckUndEsc_data() {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("gilt");
+        QTest::addColumn<bool>("eigenesEsc");
+        QTest::addColumn<bool>("vorleser"); // pressed through the accessibility interface, else click()
+        for (const char* art : {"Zeit", "Zeit mit Sekunden", "Datum und Zeit"})
+            for (bool eigenesEsc : {false, true})
+                for (bool vorleser : {false, true}) {
+                    const char* wie = vorleser ? ", Vorleser" : "";
+                    const char* esc = eigenesEsc ? ", Esc-Kürzel" : "";
+                    QTest::addRow("%s, 7.5%s%s", art, esc, wie)
+                        << art << "7.5" << true << eigenesEsc << vorleser;
+                    QTest::addRow("%s, 23:60%s%s", art, esc, wie)
+                        << art << "23:60" << false << eigenesEsc << vorleser;
+                }
+    }
+    void druckUndEsc() {
+        QFETCH(QString, art);
+        QFETCH(QString, text);
+        QFETCH(bool, gilt);
+        QFETCH(bool, eigenesEsc);
+        QFETCH(bool, vorleser);
+        Zeitformular f(art);
+        auto* ok = new QPushButton(QStringLiteral("OK"), &f.form);
+        f.form.layout()->addWidget(ok);
+        QList<QTime> gelesen;
+        connect(ok, &QPushButton::clicked, this, [&] { gelesen << f.feld->time(); });
+        if (eigenesEsc) new QShortcut(Qt::Key_Escape, &f.form, [&] { f.form.reject(); });
+        MessageScript meldungen;
+        const auto druecke = [&] {
+            if (!vorleser) return ok->click();
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(ok);
+            QVERIFY(a && a->actionInterface());
+            a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QTest::qWait(250); // the press action's click comes a moment after its press
+        };
+        betrete(f, "Tab");
+        QTest::keyClicks(f.feld, text);
+        druecke();
+        if (gilt) {
+            QCOMPARE(gelesen, QList<QTime>{QTime(7, 5)});
+            QCOMPARE(meldungen.texts(), QStringList());
+            QCOMPARE(f.zeit(), QTime(7, 5));
+            QTest::keyClicks(f.feld, "8");
+        } else {
+            QCOMPARE(gelesen, QList<QTime>());
+            QCOMPARE(meldungen.texts().size(), 1);
+            QVERIFY(meldungen.texts().first().startsWith("\"23:60\" ist keine gültige Uhrzeit"));
+            QVERIFY(f.feld->hasFocus());
+            QCoreApplication::processEvents();
+            druecke(); // pressed again, the message again; the press is not lost for good
+            QCOMPARE(meldungen.texts().size(), 2);
+        }
+        const QTime vorher = gilt ? QTime(7, 5) : kVorher;
+        taste(Qt::Key_Escape);
+        QVERIFY(f.form.isVisible());
+        QCOMPARE(f.zeit(), vorher);
+        QVERIFY(!dynamic_cast<ui::TypedEntry*>(f.feld)->isTyping());
+        taste(Qt::Key_Escape);
+        QVERIFY(!f.form.isVisible());
+        QCOMPARE(gelesen.size(), gilt ? 1 : 0);
     }
 
     // A time typed and confirmed reports the new time once; the empty field shows a blank, and a time
