@@ -50,7 +50,7 @@ QString stand(const QString& pfad) {
     d.setLocation(pfad);
     d.open(true);
     if (d.scalar("PRAGMA quick_check").toString() != "ok") return "beschädigt";
-    return d.scalar("SELECT Text FROM Stand").toString();
+    return datenordner::standIn(d, pfad);
 }
 
 void datenordner(const QString& ordner, const QString& wie) {

@@ -783,7 +783,17 @@ StepBudget::~StepBudget() {
     sqlite3_progress_handler(m_h, 4000, onProgress, m_h);
 }
 
+void closeToFileCode(sqlite3* h) {
+    // A data file carries data, never code: its triggers never fire and its views never read, and its
+    // schema may not call the program's functions nor be written as text.
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+}
+
 void registerExtensions(sqlite3* h) {
+    closeToFileCode(h);
     // A double-quoted name that is no column is an error, never a text value.
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
