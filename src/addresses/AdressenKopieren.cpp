@@ -1,6 +1,7 @@
 #include "addresses/AdressenKopieren.h"
 #include "addresses/AdressDateiNummer.h"
 #include "addresses/AdressenLoeschen.h"
+#include "addresses/GehalteneNummern.h"
 #include "core/AdressDatei.h"
 
 #include "platform/db/Database.h"
@@ -358,6 +359,12 @@ db::WalkResult kopiereAlle(const QString& quelle, const QString& ziel, const std
         auto d = dateien.oeffnen();
         const db::BatchCache cache(*d);
         Kopierer k(*d, quelle, ziel, nebendaten);
+        // From the first draw until the last copy is written the numbers drawn are this run's: the
+        // counter may not be set back below them meanwhile, by whatever workstation.
+        QString zaehlerDatei;
+        for (const auto& [schema, datei] : d->attachedFiles())
+            if (schema == NebenSchema()) zaehlerDatei = datei;
+        const GehalteneNummern gehalten(zaehlerDatei, ziel);
         // The numbers first, in the list's order; then the rows in key order: a list sorted by a column
         // would otherwise read a page of each table for every address, all over the file. A cancel
         // leaves the numbers of the addresses not copied unused.

@@ -69,8 +69,9 @@ void TAenderAdresse1::BitBtnSpn1Click() {
     try {
         adresseingabe::adresseKorrigieren(m_datei, m_adresse.lfdnr, werte, landKurz());
     } catch (const db::Error& err) {
-        zeigeDbFehler(err, QStringLiteral("Die Adresse konnte nicht gespeichert werden; es wurde nichts "
-                                          "geschrieben. Bitte versuchen Sie es noch einmal.\n"));
+        zeigeSpeicherFehler(err,
+                            QStringLiteral("Die Adresse konnte nicht gespeichert werden; es wurde nichts "
+                                           "geschrieben."));
         return;
     }
     if (DM1->tblQDoppel1.active()) DM1->tblQDoppel1.refresh();

@@ -1,6 +1,7 @@
 #include "addresses/Lfdnr.h"
 
 #include "addresses/AdressDateiNummer.h"
+#include "addresses/GehalteneNummern.h"
 #include "core/AdressDatei.h"
 #include "core/DM1.h"
 #include "core/Shared.h"
@@ -90,10 +91,13 @@ qint64 setzeAdr1Zaehler(db::Table& zaehler, db::Database& adressen, const QStrin
     db::Database& nd = datenbank(zaehler);
     // Under the counter's lock no other workstation draws meanwhile.
     db::Database::Transaction tx(nd, true);
-    const qint64 hoechste = hoechsteAdr1Lfdnr(adressen, datei);
-    if (hoechste > 0 && neu < hoechste) return hoechste;
+    qint64 grenze = hoechsteAdr1Lfdnr(adressen, datei);
     zaehler.refresh();
     zaehler.first();
+    // A running copy holds the numbers it drew, up to the counter at most, until it has written them.
+    if (!zaehler.eof() && adressen::nummernGehalten(nd.location(), datei))
+        grenze = qMax(grenze, zaehler.fieldByName(QStringLiteral("Nummer")).asLargeInt());
+    if (grenze > 0 && neu < grenze) return grenze;
     db::EditGuard b(zaehler, zaehler.eof() ? db::EditGuard::Insert : db::EditGuard::Modify);
     zaehler.fieldByName(QStringLiteral("Nummer")).setAsInteger(neu);
     b.post();

@@ -42,5 +42,6 @@ qint64 AssignAdr1Lfdnr(qint64 schluessel);
 qint64 hoechsteAdr1Lfdnr(db::Database& adressen, const QString& datei);
 
 // Sets the counter by hand (first row of `zaehler`) under its write lock, unless `neu` lies below
-// the highest link number in use in `datei`. Answers that number when it refused, else -1 (set).
+// the highest link number in use in `datei`, or, while a copy into `datei` runs, below the counter
+// (the copy holds numbers up to it). Answers that limit when it refused, else -1 (set).
 qint64 setzeAdr1Zaehler(db::Table& zaehler, db::Database& adressen, const QString& datei, qint64 neu);

@@ -181,8 +181,9 @@ void TNeueAdresse1::BitBtnSpn1Click() {
             return;
         }
     } catch (const db::Error& err) {
-        zeigeDbFehler(err, QStringLiteral("Die Adresse konnte nicht gespeichert werden; es wurde nichts "
-                                          "geschrieben. Bitte versuchen Sie es noch einmal.\n"));
+        zeigeSpeicherFehler(err,
+                            QStringLiteral("Die Adresse konnte nicht gespeichert werden; es wurde nichts "
+                                           "geschrieben."));
         return;
     }
     if (DM1->tblAdresse1.active()) DM1->tblAdresse1.first();

@@ -145,10 +145,10 @@ void TNewNebenAdresse2::BitBtnSpn1Click() {
         try {
             adr1Lfdnr = nummeriereAdresse(m_bezug.datei, m_hauptLfdnr);
         } catch (const db::Error& e) {
-            zeigeDbFehler(e,
-                          QStringLiteral("Die Hauptadresse hat noch keine laufende Nummer, und sie kann ihr "
-                                         "aus %1 nicht gegeben werden. Bitte versuchen Sie es noch einmal.")
-                              .arg(m_bezug.datei + QStringLiteral("nr")));
+            zeigeSpeicherFehler(
+                e, QStringLiteral("Die Hauptadresse hat noch keine laufende Nummer, und sie kann "
+                                  "ihr aus %1 nicht gegeben werden.")
+                       .arg(m_bezug.datei + QStringLiteral("nr")));
             return;
         }
     }
@@ -174,8 +174,14 @@ void TNewNebenAdresse2::BitBtnSpn1Click() {
         nebenadressen::schreibe(t, spalten);
         b.post();
     } catch (const db::Error& e) {
-        zeigeDbFehler(
-            e, QStringLiteral("...die Nebenadresse kann nicht in %1 gespeichert werden...").arg(tabelle()));
+        if (e.kind() == db::Error::Kind::Replaced)
+            zeigeSpeicherFehler(
+                e,
+                QStringLiteral("...die Nebenadresse kann nicht in %1 gespeichert werden...").arg(tabelle()));
+        else
+            zeigeDbFehler(
+                e,
+                QStringLiteral("...die Nebenadresse kann nicht in %1 gespeichert werden...").arg(tabelle()));
         return;
     }
     m_gespeichert = true;

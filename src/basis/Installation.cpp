@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Secret.h"
 #include "platform/db/Table.h"
+#include "platform/text/RegularFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QSysInfo>
+
+#include <cstring>
 
 namespace installation {
 
@@ -21,6 +24,98 @@ QString& overrideDir() {
 const char* const kPasswortSchluessel = "Installation/Tabellenpasswort";
 // What earlier versions sealed the installation settings with when belvana.ini set nothing.
 const char16_t* kFruehererStandard = u"Kv7ÄöüßQ-x3!z";
+
+// A settings file is small: anything larger is no belvana.ini.
+constexpr qint64 kIniHoechstens = 1024 * 1024;
+
+QString abhilfeText() {
+    return QStringLiteral("Stellen Sie die Datei aus einer Datensicherung wieder her oder kopieren Sie die "
+                          "belvana.ini eines Arbeitsplatzes, an dem die Daten geöffnet werden können, in den "
+                          "Ordner %1, und starten Sie das Programm neu.")
+        .arg(QDir::toNativeSeparators(installationDir()));
+}
+
+QString keineDateiText(const QString& pfad) {
+    return QStringLiteral("Die Datei %1 ist keine gewöhnliche Datei (sondern ein Ordner, ein Gerät, eine "
+                          "Pipe oder ein Verweis auf eines davon) und kann keine Einstellungen enthalten.\n\n"
+                          "Das Programm legt deshalb nichts an und verändert nichts. Ersetzen Sie sie durch "
+                          "die Datei aus einer Datensicherung.")
+        .arg(QDir::toNativeSeparators(pfad));
+}
+
+QString einstellungsDatenbank() {
+    return QDir(installationDir()).filePath(QStringLiteral("BVNDaten1.tdbd"));
+}
+
+// Whether the installation settings of BVNDaten1.tdbd open with `pw`: answers 1 (they do, or hold no
+// sealed table), 0 (they do not), -1 (the file cannot be asked; its own open says why).
+int passtZurEinstellungsdatenbank(const QString& pw) {
+    const auto pruefe = [&](db::Database& d) {
+        if (!d.tableExists(QStringLiteral("blveinst"))) return 1;
+        try {
+            d.tableKey(QStringLiteral("blveinst"), pw);
+            return 1;
+        } catch (const db::Error&) {
+            return 0;
+        }
+    };
+    if (db::Database* d = db::Database::byAlias(QStringLiteral("STEUERDAT")); d && d->isOpen())
+        return pruefe(*d);
+    try {
+        db::Database d;
+        d.setLocation(einstellungsDatenbank());
+        d.open(true);
+        const int r = pruefe(d);
+        d.close();
+        return r;
+    } catch (const db::Error&) {
+        return -1;
+    }
+}
+
+// belvana.ini without a table password (missing, empty, or without the line) beside settings that an
+// earlier version sealed with its shipped password: that password. Beside settings sealed with any
+// other password: the German message, and nothing is written (the settings would stay sealed, and the
+// file may be the one place a copy was meant to fill). Else (a first start) an empty text and no
+// message: a new password may be made.
+struct OhnePasswort {
+    QString frueheres;
+    QString fehler;
+};
+OhnePasswort ohnePasswort(bool iniDa) {
+    OhnePasswort r;
+    bool daten = false;
+    if (db::Database* d = db::Database::byAlias(QStringLiteral("STEUERDAT")); d && d->isOpen()) {
+        daten = d->tableExists(QStringLiteral("blveinst"));
+    } else {
+        const QFileInfo einst(einstellungsDatenbank());
+        daten = einst.exists() && einst.size() > 0;
+    }
+    if (!daten) return r;
+    const QString frueher = QString::fromUtf16(kFruehererStandard);
+    const int passt = passtZurEinstellungsdatenbank(frueher);
+    if (passt != 0) {
+        r.frueheres = frueher;
+        return r;
+    }
+    const QString ini =
+        QDir::toNativeSeparators(QDir(installationDir()).filePath(QStringLiteral("belvana.ini")));
+    const QString db1 = QDir::toNativeSeparators(einstellungsDatenbank());
+    const QString fehlt =
+        !iniDa ? QStringLiteral("Die Datei %1 fehlt").arg(ini)
+        : QFileInfo(ini).size() == 0
+            ? QStringLiteral("Die Datei %1 ist leer (0 Byte)").arg(ini)
+            : QStringLiteral("In der Datei %1 fehlt das Tabellenpasswort (die Zeile \"Tabellenpasswort\" ist "
+                             "leer oder fehlt)")
+                  .arg(ini);
+    r.fehler = fehlt +
+               QStringLiteral(", aber die Einstellungen in %1 sind mit einem Tabellenpasswort verschlüsselt. "
+                              "Ohne dieses Passwort lassen sie sich nicht öffnen.\n\nDas Programm legt "
+                              "deshalb kein neues Passwort an und verändert keine Datei. ")
+                   .arg(db1) +
+               abhilfeText();
+    return r;
+}
 
 QString konfigurationsOrdner() {
     // A relative XDG_CONFIG_HOME is invalid and is ignored.
@@ -54,63 +149,77 @@ QString iniPath() {
 
 QString iniFehler() {
     const QString ini = iniPath();
-    QFile f(ini);
-    if (!f.exists()) return {};
+    if (!QFileInfo::exists(ini)) return {};
     const QString wo = QDir::toNativeSeparators(ini);
-    const QString abhilfe =
-        QStringLiteral(
-            "Stellen Sie die Datei aus einer Datensicherung wieder her oder kopieren Sie die belvana.ini "
-            "eines "
-            "Arbeitsplatzes, an dem die Daten geöffnet werden können, in den Ordner %1, und starten Sie das "
-            "Programm neu.")
-            .arg(QDir::toNativeSeparators(installationDir()));
-    if (!f.open(QIODevice::ReadOnly))
+    const text::RegularFile datei = text::readRegularFile(ini, kIniHoechstens);
+    using F = text::RegularFile::Fault;
+    switch (datei.fault) {
+    case F::None:
+        break;
+    case F::Missing:
+        return {}; // gone meanwhile
+    case F::NotRegular:
+        return keineDateiText(ini);
+    case F::TooLarge:
+        return QStringLiteral("Die Datei %1 ist keine Einstellungsdatei: sie ist größer als 1 MB.\n\nDie "
+                              "Datei wurde nicht verändert. ")
+                   .arg(wo) +
+               abhilfeText();
+    default:
         return QStringLiteral("Die Datei %1 kann nicht gelesen werden (%2).\n\nPrüfen Sie, ob Sie die Datei "
                               "lesen dürfen. Die Datei wurde nicht verändert.")
-            .arg(wo, f.errorString());
+            .arg(wo, QString::fromLocal8Bit(strerror(datei.error)));
+    }
     // A settings file is text: a zero byte means it was overwritten with something else.
-    const bool binaer = f.readAll().contains('\0');
-    f.close();
-    if (binaer || QSettings(ini, QSettings::IniFormat).status() == QSettings::FormatError)
+    if (datei.data.contains('\0') || QSettings(ini, QSettings::IniFormat).status() == QSettings::FormatError)
         return QStringLiteral("Die Datei %1 ist beschädigt: sie enthält keine lesbaren Einstellungen, also "
                               "auch nicht das Tabellenpasswort, mit dem die Daten verschlüsselt sind.\n\nDie "
                               "Datei wurde nicht verändert. ")
                    .arg(wo) +
-               abhilfe;
+               abhilfeText();
     return {};
 }
 
 QString installationsFehler() {
-    const QFileInfo einst(QDir(installationDir()).filePath(QStringLiteral("BVNDaten1.tdbd")));
-    if (einst.exists() && einst.isFile() && einst.size() == 0)
-        return QStringLiteral("Die Datei %1 ist leer (0 Byte): die Einstellungen dieses Arbeitsplatzes, "
-                              "darunter die Pfade der Datenordner, fehlen.\n\nDas Programm legt deshalb "
-                              "keine neuen Einstellungen und keine neuen Daten an. Stellen Sie die Datei aus "
-                              "einer Datensicherung wieder her. Wird das Programm hier zum ersten Mal "
-                              "eingerichtet, löschen Sie die leere Datei und starten Sie das Programm neu.")
-            .arg(QDir::toNativeSeparators(einst.filePath()));
-    return iniFehler();
+    const QString pfad = einstellungsDatenbank();
+    const QFileInfo einst(pfad);
+    if (einst.exists()) {
+        if (!einst.isFile()) return keineDateiText(pfad);
+        if (einst.size() == 0)
+            return QStringLiteral(
+                       "Die Datei %1 ist leer (0 Byte): die Einstellungen dieses Arbeitsplatzes, "
+                       "darunter die Pfade der Datenordner, fehlen.\n\nDas Programm legt deshalb "
+                       "keine neuen Einstellungen und keine neuen Daten an. Stellen Sie die Datei aus "
+                       "einer Datensicherung wieder her. Wird das Programm hier zum ersten Mal "
+                       "eingerichtet, löschen Sie die leere Datei und starten Sie das Programm neu.")
+                .arg(QDir::toNativeSeparators(pfad));
+    }
+    if (const QString fehler = iniFehler(); !fehler.isEmpty()) return fehler;
+    // Settings sealed with a password that belvana.ini does not hold.
+    const QString ini = iniPath();
+    const bool iniDa = QFileInfo::exists(ini);
+    if (iniDa &&
+        !QSettings(ini, QSettings::IniFormat).value(QLatin1String(kPasswortSchluessel)).toString().isEmpty())
+        return {};
+    return ohnePasswort(iniDa).fehler;
 }
 
 QString tablePassword() {
     const QString ini = iniPath();
+    // A damaged file is never written over: it may be the only place the password is kept. Asked
+    // before it is read: a pipe or a device in its place would never end.
+    if (const QString fehler = iniFehler(); !fehler.isEmpty()) throw db::Error(fehler);
     {
         QSettings s(ini, QSettings::IniFormat);
         const QString pw = s.value(QLatin1String(kPasswortSchluessel)).toString();
         if (!pw.isEmpty()) return pw;
     }
-    // A damaged file is never written over: it may be the only place the password is kept.
-    if (const QString fehler = iniFehler(); !fehler.isEmpty()) throw db::Error(fehler);
     // Settings written by an earlier version (the database holds its table already) were sealed
-    // with the password it shipped with; everything else gets a password of its own.
-    bool frueher = false;
-    if (db::Database* d = db::Database::byAlias(QStringLiteral("STEUERDAT")); d && d->isOpen()) {
-        frueher = d->tableExists(QStringLiteral("blveinst"));
-    } else {
-        const QFileInfo einst(QDir(installationDir()).filePath(QStringLiteral("BVNDaten1.tdbd")));
-        frueher = einst.exists() && einst.size() > 0;
-    }
-    const QString pw = frueher ? QString::fromUtf16(kFruehererStandard) : db::newTablePassword();
+    // with the password it shipped with; settings sealed with another password are never given a new
+    // one; a first start gets a password of its own.
+    const OhnePasswort ohne = ohnePasswort(QFileInfo::exists(ini));
+    if (!ohne.fehler.isEmpty()) throw db::Error(ohne.fehler);
+    const QString pw = ohne.frueheres.isEmpty() ? db::newTablePassword() : ohne.frueheres;
     {
         QSettings s(ini, QSettings::IniFormat);
         s.setValue(QLatin1String(kPasswortSchluessel), pw);

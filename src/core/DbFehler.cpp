@@ -73,3 +73,19 @@ void zeigeDbFehler(const db::Error& e, const QString& vorspann) {
         ui::MessageDlgWithDetails(text, details, ui::MsgType::Error, ui::mbOk);
     e.setReported();
 }
+
+void zeigeSpeicherFehler(const db::Error& e, const QString& was) {
+    if (e.kind() != db::Error::Kind::Replaced) {
+        zeigeDbFehler(e, was + QStringLiteral(" Bitte versuchen Sie es noch einmal.\n"));
+        return;
+    }
+    const QString text =
+        was +
+        QStringLiteral("\nDie Daten wurden an einer anderen Arbeitsstation zurückgesichert oder ersetzt: ") +
+        datei(e) +
+        QStringLiteral(" ist nicht mehr die, mit der dieses Fenster arbeitet. Ein neuer Versuch hier gelingt "
+                       "deshalb nicht.\nSchließen Sie das Fenster; das Programm öffnet die Daten dann neu. "
+                       "Ihre Eingaben stehen bis dahin noch im Fenster.");
+    ui::MessageDlgWithDetails(text, e.message(), ui::MsgType::Error, ui::mbOk);
+    e.setReported();
+}

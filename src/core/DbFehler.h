@@ -13,3 +13,9 @@ QString dbFehlerText(const db::Error& e);
 // of dbFehlerText; the failure's own message goes into the details (without `vorspann`, a message of
 // our own, German already, is the text itself). Marks the failure as reported.
 void zeigeDbFehler(const db::Error& e, const QString& vorspann = QString());
+
+// One error box for a window's save that failed; `was` says what was not saved. A file replaced at
+// another workstation (a restore or a copy there) fails every retry while the window is open: the box
+// says so and what helps (close the window; the program then opens the data anew), and the typing
+// stays in the window until then. Any other failure asks to try again, as zeigeDbFehler shows it.
+void zeigeSpeicherFehler(const db::Error& e, const QString& was);

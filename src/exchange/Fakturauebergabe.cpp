@@ -69,7 +69,7 @@ bool datenbankenVorhanden(const QString& ordner) {
 }
 
 Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vector<qint64>& schluessel,
-                    db::Progress* fortschritt, int stapel) {
+                    db::Progress* fortschritt, db::BatchSize stapel) {
     Ergebnis e;
     e.gesamt = qint64(schluessel.size());
     const VerbundeneDateien dateien;
@@ -125,11 +125,6 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                                     "WHERE rowid = ?"));
             db::RowStream kunde2Alle(
                 *qd, QStringLiteral("SELECT rowid, \"Nummer\" FROM \"kunde2\" ORDER BY rowid"));
-            db::RowStream kunde2Nummer(*qd,
-                                       QStringLiteral("SELECT \"Nummer\" FROM \"kunde2\" WHERE rowid = ?"));
-            db::RowStream kunde2Neue(
-                *qd,
-                QStringLiteral("SELECT rowid, \"Nummer\" FROM \"kunde2\" WHERE rowid > ? ORDER BY rowid"));
             db::RowStream stamm(*qd,
                                 QStringLiteral("SELECT rowid, \"AutoKdNr\", \"IKdNr\" FROM %1.\"a1stamm1\" "
                                                "ORDER BY rowid LIMIT 1")
@@ -137,33 +132,24 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
             db::WriteStatement stammSchreiben(
                 *qd, QStringLiteral("UPDATE %1.\"a1stamm1\" SET \"IKdNr\" = ? WHERE rowid = ?").arg(kQd3));
 
-            // kunde2 by number (letter case aside): the first row of each number, kept up to date with
-            // the rows others append meanwhile, so that a number is found without reading the table.
+            // kunde2 by number (letter case aside): the first row of each number, as the table holds
+            // it while a batch has the write lock. The billing program may append, delete or renumber
+            // rows between batches: then the table is read again, so that a number is always found
+            // where the table has it. The billing table's own collation is unknown: numbers are
+            // compared here.
             QHash<QString, qint64> kunde2;
-            // The row kept for a number, as long as it still holds that number: the billing program may
-            // have deleted it or given it another number meanwhile. Then the number is looked for in the
-            // table as it is now; 0 when no row holds it.
-            const auto kunde2Zeile = [&](QHash<QString, qint64>::iterator gefunden) {
-                kunde2Nummer.bind(1, gefunden.value());
-                const bool gilt =
-                    kunde2Nummer.next() && schluesselVon(kunde2Nummer.asString(0)) == gefunden.key();
-                while (kunde2Nummer.next()) {
-                }
-                if (gilt) return gefunden.value();
-                // The billing table's own collation is unknown: its numbers are compared here.
-                qint64 zeile = 0;
+            qint64 gesehen = -1; // the billing database's count of others' commits when kunde2 was read
+            const auto kunde2Lesen = [&] {
+                const qint64 stand = qd->changeMark().otherWrites;
+                if (stand == gesehen && stand >= 0) return;
+                kunde2.clear();
                 kunde2Alle.restart();
                 while (kunde2Alle.next()) {
-                    if (zeile == 0 && schluesselVon(kunde2Alle.asString(1)) == gefunden.key())
-                        zeile = kunde2Alle.asLargeInt(0);
+                    const QString nr = schluesselVon(kunde2Alle.asString(1));
+                    if (!kunde2.contains(nr)) kunde2.insert(nr, kunde2Alle.asLargeInt(0));
                 }
-                if (zeile > 0)
-                    gefunden.value() = zeile;
-                else
-                    kunde2.erase(gefunden);
-                return zeile;
+                gesehen = stand;
             };
-            qint64 gelesenBis = 0, eigeneBis = 0;
             // A batch's addresses, kept from batch to batch: their storage is taken once, not per batch.
             struct Zeile {
                 bool da = false;
@@ -173,12 +159,10 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
             std::vector<Zeile> zeilen;
 
             return db::inBatches(schluessel, stapel, schritte, qd.get(), [&](db::Batch& b) -> qint64 {
-                kunde2Neue.bind(1, gelesenBis);
-                while (kunde2Neue.next()) {
-                    gelesenBis = kunde2Neue.asLargeInt(0);
-                    const QString nr = schluesselVon(kunde2Neue.asString(1));
-                    if (!kunde2.contains(nr)) kunde2.insert(nr, gelesenBis);
-                }
+                kunde2Lesen();
+                // Until the batch is committed, the rows it adds are not sure to stay.
+                const qint64 gelesen = gesehen;
+                gesehen = -1;
                 // The billing program's counter, read under the write lock of this batch.
                 stamm.restart();
                 bool autoNr = false;
@@ -235,8 +219,7 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
 
                     const QString& text = z.notiz;
                     const QString nr = schluesselVon(nummer);
-                    const auto gefunden = kunde2.find(nr);
-                    const qint64 zeile = gefunden != kunde2.end() ? kunde2Zeile(gefunden) : 0;
+                    const qint64 zeile = kunde2.value(nr, 0);
                     db::WriteStatement& k2 = zeile > 0 ? kunde2Aendern : kunde2Neu;
                     k2.bind(1, wert[kAnzahl + 1]);
                     k2.bind(2, text);
@@ -247,9 +230,7 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                     } else {
                         k2.run();
                         // A failed batch ends the run: the map is not used again after it.
-                        const qint64 neu = qd->lastInsertId();
-                        kunde2.insert(nr, neu);
-                        eigeneBis = qMax(eigeneBis, neu);
+                        kunde2.insert(nr, qd->lastInsertId());
                     }
                     return true;
                 });
@@ -258,11 +239,11 @@ Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vect
                     stammSchreiben.bind(2, stammZeile);
                     stammSchreiben.run();
                 }
-                // Nobody else writes while the batch holds the lock: every row up to the batch's own
-                // last one is known, and the next batch reads only what others append after it.
-                b.afterCommit([&, getan] {
+                // Nobody else writes while the batch holds the lock, and the batch's own writes do not
+                // count as others': the next batch reads the table again only when others wrote.
+                b.afterCommit([&, getan, gelesen] {
                     festgeschrieben += getan;
-                    gelesenBis = qMax(gelesenBis, eigeneBis);
+                    gesehen = gelesen;
                 });
                 return getan;
             });

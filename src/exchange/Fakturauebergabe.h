@@ -3,13 +3,11 @@
 // address, one row per customer number in kunde2, the number drawn from a1stamm1 of the billing
 // data when it assigns numbers itself. The billing tables belong to the billing program: nothing is
 // created, its two database files must be there.
+#include "platform/db/BatchLoop.h"
+
 #include <QString>
 
 #include <vector>
-
-namespace db {
-class Progress;
-}
 
 namespace faktura {
 
@@ -36,6 +34,6 @@ struct Ergebnis {
 // waits about a second at most. A customer number's kunde2 row is the one the billing data holds for
 // it when the address's turn comes: the billing program may delete or renumber rows meanwhile.
 Ergebnis uebergeben(const QString& ordner, const QString& datei, const std::vector<qint64>& schluessel,
-                    db::Progress* fortschritt = nullptr, int stapel = 10000);
+                    db::Progress* fortschritt = nullptr, db::BatchSize stapel = 10000);
 
 } // namespace faktura

@@ -37,13 +37,54 @@ void TRestoredialog1::RunRestore() {
                                              "...es wurde kein Datenrücksicherungszielpfad angegeben...",
                                              "...es wurde kein Name für die Sicherungsdatei angegeben..."};
     if (!felderGefuellt(meldungen)) return;
+    // What the next start does with what the restore left, read from the folder: the box says that.
+    using filereplace::Next;
+    const auto naechsterStart = [this] {
+        const QList<filereplace::Left> reste = sicherung::RuecksicherungOffen(SicherungsBasis);
+        filereplace::Left wichtigster{QString(), Next::Unchanged};
+        for (Next n : {Next::Stop, Next::Finish, Next::Undo, Next::ClearUp})
+            for (const filereplace::Left& r : reste)
+                if (r.next == n && wichtigster.next == Next::Unchanged) wichtigster = r;
+        return wichtigster;
+    };
+    const auto stand = [this](const filereplace::Left& rest) {
+        const QString wo = QDir::toNativeSeparators(SicherungsBasis);
+        switch (rest.next) {
+        case Next::Stop:
+            return QStringLiteral(
+                       "Die Daten in %1 sind nicht vollständig zurückgesichert. Beim Neustart des "
+                       "Programms kann die Datenrücksicherung weder abgeschlossen noch "
+                       "zurückgenommen werden: der Start hält an, ohne etwas zu verschieben oder zu "
+                       "löschen. Was beiseitegelegt war, liegt im Ordner %2. Lassen Sie den Ordner "
+                       "prüfen, bevor Sie das Programm erneut starten.")
+                .arg(wo, QDir::toNativeSeparators(rest.staging));
+        case Next::Finish:
+            return QStringLiteral(
+                       "Die Daten in %1 werden beim Neustart des Programms vollständig auf den Stand "
+                       "der Sicherungsdatei gebracht.")
+                .arg(wo);
+        case Next::Undo:
+            return QStringLiteral("Die Daten in %1 werden beim Neustart des Programms auf den Stand vor der "
+                                  "Datenrücksicherung zurückgesetzt.")
+                .arg(wo);
+        case Next::ClearUp:
+            return QStringLiteral("Die Daten in %1 sind vollständig auf dem Stand der Sicherungsdatei; beim "
+                                  "Neustart des Programms wird nur noch der Arbeitsordner %2 entfernt.")
+                .arg(wo, QDir::toNativeSeparators(rest.staging));
+        case Next::Unchanged:
+            break;
+        }
+        return QStringLiteral("Die Daten in %1 sind unverändert.").arg(SicherungsBasis);
+    };
     // A failure of the archive, or of moving the restored files into place (told as the archive's).
-    const auto melde = [this](archive::Error::Kind art, const QString& eintrag, const QString& details,
-                              int zipFehler, int systemFehler) {
+    const auto melde = [&](archive::Error::Kind art, const QString& eintrag, const QString& details,
+                           int zipFehler, int systemFehler) {
         switch (art) {
         case archive::Error::Kind::DiskFull:
-            ui::MessageDlgWithDetails(QStringLiteral("nicht genügend Speicherplatz auf dem Ziellaufwerk"),
-                                      details, ui::MsgType::Error, ui::mbOk);
+            ui::MessageDlgWithDetails(
+                QStringLiteral("nicht genügend Speicherplatz auf dem Ziellaufwerk\n\n") +
+                    stand(naechsterStart()),
+                details, ui::MsgType::Error, ui::mbOk);
             break;
         case archive::Error::Kind::Unsafe:
             ui::MessageDlgWithDetails(
@@ -51,6 +92,16 @@ void TRestoredialog1::RunRestore() {
                                "Datenordner hinausführt.\n\nDie Datenrücksicherung wurde nicht ausgeführt; "
                                "die Daten in %3 sind unverändert.")
                     .arg(SicherungsArchiv, eintrag, SicherungsBasis),
+                details, ui::MsgType::Error, ui::mbOk);
+            break;
+        case archive::Error::Kind::NotPlain:
+            ui::MessageDlgWithDetails(
+                QStringLiteral("Die Sicherungsdatei %1 enthält den Eintrag „%2“, der keine gewöhnliche Datei "
+                               "ist, sondern ein Gerät, eine Pipe oder ein Socket. Eine Datensicherung "
+                               "enthält so etwas nie.\n\nDie Datenrücksicherung wurde nicht ausgeführt; die "
+                               "Daten in %3 sind unverändert. Wählen Sie eine andere Sicherungsdatei.")
+                    .arg(QDir::toNativeSeparators(SicherungsArchiv), eintrag,
+                         QDir::toNativeSeparators(SicherungsBasis)),
                 details, ui::MsgType::Error, ui::mbOk);
             break;
         case archive::Error::Kind::Damaged:
@@ -71,20 +122,10 @@ void TRestoredialog1::RunRestore() {
                            ui::MsgType::Information, ui::mbOk);
             break;
         default:
-            // Should the files not all have gone back, the journal left in the folder lets the start
-            // that follows this dialog take them back.
-            ui::MessageDlgWithDetails(
-                QDir(SicherungsBasis)
-                        .entryList({QStringLiteral(".Ruecksicherung-*")}, QDir::Dirs | QDir::Hidden)
-                        .isEmpty()
-                    ? QStringLiteral("Die Datenrücksicherung aus %1 ist fehlgeschlagen.\n\nDie Daten in %2 "
-                                     "sind unverändert.")
-                          .arg(SicherungsArchiv, SicherungsBasis)
-                    : QStringLiteral("Die Datenrücksicherung aus %1 ist fehlgeschlagen.\n\nDie Daten in %2 "
-                                     "werden beim Neustart des Programms auf den Stand vor der "
-                                     "Datenrücksicherung zurückgesetzt.")
-                          .arg(SicherungsArchiv, SicherungsBasis),
-                details, ui::MsgType::Error, ui::mbOk);
+            ui::MessageDlgWithDetails(QStringLiteral("Die Datenrücksicherung aus %1 ist fehlgeschlagen.\n\n")
+                                              .arg(SicherungsArchiv) +
+                                          stand(naechsterStart()),
+                                      details, ui::MsgType::Error, ui::mbOk);
             break;
         }
     };
@@ -104,9 +145,9 @@ void TRestoredialog1::RunRestore() {
         return;
     } catch (const filereplace::Error& e) {
         using K = filereplace::Error::Kind;
-        melde(e.kind == K::DiskFull                           ? archive::Error::Kind::DiskFull
-              : e.kind == K::Unsafe || e.kind == K::Untrusted ? archive::Error::Kind::Unsafe
-                                                              : archive::Error::Kind::Failed,
+        melde(e.kind == K::DiskFull ? archive::Error::Kind::DiskFull
+              : e.kind == K::Unsafe ? archive::Error::Kind::Unsafe
+                                    : archive::Error::Kind::Failed,
               e.file, e.details, 0, e.systemError);
         return;
     }
@@ -124,6 +165,13 @@ void TRestoredialog1::RunRestore() {
                            "Sicherung.\n")
                 .arg(behalten.mid(0, behalten.size() - 1).join(QStringLiteral(", ")), behalten.last(),
                      QDir::toNativeSeparators(SicherungsBasis));
+    // Every new file is in place, but the closing journal could not be written or the staging folder not
+    // cleared: the next start only clears up.
+    if (const filereplace::Left rest = naechsterStart(); rest.next == Next::ClearUp)
+        text +=
+            QStringLiteral("\nDie Daten sind vollständig auf dem Stand der Sicherungsdatei. Beim Neustart "
+                           "des Programms wird nur noch der Arbeitsordner %1 entfernt.\n")
+                .arg(QDir::toNativeSeparators(rest.staging));
     ui::ShowMessage(text);
     accept();
 }

@@ -284,6 +284,11 @@ QStringList RunRestore(const QString& basis, const QString& archiv, const QStrin
     return behalten;
 }
 
+QList<filereplace::Left> RuecksicherungOffen(const QString& basis) {
+    if (basis.isEmpty() || !QFileInfo(basis).isDir()) return {};
+    return filereplace::pending(sauber(basis), kStaging);
+}
+
 QStringList RuecksicherungAufraeumen(const QString& basis) {
     if (basis.isEmpty() || !QFileInfo(basis).isDir()) return {};
     const QString ziel = sauber(basis);

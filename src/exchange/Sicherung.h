@@ -2,6 +2,8 @@
 // Backup of the local data folder into one zip archive and its restore, without windows. Failures
 // come as archive::Error, those of moving the restored files into place as filereplace::Error; the
 // dialogs turn them into messages.
+#include "platform/archive/FileReplace.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -58,5 +60,9 @@ QStringList RunRestore(const QString& basis, const QString& archiv, const QStrin
 // be trusted) when a file cannot be moved back or in, archive::Error when one of an earlier version's
 // staging folders cannot go back.
 QStringList RuecksicherungAufraeumen(const QString& basis);
+
+// What the next start will do with what a restore left in `basis` (nothing moves), for the restore's
+// closing message.
+QList<filereplace::Left> RuecksicherungOffen(const QString& basis);
 
 } // namespace sicherung

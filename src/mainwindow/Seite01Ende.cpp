@@ -98,7 +98,13 @@ void TSeite01::FormClose() {
         schreiben.commit();
         schritt(QStringLiteral("WsState"));
     } catch (const db::Error& e) {
-        zeigeDbFehler(e);
+        // After a restore at another workstation the window's state has no file of its own left to go
+        // into: not worth a box at the program's end.
+        if (e.kind() == db::Error::Kind::Replaced)
+            qWarning("Belvana: Fensterzustand nicht gespeichert, die Datei wurde ersetzt: %s",
+                     qPrintable(e.message()));
+        else
+            zeigeDbFehler(e);
     }
     // 10. - 13.
     Timer1.stop();

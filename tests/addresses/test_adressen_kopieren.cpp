@@ -1,15 +1,61 @@
 // Copying addresses into another address file: the target check, the numbers drawn from the target's
 // counter, the field mapping of the main row and of each dependent kind, all listed addresses with
 // and without dependent rows, and a cancelled run.
+#include "Kindprozess.h"
 #include "addresses/AdressenKopieren.h"
+#include "addresses/Lfdnr.h"
 #include "core/AdressBestand.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
+#include "core/Globfunk1.h"
 #include "platform/db/RowStream.h"
+#include "platform/db/Table.h"
 
+#include <QApplication>
+#include <QProcess>
+#include <QThread>
 #include <QtTest>
 
 using adressen::Nebendaten;
+
+namespace {
+
+// Waits up to a minute for the file `pfad` to appear.
+bool wartetAuf(const QString& pfad) {
+    for (int i = 0; i < 3000 && !QFileInfo::exists(pfad); ++i)
+        QThread::msleep(20);
+    return QFileInfo::exists(pfad);
+}
+
+// Another workstation copies every address of Kunden into Archiv; once it has drawn the numbers it says
+// so with the file "gezogen" and waits for the file "weiter" before it copies.
+int kopieAlsKind(const QString& ordner) {
+    return kindLauf([&] {
+        CoreFixture f(ordner);
+        f.openAll();
+        struct Halt : db::Progress {
+            QString ordner;
+            int gefragt = 0;
+            void step(qint64, qint64) override {}
+            bool cancelled() override {
+                // The first question comes before the draw, the second before the first copy.
+                if (++gefragt == 2) {
+                    QFile(QDir(ordner).filePath("gezogen")).open(QIODevice::WriteOnly);
+                    if (!wartetAuf(QDir(ordner).filePath("weiter"))) throw std::runtime_error("kein weiter");
+                }
+                return false;
+            }
+        } halt;
+        halt.ordner = ordner;
+        std::vector<qint64> keys;
+        for (qint64 k = 1; k <= 20; ++k)
+            keys.push_back(k);
+        const db::WalkResult e = adressen::kopiereAlle("Kunden", "Archiv", keys, Nebendaten::Keine, &halt);
+        return e.done == 20 ? 0 : 3;
+    });
+}
+
+} // namespace
 
 class TestAdressenKopieren : public QObject {
     Q_OBJECT
@@ -211,6 +257,52 @@ private slots:
         }
     }
 
+    // While another workstation's copy holds the numbers it drew, the counter dialog cannot set the
+    // counter back below them, and an address saved meanwhile gets a number no copy takes: no link
+    // number is given twice. A copy that was killed holds nothing.
+    void gehalteneNummernZweierArbeitsplaetze_data() {
+        QTest::addColumn<bool>("getoetet");
+        QTest::newRow("die Kopie läuft") << false;
+        QTest::newRow("die Kopie wurde beendet") << true;
+    }
+    void gehalteneNummernZweierArbeitsplaetze() {
+        QFETCH(bool, getoetet);
+        b->fuelle("Kunden", 20);
+        QProcess kind;
+        kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kind.start(QCoreApplication::applicationFilePath(), {"--kopie", f->ordner});
+        QVERIFY(wartetAuf(f->path("gezogen")));
+        QCOMPARE(nwert("SELECT Nummer FROM Archivnr").toInt(), 20);
+        if (getoetet) {
+            kind.kill();
+            QVERIFY(kind.waitForFinished(60000));
+        }
+        // The counter dialog's check, told the highest number in use (none yet).
+        QVERIFY(OpenTabelle(DM1->tblNummer1, "NEBENDAT", "Archivnr"));
+        const qint64 abgelehnt = setzeAdr1Zaehler(DM1->tblNummer1, adr(), "Archiv", 0);
+        CloseTabelle(DM1->tblNummer1);
+        QCOMPARE(abgelehnt, getoetet ? qint64(-1) : qint64(20));
+        QCOMPARE(nwert("SELECT Nummer FROM Archivnr").toInt(), getoetet ? 0 : 20);
+        // An address saved here meanwhile.
+        adr().exec("INSERT INTO Archiv (Name, Adr1Lfdnr) VALUES ('hier', 0)");
+        const qint64 hier = nummeriereAdresse("Archiv", adr().lastInsertId());
+        QCOMPARE(hier, getoetet ? qint64(1) : qint64(21));
+        if (!getoetet) {
+            QFile(f->path("weiter")).open(QIODevice::WriteOnly);
+            QVERIFY(kind.waitForFinished(60000));
+            QCOMPARE(kind.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(kind.exitCode(), 0);
+            QCOMPARE(b->zeilen("Archiv"), 21);
+        }
+        QCOMPARE(
+            wert("SELECT count(*) FROM (SELECT Adr1Lfdnr FROM Archiv GROUP BY Adr1Lfdnr HAVING count(*) > 1)")
+                .toInt(),
+            0);
+        // No mark of a copy is left.
+        QCOMPARE(QDir(f->path("daten")).entryList({"*-nummern-*"}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
     void abbruchBehaeltFertigeStapel() {
         b->fuelle("Kunden", 2500);
         db::ProgressRecorder fortschritt(1350);
@@ -231,5 +323,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAdressenKopieren)
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--kopie") == 0) {
+        QCoreApplication app(argc, argv);
+        return kopieAlsKind(QString::fromLocal8Bit(argv[2]));
+    }
+    QApplication app(argc, argv);
+    TestAdressenKopieren t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_adressen_kopieren.moc"

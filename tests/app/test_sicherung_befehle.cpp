@@ -5,6 +5,8 @@
 #include "Kindprozess.h"
 #include "mainwindow/MainWindowFixture.h"
 
+#include "addresses/Feldzuordnung.h"
+#include "addresses/Registrierung.h"
 #include "core/AdressDatei.h"
 #include "core/Befehlsregister.h"
 #include "core/Befehlsschutz.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest>
 
@@ -42,6 +45,10 @@ struct Fixture : MainWindowFixture {
         einstellen("Backup", path("Sicherung"));
         einstellen("Backupfile", "BkUpNelv.ZIP");
         msgs.clear();
+    }
+    // The program ends while the scripts still answer its boxes.
+    ~Fixture() {
+        if (w) w->FormClose();
     }
     db::Database& d5() { return w->datenbanken().TdbDatabase5; }
     void neueAdressen(int n) {
@@ -210,6 +217,68 @@ private slots:
         QVERIFY(Fixture::speichern("Neu 2"));
         QCOMPARE(f.msgs.texts(), QStringList());
         QCOMPARE(f.d5().scalar("SELECT COUNT(*) FROM Kunden WHERE Name = 'Neu 2'").toInt(), 1);
+    }
+
+    // A save in the address form after another workstation restored the folder: the box says that the
+    // data were restored or replaced there and what helps (close the window; the program then opens the
+    // data anew), and asks no retry, which would fail again; the typing stays in the form. Once the
+    // form is closed, the program opens the restored data.
+    void formularNachRuecksicherungAnEinerAnderenArbeitsstation() {
+        Fixture f;
+        registriereAddresses(Fensterregister::instanz());
+        struct Abmelden {
+            ~Abmelden() {
+                for (const char* k :
+                     {"TNeueAdresse1", "TAdrNebenAdr1", "TVorgabeNeu1", "TAenderLfdnr1", "TAenderAdresse1"})
+                    Fensterregister::instanz().remove(k);
+            }
+        } abmelden;
+        f.gesichertUndWeiter();
+        f.andereArbeitsstationSichertZurueck();
+        QString nameEdit;
+        for (const adressfelder::Paar& p : adressfelder::hauptzeile())
+            if (p.spalte == "Name") nameEdit = p.control;
+        QStringList imFormular;
+        f.dialoge.on("NeueAdresse1", [&](QDialog* d) {
+            adressfelder::insFormular(d, {{nameEdit, "Neu im Formular"}});
+            for (int i = 0; i < 2; ++i) {
+                d->findChild<QPushButton*>("BitBtnSpn1")->click();
+                imFormular << adressfelder::ausFormular(d).value(nameEdit).toString();
+            }
+            d->reject();
+        });
+        f.befehl("neueHauptadresse1");
+        const QStringList texte = f.msgs.texts();
+        QCOMPARE(texte.size(), 2);
+        for (const QString& t : texte) {
+            QVERIFY2(
+                t.startsWith("Die Adresse konnte nicht gespeichert werden; es wurde nichts geschrieben.\n"
+                             "Die Daten wurden an einer anderen Arbeitsstation zurückgesichert oder "
+                             "ersetzt: Die Datei "),
+                qPrintable(t));
+            QVERIFY2(t.contains("BVNDaten5.tdbd ist nicht mehr die, mit der dieses Fenster arbeitet."),
+                     qPrintable(t));
+            QVERIFY2(t.contains("Schließen Sie das Fenster; das Programm öffnet die Daten dann neu."),
+                     qPrintable(t));
+            QVERIFY2(!t.contains("noch einmal"), qPrintable(t));
+        }
+        QCOMPARE(imFormular, QStringList({"Neu im Formular", "Neu im Formular"}));
+        f.msgs.clear();
+        Fixture::wartet();
+        QCOMPARE(f.msgs.texts().size(), 1);
+        QVERIFY2(f.msgs.texts()[0].startsWith(kErsetzt), qPrintable(f.msgs.texts()[0]));
+        QCOMPARE(f.adressenInDerListe(), 300);
+    }
+
+    // The program closed after another workstation restored the folder, before it opened the data
+    // again: the window's state has no file of its own left to go into, which the log says; no box.
+    void schliessenNachRuecksicherungAnEinerAnderenArbeitsstation() {
+        Fixture f;
+        f.gesichertUndWeiter();
+        f.andereArbeitsstationSichertZurueck();
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Fensterzustand nicht gespeichert"));
+        f.w->FormClose();
+        QCOMPARE(f.msgs.texts(), QStringList());
     }
 
     // The window becomes active again after another workstation restored the folder: it says so and

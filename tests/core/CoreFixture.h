@@ -13,10 +13,14 @@ struct CoreFixture {
     QTemporaryDir tmp;
     std::unique_ptr<Datenbanken> dbs;
 
-    CoreFixture() {
-        QDir(tmp.path()).mkpath("prog");
-        QDir(tmp.path()).mkpath("daten");
-        QDir(tmp.path()).mkpath("lokal");
+    QString ordner; // the fixture's folder: the temporary one, or one a parent process made
+
+    CoreFixture() : CoreFixture(QString()) {}
+    // On the folder of another fixture (a child process works on its parent's data).
+    explicit CoreFixture(const QString& vorhanden) : ordner(vorhanden.isEmpty() ? tmp.path() : vorhanden) {
+        QDir(ordner).mkpath("prog");
+        QDir(ordner).mkpath("daten");
+        QDir(ordner).mkpath("lokal");
         installation::setProgramDir(path("prog"));
         // The installation folder (belvana.ini, BVNDaten1.tdbd) lies in the temporary directory too.
         qputenv("XDG_CONFIG_HOME", path("config").toLocal8Bit());
@@ -32,7 +36,7 @@ struct CoreFixture {
         delete DM1;
         DM1 = nullptr;
     }
-    QString path(const QString& rel) const { return QDir(tmp.path()).filePath(rel); }
+    QString path(const QString& rel) const { return QDir(ordner).filePath(rel); }
 
     // Database 1 and the installation settings with the folders of this fixture.
     void openSettings(const QString& shared = "daten", const QString& local = "lokal") {

@@ -158,6 +158,31 @@ private slots:
         QTest::newRow("zero bytes, and no belvana.ini") << "leerOhneIni"
                                                         << "BVNDaten1.tdbd"
                                                         << "ist leer (0 Byte)";
+        // Settings sealed with a password of their own, and belvana.ini without it: no new password.
+        QTest::newRow("belvana.ini of zero bytes") << "iniLeer"
+                                                   << "belvana.ini"
+                                                   << "ist leer (0 Byte), aber die Einstellungen in";
+        QTest::newRow("belvana.ini with an empty password line")
+            << "passwortLeer"
+            << "belvana.ini"
+            << "fehlt das Tabellenpasswort (die Zeile \"Tabellenpasswort\" ist leer oder fehlt)";
+        QTest::newRow("belvana.ini without the password line")
+            << "passwortFehlt"
+            << "belvana.ini"
+            << "fehlt das Tabellenpasswort (die Zeile \"Tabellenpasswort\" ist leer oder fehlt)";
+        QTest::newRow("no belvana.ini") << "iniFehlt"
+                                        << "belvana.ini"
+                                        << "fehlt, aber die Einstellungen in";
+        // No plain file: the settings file is named, not what it leads to.
+        QTest::newRow("BVNDaten1.tdbd a link to /dev/zero") << "db1Geraet"
+                                                            << "BVNDaten1.tdbd"
+                                                            << "ist keine gewöhnliche Datei";
+        QTest::newRow("belvana.ini a link to /dev/zero") << "iniGeraet"
+                                                         << "belvana.ini"
+                                                         << "ist keine gewöhnliche Datei";
+        QTest::newRow("belvana.ini a folder") << "iniOrdner"
+                                              << "belvana.ini"
+                                              << "ist keine gewöhnliche Datei";
     }
     void beschaedigteInstallationsdateien() {
         QFETCH(QString, fall);
@@ -183,9 +208,28 @@ private slots:
             QVERIFY(i.open(QIODevice::WriteOnly | QIODevice::Truncate));
             i.write(muell);
         }
+        if (fall == "iniLeer" || fall == "passwortLeer" || fall == "passwortFehlt") {
+            QFile i(ini);
+            QVERIFY(i.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (fall == "passwortLeer") i.write("[Installation]\nTabellenpasswort=\n");
+            if (fall == "passwortFehlt") i.write("[Hersteller]\nName=Belvana\n");
+        }
+        if (fall == "iniFehlt") QVERIFY(QFile::remove(ini));
+        const auto ersetzen = [](const QString& pfad, bool ordner) {
+            QVERIFY(QFile::remove(pfad));
+            QVERIFY(ordner ? QDir().mkdir(pfad) : QFile::link("/dev/zero", pfad));
+        };
+        if (fall == "db1Geraet") ersetzen(db1, false);
+        if (fall == "iniGeraet") ersetzen(ini, false);
+        if (fall == "iniOrdner") ersetzen(ini, true);
         QDir(ordner).refresh();
-        const QStringList dateienVorher = QDir(ordner).entryList(QDir::Files | QDir::Hidden);
-        const QByteArray db1Vorher = lies(db1), iniVorher = lies(ini);
+        const auto inhalt = [](const QString& pfad) {
+            const QFileInfo i(pfad);
+            return i.isSymLink() ? i.symLinkTarget().toUtf8() : i.isDir() ? QByteArray("Ordner") : lies(pfad);
+        };
+        const QStringList dateienVorher =
+            QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        const QByteArray db1Vorher = inhalt(db1), iniVorher = inhalt(ini);
 
         ui::testing::MessageScript msgs;
         QString gemeldet;
@@ -201,13 +245,16 @@ private slots:
         QVERIFY2(gemeldet.contains(fehler), qPrintable(gemeldet));
         QVERIFY(!gemeldet.contains("schreiben dürfen"));
         QVERIFY(msgs.texts().size() <= 1);
-        QCOMPARE(QDir(ordner).entryList(QDir::Files | QDir::Hidden), dateienVorher);
-        QCOMPARE(lies(db1), db1Vorher);
-        QCOMPARE(lies(ini), iniVorher);
+        QCOMPARE(
+            QDir(ordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+            dateienVorher);
+        QCOMPARE(inhalt(db1), db1Vorher);
+        QCOMPARE(inhalt(ini), iniVorher);
         // The password alone does not write over the damaged file either.
-        if (fall == "binaer") {
+        if (datei == "belvana.ini") {
             QVERIFY_THROWS_EXCEPTION(db::Error, installation::tablePassword());
-            QCOMPARE(lies(ini), iniVorher);
+            QCOMPARE(inhalt(ini), iniVorher);
+            QCOMPARE(QFileInfo::exists(ini), fall != "iniFehlt");
         }
     }
 };

@@ -18,6 +18,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <thread>
+
 namespace {
 
 struct Faktura {
@@ -219,28 +221,36 @@ private slots:
                  (QStringList{"QDODaten3.tdbd", "QDODaten5.tdbd"}));
     }
 
-    // The billing program deletes or renumbers the kunde2 row of a number while the run is under way
-    // (here: as the run writes the customer before it): the next address with that number finds the
-    // number as the billing data now holds it, and never writes into a row that is gone or holds
-    // another number. Letter case aside, "k3" is the number K3.
+    // The billing program deletes, adds or renumbers kunde2 rows while the run is under way (here:
+    // between the batch of the first address and the next, on a connection of its own): each later
+    // address finds its number as the billing data then holds it, edits that row and never writes into a
+    // row that is gone or holds another number, nor adds a second row for a number. Letter case aside,
+    // "k3" is the number K3. With one batch for all, the billing program gets in only before the run.
     void kunde2Inzwischen_data() {
-        QTest::addColumn<QString>("faktura"); // what the billing program does as customer K4 is written
+        QTest::addColumn<QString>("faktura"); // what the billing program does after the first address
+        QTest::addColumn<bool>("einzeln");    // one address per batch, else one batch for all
         QTest::addColumn<QStringList>("nummern");
         QTest::addColumn<QStringList>("titel");
         // clang-format off
-        QTest::newRow("nichts")        << "" << QStringList{"k3", "K4"} << QStringList{"Prof.", "Dr."};
-        QTest::newRow("gelöscht")      << R"(DELETE FROM kunde2 WHERE Nummer = 'K3')"
+        QTest::newRow("nichts")        << "" << true << QStringList{"k3", "K4"} << QStringList{"Prof.", "Dr."};
+        QTest::newRow("gelöscht")      << R"(DELETE FROM kunde2 WHERE Nummer = 'K3')" << true
                                        << QStringList{"K4", "k3"} << QStringList{"Dr.", "Prof."};
-        QTest::newRow("neu angelegt")  << R"(INSERT INTO kunde2 (Titel, Nummer) VALUES ('Faktura', 'K3'); DELETE FROM kunde2 WHERE rowid = 1)"
+        QTest::newRow("neu angelegt")  << R"(INSERT INTO kunde2 (Titel, Nummer) VALUES ('Faktura', 'K3'); DELETE FROM kunde2 WHERE rowid = 1)" << true
                                        << QStringList{"k3", "K4"} << QStringList{"Prof.", "Dr."};
-        QTest::newRow("Zeile anders belegt") << R"(DELETE FROM kunde2 WHERE Nummer = 'K3'; INSERT INTO kunde2 (Titel, Nummer) VALUES ('Faktura', 'K7'))"
+        QTest::newRow("Zeile anders belegt") << R"(DELETE FROM kunde2 WHERE Nummer = 'K3'; INSERT INTO kunde2 (Titel, Nummer) VALUES ('Faktura', 'K7'))" << true
                                        << QStringList{"K7", "K4", "k3"} << QStringList{"Faktura", "Dr.", "Prof."};
-        QTest::newRow("umnummeriert")  << R"(UPDATE kunde2 SET Nummer = 'K9' WHERE Nummer = 'K3')"
+        QTest::newRow("umnummeriert")  << R"(UPDATE kunde2 SET Nummer = 'K9' WHERE Nummer = 'K3')" << true
                                        << QStringList{"K9", "K4", "k3"} << QStringList{"Dr.", "Dr.", "Prof."};
+        // A row renumbered to a number the run hands over later is that number's row.
+        QTest::newRow("auf eine spätere Nummer") << R"(UPDATE kunde2 SET Nummer = 'K4' WHERE Nummer = 'K3')" << true
+                                       << QStringList{"K4", "k3"} << QStringList{"Dr.", "Prof."};
+        QTest::newRow("vorher auf eine spätere Nummer, ein Stapel") << R"(UPDATE kunde2 SET Nummer = 'K4' WHERE Nummer = 'K3')" << false
+                                       << QStringList{"K4", "k3"} << QStringList{"Dr.", "Prof."};
         // clang-format on
     }
     void kunde2Inzwischen() {
         QFETCH(QString, faktura);
+        QFETCH(bool, einzeln);
         QFETCH(QStringList, nummern);
         QFETCH(QStringList, titel);
         DateienFixture f;
@@ -248,13 +258,42 @@ private slots:
         adressen(f, 5);
         f.adressen().exec(R"(UPDATE "kunden" SET "KdNr" = 'k3', "Titel" = 'Prof.' WHERE rowid = 5)");
         Faktura q(f.path("quiddo"), false);
-        if (!faktura.isEmpty())
-            q.d5.exec(QStringLiteral("CREATE TRIGGER faktura AFTER INSERT ON kunde1 WHEN NEW.Nummer = 'K4' "
-                                     "BEGIN %1; END")
-                          .arg(faktura));
-        const faktura::Ergebnis e = faktura::uebergeben(q.ordner, "kunden", {3, 4, 5});
+        // The billing program's connection, asked at the run's turn between two batches.
+        struct Abrechnung : db::Progress {
+            QString datei, sql;
+            qint64 nach = 0, getan = 0;
+            void step(qint64 done, qint64) override { getan = done; }
+            bool cancelled() override {
+                if (sql.isEmpty() || getan != nach) return false;
+                db::Database d;
+                d.setLocation(datei);
+                d.open(true);
+                for (const QString& s : sql.split(';', Qt::SkipEmptyParts))
+                    d.exec(s);
+                sql.clear();
+                return false;
+            }
+        } abrechnung;
+        abrechnung.datei = QDir(q.ordner).filePath("QDODaten5.tdbd");
+        abrechnung.sql = faktura;
+        std::vector<qint64> keys{3, 4, 5};
+        if (!einzeln) {
+            // Before the run: K3's row as an earlier run left it.
+            faktura::uebergeben(q.ordner, "kunden", {3});
+            abrechnung.cancelled();
+            keys = {4, 5};
+        } else {
+            abrechnung.nach = 1;
+        }
+        faktura::Ergebnis e;
+        // Off the window's thread the run asks its progress itself, between the batches.
+        std::thread lauf([&] {
+            e = faktura::uebergeben(q.ordner, "kunden", keys, &abrechnung,
+                                    einzeln ? db::BatchSize::fixed(1) : db::BatchSize(10000));
+        });
+        lauf.join();
         QVERIFY2(e.fehler.isEmpty(), qPrintable(e.fehler));
-        QCOMPARE(e.uebergeben, 3);
+        QCOMPARE(e.uebergeben, qint64(keys.size()));
         QCOMPARE(q.spalte("kunde2", "Nummer"), nummern);
         QCOMPARE(q.spalte("kunde2", "Titel"), titel);
     }

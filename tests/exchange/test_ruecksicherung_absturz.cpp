@@ -13,6 +13,7 @@
 #include "core/schema/Catalogue.h"
 #include "exchange/Datenbankkopie.h"
 #include "exchange/Registrierung.h"
+#include "exchange/Restoredialog1.h"
 #include "exchange/Sicherung.h"
 #include "platform/archive/FileReplace.h"
 #include "platform/db/Database.h"
@@ -24,16 +25,21 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +106,32 @@ void journalSetzen(const QString& ordner, const QByteArray& inhalt) {
     QFile f(staging(ordner) + "/journal");
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(inhalt);
+}
+
+// The folder without the restore's staging folders.
+QMap<QString, QByteArray> ohneArbeitsordner(QMap<QString, QByteArray> m) {
+    for (auto i = m.begin(); i != m.end();)
+        i = i.key().startsWith(".Ruecksicherung-") ? m.erase(i) : std::next(i);
+    return m;
+}
+
+QStringList arbeitsordner(const QString& ordner) {
+    return QDir(ordner).entryList({".Ruecksicherung-*"}, QDir::AllEntries | QDir::Hidden);
+}
+
+// The restore as the user runs it, through its dialog: answers the messages shown.
+QStringList imDialog(const QString& ordner, const QString& archiv) {
+    ui::testing::MessageScript msgs;
+    TRestoredialog1 d;
+    d.cxTextEdit1->setText(ordner);
+    d.cxTextEdit2->setText(QFileInfo(archiv).path());
+    d.cxTextEdit3->setText(QFileInfo(archiv).completeBaseName());
+    d.SicherungsBasis = ordner;
+    d.SicherungsArchiv = archiv;
+    d.NPDaten = ordner;
+    d.show();
+    d.BtnOk1->click();
+    return msgs.texts();
 }
 
 // The start as the program runs it: the step before the first database opens. Answers the messages shown;
@@ -261,6 +293,218 @@ private slots:
             QDir(arbeit).removeRecursively();
         }
         QVERIFY(fehler >= 12);
+    }
+
+    // The journal cannot be written at the end of the moves, or while a failed move is undone (a write
+    // error or a full drive at that moment): the restore's box says what the data are and what the next
+    // start does with them, and the next start does just that.
+    void journalFehler_data() {
+        QTest::addColumn<QString>("zustand"); // the journal whose write fails
+        QTest::addColumn<int>("fehler");
+        QTest::addColumn<bool>("verschiebenScheitert"); // a move fails first
+        QTest::addColumn<bool>("neu");                  // the data after the box are the new set
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("start"); // the next start's message; empty: none
+        const QString aufraeumen = "wird nur noch der Arbeitsordner";
+        QTest::newRow("closing journal, write error")
+            << "fertig" << EIO << false << true << aufraeumen << "abgeschlossen";
+        QTest::newRow("closing journal, drive full")
+            << "fertig" << ENOSPC << false << true << aufraeumen << "abgeschlossen";
+        QTest::newRow("undo journal, write error")
+            << "zuruecknehmen" << EIO << true << false << "sind unverändert"
+            << "";
+        QTest::newRow("undo journal, drive full")
+            << "zuruecknehmen" << ENOSPC << true << false << "sind unverändert"
+            << "";
+        QTest::newRow("journal after the undo, drive full")
+            << "zurueck" << ENOSPC << true << false << "sind unverändert"
+            << "";
+    }
+    void journalFehler() {
+        QFETCH(QString, zustand);
+        QFETCH(int, fehler);
+        QFETCH(bool, verschiebenScheitert);
+        QFETCH(bool, neu);
+        QFETCH(QString, box);
+        QFETCH(QString, start);
+        HalbeRuecksicherung h;
+        registriereExchange(Fensterregister::instanz());
+        kopiere(h.alt, h.arbeit);
+        filereplace::setJournalHook([&](const QString& z) { return z == zustand ? fehler : 0; });
+        int n = 0;
+        if (verschiebenScheitert)
+            filereplace::setStepHook([&] {
+                if (++n == 5) // two files moved in
+                    throw filereplace::Error(filereplace::Error::Kind::Failed, "Testfehler", "test failure",
+                                             EIO);
+            });
+        const QStringList texte = imDialog(h.arbeit, h.archiv);
+        filereplace::setJournalHook({});
+        filereplace::setStepHook({});
+        QCOMPARE(texte.size(), 1);
+        QVERIFY2(texte.first().contains(box) &&
+                     texte.first().contains(neu ? "Datenrücksicherung beendet" : "ist fehlgeschlagen"),
+                 qPrintable(texte.first()));
+        QVERIFY(!texte.first().contains("zurückgesetzt") && !texte.first().contains("Speicherplatz"));
+        // The data are already what the box says.
+        QCOMPARE(ohneArbeitsordner(abbild(h.arbeit)), neu ? h.sollNeu : h.sollAlt);
+        bool gestoppt = false;
+        const QStringList beimStart = starten(h.arbeit, gestoppt);
+        QVERIFY(!gestoppt);
+        QCOMPARE(abbild(h.arbeit), neu ? h.sollNeu : h.sollAlt);
+        if (start.isEmpty()) {
+            QCOMPARE(beimStart, QStringList());
+        } else {
+            QCOMPARE(beimStart.size(), 1);
+            QVERIFY2(beimStart.first().contains(start), qPrintable(beimStart.first()));
+        }
+    }
+
+    // The closing journal fails on a drive that is really full: the new set is in place and the box says
+    // so; the next start, with room again, only clears up. Needs a 4 MB tmpfs, which only root can mount.
+    void laufwerkVollAmEnde() {
+        if (::geteuid() != 0) QSKIP("mounting a tmpfs needs root");
+        HalbeRuecksicherung h;
+        registriereExchange(Fensterregister::instanz());
+        const QString voll = h.tmp.filePath("voll");
+        QDir().mkpath(voll);
+        if (::mount("tmpfs", QFile::encodeName(voll).constData(), "tmpfs", 0, "size=4m") != 0)
+            QSKIP(qPrintable(
+                QString("tmpfs not mountable here: %1").arg(QString::fromLocal8Bit(strerror(errno)))));
+        struct Aushaengen {
+            QString p;
+            ~Aushaengen() { ::umount2(QFile::encodeName(p).constData(), MNT_DETACH); }
+        } aushaengen{voll};
+        const QString ordner = voll + "/Daten", ballast = voll + "/ballast";
+        kopiere(h.alt, ordner);
+        int n = 0;
+        filereplace::setStepHook([&] {
+            if (++n != 3) return; // the journal is written: the moves need no room, the closing journal does
+            QFile f(ballast);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            const QByteArray block(64 * 1024, 'x');
+            while (f.write(block) == block.size()) {
+            }
+            f.close();
+        });
+        const QStringList texte = imDialog(ordner, h.archiv);
+        filereplace::setStepHook({});
+        QVERIFY(QFile::exists(ballast));
+        QCOMPARE(texte.size(), 1);
+        QVERIFY2(texte.first().contains("Datenrücksicherung beendet") &&
+                     texte.first().contains("nur noch der Arbeitsordner") &&
+                     !texte.first().contains("Speicherplatz"),
+                 qPrintable(texte.first()));
+        QCOMPARE(ohneArbeitsordner(abbild(ordner)), h.sollNeu);
+        QVERIFY(QFile::remove(ballast));
+        bool gestoppt = false;
+        starten(ordner, gestoppt);
+        QVERIFY(!gestoppt);
+        QCOMPARE(abbild(ordner), h.sollNeu);
+    }
+
+    // Killed once every new file has moved in, before the closing journal; another workstation then
+    // works with a restored database: the next start only clears up and keeps that work.
+    void getoetetNachAllenVerschiebungen() {
+        HalbeRuecksicherung h;
+        registriereExchange(Fensterregister::instanz());
+        bool gefunden = false;
+        for (int k = 4; k < 60 && !gefunden; ++k) {
+            QVERIFY(h.getoetetBei(k, h.arbeit));
+            gefunden = HalbeRuecksicherung::spieltEin(h.arbeit) &&
+                       HalbeRuecksicherung::dateienIn(staging(h.arbeit) + "/neu") == 0;
+        }
+        QVERIFY(gefunden);
+        {
+            db::Session sitzung("Nachbar");
+            db::Database d(sitzung, "NACHBAR");
+            d.setLocation(h.arbeit + "/BVNDaten3.tdbd");
+            d.open();
+            d.exec("UPDATE Stand SET Text = 'neu 3 weiter'");
+            d.close();
+        }
+        bool gestoppt = false;
+        const QStringList texte = starten(h.arbeit, gestoppt);
+        QVERIFY(!gestoppt);
+        QCOMPARE(texte.size(), 1);
+        QVERIFY2(texte.first().contains("abgeschlossen"), qPrintable(texte.first()));
+        QCOMPARE(stand(h.arbeit + "/BVNDaten3.tdbd"), "neu 3 weiter");
+        for (int k : {2, 4, 5, 6, 7})
+            QCOMPARE(stand(h.arbeit + QString("/BVNDaten%1.tdbd").arg(k)), QString("neu %1").arg(k));
+        QCOMPARE(arbeitsordner(h.arbeit), QStringList());
+    }
+
+    // A start at each step of making the staging folder (the moment widened: the start's clearing runs
+    // in a child process meanwhile) neither removes nor takes over the folder: the restore goes on and
+    // brings the new set whole.
+    void arbeitsordnerEntstehtGesperrt() {
+        HalbeRuecksicherung h;
+        int schritte = 0;
+        for (int k = 1; k < 10; ++k) {
+            QDir(h.arbeit).removeRecursively();
+            kopiere(h.alt, h.arbeit);
+            int n = 0;
+            bool gesehen = false;
+            QByteArray ausgabe;
+            int ende = -1;
+            filereplace::setMakingHook([&] {
+                if (++n != k) return;
+                gesehen = true;
+                QProcess p;
+                p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                p.start(QCoreApplication::applicationFilePath(), {"--aufraeumen", h.arbeit});
+                p.waitForFinished(60000);
+                ausgabe = p.readAllStandardOutput();
+                ende = p.exitCode();
+            });
+            QString fehler;
+            try {
+                sicherung::RunRestore(h.arbeit, h.archiv, h.arbeit);
+            } catch (const std::exception& e) {
+                fehler = QString::fromUtf8(e.what());
+            }
+            filereplace::setMakingHook({});
+            if (!gesehen) break;
+            ++schritte;
+            QVERIFY2(fehler.isEmpty(), qPrintable(QString("step %1: %2").arg(k).arg(fehler)));
+            QCOMPARE(ende, 0);
+            QVERIFY2(ausgabe.isEmpty(), ausgabe.constData());
+            QCOMPARE(abbild(h.arbeit), h.sollNeu);
+        }
+        QCOMPARE(schritte, 3);
+    }
+
+    // A restore killed while making its staging folder: the folder under its passing name goes at the next
+    // start once its lock file shows that its maker has ended; without a lock file by that name its maker
+    // may still be starting, and it stays, as does one with anything else in it. The data stay as they
+    // were and the next restore works beside what stayed.
+    void arbeitsordnerVerlassen() {
+        HalbeRuecksicherung h;
+        registriereExchange(Fensterregister::instanz());
+        for (int k = 1; k <= 3; ++k) {
+            QDir(h.arbeit).removeRecursively();
+            kopiere(h.alt, h.arbeit);
+            QVERIFY(kind({"--anlegen", h.arbeit, h.archiv, QString::number(k)}).getoetet);
+            const QStringList vorher = arbeitsordner(h.arbeit);
+            QCOMPARE(vorher.size(), 1);
+            QVERIFY(vorher.first().startsWith(".Ruecksicherung-anlage-"));
+            bool gestoppt = false;
+            QCOMPARE(starten(h.arbeit, gestoppt), QStringList());
+            QVERIFY(!gestoppt);
+            QCOMPARE(arbeitsordner(h.arbeit), k < 3 ? vorher : QStringList());
+            QCOMPARE(ohneArbeitsordner(abbild(h.arbeit)), h.sollAlt);
+        }
+        // Made by hand under such a name, with a file in it: it stays, and so does the file.
+        const QString gebastelt = h.arbeit + "/.Ruecksicherung-anlage-Xy12Ab";
+        schreibe(gebastelt + "/sperre", "");
+        schreibe(gebastelt + "/neu/Notiz.txt", "meins");
+        bool gestoppt = false;
+        starten(h.arbeit, gestoppt);
+        QVERIFY(!gestoppt);
+        QCOMPARE(dateibaum::lies(gebastelt + "/neu/Notiz.txt"), QByteArray("meins"));
+        sicherung::RunRestore(h.arbeit, h.archiv, h.arbeit);
+        QCOMPARE(ohneArbeitsordner(abbild(h.arbeit)), h.sollNeu);
+        QCOMPARE(arbeitsordner(h.arbeit), QStringList({".Ruecksicherung-anlage-Xy12Ab"}));
     }
 
     // A journal that is cut short, garbage, gone or names files outside the folder while old files sit
@@ -526,9 +770,24 @@ int main(int argc, char** argv) {
             ende = 6;
         return ende;
     }
-    if (argc == 5 && (qstrcmp(argv[1], "--ruecksicherung") == 0 || qstrcmp(argv[1], "--kopie") == 0)) {
+    if (argc == 3 && qstrcmp(argv[1], "--aufraeumen") == 0) {
+        // What a start does first in a data folder (it does not wait for a running change): its messages.
         QCoreApplication app(argc, argv);
-        toetenBei(QByteArray(argv[4]).toInt());
+        return kindLauf([&] {
+            for (const QString& t : sicherung::RuecksicherungAufraeumen(QString::fromLocal8Bit(argv[2])))
+                std::printf("%s\n", qPrintable(t));
+            return 0;
+        });
+    }
+    if (argc == 5 && (qstrcmp(argv[1], "--ruecksicherung") == 0 || qstrcmp(argv[1], "--kopie") == 0 ||
+                      qstrcmp(argv[1], "--anlegen") == 0)) {
+        QCoreApplication app(argc, argv);
+        if (qstrcmp(argv[1], "--anlegen") == 0)
+            filereplace::setMakingHook([k = QByteArray(argv[4]).toInt(), n = 0]() mutable {
+                if (++n == k) ::raise(SIGKILL);
+            });
+        else
+            toetenBei(QByteArray(argv[4]).toInt());
         const QString a = QString::fromLocal8Bit(argv[2]), b = QString::fromLocal8Bit(argv[3]);
         return kindLauf([&] {
             if (qstrcmp(argv[1], "--kopie") == 0) {

@@ -73,10 +73,12 @@ struct Bastler {
         zip_set_file_compression(z, zip_uint64_t(i), gepackt ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
         return *this;
     }
-    Bastler& link(const QByteArray& name, const QByteArray& ziel) {
-        datei(name, ziel);
+    Bastler& link(const QByteArray& name, const QByteArray& ziel) { return art(name, ziel, S_IFLNK | 0777); }
+    // An entry with these Unix mode bits (file type and permissions).
+    Bastler& art(const QByteArray& name, const QByteArray& inhalt, mode_t modus) {
+        datei(name, inhalt);
         zip_file_set_external_attributes(z, zip_uint64_t(zip_get_num_entries(z, 0) - 1), 0, ZIP_OPSYS_UNIX,
-                                         zip_uint32_t(S_IFLNK | 0777) << 16);
+                                         zip_uint32_t(modus) << 16);
         return *this;
     }
     void schliessen() { QCOMPARE(zip_close(z), 0); }
@@ -219,6 +221,11 @@ private slots:
         QTest::newRow("/tmp/x") << "/tmp/x" << unsafe << "/tmp/x";
         QTest::newRow("a/../../x") << "a/../../x" << unsafe << "a/../../x";
         QTest::newRow("link") << "link" << unsafe << "grd";
+        const int notPlain = int(archive::Error::Kind::NotPlain);
+        QTest::newRow("FIFO") << "fifo" << notPlain << "grd/Rohr";
+        QTest::newRow("character device") << "chr" << notPlain << "grd/Rohr";
+        QTest::newRow("block device") << "blk" << notPlain << "grd/Rohr";
+        QTest::newRow("socket") << "sock" << notPlain << "grd/Rohr";
         QTest::newRow("truncated") << "truncated" << damaged << "";
         QTest::newRow("bad CRC") << "crc" << damaged << "BVNDaten2.tdbd";
     }
@@ -253,6 +260,13 @@ private slots:
                 .link("grd", "/tmp")
                 .datei("grd/x", "böse")
                 .schliessen();
+        } else if (const QMap<QString, mode_t> arten{
+                       {"fifo", S_IFIFO}, {"chr", S_IFCHR}, {"blk", S_IFBLK}, {"sock", S_IFSOCK}};
+                   arten.contains(art)) {
+            Bastler(d.archiv)
+                .datei("BVNDaten3.tdbd", "gut")
+                .art("grd/Rohr", "", arten.value(art) | 0644)
+                .schliessen();
         } else {
             Bastler(d.archiv).datei("BVNDaten3.tdbd", "gut").datei(art.toUtf8(), "böse").schliessen();
         }
@@ -271,6 +285,42 @@ private slots:
         QVERIFY(!QFile::exists(d.tmp.path() + "/x"));
         // The check on its own refuses it too.
         QVERIFY_THROWS_EXCEPTION(archive::Error, archive::check(d.archiv));
+        if (kind == int(archive::Error::Kind::NotPlain)) {
+            QVERIFY_THROWS_EXCEPTION(archive::Error, archive::readEntry(d.archiv, eintrag));
+            QVERIFY(QDir(d.lp).entryList({".Ruecksicherung-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
+        }
+    }
+
+    // Files come back readable and writable as they were saved, never set-user-id, set-group-id, sticky
+    // or executable, whatever the archive says.
+    void keineSonderrechte() {
+        QTemporaryDir tmp;
+        const QString archiv = tmp.filePath("a.zip"), ziel = tmp.filePath("ziel");
+        Bastler(archiv)
+            .art("suid", "x", S_IFREG | 04755)
+            .art("sgid", "x", S_IFREG | 02775)
+            .art("alles", "x", S_IFREG | 07777)
+            .art("nurLesen", "x", S_IFREG | 0444)
+            .art("ohneRechte", "x", S_IFREG | 0111)
+            .art("ohneTyp", "x", 04700)
+            .art("ordner/", "", S_IFDIR | 02755)
+            .datei("ohneAttribute", "x")
+            .schliessen();
+        archive::extractAll(archiv, ziel);
+        const QMap<QString, int> soll{{"suid", 0644},     {"sgid", 0664},       {"alles", 0666},
+                                      {"nurLesen", 0444}, {"ohneRechte", 0400}, {"ohneTyp", 0600}};
+        for (auto i = soll.cbegin(); i != soll.cend(); ++i) {
+            struct stat st;
+            QCOMPARE(::lstat(QFile::encodeName(ziel + "/" + i.key()).constData(), &st), 0);
+            QVERIFY(S_ISREG(st.st_mode));
+            QCOMPARE(QString::number(st.st_mode & 07777, 8) + " " + i.key(),
+                     QString::number(i.value(), 8) + " " + i.key());
+        }
+        struct stat st;
+        QCOMPARE(::lstat(QFile::encodeName(ziel + "/ordner").constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode) && (st.st_mode & 07000) == 0);
+        QCOMPARE(::lstat(QFile::encodeName(ziel + "/ohneAttribute").constData(), &st), 0);
+        QVERIFY((st.st_mode & 07111) == 0);
     }
 
     // An archive that does not bring the databases the folder needs, each a sound database of the

@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <zip.h>
+
 namespace {
 
 const QString kPfadHinweis = QStringLiteral(
@@ -166,6 +169,36 @@ private slots:
         QVERIFY(d.isVisible());
         QCOMPARE(lies(o.lp + "/BVNDaten2.tdbd"), o.zwei);
         QVERIFY(QFile::exists(o.lp + "/BVNDaten4.tdbd"));
+    }
+
+    // An archive with a FIFO among its entries: refused before anything moves, naming archive and entry.
+    void sonderdateiImArchiv() {
+        Ordner o;
+        sicherung::RunBackup(o.lp, o.archiv);
+        int fehler = 0;
+        zip_t* z = zip_open(QFile::encodeName(o.archiv).constData(), 0, &fehler);
+        QVERIFY(z);
+        const zip_int64_t i = zip_file_add(z, "grd/Rohr", zip_source_buffer(z, "", 0, 0), ZIP_FL_ENC_UTF_8);
+        QVERIFY(i >= 0);
+        zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX,
+                                         zip_uint32_t(S_IFIFO | 0644) << 16);
+        QCOMPARE(zip_close(z), 0);
+        schreibe(o.lp + "/BVNDaten2.tdbd", "nach der Sicherung");
+        ui::testing::MessageScript msgs;
+        TRestoredialog1 d;
+        o.fuellen(d);
+        d.NPDaten = o.lp;
+        d.show();
+        d.BtnOk1->click();
+        QCOMPARE(msgs.texts(),
+                 QStringList{"Die Sicherungsdatei " + o.archiv +
+                             " enthält den Eintrag „grd/Rohr“, der keine gewöhnliche Datei ist, sondern ein "
+                             "Gerät, eine Pipe oder ein Socket. Eine Datensicherung enthält so etwas nie.\n\n"
+                             "Die Datenrücksicherung wurde nicht ausgeführt; die Daten in " +
+                             o.lp + " sind unverändert. Wählen Sie eine andere Sicherungsdatei."});
+        QVERIFY(d.isVisible());
+        QCOMPARE(lies(o.lp + "/BVNDaten2.tdbd"), QByteArray("nach der Sicherung"));
+        QVERIFY(!QFile::exists(o.lp + "/grd/Rohr"));
     }
 
     // Without the local database in the folder, OK does nothing and the dialog stays open.

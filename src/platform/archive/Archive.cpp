@@ -57,6 +57,26 @@ Error errorOf(const zip_error_t* e, const QString& what, const QString& entry) {
     }
 }
 
+void refuseSpecial(zip_t* z, zip_uint64_t index, const QString& name, const QString& archivePath) {
+    zip_uint8_t opsys = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0 || opsys != ZIP_OPSYS_UNIX)
+        return;
+    const mode_t type = mode_t(attributes >> 16) & S_IFMT;
+    if (type == 0 || type == S_IFREG || type == S_IFDIR) return;
+    if (type == S_IFLNK)
+        throw Error(Error::Kind::Unsafe, QStringLiteral("entry is a link: %1 in %2").arg(name, archivePath),
+                    0, 0, name);
+    const QString what = type == S_IFCHR    ? QStringLiteral("a character device")
+                         : type == S_IFBLK  ? QStringLiteral("a block device")
+                         : type == S_IFIFO  ? QStringLiteral("a FIFO")
+                         : type == S_IFSOCK ? QStringLiteral("a socket")
+                                            : QStringLiteral("of file type %1").arg(type, 0, 8);
+    throw Error(Error::Kind::NotPlain,
+                QStringLiteral("entry %1 in %2 is %3, not a plain file").arg(name, archivePath, what), 0, 0,
+                name);
+}
+
 namespace {
 
 struct ZipCloser {
@@ -93,7 +113,6 @@ struct Info {
     Entry entry;
     zip_uint64_t index = 0;
     mode_t mode = 0;
-    bool link = false;
     time_t mtime = 0;
 };
 
@@ -119,22 +138,19 @@ std::vector<Info> readDirectory(zip_t* z, const QString& archivePath) {
             opsys == ZIP_OPSYS_UNIX) {
             const mode_t m = mode_t(attributes >> 16);
             info.mode = m & 07777;
-            info.link = S_ISLNK(m);
         }
         list.push_back(info);
     }
     return list;
 }
 
-void refuseUnsafe(const std::vector<Info>& list) {
+void refuseUnsafe(zip_t* z, const std::vector<Info>& list, const QString& archivePath) {
     for (const Info& i : list) {
         if (!isSafeName(i.entry.name))
             throw Error(Error::Kind::Unsafe,
                         QStringLiteral("entry name leaves the folder: %1").arg(i.entry.name), 0, 0,
                         i.entry.name);
-        if (i.link)
-            throw Error(Error::Kind::Unsafe, QStringLiteral("entry is a link: %1").arg(i.entry.name), 0, 0,
-                        i.entry.name);
+        refuseSpecial(z, i.index, i.entry.name, archivePath);
     }
 }
 
@@ -334,7 +350,7 @@ QList<Entry> entries(const QString& archivePath) {
 QList<Entry> check(const QString& archivePath, db::Progress* progress) {
     Zip z = openForReading(archivePath, true);
     const std::vector<Info> list = readDirectory(z.get(), archivePath);
-    refuseUnsafe(list);
+    refuseUnsafe(z.get(), list, archivePath);
     const qint64 total = totalSize(list);
     qint64 done = 0;
     QList<Entry> out;
@@ -349,7 +365,7 @@ QList<Entry> check(const QString& archivePath, db::Progress* progress) {
 QStringList extractAll(const QString& archivePath, const QString& folder, db::Progress* progress) {
     Zip z = openForReading(archivePath, true);
     const std::vector<Info> list = readDirectory(z.get(), archivePath);
-    refuseUnsafe(list);
+    refuseUnsafe(z.get(), list, archivePath);
     const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     if (!QDir().mkpath(root))
         throw Error(Error::Kind::Failed, QStringLiteral("cannot create folder %1").arg(root), ZIP_ER_WRITE,
@@ -403,7 +419,8 @@ QStringList extractAll(const QString& archivePath, const QString& folder, db::Pr
                 n -= w;
             }
         });
-        ::fchmod(fd, i.mode ? i.mode : 0644);
+        // Read and write as the archive says, readable by its owner; never set-id, sticky or executable.
+        ::fchmod(fd, i.mode ? ((i.mode & 0666) | 0400) : 0644);
         if (i.mtime > 0) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, {i.mtime, 0}};
             ::futimens(fd, times);
@@ -418,6 +435,7 @@ QByteArray readEntry(const QString& archivePath, const QString& name) {
     if (idx < 0)
         throw Error(Error::Kind::Failed, QStringLiteral("%1 holds no entry %2").arg(archivePath, name),
                     ZIP_ER_NOENT, 0, name);
+    refuseSpecial(z.get(), zip_uint64_t(idx), name, archivePath);
     for (const Info& i : readDirectory(z.get(), archivePath)) {
         if (i.index != zip_uint64_t(idx)) continue;
         QByteArray out;

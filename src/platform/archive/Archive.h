@@ -1,7 +1,8 @@
 #pragma once
 // Zip archives (libzip): a folder written into one archive, an archive checked, extracted or read
 // entry by entry. Entry names are relative UTF-8 paths with "/" separators; file modes travel in the
-// entries' Unix attributes, so read-only files come back read-only.
+// entries' Unix attributes, so read-only files come back read-only; set-user-id, set-group-id, sticky and
+// execute bits never come back, and only plain files and folders come out of an archive.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -22,6 +23,7 @@ public:
         DiskFull,  // the target drive is full
         Damaged,   // the archive is not a readable zip archive, or an entry fails its size or CRC check
         Unsafe,    // an entry's name leaves the folder (absolute, "..") or the entry is a link
+        NotPlain,  // an entry is a device, a FIFO or a socket: no plain file or folder
         Cancelled, // the progress asked to stop
         Empty,     // nothing to write: the old archive stays
     };
@@ -56,7 +58,8 @@ int writeFolder(const QString& folder, const QString& archivePath, const WriteOp
 // The entries as the archive's directory lists them; throws Damaged when it is no zip archive.
 QList<Entry> entries(const QString& archivePath);
 
-// Reads every entry through (size and CRC) and refuses unsafe names and links. Progress in bytes.
+// Reads every entry through (size and CRC) and refuses unsafe names, links and entries that are no plain
+// file or folder. Progress in bytes.
 QList<Entry> check(const QString& archivePath, db::Progress* progress = nullptr);
 
 // Extracts every entry below `folder` (created when missing), names checked first, each entry's size

@@ -38,6 +38,7 @@ EntryStream::EntryStream(const QString& archivePath, const QString& name) : d(st
     if (idx < 0)
         throw Error(Error::Kind::Failed, QStringLiteral("%1 holds no entry %2").arg(archivePath, name),
                     ZIP_ER_NOENT, 0, name);
+    refuseSpecial(d->zip, zip_uint64_t(idx), name, archivePath);
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(d->zip, zip_uint64_t(idx), 0, &st) != 0)

@@ -10,7 +10,8 @@ namespace archive {
 class EntryStream {
 public:
     // Opens `name` of the archive. Throws Error: Damaged when it is no zip archive, Failed when the
-    // archive cannot be read or has no such entry.
+    // archive cannot be read or has no such entry, Unsafe or NotPlain when the entry is a link, a device,
+    // a FIFO or a socket.
     EntryStream(const QString& archivePath, const QString& name);
     ~EntryStream();
     EntryStream(const EntryStream&) = delete;

@@ -31,10 +31,23 @@ void step() {
     if (stepHook()) stepHook()();
 }
 
+std::function<void()>& makingHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<int(const QString&)>& journalHook() {
+    static std::function<int(const QString&)> hook;
+    return hook;
+}
+
 const QString kJournal = QStringLiteral("journal");
 const QString kLock = QStringLiteral("sperre");
 const QString kNew = QStringLiteral("neu");
 const QString kOld = QStringLiteral("alt");
+// A staging folder being made carries this after the prefix until it is locked and renamed into place.
+const QString kMaking = QStringLiteral("anlage-");
+const QString kLockMaking = QStringLiteral("sperre.neu");
 // The journal's states: moving in, moving back, and the two ends (only clearing the staging folder left).
 const QString kMovingIn = QStringLiteral("einspielen");
 const QString kMovingBack = QStringLiteral("zuruecknehmen");
@@ -133,6 +146,9 @@ void writeJournal(const QString& staging, const Journal& j) {
     const QString temp = staging + QStringLiteral("/journal.neu");
     const QString text =
         QStringLiteral("Das Protokoll in %1 kann nicht geschrieben werden.").arg(shown(staging));
+    if (journalHook())
+        if (const int err = journalHook()(j.state))
+            fail(err, text, QStringLiteral("cannot write %1").arg(temp));
     const int fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) fail(errno, text, QStringLiteral("cannot write %1").arg(temp));
     qsizetype written = 0;
@@ -257,6 +273,23 @@ void finish(const QString& folder, const QString& staging, const Journal& j) {
     syncPath(folder);
 }
 
+// Every new file has left the staging folder and stands in its place, and every old one sits aside: all
+// moves were made. A new file changed since it moved in (another workstation works with it) does not
+// turn that into an undo.
+bool allMovedIn(const QString& folder, const QString& staging, const Journal& j) {
+    const QString old = staging + QLatin1Char('/') + kOld;
+    const QString newFolder = staging + QLatin1Char('/') + kNew;
+    for (const QString& n : j.added) {
+        struct stat st;
+        if (present(newFolder + QLatin1Char('/') + n) ||
+            ::lstat(nativePath(folder + QLatin1Char('/') + n).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return false;
+    }
+    for (const QString& n : j.gone)
+        if (!present(old + QLatin1Char('/') + n)) return false;
+    return true;
+}
+
 // Call only when canUndo() said yes: a new file goes back only when the target is that file.
 void undo(const QString& folder, const QString& staging, const Journal& j) {
     const QString old = staging + QLatin1Char('/') + kOld;
@@ -273,15 +306,19 @@ void undo(const QString& folder, const QString& staging, const Journal& j) {
     syncPath(folder);
 }
 
-// -1: another process holds it; otherwise the descriptor of the lock (or -2 when there is no lock file).
-int lock(const QString& staging, bool create) {
-    const int fd = ::open(nativePath(staging + QLatin1Char('/') + kLock).constData(),
-                          O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
-    if (fd < 0) return create ? -1 : -2;
+bool lockFd(int fd) {
     struct flock fl {};
     fl.l_type = F_WRLCK;
     fl.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &fl) != 0) {
+    return ::fcntl(fd, F_OFD_SETLK, &fl) == 0;
+}
+
+// -1: another process holds it; otherwise the descriptor of the lock (or -2 when there is no lock file).
+int lock(const QString& staging) {
+    const int fd =
+        ::open(nativePath(staging + QLatin1Char('/') + kLock).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return -2;
+    if (!lockFd(fd)) {
         ::close(fd);
         return -1;
     }
@@ -330,6 +367,31 @@ void undoWhole(const QString& folder, const QString& staging, Journal& j) {
     writeJournal(staging, j);
 }
 
+// A staging folder still under its passing name goes only when it holds nothing but what its making
+// puts there and its lock file, under its final name, is not held: then its maker has ended (the lock
+// file gets that name only once locked). Without a lock file its maker may be just starting: it stays.
+void clearMaking(const QString& making) {
+    static const QStringList names{kLock, kLockMaking, kNew};
+    for (const QString& n :
+         QDir(making).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        if (!names.contains(n)) return;
+    struct stat st;
+    if (::lstat(nativePath(making + QLatin1Char('/') + kLock).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    const QString newFolder = making + QLatin1Char('/') + kNew;
+    if (present(newFolder) &&
+        (::lstat(nativePath(newFolder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+         !QDir(newFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)))
+        return;
+    const int fd = lock(making);
+    if (fd < 0) return;
+    QDir().rmdir(newFolder);
+    QFile::remove(making + QLatin1Char('/') + kLockMaking);
+    QFile::remove(making + QLatin1Char('/') + kLock);
+    QDir().rmdir(making);
+    ::close(fd);
+}
+
 // Only what a change of ours keeps there: a folder of that prefix with anything else is not ours.
 bool isOurs(const QString& staging) {
     static const QStringList names{kJournal, QStringLiteral("journal.neu"), kLock, kNew, kOld};
@@ -345,20 +407,82 @@ void setStepHook(std::function<void()> hook) {
     stepHook() = std::move(hook);
 }
 
+void setMakingHook(std::function<void()> hook) {
+    makingHook() = std::move(hook);
+}
+
+void setJournalHook(std::function<int(const QString&)> hook) {
+    journalHook() = std::move(hook);
+}
+
 Replacement::Replacement(const QString& folder, const QString& prefix)
     : m_folder(QDir::cleanPath(QFileInfo(folder).absoluteFilePath())), m_prefix(prefix) {
-    QByteArray pattern = nativePath(m_folder + QLatin1Char('/') + prefix + QStringLiteral("XXXXXX"));
     const QString text =
         QStringLiteral("Im Ordner %1 kann kein Arbeitsordner angelegt werden.").arg(shown(m_folder));
-    if (!::mkdtemp(pattern.data()))
-        fail(errno, text, QStringLiteral("cannot create a folder in %1").arg(m_folder));
-    m_staging = QFile::decodeName(pattern);
-    m_lock = lock(m_staging, true);
-    if (m_lock < 0 || !QDir().mkpath(newFolder())) {
-        const int err = errno;
-        QDir(m_staging).removeRecursively();
-        fail(err ? err : EIO, text, QStringLiteral("cannot create a folder in %1").arg(m_folder));
+    const auto making = [] {
+        if (makingHook()) makingHook()();
+    };
+    // Made, locked and given its contents under a passing name a start never takes for a staging folder;
+    // renamed into place only then. Should the final name be taken, another name is tried.
+    for (int attempt = 0;; ++attempt) {
+        QByteArray pattern =
+            nativePath(m_folder + QLatin1Char('/') + prefix + kMaking + QStringLiteral("XXXXXX"));
+        if (!::mkdtemp(pattern.data()))
+            fail(errno, text, QStringLiteral("cannot create a folder in %1").arg(m_folder));
+        const QString temp = QFile::decodeName(pattern);
+        int fd = -1;
+        const auto dropTemp = [&] {
+            QDir().rmdir(temp + QLatin1Char('/') + kNew);
+            QFile::remove(temp + QLatin1Char('/') + kLockMaking);
+            QFile::remove(temp + QLatin1Char('/') + kLock);
+            QDir().rmdir(temp);
+            if (fd >= 0) ::close(fd);
+            fd = -1;
+        };
+        const auto failed = [&](int err, const QString& details) {
+            dropTemp();
+            fail(err ? err : EIO, text, details);
+        };
+        try {
+            making();
+            fd = ::open(nativePath(temp + QLatin1Char('/') + kLockMaking).constData(),
+                        O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0) failed(errno, QStringLiteral("cannot create the lock file in %1").arg(temp));
+            making();
+            if (!lockFd(fd)) failed(errno, QStringLiteral("cannot lock %1").arg(temp));
+            if (::rename(nativePath(temp + QLatin1Char('/') + kLockMaking).constData(),
+                         nativePath(temp + QLatin1Char('/') + kLock).constData()) != 0 ||
+                ::mkdir(nativePath(temp + QLatin1Char('/') + kNew).constData(), 0777) != 0)
+                failed(errno, QStringLiteral("cannot create a folder in %1").arg(temp));
+            making();
+        } catch (...) {
+            dropTemp();
+            throw;
+        }
+        const QString staging = m_folder + QLatin1Char('/') + prefix + temp.right(6);
+        const QByteArray from = nativePath(temp), to = nativePath(staging);
+        int renamed = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (renamed != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A drive without that rename: the name is free unless there is an entry of it (a folder
+            // of a running change is never empty, so the rename cannot take its place).
+            if (present(staging))
+                errno = EEXIST;
+            else
+                renamed = ::rename(from.constData(), to.constData());
+        }
+        if (renamed != 0) {
+            const int err = errno;
+            if ((err == EEXIST || err == ENOTEMPTY) && attempt < 20) {
+                dropTemp();
+                continue;
+            }
+            failed(err, QStringLiteral("cannot rename %1 to %2").arg(temp, staging));
+        }
+        m_staging = staging;
+        m_lock = fd;
+        break;
     }
+    syncPath(m_folder);
     try {
         step();
     } catch (...) {
@@ -421,6 +545,16 @@ void Replacement::commit(const QStringList& newFiles, const QStringList& alsoRem
                     QStringLiteral("Ein Ordner auf dem Weg zu den Dateien in %1 ist eine Verknüpfung.")
                         .arg(shown(m_folder)),
                     QStringLiteral("a folder on the way is a link"));
+    // The staging folder is still the one this run locked: nobody took it away meanwhile.
+    struct stat mine, there;
+    if (::fstat(m_lock, &mine) != 0 ||
+        ::lstat(nativePath(m_staging + QLatin1Char('/') + kLock).constData(), &there) != 0 ||
+        mine.st_ino != there.st_ino || mine.st_dev != there.st_dev)
+        throw Error(Error::Kind::Failed,
+                    QStringLiteral("Der Arbeitsordner %1 wurde entfernt oder ersetzt, während die neuen "
+                                   "Dateien entstanden.")
+                        .arg(shown(m_staging)),
+                    QStringLiteral("the staging folder is no longer this run's"));
     step();
     writeJournal(m_staging, j);
     try {
@@ -433,17 +567,39 @@ void Replacement::commit(const QStringList& newFiles, const QStringList& alsoRem
                         QStringLiteral("the new files changed"));
         finish(m_folder, m_staging, j);
     } catch (...) {
-        // Back as it was; should that fail too, the journal tells the next start to go on undoing.
+        // Back as it was; should that fail too, the journal tells the next start to go on undoing. The
+        // undo runs even when the journal cannot say so: as long as it says "einspielen", the next
+        // start finishes from wherever the undo stopped, which leaves a whole set too.
         j.state = kMovingBack;
-        writeJournal(m_staging, j);
-        undoWhole(m_folder, m_staging, j);
+        try {
+            writeJournal(m_staging, j);
+        } catch (const Error&) {
+        }
+        if (!canUndo(m_folder, m_staging, j))
+            throw Untrusted(m_staging, cannotGoBack(m_staging),
+                            QStringLiteral("an old file cannot go back: another file took its place"));
+        undo(m_folder, m_staging, j);
+        j.state = kBack;
+        try {
+            writeJournal(m_staging, j);
+        } catch (const Error&) {
+            // The old files are all back: without a journal only the staging folder is left to clear.
+            if (!QFile::remove(m_staging + QLatin1Char('/') + kJournal)) throw;
+            syncPath(m_staging);
+        }
         m_done = true;
         tearDown(m_staging);
         throw;
     }
-    j.state = kDone;
-    writeJournal(m_staging, j);
     m_done = true;
+    j.state = kDone;
+    try {
+        writeJournal(m_staging, j);
+    } catch (const Error&) {
+        // Every new file is in place: the change is made. The journal still says "einspielen" with every
+        // new file moved in and every old one aside, which the next start only clears up.
+        return;
+    }
     tearDown(m_staging);
     syncPath(m_folder);
 }
@@ -455,8 +611,12 @@ QList<Recovered> recover(const QString& folder, const QString& prefix) {
         {prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& name : candidates) {
         const QString staging = base + QLatin1Char('/') + name;
+        if (name.startsWith(prefix + kMaking)) {
+            clearMaking(staging);
+            continue;
+        }
         if (!isOurs(staging)) continue;
-        const int lockFd = lock(staging, false);
+        const int lockFd = lock(staging);
         if (lockFd == -1) continue; // a running change
         struct Release {
             int fd;
@@ -493,6 +653,17 @@ QList<Recovered> recover(const QString& folder, const QString& prefix) {
                                            "Verknüpfung.")
                                 .arg(shown(staging)),
                             QStringLiteral("a folder on the way is a link"));
+        if (j.state == kMovingIn && allMovedIn(base, staging, j)) {
+            j.state = kDone;
+            try {
+                writeJournal(staging, j);
+            } catch (const Error&) {
+                continue; // the new files are whole: a later start clears up
+            }
+            tearDown(staging);
+            done << Recovered{staging, Outcome::Completed};
+            continue;
+        }
         if (j.state == kMovingIn && !canFinish(base, staging, j)) {
             // A new file is missing or is not the one the run made: the old data come back whole.
             if (!canUndo(base, staging, j))
@@ -515,6 +686,35 @@ QList<Recovered> recover(const QString& folder, const QString& prefix) {
         done << Recovered{staging, j.state == kDone ? Outcome::Completed : Outcome::RolledBack};
     }
     return done;
+}
+
+QList<Left> pending(const QString& folder, const QString& prefix) {
+    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QList<Left> left;
+    for (const QString& name : QDir(base).entryList(
+             {prefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString staging = base + QLatin1Char('/') + name;
+        if (name.startsWith(prefix + kMaking) || !isOurs(staging) || locked(staging)) continue;
+        Journal j;
+        const ReadResult result = readJournal(staging, prefix, j);
+        Next next = Next::Stop;
+        if (result == ReadResult::None)
+            next = present(staging + QLatin1Char('/') + kOld) ? Next::Stop : Next::Unchanged;
+        else if (result == ReadResult::Unusable || !pathsWithoutLinks(base, staging, j))
+            next = Next::Stop;
+        else if (j.state == kDone)
+            next = Next::ClearUp;
+        else if (j.state == kBack)
+            next = Next::Unchanged;
+        else if (j.state == kMovingIn && allMovedIn(base, staging, j))
+            next = Next::ClearUp;
+        else if (j.state == kMovingIn && canFinish(base, staging, j))
+            next = Next::Finish;
+        else
+            next = canUndo(base, staging, j) ? Next::Undo : Next::Stop;
+        left << Left{staging, next};
+    }
+    return left;
 }
 
 QStringList running(const QString& folder) {

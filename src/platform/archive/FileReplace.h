@@ -42,7 +42,9 @@ public:
 
 class Replacement {
 public:
-    // Creates `<folder>/<prefix>XXXXXX` with the folder `neu` in it, held by this run until it ends.
+    // Creates `<folder>/<prefix>XXXXXX` with the folder `neu` in it, held by this run until it ends. It is
+    // made and locked under a passing name (`<prefix>anlage-XXXXXX`) and only then renamed into place,
+    // so that no start ever finds it unlocked while this run lives.
     Replacement(const QString& folder, const QString& prefix);
     // Without a finished commit() the staging folder goes and the target stays as it was.
     ~Replacement();
@@ -56,7 +58,9 @@ public:
     // The files `newFiles` (names relative to newFolder(), subfolders allowed) take the place of the
     // files of the same names in the folder; `alsoRemove` (names in the folder) go as well, and so do
     // the engine's journals beside each replaced file. Whole or not at all: a failure has put
-    // everything back before it is thrown.
+    // everything back before it is thrown, or left a journal by which the next start finishes or undoes
+    // it (pending() says which). Once every new file is in place the change counts as made: should the
+    // closing journal or the clearing fail then, the next start only clears up.
     void commit(const QStringList& newFiles, const QStringList& alsoRemove = {});
 
 private:
@@ -90,9 +94,25 @@ public:
 
 // Finishes or undoes what stopped runs left in `folder`: every staging folder of that prefix that no
 // running process holds. A folder of that prefix that is not one of ours stays. A change whose new
-// files are not all there (or not all its own) is undone rather than finished. Throws Untrusted (see
+// files are not all there (or not all its own) is undone rather than finished; one whose new files all
+// moved in, with the old ones aside, is only cleared up (a file changed since stays as it is). A folder
+// still under its passing name goes only when its lock proves that its maker has ended. Throws Untrusted (see
 // there), or Error when a file cannot be moved; that staging folder then stays for the next try.
 QList<Recovered> recover(const QString& folder, const QString& prefix);
+
+// What the next recover() will do with a staging folder that stopped runs left (nothing is moved).
+enum class Next {
+    ClearUp,   // every new file is in place: only the staging folder goes
+    Finish,    // the rest of the new files move in
+    Undo,      // the old files come back
+    Unchanged, // the old files are in place: only the staging folder goes
+    Stop,      // it can be neither trusted nor finished nor undone: the start stops, nothing moves
+};
+struct Left {
+    QString staging;
+    Next next;
+};
+QList<Left> pending(const QString& folder, const QString& prefix);
 
 // The staging folders in `folder` (of any prefix) that a running change holds right now, on this
 // machine or another one on the same shared folder. Takes no lock.
@@ -101,5 +121,11 @@ QStringList running(const QString& folder);
 // Test seam: called at every step of a change (staging made, before and after the journal, after each
 // file moved, after the staging folder went). A test stops the process there, or throws.
 void setStepHook(std::function<void()> hook);
+// Test seam: called at each step of making a staging folder before it is in place (passing folder made,
+// lock file made, locked and renamed).
+void setMakingHook(std::function<void()> hook);
+// Test seam: called before a journal of that state ("einspielen", "zuruecknehmen", "fertig", "zurueck")
+// is written; a non-zero errno answered makes the write fail with it.
+void setJournalHook(std::function<int(const QString& state)> hook);
 
 } // namespace filereplace
