@@ -9,6 +9,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ProgramEnd.h"
+#include "schema/Aufbau.h"
 #include "schema/Catalogue.h"
 
 #include <QCoreApplication>
@@ -44,18 +45,54 @@ QString Datenbanken::location(int n) {
     return QDir(folder).filePath(file);
 }
 
+namespace {
+
+// Triggers and views another tool put into a file never run: every connection of the program switches
+// them off. The start says which file holds what and works on; only a view standing in place of a
+// table the program keeps there stops it, since the program cannot work without that table.
+void fremderCodeBeimStart(db::Database& d, int n) {
+    const QList<db::SchemaObject> code = schema::fremderCode(d);
+    if (code.isEmpty()) return;
+    const QString datei = QDir::toNativeSeparators(d.location());
+    for (const db::SchemaObject& o : code) {
+        if (o.type != QLatin1String("view") || !schema::tabelleDesProgramms(n, o.name)) continue;
+        const QString text =
+            QStringLiteral(
+                "Die Datenbank %1 enthält an Stelle der Tabelle „%2“ eine Sicht, die ein anderes "
+                "Programm angelegt hat. Belvana liest keine Sichten und kann ohne diese Tabelle nicht "
+                "arbeiten.\n\nDas Programm wird beendet; an den Daten wurde nichts verändert. Lassen "
+                "Sie die Sicht mit einem Datenbankwerkzeug entfernen oder spielen Sie eine "
+                "Datensicherung zurück.")
+                .arg(datei, o.name);
+        ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);
+        db::Error e(text, db::Error::Kind::Other, d.location());
+        e.setReported();
+        throw e;
+    }
+    ui::MessageDlg(
+        QStringLiteral("Die Datenbank %1 enthält Trigger oder Sichten, die Belvana nie anlegt: %2.\n\n"
+                       "Ein anderes Programm hat sie in die Datei geschrieben. Belvana führt sie nicht "
+                       "aus und arbeitet ohne sie weiter. Lassen Sie sie mit einem Datenbankwerkzeug "
+                       "entfernen, damit diese Meldung nicht mehr erscheint.")
+            .arg(datei, schema::fremderCodeText(code)),
+        ui::MsgType::Warning, ui::mbOk);
+}
+
+} // namespace
+
 void Datenbanken::connect(db::Database& d, int n, bool withPrivateDir) {
     d.close();
     d.setLocation(location(n));
     if (withPrivateDir) d.setPrivateDir(einstellung("LPDaten"));
     d.open();
+    fremderCodeBeimStart(d, n);
     schema::ensure(d, n);
 }
 
 void Datenbanken::fail(int n, const db::Error& e, const QString& text,
                        std::initializer_list<db::Database*> disconnect) {
     // One box: the failed database, and for a damaged, locked or write-protected file what to do.
-    zeigeDbFehler(e, text);
+    if (!e.reported()) zeigeDbFehler(e, text);
     // A start that ends here leaves no registration of this workstation behind.
     AbmeldenArbeitsplatz();
     for (db::Database* d : disconnect)
@@ -76,9 +113,11 @@ void Datenbanken::OpenSteuerDatenbank() {
         TdbDatabase1.close();
         TdbDatabase1.setLocation(location(1));
         TdbDatabase1.open();
+        fremderCodeBeimStart(TdbDatabase1, 1);
         schema::ensure(TdbDatabase1, 1);
     } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Kann Datenbank BVNDaten1.tdbd nicht öffnen.\n\n"));
+        if (!e.reported())
+            zeigeDbFehler(e, QStringLiteral("Kann Datenbank BVNDaten1.tdbd nicht öffnen.\n\n"));
         throw;
     }
 }
@@ -212,7 +251,7 @@ bool Datenbanken::OpenStundenDatenbank() {
         connect(TdbDatabase25, 7, true);
         return true;
     } catch (const db::Error& e) {
-        zeigeDbFehler(e, QStringLiteral("Kann Datenbank BVNDaten7.tdbd nicht öffnen\n"));
+        if (!e.reported()) zeigeDbFehler(e, QStringLiteral("Kann Datenbank BVNDaten7.tdbd nicht öffnen\n"));
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "exchange/Sicherung.h"
 
 #include "basis/Installation.h"
+#include "core/schema/Aufbau.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/FileReplace.h"
 #include "platform/db/Database.h"
@@ -69,29 +70,14 @@ QStringList alteDatenbankdateien(const QString& basis, const QStringList& mitgeb
     return namen;
 }
 
-// The text columns of every table carry the program's collation: a table another program made has
-// none (it cannot even make one without the program's collation).
-QString fremdeTabelle(db::Database& d) {
-    static const QRegularExpression sortierung(QStringLiteral("\\bCOLLATE\\s+\"?BVDE\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    for (const QString& tabelle : d.tableNames()) {
-        int texte = 0;
-        for (const db::FieldDef& f : d.fieldDefs(tabelle))
-            if (f.type == db::FieldType::String || f.type == db::FieldType::Memo) ++texte;
-        const QString sql = d.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND "
-                                                    "name = :n"),
-                                     {{QStringLiteral(":n"), tabelle}})
-                                .toString();
-        int markiert = 0;
-        for (auto it = sortierung.globalMatch(sql); it.hasNext(); it.next())
-            ++markiert;
-        if (markiert < texte) return tabelle;
-    }
-    return {};
-}
+// What the check of an archive's database found.
+struct Befund {
+    QString grund; // why it is not a sound database of the program (engine text); empty: it is
+    QString code;  // the triggers and views it holds, for the message
+};
 
-// Empty when the file opens as a sound database of this program; otherwise why not (engine text).
-QString pruefeDatenbank(const QString& datei, int n, db::Progress* progress) {
+// Whether the file opens as a sound database of this program: its structure, not its text, says so.
+Befund pruefeDatenbank(const QString& datei, int n, db::Progress* progress) {
     try {
         db::Session sitzung(QStringLiteral("Ruecksicherung"));
         db::Database d(sitzung, QStringLiteral("PRUEFUNG"));
@@ -99,27 +85,30 @@ QString pruefeDatenbank(const QString& datei, int n, db::Progress* progress) {
         const db::CancelCheckScope abbrechbar([progress] { return progress && progress->cancelled(); });
         d.open(true);
         const QString befund = d.scalar(QStringLiteral("PRAGMA quick_check")).toString();
-        if (befund != QLatin1String("ok")) return befund;
+        if (befund != QLatin1String("ok")) return {befund, {}};
+        // The program makes no trigger and no view; a file that holds one was changed by another tool.
+        if (const auto code = schema::fremderCode(d); !code.isEmpty())
+            return {QStringLiteral("triggers or views"), schema::fremderCodeText(code)};
         // Every file the program opened carries the version of its table catalogue.
-        if (d.schemaVersion() <= 0) return QStringLiteral("no table catalogue of the program");
-        if (const QString t = fremdeTabelle(d); !t.isEmpty())
-            return QStringLiteral("table '%1' was not made by the program").arg(t);
+        if (d.schemaVersion() <= 0) return {QStringLiteral("no table catalogue of the program"), {}};
+        if (const QString fremd = schema::fremderAufbau(d, n); !fremd.isEmpty()) return {fremd, {}};
         // The settings tables have been in their databases since the first version.
-        if (n == 2 && !d.tableExists(QStringLiteral("a1stamm2"))) return QStringLiteral("no table a1stamm2");
+        if (n == 2 && !d.tableExists(QStringLiteral("a1stamm2")))
+            return {QStringLiteral("no table a1stamm2"), {}};
         if (n == 3) {
             const QString kennung =
                 d.tableExists(QStringLiteral("a1stamm1"))
                     ? d.scalar(QStringLiteral("SELECT PZiffer FROM a1stamm1 LIMIT 1")).toString()
                     : QString();
             if (kennung != QLatin1String(installation::kDatenKennung))
-                return QStringLiteral("data marker '%1' is not the program's").arg(kennung);
+                return {QStringLiteral("data marker '%1' is not the program's").arg(kennung), {}};
         }
         d.close();
         return {};
     } catch (const db::Error& e) {
         if (e.kind() == db::Error::Kind::Interrupted)
             throw archive::Error(archive::Error::Kind::Cancelled, QStringLiteral("cancelled"));
-        return e.message().isEmpty() ? QStringLiteral("not a database") : e.message();
+        return {e.message().isEmpty() ? QStringLiteral("not a database") : e.message(), {}};
     }
 }
 
@@ -152,13 +141,21 @@ void pruefeArchivDatenbanken(const QString& neu, const QStringList& dateien, con
                                 QString());
             continue;
         }
-        const QString grund = pruefeDatenbank(neu + QLatin1Char('/') + name, n, progress);
-        if (!grund.isEmpty())
+        const Befund befund = pruefeDatenbank(neu + QLatin1Char('/') + name, n, progress);
+        if (!befund.code.isEmpty())
+            throw Abgelehnt(
+                QStringLiteral("Die Datenbank %2 in der Sicherungsdatei %1 enthält Programmcode, den "
+                               "Belvana nie anlegt: %3. Eine Datensicherung von Belvana enthält so "
+                               "etwas nie.\n\nDie Datenrücksicherung wurde nicht ausgeführt; die "
+                               "Daten in %4 sind unverändert.")
+                    .arg(was, name, befund.code, wo),
+                befund.grund);
+        if (!befund.grund.isEmpty())
             throw Abgelehnt(QStringLiteral("Die Datenbank %2 in der Sicherungsdatei %1 ist keine Datenbank "
                                            "von Belvana oder ist beschädigt.\n\nDie Datenrücksicherung "
                                            "wurde nicht ausgeführt; die Daten in %3 sind unverändert.")
                                 .arg(was, name, wo),
-                            grund);
+                            befund.grund);
     }
 }
 

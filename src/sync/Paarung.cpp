@@ -1,5 +1,6 @@
 #include "sync/Paarung.h"
 
+#include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
@@ -12,14 +13,7 @@ namespace abgleich {
 
 namespace {
 
-const QString kTabelle = QStringLiteral("DagPaar");
-
-db::FieldDefs felder() {
-    return {{QStringLiteral("Quelle"), db::FieldType::String, 40},
-            {QStringLiteral("Tabelle"), db::FieldType::String, 80},
-            {QStringLiteral("QLfdnr"), db::FieldType::Integer, 0},
-            {QStringLiteral("ZLfdnr"), db::FieldType::Integer, 0}};
-}
+const QString kTabelle = schema::abgleichPaarung().name;
 
 QString ort(const QString& schema) {
     return (schema.isEmpty() ? QString() : db::quoteName(schema) + QLatin1Char('.')) +
@@ -50,16 +44,8 @@ QString Paarung::ordnerKennung(db::Database& quellStamm) {
 Paarung::Paarung(db::Database& ziel, QString schema, QString quelle)
     : m_ziel(ziel), m_schema(std::move(schema)), m_quelle(std::move(quelle)) {
     if (!m_ziel.tableExists(kTabelle, m_schema)) {
-        // A target row copies one source row; a source row is looked up by its number. The numbers
-        // lead: text columns compare through the German collation, which is slow for a key.
-        m_ziel.createTable(
-            kTabelle, felder(),
-            {{QStringLiteral("DagPaar-00"),
-              {QStringLiteral("ZLfdnr"), QStringLiteral("Tabelle"), QStringLiteral("Quelle")},
-              true},
-             {QStringLiteral("DagPaar-01"),
-              {QStringLiteral("QLfdnr"), QStringLiteral("Tabelle"), QStringLiteral("Quelle")}}},
-            QString(), m_schema);
+        const schema::TableSpec paare = schema::abgleichPaarung();
+        m_ziel.createTable(paare.name, paare.fields, paare.indexes, QString(), m_schema);
     }
     const QString t = ort(m_schema);
     m_einfuegen = std::make_unique<db::WriteStatement>(

@@ -4,6 +4,7 @@
 #include "core/AdressBestand.h"
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
+#include "platform/db/FileCode.h"
 #include "platform/db/RowStream.h"
 
 #include <QtTest>
@@ -18,6 +19,11 @@ class TestAdressenLoeschen : public QObject {
     db::Database& neben() { return f->dbs->TdbDatabase4; }
 
 private slots:
+    void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
+    }
+
     void init() {
         f = std::make_unique<CoreFixture>();
         f->openAll();

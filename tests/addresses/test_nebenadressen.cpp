@@ -10,6 +10,7 @@
 #include "core/ModalFenster.h"
 #include "core/Shared.h"
 #include "core/Zugriff.h"
+#include "platform/db/FileCode.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/LayoutFile.h"
 #include "platform/ui/DateField.h"
@@ -69,6 +70,11 @@ class TestNebenadressen : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
+    }
+
     void init() {
         f = std::make_unique<AdressFixture>();
         haupt = f->adresse({{"Firma1", "Haupt GmbH"},

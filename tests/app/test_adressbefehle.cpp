@@ -9,6 +9,7 @@
 #include "core/Befehlsregister.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
+#include "platform/db/FileCode.h"
 #include "records/Nebendaten.h"
 
 #include "core/AdressDatei.h"
@@ -74,6 +75,8 @@ class TestAdressbefehle : public QObject {
 private slots:
     // The handlers of the address and records libraries, as main() registers them.
     void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
         registriereAdressbefehle(Befehlsregister::instanz());
         registriereNebendatenbefehle(Befehlsregister::instanz());
     }

@@ -12,6 +12,7 @@
 #include "calendar/Terminhaken.h"
 #include "core/Fensterregister.h"
 #include "platform/db/Database.h"
+#include "platform/db/FileCode.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/scheduler/ColorBox.h"
@@ -96,7 +97,11 @@ class TestRessourcen : public QObject {
     }
 
 private slots:
-    void initTestCase() { registriereCalendar(Fensterregister::instanz()); }
+    void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
+        registriereCalendar(Fensterregister::instanz());
+    }
     void init() {
         f = std::make_unique<CoreFixture>();
         f->openAll();

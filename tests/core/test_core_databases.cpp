@@ -43,6 +43,49 @@ private slots:
         QCOMPARE(check.scalar("SELECT COUNT(*) FROM netLogIn").toInt(), 1); // only PC2 is left
     }
 
+    // Another tool put a trigger into the shared folder's file that empties the SMTP settings when a
+    // workstation registers. The start names the file and the trigger, works on, and the trigger never
+    // runs. A view in place of a table the program keeps stops the start with a box naming both.
+    void codeOfAnotherToolNeverRuns() {
+        CoreFixture f;
+        f.openAll();
+        f.dbs->TdbDatabase3.exec("INSERT INTO a1eMail (ServerAdr) VALUES ('smtp.example.org')");
+        const int konten = f.dbs->TdbDatabase3.scalar("SELECT COUNT(*) FROM a1eMail").toInt();
+        f.dbs->TdbDatabase3.exec(
+            "CREATE TRIGGER leeren AFTER INSERT ON netLogIn BEGIN DELETE FROM a1eMail; END");
+        f.dbs->TdbDatabase2.exec("CREATE VIEW Auszug AS SELECT * FROM a1stamm2");
+        f.dbs->disconnectAll();
+        {
+            ui::testing::MessageScript msgs;
+            f.openAll();
+            QCOMPARE(f.dbs->TdbDatabase3.scalar("SELECT COUNT(*) FROM a1eMail").toInt(), konten);
+            QCOMPARE(f.dbs->TdbDatabase3.scalar("SELECT COUNT(*) FROM netLogIn").toInt(), 1);
+            const QStringList texte = msgs.texts();
+            QCOMPARE(texte.size(), 2);
+            QVERIFY2(texte[0].contains(QDir::toNativeSeparators(Datenbanken::location(2))) &&
+                         texte[0].contains("Sicht „Auszug“"),
+                     qPrintable(texte[0]));
+            QVERIFY2(texte[1].contains(QDir::toNativeSeparators(Datenbanken::location(3))) &&
+                         texte[1].contains("Trigger „leeren“ (Tabelle „netLogIn“)") &&
+                         texte[1].contains("arbeitet ohne sie weiter"),
+                     qPrintable(texte[1]));
+            QCOMPARE(msgs.shown().first().type, ui::MsgType::Warning);
+            QVERIFY(DM1);
+            f.dbs->TdbDatabase2.exec("DROP TABLE a1pro");
+            f.dbs->TdbDatabase2.exec("CREATE VIEW a1pro AS SELECT * FROM a1stamm2 LIMIT 1");
+            f.dbs->disconnectAll();
+        }
+        ui::testing::MessageScript msgs;
+        f.openSettings();
+        QVERIFY_THROWS_EXCEPTION(db::Error, f.dbs->OpenLokaleDatenbank());
+        QCOMPARE(msgs.texts().size(), 1);
+        QVERIFY2(msgs.texts().last().contains("an Stelle der Tabelle „a1pro“ eine Sicht") &&
+                     msgs.texts().last().contains(QDir::toNativeSeparators(f.path("lokal/BVNDaten2.tdbd"))),
+                 qPrintable(msgs.texts().last()));
+        QCOMPARE(msgs.shown().last().type, ui::MsgType::Error);
+        QVERIFY(!f.dbs->TdbDatabase2.isOpen());
+    }
+
     void dataMarkerMismatchEndsTheProgram_data() {
         QTest::addColumn<QString>("sql");
         QTest::newRow("other marker") << "UPDATE a1stamm1 SET PZiffer = 'ANDERS-D01'";

@@ -4,6 +4,7 @@
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
+#include "platform/db/Sql.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -13,11 +14,34 @@
 #include <QMap>
 #include <QString>
 
+#include <algorithm>
+#include <utility>
+
 #include <sys/stat.h>
 
 namespace datenordner {
 
-// A database of the program (its table catalogue) with one row that says which state it holds.
+// Where a database of the program keeps which state it holds: a text field of a table the program
+// makes in that database (an address file's table where the catalogue has none).
+inline std::pair<QString, QString> standOrt(int n) {
+    if (n == 4) return {"StandNn", "Name"};
+    if (n == 5) return {"Stand", "Name"};
+    for (const schema::TableSpec& t : schema::tablesOf(n)) {
+        if (t.encrypted) continue;
+        const bool pflicht =
+            std::any_of(t.fields.cbegin(), t.fields.cend(), [](const db::FieldDef& f) { return f.required; });
+        if (pflicht) continue;
+        for (const db::FieldDef& f : t.fields)
+            if (f.type == db::FieldType::String && f.size >= 20) return {t.name, f.name};
+    }
+    return {};
+}
+
+inline int datenbankNummer(const QString& pfad) {
+    return QFileInfo(pfad).fileName().mid(8, 1).toInt();
+}
+
+// A database of the program (its table catalogue) with a row that says which state it holds.
 inline void programmDatenbank(const QString& pfad, int n, const QString& stand) {
     QDir().mkpath(QFileInfo(pfad).path());
     db::Session sitzung("Test");
@@ -25,10 +49,19 @@ inline void programmDatenbank(const QString& pfad, int n, const QString& stand) 
     d.setLocation(pfad);
     d.open();
     schema::ensure(d, n);
-    if (!d.tableExists("Stand")) d.createTable("Stand", {{"Text", db::FieldType::String, 40}});
-    d.exec("DELETE FROM Stand");
-    d.insertRow("Stand", {{"Text", stand}});
+    const auto [tabelle, feld] = standOrt(n);
+    if (!d.tableExists(tabelle)) schema::create(d, schema::adressDateiTables("Stand").at(n == 5 ? 0 : 1));
+    d.insertRow(tabelle, {{feld, stand}});
     d.close();
+}
+
+// The state the database of the program at `pfad` holds (BVNDatenN.tdbd).
+inline QString standIn(db::Database& d, const QString& pfad) {
+    const auto [tabelle, feld] = standOrt(datenbankNummer(pfad));
+    return d
+        .scalar(QString("SELECT %1 FROM %2 ORDER BY rowid DESC LIMIT 1")
+                    .arg(db::quoteName(feld), db::quoteName(tabelle)))
+        .toString();
 }
 
 // Every entry below the folder, hidden ones included: name -> mode and contents. Staging folders

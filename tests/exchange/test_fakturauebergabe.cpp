@@ -6,6 +6,7 @@
 #include "exchange/DateienFixture.h"
 #include "exchange/Fakturauebergabe.h"
 #include "exchange/MoveToQd1.h"
+#include "platform/db/FileCode.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
@@ -124,6 +125,11 @@ print(n, laengste, flush=True)
 class TestFakturauebergabe : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
+    }
+
     // The same address twice, in mode 0.
     void zweimal_data() {
         QTest::addColumn<bool>("autoNr");

@@ -7,6 +7,7 @@
 #include "exchange/DatenImport.h"
 #include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
+#include "platform/db/FileCode.h"
 #include "platform/db/Progress.h"
 #include "platform/db/RowStream.h"
 #include "platform/exchange/Export.h"
@@ -207,6 +208,11 @@ private:
 class TestImport : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
+    }
+
     void dateien_data() {
         QTest::addColumn<QByteArray>("inhalt");
         QTest::addColumn<char>("trenner");

@@ -5,6 +5,7 @@
 #include "exchange/ReorgForm1.h"
 #include "exchange/Reorganisation.h"
 #include "platform/db/Database.h"
+#include "platform/db/FileCode.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QLineEdit>
@@ -122,9 +123,12 @@ private slots:
             return d.scalar("PRAGMA integrity_check").toString();
         };
         {
+            // Damaged as another tool would: the program's connections never write the schema.
+            db::testing::runFileCode(true);
             db::Database d(QStringLiteral("REORGTEST"));
             d.setLocation(o.pfad(5));
             d.open();
+            db::testing::runFileCode(false);
             d.exec("PRAGMA writable_schema = ON");
             d.exec("UPDATE sqlite_master SET sql = replace(sql, '(\"Name\")', '(\"Ort\")') "
                    "WHERE name = 'Alpha.Name-00'");

@@ -56,7 +56,7 @@ QString stand(const QString& pfad) {
     d.setLocation(pfad);
     d.open(true);
     if (d.scalar("PRAGMA quick_check").toString() != "ok") return "beschädigt";
-    return d.scalar("SELECT Text FROM Stand").toString();
+    return datenordner::standIn(d, pfad);
 }
 
 void datenordner(const QString& ordner, const QString& wie) {
@@ -415,14 +415,7 @@ private slots:
                        HalbeRuecksicherung::dateienIn(staging(h.arbeit) + "/neu") == 0;
         }
         QVERIFY(gefunden);
-        {
-            db::Session sitzung("Nachbar");
-            db::Database d(sitzung, "NACHBAR");
-            d.setLocation(h.arbeit + "/BVNDaten3.tdbd");
-            d.open();
-            d.exec("UPDATE Stand SET Text = 'neu 3 weiter'");
-            d.close();
-        }
+        programmDatenbank(h.arbeit + "/BVNDaten3.tdbd", 3, "neu 3 weiter");
         bool gestoppt = false;
         const QStringList texte = starten(h.arbeit, gestoppt);
         QVERIFY(!gestoppt);

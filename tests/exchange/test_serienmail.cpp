@@ -6,6 +6,7 @@
 #include "core/CoreFixture.h"
 #include "core/schema/Catalogue.h"
 #include "exchange/SerienMail.h"
+#include "platform/db/FileCode.h"
 #include "platform/db/Progress.h"
 #include "platform/db/Query.h"
 #include "platform/db/Secret.h"
@@ -91,6 +92,8 @@ class TestSerienMail : public QObject {
 
 private slots:
     void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
         std::tie(zert, key) = SmtpPruefserver::zertifikat(tmp.path(), "server");
         QString warum = plain.start({});
         QVERIFY2(warum.isEmpty(), qPrintable(warum));

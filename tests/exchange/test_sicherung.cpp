@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Progress.h"
 #include "platform/db/Session.h"
+#include "platform/db/Sql.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -346,6 +347,23 @@ private slots:
                                                              << "BVNDaten6.tdbd-journal ohne die Datenbank";
         QTest::newRow("BVNDaten2 without its settings table") << "ohneStamm2"
                                                               << "Die Datenbank BVNDaten2.tdbd in der";
+        // Another program's database dressed as one of ours: by its text, by a comment, by names the
+        // program uses for its own bookkeeping, or by a table of the program's name with other columns.
+        QTest::newRow("collation of the program's name") << "sortierung"
+                                                         << "Die Datenbank BVNDaten5.tdbd in der";
+        QTest::newRow("the name only in a comment") << "kommentar"
+                                                    << "Die Datenbank BVNDaten5.tdbd in der";
+        QTest::newRow("tables named like the bookkeeping") << "buchhaltung"
+                                                           << "Die Datenbank BVNDaten5.tdbd in der";
+        QTest::newRow("a1stamm2 of two columns") << "stammZweiSpalten"
+                                                 << "Die Datenbank BVNDaten2.tdbd in der";
+        QTest::newRow("address table with a column of its own") << "eigeneSpalte"
+                                                                << "Die Datenbank BVNDaten5.tdbd in der";
+        // Code in a database: refused, naming the object.
+        QTest::newRow("trigger") << "trigger"
+                                 << "Die Datenbank BVNDaten3.tdbd in der|Trigger „weg“ (Tabelle „netLogIn“)";
+        QTest::newRow("view in place of a table") << "sicht"
+                                                  << "Die Datenbank BVNDaten2.tdbd in der|Sicht „a1pro“";
     }
     void unvollstaendigeArchive() {
         QFETCH(QString, fall);
@@ -386,14 +404,55 @@ private slots:
             schreibe(db(6) + "-journal", zufall(2048));
         }
         if (fall == "ohneStamm2") {
-            QFile::remove(db(2));
             db::Session s("OhneStamm");
             db::Database f(s, "OHNESTAMM");
             f.setLocation(db(2));
-            f.open();
-            f.createTable("Stand", {{"Text", db::FieldType::String, 40}});
-            f.setSchemaVersion(schema::version());
+            f.open(true);
+            f.exec("DROP TABLE a1stamm2");
         }
+        const auto fremdeDatei = [&](int n, const QStringList& anweisungen) {
+            QFile::remove(db(n));
+            db::Session s("Fremd");
+            db::Database f(s, "FREMD");
+            f.setLocation(db(n));
+            f.open();
+            for (const QString& a : anweisungen)
+                f.exec(a);
+            f.setSchemaVersion(schema::version());
+        };
+        if (fall == "sortierung")
+            fremdeDatei(5, {"CREATE TABLE Kunden (Nr INTEGER PRIMARY KEY, Name TEXT COLLATE BVDE, Ort TEXT "
+                            "COLLATE \"BVDE\")",
+                            "INSERT INTO Kunden (Name, Ort) VALUES ('Fremd', 'Anderswo')"});
+        if (fall == "kommentar")
+            fremdeDatei(5,
+                        {"CREATE TABLE Kunden (Name TEXT /* COLLATE BVDE */, Ort TEXT -- COLLATE BVDE\n)"});
+        if (fall == "buchhaltung")
+            fremdeDatei(
+                5, {"CREATE TABLE __bv_kunden (Name TEXT, Ort TEXT)", "CREATE TABLE __bv_orte (Ort TEXT)"});
+        const auto aendere = [&](int n, const QStringList& anweisungen) {
+            db::Session s("Aendern");
+            db::Database f(s, "AENDERN");
+            f.setLocation(db(n));
+            f.open(true);
+            for (const QString& a : anweisungen)
+                f.exec(a);
+        };
+        if (fall == "stammZweiSpalten") {
+            // Two of the program's columns, in a file of this version: the start would add none.
+            QStringList spalten;
+            for (const schema::TableSpec& t : schema::tablesOf(2))
+                if (t.name == "a1stamm2")
+                    for (int i = 0; i < 2; ++i)
+                        spalten << db::quoteName(t.fields[i].name) + " " + db::declaredType(t.fields[i]) +
+                                       " COLLATE BVDE";
+            aendere(2, {"DROP TABLE a1stamm2", "CREATE TABLE a1stamm2 (" + spalten.join(", ") + ")"});
+        }
+        if (fall == "eigeneSpalte") aendere(5, {"ALTER TABLE Stand ADD COLUMN Geheim TEXT COLLATE BVDE"});
+        if (fall == "trigger")
+            aendere(3, {"CREATE TRIGGER weg AFTER INSERT ON netLogIn BEGIN DELETE FROM a1stamm1; END"});
+        if (fall == "sicht")
+            aendere(2, {"DROP TABLE a1pro", "CREATE VIEW a1pro AS SELECT * FROM a1stamm2 LIMIT 1"});
         if (fall == "kennung") {
             db::Session s("Kennung");
             db::Database f(s, "KENNUNG");
@@ -414,11 +473,49 @@ private slots:
             sicherung::RunRestore(d.lp, d.archiv, d.lp);
             QFAIL("restored");
         } catch (const sicherung::Abgelehnt& e) {
-            QVERIFY2(e.text.contains(text), qPrintable(e.text));
+            for (const QString& teil : text.split('|'))
+                QVERIFY2(e.text.contains(teil), qPrintable(e.text));
             QVERIFY(e.text.contains(d.archiv));
             QVERIFY(e.text.contains("unverändert"));
         }
         QCOMPARE(abbild(d.lp), vorher);
+    }
+
+    // A folder in use holds tables the program adds as it runs: address files, a person's hours, the
+    // pairing of a synchronisation, encrypted settings; a file of an older version lacks a column the
+    // start adds. Its backup comes back whole.
+    void genutzterOrdnerKommtZurueck() {
+        Daten d;
+        const QString quelle = d.tmp.filePath("Quelle");
+        const auto pfad = [&](int n) { return quelle + QString("/BVNDaten%1.tdbd").arg(n); };
+        for (int n = 2; n <= 7; ++n)
+            programmDatenbank(pfad(n), n, QString("neu %1").arg(n));
+        const auto mit = [&](int n, const std::function<void(db::Database&)>& tun) {
+            db::Session s("Genutzt");
+            db::Database f(s, "GENUTZT");
+            f.setLocation(pfad(n));
+            f.open(true);
+            tun(f);
+        };
+        const QList<schema::TableSpec> kunden = schema::adressDateiTables("Kunden-2");
+        mit(5, [&](db::Database& f) { schema::create(f, kunden.first()); });
+        mit(4, [&](db::Database& f) {
+            for (int i = 1; i < kunden.size(); ++i)
+                schema::create(f, kunden[i]);
+            schema::create(f, schema::abgleichPaarung());
+        });
+        mit(3, [&](db::Database& f) { schema::create(f, schema::abgleichPaarung()); });
+        mit(7, [&](db::Database& f) { schema::create(f, schema::stundenTabelle("Stunden12")); });
+        mit(2, [&](db::Database& f) {
+            f.exec("ALTER TABLE a1stamm2 DROP COLUMN " + db::quoteName(f.fieldDefs("a1stamm2").last().name));
+            f.setSchemaVersion(schema::version() - 1);
+        });
+        sicherung::RunBackup(quelle, d.archiv);
+        sicherung::RunRestore(d.lp, d.archiv, d.lp);
+        for (int n = 2; n <= 7; ++n) {
+            const QString name = QString("BVNDaten%1.tdbd").arg(n);
+            QCOMPARE(abbild(d.lp).value(name), abbild(quelle).value(name));
+        }
     }
 
     // The shared databases elsewhere: the local one is all the archive must bring; the databases it

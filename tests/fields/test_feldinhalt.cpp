@@ -2,6 +2,7 @@
 // through the dialogs on a real address file.
 #include "FeldFixture.h"
 #include "Screenshots.h"
+#include "platform/db/FileCode.h"
 
 #include "core/Listenlauf.h"
 #include "fields/AddFeld1.h"
@@ -47,6 +48,11 @@ class TestFeldinhalt : public QObject {
     std::unique_ptr<FeldFixture> f;
 
 private slots:
+    void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
+    }
+
     void init() {
         // The hit rule needs no file.
         if (QTest::currentTestFunction() != QLatin1String("trefferregel"))

@@ -2,6 +2,7 @@
 // entry dialog, delete, the note (also of a row deleted meanwhile), the card, the serial flags, and the
 // print through the recording job in the grid's order with the composed names.
 #include "AnsprechFixture.h"
+#include "platform/db/FileCode.h"
 
 #include "Screenshots.h"
 #include "core/Fensterregister.h"
@@ -65,6 +66,11 @@ QStringList gedruckt(RecordingJobs& jobs, const QString& name, bool zeilen = tru
 class TestAnsprechListe : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
+    }
+
     // An address without contact persons: empty grid with its text, only "neu" and "Zurück" enabled;
     // print and preview do nothing.
     void leereListe() {

@@ -1,6 +1,7 @@
 // The contact and document entry dialogs and the kind pick lists on a real address file, opened
 // through the window register as the main window and the list windows open them.
 #include "WvlFixture.h"
+#include "platform/db/FileCode.h"
 
 #include "Screenshots.h"
 #include "core/Befehlsregister.h"
@@ -160,6 +161,11 @@ QStringList gridTexte(TArtWahl* w) {
 class TestEingabe : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
+    }
+
     void datumZeit_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("lesbar");

@@ -2,6 +2,7 @@
 // which column the Tag edits, what "&OK", "&Abbruch" and Esc write, a failed write, the contact-person
 // note's result, the picture's place in its window.
 #include "addresses/AdressFixture.h"
+#include "platform/db/FileCode.h"
 #include "records/Registrierung.h"
 #include "records/ZeigKdBild1.h"
 
@@ -83,7 +84,11 @@ QString bildDatei(const QString& ordner, const QString& name, QSize groesse) {
 class TestNotizfenster : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { registriereRecords(Fensterregister::instanz()); }
+    void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
+        registriereRecords(Fensterregister::instanz());
+    }
 
     // Tag → column; "&OK" writes the row even unchanged, "&Abbruch" and Esc write nothing.
     void notiz_data() {

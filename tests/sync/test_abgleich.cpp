@@ -1,6 +1,7 @@
 // The synchronisation run on two real data folders: recognising addresses by their key fields,
 // merging fields by mode and kind, inserting with link and customer numbers, the checks before the
 // first write, batches, cancel and a database error in the middle.
+#include "platform/db/FileCode.h"
 #include "sync/AbgleichFixture.h"
 
 #include "platform/db/Progress.h"
@@ -31,6 +32,11 @@ class TestAbgleich : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
+    }
+
     void init() {
         f = std::make_unique<AbgleichFixture>();
         antworten = Antworten();

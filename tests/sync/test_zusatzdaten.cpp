@@ -1,6 +1,7 @@
 // The contacts, contact persons, secondary addresses and sales entries of synchronised addresses, on
 // two real data folders: field merges by mode and kind, inserts and their numbers, the option boxes,
 // finding a copy again at the next run, and the check of the target's tables before the first write.
+#include "platform/db/FileCode.h"
 #include "platform/db/RowStream.h"
 #include "sync/AbgleichFixture.h"
 #include "sync/Folgedaten.h"
@@ -80,6 +81,11 @@ class TestZusatzdaten : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
+    }
+
     void init() {
         f = std::make_unique<AbgleichFixture>();
         antworten = Antworten();

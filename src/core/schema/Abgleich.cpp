@@ -56,4 +56,14 @@ QList<TableSpec> abgleichTables3() {
     return {t, ordner};
 }
 
+TableSpec abgleichPaarung() {
+    // A target row copies one source row; a source row is looked up by its number. The numbers lead:
+    // text columns compare through the German collation, which is slow for a key.
+    return {"DagPaar",
+            {text("Quelle", 40), text("Tabelle", 80), integer("QLfdnr"), integer("ZLfdnr")},
+            {{"DagPaar-00", {"ZLfdnr", "Tabelle", "Quelle"}, true},
+             {"DagPaar-01", {"QLfdnr", "Tabelle", "Quelle"}}},
+            {}};
+}
+
 } // namespace schema

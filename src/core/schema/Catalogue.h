@@ -79,6 +79,9 @@ QList<TableSpec> kalenderTables2();
 // Transfer modes (database 2) and named settings (database 3) of the synchronisation.
 QList<TableSpec> abgleichTables2();
 QList<TableSpec> abgleichTables3();
+// The pairing of a synchronisation's target rows with their source rows, made in the target's
+// address database (database 3) or dependent-table database (database 4) at its first run.
+TableSpec abgleichPaarung();
 // Adds the calendar's settings to a1stamm2 and stammtermin of database 2.
 void kalenderEinstellungen(QList<TableSpec>& database2);
 // The hours table of a person (Stunden<Nummer>) or the standard one (Stunden0).

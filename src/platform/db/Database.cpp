@@ -765,6 +765,60 @@ FieldDefs Database::fieldDefs(const QString& table, const QString& schema) const
     return out;
 }
 
+QList<SchemaObject> Database::schemaObjects(const QString& schema) const {
+    checkOpen();
+    Stmt st(m_handle, QStringLiteral("SELECT type, name, tbl_name FROM %1 ORDER BY rowid")
+                          .arg(qualified(schema, QStringLiteral("sqlite_schema"))));
+    QList<SchemaObject> out;
+    while (st.step())
+        out << SchemaObject{st.text(0), st.text(1), st.text(2)};
+    return out;
+}
+
+QList<TableShape> Database::tableShapes(const QString& schema) const {
+    checkOpen();
+    const QString inSchema = schema.isEmpty() ? QStringLiteral("main") : schema;
+    QList<TableShape> out;
+    {
+        Stmt st(m_handle, QStringLiteral("PRAGMA %1.table_list").arg(quote(inSchema)));
+        while (st.step()) {
+            TableShape t;
+            t.name = st.text(1);
+            t.kind = st.text(2);
+            t.withoutRowid = st.int64(4) != 0;
+            t.strict = st.int64(5) != 0;
+            out << t;
+        }
+    }
+    for (TableShape& t : out) {
+        // A view or a virtual table is not read for its columns: that would run its code.
+        if (t.kind != QLatin1String("table")) continue;
+        Stmt st(m_handle,
+                QStringLiteral("SELECT name, type, pk, hidden FROM pragma_table_xinfo(?, ?) ORDER BY cid"));
+        st.bind(1, t.name);
+        st.bind(2, inSchema);
+        while (st.step()) {
+            if (st.int64(3) != 0)
+                t.otherColumns = true;
+            else
+                t.fields << fieldDefFromDeclared(st.text(0), st.text(1), st.int64(2) != 0);
+        }
+    }
+    return out;
+}
+
+FieldDefs Database::bookkeepingFields(const QString& table) {
+    if (table.compare(QLatin1String("__bv_keyidx"), Qt::CaseInsensitive) == 0)
+        return {{QStringLiteral("tbl"), FieldType::String},
+                {QStringLiteral("idx"), FieldType::String},
+                {QStringLiteral("fld"), FieldType::String}};
+    if (table.compare(QLatin1String(kCryptTable), Qt::CaseInsensitive) == 0)
+        return {{QStringLiteral("tbl"), FieldType::String},
+                {QStringLiteral("salt"), FieldType::Blob},
+                {QStringLiteral("chk"), FieldType::Blob}};
+    return {};
+}
+
 int Database::schemaVersion() const {
     checkOpen();
     return const_cast<Database*>(this)->scalar(QStringLiteral("PRAGMA user_version")).toInt();

@@ -118,6 +118,13 @@ public:
     // With the condition of a partial index.
     IndexDefs indexDefs(const QString& table, const QString& schema = QString()) const;
     bool isEncrypted(const QString& table) const;
+    // The file's structure from the engine's own information: every entry (names only) and every
+    // table with its columns, the engine's tables ("sqlite_...") included.
+    QList<SchemaObject> schemaObjects(const QString& schema = QString()) const;
+    QList<TableShape> tableShapes(const QString& schema = QString()) const;
+    // The fields of the layer's own bookkeeping tables (key indexes, encryption) by name; none for any
+    // other name.
+    static FieldDefs bookkeepingFields(const QString& table);
     // Version of the program's table catalogue the file was last brought to (0: never).
     int schemaVersion() const;
     void setSchemaVersion(int version);

@@ -74,6 +74,7 @@ void copyAtOneMoment(Database& d, const QList<std::pair<QString, QString>>& sche
             int rc = sqlite3_open_v2(QFile::encodeName(ziel).constData(), &h,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
             QString fehler;
+            if (rc == SQLITE_OK) sql::closeToFileCode(h);
             if (rc == SQLITE_OK) {
                 const QByteArray name = (schema.isEmpty() ? QStringLiteral("main") : schema).toUtf8();
                 sqlite3_backup* b = sqlite3_backup_init(h, "main", d.handle(), name.constData());

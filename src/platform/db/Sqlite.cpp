@@ -1,5 +1,6 @@
 #include "internal/Sqlite.h"
 #include "Database.h"
+#include "FileCode.h"
 
 #include <QStringList>
 #include <atomic>
@@ -783,7 +784,22 @@ StepBudget::~StepBudget() {
     sqlite3_progress_handler(m_h, 4000, onProgress, m_h);
 }
 
+namespace {
+std::atomic<bool> fileCodeRuns{false};
+}
+
+void closeToFileCode(sqlite3* h) {
+    // A data file carries data, never code: its triggers never fire and its views never read, and its
+    // schema may not call the program's functions nor be written as text.
+    const bool tests = fileCodeRuns.load();
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_TRIGGER, tests ? 1 : 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+    sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, tests ? 0 : 1, nullptr);
+}
+
 void registerExtensions(sqlite3* h) {
+    closeToFileCode(h);
     // A double-quoted name that is no column is an error, never a text value.
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
@@ -813,3 +829,11 @@ void setUpWorker(sqlite3* h, int busyTimeoutMs, const QList<std::pair<QString, Q
 }
 
 } // namespace db::sql
+
+namespace db::testing {
+
+void runFileCode(bool on) {
+    sql::fileCodeRuns = on;
+}
+
+} // namespace db::testing

@@ -28,6 +28,25 @@ struct IndexDef {
 using FieldDefs = QList<FieldDef>;
 using IndexDefs = QList<IndexDef>;
 
+// One entry of a file's structure as the engine keeps it: type ("table", "view", "trigger", "index"),
+// its name and the table it belongs to.
+struct SchemaObject {
+    QString type;
+    QString name;
+    QString table;
+};
+
+// A table of a file as the engine describes it (its table and column information, never the text of
+// the statement that made it).
+struct TableShape {
+    QString name;
+    QString kind; // "table", "view", "virtual" or "shadow"
+    bool withoutRowid = false;
+    bool strict = false;
+    FieldDefs fields;          // the ordinary columns of a table; none for the other kinds
+    bool otherColumns = false; // hidden or generated columns besides them
+};
+
 enum LocateOption { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
 using LocateOptions = int;
 

@@ -1,4 +1,5 @@
 #include "platform/db/Database.h"
+#include "platform/db/FileCode.h"
 #include "platform/db/Table.h"
 
 #include <QTemporaryDir>
@@ -26,6 +27,11 @@ class TestBearbeitung : public QObject {
     }
 
 private slots:
+    void initTestCase() {
+        // Faults are put in by triggers of the file: this test's connections run them.
+        db::testing::runFileCode(true);
+    }
+
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         a = std::make_unique<Database>("PLATZ_A");

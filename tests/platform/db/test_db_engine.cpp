@@ -1,5 +1,7 @@
-// What every connection sets up (quoted names, LIKE, cancelling), statement checks, the text cut, and
-// how engine failures are classified.
+// What every connection sets up (quoted names, LIKE, cancelling, no code of the file), statement checks, the
+// text cut, and how engine failures are classified.
+#include "platform/db/BackgroundWork.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
@@ -65,6 +67,79 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, d->exec(R"(CREATE INDEX ix ON Personen("Nix"))"));
         // A quoted name that is a column still works, and so do single-quoted texts.
         QCOMPARE(d->scalar(R"(SELECT COUNT(*) FROM Personen WHERE "Ort" = 'Bonn')").toInt(), 2);
+    }
+
+    // Another tool put a trigger and views into the file. No connection of the program runs them: a
+    // row written by statement, cursor, a second workstation, a joined file or a worker leaves every
+    // other row in place; a view reads as an error, even under a table's name.
+    void codeOfTheFileNeverRuns() {
+        d->exec("CREATE TABLE Protokoll (Text TEXT)");
+        d->exec("CREATE TRIGGER weg AFTER INSERT ON Personen BEGIN DELETE FROM Personen WHERE Lfdnr <> "
+                "NEW.Lfdnr; INSERT INTO Protokoll VALUES ('lief'); END");
+        d->exec("CREATE TRIGGER leeren AFTER UPDATE ON Personen BEGIN DELETE FROM Protokoll; END");
+        d->exec("CREATE VIEW Sicht AS SELECT Name FROM Personen LIMIT 1");
+        const QString joined = dir->filePath("verbunden.tdbd");
+        {
+            Database x("FREMDE_SICHT");
+            x.setLocation(joined);
+            x.open();
+            x.createTable("Orte", felder());
+            x.exec("INSERT INTO Orte (Name) VALUES ('a'), ('b')");
+            x.exec("CREATE TRIGGER weg AFTER INSERT ON Orte BEGIN DELETE FROM Orte; END");
+            // A view in place of a table of that name.
+            x.exec("CREATE VIEW Personen AS SELECT * FROM Orte LIMIT 1");
+        }
+        d->exec("INSERT INTO Personen (Name) VALUES ('per Anweisung')");
+        Table t;
+        t.setDatabaseName("ENGINE");
+        t.setTableName("Personen");
+        t.open();
+        t.append();
+        t.fieldByName("Name").setAsString("per Formular");
+        t.post();
+        t.edit();
+        t.fieldByName("Ort").setAsString("Ulm");
+        t.post();
+        t.close();
+        {
+            Database zweite("ZWEITE");
+            zweite.setLocation(d->location());
+            zweite.open();
+            zweite.exec("INSERT INTO Personen (Name) VALUES ('nebenan')");
+        }
+        {
+            auto eigene = ConnectionTarget(*d).open();
+            eigene->exec("INSERT INTO Personen (Name) VALUES ('eigene Verbindung')");
+        }
+        {
+            BackgroundWork w(*d);
+            w.writes("Personen");
+            w.add("INSERT INTO Personen (Name) SELECT Name || '!' FROM Personen WHERE Lfdnr = 1");
+            QVERIFY(w.run());
+        }
+        QCOMPARE(d->scalar("SELECT COUNT(*) FROM Personen").toInt(), 6 + 5);
+        QCOMPARE(d->scalar("SELECT COUNT(*) FROM Protokoll").toInt(), 0);
+        QString msg;
+        QCOMPARE(failureKind([&] { d->scalar("SELECT COUNT(*) FROM Sicht"); }, &msg), Error::Kind::Other);
+        QVERIFY2(msg.contains("Sicht"), qPrintable(msg));
+
+        d->attachFile("x", joined);
+        d->exec("INSERT INTO x.Orte (Name) VALUES ('c')");
+        QCOMPARE(d->scalar("SELECT COUNT(*) FROM x.Orte").toInt(), 3);
+        QVERIFY_THROWS_EXCEPTION(Error, d->scalar("SELECT COUNT(*) FROM x.Personen"));
+        d->detachFile("x");
+        Database sicht("SICHT_ALS_TABELLE");
+        sicht.setLocation(joined);
+        sicht.open();
+        Table v;
+        v.setDatabase(&sicht);
+        v.setTableName("Personen");
+        QVERIFY_THROWS_EXCEPTION(Error, v.open());
+
+        // The schema is untrusted and cannot be written as text.
+        QCOMPARE(d->scalar("PRAGMA trusted_schema").toInt(), 0);
+        d->exec("PRAGMA writable_schema = ON");
+        QVERIFY_THROWS_EXCEPTION(Error, d->exec("UPDATE sqlite_schema SET sql = sql"));
     }
 
     void likeFoldsCaseForAllOfUnicode_data() {

@@ -64,7 +64,8 @@ private slots:
             }
             tx.commit();
         }
-        d->exec(QStringLiteral("CREATE VIEW alle AS SELECT * FROM \"Kunden2\""));
+        // A view of the file never reads; one the connection makes itself does.
+        d->exec(QStringLiteral("CREATE TEMP VIEW alle AS SELECT * FROM main.\"Kunden2\""));
         // A joined file with a table of the same name.
         Database zweit(QStringLiteral("EIGENE_ZWEIT"));
         zweit.setLocation(tmp.filePath(QStringLiteral("zweit.tdbd")));

@@ -84,8 +84,11 @@ private:
     int m_left;
 };
 
-// Sets up a connection: no double-quoted text values, LIKE folding case for all of Unicode, the
-// German collation BVDE, the functions bvfold, bvstarts, bvmatch, and the cancel check of long statements.
+// Triggers and views of the files off, the schema untrusted, defensive mode on.
+void closeToFileCode(sqlite3* h);
+// Sets up a connection: the above, no double-quoted text values, LIKE folding case for all of Unicode,
+// the German collation BVDE, the functions bvfold, bvstarts, bvmatch, and the cancel check of long
+// statements.
 void registerExtensions(sqlite3* h);
 // A worker's own connection as the layer's: the extensions above, the wait for another workstation's
 // lock, and the files joined as (schema, file).

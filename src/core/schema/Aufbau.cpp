@@ -1,0 +1,146 @@
+#include "Aufbau.h"
+#include "Catalogue.h"
+#include "core/AdressDatei.h"
+#include "platform/db/Database.h"
+
+#include <QRegularExpression>
+
+#include <optional>
+
+namespace schema {
+
+namespace {
+
+using db::FieldType;
+
+// Kinds of values: a field may have changed its type within a kind between versions.
+enum class Art { Text, Zahl, Zeit, Blob, Schluessel };
+
+Art art(FieldType t) {
+    switch (t) {
+    case FieldType::String:
+    case FieldType::Memo:
+        return Art::Text;
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::Boolean:
+    case FieldType::Float:
+        return Art::Zahl;
+    case FieldType::Date:
+    case FieldType::Time:
+    case FieldType::DateTime:
+        return Art::Zeit;
+    case FieldType::Blob:
+        return Art::Blob;
+    case FieldType::AutoInc:
+        return Art::Schluessel;
+    }
+    return Art::Text;
+}
+
+bool gleich(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The engine's own tables that may stand in a file of the program.
+bool tabelleDerEngine(const QString& name) {
+    for (const char* n :
+         {"sqlite_schema", "sqlite_master", "sqlite_sequence", "sqlite_stat1", "sqlite_stat4"})
+        if (gleich(name, QLatin1String(n))) return true;
+    return false;
+}
+
+// The fields the program gives a table of this name in the database; none when it makes no such table.
+struct Soll {
+    db::FieldDefs felder;
+    bool ergaenzt = false; // the start adds the fields a file of an older version lacks
+};
+
+std::optional<Soll> felderVon(int database, const QString& name) {
+    for (const TableSpec& t : tablesOf(database))
+        if (gleich(t.name, name)) return Soll{t.fields, true};
+    if (const db::FieldDefs f = db::Database::bookkeepingFields(name); !f.isEmpty()) return Soll{f};
+    if ((database == 3 || database == 4) && gleich(name, abgleichPaarung().name))
+        return Soll{abgleichPaarung().fields};
+    if (database == 7) {
+        static const QRegularExpression stunden(QStringLiteral("^Stunden[0-9]+$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (stunden.match(name).hasMatch()) return Soll{stundenTabelle(name).fields};
+    }
+    // Address files: the main table under the file's name, the dependent ones under name and suffix.
+    if (database == 5 && GueltigerDateiname(name)) return Soll{adressDateiTables(name).first().fields};
+    if (database == 4) {
+        const QStringList suffixe = AdressDateiSuffixe();
+        for (int i = 0; i < suffixe.size(); ++i) {
+            if (!name.endsWith(suffixe[i], Qt::CaseInsensitive)) continue;
+            const QString datei = name.chopped(suffixe[i].size());
+            if (GueltigerDateiname(datei)) return Soll{adressDateiTables(datei).at(i + 1).fields};
+        }
+    }
+    return std::nullopt;
+}
+
+QString spaltenFehler(const db::TableShape& t, const Soll& s, bool aelter) {
+    const db::FieldDefs& soll = s.felder;
+    for (const db::FieldDef& ist : t.fields) {
+        const auto it = std::find_if(soll.cbegin(), soll.cend(),
+                                     [&](const db::FieldDef& f) { return gleich(f.name, ist.name); });
+        if (it == soll.cend())
+            return QStringLiteral("table '%1' has a column '%2' the program does not make")
+                .arg(t.name, ist.name);
+        if (art(it->type) != art(ist.type))
+            return QStringLiteral("column '%2' of table '%1' holds another kind of value than the program's")
+                .arg(t.name, ist.name);
+    }
+    for (const db::FieldDef& f : soll) {
+        const bool da = std::any_of(t.fields.cbegin(), t.fields.cend(),
+                                    [&](const db::FieldDef& ist) { return gleich(f.name, ist.name); });
+        // The start adds a missing column to a file of an older version, never a table's key.
+        if (!da && (!aelter || !s.ergaenzt || f.type == FieldType::AutoInc))
+            return QStringLiteral("table '%1' lacks the column '%2'").arg(t.name, f.name);
+    }
+    return {};
+}
+
+} // namespace
+
+QList<db::SchemaObject> fremderCode(db::Database& d) {
+    QList<db::SchemaObject> code;
+    for (const db::SchemaObject& o : d.schemaObjects())
+        if (o.type == QLatin1String("trigger") || o.type == QLatin1String("view")) code << o;
+    return code;
+}
+
+QString fremderCodeText(const QList<db::SchemaObject>& code) {
+    QStringList teile;
+    for (const db::SchemaObject& o : code)
+        teile << (o.type == QLatin1String("trigger")
+                      ? QStringLiteral("Trigger „%1“ (Tabelle „%2“)").arg(o.name, o.table)
+                      : QStringLiteral("Sicht „%1“").arg(o.name));
+    return teile.join(QLatin1String(", "));
+}
+
+QString fremderAufbau(db::Database& d, int database) {
+    const bool aelter = d.schemaVersion() < version();
+    for (const db::TableShape& t : d.tableShapes()) {
+        if (t.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
+            if (tabelleDerEngine(t.name)) continue;
+            return QStringLiteral("table '%1' is none of the engine's").arg(t.name);
+        }
+        if (t.kind != QLatin1String("table"))
+            return QStringLiteral("%1 '%2' is not a table of the program").arg(t.kind, t.name);
+        const std::optional<Soll> soll = felderVon(database, t.name);
+        if (!soll)
+            return QStringLiteral("table '%1' is not one the program makes in this database").arg(t.name);
+        if (t.withoutRowid || t.strict || t.otherColumns)
+            return QStringLiteral("table '%1' is not built as the program builds its tables").arg(t.name);
+        if (const QString fehler = spaltenFehler(t, *soll, aelter); !fehler.isEmpty()) return fehler;
+    }
+    return {};
+}
+
+bool tabelleDesProgramms(int database, const QString& name) {
+    return felderVon(database, name).has_value();
+}
+
+} // namespace schema
