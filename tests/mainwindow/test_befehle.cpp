@@ -218,8 +218,9 @@ private slots:
         }
     }
 
-    // By keys alone: every menu of the menu bar, and every entry of one menu (submenus too), has a letter
-    // of its own, so that Alt and the letter, then the entry's letter, run exactly one entry.
+    // By keys alone: every menu of the menu bar, and every entry of one menu (submenus and the list's
+    // popup menu too), has a letter of its own, so that Alt and the letter, then the entry's letter, run
+    // exactly one entry.
     void jedesMenueNachBuchstaben() {
         MainWindowFixture f;
         const auto buchstabe = [](const QString& text) -> QChar {
@@ -259,6 +260,10 @@ private slots:
         };
         for (QAction* a : leiste->actions())
             if (a->menu()) gehe(a->menu(), a->text());
+        // The list's popup menu too.
+        QMenu* popup = f.w->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+        QVERIFY(popup);
+        gehe(popup, QStringLiteral("Kontextmenü der Liste"));
         QVERIFY(menues > 15);
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
     }

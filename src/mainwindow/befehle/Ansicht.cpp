@@ -48,7 +48,7 @@ const Befehl kZeilenAnsicht[] = {
     {"SWZeigBearb1",                         "B&earbeiter zeigen",                     keinRecht, [](TSeite01& w) { w.SWZeigBearb1Click(); },                      Freigabe::Immer, nullptr, nullptr, kHaken},
     {"HintergrundfarbeListendarstellung1",   "Hintergrund&farbe, Listendarstellung",   keinRecht, [](TSeite01& w) { w.HintergrundfarbeListendarstellung1Click(); }, Freigabe::Immer, nullptr, nullptr, kVerborgen},
     {"Buchstabenleistezeigen1",              "Buchs&tabenleiste zeigen",               keinRecht, [](TSeite01& w) { w.Buchstabenleistezeigen1Click(); },           Freigabe::Immer, nullptr, nullptr, kHaken},
-    {"PMSuchleiste1",                        "Suchleiste zeigen",                      keinRecht, [](TSeite01& w) { w.PMSuchleiste1Click(); },                     Freigabe::Immer, nullptr, nullptr, kHaken},
+    {"PMSuchleiste1",                        "Suc&hleiste zeigen",                     keinRecht, [](TSeite01& w) { w.PMSuchleiste1Click(); },                     Freigabe::Immer, nullptr, nullptr, kHaken},
     {"SWZDLeiste1",                          "&Zusatzdatenliste zeigen",               keinRecht, [](TSeite01& w) { w.SWZDLeiste1Click(); },                       Freigabe::Immer, nullptr, nullptr, kHaken},
     {"SWTerEr1",                             "Terminerinnerun&g anzeigen",             keinRecht, [](TSeite01& w) { w.SWTerEr1Click(); },                          Freigabe::Immer, nullptr, nullptr, kHaken | kVerborgen},
 };
