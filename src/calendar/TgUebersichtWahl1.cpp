@@ -4,12 +4,11 @@
 #include "calendar/Zeitregeln.h"
 #include "core/Shared.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
-#include <QCalendarWidget>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QShowEvent>
@@ -21,14 +20,9 @@ TTgUebersichtWahl1::TTgUebersichtWahl1(QWidget* owner) : ui::Form(owner) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
 
-    DateTimePicker1 = new QDateEdit(this);
-    DateTimePicker1->setObjectName(QStringLiteral("DateTimePicker1"));
+    DateTimePicker1 = ui::newDateField(this, QStringLiteral("DateTimePicker1"));
     DateTimePicker1->setAccessibleName(QStringLiteral("Datum"));
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DateTimePicker1->setAlignment(Qt::AlignCenter);
     DateTimePicker1->setMinimumWidth(150);
-    DateTimePicker1->calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
     ui::enterAlwaysMovesNext(DateTimePicker1);
 
     cxButton1 = ui::button(QStringLiteral("&Einstellungen"), QStringLiteral("cxButton1"), this);
@@ -56,16 +50,18 @@ TTgUebersichtWahl1::TTgUebersichtWahl1(QWidget* owner) : ui::Form(owner) {
 void TTgUebersichtWahl1::FormActivate() {
     Tag = 0;
     const QDate heute = zeitregeln::heute();
-    DateTimePicker1->setDate(heute);
+    DateTimePicker1->setValue(heute);
     DatumVon = heute;
     DateTimePicker1->setFocus();
 }
 
 void TTgUebersichtWahl1::BtnOk1Click() {
-    const QDate tag = DateTimePicker1->date();
+    // A typed date is taken first; a text that is no date is refused with the field's message.
+    if (!DateTimePicker1->commitTyped()) return;
+    const QDate tag = DateTimePicker1->value();
     if (!tag.isValid()) {
         ui::MessageDlg(QStringLiteral("...fehlerhaftes Datum..."), ui::MsgType::Information, ui::mbOk);
-        DateTimePicker1->setDate(zeitregeln::heute());
+        DateTimePicker1->setValue(zeitregeln::heute());
         DateTimePicker1->setFocus();
         return;
     }

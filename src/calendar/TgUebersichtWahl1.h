@@ -3,15 +3,17 @@
 // "&Abbruch", Esc and the close box leave Tag 0 and DatumVon at today.
 #include "platform/ui/Form.h"
 
-class QDateEdit;
 class QPushButton;
+namespace ui {
+class DateField;
+}
 
 class TTgUebersichtWahl1 : public ui::Form {
     Q_OBJECT
 public:
     explicit TTgUebersichtWahl1(QWidget* owner = nullptr);
 
-    QDateEdit* DateTimePicker1;
+    ui::DateField* DateTimePicker1;
     QPushButton* cxButton1; // "&Einstellungen"
     QPushButton* BtnOk1;
     QPushButton* BtnAbr1;

@@ -3,8 +3,8 @@
 #include "StatDat1.h"
 
 #include "platform/ui/Buttons.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/Pickers.h"
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -19,7 +19,7 @@ TDatumHolen1::TDatumHolen1(QWidget* parent) : ui::Form(parent) {
 
     Label1 = new QLabel(QStringLiteral("Datum"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    DateEdit1 = ui::newDateEdit(this, QStringLiteral("DateEdit1"));
+    DateEdit1 = ui::newDateField(this, QStringLiteral("DateEdit1"));
     Label1->setBuddy(DateEdit1);
 
     BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
@@ -27,7 +27,13 @@ TDatumHolen1::TDatumHolen1(QWidget* parent) : ui::Form(parent) {
     BtnAbr1 = new QPushButton(QStringLiteral("&Abbruch"), this);
     BtnAbr1->setObjectName(QStringLiteral("BtnAbr1"));
     connect(BtnOk1, &QPushButton::clicked, this, [this] {
-        EinzelDatum = DateEdit1->date();
+        // A typed date is taken first; a text that is no date is refused and the dialog stays.
+        if (!DateEdit1->commitTyped()) return;
+        if (DateEdit1->isEmpty()) {
+            DateEdit1->setFocus();
+            return;
+        }
+        EinzelDatum = DateEdit1->value();
         Tag = 1;
         accept();
     });

@@ -4,7 +4,9 @@
 // Caller (the scheduler's go-to-date command): create with itself as owner, ui::execModal(), read Tag.
 #include "platform/ui/Form.h"
 
-class QDateEdit;
+namespace ui {
+class DateField;
+}
 class QLabel;
 class QPushButton;
 
@@ -14,7 +16,7 @@ public:
     explicit TDatumHolen1(QWidget* parent = nullptr);
 
     QLabel* Label1;
-    QDateEdit* DateEdit1;
+    ui::DateField* DateEdit1;
     QPushButton* BtnOk1;
     QPushButton* BtnAbr1;
 

@@ -1,6 +1,7 @@
 #include "FilterSQL.h"
 #include "Globfunk1.h"
 #include "platform/db/Error.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QDate>
@@ -13,25 +14,6 @@ void AppendFilterOperator(QString& filter, int operatorIndex) {
 void GetFilterVerknuepfung(QString& ausgabe, const QString& verknuepfung) {
     ausgabe = verknuepfung == QLatin1String("und") ? QStringLiteral("AND") : QStringLiteral("OR");
 }
-
-namespace {
-
-// A date in the German short format: 1.2.2020, 01.02.2020, 1.2.20.
-QDate leseDatum(const QString& text) {
-    const QString t = text.trimmed();
-    QDate d = QDate::fromString(t, QStringLiteral("d.M.yyyy"));
-    if (d.isValid()) return d;
-    d = QDate::fromString(t, QStringLiteral("d.M.yy"));
-    if (d.isValid()) {
-        // Two-digit years lie within 50 years of today.
-        d = d.addYears(2000 - 1900);
-        if (d.year() > QDate::currentDate().year() + 50) d = d.addYears(-100);
-        return d;
-    }
-    return {};
-}
-
-} // namespace
 
 void FormatFilterWert(int art, QString& ausgabe, const QString& wert) {
     ausgabe.clear();
@@ -51,7 +33,8 @@ void FormatFilterWert(int art, QString& ausgabe, const QString& wert) {
         break;
     }
     case 2: {
-        const QDate d = leseDatum(wert);
+        // Read as the date field reads a typed date (1.2.2020, 01.02.2020, 1.2.20).
+        const QDate d = ui::parseTypedDate(wert).date;
         if (!d.isValid()) throw db::Error(QStringLiteral("'%1' ist kein gültiges Datum").arg(wert));
         ausgabe = QLatin1Char('\'') + d.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
         break;

@@ -3,7 +3,8 @@
 #include "Shared.h"
 #include "StatDat1.h"
 
-#include <QDateEdit>
+#include "platform/ui/DateField.h"
+
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -22,7 +23,8 @@ void TGetDatum1::FormShow() {
 }
 
 void TGetDatum1::BtnOk1Click() {
-    const QDate von = DateEdit1->date(), bis = DateEdit2->date();
+    if (!nimmGetippte()) return;
+    const QDate von = DateEdit1->value(), bis = DateEdit2->value();
     if (!von.isValid() || !bis.isValid()) {
         Hinweiston(10);
         reject();

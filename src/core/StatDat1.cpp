@@ -3,13 +3,13 @@
 #include "platform/text/ValueText.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/ComponentTexts.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Pickers.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,8 +32,8 @@ TDatumsbereich::TDatumsbereich(QWidget* parent, const char* objectName, const QS
     Label1->setObjectName(QStringLiteral("Label1"));
     Label2 = new QLabel(QStringLiteral("bis"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    DateEdit1 = ui::newDateEdit(this, QStringLiteral("DateEdit1"));
-    DateEdit2 = ui::newDateEdit(this, QStringLiteral("DateEdit2"));
+    DateEdit1 = ui::newDateField(this, QStringLiteral("DateEdit1"));
+    DateEdit2 = ui::newDateField(this, QStringLiteral("DateEdit2"));
     Label1->setBuddy(DateEdit1);
     Label2->setBuddy(DateEdit2);
     BtnOk1 = new QPushButton(QStringLiteral("&OK"), this);
@@ -56,7 +56,7 @@ TDatumsbereich::TDatumsbereich(QWidget* parent, const char* objectName, const QS
 
 TStatDat1::TStatDat1(QWidget* parent) : TDatumsbereich(parent, "StatDat1", QStringLiteral(" ")) {
     // Only the keys of a date reach the fields.
-    for (QDateEdit* e : {DateEdit1, DateEdit2})
+    for (ui::DateField* e : {DateEdit1, DateEdit2})
         e->installEventFilter(this);
     connect(BtnOk1, &QPushButton::clicked, this, &TStatDat1::BtnOk1Click);
 }
@@ -75,14 +75,19 @@ bool TStatDat1::eventFilter(QObject* obj, QEvent* ev) {
     return TDatumsbereich::eventFilter(obj, ev);
 }
 
+bool TDatumsbereich::nimmGetippte() {
+    return DateEdit1->commitTyped() && DateEdit2->commitTyped();
+}
+
 void TStatDat1::BtnOk1Click() {
-    const QDate von = DateEdit1->date();
+    if (!nimmGetippte()) return;
+    const QDate von = DateEdit1->value();
     if (!von.isValid()) {
         reject();
         return;
     }
     DatumVon = von;
-    const QDate bis = DateEdit2->date();
+    const QDate bis = DateEdit2->value();
     if (!bis.isValid()) {
         reject();
         return;

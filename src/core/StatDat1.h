@@ -5,8 +5,9 @@
 // Callers use AskDatumsbereich(caption); on true the range is in DatumVon and DatumBis.
 #include "platform/ui/Form.h"
 
-class QDateEdit;
-class QDateTimeEdit;
+namespace ui {
+class DateField;
+}
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -18,13 +19,16 @@ class TDatumsbereich : public ui::Form {
 public:
     QLabel* Label1;
     QLabel* Label2;
-    QDateEdit* DateEdit1;
-    QDateEdit* DateEdit2;
+    ui::DateField* DateEdit1;
+    ui::DateField* DateEdit2;
     QPushButton* BtnOk1;
     QPushButton* BtnAbr1;
 
 protected:
     TDatumsbereich(QWidget* parent, const char* objectName, const QString& caption);
+    // Takes what is typed into both fields; a text that is no date is refused with the field's message
+    // and the dialog stays open (false).
+    bool nimmGetippte();
 };
 
 // The range dialog: "von" and "bis"; OK leaves DatumVon <= DatumBis.

@@ -7,23 +7,18 @@
 #include "mainwindow/AltNeuWert.h"
 #include "platform/text/ValueText.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QToolButton>
 
 TChangeLBesuch1* ChangeLBesuch1 = nullptr;
 
 QDate LeseDatum(const QString& text) {
-    static const QRegularExpression muster(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2}|\\d{4})$"));
-    const QRegularExpressionMatch m = muster.match(text.trimmed());
-    if (!m.hasMatch()) return {};
-    int jahr = m.captured(3).toInt();
-    if (m.captured(3).size() == 2) jahr += 2000;
-    return QDate(jahr, m.captured(2).toInt(), m.captured(1).toInt());
+    return ui::parseTypedDate(text).date;
 }
 
 TChangeLBesuch1::TChangeLBesuch1(QWidget* owner) : ui::Form(owner) {
@@ -68,10 +63,7 @@ void TChangeLBesuch1::BtnOk1Click() {
     }
     const QDate datum = LeseDatum(eingabe);
     if (!datum.isValid()) {
-        ui::MessageDlg(QStringLiteral("\"%1\" ist kein gültiges Datum.\n\n"
-                                      "Bitte geben Sie das Datum als TT.MM.JJJJ ein, z. B. %2.")
-                           .arg(eingabe, text::date(QDate::currentDate())),
-                       ui::MsgType::Error, ui::mbOk);
+        ui::MessageDlg(ui::typedDateRefusal(eingabe), ui::MsgType::Error, ui::mbOk);
         AdvEdit2->setFocus();
         AdvEdit2->selectAll();
         return;

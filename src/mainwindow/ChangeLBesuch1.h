@@ -29,5 +29,5 @@ public:
 
 extern TChangeLBesuch1* ChangeLBesuch1;
 
-// A typed date: "7.3.2026", "07.03.2026" or "7.3.26" (20yy); invalid for anything else.
+// A typed date, read as the date field reads one (ui::parseTypedDate); invalid for anything else.
 QDate LeseDatum(const QString& text);

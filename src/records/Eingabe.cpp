@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DateField.h"
 
 #include <QCollator>
 #include <QLocale>
@@ -24,15 +25,8 @@ bool leseDatumZeit(const QString& text, QDateTime& ergebnis, const QDateTime& je
     }
     const QStringList teile = t.split(QLatin1Char(' '));
     if (teile.size() > 2) return false;
-    QDate datum;
-    for (const char* f : {"d.M.yyyy", "d.M.yy"}) {
-        datum = QDate::fromString(teile.first(), QLatin1String(f));
-        if (datum.isValid()) {
-            if (QLatin1String(f) == QLatin1String("d.M.yy") && datum.year() < 2000)
-                datum = datum.addYears(100);
-            break;
-        }
-    }
+    // The date as the date field reads a typed one.
+    const QDate datum = ui::parseTypedDate(teile.first(), jetzt.date()).date;
     if (!datum.isValid()) return false;
     QTime zeit(0, 0);
     if (teile.size() == 2) {

@@ -9,8 +9,8 @@ namespace eingabe {
 
 // "Datum Zeit" as the dialogs show it: dd.MM.yyyy hh:mm:ss.
 QString datumZeitText(const QDateTime& zeit);
-// Reads a typed "Datum Zeit" in the German format (date alone, or with hh:mm or hh:mm:ss; two-digit
-// years count from 2000). Empty means `jetzt`. False when the text cannot be read.
+// Reads a typed "Datum Zeit" in the German format (date alone, or with hh:mm or hh:mm:ss; the date as
+// the date field reads a typed one). Empty means `jetzt`. False when the text cannot be read.
 bool leseDatumZeit(const QString& text, QDateTime& ergebnis,
                    const QDateTime& jetzt = QDateTime::currentDateTime());
 

@@ -51,8 +51,9 @@ void TISuche3::FormActivate() {
 }
 
 void TISuche3::BtnOk1Click() {
-    if (!cxDateEdit1->commitTyped() || !cxDateEdit2->commitTyped() || cxDateEdit1->isEmpty() ||
-        cxDateEdit2->isEmpty()) {
+    // A typed text that is no date is refused with the field's message and the dialog stays open.
+    if (!cxDateEdit1->commitTyped() || !cxDateEdit2->commitTyped()) return;
+    if (cxDateEdit1->isEmpty() || cxDateEdit2->isEmpty()) {
         reject();
         return;
     }

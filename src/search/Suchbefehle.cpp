@@ -25,9 +25,12 @@ int zeige(Befehlskontext& k, const char* klasse, const QString& caption = QStrin
 
 // After a search that chose one address: the list sorted by the searched column, standing on it. The
 // search looks through the whole file: AbfrageOk says whether the list shows the address (else the list
-// stays on its first row). Without a column the list keeps its order.
+// stays on its first row). Without a column the list keeps its order, from its first row too.
 void zeigeGefundene(Befehlskontext& k, const QString& spalte) {
-    if (!spalte.isEmpty()) k.sortiereListe(spalte);
+    if (!spalte.isEmpty())
+        k.sortiereListe(spalte);
+    else if (DM1 && DM1->tblQAdresse1.active())
+        DM1->tblQAdresse1.first();
     AbfrageOk = k.positioniere(AktAdr1Lfdnr);
     k.menuesFreigeben();
     k.fokusAufListe();

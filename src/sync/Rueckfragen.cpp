@@ -6,6 +6,7 @@
 
 #include "core/GetKalDat1.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -31,15 +32,7 @@ QString datumText(const QDate& d) {
 }
 
 QDate datumAusText(const QString& text) {
-    const QString t = text.trimmed();
-    for (const char* form : {"d.M.yyyy", "dd.MM.yyyy", "d.M.yy"}) {
-        QDate d = QDate::fromString(t, QLatin1String(form));
-        if (d.isValid()) {
-            if (QLatin1String(form) == QLatin1String("d.M.yy") && d.year() < 1950) d = d.addYears(100);
-            return d;
-        }
-    }
-    return {};
+    return ui::parseTypedDate(text).date;
 }
 
 QString betragText(double v) {

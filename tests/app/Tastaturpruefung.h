@@ -4,8 +4,11 @@
 // that says something, is not its current value and is no other control's name. A read-only text only
 // shows a value: it needs its name, not a stop of the chain. Tab goes through the window as it is read:
 // top to bottom, left to right, a "..." right after its field. The faults come back as lines naming the
-// control.
+// control. A date or time is typed into the program's own fields only (ui::DateField, ui::TimeField,
+// ui::DateTimeField): a plain Qt date edit ignores a date typed after Shift+Tab and turns "29.2.2025"
+// into some other date without a word.
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/TypedEntry.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -16,6 +19,7 @@
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -304,9 +308,22 @@ inline QStringList pruefeAnsicht(QWidget* fenster) {
     return fehler;
 }
 
+// The date and time edits of the window, shown or not, that are not the program's typed fields.
+inline QStringList fremdeDatumsfelder(QWidget* fenster) {
+    QStringList fehler;
+    for (QDateTimeEdit* e : fenster->findChildren<QDateTimeEdit*>()) {
+        if (dynamic_cast<ui::TypedEntry*>(e)) continue;
+        bool innen = false; // a part of one of the program's fields
+        for (QWidget* p = e->parentWidget(); p && p != fenster && !innen; p = p->parentWidget())
+            innen = dynamic_cast<ui::TypedEntry*>(p) != nullptr;
+        if (!innen) fehler << QStringLiteral("%1: kein Datums- oder Zeitfeld des Programms").arg(wer(e));
+    }
+    return fehler;
+}
+
 // The faults of the window on every page of its page controls, each named once.
 inline QStringList pruefeFenster(QWidget* fenster) {
-    QStringList fehler = pruefeAnsicht(fenster);
+    QStringList fehler = fremdeDatumsfelder(fenster) + pruefeAnsicht(fenster);
     for (QTabWidget* seiten : fenster->findChildren<QTabWidget*>()) {
         if (!seiten->isVisible() || seiten->window() != fenster) continue;
         const int vorher = seiten->currentIndex();

@@ -4,14 +4,19 @@
 #include "Tastaturpruefung.h"
 
 #include "app/Registrierung.h"
+#include "calendar/TgUebersichtWahl1.h"
 #include "core/AdressBestand.h"
 #include "core/AdressDatei.h"
+#include "core/DatumHolen1.h"
+#include "core/GetDatum1.h"
+#include "core/Shared.h"
 #include "mainwindow/DeutscheTexte.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
 #include "platform/scheduler/EventEditor.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -103,6 +108,8 @@ private slots:
             << "Tab springt von Tabelle (QTableWidget) zurück nach Knopf (QToolButton)";
         QTest::newRow("zwei gleiche Namen") << "doppelt"
                                             << "Ort (QLineEdit) und Ort2 (QLineEdit) heißen beide \"Ort\"";
+        QTest::newRow("Datumsfeld von Qt") << "qtDatum"
+                                           << "Datum (QDateEdit): kein Datums- oder Zeitfeld des Programms";
     }
     void pruefungNenntDieFehler() {
         QFETCH(QString, fehler);
@@ -129,8 +136,13 @@ private slots:
         anrede->addItems({QStringLiteral("Herr"), QStringLiteral("Frau")});
         lay->addRow(QStringLiteral("&Anrede"), anrede);
         qobject_cast<QLabel*>(lay->labelForField(anrede))->setBuddy(anrede);
-        auto* datum = new QDateEdit(QDate(2026, 12, 14));
-        datum->setObjectName(QStringLiteral("Datum"));
+        QDateEdit* datum = ui::newDateField(nullptr, QStringLiteral("Datum"));
+        if (fehler == QLatin1String("qtDatum")) {
+            delete datum;
+            datum = new QDateEdit;
+            datum->setObjectName(QStringLiteral("Datum"));
+        }
+        datum->setDate(QDate(2026, 12, 14));
         lay->addRow(QStringLiteral("&Datum"), datum);
         auto* tabelle = new QTableWidget(3, 2);
         tabelle->setObjectName(QStringLiteral("Tabelle"));
@@ -194,6 +206,87 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         const QStringList f = tastatur::pruefeFenster(&d);
         QVERIFY2(f.isEmpty(), qPrintable(f.join(QLatin1Char('\n'))));
+    }
+
+    // Every kind of date dialog reads a typed date by the date field's rule, however the field was
+    // entered: a date, an impossible one (refused with the field's message, the dialog stays open) and a
+    // two-digit year (within 80 years before and 19 after this year). OK is pressed by its press action.
+    void datumTippenInJedemDatumsdialog_data() {
+        QTest::addColumn<QString>("befehl"); // of the main window; empty: the dialog alone
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<bool>("einzelDatum"); // the date is read into EinzelDatum, else into DatumVon
+        QTest::newRow("Datum holen") << ""
+                                     << "DatumHolen1"
+                                     << "DateEdit1" << true;
+        QTest::newRow("Kontaktdaten von") << "Kontaktdaten1"
+                                          << "StatDat1"
+                                          << "DateEdit1" << false;
+        QTest::newRow("Zeitraum") << ""
+                                  << "GetDatum1"
+                                  << "DateEdit1" << false;
+        QTest::newRow("Tagesübersicht") << ""
+                                        << "TTgUebersichtWahl1"
+                                        << "DateTimePicker1" << false;
+        QTest::newRow("letzter Besuch") << "MBADRlBesu1"
+                                        << "TChangeLBesuch1"
+                                        << "AdvEdit2" << true;
+        QTest::newRow("Suche nach Datum") << "SuchenachDatum1"
+                                          << "ISuche3"
+                                          << "cxDateEdit1" << false;
+    }
+    void datumTippenInJedemDatumsdialog() {
+        QFETCH(QString, befehl);
+        QFETCH(QString, dialog);
+        QFETCH(QString, feld);
+        QFETCH(bool, einzelDatum);
+        rundgang::Rahmen g;
+        QVERIFY(g.gezeigt());
+        MainWindowFixture& f = g.f;
+        const QDate vorher(2000, 1, 1);
+        const QList<QPair<QString, QDate>> faelle{
+            {"1.2.2026", QDate(2026, 2, 1)}, {"29.2.2025", QDate()}, {"5.3.98", QDate(1998, 3, 5)}};
+        for (const auto& [text, datum] : faelle) {
+            EinzelDatum = DatumVon = vorher;
+            g.msgs.clear();
+            bool offen = false;
+            ui::testing::DialogScript s;
+            s.on(dialog, [&](QDialog* d) {
+                QWidget* w = d->findChild<QWidget*>(feld);
+                QVERIFY(w);
+                // Entered backwards, as by Shift+Tab from the next control.
+                w->setFocus(Qt::BacktabFocusReason);
+                if (auto* zeile = qobject_cast<QLineEdit*>(w)) zeile->selectAll();
+                QTest::keyClicks(w, text);
+                d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click();
+                offen = d->isVisible();
+                if (offen) d->reject();
+            });
+            s.otherwise([](QDialog* d) { d->reject(); });
+            if (!befehl.isEmpty()) {
+                f.w->befehle().fuehreAus(befehl);
+            } else if (dialog == QLatin1String("DatumHolen1")) {
+                TDatumHolen1 d(f.w.get());
+                ui::execModal(&d);
+            } else if (dialog == QLatin1String("GetDatum1")) {
+                TGetDatum1 d;
+                ui::execModal(&d);
+            } else {
+                TTgUebersichtWahl1 d(f.w.get());
+                ui::execModal(&d);
+            }
+            QVERIFY2(s.opened().contains(dialog), qPrintable(text));
+            const QDate gelesen = einzelDatum ? EinzelDatum : DatumVon;
+            if (datum.isValid()) {
+                QVERIFY2(!offen, qPrintable(text));
+                QCOMPARE(gelesen, datum);
+                QVERIFY2(!g.msgs.texts().join(' ').contains("kein gültiges Datum"),
+                         qPrintable(g.msgs.texts().join('|')));
+            } else {
+                QVERIFY2(offen, qPrintable(text));
+                QCOMPARE(g.msgs.texts(), QStringList{ui::typedDateRefusal(text)});
+            }
+        }
     }
 
     void jedesFensterPerTastaturUndVorleser() {

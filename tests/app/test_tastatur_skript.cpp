@@ -258,10 +258,8 @@ private slots:
             taste(Qt::Key_O, Qt::AltModifier);
             aufgabe = true;
         });
-        // "Datei" and "Diverses" share the D: from "Datei" left round to "Diverses".
-        taste(Qt::Key_D, Qt::AltModifier);
-        taste(Qt::Key_Left);
-        taste(Qt::Key_Left);
+        // "Diverses" by its letter, then "Aufgabenverwaltung..." by its own.
+        taste(Qt::Key_V, Qt::AltModifier);
         taste(Qt::Key_G);
         QVERIFY(aufgabe);
         QCOMPARE(db::Database::byAlias("ADRDAT")
@@ -270,8 +268,8 @@ private slots:
                  QStringLiteral("bis Freitag"));
         QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join("|")));
 
-        // An hours row: the last item of "Diverses", Einfg in the list; Tab leaves the two date and
-        // time fields, so "30" lands in the pause.
+        // An hours row: "Stundenverwaltung" of "Diverses" by its letter, Einfg in the list; Tab leaves the
+        // two date and time fields, so "30" lands in the pause.
         bool stunde = false;
         dialoge.on("TStdInfo1", [](QDialog*) { taste(Qt::Key_Escape); });
         int stunden = -1;
@@ -292,11 +290,8 @@ private slots:
             taste(Qt::Key_O, Qt::AltModifier);
             stunde = true;
         });
-        taste(Qt::Key_D, Qt::AltModifier);
-        taste(Qt::Key_Left);
-        taste(Qt::Key_Left);
-        taste(Qt::Key_Up);
-        taste(Qt::Key_Return);
+        taste(Qt::Key_V, Qt::AltModifier);
+        taste(Qt::Key_U);
         QVERIFY(stunde);
         QCOMPARE(stunden, 1);
 

@@ -5,6 +5,7 @@
 #include "core/GetShellPfad1.h"
 #include "core/Shared.h"
 #include "core/StatDat1.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Pickers.h"
@@ -161,23 +162,18 @@ private slots:
         QCOMPARE(IsDatumTaste(taste), erlaubt);
     }
 
-    // In the range question, only the keys of a date reach the fields.
+    // In the range question, only the keys of a date reach the fields; a date is typed whole.
     void statDatTasten() {
         ui::testing::DialogScript script;
         script.on("StatDat1", [](QDialog* d) {
-            QDateEdit* e = feld(d, "DateEdit1");
+            auto* e = d->findChild<ui::DateField*>("DateEdit1");
             e->setFocus();
-            e->setDate(QDate(2024, 1, 1));
-            e->setCurrentSection(QDateTimeEdit::DaySection);
-            e->setSelectedSection(QDateTimeEdit::DaySection);
+            e->setValue(QDate(2024, 1, 1));
             QTest::keyClicks(e, "xq-");
-            QCOMPARE(e->date(), QDate(2024, 1, 1));
-            QTest::keyClicks(e, "15");
-            QCOMPARE(e->date(), QDate(2024, 1, 15));
-            e->setCurrentSection(QDateTimeEdit::MonthSection);
-            e->setSelectedSection(QDateTimeEdit::MonthSection);
-            QTest::keyClicks(e, "a03");
-            QCOMPARE(e->date(), QDate(2024, 3, 15));
+            QVERIFY(!e->isTyping());
+            QCOMPARE(e->value(), QDate(2024, 1, 1));
+            QTest::keyClicks(e, "15a.0b3.2024");
+            QCOMPARE(e->value(), QDate(2024, 3, 15));
             klick(d, "BtnOk1");
         });
         QVERIFY(AskDatumsbereich("x"));
@@ -247,19 +243,19 @@ private slots:
     // returns to the date the field showed when the calendar opened.
     void datumsPopupKnoepfe() {
         TStatDat1 dlg;
-        QDateEdit* von = dlg.DateEdit1;
+        ui::DateField* von = dlg.DateEdit1;
+        dlg.show();
+        von->setDate(QDate(2021, 3, 15));
+        von->setFocus();
+        QTest::mouseClick(von, Qt::LeftButton, {}, QPoint(von->width() - 6, von->height() / 2)); // opens
         QCalendarWidget* kal = von->calendarWidget();
+        QVERIFY(kal->window()->isVisible());
         auto* heuteKnopf = kal->window()->findChild<QPushButton*>("BtnHeute");
         auto* zurueck = kal->window()->findChild<QPushButton*>("BtnZurueck");
         QVERIFY(heuteKnopf && zurueck);
         QCOMPARE(heuteKnopf->text(), QString("Heute"));
         QCOMPARE(zurueck->text(), QString("Zurück"));
         QVERIFY(!kal->window()->findChild<QPushButton*>("BtnAktuell")); // a date without time: no "aktuell"
-        dlg.show();
-        von->setDate(QDate(2021, 3, 15));
-        von->setFocus();
-        QTest::mouseClick(von, Qt::LeftButton, {}, QPoint(von->width() - 6, von->height() / 2)); // opens
-        QVERIFY(kal->window()->isVisible());
         SCREENSHOT_CHECK(kal->window(), "datumspopup");
         von->setDate(QDate(2021, 4, 1));
         zurueck->click();

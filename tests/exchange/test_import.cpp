@@ -785,6 +785,65 @@ private slots:
             QVERIFY2(spitzeMb() - vorher < 40, qPrintable(QString::number(spitzeMb() - vorher)));
     }
 
+    // Empty header names at the end (as spreadsheets save a header) name no column, in a CSV file as in an
+    // xlsx sheet: a header of 1,000 names and 24 empty ones is read as 1,000 columns, and a value under
+    // one of the empty names is a fault of its row.
+    void leereKopfnamenAmEnde_data() {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<bool>("wertRechts");
+        QTest::newRow("CSV") << "csv" << false;
+        QTest::newRow("CSV, Wert rechts") << "csv" << true;
+        QTest::newRow("Arbeitsmappe") << "xlsx" << false;
+        QTest::newRow("Arbeitsmappe, Wert rechts") << "xlsx" << true;
+    }
+    void leereKopfnamenAmEnde() {
+        QFETCH(QString, art);
+        QFETCH(bool, wertRechts);
+        const int namen = exchange::kMaxImportColumns, leer = 24;
+        Umgebung u;
+        const QString pfad = u.f.path("kopf." + art);
+        // The data row: a value under every name, and under the 10th empty one when asked.
+        const auto wert = [&](int i) -> QByteArray {
+            if (i < namen) return QByteArray::number(i);
+            return wertRechts && i == namen + 9 ? "x" : "";
+        };
+        if (art == "csv") {
+            QByteArray kopf, zeile;
+            for (int i = 0; i < namen + leer; ++i) {
+                kopf += (i ? ";" : "") + (i < namen ? "N" + QByteArray::number(i) : QByteArray());
+                zeile += (i ? ";" : "") + wert(i);
+            }
+            schreibe(pfad, kopf + "\n" + zeile + "\n");
+        } else {
+            QByteArray kopf, zeile;
+            for (int i = 0; i < namen + leer; ++i) {
+                kopf += "<c t=\"inlineStr\"><is><t>" +
+                        (i < namen ? "N" + QByteArray::number(i) : QByteArray()) + "</t></is></c>";
+                zeile += "<c t=\"inlineStr\"><is><t>" + wert(i) + "</t></is></c>";
+            }
+            auto m = arbeitsmappe();
+            m["xl/worksheets/sheet1.xml"] = "<worksheet><sheetData><row r=\"1\">" + kopf +
+                                            "</row><row r=\"2\">" + zeile + "</row></sheetData></worksheet>";
+            packe(m, pfad);
+        }
+        exchange::TextFormat format;
+        format.headerRow = true;
+        const auto quelle = exchange::openFile(pfad, format);
+        const QStringList k = quelle->header();
+        QCOMPARE(k.size(), namen);
+        QCOMPARE(k.last(), QString("N%1").arg(namen - 1));
+        QStringList felder;
+        try {
+            QVERIFY(quelle->next(felder));
+            QVERIFY2(!wertRechts, "not refused");
+            QCOMPARE(felder.size(), namen);
+            QCOMPARE(felder.last(), QString::number(namen - 1));
+        } catch (const exchange::ReadError& e) {
+            QVERIFY2(wertRechts, qPrintable(e.text()));
+            QVERIFY2(e.text().contains("rechts der letzten Spalte der Kopfzeile"), qPrintable(e.text()));
+        }
+    }
+
     void kodierungRaten() {
         QCOMPARE(exchange::guessEncoding("Name;Ort\nM\xC3\xBCller"), exchange::Encoding::Utf8);
         QCOMPARE(exchange::guessEncoding("Name;Ort\nM\xFCller"), exchange::Encoding::Windows1252);

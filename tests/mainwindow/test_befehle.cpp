@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
@@ -215,6 +216,56 @@ private slots:
             QCOMPARE(plaetze.value(name), 1);
             QVERIFY(f.w->findChild<QMenu*>(name));
         }
+    }
+
+    // By keys alone: every menu of the menu bar, and every entry of one menu (submenus and the list's
+    // popup menu too), has a letter of its own, so that Alt and the letter, then the entry's letter, run
+    // exactly one entry.
+    void jedesMenueNachBuchstaben() {
+        MainWindowFixture f;
+        const auto buchstabe = [](const QString& text) -> QChar {
+            for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+                if (text[i] != '&') continue;
+                if (text[i + 1] != '&') return text[i + 1].toLower();
+                ++i;
+            }
+            return {};
+        };
+        QStringList fehler;
+        const auto pruefe = [&](const QString& wo, const QList<QAction*>& eintraege) {
+            QHash<QChar, QString> vergeben;
+            for (QAction* a : eintraege) {
+                if (a->isSeparator() || !a->isVisible() || a->text().isEmpty()) continue;
+                const QChar b = buchstabe(a->text());
+                if (b.isNull()) {
+                    fehler << QStringLiteral("%1: \"%2\" hat keinen Buchstaben").arg(wo, a->text());
+                    continue;
+                }
+                if (vergeben.contains(b))
+                    fehler << QStringLiteral("%1: \"%2\" und \"%3\" teilen \"%4\"")
+                                  .arg(wo, vergeben.value(b), a->text(), QString(b));
+                else
+                    vergeben.insert(b, a->text());
+            }
+        };
+        QMenuBar* leiste = f.w->menuBar();
+        QVERIFY(leiste);
+        pruefe(QStringLiteral("Menüleiste"), leiste->actions());
+        int menues = 0;
+        std::function<void(QMenu*, const QString&)> gehe = [&](QMenu* m, const QString& wo) {
+            ++menues;
+            pruefe(wo, m->actions());
+            for (QAction* a : m->actions())
+                if (a->menu() && a->isVisible()) gehe(a->menu(), wo + QStringLiteral(" → ") + a->text());
+        };
+        for (QAction* a : leiste->actions())
+            if (a->menu()) gehe(a->menu(), a->text());
+        // The list's popup menu too.
+        QMenu* popup = f.w->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
+        QVERIFY(popup);
+        gehe(popup, QStringLiteral("Kontextmenü der Liste"));
+        QVERIFY(menues > 15);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler.join('\n')));
     }
 
     void tastenSindEineTabelle() {

@@ -297,6 +297,30 @@ private slots:
         if (feld >= 0) QCOMPARE(stamm2("ISuche2"), feld);
     }
 
+    // A field number past the sortable columns (the customer number's, 11) keeps the list's order; an
+    // address the list does not hold leaves it on its first row, as every other field does.
+    void feldSucheOhneSpalteAufErsterZeile() {
+        SuchFixture f;
+        Befehle b;
+        KontextAttrappe k;
+        k.zeigtGefundene = false;
+        Fensterregister::instanz().addOeffner("TISuche2", [](const Fensterregister::Aufruf&) {
+            AktAdr1Lfdnr = 999999;
+            return 11;
+        });
+        db::Query& q = DM1->tblQAdresse1;
+        q.first();
+        const qint64 erste = q.fieldByName("Lfdnr").asInteger();
+        q.last();
+        QVERIFY(q.fieldByName("Lfdnr").asInteger() != erste);
+        AbfrageOk = true;
+        b.fuehreAus("Suche1", k);
+        QCOMPARE(k.aufrufe, QStringList{"positioniere 999999"});
+        QVERIFY(!AbfrageOk);
+        QCOMPARE(q.fieldByName("Lfdnr").asInteger(), erste);
+        Befehle wieder; // the search's own dialog again
+    }
+
     // The positioning's outcome is left in AbfrageOk: an address found in the file but outside the
     // narrowed list is not positioned on.
     void feldSucheMeldetPositionierung_data() {

@@ -40,7 +40,7 @@ const Befehl kZeilenAnsicht[] = {
     {"Button1",                              "alle Adressen zeigen",                   keinRecht, [](TSeite01& w) { w.Button1Click(); },                           Freigabe::Immer, nullptr, nullptr, 0, "alle"},
     {"Sortierungzurcksetzen1",               "Sortierung &zurücksetzen",               keinRecht, [](TSeite01& w) { w.Sortierungzurcksetzen1Click(); },            Freigabe::Immer},
     {"Buchstabenleiste1",                    "Bu&chstabenleiste",                      32,        [](TSeite01& w) { w.Buchstabenleiste1Click(); },                 Freigabe::Immer, nullptr, nullptr, kHaken},
-    {"FSuchLeiste1",                         "Suchleiste zeigen",                      keinRecht, [](TSeite01& w) { w.FSuchLeiste1Click(); },                      Freigabe::Immer, nullptr, nullptr, kHaken},
+    {"FSuchLeiste1",                         "Suc&hleiste zeigen",                     keinRecht, [](TSeite01& w) { w.FSuchLeiste1Click(); },                      Freigabe::Immer, nullptr, nullptr, kHaken},
     {"SpeedButton18",                        "volle Listenansicht, ein/aus",           keinRecht, [](TSeite01& w) { w.SpeedButton18Click(); },                     Freigabe::Immer, nullptr, nullptr, 0, "vollansicht"},
     // popup menu
     {"SWSuchAWertVg1",                       "Su&chwert A automatisch vergeben",       keinRecht, [](TSeite01& w) { w.SWSuchAWertVg1Click(); },                    Freigabe::Immer, nullptr, nullptr, kHaken},
@@ -48,7 +48,7 @@ const Befehl kZeilenAnsicht[] = {
     {"SWZeigBearb1",                         "B&earbeiter zeigen",                     keinRecht, [](TSeite01& w) { w.SWZeigBearb1Click(); },                      Freigabe::Immer, nullptr, nullptr, kHaken},
     {"HintergrundfarbeListendarstellung1",   "Hintergrund&farbe, Listendarstellung",   keinRecht, [](TSeite01& w) { w.HintergrundfarbeListendarstellung1Click(); }, Freigabe::Immer, nullptr, nullptr, kVerborgen},
     {"Buchstabenleistezeigen1",              "Buchs&tabenleiste zeigen",               keinRecht, [](TSeite01& w) { w.Buchstabenleistezeigen1Click(); },           Freigabe::Immer, nullptr, nullptr, kHaken},
-    {"PMSuchleiste1",                        "Suchleiste zeigen",                      keinRecht, [](TSeite01& w) { w.PMSuchleiste1Click(); },                     Freigabe::Immer, nullptr, nullptr, kHaken},
+    {"PMSuchleiste1",                        "Suc&hleiste zeigen",                     keinRecht, [](TSeite01& w) { w.PMSuchleiste1Click(); },                     Freigabe::Immer, nullptr, nullptr, kHaken},
     {"SWZDLeiste1",                          "&Zusatzdatenliste zeigen",               keinRecht, [](TSeite01& w) { w.SWZDLeiste1Click(); },                       Freigabe::Immer, nullptr, nullptr, kHaken},
     {"SWTerEr1",                             "Terminerinnerun&g anzeigen",             keinRecht, [](TSeite01& w) { w.SWTerEr1Click(); },                          Freigabe::Immer, nullptr, nullptr, kHaken | kVerborgen},
 };

@@ -39,7 +39,7 @@ const Menue kAufbau[] = {
     {"MBTelefon1", "Telef&onnummer wählen", Freigabe::Immer, "Fon11 Fon21 Mobil11 Mobil21"},
     {"MBeMail1", "eMail an eMail-Adre&sse schicken", Freigabe::Immer, "eMail11 eMail21"},
     {"MBInternet1", "&Internetseite aufrufen", Freigabe::Immer, "Internet11 Internet21"},
-    {"MBKontDel1", "Kontaktdaten löschen", Freigabe::Immer, "KDelaktuelleAdresse1 DelAlleKont1 DelAlleMarkKont1"},
+    {"MBKontDel1", "Kontaktdaten l&öschen", Freigabe::Immer, "KDelaktuelleAdresse1 DelAlleKont1 DelAlleMarkKont1"},
     {"MBDiverses1", "Di&verses", Freigabe::Immer,
      "FeldNotizfrallesichtbarenAdressenzurcksetzen1 FeldSonstigesfrallesichbarenAdressenzurcksetzen1 "
      "SereineMailfralleAnsprechpartnersetzen1 SerienbrieffralleAnsprechpartnersetzen1 laufendeNummersetzen1 "
@@ -60,7 +60,7 @@ const Menue kAufbau[] = {
      "Filter1 SQlEingabe1 | DoppelteAdressen1"},
     {"SuchenachBearbeiter1", "Suche nach &Bearbeiter", Freigabe::Immer, "erfasstvon1 gendertvon1"},
 
-    {"MExtras1", "&Diverses", Freigabe::Datei,
+    {"MExtras1", "Di&verses", Freigabe::Datei,
      "MDBeAn1 MDBeAb1 | Stammdaten1 MDVorgabe1 eMailEinstellungen1 DivMenBearbeiter1 MDZugriffsrechte1 PlzOrte1 | "
      "erminverwaltung1 MDivTermRes1 Aufgabenverwaltung1 DivMenStunden1"},
     {"MDVorgabe1", "&Vorgabe", Freigabe::Immer, "NeuanlageAdresse1 Kopieren1"},

@@ -49,10 +49,10 @@ const Befehl kZeilenDiverses[] = {
     {"erminverwaltung1",       "&Terminverwaltung...",               66,        "erminverwaltung1",                       Freigabe::Immer, "TDevTerminverwaltung1"},
     {"SpBtnTermin1",           "zur Terminverwaltung",               66,        "erminverwaltung1",                       Freigabe::Immer, "TDevTerminverwaltung1", nullptr, 0, "termine"},
     // Deleting a resource deletes its appointments, which only the scheduler's right reaches otherwise.
-    {"MDivTermRes1",           "Ressourcenverwaltung für Termine",   66,        "MDivTermRes1",                             Freigabe::Immer, "TResSourceListe1"},
+    {"MDivTermRes1",           "&Ressourcenverwaltung für Termine",  66,        "MDivTermRes1",                             Freigabe::Immer, "TResSourceListe1"},
     {"Aufgabenverwaltung1",    "Auf&gabenverwaltung...",             77,        "Aufgabenverwaltung1",                               Freigabe::Immer, "TAufgabenliste1"},
     {"SpBtnAufgaben1",         "zur Aufgabenverwaltung",             77,        "Aufgabenverwaltung1",                               Freigabe::Immer, "TAufgabenliste1", nullptr, 0, "aufgaben"},
-    {"DivMenStunden1",         "Stundenverwaltung",                  keinRecht, stunden,                                Freigabe::Immer, "TStundenerfassung1"},
+    {"DivMenStunden1",         "St&undenverwaltung",                 keinRecht, stunden,                                Freigabe::Immer, "TStundenerfassung1"},
     {"SpBtnStunden1",          "Stundenverwaltung",                  keinRecht, stunden,                                Freigabe::Immer, "TStundenerfassung1", nullptr, 0, "stunden"},
 };
 // clang-format on

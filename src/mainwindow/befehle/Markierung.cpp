@@ -87,11 +87,11 @@ const Befehl kZeilenMarkierung[] = {
     {"Sperreumkehren1",                         "S&perre umkehren",                             8,     umkehren<kSperre>,        Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
     {"alleSperrenumkehren1",                    "alle Sperren &umkehren",                       8,     alle<kSperre, U>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
     {"alleSperrenzurcksetzen1",                 "alle Sperren &zurücksetzen",                   8,     alle<kSperre, Z>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
-    {"alleDatenstzesperren1",                   "alle Datensätze sperren",                      8,     alle<kSperre, S>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleDatenstzesperren1",                   "alle &Datensätze sperren",                     8,     alle<kSperre, S>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
     {"SerieneMailumkehren1",                    "Serien-eMail um&kehren",                       8,     umkehren<kSEMail>,        Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
     {"alleSerieneMailumkehrhren1",              "alle Serien-eMail umkehr&hren",                8,     alle<kSEMail, U>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
-    {"alleSerieneMailzurcksetzen1",             "&alle Serien-eMail zurücksetzen",              8,     alle<kSEMail, Z>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
-    {"alleSerieneMaizurcksetzenl1",             "alle Serien-eMail markieren",                  8,     alle<kSEMail, S>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleSerieneMailzurcksetzen1",             "alle Serien-eMail zurü&cksetzen",              8,     alle<kSEMail, Z>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleSerieneMaizurcksetzenl1",             "&alle Serien-eMail markieren",                 8,     alle<kSEMail, S>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
 };
 // clang-format on
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 const Befehl kZeilenVerwandte[] = {
     // objectName                               caption                                          right      handler                                                            enabled when     windows
     {"agesbersicht1",                           "&Tagesübersicht...",                            75,        "agesbersicht1",                                                   Freigabe::Immer, "TTgUebersichtWahl1 TZeigTagesUebersicht1"},
-    {"agesbersichtseinstellung1",               "Tagesübersichtseinstellung",                    keinRecht, [](TSeite01& w) { w.agesbersichtseinstellung1Click(); },           Freigabe::Immer, "TTagesUeEinstellung1"},
+    {"agesbersichtseinstellung1",               "Tages&übersichtseinstellung",                   keinRecht, [](TSeite01& w) { w.agesbersichtseinstellung1Click(); },           Freigabe::Immer, "TTagesUeEinstellung1"},
     // Asks its right and nothing else.
     {"UmsatzfrdieaktuelleAdresse1",             "Ums&atz für die aktuelle Adresse...",           105,       [](TSeite01&) {},                                                  Freigabe::Immer, nullptr, nullptr, kVerborgen},
     {"AnsprechpartnerfrdieaktuelleAdresse1",    "A&nsprechpartner für die aktuelle Adresse...",  104,       "AnsprechpartnerfrdieaktuelleAdresse1", Freigabe::Immer, "TAdrAnsprech1", nullptr, kVerborgen},

@@ -20,9 +20,9 @@ const Befehl kZeilenWartung[] = {
     {"Datenimport1",                "Daten&import...",                  53,        "Datenimport1", Freigabe::Immer, "TEMSImport1 TImpHinweis1"},
     {"Datenexport1",                "Datene&xport...",                  54,        "Datenexport1", Freigabe::Immer, "THolExportFile1 TEMSExport1"},
     {"DatenexportaktuelleDatei1",   "Datenexp&ort (aktuelle Datei)",    55,        "DatenexportaktuelleDatei1", Freigabe::Immer, "TEMSExport1"},
-    {"MDDAbgleich1",                "Datenabgleich...",                 69,        "MDDAbgleich1", Freigabe::Zeilen, "TDAbgleich1"},
+    {"MDDAbgleich1",                "Datena&bgleich...",                69,        "MDDAbgleich1", Freigabe::Zeilen, "TDAbgleich1"},
     {"Datenbankenkopieren1",        "Datenbanken &kopieren...",         70,        "Datenbankenkopieren1", Freigabe::Immer, "TDBKopieren1"},
-    {"Reorganisieren1",             "&Reorganisieren...",               71,        "Reorganisieren1", Freigabe::Immer, "TReorgForm1"},
+    {"Reorganisieren1",             "Reor&ganisieren...",              71,        "Reorganisieren1", Freigabe::Immer, "TReorgForm1"},
     {"Datensicherung1",             "Da&tensicherung...",               72,        "Datensicherung1", Freigabe::Immer, "TBackupdialog1"},
     {"Datenrcksicherung1",          "Datenrü&cksicherung...",           73,        "Datenrcksicherung1", Freigabe::Immer, "TRestoredialog1"},
 };

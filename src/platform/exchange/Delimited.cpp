@@ -88,13 +88,18 @@ public:
             if (!skipLine()) break;
         if (m_format.headerRow) {
             if (readRecord(kMaxImportColumns)) {
-                checkWidth(path);
+                // Empty names at the end of the header ("Name;Ort;;;", as spreadsheets save it) name no
+                // column: they count neither against the limit nor as columns, as in an xlsx sheet.
+                checkWidth(path, m_lastFilled);
+                m_width = fieldCount();
                 m_header = decodeAll();
+                m_header.resize(m_lastFilled);
                 for (QString& h : m_header)
                     h = h.trimmed();
             }
         } else if (readRecord(kMaxImportColumns)) {
-            checkWidth(path);
+            checkWidth(path, fieldCount());
+            m_width = fieldCount();
             m_pending = decodeAll();
             m_hasPending = true;
             m_pendingLine = m_recordLine;
@@ -114,12 +119,15 @@ public:
         }
         if (!readRecord(m_header.size())) return false;
         m_lastLine = m_recordLine;
-        if (fieldCount() != m_header.size())
+        if (fieldCount() != m_width)
             throw ReadError(
                 m_recordLine, 0,
                 QStringLiteral("Die Zeile hat %1 Felder, erwartet werden %2 wie in der Kopfzeile.")
                     .arg(fieldCount())
-                    .arg(m_header.size()));
+                    .arg(m_width));
+        if (m_lastFilled > m_header.size())
+            throw ReadError(m_recordLine, int(m_lastFilled),
+                            QStringLiteral("Das Feld liegt rechts der letzten Spalte der Kopfzeile."));
         fields = decodeAll();
         return true;
     }
@@ -156,16 +164,16 @@ private:
         return any;
     }
 
-    void checkWidth(const QString& path) const {
-        if (fieldCount() > kMaxImportColumns)
-            throw ReadError(m_recordLine, 0, tooManyColumnsText(path, fieldCount()));
+    void checkWidth(const QString& path, qsizetype columns) const {
+        if (columns > kMaxImportColumns) throw ReadError(m_recordLine, 0, tooManyColumnsText(path, columns));
     }
 
     // One row's raw fields into m_rec (the fields' bytes one after another) and m_ends (where each
     // ends); false at the end of the file. Empty lines are skipped. Plain runs of bytes are copied
     // whole: only the delimiter, the quote, line ends and NUL need a look of their own. Fields beyond
     // the first `keep` are only counted (m_beyond): a row wider than it may be is an error of its own,
-    // and its fields are not worth the memory.
+    // and its fields are not worth the memory. m_lastFilled counts up to the last field that holds more
+    // than blanks, kept or not.
     bool readRecord(qsizetype keep) {
         const int q = m_format.quote ? static_cast<unsigned char>(m_format.quote) : -2;
         const int d = static_cast<unsigned char>(m_format.delimiter);
@@ -174,12 +182,20 @@ private:
             m_ends.resize(0);
             m_fieldLines.resize(0);
             m_beyond = 0;
+            m_lastFilled = 0;
             qsizetype fieldStart = 0;
             bool inQuotes = false, quoted = false, afterQuote = false, any = false;
             qsizetype bytes = 0;
             m_recordLine = m_line + 1;
             qint64 fieldLine = m_recordLine;
             auto endField = [&] {
+                for (qsizetype i = fieldStart; i < m_rec.size(); ++i) {
+                    const char c = m_rec[i];
+                    if (c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\v' && c != '\f') {
+                        m_lastFilled = fieldCount() + 1;
+                        break;
+                    }
+                }
                 if (m_ends.size() < keep) {
                     m_ends.append(m_rec.size());
                     m_fieldLines.append(fieldLine);
@@ -330,9 +346,11 @@ private:
     QList<qint64> m_fieldLines;
     QByteArray m_rec;
     QList<qsizetype> m_ends;
-    qsizetype m_beyond = 0;  // fields of the row past those kept
-    bool m_plain[256];       // bytes copied as they are outside quotes
-    bool m_plainQuoted[256]; // and inside
+    qsizetype m_beyond = 0;     // fields of the row past those kept
+    qsizetype m_lastFilled = 0; // the row's fields up to the last one holding more than blanks
+    qsizetype m_width = 0;      // the fields of every row: as many as the header row's or first row's
+    bool m_plain[256];          // bytes copied as they are outside quotes
+    bool m_plainQuoted[256];    // and inside
     QStringList m_header;
     QStringList m_pending;
     bool m_hasPending = false;

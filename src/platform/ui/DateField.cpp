@@ -133,11 +133,15 @@ void DateField::restoreBefore() {
     setValue(m_before);
 }
 
-QString DateField::refusal(const QString& text) const {
+QString typedDateRefusal(const QString& text) {
     return QStringLiteral("\"%1\" ist kein gültiges Datum.\n\n"
                           "Bitte geben Sie das Datum als Tag.Monat.Jahr ein, zum Beispiel "
                           "29.02.1992, 29.2.92 oder 29021992.")
         .arg(text);
+}
+
+QString DateField::refusal(const QString& text) const {
+    return typedDateRefusal(text);
 }
 
 void DateField::dropTyping() {

@@ -20,6 +20,8 @@ struct TypedDate {
     QDate date;
 };
 TypedDate parseTypedDate(const QString& text, const QDate& today = QDate::currentDate());
+// The message for a typed text that is no date, as the date field gives it.
+QString typedDateRefusal(const QString& text);
 
 // The parts of a typed date or time between its separators, empty parts kept ("29.2." gives three).
 QStringList typedParts(const QString& text, bool (*isSeparator)(QChar));
@@ -57,7 +59,7 @@ private:
     bool m_calendarReady = false;
 };
 
-// A named empty-capable date field, shaped like newDateEdit's.
+// A named empty-capable date field as forms and pickers show it: centred, at least 120 pixels wide.
 DateField* newDateField(QWidget* parent, const QString& name);
 
 } // namespace ui

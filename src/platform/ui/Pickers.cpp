@@ -1,32 +1,14 @@
 #include "Pickers.h"
 #include "ComponentTexts.h"
 #include "EnterKey.h"
-#include "platform/text/ValueText.h"
 
 #include <QBoxLayout>
 #include <QCalendarWidget>
-#include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QEvent>
-#include <QLocale>
 #include <QPushButton>
 
 namespace ui {
-
-QDateEdit* newDateEdit(QWidget* parent, const QString& name) {
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(name);
-    e->setDisplayFormat(QLatin1String(text::kDatePattern));
-    e->setAlignment(Qt::AlignCenter);
-    e->setCalendarPopup(true);
-    const QLocale german(QLocale::German, QLocale::Germany);
-    e->setLocale(german);
-    e->calendarWidget()->setLocale(german);
-    e->calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-    e->calendarWidget()->setVerticalHeaderFormat(QCalendarWidget::ISOWeekNumbers);
-    e->setMinimumWidth(120);
-    addDatePopupButtons(e);
-    return e;
-}
 
 namespace {
 
