@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <limits>
+
 namespace grid {
 
 using db::FieldType;
@@ -68,9 +70,11 @@ QString formatValue(const QVariant& v, FieldType type, const QString& format) {
 }
 
 namespace {
-// A part of the rows taken at once: the row header keeps an entry per row, and a busy machine took
-// some 200 ms for 200,000 of them; 25,000 stay well below 100 ms there and take a few ms on a quiet one.
-int g_rowsPerTurn = 25000;
+// The rows taken at once. The row header keeps an entry per row in one array that it copies into a
+// fresh one whenever rows are added: a million keys taken in parts of 25,000 copied and faulted in
+// some 160 MB over forty turns (80-300 ms of the window's thread); taken whole, they cost one array
+// (15-60 ms). So a lump is taken whole; a limit is left for tests.
+int g_rowsPerTurn = std::numeric_limits<int>::max();
 } // namespace
 
 DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -279,7 +283,7 @@ void DataSetModel::onKeysArrived() {
         } catch (const db::Error&) {
         }
     }
-    takeRows(n, qMax(m_rows + g_rowsPerTurn, cursor));
+    takeRows(n, qMax(g_rowsPerTurn > n - m_rows ? n : m_rows + g_rowsPerTurn, cursor));
     emit merged();
 }
 
@@ -289,10 +293,8 @@ void DataSetModel::reachRow(int row) {
     if (n > m_rows) takeRows(n, row + 1);
 }
 
-// Rows only come at the end: the rows shown keep their place. A view's row header keeps an entry per
-// row, so a million keys arriving at once (the window busy while they were read) would hold the window
-// for the whole header; they are taken in parts, `upTo` now and the rest of `n` at the next turns of
-// the event loop.
+// Rows only come at the end: the rows shown keep their place. With a limit per turn (rowsPerTurn) they
+// are taken in parts, `upTo` now and the rest of `n` at the next turns of the event loop.
 void DataSetModel::takeRows(int n, int upTo) {
     const int bis = qMin(n, upTo);
     if (bis > m_rows) {
