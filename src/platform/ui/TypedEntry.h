@@ -32,6 +32,7 @@ protected:
     // The widget's events, handed on; true: handled, the widget does nothing more with it.
     bool typedKey(QKeyEvent* e);
     bool typedShortcutOverride(QKeyEvent* e);
+    bool typedTab(QKeyEvent* e);
     void typedFocusOut(QFocusEvent* e);
     bool typedFilter(QObject* watched, QEvent* e);
     // Backspace or Entf (`key`) on `text` as the line shows it: the selection or the character at the
@@ -62,6 +63,7 @@ protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::ShortcutOverride && typedShortcutOverride(static_cast<QKeyEvent*>(e)))
             return true;
+        if (e->type() == QEvent::KeyPress && typedTab(static_cast<QKeyEvent*>(e))) return true;
         return Edit::event(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
