@@ -100,14 +100,21 @@ void DataSetModel::setDataSet(db::DataSet* ds) {
         m_conns << connect(m_ds, &db::DataSet::layoutChanged, this, &DataSetModel::onLayoutChanged);
         m_conns << connect(m_ds, &db::DataSet::rowChanged, this, &DataSetModel::onRowChanged);
         m_conns << connect(m_ds, &db::DataSet::keysArrived, this, &DataSetModel::onKeysArrived);
+        // A reading that ends without more keys (it failed, or found fewer than were kept) settles the
+        // length.
+        m_conns << connect(m_ds, &db::DataSet::keysLoaded, this, [this] {
+            if (m_awaitingKeys) onKeysArrived();
+        });
         m_conns << connect(m_ds, &QObject::destroyed, this, [this] {
             beginResetModel();
+            m_closedRows = m_awaitingKeys = false;
             m_rows = 0;
             endResetModel();
         });
     }
     if (m_autoColumns) defaultColumns();
     resolveFields();
+    m_closedRows = m_awaitingKeys = false;
     m_rows = m_ds ? readCount(m_ds) : 0;
     endResetModel();
     emit merged();
@@ -213,6 +220,8 @@ void DataSetModel::onOpened() {
             sameColumns = m_cols[i].fieldName == m_ds->field(i).fieldName();
     }
     if (!sameColumns) {
+        m_closedRows = false;
+        m_awaitingKeys = false;
         beginResetModel();
         defaultColumns();
         resolveFields();
@@ -222,17 +231,50 @@ void DataSetModel::onOpened() {
         return;
     }
     resolveFields();
-    onLayoutChanged();
+    // The same long list read anew in the same turn (a header click closes and opens it) keeps its length
+    // while its keys arrive: a million rows taken out of the views and put back costs the window's thread
+    // the row header's whole array twice over. The rows beyond the keys read so far show empty until
+    // they come.
+    const int n = readCount(m_ds);
+    if (m_closedRows && n < m_rows && !m_ds->keysComplete()) {
+        m_closedRows = false;
+        m_awaitingKeys = true;
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+        emit merged();
+    } else {
+        m_closedRows = false;
+        onLayoutChanged();
+    }
     if (!m_cols.isEmpty()) emit headerDataChanged(Qt::Horizontal, 0, int(m_cols.size()) - 1);
 }
 
 void DataSetModel::onClosed() {
+    m_awaitingKeys = false;
+    resolveFields();
+    if (m_rows >= kKeptThroughReopen && !m_merging) {
+        // A long list closed to be opened again at once keeps its rows (empty while closed) until the
+        // next turn of the event loop; one that stays closed gives them up then.
+        m_closedRows = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_closedRows) removeClosedRows();
+            },
+            Qt::QueuedConnection);
+        emit merged();
+        return;
+    }
+    removeClosedRows();
+}
+
+void DataSetModel::removeClosedRows() {
+    m_closedRows = false;
     if (m_rows > 0) {
         beginRemoveRows(QModelIndex(), 0, m_rows - 1);
         m_rows = 0;
         endRemoveRows();
     }
-    resolveFields();
     emit merged();
 }
 
@@ -242,6 +284,9 @@ void DataSetModel::sync() {
 
 void DataSetModel::onLayoutChanged() {
     if (m_merging || !m_ds) return;
+    if (m_closedRows && !m_ds->active()) return; // given up at the next turn
+    m_closedRows = false;
+    m_awaitingKeys = false;
     m_merging = true;
     // Reading the count lets the cursor re-read its keys; it may announce that again (ignored above).
     const int n = readCount(m_ds);
@@ -270,6 +315,18 @@ void DataSetModel::onLayoutChanged() {
 
 void DataSetModel::onKeysArrived() {
     if (m_merging || !m_ds) return;
+    if (m_awaitingKeys) {
+        const int gelesen = readCount(m_ds);
+        if (gelesen < m_rows && !m_ds->keysComplete()) {
+            // More of the rows kept are known now: they are drawn with their records.
+            if (gelesen > 0 && !m_cols.isEmpty())
+                emit dataChanged(index(0, 0), index(gelesen - 1, int(m_cols.size()) - 1));
+            return;
+        }
+        // All there (or more than were kept): the length follows the list, every row shows its record.
+        onLayoutChanged();
+        return;
+    }
     const int n = readCount(m_ds);
     if (n < m_rows) {
         onLayoutChanged();
@@ -288,7 +345,7 @@ void DataSetModel::onKeysArrived() {
 }
 
 void DataSetModel::reachRow(int row) {
-    if (m_merging || !m_ds || row < m_rows) return;
+    if (m_merging || !m_ds || m_awaitingKeys || m_closedRows || row < m_rows) return;
     const int n = readCount(m_ds);
     if (n > m_rows) takeRows(n, row + 1);
 }
@@ -315,7 +372,7 @@ void DataSetModel::takeRows(int n, int upTo) {
 }
 
 void DataSetModel::onRowChanged(qint64) {
-    if (m_merging || !m_ds) return;
+    if (m_merging || !m_ds || m_closedRows) return;
     // A post may have moved the row out of the cursor's condition: the count tells.
     if (readCount(m_ds) != m_rows) {
         onLayoutChanged();
