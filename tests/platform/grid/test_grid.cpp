@@ -417,6 +417,30 @@ private slots:
         QCOMPARE(q.sql(), QString("SELECT * FROM Adressen WHERE Sperre = 0"));
     }
 
+    // A window that shows a stored sort before its query opens (a layout loaded first), or opens its
+    // query anew with a plain statement, gets the rows in the order the arrow shows.
+    void autoSortQueryFollowsTheArrowWhenGivenAQuery() {
+        DataGrid g;
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.setAutoSortQuery(true);
+        g.setSort("Ort", Qt::DescendingOrder);
+        db::Query q;
+        q.setDatabaseName("GRIDDB");
+        for (int mal = 0; mal < 2; ++mal) {
+            q.close();
+            q.setSql("SELECT * FROM Adressen WHERE Sperre = 0");
+            q.open();
+            g.setDataSet(&q);
+            QStringList orte;
+            for (int r = 0; r < g.model()->rowCount(); ++r)
+                orte << cell(g, r, "Ort");
+            QCOMPARE(orte, QStringList({"Stuttgart", "München", "Köln"}));
+            QCOMPARE(g.view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        }
+        g.clearSorting();
+        QCOMPARE(q.sql(), QString("SELECT * FROM Adressen WHERE Sperre = 0"));
+    }
+
     // A list whose keys are still being read is not said to be empty; read to its end without a row,
     // and reopened on a list that has rows, it is said so and not so again.
     void emptyTextOnlyOnceReadToTheEnd() {
