@@ -18,9 +18,10 @@ inline double stallZiel() {
 
 class Ziele {
 public:
-    static constexpr double kRatioListe = 2; // list actions against the same statement by key
-    static constexpr double kRatioAlle = 3;  // commands over all listed rows
-    static constexpr double kRssMb = 250;    // memory at a million addresses
+    static constexpr double kRatioListe = 2;   // list actions against the same statement by key
+    static constexpr double kRatioAlle = 3;    // commands over all listed rows
+    static constexpr double kRatioIndex = 1.5; // a header click on a column with an index
+    static constexpr double kRssMb = 250;      // memory at a million addresses
     static double stallZiel() { return bench::stallZiel(); }
 
     // A ratio to its baseline: at most `ziel`.

@@ -61,7 +61,8 @@
 // "fair ratio" whose baseline is the sqlite3 read plus the measured "repaint only" (the layout and
 // paint the window cannot avoid; half of it for the open's first screen, which is one repaint, and half
 // as much again for a scroll, which draws its end screen as well). The target
-// (ratio <= 2) applies to the fair ratio for those; for every other action to the raw ratio. A waste found in
+// (ratio <= 2; 1.5 for a header click on an indexed column: Name, Firma1 DESC) applies to the fair ratio
+// for those; for every other action to the raw ratio. A waste found in
 // the window's work is fixed, not absorbed.
 #include "BenchFenster.h"
 #include "BenchListe.h"
@@ -1330,6 +1331,9 @@ int main(int argc, char** argv) {
             const double roh = z.ms / qMax(0.01, z.roh);
             if (fair)
                 printf("ratio %s: %.2f (raw, no target)\n", qPrintable(z.name), roh);
+            else if (z.name == QLatin1String("header click Name") ||
+                     z.name == QLatin1String("header click Firma1 DESC"))
+                ziele.ratio(z.name, roh, bench::Ziele::kRatioIndex); // read along the column's index
             else
                 ziele.ratio(z.name, roh);
         }

@@ -29,6 +29,7 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <memory>
@@ -232,7 +233,10 @@ TStammDat1::TStammDat1(QWidget* owner) : ui::Form(owner) {
     PageControl1->addTab(seite2(), QStringLiteral("globale Einstellungen 2"));
     PageControl1->addTab(seite3(), QStringLiteral("eMail-Einstellungen"));
     PageControl1->addTab(seite4(), QStringLiteral(" Stundenverwaltung "));
+    // Hidden and out of reach: the arrow keys of the tabs pass over it too (only its tab is disabled;
+    // its fields keep their values and state).
     PageControl1->setTabVisible(2, false);
+    PageControl1->tabBar()->setTabEnabled(2, false);
 
     BitBtn1 = new QPushButton(QStringLiteral("&Speichern"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

@@ -84,7 +84,15 @@ void TSeite01::OpenAdressDatei(const QString& datei) {
             ui::HourglassGuard sanduhr;
             QVariantMap werte;
             if (nurEigene) werte.insert(QStringLiteral(":bearbeiter"), pName);
-            OeffneAbfrage(q, QStringLiteral("ADRESSE"), sql, werte);
+            // In the order the grid's header shows: a list read anew never keeps an arrow it does not
+            // follow. A sort the file cannot give (a column it lacks) is dropped with its arrow.
+            try {
+                fuehreListeAus(sql, werte);
+            } catch (const db::Error&) {
+                if (DBGrid1->sortKeys().isEmpty()) throw;
+                DBGrid1->clearSorting(false);
+                fuehreListeAus(sql, werte);
+            }
             ApplyFeldnamen(datei);
             BindKartenansicht();
             db::Table& adr = DM1->tblAdresse1;

@@ -19,6 +19,7 @@
 #include "platform/grid/FindPanel.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTimer>
 #include <thread>
@@ -147,6 +148,28 @@ private slots:
         // The list shows the whole file again.
         QCOMPARE(f.q().recordCount(), 2);
         QCOMPARE(AktuelleAdressDatei(), "Kunden");
+    }
+
+    // The last address of a list narrowed by the find bar and sorted by a column goes: the whole file
+    // comes back in the order the header's arrow shows, by the current sort or after any rebuild.
+    void letzteAdresseDerSucheLoeschenFolgtDerSortierung() {
+        AdressFixture f(5);
+        f.adr().exec("UPDATE Kunden SET Vorname = CASE Name WHEN 'Name 1' THEN 'Berta' WHEN 'Name 2' THEN "
+                     "'Anton' WHEN 'Name 3' THEN 'Emil' WHEN 'Name 4' THEN 'Dora' ELSE 'Cäsar' END");
+        f.w->DBGrid1->setSort("Vorname", Qt::DescendingOrder);
+        f.suche("Name 3", 1);
+        f.msgs.answer(ui::mrOk);
+        f.befehl("MBAdrDel1");
+        QTRY_VERIFY(f.q().keysComplete());
+        QCOMPARE(f.q().recordCount(), 4);
+        QCOMPARE(f.w->DBGrid1->sortField(), QString("Vorname"));
+        QCOMPARE(f.w->DBGrid1->view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        QStringList vornamen;
+        auto* m = f.w->DBGrid1->model();
+        const int c = f.w->DBGrid1->columnOfField("Vorname");
+        for (int r = 0; r < m->rowCount(); ++r)
+            vornamen << m->index(r, c).data().toString();
+        QCOMPARE(vornamen, QStringList({"Dora", "Cäsar", "Berta", "Anton"}));
     }
 
     void alleGelistetenLoeschen() {

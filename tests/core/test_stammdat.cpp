@@ -209,6 +209,25 @@ private slots:
         QVERIFY(msgs.texts().isEmpty());
     }
 
+    // The arrow keys on the tabs pass over the hidden page: it is never shown, always a tab is marked.
+    void arrowKeysPassOverTheHiddenPage() {
+        ui::testing::DialogScript dialogs;
+        QList<int> seiten;
+        dialogs.on("TStammDat1", [&](QDialog* d) {
+            auto* tabs = kind<QTabWidget>(d, "PageControl1");
+            QTabBar* leiste = tabs->tabBar();
+            leiste->setFocus();
+            for (Qt::Key k : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left}) {
+                QTest::keyClick(leiste, k);
+                seiten << tabs->currentIndex();
+                QVERIFY(leiste->isTabVisible(leiste->currentIndex()));
+            }
+            klick(d, "BitBtn3");
+        });
+        StammdatenBearbeiten(nullptr);
+        QCOMPARE(seiten, QList<int>({1, 3, 1, 0}));
+    }
+
     // Colours outside the named list show a swatch and a word, not a hex code; the value stays.
     void colourBoxNamesEveryColour() {
         TFarbBox box;

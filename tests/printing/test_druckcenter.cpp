@@ -1,6 +1,7 @@
 // The print centre: form kinds, view filter, keys, rights, scope and window state, delete and
 // removal from the list, and the new-form dialog with the designer job, through the dialog seams.
 #include "DruckFixture.h"
+#include "Fokuszaehler.h"
 
 #include "Screenshots.h"
 #include "core/Fensterregister.h"
@@ -248,6 +249,28 @@ private slots:
         QCOMPARE(s.opened().mid(1), dialoge);
         QCOMPARE(jobs.records().size(), size_t(0));
         QCOMPARE(DruckFixture::registry().size(), voll ? 1 : 0);
+    }
+
+    // After "Keine Daten gefunden" the keyboard is on "Drucken" again, which printed; the list is not
+    // named to the reader in between.
+    void focusBackOnTheButtonAfterTheMessage() {
+        DruckFixture f(5);
+        DruckFixture::registriere("serienbrief.lst", 6);
+        MessageScript m;
+        QString fokusDanach;
+        int listeGenannt = -1;
+        imDruckcenter([&](TDruckCenter1* w) {
+            w->SpBtnPrint1->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(w->SpBtnPrint1->hasFocus());
+            Fokuszaehler fokus;
+            QTest::keyClick(w->SpBtnPrint1, Qt::Key_Space);
+            QCoreApplication::processEvents();
+            fokusDanach = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            listeGenannt = fokus.an(w->DBGrid2->view());
+        });
+        QCOMPARE(texte(m), QStringList{"Keine Daten gefunden"});
+        QCOMPARE(fokusDanach, QString("SpBtnPrint1"));
+        QCOMPARE(listeGenannt, 0);
     }
 
     // With every right, the empty registry's commands do nothing at all.

@@ -25,7 +25,11 @@ std::optional<Source> sourceOf(Database* d) {
 sqlite3* open(const Source& s) {
     sqlite3* h = nullptr;
     try {
-        const int rc = sqlite3_open_v2(s.file.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+        // One thread at a time uses a worker connection (it is lent whole; only sqlite3_interrupt comes
+        // from another, which needs no lock): without the engine's own lock a reading of a million keys
+        // does not take and give back a mutex twice a key.
+        const int rc = sqlite3_open_v2(s.file.toUtf8().constData(), &h,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK) sql::throwError(h, rc);
         sql::setUpWorker(h, s.busyTimeoutMs, s.attached);
     } catch (...) {

@@ -433,12 +433,14 @@ void DataGrid::setDataSet(db::DataSet* ds) {
         liftFind();
         liftColumnFilters();
     }
+    if (ds != m_ds) {
+        m_sortBaseSql.clear();
+        m_sortAppliedSql.clear();
+    }
     m_ds = ds;
     m_findActive = false;
     m_findText.clear();
     m_find->setText(QString());
-    m_sortBaseSql.clear();
-    m_sortAppliedSql.clear();
     disconnect(m_findConn);
     if (ds) m_curConn = connect(ds, &db::DataSet::currentChanged, this, [this] { followCursor(true); });
     disconnect(m_loadedConn);
@@ -457,6 +459,10 @@ void DataGrid::setDataSet(db::DataSet* ds) {
     m_nav->setDataSet(ds);
     m_footer->markDirty();
     if (ds && ds->active() && !m_columnFilters.isEmpty()) applyColumnFilters();
+    // A query opened with its own statement while the header shows a sort (a stored layout, the sort
+    // of the file before) is read in the order the arrow shows.
+    if (m_autoSortQuery && !m_sortKeys.isEmpty() && ds && ds->active())
+        if (auto* q = qobject_cast<db::Query*>(ds); q && q->sql() != m_sortAppliedSql) applyQuerySort();
     // The data set may stand on a row already: the grid shows it as the current row.
     if (ds) followCursor(true);
 }

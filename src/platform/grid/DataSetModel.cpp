@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <limits>
+
 namespace grid {
 
 using db::FieldType;
@@ -68,9 +70,11 @@ QString formatValue(const QVariant& v, FieldType type, const QString& format) {
 }
 
 namespace {
-// A part of the rows taken at once: the row header keeps an entry per row, and a busy machine took
-// some 200 ms for 200,000 of them; 25,000 stay well below 100 ms there and take a few ms on a quiet one.
-int g_rowsPerTurn = 25000;
+// The rows taken at once. The row header keeps an entry per row in one array that it copies into a
+// fresh one whenever rows are added: a million keys taken in parts of 25,000 copied and faulted in
+// some 160 MB over forty turns (80-300 ms of the window's thread); taken whole, they cost one array
+// (15-60 ms). So a lump is taken whole; a limit is left for tests.
+int g_rowsPerTurn = std::numeric_limits<int>::max();
 } // namespace
 
 DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -96,14 +100,21 @@ void DataSetModel::setDataSet(db::DataSet* ds) {
         m_conns << connect(m_ds, &db::DataSet::layoutChanged, this, &DataSetModel::onLayoutChanged);
         m_conns << connect(m_ds, &db::DataSet::rowChanged, this, &DataSetModel::onRowChanged);
         m_conns << connect(m_ds, &db::DataSet::keysArrived, this, &DataSetModel::onKeysArrived);
+        // A reading that ends without more keys (it failed, or found fewer than were kept) settles the
+        // length.
+        m_conns << connect(m_ds, &db::DataSet::keysLoaded, this, [this] {
+            if (m_awaitingKeys) onKeysArrived();
+        });
         m_conns << connect(m_ds, &QObject::destroyed, this, [this] {
             beginResetModel();
+            m_closedRows = m_awaitingKeys = false;
             m_rows = 0;
             endResetModel();
         });
     }
     if (m_autoColumns) defaultColumns();
     resolveFields();
+    m_closedRows = m_awaitingKeys = false;
     m_rows = m_ds ? readCount(m_ds) : 0;
     endResetModel();
     emit merged();
@@ -209,6 +220,8 @@ void DataSetModel::onOpened() {
             sameColumns = m_cols[i].fieldName == m_ds->field(i).fieldName();
     }
     if (!sameColumns) {
+        m_closedRows = false;
+        m_awaitingKeys = false;
         beginResetModel();
         defaultColumns();
         resolveFields();
@@ -218,17 +231,50 @@ void DataSetModel::onOpened() {
         return;
     }
     resolveFields();
-    onLayoutChanged();
+    // The same long list read anew in the same turn (a header click closes and opens it) keeps its length
+    // while its keys arrive: a million rows taken out of the views and put back costs the window's thread
+    // the row header's whole array twice over. The rows beyond the keys read so far show empty until
+    // they come.
+    const int n = readCount(m_ds);
+    if (m_closedRows && n < m_rows && !m_ds->keysComplete()) {
+        m_closedRows = false;
+        m_awaitingKeys = true;
+        emit layoutAboutToBeChanged();
+        emit layoutChanged();
+        emit merged();
+    } else {
+        m_closedRows = false;
+        onLayoutChanged();
+    }
     if (!m_cols.isEmpty()) emit headerDataChanged(Qt::Horizontal, 0, int(m_cols.size()) - 1);
 }
 
 void DataSetModel::onClosed() {
+    m_awaitingKeys = false;
+    resolveFields();
+    if (m_rows >= kKeptThroughReopen && !m_merging) {
+        // A long list closed to be opened again at once keeps its rows (empty while closed) until the
+        // next turn of the event loop; one that stays closed gives them up then.
+        m_closedRows = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_closedRows) removeClosedRows();
+            },
+            Qt::QueuedConnection);
+        emit merged();
+        return;
+    }
+    removeClosedRows();
+}
+
+void DataSetModel::removeClosedRows() {
+    m_closedRows = false;
     if (m_rows > 0) {
         beginRemoveRows(QModelIndex(), 0, m_rows - 1);
         m_rows = 0;
         endRemoveRows();
     }
-    resolveFields();
     emit merged();
 }
 
@@ -238,6 +284,9 @@ void DataSetModel::sync() {
 
 void DataSetModel::onLayoutChanged() {
     if (m_merging || !m_ds) return;
+    if (m_closedRows && !m_ds->active()) return; // given up at the next turn
+    m_closedRows = false;
+    m_awaitingKeys = false;
     m_merging = true;
     // Reading the count lets the cursor re-read its keys; it may announce that again (ignored above).
     const int n = readCount(m_ds);
@@ -266,6 +315,18 @@ void DataSetModel::onLayoutChanged() {
 
 void DataSetModel::onKeysArrived() {
     if (m_merging || !m_ds) return;
+    if (m_awaitingKeys) {
+        const int gelesen = readCount(m_ds);
+        if (gelesen < m_rows && !m_ds->keysComplete()) {
+            // More of the rows kept are known now: they are drawn with their records.
+            if (gelesen > 0 && !m_cols.isEmpty())
+                emit dataChanged(index(0, 0), index(gelesen - 1, int(m_cols.size()) - 1));
+            return;
+        }
+        // All there (or more than were kept): the length follows the list, every row shows its record.
+        onLayoutChanged();
+        return;
+    }
     const int n = readCount(m_ds);
     if (n < m_rows) {
         onLayoutChanged();
@@ -279,20 +340,18 @@ void DataSetModel::onKeysArrived() {
         } catch (const db::Error&) {
         }
     }
-    takeRows(n, qMax(m_rows + g_rowsPerTurn, cursor));
+    takeRows(n, qMax(g_rowsPerTurn > n - m_rows ? n : m_rows + g_rowsPerTurn, cursor));
     emit merged();
 }
 
 void DataSetModel::reachRow(int row) {
-    if (m_merging || !m_ds || row < m_rows) return;
+    if (m_merging || !m_ds || m_awaitingKeys || m_closedRows || row < m_rows) return;
     const int n = readCount(m_ds);
     if (n > m_rows) takeRows(n, row + 1);
 }
 
-// Rows only come at the end: the rows shown keep their place. A view's row header keeps an entry per
-// row, so a million keys arriving at once (the window busy while they were read) would hold the window
-// for the whole header; they are taken in parts, `upTo` now and the rest of `n` at the next turns of
-// the event loop.
+// Rows only come at the end: the rows shown keep their place. With a limit per turn (rowsPerTurn) they
+// are taken in parts, `upTo` now and the rest of `n` at the next turns of the event loop.
 void DataSetModel::takeRows(int n, int upTo) {
     const int bis = qMin(n, upTo);
     if (bis > m_rows) {
@@ -313,7 +372,7 @@ void DataSetModel::takeRows(int n, int upTo) {
 }
 
 void DataSetModel::onRowChanged(qint64) {
-    if (m_merging || !m_ds) return;
+    if (m_merging || !m_ds || m_closedRows) return;
     // A post may have moved the row out of the cursor's condition: the count tells.
     if (readCount(m_ds) != m_rows) {
         onLayoutChanged();

@@ -98,6 +98,7 @@ private:
     std::pair<int, db::FieldType> resolve(const Column& col) const;
     void onOpened();
     void onClosed();
+    void removeClosedRows();
     void onLayoutChanged();
     void onRowChanged(qint64 key);
     void onKeysArrived();
@@ -111,7 +112,11 @@ private:
     QList<db::FieldType> m_typeOfColumn;
     int m_rows = 0;
     bool m_merging = false;
-    bool m_restPending = false; // keys arrived beyond m_rows are taken at the next turn
+    bool m_restPending = false;  // keys arrived beyond m_rows are taken at the next turn
+    bool m_closedRows = false;   // closed with its rows kept until the next turn (reopened meanwhile?)
+    bool m_awaitingKeys = false; // reopened in that turn: its length is kept until its keys are there
+    // Lists at least this long keep their rows through a close and open in one turn.
+    static constexpr int kKeptThroughReopen = 50000;
     mutable qint64 m_rowsRead = 0;
     mutable int m_lastRowRead = -1;
     QList<QMetaObject::Connection> m_conns;

@@ -738,6 +738,8 @@ void DesignerWindow::buildUi() {
     scroll_->setObjectName(QStringLiteral("DesignScroll"));
     scroll_->setWidget(canvas_);
     scroll_->setAlignment(Qt::AlignCenter);
+    // Tab stops of their own (the page scrolls by keys): a screen reader says what they are.
+    scroll_->setAccessibleName(QStringLiteral("Formularseite"));
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: #808080; }"));
 
     // Right: properties of the selected object.
@@ -839,6 +841,8 @@ void DesignerWindow::buildUi() {
     rightScroll->setWidget(GbEigenschaften1);
     rightScroll->setWidgetResizable(true);
     rightScroll->setMinimumWidth(320);
+    rightScroll->setObjectName(QStringLiteral("EigenschaftenScroll"));
+    rightScroll->setAccessibleName(QStringLiteral("Eigenschaften des Objekts"));
 
     auto* split = new QSplitter;
     split->addWidget(tabs);
@@ -902,16 +906,25 @@ void DesignerWindow::buildUi() {
 
 void DesignerWindow::fillObjectList() {
     filling_ = true;
-    LbObjekte1->clear();
-    for (const ReportObject& o : project_.objects) {
+    // Changed in place: a list filled anew on every key typed into a property would move its current
+    // entry each time, and a screen reader would hear the list while the caret stays in the field.
+    const int n = int(project_.objects.size());
+    while (LbObjekte1->count() > n)
+        delete LbObjekte1->takeItem(LbObjekte1->count() - 1);
+    for (int i = 0; i < n; ++i) {
+        const ReportObject& o = project_.objects[i];
         QString label = objectKindName(o.kind);
         QString detail = o.kind == ObjectKind::Table ? QStringLiteral("%1 Spalten").arg(o.columns.size())
                                                      : o.text.section(u'\n', 0, 0);
         if (detail.size() > 30) detail = detail.left(29) + QChar(0x2026);
         if (!detail.isEmpty()) label += QStringLiteral(": ") + detail;
-        LbObjekte1->addItem(label);
+        if (i < LbObjekte1->count()) {
+            if (LbObjekte1->item(i)->text() != label) LbObjekte1->item(i)->setText(label);
+        } else {
+            LbObjekte1->addItem(label);
+        }
     }
-    LbObjekte1->setCurrentRow(selected_);
+    if (LbObjekte1->currentRow() != selected_) LbObjekte1->setCurrentRow(selected_);
     filling_ = false;
 }
 

@@ -189,6 +189,18 @@ bool TypedEntry::typedShortcutOverride(QKeyEvent* k) {
     return false;
 }
 
+// Tab takes the typed value before the focus moves: a refused text keeps the focus here, so that a
+// screen reader hears the message and then this field, not the next field first.
+bool TypedEntry::typedTab(QKeyEvent* e) {
+    const int k = e->key();
+    if (!m_typing || (k != Qt::Key_Tab && k != Qt::Key_Backtab) ||
+        (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    if (commitTyped()) return false;
+    e->accept();
+    return true;
+}
+
 void TypedEntry::typedFocusOut(QFocusEvent* e) {
     if (!m_typing || !m_edit->window()->isVisible()) return;
     switch (e->reason()) {

@@ -35,6 +35,7 @@ protected:
     // The widget's events, handed on; true: handled, the widget does nothing more with it.
     bool typedKey(QKeyEvent* e);
     bool typedShortcutOverride(QKeyEvent* e);
+    bool typedTab(QKeyEvent* e);
     void typedFocusOut(QFocusEvent* e);
     bool typedFilter(QObject* watched, QEvent* e);
     // A button of the window pressed while typing: the typed value first; a refused text stops the press.
@@ -68,6 +69,7 @@ protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::ShortcutOverride && typedShortcutOverride(static_cast<QKeyEvent*>(e)))
             return true;
+        if (e->type() == QEvent::KeyPress && typedTab(static_cast<QKeyEvent*>(e))) return true;
         return Edit::event(e);
     }
     void keyPressEvent(QKeyEvent* e) override {

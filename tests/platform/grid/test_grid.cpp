@@ -417,6 +417,30 @@ private slots:
         QCOMPARE(q.sql(), QString("SELECT * FROM Adressen WHERE Sperre = 0"));
     }
 
+    // A window that shows a stored sort before its query opens (a layout loaded first), or opens its
+    // query anew with a plain statement, gets the rows in the order the arrow shows.
+    void autoSortQueryFollowsTheArrowWhenGivenAQuery() {
+        DataGrid g;
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.setAutoSortQuery(true);
+        g.setSort("Ort", Qt::DescendingOrder);
+        db::Query q;
+        q.setDatabaseName("GRIDDB");
+        for (int mal = 0; mal < 2; ++mal) {
+            q.close();
+            q.setSql("SELECT * FROM Adressen WHERE Sperre = 0");
+            q.open();
+            g.setDataSet(&q);
+            QStringList orte;
+            for (int r = 0; r < g.model()->rowCount(); ++r)
+                orte << cell(g, r, "Ort");
+            QCOMPARE(orte, QStringList({"Stuttgart", "München", "Köln"}));
+            QCOMPARE(g.view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+        }
+        g.clearSorting();
+        QCOMPARE(q.sql(), QString("SELECT * FROM Adressen WHERE Sperre = 0"));
+    }
+
     // A list whose keys are still being read is not said to be empty; read to its end without a row,
     // and reopened on a list that has rows, it is said so and not so again.
     void emptyTextOnlyOnceReadToTheEnd() {
@@ -682,6 +706,49 @@ private slots:
             for (const QList<QVariant>& e : std::as_const(eingefuegt))
                 QVERIFY(e.at(2).toInt() - e.at(1).toInt() + 1 <= 300);
         }
+    }
+
+    // A long list closed and opened again in one turn (a header click) keeps its rows in the views while
+    // its keys arrive: none are taken out and put back, the rows end in the new order with the current
+    // row kept. Closed for good, it gives its rows up at the next turn.
+    void longListKeepsItsRowsThroughAReopen() {
+        fx.d->exec("INSERT INTO Adressen (Firma1, Name, Vorname, Plz, Ort, GebDat, Sperre, LUmsatz) "
+                   "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 11999) "
+                   "SELECT Firma1, Name || x, Vorname, Plz, Ort, GebDat, Sperre, LUmsatz FROM Adressen, c");
+        const qint64 schwelle = db::DataSet::backgroundKeyThreshold();
+        db::DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { db::DataSet::setBackgroundKeyThreshold(schwelle); });
+        db::Query q;
+        q.setDatabaseName("GRIDDB");
+        q.setSql("SELECT * FROM Adressen ORDER BY Name");
+        DataGrid g;
+        QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        g.setDataSet(&q);
+        g.show();
+        q.open();
+        QTRY_VERIFY(q.keysComplete());
+        QTRY_COMPARE(g.model()->rowCount(), 60000);
+        QSignalSpy weg(g.model(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy neu(g.model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy zaehlt(g.model(), &QAbstractItemModel::rowsAboutToBeRemoved);
+        {
+            db::keys::HoldReadings halten(true);
+            q.close();
+            q.setSql("SELECT * FROM Adressen ORDER BY Name DESC");
+            q.open();
+            QCOMPARE(g.model()->rowCount(), 60000);
+        }
+        QTRY_VERIFY(q.keysComplete());
+        QTRY_COMPARE(cell(g, 0, "Name"), q.fieldByName("Name").asString());
+        QCOMPARE(g.model()->rowCount(), 60000);
+        QCOMPARE(weg.count() + neu.count() + zaehlt.count(), 0);
+        QCOMPARE(g.currentRow(), 0);
+        q.last();
+        QCOMPARE(cell(g, g.currentRow(), "Name"), q.fieldByName("Name").asString());
+
+        q.close();
+        QCOMPARE(g.model()->rowCount(), 60000); // until the next turn
+        QTRY_COMPARE(g.model()->rowCount(), 0);
     }
 
     void findPanelOptions() {

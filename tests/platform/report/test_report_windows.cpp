@@ -1,3 +1,4 @@
+#include "Fokuszaehler.h"
 #include "Screenshots.h"
 #include "Streifen.h"
 #include "platform/report/DesignerWindow.h"
@@ -5,6 +6,7 @@
 #include "platform/report/PageStore.h"
 #include "platform/report/PreviewWindow.h"
 #include "platform/report/Windows.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/StripStyle.h"
@@ -140,6 +142,7 @@ private slots:
     void designerForALabelSheet();
     void pipesInTheFormsFolder();
     void newListStartsWithColumns();
+    void typingAPropertyKeepsTheReaderInTheField();
     void previewDrawsOncePerTurnOfWishes();
     void previewShowsTheLastPageAskedWhilePainting();
     void firstPageTakesTheMemoryMadeReady_data();
@@ -351,6 +354,39 @@ void TestReportWindows::pipesInTheFormsFolder() {
 }
 
 // A new list shows rows in its preview, not only its title; a list of other data gets its fields.
+// Typing into "Inhalt:" changes the object list's entry in place: the reader hears nothing of the list
+// while the caret stays in the field. The panes that are Tab stops of their own are named.
+void TestReportWindows::typingAPropertyKeepsTheReaderInTheField() {
+    const QString path = dir_.filePath(QStringLiteral("tippen.lst"));
+    QString error;
+    QVERIFY(saveProject(listProject(), path, &error));
+    Engine samples;
+    defineSamples(samples);
+    DesignerWindow w(ProjectType::List, path, samples.variables(), samples.fields());
+    QVERIFY(w.load());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.select(0);
+    auto* liste = w.findChild<QListWidget*>(QStringLiteral("LbObjekte1"));
+    auto* inhalt = w.findChild<QPlainTextEdit*>(QStringLiteral("EdText1"));
+    inhalt->setFocus();
+    QTRY_VERIFY(inhalt->hasFocus());
+    Fokuszaehler fokus;
+    QTest::keyClicks(inhalt, QStringLiteral("Zeile mit {Ort}"));
+    QCOMPARE(fokus.an(liste), 0);
+    QCOMPARE(fokus.anzahl(), 0);
+    QVERIFY(inhalt->hasFocus());
+    QVERIFY(liste->currentItem()->text().contains(QStringLiteral("Zeile mit")));
+    QCOMPARE(liste->currentRow(), 0);
+
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        if (c->focusPolicy() & Qt::TabFocus && c->isVisibleTo(&w) && c->isEnabled() &&
+            qobject_cast<QAbstractScrollArea*>(c) && !qobject_cast<QAbstractItemView*>(c) &&
+            !qobject_cast<QPlainTextEdit*>(c))
+            QVERIFY2(!ui::accessibleNameOf(c).isEmpty(), qPrintable(c->objectName()));
+    }
+}
+
 void TestReportWindows::newListStartsWithColumns() {
     Engine samples;
     defineSamples(samples);

@@ -1,5 +1,6 @@
 // The empty-capable date field: empty stands for "no date", Entf empties, a date is typed whole as
 // people write it and taken when the user leaves the field or saves; an impossible date is refused.
+#include "Fokuszaehler.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
@@ -290,6 +291,29 @@ private slots:
         QTest::mouseClick(f.speichern, Qt::LeftButton);
         QVERIFY(f.gespeichert);
         QCOMPARE(f.wert, QDate(1992, 2, 29));
+    }
+
+    // A refused date keeps the focus where it is: the reader hears the message and this field again,
+    // never the field the Tab would have gone to.
+    void abgelehntBleibtDerFokusImFeld_data() {
+        QTest::addColumn<bool>("zurueck");
+        QTest::newRow("Tab") << false;
+        QTest::newRow("Shift+Tab") << true;
+    }
+    void abgelehntBleibtDerFokusImFeld() {
+        QFETCH(bool, zurueck);
+        MessageScript meldungen;
+        Formular f(QDate(2020, 5, 5));
+        QTest::keyClicks(f.feld, "31.4.");
+        Fokuszaehler fokus;
+        QTest::keyClick(f.feld, zurueck ? Qt::Key_Backtab : Qt::Key_Tab,
+                        zurueck ? Qt::ShiftModifier : Qt::NoModifier);
+        QCoreApplication::processEvents();
+        QCOMPARE(meldungen.texts().size(), 1);
+        QVERIFY(f.feld->hasFocus());
+        QCOMPARE(fokus.an(f.naechstes) + fokus.an(f.davor), 0);
+        QVERIFY(fokus.anzahl() <= 1);
+        QCOMPARE(f.feld->findChild<QLineEdit*>()->text(), QString("31.4."));
     }
 };
 
