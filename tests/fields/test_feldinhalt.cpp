@@ -11,6 +11,7 @@
 #include "fields/Feldlauf.h"
 #include "fields/Spaltenliste.h"
 #include "fields/Trefferregel.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/ui/Hourglass.h"
 
 #include <QApplication>
@@ -24,6 +25,9 @@
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -682,6 +686,58 @@ private slots:
         QVERIFY(geschrieben);
         QCOMPARE(f->spalte("Name"), (QStringList{"Name 1", "X", "Name 3"}));
         QCOMPARE(f->spalte("Ort").last(), QStringLiteral("Bonn"));
+    }
+
+    // A replace that asks per hit: the questions come in the window (which keeps serving what other
+    // threads post meanwhile), every commit, the one before each question included, beside it.
+    void frageNebenDemFenster() {
+        f->viele(40);
+        f->liste();
+        auto d = zeige<TCNFeld1>();
+        waehle(d->AdvComboBox1, "Name");
+        d->AdvEdit1->setText("Name");
+        d->AdvEdit2->setText("X");
+        d->CheckBox1->setChecked(false);
+        d->CheckBox2->setChecked(false);
+        const std::thread::id fenster = std::this_thread::get_id();
+        QList<std::thread::id> gefragt;
+        // "Ja" twice, then "Ja, alle": the rest is written without asking.
+        for (int a : {1, 1, 2})
+            f->dialoge.on("FeldInhaltUe1", [&gefragt, a](QDialog* w) {
+                gefragt << std::this_thread::get_id();
+                auto* u = static_cast<TFeldInhaltUe1*>(w);
+                (a == 1 ? u->BtnSp1 : u->cxButton1)->click();
+            });
+        // A thread that posts to the window all the while.
+        QObject empfaenger;
+        std::atomic<bool> halt{false};
+        std::atomic<int> angekommen{0};
+        std::thread ping([&] {
+            while (!halt) {
+                QMetaObject::invokeMethod(&empfaenger, [&] { ++angekommen; }, Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        QList<db::StatementLog::Run> laeufe;
+        {
+            const db::StatementLog log({&f->adr()});
+            d->BtnSp1->click();
+            laeufe = log.runs();
+        }
+        halt = true;
+        ping.join();
+        QCoreApplication::processEvents();
+        QVERIFY(angekommen > 0);
+        QCOMPARE(gefragt, (QList<std::thread::id>{fenster, fenster, fenster}));
+        QCOMPARE(f->spalte("Name").first(), QStringLiteral("X 1"));
+        QCOMPARE(f->spalte("Name").last(), QStringLiteral("X 40"));
+        int commits = 0;
+        for (const db::StatementLog::Run& r : laeufe)
+            if (r.text.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)) {
+                ++commits;
+                QVERIFY2(r.thread != fenster, "a commit ran on the window's thread");
+            }
+        QVERIFY(commits >= 3); // before each question and at the end
     }
 
     // A database error halfway ends the run at that row: the rows before it stay, the engine's message,
