@@ -4,9 +4,9 @@
 #include "core/DbFehler.h"
 #include "core/Listenlauf.h"
 #include "core/Shared.h"
+#include "platform/db/OffThread.h"
 #include "platform/text/ValueText.h"
 #include "platform/ui/Hourglass.h"
-#include "platform/db/OffThread.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QCollator>
@@ -31,7 +31,8 @@ public:
     Balken(FeldDialog* d, const bool& abbrechen)
         : m_b(d->AdvProgress1), m_abbrechen(abbrechen), m_abbruch([d](const QObject* o) {
               // The button, and the dialog and its window, where a click or Esc arrives first.
-              return o && (o == d->BtnAbr1 || o == d || (o->isWindowType() && o == static_cast<const QObject*>(d->windowHandle())));
+              return o && (o == d->BtnAbr1 || o == d ||
+                           (o->isWindowType() && o == static_cast<const QObject*>(d->windowHandle())));
           }) {}
     void step(qint64 done, qint64 total) override {
         m_b->setMaximum(int(qMax<qint64>(total, 1)));

@@ -31,10 +31,10 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QWindow>
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <optional>
 
@@ -45,7 +45,8 @@ class Balken : public db::Progress {
 public:
     explicit Balken(TDAbgleich1& d)
         : m_d(d), m_abbruchKnopf([&d](const QObject* o) {
-              return o && (o == d.BtnAbr1 || o == &d || (o->isWindowType() && o == static_cast<const QObject*>(d.windowHandle())));
+              return o && (o == d.BtnAbr1 || o == &d ||
+                           (o->isWindowType() && o == static_cast<const QObject*>(d.windowHandle())));
           }) {}
     void step(qint64 done, qint64 total) override {
         // The bar now and then, not per address.

@@ -714,7 +714,8 @@ private slots:
         std::atomic<int> angekommen{0};
         std::thread ping([&] {
             while (!halt) {
-                QMetaObject::invokeMethod(&empfaenger, [&] { ++angekommen; }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &empfaenger, [&] { ++angekommen; }, Qt::QueuedConnection);
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         });

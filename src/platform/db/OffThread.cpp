@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QPointer>
 #include <QFile>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>

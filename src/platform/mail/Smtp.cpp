@@ -760,8 +760,8 @@ void SmtpSession::send(const Message& m) {
         };
         db::offthread::run([&] { message = compose(m); }, w);
         if (abgebrochen)
-            throw Error(QStringLiteral("Abgebrochen."), QStringLiteral("given up while the message was built"),
-                        Error::Kind::Aborted);
+            throw Error(QStringLiteral("Abgebrochen."),
+                        QStringLiteral("given up while the message was built"), Error::Kind::Aborted);
     }
     const QByteArray envelopeFrom = '<' + splitFrom(m.from).second.toUtf8() + '>';
     const QByteArray envelopeTo = '<' + m.to.toUtf8() + '>';

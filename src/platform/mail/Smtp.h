@@ -103,9 +103,10 @@ public:
     // fails here, before any message. Throws Error.
     void connect(const ServerSettings& settings);
     // Sends one message on the open connection; it is built (compose) beside the calling thread, which
-    // keeps calling `waiting` (true gives it up: Error::aborted(), the connection stays open). Throws Error for a message that cannot be built (a
-    // recipient or sender that is no plain address, a header with a line break; the connection stays
-    // open) or that fails on the way (the connection is closed then, without QUIT).
+    // keeps calling `waiting` (true gives it up: Error::aborted(), the connection stays open). Throws Error
+    // for a message that cannot be built (a recipient or sender that is no plain address, a header with a
+    // line break; the connection stays open) or that fails on the way (the connection is closed then, without
+    // QUIT).
     void send(const Message& message);
     // The message as it goes out (headers and MIME body, lines ending in CRLF). Throws as send does.
     static QByteArray compose(const Message& message);
