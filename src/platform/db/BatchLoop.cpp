@@ -6,7 +6,6 @@
 #include "internal/WorkerConnection.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QMutex>
 #include <QPointer>
 #include <QStringList>
