@@ -230,6 +230,7 @@ thread_local int t_gates = 0;
 // control stands).
 thread_local std::vector<const std::function<bool(const QObject*)>*> t_controls;
 thread_local QEventLoop* t_withoutInput = nullptr;
+thread_local QEventLoop* t_toServeInput = nullptr; // ended to serve input from now on
 
 struct Waiting {
     Waiting() { ++t_waiting; }
@@ -285,7 +286,10 @@ CancelControl::CancelControl(std::function<bool(const QObject*)> takes) : m_take
     if (!inWindowThread()) return;
     t_controls.push_back(&m_takes);
     // A wait that serves no input now has a control to serve it to.
-    if (t_withoutInput) t_withoutInput->quit();
+    if (t_withoutInput && t_toServeInput != t_withoutInput) {
+        t_toServeInput = t_withoutInput;
+        t_withoutInput->quit();
+    }
 }
 
 CancelControl::~CancelControl() {
@@ -487,7 +491,7 @@ void run(const std::function<void()>& work, const Wait& wait) {
                 tick.start();
                 // Input is served to the window that takes it all, or through the gate once a cancel
                 // control stands (a progress box shown meanwhile ends the loop that serves none).
-                while (!lauf->drained && !failed) {
+                for (;;) {
                     const bool input = wait.userInput || !t_controls.empty();
                     QEventLoop* const outer = t_withoutInput;
                     if (!input) t_withoutInput = &loop;
@@ -497,6 +501,11 @@ void run(const std::function<void()>& work, const Wait& wait) {
                         if (!failed) failed = std::current_exception();
                     }
                     t_withoutInput = outer;
+                    // Again only when a cancel control ended it; an application that is quitting ends
+                    // every loop at once, and the work is then waited for without serving.
+                    const bool again = t_toServeInput == &loop;
+                    if (again) t_toServeInput = nullptr;
+                    if (lauf->drained || failed || !again) break;
                 }
                 std::lock_guard g(lauf->lock);
                 lauf->loop = nullptr;
