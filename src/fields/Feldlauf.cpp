@@ -109,6 +109,38 @@ public:
             return b.eachRow([&](qint64 k) { return zeile(k, pruefung, frage); });
         });
     }
+    // The same while `fragtNoch` says questions may come, in the order given; once it says none come any
+    // more ("immer ersetzen"), the rest in key order as a run without questions goes.
+    db::WalkResult laufe(const std::vector<qint64>& schluessel, db::Progress* fortschritt,
+                         const Pruefung& pruefung, const Frage& frage, db::BatchSize batch,
+                         const std::function<bool()>& fragtNoch) {
+        if (!fragtNoch) return laufe(schluessel, fortschritt, pruefung, frage, batch);
+        // Asked for a cancel before each row: a stop here is the switch, or the user's cancel.
+        struct Umschalter : db::Progress {
+            db::Progress* weiter;
+            const std::function<bool()>* fragtNoch;
+            qint64 ab = 0, gesamt = 0;
+            void step(qint64 done, qint64) override {
+                if (weiter) weiter->step(ab + done, gesamt);
+            }
+            bool cancelled() override {
+                return (weiter && weiter->cancelled()) || (ab == 0 && !(*fragtNoch)());
+            }
+        } u;
+        u.weiter = fortschritt;
+        u.fragtNoch = &fragtNoch;
+        u.gesamt = qint64(schluessel.size());
+        db::WalkResult e = laufe(schluessel, &u, pruefung, frage, batch);
+        const qint64 bis = e.done + e.skipped;
+        if (!e.cancelled || (fortschritt && fortschritt->cancelled()) || bis >= u.gesamt) return e;
+        std::vector<qint64> rest(schluessel.begin() + bis, schluessel.end());
+        u.ab = bis;
+        const db::WalkResult r = laufe(rest, &u, pruefung, Frage{}, db::BatchSize(batch.rows).inKeyOrder());
+        e.done += r.done;
+        e.skipped += r.skipped;
+        e.cancelled = r.cancelled;
+        return e;
+    }
     bool geschrieben() const { return m_geschrieben; }
 
 private:
@@ -193,7 +225,7 @@ db::WalkResult zeilenweise(db::DataSet& quelle, const std::vector<qint64>& schlu
 
 db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,
                     const QStringList& auchLesen, db::Progress* fortschritt, const Pruefung& pruefung,
-                    const Frage& frage, int batch, bool fragen) {
+                    const Frage& frage, int batch, bool fragen, const std::function<bool()>& fragtNoch) {
     db::Database* d = quelle.database();
     if (!d || !d->isOpen())
         throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(quelle.databaseName()));
@@ -267,7 +299,8 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
         const db::BatchCache cache(*eigene);
         TextLauf l(*eigene, tabelle, def, gelesen);
         try {
-            const db::WalkResult e = l.laufe(schluessel, f, pruefung, fragen ? imFenster : Frage{}, stapel);
+            const db::WalkResult e = fragen ? l.laufe(schluessel, f, pruefung, imFenster, stapel, fragtNoch)
+                                            : l.laufe(schluessel, f, pruefung, {}, stapel);
             geschrieben = l.geschrieben();
             return e;
         } catch (...) {
@@ -337,7 +370,7 @@ db::WalkResult ersetzen(db::DataSet& quelle, const std::vector<qint64>& schluess
             if (!r.treffer) return s;
             return Schritt{true, fragen && !ohne, r.wert};
         },
-        e.frage ? frage : Frage{}, kBatch, fragen);
+        e.frage ? frage : Frage{}, kBatch, fragen, [&ohne] { return !ohne; });
 }
 
 db::WalkResult leeren(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,

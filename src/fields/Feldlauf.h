@@ -59,10 +59,12 @@ using Frage = std::function<bool(const Zeile& zeile, const QString& wert)>;
 // meanwhile is skipped. A db::Error ends the run at its row, the rows before it committed, and is
 // thrown on. `fragen`: the Pruefung may ask for a confirmation (through `frage`, always on this thread).
 // A text column of a plain table is worked on by a worker (db::onWorker) when the run asks or is long, the
-// rest here; the Pruefung then runs on the worker and must touch no window.
+// rest here; the Pruefung then runs on the worker and must touch no window. `fragtNoch` (read beside the
+// window): false once no question can come any more; the rest of the rows then goes in key order.
 db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,
                     const QStringList& auchLesen, db::Progress* fortschritt, const Pruefung& pruefung,
-                    const Frage& frage = {}, int batch = kBatch, bool fragen = true);
+                    const Frage& frage = {}, int batch = kBatch, bool fragen = true,
+                    const std::function<bool()>& fragtNoch = {});
 
 // Only rows whose `Gruppe` equals the group exactly (letter case counts) take part; none: every row.
 using Gruppe = std::optional<QString>;
