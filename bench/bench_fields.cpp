@@ -1,5 +1,6 @@
 // Replacing one column over every listed address of a large file: the main window's command "Feldinhalt
-// ersetzen / Feld..." with its dialog, writing without asking, against the same UPDATE in plain sqlite3 on
+// ersetzen / Feld..." with its dialog, writing without asking and then asking per hit (the first answered
+// "immer ersetzen"), against the same UPDATE in plain sqlite3 on
 // a twin file in one transaction. Each figure with its target: ratio (<= 3), stall (the longest the
 // window could not react, PingFaden.h) and rss (peak memory of the run).
 //   bench_fields [addresses] [order]   (default 100,000; the issue's figures at 100,000 and 1,000,000)
@@ -16,6 +17,7 @@
 #include "core/Fensterregister.h"
 #include "core/Shared.h"
 #include "fields/CNFeld1.h"
+#include "fields/FeldInhaltUe1.h"
 #include "fields/Registrierung.h"
 #include "mainwindow/Seite01.h"
 #include "mainwindow/befehle/Befehl.h"
@@ -25,6 +27,7 @@
 #include "platform/ui/Modal.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -141,6 +144,47 @@ int main(int argc, char** argv) {
     ziele.ratio(name, ersetzen / ersetzenRoh, bench::Ziele::kRatioAlle);
     ziele.stall(name, stall);
     ziele.rss(name, spitze);
+
+    // The same replace asking per hit, back again: the first hit is answered "immer ersetzen", the rest
+    // written without asking. Before it the run commits what it did; all of it beside the window.
+    dialoge.on(QStringLiteral("CNFeld1"), [](QDialog* d) {
+        auto* f = static_cast<TCNFeld1*>(d);
+        f->AdvComboBox1->setCurrentIndex(f->AdvComboBox1->findText(QStringLiteral("Gruppe")));
+        f->AdvEdit1->setText(QStringLiteral("Stammkunde"));
+        f->AdvEdit2->setText(QStringLiteral("Kunde"));
+        f->CheckBox1->setChecked(false);
+        f->BtnSp1->click();
+    });
+    int gefragt = 0;
+    dialoge.on(QStringLiteral("FeldInhaltUe1"), [&gefragt](QDialog* d) {
+        ++gefragt;
+        static_cast<TFeldInhaltUe1*>(d)->cxButton1->click();
+    });
+    QApplication::processEvents();
+    meldungen.clear();
+    bench::spitzeZuruecksetzen();
+    ping.reset();
+    m.restart();
+    w->befehle().fuehreAus(QStringLiteral("Feld1"));
+    QApplication::processEvents();
+    const double fragend = m.nsecsElapsed() / 1e6;
+    bench::warteAufListe(*w);
+    const double fragendStall = ping.groessteMs();
+    const qint64 zurueck =
+        adr.scalar(QStringLiteral("SELECT count(*) FROM Kunden WHERE Gruppe = 'Kunde'")).toLongLong();
+    if (zurueck != n || gefragt != 1 || !meldungen.texts().isEmpty())
+        qFatal("replace asking: %lld of %d, %d questions (%s)", zurueck, n, gefragt,
+               qPrintable(meldungen.texts().join(" | ")));
+    ping.ruhe();
+    const double fragendRoh =
+        roh.lauf({QStringLiteral("BEGIN IMMEDIATE"),
+                  QStringLiteral("UPDATE Zwilling SET Gruppe = 'Kunde' WHERE Gruppe = 'Stammkunde'"),
+                  QStringLiteral("COMMIT")});
+    printf("replace Gruppe asking per hit, %s: command %8.1f ms   sqlite3 %8.1f ms   stall %6.1f ms\n",
+           qPrintable(folge), fragend, fragendRoh, fragendStall);
+    const QString fragendName = QStringLiteral("replace asking per hit, ") + folge;
+    ziele.ratio(fragendName, fragend / fragendRoh, bench::Ziele::kRatioAlle);
+    ziele.stall(fragendName, fragendStall);
     const int code = ziele.ende();
     w->FormClose();
     return code;

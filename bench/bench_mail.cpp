@@ -3,6 +3,7 @@
 // same rows with plain SQL, committing each message's rows before the next message as the run does (and,
 // to show what those commits cost, once more in one transaction). A thread of its own posts to the window
 // thread every 5 ms meanwhile: the largest lateness is the longest the window could not react.
+// Then two messages with a 60 MB attachment, and the window's largest lag meanwhile.
 //   bench_mail [addresses]   (default 10,000; the data folder lies in $TMPDIR)
 #include "PingFaden.h"
 #include "SmtpPruefserver.h"
@@ -19,9 +20,11 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QProgressDialog>
+#include <QRandomGenerator>
 #include <cstdio>
 #include <curl/curl.h>
 
@@ -193,6 +196,34 @@ int main(int argc, char** argv) {
     bench::Ziele ziele;
     ziele.ratio(QStringLiteral("mail"), lauf / roh, bench::Ziele::kRatioAlle);
     ziele.stall(QStringLiteral("largest ping lag of the window thread"), lag);
-    ziele.schluss();
-    return 0;
+
+    // Two messages with one attachment of 60 MB: read once and encoded for each message, and sent.
+    {
+        const QString pfad = f.path(QStringLiteral("anhang.bin"));
+        QFile datei(pfad);
+        if (!datei.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(pfad));
+        QByteArray stueck(1 << 20, Qt::Uninitialized);
+        QRandomGenerator rng(3);
+        for (int mb = 0; mb < 60; ++mb) {
+            rng.fillRange(reinterpret_cast<quint32*>(stueck.data()), stueck.size() / 4);
+            datei.write(stueck);
+        }
+        datei.close();
+        serienmail::Auftrag b = a;
+        b.schluessel = {1, 2};
+        b.anhaenge = {pfad};
+        b.protokoll = false;
+        b.kontakt = false;
+        ui::ProgressDialog box(nullptr, QStringLiteral("eMails werden verschickt..."));
+        QElapsedTimer u;
+        u.start();
+        ping.reset();
+        const auto g = serienmail::StartMailRun(b, {&adr, &f.dbs->TdbDatabase4, &log}, still, &box);
+        const double dauer = u.nsecsElapsed() / 1e6;
+        const double stall = ping.groessteMs();
+        if (g.gesendet != 2 || still.boxen) qFatal("the run with the attachment sent %d of 2", g.gesendet);
+        printf("two messages with a 60 MB attachment: %9.1f ms\n", dauer);
+        ziele.stall(QStringLiteral("largest ping lag, 60 MB attachment"), stall);
+    }
+    return ziele.ende();
 }

@@ -148,7 +148,8 @@ if a.zert:
     ctx = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
     ctx.load_cert_chain(a.zert, a.schluessel)
 
-kw = dict(authenticator=authenticator, auth_require_tls=True)
+# Messages with a large attachment (tens of MB) are taken as a mail server of an office takes them.
+kw = dict(authenticator=authenticator, auth_require_tls=True, data_size_limit=256 * 1024 * 1024)
 if a.art == "starttls":
     kw["tls_context"] = ctx
 elif a.art == "implizit":

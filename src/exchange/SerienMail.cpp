@@ -256,8 +256,11 @@ const QList<mail::Attachment>& Lauf::anhaenge() {
     if (!m_anhaenge) {
         QList<mail::Attachment> liste;
         try {
-            for (const QString& pfad : m_a.anhaenge)
-                if (!pfad.isEmpty()) liste << mail::readAttachment(pfad);
+            // Read beside the window: a large file on a slow disk would hold it still.
+            db::offthread::run([&] {
+                for (const QString& pfad : m_a.anhaenge)
+                    if (!pfad.isEmpty()) liste << mail::readAttachment(pfad);
+            });
         } catch (const mail::Error& f) {
             m_anhangFehler = f;
             throw;

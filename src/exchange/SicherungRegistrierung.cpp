@@ -16,6 +16,7 @@
 #include "platform/archive/FileReplace.h"
 #include "platform/db/Database.h"
 #include "platform/db/Maintenance.h"
+#include "platform/db/OffThread.h"
 #include "platform/db/Session.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ProgressDialog.h"
@@ -25,6 +26,8 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QThread>
+#include <atomic>
+#include <mutex>
 
 #include <algorithm>
 
@@ -129,24 +132,44 @@ void warteAufLaufendeWechsel(const QStringList& ordner) {
     if (wo.isEmpty()) return;
     ui::ProgressDialog box(
         nullptr, QStringLiteral("Warten auf das Ende einer Datenrücksicherung oder Datenbankkopie"), 0);
-    while (!wo.isEmpty()) {
+    // The folders are looked at beside the window (the one wait): the box paints and hears "Abbrechen".
+    std::mutex lock;
+    QString noch = wo; // the folder still changing; empty once none is
+    std::atomic<bool> abgebrochen{false};
+    db::offthread::Wait warten;
+    warten.tick = [&] {
+        {
+            std::lock_guard l(lock);
+            if (!noch.isEmpty()) wo = noch;
+        }
         box.setText(
             QStringLiteral("In %1 werden die Daten gerade zurückgesichert oder kopiert (an dieser oder "
                            "an einer anderen Arbeitsstation).\n\nDas Programm startet, sobald das "
                            "beendet ist.")
                 .arg(QDir::toNativeSeparators(wo)));
-        for (int i = 0; i < 5; ++i) {
-            box.step(0, 0);
-            if (box.cancelled())
-                startStoppen(QStringLiteral("Der Start wurde abgebrochen.\n\nIn %1 werden die Daten gerade "
-                                            "zurückgesichert oder kopiert; sie werden erst danach geöffnet. "
-                                            "Starten Sie das Programm erneut, wenn das beendet ist.")
-                                 .arg(QDir::toNativeSeparators(wo)),
-                             QString(), wo);
-            QThread::msleep(40);
-        }
-        wo = laufende();
-    }
+        box.step(0, 0);
+        if (box.cancelled()) abgebrochen = true;
+    };
+    db::offthread::run(
+        [&] {
+            db::offthread::tickNow();
+            while (!abgebrochen) {
+                const QString jetzt = laufende();
+                {
+                    std::lock_guard l(lock);
+                    noch = jetzt;
+                }
+                if (jetzt.isEmpty()) return;
+                QThread::msleep(40);
+            }
+        },
+        warten);
+    if (abgebrochen)
+        startStoppen(QStringLiteral("Der Start wurde abgebrochen.\n\nIn %1 werden die Daten gerade "
+                                    "zurückgesichert oder kopiert; sie werden erst danach geöffnet. "
+                                    "Starten Sie das Programm erneut, wenn das beendet ist.")
+                         .arg(QDir::toNativeSeparators(wo)),
+                     QString(), wo);
 }
 
 // Before the start opens any database: an interrupted restore or copy is finished or undone, and the

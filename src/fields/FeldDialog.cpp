@@ -4,6 +4,7 @@
 #include "core/DbFehler.h"
 #include "core/Listenlauf.h"
 #include "core/Shared.h"
+#include "platform/db/OffThread.h"
 #include "platform/text/ValueText.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
@@ -15,22 +16,31 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <optional>
 
 namespace {
 
-// The dialog's bar follows the rows; "&Abbruch" is heard between rows.
+// The dialog's bar follows the rows; "&Abbruch" is heard between rows. The bar only takes its values: a
+// wait beside the window paints it and serves "&Abbruch"; a run on the window's thread lets the window
+// paint now and then, the user's other input held back until the run ends.
 class Balken : public db::Progress {
 public:
-    Balken(QProgressBar* b, const bool& abbrechen) : m_b(b), m_abbrechen(abbrechen) {}
+    Balken(FeldDialog* d, const bool& abbrechen)
+        : m_b(d->AdvProgress1), m_abbrechen(abbrechen), m_abbruch([d](const QObject* o) {
+              // The button, and the dialog and its window, where a click or Esc arrives first.
+              return o && (o == d->BtnAbr1 || o == d ||
+                           (o->isWindowType() && o == static_cast<const QObject*>(d->windowHandle())));
+          }) {}
     void step(qint64 done, qint64 total) override {
         m_b->setMaximum(int(qMax<qint64>(total, 1)));
         m_b->setValue(int(done));
-        // Painting and the click on "&Abbruch" now and then, not after every row.
+        if (db::offthread::waiting()) return;
         if (!m_takt.isValid() || m_takt.elapsed() > 40 || done == total) {
-            QCoreApplication::processEvents();
+            if (!m_tor) m_tor.emplace();
+            db::offthread::serveWindow();
             m_takt.start();
         }
     }
@@ -40,6 +50,8 @@ private:
     QProgressBar* m_b;
     const bool& m_abbrechen;
     QElapsedTimer m_takt;
+    db::offthread::CancelControl m_abbruch;
+    std::optional<db::offthread::InputGate> m_tor;
 };
 
 } // namespace
@@ -70,9 +82,9 @@ void FeldDialog::fuehreAus(qint64 gesamt, bool sanduhr, const QString& fehlerTex
     AdvProgress1->setValue(0);
     m_laeuft = true;
     m_abbrechen = false;
-    Balken balken(AdvProgress1, m_abbrechen);
     db::WalkResult e;
     {
+        Balken balken(this, m_abbrechen);
         std::optional<ui::HourglassGuard> sanduhrAn;
         if (sanduhr) sanduhrAn.emplace();
         try {

@@ -4,6 +4,7 @@
 #include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/OffThread.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace feldlauf {
@@ -107,6 +109,38 @@ public:
             return b.eachRow([&](qint64 k) { return zeile(k, pruefung, frage); });
         });
     }
+    // The same while `fragtNoch` says questions may come, in the order given; once it says none come any
+    // more ("immer ersetzen"), the rest in key order as a run without questions goes.
+    db::WalkResult laufe(const std::vector<qint64>& schluessel, db::Progress* fortschritt,
+                         const Pruefung& pruefung, const Frage& frage, db::BatchSize batch,
+                         const std::function<bool()>& fragtNoch) {
+        if (!fragtNoch) return laufe(schluessel, fortschritt, pruefung, frage, batch);
+        // Asked for a cancel before each row: a stop here is the switch, or the user's cancel.
+        struct Umschalter : db::Progress {
+            db::Progress* weiter;
+            const std::function<bool()>* fragtNoch;
+            qint64 ab = 0, gesamt = 0;
+            void step(qint64 done, qint64) override {
+                if (weiter) weiter->step(ab + done, gesamt);
+            }
+            bool cancelled() override {
+                return (weiter && weiter->cancelled()) || (ab == 0 && !(*fragtNoch)());
+            }
+        } u;
+        u.weiter = fortschritt;
+        u.fragtNoch = &fragtNoch;
+        u.gesamt = qint64(schluessel.size());
+        db::WalkResult e = laufe(schluessel, &u, pruefung, frage, batch);
+        const qint64 bis = e.done + e.skipped;
+        if (!e.cancelled || (fortschritt && fortschritt->cancelled()) || bis >= u.gesamt) return e;
+        std::vector<qint64> rest(schluessel.begin() + bis, schluessel.end());
+        u.ab = bis;
+        const db::WalkResult r = laufe(rest, &u, pruefung, Frage{}, db::BatchSize(batch.rows).inKeyOrder());
+        e.done += r.done;
+        e.skipped += r.skipped;
+        e.cancelled = r.cancelled;
+        return e;
+    }
     bool geschrieben() const { return m_geschrieben; }
 
 private:
@@ -191,7 +225,7 @@ db::WalkResult zeilenweise(db::DataSet& quelle, const std::vector<qint64>& schlu
 
 db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,
                     const QStringList& auchLesen, db::Progress* fortschritt, const Pruefung& pruefung,
-                    const Frage& frage, int batch, bool fragen) {
+                    const Frage& frage, int batch, bool fragen, const std::function<bool()>& fragtNoch) {
     db::Database* d = quelle.database();
     if (!d || !d->isOpen())
         throw db::Error(QStringLiteral("Datenbank '%1' ist nicht geöffnet").arg(quelle.databaseName()));
@@ -233,10 +267,16 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
     const auto hinweis = qScopeGuard([&] {
         if (geschrieben) d->written(tabelle, nullptr, {def.name.toLower()}, false, -1);
     });
-    // A short run is over before a worker and its connection would be ready.
-    if (fragen || schluessel.size() < size_t(kImHintergrundAb)) {
-        const db::BatchCache cache(*d);
-        TextLauf l(*d, tabelle, def, gelesen);
+    const db::ConnectionTarget ziel(*d);
+    // A short run is over before a worker and its connection would be ready. Within a caller's
+    // transaction the run stays in it, on the window's thread.
+    if (d->inTransaction() || (!fragen && schluessel.size() < size_t(kImHintergrundAb))) {
+        // On a connection of the run's own, which no window reads: its commit waits for the disk beside
+        // the window (Database::commit).
+        const std::unique_ptr<db::Database> eigene = d->inTransaction() ? nullptr : ziel.open();
+        db::Database& w = eigene ? *eigene : *d;
+        const db::BatchCache cache(w);
+        TextLauf l(w, tabelle, def, gelesen);
         try {
             const db::WalkResult e = l.laufe(schluessel, fortschritt, pruefung, frage, stapel);
             geschrieben = l.geschrieben();
@@ -246,13 +286,21 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
             throw;
         }
     }
-    const db::ConnectionTarget ziel(*d);
+    // The rows are read, written and committed beside the window; a question is asked in the window
+    // (which reads the hit's address there) once the rows before it are committed, the run waiting for
+    // the answer.
+    const Frage imFenster = [&frage](const Zeile& z, const QString& wert) {
+        bool ja = false;
+        db::offthread::askWaiting([&] { ja = frage && frage(z, wert); });
+        return ja;
+    };
     return db::onWorker(fortschritt, [&](db::Progress* f) {
         const auto eigene = ziel.open();
         const db::BatchCache cache(*eigene);
         TextLauf l(*eigene, tabelle, def, gelesen);
         try {
-            const db::WalkResult e = l.laufe(schluessel, f, pruefung, {}, stapel);
+            const db::WalkResult e = fragen ? l.laufe(schluessel, f, pruefung, imFenster, stapel, fragtNoch)
+                                            : l.laufe(schluessel, f, pruefung, {}, stapel);
             geschrieben = l.geschrieben();
             return e;
         } catch (...) {
@@ -300,8 +348,15 @@ db::WalkResult ersetzen(db::DataSet& quelle, const std::vector<qint64>& schluess
         verweise = *e.nurVerweise;
         std::sort(verweise.begin(), verweise.end());
     }
-    // Without questions at the start none come: the run can go to a worker.
-    const bool fragen = e.frage && !(e.ohneFragen && e.ohneFragen());
+    // Without questions at the start none come. The hits are checked beside the window: whether to ask
+    // is read there from what the last answer left ("Ja, alle"), not from the window's controls.
+    std::atomic<bool> ohne = e.ohneFragen && e.ohneFragen();
+    const bool fragen = e.frage && !ohne;
+    const Frage frage = [&e, &ohne](const Zeile& z, const QString& wert) {
+        const bool ja = e.frage(z, wert);
+        ohne = e.ohneFragen && e.ohneFragen();
+        return ja;
+    };
     return lauf(
         quelle, schluessel, e.spalte, auchLesen, fortschritt,
         [&](const Zeile& z) {
@@ -313,9 +368,9 @@ db::WalkResult ersetzen(db::DataSet& quelle, const std::vector<qint64>& schluess
             const trefferregel::Ergebnis r =
                 trefferregel::pruefe(z.text(e.spalte), e.suche, e.neu, e.komplett, e.grossKlein);
             if (!r.treffer) return s;
-            return Schritt{true, fragen && !(e.ohneFragen && e.ohneFragen()), r.wert};
+            return Schritt{true, fragen && !ohne, r.wert};
         },
-        e.frage, kBatch, fragen);
+        e.frage ? frage : Frage{}, kBatch, fragen, [&ohne] { return !ohne; });
 }
 
 db::WalkResult leeren(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,

@@ -3,8 +3,10 @@
 // the listed addresses (or of the documents). Each walks a snapshot of the keys it is given, reading and
 // writing row by row through statements prepared once, in transactions that hold the file's write lock for
 // a moment at a time; the rows done before a cancel or a database error stay written. No transaction is
-// open while a hit waits for its confirmation: the rows before it are committed first. A run that cannot
-// ask works on a connection of its own in a worker, so the window keeps painting.
+// open while a hit waits for its confirmation: the rows before it are committed first. A run over a text
+// column works on a connection of its own, whose commits wait for the disk beside the window; a long one,
+// and every one that asks, in a worker, so the window keeps painting (its questions are asked in the
+// window, the worker waiting for the answer).
 #include "platform/db/BatchLoop.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Progress.h"
@@ -55,12 +57,14 @@ using Frage = std::function<bool(const Zeile& zeile, const QString& wert)>;
 // columns `auchLesen` (those the table has); `spalte` is written as the
 // Pruefung says (an empty value leaves a column that holds no text without a value). A row gone
 // meanwhile is skipped. A db::Error ends the run at its row, the rows before it committed, and is
-// thrown on. `fragen`: the Pruefung may ask for a confirmation (through `frage`, on this thread); without
-// it a text column of a plain table is worked on by a worker (db::onWorker) when the run is long, the rest
-// here.
+// thrown on. `fragen`: the Pruefung may ask for a confirmation (through `frage`, always on this thread).
+// A text column of a plain table is worked on by a worker (db::onWorker) when the run asks or is long, the
+// rest here; the Pruefung then runs on the worker and must touch no window. `fragtNoch` (read beside the
+// window): false once no question can come any more; the rest of the rows then goes in key order.
 db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,
                     const QStringList& auchLesen, db::Progress* fortschritt, const Pruefung& pruefung,
-                    const Frage& frage = {}, int batch = kBatch, bool fragen = true);
+                    const Frage& frage = {}, int batch = kBatch, bool fragen = true,
+                    const std::function<bool()>& fragtNoch = {});
 
 // Only rows whose `Gruppe` equals the group exactly (letter case counts) take part; none: every row.
 using Gruppe = std::optional<QString>;

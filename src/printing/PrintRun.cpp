@@ -8,6 +8,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/OffThread.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 #include "platform/report/Job.h"
@@ -47,7 +48,8 @@ public:
     // repaint that the dialog's closing asks for does not come before that page.
     void now() {
         if (!on_ || since_.elapsed() < kPaintEveryMs) return;
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Paints; user input only to a cancel control (the run's progress box), through the one rule.
+        db::offthread::serveWindow();
         since_.start();
     }
 

@@ -2,6 +2,7 @@
 
 #include "core/DbFehler.h"
 #include "core/Globfunk1.h"
+#include "platform/db/OffThread.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
@@ -21,7 +22,7 @@ public:
     void step(qint64 done, qint64 total) override {
         m_b->setMaximum(int(total));
         m_b->setValue(int(done));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        db::offthread::serveWindow();
     }
     bool cancelled() override { return false; }
 

@@ -10,6 +10,7 @@
 #include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
+#include "platform/db/OffThread.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/Navigator.h"
 #include "platform/ui/Buttons.h"
@@ -244,7 +245,7 @@ void TDubletteAnzeige1::SpBtnSearchW1Click() {
             if (takt.elapsed() < 40) return;
             ProgressBar1->setValue(int(satz));
             Edit1->setText(QString::number(satz));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            db::offthread::serveWindow();
             takt.restart();
         });
     }

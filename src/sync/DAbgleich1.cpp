@@ -8,6 +8,7 @@
 #include "platform/db/BatchLoop.h"
 #include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
+#include "platform/db/OffThread.h"
 #include "platform/db/Progress.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Buttons.h"
@@ -33,31 +34,43 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
-// The bar of the dialog as the window shows the run's progress; "&Abbruch" answers cancel.
+#include <optional>
+
+// The bar of the dialog as the window shows the run's progress; "&Abbruch" answers cancel. The bar only
+// takes its values: the wait beside the window paints it and serves "&Abbruch" (and Esc to the dialog);
+// on the window's thread itself the window paints now and then, other input held back until the run ends.
 class Balken : public db::Progress {
 public:
-    explicit Balken(TDAbgleich1& d) : m_d(d) {}
+    explicit Balken(TDAbgleich1& d)
+        : m_d(d), m_abbruchKnopf([&d](const QObject* o) {
+              return o && (o == d.BtnAbr1 || o == &d ||
+                           (o->isWindowType() && o == static_cast<const QObject*>(d.windowHandle())));
+          }) {}
     void step(qint64 done, qint64 total) override {
-        // The bar, the painting and "&Abbruch" now and then, not per address.
+        // The bar now and then, not per address.
         if (m_uhr.isValid() && m_uhr.elapsed() <= 40 && done < total) return;
         m_d.AdvProgressBar1->setMaximum(int(std::max<qint64>(total, 1)));
         m_d.AdvProgressBar1->setValue(int(done));
-        QCoreApplication::processEvents();
-        m_uhr.start();
+        alive();
     }
     bool cancelled() override {
         alive();
         return m_d.m_abbruch;
     }
     void alive() override {
-        QCoreApplication::processEvents();
+        if (db::offthread::waiting()) return;
+        if (!m_tor) m_tor.emplace();
+        db::offthread::serveWindow();
         m_uhr.start();
     }
 
 private:
     TDAbgleich1& m_d;
     QElapsedTimer m_uhr;
+    db::offthread::CancelControl m_abbruchKnopf;
+    std::optional<db::offthread::InputGate> m_tor;
 };
 
 // The run's progress on the worker: its steps go to the window through the worker's interface, and

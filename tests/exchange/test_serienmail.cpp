@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Secret.h"
 #include "platform/db/Table.h"
+#include "platform/mail/Smtp.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QCryptographicHash>
@@ -432,6 +433,7 @@ private slots:
         QCOMPARE(serienmail::setzeAnrede(text, anrede, alternativ), ergebnis);
     }
 
+    // A large attachment goes out whole; it is read and encoded beside the window.
     void utf8UndAnhaenge() {
         Auftrag a = auftrag(gesichert, 1, 1); // eMail 2: three addresses
         a.einstellung.sAuth = true;
@@ -442,7 +444,7 @@ private slots:
         QStringList namen{"Übersicht März.pdf", "a.txt", "b.bin", "leer.dat", "c d.csv", "e.png"};
         QStringList hashes;
         for (int i = 0; i < namen.size(); ++i) {
-            QByteArray daten(i == 3 ? 0 : 1000 * (i + 1) + i, '\0');
+            QByteArray daten(i == 3 ? 0 : i == 2 ? (6 << 20) + 5 : 1000 * (i + 1) + i, '\0');
             for (int j = 0; j < daten.size(); ++j)
                 daten[j] = char((j * 31 + i) % 256);
             QFile d(f->path(namen[i]));
@@ -455,6 +457,8 @@ private slots:
         ui::testing::MessageScript boxen;
         serienmail::FensterMeldungen m;
         QCOMPARE(serienmail::StartMailRun(a, ziele(), m, nullptr).gesendet, 3);
+        QVERIFY(mail::testing::lastReadThread() != std::this_thread::get_id());
+        QVERIFY(mail::testing::lastComposeThread() != std::this_thread::get_id());
         QVERIFY(gesichert.warteAuf("nachricht", ab + 3));
         const QJsonObject n = gesichert.ereignisse("nachricht").at(ab);
         QCOMPARE(n["kopf"].toObject()["Subject"].toString(), a.betreff);

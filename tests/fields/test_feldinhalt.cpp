@@ -12,19 +12,25 @@
 #include "fields/Feldlauf.h"
 #include "fields/Spaltenliste.h"
 #include "fields/Trefferregel.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/ui/Hourglass.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -688,6 +694,116 @@ private slots:
         QVERIFY(geschrieben);
         QCOMPARE(f->spalte("Name"), (QStringList{"Name 1", "X", "Name 3"}));
         QCOMPARE(f->spalte("Ort").last(), QStringLiteral("Bonn"));
+    }
+
+    // A replace that asks per hit: the questions come in the window (which keeps serving what other
+    // threads post meanwhile), every commit, the one before each question included, beside it.
+    void frageNebenDemFenster() {
+        f->viele(40);
+        f->liste();
+        auto d = zeige<TCNFeld1>();
+        waehle(d->AdvComboBox1, "Name");
+        d->AdvEdit1->setText("Name");
+        d->AdvEdit2->setText("X");
+        d->CheckBox1->setChecked(false);
+        d->CheckBox2->setChecked(false);
+        const std::thread::id fenster = std::this_thread::get_id();
+        QList<std::thread::id> gefragt;
+        // "Ja" twice, then "Ja, alle": the rest is written without asking.
+        for (int a : {1, 1, 2})
+            f->dialoge.on("FeldInhaltUe1", [&gefragt, a](QDialog* w) {
+                gefragt << std::this_thread::get_id();
+                auto* u = static_cast<TFeldInhaltUe1*>(w);
+                (a == 1 ? u->BtnSp1 : u->cxButton1)->click();
+            });
+        // A thread that posts to the window all the while.
+        QObject empfaenger;
+        std::atomic<bool> halt{false};
+        std::atomic<int> angekommen{0};
+        std::thread ping([&] {
+            while (!halt) {
+                QMetaObject::invokeMethod(
+                    &empfaenger, [&] { ++angekommen; }, Qt::QueuedConnection);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+        QList<db::StatementLog::Run> laeufe;
+        {
+            const db::StatementLog log({&f->adr()});
+            d->BtnSp1->click();
+            laeufe = log.runs();
+        }
+        halt = true;
+        ping.join();
+        QCoreApplication::processEvents();
+        QVERIFY(angekommen > 0);
+        QCOMPARE(gefragt, (QList<std::thread::id>{fenster, fenster, fenster}));
+        QCOMPARE(f->spalte("Name").first(), QStringLiteral("X 1"));
+        QCOMPARE(f->spalte("Name").last(), QStringLiteral("X 40"));
+        int commits = 0;
+        for (const db::StatementLog::Run& r : laeufe)
+            if (r.text.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)) {
+                ++commits;
+                QVERIFY2(r.thread != fenster, "a commit ran on the window's thread");
+            }
+        QVERIFY(commits >= 3); // before each question and at the end
+    }
+
+    // While the run works, a key for another window waits until the run is over, while a click on the
+    // dialog's "&Abbruch" reaches the run and stops it.
+    void eingabenWaehrendDesLaufs() {
+        f->viele(10);
+        f->liste();
+        auto d = zeige<TCNFeld1>();
+        waehle(d->AdvComboBox1, "Name");
+        d->AdvEdit1->setText("Name");
+        d->AdvEdit2->setText("X");
+        d->CheckBox1->setChecked(false);
+        d->CheckBox2->setChecked(false);
+        QWidget anderes;
+        auto* feld = new QLineEdit(&anderes);
+        anderes.show();
+        bool laeuft = true;
+        bool tasteWaehrendDesLaufs = false;
+        struct Zeuge : QObject {
+            bool* laeuft;
+            bool* waehrend;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::KeyPress && *laeuft) *waehrend = true;
+                return false;
+            }
+        } zeuge;
+        zeuge.laeuft = &laeuft;
+        zeuge.waehrend = &tasteWaehrendDesLaufs;
+        feld->installEventFilter(&zeuge);
+        TErsetzenDialog* dialog = d.get();
+        int fragen = 0;
+        for (int i = 0; i < 10; ++i)
+            f->dialoge.on("FeldInhaltUe1", [&, dialog, i](QDialog* w) {
+                ++fragen;
+                if (i == 0) {
+                    QCoreApplication::postEvent(
+                        feld, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+                    QCoreApplication::postEvent(
+                        feld, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
+                    const QPointF mitte = QRectF(dialog->BtnAbr1->rect()).center();
+                    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                        QCoreApplication::postEvent(
+                            dialog->BtnAbr1,
+                            new QMouseEvent(t, mitte, dialog->BtnAbr1->mapToGlobal(mitte), Qt::LeftButton,
+                                            t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                            Qt::NoModifier));
+                }
+                static_cast<TFeldInhaltUe1*>(w)->BtnSp1->click();
+            });
+        d->BtnSp1->click();
+        laeuft = false;
+        QVERIFY2(!tasteWaehrendDesLaufs, "a key reached another window during the run");
+        // Stopped by the click: not every hit was asked, the rest is unchanged.
+        QVERIFY2(fragen < 10, qPrintable(QString::number(fragen)));
+        QCOMPARE(f->spalte("Name").last(), QStringLiteral("Name 10"));
+        QCOMPARE(f->msgs.texts().size(), 1);
+        QTRY_COMPARE(feld->text(), QStringLiteral("a"));
     }
 
     // A database error halfway ends the run at that row: the rows before it stay, the engine's message,

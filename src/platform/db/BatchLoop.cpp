@@ -6,7 +6,6 @@
 #include "internal/WorkerConnection.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QMutex>
 #include <QPointer>
 #include <QStringList>
@@ -291,8 +290,11 @@ WalkResult onWorker(Progress* progress, const std::function<WalkResult(Progress*
         progress->step(w.done(), w.total());
         if (progress->cancelled()) w.halt();
     };
-    // Shown once at least, however quick the worker is.
-    show();
+    // Shown once at least, however quick the worker is; set only, the wait serves the window.
+    {
+        const offthread::Quiet quiet;
+        show();
+    }
     WalkResult e;
     offthread::Wait wait;
     wait.tick = show;
@@ -304,7 +306,11 @@ WalkResult onWorker(Progress* progress, const std::function<WalkResult(Progress*
             e = work(&w);
         },
         wait);
-    if (progress) progress->step(w.done(), w.total());
+    // The last figures, set only: nothing after the work serves the window.
+    if (progress) {
+        const offthread::Quiet quiet;
+        progress->step(w.done(), w.total());
+    }
     return e;
 }
 

@@ -2,8 +2,10 @@
 #include "internal/Sqlite.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <optional>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -175,9 +179,91 @@ struct Lauf {
     const std::function<void()>* onTick = nullptr;
     // Run inline (off the window's thread): tickNow() runs the tick right there.
     const std::function<void()>* inlineTick = nullptr;
+    // On the waiting thread: what the work posted before its end has been handled.
+    bool drained = false;
+    // A question of the work (askWaiting) and its answer.
+    const std::function<void()>* question = nullptr;
+    bool asking = false;   // the waiting thread runs it
+    bool answered = false; // it has run
+    bool refused = false;  // the wait failed: no question is run any more
+    std::exception_ptr questionError;
 };
 
+// On the waiting thread, at its tick: runs the work's question, if one waits, and the tick after it (what
+// the question changed, a cancel clicked in it, reaches the work before it goes on).
+void answerQuestion(Lauf& l, const std::function<void()>& tick) {
+    const std::function<void()>* q = nullptr;
+    {
+        std::lock_guard g(l.lock);
+        if (!l.question || l.asking || l.answered) return;
+        q = l.question;
+        l.asking = true;
+    }
+    std::exception_ptr e;
+    try {
+        (*q)();
+    } catch (...) {
+        e = std::current_exception();
+    }
+    const auto answer = [&] {
+        std::lock_guard g(l.lock);
+        l.asking = false;
+        l.answered = true;
+        l.questionError = e;
+        l.changed.notify_all();
+    };
+    try {
+        if (tick) tick();
+    } catch (...) {
+        answer();
+        throw;
+    }
+    answer();
+}
+
 thread_local Lauf* t_lauf = nullptr;
+
+// Waits in run() on this thread, and gates in force.
+thread_local int t_waiting = 0;
+thread_local int t_gates = 0;
+// The cancel controls standing, and the innermost wait that serves no input (it serves it once a
+// control stands).
+thread_local std::vector<const std::function<bool(const QObject*)>*> t_controls;
+thread_local QEventLoop* t_withoutInput = nullptr;
+thread_local QEventLoop* t_toServeInput = nullptr; // ended to serve input from now on
+
+struct Waiting {
+    Waiting() { ++t_waiting; }
+    ~Waiting() { --t_waiting; }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+};
+
+bool heldBack(QEvent::Type t) {
+    switch (t) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
 
 // The run the current thread does the work of, for the time of the work.
 struct LaufScope {
@@ -195,6 +281,111 @@ void untilFinished(Lauf& l) {
 }
 
 } // namespace
+
+CancelControl::CancelControl(std::function<bool(const QObject*)> takes) : m_takes(std::move(takes)) {
+    if (!inWindowThread()) return;
+    t_controls.push_back(&m_takes);
+    // A wait that serves no input now has a control to serve it to.
+    if (t_withoutInput && t_toServeInput != t_withoutInput) {
+        t_toServeInput = t_withoutInput;
+        t_withoutInput->quit();
+    }
+}
+
+CancelControl::~CancelControl() {
+    std::erase(t_controls, &m_takes);
+}
+
+struct InputGate::Impl : QObject {
+    std::vector<QPointer<QObject>> shown; // windows and widgets shown while the gate stands
+    struct Held {
+        QPointer<QObject> to;
+        std::unique_ptr<QEvent> event;
+    };
+    std::vector<Held> held;
+
+    bool passes(const QObject* o) const {
+        for (const auto* takes : t_controls)
+            if ((*takes)(o)) return true;
+        return std::any_of(shown.begin(), shown.end(), [o](const QPointer<QObject>& p) { return p == o; });
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::Show) {
+            if (o->isWindowType() || o->isWidgetType()) shown.emplace_back(o);
+            return false;
+        }
+        if (t == QEvent::MouseMove || t == QEvent::NonClientAreaMouseMove || t == QEvent::TabletMove)
+            return !passes(o); // a pointer passing over a window is not kept
+        if (!heldBack(t) || passes(o)) return false;
+        held.push_back({QPointer<QObject>(o), std::unique_ptr<QEvent>(e->clone())});
+        return true;
+    }
+};
+
+InputGate::InputGate() {
+    if (!inWindowThread()) return;
+    d = new Impl;
+    QCoreApplication::instance()->installEventFilter(d);
+    ++t_gates;
+}
+
+InputGate::~InputGate() {
+    if (!d) return;
+    --t_gates;
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(d);
+    // Handed on in the order it came; an outer gate holds it again until its own end.
+    for (Impl::Held& h : d->held)
+        if (h.to) QCoreApplication::postEvent(h.to, h.event.release());
+    delete d;
+}
+
+Quiet::Quiet() {
+    ++t_waiting;
+}
+
+Quiet::~Quiet() {
+    --t_waiting;
+}
+
+bool waiting() {
+    return t_waiting > 0;
+}
+
+void serveWindow(bool waitForMore) {
+    if (t_waiting > 0 || !inWindowThread()) return;
+    // Without a gate no input at all: the window only paints.
+    QEventLoop::ProcessEventsFlags flags =
+        t_gates > 0 ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+    if (waitForMore) flags |= QEventLoop::WaitForMoreEvents;
+    QCoreApplication::processEvents(flags);
+}
+
+void askWaiting(const std::function<void()>& question) {
+    Lauf* l = t_lauf;
+    if (!l || l->inlineTick) {
+        question();
+        return;
+    }
+    {
+        std::unique_lock g(l->lock);
+        if (l->refused) throw std::runtime_error("the wait beside the window has ended");
+        l->question = &question;
+        l->answered = false;
+        l->questionError = nullptr;
+        l->tickAsked = true;
+        l->changed.notify_all();
+        if (l->loop && l->onTick)
+            QMetaObject::invokeMethod(
+                l->loop, [f = l->onTick] { (*f)(); }, Qt::QueuedConnection);
+        l->changed.wait(g, [&] { return l->answered || l->refused; });
+        l->question = nullptr;
+        if (!l->answered) throw std::runtime_error("the wait beside the window has ended");
+        l->answered = false;
+    }
+    if (l->questionError) std::rethrow_exception(std::exchange(l->questionError, nullptr));
+}
 
 void tickNow() {
     Lauf* l = t_lauf;
@@ -235,9 +426,21 @@ void run(const std::function<void()>& work, const Wait& wait) {
             lauf->finished = true;
             lauf->changed.notify_all();
             // Queued behind everything the work posted, so that the window has handled that first.
-            if (lauf->loop) QMetaObject::invokeMethod(lauf->loop, &QEventLoop::quit, Qt::QueuedConnection);
+            if (lauf->loop)
+                QMetaObject::invokeMethod(
+                    lauf->loop,
+                    [lauf] {
+                        lauf->drained = true;
+                        if (lauf->loop) lauf->loop->quit();
+                    },
+                    Qt::QueuedConnection);
         });
     std::exception_ptr failed; // of the wait itself
+    const Waiting waitingHere;
+    // The one rule for input while the window waits: held back but for the progress's own cancel and
+    // what the wait shows meanwhile (a question of the work), unless the caller's window takes it all.
+    std::optional<InputGate> gate;
+    if (!wait.userInput) gate.emplace();
     try {
         // Work of a moment (a commit, a hash) ends before anything else happens here: nothing the
         // window does meanwhile runs in the middle of it.
@@ -254,6 +457,7 @@ void run(const std::function<void()>& work, const Wait& wait) {
             lauf->tickAsked = false;
             g.unlock();
             if (wait.tick) wait.tick();
+            answerQuestion(*lauf, wait.tick);
         }
         if (served) {
             QEventLoop loop;
@@ -264,6 +468,7 @@ void run(const std::function<void()>& work, const Wait& wait) {
                 }
                 try {
                     if (wait.tick) wait.tick();
+                    answerQuestion(*lauf, wait.tick);
                 } catch (...) {
                     // No exception may cross the event loop: it is thrown on once the loop has ended.
                     if (!failed) failed = std::current_exception();
@@ -284,10 +489,23 @@ void run(const std::function<void()>& work, const Wait& wait) {
             }
             if (served) {
                 tick.start();
-                try {
-                    loop.exec(wait.userInput ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
-                } catch (...) {
-                    if (!failed) failed = std::current_exception();
+                // Input is served to the window that takes it all, or through the gate once a cancel
+                // control stands (a progress box shown meanwhile ends the loop that serves none).
+                for (;;) {
+                    const bool input = wait.userInput || !t_controls.empty();
+                    QEventLoop* const outer = t_withoutInput;
+                    if (!input) t_withoutInput = &loop;
+                    try {
+                        loop.exec(input ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+                    } catch (...) {
+                        if (!failed) failed = std::current_exception();
+                    }
+                    t_withoutInput = outer;
+                    // Again only when a cancel control ended it; an application that is quitting ends
+                    // every loop at once, and the work is then waited for without serving.
+                    const bool again = t_toServeInput == &loop;
+                    if (again) t_toServeInput = nullptr;
+                    if (lauf->drained || failed || !again) break;
                 }
                 std::lock_guard g(lauf->lock);
                 lauf->loop = nullptr;
@@ -298,6 +516,11 @@ void run(const std::function<void()>& work, const Wait& wait) {
         if (!failed) failed = std::current_exception();
     }
     if (failed) {
+        {
+            std::lock_guard g(lauf->lock);
+            lauf->refused = true;
+            lauf->changed.notify_all();
+        }
         // The work may use what the caller holds: it ends before the caller goes on.
         if (wait.halt) guarded("Anhalten der Arbeit", wait.halt);
         untilFinished(*lauf);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QObject;
+
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -39,6 +41,65 @@ struct Wait {
 // the work runs right there, and tickNow() runs the tick right there.
 // An exception of the work is thrown here once the work has ended; so is one of the wait itself.
 void run(const std::function<void()>& work, const Wait& wait = {});
+
+// True while the calling thread waits in run() (its ticks and the events it serves included): the wait
+// paints, a progress only sets its values.
+bool waiting();
+
+// A progress's own cancel control, while it lives (made on the window's thread): the user's input to
+// it reaches it during a wait (run) and during serveWindow(). `takes` answers true for the receivers
+// that make up the control: the button, the window holding it (where a click or key arrives first),
+// the box.
+class CancelControl {
+public:
+    explicit CancelControl(std::function<bool(const QObject* receiver)> takes);
+    ~CancelControl();
+    CancelControl(const CancelControl&) = delete;
+    CancelControl& operator=(const CancelControl&) = delete;
+
+private:
+    std::function<bool(const QObject*)> m_takes;
+};
+
+// Holds the user's input back on the window's thread while it lives: keys, clicks and the wheel reach
+// only the cancel controls (CancelControl) and windows shown meanwhile (a question, a progress box);
+// the rest is handed on, in its order, when the gate ends (posted to its receivers), so that nothing
+// typed is lost and nothing starts in the middle of the work. Gates nest. run() holds one while it
+// serves the window's events; a progress whose work runs on the window's thread holds one for its
+// serveWindow() calls. Elsewhere (no application, another thread) it does nothing.
+class InputGate {
+public:
+    InputGate();
+    ~InputGate();
+    InputGate(const InputGate&) = delete;
+    InputGate& operator=(const InputGate&) = delete;
+
+private:
+    struct Impl;
+    Impl* d = nullptr;
+};
+
+// While it lives, serveWindow() serves nothing on this thread and waiting() is true: a progress told a
+// wait's last figures after the wait only sets its values.
+class Quiet {
+public:
+    Quiet();
+    ~Quiet();
+    Quiet(const Quiet&) = delete;
+    Quiet& operator=(const Quiet&) = delete;
+};
+
+// For work on the window's thread itself, now and then between its steps: paints and serves the
+// window's events once (timers, what other threads posted), user input as the gates in force let it
+// through. `waitForMore`: waits for at least one event first. Inside a run() it does nothing (the wait
+// serves); off the window's thread neither.
+void serveWindow(bool waitForMore = false);
+
+// From the work: runs `question` on the waiting thread (the window's: a question to the user, a look at
+// its cursors) at once, then the wait's tick, and returns when both have run; what `question` throws is
+// thrown here. Work that runs right there (off the window's thread) asks right there. Once the wait
+// itself has failed it throws at once: the work is to end.
+void askWaiting(const std::function<void()>& question);
 
 // From the work: has the waiting thread run its tick now rather than at the next kTick (a question
 // the work waits for the answer to). Nothing outside a run().

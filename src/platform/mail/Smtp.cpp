@@ -18,12 +18,16 @@
 #include <mutex>
 #include <poll.h>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 namespace mail {
 
 namespace {
+
+// Where the last attachment was read and the last message built (a test looks).
+std::atomic<std::thread::id> g_readOn, g_composedOn;
 
 void initCurlOnce() {
     static std::once_flag once;
@@ -278,6 +282,7 @@ QByteArray addressField(const QByteArray& name, const QString& from) {
 Attachment readAttachment(const QString& path) {
     using Fault = text::RegularFile::Fault;
     text::RegularFile f = text::readRegularFile(path);
+    g_readOn = std::this_thread::get_id();
     const QString details = f.error ? QString::fromLocal8Bit(std::strerror(f.error)) : QString();
     switch (f.fault) {
     case Fault::None:
@@ -702,12 +707,25 @@ QByteArray SmtpSession::compose(const Message& m) {
         out += "Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n";
         out += dispositionField(a.name) + "\r\n\r\n";
         const QByteArray b64 = a.data.toBase64();
-        for (qsizetype i = 0; i < b64.size(); i += 76)
-            out += (i > 0 ? "\r\n" : "") + b64.mid(i, 76);
+        out.reserve(out.size() + b64.size() + b64.size() / 76 * 2 + 64);
+        for (qsizetype i = 0; i < b64.size(); i += 76) {
+            if (i > 0) out += "\r\n";
+            out.append(b64.constData() + i, qMin<qsizetype>(76, b64.size() - i));
+        }
     }
     out += "\r\n--" + boundary + "--\r\n";
+    g_composedOn = std::this_thread::get_id();
     return out;
 }
+
+namespace testing {
+std::thread::id lastComposeThread() {
+    return g_composedOn;
+}
+std::thread::id lastReadThread() {
+    return g_readOn;
+}
+} // namespace testing
 
 namespace {
 
@@ -731,7 +749,20 @@ size_t readUpload(char* buffer, size_t size, size_t n, void* p) {
 
 void SmtpSession::send(const Message& m) {
     if (!d->open) throw Error(QStringLiteral("Es besteht keine Verbindung zum Server."), QString());
-    const QByteArray message = compose(m);
+    // Built beside the calling thread: the attachments' encoding takes a while for a large file, and the
+    // window paints and hears "Abbrechen" meanwhile.
+    QByteArray message;
+    {
+        bool abgebrochen = false;
+        db::offthread::Wait w;
+        w.tick = [&] {
+            if (!abgebrochen && d->settings.waiting && d->settings.waiting()) abgebrochen = true;
+        };
+        db::offthread::run([&] { message = compose(m); }, w);
+        if (abgebrochen)
+            throw Error(QStringLiteral("Abgebrochen."),
+                        QStringLiteral("given up while the message was built"), Error::Kind::Aborted);
+    }
     const QByteArray envelopeFrom = '<' + splitFrom(m.from).second.toUtf8() + '>';
     const QByteArray envelopeTo = '<' + m.to.toUtf8() + '>';
     curl_slist* rcpt = curl_slist_append(nullptr, envelopeTo.constData());

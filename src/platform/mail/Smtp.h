@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace mail {
 
@@ -101,9 +102,11 @@ public:
     // Connects, sets up TLS, logs in and sends NOOP, so that a wrong server, certificate or password
     // fails here, before any message. Throws Error.
     void connect(const ServerSettings& settings);
-    // Sends one message on the open connection. Throws Error for a message that cannot be built (a
-    // recipient or sender that is no plain address, a header with a line break; the connection stays
-    // open) or that fails on the way (the connection is closed then, without QUIT).
+    // Sends one message on the open connection; it is built (compose) beside the calling thread, which
+    // keeps calling `waiting` (true gives it up: Error::aborted(), the connection stays open). Throws Error
+    // for a message that cannot be built (a recipient or sender that is no plain address, a header with a
+    // line break; the connection stays open) or that fails on the way (the connection is closed then, without
+    // QUIT).
     void send(const Message& message);
     // The message as it goes out (headers and MIME body, lines ending in CRLF). Throws as send does.
     static QByteArray compose(const Message& message);
@@ -132,5 +135,12 @@ QByteArray addressField(const QByteArray& name, const QString& from);
 // pipe would wait for a writer for ever, a device may never end, a folder holds no data. Throws Error
 // naming the file.
 Attachment readAttachment(const QString& path);
+
+namespace testing {
+// The thread the last message was built on (compose, its attachments encoded) and the thread the last
+// attachment was read on.
+std::thread::id lastComposeThread();
+std::thread::id lastReadThread();
+} // namespace testing
 
 } // namespace mail

@@ -17,6 +17,7 @@
 #include <QProgressDialog> // complete for the progress box's pointer
 #include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 
 #include <deque>
 #include <map>
@@ -186,9 +187,20 @@ void Engine::showEarlyPreview() {
     box_.reset(); // the preview shows the progress from here on
     boxWanted_ = false;
     previewWindow_->drawFirstPageAhead();
+    // From here on the run serves the window now and then: the preview's input reaches it, other input
+    // waits for the run's end (the gate hands it on then).
+    QPointer<PreviewWindow> front = previewWindow_;
+    previewInput_.emplace([front](const QObject* o) {
+        if (!front || !o) return false;
+        if (o->isWindowType()) return o == static_cast<const QObject*>(front->windowHandle());
+        const auto* w = qobject_cast<const QWidget*>(o);
+        return w && (w == front || front->isAncestorOf(w));
+    });
+    previewGate_.emplace();
     previewWindow_->show();
     // The window's events until the first page is on the screen (fitted, drawn, painted), not only
-    // when the run next gives the window its events. The timer bounds each wait for an event.
+    // when the run next gives the window its events. The page painter posts the page; the timer
+    // bounds each wait for an event.
     QElapsedTimer waited;
     waited.start();
     QTimer wake;
@@ -196,10 +208,10 @@ void Engine::showEarlyPreview() {
     {
         const RepaintsAfter later(previewWindow_);
         while (previewWindow_ && previewWindow_->pageDrawing() && waited.elapsed() < kFirstPageWaitMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            db::offthread::serveWindow(true);
     }
     wake.stop();
-    QCoreApplication::processEvents();
+    db::offthread::serveWindow();
     boxTimer_.restart();
 }
 
@@ -243,6 +255,8 @@ int Engine::printWithBoxStart(int projectType, const QString& projectPath, int o
     preview_.clear();
     output_.reset();
     box_.reset();
+    previewInput_.reset();
+    previewGate_.reset();
     if (optionWord == kPrintToPreview) makeReadyPreview();
     boxWanted_ = boxStyle != 0 && qobject_cast<QApplication*>(QCoreApplication::instance());
     boxTitle_ = title;
@@ -311,7 +325,7 @@ int Engine::printSetBoxText(const QString& text, int percent) {
     if (previewWindow_) {
         if (boxTimer_.elapsed() > kEventsEveryMs || percent >= 100) {
             previewWindow_->setProgress(percent);
-            QCoreApplication::processEvents();
+            db::offthread::serveWindow();
             boxTimer_.restart();
         }
         if (!previewWindow_ || previewWindow_->cancelled()) {
@@ -431,6 +445,9 @@ int Engine::printEnd(int) {
     keepHeapTop(false);
     box_.reset();
     boxWanted_ = false;
+    // The run is over: what was typed elsewhere meanwhile reaches its windows.
+    previewInput_.reset();
+    previewGate_.reset();
     if (previewWindow_) {
         previewWindow_->setRunning(false);
         // The layout is done: what it measured and freed goes back while the preview is looked at, so

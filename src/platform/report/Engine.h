@@ -2,6 +2,7 @@
 // The real report job: lays projects out into prepared pages and sends them
 // to a printer, a PDF file or the preview.
 
+#include "platform/db/OffThread.h"
 #include "platform/report/Definitions.h"
 #include "platform/report/Job.h"
 #include "platform/report/Layout.h"
@@ -114,6 +115,10 @@ private:
     std::unique_ptr<ui::ProgressDialog> box_;
     QElapsedTimer boxTimer_;
     QPointer<QWidget> window_;
+    // While a preview run shows its window: its input (paging, "Abbrechen") goes through when the run
+    // lets the window's thread serve events; other input waits for the run's end.
+    std::optional<db::offthread::CancelControl> previewInput_;
+    std::optional<db::offthread::InputGate> previewGate_;
 };
 
 } // namespace report

@@ -1,5 +1,7 @@
 #include "platform/ui/ProgramStart.h"
 
+#include "platform/db/OffThread.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFontDatabase>
@@ -45,9 +47,10 @@ void ladeSchriften() {
 
 void beforeTheWindow() {
     if (!QCoreApplication::instance()) return;
+    // Nobody waits for them: a failure only goes to the log (docs/threads.md).
     QThreadPool* pool = QThreadPool::globalInstance();
-    pool->start(&ladeSchriften);
-    pool->start(&ladePlugins);
+    pool->start([] { db::offthread::guarded("Schriften vorladen", ladeSchriften); });
+    pool->start([] { db::offthread::guarded("Bildmodule vorladen", ladePlugins); });
 }
 
 } // namespace ui

@@ -3,9 +3,11 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 namespace ui {
 
@@ -49,21 +51,30 @@ void ProgressDialog::windowServedJustNow() {
 }
 
 ProgressDialog::~ProgressDialog() {
+    m_control.reset();
     delete m_dialog.data();
+    // What the user typed meanwhile reaches its windows now.
+    m_gate.reset();
+}
+
+void ProgressDialog::serve() {
+    if (db::offthread::waiting()) return;
+    if (m_lastPaint.isValid() && m_lastPaint.elapsed() < kPaintEveryMs) return;
+    // Only "Abbrechen" takes input meanwhile, so that no other command starts in the middle of this one.
+    if (!m_gate) m_gate.emplace();
+    m_lastPaint.start();
+    db::offthread::serveWindow();
 }
 
 void ProgressDialog::step(qint64 done, qint64 total) {
     if (!m_dialog && m_since.elapsed() < m_showAfterMs) {
-        // Before the box shows, the window keeps painting; user input waits, so that no other
-        // command starts in the middle of this one.
-        if (!m_lastPaint.isValid() || m_lastPaint.elapsed() >= kPaintEveryMs) {
-            m_lastPaint.start();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
+        // Before the box shows, the window keeps painting.
+        serve();
         return;
     }
     if (m_dialog && m_lastPaint.isValid() && m_lastPaint.elapsed() < kPaintEveryMs && done < total) return;
     update(done, total);
+    serve();
 }
 
 void ProgressDialog::update(qint64 done, qint64 total) {
@@ -80,11 +91,21 @@ void ProgressDialog::update(qint64 done, qint64 total) {
         QObject::connect(m_dialog, &QDialog::rejected, [this] { m_cancelled = true; });
         fitToScreen(m_dialog);
         m_dialog->show();
+        QPointer<QProgressDialog> box = m_dialog;
+        m_control.emplace([box](const QObject* o) {
+            if (!box || !o) return false;
+            if (o->isWindowType()) return o == static_cast<const QObject*>(box->windowHandle());
+            const auto* w = qobject_cast<const QWidget*>(o);
+            return w && (w == box || box->isAncestorOf(w));
+        });
     }
-    // A scale of 1000 keeps counts beyond int's range on the bar.
-    m_dialog->setValue(total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000))) : 0);
-    m_lastPaint.start();
-    QCoreApplication::processEvents();
+    // A scale of 1000 keeps counts beyond int's range on the bar. On the bar itself: the box's own
+    // setValue would serve the window's events.
+    const int value = total > 0 ? int(qBound(qint64(0), done * 1000 / total, qint64(1000))) : 0;
+    if (auto* bar = m_dialog->findChild<QProgressBar*>())
+        bar->setValue(value);
+    else
+        m_dialog->setValue(value);
 }
 
 void ProgressDialog::setText(const QString& text) {
@@ -94,7 +115,7 @@ void ProgressDialog::setText(const QString& text) {
 }
 
 bool ProgressDialog::cancelled() {
-    // Clicks reach the dialog while step() lets events run.
+    // Clicks on "Abbrechen" reach the dialog while a wait or serve() serves the window.
     return m_cancelled || (m_dialog && m_dialog->wasCanceled());
 }
 

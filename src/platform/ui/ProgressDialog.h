@@ -1,11 +1,17 @@
 #pragma once
 // The window side of db::Progress: a progress dialog with "Abbrechen" that appears only when the
-// work lasts longer than half a second.
+// work lasts longer than half a second. It only sets its values: a wait (db::offthread::run) paints it
+// and serves its "Abbrechen"; work on the window's thread itself lets the window paint now and then
+// through db::offthread::serveWindow, under a gate that holds the user's other input back until the
+// progress ends.
+#include "platform/db/OffThread.h"
 #include "platform/db/Progress.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
+
+#include <optional>
 
 class QProgressDialog;
 class QWidget;
@@ -32,6 +38,8 @@ public:
 
 private:
     void update(qint64 done, qint64 total);
+    // The window's events now and then while the window's thread works itself; nothing within a wait.
+    void serve();
     QWidget* m_owner;
     QString m_text;
     QString m_line;
@@ -40,6 +48,8 @@ private:
     QElapsedTimer m_lastPaint;
     QPointer<QProgressDialog> m_dialog;
     bool m_cancelled = false;
+    std::optional<db::offthread::CancelControl> m_control;
+    std::optional<db::offthread::InputGate> m_gate; // from the first serve() on
 };
 
 } // namespace ui

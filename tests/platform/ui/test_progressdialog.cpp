@@ -1,7 +1,14 @@
 #include "platform/ui/ProgressDialog.h"
 
+#include "platform/db/BatchLoop.h"
+#include "platform/db/OffThread.h"
+
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -10,9 +17,141 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// A dialog's own bar with its own "Abbrechen" (as the field and sync dialogs have): it takes the values,
+// the button is its cancel control.
+class DialogBalken : public db::Progress {
+public:
+    explicit DialogBalken(QWidget* dialog)
+        : bar(new QProgressBar(dialog)), knopf(new QPushButton(QStringLiteral("Abbrechen"), dialog)),
+          kontrolle([this](const QObject* o) { return o == knopf; }) {
+        QObject::connect(knopf, &QPushButton::clicked, [this] { abbruch = true; });
+    }
+    void step(qint64 done, qint64 total) override {
+        bar->setMaximum(int(qMax<qint64>(total, 1)));
+        bar->setValue(int(done));
+        if (db::offthread::waiting()) return;
+        if (!tor) tor.emplace();
+        db::offthread::serveWindow();
+    }
+    bool cancelled() override { return abbruch; }
+    QProgressBar* bar;
+    QPushButton* knopf;
+    bool abbruch = false;
+    db::offthread::CancelControl kontrolle;
+    std::optional<db::offthread::InputGate> tor;
+};
+
+// A click posted to a button, as the window system hands it over.
+void klickeSpaeter(QPushButton* b) {
+    const QPointF mitte = QRectF(b->rect()).center();
+    const QPointF global = b->mapToGlobal(mitte);
+    for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            b,
+            new QMouseEvent(t, mitte, global, Qt::LeftButton,
+                            t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+}
+
+} // namespace
+
 class TestProgressDialog : public QObject {
     Q_OBJECT
 private slots:
+
+    // While work runs under a progress, a key for another window waits until the work is done (and then
+    // arrives), while a click on the progress's own "Abbrechen" arrives at once and stops the work: for
+    // the progress box and for a dialog's own bar, with the work beside the window and on its thread.
+    void eingabenWaehrendDerArbeit_data() {
+        QTest::addColumn<bool>("box");
+        QTest::addColumn<bool>("nebenDemFenster");
+        QTest::newRow("Fortschrittsfenster, Arbeit daneben") << true << true;
+        QTest::newRow("Fortschrittsfenster, Arbeit im Fenster") << true << false;
+        QTest::newRow("Balken eines Dialogs, Arbeit daneben") << false << true;
+        QTest::newRow("Balken eines Dialogs, Arbeit im Fenster") << false << false;
+    }
+    void eingabenWaehrendDerArbeit() {
+        QFETCH(bool, box);
+        QFETCH(bool, nebenDemFenster);
+        QWidget anderes;
+        auto* feld = new QLineEdit(&anderes);
+        anderes.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&anderes));
+        QDialog dialog;
+        std::unique_ptr<db::Progress> fortschritt;
+        QPushButton* abbrechen = nullptr;
+        if (box) {
+            auto p = std::make_unique<ui::ProgressDialog>(nullptr, QStringLiteral("Arbeit"), 0);
+            p->step(0, 100);
+            QVERIFY(p->dialog());
+            abbrechen = p->dialog()->findChild<QPushButton*>();
+            fortschritt = std::move(p);
+        } else {
+            auto p = std::make_unique<DialogBalken>(&dialog);
+            dialog.show();
+            abbrechen = p->knopf;
+            fortschritt = std::move(p);
+        }
+        QVERIFY(abbrechen);
+        // The work posts the key and the click, then waits for the cancel to reach it.
+        std::atomic<bool> laeuft{true};
+        bool tasteWaehrendDerArbeit = false;
+        struct Zeuge : QObject {
+            std::atomic<bool>* laeuft;
+            bool* waehrend;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::KeyPress && *laeuft) *waehrend = true;
+                return false;
+            }
+        } zeuge;
+        zeuge.laeuft = &laeuft;
+        zeuge.waehrend = &tasteWaehrendDerArbeit;
+        feld->installEventFilter(&zeuge);
+        const auto poste = [&] {
+            QCoreApplication::postEvent(feld,
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+            QCoreApplication::postEvent(feld,
+                                        new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
+            klickeSpaeter(abbrechen);
+        };
+        bool gestoppt = false;
+        QElapsedTimer uhr;
+        if (nebenDemFenster) {
+            const db::WalkResult e = db::onWorker(fortschritt.get(), [&](db::Progress* schritte) {
+                QMetaObject::invokeMethod(abbrechen, poste, Qt::QueuedConnection);
+                uhr.start();
+                db::WalkResult r;
+                qint64 i = 0;
+                while (!schritte->cancelled() && uhr.elapsed() < 10000) {
+                    schritte->step(++i % 100, 100);
+                    QThread::msleep(5);
+                }
+                r.cancelled = schritte->cancelled();
+                return r;
+            });
+            gestoppt = e.cancelled;
+        } else {
+            poste();
+            uhr.start();
+            qint64 i = 0;
+            while (!fortschritt->cancelled() && uhr.elapsed() < 10000) {
+                fortschritt->step(++i % 100, 100);
+                QThread::msleep(5);
+            }
+            gestoppt = fortschritt->cancelled();
+        }
+        // The progress ends with the work.
+        fortschritt.reset();
+        laeuft = false;
+        QVERIFY2(gestoppt, "the click on Abbrechen did not reach the progress");
+        QVERIFY2(!tasteWaehrendDerArbeit, "a key reached another window during the work");
+        QTRY_COMPARE(feld->text(), QStringLiteral("a"));
+    }
     void appearsOnlyForLongWorkAndCancels() {
         ui::ProgressDialog p(nullptr, QStringLiteral("Adressen werden markiert ..."), 300);
         for (int i = 0; i <= 100; ++i)
