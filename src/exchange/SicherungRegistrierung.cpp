@@ -164,7 +164,8 @@ void warteAufLaufendeWechsel(const QStringList& ordner) {
             }
         },
         warten);
-    if (abgebrochen)
+    // "Abbrechen" pressed in the last moment of the change still stops the start, as the user asked.
+    if (abgebrochen || box.cancelled())
         startStoppen(QStringLiteral("Der Start wurde abgebrochen.\n\nIn %1 werden die Daten gerade "
                                     "zurückgesichert oder kopiert; sie werden erst danach geöffnet. "
                                     "Starten Sie das Programm erneut, wenn das beendet ist.")

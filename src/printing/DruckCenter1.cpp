@@ -20,7 +20,6 @@
 #include "printing/NewDCForm1.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
 #include <QGroupBox>
@@ -29,7 +28,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPointer>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -287,17 +285,7 @@ void TDruckCenter1::drucken(int optionswort) {
     const bool zeilen = !leer();
     const int art = zeilen ? registry().fieldByName(QStringLiteral("Art2")).asInteger() : -1;
     const QString datei = zeilen ? registry().fieldByName(QStringLiteral("Dateiname")).asString() : QString();
-    druckcenter::DruckFenster f = druckFenster();
-    // After a message or the print dialog the keyboard is back where it was ("Drucken" or the list); a
-    // control that kept it is not named to a screen reader a second time.
-    const QPointer<QWidget> vorher = QApplication::focusWidget();
-    f.fokus = [this, vorher] {
-        QWidget* ziel = vorher && vorher->window() == this && vorher->isVisible() && vorher->isEnabled()
-                            ? vorher.data()
-                            : DBGrid2->view();
-        if (QApplication::focusWidget() != ziel) ziel->setFocus(Qt::OtherFocusReason);
-    };
-    druckcenter::druckeVorlage(f, art, datei, optionswort);
+    druckcenter::druckeVorlage(druckFenster(), art, datei, optionswort);
 }
 
 void TDruckCenter1::SpBtnPrint1Click() {

@@ -243,8 +243,6 @@ private slots:
         });
         taste(Qt::Key_Space);
         QVERIFY(dokument);
-        // Back from the dialog the keyboard is on the "Neu" that opened it, not on the address list.
-        QTRY_COMPARE(wo(), QStringLiteral("SpeedButton10Knopf"));
 
         // A task: menu "Diverses", "Aufgabenverwaltung", Einfg in the list.
         bool aufgabe = false;

@@ -251,9 +251,9 @@ private slots:
         QCOMPARE(DruckFixture::registry().size(), voll ? 1 : 0);
     }
 
-    // After "Keine Daten gefunden" the keyboard is on "Drucken" again, which printed; the list is not
-    // named to the reader in between.
-    void focusBackOnTheButtonAfterTheMessage() {
+    // After "Keine Daten gefunden" the keyboard is on the template table, where a print run ends; the
+    // reader hears it once.
+    void focusOnTheTemplatesAfterTheMessage() {
         DruckFixture f(5);
         DruckFixture::registriere("serienbrief.lst", 6);
         MessageScript m;
@@ -265,12 +265,13 @@ private slots:
             Fokuszaehler fokus;
             QTest::keyClick(w->SpBtnPrint1, Qt::Key_Space);
             QCoreApplication::processEvents();
-            fokusDanach = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            fokusDanach =
+                QApplication::focusWidget() == w->DBGrid2->view() ? QStringLiteral("DBGrid2") : QString();
             listeGenannt = fokus.an(w->DBGrid2->view());
         });
         QCOMPARE(texte(m), QStringList{"Keine Daten gefunden"});
-        QCOMPARE(fokusDanach, QString("SpBtnPrint1"));
-        QCOMPARE(listeGenannt, 0);
+        QCOMPARE(fokusDanach, QString("DBGrid2"));
+        QCOMPARE(listeGenannt, 1);
     }
 
     // With every right, the empty registry's commands do nothing at all.

@@ -6,12 +6,11 @@ namespace befehle {
 
 namespace {
 constexpr int kDanach = kDetailsNeu | kListeNeu;
-// After a dialog the keyboard is back on the button that opened it, as the modal runner leaves it.
 // clang-format off
 const Befehl kZeilenNebendaten[] = {
     // objectName, caption, right, handler, enabled when, windows, -, -, -, condition, afterwards
-    {"SpeedButton10", "Neu", 101, "SpeedButton10", Freigabe::Immer, "TNewDokument1", nullptr, 0, nullptr, listeOffen, kDanach},
-    {"SpeedButton14", "Bearbeiten", 101, "SpeedButton14", Freigabe::Immer, "TNewDokument1", nullptr, 0, nullptr, listeOffen, kDanach},
+    {"SpeedButton10", "Neu", 101, "SpeedButton10", Freigabe::Immer, "TNewDokument1", nullptr, 0, nullptr, listeOffen, kDanach | kListeFokus},
+    {"SpeedButton14", "Bearbeiten", 101, "SpeedButton14", Freigabe::Immer, "TNewDokument1", nullptr, 0, nullptr, listeOffen, kDanach | kListeFokus},
     {"SpeedButton15", "Löschen", 101, "SpeedButton15", Freigabe::Immer, nullptr, nullptr, 0, nullptr, listeOffen, kDanach},
     {"SpeedButton63", "Aufrufen", 101, "SpeedButton63", Freigabe::Immer, nullptr, nullptr, 0, nullptr, listeOffen, 0},
     {"SpeedButton66", "Aufruf altern.", 101, "SpeedButton66", Freigabe::Immer, nullptr, nullptr, 0, nullptr, listeOffen, 0},
