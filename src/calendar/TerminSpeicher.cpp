@@ -96,12 +96,12 @@ void EreignisLeser::lies(const db::RowStream& r, bool knapp, scheduler::Event& e
     e.resourceId = int(r.asLargeInt(5));
     // A series row without a rule is shown as the one event it describes.
     if (r.asLargeInt(1) == kTypSerie && !r.isNull(6)) {
-        e.recurrence = r.asString(6);
+        e.recurrence = geteilt(r, 6, 0);
         if (!e.recurrence.isEmpty()) e.type = scheduler::EventType::Pattern;
     }
     if (knapp) return;
     e.caption = r.asString(7);
-    e.location = r.asString(8);
+    e.location = geteilt(r, 8, 1);
     e.message = r.asString(9);
     e.labelColor = int(r.asLargeInt(10));
     e.state = int(r.asLargeInt(11));
@@ -125,11 +125,21 @@ QDateTime EreignisLeser::zeit(QByteArrayView text) {
     for (int i = 0; kanonisch && i < 5; ++i)
         kanonisch = text[kTrenner[i]] == kZeichen[i];
     if (!kanonisch) return text.isNull() ? QDateTime() : zeit(QString::fromUtf8(text));
-    // The digits themselves are the key: yyyyMMddHHmmss.
-    auto it = m_texte.constFind(schluessel);
-    if (it != m_texte.cend()) return *it;
-    if (m_texte.size() > 100000) m_texte.clear();
-    return *m_texte.insert(schluessel, zeit(QString::fromLatin1(text.data(), text.size())));
+    Zeitplatz& p = m_texte[(quint64(schluessel) * 0x9E3779B97F4A7C15ull) >> (64 - kZeitBits)];
+    if (p.schluessel != schluessel) p = {schluessel, zeit(QString::fromLatin1(text.data(), text.size()))};
+    return p.zeit;
+}
+
+QString EreignisLeser::geteilt(const db::RowStream& r, int spalte, int platz) {
+    const QByteArrayView roh = r.utf8(spalte);
+    if (roh.isNull()) return {};
+    QString& zuletzt = m_geteilt[platz];
+    QByteArray& zuletztRoh = m_geteiltRoh[platz];
+    if (zuletzt.isNull() || roh != QByteArrayView(zuletztRoh)) {
+        zuletztRoh = roh.toByteArray();
+        zuletzt = QString::fromUtf8(roh);
+    }
+    return zuletzt;
 }
 
 QDateTime EreignisLeser::zeit(const QString& text) {

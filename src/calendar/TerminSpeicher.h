@@ -45,8 +45,21 @@ private:
     void lies(const db::RowStream& r, bool knapp, scheduler::Event& e);
     QDateTime zeit(QByteArrayView text);
     QDateTime zeit(const QString& text);
+    // A text most rows share (the place, the rule): the last one read in its column is shared, not
+    // decoded and stored again.
+    QString geteilt(const db::RowStream& r, int spalte, int platz);
     QHash<qint64, QDateTime> m_zeiten; // by clock reading
-    QHash<qint64, QDateTime> m_texte;  // by the digits of the stored text
+    // Times by the digits of the stored text (yyyyMMddHHmmss), one per slot: a range holds a few
+    // thousand distinct times, and a slot is found without a search. The key 0 is no date: its slot's
+    // answer, invalid, is the empty one.
+    struct Zeitplatz {
+        qint64 schluessel = 0;
+        QDateTime zeit;
+    };
+    static constexpr int kZeitBits = 13;
+    std::unique_ptr<Zeitplatz[]> m_texte{new Zeitplatz[1 << kZeitBits]};
+    QByteArray m_geteiltRoh[2];
+    QString m_geteilt[2];
     // The events of the last range read, full and lean: the next range, mostly its neighbour, takes
     // about as many, and its list is made that large at once instead of growing by copies.
     qsizetype m_zuletzt[2] = {0, 0};

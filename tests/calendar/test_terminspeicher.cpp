@@ -219,6 +219,37 @@ private slots:
         QVERIFY(!leseZeit("2025-02-30T10:00:00").isValid());
     }
 
+    // Places and rules that rows share are read as they stand in each row, however the rows follow.
+    void geteilteTexte() {
+        const QList<QPair<QVariant, QVariant>> zeilen = {{"Büro", QVariant()},
+                                                         {"Büro", "FREQ=DAILY;COUNT=2"},
+                                                         {"", "FREQ=DAILY;COUNT=2"},
+                                                         {QVariant(), "FREQ=WEEKLY;COUNT=3"},
+                                                         {"Lager", QVariant()},
+                                                         {"Büro", "FREQ=DAILY;COUNT=2"},
+                                                         {"Bür", ""}};
+        for (int i = 0; i < zeilen.size(); ++i)
+            termine->exec(
+                "INSERT INTO TerminDev1 (EventType, Start, Finish, Caption, ResourceID, Location, "
+                "RecurrenceInfo) VALUES (1, '2025-05-13T08:00:00', '2025-05-13T09:00:00', ?, 1, ?, ?)",
+                {}, {QString::number(i), zeilen[i].first, zeilen[i].second});
+        TerminSpeicher s(*termine);
+        const std::unique_ptr<scheduler::RangeReader> leser = s.rangeReader();
+        QString fehler;
+        for (int runde = 0; runde < 2; ++runde) {
+            const QList<Event> gelesen = leser->events(
+                dt(2025, 5, 13), dt(2025, 5, 14), false, [] { return false; }, &fehler);
+            QCOMPARE(fehler, QString());
+            QCOMPARE(gelesen.size(), zeilen.size());
+            for (const Event& e : gelesen) {
+                const auto& z = zeilen[e.caption.toInt()];
+                QCOMPARE(e.location, z.first.toString());
+                QCOMPARE(e.recurrence, z.second.toString());
+                QCOMPARE(e.type, z.second.toString().isEmpty() ? EventType::Single : EventType::Pattern);
+            }
+        }
+    }
+
     // What a range read takes: every event that may show in the range, nothing else.
     void bereich_data() {
         QTest::addColumn<QDate>("von");
