@@ -749,6 +749,53 @@ private slots:
         QVERIFY(commits >= 3); // before each question and at the end
     }
 
+    // A column that is not text goes through cursors of a connection of the run's own beside the window:
+    // the rows are written and committed there, the questions are asked in the window.
+    void cursorlaufNebenDemFenster() {
+        f->viele(30);
+        f->adr().exec("UPDATE \"Kunden\" SET WVLZeit = '10:00:00'");
+        f->liste();
+        auto d = zeige<TCNFeld1>();
+        waehle(d->AdvComboBox1, "WVLZeit");
+        d->AdvEdit1->setText("10");
+        d->AdvEdit2->setText("11");
+        d->CheckBox1->setChecked(false);
+        d->CheckBox2->setChecked(false);
+        const std::thread::id fenster = std::this_thread::get_id();
+        QList<std::thread::id> gefragt;
+        // "Nein", "Ja", then "Ja, alle": the rest is written without asking.
+        for (int a : {0, 1, 2})
+            f->dialoge.on("FeldInhaltUe1", [&gefragt, a](QDialog* w) {
+                gefragt << std::this_thread::get_id();
+                auto* u = static_cast<TFeldInhaltUe1*>(w);
+                if (a == 0)
+                    w->reject();
+                else
+                    (a == 1 ? u->BtnSp1 : u->cxButton1)->click();
+            });
+        QList<db::StatementLog::Run> laeufe;
+        {
+            const db::StatementLog log({&f->adr()});
+            d->BtnSp1->click();
+            laeufe = log.runs();
+        }
+        QCOMPARE(gefragt, (QList<std::thread::id>{fenster, fenster, fenster}));
+        const QStringList zeiten = f->spalte("WVLZeit");
+        QCOMPARE(zeiten.first(), QStringLiteral("10:00:00"));
+        QCOMPARE(zeiten.count(QStringLiteral("11:00:00")), 29);
+        int geschrieben = 0, commits = 0;
+        for (const db::StatementLog::Run& r : laeufe) {
+            const QString t = r.text.trimmed();
+            const bool schreibt = t.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive);
+            const bool commit = t.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive);
+            geschrieben += schreibt;
+            commits += commit;
+            if (schreibt || commit) QVERIFY2(r.thread != fenster, qPrintable(t));
+        }
+        QVERIFY(geschrieben >= 29);
+        QVERIFY(commits >= 3); // before each question and at the end
+    }
+
     // While the run works, a key for another window waits until the run is over, while a click on the
     // dialog's "&Abbruch" reaches the run and stops it.
     void eingabenWaehrendDesLaufs() {
