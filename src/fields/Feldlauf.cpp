@@ -5,7 +5,6 @@
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/db/OffThread.h"
-#include "platform/db/Query.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
 
@@ -268,24 +267,19 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
         d->aboutToWrite(tabelle, nullptr);
         const auto hinweis =
             qScopeGuard([&] { d->written(tabelle, nullptr, {spalte.toLower()}, false, -1); });
-        // An encrypted table is read and written through the list's own cursor, whose connection holds
-        // the table's key; so is a run within a caller's transaction.
-        if (tabelle.isEmpty() || d->isEncrypted(tabelle) || d->inTransaction())
+        // Within a caller's transaction the run stays in it, on the window's thread.
+        if (d->inTransaction())
             return zeilenweise(
                 *d, [&](const std::vector<qint64>& k) { return quelle.rowsWithKeys(k); }, schluessel, spalte,
                 gelesen, fortschritt, pruefung, frage, stapel);
-        // A plain table beside the window, each batch's rows read by a cursor of the run's own connection.
+        // Beside the window, each batch's rows read by a cursor like the list's on a connection of the
+        // run's own (an encrypted table's key derived there once); the list's cursor stays as it is
+        // while the window waits.
         const db::ConnectionTarget ziel(*d);
         return db::onWorker(fortschritt, [&](db::Progress* f) {
             const std::unique_ptr<db::Database> eigene = ziel.open();
-            const Zeilen zeilenVon = [&](const std::vector<qint64>& k) -> std::unique_ptr<db::DataSet> {
-                auto q = std::make_unique<db::Query>();
-                q->setDatabase(eigene.get());
-                q->setRequestLive(true);
-                q->setSql(QStringLiteral("SELECT * FROM %1 WHERE %2")
-                              .arg(db::quoteName(tabelle), db::inKeys(QStringLiteral("rowid"), k)));
-                q->open();
-                return q;
+            const Zeilen zeilenVon = [&](const std::vector<qint64>& k) {
+                return quelle.rowsWithKeysOn(*eigene, k);
             };
             return zeilenweise(*eigene, zeilenVon, schluessel, spalte, gelesen, f, pruefung,
                                fragen ? imFenster : Frage{}, stapel);
