@@ -5,6 +5,8 @@
 #include "core/DbFehler.h"
 #include "core/Globfunk1.h"
 #include "core/Shared.h"
+#include "platform/db/BatchLoop.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -16,6 +18,7 @@
 #include "printing/Druckauftrag.h"
 #include "printing/PrintRun.h"
 
+#include <QScopeGuard>
 #include <QWidget>
 
 // The shipped project lives in a resource of this library.
@@ -87,25 +90,40 @@ bool loescheEreignis(qint64 id) {
 }
 
 db::WalkResult loescheAlle(const std::vector<qint64>& zeilen, db::Progress* fortschritt) {
-    db::Database& ereignisse = OffeneDatenbank("ADRDAT");
-    db::Database& liste = OffeneDatenbank("A1DAT");
-    return db::inBatches(zeilen, kStapel, fortschritt, &ereignisse, [&](db::Batch& b) {
-        const std::vector<qint64> teil(b.keys.begin(), b.keys.end());
-        std::vector<qint64> ids;
-        db::RowStream st(liste, QStringLiteral("SELECT TermLfdnr FROM TAnzeige WHERE ") +
-                                    db::inKeys(QStringLiteral("rowid"), teil));
-        while (st.next())
-            if (!st.isNull(0)) ids.push_back(st.asLargeInt(0));
-        // The events first, then their list rows once the events' batch is committed: a crash in between
-        // leaves list rows whose event is gone, which the list deletes alone.
-        if (!ids.empty())
-            ereignisse.exec(QStringLiteral("DELETE FROM TerminDev1 WHERE ") +
-                            db::inKeys(QStringLiteral("ID"), ids));
-        b.afterCommit([&liste, teil] {
-            liste.exec(QStringLiteral("DELETE FROM TAnzeige WHERE ") +
-                       db::inKeys(QStringLiteral("rowid"), teil));
+    db::Database& fensterEreignisse = OffeneDatenbank("ADRDAT");
+    db::Database& fensterListe = OffeneDatenbank("A1DAT");
+    // On connections of their own beside the window: the batches' writing and commits hold no window.
+    const db::ConnectionTarget zuEreignissen(fensterEreignisse), zurListe(fensterListe);
+    fensterEreignisse.aboutToWrite(QStringLiteral("TerminDev1"), nullptr);
+    fensterListe.aboutToWrite(QStringLiteral("TAnzeige"), nullptr);
+    // The window's cursors read both tables again, however the run ends.
+    const auto danach = qScopeGuard([&] {
+        fensterEreignisse.written(QStringLiteral("TerminDev1"), nullptr, {}, true, -1);
+        fensterListe.written(QStringLiteral("TAnzeige"), nullptr, {}, true, -1);
+    });
+    return db::onWorker(fortschritt, [&](db::Progress* schritte) {
+        const std::unique_ptr<db::Database> ereignisse = zuEreignissen.open();
+        const std::unique_ptr<db::Database> liste = zurListe.open();
+        return db::inBatches(zeilen, kStapel, schritte, ereignisse.get(), [&](db::Batch& b) {
+            const std::vector<qint64> teil(b.keys.begin(), b.keys.end());
+            std::vector<qint64> ids;
+            {
+                db::RowStream st(*liste, QStringLiteral("SELECT TermLfdnr FROM TAnzeige WHERE ") +
+                                             db::inKeys(QStringLiteral("rowid"), teil));
+                while (st.next())
+                    if (!st.isNull(0)) ids.push_back(st.asLargeInt(0));
+            }
+            // The events first, then their list rows once the events' batch is committed: a crash in
+            // between leaves list rows whose event is gone, which the list deletes alone.
+            if (!ids.empty())
+                ereignisse->exec(QStringLiteral("DELETE FROM TerminDev1 WHERE ") +
+                                 db::inKeys(QStringLiteral("ID"), ids));
+            b.afterCommit([&liste, teil] {
+                liste->exec(QStringLiteral("DELETE FROM TAnzeige WHERE ") +
+                            db::inKeys(QStringLiteral("rowid"), teil));
+            });
+            return qint64(teil.size());
         });
-        return qint64(teil.size());
     });
 }
 

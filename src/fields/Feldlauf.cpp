@@ -186,16 +186,17 @@ private:
     bool m_geschrieben = false;
 };
 
-// Any other column (or an encrypted table): through the cursor, which converts the text to the column's
-// type, on this thread.
-db::WalkResult zeilenweise(db::DataSet& quelle, const std::vector<qint64>& schluessel, const QString& spalte,
-                           const QStringList& gelesen, db::Progress* fortschritt, const Pruefung& pruefung,
-                           const Frage& frage, db::BatchSize batch) {
-    Abschnitte abschnitte(*quelle.database());
-    const db::BatchCache cache(*quelle.database());
+// Any other column (or an encrypted table): through cursors, which convert the text to the column's type.
+// `zeilenVon` gives each batch's rows on the connection `d`, which the run writes and commits on.
+using Zeilen = std::function<std::unique_ptr<db::DataSet>(const std::vector<qint64>&)>;
+db::WalkResult zeilenweise(db::Database& d, const Zeilen& zeilenVon, const std::vector<qint64>& schluessel,
+                           const QString& spalte, const QStringList& gelesen, db::Progress* fortschritt,
+                           const Pruefung& pruefung, const Frage& frage, db::BatchSize batch) {
+    Abschnitte abschnitte(d);
+    const db::BatchCache cache(d);
     return abschnitte.ueber(schluessel, batch, fortschritt, [&](db::Batch& b) {
         const std::unique_ptr<db::DataSet> zeilen =
-            quelle.rowsWithKeys(std::vector<qint64>(b.keys.begin(), b.keys.end()));
+            zeilenVon(std::vector<qint64>(b.keys.begin(), b.keys.end()));
         Zeile z;
         return b.eachRow([&](qint64 k) {
             if (!zeilen->findKey(k)) return false;
@@ -255,11 +256,34 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
                                    })
                      : quelle.findField(c) != nullptr))
             gelesen << c;
+    // A question is asked in the window (which reads the hit's address there) once the rows before it are
+    // committed, the run beside the window waiting for the answer.
+    const Frage imFenster = [&frage](const Zeile& z, const QString& wert) {
+        bool ja = false;
+        db::offthread::askWaiting([&] { ja = frage && frage(z, wert); });
+        return ja;
+    };
     if (!schnell) {
         d->aboutToWrite(tabelle, nullptr);
         const auto hinweis =
             qScopeGuard([&] { d->written(tabelle, nullptr, {spalte.toLower()}, false, -1); });
-        return zeilenweise(quelle, schluessel, spalte, gelesen, fortschritt, pruefung, frage, stapel);
+        // Within a caller's transaction the run stays in it, on the window's thread.
+        if (d->inTransaction())
+            return zeilenweise(
+                *d, [&](const std::vector<qint64>& k) { return quelle.rowsWithKeys(k); }, schluessel, spalte,
+                gelesen, fortschritt, pruefung, frage, stapel);
+        // Beside the window, each batch's rows read by a cursor like the list's on a connection of the
+        // run's own (an encrypted table's key derived there once); the list's cursor stays as it is
+        // while the window waits.
+        const db::ConnectionTarget ziel(*d);
+        return db::onWorker(fortschritt, [&](db::Progress* f) {
+            const std::unique_ptr<db::Database> eigene = ziel.open();
+            const Zeilen zeilenVon = [&](const std::vector<qint64>& k) {
+                return quelle.rowsWithKeysOn(*eigene, k);
+            };
+            return zeilenweise(*eigene, zeilenVon, schluessel, spalte, gelesen, f, pruefung,
+                               fragen ? imFenster : Frage{}, stapel);
+        });
     }
     // The program's own cursors on the table write back what they hold, and read again afterwards.
     d->aboutToWrite(tabelle, nullptr);
@@ -286,14 +310,7 @@ db::WalkResult lauf(db::DataSet& quelle, const std::vector<qint64>& schluessel, 
             throw;
         }
     }
-    // The rows are read, written and committed beside the window; a question is asked in the window
-    // (which reads the hit's address there) once the rows before it are committed, the run waiting for
-    // the answer.
-    const Frage imFenster = [&frage](const Zeile& z, const QString& wert) {
-        bool ja = false;
-        db::offthread::askWaiting([&] { ja = frage && frage(z, wert); });
-        return ja;
-    };
+    // The rows are read, written and committed beside the window, questions asked in the window.
     return db::onWorker(fortschritt, [&](db::Progress* f) {
         const auto eigene = ziel.open();
         const db::BatchCache cache(*eigene);

@@ -9,7 +9,10 @@
 #include "core/Shared.h"
 #include "core/Zugriff.h"
 #include "core/report/LLJob.h"
+#include "platform/db/BackgroundWork.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
+#include "platform/db/OffThread.h"
 #include "platform/db/Query.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
@@ -19,6 +22,8 @@
 #include "printing/Auswahl.h"
 #include "printing/DruckLaeufe.h"
 #include "printing/Modul.h"
+
+#include <QScopeGuard>
 
 namespace druckcenter {
 
@@ -34,13 +39,31 @@ void loesen(db::Table& t) {
     t.setIndexName(QString());
 }
 
-// Opens a work table through OpenTabelle, empties it and opens it again; false after the message.
+// Opens a work table through OpenTabelle, empties it (beside the window: the rows of the last print go
+// with their commit) and opens it again; false after the message.
 bool leerOeffnen(db::Table& t, const QString& alias, const QString& tabelle) {
     loesen(t);
     if (!OpenTabelle(t, alias, tabelle)) return false;
     t.close();
-    t.database()->emptyTable(tabelle);
+    db::BackgroundWork::clearTable(*t.database(), tabelle);
     return OpenTabelle(t, alias, tabelle);
+}
+
+// Fills the work table `tabelle` of the window's database `ziel` beside the window, in one transaction
+// on a connection of its own: its writing and its commit, whose sync grows with the rows, hold no
+// window. `fuellen` gets that connection and opens what it reads itself (on that thread). The window's
+// cursors on the table read it again afterwards.
+void fuelleNebenDemFenster(db::Database& ziel, const QString& tabelle,
+                           const std::function<void(db::Database&)>& fuellen) {
+    const db::ConnectionTarget z(ziel);
+    ziel.aboutToWrite(tabelle, nullptr);
+    const auto danach = qScopeGuard([&] { ziel.written(tabelle, nullptr, {}, true, -1); });
+    db::offthread::run([&] {
+        const std::unique_ptr<db::Database> w = z.open();
+        db::Database::Transaction tx(*w);
+        fuellen(*w);
+        tx.commit();
+    });
 }
 
 QDateTime zeitpunkt(const db::RowStream& s, int spalte) {
@@ -83,21 +106,24 @@ bool KopiereTermine() {
             ? QStringLiteral("(SELECT r.\"ResourceName\" FROM \"ResourcesDev1\" r WHERE r.\"ResourceID\" = "
                              "e.\"ResourceID\" ORDER BY r.rowid LIMIT 1)")
             : QStringLiteral("NULL");
-    db::RowStream quelle(adrdat, QStringLiteral("SELECT e.\"ID\", e.\"Start\", e.\"Finish\", e.\"Caption\", "
-                                                "e.\"Message\", e.\"Location\", ") +
-                                     name + QStringLiteral(" FROM \"TerminDev1\" e ORDER BY e.rowid"));
-    db::Database::Transaction tx(a1dat);
-    db::RowAppender ziel(a1dat, QStringLiteral("TAnzeige"),
-                         {QStringLiteral("TermLfdnr"), QStringLiteral("Startzeit"), QStringLiteral("Endzeit"),
-                          QStringLiteral("Grund"), QStringLiteral("Text"), QStringLiteral("Ort"),
-                          QStringLiteral("ResName"), QStringLiteral("TLfdnr")});
-    while (quelle.next()) {
-        const qint64 id = quelle.asLargeInt(0);
-        ziel.append({id, zeitpunkt(quelle, 1), zeitpunkt(quelle, 2), quelle.asString(3), quelle.asString(4),
-                     quelle.asString(5), quelle.isNull(6) ? QString() : quelle.asString(6), id});
-    }
-    tx.commit();
-    ziel.done();
+    const QString sql = QStringLiteral("SELECT e.\"ID\", e.\"Start\", e.\"Finish\", e.\"Caption\", "
+                                       "e.\"Message\", e.\"Location\", ") +
+                        name + QStringLiteral(" FROM \"TerminDev1\" e ORDER BY e.rowid");
+    const db::ConnectionTarget von(adrdat);
+    fuelleNebenDemFenster(a1dat, QStringLiteral("TAnzeige"), [&](db::Database& w) {
+        const std::unique_ptr<db::Database> q = von.open();
+        db::RowStream quelle(*q, sql);
+        db::RowAppender ziel(w, QStringLiteral("TAnzeige"),
+                             {QStringLiteral("TermLfdnr"), QStringLiteral("Startzeit"),
+                              QStringLiteral("Endzeit"), QStringLiteral("Grund"), QStringLiteral("Text"),
+                              QStringLiteral("Ort"), QStringLiteral("ResName"), QStringLiteral("TLfdnr")});
+        while (quelle.next()) {
+            const qint64 id = quelle.asLargeInt(0);
+            ziel.append({id, zeitpunkt(quelle, 1), zeitpunkt(quelle, 2), quelle.asString(3),
+                         quelle.asString(4), quelle.asString(5),
+                         quelle.isNull(6) ? QString() : quelle.asString(6), id});
+        }
+    });
     return true;
 }
 
@@ -242,24 +268,25 @@ bool FuelleGebTabelle(int monat, const QString& monatsname) {
     db::Table& liste = DM1->tblTable1;
     {
         ui::HourglassGuard sanduhr;
-        db::RowStream quelle(adressen, QStringLiteral("SELECT Lfdnr, Adr1Lfdnr, GebDat FROM ") +
-                                           db::quoteName(datei) + QStringLiteral(" WHERE ") +
-                                           db::monthOf(QStringLiteral("\"GebDat\"")) +
-                                           QStringLiteral(" = :monat AND GebDat >= :ab ORDER BY Lfdnr"));
-        quelle.bind(QStringLiteral(":monat"), monat);
-        // Birth years up to 1901 stand for "unknown".
-        quelle.bind(QStringLiteral(":ab"), QStringLiteral("1902-01-01"));
-        db::Database& a1dat = *liste.database();
-        db::Database::Transaction tx(a1dat);
-        db::RowAppender ziel(a1dat, liste.tableName(),
-                             {QStringLiteral("ALfdnr"), QStringLiteral("Datum"), QStringLiteral("Tag"),
-                              QStringLiteral("Adr1Lfdnr")});
-        while (quelle.next()) {
-            const QDate geb = quelle.asDate(2);
-            ziel.append({quelle.asLargeInt(0), geb.startOfDay(), geb.day(), quelle.asLargeInt(1)});
-        }
-        tx.commit();
-        ziel.done();
+        const QString sql = QStringLiteral("SELECT Lfdnr, Adr1Lfdnr, GebDat FROM ") + db::quoteName(datei) +
+                            QStringLiteral(" WHERE ") + db::monthOf(QStringLiteral("\"GebDat\"")) +
+                            QStringLiteral(" = :monat AND GebDat >= :ab ORDER BY Lfdnr");
+        const db::ConnectionTarget von(adressen);
+        const QString tabelle = liste.tableName();
+        fuelleNebenDemFenster(*liste.database(), tabelle, [&](db::Database& w) {
+            const std::unique_ptr<db::Database> q = von.open();
+            db::RowStream quelle(*q, sql);
+            quelle.bind(QStringLiteral(":monat"), monat);
+            // Birth years up to 1901 stand for "unknown".
+            quelle.bind(QStringLiteral(":ab"), QStringLiteral("1902-01-01"));
+            db::RowAppender ziel(w, tabelle,
+                                 {QStringLiteral("ALfdnr"), QStringLiteral("Datum"), QStringLiteral("Tag"),
+                                  QStringLiteral("Adr1Lfdnr")});
+            while (quelle.next()) {
+                const QDate geb = quelle.asDate(2);
+                ziel.append({quelle.asLargeInt(0), geb.startOfDay(), geb.day(), quelle.asLargeInt(1)});
+            }
+        });
     }
     liste.refresh();
     liste.first();
@@ -283,21 +310,22 @@ bool FuelleKontaktTabelle() {
     db::Table& liste = DM1->tblTable1;
     {
         ui::HourglassGuard sanduhr;
-        db::RowStream quelle(*kontakte.database(), QStringLiteral("SELECT Lfdnr, Adr1Lfdnr, Datum FROM ") +
-                                                       db::quoteName(kontakte.tableName()) +
-                                                       QStringLiteral(" ORDER BY Lfdnr"));
-        db::Database& a1dat = *liste.database();
-        db::Database::Transaction tx(a1dat);
-        db::RowAppender ziel(a1dat, liste.tableName(),
-                             {QStringLiteral("Tag"), QStringLiteral("ALfdnr"), QStringLiteral("Adr1Lfdnr"),
-                              QStringLiteral("Datum")});
-        while (quelle.next()) {
-            const QDate datum = quelle.asDate(2);
-            ziel.append({quelle.asLargeInt(0), quelle.asLargeInt(1), quelle.asLargeInt(1),
-                         datum.isValid() ? QVariant(datum.startOfDay()) : QVariant()});
-        }
-        tx.commit();
-        ziel.done();
+        const QString sql = QStringLiteral("SELECT Lfdnr, Adr1Lfdnr, Datum FROM ") +
+                            db::quoteName(kontakte.tableName()) + QStringLiteral(" ORDER BY Lfdnr");
+        const db::ConnectionTarget von(*kontakte.database());
+        const QString tabelle = liste.tableName();
+        fuelleNebenDemFenster(*liste.database(), tabelle, [&](db::Database& w) {
+            const std::unique_ptr<db::Database> q = von.open();
+            db::RowStream quelle(*q, sql);
+            db::RowAppender ziel(w, tabelle,
+                                 {QStringLiteral("Tag"), QStringLiteral("ALfdnr"),
+                                  QStringLiteral("Adr1Lfdnr"), QStringLiteral("Datum")});
+            while (quelle.next()) {
+                const QDate datum = quelle.asDate(2);
+                ziel.append({quelle.asLargeInt(0), quelle.asLargeInt(1), quelle.asLargeInt(1),
+                             datum.isValid() ? QVariant(datum.startOfDay()) : QVariant()});
+            }
+        });
     }
     liste.refresh();
     liste.first();

@@ -237,6 +237,47 @@ private slots:
             QCOMPARE(f.b->zeilen("Archiv"), 600);
     }
 
+    // The hidden appointment file commands: cleaning deletes the appointments without a resource and
+    // numbers the rest, resetting deletes all; both write and commit beside the window.
+    void termindateiNebenDemFenster() {
+        AdressFixture f(5);
+        db::Database& d = *db::Database::byAlias("ADRDAT");
+        d.exec("DELETE FROM a1term");
+        for (int i = 1; i <= 6; ++i)
+            d.exec("INSERT INTO a1term (ResName, KeyField) VALUES (?, 'x')", {},
+                   {i % 3 ? QString("Raum %1").arg(i) : QString()});
+        const bool dev = d.tableExists("TerminDev1");
+        if (dev) d.exec("INSERT INTO TerminDev1 (Caption) VALUES ('Termin')");
+        auto nebenDemFenster = [&](const char* befehl, const QStringList& schreibt) {
+            QList<db::StatementLog::Run> laeufe;
+            {
+                const db::StatementLog protokoll({&d});
+                f.befehl(befehl);
+                laeufe = protokoll.runs();
+            }
+            int geschrieben = 0;
+            for (const auto& l : laeufe) {
+                const bool s = std::any_of(schreibt.begin(), schreibt.end(),
+                                           [&](const QString& t) { return l.text.startsWith(t); });
+                geschrieben += s;
+                if (s || l.text == "COMMIT")
+                    QVERIFY2(l.thread != std::this_thread::get_id(), qPrintable(l.text));
+            }
+            QVERIFY2(geschrieben >= schreibt.size(), befehl);
+        };
+        nebenDemFenster("ermindateibereinigen1", {"DELETE FROM a1term", "UPDATE a1term"});
+        QCOMPARE(d.scalar("SELECT group_concat(KeyField, ',') FROM (SELECT KeyField FROM a1term ORDER BY "
+                          "rowid)")
+                     .toString(),
+                 QString("1,2,3,4"));
+        f.msgs.answer(ui::mrOk);
+        nebenDemFenster("ermindateizurcksetzen1",
+                        dev ? QStringList{"DELETE FROM a1term", "DELETE FROM TerminDev1"}
+                            : QStringList{"DELETE FROM a1term"});
+        QCOMPARE(d.scalar("SELECT COUNT(*) FROM a1term").toInt(), 0);
+        if (dev) QCOMPARE(d.scalar("SELECT COUNT(*) FROM TerminDev1").toInt(), 0);
+    }
+
     void fehlendeNebentabelleStopptVorDemLoeschen_data() {
         QTest::addColumn<QString>("befehl");
         QTest::newRow("aktuelle") << "MBAdrDel1";

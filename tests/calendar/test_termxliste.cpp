@@ -7,6 +7,7 @@
 #include "calendar/TermXListe.h"
 #include "calendar/TermXListe1.h"
 #include "core/Fensterregister.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/RecordingJob.h"
@@ -188,6 +189,37 @@ private slots:
         QCOMPARE(Fixture::anzahl("SELECT COUNT(*) FROM TerminDev1"), bleiben);
         QCOMPARE(Fixture::anzahl("SELECT COUNT(*) FROM TerminDev1 WHERE Caption = 'später'"), qint64(1));
         QCOMPARE(Fixture::lokal().scalar("SELECT COUNT(*) FROM TAnzeige").toLongLong(), bleiben - 1);
+    }
+
+    // The list's table is filled, and F8's deletes of events and rows are written and committed, beside
+    // the window.
+    void fillAndDeleteAllBesideTheWindow() {
+        Fixture f;
+        Fixture::termine(450);
+        MessageScript m;
+        m.answer(ui::mrOk);
+        QList<db::StatementLog::Run> laeufe;
+        {
+            const db::StatementLog protokoll({&Fixture::ereignisse(), &Fixture::lokal()});
+            QVERIFY(!imFenster([](TTermXListe1* w) { QTest::keyClick(w->DBGrid1->view(), Qt::Key_F8); }));
+            laeufe = protokoll.runs();
+        }
+        // Each kind of writing statement, and how often it ran.
+        const QStringList arten{"INSERT INTO \"TAnzeige\"", "DELETE FROM TerminDev1", "DELETE FROM TAnzeige"};
+        QList<int> geschrieben(arten.size(), 0);
+        for (const auto& l : laeufe) {
+            bool schreibt = l.text.startsWith("DELETE FROM \"TAnzeige\"");
+            for (int i = 0; i < arten.size(); ++i)
+                if (l.text.startsWith(arten[i])) {
+                    ++geschrieben[i];
+                    schreibt = true;
+                }
+            if (schreibt || l.text == "COMMIT")
+                QVERIFY2(l.thread != std::this_thread::get_id(), qPrintable(l.text));
+        }
+        QVERIFY(!geschrieben.contains(0));
+        QCOMPARE(Fixture::anzahl("SELECT COUNT(*) FROM TerminDev1"), qint64(0));
+        QCOMPARE(Fixture::lokal().scalar("SELECT COUNT(*) FROM TAnzeige").toLongLong(), qint64(0));
     }
 
     // The print on the shipped project: sorted descending by start the latest first, each row with its own

@@ -13,6 +13,7 @@
 #include "fields/Spaltenliste.h"
 #include "fields/Trefferregel.h"
 #include "platform/db/BatchLoop.h"
+#include "platform/db/Table.h"
 #include "platform/ui/Hourglass.h"
 
 #include <QApplication>
@@ -747,6 +748,112 @@ private slots:
                 QVERIFY2(r.thread != fenster, "a commit ran on the window's thread");
             }
         QVERIFY(commits >= 3); // before each question and at the end
+    }
+
+    // A column that is not text goes through cursors of a connection of the run's own beside the window:
+    // the rows are written and committed there, the questions are asked in the window.
+    void cursorlaufNebenDemFenster() {
+        f->viele(30);
+        f->adr().exec("UPDATE \"Kunden\" SET WVLZeit = '10:00:00'");
+        f->liste();
+        auto d = zeige<TCNFeld1>();
+        waehle(d->AdvComboBox1, "WVLZeit");
+        d->AdvEdit1->setText("10");
+        d->AdvEdit2->setText("11");
+        d->CheckBox1->setChecked(false);
+        d->CheckBox2->setChecked(false);
+        const std::thread::id fenster = std::this_thread::get_id();
+        QList<std::thread::id> gefragt;
+        // "Nein", "Ja", then "Ja, alle": the rest is written without asking.
+        for (int a : {0, 1, 2})
+            f->dialoge.on("FeldInhaltUe1", [&gefragt, a](QDialog* w) {
+                gefragt << std::this_thread::get_id();
+                auto* u = static_cast<TFeldInhaltUe1*>(w);
+                if (a == 0)
+                    w->reject();
+                else
+                    (a == 1 ? u->BtnSp1 : u->cxButton1)->click();
+            });
+        QList<db::StatementLog::Run> laeufe;
+        {
+            const db::StatementLog log({&f->adr()});
+            d->BtnSp1->click();
+            laeufe = log.runs();
+        }
+        QCOMPARE(gefragt, (QList<std::thread::id>{fenster, fenster, fenster}));
+        const QStringList zeiten = f->spalte("WVLZeit");
+        QCOMPARE(zeiten.first(), QStringLiteral("10:00:00"));
+        QCOMPARE(zeiten.count(QStringLiteral("11:00:00")), 29);
+        int geschrieben = 0, commits = 0;
+        for (const db::StatementLog::Run& r : laeufe) {
+            const QString t = r.text.trimmed();
+            const bool schreibt = t.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive);
+            const bool commit = t.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive);
+            geschrieben += schreibt;
+            commits += commit;
+            if (schreibt || commit) QVERIFY2(r.thread != fenster, qPrintable(t));
+        }
+        QVERIFY(geschrieben >= 29);
+        QVERIFY(commits >= 3); // before each question and at the end
+    }
+
+    // An encrypted table goes through cursors of a connection of the run's own, which derives the table's
+    // key there: the rows are written and committed beside the window, and read back with the password.
+    void verschluesseltNebenDemFenster() {
+        db::Database& a = f->adr();
+        a.createTable("Geheim", {{"Name", db::FieldType::String, 40}, {"Gruppe", db::FieldType::String, 30}},
+                      {}, "geheim");
+        db::Table t;
+        t.setDatabase(&a);
+        t.setTableName("Geheim");
+        t.setPassword("geheim");
+        t.open();
+        for (int i = 1; i <= 30; ++i) {
+            t.append();
+            t.fieldByName("Name").setAsString(QString("Name %1").arg(i));
+            t.fieldByName("Gruppe").setAsString("Kunde");
+            t.post();
+        }
+        const std::thread::id fenster = std::this_thread::get_id();
+        feldlauf::Ersetzen e;
+        e.spalte = QStringLiteral("Name");
+        e.suche = QStringLiteral("Name");
+        e.neu = QStringLiteral("X");
+        e.komplett = false;
+        e.ohneFragen = [] { return false; };
+        QList<std::thread::id> gefragt;
+        // Each odd row "Ja", each even one "Nein".
+        e.frage = [&](const feldlauf::Zeile& z, const QString&) {
+            gefragt << std::this_thread::get_id();
+            return z.text("Name").section(' ', 1).toInt() % 2 == 1;
+        };
+        QList<db::StatementLog::Run> laeufe;
+        {
+            const db::StatementLog log({&a});
+            feldlauf::ersetzen(t, t.keySnapshot(), e, nullptr);
+            feldlauf::leeren(t, t.keySnapshot(), "Gruppe", std::nullopt, nullptr);
+            laeufe = log.runs();
+        }
+        QCOMPARE(gefragt, QList<std::thread::id>(30, fenster));
+        int geschrieben = 0, commits = 0;
+        for (const db::StatementLog::Run& r : laeufe) {
+            const QString s = r.text.trimmed();
+            const bool schreibt = s.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive);
+            const bool commit = s.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive);
+            geschrieben += schreibt;
+            commits += commit;
+            if (schreibt || commit) QVERIFY2(r.thread != fenster, qPrintable(s));
+        }
+        QVERIFY(geschrieben >= 45);
+        QVERIFY(commits >= 2);
+        // The list's cursor reads the rows written elsewhere.
+        t.first();
+        QCOMPARE(t.fieldByName("Name").asString(), QStringLiteral("X 1"));
+        t.next();
+        QCOMPARE(t.fieldByName("Name").asString(), QStringLiteral("Name 2"));
+        QVERIFY(t.fieldByName("Gruppe").asString().isEmpty());
+        // Stored encrypted, not in the clear.
+        QVERIFY(!a.scalar("SELECT COUNT(*) FROM \"Geheim\" WHERE CAST(Name AS TEXT) = 'X 1'").toBool());
     }
 
     // While the run works, a key for another window waits until the run is over, while a click on the

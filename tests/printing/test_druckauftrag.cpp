@@ -3,6 +3,7 @@
 #include "DruckFixture.h"
 #include "printing/Modul.h"
 
+#include "platform/db/BatchLoop.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/report/RecordingJob.h"
@@ -460,6 +461,65 @@ private slots:
                      .scalar("SELECT Startzeit FROM TAnzeige WHERE TLfdnr = 2")
                      .toString(),
                  QString("2026-06-01T09:00:00"));
+    }
+
+    // The work tables a print fills (birthdays, contacts, appointments) are emptied, written and
+    // committed beside the window, and the run sees the same rows.
+    void workTablesFilledBesideTheWindow_data() {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<int>("zeilen");
+        QTest::addColumn<int>("gedruckt");
+        QTest::newRow("birthdays") << 5 << "a1aw1" << 2 << 2;
+        QTest::newRow("contacts") << 10 << "a1aw1" << 300 << 300;
+        // The run records each appointment's reason and resource.
+        QTest::newRow("appointments") << 9 << "TAnzeige" << 2 << 4;
+    }
+    void workTablesFilledBesideTheWindow() {
+        QFETCH(int, art);
+        QFETCH(QString, tabelle);
+        QFETCH(int, zeilen);
+        QFETCH(int, gedruckt);
+        DruckFixture f(kAdressen);
+        setze(name(12), "GebDat", "1985-03-01");
+        setze(name(14), "GebDat", "1999-03-15");
+        db::Database& neben = DruckFixture::datenbank("NEBENDAT");
+        for (int i = 1; i <= 300; ++i)
+            neben.exec("INSERT INTO \"" + kDatei + "ko\" (Adr1Lfdnr, Datum, Art) VALUES (?, ?, 'Anruf')", {},
+                       {1000 + i, QDate(2026, 1, 1).addDays(i).toString(Qt::ISODate)});
+        termine(true);
+        DruckFixture::datenbank("ADRDAT").exec("INSERT INTO TerminDev1 VALUES (1, '2026-05-01T10:00:00', "
+                                               "NULL, 'Besprechung', '', 'Köln', 1), (2, "
+                                               "'2026-06-01T09:00:00', NULL, 'Fahrt', '', '', 2)");
+        db::Database& a1 = DruckFixture::datenbank("A1DAT");
+        // Rows of an earlier print, which this one empties.
+        a1.exec("INSERT INTO \"" + tabelle + "\" DEFAULT VALUES");
+        DruckFixture::registriere("form", art);
+        Laeufe l;
+        DialogScript s;
+        monat(s, 2);
+        bereich(s, "von Termistart bis Terminstart", QDate(2026, 4, 1), QDate(2026, 6, 30));
+        QList<db::StatementLog::Run> laeufe;
+        {
+            const db::StatementLog protokoll(
+                {&a1, &neben, &DruckFixture::datenbank("ADRDAT"), &DruckFixture::datenbank("ADRESSE")});
+            drucke(Qt::Key_P, &s);
+            laeufe = protokoll.runs();
+        }
+        QCOMPARE(l.aufrufe.size(), 1);
+        QCOMPARE(l.aufrufe[0].zeilen.size(), gedruckt);
+        int geschrieben = 0, commits = 0;
+        for (const auto& r : laeufe) {
+            const bool schreibt = r.text.startsWith("INSERT INTO \"" + tabelle + "\"") ||
+                                  r.text.startsWith("DELETE FROM \"" + tabelle + "\"");
+            geschrieben += schreibt;
+            commits += r.text == "COMMIT";
+            if (schreibt || r.text == "COMMIT")
+                QVERIFY2(r.thread != std::this_thread::get_id(), qPrintable(r.text));
+        }
+        QVERIFY(geschrieben > zeilen);
+        QVERIFY(commits >= 2);
+        QCOMPARE(a1.scalar("SELECT COUNT(*) FROM \"" + tabelle + "\"").toInt(), zeilen);
     }
 
     void tasks() {

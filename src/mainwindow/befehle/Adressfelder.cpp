@@ -15,6 +15,7 @@
 #include "mainwindow/ChangeLBesuch1.h"
 #include "mainwindow/NewKdNr1.h"
 #include "mainwindow/Seite01.h"
+#include "platform/db/BackgroundWork.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
 #include "platform/grid/DataGrid.h"
@@ -149,11 +150,16 @@ void termindateiZuruecksetzen(TSeite01&) {
     }
     ui::HourglassGuard sanduhr;
     db::Database* d = DM1->Table1.database();
-    db::Database::Transaction tx(*d, true);
-    d->exec(QStringLiteral("DELETE FROM a1term"));
     const bool devDa = d->tableExists(QStringLiteral("TerminDev1"));
-    if (devDa) d->exec(QStringLiteral("DELETE FROM TerminDev1"));
-    tx.commit();
+    // In one transaction beside the window: the deletes and their commit grow with the appointments.
+    db::BackgroundWork arbeit(*d);
+    arbeit.writes(QStringLiteral("a1term"));
+    arbeit.add(QStringLiteral("DELETE FROM a1term"));
+    if (devDa) {
+        arbeit.writes(QStringLiteral("TerminDev1"));
+        arbeit.add(QStringLiteral("DELETE FROM TerminDev1"));
+    }
+    arbeit.run();
     sanduhr.release();
     if (devDa) info(QStringLiteral("...fertig..."));
 }
@@ -166,14 +172,16 @@ void termindateiBereinigen(TSeite01&) {
     }
     {
         ui::HourglassGuard sanduhr;
-        db::Database* d = DM1->Table2.database();
-        db::Database::Transaction tx(*d, true);
-        d->exec(QStringLiteral("DELETE FROM a1term WHERE ResName IS NULL OR ResName = ''"));
+        // In one transaction beside the window: the delete, the renumbering and their commit grow with
+        // the appointments.
+        db::BackgroundWork arbeit(*DM1->Table2.database());
+        arbeit.writes(QStringLiteral("a1term"));
+        arbeit.add(QStringLiteral("DELETE FROM a1term WHERE ResName IS NULL OR ResName = ''"));
         // The remaining rows numbered 1, 2, 3 ... in table order.
-        d->exec(
+        arbeit.add(
             QStringLiteral("UPDATE a1term SET KeyField = (SELECT COUNT(*) FROM a1term AS b WHERE b.rowid <= "
                            "a1term.rowid)"));
-        tx.commit();
+        arbeit.run();
     }
     info(QStringLiteral("...Termindatei bereinigt..."));
 }

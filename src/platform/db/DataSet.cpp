@@ -592,7 +592,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<DataSet> DataSet::keyBatch(const std::vector<qint64>& keys) {
+std::unique_ptr<DataSet> DataSet::keyBatch(const std::vector<qint64>& keys, Database* on) {
     if (!active()) throw Error(QStringLiteral("Datenmenge ist geschlossen"));
     if (!m_live || m_static || m_base.isEmpty())
         throw Error(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden"));
@@ -615,13 +615,20 @@ std::unique_ptr<DataSet> DataSet::keyBatch(const std::vector<qint64>& keys) {
     b->m_searchText = m_searchText;
     b->m_searchFields = m_searchFields;
     b->m_reading.noWorker = true; // a few hundred keys by their numbers
-    b->setDatabase(m_db.data());
+    b->setDatabase(on ? on : m_db.data());
     return batch;
 }
 
 std::unique_ptr<DataSet> DataSet::rowsWithKeys(const std::vector<qint64>& keys) {
     std::unique_ptr<DataSet> b = keyBatch(keys);
     // A loop reads every row of the batch: one statement reads them all (up to a bound on memory).
+    b->m_rows.readWholeAtFirst(keys.size() <= 1000);
+    b->open();
+    return b;
+}
+
+std::unique_ptr<DataSet> DataSet::rowsWithKeysOn(Database& other, const std::vector<qint64>& keys) {
+    std::unique_ptr<DataSet> b = keyBatch(keys, &other);
     b->m_rows.readWholeAtFirst(keys.size() <= 1000);
     b->open();
     return b;

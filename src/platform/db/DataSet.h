@@ -171,6 +171,11 @@ public:
     // input waits): no statement over the keys runs in this thread. Read here as rowsWithKeys when another
     // connection cannot read them (a file in memory, a transaction of this connection open).
     std::unique_ptr<DataSet> rowsWithKeysOnWorker(const std::vector<qint64>& keys);
+    // The same as rowsWithKeys on `other`, another connection to this cursor's file, used on the thread
+    // that calls (a worker's, whose work writes through it): this cursor's table, condition and table
+    // password (an encrypted table's key is derived on `other`). Reads only this cursor's settings, which
+    // must not change meanwhile: its own thread waits for the work.
+    std::unique_ptr<DataSet> rowsWithKeysOn(Database& other, const std::vector<qint64>& keys);
     // The current record's key; on a list still arriving, the record findKey asked for.
     qint64 currentKey() const;
     // True while a list still arriving has no current record yet (neither its first key nor a record
@@ -287,7 +292,7 @@ private:
     // Whether the key after the sort `order` of `table` runs descending (see orderBy()).
     static bool keyDescending(Database& d, const QString& table, const QList<Source::Term>& order);
     QVariantMap keyParams() const;
-    std::unique_ptr<DataSet> keyBatch(const std::vector<qint64>& keys);
+    std::unique_ptr<DataSet> keyBatch(const std::vector<qint64>& keys, Database* on = nullptr);
 
     State m_state = State::Inactive;
     bool m_opening = false;
