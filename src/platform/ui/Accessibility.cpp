@@ -214,4 +214,25 @@ QString accessibleNameOf(QWidget* w) {
     return i ? i->text(QAccessible::Name) : QString();
 }
 
+namespace {
+testing::ReaderEar g_ear = nullptr;
+} // namespace
+
+bool readerListens() {
+    return g_ear || QAccessible::isActive();
+}
+
+void tellReader(QAccessibleEvent& event) {
+    if (g_ear) g_ear(&event);
+    QAccessible::updateAccessibility(&event);
+}
+
+namespace testing {
+ReaderEar setReaderEar(ReaderEar ear) {
+    const ReaderEar before = g_ear;
+    g_ear = ear;
+    return before;
+}
+} // namespace testing
+
 } // namespace ui
