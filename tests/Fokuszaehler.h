@@ -3,9 +3,7 @@
 // Without a platform bridge (offscreen) Qt sends no accessibility updates of its own, so they are
 // counted from what makes Qt send one where a reader listens: the keyboard focus moving to another
 // widget, the current item of a focused view changing, and every Focus announcement the program makes
-// itself (while the counter lives, a reader listens: ui::readerListens()).
-#include "platform/ui/Accessibility.h"
-
+// itself (its update handler makes the program hear a reader listening: ui::readerListens()).
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -20,9 +18,7 @@
 
 class Fokuszaehler : public QObject {
 public:
-    Fokuszaehler()
-        : m_vorher(QAccessible::installUpdateHandler(&Fokuszaehler::melde)),
-          m_ohrVorher(ui::testing::setReaderEar(&Fokuszaehler::melde)) {
+    Fokuszaehler() : m_vorher(QAccessible::installUpdateHandler(&Fokuszaehler::melde)) {
         zaehler() = this;
         m_fokus = QApplication::focusWidget();
         qApp->installEventFilter(this);
@@ -32,7 +28,6 @@ public:
     ~Fokuszaehler() override {
         qApp->removeEventFilter(this);
         QAccessible::installUpdateHandler(m_vorher);
-        ui::testing::setReaderEar(m_ohrVorher);
         zaehler() = nullptr;
     }
 
@@ -106,7 +101,6 @@ private:
         return i ? i->text(QAccessible::Name) : QString();
     }
     QAccessible::UpdateHandler m_vorher;
-    ui::testing::ReaderEar m_ohrVorher;
     QPointer<QWidget> m_fokus;
     QSet<QObject*> m_beobachtet;
     QList<QPointer<QObject>> m_ziele;

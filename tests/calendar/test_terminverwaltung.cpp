@@ -16,7 +16,6 @@
 #include "platform/db/RowStream.h"
 #include "platform/scheduler/SchedulerView.h"
 #include "platform/scheduler/Texts.h"
-#include "platform/ui/Accessibility.h"
 #include "platform/ui/ComponentTexts.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"

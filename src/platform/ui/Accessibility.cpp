@@ -215,24 +215,24 @@ QString accessibleNameOf(QWidget* w) {
 }
 
 namespace {
-testing::ReaderEar g_ear = nullptr;
+QAccessible::UpdateHandler installedHandler() {
+    const QAccessible::UpdateHandler h = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(h);
+    return h;
+}
 } // namespace
 
 bool readerListens() {
-    return g_ear || QAccessible::isActive();
+    return QAccessible::isActive() || installedHandler();
 }
 
 void tellReader(QAccessibleEvent& event) {
-    if (g_ear) g_ear(&event);
-    QAccessible::updateAccessibility(&event);
+    if (QAccessible::isActive()) {
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
+    // Qt drops every update while its accessibility is off, an installed handler's included.
+    if (const QAccessible::UpdateHandler h = installedHandler()) h(&event);
 }
-
-namespace testing {
-ReaderEar setReaderEar(ReaderEar ear) {
-    const ReaderEar before = g_ear;
-    g_ear = ear;
-    return before;
-}
-} // namespace testing
 
 } // namespace ui

@@ -24,16 +24,11 @@ void tabOrderAsLaidOut(QWidget* root);
 // What a screen reader announces as the control's name.
 QString accessibleNameOf(QWidget* w);
 
-// Whether a screen reader listens: the program makes its own announcements only then.
+// Whether a screen reader listens: Qt's accessibility is active, or an update handler is installed (a
+// bridge of its own, or a test hearing what a reader would where the platform has none). The program
+// makes its own announcements only then.
 bool readerListens();
 // Hands one of the program's own announcements to the reader.
 void tellReader(QAccessibleEvent& event);
-
-namespace testing {
-// Without a platform bridge (offscreen) no reader listens and Qt drops every announcement: while an
-// ear is set, a reader listens and the program's own announcements go to it. Returns the ear before.
-using ReaderEar = void (*)(QAccessibleEvent*);
-ReaderEar setReaderEar(ReaderEar ear);
-} // namespace testing
 
 } // namespace ui
