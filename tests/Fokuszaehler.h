@@ -2,8 +2,8 @@
 // What a screen reader hears of the focus while it lives: each announcement with the widget it names.
 // Without a platform bridge (offscreen) Qt sends no accessibility updates of its own, so they are
 // counted from what makes Qt send one where a reader listens: the keyboard focus moving to another
-// widget, the current item of a focused view changing, and every QAccessible::Focus update the program
-// sends itself.
+// widget, the current item of a focused view changing, and every Focus announcement the program makes
+// itself (its update handler makes the program hear a reader listening: ui::readerListens()).
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -48,7 +48,12 @@ public:
                                                 : z->objectName());
         return out;
     }
-    void clear() { m_ziele.clear(); }
+    // What each announcement said (the name of the item or widget named), in order.
+    const QStringList& texte() const { return m_texte; }
+    void clear() {
+        m_ziele.clear();
+        m_texte.clear();
+    }
 
     // The current item of this view is heard when it changes while the view has the focus; a list view
     // (QListView, QListWidget) sends it whether or not it has the focus.
@@ -59,8 +64,10 @@ public:
         const bool immer = qobject_cast<QListView*>(v) != nullptr;
         connect(v->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this, p, immer](const QModelIndex& neu) {
-                    if (p && neu.isValid() && (immer || p->hasFocus()))
+                    if (p && neu.isValid() && (immer || p->hasFocus())) {
                         m_ziele << QPointer<QObject>(p.data());
+                        m_texte << neu.data().toString();
+                    }
                 });
     }
 
@@ -71,6 +78,7 @@ protected:
             if (jetzt == o && jetzt != m_fokus) {
                 m_fokus = jetzt;
                 m_ziele << QPointer<QObject>(jetzt);
+                m_texte << nameOf(QAccessible::queryAccessibleInterface(jetzt));
                 if (auto* v = qobject_cast<QAbstractItemView*>(jetzt)) beobachte(v);
             }
         }
@@ -83,11 +91,18 @@ private:
         return z;
     }
     static void melde(QAccessibleEvent* e) {
-        if (e->type() == QAccessible::Focus && zaehler())
+        if (e->type() == QAccessible::Focus && zaehler()) {
             zaehler()->m_ziele << QPointer<QObject>(e->object());
+            zaehler()->m_texte << nameOf(e->accessibleInterface());
+        }
+    }
+    static QString nameOf(QAccessibleInterface* i) {
+        if (i && i->focusChild()) i = i->focusChild();
+        return i ? i->text(QAccessible::Name) : QString();
     }
     QAccessible::UpdateHandler m_vorher;
     QPointer<QWidget> m_fokus;
     QSet<QObject*> m_beobachtet;
     QList<QPointer<QObject>> m_ziele;
+    QStringList m_texte;
 };

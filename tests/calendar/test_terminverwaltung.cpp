@@ -2,6 +2,7 @@
 // resources and a resize read back from the event table, the view menu, the window state kept in
 // a1stamm2, the appointment list button, and the command's steps around the window.
 #include "Feldwege.h"
+#include "Fokuszaehler.h"
 #include "Screenshots.h"
 #include "calendar/Registrierung.h"
 #include "calendar/TerminSpeicher.h"
@@ -220,6 +221,53 @@ private slots:
                      .scalar("SELECT Start FROM TerminDev1 WHERE Caption = 'Kunde Keller'")
                      .toString(),
                  QDateTime(tag, QTime(15, 17)).toString(Qt::ISODate));
+    }
+
+    // With a screen reader listening, OK in the appointment dialog opened by Enter is heard once, and with
+    // what was saved: the drawing area gets the keyboard back on the changed appointment.
+    void editorOkEineAnsage() {
+        termin(dt(kTag, 10), dt(kTag, 11), 1, "Kunde Meier");
+        Fokuszaehler* zaehler = nullptr;
+        QStringList gehoert;
+        QString zuletzt;
+        DialogScript s;
+        s.on("DevTerminverwaltung1", [&](QDialog* d) {
+            auto* w = static_cast<TDevTerminverwaltung1*>(d);
+            scheduler::SchedulerView* v = w->cxScheduler1;
+            QWidget* area = v->area();
+            QTRY_VERIFY(!v->isLoading());
+            for (int i = 0; i < 12 && !area->hasFocus(); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(area->hasFocus());
+            QTest::keyClick(area, Qt::Key_Home);
+            QTest::keyClick(area, Qt::Key_Down, Qt::ControlModifier);
+            QVERIFY(v->selectedEvent() != 0);
+            Fokuszaehler hier;
+            zaehler = &hier;
+            QTest::keyClick(area, Qt::Key_Return);
+            // The offscreen platform activates no window again when a dialog closes; a desktop does.
+            if (!QApplication::focusWidget()) {
+                w->activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(w));
+            }
+            QTRY_VERIFY(!v->isLoading());
+            QTest::qWait(50);
+            QVERIFY(area->hasFocus());
+            gehoert = hier.texte();
+            zuletzt = QAccessible::queryAccessibleInterface(area)->focusChild()->text(QAccessible::Name);
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        s.on("EventEditor", [&](QDialog*) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            tippeDorthin("Kunde Keller");
+            zaehler->clear(); // what is heard from OK on
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        Fensterregister::Aufruf a;
+        fenster.zeige("TDevTerminverwaltung1", a);
+        QCOMPARE(s.pendingHandlers(), 0);
+        QVERIFY2(zuletzt.contains("Kunde Keller"), qPrintable(zuletzt));
+        QVERIFY2(gehoert == QStringList{zuletzt}, qPrintable(gehoert.join(" | ")));
     }
 
     // By keys alone, Enter moving on as the program's default has it, around an appointment on Friday

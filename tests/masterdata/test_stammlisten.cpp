@@ -1,5 +1,6 @@
 // The pick lists and preset-text lists, driven as a person would through the dialog seam on real
 // tables of the shared database.
+#include "Fokuszaehler.h"
 #include "MasterdataFixture.h"
 #include "Screenshots.h"
 #include "core/Fensterregister.h"
@@ -255,6 +256,41 @@ private slots:
             script);
         QCOMPARE(AuswahlText, QString("Atlantis"));
         QCOMPARE(AuswahlKurz, QString());
+    }
+
+    // An entry added by Einfg and OK is heard once, on its row of the list, as a reader would hear it.
+    void einfuegenEineAnsage() {
+        oeffneLand();
+        DialogScript script;
+        Fokuszaehler* zaehler = nullptr;
+        QStringList gehoert;
+        script.on("NewLand1", [&](QDialog* d) {
+            feld(d, "Edit1")->setText("Neuland");
+            zaehler->clear(); // what is heard from OK on
+            knopf(d, "BtnSp1")->click();
+        });
+        zeigeListe(
+            "TChangeLand1",
+            [&](QDialog* d) {
+                liste(d)->setFocus();
+                QVERIFY(liste(d)->hasFocus());
+                Fokuszaehler hier;
+                zaehler = &hier;
+                taste(d, Qt::Key_Insert);
+                // The offscreen platform activates no window again when a dialog closes; a desktop does.
+                if (!QApplication::focusWidget()) {
+                    d->activateWindow();
+                    QVERIFY(QTest::qWaitForWindowActive(d));
+                }
+                QTest::qWait(50);
+                QVERIFY(liste(d)->hasFocus());
+                QCOMPARE(DM1->tblLand1.fieldByName("Text").asString(), QString("Neuland"));
+                gehoert = hier.texte();
+                d->reject();
+            },
+            script);
+        QCOMPARE(script.pendingHandlers(), 0);
+        QCOMPARE(gehoert, QStringList{"Neuland"});
     }
 
     // Where the lists differ: after a change the letter salutations return to the first row; a

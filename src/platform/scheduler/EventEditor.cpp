@@ -398,6 +398,7 @@ void EventEditor::accept() {
         m_endDate->setFocus();
         return;
     }
+    if (m_save) m_save(e);
     QDialog::accept();
 }
 

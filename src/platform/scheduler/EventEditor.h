@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -34,13 +36,17 @@ public:
     Event event() const;
     bool isModified() const { return !(event() == m_initial); }
 
-    void accept() override; // checks, then closes with Accepted
+    void accept() override; // checks, saves through the save step when one is set, then closes with Accepted
+    // Saves the event before the dialog closes, so the window behind gets the keyboard back on the saved
+    // state; the dialog closes whether or not it succeeded (a failure has said so).
+    void setSaveStep(std::function<bool(const Event&)> save) { m_save = std::move(save); }
     void reject() override; // asks "Änderung(en) speichern?" when something changed
 
     // The lead times of the reminder list, in minutes.
     static const QList<int>& leads();
 
 private:
+    std::function<bool(const Event&)> m_save;
     void load(const Event& e);
     void updateEnabled();
     void startChanged();

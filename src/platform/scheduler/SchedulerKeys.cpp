@@ -1,11 +1,15 @@
 #include "platform/scheduler/SchedulerArea.h"
 #include "platform/scheduler/Texts.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/EnterKey.h"
 
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPointer>
+#include <QTimer>
+
+#include <utility>
 
 namespace scheduler {
 
@@ -194,6 +198,8 @@ void SchedulerArea::focusInEvent(QFocusEvent* e) {
     if (v->m_geo.isTimeGrid() && e->reason() != Qt::MouseFocusReason) v->scrollToCursor();
     update();
     v->announceCursor();
+    // The focus move itself makes the reader say the area with the name it has now.
+    v->m_heardOnFocus = v->cursorText();
 }
 
 void SchedulerArea::focusOutEvent(QFocusEvent* e) {
@@ -475,13 +481,28 @@ void SchedulerView::announceCursor() {
     // The view, the day and the cursor; a screen reader says the focused item or the slot.
     const QString name = cursorText();
     if (m_area->accessibleName() != name) m_area->setAccessibleName(name);
-    if (!m_area->hasFocus() || !QAccessible::isActive()) return;
+    // Several steps of one key or action (a save, the reading, the selection) are heard once.
+    if (m_sayPending) return;
+    m_sayPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_sayPending = false;
+        sayCursor();
+    });
+}
+
+void SchedulerView::sayCursor() {
+    const QString name = cursorText();
+    if (m_area->accessibleName() != name) m_area->setAccessibleName(name);
+    const QString heard = std::exchange(m_heardOnFocus, QString());
+    if (!m_area->hasFocus() || !ui::readerListens()) return;
+    // Taking the focus, the area was heard with its name already.
+    if (name == heard) return;
     QAccessibleEvent focus(m_area, QAccessible::Focus);
     const int sel = selectedOccurrence();
     if (sel >= 0) focus.setChild(sel);
-    QAccessible::updateAccessibility(&focus);
+    ui::tellReader(focus);
     QAccessibleEvent value(m_area, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&value);
+    ui::tellReader(value);
 }
 
 } // namespace scheduler

@@ -257,8 +257,9 @@ bool SchedulerView::newEvent(bool allDay) {
                    : m_resources.isEmpty() ? 0
                                            : m_resources.first().id;
     EventEditor dlg(e, m_resources, true, this);
-    if (ui::execModal(&dlg) != QDialog::Accepted) return false;
-    return save(dlg.event(), true);
+    bool saved = false;
+    dlg.setSaveStep([this, &saved](const Event& made) { return saved = save(made, true); });
+    return ui::execModal(&dlg) == QDialog::Accepted && saved;
 }
 
 bool SchedulerView::editEvent(qint64 id) {
@@ -267,10 +268,32 @@ bool SchedulerView::editEvent(qint64 id) {
     m_selectedId = id;
     const Event e = *found;
     EventEditor dlg(e, m_resources, false, this);
+    bool saved = false;
+    dlg.setSaveStep([this, &saved](const Event& changed) {
+        saved = save(changed, false);
+        if (saved) showSavedAtOnce(changed);
+        return saved;
+    });
     const int r = ui::execModal(&dlg);
     if (r == EventEditor::DeleteResult) return deleteSelected();
-    if (r != QDialog::Accepted) return false;
-    return save(dlg.event(), false);
+    return r == QDialog::Accepted && saved;
+}
+
+void SchedulerView::showSavedAtOnce(const Event& e) {
+    if (!isLoading()) return;
+    // Until the range is read again, a changed appointment shows (and is heard) as saved.
+    for (int i = 0; i < m_events.size(); ++i) {
+        if (m_events[i].id != e.id) continue;
+        const bool single = e.type == EventType::Single && m_events[i].type == EventType::Single;
+        m_events[i] = e;
+        for (Occurrence& o : m_occ)
+            if (o.event == i && single)
+                o = Occurrence{i, toClock(e.start), toClock(e.finish), e.allDay,
+                               o.resource ? e.resourceId : 0};
+        relayout();
+        announceCursor();
+        return;
+    }
 }
 
 bool SchedulerView::deleteSelected() {

@@ -108,7 +108,10 @@ private:
     void moveDay(int days);
     void selectOccurrence(int occurrence);
     void scrollToCursor();
+    // Names the cursor at once; the reader hears it once, at the end of the turn, with the text then.
     void announceCursor();
+    void sayCursor();
+    void showSavedAtOnce(const Event& e);
     void announceNoFurther(bool forward); // "Kein weiterer Termin" before the cursor's text
     QString resourceName(int id) const;
 
@@ -129,6 +132,8 @@ private:
     Clock m_selectAfterFind = 0;  // the appointment "nächster Termin" found, selected once shown
     bool m_cursorToSight = false; // a new view scrolls to the cursor once read
     QString m_notice;             // said before the cursor once: no further appointment
+    bool m_sayPending = false;    // an announcement waits for the end of the turn
+    QString m_heardOnFocus;       // what the reader heard as the area took the focus in this turn
     // The range the events belong to, and a reading that came during a drag.
     ViewKind m_shownKind = ViewKind::Day;
     QDate m_shownFirst;

@@ -214,4 +214,25 @@ QString accessibleNameOf(QWidget* w) {
     return i ? i->text(QAccessible::Name) : QString();
 }
 
+namespace {
+QAccessible::UpdateHandler installedHandler() {
+    const QAccessible::UpdateHandler h = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::installUpdateHandler(h);
+    return h;
+}
+} // namespace
+
+bool readerListens() {
+    return QAccessible::isActive() || installedHandler();
+}
+
+void tellReader(QAccessibleEvent& event) {
+    if (QAccessible::isActive()) {
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
+    // Qt drops every update while its accessibility is off, an installed handler's included.
+    if (const QAccessible::UpdateHandler h = installedHandler()) h(&event);
+}
+
 } // namespace ui

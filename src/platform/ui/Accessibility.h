@@ -1,5 +1,6 @@
 #pragma once
 // Keyboard and screen reader rules that hold in every window.
+class QAccessibleEvent;
 class QWidget;
 class QString;
 
@@ -22,5 +23,12 @@ void tabOrderAsLaidOut(QWidget* root);
 
 // What a screen reader announces as the control's name.
 QString accessibleNameOf(QWidget* w);
+
+// Whether a screen reader listens: Qt's accessibility is active, or an update handler is installed (a
+// bridge of its own, or a test hearing what a reader would where the platform has none). The program
+// makes its own announcements only then.
+bool readerListens();
+// Hands one of the program's own announcements to the reader.
+void tellReader(QAccessibleEvent& event);
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "Modal.h"
 
+#include "Accessibility.h"
 #include "Hourglass.h"
 #include "WindowSize.h"
 
@@ -78,7 +79,7 @@ FocusReturn::~FocusReturn() {
         QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
         QCoreApplication::sendEvent(control, &in);
         QAccessibleEvent focus(control, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
+        tellReader(focus);
     }
 }
 
