@@ -697,6 +697,45 @@ private slots:
         QCOMPARE(f->spalte("Ort").last(), QStringLiteral("Bonn"));
     }
 
+private:
+    // Answers the replace's questions in turn (0 "Nein", 1 "Ja", 2 "Ja, alle"), noting each one's thread.
+    void antworte(const QList<int>& antworten, QList<std::thread::id>& gefragt) {
+        for (int a : antworten)
+            f->dialoge.on("FeldInhaltUe1", [&gefragt, a](QDialog* w) {
+                gefragt << std::this_thread::get_id();
+                auto* u = static_cast<TFeldInhaltUe1*>(w);
+                if (a == 0)
+                    w->reject();
+                else
+                    (a == 1 ? u->BtnSp1 : u->cxButton1)->click();
+            });
+    }
+    // Every statement the run started by this button ran, with its thread.
+    QList<db::StatementLog::Run> starte(QAbstractButton* knopf) {
+        const db::StatementLog log({&f->adr()});
+        knopf->click();
+        return log.runs();
+    }
+    // How many rows a run wrote and how often it committed, and the first of these on the window's thread.
+    struct Schreiblauf {
+        int geschrieben = 0;
+        int commits = 0;
+        QString amFenster;
+    };
+    static Schreiblauf schreiblauf(const QList<db::StatementLog::Run>& laeufe, std::thread::id fenster) {
+        Schreiblauf w;
+        for (const db::StatementLog::Run& r : laeufe) {
+            const QString t = r.text.trimmed();
+            const bool schreibt = t.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive);
+            const bool commit = t.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive);
+            w.geschrieben += schreibt;
+            w.commits += commit;
+            if ((schreibt || commit) && r.thread == fenster && w.amFenster.isEmpty()) w.amFenster = t;
+        }
+        return w;
+    }
+
+private slots:
     // A replace that asks per hit: the questions come in the window (which keeps serving what other
     // threads post meanwhile), every commit, the one before each question included, beside it.
     void frageNebenDemFenster() {
@@ -711,12 +750,7 @@ private slots:
         const std::thread::id fenster = std::this_thread::get_id();
         QList<std::thread::id> gefragt;
         // "Ja" twice, then "Ja, alle": the rest is written without asking.
-        for (int a : {1, 1, 2})
-            f->dialoge.on("FeldInhaltUe1", [&gefragt, a](QDialog* w) {
-                gefragt << std::this_thread::get_id();
-                auto* u = static_cast<TFeldInhaltUe1*>(w);
-                (a == 1 ? u->BtnSp1 : u->cxButton1)->click();
-            });
+        antworte({1, 1, 2}, gefragt);
         // A thread that posts to the window all the while.
         QObject empfaenger;
         std::atomic<bool> halt{false};
@@ -728,12 +762,7 @@ private slots:
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
         });
-        QList<db::StatementLog::Run> laeufe;
-        {
-            const db::StatementLog log({&f->adr()});
-            d->BtnSp1->click();
-            laeufe = log.runs();
-        }
+        const QList<db::StatementLog::Run> laeufe = starte(d->BtnSp1);
         halt = true;
         ping.join();
         QCoreApplication::processEvents();
@@ -741,13 +770,9 @@ private slots:
         QCOMPARE(gefragt, (QList<std::thread::id>{fenster, fenster, fenster}));
         QCOMPARE(f->spalte("Name").first(), QStringLiteral("X 1"));
         QCOMPARE(f->spalte("Name").last(), QStringLiteral("X 40"));
-        int commits = 0;
-        for (const db::StatementLog::Run& r : laeufe)
-            if (r.text.trimmed().startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive)) {
-                ++commits;
-                QVERIFY2(r.thread != fenster, "a commit ran on the window's thread");
-            }
-        QVERIFY(commits >= 3); // before each question and at the end
+        const Schreiblauf w = schreiblauf(laeufe, fenster);
+        QVERIFY2(w.amFenster.isEmpty(), qPrintable("on the window's thread: " + w.amFenster));
+        QVERIFY(w.commits >= 3); // before each question and at the end
     }
 
     // A column that is not text goes through cursors of a connection of the run's own beside the window:
@@ -765,36 +790,16 @@ private slots:
         const std::thread::id fenster = std::this_thread::get_id();
         QList<std::thread::id> gefragt;
         // "Nein", "Ja", then "Ja, alle": the rest is written without asking.
-        for (int a : {0, 1, 2})
-            f->dialoge.on("FeldInhaltUe1", [&gefragt, a](QDialog* w) {
-                gefragt << std::this_thread::get_id();
-                auto* u = static_cast<TFeldInhaltUe1*>(w);
-                if (a == 0)
-                    w->reject();
-                else
-                    (a == 1 ? u->BtnSp1 : u->cxButton1)->click();
-            });
-        QList<db::StatementLog::Run> laeufe;
-        {
-            const db::StatementLog log({&f->adr()});
-            d->BtnSp1->click();
-            laeufe = log.runs();
-        }
+        antworte({0, 1, 2}, gefragt);
+        const QList<db::StatementLog::Run> laeufe = starte(d->BtnSp1);
         QCOMPARE(gefragt, (QList<std::thread::id>{fenster, fenster, fenster}));
         const QStringList zeiten = f->spalte("WVLZeit");
         QCOMPARE(zeiten.first(), QStringLiteral("10:00:00"));
         QCOMPARE(zeiten.count(QStringLiteral("11:00:00")), 29);
-        int geschrieben = 0, commits = 0;
-        for (const db::StatementLog::Run& r : laeufe) {
-            const QString t = r.text.trimmed();
-            const bool schreibt = t.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive);
-            const bool commit = t.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive);
-            geschrieben += schreibt;
-            commits += commit;
-            if (schreibt || commit) QVERIFY2(r.thread != fenster, qPrintable(t));
-        }
-        QVERIFY(geschrieben >= 29);
-        QVERIFY(commits >= 3); // before each question and at the end
+        const Schreiblauf w = schreiblauf(laeufe, fenster);
+        QVERIFY2(w.amFenster.isEmpty(), qPrintable("on the window's thread: " + w.amFenster));
+        QVERIFY(w.geschrieben >= 29);
+        QVERIFY(w.commits >= 3); // before each question and at the end
     }
 
     // An encrypted table goes through cursors of a connection of the run's own, which derives the table's
@@ -835,17 +840,10 @@ private slots:
             laeufe = log.runs();
         }
         QCOMPARE(gefragt, QList<std::thread::id>(30, fenster));
-        int geschrieben = 0, commits = 0;
-        for (const db::StatementLog::Run& r : laeufe) {
-            const QString s = r.text.trimmed();
-            const bool schreibt = s.startsWith(QLatin1String("UPDATE"), Qt::CaseInsensitive);
-            const bool commit = s.startsWith(QLatin1String("COMMIT"), Qt::CaseInsensitive);
-            geschrieben += schreibt;
-            commits += commit;
-            if (schreibt || commit) QVERIFY2(r.thread != fenster, qPrintable(s));
-        }
-        QVERIFY(geschrieben >= 45);
-        QVERIFY(commits >= 2);
+        const Schreiblauf w = schreiblauf(laeufe, fenster);
+        QVERIFY2(w.amFenster.isEmpty(), qPrintable("on the window's thread: " + w.amFenster));
+        QVERIFY(w.geschrieben >= 45);
+        QVERIFY(w.commits >= 2);
         // The list's cursor reads the rows written elsewhere.
         t.first();
         QCOMPARE(t.fieldByName("Name").asString(), QStringLiteral("X 1"));
