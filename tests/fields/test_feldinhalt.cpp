@@ -573,12 +573,7 @@ private slots:
     void abbrechen() {
         f->viele(1000);
         f->liste();
-        auto d = zeige<TCNFeld1>();
-        waehle(d->AdvComboBox1, "Name");
-        d->AdvEdit1->setText("Name");
-        d->AdvEdit2->setText("Neu");
-        d->CheckBox1->setChecked(false);
-        d->CheckBox2->setChecked(false);
+        auto d = ersetzenFragend("Name", "Name", "Neu");
         TErsetzenDialog* dialog = d.get();
         for (int i = 1; i <= 3; ++i)
             f->dialoge.on("FeldInhaltUe1", [dialog, i](QDialog* w) {
@@ -698,6 +693,16 @@ private slots:
     }
 
 private:
+    // The replace dialog on a column, with search and new text, asking per hit and matching parts.
+    std::unique_ptr<TCNFeld1> ersetzenFragend(const char* spalte, const char* suche, const char* neu) {
+        auto d = zeige<TCNFeld1>();
+        waehle(d->AdvComboBox1, spalte);
+        d->AdvEdit1->setText(suche);
+        d->AdvEdit2->setText(neu);
+        d->CheckBox1->setChecked(false);
+        d->CheckBox2->setChecked(false);
+        return d;
+    }
     // Answers the replace's questions in turn (0 "Nein", 1 "Ja", 2 "Ja, alle"), noting each one's thread.
     void antworte(const QList<int>& antworten, QList<std::thread::id>& gefragt) {
         for (int a : antworten)
@@ -741,12 +746,7 @@ private slots:
     void frageNebenDemFenster() {
         f->viele(40);
         f->liste();
-        auto d = zeige<TCNFeld1>();
-        waehle(d->AdvComboBox1, "Name");
-        d->AdvEdit1->setText("Name");
-        d->AdvEdit2->setText("X");
-        d->CheckBox1->setChecked(false);
-        d->CheckBox2->setChecked(false);
+        auto d = ersetzenFragend("Name", "Name", "X");
         const std::thread::id fenster = std::this_thread::get_id();
         QList<std::thread::id> gefragt;
         // "Ja" twice, then "Ja, alle": the rest is written without asking.
@@ -781,12 +781,7 @@ private slots:
         f->viele(30);
         f->adr().exec("UPDATE \"Kunden\" SET WVLZeit = '10:00:00'");
         f->liste();
-        auto d = zeige<TCNFeld1>();
-        waehle(d->AdvComboBox1, "WVLZeit");
-        d->AdvEdit1->setText("10");
-        d->AdvEdit2->setText("11");
-        d->CheckBox1->setChecked(false);
-        d->CheckBox2->setChecked(false);
+        auto d = ersetzenFragend("WVLZeit", "10", "11");
         const std::thread::id fenster = std::this_thread::get_id();
         QList<std::thread::id> gefragt;
         // "Nein", "Ja", then "Ja, alle": the rest is written without asking.
@@ -859,12 +854,7 @@ private slots:
     void eingabenWaehrendDesLaufs() {
         f->viele(10);
         f->liste();
-        auto d = zeige<TCNFeld1>();
-        waehle(d->AdvComboBox1, "Name");
-        d->AdvEdit1->setText("Name");
-        d->AdvEdit2->setText("X");
-        d->CheckBox1->setChecked(false);
-        d->CheckBox2->setChecked(false);
+        auto d = ersetzenFragend("Name", "Name", "X");
         QWidget anderes;
         auto* feld = new QLineEdit(&anderes);
         anderes.show();
