@@ -82,7 +82,9 @@ void TAddFeldDialog::BtnSp1Click() {
     feldlauf::Gruppe gruppe;
     if (m_gruppe) gruppe = AdvComboBox1->currentText();
     const auto m = feldlauf::Hinzufuegen(qMax(0, modus->checkedId()));
-    const std::vector<qint64> schluessel = liste.keySnapshot();
+    // Shared with the list, not copied: a million keys copied would hold the window.
+    const auto geteilt = liste.sharedKeySnapshot();
+    const std::vector<qint64>& schluessel = *geteilt;
     fuehreAus(qint64(schluessel.size()), true,
               QStringLiteral("Der Text konnte nicht allen Adressen von %1 in %2 hinzugefügt werden. Die "
                              "Adressen bis zum Fehler sind geändert.")

@@ -183,7 +183,9 @@ void TErsetzenDialog::BtnSp1Click() {
         const liste::Anmeldung anm = liste::anmeldung();
         if (anm.nurEigene()) e.nurVerweise = eigeneVerweise(anm.name);
     }
-    const std::vector<qint64> schluessel = quelle.keySnapshot();
+    // Shared with the list, not copied: a million keys copied would hold the window.
+    const auto geteilt = quelle.sharedKeySnapshot();
+    const std::vector<qint64>& schluessel = *geteilt;
     const QString wo = dokumente ? QStringLiteral("den Dokumenten von %1").arg(DM1->tblAdresse1.tableName())
                                  : QStringLiteral("den Adressen von %1").arg(DM1->tblAdresse1.tableName());
     fuehreAus(qint64(schluessel.size()), CheckBox1->isChecked(),

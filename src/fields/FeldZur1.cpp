@@ -54,7 +54,9 @@ void TFeldZurDialog::BtnSp1Click() {
     }
     feldlauf::Gruppe gruppe;
     if (m_gruppe) gruppe = AdvComboBox1->currentText();
-    const std::vector<qint64> schluessel = liste.keySnapshot();
+    // Shared with the list, not copied: a million keys copied would hold the window.
+    const auto geteilt = liste.sharedKeySnapshot();
+    const std::vector<qint64>& schluessel = *geteilt;
     fuehreAus(qint64(schluessel.size()), true,
               QStringLiteral("Die Spalte %1 konnte nicht in allen Adressen von %2 geleert werden. Die "
                              "Adressen bis zum Fehler sind geleert.")
