@@ -218,8 +218,9 @@ WalkResult forAllRows(DataSet& list, Progress* progress, const std::function<voi
     if (const QString c = list.keyHiddenBy(); !c.isEmpty())
         throw DataSet::keyHiddenError(list.baseTable(), c);
     // Keys of the list as it stands now: rows changed or deleted on the way are neither missed nor
-    // visited twice.
-    return inBatches(list.keySnapshot(), batchSize, progress, d, [&](Batch& s) {
+    // visited twice. Shared with the list, not copied: a million keys copied would hold the window.
+    const auto keys = list.sharedKeySnapshot();
+    return inBatches(*keys, batchSize, progress, d, [&](Batch& s) {
         const std::unique_ptr<DataSet> rows =
             list.rowsWithKeys(std::vector<qint64>(s.keys.begin(), s.keys.end()));
         return s.eachRow([&](qint64 k) {
@@ -235,7 +236,8 @@ WalkResult forAllRows(DataSet& list, Progress* progress, const std::function<voi
 
 WalkResult setAllRows(DataSet& list, Progress* progress, const QString& field, const QString& value,
                       BatchSize batchSize) {
-    return setAllRows(list, list.keySnapshot(), progress, field, value, batchSize);
+    const auto keys = list.sharedKeySnapshot();
+    return setAllRows(list, *keys, progress, field, value, batchSize);
 }
 
 WalkResult setAllRows(DataSet& list, const std::vector<qint64>& keys, Progress* progress,
