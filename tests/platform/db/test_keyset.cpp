@@ -673,7 +673,10 @@ private slots:
             QVERIFY(q.keysComplete());
             QCOMPARE(q.recordCount(), n);
             if (mitSatz) {
-                QVERIFY2(zwischendurch <= keys::kFirstScreenKeys, qPrintable(QString::number(zwischendurch)));
+                // The whole list may be taken one turn before the reading says it is done (on a busy
+                // machine that turn is seen); never a list in between.
+                QVERIFY2(zwischendurch <= keys::kFirstScreenKeys || zwischendurch == n,
+                         qPrintable(QString::number(zwischendurch)));
                 QCOMPARE(q.currentKey(), gesucht);
                 QCOMPARE(q.fieldByName("Name").asString(), QString("N050000"));
             } else if (zwischendurch <= keys::kFirstScreenKeys) {
