@@ -6,6 +6,7 @@
 #include "core/Shared.h"
 #include "platform/db/OffThread.h"
 #include "platform/text/ValueText.h"
+#include "platform/ui/CancelInput.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -16,7 +17,6 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QWindow>
 
 #include <algorithm>
 #include <optional>
@@ -29,18 +29,13 @@ namespace {
 class Balken : public db::Progress {
 public:
     Balken(FeldDialog* d, const bool& abbrechen)
-        : m_b(d->AdvProgress1), m_abbrechen(abbrechen), m_abbruch([d](const QObject* o) {
-              // The button, and the dialog and its window, where a click or Esc arrives first.
-              return o && (o == d->BtnAbr1 || o == d ||
-                           (o->isWindowType() && o == static_cast<const QObject*>(d->windowHandle())));
-          }) {}
+        : m_b(d->AdvProgress1), m_abbrechen(abbrechen), m_abbruch(ui::takesCancelOf(d, d->BtnAbr1)) {}
     void step(qint64 done, qint64 total) override {
         m_b->setMaximum(int(qMax<qint64>(total, 1)));
         m_b->setValue(int(done));
         if (db::offthread::waiting()) return;
         if (!m_takt.isValid() || m_takt.elapsed() > 40 || done == total) {
-            if (!m_tor) m_tor.emplace();
-            db::offthread::serveWindow();
+            db::offthread::serveHolding(m_tor);
             m_takt.start();
         }
     }

@@ -12,6 +12,7 @@
 #include "platform/db/Progress.h"
 #include "platform/db/Table.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/CancelInput.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -34,7 +35,6 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <optional>
 
@@ -43,11 +43,7 @@
 // on the window's thread itself the window paints now and then, other input held back until the run ends.
 class Balken : public db::Progress {
 public:
-    explicit Balken(TDAbgleich1& d)
-        : m_d(d), m_abbruchKnopf([&d](const QObject* o) {
-              return o && (o == d.BtnAbr1 || o == &d ||
-                           (o->isWindowType() && o == static_cast<const QObject*>(d.windowHandle())));
-          }) {}
+    explicit Balken(TDAbgleich1& d) : m_d(d), m_abbruchKnopf(ui::takesCancelOf(&d, d.BtnAbr1)) {}
     void step(qint64 done, qint64 total) override {
         // The bar now and then, not per address.
         if (m_uhr.isValid() && m_uhr.elapsed() <= 40 && done < total) return;
@@ -61,8 +57,7 @@ public:
     }
     void alive() override {
         if (db::offthread::waiting()) return;
-        if (!m_tor) m_tor.emplace();
-        db::offthread::serveWindow();
+        db::offthread::serveHolding(m_tor);
         m_uhr.start();
     }
 

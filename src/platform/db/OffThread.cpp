@@ -232,13 +232,6 @@ thread_local std::vector<const std::function<bool(const QObject*)>*> t_controls;
 thread_local QEventLoop* t_withoutInput = nullptr;
 thread_local QEventLoop* t_toServeInput = nullptr; // ended to serve input from now on
 
-struct Waiting {
-    Waiting() { ++t_waiting; }
-    ~Waiting() { --t_waiting; }
-    Waiting(const Waiting&) = delete;
-    Waiting& operator=(const Waiting&) = delete;
-};
-
 bool heldBack(QEvent::Type t) {
     switch (t) {
     case QEvent::KeyPress:
@@ -362,6 +355,12 @@ void serveWindow(bool waitForMore) {
     QCoreApplication::processEvents(flags);
 }
 
+void serveHolding(std::optional<InputGate>& gate) {
+    if (t_waiting > 0 || !inWindowThread()) return;
+    if (!gate) gate.emplace();
+    serveWindow();
+}
+
 void askWaiting(const std::function<void()>& question) {
     Lauf* l = t_lauf;
     if (!l || l->inlineTick) {
@@ -436,7 +435,7 @@ void run(const std::function<void()>& work, const Wait& wait) {
                     Qt::QueuedConnection);
         });
     std::exception_ptr failed; // of the wait itself
-    const Waiting waitingHere;
+    const Quiet waitingHere;
     // The one rule for input while the window waits: held back but for the progress's own cancel and
     // what the wait shows meanwhile (a question of the work), unless the caller's window takes it all.
     std::optional<InputGate> gate;

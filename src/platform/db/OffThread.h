@@ -11,6 +11,7 @@ class QObject;
 #include <exception>
 #include <functional>
 #include <new>
+#include <optional>
 
 namespace db::offthread {
 
@@ -94,6 +95,10 @@ public:
 // through. `waitForMore`: waits for at least one event first. Inside a run() it does nothing (the wait
 // serves); off the window's thread neither.
 void serveWindow(bool waitForMore = false);
+
+// The same for a progress of such work: from its first call on, `gate` holds the user's input back
+// until the progress ends (only its cancel control takes input meanwhile). Nothing inside a run().
+void serveHolding(std::optional<InputGate>& gate);
 
 // From the work: runs `question` on the waiting thread (the window's: a question to the user, a look at
 // its cursors) at once, then the wait's tick, and returns when both have run; what `question` throws is

@@ -17,7 +17,6 @@
 #include <QProgressDialog> // complete for the progress box's pointer
 #include <QThreadPool>
 #include <QTimer>
-#include <QWindow>
 
 #include <deque>
 #include <map>
@@ -189,13 +188,7 @@ void Engine::showEarlyPreview() {
     previewWindow_->drawFirstPageAhead();
     // From here on the run serves the window now and then: the preview's input reaches it, other input
     // waits for the run's end (the gate hands it on then).
-    QPointer<PreviewWindow> front = previewWindow_;
-    previewInput_.emplace([front](const QObject* o) {
-        if (!front || !o) return false;
-        if (o->isWindowType()) return o == static_cast<const QObject*>(front->windowHandle());
-        const auto* w = qobject_cast<const QWidget*>(o);
-        return w && (w == front || front->isAncestorOf(w));
-    });
+    previewInput_.emplace(ui::takesAllOf(previewWindow_));
     previewGate_.emplace();
     previewWindow_->show();
     // The window's events until the first page is on the screen (fitted, drawn, painted), not only

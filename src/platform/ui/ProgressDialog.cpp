@@ -41,6 +41,23 @@ void showWhole(QProgressDialog* box, const QString& text, const QString& line) {
 }
 } // namespace
 
+std::function<bool(const QObject*)> takesAllOf(QWidget* box) {
+    return [box = QPointer<QWidget>(box)](const QObject* o) {
+        if (!box || !o) return false;
+        if (o->isWindowType()) return o == static_cast<const QObject*>(box->windowHandle());
+        const auto* w = qobject_cast<const QWidget*>(o);
+        return w && (w == box || box->isAncestorOf(w));
+    };
+}
+
+std::function<bool(const QObject*)> takesCancelOf(QWidget* dialog, QWidget* button) {
+    return [dialog = QPointer<QWidget>(dialog), button](const QObject* o) {
+        if (!dialog || !o) return false;
+        return o == button || o == dialog.data() ||
+               (o->isWindowType() && o == static_cast<const QObject*>(dialog->windowHandle()));
+    };
+}
+
 ProgressDialog::ProgressDialog(QWidget* owner, const QString& text, int showAfterMs)
     : m_owner(owner), m_text(text), m_showAfterMs(showAfterMs) {
     m_since.start();
@@ -61,9 +78,8 @@ void ProgressDialog::serve() {
     if (db::offthread::waiting()) return;
     if (m_lastPaint.isValid() && m_lastPaint.elapsed() < kPaintEveryMs) return;
     // Only "Abbrechen" takes input meanwhile, so that no other command starts in the middle of this one.
-    if (!m_gate) m_gate.emplace();
     m_lastPaint.start();
-    db::offthread::serveWindow();
+    db::offthread::serveHolding(m_gate);
 }
 
 void ProgressDialog::step(qint64 done, qint64 total) {
@@ -91,13 +107,7 @@ void ProgressDialog::update(qint64 done, qint64 total) {
         QObject::connect(m_dialog, &QDialog::rejected, [this] { m_cancelled = true; });
         fitToScreen(m_dialog);
         m_dialog->show();
-        QPointer<QProgressDialog> box = m_dialog;
-        m_control.emplace([box](const QObject* o) {
-            if (!box || !o) return false;
-            if (o->isWindowType()) return o == static_cast<const QObject*>(box->windowHandle());
-            const auto* w = qobject_cast<const QWidget*>(o);
-            return w && (w == box || box->isAncestorOf(w));
-        });
+        m_control.emplace(takesAllOf(m_dialog));
     }
     // A scale of 1000 keeps counts beyond int's range on the bar. On the bar itself: the box's own
     // setValue would serve the window's events.

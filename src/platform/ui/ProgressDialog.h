@@ -6,6 +6,7 @@
 // progress ends.
 #include "platform/db/OffThread.h"
 #include "platform/db/Progress.h"
+#include "platform/ui/CancelInput.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
