@@ -2,6 +2,7 @@
 // through the dialogs on a real address file.
 #include "FeldFixture.h"
 #include "Screenshots.h"
+#include "Tastenzeuge.h"
 #include "platform/db/FileCode.h"
 
 #include "core/Listenlauf.h"
@@ -858,19 +859,7 @@ private slots:
         QWidget anderes;
         auto* feld = new QLineEdit(&anderes);
         anderes.show();
-        bool laeuft = true;
-        bool tasteWaehrendDesLaufs = false;
-        struct Zeuge : QObject {
-            bool* laeuft;
-            bool* waehrend;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::KeyPress && *laeuft) *waehrend = true;
-                return false;
-            }
-        } zeuge;
-        zeuge.laeuft = &laeuft;
-        zeuge.waehrend = &tasteWaehrendDesLaufs;
-        feld->installEventFilter(&zeuge);
+        Tastenzeuge zeuge(feld);
         TErsetzenDialog* dialog = d.get();
         int fragen = 0;
         for (int i = 0; i < 10; ++i)
@@ -892,8 +881,8 @@ private slots:
                 static_cast<TFeldInhaltUe1*>(w)->BtnSp1->click();
             });
         d->BtnSp1->click();
-        laeuft = false;
-        QVERIFY2(!tasteWaehrendDesLaufs, "a key reached another window during the run");
+        zeuge.laeuft = false;
+        QVERIFY2(!zeuge.waehrend, "a key reached another window during the run");
         // Stopped by the click: not every hit was asked, the rest is unchanged.
         QVERIFY2(fragen < 10, qPrintable(QString::number(fragen)));
         QCOMPARE(f->spalte("Name").last(), QStringLiteral("Name 10"));

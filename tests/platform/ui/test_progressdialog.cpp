@@ -3,6 +3,8 @@
 #include "platform/db/BatchLoop.h"
 #include "platform/db/OffThread.h"
 
+#include "Tastenzeuge.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -99,19 +101,7 @@ private slots:
         }
         QVERIFY(abbrechen);
         // The work posts the key and the click, then waits for the cancel to reach it.
-        std::atomic<bool> laeuft{true};
-        bool tasteWaehrendDerArbeit = false;
-        struct Zeuge : QObject {
-            std::atomic<bool>* laeuft;
-            bool* waehrend;
-            bool eventFilter(QObject*, QEvent* e) override {
-                if (e->type() == QEvent::KeyPress && *laeuft) *waehrend = true;
-                return false;
-            }
-        } zeuge;
-        zeuge.laeuft = &laeuft;
-        zeuge.waehrend = &tasteWaehrendDerArbeit;
-        feld->installEventFilter(&zeuge);
+        Tastenzeuge zeuge(feld);
         const auto poste = [&] {
             QCoreApplication::postEvent(feld,
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
@@ -147,9 +137,9 @@ private slots:
         }
         // The progress ends with the work.
         fortschritt.reset();
-        laeuft = false;
+        zeuge.laeuft = false;
         QVERIFY2(gestoppt, "the click on Abbrechen did not reach the progress");
-        QVERIFY2(!tasteWaehrendDerArbeit, "a key reached another window during the work");
+        QVERIFY2(!zeuge.waehrend, "a key reached another window during the work");
         QTRY_COMPARE(feld->text(), QStringLiteral("a"));
     }
     void appearsOnlyForLongWorkAndCancels() {
