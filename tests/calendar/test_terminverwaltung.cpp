@@ -103,6 +103,16 @@ class TestTerminverwaltung : public QObject {
         return s.insert(e);
     }
 
+    // A key to the focused widget. The offscreen platform activates no window again when a dialog
+    // closes; a desktop does: `fenster` (the window of the keys) is activated first then.
+    static void taste(QWidget* fenster, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        if (!QApplication::focusWidget() && fenster) {
+            fenster->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(fenster));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+    }
+
 private slots:
     void initTestCase() {
         // The German texts, as the program hands them to the scheduler at start.
@@ -161,12 +171,7 @@ private slots:
         DialogScript s;
         QWidget* fensterHier = nullptr;
         auto taste = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-            // The offscreen platform activates no window again when a dialog closes; a desktop does.
-            if (!QApplication::focusWidget() && fensterHier) {
-                fensterHier->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(fensterHier));
-            }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+            TestTerminverwaltung::taste(fensterHier, key, mods);
         };
         QDate tag;
         QString angesagt, geoeffnet;
@@ -289,11 +294,7 @@ private slots:
         DialogScript s;
         QWidget* fensterHier = nullptr;
         auto taste = [&](int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-            if (!QApplication::focusWidget() && fensterHier) {
-                fensterHier->activateWindow();
-                QVERIFY(QTest::qWaitForWindowActive(fensterHier));
-            }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+            TestTerminverwaltung::taste(fensterHier, key, mods);
         };
         QString geoeffnet;
         QDate neuAm;
