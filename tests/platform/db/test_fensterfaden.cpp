@@ -1,6 +1,7 @@
 // The window's thread never does the slow part of a long list or of an encrypted table itself: the
 // table key is derived beside it, and long key lists are neither grown (copied) nor freed in it.
 #include "Ableitungen.h"
+#include "ListenImHintergrund.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -148,9 +149,7 @@ private slots:
                                "SELECT printf('N%06d', (x * 7) % %2), (x * 7919) % %2 FROM c")
                     .arg(n - 1)
                     .arg(n));
-        const qint64 schwelle = DataSet::backgroundKeyThreshold();
-        DataSet::setBackgroundKeyThreshold(0);
-        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
+        const ListenImHintergrund imHintergrund;
 
         Query q;
         q.setDatabaseName("FADEN");
