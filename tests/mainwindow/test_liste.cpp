@@ -1,6 +1,5 @@
 // The address list of the main window: list query, letter bar, views, sorting, SQL entry, layouts,
 // command enabling and the view options.
-#include "ListenImHintergrund.h"
 #include "MainWindowFixture.h"
 #include "Screenshots.h"
 #include "core/Anmeldung.h"
@@ -125,6 +124,13 @@ void datumsbereich(ui::testing::DialogScript& s, QDate von, QDate bis) {
         d->findChild<QPushButton*>("BtnOk1")->click();
     });
 }
+
+// While it lives, every list is read by a worker, as on a file of a million addresses.
+struct ListenImHintergrund {
+    qint64 vorher = db::DataSet::backgroundKeyThreshold();
+    ListenImHintergrund() { db::DataSet::setBackgroundKeyThreshold(0); }
+    ~ListenImHintergrund() { db::DataSet::setBackgroundKeyThreshold(vorher); }
+};
 
 } // namespace
 

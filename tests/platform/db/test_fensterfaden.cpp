@@ -1,7 +1,6 @@
 // The window's thread never does the slow part of a long list or of an encrypted table itself: the
 // table key is derived beside it, and long key lists are neither grown (copied) nor freed in it.
 #include "Ableitungen.h"
-#include "ListenImHintergrund.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -149,7 +148,9 @@ private slots:
                                "SELECT printf('N%06d', (x * 7) % %2), (x * 7919) % %2 FROM c")
                     .arg(n - 1)
                     .arg(n));
-        const ListenImHintergrund imHintergrund;
+        const qint64 schwelle = DataSet::backgroundKeyThreshold();
+        DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { DataSet::setBackgroundKeyThreshold(schwelle); });
 
         Query q;
         q.setDatabaseName("FADEN");

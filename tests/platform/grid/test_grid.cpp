@@ -1,5 +1,4 @@
 #include "GridFixture.h"
-#include "ListenImHintergrund.h"
 #include "Streifen.h"
 #include "platform/db/HoldReadings.h"
 #include "platform/db/Query.h"
@@ -445,7 +444,9 @@ private slots:
     // A list whose keys are still being read is not said to be empty; read to its end without a row,
     // and reopened on a list that has rows, it is said so and not so again.
     void emptyTextOnlyOnceReadToTheEnd() {
-        const ListenImHintergrund imHintergrund;
+        const qint64 schwelle = db::DataSet::backgroundKeyThreshold();
+        db::DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { db::DataSet::setBackgroundKeyThreshold(schwelle); });
         db::Query q;
         q.setDatabaseName("GRIDDB");
         DataGrid g;
@@ -545,7 +546,9 @@ private slots:
         fx.d->exec("INSERT INTO Adressen (Firma1, Name, Vorname, Plz, Ort, GebDat, Sperre, LUmsatz) "
                    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 399) "
                    "SELECT Firma1, Name, Vorname, Plz, Ort, GebDat, Sperre, LUmsatz FROM Adressen, c");
-        const ListenImHintergrund imHintergrund;
+        const qint64 schwelle = db::DataSet::backgroundKeyThreshold();
+        db::DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { db::DataSet::setBackgroundKeyThreshold(schwelle); });
         auto t = openTable();
         DataGrid g;
         QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -712,7 +715,9 @@ private slots:
         fx.d->exec("INSERT INTO Adressen (Firma1, Name, Vorname, Plz, Ort, GebDat, Sperre, LUmsatz) "
                    "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 11999) "
                    "SELECT Firma1, Name || x, Vorname, Plz, Ort, GebDat, Sperre, LUmsatz FROM Adressen, c");
-        const ListenImHintergrund imHintergrund;
+        const qint64 schwelle = db::DataSet::backgroundKeyThreshold();
+        db::DataSet::setBackgroundKeyThreshold(0);
+        auto zurueck = qScopeGuard([&] { db::DataSet::setBackgroundKeyThreshold(schwelle); });
         db::Query q;
         q.setDatabaseName("GRIDDB");
         q.setSql("SELECT * FROM Adressen ORDER BY Name");
