@@ -26,9 +26,10 @@ constexpr int kTextBreite = 255;
 
 // Where the last occurrence of a series ends, as far as its rule says; invalid when it never ends.
 // It only needs to be late enough: the range read skips series that ended before the range.
-QDateTime serienEnde(const scheduler::RecurrenceRule& regel, const QDateTime& start, const QDateTime& ende) {
-    const scheduler::Clock erster = scheduler::toClock(start);
-    const scheduler::Clock dauer = std::max<scheduler::Clock>(0, scheduler::toClock(ende) - erster);
+QDateTime serienEnde(const scheduler::RecurrenceRule& regel, scheduler::ClockTime start,
+                     scheduler::ClockTime ende) {
+    const scheduler::Clock erster = start.clock();
+    const scheduler::Clock dauer = std::max<scheduler::Clock>(0, ende.clock() - erster);
     if (regel.count > 0) {
         const QList<scheduler::Clock> alle = scheduler::occurrences(regel, erster, regel.count);
         if (!alle.isEmpty()) return scheduler::fromClock(alle.last() + dauer);
@@ -40,6 +41,10 @@ QDateTime serienEnde(const scheduler::RecurrenceRule& regel, const QDateTime& st
 
 QVariant oderNull(const QDateTime& dt) {
     return dt.isValid() ? QVariant(zeitText(dt)) : QVariant();
+}
+
+QVariant oderNull(scheduler::ClockTime t) {
+    return oderNull(t.toDateTime());
 }
 
 } // namespace
@@ -109,25 +114,47 @@ void EreignisLeser::lies(const db::RowStream& r, bool knapp, scheduler::Event& e
     e.reminderMinutesBeforeStart = int(r.asLargeInt(13));
 }
 
-QDateTime EreignisLeser::zeit(QByteArrayView text) {
-    // The stored form "yyyy-MM-ddTHH:mm:ss" is taken digit by digit: a range holds thousands of times,
-    // most of them seen before. Any other text goes the long way.
+scheduler::ClockTime EreignisLeser::zeit(QByteArrayView text) {
+    // The stored form "yyyy-MM-ddTHH:mm:ss" is taken digit by digit and becomes a clock reading without
+    // asking the time zone: a range holds tens of thousands of times. Any other text goes the long way.
     static constexpr int kStellen[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
     static constexpr int kTrenner[] = {4, 7, 10, 13, 16};
     static constexpr char kZeichen[] = {'-', '-', 'T', ':', ':'};
     bool kanonisch = text.size() == 19;
-    qint64 schluessel = 0;
+    int ziffer[14] = {};
     for (int i = 0; kanonisch && i < 14; ++i) {
         const char c = text[kStellen[i]];
         kanonisch = c >= '0' && c <= '9';
-        schluessel = schluessel * 10 + (c - '0');
+        ziffer[i] = c - '0';
     }
     for (int i = 0; kanonisch && i < 5; ++i)
         kanonisch = text[kTrenner[i]] == kZeichen[i];
-    if (!kanonisch) return text.isNull() ? QDateTime() : zeit(QString::fromUtf8(text));
-    Zeitplatz& p = m_texte[(quint64(schluessel) * 0x9E3779B97F4A7C15ull) >> (64 - kZeitBits)];
-    if (p.schluessel != schluessel) p = {schluessel, zeit(QString::fromLatin1(text.data(), text.size()))};
-    return p.zeit;
+    if (!kanonisch)
+        return text.isNull() ? scheduler::ClockTime()
+                             : scheduler::ClockTime(leseZeit(QString::fromUtf8(text)));
+    const auto zahl = [&](int von, int stellen) {
+        int n = 0;
+        for (int i = von; i < von + stellen; ++i)
+            n = n * 10 + ziffer[i];
+        return n;
+    };
+    const QDate tag(zahl(0, 4), zahl(4, 2), zahl(6, 2));
+    if (!tag.isValid()) return {};
+    QTime uhr(zahl(8, 2), zahl(10, 2), zahl(12, 2));
+    if (!uhr.isValid()) uhr = QTime(0, 0);
+    // On a day the clocks change a reading may lie in the hour skipped in spring: it means the time
+    // after it, as leseZeit says.
+    if (!zeitwechsel(tag)) return scheduler::ClockTime::of(scheduler::toClock(tag, uhr));
+    QDateTime dt(tag, uhr);
+    if (!dt.isValid()) dt = zeitregeln::gueltig(tag, uhr);
+    return dt;
+}
+
+bool EreignisLeser::zeitwechsel(const QDate& tag) {
+    const qint64 jd = tag.toJulianDay();
+    Tagplatz& p = m_tage[jd & (kTage - 1)];
+    if (p.jd != jd) p = {jd, tag.startOfDay().offsetFromUtc() != tag.addDays(1).startOfDay().offsetFromUtc()};
+    return p.wechsel;
 }
 
 QString EreignisLeser::geteilt(const db::RowStream& r, int spalte, int platz) {
@@ -140,19 +167,6 @@ QString EreignisLeser::geteilt(const db::RowStream& r, int spalte, int platz) {
         zuletzt = QString::fromUtf8(roh);
     }
     return zuletzt;
-}
-
-QDateTime EreignisLeser::zeit(const QString& text) {
-    QDate tag;
-    QTime uhr;
-    if (!leseTagZeit(text, tag, uhr)) return {};
-    const scheduler::Clock schluessel = scheduler::toClock(tag, uhr);
-    auto it = m_zeiten.constFind(schluessel);
-    if (it != m_zeiten.cend()) return *it;
-    if (m_zeiten.size() > 100000) m_zeiten.clear();
-    QDateTime dt(tag, uhr);
-    if (!dt.isValid()) dt = zeitregeln::gueltig(tag, uhr);
-    return *m_zeiten.insert(schluessel, dt);
 }
 
 QList<scheduler::Event> EreignisLeser::bereich(db::Database& d, const QDateTime& von, const QDateTime& bis,

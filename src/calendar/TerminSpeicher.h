@@ -6,10 +6,10 @@
 
 #include <QByteArrayView>
 #include <QDateTime>
-#include <QHash>
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace db {
@@ -43,21 +43,19 @@ public:
 
 private:
     void lies(const db::RowStream& r, bool knapp, scheduler::Event& e);
-    QDateTime zeit(QByteArrayView text);
-    QDateTime zeit(const QString& text);
+    scheduler::ClockTime zeit(QByteArrayView text);
+    // Whether the clocks change on `tag`, by day.
+    bool zeitwechsel(const QDate& tag);
     // A text most rows share (the place, the rule): the last one read in its column is shared, not
     // decoded and stored again.
     QString geteilt(const db::RowStream& r, int spalte, int platz);
-    QHash<qint64, QDateTime> m_zeiten; // by clock reading
-    // Times by the digits of the stored text (yyyyMMddHHmmss), one per slot: a range holds a few
-    // thousand distinct times, and a slot is found without a search. The key 0 is no date: its slot's
-    // answer, invalid, is the empty one.
-    struct Zeitplatz {
-        qint64 schluessel = 0;
-        QDateTime zeit;
+    // Whether the clocks change, by day: 512 days in a slot each, every day asked of the zone once.
+    struct Tagplatz {
+        qint64 jd = std::numeric_limits<qint64>::min();
+        bool wechsel = false;
     };
-    static constexpr int kZeitBits = 13;
-    std::unique_ptr<Zeitplatz[]> m_texte{new Zeitplatz[1 << kZeitBits]};
+    static constexpr int kTage = 512;
+    Tagplatz m_tage[kTage];
     QByteArray m_geteiltRoh[2];
     QString m_geteilt[2];
     // The events of the last range read, full and lean: the next range, mostly its neighbour, takes

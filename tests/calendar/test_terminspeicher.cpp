@@ -40,8 +40,8 @@ Event ereignis(const QDateTime& start, const QDateTime& ende, const QString& tit
 // Every field of an event as text, so that a difference shows where it is.
 QString alles(const Event& e) {
     return QStringList{QString::number(int(e.type)),
-                       e.start.toString(Qt::ISODate),
-                       e.finish.toString(Qt::ISODate),
+                       e.start.toDateTime().toString(Qt::ISODate),
+                       e.finish.toDateTime().toString(Qt::ISODate),
                        e.allDay ? "ganztägig" : "",
                        e.caption,
                        e.location,
@@ -50,7 +50,7 @@ QString alles(const Event& e) {
                        QString::number(e.state),
                        QString::number(e.resourceId),
                        e.recurrence,
-                       e.reminderDate.toString(Qt::ISODate),
+                       e.reminderDate.toDateTime().toString(Qt::ISODate),
                        QString::number(e.reminderMinutesBeforeStart)}
         .join(" | ");
 }
@@ -117,7 +117,7 @@ private slots:
         a.labelColor = 0x8FB4F0;
         a.state = 3;
         a.reminderMinutesBeforeStart = 120;
-        a.reminderDate = zeitregeln::plusMinuten(a.start, -120);
+        a.reminderDate = zeitregeln::plusMinuten(a.start.toDateTime(), -120);
         Event b = ereignis(dt(2025, 4, 1), dt(2025, 4, 3), "Messe", 1);
         b.allDay = true;
         Event c = ereignis(dt(2025, 3, 4, 8, 0), dt(2025, 3, 4, 8, 30), "Jour fixe", 3,
@@ -206,7 +206,7 @@ private slots:
                 for (const Event& e : liste) {
                     QCOMPARE(e.start, dt(2025, 5, 13, 8));
                     if (e.caption == "ohne") {
-                        QVERIFY(e.reminderDate.isNull());
+                        QVERIFY(!e.reminderDate.isValid());
                         continue;
                     }
                     const QString& text = texte[e.caption.toInt()];

@@ -253,9 +253,9 @@ void EventEditor::load(const Event& e) {
     m_allDay->setChecked(e.allDay);
     m_startDate->setValue(e.start.date());
     m_startTime->setTime(e.start.time());
-    const Clock finish = toClock(e.finish);
+    const Clock finish = e.finish.clock();
     if (e.allDay) {
-        m_endDate->setValue(clockDate(std::max(toClock(e.start), finish - kDay)));
+        m_endDate->setValue(clockDate(std::max(e.start.clock(), finish - kDay)));
         m_endTime->setTime(QTime(0, 0));
     } else {
         m_endDate->setValue(e.finish.date());
@@ -372,8 +372,8 @@ Event EventEditor::event() const {
     e.state = m_state->currentIndex();
     e.resourceId = m_resource->currentData().toInt();
     e.reminderMinutesBeforeStart = m_lead->currentData().toInt();
-    e.reminderDate =
-        m_reminder->isChecked() ? reminderFor(e.start, e.reminderMinutesBeforeStart) : QDateTime();
+    e.reminderDate = m_reminder->isChecked() ? reminderFor(e.start.toDateTime(), e.reminderMinutesBeforeStart)
+                                             : QDateTime();
     if (m_recurrence->isChecked()) {
         const RecurrenceRule r = ruleFromFields();
         e.recurrence = r == m_loadedRule && !m_loadedText.isEmpty() ? m_loadedText : r.toString();
@@ -393,7 +393,7 @@ void EventEditor::accept() {
         if (!f->commitTyped()) return;
     const Event e = event();
     if (!m_startDate->value().isValid() || !m_endDate->value().isValid() ||
-        toClock(e.finish) < toClock(e.start)) {
+        e.finish.clock() < e.start.clock()) {
         ui::MessageDlg(text("Event.EndBeforeStart"), ui::MsgType::Error, ui::mbOk);
         m_endDate->setFocus();
         return;

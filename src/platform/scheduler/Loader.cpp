@@ -51,8 +51,8 @@ bool readRange(RangeReader& reader, RangeContent& c, const std::function<bool()>
     for (int i = 0; i < c.events.size(); ++i) {
         if ((i & 1023) == 0 && stop()) return false;
         const Event& e = c.events[i];
-        const Clock start = toClock(e.start);
-        const Clock duration = std::max<Clock>(0, toClock(e.finish) - start);
+        const Clock start = e.start.clock();
+        const Clock duration = std::max<Clock>(0, e.finish.clock() - start);
         if (!year && e.recurrence.isEmpty()) {
             // Most events are single: no series to walk.
             if (start < to && start + std::max<Clock>(duration, 1) > from)
@@ -84,9 +84,9 @@ bool findOccurrence(RangeReader& reader, Clock from, bool forward, const std::fu
         bool any = false;
         Clock best = 0;
         for (const Event& e : reader.events(fromClock(a), fromClock(b), true, stop, error)) {
-            const Clock s = toClock(e.start);
+            const Clock s = e.start.clock();
             expand(e.recurrence.isEmpty() ? kNone : rules.of(e.recurrence), s,
-                   std::max<Clock>(0, toClock(e.finish) - s), a, b, [&](Clock c) {
+                   std::max<Clock>(0, e.finish.clock() - s), a, b, [&](Clock c) {
                        if (forward ? c < from : c >= from) return;
                        if (!any || (forward ? c < best : c > best)) best = c;
                        any = true;

@@ -33,6 +33,22 @@ QDateTime fromClock(Clock c) {
     return dt;
 }
 
+ClockTime::ClockTime(const QDateTime& dt) {
+    const QDate d = dt.date();
+    if (d.isValid()) m_clock = toClock(d, dt.time());
+}
+
+QDateTime ClockTime::toDateTime() const {
+    return isValid() ? fromClock(m_clock) : QDateTime();
+}
+
+char* toString(const ClockTime& t) {
+    const QByteArray s =
+        t.isValid() ? (t.date().toString(Qt::ISODate) + QLatin1Char('T') + t.time().toString()).toUtf8()
+                    : QByteArray("none");
+    return qstrdup(s.constData());
+}
+
 namespace {
 TodaySource gToday = nullptr;
 }

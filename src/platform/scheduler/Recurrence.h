@@ -7,7 +7,9 @@
 #include <QList>
 #include <QString>
 
+#include <compare>
 #include <functional>
+#include <limits>
 
 namespace scheduler {
 
@@ -21,6 +23,38 @@ QTime clockTime(Clock c);
 // later (02:30 -> 03:30).
 QDateTime fromClock(Clock c);
 inline constexpr Clock kDay = 86400;
+
+// A clock reading, or none: what an event keeps of its times. Made, compared and taken apart without
+// asking the time zone, which a QDateTime in local time does on every construction; a range holds tens
+// of thousands of them.
+class ClockTime {
+public:
+    constexpr ClockTime() = default;
+    // Its date and clock time as they stand, also a time skipped in spring; none without a date.
+    ClockTime(const QDateTime& dt);
+    static constexpr ClockTime of(Clock c) {
+        ClockTime t;
+        t.m_clock = c;
+        return t;
+    }
+    constexpr bool isValid() const { return m_clock != kNone; }
+    constexpr Clock clock() const { return m_clock; }
+    QDate date() const { return isValid() ? clockDate(m_clock) : QDate(); }
+    QTime time() const { return isValid() ? clockTime(m_clock) : QTime(); }
+    // In local time, as fromClock says; invalid for none.
+    QDateTime toDateTime() const;
+    ClockTime addSecs(qint64 s) const { return isValid() ? of(m_clock + s) : ClockTime(); }
+    ClockTime addDays(qint64 d) const { return addSecs(d * kDay); }
+    qint64 secsTo(ClockTime other) const { return other.m_clock - m_clock; }
+    friend constexpr bool operator==(ClockTime, ClockTime) = default;
+    friend constexpr auto operator<=>(ClockTime, ClockTime) = default;
+
+private:
+    static constexpr Clock kNone = std::numeric_limits<Clock>::min();
+    Clock m_clock = kNone;
+};
+// For test messages.
+char* toString(const ClockTime& t);
 // Today as the program's one clock says (tests set it); the system date until one is handed in.
 using TodaySource = QDate (*)();
 void setTodaySource(TodaySource source);

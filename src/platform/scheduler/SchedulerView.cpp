@@ -221,10 +221,11 @@ bool SchedulerView::commitDrag(int occurrence, Clock start, Clock finish, int re
     const Occurrence o = m_occ[occurrence];
     Event e = m_events[o.event];
     // A series moves as a whole: its first occurrence by the same span.
-    e.start = fromClock(toClock(e.start) + (start - o.start));
-    e.finish = fromClock(toClock(e.finish) + (finish - o.finish));
+    e.start = fromClock(e.start.clock() + (start - o.start));
+    e.finish = fromClock(e.finish.clock() + (finish - o.finish));
     e.resourceId = resource;
-    if (e.reminderDate.isValid()) e.reminderDate = reminderFor(e.start, e.reminderMinutesBeforeStart);
+    if (e.reminderDate.isValid())
+        e.reminderDate = reminderFor(e.start.toDateTime(), e.reminderMinutesBeforeStart);
     m_selectedId = e.id;
     const bool ok = save(e, false);
     if (ok && isLoading() && occurrence < m_occ.size() && m_occ[occurrence].event == o.event) {
@@ -288,8 +289,7 @@ void SchedulerView::showSavedAtOnce(const Event& e) {
         m_events[i] = e;
         for (Occurrence& o : m_occ)
             if (o.event == i && single)
-                o = Occurrence{i, toClock(e.start), toClock(e.finish), e.allDay,
-                               o.resource ? e.resourceId : 0};
+                o = Occurrence{i, e.start.clock(), e.finish.clock(), e.allDay, o.resource ? e.resourceId : 0};
         relayout();
         announceCursor();
         return;

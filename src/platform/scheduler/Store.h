@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/scheduler/Recurrence.h"
+
 #include <functional>
 #include <memory>
 
@@ -16,13 +18,13 @@ enum class EventType : int {
     Pattern = 1, // the first occurrence of a series; recurrence holds its rule
 };
 
-// One stored event. Times are clock times as the user typed them (Qt::LocalTime, no zone
-// arithmetic here); the widget lays them out as they stand.
+// One stored event. Times are clock times as the user typed them (no zone arithmetic here); the
+// widget lays them out as they stand.
 struct Event {
     qint64 id = 0; // 0 until the store gave it one
     EventType type = EventType::Single;
-    QDateTime start;
-    QDateTime finish; // exclusive; an all-day event ends at midnight after its last day
+    ClockTime start;
+    ClockTime finish; // exclusive; an all-day event ends at midnight after its last day
     bool allDay = false;
     QString caption;
     QString location;
@@ -31,7 +33,7 @@ struct Event {
     int state = 0;      // show time as: 0 free, 1 tentative, 2 busy, 3 away
     int resourceId = 0;
     QString recurrence;     // an iCalendar RRULE ("FREQ=WEEKLY;BYDAY=MO,WE;COUNT=10"), empty without
-    QDateTime reminderDate; // invalid without reminder
+    ClockTime reminderDate; // none without reminder
     int reminderMinutesBeforeStart = 0;
 
     bool operator==(const Event&) const = default;

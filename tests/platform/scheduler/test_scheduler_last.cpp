@@ -46,7 +46,7 @@ void fuelle(MemoryStore& s) {
 int erwartet(const MemoryStore& s, Clock from, Clock to) {
     int n = 0;
     for (const Event& e : s.rows) {
-        const Clock a = toClock(e.start), dauer = toClock(e.finish) - a;
+        const Clock a = e.start.clock(), dauer = e.finish.clock() - a;
         if (e.recurrence.isEmpty()) {
             n += a < to && a + dauer > from;
             continue;

@@ -64,8 +64,8 @@ QRect blockOf(const SchedulerView& v, qint64 id) {
 QString alles(const Event& e) {
     return QStringList{QString::number(e.id),
                        QString::number(int(e.type)),
-                       e.start.toString(Qt::ISODate),
-                       e.finish.toString(Qt::ISODate),
+                       e.start.toDateTime().toString(Qt::ISODate),
+                       e.finish.toDateTime().toString(Qt::ISODate),
                        e.allDay ? "ganztägig" : "",
                        e.caption,
                        e.location,
@@ -74,7 +74,7 @@ QString alles(const Event& e) {
                        QString::number(e.state),
                        QString::number(e.resourceId),
                        e.recurrence,
-                       e.reminderDate.toString(Qt::ISODate),
+                       e.reminderDate.toDateTime().toString(Qt::ISODate),
                        QString::number(e.reminderMinutesBeforeStart)}
         .join(" | ");
 }
