@@ -231,11 +231,13 @@ Schritte schritte(scheduler::SchedulerView& view, Maler& maler, bench::PingFaden
             s.schlimmster = von;
         }
         s.vorkommen += view.occurrences().size();
+        // The processor time beside the wall time: a step far longer than its processor time waited for
+        // a core.
         printf("  %2d. from %s: %lld rows, %lld occurrences, step %.1f ms (read and laid out %.1f + painted "
-               "%.1f), sqlite3 %.1f ms %s, %.2f x; painted: %s\n",
+               "%.1f; processor %.1f ms), sqlite3 %.1f ms %s (processor %.1f ms), %.2f x; painted: %s\n",
                i + 1, qPrintable(von.toString(Qt::ISODate)), qint64(view.events().size()),
-               qint64(view.occurrences().size()), ms, gelesen, ms - gelesen, roh, i % 2 ? "before" : "after",
-               anteil, qPrintable(gemalt.join(QStringLiteral(", "))));
+               qint64(view.occurrences().size()), ms, gelesen, ms - gelesen, cpu, roh,
+               i % 2 ? "before" : "after", rohCpu, anteil, qPrintable(gemalt.join(QStringLiteral(", "))));
         fflush(stdout);
     }
     return s;
