@@ -43,9 +43,8 @@ public:
     QTime time() const { return isValid() ? clockTime(m_clock) : QTime(); }
     // In local time, as fromClock says; invalid for none.
     QDateTime toDateTime() const;
+    // On the clock: across a change of daylight saving time too.
     ClockTime addSecs(qint64 s) const { return isValid() ? of(m_clock + s) : ClockTime(); }
-    ClockTime addDays(qint64 d) const { return addSecs(d * kDay); }
-    qint64 secsTo(ClockTime other) const { return other.m_clock - m_clock; }
     friend constexpr bool operator==(ClockTime, ClockTime) = default;
     friend constexpr auto operator<=>(ClockTime, ClockTime) = default;
 
