@@ -47,6 +47,12 @@ QVariant oderNull(scheduler::ClockTime t) {
     return oderNull(t.toDateTime());
 }
 
+// The local time of a stored day and clock time; one in the hour skipped in spring is the time it means.
+QDateTime ortszeit(const QDate& tag, const QTime& uhr) {
+    const QDateTime dt(tag, uhr);
+    return dt.isValid() ? dt : zeitregeln::gueltig(tag, uhr);
+}
+
 } // namespace
 
 QString zeitText(const QDateTime& u) {
@@ -78,9 +84,7 @@ QDateTime leseZeit(const QString& s) {
     QDate tag;
     QTime zeit;
     if (!leseTagZeit(s, tag, zeit)) return {};
-    QDateTime dt(tag, zeit);
-    if (!dt.isValid()) dt = zeitregeln::gueltig(tag, zeit);
-    return dt;
+    return ortszeit(tag, zeit);
 }
 
 TerminSpeicher::TerminSpeicher(db::Database& termine, db::Database* reihenfolge)
@@ -145,9 +149,7 @@ scheduler::ClockTime EreignisLeser::zeit(QByteArrayView text) {
     // On a day the clocks change a reading may lie in the hour skipped in spring: it means the time
     // after it, as leseZeit says.
     if (!zeitwechsel(tag)) return scheduler::ClockTime::of(scheduler::toClock(tag, uhr));
-    QDateTime dt(tag, uhr);
-    if (!dt.isValid()) dt = zeitregeln::gueltig(tag, uhr);
-    return dt;
+    return ortszeit(tag, uhr);
 }
 
 bool EreignisLeser::zeitwechsel(const QDate& tag) {
