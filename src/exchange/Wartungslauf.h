@@ -17,6 +17,6 @@ void laufe(const std::function<void()>& arbeit, bool eingaben = false);
 // laufe() returns).
 void imFenster(QObject* empfaenger, std::function<void()> f);
 // To wait until `f` has run (a message box the user must close before the work goes on):
-// ui::imFensterWarten.
+// ui::imFensterWarten, which does not run it once the program quits (the work goes on as after the box).
 
 } // namespace wartung

@@ -13,12 +13,10 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-struct FeldFixture {
+struct FeldDatei {
     CoreFixture core;
-    ui::testing::MessageScript msgs;
-    ui::testing::DialogScript dialoge;
 
-    FeldFixture() {
+    FeldDatei() {
         core.openAll();
         CreateAdressDatei(QStringLiteral("Kunden"));
         DM1->tblAdresse1.setDatabaseName(QStringLiteral("ADRESSE"));
@@ -111,6 +109,12 @@ struct FeldFixture {
         pro.fieldByName(QStringLiteral("WD")).setAsBoolean(nurEigene);
         pro.post();
     }
+};
+
+// The same with every message and dialog scripted.
+struct FeldFixture : FeldDatei {
+    ui::testing::MessageScript msgs;
+    ui::testing::DialogScript dialoge;
 };
 
 // Shows a dialog as its opener does, but without a modal loop, so that the test drives it.

@@ -186,16 +186,17 @@ struct Lauf {
     bool asking = false;   // the waiting thread runs it
     bool answered = false; // it has run
     bool refused = false;  // the wait failed: no question is run any more
+    bool quits = false;    // the application quits: every question is answered "Abbruch" unasked
     std::exception_ptr questionError;
 };
 
 // On the waiting thread, at its tick: runs the work's question, if one waits, and the tick after it (what
-// the question changed, a cancel clicked in it, reaches the work before it goes on).
-void answerQuestion(Lauf& l, const std::function<void()>& tick) {
+// the question changed, a cancel clicked in it, reaches the work before it goes on). True when it ran one.
+bool answerQuestion(Lauf& l, const std::function<void()>& tick) {
     const std::function<void()>* q = nullptr;
     {
         std::lock_guard g(l.lock);
-        if (!l.question || l.asking || l.answered) return;
+        if (!l.question || l.asking || l.answered) return false;
         q = l.question;
         l.asking = true;
     }
@@ -219,6 +220,7 @@ void answerQuestion(Lauf& l, const std::function<void()>& tick) {
         throw;
     }
     answer();
+    return true;
 }
 
 thread_local Lauf* t_lauf = nullptr;
@@ -361,14 +363,15 @@ void serveHolding(std::optional<InputGate>& gate) {
     serveWindow();
 }
 
-void askWaiting(const std::function<void()>& question) {
+bool askWaiting(const std::function<void()>& question) {
     Lauf* l = t_lauf;
     if (!l || l->inlineTick) {
         question();
-        return;
+        return true;
     }
     {
         std::unique_lock g(l->lock);
+        if (l->quits) return false;
         if (l->refused) throw std::runtime_error("the wait beside the window has ended");
         l->question = &question;
         l->answered = false;
@@ -378,12 +381,20 @@ void askWaiting(const std::function<void()>& question) {
         if (l->loop && l->onTick)
             QMetaObject::invokeMethod(
                 l->loop, [f = l->onTick] { (*f)(); }, Qt::QueuedConnection);
-        l->changed.wait(g, [&] { return l->answered || l->refused; });
+        l->changed.wait(g, [&] { return l->answered || l->refused || l->quits; });
         l->question = nullptr;
-        if (!l->answered) throw std::runtime_error("the wait beside the window has ended");
+        if (!l->answered) {
+            if (l->quits) return false;
+            throw std::runtime_error("the wait beside the window has ended");
+        }
         l->answered = false;
     }
     if (l->questionError) std::rethrow_exception(std::exchange(l->questionError, nullptr));
+    return true;
+}
+
+bool windowWaits() {
+    return t_lauf && !t_lauf->inlineTick;
 }
 
 void tickNow() {
@@ -435,6 +446,7 @@ void run(const std::function<void()>& work, const Wait& wait) {
                     Qt::QueuedConnection);
         });
     std::exception_ptr failed; // of the wait itself
+    bool quits = false;        // the application quits: the loops of this thread end at once
     const Quiet waitingHere;
     // The one rule for input while the window waits: held back but for the progress's own cancel and
     // what the wait shows meanwhile (a question of the work), unless the caller's window takes it all.
@@ -445,29 +457,37 @@ void run(const std::function<void()>& work, const Wait& wait) {
         // window does meanwhile runs in the middle of it.
         const auto quick = std::chrono::steady_clock::now() + kTick;
         bool served = false;
+        // A question is asked in the loop below: a quit during it ends that loop, which is how the wait
+        // learns of it.
         for (;;) {
             std::unique_lock g(lauf->lock);
             lauf->changed.wait_until(g, quick, [&] { return lauf->finished || lauf->tickAsked; });
             if (lauf->finished) break;
-            if (!lauf->tickAsked) {
+            if (!lauf->tickAsked || lauf->question) {
                 served = true;
                 break;
             }
             lauf->tickAsked = false;
             g.unlock();
             if (wait.tick) wait.tick();
-            answerQuestion(*lauf, wait.tick);
         }
         if (served) {
             QEventLoop loop;
+            // After a question the loop is entered anew before anything else runs here: a loop entered
+            // while the application quits returns at once, so no further question is asked then.
+            bool reenter = false;
             const std::function<void()> onTick = [&] {
+                if (reenter) return;
                 {
                     std::lock_guard g(lauf->lock);
                     lauf->tickAsked = false;
                 }
                 try {
                     if (wait.tick) wait.tick();
-                    answerQuestion(*lauf, wait.tick);
+                    if (answerQuestion(*lauf, wait.tick)) {
+                        reenter = true;
+                        loop.quit();
+                    }
                 } catch (...) {
                     // No exception may cross the event loop: it is thrown on once the loop has ended.
                     if (!failed) failed = std::current_exception();
@@ -500,10 +520,17 @@ void run(const std::function<void()>& work, const Wait& wait) {
                         if (!failed) failed = std::current_exception();
                     }
                     t_withoutInput = outer;
-                    // Again only when a cancel control ended it; an application that is quitting ends
-                    // every loop at once, and the work is then waited for without serving.
-                    const bool again = t_toServeInput == &loop;
+                    // Again only when a cancel control ended it. Ended for no reason of its own, the
+                    // application quits: it ends every loop at once, and one started now returns at once.
+                    bool again = t_toServeInput == &loop;
                     if (again) t_toServeInput = nullptr;
+                    if (std::exchange(reenter, false)) {
+                        again = true;
+                        // What the question left undone (a tick the work asked for meanwhile) runs now.
+                        std::lock_guard g(lauf->lock);
+                        if (lauf->tickAsked) QMetaObject::invokeMethod(&loop, onTick, Qt::QueuedConnection);
+                    }
+                    if (!lauf->drained && !failed && !again) quits = true;
                     if (lauf->drained || failed || !again) break;
                 }
                 std::lock_guard g(lauf->lock);
@@ -524,6 +551,15 @@ void run(const std::function<void()>& work, const Wait& wait) {
         if (wait.halt) guarded("Anhalten der Arbeit", wait.halt);
         untilFinished(*lauf);
         std::rethrow_exception(failed);
+    }
+    if (quits) {
+        // Nothing serves the window any more: no tick hears a cancel, no question is answered. The work
+        // is cancelled and its questions refused, so that it ends as its cancel says (what is done kept
+        // or rolled back), and then waited for. Cancelled first: a refused question finds it so.
+        if (wait.halt) guarded("Anhalten der Arbeit", wait.halt);
+        std::lock_guard g(lauf->lock);
+        lauf->quits = true;
+        lauf->changed.notify_all();
     }
     untilFinished(*lauf);
     if (lauf->error) std::rethrow_exception(lauf->error);

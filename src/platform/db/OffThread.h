@@ -26,8 +26,8 @@ struct Wait {
     // Runs on the waiting thread every kTick, and at once when the work asks for it (tickNow()): shows
     // progress, asks for a cancel, answers what the work waits for.
     std::function<void()> tick;
-    // Runs when the wait itself fails (the tick, or an event served meanwhile, threw): the work should
-    // end soon, as it is waited for before that failure is thrown on.
+    // Runs when the wait itself fails (the tick, or an event served meanwhile, threw) or the application
+    // quits: the work should end soon (as a cancel ends it), as it is waited for before the wait returns.
     std::function<void()> halt;
     // The user may click and type meanwhile (a window whose own button cancels the work); otherwise
     // the user's input waits until the work is done.
@@ -38,8 +38,10 @@ struct Wait {
 // thread. Work that ends within one tick returns before anything else happened here; longer work is
 // waited for in an event loop that serves paints, timers and what other threads post at once (user
 // input only with `wait.userInput`), runs `wait.tick` every kTick and ends after what the work posted
-// before its end. Called in any other thread (there is no window to paint) or without an application,
-// the work runs right there, and tickNow() runs the tick right there.
+// before its end. When the application quits meanwhile (QCoreApplication::exit ends the loop), the
+// wait runs `wait.halt`, refuses every further question of the work (askWaiting) and waits for its end.
+// Called in any other thread (there is no window to paint) or without an application, the work runs
+// right there, and tickNow() runs the tick right there.
 // An exception of the work is thrown here once the work has ended; so is one of the wait itself.
 void run(const std::function<void()>& work, const Wait& wait = {});
 
@@ -101,10 +103,14 @@ void serveWindow(bool waitForMore = false);
 void serveHolding(std::optional<InputGate>& gate);
 
 // From the work: runs `question` on the waiting thread (the window's: a question to the user, a look at
-// its cursors) at once, then the wait's tick, and returns when both have run; what `question` throws is
-// thrown here. Work that runs right there (off the window's thread) asks right there. Once the wait
-// itself has failed it throws at once: the work is to end.
-void askWaiting(const std::function<void()>& question);
+// its cursors) in the wait's loop, then the wait's tick, and returns true when both have run; what `question`
+// throws is thrown here. Work that runs right there (off the window's thread) asks right there. Once the wait
+// itself has failed it throws at once: the work is to end. Once the application quits the question is
+// not asked and the answer is false: the work takes it as "Abbruch" (the wait has cancelled it, too).
+bool askWaiting(const std::function<void()>& question);
+
+// From the work: true when the window's thread waits for it in run(), so that askWaiting() asks there.
+bool windowWaits();
 
 // From the work: has the waiting thread run its tick now rather than at the next kTick (a question
 // the work waits for the answer to). Nothing outside a run().

@@ -4,6 +4,8 @@
 #include "Hourglass.h"
 #include "WindowSize.h"
 
+#include "platform/db/OffThread.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,8 +19,16 @@
 
 namespace ui {
 
-void imFensterWarten(QObject* empfaenger, const std::function<void()>& f) {
-    if (QThread::currentThread() == empfaenger->thread()) return f();
+bool imFensterWarten(QObject* empfaenger, const std::function<void()>& f) {
+    if (QThread::currentThread() == empfaenger->thread()) {
+        f();
+        return true;
+    }
+    // Work the window waits for asks through the wait, which answers while it serves the window and
+    // refuses once the program quits: a call queued to the window then would wait for good.
+    if (const QCoreApplication* app = QCoreApplication::instance();
+        app && empfaenger->thread() == app->thread() && db::offthread::windowWaits())
+        return db::offthread::askWaiting(f);
     std::exception_ptr fehler;
     QMetaObject::invokeMethod(
         empfaenger,
@@ -31,6 +41,7 @@ void imFensterWarten(QObject* empfaenger, const std::function<void()>& f) {
         },
         Qt::BlockingQueuedConnection);
     if (fehler) std::rethrow_exception(fehler);
+    return true;
 }
 
 namespace {

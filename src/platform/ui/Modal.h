@@ -33,8 +33,10 @@ private:
 
 // From a worker: runs `f` on the thread of `empfaenger` (the window's) and waits until it has run, e.g. a
 // question the work needs answered before it goes on. An exception `f` throws is thrown on here, on the
-// worker, never across the window's event loop. On the window's own thread `f` simply runs.
-void imFensterWarten(QObject* empfaenger, const std::function<void()>& f);
+// worker, never across the window's event loop. On the window's own thread `f` simply runs. Work the
+// window waits for (db::offthread::run) asks through db::offthread::askWaiting: once the program quits,
+// `f` does not run and the answer is false, which the work takes as "Abbruch".
+bool imFensterWarten(QObject* empfaenger, const std::function<void()>& f);
 
 } // namespace ui
 
