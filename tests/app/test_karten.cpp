@@ -10,6 +10,7 @@
 #include "mainwindow/AboutB1.h"
 #include "platform/grid/DataGrid.h"
 #include "platform/grid/DataSetModel.h"
+#include "platform/grid/LayoutFile.h"
 #include "platform/grid/Navigator.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -353,9 +354,10 @@ private slots:
         MainWindowFixture::setStamm2("ADatei", QString());
         DM1->tblEinst1.first();
         const QString lp = DM1->tblEinst1.fieldByName("LPDaten").asString();
-        // The shutdown writes the layouts; the stored one is written after it.
+        // The shutdown writes the layouts beside the window; the stored one is written after them.
         f.w->FormClose();
         f.w.reset();
+        grid::finishLayoutWrites();
         {
             QSettings s(grid::DataGrid::layoutPath(lp, "KontGrid1"), QSettings::IniFormat);
             s.beginWriteArray("Columns");

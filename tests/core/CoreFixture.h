@@ -3,6 +3,7 @@
 #include "basis/Installation.h"
 #include "core/DM1.h"
 #include "core/Datenbanken.h"
+#include "core/Ordnerende.h"
 #include "core/Shared.h"
 
 #include <QDir>
@@ -35,6 +36,7 @@ struct CoreFixture {
         dbs.reset();
         delete DM1;
         DM1 = nullptr;
+        ordnerEntfernen(tmp);
     }
     QString path(const QString& rel) const { return QDir(ordner).filePath(rel); }
 

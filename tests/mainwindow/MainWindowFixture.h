@@ -3,6 +3,7 @@
 #include "basis/Installation.h"
 #include "core/DM1.h"
 #include "core/Fensterregister.h"
+#include "core/Ordnerende.h"
 #include "core/Shared.h"
 #include "mainwindow/Seite01.h"
 #include "platform/report/Job.h"
@@ -45,6 +46,7 @@ struct MainWindowFixture {
         if (w) w->FormClose();
         w.reset();
         QDir::setCurrent(vorher);
+        ordnerEntfernen(tmp);
     }
     QString path(const QString& rel) const { return QDir(tmp.path()).filePath(rel); }
     void neuesFenster() {
