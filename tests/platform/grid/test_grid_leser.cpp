@@ -17,7 +17,7 @@ namespace {
 
 // As wide as the address list: more columns than Qt spaces the rows of a model's index hash apart.
 constexpr int kSpalten = 68;
-// The list of the report: 3,002 addresses.
+// A list of a few thousand addresses, as an office keeps it.
 constexpr int kZeilen = 3002;
 
 QList<Column> breiteSpalten() {
