@@ -45,6 +45,9 @@
 //                          stands on it / the same number drawn by the same index halving, row,
 //                          supplement row and counter written in one transaction
 //   close file             no baseline: stall and memory only
+//   reader listening, header click Vorname / close file / open file  each with a screen reader listening
+//                          (an update handler installed, the cells of the first 3,002 rows read through
+//                          the table interface and held) against the same without it (target 1.5)
 //   program end            the window closed as "Ende" closes it, with the file open, until it is
 //                          gone; no baseline: stall and memory only
 //   end while sorting      a child process sorting its list by Vorname closed 150 ms after the
@@ -93,6 +96,7 @@
 #include "platform/ui/Modal.h"
 #include "printing/Registrierung.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDateEdit>
 #include <QDateTime>
@@ -1133,6 +1137,57 @@ int main(int argc, char** argv) {
         warteAufListe(*w);
     }
 
+    // A screen reader listening: a header click, closing and opening the file, each with an update handler
+    // installed and the cells of the list's first 3,002 rows read through the view's table interface (the
+    // reader holds each cell it read), against the same without. Three rounds, the two sides taking
+    // turns, the median of each; target: with the reader within 1.5x of without.
+    std::vector<std::pair<QString, double>> leserZiele;
+    if (gewaehlt(QStringLiteral("reader"))) {
+        struct Leser {
+            static void hoere(QAccessibleEvent*) {}
+            QAccessible::UpdateHandler vorher = QAccessible::installUpdateHandler(&Leser::hoere);
+            ~Leser() { QAccessible::installUpdateHandler(vorher); }
+        };
+        const auto liesDurch = [&] {
+            QAccessibleInterface* i = QAccessible::queryAccessibleInterface(w->DBGrid1->view());
+            QAccessibleTableInterface* t = i ? i->tableInterface() : nullptr;
+            for (int r = 0; t && r < qMin(3002, t->rowCount()); ++r)
+                for (int c = 0; c < t->columnCount(); ++c)
+                    if (QAccessibleInterface* zelle = t->cellAt(r, c)) zelle->text(QAccessible::Name);
+        };
+        const QStringList schritte = {QStringLiteral("header click Vorname"), QStringLiteral("close file"),
+                                      QStringLiteral("open file")};
+        QMap<QString, QList<double>> ohne, mit, ohneCpu, mitCpu;
+        for (int runde = 0; runde < 3; ++runde)
+            for (const bool lauscht : {false, true}) {
+                if (!DM1->tblQAdresse1.active()) w->OpenAdressDatei(kDatei);
+                w->DBGrid1->setSort("Plz", Qt::AscendingOrder);
+                warteAufListe(*w);
+                std::unique_ptr<Leser> leser;
+                if (lauscht) leser = std::make_unique<Leser>();
+                const auto schritt = [&](const QString& name, const std::function<void()>& aktion) {
+                    if (lauscht) liesDurch();
+                    const Messung m = miss(w.get(), aktion, [&] { warteAufListe(*w); });
+                    (lauscht ? mit : ohne)[name] << m.ms;
+                    (lauscht ? mitCpu : ohneCpu)[name] << m.cpuFenster;
+                };
+                schritt(schritte[0], [&] { w->DBGrid1->setSort("Vorname", Qt::AscendingOrder); });
+                schritt(schritte[1], [&] { w->CloseAdressDatei(); });
+                schritt(schritte[2], [&] { w->OpenAdressDatei(kDatei); });
+            }
+        const auto median = [](QList<double> z) {
+            std::sort(z.begin(), z.end());
+            return z.at(z.size() / 2);
+        };
+        for (const QString& name : schritte) {
+            const double a = median(ohne[name]), b = median(mit[name]);
+            printf("reader listening, %s: %.1f ms without, %.1f ms with (window thread cpu %.1f / %.1f ms)\n",
+                   qPrintable(name), a, b, median(ohneCpu[name]), median(mitCpu[name]));
+            leserZiele.emplace_back(QStringLiteral("reader listening, ") + name, b / qMax(0.01, a));
+        }
+        fflush(stdout);
+    }
+
     // Closing the file: no work in sqlite3 to set against it, its stall and memory count.
     melde(
         "close file", [&] { w->CloseAdressDatei(); }, nullptr);
@@ -1349,6 +1404,8 @@ int main(int argc, char** argv) {
         printf("stall log %s: %lld ms\n", qPrintable(z.name), z.m.stallLog);
         ziele.rss(z.name, z.m.spitze);
     }
+    for (const auto& [name, wert] : leserZiele)
+        ziele.ratio(name, wert, 1.5);
     if (endeBeimLesen >= 0) ziele.zeit(QStringLiteral("end while sorting"), endeBeimLesen, 500);
     if (vorschauVorher > 0)
         // Back within 5 MB of the start: less than at the start is memory given back, not a miss.

@@ -77,6 +77,20 @@ namespace {
 int g_rowsPerTurn = std::numeric_limits<int>::max();
 } // namespace
 
+namespace {
+// Qt hashes an index by its row * 16 + its column + its id. With the id left 0, the cells of a list wider
+// than 16 columns share their hash values four and more at a time, packed side by side, and every
+// persistent index (each cell a screen reader has read holds one) walks that crowd whenever one is made,
+// moved or given up: a list of 3,002 rows read through by a reader took many minutes to close. A
+// scrambled id of the cell spreads them like chance.
+quint64 cellId(int row, int column) {
+    quint64 z = (quint64(quint32(row)) << 32 | quint32(column)) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+} // namespace
+
 DataSetModel::DataSetModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int DataSetModel::rowsPerTurn() {
@@ -381,6 +395,11 @@ void DataSetModel::onRowChanged(qint64) {
     // Only the current row's position is known without a search; repaint what is shown.
     if (m_rows > 0 && !m_cols.isEmpty())
         emit dataChanged(index(0, 0), index(m_rows - 1, int(m_cols.size()) - 1));
+}
+
+QModelIndex DataSetModel::index(int row, int column, const QModelIndex& parent) const {
+    if (parent.isValid() || row < 0 || column < 0 || row >= m_rows || column >= m_cols.size()) return {};
+    return createIndex(row, column, quintptr(cellId(row, column)));
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const {

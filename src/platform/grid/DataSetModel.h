@@ -60,6 +60,8 @@ public:
     int fieldIndex(int c) const;                       // field of the data set behind column c, -1 when none
     db::FieldType fieldType(int c) const;
 
+    // Each cell's index carries an id of its own, so that many held indexes stay cheap (see cellId).
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
