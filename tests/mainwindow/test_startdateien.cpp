@@ -160,6 +160,8 @@ QList<int> zwanzigMomente(const Lauf& zaehlung) {
 
 class TestStartdateien : public QObject {
     Q_OBJECT
+    QTemporaryDir m_vorlage;
+
 private slots:
     // A first start killed at 20 moments: the next start always sets up or starts, with the one message
     // of a first start, keeps the password of a belvana.ini that was put in place, and leaves no file
@@ -223,10 +225,17 @@ private slots:
         QFETCH(QString, datei);
         QFETCH(QString, art);
         QFETCH(QString, erwartet);
-        QTemporaryDir tmp;
-        const QString wurzel = tmp.path();
-        QCOMPARE(starte(wurzel).exitCode, 0);
-        const QString pfad = tmp.filePath(datei);
+        // The installation of one first start, for each case afresh in the same place (the settings
+        // name the folders).
+        const QString wurzel = m_vorlage.filePath("x"), sauber = m_vorlage.filePath("sauber");
+        if (!QFileInfo::exists(sauber)) {
+            QCOMPARE(starte(wurzel).exitCode, 0);
+            QCOMPARE(QProcess::execute("cp", {"-a", wurzel, sauber}), 0);
+        } else {
+            QVERIFY(QDir(wurzel).removeRecursively());
+            QCOMPARE(QProcess::execute("cp", {"-a", sauber, wurzel}), 0);
+        }
+        const QString pfad = wurzel + "/" + datei;
         if (QFileInfo(pfad).isDir())
             QVERIFY(QDir(pfad).removeRecursively());
         else
