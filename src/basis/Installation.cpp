@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Secret.h"
 #include "platform/db/Table.h"
+#include "platform/text/NewFile.h"
 #include "platform/text/RegularFile.h"
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <QSysInfo>
 
+#include <cerrno>
 #include <cstring>
 
 namespace installation {
@@ -41,6 +43,12 @@ QString keineDateiText(const QString& pfad) {
                           "Das Programm legt deshalb nichts an und verändert nichts. Ersetzen Sie sie durch "
                           "die Datei aus einer Datensicherung.")
         .arg(QDir::toNativeSeparators(pfad));
+}
+
+QString speichernFehler(const QString& ini) {
+    return QStringLiteral("Das Tabellenpasswort kann nicht in %1 gespeichert werden.\n\n"
+                          "Prüfen Sie, ob Sie in diesem Ordner schreiben dürfen.")
+        .arg(QDir::toNativeSeparators(ini));
 }
 
 QString einstellungsDatenbank() {
@@ -220,14 +228,36 @@ QString tablePassword() {
     const OhnePasswort ohne = ohnePasswort(QFileInfo::exists(ini));
     if (!ohne.fehler.isEmpty()) throw db::Error(ohne.fehler);
     const QString pw = ohne.frueheres.isEmpty() ? db::newTablePassword() : ohne.frueheres;
+    if (!QFileInfo::exists(ini) && !QFileInfo(ini).isSymLink()) {
+        // A new belvana.ini is written whole under a passing name and then put in place: a start killed
+        // meanwhile never leaves one without the password, and one made meanwhile by another start wins.
+        text::removeLeftovers(ini);
+        const QString neu = text::passingName(ini);
+        QFile::remove(neu);
+        {
+            QSettings s(neu, QSettings::IniFormat);
+            s.setValue(QLatin1String(kPasswortSchluessel), pw);
+            s.sync();
+            if (s.status() != QSettings::NoError) {
+                QFile::remove(neu);
+                throw db::Error(speichernFehler(ini));
+            }
+        }
+        QFile::setPermissions(neu, QFile::ReadOwner | QFile::WriteOwner);
+        text::makingStep();
+        const int err = text::moveIntoPlace(neu, ini);
+        if (err == EEXIST) return tablePassword();
+        if (err != 0) {
+            QFile::remove(neu);
+            throw db::Error(speichernFehler(ini));
+        }
+        return pw;
+    }
     {
         QSettings s(ini, QSettings::IniFormat);
         s.setValue(QLatin1String(kPasswortSchluessel), pw);
         s.sync();
-        if (s.status() != QSettings::NoError)
-            throw db::Error(QStringLiteral("Das Tabellenpasswort kann nicht in %1 gespeichert werden.\n\n"
-                                           "Prüfen Sie, ob Sie in diesem Ordner schreiben dürfen.")
-                                .arg(QDir::toNativeSeparators(ini)));
+        if (s.status() != QSettings::NoError) throw db::Error(speichernFehler(ini));
     }
     QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
     return pw;

@@ -30,7 +30,8 @@ QString installationsFehler();
 
 // Table password of the encrypted installation settings and of the secrets kept in the data: the
 // setting "Tabellenpasswort" of belvana.ini. When the setting is missing, a random one is made and
-// written there, readable by the owner only; an installation whose settings database exists from
+// written there, readable by the owner only (a new belvana.ini is written whole under a passing name
+// and then put in place, never over one made meanwhile); an installation whose settings database exists from
 // an earlier version keeps the password it was sealed with. Throws db::Error when belvana.ini
 // cannot be written, or with iniFehler() when it is damaged (it is never overwritten then).
 QString tablePassword();

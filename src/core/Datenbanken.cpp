@@ -19,6 +19,7 @@
 #include <QThread>
 #include <cerrno>
 #include <limits>
+#include <optional>
 #include <signal.h>
 
 Datenbanken::Datenbanken() = default;
@@ -78,12 +79,27 @@ void fremderCodeBeimStart(db::Database& d, int n) {
         ui::MsgType::Warning, ui::mbOk);
 }
 
+// A database the start finds missing is made whole beside it and only then put in place: a start
+// killed meanwhile leaves no half-made file that the next start would take for damaged data.
+void anlegenWennFehlt(const QString& pfad, int n) {
+    db::Database::createWhole(pfad, [n](db::Database& neu) { schema::ensure(neu, n); });
+}
+
+// The first of the files of database `n` that is there as something else than a regular file.
+std::optional<db::Error> keineGewoehnlicheDatei(int n) {
+    const QString pfad = Datenbanken::location(n);
+    if (const QString falsch = db::Database::notRegularFile(pfad); !falsch.isEmpty())
+        return db::Error(falsch, db::Error::Kind::NotRegular, pfad);
+    return std::nullopt;
+}
+
 } // namespace
 
 void Datenbanken::connect(db::Database& d, int n, bool withPrivateDir) {
     d.close();
     d.setLocation(location(n));
     if (withPrivateDir) d.setPrivateDir(einstellung("LPDaten"));
+    anlegenWennFehlt(d.location(), n);
     d.open();
     fremderCodeBeimStart(d, n);
     schema::ensure(d, n);
@@ -110,8 +126,10 @@ void Datenbanken::OpenSteuerDatenbank() {
         throw e;
     }
     try {
+        if (std::optional<db::Error> e = keineGewoehnlicheDatei(1)) throw *e;
         TdbDatabase1.close();
         TdbDatabase1.setLocation(location(1));
+        anlegenWennFehlt(location(1), 1);
         TdbDatabase1.open();
         fremderCodeBeimStart(TdbDatabase1, 1);
         schema::ensure(TdbDatabase1, 1);
@@ -123,6 +141,14 @@ void Datenbanken::OpenSteuerDatenbank() {
 }
 
 void Datenbanken::OpenLokaleDatenbank() {
+    // No file of the data folders is opened, not even by the steps below, while one of them is a pipe,
+    // a device or a folder: its open would never end, or fail without saying why.
+    for (int n = 2; n <= 7; ++n)
+        if (std::optional<db::Error> e = keineGewoehnlicheDatei(n)) {
+            fail(2, *e, QStringLiteral("Kann Datenbank BVNDaten%1.tdbd nicht öffnen\n").arg(n),
+                 {&TdbDatabase2});
+            throw *e;
+        }
     // What a killed restore or copy left is made whole before any file of the data folders opens.
     Starthaken::instanz().vorDenDatenbanken(einstellung("LPDaten"), einstellung("NPDaten"));
     try {

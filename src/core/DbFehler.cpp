@@ -43,6 +43,7 @@ QString dbFehlerText(const db::Error& e) {
     case K::Interrupted:
         return QStringLiteral("Die Abfrage wurde abgebrochen.");
     case K::TooLarge:
+    case K::NotRegular:
         return e.message(); // our own German text
     case K::Other:
         break;
@@ -60,7 +61,8 @@ void zeigeDbFehler(const db::Error& e, const QString& vorspann) {
             details = e.message();
             if (vorspann.isEmpty()) erklaerung = QStringLiteral("Die Datenbank meldet einen Fehler.");
         }
-    } else if (e.kind() != db::Error::Kind::TooLarge && e.kind() != db::Error::Kind::Interrupted) {
+    } else if (e.kind() != db::Error::Kind::TooLarge && e.kind() != db::Error::Kind::Interrupted &&
+               e.kind() != db::Error::Kind::NotRegular) {
         details = e.message();
     }
     QString text = vorspann;

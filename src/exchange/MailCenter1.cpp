@@ -527,6 +527,8 @@ bool TMailCenter1::OpenMailLogDatabase() {
     try {
         if (!d) throw db::Error(QStringLiteral("Die Datenbank ADREMAIL ist nicht eingerichtet."));
         if (!d->isOpen()) {
+            db::Database::createWhole(Datenbanken::location(6),
+                                      [](db::Database& neu) { schema::ensure(neu, 6); });
             d->setLocation(Datenbanken::location(6));
             d->setPrivateDir(Datenbanken::location(2).section(QLatin1Char('/'), 0, -2));
             d->open();

@@ -98,14 +98,9 @@ void fehlendeDatenbankenAnlegen(const QString& npDaten) {
     if (npDaten.isEmpty() || !QFileInfo(npDaten).isDir()) return;
     for (int n : {6, 7}) {
         const QString pfad = QDir(npDaten).filePath(QStringLiteral("BVNDaten%1.tdbd").arg(n));
-        if (QFileInfo::exists(pfad)) continue;
         try {
-            db::Session sitzung(QStringLiteral("Anlage"));
-            db::Database d(sitzung, QStringLiteral("ANLAGE"));
-            d.setLocation(pfad);
-            d.open();
-            schema::ensure(d, n);
-            d.close();
+            // Made whole beside its place: a start killed meanwhile leaves no half-made file.
+            db::Database::createWhole(pfad, [n](db::Database& d) { schema::ensure(d, n); });
         } catch (const db::Error&) {
             // Reported where the database is used (the e-mail centre, the hours).
         }

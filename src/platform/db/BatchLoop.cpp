@@ -321,9 +321,12 @@ namespace {
 QMutex g_logLock;
 QList<StatementLog::Run>* g_log = nullptr;
 
+std::function<void()>* g_beforeEach = nullptr;
+
 int logStatement(unsigned, void*, void* stmt, void*) {
     const char* text = sqlite3_sql(static_cast<sqlite3_stmt*>(stmt));
     QMutexLocker l(&g_logLock);
+    if (g_beforeEach) (*g_beforeEach)();
     if (g_log) g_log->append({std::this_thread::get_id(), QString::fromUtf8(text ? text : "")});
     return 0;
 }
@@ -340,7 +343,7 @@ using EntryPoint = void (*)();
 StatementLog::StatementLog(const QList<Database*>& opened) : m_open(opened) {
     {
         QMutexLocker l(&g_logLock);
-        if (g_log) throw Error(QStringLiteral("Es läuft schon ein Anweisungsprotokoll"));
+        if (g_log || g_beforeEach) throw Error(QStringLiteral("Es läuft schon ein Anweisungsprotokoll"));
         g_log = new QList<Run>;
     }
     // A kept connection used meanwhile is then one opened meanwhile, and so logged.
@@ -350,12 +353,27 @@ StatementLog::StatementLog(const QList<Database*>& opened) : m_open(opened) {
     sqlite3_auto_extension(reinterpret_cast<EntryPoint>(&registerLog));
 }
 
+StatementLog::StatementLog(std::function<void()> beforeEach) : m_record(false) {
+    {
+        QMutexLocker l(&g_logLock);
+        if (g_log || g_beforeEach) throw Error(QStringLiteral("Es läuft schon ein Anweisungsprotokoll"));
+        g_beforeEach = new std::function<void()>(std::move(beforeEach));
+    }
+    worker::closeKept();
+    sqlite3_auto_extension(reinterpret_cast<EntryPoint>(&registerLog));
+}
+
 StatementLog::~StatementLog() {
     sqlite3_cancel_auto_extension(reinterpret_cast<EntryPoint>(&registerLog));
     for (Database* d : m_open)
         if (d && d->handle()) sqlite3_trace_v2(d->handle(), 0, nullptr, nullptr);
     // Connections opened meanwhile may still trace; with no record they note nothing.
     QMutexLocker l(&g_logLock);
+    if (!m_record) {
+        delete g_beforeEach;
+        g_beforeEach = nullptr;
+        return;
+    }
     delete g_log;
     g_log = nullptr;
 }

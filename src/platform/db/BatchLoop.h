@@ -189,6 +189,9 @@ WalkResult onWorker(Progress* progress, const std::function<WalkResult(Progress*
 class StatementLog {
 public:
     explicit StatementLog(const QList<Database*>& opened = {});
+    // Test seam: `beforeEach` runs as each statement begins, on the thread that runs it (a test stops
+    // the process there). Nothing is recorded then.
+    explicit StatementLog(std::function<void()> beforeEach);
     ~StatementLog();
     StatementLog(const StatementLog&) = delete;
     StatementLog& operator=(const StatementLog&) = delete;
@@ -201,6 +204,7 @@ public:
 
 private:
     QList<Database*> m_open;
+    bool m_record = true;
 };
 
 } // namespace db

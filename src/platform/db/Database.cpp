@@ -7,6 +7,7 @@
 #include "internal/Sqlite.h"
 #include "internal/StallWatch.h"
 #include "internal/WorkerConnection.h"
+#include "platform/text/NewFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,9 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -88,9 +91,98 @@ void Database::setLocation(const QString& path) {
     m_location = path;
 }
 
+namespace {
+
+QString artDerDatei(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("ein Ordner");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return QStringLiteral("ein Gerät");
+    if (S_ISFIFO(st.st_mode)) return QStringLiteral("eine Pipe (FIFO)");
+    if (S_ISSOCK(st.st_mode)) return QStringLiteral("ein Socket");
+    return QStringLiteral("keine Datei");
+}
+
+} // namespace
+
+QStringList Database::companionSuffixes() {
+    return {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"),
+            QStringLiteral("-queue")};
+}
+
+QString Database::notRegularFile(const QString& path, const QStringList& suffixes) {
+    if (path.isEmpty() || path == QLatin1String(":memory:")) return QString();
+    for (const QString& suffix : suffixes) {
+        const QString datei = path + suffix;
+        const QByteArray p = QFile::encodeName(datei);
+        struct stat st;
+        // Absent, or not to be looked at: the open says so in its own words.
+        if (::lstat(p.constData(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        QString was;
+        if (S_ISLNK(st.st_mode)) {
+            const QString ziel = QFileInfo(datei).symLinkTarget();
+            struct stat z;
+            if (::stat(p.constData(), &z) != 0)
+                was = QStringLiteral("ein Verweis auf %1, das es nicht gibt")
+                          .arg(QDir::toNativeSeparators(ziel));
+            else if (S_ISREG(z.st_mode))
+                continue;
+            else
+                was = QStringLiteral("ein Verweis auf %1 (%2)")
+                          .arg(artDerDatei(z), QDir::toNativeSeparators(ziel));
+        } else {
+            was = artDerDatei(st);
+        }
+        return QStringLiteral("Die Datei %1 ist keine gewöhnliche Datei, sondern %2. Das Programm öffnet sie "
+                              "nicht und verändert in ihrem Ordner nichts.\n"
+                              "Entfernen Sie sie oder geben Sie ihr einen anderen Namen und versuchen Sie es "
+                              "dann noch einmal.")
+            .arg(QDir::toNativeSeparators(datei), was);
+    }
+    return QString();
+}
+
+bool Database::createWhole(const QString& path, const std::function<void(Database&)>& build) {
+    const QFileInfo fi(path);
+    if (!fi.absoluteDir().exists()) return false;
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 || errno != ENOENT) return false;
+    text::removeLeftovers(path);
+    const QString neu = text::passingName(path);
+    const auto weg = [&neu] {
+        for (const QString& suffix : companionSuffixes())
+            QFile::remove(neu + suffix);
+    };
+    weg();
+    try {
+        Database d;
+        d.setLocation(neu);
+        // Nobody else knows the file: its writes need no turn, and no queue file stays beside it.
+        d.setWriteTurns(false);
+        d.open();
+        text::makingStep();
+        build(d);
+        d.close();
+    } catch (...) {
+        weg();
+        throw;
+    }
+    text::makingStep();
+    const int err = text::moveIntoPlace(neu, path);
+    if (err == EEXIST) return false;
+    if (err != 0) {
+        weg();
+        throw Error(QStringLiteral("cannot move %1 to %2: %3")
+                        .arg(neu, path, QString::fromLocal8Bit(std::strerror(err))),
+                    err == ENOSPC || err == EDQUOT ? Error::Kind::Full : Error::Kind::CantOpen, path);
+    }
+    return true;
+}
+
 void Database::open(bool mustExist) {
     if (isOpen()) return;
     if (m_location.isEmpty()) throw Error(QStringLiteral("Kein Datenbankpfad angegeben"));
+    // A pipe among the files would hold the open (or the first read) forever.
+    if (const QString falsch = notRegularFile(m_location); !falsch.isEmpty())
+        throw Error(falsch, Error::Kind::NotRegular, m_location);
     if (m_session && !m_alias.isEmpty() && !m_session->claim(m_alias, this))
         throw Error(QStringLiteral("Der Datenbankname '%1' wird schon von einer geöffneten Datenbank benutzt "
                                    "(%2)")
@@ -226,6 +318,8 @@ void Database::begin(bool immediate) {
                                    "einer Transaktion ohne Schreibsperre beginnen")
                         .arg(m_alias));
     if (m_txDepth == 0) {
+        // The journal a write makes: a pipe there would hold the write forever.
+        requireRegularJournal();
         if (immediate) {
             takeWriteTurn();
             try {
@@ -857,6 +951,13 @@ void Database::noteReplaced() {
     ++replacedCounter;
 }
 
+void Database::requireRegularJournal() const {
+    static const QStringList journal{QStringLiteral("-journal")};
+    static const QStringList mitQueue{QStringLiteral("-journal"), QStringLiteral("-queue")};
+    const QString falsch = notRegularFile(m_location, m_turnFd == -1 && m_writeTurns ? mitQueue : journal);
+    if (!falsch.isEmpty()) throw Error(falsch, Error::Kind::NotRegular, m_location);
+}
+
 void Database::aboutToWrite(const QString& table, DataSet* writer) {
     // Nothing is written on a file that is no longer the one at its path, nor on the rows a list read
     // from it: the engine would refuse it too, but only as "read-only".
@@ -865,6 +966,8 @@ void Database::aboutToWrite(const QString& table, DataSet* writer) {
         throw Error(QStringLiteral("Die Datei %1 wurde ersetzt, seit sie geöffnet wurde").arg(ersetzt),
                     Error::Kind::Replaced, ersetzt);
     }
+    // A write outside a transaction makes its own journal.
+    if (m_handle && m_txDepth == 0) requireRegularJournal();
     const auto cursors = m_cursors;
     for (DataSet* ds : cursors)
         if (ds != writer && ds->baseTable().compare(table, Qt::CaseInsensitive) == 0)

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <map>
@@ -65,8 +66,25 @@ public:
     int busyTimeout() const { return m_busyTimeoutMs; }
 
     // Connects; creates the file when it is missing unless mustExist. Throws Error, also when another
-    // open database of the session uses the alias.
+    // open database of the session uses the alias, and (Kind::NotRegular) when the file or one of its
+    // companions is there but is no regular file.
     void open(bool mustExist = false);
+
+    // When the file `path` is missing, `build` fills a new database under a passing name beside it,
+    // which then takes the name: nobody ever finds a half-made database there. A file put there
+    // meanwhile (another workstation's first start) stays and the one made here goes; what killed runs
+    // of this workstation left under passing names goes first. True when this call made the file.
+    // Nothing happens when the folder is missing or something is at the path. Throws Error.
+    static bool createWhole(const QString& path, const std::function<void(Database&)>& build);
+
+    // The files the engine and the layer keep beside a database file (its journals, the shared-memory
+    // index, the writers' queue), as suffixes of its name.
+    static QStringList companionSuffixes();
+    // Why the database file `path` or one of its companions must not be opened: it is there but is no
+    // regular file (a folder, a device, a pipe, a socket, a link to one of those or to nothing); a
+    // pipe opened would never answer. German, naming the file and what helps; empty when each is a
+    // regular file or absent. Looks at the folder entries only.
+    static QString notRegularFile(const QString& path, const QStringList& suffixes = companionSuffixes());
     void close(); // closes every open table and query of this database first
     bool isOpen() const { return m_handle != nullptr; }
 
@@ -214,6 +232,9 @@ private:
     sql::Stmt& keptStatement(const QString& text) const;
     void dropKeptStatements();
     void checkOpen() const;
+    // Throws Kind::NotRegular when the journal a write makes (or the queue file not yet open) is there
+    // as something else than a regular file.
+    void requireRegularJournal() const;
     // Throws when a cursor of this database has the table open.
     void requireNotOpen(const QString& table) const;
     // The queue of writers beside the file: taken before BEGIN IMMEDIATE, given up once it holds.

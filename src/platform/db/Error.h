@@ -18,8 +18,10 @@ public:
         Full,         // the disk is full
         Interrupted,  // the user cancelled the statement
         TooLarge,     // the result would not fit in memory
-        Replaced      // the file at its path is no longer the one the connection has open (a restore or
+        Replaced,     // the file at its path is no longer the one the connection has open (a restore or
                       // a copy at another workstation put another there); the connection writes nothing
+        NotRegular    // the file or one the engine keeps beside it is a folder, a device or a pipe: it
+                      // is never opened; the message is German and names it
     };
 
     explicit Error(const QString& message, int code = 0, const QString& file = QString())

@@ -1,0 +1,155 @@
+// A database made at a start is put in place only whole and never over another's file; a pipe where a
+// write makes its journal fails the write with a message instead of holding it forever.
+//
+// The write runs in a child process of the test ("--schreiben <file>") that answers with its exit code:
+// a pipe opened by mistake would block it, and the test ends it after a minute.
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/text/NewFile.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <sys/stat.h>
+
+using namespace db;
+
+namespace {
+
+void schreibe(const QString& pfad, const QByteArray& inhalt) {
+    QFile f(pfad);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(inhalt);
+}
+
+QByteArray lies(const QString& pfad) {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A transaction and a single post on an open database, after a pipe took the journal's name: each
+// must fail as NotRegular naming the journal. 0 when both did.
+int schreibenKind(const QString& datei) {
+    Database d;
+    d.setLocation(datei);
+    d.open(true);
+    Table t;
+    t.setDatabase(&d);
+    t.setTableName("t");
+    t.open();
+    if (::mkfifo(QFile::encodeName(datei + "-journal").constData(), 0644) != 0) return 4;
+    int gescheitert = 0;
+    const auto versuche = [&](const std::function<void()>& schreiben) {
+        try {
+            schreiben();
+        } catch (const Error& e) {
+            std::printf("%s\n", qPrintable(e.message()));
+            if (e.kind() == Error::Kind::NotRegular && e.message().contains(datei + "-journal"))
+                ++gescheitert;
+        }
+    };
+    versuche([&] { Database::Transaction tx(d, true); });
+    versuche([&] {
+        t.append();
+        t.fieldByName("n").setAsInteger(1);
+        t.post();
+    });
+    t.cancel();
+    std::fflush(stdout);
+    return gescheitert == 2 ? 0 : 1;
+}
+
+} // namespace
+
+class TestFremdeDateien : public QObject {
+    Q_OBJECT
+private slots:
+    // The build fills a file under a passing name; only the whole file takes the database's name.
+    // What killed runs of this workstation left goes first; what may be another's stays.
+    void ganzAngelegt() {
+        QTemporaryDir tmp;
+        const QString pfad = tmp.filePath("BVNDaten3.tdbd");
+        QProcess beendet;
+        beendet.start("true");
+        QVERIFY(beendet.waitForFinished());
+        const QString eigener = text::passingName(pfad);
+        const QString vorne = eigener.chopped(QString::number(QCoreApplication::applicationPid()).size());
+        const QString tot = vorne + QString::number(beendet.processId());
+        schreibe(tot, "halb");
+        schreibe(tot + "-journal", "halb");
+        const QStringList bleiben{
+            vorne + "1", vorne + "1-journal",
+            tmp.filePath(".BVNDaten3.tdbd.anlage-anderer-rechner-" + QString::number(beendet.processId())),
+            tmp.filePath(".BVNDaten3.tdbd.anlage-x")};
+        for (const QString& b : bleiben)
+            schreibe(b, "fremd");
+        QVERIFY(QDir().mkdir(tot + ".lock"));
+
+        QStringList waehrend;
+        QVERIFY(Database::createWhole(pfad, [&](Database& d) {
+            waehrend = QDir(tmp.path()).entryList(QDir::Files);
+            d.exec("CREATE TABLE t (n INTEGER)");
+        }));
+        QVERIFY(!waehrend.contains("BVNDaten3.tdbd"));
+        QVERIFY(!QFileInfo::exists(tot));
+        QVERIFY(!QFileInfo::exists(tot + "-journal"));
+        QVERIFY(!QFileInfo::exists(eigener));
+        QVERIFY(QFileInfo(tot + ".lock").isDir());
+        for (const QString& b : bleiben)
+            QCOMPARE(lies(b), QByteArray("fremd"));
+        Database d;
+        d.setLocation(pfad);
+        d.open(true);
+        QVERIFY(d.tableExists("t"));
+        d.close();
+
+        // There already: nothing is made.
+        QVERIFY(!Database::createWhole(pfad, [](Database&) { QFAIL("built again"); }));
+        // Made meanwhile by another start: it stays, and the one made here goes.
+        const QString zweiter = tmp.filePath("BVNDaten4.tdbd");
+        QVERIFY(!Database::createWhole(zweiter, [&](Database& d) {
+            d.exec("CREATE TABLE t (n INTEGER)");
+            schreibe(zweiter, "des anderen");
+        }));
+        QCOMPARE(lies(zweiter), QByteArray("des anderen"));
+        QVERIFY(!QFileInfo::exists(text::passingName(zweiter)));
+    }
+
+    // A pipe took the journal's name while the database was open: the next transaction and the next
+    // single post fail naming it; neither waits on the pipe.
+    void pipeAlsProtokollBeimSchreiben() {
+        QTemporaryDir tmp;
+        const QString datei = tmp.filePath("daten.tdbd");
+        {
+            Database d;
+            d.setLocation(datei);
+            d.open();
+            d.exec("CREATE TABLE t (Lfdnr INTEGER PRIMARY KEY AUTOINCREMENT, n INTEGER)");
+        }
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {"--schreiben", datei});
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            QFAIL("the write hangs");
+        }
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
+                 p.readAllStandardOutput().constData());
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--schreiben") == 0) {
+        QCoreApplication app(argc, argv);
+        return schreibenKind(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    TestFremdeDateien t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "test_fremde_dateien.moc"
