@@ -7,6 +7,7 @@
 #include "platform/db/BatchLoop.h"
 #include "platform/db/ConnectionTarget.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/OffThread.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ProgramEnd.h"
 #include "schema/Aufbau.h"
@@ -50,9 +51,9 @@ QString Datenbanken::location(int n) {
 
 namespace {
 
-[[noreturn]] void startStopp(db::Database& d, const QString& text, const QString& details) {
+[[noreturn]] void startStopp(const QString& pfad, const QString& text, const QString& details) {
     ui::MessageDlgWithDetails(text, details, ui::MsgType::Error, ui::mbOk);
-    db::Error e(text, db::Error::Kind::Other, d.location());
+    db::Error e(text, db::Error::Kind::Other, pfad);
     e.setReported();
     throw e;
 }
@@ -64,11 +65,10 @@ namespace {
 // program needs, as it cannot work without that table. Triggers and other views never run (every
 // connection switches them off): they get a word and the start works on. Statistics of the engine the
 // program never gathers only steer its query plans: a line in the log.
-schema::Befund stoppBeimStart(db::Database& d, int n, const QStringList& adressDateien) {
-    schema::Befund b = schema::pruefeAufbau(d, n, adressDateien);
-    const QString datei = QDir::toNativeSeparators(d.location());
+void stoppen(const QString& pfad, const schema::Befund& b) {
+    const QString datei = QDir::toNativeSeparators(pfad);
     if (!b.sichtStattTabelle.isEmpty())
-        startStopp(d,
+        startStopp(pfad,
                    QStringLiteral(
                        "Die Datenbank %1 enthält an Stelle der Tabelle „%2“ eine Sicht, die ein anderes "
                        "Programm angelegt hat. Belvana liest keine Sichten und kann ohne diese Tabelle nicht "
@@ -78,35 +78,38 @@ schema::Befund stoppBeimStart(db::Database& d, int n, const QStringList& adressD
                        .arg(datei, b.sichtStattTabelle),
                    {});
     if (!b.fremd.isEmpty())
-        startStopp(d,
+        startStopp(pfad,
                    QStringLiteral(
                        "Die Datenbank %1 ist nicht so aufgebaut, wie Belvana sie anlegt: „%2“ ist keine "
                        "Tabelle des Programms oder weicht von ihr ab. Die Datei stammt von einem anderen "
-                       "Programm oder wurde von einem verändert.\n\nDas Programm wird beendet; in den "
-                       "Datenordner wurde nichts geschrieben. Spielen Sie eine Datensicherung zurück oder "
-                       "lassen Sie die Datei mit einem Datenbankwerkzeug prüfen.")
+                       "Programm oder wurde von einem verändert.\n\nDas Programm wird beendet; an den Daten "
+                       "wurde nichts verändert. Spielen Sie eine Datensicherung zurück oder lassen Sie die "
+                       "Datei mit einem Datenbankwerkzeug prüfen.")
                        .arg(datei, b.fremdeTabelle),
                    b.fremd);
+}
+
+void melden(const QString& pfad, const schema::Befund& b) {
+    const QString datei = QDir::toNativeSeparators(pfad);
     if (!b.statistik.isEmpty())
         qInfo("Belvana: %s enthält Statistiken der Datenbank (%s), die das Programm nicht anlegt; sie werden "
               "nicht beachtet",
               qPrintable(datei), qPrintable(b.statistik.join(QLatin1String(", "))));
-    return b;
-}
-
-void codeMelden(db::Database& d, const schema::Befund& b) {
     if (b.code.isEmpty()) return;
     ui::MessageDlg(
         QStringLiteral("Die Datenbank %1 enthält Trigger oder Sichten, die Belvana nie anlegt: %2.\n\n"
                        "Ein anderes Programm hat sie in die Datei geschrieben. Belvana führt sie nicht "
                        "aus und arbeitet ohne sie weiter. Lassen Sie sie mit einem Datenbankwerkzeug "
                        "entfernen, damit diese Meldung nicht mehr erscheint.")
-            .arg(QDir::toNativeSeparators(d.location()), schema::fremderCodeText(b.code)),
+            .arg(datei, schema::fremderCodeText(b.code)),
         ui::MsgType::Warning, ui::mbOk);
 }
 
+// A file outside the shared folder, on the window's connection: its catalogue is small.
 void pruefeBeimStart(db::Database& d, int n) {
-    codeMelden(d, stoppBeimStart(d, n, {}));
+    const schema::Befund b = schema::pruefeAufbau(d, n, {});
+    stoppen(d.location(), b);
+    melden(d.location(), b);
 }
 
 } // namespace
@@ -122,29 +125,37 @@ void Datenbanken::connect(db::Database& d, int n, bool withPrivateDir) {
 }
 
 void Datenbanken::pruefeDatenordner() {
-    // Each file on a connection of its own that only reads. One that is missing, no regular file or no
-    // database is left to the step that opens it: that one says what is wrong.
-    std::map<int, std::unique_ptr<db::Database>> offen;
-    for (const int n : {3, 4, 5, 6}) {
-        const QString pfad = location(n);
-        if (!QFileInfo(pfad).isFile()) continue;
-        auto d = std::make_unique<db::Database>();
-        d->setLocation(pfad);
-        try {
-            d->open(true);
-            d->schemaObjects();
-        } catch (const db::Error&) {
-            continue;
+    QList<QPair<int, QString>> dateien;
+    for (const int n : {3, 4, 5, 6})
+        dateien << qMakePair(n, location(n));
+    // Read beside the window on connections of their own, which write nothing: a folder of many address
+    // files has many tables. A file that is missing, no regular file or no database is left to the step
+    // that opens it: that one says what is wrong.
+    QList<QPair<QString, schema::Befund>> befunde;
+    db::offthread::run([&] {
+        std::map<int, std::unique_ptr<db::Database>> offen;
+        for (const auto& [n, pfad] : dateien) {
+            if (!QFileInfo(pfad).isFile()) continue;
+            auto d = std::make_unique<db::Database>();
+            d->setLocation(pfad);
+            try {
+                d->open(true);
+                d->schemaObjects();
+            } catch (const db::Error&) {
+                continue;
+            }
+            offen[n] = std::move(d);
         }
-        offen[n] = std::move(d);
-    }
-    const QStringList adressDateien = schema::adressDateien(
-        offen.count(5) ? offen[5]->tableNames() : QStringList(), offen.count(4) ? offen[4]->tableNames() : QStringList());
-    QList<QPair<db::Database*, schema::Befund>> befunde;
-    for (auto& [n, d] : offen)
-        befunde << qMakePair(d.get(), stoppBeimStart(*d, n, adressDateien));
-    for (const auto& [d, b] : befunde)
-        codeMelden(*d, b);
+        const QStringList adressDateien =
+            schema::adressDateien(offen.count(5) ? offen[5]->tableNames() : QStringList(),
+                                  offen.count(4) ? offen[4]->tableNames() : QStringList());
+        for (const auto& [n, d] : offen)
+            befunde << qMakePair(d->location(), schema::pruefeAufbau(*d, n, adressDateien));
+    });
+    for (const auto& [pfad, b] : befunde)
+        stoppen(pfad, b);
+    for (const auto& [pfad, b] : befunde)
+        melden(pfad, b);
 }
 
 void Datenbanken::fail(int n, const db::Error& e, const QString& text,

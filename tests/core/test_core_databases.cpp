@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
@@ -138,6 +139,10 @@ private slots:
         kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         kind.start(QCoreApplication::applicationFilePath(), {"--sperre", f.ordner});
         QVERIFY(kind.waitForStarted());
+        const auto ende = qScopeGuard([&] {
+            kind.closeWriteChannel();
+            kind.waitForFinished(60000);
+        });
         while (!kind.canReadLine())
             QVERIFY2(kind.waitForReadyRead(60000), "kein gesperrt");
         QCOMPARE(kind.readLine().trimmed(), QByteArray("gesperrt"));
