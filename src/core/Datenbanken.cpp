@@ -16,8 +16,8 @@
 #include <QCoreApplication>
 
 #include <QDateTime>
-#include <QFileInfo>
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 #include <cerrno>
 #include <limits>

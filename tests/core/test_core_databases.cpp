@@ -194,7 +194,8 @@ private slots:
                 d.exec(s);
         }
         const QString name = sql.last().section(' ', 2, 2);
-        const QString datei = QDir::toNativeSeparators(f.path(QStringLiteral("daten/BVNDaten%1.tdbd").arg(n)));
+        const QString datei =
+            QDir::toNativeSeparators(f.path(QStringLiteral("daten/BVNDaten%1.tdbd").arg(n)));
         ui::testing::MessageScript msgs;
         bool gestoppt = false;
         try {
@@ -239,15 +240,16 @@ private slots:
         if (fall == "unknown collation in an index") {
             const QString python = QStandardPaths::findExecutable("python3");
             if (python.isEmpty()) QSKIP("python3 fehlt");
-            QCOMPARE(QProcess::execute(
-                         python, {"-c",
-                                  "import sqlite3, sys\n"
-                                  "c = sqlite3.connect(sys.argv[1])\n"
-                                  "c.create_collation('Fremd', lambda a, b: (a > b) - (a < b))\n"
-                                  "c.execute('CREATE INDEX \"Kunden.Fremd\" ON Kunden (Name COLLATE Fremd)')\n"
-                                  "c.commit()\n",
-                                  pfad}),
-                     0);
+            QCOMPARE(
+                QProcess::execute(
+                    python, {"-c",
+                             "import sqlite3, sys\n"
+                             "c = sqlite3.connect(sys.argv[1])\n"
+                             "c.create_collation('Fremd', lambda a, b: (a > b) - (a < b))\n"
+                             "c.execute('CREATE INDEX \"Kunden.Fremd\" ON Kunden (Name COLLATE Fremd)')\n"
+                             "c.commit()\n",
+                             pfad}),
+                0);
         } else {
             if (fall == "foreign database as 5") {
                 // Copied in by hand, with the dependent tables' file gone as well.

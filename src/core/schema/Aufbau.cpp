@@ -150,7 +150,8 @@ Abweichung abweichung(db::Database& d, int database, bool sichten) {
             return {t.name, QStringLiteral("table '%1' or an index of it names the collation '%2', which the "
                                            "program does not have")
                                 .arg(t.name, t.unknownCollations.first())};
-        if (const QString fehler = spaltenFehler(t, *soll, aelter); !fehler.isEmpty()) return {t.name, fehler};
+        if (const QString fehler = spaltenFehler(t, *soll, aelter); !fehler.isEmpty())
+            return {t.name, fehler};
     }
     return {};
 }

@@ -197,7 +197,9 @@ void ergaenze(db::Database& d, const QList<TableSpec>& defs) {
 void ensure(db::Database& d, int database) {
     const QList<TableSpec> defs = tablesOf(database);
     if (!fehltEtwas(d, defs)) return;
-    if (!db::offthread::inWindowThread()) {
+    // Off the window's thread, inside the caller's transaction or in memory the connection given writes.
+    if (!db::offthread::inWindowThread() || d.inTransaction() || d.location().isEmpty() ||
+        d.location() == QLatin1String(":memory:")) {
         ergaenze(d, defs);
         return;
     }
