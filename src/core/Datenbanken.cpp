@@ -51,7 +51,7 @@ QString Datenbanken::location(int n) {
 
 namespace {
 
-[[noreturn]] void startStopp(const QString& pfad, const QString& text, const QString& details) {
+[[noreturn]] void startStopptAufbau(const QString& pfad, const QString& text, const QString& details) {
     ui::MessageDlgWithDetails(text, details, ui::MsgType::Error, ui::mbOk);
     db::Error e(text, db::Error::Kind::Other, pfad);
     e.setReported();
@@ -65,31 +65,33 @@ namespace {
 // program needs, as it cannot work without that table. Triggers and other views never run (every
 // connection switches them off): they get a word and the start works on. Statistics of the engine the
 // program never gathers only steer its query plans: a line in the log.
-void stoppen(const QString& pfad, const schema::Befund& b) {
+void aufbauStoppt(const QString& pfad, const schema::Befund& b) {
     const QString datei = QDir::toNativeSeparators(pfad);
     if (!b.sichtStattTabelle.isEmpty())
-        startStopp(pfad,
-                   QStringLiteral(
-                       "Die Datenbank %1 enthält an Stelle der Tabelle „%2“ eine Sicht, die ein anderes "
-                       "Programm angelegt hat. Belvana liest keine Sichten und kann ohne diese Tabelle nicht "
-                       "arbeiten.\n\nDas Programm wird beendet; an den Daten wurde nichts verändert. Lassen "
-                       "Sie die Sicht mit einem Datenbankwerkzeug entfernen oder spielen Sie eine "
-                       "Datensicherung zurück.")
-                       .arg(datei, b.sichtStattTabelle),
-                   {});
+        startStopptAufbau(
+            pfad,
+            QStringLiteral(
+                "Die Datenbank %1 enthält an Stelle der Tabelle „%2“ eine Sicht, die ein anderes "
+                "Programm angelegt hat. Belvana liest keine Sichten und kann ohne diese Tabelle nicht "
+                "arbeiten.\n\nDas Programm wird beendet; an den Daten wurde nichts verändert. Lassen "
+                "Sie die Sicht mit einem Datenbankwerkzeug entfernen oder spielen Sie eine "
+                "Datensicherung zurück.")
+                .arg(datei, b.sichtStattTabelle),
+            {});
     if (!b.fremd.isEmpty())
-        startStopp(pfad,
-                   QStringLiteral(
-                       "Die Datenbank %1 ist nicht so aufgebaut, wie Belvana sie anlegt: „%2“ ist keine "
-                       "Tabelle des Programms oder weicht von ihr ab. Die Datei stammt von einem anderen "
-                       "Programm oder wurde von einem verändert.\n\nDas Programm wird beendet; an den Daten "
-                       "wurde nichts verändert. Spielen Sie eine Datensicherung zurück oder lassen Sie die "
-                       "Datei mit einem Datenbankwerkzeug prüfen.")
-                       .arg(datei, b.fremdeTabelle),
-                   b.fremd);
+        startStopptAufbau(
+            pfad,
+            QStringLiteral(
+                "Die Datenbank %1 ist nicht so aufgebaut, wie Belvana sie anlegt: „%2“ ist keine "
+                "Tabelle des Programms oder weicht von ihr ab. Die Datei stammt von einem anderen "
+                "Programm oder wurde von einem verändert.\n\nDas Programm wird beendet; an den Daten "
+                "wurde nichts verändert. Spielen Sie eine Datensicherung zurück oder lassen Sie die "
+                "Datei mit einem Datenbankwerkzeug prüfen.")
+                .arg(datei, b.fremdeTabelle),
+            b.fremd);
 }
 
-void melden(const QString& pfad, const schema::Befund& b) {
+void aufbauMelden(const QString& pfad, const schema::Befund& b) {
     const QString datei = QDir::toNativeSeparators(pfad);
     if (!b.statistik.isEmpty())
         qInfo("Belvana: %s enthält Statistiken der Datenbank (%s), die das Programm nicht anlegt; sie werden "
@@ -108,8 +110,8 @@ void melden(const QString& pfad, const schema::Befund& b) {
 // A file outside the shared folder, on the window's connection: its catalogue is small.
 void pruefeBeimStart(db::Database& d, int n) {
     const schema::Befund b = schema::pruefeAufbau(d, n, {});
-    stoppen(d.location(), b);
-    melden(d.location(), b);
+    aufbauStoppt(d.location(), b);
+    aufbauMelden(d.location(), b);
 }
 
 } // namespace
@@ -153,9 +155,9 @@ void Datenbanken::pruefeDatenordner() {
             befunde << qMakePair(d->location(), schema::pruefeAufbau(*d, n, adressDateien));
     });
     for (const auto& [pfad, b] : befunde)
-        stoppen(pfad, b);
+        aufbauStoppt(pfad, b);
     for (const auto& [pfad, b] : befunde)
-        melden(pfad, b);
+        aufbauMelden(pfad, b);
 }
 
 void Datenbanken::fail(int n, const db::Error& e, const QString& text,

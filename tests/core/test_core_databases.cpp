@@ -40,7 +40,7 @@ int sperreAlsKind(const QString& ordner) {
 }
 
 // Every file of the folder with a digest of its bytes.
-QMap<QString, QByteArray> inhalt(const QString& ordner) {
+QMap<QString, QByteArray> ordnerInhalt(const QString& ordner) {
     QMap<QString, QByteArray> m;
     for (QDirIterator it(ordner, QDir::Files | QDir::Hidden); it.hasNext();) {
         QFile f(it.next());
@@ -269,7 +269,7 @@ private slots:
             else
                 d.exec("ANALYZE");
         }
-        const QMap<QString, QByteArray> vorher = inhalt(f.path("daten"));
+        const QMap<QString, QByteArray> vorher = ordnerInhalt(f.path("daten"));
         ui::testing::MessageScript msgs;
         bool gestoppt = false;
         try {
@@ -289,7 +289,7 @@ private slots:
                  qPrintable(text));
         QVERIFY(!msgs.shown().first().details.isEmpty());
         QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);
-        QCOMPARE(inhalt(f.path("daten")), vorher);
+        QCOMPARE(ordnerInhalt(f.path("daten")), vorher);
         QCOMPARE(DM1, nullptr);
     }
 

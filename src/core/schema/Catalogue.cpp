@@ -169,7 +169,7 @@ namespace {
 
 // Whether the file lacks anything of the catalogue: read without a write lock, so that a start on a
 // current file never waits for another workstation's write.
-bool fehltEtwas(db::Database& d, const QList<TableSpec>& defs) {
+bool fehltVomKatalog(db::Database& d, const QList<TableSpec>& defs) {
     if (d.schemaVersion() < kVersion) return true;
     QSet<QString> da;
     for (const db::SchemaObject& o : d.schemaObjects())
@@ -178,7 +178,7 @@ bool fehltEtwas(db::Database& d, const QList<TableSpec>& defs) {
                        [&](const TableSpec& t) { return !da.contains(t.name.toLower()); });
 }
 
-void ergaenze(db::Database& d, const QList<TableSpec>& defs) {
+void katalogErgaenzen(db::Database& d, const QList<TableSpec>& defs) {
     db::Database::Transaction tx(d, true);
     // Read again under the write lock: another workstation may have done it meanwhile.
     if (d.schemaVersion() >= kVersion) {
@@ -196,16 +196,16 @@ void ergaenze(db::Database& d, const QList<TableSpec>& defs) {
 
 void ensure(db::Database& d, int database) {
     const QList<TableSpec> defs = tablesOf(database);
-    if (!fehltEtwas(d, defs)) return;
+    if (!fehltVomKatalog(d, defs)) return;
     // Off the window's thread, inside the caller's transaction or in memory the connection given writes.
     if (!db::offthread::inWindowThread() || d.inTransaction() || d.location().isEmpty() ||
         d.location() == QLatin1String(":memory:")) {
-        ergaenze(d, defs);
+        katalogErgaenzen(d, defs);
         return;
     }
     // The window's thread does no commit: the tables are written on a connection of their own beside it.
     const db::ConnectionTarget ziel(d);
-    db::offthread::run([&] { ergaenze(*ziel.open(), defs); });
+    db::offthread::run([&] { katalogErgaenzen(*ziel.open(), defs); });
 }
 
 } // namespace schema
