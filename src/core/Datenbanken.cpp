@@ -7,6 +7,7 @@
 #include "platform/db/BatchLoop.h"
 #include "platform/db/ConnectionTarget.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/OffThread.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/ProgramEnd.h"
 #include "schema/Aufbau.h"
@@ -16,9 +17,12 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 #include <cerrno>
 #include <limits>
+#include <map>
+#include <memory>
 #include <optional>
 #include <signal.h>
 
@@ -48,34 +52,59 @@ QString Datenbanken::location(int n) {
 
 namespace {
 
-// Triggers and views another tool put into a file never run: every connection of the program switches
-// them off. The start says which file holds what and works on; only a view standing in place of a
-// table the program keeps there stops it, since the program cannot work without that table.
-void fremderCodeBeimStart(db::Database& d, int n) {
-    const QList<db::SchemaObject> code = schema::fremderCode(d);
-    if (code.isEmpty()) return;
-    const QString datei = QDir::toNativeSeparators(d.location());
-    for (const db::SchemaObject& o : code) {
-        if (o.type != QLatin1String("view") || !schema::tabelleDesProgramms(n, o.name)) continue;
-        const QString text =
+[[noreturn]] void startStopptAufbau(const QString& pfad, const QString& text, const QString& details) {
+    ui::MessageDlgWithDetails(text, details, ui::MsgType::Error, ui::mbOk);
+    db::Error e(text, db::Error::Kind::Other, pfad);
+    e.setReported();
+    throw e;
+}
+
+// What another tool put into a file is held against the program's catalogue before the start writes
+// into the folder. A table the program does not make, or one built otherwise (other columns, another
+// kind of value, no row numbers, a collation the program does not have), stops the start: the program
+// would take it for its own and write into it or beside it. So does a view in place of a table the
+// program needs, as it cannot work without that table. Triggers and other views never run (every
+// connection switches them off): they get a word and the start works on. Statistics of the engine the
+// program never gathers only steer its query plans: a line in the log.
+void aufbauStoppt(const QString& pfad, const schema::Befund& b) {
+    const QString datei = QDir::toNativeSeparators(pfad);
+    if (!b.sichtStattTabelle.isEmpty())
+        startStopptAufbau(
+            pfad,
             QStringLiteral(
                 "Die Datenbank %1 enthält an Stelle der Tabelle „%2“ eine Sicht, die ein anderes "
                 "Programm angelegt hat. Belvana liest keine Sichten und kann ohne diese Tabelle nicht "
                 "arbeiten.\n\nDas Programm wird beendet; an den Daten wurde nichts verändert. Lassen "
                 "Sie die Sicht mit einem Datenbankwerkzeug entfernen oder spielen Sie eine "
                 "Datensicherung zurück.")
-                .arg(datei, o.name);
-        ui::MessageDlg(text, ui::MsgType::Error, ui::mbOk);
-        db::Error e(text, db::Error::Kind::Other, d.location());
-        e.setReported();
-        throw e;
-    }
+                .arg(datei, b.sichtStattTabelle),
+            {});
+    if (!b.fremd.isEmpty())
+        startStopptAufbau(
+            pfad,
+            QStringLiteral(
+                "Die Datenbank %1 ist nicht so aufgebaut, wie Belvana sie anlegt: „%2“ ist keine "
+                "Tabelle des Programms oder weicht von ihr ab. Die Datei stammt von einem anderen "
+                "Programm oder wurde von einem verändert.\n\nDas Programm wird beendet; an den Daten "
+                "wurde nichts verändert. Spielen Sie eine Datensicherung zurück oder lassen Sie die "
+                "Datei mit einem Datenbankwerkzeug prüfen.")
+                .arg(datei, b.fremdeTabelle),
+            b.fremd);
+}
+
+void aufbauMelden(const QString& pfad, const schema::Befund& b) {
+    const QString datei = QDir::toNativeSeparators(pfad);
+    if (!b.statistik.isEmpty())
+        qInfo("Belvana: %s enthält Statistiken der Datenbank (%s), die das Programm nicht anlegt; sie werden "
+              "nicht beachtet",
+              qPrintable(datei), qPrintable(b.statistik.join(QLatin1String(", "))));
+    if (b.code.isEmpty()) return;
     ui::MessageDlg(
         QStringLiteral("Die Datenbank %1 enthält Trigger oder Sichten, die Belvana nie anlegt: %2.\n\n"
                        "Ein anderes Programm hat sie in die Datei geschrieben. Belvana führt sie nicht "
                        "aus und arbeitet ohne sie weiter. Lassen Sie sie mit einem Datenbankwerkzeug "
                        "entfernen, damit diese Meldung nicht mehr erscheint.")
-            .arg(datei, schema::fremderCodeText(code)),
+            .arg(datei, schema::fremderCodeText(b.code)),
         ui::MsgType::Warning, ui::mbOk);
 }
 
@@ -93,6 +122,13 @@ std::optional<db::Error> keineGewoehnlicheDatei(int n) {
     return std::nullopt;
 }
 
+// A file outside the shared folder, on the window's connection: its catalogue is small.
+void pruefeBeimStart(db::Database& d, int n) {
+    const schema::Befund b = schema::pruefeAufbau(d, n, {});
+    aufbauStoppt(d.location(), b);
+    aufbauMelden(d.location(), b);
+}
+
 } // namespace
 
 void Datenbanken::connect(db::Database& d, int n, bool withPrivateDir) {
@@ -101,8 +137,43 @@ void Datenbanken::connect(db::Database& d, int n, bool withPrivateDir) {
     if (withPrivateDir) d.setPrivateDir(einstellung("LPDaten"));
     anlegenWennFehlt(d.location(), n);
     d.open();
-    fremderCodeBeimStart(d, n);
+    // The shared folder's files were held against the catalogue together, before the first of them.
+    if (n < 3 || n > 5) pruefeBeimStart(d, n);
     schema::ensure(d, n);
+}
+
+void Datenbanken::pruefeDatenordner() {
+    QList<QPair<int, QString>> dateien;
+    for (const int n : {3, 4, 5, 6})
+        dateien << qMakePair(n, location(n));
+    // Read beside the window on connections of their own, which write nothing: a folder of many address
+    // files has many tables. A file that is missing, no regular file or no database is left to the step
+    // that opens it: that one says what is wrong.
+    QList<QPair<QString, schema::Befund>> befunde;
+    db::offthread::run([&] {
+        std::map<int, std::unique_ptr<db::Database>> offen;
+        for (const auto& [n, pfad] : dateien) {
+            if (!QFileInfo(pfad).isFile()) continue;
+            auto d = std::make_unique<db::Database>();
+            d->setLocation(pfad);
+            try {
+                d->open(true);
+                d->schemaObjects();
+            } catch (const db::Error&) {
+                continue;
+            }
+            offen[n] = std::move(d);
+        }
+        const QStringList adressDateien =
+            schema::adressDateien(offen.count(5) ? offen[5]->tableNames() : QStringList(),
+                                  offen.count(4) ? offen[4]->tableNames() : QStringList());
+        for (const auto& [n, d] : offen)
+            befunde << qMakePair(d->location(), schema::pruefeAufbau(*d, n, adressDateien));
+    });
+    for (const auto& [pfad, b] : befunde)
+        aufbauStoppt(pfad, b);
+    for (const auto& [pfad, b] : befunde)
+        aufbauMelden(pfad, b);
 }
 
 void Datenbanken::fail(int n, const db::Error& e, const QString& text,
@@ -131,7 +202,7 @@ void Datenbanken::OpenSteuerDatenbank() {
         TdbDatabase1.setLocation(location(1));
         anlegenWennFehlt(location(1), 1);
         TdbDatabase1.open();
-        fremderCodeBeimStart(TdbDatabase1, 1);
+        pruefeBeimStart(TdbDatabase1, 1);
         schema::ensure(TdbDatabase1, 1);
     } catch (const db::Error& e) {
         if (!e.reported())
@@ -161,6 +232,7 @@ void Datenbanken::OpenLokaleDatenbank() {
 
 void Datenbanken::OpenAdressDatenbank() {
     try {
+        pruefeDatenordner();
         connect(TdbDatabase3, 3, true);
     } catch (const db::Error& e) {
         fail(3, e, QStringLiteral("Kann Datenbank BVNDaten3.tdbd nicht öffnen\n"),

@@ -57,6 +57,8 @@ public:
 
 private:
     void connect(db::Database& d, int n, bool withPrivateDir);
+    // Holds the shared folder's files against the catalogue before the start writes into the folder.
+    void pruefeDatenordner();
     void fail(int n, const db::Error& e, const QString& text,
               std::initializer_list<db::Database*> disconnect);
     void pruefeDatenkennung();

@@ -7,6 +7,7 @@
 #include "records/Oeffnen.h"
 
 #include "core/AdressDatei.h"
+#include "core/schema/Catalogue.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QtTest>
@@ -38,7 +39,7 @@ struct Fixture : MainWindowFixture {
         w->datenbanken().OpenStundenDatenbank();
         // The hours settings come with the catalogue; they name a person's table here.
         d7.exec("UPDATE StammStd SET StdDatei = 'Stunden7'");
-        d7.exec("CREATE TABLE IF NOT EXISTS Stunden7 (Lfdnr INTEGER PRIMARY KEY)");
+        schema::create(d7, schema::stundenTabelle("Stunden7"));
         w->datenbanken().CloseStundenDatenbank();
         msgs.clear();
     }

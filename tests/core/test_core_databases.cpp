@@ -1,13 +1,56 @@
 #include "CoreFixture.h"
+#include "Kindprozess.h"
+#include "core/AdressDatei.h"
+#include "core/schema/Catalogue.h"
 #include "platform/db/BatchLoop.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QtTest>
 
+#include <cstdio>
 #include <thread>
+
+namespace {
+
+// Another workstation holds the write lock of the shared folder's address files until its input ends;
+// it says "gesperrt" once it holds them.
+int sperreAlsKind(const QString& ordner) {
+    return kindLauf([&] {
+        db::Database vier, fuenf;
+        std::vector<std::unique_ptr<db::Database::Transaction>> sperren;
+        for (auto [d, n] : {std::pair{&vier, 4}, std::pair{&fuenf, 5}}) {
+            d->setLocation(QDir(ordner).filePath(QStringLiteral("daten/BVNDaten%1.tdbd").arg(n)));
+            d->open(true);
+            sperren.push_back(std::make_unique<db::Database::Transaction>(*d, true));
+        }
+        std::puts("gesperrt");
+        std::fflush(stdout);
+        while (std::getchar() != EOF) {
+        }
+        return 0;
+    });
+}
+
+// Every file of the folder with a digest of its bytes.
+QMap<QString, QByteArray> ordnerInhalt(const QString& ordner) {
+    QMap<QString, QByteArray> m;
+    for (QDirIterator it(ordner, QDir::Files | QDir::Hidden); it.hasNext();) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            m[it.fileName()] = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    return m;
+}
+
+} // namespace
 
 class TestCoreDatabases : public QObject {
     Q_OBJECT
@@ -84,6 +127,170 @@ private slots:
                  qPrintable(msgs.texts().last()));
         QCOMPARE(msgs.shown().last().type, ui::MsgType::Error);
         QVERIFY(!f.dbs->TdbDatabase2.isOpen());
+    }
+
+    // Another workstation holds the write lock of the address files while this one starts on files of
+    // the current version: the start only reads them, so it neither waits for the lock nor fails.
+    void startOnCurrentFilesTakesNoWriteLock() {
+        CoreFixture f;
+        f.openAll();
+        f.dbs->disconnectAll();
+        QProcess kind;
+        kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        kind.start(QCoreApplication::applicationFilePath(), {"--sperre", f.ordner});
+        QVERIFY(kind.waitForStarted());
+        const auto ende = qScopeGuard([&] {
+            kind.closeWriteChannel();
+            kind.waitForFinished(60000);
+        });
+        while (!kind.canReadLine())
+            QVERIFY2(kind.waitForReadyRead(60000), "kein gesperrt");
+        QCOMPARE(kind.readLine().trimmed(), QByteArray("gesperrt"));
+        for (db::Database* d : {&f.dbs->TdbDatabase4, &f.dbs->TdbDatabase5})
+            d->setBusyTimeout(60000);
+        ui::testing::MessageScript msgs;
+        try {
+            f.openAll();
+        } catch (const db::Error& e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QVERIFY(msgs.shown().isEmpty());
+        kind.closeWriteChannel();
+        QVERIFY(kind.waitForFinished(60000));
+        QCOMPARE(kind.exitCode(), 0);
+    }
+
+    // A view stops the start only where it stands in place of a table the program needs: a table of
+    // the catalogue, an address file or one of its dependent tables. Any other view, in any database
+    // of the folder, is named with the file, and the start works on.
+    void viewsStopOnlyInPlaceOfATable_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<bool>("stopp");
+        QTest::newRow("view in 5 of no address file")
+            << 5 << QStringList{"CREATE VIEW Irgendwas AS SELECT 1 AS x"} << false;
+        QTest::newRow("view in 4 of no address file")
+            << 4 << QStringList{"CREATE VIEW Irgendwasko AS SELECT 1 AS x"} << false;
+        QTest::newRow("view in 6") << 6 << QStringList{"CREATE VIEW Auszug AS SELECT 1 AS x"} << false;
+        QTest::newRow("view for an address file")
+            << 5 << QStringList{"DROP TABLE Kunden", "CREATE VIEW Kunden AS SELECT 1 AS x"} << true;
+        QTest::newRow("view for a dependent table")
+            << 4 << QStringList{"DROP TABLE Kundenko", "CREATE VIEW Kundenko AS SELECT 1 AS x"} << true;
+    }
+    void viewsStopOnlyInPlaceOfATable() {
+        QFETCH(int, n);
+        QFETCH(QStringList, sql);
+        QFETCH(bool, stopp);
+        CoreFixture f;
+        f.openAll();
+        CreateAdressDatei("Kunden");
+        f.dbs->disconnectAll();
+        {
+            db::Database d;
+            d.setLocation(f.path(QStringLiteral("daten/BVNDaten%1.tdbd").arg(n)));
+            d.open();
+            if (n == 6) schema::ensure(d, 6);
+            for (const QString& s : sql)
+                d.exec(s);
+        }
+        const QString name = sql.last().section(' ', 2, 2);
+        const QString datei =
+            QDir::toNativeSeparators(f.path(QStringLiteral("daten/BVNDaten%1.tdbd").arg(n)));
+        ui::testing::MessageScript msgs;
+        bool gestoppt = false;
+        try {
+            f.openAll();
+        } catch (const db::Error&) {
+            gestoppt = true;
+        }
+        QCOMPARE(gestoppt, stopp);
+        QCOMPARE(msgs.texts().size(), 1);
+        const QString text = msgs.texts().first();
+        QVERIFY2(text.contains(datei) && text.contains("„" + name + "“"), qPrintable(text));
+        QCOMPARE(msgs.shown().first().type, stopp ? ui::MsgType::Error : ui::MsgType::Warning);
+    }
+
+    // A file another tool made or changed is held against the catalogue before the start writes into
+    // the folder: a table that is not the program's, or one the program could not write into, stops
+    // the start with a box naming the file and the table, and not a byte of the folder changes.
+    // Statistics of the engine only steer query plans: the start works on.
+    void foreignFileStopsTheStartUntouched_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("tabelle");
+        QTest::newRow("foreign database as 5") << 5 << "users";
+        QTest::newRow("address file without row numbers") << 5 << "Kunden";
+        QTest::newRow("unknown collation in an index") << 5 << "Kunden";
+        QTest::newRow("foreign table in 3") << 3 << "Notizen";
+        QTest::newRow("statistics") << 3 << "";
+    }
+    void foreignFileStopsTheStartUntouched() {
+        QFETCH(int, n);
+        QFETCH(QString, tabelle);
+        const QString fall = QTest::currentDataTag();
+        CoreFixture f;
+        f.openAll();
+        CreateAdressDatei("Kunden");
+        f.dbs->TdbDatabase5.exec("INSERT INTO Kunden (Name) VALUES ('Meier')");
+        const QString spalten = f.dbs->TdbDatabase5
+                                    .scalar("SELECT group_concat('\"' || name || '\" ' || type, ', ') "
+                                            "FROM pragma_table_info('Kunden')")
+                                    .toString();
+        f.dbs->disconnectAll();
+        const QString pfad = f.path(QStringLiteral("daten/BVNDaten%1.tdbd").arg(n));
+        if (fall == "unknown collation in an index") {
+            const QString python = QStandardPaths::findExecutable("python3");
+            if (python.isEmpty()) QSKIP("python3 fehlt");
+            QCOMPARE(
+                QProcess::execute(
+                    python, {"-c",
+                             "import sqlite3, sys\n"
+                             "c = sqlite3.connect(sys.argv[1])\n"
+                             "c.create_collation('Fremd', lambda a, b: (a > b) - (a < b))\n"
+                             "c.execute('CREATE INDEX \"Kunden.Fremd\" ON Kunden (Name COLLATE Fremd)')\n"
+                             "c.commit()\n",
+                             pfad}),
+                0);
+        } else {
+            if (fall == "foreign database as 5") {
+                // Copied in by hand, with the dependent tables' file gone as well.
+                QVERIFY(QFile::remove(pfad));
+                QVERIFY(QFile::remove(f.path("daten/BVNDaten4.tdbd")));
+            }
+            db::Database d;
+            d.setLocation(pfad);
+            d.open();
+            if (fall == "foreign database as 5")
+                d.exec("CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT)");
+            else if (fall == "address file without row numbers") {
+                d.exec("DROP TABLE Kunden");
+                d.exec("CREATE TABLE Kunden (" + spalten + ", PRIMARY KEY (Lfdnr)) WITHOUT ROWID");
+            } else if (fall == "foreign table in 3")
+                d.exec("CREATE TABLE Notizen (Text TEXT)");
+            else
+                d.exec("ANALYZE");
+        }
+        const QMap<QString, QByteArray> vorher = ordnerInhalt(f.path("daten"));
+        ui::testing::MessageScript msgs;
+        bool gestoppt = false;
+        try {
+            f.openAll();
+        } catch (const db::Error&) {
+            gestoppt = true;
+        }
+        if (tabelle.isEmpty()) {
+            QVERIFY(!gestoppt);
+            QCOMPARE(msgs.texts(), QStringList());
+            return;
+        }
+        QVERIFY(gestoppt);
+        QCOMPARE(msgs.texts().size(), 1);
+        const QString text = msgs.texts().first();
+        QVERIFY2(text.contains(QDir::toNativeSeparators(pfad)) && text.contains("„" + tabelle + "“"),
+                 qPrintable(text));
+        QVERIFY(!msgs.shown().first().details.isEmpty());
+        QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);
+        QCOMPARE(ordnerInhalt(f.path("daten")), vorher);
+        QCOMPARE(DM1, nullptr);
     }
 
     void dataMarkerMismatchEndsTheProgram_data() {
@@ -252,5 +459,13 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCoreDatabases)
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--sperre") == 0) {
+        QCoreApplication app(argc, argv);
+        return sperreAlsKind(QString::fromLocal8Bit(argv[2]));
+    }
+    QApplication app(argc, argv);
+    TestCoreDatabases t;
+    return QTest::qExec(&t, argc, argv);
+}
 #include "test_core_databases.moc"

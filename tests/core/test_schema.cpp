@@ -1,11 +1,14 @@
 #include "basis/Installation.h"
 #include "core/schema/Catalogue.h"
+#include "platform/db/BatchLoop.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <thread>
 
 using namespace db;
 
@@ -150,6 +153,33 @@ private slots:
         schema::ensure(*alt, 3);
         QCOMPARE(alt->scalar("SELECT COUNT(*) FROM a1kovg1").toInt(), 1);
         QCOMPARE(summe(*alt), 72);
+    }
+
+    // A current file is only read: no write lock, so a start never waits for another workstation's
+    // write. An older one is written beside the window's thread, on a connection of its own.
+    void writesOnlyWhatIsMissingBesideTheWindow() {
+        auto drei = altesFile("beiseite3.tdbd", 3, {"WHilfe"});
+        const auto geschrieben = [](const db::StatementLog& log) {
+            QList<db::StatementLog::Run> w;
+            for (const db::StatementLog::Run& r : log.runs())
+                if (!r.text.startsWith("SELECT") && !r.text.startsWith("PRAGMA")) w << r;
+            return w;
+        };
+        {
+            db::StatementLog log({drei.get()});
+            schema::ensure(*drei, 3);
+            const QList<db::StatementLog::Run> w = geschrieben(log);
+            QVERIFY(!w.isEmpty());
+            for (const db::StatementLog::Run& r : w)
+                QVERIFY2(r.thread != std::this_thread::get_id(), qPrintable(r.text));
+        }
+        QVERIFY(hatFeld(*drei, "a1stamm1", "WHilfe"));
+        db::StatementLog log({drei.get()});
+        schema::ensure(*drei, 3);
+        QStringList texte;
+        for (const db::StatementLog::Run& r : geschrieben(log))
+            texte << r.text;
+        QCOMPARE(texte, QStringList());
     }
 
     void currentFileOnlyGetsDeletedTablesBack() {

@@ -120,27 +120,90 @@ QString fremderCodeText(const QList<db::SchemaObject>& code) {
     return teile.join(QLatin1String(", "));
 }
 
-QString fremderAufbau(db::Database& d, int database) {
+namespace {
+
+struct Abweichung {
+    QString name; // the table or other entry that differs
+    QString text; // how, in English, for the details
+};
+
+// The first entry of the file that is not as the program makes it in database `database`. Views count
+// only with `sichten`: the start names them with the triggers and reads none.
+Abweichung abweichung(db::Database& d, int database, bool sichten) {
     const bool aelter = d.schemaVersion() < version();
     for (const db::TableShape& t : d.tableShapes()) {
         if (t.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
             if (tabelleDerEngine(t.name)) continue;
-            return QStringLiteral("table '%1' is none of the engine's").arg(t.name);
+            return {t.name, QStringLiteral("table '%1' is none of the engine's").arg(t.name)};
         }
+        if (t.kind == QLatin1String("view") && !sichten) continue;
         if (t.kind != QLatin1String("table"))
-            return QStringLiteral("%1 '%2' is not a table of the program").arg(t.kind, t.name);
+            return {t.name, QStringLiteral("%1 '%2' is not a table of the program").arg(t.kind, t.name)};
         const std::optional<Soll> soll = felderVon(database, t.name);
         if (!soll)
-            return QStringLiteral("table '%1' is not one the program makes in this database").arg(t.name);
+            return {t.name,
+                    QStringLiteral("table '%1' is not one the program makes in this database").arg(t.name)};
         if (t.withoutRowid || t.strict || t.otherColumns)
-            return QStringLiteral("table '%1' is not built as the program builds its tables").arg(t.name);
-        if (const QString fehler = spaltenFehler(t, *soll, aelter); !fehler.isEmpty()) return fehler;
+            return {t.name,
+                    QStringLiteral("table '%1' is not built as the program builds its tables").arg(t.name)};
+        if (!t.unknownCollations.isEmpty())
+            return {t.name, QStringLiteral("table '%1' or an index of it names the collation '%2', which the "
+                                           "program does not have")
+                                .arg(t.name, t.unknownCollations.first())};
+        if (const QString fehler = spaltenFehler(t, *soll, aelter); !fehler.isEmpty())
+            return {t.name, fehler};
     }
     return {};
 }
 
-bool tabelleDesProgramms(int database, const QString& name) {
-    return felderVon(database, name).has_value();
+} // namespace
+
+QString fremderAufbau(db::Database& d, int database) {
+    return abweichung(d, database, true).text;
+}
+
+Befund pruefeAufbau(db::Database& d, int database, const QStringList& adressDateien) {
+    Befund b;
+    const Abweichung a = abweichung(d, database, false);
+    b.fremd = a.text;
+    b.fremdeTabelle = a.name;
+    for (const db::SchemaObject& o : fremderCode(d)) {
+        if (o.type == QLatin1String("view") && b.sichtStattTabelle.isEmpty() &&
+            tabelleDesProgramms(database, o.name, adressDateien))
+            b.sichtStattTabelle = o.name;
+        b.code << o;
+    }
+    for (const db::SchemaObject& o : d.schemaObjects())
+        if (gleich(o.name, QLatin1String("sqlite_stat1")) || gleich(o.name, QLatin1String("sqlite_stat4")))
+            b.statistik << o.name;
+    return b;
+}
+
+QStringList adressDateien(const QStringList& tabellen5, const QStringList& tabellen4) {
+    QStringList dateien = tabellen5;
+    for (const QString& t : tabellen4)
+        for (const QString& s : AdressDateiSuffixe())
+            if (t.endsWith(s, Qt::CaseInsensitive) && GueltigerDateiname(t.chopped(s.size())) &&
+                !dateien.contains(t.chopped(s.size()), Qt::CaseInsensitive))
+                dateien << t.chopped(s.size());
+    return dateien;
+}
+
+bool tabelleDesProgramms(int database, const QString& name, const QStringList& adressDateien) {
+    if (database != 4 && database != 5) return felderVon(database, name).has_value();
+    // Address files are the tables of database 5; their dependent tables stand in database 4 under the
+    // file's name and a suffix.
+    for (const TableSpec& t : tablesOf(database))
+        if (gleich(t.name, name)) return true;
+    if (!db::Database::bookkeepingFields(name).isEmpty()) return true;
+    if (database == 4 && gleich(name, abgleichPaarung().name)) return true;
+    for (const QString& datei : adressDateien) {
+        if (database == 5 && gleich(name, datei)) return true;
+        if (database == 4)
+            for (const QString& s : AdressDateiSuffixe())
+                if (gleich(name, datei + s)) return true;
+    }
+    return false;
 }
 
 } // namespace schema

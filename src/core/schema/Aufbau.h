@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Database;
@@ -23,7 +24,28 @@ QString fremderCodeText(const QList<db::SchemaObject>& code);
 // older catalogue version may lack the columns the start adds.
 QString fremderAufbau(db::Database& d, int database);
 
-// Whether the program keeps a table of this name in database `database`.
-bool tabelleDesProgramms(int database, const QString& name);
+// What the start finds in database `database` (1 to 7) before it writes into the folder, from the
+// engine's information on the file's structure (no row is read).
+struct Befund {
+    // Why the file is not the program's, for the details (empty when it is), and the entry that differs.
+    QString fremd;
+    QString fremdeTabelle;
+    // A view standing where the program needs a table of that name; the first such.
+    QString sichtStattTabelle;
+    // The triggers and views of the file; the program's connections run and read none.
+    QList<db::SchemaObject> code;
+    // Statistics of the engine the program never gathers: they only steer its query plans.
+    QStringList statistik;
+};
+// `adressDateien`: the address files (the tables of database 5), for databases 4 and 5.
+Befund pruefeAufbau(db::Database& d, int database, const QStringList& adressDateien);
+
+// The address files of the folder: the tables of database 5, and the files whose dependent tables
+// stand in database 4.
+QStringList adressDateien(const QStringList& tabellen5, const QStringList& tabellen4);
+
+// Whether the program needs a table of this name in database `database`; in databases 4 and 5 for the
+// address files `adressDateien` only.
+bool tabelleDesProgramms(int database, const QString& name, const QStringList& adressDateien = {});
 
 } // namespace schema

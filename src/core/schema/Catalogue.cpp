@@ -1,10 +1,15 @@
 #include "Catalogue.h"
 #include "basis/Installation.h"
+#include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
+#include "platform/db/OffThread.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
 
 #include <QCryptographicHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace schema {
 
@@ -160,9 +165,22 @@ QString fingerprint() {
     return QString::fromLatin1(h.result().toHex().left(16));
 }
 
-void ensure(db::Database& d, int database) {
-    const QList<TableSpec> defs = tablesOf(database);
+namespace {
+
+// Whether the file lacks anything of the catalogue: read without a write lock, so that a start on a
+// current file never waits for another workstation's write.
+bool fehltVomKatalog(db::Database& d, const QList<TableSpec>& defs) {
+    if (d.schemaVersion() < kVersion) return true;
+    QSet<QString> da;
+    for (const db::SchemaObject& o : d.schemaObjects())
+        if (o.type == QLatin1String("table") || o.type == QLatin1String("view")) da.insert(o.name.toLower());
+    return std::any_of(defs.cbegin(), defs.cend(),
+                       [&](const TableSpec& t) { return !da.contains(t.name.toLower()); });
+}
+
+void katalogErgaenzen(db::Database& d, const QList<TableSpec>& defs) {
     db::Database::Transaction tx(d, true);
+    // Read again under the write lock: another workstation may have done it meanwhile.
     if (d.schemaVersion() >= kVersion) {
         // Up to date: no field is compared; only a table deleted since comes back.
         for (const TableSpec& tdef : defs)
@@ -172,6 +190,22 @@ void ensure(db::Database& d, int database) {
         d.setSchemaVersion(kVersion);
     }
     tx.commit();
+}
+
+} // namespace
+
+void ensure(db::Database& d, int database) {
+    const QList<TableSpec> defs = tablesOf(database);
+    if (!fehltVomKatalog(d, defs)) return;
+    // Off the window's thread, inside the caller's transaction or in memory the connection given writes.
+    if (!db::offthread::inWindowThread() || d.inTransaction() || d.location().isEmpty() ||
+        d.location() == QLatin1String(":memory:")) {
+        katalogErgaenzen(d, defs);
+        return;
+    }
+    // The window's thread does no commit: the tables are written on a connection of their own beside it.
+    const db::ConnectionTarget ziel(d);
+    db::offthread::run([&] { katalogErgaenzen(*ziel.open(), defs); });
 }
 
 } // namespace schema

@@ -38,6 +38,8 @@ QString recordedFingerprint();
 // tables are created with their rows, missing fields and indexes added and text fields widened to the
 // widths given here, never narrowed (encrypted tables included).
 // A file of this version only gets back tables deleted since. Nothing is ever recreated.
+// What is there is read without a write lock; only a file that lacks something is written, on the
+// window's thread through the one wait on a connection of its own.
 void ensure(db::Database& d, int database);
 
 // Creates one table from its tdef (used for tables that have a name of the user's, like address files).

@@ -898,6 +898,37 @@ QList<TableShape> Database::tableShapes(const QString& schema) const {
                 t.fields << fieldDefFromDeclared(st.text(0), st.text(1), st.int64(2) != 0);
         }
     }
+    // The collations the connection has, against those the tables' columns and indexes name.
+    QStringList known;
+    {
+        Stmt st(m_handle, QStringLiteral("SELECT name FROM pragma_collation_list"));
+        while (st.step())
+            known << st.text(0).toLower();
+    }
+    const QByteArray inSchemaUtf8 = inSchema.toUtf8();
+    for (TableShape& t : out) {
+        if (t.kind != QLatin1String("table")) continue;
+        const auto note = [&](const QString& coll) {
+            if (!coll.isEmpty() && !known.contains(coll.toLower()) &&
+                !t.unknownCollations.contains(coll, Qt::CaseInsensitive))
+                t.unknownCollations << coll;
+        };
+        const QByteArray table = t.name.toUtf8();
+        for (const FieldDef& f : t.fields) {
+            const char* coll = nullptr;
+            if (sqlite3_table_column_metadata(m_handle, inSchemaUtf8.constData(), table.constData(),
+                                              f.name.toUtf8().constData(), nullptr, &coll, nullptr, nullptr,
+                                              nullptr) == SQLITE_OK &&
+                coll)
+                note(QString::fromUtf8(coll));
+        }
+        Stmt st(m_handle, QStringLiteral("SELECT x.coll FROM pragma_index_list(?1, ?2) AS l, "
+                                         "pragma_index_xinfo(l.name, ?2) AS x WHERE x.key = 1"));
+        st.bind(1, t.name);
+        st.bind(2, inSchema);
+        while (st.step())
+            note(st.text(0));
+    }
     return out;
 }
 

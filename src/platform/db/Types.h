@@ -45,6 +45,9 @@ struct TableShape {
     bool strict = false;
     FieldDefs fields;          // the ordinary columns of a table; none for the other kinds
     bool otherColumns = false; // hidden or generated columns besides them
+    // Collations its columns or its indexes name that the connection does not have: every statement
+    // that compares such a column, or writes a row into such an index, fails.
+    QStringList unknownCollations;
 };
 
 enum LocateOption { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
