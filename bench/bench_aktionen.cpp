@@ -1271,10 +1271,15 @@ int main(int argc, char** argv) {
     };
     const QString direktPdf = QDir(cache).filePath(QStringLiteral("direkt.pdf"));
     if (gewaehlt(QStringLiteral("print"))) {
-        // The list's last row as the file holds it: a folder first filled by another benchmark numbers
-        // its customers otherwise.
+        // The list's last row in the list's own order (a sorted list ends elsewhere than at the highest
+        // key), as the file holds it: a folder first filled by another benchmark numbers its customers
+        // otherwise.
+        const auto schluessel = DM1->tblQAdresse1.sharedKeySnapshot();
         const QString letzte =
-            roh.wert(QStringLiteral("SELECT KdNr FROM %1 ORDER BY rowid DESC LIMIT 1").arg(t)).toString();
+            schluessel && !schluessel->empty()
+                ? roh.wert(QStringLiteral("SELECT KdNr FROM %1 WHERE rowid = ?").arg(t), {schluessel->back()})
+                      .toString()
+                : QString();
         bench::Gedruckt g;
         const Messung m = miss(
             w.get(), [&] { g = bench::listeDruckenGezaehlt(lauf, QDir(cache).filePath("liste.pdf")); },

@@ -10,6 +10,7 @@
 #include "calendar/TagesuebersichtFenster.h"
 #include "calendar/TermXListe.h"
 #include "calendar/TerminListe.h"
+#include "calendar/Termindatei.h"
 #include "calendar/Terminhaken.h"
 #include "calendar/Terminverwaltung.h"
 #include "calendar/Zeitregeln.h"
@@ -39,6 +40,8 @@ void registriereCalendar(Fensterregister& r, Befehlsregister& befehle) {
     // Appointment lists: the data list of the own appointments and the scheduler's list.
     terminliste::registriere(r, befehle);
     termxliste::registriere(r);
+    // The hidden clean-up of the own appointments.
+    termindatei::registriere(befehle);
     // The own appointment dialog, opened from a resubmission with the open address file and what the
     // resubmission holds; answers 1 after a saved appointment.
     r.addOeffner(QStringLiteral("TNewTgDaten12"), [](const Fensterregister::Aufruf& a) {

@@ -5,7 +5,6 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "sync/Promptteile.h"
-#include "sync/Rueckfragen.h"
 
 #include <QCalendarWidget>
 #include <QPushButton>

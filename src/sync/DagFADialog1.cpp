@@ -5,7 +5,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "sync/Promptteile.h"
-#include "sync/Rueckfragen.h"
+#include "sync/Prompttexte.h"
 
 #include <QCalendarWidget>
 #include <QPushButton>

@@ -4,46 +4,7 @@
 #include "sync/DagDatumDialog1.h"
 #include "sync/DagFADialog1.h"
 
-#include "core/GetKalDat1.h"
-#include "platform/ui/Buttons.h"
-#include "platform/ui/DateField.h"
-#include "platform/ui/EnterKey.h"
-#include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
-
-#include <QCalendarWidget>
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
-#include <QToolButton>
-#include <QVBoxLayout>
-
-namespace {
-
-const QLocale kDeutsch(QLocale::German, QLocale::Germany);
-
-} // namespace
-
-QString datumText(const QDate& d) {
-    return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
-}
-
-QDate datumAusText(const QString& text) {
-    return ui::parseTypedDate(text).date;
-}
-
-QString betragText(double v) {
-    return kDeutsch.toString(v, 'g', 15);
-}
-
-bool betragAusText(const QString& text, double& v) {
-    bool ok = false;
-    v = kDeutsch.toDouble(text.trimmed(), &ok);
-    return ok;
-}
 
 namespace {
 template <typename Dialog, typename Lesen> bool frage(Dialog* d, const QString& titel, Lesen lesen) {

@@ -38,9 +38,3 @@ private:
     QObject* m_fenster;
     abgleich::Rueckfragen& m_fragen;
 };
-
-// Dates and amounts as the prompts show and read them (German form); an empty date is empty text.
-QString datumText(const QDate& d);
-QDate datumAusText(const QString& text);
-QString betragText(double v);
-bool betragAusText(const QString& text, double& v);

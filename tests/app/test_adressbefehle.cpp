@@ -4,9 +4,11 @@
 #include "addresses/Adressbefehle.h"
 #include "addresses/Lfdnr.h"
 #include "addresses/Modul.h"
+#include "calendar/Termindatei.h"
 #include "core/AdressBestand.h"
 #include "core/Anmeldung.h"
 #include "core/Befehlsregister.h"
+#include "core/Listenlauf.h"
 #include "mainwindow/MainWindowFixture.h"
 #include "mainwindow/befehle/Befehl.h"
 #include "platform/db/FileCode.h"
@@ -80,6 +82,7 @@ private slots:
         db::testing::runFileCode(true);
         registriereAdressbefehle(Befehlsregister::instanz());
         registriereNebendatenbefehle(Befehlsregister::instanz());
+        termindatei::registriere(Befehlsregister::instanz());
     }
 
     void ohneRechtGeschiehtNichts_data() {
@@ -276,6 +279,29 @@ private slots:
                             : QStringList{"DELETE FROM a1term"});
         QCOMPARE(d.scalar("SELECT COUNT(*) FROM a1term").toInt(), 0);
         if (dev) QCOMPARE(d.scalar("SELECT COUNT(*) FROM TerminDev1").toInt(), 0);
+    }
+
+    // "Abbrechen" in the cleaning's progress box, at its first report: the appointment file stays as it
+    // was, and the notice says so.
+    void termindateiBereinigenAbgebrochen() {
+        AdressFixture f(5);
+        db::Database& d = *db::Database::byAlias("ADRDAT");
+        d.exec("DELETE FROM a1term");
+        for (int i = 1; i <= 6; ++i)
+            d.exec("INSERT INTO a1term (ResName, KeyField) VALUES (?, 'x')", {},
+                   {i % 3 ? QString("Raum %1").arg(i) : QString()});
+        const auto termine = [&] {
+            return d.scalar("SELECT group_concat(Lfdnr || ':' || ifnull(ResName, '-') || ':' || KeyField, ',') FROM (SELECT "
+                            "* FROM a1term ORDER BY Lfdnr)")
+                .toString();
+        };
+        const QString vorher = termine();
+        listenlauf::FabrikErsetzen abbrechen([](QWidget*, const QString&) {
+            return std::unique_ptr<db::Progress>(new db::ProgressRecorder(0));
+        });
+        f.befehl("ermindateibereinigen1");
+        QCOMPARE(termine(), vorher);
+        QCOMPARE(f.msgs.texts(), QStringList{"Abgebrochen: Die Termindatei a1term ist unverändert."});
     }
 
     void fehlendeNebentabelleStopptVorDemLoeschen_data() {

@@ -1,7 +1,8 @@
 // Edit menu: customer number and last visit, dialling, mail and web, re-linking the dependent rows,
 // the list-wide resets, deleting contacts, and the buttons beside the address that tell who entered
 // and changed it and open its resubmission. Re-linking, resets and contact deletion are handlers of
-// the records library, the resubmission button one of the addresses library.
+// the records library, the resubmission button one of the addresses library, cleaning the appointment
+// file one of the calendar library.
 #include "mainwindow/befehle/Befehl.h"
 
 #include "core/AdressDatei.h"
@@ -164,28 +165,6 @@ void termindateiZuruecksetzen(TSeite01&) {
     if (devDa) info(QStringLiteral("...fertig..."));
 }
 
-void termindateiBereinigen(TSeite01&) {
-    if (!ExistsTabelle(DM1->Table2, QStringLiteral("ADRDAT"), QStringLiteral("a1term"))) {
-        info(QStringLiteral("Datei a1term nicht gefunden"));
-        info(QStringLiteral("...kann Termindatei a1term..."));
-        return;
-    }
-    {
-        ui::HourglassGuard sanduhr;
-        // In one transaction beside the window: the delete, the renumbering and their commit grow with
-        // the appointments.
-        db::BackgroundWork arbeit(*DM1->Table2.database());
-        arbeit.writes(QStringLiteral("a1term"));
-        arbeit.add(QStringLiteral("DELETE FROM a1term WHERE ResName IS NULL OR ResName = ''"));
-        // The remaining rows numbered 1, 2, 3 ... in table order.
-        arbeit.add(
-            QStringLiteral("UPDATE a1term SET KeyField = (SELECT COUNT(*) FROM a1term AS b WHERE b.rowid <= "
-                           "a1term.rowid)"));
-        arbeit.run();
-    }
-    info(QStringLiteral("...Termindatei bereinigt..."));
-}
-
 void MBDTermLfdnr1Click(TSeite01& w) {
     Tabellen tabellen;
     if (!tabellen.oeffne(DM1->tblDatei1, QStringLiteral("ADRDAT"), QStringLiteral("a1term"))) {
@@ -242,7 +221,7 @@ const Befehl kZeilenAdressfelder[] = {
     {"SerienbrieffralleAnsprechpartnersetzen1",           "Se&rienbrief für alle Ansprechpartner setzen...",              104,       [](TSeite01& w) { ansprechpartnerSetzen(w, "TAnspSetzSBrief1"); }, Freigabe::Immer, "TAnspSetzSBrief1", listeOffen},
     {"laufendeNummersetzen1",                             "&laufende Nummer setzen...",                                   keinRecht, laufendeNummersetzen1Click,                         Freigabe::Immer,  "TAenderLfdnr1",        listeOffen},
     {"ermindateizurcksetzen1",                            "&Termindatei zurücksetzen...",                                 keinRecht, termindateiZuruecksetzen,                           Freigabe::Immer,  nullptr,                nullptr, kVerborgen},
-    {"ermindateibereinigen1",                             "Termindatei bereinigen",                                       keinRecht, termindateiBereinigen,                              Freigabe::Immer,  nullptr,                nullptr, kVerborgen},
+    {"ermindateibereinigen1",                             "Termindatei bereinigen",                                       keinRecht, "ermindateibereinigen1",                            Freigabe::Immer,  nullptr,                nullptr, kVerborgen},
     {"MBDTermLfdnr1",                                     "Termindatei, Lfdnr erhöhen",                                   keinRecht, MBDTermLfdnr1Click,                                 Freigabe::Immer,  "TAenderTermLfdnr1",    nullptr, kVerborgen},
     // beside the address
     {"SpeedButton13",                                     "Anzeigen, wer die Adresse erfasst hat",                        keinRecht, [](TSeite01& w) { werHat(w, "PErfasst", "erfaßt"); },   Freigabe::Immer, nullptr, listeOffen, 0, "person", listeNichtLeer},

@@ -31,6 +31,10 @@ CardView::CardView(QWidget* parent) : QWidget(parent) {
     lay->addWidget(m_nav);
 }
 
+DataSetModel* CardView::model() const {
+    return m_model;
+}
+
 void CardView::setModel(DataSetModel* model) {
     for (const auto& c : m_conns)
         disconnect(c);

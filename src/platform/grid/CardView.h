@@ -20,7 +20,7 @@ public:
     explicit CardView(QWidget* parent = nullptr);
 
     void setModel(DataSetModel* model);
-    DataSetModel* model() const { return m_model; }
+    DataSetModel* model() const;
 
     void setCaption(const QString& caption);
     QString caption() const;

@@ -63,6 +63,10 @@ ProgressDialog::ProgressDialog(QWidget* owner, const QString& text, int showAfte
     m_since.start();
 }
 
+QProgressDialog* ProgressDialog::dialog() const {
+    return m_dialog;
+}
+
 void ProgressDialog::windowServedJustNow() {
     m_lastPaint.start();
 }

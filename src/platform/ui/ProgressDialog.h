@@ -35,7 +35,7 @@ public:
     void setText(const QString& text);
 
     // The dialog, once shown (null before); for tests.
-    QProgressDialog* dialog() const { return m_dialog; }
+    QProgressDialog* dialog() const;
 
 private:
     void update(qint64 done, qint64 total);
