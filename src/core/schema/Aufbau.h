@@ -1,10 +1,13 @@
 #pragma once
 // Whether a database file is one of the program's, judged by the engine's own information on its tables
 // and columns (never by the text of its statements), and which code another tool put into it.
+#include "Catalogue.h"
 #include "platform/db/Types.h"
 
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace db {
 class Database;
@@ -25,5 +28,10 @@ QString fremderAufbau(db::Database& d, int database);
 
 // Whether the program keeps a table of this name in database `database`.
 bool tabelleDesProgramms(int database, const QString& name);
+
+// The definition the program gives a table of this name in database `database` (a catalogue table, an
+// address file's table, a person's hours, a pairing), as it would make it afresh; none for the layer's
+// bookkeeping tables and for names the program never gives a table there.
+std::optional<TableSpec> programmTabelle(int database, const QString& name);
 
 } // namespace schema
