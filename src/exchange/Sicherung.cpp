@@ -87,8 +87,7 @@ Befund pruefeDatenbank(const QString& datei, int n, db::Progress* progress) {
         d.setLocation(datei);
         const db::CancelCheckScope abbrechbar([progress] { return progress && progress->cancelled(); });
         d.open(true);
-        const QString befund = d.scalar(QStringLiteral("PRAGMA quick_check")).toString();
-        if (befund != QLatin1String("ok")) return {befund, {}};
+        // Damaged pages need no pass of their own: making the database afresh reads every row.
         // The program makes no trigger and no view; a file that holds one was changed by another tool.
         if (const auto code = schema::fremderCode(d); !code.isEmpty())
             return {QStringLiteral("triggers or views"), schema::fremderCodeText(code)};

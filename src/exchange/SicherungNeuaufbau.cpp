@@ -34,7 +34,8 @@ bool zeileVerweigert(const db::Error& e) {
 
 // The rows of the archive's table into the new one, with their row numbers, naming the columns both
 // have; the columns the archive lacks take what the new table gives them.
-void kopiereZeilen(db::Database& d, const schema::TableSpec& soll, const db::TableShape& ist) {
+void kopiereZeilen(db::Database& d, const schema::TableSpec& soll, const db::TableShape& ist,
+                   bool ohneIndex) {
     QStringList ziel, quelle;
     bool schluessel = false;
     for (const db::FieldDef& f : soll.fields) {
@@ -49,6 +50,21 @@ void kopiereZeilen(db::Database& d, const schema::TableSpec& soll, const db::Tab
     if (!schluessel) {
         ziel.prepend(QStringLiteral("rowid"));
         quelle.prepend(QStringLiteral("rowid"));
+    }
+    // The columns of this version in the program's order, a key of its own and no index to fill: the
+    // engine may take the rows over as they are stored, without taking each apart. (With an index of
+    // the new table it would take over the archive's index entries as well.)
+    bool gleich = ohneIndex && schluessel && ist.fields.size() == soll.fields.size();
+    for (int i = 0; gleich && i < soll.fields.size(); ++i)
+        gleich = gleicherName(ist.fields[i].name, soll.fields[i].name);
+    if (gleich) {
+        try {
+            d.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%3")
+                       .arg(q(soll.name), q(kArchiv), q(ist.name)));
+            return;
+        } catch (const db::Error& e) {
+            if (!zeileVerweigert(e)) throw;
+        }
     }
     const QString einfuegen = QStringLiteral("INSERT INTO main.%1 (%2) SELECT %3 FROM %4.%5")
                                   .arg(q(soll.name), ziel.join(QLatin1String(", ")),
@@ -96,12 +112,18 @@ void baueTabelle(db::Database& d, const schema::TableSpec& soll, const db::Table
     if (!d.tableExists(soll.name)) d.createTable(soll.name, soll.fields, soll.indexes);
     // Indexes are made after the rows, in one sorted pass each; a unique one stays, so that the row
     // that breaks it is found.
+    // (The layer lists a key on the row number as primary; it is no index of the engine's.)
     db::IndexDefs danach;
-    for (const db::IndexDef& i : d.indexDefs(soll.name))
-        if (!i.primary && !i.unique) {
-            danach << i;
-            d.exec(QStringLiteral("DROP INDEX main.%1").arg(q(soll.name + QLatin1Char('.') + i.name)));
+    bool ohneIndex = true;
+    for (const db::IndexDef& i : d.indexDefs(soll.name)) {
+        if (i.primary) continue;
+        if (i.unique) {
+            ohneIndex = false;
+            continue;
         }
+        danach << i;
+        d.exec(QStringLiteral("DROP INDEX main.%1").arg(q(soll.name + QLatin1Char('.') + i.name)));
+    }
     // The archive's rows take the place of the first rows.
     const bool schluessel = std::any_of(soll.fields.cbegin(), soll.fields.cend(), [](const db::FieldDef& f) {
         return f.type == db::FieldType::AutoInc;
@@ -112,7 +134,7 @@ void baueTabelle(db::Database& d, const schema::TableSpec& soll, const db::Table
                {soll.name});
     // An insert of no rows would still leave a counter behind.
     if (d.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1.%2)").arg(q(kArchiv), q(ist.name))).toBool())
-        kopiereZeilen(d, soll, ist);
+        kopiereZeilen(d, soll, ist, ohneIndex);
     if (schluessel && mitZaehlern) uebernimmZaehler(d, soll, ist);
     // A setting the archive's version did not have yet gets its first value, as the start gives it.
     if (!soll.rows.isEmpty())

@@ -657,6 +657,32 @@ private slots:
         }
     }
 
+    // A number handed out before the backup is never handed out again after the restore, also when
+    // its row was deleted: the counter comes along with the rows.
+    void nummernNachDerRuecksicherung() {
+        Daten d;
+        const QString quelle = d.tmp.filePath("Quelle");
+        for (int n = 2; n <= 6; ++n)
+            programmDatenbank(quelle + QString("/BVNDaten%1.tdbd").arg(n), n, QString("neu %1").arg(n));
+        {
+            db::Session s("Quelle");
+            db::Database q(s, "QUELLE");
+            q.setLocation(quelle + "/BVNDaten5.tdbd");
+            q.open(true);
+            for (const char* name : {"zwei", "drei"})
+                q.insertRow("Stand", {{"Name", name}});
+            q.exec("DELETE FROM Stand WHERE Lfdnr > 1");
+        }
+        sicherung::RunBackup(quelle, d.archiv);
+        sicherung::RunRestore(d.lp, d.archiv, d.lp);
+        db::Session s("Zurueck");
+        db::Database z(s, "ZURUECK");
+        z.setLocation(d.pfad("BVNDaten5.tdbd"));
+        z.open(true);
+        z.insertRow("Stand", {{"Name", "vier"}});
+        QCOMPARE(z.scalar("SELECT Lfdnr FROM Stand WHERE Name = 'vier'").toInt(), 4);
+    }
+
     // The shared databases elsewhere: the local one is all the archive must bring; the databases it
     // does not bring stay.
     void nurLokaleDatenbankNoetig() {
