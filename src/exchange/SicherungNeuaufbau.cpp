@@ -18,6 +18,9 @@ namespace {
 // The archive's file, joined to the new one.
 const QString kArchiv = QStringLiteral("archiv");
 
+// Rows from which on a table's indexes are built after its rows rather than filled row by row.
+constexpr int kLang = 10000;
+
 bool gleicherName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -110,19 +113,30 @@ void uebernimmZaehler(db::Database& d, const schema::TableSpec& soll, const db::
 void baueTabelle(db::Database& d, const schema::TableSpec& soll, const db::TableShape& ist,
                  bool mitZaehlern) {
     if (!d.tableExists(soll.name)) d.createTable(soll.name, soll.fields, soll.indexes);
-    // Indexes are made after the rows, in one sorted pass each; a unique one stays, so that the row
-    // that breaks it is found.
-    // (The layer lists a key on the row number as primary; it is no index of the engine's.)
+    const auto hatZeilen = [&](int ab) {
+        return d
+            .scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1.%2 LIMIT 1 OFFSET %3)")
+                        .arg(q(kArchiv), q(ist.name))
+                        .arg(ab))
+            .toBool();
+    };
+    const bool zeilen = hatZeilen(0);
+    // A long table gets its indexes after the rows, in one sorted pass each; a unique one stays, so
+    // that the row that breaks it is found. A short one fills them as the rows come. (The layer lists
+    // a key on the row number as primary; it is no index of the engine's.)
     db::IndexDefs danach;
-    bool ohneIndex = true;
-    for (const db::IndexDef& i : d.indexDefs(soll.name)) {
-        if (i.primary) continue;
-        if (i.unique) {
-            ohneIndex = false;
-            continue;
+    bool ohneIndex = false;
+    if (zeilen && hatZeilen(kLang)) {
+        ohneIndex = true;
+        for (const db::IndexDef& i : d.indexDefs(soll.name)) {
+            if (i.primary) continue;
+            if (i.unique) {
+                ohneIndex = false;
+                continue;
+            }
+            danach << i;
+            d.exec(QStringLiteral("DROP INDEX main.%1").arg(q(soll.name + QLatin1Char('.') + i.name)));
         }
-        danach << i;
-        d.exec(QStringLiteral("DROP INDEX main.%1").arg(q(soll.name + QLatin1Char('.') + i.name)));
     }
     // The archive's rows take the place of the first rows.
     const bool schluessel = std::any_of(soll.fields.cbegin(), soll.fields.cend(), [](const db::FieldDef& f) {
@@ -133,8 +147,7 @@ void baueTabelle(db::Database& d, const schema::TableSpec& soll, const db::Table
         d.exec(QStringLiteral("DELETE FROM main.sqlite_sequence WHERE name = ? COLLATE NOCASE"), {},
                {soll.name});
     // An insert of no rows would still leave a counter behind.
-    if (d.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1.%2)").arg(q(kArchiv), q(ist.name))).toBool())
-        kopiereZeilen(d, soll, ist, ohneIndex);
+    if (zeilen) kopiereZeilen(d, soll, ist, ohneIndex);
     if (schluessel && mitZaehlern) uebernimmZaehler(d, soll, ist);
     // A setting the archive's version did not have yet gets its first value, as the start gives it.
     if (!soll.rows.isEmpty())

@@ -599,6 +599,16 @@ private slots:
         QTest::newRow("planner statistics")
             << 5 << "Stand"
             << QStringList{"ANALYZE", "UPDATE sqlite_stat1 SET stat = '1000000 1000000 1000000'"};
+        // A long table is copied another way: its rows as they are stored, its indexes built after them.
+        const QString lang =
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+            "INSERT INTO Stand (Name, Ort) SELECT 'Name ' || i, 'Ort ' || (i % 7) FROM n";
+        QTest::newRow("long table, check on the key")
+            << 5 << "Stand" << QStringList{lang, pruefung("Stand", "Lfdnr < 10002")};
+        QTest::newRow("long table, default and expression index")
+            << 5 << "Stand"
+            << QStringList{lang, spalte("Stand", "EMail1", "DEFAULT 'h6@fremd.test'"),
+                           "CREATE INDEX \"Stand.teuer\" ON Stand (length(hex(zeroblob(4000))))"};
     }
     void nurZeilenKommenZurueck() {
         try { // a refused restore fails with its message
@@ -648,10 +658,11 @@ private slots:
             t.append();
             t.fieldByName("Name").setValue("Neu");
             t.post();
-            QCOMPARE(z.scalar("SELECT count(*) FROM " + db::quoteName(tabelle)).toInt(), 2);
+            const int zeilenZahl = q.scalar("SELECT count(*) FROM " + db::quoteName(tabelle)).toInt();
+            QCOMPARE(z.scalar("SELECT count(*) FROM " + db::quoteName(tabelle)).toInt(), zeilenZahl + 1);
             QCOMPARE(z.scalar("SELECT EMail1 FROM " + db::quoteName(tabelle) + " WHERE Name = 'Neu'"),
                      QVariant());
-            QCOMPARE(z.scalar("SELECT max(Lfdnr) FROM " + db::quoteName(tabelle)).toInt(), 2);
+            QCOMPARE(z.scalar("SELECT max(Lfdnr) FROM " + db::quoteName(tabelle)).toInt(), zeilenZahl + 1);
         } catch (const std::exception& e) {
             QFAIL(e.what());
         }
