@@ -2,6 +2,8 @@
 
 #include "basis/Installation.h"
 #include "core/schema/Aufbau.h"
+#include "core/schema/Catalogue.h"
+#include "exchange/SicherungNeuaufbau.h"
 #include "platform/archive/Archive.h"
 #include "platform/archive/FileReplace.h"
 #include "platform/db/Database.h"
@@ -74,6 +76,7 @@ QStringList alteDatenbankdateien(const QString& basis, const QStringList& mitgeb
 struct Befund {
     QString grund; // why it is not a sound database of the program (engine text); empty: it is
     QString code;  // the triggers and views it holds, for the message
+    int neuer = 0; // the version of its table catalogue, when it is newer than the program's
 };
 
 // Whether the file opens as a sound database of this program: its structure, not its text, says so.
@@ -84,13 +87,19 @@ Befund pruefeDatenbank(const QString& datei, int n, db::Progress* progress) {
         d.setLocation(datei);
         const db::CancelCheckScope abbrechbar([progress] { return progress && progress->cancelled(); });
         d.open(true);
-        const QString befund = d.scalar(QStringLiteral("PRAGMA quick_check")).toString();
-        if (befund != QLatin1String("ok")) return {befund, {}};
+        // Damaged pages need no pass of their own: making the database afresh reads every row.
         // The program makes no trigger and no view; a file that holds one was changed by another tool.
         if (const auto code = schema::fremderCode(d); !code.isEmpty())
             return {QStringLiteral("triggers or views"), schema::fremderCodeText(code)};
         // Every file the program opened carries the version of its table catalogue.
         if (d.schemaVersion() <= 0) return {QStringLiteral("no table catalogue of the program"), {}};
+        // A later version's file: what its tables mean is not this program's to know.
+        if (const int v = d.schemaVersion(); v > schema::version())
+            return {QStringLiteral("table catalogue version %1, the program knows up to %2")
+                        .arg(v)
+                        .arg(schema::version()),
+                    {},
+                    v};
         if (const QString fremd = schema::fremderAufbau(d, n); !fremd.isEmpty()) return {fremd, {}};
         // The settings tables have been in their databases since the first version.
         if (n == 2 && !d.tableExists(QStringLiteral("a1stamm2")))
@@ -150,6 +159,16 @@ void pruefeArchivDatenbanken(const QString& neu, const QStringList& dateien, con
                                "Daten in %4 sind unverändert.")
                     .arg(was, name, befund.code, wo),
                 befund.grund);
+        if (befund.neuer > 0)
+            throw Abgelehnt(
+                QStringLiteral(
+                    "Die Datenbank %2 in der Sicherungsdatei %1 stammt aus einer neueren Version "
+                    "von Belvana, die ihre Tabellen anders anlegt, als dieses Programm sie kennt.\n\n"
+                    "Die Datenrücksicherung wurde nicht ausgeführt; die Daten in %3 sind "
+                    "unverändert. Spielen Sie die Sicherungsdatei mit der neueren Version von "
+                    "Belvana zurück.")
+                    .arg(was, name, wo),
+                befund.grund);
         if (!befund.grund.isEmpty())
             throw Abgelehnt(QStringLiteral("Die Datenbank %2 in der Sicherungsdatei %1 ist keine Datenbank "
                                            "von Belvana oder ist beschädigt.\n\nDie Datenrücksicherung "
@@ -157,6 +176,68 @@ void pruefeArchivDatenbanken(const QString& neu, const QStringList& dateien, con
                                 .arg(was, name, wo),
                             befund.grund);
     }
+}
+
+// Each database the archive brings is made afresh from the program's catalogue in the staging folder,
+// with the archive's rows only, and takes the extracted file's place there; the engine's journals that
+// came with it go (they belong to the extracted file). Answers the files that still come.
+QStringList neuAufbauen(const QString& neu, QStringList dateien, const QString& basis, const QString& archiv,
+                        db::Progress* progress) {
+    const QString wo = QDir::toNativeSeparators(basis);
+    const QString was = QDir::toNativeSeparators(archiv);
+    for (int n = 2; n <= 7; ++n) {
+        const QString name = datenbankName(n);
+        if (!dateien.contains(name)) continue;
+        const QString entpackt = neu + QLatin1Char('/') + name;
+        // A name no archive entry can have (the archive's working names are refused).
+        const QString frisch = neu + QLatin1Char('/') + kStaging + QStringLiteral("aufbau-") + name;
+        try {
+            NeuAufbauen(entpackt, frisch, n, progress);
+        } catch (const ZeileAbgelehnt& z) {
+            throw Abgelehnt(
+                QStringLiteral("Die Datenbank %2 in der Sicherungsdatei %1 enthält in der Tabelle „%3“ "
+                               "einen Datensatz (Zeile %4), den Belvana so nicht speichern kann: Pflichtfeld "
+                               "leer, Nummer doppelt vergeben oder keine Zahl.\n\nDie Datenrücksicherung "
+                               "wurde nicht ausgeführt; die Daten in %5 sind unverändert.")
+                    .arg(was, name, z.tabelle)
+                    .arg(z.zeile)
+                    .arg(wo),
+                z.details);
+        } catch (const db::Error& e) {
+            switch (e.kind()) {
+            case db::Error::Kind::Interrupted:
+                throw archive::Error(archive::Error::Kind::Cancelled, QStringLiteral("cancelled"));
+            case db::Error::Kind::Full:
+                throw archive::Error(archive::Error::Kind::DiskFull, e.message(), 0, ENOSPC, name);
+            case db::Error::Kind::ReadOnly:
+            case db::Error::Kind::CantOpen:
+            case db::Error::Kind::Busy:
+                throw archive::Error(archive::Error::Kind::Failed, e.message(), 0, 0, name);
+            default:
+                throw Abgelehnt(
+                    QStringLiteral("Die Datenbank %2 in der Sicherungsdatei %1 ist keine Datenbank "
+                                   "von Belvana oder ist beschädigt.\n\nDie Datenrücksicherung "
+                                   "wurde nicht ausgeführt; die Daten in %3 sind unverändert.")
+                        .arg(was, name, wo),
+                    e.message());
+            }
+        }
+        for (const QString& begleiter :
+             {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+            QFile::remove(entpackt + begleiter);
+            if (!begleiter.isEmpty()) dateien.removeAll(name + begleiter);
+        }
+        if (std::rename(QFile::encodeName(frisch).constData(), QFile::encodeName(entpackt).constData()) !=
+            0) {
+            const int err = errno;
+            throw archive::Error(err == ENOSPC ? archive::Error::Kind::DiskFull
+                                               : archive::Error::Kind::Failed,
+                                 QStringLiteral("cannot move %1 to %2: %3")
+                                     .arg(frisch, entpackt, QString::fromLocal8Bit(strerror(err))),
+                                 0, err, name);
+        }
+    }
+    return dateien;
 }
 
 QStringList dateienUnter(const QString& ordner) {
@@ -260,10 +341,12 @@ QStringList RunRestore(const QString& basis, const QString& archiv, const QStrin
                             QString());
     // The staging folder lies in the data folder, so that moving the files in is a rename on one drive.
     filereplace::Replacement wechsel(ziel, kStaging);
-    const QStringList dateien = archive::extractAll(archiv, wechsel.newFolder(), progress);
+    QStringList dateien = archive::extractAll(archiv, wechsel.newFolder(), progress);
     if (progress && progress->cancelled())
         throw archive::Error(archive::Error::Kind::Cancelled, QStringLiteral("cancelled"));
     pruefeArchivDatenbanken(wechsel.newFolder(), dateien, ziel, npDaten, archiv, progress);
+    // Only rows cross from the archive: every definition is the program's own.
+    dateien = neuAufbauen(wechsel.newFolder(), dateien, ziel, archiv, progress);
     // Folders the archive holds without files.
     QDirIterator rest(wechsel.newFolder(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                       QDirIterator::Subdirectories);

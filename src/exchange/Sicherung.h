@@ -44,8 +44,11 @@ public:
 // in it is refused first. The archive is then extracted whole into a staging folder in `basis` (every
 // entry's name, size and CRC checked) and its databases are checked: BVNDaten2.tdbd, and BVNDaten3 to 5
 // when `npDaten` is `basis`, must be there, and every BVNDatenN.tdbd it brings must open as a sound
-// database of this program (its catalogue version, tables made by the program, the data marker);
-// otherwise Abgelehnt. Only then do the old files of the databases it brings (BVNDatenN.*) and the
+// database of this program (its catalogue version, neither unknown nor later than the program's, tables
+// made by the program, the data marker); otherwise Abgelehnt. Each database it brings is then made
+// afresh in the staging folder from the program's catalogue, with the archive's rows only (see
+// SicherungNeuaufbau.h): a row the program's definitions refuse makes it Abgelehnt too. Only then do
+// the old files of the databases it brings (BVNDatenN.*) and the
 // files the archive replaces go and the new ones come, whole or not at all (see
 // platform/archive/FileReplace.h); a failure there comes as filereplace::Error. Any
 // failure or cancel leaves `basis` as it was. Files of `basis` the archive does not hold stay, the

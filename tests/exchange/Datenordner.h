@@ -1,6 +1,7 @@
 #pragma once
 // Data folders of the program for the restore and copy tests: databases that say which state they
 // hold, and a picture of a folder to compare before and after.
+#include "core/schema/Aufbau.h"
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Session.h"
@@ -81,6 +82,93 @@ inline QMap<QString, QByteArray> abbild(const QString& ordner) {
             inhalt += f.readAll();
         }
         m.insert(p.mid(ordner.size() + 1), inhalt);
+    }
+    return m;
+}
+
+// What a database file holds as the engine keeps it: its version and every entry of its schema with
+// the statement that made it, sorted by kind and name.
+inline QByteArray aufbau(db::Database& d) {
+    return "version " + d.scalar("PRAGMA user_version").toString().toUtf8() + "\n" +
+           d.scalar("SELECT group_concat(type || ' ' || name || ' ' || tbl_name || ' ' || ifnull(sql, ''), "
+                    "char(10)) FROM (SELECT * FROM sqlite_master ORDER BY type, name)")
+               .toString()
+               .toUtf8();
+}
+
+// Every row of every table with its row number and the engine's counters, values quoted with their
+// kind; the layer's bookkeeping rows and the counters sorted by their values.
+inline QByteArray zeilen(db::Database& d) {
+    QByteArray out;
+    const QStringList tabellen =
+        d.scalar("SELECT group_concat(name, char(10)) FROM (SELECT name FROM sqlite_master WHERE type = "
+                 "'table' AND name NOT LIKE 'sqlite\\_stat%' ESCAPE '\\' ORDER BY name)")
+            .toString()
+            .split('\n', Qt::SkipEmptyParts);
+    for (const QString& t : tabellen) {
+        QStringList werte{"quote(rowid)"};
+        for (const db::FieldDef& f : d.fieldDefs(t))
+            werte << "quote(" + db::quoteName(f.name) + ")";
+        const bool nachWerten = t.startsWith("__bv_") || t == "sqlite_sequence";
+        if (nachWerten) werte.removeFirst();
+        out += "== " + t.toUtf8() + "\n" +
+               d.scalar(QString("SELECT group_concat(z, char(10)) FROM (SELECT %1 AS z FROM %2 ORDER BY %3)")
+                            .arg(werte.join(" || '|' || "), db::quoteName(t), nachWerten ? "1" : "rowid"))
+                   .toString()
+                   .toUtf8() +
+               "\n";
+    }
+    return out;
+}
+
+inline QByteArray datenbankInhalt(const QString& pfad) {
+    db::Session sitzung("Inhalt");
+    db::Database d(sitzung, "INHALT");
+    d.setLocation(pfad);
+    d.open(true);
+    return aufbau(d) + "\n" + zeilen(d);
+}
+
+// The definitions the catalogue makes for database `n` holding the tables of the file at `pfad`: a
+// database made afresh at `neu` (which must not exist) and read back as aufbau() reads it.
+inline QByteArray katalogAufbau(const QString& pfad, int n, const QString& neu) {
+    QStringList tabellen;
+    {
+        db::Session sitzung("Vorlage");
+        db::Database d(sitzung, "VORLAGE");
+        d.setLocation(pfad);
+        d.open(true);
+        tabellen = d.tableNames();
+    }
+    db::Session sitzung("Katalog");
+    db::Database k(sitzung, "KATALOG");
+    k.setLocation(neu);
+    k.open();
+    schema::ensure(k, n);
+    for (const QString& t : tabellen)
+        if (const auto spec = schema::programmTabelle(n, t); spec && !k.tableExists(t))
+            schema::create(k, *spec);
+    return aufbau(k);
+}
+
+// The folder as a restore brings it back: every entry's contents, a database of the program by what it
+// holds (its definitions and rows, not its bytes); modes left out (a restored file gets the program's).
+inline QMap<QString, QByteArray> bestand(const QString& ordner) {
+    QMap<QString, QByteArray> m;
+    QDirIterator it(ordner, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        const QString name = p.mid(ordner.size() + 1);
+        if (!it.fileInfo().isFile())
+            m.insert(name, "Ordner");
+        else if (name.startsWith("BVNDaten") && name.endsWith(".tdbd"))
+            m.insert(name, datenbankInhalt(p));
+        else {
+            QFile f(p);
+            f.open(QIODevice::ReadOnly);
+            m.insert(name, f.readAll());
+        }
     }
     return m;
 }

@@ -17,6 +17,7 @@
 #include "exchange/Sicherung.h"
 #include "platform/archive/FileReplace.h"
 #include "platform/db/Database.h"
+#include "platform/db/Progress.h"
 #include "platform/db/Session.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -403,6 +404,22 @@ private slots:
         QCOMPARE(abbild(ordner), h.sollNeu);
     }
 
+    // Killed while a database of the archive is made afresh from the catalogue, early and late in it:
+    // nothing of the folder was touched yet, the next start drops the staging folder and says so.
+    void getoetetImNeuaufbau() {
+        HalbeRuecksicherung h;
+        for (int k : {1, 40}) {
+            QDir(h.arbeit).removeRecursively();
+            kopiere(h.alt, h.arbeit);
+            QVERIFY(kind({"--aufbau", h.arbeit, h.archiv, QString::number(k)}).getoetet);
+            QVERIFY(!staging(h.arbeit).isEmpty());
+            const QStringList meldungen = sicherung::RuecksicherungAufraeumen(h.arbeit);
+            QCOMPARE(meldungen.size(), 1);
+            QVERIFY2(meldungen.first().contains("zurückgenommen"), qPrintable(meldungen.first()));
+            QCOMPARE(abbild(h.arbeit), h.sollAlt);
+        }
+    }
+
     // Killed once every new file has moved in, before the closing journal; another workstation then
     // works with a restored database: the next start only clears up and keeps that work.
     void getoetetNachAllenVerschiebungen() {
@@ -769,6 +786,27 @@ int main(int argc, char** argv) {
         return kindLauf([&] {
             for (const QString& t : sicherung::RuecksicherungAufraeumen(QString::fromLocal8Bit(argv[2])))
                 std::printf("%s\n", qPrintable(t));
+            return 0;
+        });
+    }
+    if (argc == 5 && qstrcmp(argv[1], "--aufbau") == 0) {
+        // The restore, killed at the k-th table it copies into a database made afresh.
+        QCoreApplication app(argc, argv);
+        struct Toeten : db::Progress {
+            QString ordner;
+            int k = 0, n = 0;
+            void step(qint64, qint64) override {}
+            bool cancelled() override { return false; }
+            void alive() override {
+                QDirIterator it(ordner, {".Ruecksicherung-aufbau-*"}, QDir::Files | QDir::Hidden,
+                                QDirIterator::Subdirectories);
+                if (it.hasNext() && ++n == k) ::raise(SIGKILL);
+            }
+        } toeten;
+        toeten.ordner = QString::fromLocal8Bit(argv[2]);
+        toeten.k = QByteArray(argv[4]).toInt();
+        return kindLauf([&] {
+            sicherung::RunRestore(toeten.ordner, QString::fromLocal8Bit(argv[3]), toeten.ordner, &toeten);
             return 0;
         });
     }

@@ -8,9 +8,11 @@
 #include "exchange/Sicherung.h"
 #include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
+#include "platform/db/FileCode.h"
 #include "platform/db/Progress.h"
 #include "platform/db/Session.h"
 #include "platform/db/Sql.h"
+#include "platform/db/Table.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -28,7 +30,12 @@
 namespace {
 
 using datenordner::abbild;
+using datenordner::aufbau;
+using datenordner::bestand;
+using datenordner::datenbankInhalt;
+using datenordner::katalogAufbau;
 using datenordner::programmDatenbank;
+using datenordner::zeilen;
 
 using dateibaum::schreibe;
 
@@ -110,10 +117,11 @@ private slots:
                  QString("/srv/sicherung/daten.zip"));
     }
 
-    // Everything comes back: hidden, read-only, umlaut names, the grd folder; byte for byte, with modes.
+    // Everything comes back: hidden, read-only, umlaut names, the grd folder; files byte for byte, the
+    // databases with the same definitions and rows.
     void rundreise() {
         Daten d;
-        const auto vorher = abbild(d.lp);
+        const auto vorher = bestand(d.lp);
         const int dateien = int(std::count_if(vorher.keyBegin(), vorher.keyEnd(), [&](const QString& n) {
             return QFileInfo(d.pfad(n)).isFile();
         }));
@@ -132,7 +140,10 @@ private slots:
         schreibe(d.pfad("grd/Kunden.grd"), "geändert");
         QFile::remove(d.pfad("Müller & Söhne.grd"));
         sicherung::RunRestore(d.lp, d.archiv, d.lp);
-        QCOMPARE(abbild(d.lp), vorher);
+        const auto nachher = bestand(d.lp);
+        QCOMPARE(nachher.keys(), vorher.keys());
+        for (const QString& n : vorher.keys())
+            QCOMPARE(nachher.value(n).split('\n'), vorher.value(n).split('\n'));
     }
 
     // Old database files and their companions go, even those the archive does not hold; other files of
@@ -291,36 +302,35 @@ private slots:
         }
     }
 
-    // Files come back readable and writable as they were saved, never set-user-id, set-group-id, sticky
-    // or executable, whatever the archive says.
-    void keineSonderrechte() {
+    // Every file comes back with the mode the program gives the files it makes (the user's umask
+    // applied), whatever the archive says: a world-writable entry does not stay world-writable, a
+    // read-only one does not stay read-only, nothing comes back set-id, sticky or executable.
+    void eigeneRechte() {
         QTemporaryDir tmp;
         const QString archiv = tmp.filePath("a.zip"), ziel = tmp.filePath("ziel");
         Bastler(archiv)
-            .art("suid", "x", S_IFREG | 04755)
-            .art("sgid", "x", S_IFREG | 02775)
-            .art("alles", "x", S_IFREG | 07777)
+            .art("fuerAlle", "x", S_IFREG | 0666)
             .art("nurLesen", "x", S_IFREG | 0444)
+            .art("suid", "x", S_IFREG | 04755)
+            .art("alles", "x", S_IFREG | 07777)
             .art("ohneRechte", "x", S_IFREG | 0111)
             .art("ohneTyp", "x", 04700)
             .art("ordner/", "", S_IFDIR | 02755)
             .datei("ohneAttribute", "x")
             .schliessen();
+        const mode_t vorher = ::umask(027);
+        const auto zurueck = qScopeGuard([vorher] { ::umask(vorher); });
         archive::extractAll(archiv, ziel);
-        const QMap<QString, int> soll{{"suid", 0644},     {"sgid", 0664},       {"alles", 0666},
-                                      {"nurLesen", 0444}, {"ohneRechte", 0400}, {"ohneTyp", 0600}};
-        for (auto i = soll.cbegin(); i != soll.cend(); ++i) {
+        for (const QString n :
+             {"fuerAlle", "nurLesen", "suid", "alles", "ohneRechte", "ohneTyp", "ohneAttribute"}) {
             struct stat st;
-            QCOMPARE(::lstat(QFile::encodeName(ziel + "/" + i.key()).constData(), &st), 0);
+            QCOMPARE(::lstat(QFile::encodeName(ziel + "/" + n).constData(), &st), 0);
             QVERIFY(S_ISREG(st.st_mode));
-            QCOMPARE(QString::number(st.st_mode & 07777, 8) + " " + i.key(),
-                     QString::number(i.value(), 8) + " " + i.key());
+            QCOMPARE(QString::number(st.st_mode & 07777, 8) + " " + n, QString("640 ") + n);
         }
         struct stat st;
         QCOMPARE(::lstat(QFile::encodeName(ziel + "/ordner").constData(), &st), 0);
         QVERIFY(S_ISDIR(st.st_mode) && (st.st_mode & 07000) == 0);
-        QCOMPARE(::lstat(QFile::encodeName(ziel + "/ohneAttribute").constData(), &st), 0);
-        QVERIFY((st.st_mode & 07111) == 0);
     }
 
     // An archive that does not bring the databases the folder needs, each a sound database of the
@@ -364,6 +374,14 @@ private slots:
                                  << "Die Datenbank BVNDaten3.tdbd in der|Trigger „weg“ (Tabelle „netLogIn“)";
         QTest::newRow("view in place of a table") << "sicht"
                                                   << "Die Datenbank BVNDaten2.tdbd in der|Sicht „a1pro“";
+        // A version the program does not know: later column upgrades would be skipped for it.
+        QTest::newRow("catalogue of a later version")
+            << "version"
+            << "Die Datenbank BVNDaten3.tdbd in der|neueren Version";
+        // A row the program's own definitions refuse: a key that is no number.
+        QTest::newRow("row the definitions refuse")
+            << "zeile"
+            << "Die Datenbank BVNDaten5.tdbd in der|Tabelle „Kunden“|Zeile 1";
     }
     void unvollstaendigeArchive() {
         QFETCH(QString, fall);
@@ -453,6 +471,17 @@ private slots:
             aendere(3, {"CREATE TRIGGER weg AFTER INSERT ON netLogIn BEGIN DELETE FROM a1stamm1; END"});
         if (fall == "sicht")
             aendere(2, {"DROP TABLE a1pro", "CREATE VIEW a1pro AS SELECT * FROM a1stamm2 LIMIT 1"});
+        if (fall == "version") aendere(3, {"PRAGMA user_version = 2147483647"});
+        if (fall == "zeile") {
+            // The key is part of a key of two columns: the file takes a text there.
+            QStringList spalten;
+            const schema::TableSpec kunden = schema::adressDateiTables("Kunden").first();
+            for (const db::FieldDef& f : kunden.fields)
+                spalten << db::quoteName(f.name) + " " +
+                               (f.type == db::FieldType::AutoInc ? QString("INTEGER") : db::declaredType(f));
+            fremdeDatei(5, {"CREATE TABLE Kunden (" + spalten.join(", ") + ", PRIMARY KEY (Lfdnr, Name))",
+                            "INSERT INTO Kunden (Lfdnr, Name) VALUES ('erste', 'Fremd')"});
+        }
         if (fall == "kennung") {
             db::Session s("Kennung");
             db::Database f(s, "KENNUNG");
@@ -482,8 +511,9 @@ private slots:
     }
 
     // A folder in use holds tables the program adds as it runs: address files, a person's hours, the
-    // pairing of a synchronisation, encrypted settings; a file of an older version lacks a column the
-    // start adds. Its backup comes back whole.
+    // pairing of a synchronisation; a file of an older version lacks a column the start adds. Its backup
+    // comes back whole, each database at the catalogue's version with its definitions, the setting the
+    // older file lacked with its first value, as the start would have added it.
     void genutzterOrdnerKommtZurueck() {
         Daten d;
         const QString quelle = d.tmp.filePath("Quelle");
@@ -512,10 +542,156 @@ private slots:
         });
         sicherung::RunBackup(quelle, d.archiv);
         sicherung::RunRestore(d.lp, d.archiv, d.lp);
+        // What the start makes of the older file.
+        mit(2, [](db::Database& f) { schema::ensure(f, 2); });
         for (int n = 2; n <= 7; ++n) {
             const QString name = QString("BVNDaten%1.tdbd").arg(n);
-            QCOMPARE(abbild(d.lp).value(name), abbild(quelle).value(name));
+            db::Session s("Zurueck");
+            db::Database z(s, "ZURUECK"), q(s, "QUELLE");
+            z.setLocation(d.pfad(name));
+            z.open(true);
+            q.setLocation(pfad(n));
+            q.open(true);
+            QCOMPARE(zeilen(z).split('\n'), zeilen(q).split('\n'));
+            QCOMPARE(aufbau(z).split('\n'),
+                     katalogAufbau(d.pfad(name), n, d.tmp.filePath(QString("katalog%1").arg(n))).split('\n'));
         }
+    }
+
+    // Only rows cross from an archive. A definition another tool put into a database (a check that
+    // refuses every new address, a default that fills every new row, a required field, another
+    // collation, an index over an expression, the planner's statistics) does not come back: each
+    // restored database holds exactly the definitions the catalogue makes, the archive's rows, and a
+    // new address is saved with what it was given and nothing else.
+    void nurZeilenKommenZurueck_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<QStringList>("anweisungen"); // run with the schema writable
+        const auto spalte = [](const QString& tabelle, const QString& feld, const QString& dazu) {
+            return QString("UPDATE sqlite_master SET sql = replace(sql, '\"%2\" TEXT(60) COLLATE BVDE', "
+                           "'\"%2\" TEXT(60) COLLATE BVDE %3') WHERE name = '%1'")
+                .arg(tabelle, feld, QString(dazu).replace("'", "''"));
+        };
+        const auto pruefung = [](const QString& tabelle, const QString& bedingung) {
+            return QString(
+                       "UPDATE sqlite_master SET sql = substr(sql, 1, length(sql) - 1) || ', CHECK (%2))' "
+                       "WHERE name = '%1'")
+                .arg(tabelle, bedingung);
+        };
+        // The rows there pass each check; a new one fails it, or costs what the check computes.
+        QTest::newRow("check on the key") << 5 << "Stand" << QStringList{pruefung("Stand", "Lfdnr < 2")};
+        QTest::newRow("check of built-ins only")
+            << 5 << "Stand" << QStringList{pruefung("Stand", "length(hex(zeroblob(4000))) > 0")};
+        QTest::newRow("check in the dependent tables")
+            << 4 << "StandNn" << QStringList{pruefung("StandNn", "Lfdnr < 2")};
+        QTest::newRow("default e-mail address")
+            << 5 << "Stand" << QStringList{spalte("Stand", "EMail1", "DEFAULT 'h6@fremd.test'")};
+        QTest::newRow("required field")
+            << 5 << "Stand"
+            << QStringList{"UPDATE Stand SET Ort = 'Berlin'", spalte("Stand", "Ort", "NOT NULL")};
+        QTest::newRow("another collation")
+            << 5 << "Stand"
+            << QStringList{"UPDATE sqlite_master SET sql = replace(sql, '\"Name\" TEXT(60) COLLATE BVDE', "
+                           "'\"Name\" TEXT(60) COLLATE BINARY') WHERE name = 'Stand'"};
+        QTest::newRow("index over an expression")
+            << 5 << "Stand"
+            << QStringList{"CREATE INDEX \"Stand.teuer\" ON Stand (length(hex(zeroblob(4000))))"};
+        QTest::newRow("planner statistics")
+            << 5 << "Stand"
+            << QStringList{"ANALYZE", "UPDATE sqlite_stat1 SET stat = '1000000 1000000 1000000'"};
+        // A long table is copied another way: its rows as they are stored, its indexes built after them.
+        const QString lang =
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000) "
+            "INSERT INTO Stand (Name, Ort) SELECT 'Name ' || i, 'Ort ' || (i % 7) FROM n";
+        QTest::newRow("long table, check on the key")
+            << 5 << "Stand" << QStringList{lang, pruefung("Stand", "Lfdnr < 10002")};
+        QTest::newRow("long table, default and expression index")
+            << 5 << "Stand"
+            << QStringList{lang, spalte("Stand", "EMail1", "DEFAULT 'h6@fremd.test'"),
+                           "CREATE INDEX \"Stand.teuer\" ON Stand (length(hex(zeroblob(4000))))"};
+    }
+    void nurZeilenKommenZurueck() {
+        try { // a refused restore fails with its message
+            QFETCH(int, n);
+            QFETCH(QString, tabelle);
+            QFETCH(QStringList, anweisungen);
+            Daten d;
+            const QString quelle = d.tmp.filePath("Quelle");
+            const auto pfad = [&](int i) { return quelle + QString("/BVNDaten%1.tdbd").arg(i); };
+            for (int i = 2; i <= 6; ++i)
+                programmDatenbank(pfad(i), i, QString("neu %1").arg(i));
+            {
+                db::testing::runFileCode(true); // the schema is written as text only with the guard off
+                const auto wieder = qScopeGuard([] { db::testing::runFileCode(false); });
+                db::Session s("Fremd");
+                db::Database f(s, "FREMD");
+                f.setLocation(pfad(n));
+                f.open(true);
+                const QByteArray vorher = aufbau(f);
+                f.exec("PRAGMA writable_schema = ON");
+                for (const QString& a : anweisungen)
+                    f.exec(a);
+                f.exec("PRAGMA writable_schema = OFF");
+                f.close();
+                f.open(true);
+                QVERIFY2(aufbau(f) != vorher, "the archive's definition was not changed");
+            }
+            sicherung::RunBackup(quelle, d.archiv);
+            sicherung::RunRestore(d.lp, d.archiv, d.lp);
+
+            const QString name = QString("BVNDaten%1.tdbd").arg(n);
+            db::Session s("Zurueck");
+            db::Database z(s, "ZURUECK"), q(s, "QUELLE");
+            z.setLocation(d.pfad(name));
+            z.open(true);
+            q.setLocation(pfad(n));
+            q.open(true);
+            QCOMPARE(aufbau(z).split('\n'),
+                     katalogAufbau(d.pfad(name), n, d.tmp.filePath("katalog")).split('\n'));
+            QCOMPARE(zeilen(z).split('\n'), zeilen(q).split('\n'));
+            QVERIFY(!z.tableExists("sqlite_stat1"));
+            // A new address, as a window saves it: only its name given.
+            db::Table t;
+            t.setDatabase(&z);
+            t.setTableName(tabelle);
+            t.open();
+            t.append();
+            t.fieldByName("Name").setValue("Neu");
+            t.post();
+            const int zeilenZahl = q.scalar("SELECT count(*) FROM " + db::quoteName(tabelle)).toInt();
+            QCOMPARE(z.scalar("SELECT count(*) FROM " + db::quoteName(tabelle)).toInt(), zeilenZahl + 1);
+            QCOMPARE(z.scalar("SELECT EMail1 FROM " + db::quoteName(tabelle) + " WHERE Name = 'Neu'"),
+                     QVariant());
+            QCOMPARE(z.scalar("SELECT max(Lfdnr) FROM " + db::quoteName(tabelle)).toInt(), zeilenZahl + 1);
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+    }
+
+    // A number handed out before the backup is never handed out again after the restore, also when
+    // its row was deleted: the counter comes along with the rows.
+    void nummernNachDerRuecksicherung() {
+        Daten d;
+        const QString quelle = d.tmp.filePath("Quelle");
+        for (int n = 2; n <= 6; ++n)
+            programmDatenbank(quelle + QString("/BVNDaten%1.tdbd").arg(n), n, QString("neu %1").arg(n));
+        {
+            db::Session s("Quelle");
+            db::Database q(s, "QUELLE");
+            q.setLocation(quelle + "/BVNDaten5.tdbd");
+            q.open(true);
+            for (const char* name : {"zwei", "drei"})
+                q.insertRow("Stand", {{"Name", name}});
+            q.exec("DELETE FROM Stand WHERE Lfdnr > 1");
+        }
+        sicherung::RunBackup(quelle, d.archiv);
+        sicherung::RunRestore(d.lp, d.archiv, d.lp);
+        db::Session s("Zurueck");
+        db::Database z(s, "ZURUECK");
+        z.setLocation(d.pfad("BVNDaten5.tdbd"));
+        z.open(true);
+        z.insertRow("Stand", {{"Name", "vier"}});
+        QCOMPARE(z.scalar("SELECT Lfdnr FROM Stand WHERE Name = 'vier'").toInt(), 4);
     }
 
     // The shared databases elsewhere: the local one is all the archive must bring; the databases it
@@ -527,7 +703,7 @@ private slots:
         sicherung::RunBackup(quelle, d.archiv);
         const QByteArray vier = abbild(d.lp).value("BVNDaten4.tdbd");
         sicherung::RunRestore(d.lp, d.archiv, "/srv/netz");
-        QCOMPARE(abbild(d.lp).value("BVNDaten2.tdbd"), abbild(quelle).value("BVNDaten2.tdbd"));
+        QCOMPARE(datenbankInhalt(d.pfad("BVNDaten2.tdbd")), datenbankInhalt(quelle + "/BVNDaten2.tdbd"));
         QCOMPARE(abbild(d.lp).value("BVNDaten4.tdbd"), vier);
         QVERIFY(QFile::exists(d.pfad("grd/Kunden.grd")));
     }
@@ -553,7 +729,7 @@ private slots:
         }
         for (int n = 2; n <= 5; ++n) {
             const QString name = QString("BVNDaten%1.tdbd").arg(n);
-            QCOMPARE(nachher.value(name), abbild(quelle).value(name));
+            QCOMPARE(datenbankInhalt(d.pfad(name)), datenbankInhalt(quelle + "/" + name));
         }
         QCOMPARE(QDir(d.lp).entryList({".Ruecksicherung*"}, QDir::AllEntries | QDir::Hidden), QStringList());
     }

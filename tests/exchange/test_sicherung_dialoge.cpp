@@ -1,6 +1,7 @@
 // The backup and restore dialogs driven through their buttons on real folders: the field checks, the
 // messages of success and failure, and what the restore refuses.
 #include "Dateibaum.h"
+#include "Datenordner.h"
 #include "Screenshots.h"
 #include "core/schema/Catalogue.h"
 #include "exchange/Backupdialog1.h"
@@ -127,6 +128,7 @@ private slots:
 
     void ruecksicherung() {
         Ordner o;
+        const QByteArray inhalt = datenordner::datenbankInhalt(o.lp + "/BVNDaten2.tdbd");
         sicherung::RunBackup(o.lp, o.archiv);
         schreibe(o.lp + "/BVNDaten2.tdbd", "nach der Sicherung");
         ui::testing::MessageScript msgs;
@@ -143,7 +145,7 @@ private slots:
                  QStringList{"\t\t\t...Datenrücksicherung beendet...\n\n\tdamit alle Daten verfügbar "
                              "sind,\n\tbitte das Programm beenden und neu starten\n"});
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(lies(o.lp + "/BVNDaten2.tdbd"), o.zwei);
+        QCOMPARE(datenordner::datenbankInhalt(o.lp + "/BVNDaten2.tdbd"), inhalt);
     }
 
     // An archive without the databases: refused in German, naming archive and database, nothing

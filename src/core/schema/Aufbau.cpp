@@ -56,27 +56,36 @@ struct Soll {
     bool ergaenzt = false; // the start adds the fields a file of an older version lacks
 };
 
-std::optional<Soll> felderVon(int database, const QString& name) {
+// The program's own definition of a table of this name in the database, bookkeeping tables aside.
+std::optional<TableSpec> definitionVon(int database, const QString& name) {
     for (const TableSpec& t : tablesOf(database))
-        if (gleich(t.name, name)) return Soll{t.fields, true};
-    if (const db::FieldDefs f = db::Database::bookkeepingFields(name); !f.isEmpty()) return Soll{f};
-    if ((database == 3 || database == 4) && gleich(name, abgleichPaarung().name))
-        return Soll{abgleichPaarung().fields};
+        if (gleich(t.name, name)) return t;
+    if ((database == 3 || database == 4) && gleich(name, abgleichPaarung().name)) return abgleichPaarung();
     if (database == 7) {
         static const QRegularExpression stunden(QStringLiteral("^Stunden[0-9]+$"),
                                                 QRegularExpression::CaseInsensitiveOption);
-        if (stunden.match(name).hasMatch()) return Soll{stundenTabelle(name).fields};
+        if (stunden.match(name).hasMatch()) return stundenTabelle(name);
     }
     // Address files: the main table under the file's name, the dependent ones under name and suffix.
-    if (database == 5 && GueltigerDateiname(name)) return Soll{adressDateiTables(name).first().fields};
+    if (database == 5 && GueltigerDateiname(name)) return adressDateiTables(name).first();
     if (database == 4) {
         const QStringList suffixe = AdressDateiSuffixe();
         for (int i = 0; i < suffixe.size(); ++i) {
             if (!name.endsWith(suffixe[i], Qt::CaseInsensitive)) continue;
             const QString datei = name.chopped(suffixe[i].size());
-            if (GueltigerDateiname(datei)) return Soll{adressDateiTables(datei).at(i + 1).fields};
+            if (GueltigerDateiname(datei)) return adressDateiTables(datei).at(i + 1);
         }
     }
+    return std::nullopt;
+}
+
+std::optional<Soll> felderVon(int database, const QString& name) {
+    const QList<TableSpec> katalog = tablesOf(database);
+    const bool imKatalog = std::any_of(katalog.cbegin(), katalog.cend(),
+                                       [&](const TableSpec& t) { return gleich(t.name, name); });
+    if (imKatalog) return Soll{definitionVon(database, name)->fields, true};
+    if (const db::FieldDefs f = db::Database::bookkeepingFields(name); !f.isEmpty()) return Soll{f};
+    if (const std::optional<TableSpec> t = definitionVon(database, name)) return Soll{t->fields};
     return std::nullopt;
 }
 
@@ -204,6 +213,11 @@ bool tabelleDesProgramms(int database, const QString& name, const QStringList& a
                 if (gleich(name, datei + s)) return true;
     }
     return false;
+}
+
+std::optional<TableSpec> programmTabelle(int database, const QString& name) {
+    if (!db::Database::bookkeepingFields(name).isEmpty()) return std::nullopt;
+    return definitionVon(database, name);
 }
 
 } // namespace schema

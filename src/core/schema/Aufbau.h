@@ -1,11 +1,14 @@
 #pragma once
 // Whether a database file is one of the program's, judged by the engine's own information on its tables
 // and columns (never by the text of its statements), and which code another tool put into it.
+#include "Catalogue.h"
 #include "platform/db/Types.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace db {
 class Database;
@@ -47,5 +50,10 @@ QStringList adressDateien(const QStringList& tabellen5, const QStringList& tabel
 // Whether the program needs a table of this name in database `database`; in databases 4 and 5 for the
 // address files `adressDateien` only.
 bool tabelleDesProgramms(int database, const QString& name, const QStringList& adressDateien = {});
+
+// The definition the program gives a table of this name in database `database` (a catalogue table, an
+// address file's table, a person's hours, a pairing), as it would make it afresh; none for the layer's
+// bookkeeping tables and for names the program never gives a table there.
+std::optional<TableSpec> programmTabelle(int database, const QString& name);
 
 } // namespace schema

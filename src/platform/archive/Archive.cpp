@@ -112,7 +112,6 @@ Zip openForReading(const QString& archivePath, bool strict) {
 struct Info {
     Entry entry;
     zip_uint64_t index = 0;
-    mode_t mode = 0;
     time_t mtime = 0;
 };
 
@@ -132,13 +131,6 @@ std::vector<Info> readDirectory(zip_t* z, const QString& archivePath) {
         info.entry.size = (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : 0;
         info.entry.isDir = info.entry.name.endsWith(QLatin1Char('/'));
         info.mtime = (st.valid & ZIP_STAT_MTIME) ? st.mtime : 0;
-        zip_uint8_t opsys = 0;
-        zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(z, info.index, 0, &opsys, &attributes) == 0 &&
-            opsys == ZIP_OPSYS_UNIX) {
-            const mode_t m = mode_t(attributes >> 16);
-            info.mode = m & 07777;
-        }
         list.push_back(info);
     }
     return list;
@@ -391,7 +383,9 @@ QStringList extractAll(const QString& archivePath, const QString& folder, db::Pr
                             i.entry.name);
             ::unlink(p.constData());
         }
-        const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+        // The mode the program gives every file it makes, the user's umask applied; the archive's
+        // mode bits are another machine's or another tool's and never decide who may read or write.
+        const int fd = ::open(p.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0) {
             const int err = errno;
             throw Error(
@@ -419,8 +413,6 @@ QStringList extractAll(const QString& archivePath, const QString& folder, db::Pr
                 n -= w;
             }
         });
-        // Read and write as the archive says, readable by its owner; never set-id, sticky or executable.
-        ::fchmod(fd, i.mode ? ((i.mode & 0666) | 0400) : 0644);
         if (i.mtime > 0) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, {i.mtime, 0}};
             ::futimens(fd, times);

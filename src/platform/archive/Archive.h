@@ -1,8 +1,9 @@
 #pragma once
 // Zip archives (libzip): a folder written into one archive, an archive checked, extracted or read
 // entry by entry. Entry names are relative UTF-8 paths with "/" separators; file modes travel in the
-// entries' Unix attributes, so read-only files come back read-only; set-user-id, set-group-id, sticky and
-// execute bits never come back, and only plain files and folders come out of an archive.
+// entries' Unix attributes, but an extracted file gets the mode the program gives the files it makes
+// (the user's umask applied), whatever the archive says; only plain files and folders come out of an
+// archive.
 #include <QByteArray>
 #include <QList>
 #include <QString>
