@@ -8,6 +8,7 @@
 #include "addresses/NeueAdresse1.h"
 #include "addresses/Registrierung.h"
 #include "core/Fensterregister.h"
+#include "core/FremdeDefinition.h"
 #include "core/ModalFenster.h"
 #include "core/schema/Catalogue.h"
 #include "platform/ui/DateField.h"
@@ -295,6 +296,34 @@ private slots:
         QCOMPARE(f->zaehler(), 0);
         QCOMPARE(AdressFixture::iKdNr(), 70);
         QCOMPARE(LetzteLfdnr, 0);
+    }
+
+    // A default another tool put into the file's definition fills nothing and costs nothing: the new
+    // address and its supplement row keep the columns the form does not set empty.
+    void vorgabenDerDateiGeltenNicht_data() {
+        QTest::addColumn<QString>("zusatz");
+        QTest::newRow("text") << "DEFAULT 'h6@fremd.test'";
+        QTest::newRow("40 MB") << "DEFAULT (zeroblob(40000000))";
+    }
+    void vorgabenDerDateiGeltenNicht() {
+        QFETCH(QString, zusatz);
+        QVERIFY(fremd::spalteErgaenzen(AdressFixture::d("ADRESSE").location(), f->datei, "EMail1", zusatz));
+        QVERIFY(
+            fremd::spalteErgaenzen(AdressFixture::d("NEBENDAT").location(), f->datei + "zu", "Bild", zusatz));
+        QCOMPARE(zeigeForm(0,
+                           [](TNeueAdresse1* d) {
+                               d->edit("AdvEdit6")->setText("Müller");
+                               speichern(d);
+                           }),
+                 1);
+        auto z = f->adressZeile(LetzteLfdnr);
+        QCOMPARE(z->fieldByName("Name").asString(), QString("Müller"));
+        QCOMPARE(z->fieldByName("EMail1").asString(), QString());
+        auto zu = f->zusatzZeilen(z->fieldByName("Adr1Lfdnr").asLargeInt());
+        QCOMPARE(zu->recordCount(), 1);
+        QVERIFY(zu->fieldByName("Bild").isNull());
+        QVERIFY(AdressFixture::d("ADRESSE").scalar("PRAGMA page_count").toLongLong() < 1000);
+        QVERIFY(AdressFixture::d("NEBENDAT").scalar("PRAGMA page_count").toLongLong() < 1000);
     }
 
     // Cancelling writes nothing and leaves no key behind.
