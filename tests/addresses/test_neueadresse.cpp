@@ -326,6 +326,33 @@ private slots:
         QVERIFY(AdressFixture::d("NEBENDAT").scalar("PRAGMA page_count").toLongLong() < 1000);
     }
 
+    // A rule another tool put into the file refuses the new address: the box names the file, the table
+    // and the rule, and says that trying again does not help; the form stays open, nothing is written.
+    void regelDerDateiWeistAb() {
+        QVERIFY(fremd::spalteErgaenzen(AdressFixture::d("ADRESSE").location(), f->datei, "Lfdnr",
+                                       "CONSTRAINT nur_fremde CHECK (Lfdnr > 1000000)"));
+        MessageScript msg;
+        bool offen = false;
+        zeigeForm(0, [&](TNeueAdresse1* d) {
+            d->edit("AdvEdit6")->setText("Abgewiesen");
+            speichern(d);
+            offen = d->isVisible();
+        });
+        QVERIFY(offen);
+        QCOMPARE(msg.shown().size(), 1);
+        const QString text = msg.shown().first().text;
+        QVERIFY2(text.startsWith("Die Adresse konnte nicht gespeichert werden"), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(AdressFixture::d("ADRESSE").location())),
+                 qPrintable(text));
+        QVERIFY2(text.contains("„Kunden“"), qPrintable(text));
+        QVERIFY2(text.contains("nur_fremde"), qPrintable(text));
+        QVERIFY2(text.contains("außerhalb dieses Programms geändert"), qPrintable(text));
+        QVERIFY2(!text.contains("versuchen Sie es noch einmal"), qPrintable(text));
+        QVERIFY(msg.shown().first().details.contains("CHECK constraint failed"));
+        QCOMPARE(f->anzahl("ADRESSE", f->datei), 0);
+        QCOMPARE(LetzteLfdnr, 0);
+    }
+
     // Cancelling writes nothing and leaves no key behind.
     void abbruch() {
         AktAdr1Lfdnr = 7;

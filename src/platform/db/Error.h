@@ -18,8 +18,10 @@ public:
         Full,         // the disk is full
         Interrupted,  // the user cancelled the statement
         TooLarge,     // the result would not fit in memory
-        Replaced      // the file at its path is no longer the one the connection has open (a restore or
+        Replaced,     // the file at its path is no longer the one the connection has open (a restore or
                       // a copy at another workstation put another there); the connection writes nothing
+        Constraint    // the file's definition refused the row: a constraint (CHECK, NOT NULL, UNIQUE,
+                      // FOREIGN KEY, a trigger's refusal) or a type it demands; the same row fails again
     };
 
     explicit Error(const QString& message, int code = 0, const QString& file = QString())
@@ -31,10 +33,14 @@ public:
         : std::runtime_error(message.toStdString()), m_message(message), m_code(code), m_file(file),
           m_kind(kind) {}
     const QString& message() const { return m_message; }
-    // The engine's result code (SQLITE_BUSY, SQLITE_CONSTRAINT ...), 0 for our own checks.
+    // The engine's result code (SQLITE_BUSY, SQLITE_CONSTRAINT ...), 0 for our own checks; for a
+    // refused row its extended code (SQLITE_CONSTRAINT_CHECK ...).
     int code() const { return m_code; }
     // The database file the failure belongs to, empty when unknown.
     const QString& file() const { return m_file; }
+    // The table a refused row was to be written to, empty when unknown.
+    const QString& table() const { return m_table; }
+    void setTable(const QString& table) { m_table = table; }
     Kind kind() const { return m_kind; }
     // True when a window has already shown this failure to the user: callers further up stay silent.
     bool reported() const { return m_reported; }
@@ -59,6 +65,9 @@ public:
             return Kind::Full;
         case 9: // SQLITE_INTERRUPT
             return Kind::Interrupted;
+        case 19: // SQLITE_CONSTRAINT
+        case 20: // SQLITE_MISMATCH
+            return Kind::Constraint;
         default:
             return Kind::Other;
         }
@@ -68,6 +77,7 @@ private:
     QString m_message;
     int m_code = 0;
     QString m_file;
+    QString m_table;
     Kind m_kind = Kind::Other;
     mutable bool m_reported = false;
 };
