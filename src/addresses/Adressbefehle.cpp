@@ -426,9 +426,13 @@ qint64 linkNummer(const QString& datei) {
     try {
         return nummeriereAdresse(datei, liste.currentKey());
     } catch (const db::Error& e) {
+        // A row the file refuses fails again: its message says why instead.
         zeigeDbFehler(e, QStringLiteral("Die Adresse hat noch keine laufende Nummer, und sie kann ihr aus %1 "
-                                        "nicht gegeben werden. Bitte versuchen Sie es noch einmal.")
-                             .arg(datei + QStringLiteral("nr")));
+                                        "nicht gegeben werden.%2")
+                             .arg(datei + QStringLiteral("nr"),
+                                  e.kind() == db::Error::Kind::Constraint
+                                      ? QString()
+                                      : QStringLiteral(" Bitte versuchen Sie es noch einmal.")));
         return 0;
     }
 }
@@ -480,7 +484,10 @@ void wiedervorlageLoeschen(Befehlskontext& k) {
     } catch (const db::Error& e) {
         DialogErfolg = false;
         zeigeDbFehler(e, QStringLiteral("Die Wiedervorlage konnte nicht gelöscht werden; es wurde nichts "
-                                        "geändert. Bitte versuchen Sie es noch einmal.\n"));
+                                        "geändert.%1\n")
+                             .arg(e.kind() == db::Error::Kind::Constraint
+                                      ? QString()
+                                      : QStringLiteral(" Bitte versuchen Sie es noch einmal.")));
         return;
     }
     q.refresh();

@@ -55,8 +55,8 @@ QVariantMap gespeichert(const QVariantMap& werte, const db::FieldDefs& defs) {
     return out;
 }
 
-// `ziel` is the table's name as it stands in SQL (quoted, with its schema where joined).
-qint64 einfuegen(db::Database& d, const QString& ziel, const QVariantMap& werte) {
+// `schema` is the joined file the table is in, empty for the connection's own.
+qint64 einfuegen(db::Database& d, const QString& schema, const QString& tabelle, const QVariantMap& werte) {
     QStringList spalten, marken;
     QVariantList args;
     for (auto it = werte.cbegin(); it != werte.cend(); ++it) {
@@ -64,8 +64,12 @@ qint64 einfuegen(db::Database& d, const QString& ziel, const QVariantMap& werte)
         marken << QStringLiteral("?");
         args << it.value();
     }
-    d.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-               .arg(ziel, spalten.join(QLatin1String(", ")), marken.join(QLatin1String(", "))),
+    const QString ziel = schema.isEmpty() ? db::quoteName(tabelle)
+                                          : db::quoteName(schema) + QLatin1Char('.') + db::quoteName(tabelle);
+    const db::Database::InsertRest rest = d.insertRest(tabelle, spalten, schema);
+    d.exec(QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4%5)")
+               .arg(ziel, spalten.join(QLatin1String(", ")), rest.columns, marken.join(QLatin1String(", ")),
+                    rest.nulls),
            {}, args);
     return d.lastInsertId();
 }
@@ -135,7 +139,7 @@ void zusatzSchreiben(db::Database& d, const QString& datei, qint64 adr1, const W
     QVariantMap neu = spalten;
     neu.insert(QStringLiteral("Adr1Lfdnr"), adr1);
     neu.insert(QStringLiteral("ALfdnr"), adr1);
-    einfuegen(d, ziel, neu);
+    einfuegen(d, kNebenSchema, tabelle, neu);
 }
 
 // Tells the program's own cursors on these tables that rows changed under them; the address row takes
@@ -280,7 +284,7 @@ void vorgabeSchreiben(const Werte& werte) {
         if (key.isValid())
             aendern(d, db::quoteName(tabelle), key.toLongLong(), spalten);
         else
-            einfuegen(d, db::quoteName(tabelle), spalten);
+            einfuegen(d, {}, tabelle, spalten);
         tx.commit();
     }
     d.written(tabelle, nullptr, {}, true, -1);
@@ -381,7 +385,7 @@ Ergebnis neueAdresse(const QString& datei, const Neu& n) {
             return e;
         }
         zeile.insert(QStringLiteral("KdNr"), kdNr);
-        e.lfdnr = einfuegen(*d, db::quoteName(datei), gespeichert(zeile, d->fieldDefs(datei)));
+        e.lfdnr = einfuegen(*d, {}, datei, gespeichert(zeile, d->fieldDefs(datei)));
         e.adr1Lfdnr = linkNummer(*d, datei, e.lfdnr, nummer);
         zusatzSchreiben(*d, datei, e.adr1Lfdnr, n.werte);
         // A copy counts only when it keeps the proposal.

@@ -171,9 +171,12 @@ public:
                 werte << QStringLiteral(":m");
                 stapelWerte << QStringLiteral("z.m");
             }
-            const QString sql =
-                QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5")
-                    .arg(nach, liste(zielFelder + nummer), werte.join(QStringLiteral(", ")), von, bedingung);
+            const db::Database::InsertRest rest =
+                s.isEmpty() ? d.insertRest(ziel, zielFelder + nummer)
+                            : d.insertRest(ziel + s, zielFelder + nummer, NebenSchema());
+            const QString sql = QStringLiteral("INSERT INTO %1 (%2%3) SELECT %4%5 FROM %6 WHERE %7")
+                                    .arg(nach, liste(zielFelder + nummer), rest.columns,
+                                         werte.join(QStringLiteral(", ")), rest.nulls, von, bedingung);
             // The same for a batch: the addresses in the order of the batch, each one's rows by Lfdnr.
             QString stapelBedingung;
             if (s.isEmpty()) {
@@ -187,9 +190,10 @@ public:
                             .arg(von);
                 stapelBedingung += QStringLiteral(" ORDER BY z.pos, q.Lfdnr");
             }
-            m_stapel << QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 AS z CROSS JOIN %5 AS q %6")
-                            .arg(nach, liste(zielFelder + nummer), stapelWerte.join(QStringLiteral(", ")),
-                                 kZuordnung, von, stapelBedingung);
+            m_stapel << QStringLiteral("INSERT INTO %1 (%2%3) SELECT %4%5 FROM %6 AS z CROSS JOIN %7 AS q %8")
+                            .arg(nach, liste(zielFelder + nummer), rest.columns,
+                                 stapelWerte.join(QStringLiteral(", ")), rest.nulls, kZuordnung, von,
+                                 stapelBedingung);
             auto st = std::make_unique<db::WriteStatement>(d, sql);
             if (s.isEmpty())
                 m_haupt = std::move(st);

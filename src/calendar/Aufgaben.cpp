@@ -99,11 +99,16 @@ qint64 speichere(db::Database& adrdat, const Aufgabe& a, qint64 lfdnr) {
                   {QStringLiteral(":azeit"), a.alarm ? a.vorlaufBetrag : 0},
                   {QStringLiteral(":azet"), a.alarm ? a.vorlaufEinheit : 0}};
     if (lfdnr == 0) {
+        const db::Database::InsertRest rest =
+            adrdat.insertRest(QStringLiteral("Aufgabe1"),
+                              {"Startzeit", "Endzeit", "Aufgabe", "TextM", "Bearbeiter", "Alarm", "Prio",
+                               "Status", "TAwoz", "KdNr", "KdDat", "Fortschritt", "AZeit", "AZEt"});
         adrdat.exec(
             QStringLiteral("INSERT INTO Aufgabe1 (Startzeit, Endzeit, Aufgabe, TextM, Bearbeiter, Alarm, "
-                           "Prio, Status, TAwoz, KdNr, KdDat, Fortschritt, AZeit, AZEt) VALUES (:start, "
+                           "Prio, Status, TAwoz, KdNr, KdDat, Fortschritt, AZeit, AZEt%1) VALUES (:start, "
                            ":ende, :text, :notiz, :bearbeiter, :alarm, :prio, :status, :woz, :kdnr, "
-                           ":kddat, :fortschritt, :azeit, :azet)"),
+                           ":kddat, :fortschritt, :azeit, :azet%2)")
+                .arg(rest.columns, rest.nulls),
             w);
         lfdnr = adrdat.lastInsertId();
     } else {
@@ -120,9 +125,12 @@ qint64 speichere(db::Database& adrdat, const Aufgabe& a, qint64 lfdnr) {
         if (a.alarm) loescheErinnerung(adrdat, lfdnr);
     }
     if (a.alarm) {
+        const db::Database::InsertRest rest =
+            adrdat.insertRest(QStringLiteral("a1wterm"), {"TLfdnr", "ADatum", "Tawoz", "AZeigen", "TermA"});
         adrdat.exec(
-            QStringLiteral("INSERT INTO a1wterm (TLfdnr, ADatum, Tawoz, AZeigen, TermA) VALUES (:t, :d, "
-                           ":w, :z, 'A')"),
+            QStringLiteral("INSERT INTO a1wterm (TLfdnr, ADatum, Tawoz, AZeigen, TermA%1) VALUES (:t, :d, "
+                           ":w, :z, 'A'%2)")
+                .arg(rest.columns, rest.nulls),
             {{QStringLiteral(":t"), lfdnr},
              {QStringLiteral(":d"), terminspeichern::faelligAm(a.start, a.vorlaufBetrag, a.vorlaufEinheit)},
              {QStringLiteral(":w"), a.woZeigen},

@@ -99,7 +99,7 @@ qint64 naechsteNummer(db::Database& d) {
                    "UPDATE RessourceNr SET Nummer = ? WHERE rowid = (SELECT MIN(rowid) FROM RessourceNr)"),
                {}, {neu});
     else
-        d.exec(QStringLiteral("INSERT INTO RessourceNr (Nummer) VALUES (?)"), {}, {neu});
+        d.insertRow(QStringLiteral("RessourceNr"), {{QStringLiteral("Nummer"), neu}});
     tx.commit();
     return neu;
 }

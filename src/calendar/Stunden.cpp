@@ -113,8 +113,10 @@ qint64 speichere(db::Database& d, const QString& tabelle, const Stamm& stamm, co
         QStringList marken;
         for (int i = 0; i < spalten.size(); ++i)
             marken << QStringLiteral("?");
-        d.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                   .arg(name, spalten.join(QLatin1String(", ")), marken.join(QLatin1String(", "))),
+        const db::Database::InsertRest rest = d.insertRest(tabelle, spalten);
+        d.exec(QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4%5)")
+                   .arg(name, spalten.join(QLatin1String(", ")), rest.columns,
+                        marken.join(QLatin1String(", ")), rest.nulls),
                {}, werte);
         return d.lastInsertId();
     }

@@ -164,7 +164,7 @@ void merkeVorlage(int liste, const QString& dateiname) {
     db::Database& d = OffeneDatenbank("ADRDAT");
     db::Database::Transaction tx(d, true);
     if (!d.scalar(QStringLiteral("SELECT 1 FROM drvor LIMIT 1")).isValid())
-        d.exec(QStringLiteral("INSERT INTO drvor DEFAULT VALUES"));
+        d.insertRow(QStringLiteral("drvor"), {});
     d.exec(QStringLiteral(
                "UPDATE drvor SET %1 = ? WHERE rowid = (SELECT rowid FROM drvor ORDER BY rowid LIMIT 1)")
                .arg(kSpalten[liste - 1]),

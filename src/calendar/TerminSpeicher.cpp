@@ -307,13 +307,20 @@ bool TerminSpeicher::schreibe(const scheduler::Event& e, bool neu, qint64* id) {
     };
     try {
         if (neu) {
+            const db::Database::InsertRest rest = m_termine.insertRest(
+                QStringLiteral("TerminDev1"),
+                {"EventType", "Start", "Finish", "ActualStart", "ActualFinish", "Caption", "Location",
+                 "Message", "Options", "LabelColor", "State", "ResourceID", "RecurrenceIndex",
+                 "RecurrenceInfo", "ReminderDate", "ReminderMinutesBeforeStart"});
             m_termine.exec(
                 QStringLiteral(
                     "INSERT INTO TerminDev1 (EventType, Start, Finish, ActualStart, ActualFinish, Caption, "
                     "Location, Message, Options, LabelColor, State, ResourceID, RecurrenceIndex, "
-                    "RecurrenceInfo, ReminderDate, ReminderMinutesBeforeStart) VALUES (:typ, :start, :ende, "
+                    "RecurrenceInfo, ReminderDate, ReminderMinutesBeforeStart%1) VALUES (:typ, :start, "
+                    ":ende, "
                     ":istart, :iende, :titel, :ort, :text, :optionen, :farbe, :zustand, :ressource, -1, "
-                    ":regel, :erinnerung, :vorlauf)"),
+                    ":regel, :erinnerung, :vorlauf%2)")
+                    .arg(rest.columns, rest.nulls),
                 w);
             *id = m_termine.lastInsertId();
             return true;

@@ -109,9 +109,12 @@ int folgeRessourcen(db::Database& reihenfolge, db::Database& termine) {
 
     db::Database::Transaction tx(reihenfolge, true);
     reihenfolge.exec(QStringLiteral("DELETE FROM a1termorder"));
+    const db::Database::InsertRest rest =
+        reihenfolge.insertRest(QStringLiteral("a1termorder"), {"ResName", "ResNr", "ResFarbe"});
     db::WriteStatement einfuegen(
         reihenfolge,
-        QStringLiteral("INSERT INTO a1termorder (ResName, ResNr, ResFarbe) VALUES (:n, :nr, :f)"));
+        QStringLiteral("INSERT INTO a1termorder (ResName, ResNr, ResFarbe%1) VALUES (:n, :nr, :f%2)")
+            .arg(rest.columns, rest.nulls));
     for (const Reihe& z : neu) {
         einfuegen.bind(QStringLiteral(":n"), z.name);
         einfuegen.bind(QStringLiteral(":nr"), z.nr);
@@ -169,8 +172,10 @@ qint64 erinnerungenNeuAufbauen(db::Database& termine, const QDateTime& jetzt) {
                        "RecurrenceInfo FROM TerminDev1 WHERE ReminderDate > '' AND "
                        "(EventType = 1 OR ReminderDate >= :grenze)"));
     r.bind(QStringLiteral(":grenze"), grenze);
-    db::WriteStatement einfuegen(termine,
-                                 QStringLiteral("INSERT INTO a1wterm (TLfdnr, ADatum) VALUES (:id, :datum)"));
+    const db::Database::InsertRest rest = termine.insertRest(QStringLiteral("a1wterm"), {"TLfdnr", "ADatum"});
+    db::WriteStatement einfuegen(
+        termine, QStringLiteral("INSERT INTO a1wterm (TLfdnr, ADatum%1) VALUES (:id, :datum%2)")
+                     .arg(rest.columns, rest.nulls));
     qint64 zeilen = 0;
     // Series share few rules: each text is read once.
     QHash<QString, scheduler::RecurrenceRule> regeln;

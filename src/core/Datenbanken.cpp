@@ -252,8 +252,12 @@ void Datenbanken::OpenAdressDatenbank() {
         db::Database::Transaction t(*d, true);
         for (const qint64 lfdnr : weg)
             d->exec(QStringLiteral("DELETE FROM \"netLogIn\" WHERE Lfdnr = :n"), {{":n", lfdnr}});
-        d->exec(QStringLiteral("INSERT INTO \"netLogIn\" (Arbeitsplatz, Start, Prozess) VALUES (:a, :s, :p)"),
-                {{":a", me}, {":s", QDateTime::currentDateTime()}, {":p", pid}});
+        const db::Database::InsertRest rest =
+            d->insertRest(QStringLiteral("netLogIn"), {"Arbeitsplatz", "Start", "Prozess"});
+        d->exec(
+            QStringLiteral("INSERT INTO \"netLogIn\" (Arbeitsplatz, Start, Prozess%1) VALUES (:a, :s, :p%2)")
+                .arg(rest.columns, rest.nulls),
+            {{":a", me}, {":s", QDateTime::currentDateTime()}, {":p", pid}});
         zeile = d->lastInsertId();
         t.commit();
         return db::WalkResult{};

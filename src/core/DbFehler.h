@@ -6,7 +6,8 @@
 #include <QString>
 
 // The German text for a failure the user can act on (damaged file, write-protected, replaced at
-// another workstation, locked, disk full, cancelled, too large); empty for any other failure.
+// another workstation, locked, disk full, cancelled, too large, a row the file's definition refused:
+// file, table and constraint); empty for any other failure.
 QString dbFehlerText(const db::Error& e);
 
 // One error box for the failure: `vorspann` (the caller's own text, may be empty) and the German text
@@ -17,5 +18,6 @@ void zeigeDbFehler(const db::Error& e, const QString& vorspann = QString());
 // One error box for a window's save that failed; `was` says what was not saved. A file replaced at
 // another workstation (a restore or a copy there) fails every retry while the window is open: the box
 // says so and what helps (close the window; the program then opens the data anew), and the typing
-// stays in the window until then. Any other failure asks to try again, as zeigeDbFehler shows it.
+// stays in the window until then. A row the file's definition refused says which rule of which table
+// and that a retry fails too. Any other failure asks to try again, as zeigeDbFehler shows it.
 void zeigeSpeicherFehler(const db::Error& e, const QString& was);

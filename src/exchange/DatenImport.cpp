@@ -1,5 +1,6 @@
 #include "exchange/DatenImport.h"
 
+#include "core/DbFehler.h"
 #include "core/Feldnamen.h"
 #include "core/Kundennummer.h"
 #include "platform/db/BatchLoop.h"
@@ -671,10 +672,16 @@ ImportErgebnis importieren(db::Database& adressen, const QString& datei, const I
             e.details = x.details;
         }
     } catch (const db::Error& x) {
-        e.fehler = QStringLiteral(
-                       "Die Zeilen konnten nicht in die Adressdatei %1 geschrieben werden. Prüfen Sie, ob "
-                       "die Datenbank erreichbar ist, und versuchen Sie es noch einmal.")
-                       .arg(datei);
+        if (x.kind() == db::Error::Kind::Constraint)
+            e.fehler =
+                QStringLiteral("Die Zeilen konnten nicht in die Adressdatei %1 geschrieben werden.\n%2")
+                    .arg(datei, dbFehlerText(x));
+        else
+            e.fehler =
+                QStringLiteral(
+                    "Die Zeilen konnten nicht in die Adressdatei %1 geschrieben werden. Prüfen Sie, ob "
+                    "die Datenbank erreichbar ist, und versuchen Sie es noch einmal.")
+                    .arg(datei);
         e.details = x.message();
     }
     if (e.importiert > 0) {

@@ -600,8 +600,10 @@ qint64 Lauf::einfuegen(const Zeile& s) {
         namen << q(n);
         marken << QStringLiteral("?");
     }
-    ziel.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(q(F), namen.join(QStringLiteral(", ")), marken.join(QStringLiteral(", "))),
+    const db::Database::InsertRest rest = ziel.insertRest(F, namen);
+    ziel.exec(QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4%5)")
+                  .arg(q(F), namen.join(QStringLiteral(", ")), rest.columns,
+                       marken.join(QStringLiteral(", ")), rest.nulls),
               {}, a.werte);
     const qint64 rowid = ziel.lastInsertId();
 
@@ -632,11 +634,15 @@ qint64 Lauf::einfuegen(const Zeile& s) {
                           .arg(zu),
                       {}, w);
         } else {
-            ziel.exec(QStringLiteral(
-                          "INSERT INTO %1 (\"Adr1Lfdnr\", \"ALfdnr\", \"Notiz\", \"Notiz2\", \"AdrBild\", "
-                          "\"Bild\", \"WVlGrund\", \"Zeit\") VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                          .arg(zu),
-                      {}, werte);
+            const QStringList namen{"Adr1Lfdnr", "ALfdnr", "Notiz",    "Notiz2",
+                                    "AdrBild",   "Bild",   "WVlGrund", "Zeit"};
+            const db::Database::InsertRest rest = ziel.insertRest(F + QStringLiteral("zu"), namen, kNeben);
+            ziel.exec(
+                QStringLiteral("INSERT INTO %1 (\"Adr1Lfdnr\", \"ALfdnr\", \"Notiz\", \"Notiz2\", "
+                               "\"AdrBild\", \"Bild\", \"WVlGrund\", \"Zeit\"%2) VALUES (?, ?, ?, ?, ?, ?, "
+                               "?, ?%3)")
+                    .arg(zu, rest.columns, rest.nulls),
+                {}, werte);
         }
     }
     folge.kopieren(F, quellNr, nr);
@@ -942,8 +948,10 @@ void schreibeModi(db::Database& lokal, const QMap<int, int>& modi) {
         QStringList marken;
         for (int i = 0; i < namen.size(); ++i)
             marken << QStringLiteral("?");
-        lokal.exec(QStringLiteral("INSERT INTO \"FDag1\" (%1) VALUES (%2)")
-                       .arg(namen.join(QStringLiteral(", ")), marken.join(QStringLiteral(", "))),
+        const db::Database::InsertRest rest = lokal.insertRest(QStringLiteral("FDag1"), namen);
+        lokal.exec(QStringLiteral("INSERT INTO \"FDag1\" (%1%2) VALUES (%3%4)")
+                       .arg(namen.join(QStringLiteral(", ")), rest.columns, marken.join(QStringLiteral(", ")),
+                            rest.nulls),
                    {}, werte);
     } else {
         QStringList set;

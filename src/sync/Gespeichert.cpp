@@ -46,8 +46,10 @@ bool einstellungSpeichern(db::Database& adrdat, db::Database& lokal, const QStri
     }
     db::Database::Transaction tx(adrdat, true);
     if (bezeichnungVorhanden(adrdat, name)) return false;
-    adrdat.exec(QStringLiteral("INSERT INTO \"DagEin\" (%1) VALUES (%2)")
-                    .arg(spalten.join(QStringLiteral(", ")), marken.join(QStringLiteral(", "))),
+    const db::Database::InsertRest rest = adrdat.insertRest(QStringLiteral("DagEin"), spalten);
+    adrdat.exec(QStringLiteral("INSERT INTO \"DagEin\" (%1%2) VALUES (%3%4)")
+                    .arg(spalten.join(QStringLiteral(", ")), rest.columns, marken.join(QStringLiteral(", ")),
+                         rest.nulls),
                 {}, werte);
     tx.commit();
     adrdat.written(QStringLiteral("DagEin"), nullptr, {}, true, adrdat.lastInsertId());

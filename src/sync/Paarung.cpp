@@ -35,7 +35,7 @@ QString Paarung::ordnerKennung(db::Database& quellStamm) {
     if (k.isEmpty()) {
         k = QUuid::createUuid().toString(QUuid::WithoutBraces);
         quellStamm.exec(QStringLiteral("DELETE FROM \"DagOrdner\""));
-        quellStamm.exec(QStringLiteral("INSERT INTO \"DagOrdner\" (\"Kennung\") VALUES (?)"), {}, {k});
+        quellStamm.insertRow(QStringLiteral("DagOrdner"), {{QStringLiteral("Kennung"), k}});
     }
     tx.commit();
     return k;
@@ -48,10 +48,13 @@ Paarung::Paarung(db::Database& ziel, QString schema, QString quelle)
         m_ziel.createTable(paare.name, paare.fields, paare.indexes, QString(), m_schema);
     }
     const QString t = ort(m_schema);
+    const db::Database::InsertRest rest =
+        m_ziel.insertRest(kTabelle, {"Quelle", "Tabelle", "QLfdnr", "ZLfdnr"}, m_schema);
     m_einfuegen = std::make_unique<db::WriteStatement>(
-        m_ziel, QStringLiteral("INSERT OR REPLACE INTO %1 (\"Quelle\", \"Tabelle\", \"QLfdnr\", \"ZLfdnr\") "
-                               "VALUES (:quelle, :tabelle, :q, :z)")
-                    .arg(t));
+        m_ziel,
+        QStringLiteral("INSERT OR REPLACE INTO %1 (\"Quelle\", \"Tabelle\", \"QLfdnr\", \"ZLfdnr\"%2) "
+                       "VALUES (:quelle, :tabelle, :q, :z%3)")
+            .arg(t, rest.columns, rest.nulls));
     m_loeschen = std::make_unique<db::WriteStatement>(
         m_ziel, QStringLiteral("DELETE FROM %1 WHERE \"Quelle\" = :quelle AND \"Tabelle\" = :tabelle AND "
                                "\"QLfdnr\" = :q AND (:z IS NULL OR \"ZLfdnr\" = :z)")

@@ -283,8 +283,10 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
     QStringList marken;
     for (int i = 0; i < n; ++i)
         marken << QStringLiteral("?%1").arg(i + 1);
-    db::WriteStatement anhaengen(ziel, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                           .arg(ziel3, liste, marken.join(QStringLiteral(", "))));
+    const db::Database::InsertRest rest = ziel.insertRest(tabelle, spalten, schema);
+    db::WriteStatement anhaengen(
+        ziel, QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4%5)")
+                  .arg(ziel3, liste, rest.columns, marken.join(QStringLiteral(", ")), rest.nulls));
     Aktualisierung aendern(ziel, ziel3, QStringLiteral("\"Lfdnr\""));
     std::optional<db::WriteStatement> schluessel;
     if (st.schluesselText)
@@ -293,10 +295,12 @@ bool Terminabgleich::Impl::laufen(const Stufe& st, const std::function<bool()>& 
             ziel, QStringLiteral("UPDATE %1 SET \"KeyField\" = :k, \"Serie\" = CASE WHEN :selbst = 1 "
                                  "THEN :n ELSE \"Serie\" END WHERE \"Lfdnr\" = :n")
                       .arg(ziel3));
+    const db::Database::InsertRest alarmRest = ziel.insertRest(
+        QStringLiteral("a1wterm"), {"TLfdnr", "ADatum", "AZeit", "TAwoz", "AZeigen", "TermA"}, schema);
     db::WriteStatement alarm(ziel,
                              QStringLiteral("INSERT INTO %1 (\"TLfdnr\", \"ADatum\", \"AZeit\", \"TAwoz\", "
-                                            "\"AZeigen\", \"TermA\") VALUES (:t, :d, :z, :w, :a, :c)")
-                                 .arg(imZiel(QStringLiteral("a1wterm"))));
+                                            "\"AZeigen\", \"TermA\"%2) VALUES (:t, :d, :z, :w, :a, :c%3)")
+                                 .arg(imZiel(QStringLiteral("a1wterm")), alarmRest.columns, alarmRest.nulls));
     int alarmSpalte = -1, termASpalte = -1, serieSpalte = -1;
     for (int i = 0; i < n; ++i) {
         const QLatin1String name(st.felder[i].name);

@@ -319,9 +319,11 @@ Zusatzdaten::Zusatzdaten(const Einstellungen& e, db::Database& quelle, db::Datab
         s->quellenVorab = std::make_unique<db::RowStream>(quelle, vorabLesen(vorab, s->ort, link));
         s->zieleVorab = std::make_unique<db::RowStream>(ziel, vorabLesen(vorab, s->ort, lfdnr));
         s->aendern = std::make_unique<Aktualisierung>(ziel, s->ort, QStringLiteral("\"Lfdnr\""));
+        const db::Database::InsertRest rest = ziel.insertRest(s->tabelle, namen, kNeben);
         s->einfuegen = std::make_unique<db::WriteStatement>(
-            ziel, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(s->ort, namen.join(QStringLiteral(", ")), marken.join(QStringLiteral(", "))));
+            ziel, QStringLiteral("INSERT INTO %1 (%2%3) VALUES (%4%5)")
+                      .arg(s->ort, namen.join(QStringLiteral(", ")), rest.columns,
+                           marken.join(QStringLiteral(", ")), rest.nulls));
         m_paarung.laden(s->tabelle, puls);
         m_straenge.push_back(std::move(s));
     }

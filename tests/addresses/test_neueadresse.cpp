@@ -8,6 +8,7 @@
 #include "addresses/NeueAdresse1.h"
 #include "addresses/Registrierung.h"
 #include "core/Fensterregister.h"
+#include "core/FremdeDefinition.h"
 #include "core/ModalFenster.h"
 #include "core/schema/Catalogue.h"
 #include "platform/ui/DateField.h"
@@ -294,6 +295,61 @@ private slots:
         QCOMPARE(f->anzahl("ADRESSE", f->datei), 0);
         QCOMPARE(f->zaehler(), 0);
         QCOMPARE(AdressFixture::iKdNr(), 70);
+        QCOMPARE(LetzteLfdnr, 0);
+    }
+
+    // A default another tool put into the file's definition fills nothing and costs nothing: the new
+    // address and its supplement row keep the columns the form does not set empty.
+    void vorgabenDerDateiGeltenNicht_data() {
+        QTest::addColumn<QString>("zusatz");
+        QTest::newRow("text") << "DEFAULT 'h6@fremd.test'";
+        QTest::newRow("40 MB") << "DEFAULT (zeroblob(40000000))";
+    }
+    void vorgabenDerDateiGeltenNicht() {
+        QFETCH(QString, zusatz);
+        QVERIFY(fremd::spalteErgaenzen(AdressFixture::d("ADRESSE").location(), f->datei, "EMail1", zusatz));
+        QVERIFY(
+            fremd::spalteErgaenzen(AdressFixture::d("NEBENDAT").location(), f->datei + "zu", "Bild", zusatz));
+        QCOMPARE(zeigeForm(0,
+                           [](TNeueAdresse1* d) {
+                               d->edit("AdvEdit6")->setText("Müller");
+                               speichern(d);
+                           }),
+                 1);
+        auto z = f->adressZeile(LetzteLfdnr);
+        QCOMPARE(z->fieldByName("Name").asString(), QString("Müller"));
+        QCOMPARE(z->fieldByName("EMail1").asString(), QString());
+        auto zu = f->zusatzZeilen(z->fieldByName("Adr1Lfdnr").asLargeInt());
+        QCOMPARE(zu->recordCount(), 1);
+        QVERIFY(zu->fieldByName("Bild").isNull());
+        QVERIFY(AdressFixture::d("ADRESSE").scalar("PRAGMA page_count").toLongLong() < 1000);
+        QVERIFY(AdressFixture::d("NEBENDAT").scalar("PRAGMA page_count").toLongLong() < 1000);
+    }
+
+    // A rule another tool put into the file refuses the new address: the box names the file, the table
+    // and the rule, and says that trying again does not help; the form stays open, nothing is written.
+    void regelDerDateiWeistAb() {
+        QVERIFY(fremd::spalteErgaenzen(AdressFixture::d("ADRESSE").location(), f->datei, "Lfdnr",
+                                       "CONSTRAINT nur_fremde CHECK (Lfdnr > 1000000)"));
+        MessageScript msg;
+        bool offen = false;
+        zeigeForm(0, [&](TNeueAdresse1* d) {
+            d->edit("AdvEdit6")->setText("Abgewiesen");
+            speichern(d);
+            offen = d->isVisible();
+        });
+        QVERIFY(offen);
+        QCOMPARE(msg.shown().size(), 1);
+        const QString text = msg.shown().first().text;
+        QVERIFY2(text.startsWith("Die Adresse konnte nicht gespeichert werden"), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(AdressFixture::d("ADRESSE").location())),
+                 qPrintable(text));
+        QVERIFY2(text.contains("„Kunden“"), qPrintable(text));
+        QVERIFY2(text.contains("nur_fremde"), qPrintable(text));
+        QVERIFY2(text.contains("außerhalb dieses Programms geändert"), qPrintable(text));
+        QVERIFY2(!text.contains("versuchen Sie es noch einmal"), qPrintable(text));
+        QVERIFY(msg.shown().first().details.contains("CHECK constraint failed"));
+        QCOMPARE(f->anzahl("ADRESSE", f->datei), 0);
         QCOMPARE(LetzteLfdnr, 0);
     }
 

@@ -4,6 +4,7 @@
 #include "core/AdressDatei.h"
 #include "core/CoreFixture.h"
 #include "core/Datenbanken.h"
+#include "core/FremdeDefinition.h"
 #include "exchange/DatenImport.h"
 #include "platform/archive/Archive.h"
 #include "platform/db/Database.h"
@@ -597,6 +598,24 @@ private slots:
         QCOMPARE(zeilen(*u.adressen, "kunden", "Name, KdNr").mid(2),
                  (QStringList{"A|100", "B|K-9", "C|102", "D|104", "E|105", "F|NULL"}));
         QCOMPARE(stamm.scalar("SELECT IKdNr FROM a1stamm1").toLongLong(), 106);
+    }
+
+    // A default another tool put on a column of the address table fills none of the imported rows and
+    // makes none of them large.
+    void vorgabenDerDateiGeltenNicht_data() {
+        QTest::addColumn<QString>("zusatz");
+        QTest::newRow("text") << "DEFAULT 'h6@fremd.test'";
+        QTest::newRow("40 MB") << "DEFAULT (zeroblob(40000000))";
+    }
+    void vorgabenDerDateiGeltenNicht() {
+        QFETCH(QString, zusatz);
+        Umgebung u;
+        QVERIFY(fremd::spalteErgaenzen(u.adressen->location(), "kunden", "EMail1", zusatz));
+        const auto e = u.importiere("Name;Vorname;Ort\nAdler;Anna;Bonn\nBerg;Bernd;Köln\n");
+        QVERIFY2(e.fehler.isEmpty(), qPrintable(e.fehler));
+        QCOMPARE(zeilen(*u.adressen, "kunden", "Name, Vorname, Ort, EMail1"),
+                 (QStringList{"Adler|Anna|Bonn|NULL", "Berg|Bernd|Köln|NULL"}));
+        QVERIFY(u.adressen->scalar("PRAGMA page_count").toLongLong() < 1000);
     }
 
     // Two workstations importing at once never draw the same number: each batch reads and moves the

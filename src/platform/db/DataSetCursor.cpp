@@ -296,17 +296,19 @@ void DataSet::post() {
     needAllKeys();
     d->aboutToWrite(m_base, this);
     QString s;
-    if (cols.isEmpty()) {
-        s = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql::quote(m_base));
-    } else {
-        QStringList q, marks;
-        for (const QString& c : cols) {
-            q << sql::quote(c);
-            marks << QStringLiteral("?");
-        }
-        s = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(sql::quote(m_base), q.join(QLatin1String(", ")), marks.join(QLatin1String(", ")));
+    QStringList q, marks;
+    for (const QString& c : cols) {
+        q << sql::quote(c);
+        marks << QStringLiteral("?");
     }
+    const Database::InsertRest rest = d->insertRest(m_base, cols);
+    const QString names = (q.join(QLatin1String(", ")) + rest.columns).mid(q.isEmpty() ? 2 : 0);
+    if (names.isEmpty())
+        s = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sql::quote(m_base));
+    else
+        s = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(sql::quote(m_base), names,
+                     (marks.join(QLatin1String(", ")) + rest.nulls).mid(marks.isEmpty() ? 2 : 0));
     Stmt st(d->handle(), s);
     for (int i = 0; i < vals.size(); ++i)
         st.bind(i + 1, vals[i]);

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -746,6 +747,32 @@ qint64 Database::rowCount(const QString& table, const QString& schema) const {
     return st.step() ? st.int64(0) : 0;
 }
 
+Database::InsertRest Database::insertRest(const QString& table, const QStringList& columns,
+                                          const QString& schema) const {
+    checkOpen();
+    QSet<QString> named;
+    for (const QString& c : columns) {
+        QString n = c.trimmed();
+        if (n.size() >= 2 && n.startsWith(QLatin1Char('"')) && n.endsWith(QLatin1Char('"')))
+            n = n.mid(1, n.size() - 2).replace(QLatin1String("\"\""), QLatin1String("\""));
+        named.insert(n.toLower());
+    }
+    // The engine's table information lists the columns a statement can write: generated and hidden
+    // ones are not among them.
+    Stmt& st = keptStatement(QStringLiteral("SELECT name FROM pragma_table_info(?, ?) ORDER BY cid"));
+    const auto done = qScopeGuard([&st] { st.reset(); });
+    st.bind(1, table);
+    st.bind(2, schema.isEmpty() ? QStringLiteral("main") : schema);
+    InsertRest rest;
+    while (st.step()) {
+        const QString name = st.text(0);
+        if (named.contains(name.toLower())) continue;
+        rest.columns += QStringLiteral(", ") + quote(name);
+        rest.nulls += QStringLiteral(", NULL");
+    }
+    return rest;
+}
+
 void Database::insertRow(const QString& table, const QVariantMap& values, const QString& schema) {
     checkOpen();
     QStringList cols;
@@ -757,13 +784,14 @@ void Database::insertRow(const QString& table, const QVariantMap& values, const 
         args << it.value();
     }
     if (schema.isEmpty()) aboutToWrite(table, nullptr);
-    if (cols.isEmpty())
+    const InsertRest rest = insertRest(table, cols, schema);
+    const QString names = (cols.join(QLatin1String(", ")) + rest.columns).mid(cols.isEmpty() ? 2 : 0);
+    const QString vals = (marks.join(QLatin1String(", ")) + rest.nulls).mid(cols.isEmpty() ? 2 : 0);
+    if (names.isEmpty())
         exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(qualified(schema, table)));
     else
-        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                 .arg(qualified(schema, table), cols.join(QLatin1String(", ")),
-                      marks.join(QLatin1String(", "))),
-             {}, args);
+        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(qualified(schema, table), names, vals), {},
+             args);
     if (schema.isEmpty()) written(table, nullptr, {}, true, lastInsertId());
 }
 

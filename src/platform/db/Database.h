@@ -123,7 +123,18 @@ public:
     void renameTable(const QString& from, const QString& to, const QString& schema = QString());
     void emptyTable(const QString& table, const QString& schema = QString());
     qint64 rowCount(const QString& table, const QString& schema = QString()) const;
-    // One row of plain (not encrypted) values, by field name.
+    // Every insert of the program names every column of its table: those it sets and, behind them,
+    // every other one with NULL. So no default another tool put into the file's definition decides a
+    // value or a save's cost; the program's own tables carry no defaults, a value it does not set is NULL.
+    // The other columns of `table` for an INSERT that names `columns` (quoted or not): `, "a", "b"` for
+    // its column list and `, NULL, NULL` for its values or select list; both empty when it names all.
+    struct InsertRest {
+        QString columns;
+        QString nulls;
+    };
+    InsertRest insertRest(const QString& table, const QStringList& columns,
+                          const QString& schema = QString()) const;
+    // One row of plain (not encrypted) values, by field name; every other column NULL.
     void insertRow(const QString& table, const QVariantMap& values, const QString& schema = QString());
     void deleteTable(const QString& table, const QString& schema = QString());
     void repairTable(const QString& table); // rebuilds indexes; throws when the file is damaged

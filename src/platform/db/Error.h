@@ -20,8 +20,10 @@ public:
         TooLarge,     // the result would not fit in memory
         Replaced,     // the file at its path is no longer the one the connection has open (a restore or
                       // a copy at another workstation put another there); the connection writes nothing
-        NotRegular    // the file or one the engine keeps beside it is a folder, a device or a pipe: it
+        NotRegular,   // the file or one the engine keeps beside it is a folder, a device or a pipe: it
                       // is never opened; the message is German and names it
+        Constraint    // the file's definition refused the row: a constraint (CHECK, NOT NULL, UNIQUE,
+                      // FOREIGN KEY, a trigger's refusal) or a type it demands; the same row fails again
     };
 
     explicit Error(const QString& message, int code = 0, const QString& file = QString())
@@ -33,10 +35,14 @@ public:
         : std::runtime_error(message.toStdString()), m_message(message), m_code(code), m_file(file),
           m_kind(kind) {}
     const QString& message() const { return m_message; }
-    // The engine's result code (SQLITE_BUSY, SQLITE_CONSTRAINT ...), 0 for our own checks.
+    // The engine's result code (SQLITE_BUSY, SQLITE_CONSTRAINT ...), 0 for our own checks; for a
+    // refused row its extended code (SQLITE_CONSTRAINT_CHECK ...).
     int code() const { return m_code; }
     // The database file the failure belongs to, empty when unknown.
     const QString& file() const { return m_file; }
+    // The table a refused row was to be written to, empty when unknown.
+    const QString& table() const { return m_table; }
+    void setTable(const QString& table) { m_table = table; }
     Kind kind() const { return m_kind; }
     // True when a window has already shown this failure to the user: callers further up stay silent.
     bool reported() const { return m_reported; }
@@ -61,6 +67,9 @@ public:
             return Kind::Full;
         case 9: // SQLITE_INTERRUPT
             return Kind::Interrupted;
+        case 19: // SQLITE_CONSTRAINT
+        case 20: // SQLITE_MISMATCH
+            return Kind::Constraint;
         default:
             return Kind::Other;
         }
@@ -70,6 +79,7 @@ private:
     QString m_message;
     int m_code = 0;
     QString m_file;
+    QString m_table;
     Kind m_kind = Kind::Other;
     mutable bool m_reported = false;
 };

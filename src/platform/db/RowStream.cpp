@@ -144,9 +144,12 @@ RowAppender::RowAppender(Database& db, const QString& table, const QStringList& 
         cols << sql::quote(it->name);
         marks << QStringLiteral("?");
     }
-    d->st.emplace(db.handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(sql::quote(table), cols.join(QLatin1String(", ")),
-                                        marks.join(QLatin1String(", "))));
+    const Database::InsertRest rest = db.insertRest(table, cols);
+    const int lead = cols.isEmpty() ? 2 : 0;
+    d->st.emplace(db.handle(),
+                  QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(sql::quote(table), (cols.join(QLatin1String(", ")) + rest.columns).mid(lead),
+                           (marks.join(QLatin1String(", ")) + rest.nulls).mid(lead)));
     db.aboutToWrite(table, nullptr);
 }
 

@@ -64,8 +64,9 @@ private:
     std::unique_ptr<Impl> d;
 };
 
-// Appends rows to one plain table through one prepared INSERT. Values are converted and cut to the
-// field widths as a posted record is. Open cursors on the table learn of the new rows from done().
+// Appends rows to one plain table through one prepared INSERT; the table's other columns get NULL.
+// Values are converted and cut to the field widths as a posted record is. Open cursors on the table learn of
+// the new rows from done().
 class RowAppender {
 public:
     RowAppender(Database& d, const QString& table, const QStringList& fields);

@@ -215,4 +215,37 @@ QStringList identifiers(const QString& text) {
     return out;
 }
 
+bool writeTarget(const QString& sql, QString& schema, QString& table) {
+    const QList<Token> t = tokenize(sql);
+    int i = 0;
+    const auto word = [&](const char* w) { return i < t.size() && t[i].kind == Token::Word && t[i].is(w); };
+    if (word("INSERT") || word("REPLACE")) {
+        ++i;
+        if (word("OR")) i += 2;
+        if (!word("INTO")) return false;
+        ++i;
+    } else if (word("UPDATE")) {
+        ++i;
+        if (word("OR")) i += 2;
+    } else if (word("DELETE")) {
+        ++i;
+        if (!word("FROM")) return false;
+        ++i;
+    } else {
+        return false;
+    }
+    const auto name = [&](int k) {
+        return k < t.size() && (t[k].kind == Token::Word || t[k].kind == Token::QuotedIdent);
+    };
+    if (!name(i)) return false;
+    schema.clear();
+    table = unquoteIdent(t[i].text);
+    if (i + 2 < t.size() && t[i + 1].kind == Token::Punct && t[i + 1].text == QLatin1String(".") &&
+        name(i + 2)) {
+        schema = table;
+        table = unquoteIdent(t[i + 2].text);
+    }
+    return true;
+}
+
 } // namespace db::sqltext

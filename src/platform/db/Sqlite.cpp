@@ -1,6 +1,7 @@
 #include "internal/Sqlite.h"
 #include "Database.h"
 #include "FileCode.h"
+#include "internal/SqlText.h"
 
 #include <QStringList>
 #include <atomic>
@@ -118,6 +119,19 @@ Stmt::~Stmt() {
 }
 
 void Stmt::fail(int rc) const {
+    const int primary = rc & 0xff;
+    if (m_db && (primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH)) {
+        // A refused row: its message names the file and the table it was to go to, which may be a
+        // joined file's.
+        QString schema, table;
+        sqltext::writeTarget(m_sql, schema, table);
+        const char* file = sqlite3_db_filename(m_db, schema.isEmpty() ? "main" : schema.toUtf8().constData());
+        if (!file || !*file) file = sqlite3_db_filename(m_db, "main");
+        Error e(QString::fromUtf8(sqlite3_errmsg(m_db)), sqlite3_extended_errcode(m_db),
+                Error::Kind::Constraint, file ? QString::fromUtf8(file) : QString());
+        e.setTable(table);
+        throw e;
+    }
     throwError(m_db, rc);
 }
 

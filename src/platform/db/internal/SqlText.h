@@ -41,6 +41,10 @@ bool parseSingleSelect(const QString& sql, SingleSelect& out);
 // Identifier-like words of a condition text (for deciding whether an edit can move a row).
 QStringList identifiers(const QString& text);
 
+// The table an INSERT, REPLACE, UPDATE or DELETE writes to, unquoted, and its schema (empty when the
+// statement names none); false for any other statement.
+bool writeTarget(const QString& sql, QString& schema, QString& table);
+
 // Unquotes "x", [x] or `x`.
 QString unquoteIdent(const QString& t);
 
