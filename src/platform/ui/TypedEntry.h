@@ -31,6 +31,7 @@ protected:
     virtual bool takeTyped(const QString& text) = 0; // false: the text is no value
     virtual void restoreBefore() = 0;                // the value from before, without a report
     virtual QString refusal(const QString& text) const = 0;
+    void dropTyped(); // a cancel: the value from before, the typing gone
 
     // The widget's events, handed on; true: handled, the widget does nothing more with it.
     bool typedKey(QKeyEvent* e);
