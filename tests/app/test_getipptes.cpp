@@ -302,7 +302,12 @@ private slots:
                     QCOMPARE(f->date(), QDate(2026, 2, 1));
                 return;
             }
-            drueckeVorleser(knopf);
+            // The press returns before the refusal shows: a screen reader waits for its answer.
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(knopf);
+            QVERIFY(a && a->actionInterface());
+            a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QVERIFY2(g.msgs.texts().isEmpty(), qPrintable(g.msgs.texts().join('|')));
+            QTest::qWait(250);
             // Refused: the message, the dialog still open, the text kept for correction.
             QCOMPARE(g.msgs.texts().size(), 1);
             QVERIFY2(g.msgs.texts().first().startsWith(QLatin1Char('"') + text + QLatin1Char('"')),

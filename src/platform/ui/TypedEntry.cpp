@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -120,9 +121,10 @@ void TypedEntry::typedPress(QAbstractButton* b) {
         dropTyped();
         return;
     }
-    if (commitTyped()) return;
-    // Refused: the press ends without its click, so its handler reads no stale value; the message was
-    // shown and the field keeps the text for correction.
+    // A screen reader's press waits for the press to return: the refusal shows after it.
+    if (commitTyped(true)) return;
+    // Refused: the press ends without its click, so its handler reads no stale value; the message
+    // follows and the field keeps the text for correction.
     b->blockSignals(true);
     QMetaObject::invokeMethod(
         b, [b] { unblockAfterPress(b); }, Qt::QueuedConnection);
@@ -130,12 +132,24 @@ void TypedEntry::typedPress(QAbstractButton* b) {
     m_line->selectAll();
 }
 
-bool TypedEntry::commitTyped() {
+bool TypedEntry::commitTyped(bool refuseLater) {
     if (!m_typing) return true;
     const QString text = m_typed.trimmed();
     if (takeTyped(text)) return true;
-    MessageDlg(refusal(text), MsgType::Error, mbOk);
-    m_line->selectAll();
+    if (!refuseLater) {
+        MessageDlg(refusal(text), MsgType::Error, mbOk);
+        m_line->selectAll();
+        return false;
+    }
+    QPointer<QDateTimeEdit> edit = m_edit;
+    QMetaObject::invokeMethod(
+        m_edit,
+        [this, edit, message = refusal(text)] {
+            if (!edit) return;
+            MessageDlg(message, MsgType::Error, mbOk);
+            if (edit) m_line->selectAll();
+        },
+        Qt::QueuedConnection);
     return false;
 }
 
