@@ -29,7 +29,7 @@ TDBKopieren1::TDBKopieren1(const QString& lpDaten, const QString& npDaten, QWidg
     cxTextEdit1->setReadOnly(true);
     cxTextEdit1->setFocusPolicy(Qt::NoFocus);
     cxTextEdit1->setMinimumWidth(360);
-    cxButton1 = ui::button(QStringLiteral("Durchsuchen..."), QStringLiteral("cxButton1"), this, false,
+    cxButton1 = ui::button(QStringLiteral("&Durchsuchen..."), QStringLiteral("cxButton1"), this, false,
                            QStringLiteral("Pfad suchen"));
     feld->addWidget(cxLabel1, 0, 0, 1, 2);
     feld->addWidget(cxTextEdit1, 1, 0);

@@ -39,11 +39,11 @@ TKpVorgabe1::TKpVorgabe1(const QString& datei, QWidget* owner) : ui::Form(owner)
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    BtnMarkAll1 = ui::button(QStringLiteral("alle markieren"), QStringLiteral("BtnMarkAll1"), Panel1, false,
+    BtnMarkAll1 = ui::button(QStringLiteral("alle &markieren"), QStringLiteral("BtnMarkAll1"), Panel1, false,
                              QStringLiteral("alles Felder markieren"));
     BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), Panel1, true);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), Panel1);
-    BtnMarkBack1 = ui::button(QStringLiteral("alle zurücksetzen"), QStringLiteral("BtnMarkBack1"), Panel1,
+    BtnMarkBack1 = ui::button(QStringLiteral("alle &zurücksetzen"), QStringLiteral("BtnMarkBack1"), Panel1,
                               false, QStringLiteral("alle Felder zurücksetzen"));
     auto* leiste = new QHBoxLayout(Panel1);
     leiste->setContentsMargins(0, 0, 0, 0);

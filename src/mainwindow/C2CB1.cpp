@@ -70,7 +70,7 @@ TC2CB1::TC2CB1(QWidget* owner) : ui::Form(owner) {
     BtnEinfuegen1 = ui::button(QStringLiteral("&Einfügen"), QStringLiteral("BtnEinfuegen1"), this);
     BtnReset1 = ui::button(QStringLiteral("&Zurücksetzen"), QStringLiteral("BtnReset1"), this);
     BtnLeeren1 = ui::button(QStringLiteral("&Inhalt löschen"), QStringLiteral("BtnLeeren1"), this);
-    BtnAbr2 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr2"), this);
+    BtnAbr2 = ui::button(QStringLiteral("A&bbruch"), QStringLiteral("BtnAbr2"), this);
     // Two buttons "Abbruch" do the same; the upper one is named by its place.
     BtnAbr2->setAccessibleName(QStringLiteral("Abbruch (oben)"));
     BtnOk1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnOk1"), this);

@@ -129,7 +129,7 @@ TDruckCenter1::TDruckCenter1(QWidget* owner) : ui::Form(owner) {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     Formularnameausderlisteentfernen1 =
-        PopupMenu1->addAction(QStringLiteral("Formularname aus der Liste entfernen"));
+        PopupMenu1->addAction(QStringLiteral("Formularname aus der Liste &entfernen"));
     Formularnameausderlisteentfernen1->setObjectName(QStringLiteral("Formularnameausderlisteentfernen1"));
     for (QWidget* w : {static_cast<QWidget*>(DBGrid2->view()), leiste, unten}) {
         w->setContextMenuPolicy(Qt::CustomContextMenu);

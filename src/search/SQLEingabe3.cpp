@@ -38,11 +38,11 @@ TSQLEingabe3::TSQLEingabe3(const QString& datei, QWidget* owner) : ui::Form(owne
     Memo1->installEventFilter(this);
     Memo1->setMinimumSize(560, 220);
 
-    BitBtn3 = ui::button(QStringLiteral("Feldbeschreibung zeigen"), QStringLiteral("BitBtn3"), this, false,
+    BitBtn3 = ui::button(QStringLiteral("&Feldbeschreibung zeigen"), QStringLiteral("BitBtn3"), this, false,
                          QStringLiteral("Beschreibung der Felder  zeigen"));
-    BitBtn1 = ui::button(QStringLiteral("SQL-Anweisung laden..."), QStringLiteral("BitBtn1"), this, false,
+    BitBtn1 = ui::button(QStringLiteral("SQL-Anweisung la&den..."), QStringLiteral("BitBtn1"), this, false,
                          QStringLiteral("gespeicherte SQL-Anweisung laden"));
-    BitBtn2 = ui::button(QStringLiteral("SQL-Anweisung speichern..."), QStringLiteral("BitBtn2"), this, false,
+    BitBtn2 = ui::button(QStringLiteral("SQL-Anweisung s&peichern..."), QStringLiteral("BitBtn2"), this, false,
                          QStringLiteral("aktuelle SQL-Anweisung speichern"));
     BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);

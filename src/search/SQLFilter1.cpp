@@ -97,7 +97,7 @@ TSQLFilter1::TSQLFilter1(const QString& datei, QWidget* owner) : ui::Form(owner)
     BitBtn1 = ui::button(QStringLiteral("Filter &laden..."), QStringLiteral("BitBtn1"), this);
     // OK is the default: Enter on a box applies the filter without a walk through all ten rows.
     BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this, true);
-    BtnDel1 = ui::button(QStringLiteral("&Löschen"), QStringLiteral("BtnDel1"), this);
+    BtnDel1 = ui::button(QStringLiteral("Lösc&hen"), QStringLiteral("BtnDel1"), this);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
     BitBtn2 = ui::button(QStringLiteral("Filter &speichern..."), QStringLiteral("BitBtn2"), this);
     auto* lay = new QVBoxLayout(this);

@@ -124,7 +124,7 @@ TSuchInDateien1::TSuchInDateien1(QWidget* owner, const QString& datei) : ui::For
     wertLabel->setBuddy(AdvEdit1);
     Button1 = new QPushButton(QStringLiteral("alles &markieren"), TabSheet2);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("alle Markierungen &zurück"), TabSheet2);
+    Button2 = new QPushButton(QStringLiteral("alle Markierungen zu&rück"), TabSheet2);
     Button2->setObjectName(QStringLiteral("Button2"));
     for (QPushButton* b : {Button1, Button2})
         b->setAutoDefault(false);
@@ -138,7 +138,7 @@ TSuchInDateien1::TSuchInDateien1(QWidget* owner, const QString& datei) : ui::For
     auto* l2 = new QHBoxLayout(TabSheet2);
     l2->addWidget(AdvPanel2, 1);
     l2->addLayout(rechts);
-    PageControl1->addTab(TabSheet2, QStringLiteral(" &Suchkriterium festlegen "));
+    PageControl1->addTab(TabSheet2, QStringLiteral(" Such&kriterium festlegen "));
 
     AdvPanel1 = new QWidget(this);
     AdvPanel1->setObjectName(QStringLiteral("AdvPanel1"));

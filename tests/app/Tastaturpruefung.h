@@ -193,6 +193,72 @@ inline bool gehtZurueck(QWidget* von, QWidget* nach, const QList<QWidget*>& vorh
     return false;
 }
 
+// The letter that Alt reaches a control by: the one after a single "&".
+inline QChar kuerzelVon(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) continue;
+        if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// Alt and a letter reach one control of a window: no two buttons, labelled fields, menus of the menu bar or
+// pages share a letter, and a push button has a letter of its own unless every letter of its text is
+// already another control's.
+inline QStringList buchstabenFehler(const QList<QWidget*>& alle, QWidget* fenster) {
+    struct Traeger {
+        QWidget* steuer; // the control, or the bar that holds the entry
+        int eintrag;     // the entry of a bar; -1 for a control (radio buttons of one group are one)
+        QString text;
+    };
+    QList<Traeger> traeger;
+    for (QWidget* c : alle) {
+        auto* b = qobject_cast<QAbstractButton*>(c);
+        if (b && !qobject_cast<QToolBar*>(b->parentWidget()) && !b->text().trimmed().isEmpty())
+            traeger << Traeger{c, -1, b->text()};
+    }
+    for (QLabel* l : fenster->findChildren<QLabel*>())
+        if (l->window() == fenster && l->isVisible() && l->buddy() && alle.contains(l->buddy()))
+            traeger << Traeger{l->buddy(), -1, l->text()};
+    // The menu bar's menus and the pages of page controls answer Alt and their letter too.
+    for (QMenuBar* leiste : fenster->findChildren<QMenuBar*>())
+        if (leiste->window() == fenster && leiste->isVisible())
+            for (int i = 0; i < leiste->actions().size(); ++i)
+                if (QAction* a = leiste->actions().at(i); a->isVisible() && !a->text().isEmpty())
+                    traeger << Traeger{leiste, i, a->text()};
+    for (QTabBar* seiten : fenster->findChildren<QTabBar*>())
+        if (seiten->window() == fenster && seiten->isVisible())
+            for (int i = 0; i < seiten->count(); ++i)
+                if (seiten->isTabVisible(i) && seiten->isTabEnabled(i)) traeger << Traeger{seiten, i, seiten->tabText(i)};
+    const auto derselbe = [](const Traeger& a, const Traeger& b) {
+        return a.eintrag == b.eintrag && (a.steuer == b.steuer || gruppe(a.steuer) == gruppe(b.steuer));
+    };
+    QStringList fehler;
+    QHash<QChar, Traeger> vergeben;
+    QList<Traeger> ohne;
+    for (const Traeger& t : traeger) {
+        const QChar k = kuerzelVon(t.text);
+        if (k.isNull()) {
+            if (qobject_cast<QPushButton*>(t.steuer) &&
+                std::any_of(t.text.cbegin(), t.text.cend(), [](QChar z) { return z.isLetter(); }))
+                ohne << t;
+            continue;
+        }
+        if (!vergeben.contains(k))
+            vergeben.insert(k, t);
+        else if (!derselbe(vergeben.value(k), t))
+            fehler << QStringLiteral("\"%1\" und \"%2\" teilen den Buchstaben \"%3\"")
+                          .arg(ohneKuerzel(vergeben.value(k).text), ohneKuerzel(t.text), QString(k));
+    }
+    for (const Traeger& t : ohne) {
+        const QString text = ohneKuerzel(t.text).toLower();
+        if (std::any_of(text.cbegin(), text.cend(), [&](QChar z) { return z.isLetterOrNumber() && !vergeben.contains(z); }))
+            fehler << QStringLiteral("%1: \"%2\" hat keinen Buchstaben").arg(wer(t.steuer), ohneKuerzel(t.text));
+    }
+    return fehler;
+}
+
 // The faults of the window as it shows now.
 inline QStringList pruefeAnsicht(QWidget* fenster) {
     QStringList fehler;
@@ -222,6 +288,8 @@ inline QStringList pruefeAnsicht(QWidget* fenster) {
         else if (gruppe(erster) != gruppe(c))
             fehler << QStringLiteral("%1 und %2 heißen beide \"%3\"").arg(wer(erster), wer(c), name);
     }
+
+    fehler << buchstabenFehler(alle, fenster);
 
     // The Tab chain, from the window's first stop round to it again.
     fenster->activateWindow();

@@ -14,6 +14,8 @@
 #include "mainwindow/NewKdNr1.h"
 #include "masterdata/ChangePw1.h"
 #include "masterdata/NewPW1.h"
+#include "platform/scheduler/EventEditor.h"
+#include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/TypedEntry.h"
 
@@ -29,6 +31,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using ui::testing::DialogScript;
 
@@ -299,7 +302,12 @@ private slots:
                     QCOMPARE(f->date(), QDate(2026, 2, 1));
                 return;
             }
-            drueckeVorleser(knopf);
+            // The press returns before the refusal shows: a screen reader waits for its answer.
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(knopf);
+            QVERIFY(a && a->actionInterface());
+            a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            QVERIFY2(g.msgs.texts().isEmpty(), qPrintable(g.msgs.texts().join('|')));
+            QTest::qWait(250);
             // Refused: the message, the dialog still open, the text kept for correction.
             QCOMPARE(g.msgs.texts().size(), 1);
             QVERIFY2(g.msgs.texts().first().startsWith(QLatin1Char('"') + text + QLatin1Char('"')),
@@ -319,6 +327,67 @@ private slots:
         });
         Fensterregister::instanz().zeige(klasse, aufrufMitAdresse(g.f.w.get(), tag));
         QVERIFY(gesehen);
+    }
+
+    // A cancel never takes what a field holds typed: clicked, by its letter, by a screen reader's press or
+    // as the Esc after the first, it closes the dialog and drops the typing, whatever the field holds.
+    void abbruchNimmtNichtsGetipptes_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("wie");
+        for (const char* dialog : {"StatDat1", "Termin"})
+            for (const char* wie : {"Klick", "Buchstabe", "Vorleser", "zweites Esc"})
+                QTest::addRow("%s, %s", dialog, wie) << QString::fromLatin1(dialog) << QString::fromLatin1(wie);
+    }
+    void abbruchNimmtNichtsGetipptes() {
+        QFETCH(QString, dialog);
+        QFETCH(QString, wie);
+        ui::testing::MessageScript msgs;
+        std::unique_ptr<QDialog> d;
+        QString feld, abbruch, text;
+        if (dialog == QLatin1String("StatDat1")) {
+            d = std::make_unique<TStatDat1>(nullptr);
+            feld = QStringLiteral("DateEdit1");
+            abbruch = QStringLiteral("BtnAbr1");
+            text = QStringLiteral("31.4.");
+        } else {
+            scheduler::Event e;
+            e.start = QDateTime(QDate(2026, 4, 15), QTime(15, 17));
+            e.finish = e.start.addSecs(3600);
+            e.caption = QStringLiteral("Besprechung");
+            d = std::make_unique<scheduler::EventEditor>(e, QList<scheduler::Resource>{{1, "Allgemein", 0}},
+                                                         false);
+            feld = QStringLiteral("StartTime");
+            abbruch = QStringLiteral("BtnCancel");
+            text = QStringLiteral("23:60");
+        }
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        QApplication::setActiveWindow(d.get());
+        auto* f = d->findChild<QDateTimeEdit*>(feld);
+        auto* knopf = d->findChild<QPushButton*>(abbruch);
+        QVERIFY(f && getippt(f) && knopf);
+        const QDateTime vorher = f->dateTime();
+        f->setFocus();
+        QTest::keyClicks(f, text);
+        QVERIFY(getippt(f)->isTyping());
+        if (wie == QLatin1String("Klick")) {
+            QTest::mouseClick(knopf, Qt::LeftButton);
+        } else if (wie == QLatin1String("Buchstabe")) {
+            const QKeySequence buchstabe = QKeySequence::mnemonic(knopf->text());
+            QVERIFY(!buchstabe.isEmpty());
+            QTest::keyClick(f, buchstabe[0].key(), buchstabe[0].keyboardModifiers());
+        } else if (wie == QLatin1String("Vorleser")) {
+            drueckeVorleser(knopf);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(d->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QTRY_VERIFY(!d->isVisible());
+        QCOMPARE(d->result(), int(QDialog::Rejected));
+        QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join('|')));
+        QVERIFY(!getippt(f)->isTyping());
+        QCOMPARE(f->dateTime(), vorher);
     }
 };
 

@@ -259,6 +259,7 @@ private slots:
                 if (auto* zeile = qobject_cast<QLineEdit*>(w)) zeile->selectAll();
                 QTest::keyClicks(w, text);
                 d->findChild<QPushButton*>(QStringLiteral("BtnOk1"))->click();
+                QCoreApplication::processEvents(); // a refusal shows once the press has returned
                 offen = d->isVisible();
                 if (offen) d->reject();
             });

@@ -326,6 +326,39 @@ private slots:
         QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join("|")));
         QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join("|")));
     }
+
+    // "Bearbeiten → Markieren" by its letters: each letter runs the entry whose caption carries it. Half of
+    // the 20 addresses have the serial e-mail flag; the letter's entry leaves these many flagged.
+    void markierenPerBuchstaben_data() {
+        QTest::addColumn<int>("buchstabe");
+        QTest::addColumn<int>("danach");
+        QTest::newRow("a: alle Serien-eMail zurücksetzen") << int(Qt::Key_A) << 0;
+        QTest::newRow("h: alle Serien-eMail umkehren") << int(Qt::Key_H) << 10;
+        QTest::newRow("z: alle Sperren zurücksetzen") << int(Qt::Key_Z) << 10;
+    }
+    void markierenPerBuchstaben() {
+        QFETCH(int, buchstabe);
+        QFETCH(int, danach);
+        MainWindowFixture f;
+        m_f = &f;
+        ui::testing::MessageScript msgs;
+        f.w->FormActivate();
+        CreateAdressDatei("Kunden");
+        AdressBestand{adressen(), neben()}.fuelle("Kunden", 20);
+        adressen().exec("UPDATE Kunden SET SEMail = (Lfdnr % 2)");
+        f.w->OpenAdressDatei("Kunden");
+        f.w->EnableMenues();
+        f.w->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(f.w.get()));
+        g_fenster = {f.w.get()};
+        aktiviere(f.w.get());
+        msgs.clear();
+        taste(Qt::Key_B, Qt::AltModifier);
+        taste(Qt::Key_M);
+        taste(buchstabe);
+        QTRY_COMPARE(adressen().scalar("SELECT count(*) FROM Kunden WHERE SEMail = 1").toInt(), danach);
+        QVERIFY2(msgs.texts().isEmpty(), qPrintable(msgs.texts().join("|")));
+    }
 };
 
 QTEST_MAIN(TestTastaturSkript)

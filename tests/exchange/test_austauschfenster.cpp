@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/exchange/ExportDialog.h"
 #include "platform/exchange/ImportWizard.h"
+#include <QApplication>
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -117,6 +118,42 @@ private slots:
             f.dbs->TdbDatabase5.scalar("SELECT Firma1 || '/' || EMail1 FROM kunden WHERE Name = 'Müller'")
                 .toString(),
             "Bäckerei/a@b.de");
+    }
+
+    // By keys: each page starts on its first control, the two tables have names, and Enter in a table
+    // moves down a row and neither closes the assistant nor turns its page.
+    void assistentPerTastatur() {
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath("adressen.csv");
+        QFile datei(pfad);
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write("Name;Ort\nMüller;Köln\nMeier;Bonn\n");
+        datei.close();
+        ui::testing::MessageScript boxen;
+        exchange::ImportWizard w({{"Name", "Name"}, {"Ort", "Ort"}}, nullptr, nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.EditFile));
+        w.EditFile->setText(pfad);
+        w.next();
+        w.next();
+        for (QTableWidget* t : {w.TableMapping, w.TablePreview}) {
+            QVERIFY(!t->accessibleName().isEmpty());
+            const int seite = w.currentId();
+            t->setFocus();
+            t->setCurrentCell(0, 0);
+            QTest::keyClick(t, Qt::Key_Return);
+            QVERIFY(w.isVisible());
+            QCOMPARE(w.currentId(), seite);
+            QCOMPARE(t->currentRow(), 1);
+            if (t == w.TableMapping) {
+                for (int r = 0; r < 2; ++r)
+                    qobject_cast<QComboBox*>(w.TableMapping->cellWidget(r, 1))->setCurrentIndex(r + 1);
+                w.next();
+            }
+        }
+        QVERIFY2(boxen.texts().isEmpty(), qPrintable(boxen.texts().join('|')));
     }
 
     // The mapping page holds a row for each column of the file: a header wider than anyone could map is

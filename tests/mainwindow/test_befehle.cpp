@@ -232,13 +232,16 @@ private slots:
             return {};
         };
         QStringList fehler;
+        // Hidden entries too: each keeps a letter of its own for the day it is shown. An entry goes
+        // without one only where every letter of its text is already another entry's.
         const auto pruefe = [&](const QString& wo, const QList<QAction*>& eintraege) {
             QHash<QChar, QString> vergeben;
+            QStringList ohne;
             for (QAction* a : eintraege) {
-                if (a->isSeparator() || !a->isVisible() || a->text().isEmpty()) continue;
+                if (a->isSeparator() || a->text().isEmpty()) continue;
                 const QChar b = buchstabe(a->text());
                 if (b.isNull()) {
-                    fehler << QStringLiteral("%1: \"%2\" hat keinen Buchstaben").arg(wo, a->text());
+                    ohne << a->text();
                     continue;
                 }
                 if (vergeben.contains(b))
@@ -247,6 +250,10 @@ private slots:
                 else
                     vergeben.insert(b, a->text());
             }
+            for (const QString& text : ohne)
+                if (std::any_of(text.cbegin(), text.cend(),
+                                [&](QChar z) { return z.isLetterOrNumber() && !vergeben.contains(z.toLower()); }))
+                    fehler << QStringLiteral("%1: \"%2\" hat keinen Buchstaben").arg(wo, text);
         };
         QMenuBar* leiste = f.w->menuBar();
         QVERIFY(leiste);

@@ -14,7 +14,7 @@ const Befehl kZeilenDatei[] = {
     {"MDSchliess1",     "Schlie&ßen",                             keinRecht, [](TSeite01& w) { w.MDSchliess1Click(); },          Freigabe::Datei},
     {"Neu1",            "&Neu...",                                45,        [](TSeite01& w) { w.Neu1Click(); },                 Freigabe::Immer},
     {"Lschen1",         "&Löschen...",                            46,        "Lschen1",                                          Freigabe::Immer, "TDelDateiWahl1"},
-    {"MDLeeren1",       "Lee&ren...",                             47,        [](TSeite01& w) { w.MDLeeren1Click(); },            Freigabe::Datei},
+    {"MDLeeren1",       "Leeren...",                              47,        [](TSeite01& w) { w.MDLeeren1Click(); },            Freigabe::Datei},
     {"Umbenennen1",     "&Umbenennen...",                         48,        "Umbenennen1",                                      Freigabe::Immer, "TRenFile1"},
     {"MDSetPfad1",      "&Pfadeinstellungen...",                  49,        [](TSeite01& w) { w.MDSetPfad1Click(); },           Freigabe::Datei},
     {"eigeneFeldnamenndern1", "eigene &Feldnamen ändern",         50,        "eigeneFeldnamenndern1",                            Freigabe::Immer},

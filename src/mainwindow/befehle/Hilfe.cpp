@@ -15,7 +15,7 @@ const Befehl kZeilenHilfe[] = {
     {"nachHausetelefonieren1",   "nach Hause &telefonieren",  keinRecht, [](TSeite01& w) { w.nachHausetelefonieren1Click(); }, Freigabe::Immer, nullptr, nullptr, kVerborgen},
     {"Handbuch1",                "Belvana's &Zuhause",        keinRecht, [](TSeite01& w) { w.Handbuch1Click(); },             Freigabe::Immer},
     {"AnregungenFragen1",        "&Anregungen/Fragen",        keinRecht, [](TSeite01& w) { w.AnregungenFragen1Click(); },     Freigabe::Immer},
-    {"BestellPreisliste1",       "Bestell-/Preisliste",       keinRecht, [](TSeite01& w) { w.BestellPreisliste1Click(); },    Freigabe::Immer, nullptr, nullptr, kVerborgen},
+    {"BestellPreisliste1",       "Bestell-/&Preisliste",       keinRecht, [](TSeite01& w) { w.BestellPreisliste1Click(); },    Freigabe::Immer, nullptr, nullptr, kVerborgen},
     {"Information1",             "&Info",                     keinRecht, [](TSeite01& w) { w.Information1Click(); },          Freigabe::Immer},
 };
 // clang-format on

@@ -90,8 +90,8 @@ const Befehl kZeilenMarkierung[] = {
     {"alleDatenstzesperren1",                   "alle &Datensätze sperren",                     8,     alle<kSperre, S>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
     {"SerieneMailumkehren1",                    "Serien-eMail um&kehren",                       8,     umkehren<kSEMail>,        Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
     {"alleSerieneMailumkehrhren1",              "alle Serien-eMail umkehr&hren",                8,     alle<kSEMail, U>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
-    {"alleSerieneMailzurcksetzen1",             "alle Serien-eMail zurü&cksetzen",              8,     alle<kSEMail, Z>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
-    {"alleSerieneMaizurcksetzenl1",             "&alle Serien-eMail markieren",                 8,     alle<kSEMail, S>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleSerieneMailzurcksetzen1",             "&alle Serien-eMail zurücksetzen",              8,     alle<kSEMail, Z>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
+    {"alleSerieneMaizurcksetzenl1",             "alle Serien-eMail markieren",                 8,     alle<kSEMail, S>,         Freigabe::Immer, nullptr, listeOffen, 0, nullptr, listeNichtLeer},
 };
 // clang-format on
 } // namespace

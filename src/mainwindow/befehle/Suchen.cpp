@@ -30,7 +30,7 @@ const Befehl kZeilenSuchen[] = {
     {"globaleSuche1",                   "&globale Suche...",                    keinRecht, "globaleSuche1",                                               Freigabe::Immer,  "TSuchInDateien1"},
     {"Filter1",                         "&Filter...",                           60,        "Filter1",                                                     Freigabe::Immer,  "TSQLFilter1"},
     {"SpBtnFilter1",                    "Filter",                               60,        "Filter1",                                                     Freigabe::Zeilen, "TSQLFilter1", nullptr, 0, "filter"},
-    {"PMFilter1",                       "&Filter",                              60,        "Filter1",                                                     Freigabe::Immer,  "TSQLFilter1"},
+    {"PMFilter1",                       "Fi&lter",                              60,        "Filter1",                                                     Freigabe::Immer,  "TSQLFilter1"},
     {"SQlEingabe1",                     "S&QL Eingabe",                         68,        "SQlEingabe1",                                                 Freigabe::Immer,  "TSQLEingabe3",    sqlEingabeMoeglich},
     {"SpBtnSQL1",                       "SQL Eingabe",                          68,        "SQlEingabe1",                                                 Freigabe::Zeilen, "TSQLEingabe3",    sqlEingabeMoeglich, 0, "sql"},
     {"PMSQLEingabe1",                   "S&QL-Eingabe",                         68,        "SQlEingabe1",                                                 Freigabe::Immer,  "TSQLEingabe3",    sqlEingabeMoeglich},

@@ -22,7 +22,7 @@ const Befehl kZeilenWartung[] = {
     {"DatenexportaktuelleDatei1",   "Datenexp&ort (aktuelle Datei)",    55,        "DatenexportaktuelleDatei1", Freigabe::Immer, "TEMSExport1"},
     {"MDDAbgleich1",                "Datena&bgleich...",                69,        "MDDAbgleich1", Freigabe::Zeilen, "TDAbgleich1"},
     {"Datenbankenkopieren1",        "Datenbanken &kopieren...",         70,        "Datenbankenkopieren1", Freigabe::Immer, "TDBKopieren1"},
-    {"Reorganisieren1",             "Reor&ganisieren...",              71,        "Reorganisieren1", Freigabe::Immer, "TReorgForm1"},
+    {"Reorganisieren1",             "&Reorganisieren...",              71,        "Reorganisieren1", Freigabe::Immer, "TReorgForm1"},
     {"Datensicherung1",             "Da&tensicherung...",               72,        "Datensicherung1", Freigabe::Immer, "TBackupdialog1"},
     {"Datenrcksicherung1",          "Datenrü&cksicherung...",           73,        "Datenrcksicherung1", Freigabe::Immer, "TRestoredialog1"},
 };

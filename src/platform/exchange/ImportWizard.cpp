@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -145,7 +146,14 @@ ImportWizard::ImportWizard(const QList<TargetField>& targetFields, AutoMap autoM
         item->setData(t.name, Qt::UserRole);
         m_fieldList->appendRow(item);
     }
+    // The tables are named for a screen reader by their labels; Enter in them moves down a row and never
+    // presses the wizard's button.
+    auto* mappingLabel = new QLabel(QStringLiteral("&Spalten und Felder:"));
+    mappingLabel->setBuddy(TableMapping);
+    TableMapping->setAccessibleName(QStringLiteral("Spalten und Felder"));
+    TableMapping->installEventFilter(this);
     auto* l3 = new QVBoxLayout(p3);
+    l3->addWidget(mappingLabel);
     l3->addWidget(TableMapping);
     addPage(p3);
 
@@ -160,7 +168,12 @@ ImportWizard::ImportWizard(const QList<TargetField>& targetFields, AutoMap autoM
     LabelError->setObjectName(QStringLiteral("LabelError"));
     LabelError->setWordWrap(true);
     LabelError->setStyleSheet(QStringLiteral("color: #b00000"));
+    auto* previewLabel = new QLabel(QStringLiteral("&Erste Zeilen:"));
+    previewLabel->setBuddy(TablePreview);
+    TablePreview->setAccessibleName(QStringLiteral("Erste Zeilen"));
+    TablePreview->installEventFilter(this);
     auto* l4 = new QVBoxLayout(p4);
+    l4->addWidget(previewLabel);
     l4->addWidget(TablePreview, 1);
     l4->addWidget(LabelError);
     addPage(p4);
@@ -289,8 +302,33 @@ void ImportWizard::loadPreview() {
     TablePreview->resizeColumnsToContents();
 }
 
+bool ImportWizard::eventFilter(QObject* watched, QEvent* e) {
+    auto* table = qobject_cast<QTableWidget*>(watched);
+    if (table && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const QModelIndex at = table->currentIndex();
+            if (at.isValid() && at.row() + 1 < table->rowCount()) table->setCurrentCell(at.row() + 1, at.column());
+            return true;
+        }
+    }
+    return QWizard::eventFilter(watched, e);
+}
+
 void ImportWizard::initializePage(int id) {
     QWizard::initializePage(id);
+    // Each page starts on its first control, not on the wizard's buttons.
+    if (QWizardPage* p = page(id))
+        QMetaObject::invokeMethod(
+            p,
+            [p] {
+                for (QWidget* w = p->nextInFocusChain(); w && w != p; w = w->nextInFocusChain())
+                    if (p->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                        w->setFocus(Qt::TabFocusReason);
+                        return;
+                    }
+            },
+            Qt::QueuedConnection);
     if (id == kPageFormat) {
         // A workbook has cells: delimiter, quote and encoding do not apply.
         const bool xlsx = isXlsx(EditFile->text().trimmed());

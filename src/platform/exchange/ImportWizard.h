@@ -63,6 +63,7 @@ public:
 
 protected:
     void initializePage(int id) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     bool validateCurrentPage() override;
 
 private:

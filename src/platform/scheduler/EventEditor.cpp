@@ -1,6 +1,7 @@
 #include "platform/scheduler/EventEditor.h"
 #include "platform/scheduler/ColorBox.h"
 #include "platform/scheduler/Texts.h"
+#include "platform/ui/Buttons.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
@@ -215,6 +216,7 @@ EventEditor::EventEditor(const Event& e, const QList<Resource>& resources, bool 
     ok->setDefault(true);
     auto* cancel = new QPushButton(text("Event.Cancel"), this);
     cancel->setObjectName(QStringLiteral("BtnCancel"));
+    ui::markCancel(cancel);
     buttons->addWidget(del);
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -173,6 +173,20 @@ void sideButton(QAbstractButton* b, const QString& does) {
     if (!does.isEmpty()) b->setAccessibleName(does);
 }
 
+bool isCancelButton(const QAbstractButton* b) {
+    if (!b) return false;
+    const QVariant marked = b->property("bvCancel");
+    if (marked.isValid()) return marked.toBool();
+    QString t = b->text();
+    t.remove(QLatin1Char('&'));
+    t = t.trimmed();
+    return t == QLatin1String("Abbruch") || t == QLatin1String("Abbrechen");
+}
+
+void markCancel(QAbstractButton* b) {
+    b->setProperty("bvCancel", true);
+}
+
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons) {
     auto* row = new QHBoxLayout;
     row->addStretch();

@@ -45,6 +45,11 @@ void showOnly(QAbstractButton* b);
 // the arrow keys, Pos1 and Ende move along the row, the space bar presses.
 void arrowRow(const QList<QAbstractButton*>& buttons);
 
+// Whether `b` cancels its window ("Abbruch", "Abbrechen", or marked with markCancel): a cancel never takes
+// what a field holds typed, it drops it.
+bool isCancelButton(const QAbstractButton* b);
+void markCancel(QAbstractButton* b);
+
 // A dialog's row of buttons, standing at its right edge.
 QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
 

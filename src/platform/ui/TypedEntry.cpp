@@ -1,11 +1,13 @@
 #include "platform/ui/TypedEntry.h"
 
+#include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -96,10 +98,33 @@ void unblockAfterPress(QAbstractButton* b) {
 
 } // namespace
 
+void TypedEntry::dropTyped() {
+    restoreBefore();
+    endTyping();
+}
+
+// The cancel button of the window whose letter `k` is, if any.
+static QAbstractButton* cancelByLetter(QWidget* window, const QKeyEvent* k) {
+    if (!(k->modifiers() & Qt::AltModifier)) return nullptr;
+    const QKeySequence pressed(k->keyCombination());
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->window() == window && b->isVisible() && b->isEnabled() && isCancelButton(b) &&
+            QKeySequence::mnemonic(b->text()) == pressed)
+            return b;
+    return nullptr;
+}
+
 void TypedEntry::typedPress(QAbstractButton* b) {
-    if (!m_typing || b->signalsBlocked() || commitTyped()) return;
-    // Refused: the press ends without its click, so its handler reads no stale value; the message was
-    // shown and the field keeps the text for correction.
+    if (!m_typing || b->signalsBlocked()) return;
+    // A cancel drops the typing and goes on: its window closes as it would without it.
+    if (isCancelButton(b)) {
+        dropTyped();
+        return;
+    }
+    // A screen reader's press waits for the press to return: the refusal shows after it.
+    if (commitTyped(true)) return;
+    // Refused: the press ends without its click, so its handler reads no stale value; the message
+    // follows and the field keeps the text for correction.
     b->blockSignals(true);
     QMetaObject::invokeMethod(
         b, [b] { unblockAfterPress(b); }, Qt::QueuedConnection);
@@ -107,12 +132,24 @@ void TypedEntry::typedPress(QAbstractButton* b) {
     m_line->selectAll();
 }
 
-bool TypedEntry::commitTyped() {
+bool TypedEntry::commitTyped(bool refuseLater) {
     if (!m_typing) return true;
     const QString text = m_typed.trimmed();
     if (takeTyped(text)) return true;
-    MessageDlg(refusal(text), MsgType::Error, mbOk);
-    m_line->selectAll();
+    if (!refuseLater) {
+        MessageDlg(refusal(text), MsgType::Error, mbOk);
+        m_line->selectAll();
+        return false;
+    }
+    QPointer<QDateTimeEdit> edit = m_edit;
+    QMetaObject::invokeMethod(
+        m_edit,
+        [this, edit, message = refusal(text)] {
+            if (!edit) return;
+            MessageDlg(message, MsgType::Error, mbOk);
+            if (edit) m_line->selectAll();
+        },
+        Qt::QueuedConnection);
     return false;
 }
 
@@ -180,6 +217,14 @@ bool TypedEntry::typedShortcutOverride(QKeyEvent* k) {
     const bool editKey = k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) ||
                          k->matches(QKeySequence::Cut) || k->matches(QKeySequence::SelectAll) ||
                          k->matches(QKeySequence::Undo);
+    // Alt, Ctrl or Shift alone is no shortcut yet: the letter that follows decides.
+    if (k->key() == Qt::Key_Alt || k->key() == Qt::Key_Control || k->key() == Qt::Key_Shift ||
+        k->key() == Qt::Key_Meta || k->key() == Qt::Key_AltGr)
+        return false;
+    if (cancelByLetter(m_edit->window(), k)) {
+        dropTyped();
+        return false;
+    }
     const bool shortcut = (k->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) ||
                           (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35);
     if (shortcut && !editKey && !commitTyped()) {
@@ -201,8 +246,20 @@ bool TypedEntry::typedTab(QKeyEvent* e) {
     return true;
 }
 
+// Whether `w` is a cancel button or a part of one.
+static bool inCancel(QWidget* w) {
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (isCancelButton(qobject_cast<QAbstractButton*>(p))) return true;
+    return false;
+}
+
 void TypedEntry::typedFocusOut(QFocusEvent* e) {
     if (!m_typing || !m_edit->window()->isVisible()) return;
+    // A click on a cancel gives it the focus before its press arrives: the typing goes, the click follows.
+    if (e->reason() == Qt::MouseFocusReason && inCancel(QApplication::focusWidget())) {
+        dropTyped();
+        return;
+    }
     switch (e->reason()) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
@@ -235,6 +292,10 @@ bool TypedEntry::typedFilter(QObject* watched, QEvent* ev) {
             if (m_eatNextPress) {
                 m_eatNextPress = false;
                 return true;
+            }
+            if (inCancel(w)) {
+                dropTyped();
+                return false;
             }
             if (!commitTyped()) return true;
         }

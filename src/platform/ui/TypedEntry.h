@@ -18,8 +18,9 @@ class TypedEntry {
 public:
     bool isTyping() const { return m_typing; }
     // Ends a typing under way: the typed value becomes the field's value and is reported once. A text
-    // that is no value shows a message, keeps the text for correction and answers false.
-    bool commitTyped();
+    // that is no value shows a message, keeps the text for correction and answers false; with
+    // `refuseLater` the message shows once the caller has returned.
+    bool commitTyped(bool refuseLater = false);
 
 protected:
     // `chars` are the characters a value holds besides the digits 0 to 9; longer texts are not typed.
@@ -31,6 +32,7 @@ protected:
     virtual bool takeTyped(const QString& text) = 0; // false: the text is no value
     virtual void restoreBefore() = 0;                // the value from before, without a report
     virtual QString refusal(const QString& text) const = 0;
+    void dropTyped(); // a cancel: the value from before, the typing gone
 
     // The widget's events, handed on; true: handled, the widget does nothing more with it.
     bool typedKey(QKeyEvent* e);

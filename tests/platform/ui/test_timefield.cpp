@@ -211,7 +211,11 @@ private slots:
         if (eigenesEsc) new QShortcut(Qt::Key_Escape, &f.form, [&] { f.form.reject(); });
         MessageScript meldungen;
         const auto druecke = [&] {
-            if (!vorleser) return ok->click();
+            if (!vorleser) {
+                ok->click();
+                QCoreApplication::processEvents(); // a refusal shows once the press has returned
+                return;
+            }
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(ok);
             QVERIFY(a && a->actionInterface());
             a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
