@@ -231,8 +231,12 @@ private:
     bool m_txImmediate = false; // the outermost transaction holds the write lock
     int m_turnFd = -1;          // lock file of the writers' queue (-1: not open, -2: not available)
     bool m_turnHeld = false;
-    bool m_writeTurns = true; // immediate transactions queue at the lock file
-    qint64 m_waitStart = 0;   // when the current wait for a lock began (ms, monotonic)
+    bool m_writeTurns = true;  // immediate transactions queue at the lock file
+    qint64 m_waitStart = 0;    // when the current wait for a lock began (ms, monotonic)
+    qint64 m_waitLook = 0;     // when the wait last looked whether the file moved
+    qint64 m_waitChanges = -1; // the file's change counter then
+    void startWait(qint64 now);
+    bool fileMoved(qint64 now);
     QList<DataSet*> m_cursors;
     QList<std::pair<QString, QString>> m_attached;
     // Every file the connection has open (its own first, then the joined ones) with the system's name

@@ -36,6 +36,10 @@ public:
     // The database file the failure belongs to, empty when unknown.
     const QString& file() const { return m_file; }
     Kind kind() const { return m_kind; }
+    // A lock (Kind::Busy) that only this program's own work held, no other workstation: another of its
+    // connections reads or writes the file.
+    bool heldHere() const { return m_heldHere; }
+    void setHeldHere(bool here) { m_heldHere = here; }
     // True when a window has already shown this failure to the user: callers further up stay silent.
     bool reported() const { return m_reported; }
     void setReported() const { m_reported = true; }
@@ -69,6 +73,7 @@ private:
     int m_code = 0;
     QString m_file;
     Kind m_kind = Kind::Other;
+    bool m_heldHere = false;
     mutable bool m_reported = false;
 };
 

@@ -68,6 +68,17 @@ bool cancelRequested();
 
 [[noreturn]] void throwError(sqlite3* h, int rc, const QString& context = {});
 
+// The locks of database files as the system keeps them (the engine's own locks on the file's lock
+// bytes), looked at through a descriptor of the file kept for the life of the process: closing one
+// would drop every lock the engine holds on that file in this process.
+// True when a process other than this one holds a lock on `file`.
+bool lockedElsewhere(const QString& file);
+// The file's change counter (the engine counts every commit in its header); -1 when unreadable.
+qint64 changeCounter(const QString& file);
+// Told by a busy handler that gives up: whether the lock it waited for was held by this process alone.
+// The Busy error the engine then reports on `h` says so.
+void noteBusyGivenUp(sqlite3* h, bool heldHere);
+
 // While it lives, statements of the connection stop as interrupted after about `thousands` x 1,000
 // engine steps in all (a millisecond is some hundred thousand); then the connection's usual cancel
 // check comes back.
