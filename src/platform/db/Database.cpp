@@ -333,7 +333,9 @@ int Database::busyWait(void* p, int count) {
     const qint64 now = monotonicMs();
     // While it holds the writers' turn, the wait began when it queued for it.
     if (count == 0 && !self->m_turnHeld) self->startWait(now);
-    if (self->fileMoved(now)) self->m_waitStart = now;
+    // Holding the writers' turn it is the next to write: another workstation's commits mean the lock
+    // comes its way. A statement outside the turn may meet the lock taken again after each of them.
+    if (self->m_turnHeld && self->fileMoved(now)) self->m_waitStart = now;
     if (now - self->m_waitStart >= self->m_busyTimeoutMs) {
         sql::noteBusyGivenUp(self->m_handle, !sql::lockedElsewhere(self->m_location));
         return 0;

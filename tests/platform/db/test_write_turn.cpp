@@ -2,6 +2,7 @@
 // another one out until its busy timeout runs out, and a lock held past the timeout fails as "locked"
 // naming the file.
 #include "platform/db/Database.h"
+#include "platform/db/Table.h"
 
 #include <QTemporaryDir>
 #include <QThread>
@@ -76,6 +77,60 @@ private slots:
         QVERIFY(dauer->wait(60000));
         QCOMPARE(fehler, QString());
         QCOMPARE(b.scalar("SELECT COUNT(*) FROM t WHERE n = 2").toInt(), 3);
+    }
+
+    // A record saved through a cursor outside a transaction queues for its turn as well: beside a
+    // workstation whose run commits and begins again at once, each of three saves gets in after that
+    // run's current transaction. Before, the save's statement only waited in the engine and gave up
+    // after its busy timeout.
+    void speichernKommtDran() {
+        {
+            Database d;
+            d.setLocation(datei);
+            d.open(true);
+            d.exec("CREATE TABLE k (Lfdnr INTEGER PRIMARY KEY, Name TEXT)");
+            d.exec("INSERT INTO k (Name) VALUES ('alt')");
+        }
+        std::atomic<bool> ende{false};
+        std::atomic<int> runden{0};
+        std::unique_ptr<QThread> dauer(QThread::create([&] {
+            Database a;
+            a.setLocation(datei);
+            a.open(true);
+            while (!ende) {
+                Database::Transaction tx(a, true);
+                a.exec("INSERT INTO t VALUES (1)");
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                tx.commit();
+                ++runden;
+            }
+        }));
+        dauer->start();
+        Database b("SPEICHERN");
+        b.setLocation(datei);
+        b.setBusyTimeout(2000); // the hang guard only
+        b.open(true);
+        Table k;
+        k.setDatabaseName("SPEICHERN");
+        k.setTableName("k");
+        k.open();
+        QString fehler;
+        for (int i = 0; i < 3 && fehler.isEmpty(); ++i) {
+            const int vorher = runden;
+            while (runden == vorher) // the other one is at work
+                QThread::msleep(1);
+            try {
+                EditGuard g(k);
+                k.fieldByName("Name").setAsString(QString("neu %1").arg(i));
+                g.post();
+            } catch (const Error& e) {
+                fehler = QString("Runde %1: %2").arg(i).arg(e.message());
+            }
+        }
+        ende = true;
+        QVERIFY(dauer->wait(60000));
+        QCOMPARE(fehler, QString());
+        QCOMPARE(b.scalar("SELECT Name FROM k").toString(), QString("neu 2"));
     }
 
     // A lock that is not given up: the writer behind it fails after its busy timeout as locked, naming
