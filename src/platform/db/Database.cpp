@@ -312,8 +312,26 @@ bool turnHeldHere(const QString& file) {
 constexpr qint64 kLookEveryMs = 100;
 } // namespace
 
+Database::LockWaitMaker& lockWaitMaker() {
+    static Database::LockWaitMaker make;
+    return make;
+}
+
+void Database::setLockWaitDisplay(LockWaitMaker make) {
+    lockWaitMaker() = std::move(make);
+}
+
+bool Database::showWait(qint64 now, std::unique_ptr<LockWaitDisplay>& shown) {
+    if (now - m_waitBegan < kLockWaitServedMs || !lockWaitMaker() || !offthread::inWindowThread())
+        return false;
+    if (!shown) shown = lockWaitMaker()(m_location, !sql::lockedElsewhere(m_location));
+    if (!shown) return false;
+    const sql::RefuseOthers refuse(m_handle);
+    return shown->waiting();
+}
+
 void Database::startWait(qint64 now) {
-    m_waitStart = m_waitLook = now;
+    m_waitBegan = m_waitStart = m_waitLook = now;
     m_waitChanges = sql::changeCounter(m_location);
 }
 
@@ -336,7 +354,13 @@ int Database::busyWait(void* p, int count) {
     // Holding the writers' turn it is the next to write: another workstation's commits mean the lock
     // comes its way. A statement outside the turn may meet the lock taken again after each of them.
     if (self->m_turnHeld && self->fileMoved(now)) self->m_waitStart = now;
-    if (now - self->m_waitStart >= self->m_busyTimeoutMs) {
+    bool givenUp = now - self->m_waitStart >= self->m_busyTimeoutMs;
+    try {
+        givenUp = self->showWait(now, sql::shownLockWait()) || givenUp;
+    } catch (...) {
+        givenUp = true; // nothing may leave the engine's callback
+    }
+    if (givenUp) {
         sql::noteBusyGivenUp(self->m_handle, !sql::lockedElsewhere(self->m_location));
         return 0;
     }
@@ -366,6 +390,7 @@ void Database::takeWriteTurn() {
     fl.l_whence = SEEK_SET;
     fl.l_start = 0;
     fl.l_len = 1;
+    std::unique_ptr<LockWaitDisplay> shown;
     for (int attempt = 0;; ++attempt) {
         if (::fcntl(m_turnFd, F_OFD_SETLK, &fl) == 0) {
             m_turnHeld = true;
@@ -381,7 +406,7 @@ void Database::takeWriteTurn() {
         }
         const qint64 now = monotonicMs();
         if (fileMoved(now)) m_waitStart = now;
-        if (now - m_waitStart >= m_busyTimeoutMs) {
+        if (now - m_waitStart >= m_busyTimeoutMs || showWait(now, shown)) {
             Error e(QStringLiteral("database is locked (waiting for the write turn)"), SQLITE_BUSY,
                     m_location);
             e.setHeldHere(turnHeldHere(m_location));

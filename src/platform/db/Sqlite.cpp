@@ -114,6 +114,22 @@ namespace {
 thread_local sqlite3* t_running = nullptr;
 } // namespace
 
+RefuseOthers::RefuseOthers(sqlite3* h) : m_previous(t_running) {
+    t_running = h;
+}
+
+RefuseOthers::~RefuseOthers() {
+    t_running = m_previous;
+}
+
+namespace {
+thread_local std::unique_ptr<LockWaitDisplay> t_lockWait;
+}
+
+std::unique_ptr<LockWaitDisplay>& shownLockWait() {
+    return t_lockWait;
+}
+
 void requireIdle(sqlite3* h) {
     if (h && h == t_running)
         throw Error(QStringLiteral("Die Datenbank ist mit einer anderen Abfrage beschäftigt"),
@@ -279,6 +295,7 @@ void Stmt::bindNamed(const QVariantMap& params) {
 bool Stmt::step() {
     requireIdle(m_db);
     int rc = sqlite3_step(m_stmt);
+    if (t_lockWait) t_lockWait.reset(); // the wait it showed is over
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     sqlite3_reset(m_stmt);

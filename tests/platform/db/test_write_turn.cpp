@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -131,6 +132,61 @@ private slots:
         QVERIFY(dauer->wait(60000));
         QCOMPARE(fehler, QString());
         QCOMPARE(b.scalar("SELECT Name FROM k").toString(), QString("neu 2"));
+    }
+
+    // A wait of the window's thread that lasts goes on with the display the window layer made for the
+    // file: the connection refuses every other statement meanwhile, and the display's "give up" ends
+    // the wait at once as locked (here by this program's own other connection).
+    void langesWartenZeigtSich() {
+        struct Anzeige : LockWaitDisplay {
+            std::function<bool()> jedesMal;
+            bool waiting() override { return jedesMal(); }
+        };
+        Database a, b;
+        a.setLocation(datei);
+        b.setLocation(datei);
+        b.setBusyTimeout(120000); // the hang guard only: the display gives up
+        a.open(true);
+        b.open(true);
+        QString angezeigt;
+        bool hier = false;
+        int anzeigen = 0, aufrufe = 0;
+        QString daneben;
+        Database::setLockWaitDisplay([&](const QString& f, bool h) {
+            angezeigt = f;
+            hier = h;
+            ++anzeigen;
+            auto z = std::make_unique<Anzeige>();
+            z->jedesMal = [&] {
+                try {
+                    b.scalar("SELECT count(*) FROM t");
+                } catch (const Error& e) {
+                    daneben = e.message();
+                }
+                return ++aufrufe >= 3;
+            };
+            return z;
+        });
+        const auto ohne = qScopeGuard([] { Database::setLockWaitDisplay({}); });
+        a.begin(true);
+        try {
+            Database::Transaction tx(b, true);
+            QFAIL("took a lock that another one holds");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Busy);
+            QVERIFY(e.heldHere());
+        }
+        a.rollback();
+        QCOMPARE(anzeigen, 1);
+        QCOMPARE(aufrufe, 3);
+        QVERIFY(hier);
+        QCOMPARE(QFileInfo(angezeigt).canonicalFilePath(), QFileInfo(datei).canonicalFilePath());
+        QVERIFY2(!daneben.isEmpty(), "a statement on the waiting connection ran");
+        // A wait shorter than the moment shows nothing.
+        Database::Transaction tx(b, true);
+        b.exec("INSERT INTO t VALUES (4)");
+        tx.commit();
+        QCOMPARE(anzeigen, 1);
     }
 
     // A lock that is not given up: the writer behind it fails after its busy timeout as locked, naming
