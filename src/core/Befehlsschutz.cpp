@@ -30,7 +30,12 @@ QString fehlerText(const QString& titel, std::exception_ptr fehler) {
     try {
         if (fehler) std::rethrow_exception(fehler);
     } catch (const db::Error& e) {
-        // Another workstation holds the lock.
+        // Another workstation holds the lock, or another work of this program.
+        if (e.kind() == db::Error::Kind::Busy && e.heldHere())
+            return anfang(titel) +
+                   QStringLiteral(
+                       " wurde abgebrochen: Die Daten werden gerade von einer anderen Arbeit dieses "
+                       "Programms benutzt.\nBitte versuchen Sie es noch einmal, wenn sie beendet ist.");
         if (e.kind() == db::Error::Kind::Busy)
             return anfang(titel) +
                    QStringLiteral(" wurde abgebrochen: Die Daten sind gerade von einem anderen Arbeitsplatz "

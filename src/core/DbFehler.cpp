@@ -83,6 +83,10 @@ QString dbFehlerText(const db::Error& e) {
                               "Sorgen Sie dafür, dass Sie die Datei und ihren Ordner ändern dürfen, "
                               "und versuchen Sie es noch einmal.");
     case K::Busy:
+        if (e.heldHere())
+            return datei(e) +
+                   QStringLiteral(" wird gerade von einer anderen Arbeit dieses Programms benutzt.\n"
+                                  "Versuchen Sie es noch einmal, wenn sie beendet ist.");
         return datei(e) + QStringLiteral(" ist gerade von einem anderen Arbeitsplatz gesperrt.\n"
                                          "Versuchen Sie es in einigen Sekunden noch einmal.");
     case K::CantOpen:

@@ -53,6 +53,11 @@ public:
         m_tx->commit();
         m_tx.reset();
     }
+    // After each row: the lock held kHaltenMs is given up whatever the batch's size, so that a slow
+    // row (a cold disk, a busy machine) never makes another workstation wait past that.
+    void nachZeile() {
+        if (m_tx && m_seit.elapsed() >= kHaltenMs) schliesse();
+    }
     // A question waits for the user as long as it likes: asked with what is done committed and no
     // lock held, the run going on in a new transaction.
     template <class F> bool fragtOhneSperre(F&& frage) {
@@ -163,6 +168,12 @@ private:
         return true;
     }
     bool zeile(qint64 k, const Pruefung& pruefung, const Frage& frage) {
+        m_abschnitte.beginne();
+        const bool da = bearbeite(k, pruefung, frage);
+        m_abschnitte.nachZeile();
+        return da;
+    }
+    bool bearbeite(qint64 k, const Pruefung& pruefung, const Frage& frage) {
         if (!lies(k)) return false;
         const Schritt s = pruefung(m_zeile);
         if (!s.schreiben) return true;
@@ -198,7 +209,7 @@ db::WalkResult zeilenweise(db::Database& d, const Zeilen& zeilenVon, const std::
         const std::unique_ptr<db::DataSet> zeilen =
             zeilenVon(std::vector<qint64>(b.keys.begin(), b.keys.end()));
         Zeile z;
-        return b.eachRow([&](qint64 k) {
+        const auto zeile = [&](qint64 k) {
             if (!zeilen->findKey(k)) return false;
             z.schluessel = k;
             z.spalten.clear();
@@ -218,6 +229,12 @@ db::WalkResult zeilenweise(db::Database& d, const Zeilen& zeilenVon, const std::
             setze(zeilen->fieldByName(spalte), s.wert);
             g.post();
             return true;
+        };
+        return b.eachRow([&](qint64 k) {
+            abschnitte.beginne();
+            const bool da = zeile(k);
+            abschnitte.nachZeile();
+            return da;
         });
     });
 }

@@ -2,17 +2,23 @@
 // window helper and the window register.
 #include "core/Anwendung.h"
 #include "core/Befehlsschutz.h"
+#include "core/DbFehler.h"
 #include "core/Fensterregister.h"
 #include "core/ModalFenster.h"
+#include "platform/db/Database.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdio>
+#include <iostream>
 #include <stdexcept>
 
 namespace {
@@ -100,6 +106,63 @@ private slots:
         QCOMPARE(msgs.shown()[0].details, details);
         if (!details.isEmpty())
             QVERIFY2(!msgs.shown()[0].text.contains(details), qPrintable(msgs.shown()[0].text));
+    }
+
+    // A save that finds the file locked names who holds it: another workstation (a second process on
+    // the file), or another work of this program (a second connection of this process), which is never
+    // called another workstation's.
+    void sperreNenntWerSieHaelt_data() {
+        QTest::addColumn<bool>("eigene");
+        QTest::newRow("anderer Arbeitsplatz") << false;
+        QTest::newRow("eigene Arbeit") << true;
+    }
+    void sperreNenntWerSieHaelt() {
+        QFETCH(bool, eigene);
+        QTemporaryDir ordner;
+        const QString datei = ordner.filePath("daten.tdbd");
+        {
+            db::Database d;
+            d.setLocation(datei);
+            d.open();
+            d.exec("CREATE TABLE t (n INTEGER)");
+        }
+        QProcess kind;
+        db::Database arbeit;
+        if (eigene) {
+            arbeit.setLocation(datei);
+            arbeit.open(true);
+            arbeit.begin(true);
+        } else {
+            kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            kind.start(QCoreApplication::applicationFilePath(), {"--sperre", datei});
+            QVERIFY(kind.waitForReadyRead(60000));
+            QCOMPARE(kind.readLine().trimmed(), QByteArray("bereit"));
+        }
+        db::Database speichern;
+        speichern.setLocation(datei);
+        speichern.setBusyTimeout(200); // the holder never lets go: its wait runs out
+        speichern.open(true);
+        std::exception_ptr fehler;
+        QString text;
+        try {
+            db::Database::Transaction tx(speichern, true);
+            speichern.exec("INSERT INTO t VALUES (1)");
+            tx.commit();
+        } catch (const db::Error& e) {
+            fehler = std::current_exception();
+            text = dbFehlerText(e);
+        }
+        if (eigene) {
+            arbeit.rollback();
+        } else {
+            kind.closeWriteChannel();
+            QVERIFY(kind.waitForFinished(60000));
+            QCOMPARE(kind.exitCode(), 0);
+        }
+        QVERIFY(fehler);
+        QVERIFY2(!text.isEmpty(), qPrintable(text));
+        QCOMPARE(text.contains("anderen Arbeitsplatz"), !eigene);
+        QCOMPARE(schutz::fehlerText("Speichern", fehler).contains("anderen Arbeitsplatz"), !eigene);
     }
 
     void gezeigterFehlerNichtZweimal() {
@@ -211,6 +274,21 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--sperre") == 0) {
+        // A second workstation: holds the file's write lock until its input ends.
+        QCoreApplication app(argc, argv);
+        db::Database d;
+        d.setLocation(QString::fromLocal8Bit(argv[2]));
+        d.open(true);
+        d.begin(true);
+        std::printf("bereit\n");
+        std::fflush(stdout);
+        std::string rest;
+        while (std::getline(std::cin, rest)) {
+        }
+        d.rollback();
+        return 0;
+    }
     Anwendung app(argc, argv);
     TestBefehlsschutz t;
     return QTest::qExec(&t, argc, argv);

@@ -640,6 +640,49 @@ private slots:
         QCOMPARE(f->spalte("Name").first(), QStringLiteral("Name 1"));
     }
 
+    // A run holds the write lock kHaltenMs at most, however many rows its batch has: the rows written
+    // before a slow row are committed, so that another workstation sees them (and may write) before the
+    // run goes on. A text column, and a column the cursor converts (the run beside the window).
+    void abschnittHaeltDieSperreNichtLaenger_data() {
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<QString>("wert");
+        QTest::newRow("Text") << "Gruppe"
+                              << "Neu";
+        QTest::newRow("Zahl") << "Adr1Lfdnr"
+                              << "7";
+    }
+    void abschnittHaeltDieSperreNichtLaenger() {
+        QFETCH(QString, spalte);
+        QFETCH(QString, wert);
+        f->viele(50);
+        f->liste();
+        const std::vector<qint64> liste = DM1->tblQAdresse1.keySnapshot();
+        const QString datei = f->adr().location();
+        int zeilen = 0;
+        QString gesehen;
+        feldlauf::lauf(
+            DM1->tblQAdresse1, liste, spalte, {}, nullptr,
+            [&](const feldlauf::Zeile&) {
+                ++zeilen;
+                // A slow first row: the lock is held past kHaltenMs.
+                if (zeilen == 1) QThread::msleep(feldlauf::kHaltenMs + 20);
+                if (zeilen == 2) {
+                    db::Database andere;
+                    andere.setLocation(datei);
+                    andere.open(true);
+                    gesehen = andere
+                                  .scalar(QStringLiteral("SELECT %1 FROM \"Kunden\" WHERE Lfdnr = %2")
+                                              .arg(spalte)
+                                              .arg(liste.front()))
+                                  .toString();
+                }
+                return feldlauf::Schritt{true, false, wert};
+            },
+            {}, feldlauf::kBatch, false);
+        QCOMPARE(zeilen, 50);
+        QCOMPARE(gesehen, wert);
+    }
+
     // A long run goes to a worker: a cancel reaches it between two rows, the rows before stay written and
     // the window's connection sees them; the rest is untouched.
     void abbrechenImHintergrund() {

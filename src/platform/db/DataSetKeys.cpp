@@ -72,8 +72,9 @@ void DataSet::materialize(bool stream) {
     // In key order the engine may read the keys from its smallest index (a fraction of the table's
     // pages); they are sorted here.
     const bool byKey = m_src.order.isEmpty();
+    QString order;
     if (!byKey) {
-        QString order = orderBy();
+        order = orderBy();
         // A condition on other columns than the first sort column: the engine is to find the rows by
         // the condition and sort those, not walk the whole sort index and read every row to test it.
         if (!cond.isEmpty()) {
@@ -97,6 +98,15 @@ void DataSet::materialize(bool stream) {
         r.rowsSql = keys::rowsSql(m_src.select, m_src.from);
         r.standOn = m_key;
         if (byKey) r.firstSql = s + QStringLiteral(" ORDER BY rowid LIMIT %1").arg(keys::kFirstScreenKeys);
+        // One table in an order of its columns: sorted from a copy read in parts.
+        const QList<sqltext::Token> from = sqltext::tokenize(m_src.from);
+        if (!byKey && !from.isEmpty() && (from.size() == 1 || from[1].kind == sqltext::Token::End) &&
+            (from[0].kind == sqltext::Token::Word || from[0].kind == sqltext::Token::QuotedIdent) &&
+            sqltext::unquoteIdent(from[0].text).compare(m_base, Qt::CaseInsensitive) == 0) {
+            r.partsTable = m_base;
+            r.partsCondition = cond;
+            r.partsOrder = order;
+        }
         if (g_backgroundKeyThreshold == 0) {
             startLoad(r, stream);
             return;

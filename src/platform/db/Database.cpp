@@ -25,6 +25,8 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -387,12 +389,76 @@ void Database::rollback() {
 
 // ---- waiting for locks --------------------------------------------------------------------------
 
+namespace {
+// Writers' turns held by this process, by file: a turn waited for in vain was held by our own work
+// when one of them holds it.
+std::mutex g_turnsLock;
+std::map<QString, int> g_turnsHeld;
+
+void countTurn(const QString& file, int by) {
+    std::lock_guard l(g_turnsLock);
+    if ((g_turnsHeld[file] += by) <= 0) g_turnsHeld.erase(file);
+}
+bool turnHeldHere(const QString& file) {
+    std::lock_guard l(g_turnsLock);
+    return g_turnsHeld.count(file) > 0;
+}
+// How often a wait looks whether the file moved.
+constexpr qint64 kLookEveryMs = 100;
+} // namespace
+
+Database::LockWaitMaker& lockWaitMaker() {
+    static Database::LockWaitMaker make;
+    return make;
+}
+
+void Database::setLockWaitDisplay(LockWaitMaker make) {
+    lockWaitMaker() = std::move(make);
+}
+
+bool Database::showWait(qint64 now, std::unique_ptr<LockWaitDisplay>& shown) {
+    if (now - m_waitBegan < kLockWaitServedMs || !lockWaitMaker() || !offthread::inWindowThread())
+        return false;
+    if (!shown) shown = lockWaitMaker()(m_location, !sql::lockedElsewhere(m_location));
+    if (!shown) return false;
+    const sql::RefuseOthers refuse(m_handle);
+    return shown->waiting();
+}
+
+void Database::startWait(qint64 now) {
+    m_waitBegan = m_waitStart = m_waitLook = now;
+    m_waitChanges = sql::changeCounter(m_location);
+}
+
+// Another workstation's work that commits now and then goes on: the wait starts anew at each of its
+// commits, so that only a lock nothing moves behind runs out the busy timeout.
+bool Database::fileMoved(qint64 now) {
+    if (now - m_waitLook < kLookEveryMs) return false;
+    m_waitLook = now;
+    const qint64 changes = sql::changeCounter(m_location);
+    if (changes == m_waitChanges) return false;
+    m_waitChanges = changes;
+    return true;
+}
+
 int Database::busyWait(void* p, int count) {
     auto* self = static_cast<Database*>(p);
     const qint64 now = monotonicMs();
     // While it holds the writers' turn, the wait began when it queued for it.
-    if (count == 0 && !self->m_turnHeld) self->m_waitStart = now;
-    if (now - self->m_waitStart >= self->m_busyTimeoutMs) return 0;
+    if (count == 0 && !self->m_turnHeld) self->startWait(now);
+    // Holding the writers' turn it is the next to write: another workstation's commits mean the lock
+    // comes its way. A statement outside the turn may meet the lock taken again after each of them.
+    if (self->m_turnHeld && self->fileMoved(now)) self->m_waitStart = now;
+    bool givenUp = now - self->m_waitStart >= self->m_busyTimeoutMs;
+    try {
+        givenUp = self->showWait(now, sql::shownLockWait()) || givenUp;
+    } catch (...) {
+        givenUp = true; // nothing may leave the engine's callback
+    }
+    if (givenUp) {
+        sql::noteBusyGivenUp(self->m_handle, !sql::lockedElsewhere(self->m_location));
+        return 0;
+    }
     pause(count);
     return 1;
 }
@@ -402,7 +468,7 @@ int Database::busyWait(void* p, int count) {
 // queues behind it instead of taking the lock again the moment it lets go of it. The byte is held
 // only until the write lock is, so nobody waits on it while holding a lock of the engine.
 void Database::takeWriteTurn() {
-    m_waitStart = monotonicMs();
+    startWait(monotonicMs());
     if (!m_writeTurns || m_turnFd == -2 || m_location.isEmpty() || m_location == QLatin1String(":memory:"))
         return;
     if (m_turnFd == -1) {
@@ -419,9 +485,11 @@ void Database::takeWriteTurn() {
     fl.l_whence = SEEK_SET;
     fl.l_start = 0;
     fl.l_len = 1;
+    std::unique_ptr<LockWaitDisplay> shown;
     for (int attempt = 0;; ++attempt) {
         if (::fcntl(m_turnFd, F_OFD_SETLK, &fl) == 0) {
             m_turnHeld = true;
+            countTurn(m_location, 1);
             return;
         }
         if (errno == EINTR) continue;
@@ -431,9 +499,14 @@ void Database::takeWriteTurn() {
             m_turnFd = -2;
             return;
         }
-        if (monotonicMs() - m_waitStart >= m_busyTimeoutMs)
-            throw Error(QStringLiteral("database is locked (waiting for the write turn)"), SQLITE_BUSY,
-                        m_location);
+        const qint64 now = monotonicMs();
+        if (fileMoved(now)) m_waitStart = now;
+        if (now - m_waitStart >= m_busyTimeoutMs || showWait(now, shown)) {
+            Error e(QStringLiteral("database is locked (waiting for the write turn)"), SQLITE_BUSY,
+                    m_location);
+            e.setHeldHere(turnHeldHere(m_location));
+            throw e;
+        }
         pause(attempt);
     }
 }
@@ -441,6 +514,7 @@ void Database::takeWriteTurn() {
 void Database::releaseWriteTurn() {
     if (!m_turnHeld) return;
     m_turnHeld = false;
+    countTurn(m_location, -1);
     struct flock fl = {};
     fl.l_type = F_UNLCK;
     fl.l_whence = SEEK_SET;

@@ -41,6 +41,17 @@ private:
     const std::function<bool()>* m_previous;
 };
 
+// What the window's thread shows while a statement of its own waits for a lock another workstation
+// (or other work) holds beyond a moment: a box naming the file, with the window painting meanwhile.
+class LockWaitDisplay {
+public:
+    virtual ~LockWaitDisplay() = default;
+    // Called every few milliseconds while the wait lasts: shows the box and serves the window (its
+    // cancel control). The waiting connection refuses every other statement meanwhile. True: the user
+    // gives up waiting; the statement then fails as locked.
+    virtual bool waiting() = 0;
+};
+
 // One database: one SQLite file, one named connection, reached by its alias within its session.
 class Database : public QObject {
     Q_OBJECT
@@ -63,6 +74,14 @@ public:
     QString privateDir() const { return m_privateDir; }
     // How long a statement waits for another workstation's lock.
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+    // A wait of the window's thread for a lock that lasts this long goes on beside the window: with a
+    // display made by the window layer for the file waited for (`heldHere`: only this program's own work
+    // holds it), which serves the window and shows its box kLockWaitShownMs into the wait. Without one
+    // the window's thread waits still.
+    static constexpr int kLockWaitServedMs = 100;
+    static constexpr int kLockWaitShownMs = 250;
+    using LockWaitMaker = std::function<std::unique_ptr<LockWaitDisplay>(const QString& file, bool heldHere)>;
+    static void setLockWaitDisplay(LockWaitMaker make);
     int busyTimeout() const { return m_busyTimeoutMs; }
 
     // Connects; creates the file when it is missing unless mustExist. Throws Error, also when another
@@ -263,8 +282,15 @@ private:
     bool m_txImmediate = false; // the outermost transaction holds the write lock
     int m_turnFd = -1;          // lock file of the writers' queue (-1: not open, -2: not available)
     bool m_turnHeld = false;
-    bool m_writeTurns = true; // immediate transactions queue at the lock file
-    qint64 m_waitStart = 0;   // when the current wait for a lock began (ms, monotonic)
+    bool m_writeTurns = true;  // immediate transactions queue at the lock file
+    qint64 m_waitStart = 0;    // when the current wait for a lock began (ms, monotonic)
+    qint64 m_waitBegan = 0;    // when the current wait began, whatever started it anew since
+    qint64 m_waitLook = 0;     // when the wait last looked whether the file moved
+    qint64 m_waitChanges = -1; // the file's change counter then
+    void startWait(qint64 now);
+    bool fileMoved(qint64 now);
+    // On the window's thread, once the wait has lasted kLockWaitServedMs: shows it; true: given up.
+    bool showWait(qint64 now, std::unique_ptr<LockWaitDisplay>& shown);
     QList<DataSet*> m_cursors;
     QList<std::pair<QString, QString>> m_attached;
     // Every file the connection has open (its own first, then the joined ones) with the system's name

@@ -44,6 +44,10 @@ public:
     const QString& table() const { return m_table; }
     void setTable(const QString& table) { m_table = table; }
     Kind kind() const { return m_kind; }
+    // A lock (Kind::Busy) that only this program's own work held, no other workstation: another of its
+    // connections reads or writes the file.
+    bool heldHere() const { return m_heldHere; }
+    void setHeldHere(bool here) { m_heldHere = here; }
     // True when a window has already shown this failure to the user: callers further up stay silent.
     bool reported() const { return m_reported; }
     void setReported() const { m_reported = true; }
@@ -81,6 +85,7 @@ private:
     QString m_file;
     QString m_table;
     Kind m_kind = Kind::Other;
+    bool m_heldHere = false;
     mutable bool m_reported = false;
 };
 

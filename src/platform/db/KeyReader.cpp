@@ -1,6 +1,7 @@
 #include "internal/KeyReader.h"
 #include "internal/OffThread.h"
 #include "internal/Running.h"
+#include "internal/SqlText.h"
 #include "internal/Sqlite.h"
 #include "internal/WorkerConnection.h"
 #include "platform/db/Database.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <span>
 #include <thread>
 
@@ -232,6 +234,82 @@ size_t readFirst(Reading& rd, sqlite3* h) {
     return n;
 }
 
+// Rows of one part of a parted reading (Request::partsTable): a read of a few milliseconds.
+constexpr int kPartRows = 16384;
+const QLatin1String kSortCopy("__bv_sortcopy");
+
+bool isKeyName(const QString& name) {
+    return name == QLatin1String("rowid") || name == QLatin1String("_rowid_") || name == QLatin1String("oid");
+}
+
+// Whether the engine sorts the rows of `sqlText` itself before it hands the first one (no index in the
+// list's order): it holds the file from the first row it reads to the last key it hands.
+bool sortsAll(sqlite3* h, const QString& sqlText) {
+    sql::Stmt plan(h, QStringLiteral("EXPLAIN QUERY PLAN ") + sqlText);
+    while (plan.step())
+        if (plan.text(3).contains(QLatin1String("TEMP B-TREE FOR"))) return true;
+    return false;
+}
+
+// Copies the key and the columns the list's order names of every listed row into a temporary table of
+// this connection, a part of the table at a time, each part a read of its own: between two parts the
+// file is free for another workstation's commit. Answers the statement that lists the copy in the
+// list's order, or an empty text when the engine walks an index in that order (its first keys come at
+// once) or the order names no column: the list is then read as one statement.
+QString copyInParts(Reading& rd, sqlite3* h) {
+    const Request& r = rd.request;
+    if (!sortsAll(h, r.sql)) return QString();
+    const QByteArray table = r.partsTable.toUtf8();
+    QStringList columns, declared;
+    for (const QString& name : sqltext::identifiers(r.partsOrder)) {
+        if (isKeyName(name) || columns.contains(name, Qt::CaseInsensitive)) continue;
+        const char* collation = nullptr;
+        if (sqlite3_table_column_metadata(h, nullptr, table.constData(), name.toUtf8().constData(), nullptr,
+                                          &collation, nullptr, nullptr, nullptr) != SQLITE_OK)
+            continue; // a function's name, a keyword
+        columns << name;
+        // No type: each value is kept as it is stored. The collation sorts as the table's column does.
+        declared << sql::quote(name) + QStringLiteral(" COLLATE ") +
+                        sql::quote(QString::fromUtf8(collation ? collation : "BINARY"));
+    }
+    if (columns.isEmpty()) return QString();
+    QStringList quoted;
+    for (const QString& c : std::as_const(columns))
+        quoted << sql::quote(c);
+    const QString from = sql::quote(r.partsTable);
+    sql::Stmt(h, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(kSortCopy)).step();
+    sql::Stmt(h,
+              QStringLiteral("CREATE TEMP TABLE %1 (%2)").arg(kSortCopy, declared.join(QLatin1String(", "))))
+        .step();
+    // The last key of the next part.
+    sql::Stmt bound(h, QStringLiteral("SELECT max(rowid) FROM (SELECT rowid FROM %1 WHERE rowid > ? ORDER BY "
+                                      "rowid LIMIT %2)")
+                           .arg(from)
+                           .arg(kPartRows));
+    sql::Stmt copy(h, QStringLiteral("INSERT INTO temp.%1 (rowid, %2) SELECT rowid, %2 FROM %3 WHERE rowid > "
+                                     ":__after AND rowid <= :__upTo%4")
+                          .arg(kSortCopy, quoted.join(QLatin1String(", ")), from,
+                               r.partsCondition.isEmpty()
+                                   ? QString()
+                                   : QStringLiteral(" AND (") + r.partsCondition + QLatin1Char(')')));
+    qint64 after = std::numeric_limits<qint64>::min();
+    for (;;) {
+        checkStop(rd, h);
+        bound.bind(1, after);
+        const bool more = bound.step() && !bound.isNull(0);
+        const qint64 upTo = more ? bound.int64(0) : 0;
+        bound.reset();
+        if (!more) break;
+        copy.bindNamed(r.params);
+        copy.bind(QStringLiteral(":__after"), after);
+        copy.bind(QStringLiteral(":__upTo"), upTo);
+        copy.step();
+        copy.reset();
+        after = upTo;
+    }
+    return QStringLiteral("SELECT rowid FROM temp.%1 AS %2 ORDER BY %3").arg(kSortCopy, from, r.partsOrder);
+}
+
 // The least time between two hands of all keys read so far.
 constexpr std::chrono::milliseconds kWholeEvery(250);
 
@@ -260,6 +338,7 @@ bool read(Reading& rd) {
     sqlite3* h = nullptr;
     std::vector<qint64> keys;
     QString error;
+    bool parted = false;
     const CancelCheckScope stopped([&rd] { return rd.stop.load(); });
     try {
         waitWhileHeld(rd, false);
@@ -274,7 +353,13 @@ bool read(Reading& rd) {
         if (firstScreen) sql::Stmt(h, QStringLiteral("BEGIN")).step();
         const size_t firstKeys = firstScreen ? readFirst(rd, h) : 0;
         if (firstKeys >= size_t(kFirstScreenKeys)) waitWhileHeld(rd, true);
-        sql::Stmt st(h, r.sql);
+        QString sqlText = r.sql;
+        if (!r.sortAtEnd && !r.partsTable.isEmpty()) {
+            sqlText = copyInParts(rd, h);
+            parted = !sqlText.isEmpty();
+            if (!parted) sqlText = r.sql;
+        }
+        sql::Stmt st(h, sqlText);
         st.bindNamed(r.params);
         // The first screen goes at once; then all keys read so far, each time twice as many and a few
         // times a second at most, so that the window's thread only swaps lists in (copying and freeing
@@ -295,7 +380,8 @@ bool read(Reading& rd) {
             keys.push_back(k);
             if (r.sortAtEnd) continue;
             if (!firstHanded && keys.size() >= size_t(kFirstScreenKeys)) {
-                if (standOn(rd) < 0) readRowsAhead(rd, h, keys, 0);
+                // Not from a copy: a read of the file now would keep its lock until the copy is listed.
+                if (!parted && standOn(rd) < 0) readRowsAhead(rd, h, keys, 0);
                 std::vector<qint64> first(keys);
                 hand(rd, first, true);
                 firstHanded = true;
@@ -347,9 +433,27 @@ bool read(Reading& rd) {
         // requester reads the keys itself, as for a statement that cannot run here.
         error = offthread::failureText(std::current_exception());
     }
+    // Counted before the keys are handed: whoever has them sees the reading counted.
+    {
+        Readings& all = running();
+        std::lock_guard l(all.lock);
+        if (error.isNull())
+            ++all.counts.delivered;
+        else if (rd.stop)
+            ++all.counts.interrupted;
+    }
     // Done before the connection is given back (closing one takes a few milliseconds): the keys are
     // all there. From here on no cancel interrupts it.
     finish(rd, error);
+    if (parted && h) {
+        // The copy goes with the reading, however it ended; no cancel stops that.
+        const CancelCheckScope whole([] { return false; });
+        try {
+            sql::Stmt(h, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(kSortCopy)).step();
+        } catch (const Error&) {
+            // The next parted reading on the connection drops it first.
+        }
+    }
     return error.isNull();
 }
 
@@ -382,16 +486,8 @@ std::shared_ptr<Job> start(const Request& r, std::function<void()> wake) {
     all.work.push_back(rd);
     ++all.counts.started;
     offthread::startKept([rd] {
-        const bool delivered = read(*rd);
-        Readings& all = running();
-        {
-            std::lock_guard l(all.lock);
-            if (delivered)
-                ++all.counts.delivered;
-            else if (rd->stop)
-                ++all.counts.interrupted;
-        }
-        all.ended(rd.get());
+        read(*rd);
+        running().ended(rd.get());
     });
     return job;
 }

@@ -3,8 +3,14 @@
 #include "FileCode.h"
 #include "internal/SqlText.h"
 
+#include <QFile>
 #include <QStringList>
 #include <atomic>
+
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QStringView>
 #include <array>
@@ -30,6 +36,59 @@ QString quote(const QString& ident) {
     return QLatin1Char('"') + s + QLatin1Char('"');
 }
 
+namespace {
+thread_local sqlite3* t_busyGivenUp = nullptr;
+thread_local bool t_busyHeldHere = false;
+
+// One descriptor per file, never closed (see lockedElsewhere); opened again when another file took the
+// path's place.
+int keptDescriptor(const QString& file) {
+    static std::mutex lock;
+    static std::map<QString, int> kept;
+    if (file.isEmpty() || file == QLatin1String(":memory:")) return -1;
+    const QByteArray path = QFile::encodeName(file);
+    struct stat now = {};
+    if (::stat(path.constData(), &now) != 0 || !S_ISREG(now.st_mode)) return -1;
+    std::lock_guard l(lock);
+    auto it = kept.find(file);
+    if (it != kept.end()) {
+        struct stat was = {};
+        if (::fstat(it->second, &was) == 0 && was.st_dev == now.st_dev && was.st_ino == now.st_ino)
+            return it->second;
+    }
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    kept[file] = fd; // an older one stays open: its close would drop this process's locks
+    return fd;
+}
+} // namespace
+
+bool lockedElsewhere(const QString& file) {
+    const int fd = keptDescriptor(file);
+    if (fd < 0) return true; // unknown: taken as another workstation's
+    // The engine's lock bytes: pending, reserved and the shared range. The system reports only locks of
+    // other processes.
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0x40000000;
+    fl.l_len = 512;
+    if (::fcntl(fd, F_GETLK, &fl) != 0) return true;
+    return fl.l_type != F_UNLCK;
+}
+
+qint64 changeCounter(const QString& file) {
+    const int fd = keptDescriptor(file);
+    unsigned char b[4];
+    if (fd < 0 || ::pread(fd, b, 4, 24) != 4) return -1;
+    return (qint64(b[0]) << 24) | (qint64(b[1]) << 16) | (qint64(b[2]) << 8) | qint64(b[3]);
+}
+
+void noteBusyGivenUp(sqlite3* h, bool heldHere) {
+    t_busyGivenUp = h;
+    t_busyHeldHere = heldHere;
+}
+
 void throwError(sqlite3* h, int rc, const QString& context) {
     QString msg = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString::fromUtf8(sqlite3_errstr(rc));
     if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
@@ -41,7 +100,13 @@ void throwError(sqlite3* h, int rc, const QString& context) {
         Database::noteReplaced();
         throw Error(msg, rc & 0xff, Error::Kind::Replaced, file ? QString::fromUtf8(file) : QString());
     }
-    throw Error(msg, rc & 0xff, file ? QString::fromUtf8(file) : QString());
+    Error e(msg, rc & 0xff, file ? QString::fromUtf8(file) : QString());
+    if (e.kind() == Error::Kind::Busy && file && *file) {
+        // The busy handler looked when it gave up; a connection without one is looked at now.
+        e.setHeldHere(h == t_busyGivenUp ? t_busyHeldHere : !lockedElsewhere(QString::fromUtf8(file)));
+    }
+    t_busyGivenUp = nullptr;
+    throw e;
 }
 
 namespace {
@@ -49,6 +114,22 @@ namespace {
 // else may use that connection until the statement returns.
 thread_local sqlite3* t_running = nullptr;
 } // namespace
+
+RefuseOthers::RefuseOthers(sqlite3* h) : m_previous(t_running) {
+    t_running = h;
+}
+
+RefuseOthers::~RefuseOthers() {
+    t_running = m_previous;
+}
+
+namespace {
+thread_local std::unique_ptr<LockWaitDisplay> t_lockWait;
+}
+
+std::unique_ptr<LockWaitDisplay>& shownLockWait() {
+    return t_lockWait;
+}
 
 void requireIdle(sqlite3* h) {
     if (h && h == t_running)
@@ -228,6 +309,7 @@ void Stmt::bindNamed(const QVariantMap& params) {
 bool Stmt::step() {
     requireIdle(m_db);
     int rc = sqlite3_step(m_stmt);
+    if (t_lockWait) t_lockWait.reset(); // the wait it showed is over
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     sqlite3_reset(m_stmt);

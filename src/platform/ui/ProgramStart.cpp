@@ -1,6 +1,8 @@
 #include "platform/ui/ProgramStart.h"
 
+#include "platform/db/Database.h"
 #include "platform/db/OffThread.h"
+#include "platform/ui/ProgressDialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +12,8 @@
 #include <QPainter>
 #include <QPluginLoader>
 #include <QThreadPool>
+
+#include <memory>
 
 namespace ui {
 
@@ -45,8 +49,39 @@ void ladeSchriften() {
 
 } // namespace
 
+namespace {
+// A wait of the window's thread for a locked file, shown once it lasts: the box names the file and who
+// holds it, the window paints meanwhile, and "Abbrechen" gives the wait up.
+class Sperrwarten : public db::LockWaitDisplay {
+public:
+    explicit Sperrwarten(const QString& text)
+        : m_box(QApplication::activeWindow(), text,
+                db::Database::kLockWaitShownMs - db::Database::kLockWaitServedMs) {}
+    bool waiting() override {
+        m_box.step(0, 0);
+        return m_box.cancelled();
+    }
+
+private:
+    ProgressDialog m_box;
+};
+} // namespace
+
+QString lockWaitText(const QString& file, bool heldHere) {
+    const QString datei = QDir::toNativeSeparators(file);
+    return heldHere
+               ? QStringLiteral("Warte auf die Datei %1: eine andere Arbeit dieses Programms benutzt sie "
+                                "gerade.")
+                     .arg(datei)
+               : QStringLiteral("Warte auf die Datei %1: ein anderer Arbeitsplatz hat sie gerade gesperrt.")
+                     .arg(datei);
+}
+
 void beforeTheWindow() {
     if (!QCoreApplication::instance()) return;
+    db::Database::setLockWaitDisplay([](const QString& file, bool heldHere) {
+        return std::make_unique<Sperrwarten>(lockWaitText(file, heldHere));
+    });
     // Nobody waits for them: a failure only goes to the log (docs/threads.md).
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->start([] { db::offthread::guarded("Schriften vorladen", ladeSchriften); });

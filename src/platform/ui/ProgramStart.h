@@ -1,6 +1,7 @@
 #pragma once
 // The start of the program.
 #include <QCoreApplication>
+#include <QString>
 #include <QTimer>
 
 namespace ui {
@@ -16,7 +17,12 @@ inline void afterTheStart(void (*work)()) {
 // from the disk: the image format and icon engine plugins its icons load, and the font files of its
 // texts (regular and bold). The window's thread then finds them in memory instead of waiting for a
 // busy disk while no event is served. Called once the application object exists; the threads are
-// awaited when it ends.
+// awaited when it ends. Also installs the box the window's thread shows while it waits for a locked
+// file beyond a moment (db::Database::setLockWaitDisplay).
 void beforeTheWindow();
+
+// The line of the box the window's thread shows while it waits for a locked file (beforeTheWindow
+// installs it): the file and who holds it.
+QString lockWaitText(const QString& file, bool heldHere);
 
 } // namespace ui

@@ -686,6 +686,55 @@ private slots:
         }
     }
 
+    // A list the engine sorts (no index in its order) is read without holding the file meanwhile: another
+    // workstation saves a row and reads it back while the reading still stands after its first screen,
+    // and the list is the one the statement gives, in its collation, direction and condition.
+    void sortiertLesenLaesstSpeichern_data() {
+        QTest::addColumn<QString>("bedingung");
+        QTest::addColumn<QString>("ordnung");
+        QTest::newRow("Spalte ohne Index") << ""
+                                           << "Ort, Name";
+        QTest::newRow("absteigend, mit Bedingung") << " WHERE Nummer % 3 = 0"
+                                                   << "Ort DESC, Nummer";
+    }
+    void sortiertLesenLaesstSpeichern() {
+        QFETCH(QString, bedingung);
+        QFETCH(QString, ordnung);
+        fuelle(60000);
+        // Letter case and umlauts: the copy sorts as the column does.
+        d->exec("UPDATE Personen SET Ort = CASE Lfdnr % 4 WHEN 0 THEN 'ärzte' WHEN 1 THEN 'Bonn' "
+                "WHEN 2 THEN 'aachen' ELSE NULL END WHERE Lfdnr % 7 = 0");
+        std::vector<qint64> erwartet;
+        for (const QString& k : namenLaut(*andere, "SELECT rowid FROM Personen" + bedingung + " ORDER BY " +
+                                                       ordnung + ", rowid"))
+            erwartet.push_back(k.toLongLong());
+        const auto zurueck = arbeiterAb(0);
+        Query q;
+        q.setDatabaseName("TESTDB");
+        q.setRequestLive(true);
+        q.setSql("SELECT * FROM Personen" + bedingung + " ORDER BY " + ordnung);
+        {
+            keys::HoldReadings halten(true);
+            q.open();
+            QVERIFY(!q.keysComplete());
+            // The hang guard only: a save that waits for the reading fails after it.
+            andere->setBusyTimeout(3000);
+            try {
+                Database::Transaction tx(*andere, true);
+                andere->exec("UPDATE Personen SET Name = 'Gespeichert' WHERE Lfdnr = 5");
+                tx.commit();
+            } catch (const Error& e) {
+                QFAIL(qPrintable("Speichern während der Lesung: " + e.message()));
+            }
+            QCOMPARE(andere->scalar("SELECT Name FROM Personen WHERE Lfdnr = 5").toString(),
+                     QString("Gespeichert"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(q.keysComplete(), 30000);
+        QCOMPARE(q.keySnapshot(), erwartet);
+        q.close();
+        QTRY_COMPARE_WITH_TIMEOUT(keys::counts().running, 0, 30000);
+    }
+
     // Sorts requested in quick succession (header clicks on a list a worker reads): each reopening
     // goes on at once, so the next one interrupts the older reading, which never delivers; only the
     // last delivers, stands on the record asked for, and afterwards no reading runs. The short list

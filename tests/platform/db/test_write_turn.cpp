@@ -2,7 +2,9 @@
 // another one out until its busy timeout runs out, and a lock held past the timeout fails as "locked"
 // naming the file.
 #include "platform/db/Database.h"
+#include "platform/db/Table.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -76,6 +78,115 @@ private slots:
         QVERIFY(dauer->wait(60000));
         QCOMPARE(fehler, QString());
         QCOMPARE(b.scalar("SELECT COUNT(*) FROM t WHERE n = 2").toInt(), 3);
+    }
+
+    // A record saved through a cursor outside a transaction queues for its turn as well: beside a
+    // workstation whose run commits and begins again at once, each of three saves gets in after that
+    // run's current transaction. Before, the save's statement only waited in the engine and gave up
+    // after its busy timeout.
+    void speichernKommtDran() {
+        {
+            Database d;
+            d.setLocation(datei);
+            d.open(true);
+            d.exec("CREATE TABLE k (Lfdnr INTEGER PRIMARY KEY, Name TEXT)");
+            d.exec("INSERT INTO k (Name) VALUES ('alt')");
+        }
+        std::atomic<bool> ende{false};
+        std::atomic<int> runden{0};
+        std::unique_ptr<QThread> dauer(QThread::create([&] {
+            Database a;
+            a.setLocation(datei);
+            a.open(true);
+            while (!ende) {
+                Database::Transaction tx(a, true);
+                a.exec("INSERT INTO t VALUES (1)");
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                tx.commit();
+                ++runden;
+            }
+        }));
+        dauer->start();
+        Database b("SPEICHERN");
+        b.setLocation(datei);
+        b.setBusyTimeout(2000); // the hang guard only
+        b.open(true);
+        Table k;
+        k.setDatabaseName("SPEICHERN");
+        k.setTableName("k");
+        k.open();
+        QString fehler;
+        for (int i = 0; i < 3 && fehler.isEmpty(); ++i) {
+            const int vorher = runden;
+            while (runden == vorher) // the other one is at work
+                QThread::msleep(1);
+            try {
+                EditGuard g(k);
+                k.fieldByName("Name").setAsString(QString("neu %1").arg(i));
+                g.post();
+            } catch (const Error& e) {
+                fehler = QString("Runde %1: %2").arg(i).arg(e.message());
+            }
+        }
+        ende = true;
+        QVERIFY(dauer->wait(60000));
+        QCOMPARE(fehler, QString());
+        QCOMPARE(b.scalar("SELECT Name FROM k").toString(), QString("neu 2"));
+    }
+
+    // A wait of the window's thread that lasts goes on with the display the window layer made for the
+    // file: the connection refuses every other statement meanwhile, and the display's "give up" ends
+    // the wait at once as locked (here by this program's own other connection).
+    void langesWartenZeigtSich() {
+        struct Anzeige : LockWaitDisplay {
+            std::function<bool()> jedesMal;
+            bool waiting() override { return jedesMal(); }
+        };
+        Database a, b;
+        a.setLocation(datei);
+        b.setLocation(datei);
+        b.setBusyTimeout(120000); // the hang guard only: the display gives up
+        a.open(true);
+        b.open(true);
+        QString angezeigt;
+        bool hier = false;
+        int anzeigen = 0, aufrufe = 0;
+        QString daneben;
+        Database::setLockWaitDisplay([&](const QString& f, bool h) {
+            angezeigt = f;
+            hier = h;
+            ++anzeigen;
+            auto z = std::make_unique<Anzeige>();
+            z->jedesMal = [&] {
+                try {
+                    b.scalar("SELECT count(*) FROM t");
+                } catch (const Error& e) {
+                    daneben = e.message();
+                }
+                return ++aufrufe >= 3;
+            };
+            return z;
+        });
+        const auto ohne = qScopeGuard([] { Database::setLockWaitDisplay({}); });
+        a.begin(true);
+        try {
+            Database::Transaction tx(b, true);
+            QFAIL("took a lock that another one holds");
+        } catch (const Error& e) {
+            QCOMPARE(e.kind(), Error::Kind::Busy);
+            QVERIFY(e.heldHere());
+        }
+        a.rollback();
+        QCOMPARE(anzeigen, 1);
+        QCOMPARE(aufrufe, 3);
+        QVERIFY(hier);
+        QCOMPARE(QFileInfo(angezeigt).canonicalFilePath(), QFileInfo(datei).canonicalFilePath());
+        QVERIFY2(!daneben.isEmpty(), "a statement on the waiting connection ran");
+        // A wait shorter than the moment shows nothing.
+        Database::Transaction tx(b, true);
+        b.exec("INSERT INTO t VALUES (4)");
+        tx.commit();
+        QCOMPARE(anzeigen, 1);
     }
 
     // A lock that is not given up: the writer behind it fails after its busy timeout as locked, naming

@@ -37,6 +37,12 @@ struct Request {
     // handed at once, so that the list shows its first screen before the rest is sorted.
     QString firstSql;
     int busyTimeoutMs = 8000;
+    // A list of one table in an order of its columns: the rows' sort values are copied in parts, each
+    // its own short read, and sorted from the copy. A long sort then holds no lock on the file that
+    // another workstation's commit would wait for. Empty: `sql` is read as one statement.
+    QString partsTable;     // the table, unquoted
+    QString partsCondition; // the list's condition (may be empty)
+    QString partsOrder;     // the ORDER BY terms
     // The asking connection and its count of written rows: a reading of the same keys started for
     // the same connection with no write between serves a second request (two cursors opened on
     // one table read its keys once). Null: never shared.

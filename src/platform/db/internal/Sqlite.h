@@ -9,8 +9,13 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <memory>
 #include <sqlite3.h>
 #include <utility>
+
+namespace db {
+class LockWaitDisplay;
+}
 
 namespace db::sql {
 
@@ -67,6 +72,34 @@ void requireIdle(sqlite3* h);
 bool cancelRequested();
 
 [[noreturn]] void throwError(sqlite3* h, int rc, const QString& context = {});
+
+// The locks of database files as the system keeps them (the engine's own locks on the file's lock
+// bytes), looked at through a descriptor of the file kept for the life of the process: closing one
+// would drop every lock the engine holds on that file in this process.
+// True when a process other than this one holds a lock on `file`.
+bool lockedElsewhere(const QString& file);
+// The file's change counter (the engine counts every commit in its header); -1 when unreadable.
+qint64 changeCounter(const QString& file);
+// Told by a busy handler that gives up: whether the lock it waited for was held by this process alone.
+// The Busy error the engine then reports on `h` says so.
+void noteBusyGivenUp(sqlite3* h, bool heldHere);
+
+// The box of a lock wait the window's thread shows while a statement waits (Database::busyWait): it
+// ends when the statement returns.
+std::unique_ptr<LockWaitDisplay>& shownLockWait();
+
+// While it lives, every other statement on `h` on this thread is refused (Error::Kind::Busy): its
+// running statement lets the window react.
+class RefuseOthers {
+public:
+    explicit RefuseOthers(sqlite3* h);
+    ~RefuseOthers();
+    RefuseOthers(const RefuseOthers&) = delete;
+    RefuseOthers& operator=(const RefuseOthers&) = delete;
+
+private:
+    sqlite3* m_previous;
+};
 
 // While it lives, statements of the connection stop as interrupted after about `thousands` x 1,000
 // engine steps in all (a millisecond is some hundred thousand); then the connection's usual cancel
