@@ -916,6 +916,11 @@ size_t readUpload(char* buffer, size_t size, size_t n, void* p) {
     } catch (const Error& e) {
         u->failed = e;
         return CURL_READFUNC_ABORT;
+    } catch (const std::exception& e) {
+        // Nothing may leave curl's callback.
+        u->failed = Error(QStringLiteral("Die eMail kann nicht zusammengestellt werden."),
+                          QString::fromLocal8Bit(e.what()));
+        return CURL_READFUNC_ABORT;
     }
     u->pos += qint64(len);
     // curl asks no further once it has the size it was told.
