@@ -3,7 +3,8 @@
 // same rows with plain SQL, committing each message's rows before the next message as the run does (and,
 // to show what those commits cost, once more in one transaction). A thread of its own posts to the window
 // thread every 5 ms meanwhile: the largest lateness is the longest the window could not react.
-// Then two messages with a 60 MB attachment, and the window's largest lag meanwhile.
+// Then two messages with a 60 MB attachment, the window's largest lag meanwhile and the process's peak
+// memory during them (read and encoded in parts, the file is never held whole).
 //   bench_mail [addresses]   (default 10,000; the data folder lies in $TMPDIR)
 #include "PingFaden.h"
 #include "SmtpPruefserver.h"
@@ -29,6 +30,20 @@
 #include <curl/curl.h>
 
 namespace {
+
+// The most memory this process held (VmHWM) in MB since the last call with `vonNeuem`; -1 where the
+// system cannot tell or reset it.
+double spitzeMb(bool vonNeuem) {
+    if (vonNeuem) {
+        QFile c(QStringLiteral("/proc/self/clear_refs"));
+        if (!c.open(QIODevice::WriteOnly) || c.write("5") != 1) return -1;
+    }
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& z : f.readAll().split('\n'))
+        if (z.startsWith("VmHWM:")) return z.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return -1;
+}
 
 struct Still : serienmail::Meldungen {
     int boxen = 0;
@@ -215,15 +230,22 @@ int main(int argc, char** argv) {
         b.protokoll = false;
         b.kontakt = false;
         ui::ProgressDialog box(nullptr, QStringLiteral("eMails werden verschickt..."));
+        const bool spitze = spitzeMb(true) >= 0;
         QElapsedTimer u;
         u.start();
         ping.reset();
         const auto g = serienmail::StartMailRun(b, {&adr, &f.dbs->TdbDatabase4, &log}, still, &box);
         const double dauer = u.nsecsElapsed() / 1e6;
         const double stall = ping.groessteMs();
+        const double mb = spitze ? spitzeMb(false) : -1;
         if (g.gesendet != 2 || still.boxen) qFatal("the run with the attachment sent %d of 2", g.gesendet);
         printf("two messages with a 60 MB attachment: %9.1f ms\n", dauer);
         ziele.stall(QStringLiteral("largest ping lag, 60 MB attachment"), stall);
+        if (mb >= 0)
+            ziele.rss(QStringLiteral("peak memory, two messages with a 60 MB attachment"), mb,
+                      bench::Ziele::kRssMb);
+        else
+            printf("peak memory, 60 MB attachment: not measurable here (no /proc/self/clear_refs)\n");
     }
     return ziele.ende();
 }

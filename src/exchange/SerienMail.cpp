@@ -169,7 +169,8 @@ public:
 private:
     // Connects with m_server; false (its box shown, or the user gave up) when that fails.
     bool verbindeServer(Ergebnis& e);
-    // The attachments, read at the first message; every message fails alike when one cannot be read.
+    // The attachments, checked at the first message (every message fails alike when one cannot be read);
+    // each message reads its files in parts as it goes out.
     const QList<mail::Attachment>& anhaenge();
     void warte() {
         if (m_fortschritt) m_fortschritt->step(m_pos, m_n);
@@ -256,10 +257,10 @@ const QList<mail::Attachment>& Lauf::anhaenge() {
     if (!m_anhaenge) {
         QList<mail::Attachment> liste;
         try {
-            // Read beside the window: a large file on a slow disk would hold it still.
+            // Checked beside the window: a file on a slow disk would hold it still.
             db::offthread::run([&] {
                 for (const QString& pfad : m_a.anhaenge)
-                    if (!pfad.isEmpty()) liste << mail::readAttachment(pfad);
+                    if (!pfad.isEmpty()) liste << mail::fileAttachment(pfad);
             });
         } catch (const mail::Error& f) {
             m_anhangFehler = f;

@@ -16,8 +16,10 @@
 #include <curl/curl.h>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -279,38 +281,64 @@ QByteArray addressField(const QByteArray& name, const QString& from) {
     return out + angle;
 }
 
-Attachment readAttachment(const QString& path) {
+namespace {
+
+// Why a file to attach cannot be sent, naming it.
+Error attachmentError(const QString& path, text::RegularFile::Fault fault, int error) {
     using Fault = text::RegularFile::Fault;
-    text::RegularFile f = text::readRegularFile(path);
-    g_readOn = std::this_thread::get_id();
-    const QString details = f.error ? QString::fromLocal8Bit(std::strerror(f.error)) : QString();
-    switch (f.fault) {
-    case Fault::None:
-        break;
+    const QString details = error ? QString::fromLocal8Bit(std::strerror(error)) : QString();
+    switch (fault) {
     case Fault::Missing:
-        throw Error(QStringLiteral("Der Anhang %1 ist nicht vorhanden.\nBitte prüfen Sie den Pfad des "
-                                   "Anhangs auf der Seite \"Einstellungen\".")
-                        .arg(path),
-                    details);
+        return Error(QStringLiteral("Der Anhang %1 ist nicht vorhanden.\nBitte prüfen Sie den Pfad des "
+                                    "Anhangs auf der Seite \"Einstellungen\".")
+                         .arg(path),
+                     details);
     case Fault::NotRegular:
-        throw Error(QStringLiteral("Der Anhang %1 ist keine gewöhnliche Datei (sondern ein Ordner, eine Pipe "
-                                   "oder ein Gerät) und wird nicht verschickt.\nBitte wählen Sie als Anhang "
-                                   "eine Datei.")
-                        .arg(path),
-                    details);
-    case Fault::ReadFailed:
-    case Fault::TooLarge:
-        throw Error(QStringLiteral("Der Anhang %1 kann nicht gelesen werden.").arg(path), details);
+        return Error(QStringLiteral("Der Anhang %1 ist keine gewöhnliche Datei (sondern ein Ordner, eine "
+                                    "Pipe oder ein Gerät) und wird nicht verschickt.\nBitte wählen Sie als "
+                                    "Anhang eine Datei.")
+                         .arg(path),
+                     details);
     case Fault::NoAccess:
     case Fault::CannotOpen:
-        throw Error(QStringLiteral("Der Anhang %1 kann nicht geöffnet werden.\nBitte prüfen Sie, ob Sie die "
-                                   "Datei lesen dürfen.")
-                        .arg(path),
-                    details);
+        return Error(QStringLiteral("Der Anhang %1 kann nicht geöffnet werden.\nBitte prüfen Sie, ob Sie "
+                                    "die Datei lesen dürfen.")
+                         .arg(path),
+                     details);
+    case Fault::None:
+    case Fault::ReadFailed:
+    case Fault::TooLarge:
+        break;
     }
+    return Error(QStringLiteral("Der Anhang %1 kann nicht gelesen werden.").arg(path), details);
+}
+
+// An open file, closed with its owner.
+struct Fd {
+    int fd = -1;
+    Fd() = default;
+    explicit Fd(int f) : fd(f) {}
+    Fd(Fd&& o) noexcept : fd(std::exchange(o.fd, -1)) {}
+    Fd& operator=(Fd&& o) noexcept {
+        std::swap(fd, o.fd);
+        return *this;
+    }
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+} // namespace
+
+Attachment fileAttachment(const QString& path) {
+    text::RegularFile::Fault fault;
+    int error = 0;
+    const Fd f(text::openRegularFile(path, fault, error));
+    g_readOn = std::this_thread::get_id();
+    if (f.fd < 0) throw attachmentError(path, fault, error);
     Attachment a;
     a.name = QFileInfo(path).fileName();
-    a.data = std::move(f.data);
+    a.path = path;
     return a;
 }
 
@@ -660,7 +688,59 @@ void SmtpSession::connect(const ServerSettings& settings) {
     d->open = true;
 }
 
-QByteArray SmtpSession::compose(const Message& m) {
+namespace {
+
+// A message as it goes out, handed out in parts: its headers and text, then each attachment's base64
+// made from a piece of its file at a time, then the closing boundary. Its size is known beforehand (each
+// file's size as it was opened), so that curl can tell the server.
+class MessageSource {
+public:
+    // Checks the message and opens its files; throws Error, and then nothing is sent.
+    explicit MessageSource(const Message& m);
+
+    qint64 size() const { return m_size; }
+    // Copies up to `n` next bytes to `out`; 0 at the end. Throws Error when a file cannot be read or
+    // ends before the size it had.
+    size_t read(char* out, size_t n);
+
+private:
+    // Plain bytes, or the base64 of `data` or of the open file `file` (`bytes` long), lines of 76
+    // characters with CRLF between them.
+    struct Segment {
+        QByteArray text;
+        bool base64 = false;
+        QByteArray data;
+        Fd file;
+        QString path;
+        qint64 bytes = 0;
+    };
+    static Segment textSegment(QByteArray text) {
+        Segment s;
+        s.text = std::move(text);
+        return s;
+    }
+    // The next piece of the current segment into m_piece; false when all are done.
+    bool nextPiece();
+
+    std::vector<Segment> m_segments;
+    qint64 m_size = 0;
+    size_t m_segment = 0;
+    qint64 m_done = 0; // of the current segment's raw bytes
+    bool m_started = false;
+    QByteArray m_piece;
+    qsizetype m_piecePos = 0;
+};
+
+// Raw bytes encoded at a time: whole base64 lines of 57 bytes each.
+constexpr qint64 kPieceBytes = 57 * 1024;
+
+qint64 base64Size(qint64 raw) {
+    const qint64 chars = (raw + 2) / 3 * 4;
+    const qint64 lines = (chars + 75) / 76;
+    return chars + (lines > 1 ? (lines - 1) * 2 : 0);
+}
+
+MessageSource::MessageSource(const Message& m) {
     const auto [name, from] = splitFrom(m.from);
     if (!isPlainAddress(from))
         throw Error(QStringLiteral("Der Absender \"%1\" ist keine gültige eMail-Adresse.").arg(m.from),
@@ -706,15 +786,107 @@ QByteArray SmtpSession::compose(const Message& m) {
         out += "\r\n--" + boundary + "\r\n";
         out += "Content-Type: application/octet-stream\r\nContent-Transfer-Encoding: base64\r\n";
         out += dispositionField(a.name) + "\r\n\r\n";
-        const QByteArray b64 = a.data.toBase64();
-        out.reserve(out.size() + b64.size() + b64.size() / 76 * 2 + 64);
-        for (qsizetype i = 0; i < b64.size(); i += 76) {
-            if (i > 0) out += "\r\n";
-            out.append(b64.constData() + i, qMin<qsizetype>(76, b64.size() - i));
+        m_segments.push_back(textSegment(std::exchange(out, {})));
+        Segment s;
+        s.base64 = true;
+        if (a.path.isEmpty()) {
+            s.data = a.data;
+            s.bytes = a.data.size();
+        } else {
+            text::RegularFile::Fault fault;
+            int error = 0;
+            s.file = Fd(text::openRegularFile(a.path, fault, error));
+            if (s.file.fd < 0) throw attachmentError(a.path, fault, error);
+            struct stat st {};
+            if (::fstat(s.file.fd, &st) != 0)
+                throw attachmentError(a.path, text::RegularFile::Fault::ReadFailed, errno);
+            s.bytes = st.st_size;
+            s.path = a.path;
         }
+        m_segments.push_back(std::move(s));
     }
     out += "\r\n--" + boundary + "--\r\n";
+    m_segments.push_back(textSegment(std::move(out)));
+    for (const Segment& s : m_segments)
+        m_size += s.base64 ? base64Size(s.bytes) : s.text.size();
     g_composedOn = std::this_thread::get_id();
+}
+
+bool MessageSource::nextPiece() {
+    m_piece.clear();
+    m_piecePos = 0;
+    while (m_segment < m_segments.size()) {
+        Segment& s = m_segments[m_segment];
+        if (!s.base64) {
+            if (m_started) {
+                ++m_segment;
+                m_started = false;
+                continue;
+            }
+            m_started = true;
+            m_piece = std::exchange(s.text, {});
+            if (m_piece.isEmpty()) continue;
+            return true;
+        }
+        if (m_done >= s.bytes) {
+            ++m_segment;
+            m_done = 0;
+            m_started = false;
+            continue;
+        }
+        const qint64 n = qMin(kPieceBytes, s.bytes - m_done);
+        QByteArray raw;
+        if (s.file.fd < 0) {
+            raw = QByteArray::fromRawData(s.data.constData() + m_done, n);
+        } else {
+            raw.resize(n);
+            for (qint64 got = 0; got < n;) {
+                const ssize_t r = ::read(s.file.fd, raw.data() + got, size_t(n - got));
+                if (r < 0 && errno == EINTR) continue;
+                if (r < 0) throw attachmentError(s.path, text::RegularFile::Fault::ReadFailed, errno);
+                if (r == 0)
+                    throw Error(QStringLiteral("Der Anhang %1 wurde während des Versands verkürzt.\nBitte "
+                                               "senden Sie die eMail erneut.")
+                                    .arg(s.path),
+                                QStringLiteral("the file ended before its size"));
+                got += r;
+            }
+        }
+        const QByteArray b64 = raw.toBase64();
+        m_piece.reserve(b64.size() + b64.size() / 76 * 2 + 2);
+        for (qsizetype i = 0; i < b64.size(); i += 76) {
+            if (i > 0 || m_done > 0) m_piece += "\r\n";
+            m_piece.append(b64.constData() + i, qMin<qsizetype>(76, b64.size() - i));
+        }
+        m_done += n;
+        g_composedOn = std::this_thread::get_id();
+        return true;
+    }
+    return false;
+}
+
+size_t MessageSource::read(char* out, size_t n) {
+    size_t copied = 0;
+    while (copied < n) {
+        if (m_piecePos == m_piece.size() && !nextPiece()) break;
+        const size_t k = qMin(n - copied, size_t(m_piece.size() - m_piecePos));
+        memcpy(out + copied, m_piece.constData() + m_piecePos, k);
+        m_piecePos += qsizetype(k);
+        copied += k;
+    }
+    return copied;
+}
+
+} // namespace
+
+QByteArray SmtpSession::compose(const Message& m) {
+    MessageSource source(m);
+    QByteArray out(source.size(), Qt::Uninitialized);
+    const size_t n = source.read(out.data(), size_t(out.size()));
+    char rest;
+    if (qint64(n) != source.size() || source.read(&rest, 1) != 0)
+        throw Error(QStringLiteral("Die eMail kann nicht zusammengestellt werden."),
+                    QStringLiteral("message size differs from its parts"));
     return out;
 }
 
@@ -730,18 +902,29 @@ std::thread::id lastReadThread() {
 namespace {
 
 struct Upload {
-    const QByteArray* data;
-    qsizetype pos = 0;
+    MessageSource* source;
+    qint64 pos = 0;
     std::function<void()> atEnd; // all of it was handed out
+    std::optional<Error> failed; // a file could not be read: the transfer was given up
 };
 
 size_t readUpload(char* buffer, size_t size, size_t n, void* p) {
     auto* u = static_cast<Upload*>(p);
-    const size_t len = qMin(size * n, size_t(u->data->size() - u->pos));
-    memcpy(buffer, u->data->constData() + u->pos, len);
-    u->pos += qsizetype(len);
+    size_t len = 0;
+    try {
+        len = u->source->read(buffer, size * n);
+    } catch (const Error& e) {
+        u->failed = e;
+        return CURL_READFUNC_ABORT;
+    } catch (const std::exception& e) {
+        // Nothing may leave curl's callback.
+        u->failed = Error(QStringLiteral("Die eMail kann nicht zusammengestellt werden."),
+                          QString::fromLocal8Bit(e.what()));
+        return CURL_READFUNC_ABORT;
+    }
+    u->pos += qint64(len);
     // curl asks no further once it has the size it was told.
-    if (u->pos == u->data->size() && u->atEnd) u->atEnd();
+    if (u->pos == u->source->size() && u->atEnd) u->atEnd();
     return len;
 }
 
@@ -749,16 +932,16 @@ size_t readUpload(char* buffer, size_t size, size_t n, void* p) {
 
 void SmtpSession::send(const Message& m) {
     if (!d->open) throw Error(QStringLiteral("Es besteht keine Verbindung zum Server."), QString());
-    // Built beside the calling thread: the attachments' encoding takes a while for a large file, and the
-    // window paints and hears "Abbrechen" meanwhile.
-    QByteArray message;
+    // Its headers built and its files opened beside the calling thread (a file on a slow disk); the
+    // attachments are read and encoded in parts as curl asks for them, beside it as well.
+    std::optional<MessageSource> source;
     {
         bool abgebrochen = false;
         db::offthread::Wait w;
         w.tick = [&] {
             if (!abgebrochen && d->settings.waiting && d->settings.waiting()) abgebrochen = true;
         };
-        db::offthread::run([&] { message = compose(m); }, w);
+        db::offthread::run([&] { source.emplace(m); }, w);
         if (abgebrochen)
             throw Error(QStringLiteral("Abgebrochen."),
                         QStringLiteral("given up while the message was built"), Error::Kind::Aborted);
@@ -767,7 +950,7 @@ void SmtpSession::send(const Message& m) {
     const QByteArray envelopeTo = '<' + m.to.toUtf8() + '>';
     curl_slist* rcpt = curl_slist_append(nullptr, envelopeTo.constData());
     // From the message's end on, the server's reply is awaited as long as it may take.
-    Upload upload{&message, 0, [this] { d->await(Impl::Wait::DataEnd); }};
+    Upload upload{&*source, 0, [this] { d->await(Impl::Wait::DataEnd); }, {}};
     CURL* c = d->curl;
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, envelopeFrom.constData());
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt);
@@ -775,7 +958,7 @@ void SmtpSession::send(const Message& m) {
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_READFUNCTION, &readUpload);
     curl_easy_setopt(c, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
+    curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(source->size()));
     d->errorBuffer[0] = 0;
     const CURLcode rc = d->perform();
     curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
@@ -789,6 +972,7 @@ void SmtpSession::send(const Message& m) {
         // and QUIT would wait behind the message.
         d->close(false);
         if (aborted) throw Error(QStringLiteral("Abgebrochen."), details, Error::Kind::Aborted);
+        if (upload.failed) throw *upload.failed;
         if (late)
             throw Error(QStringLiteral("Der Server hat auf die eMail an %1 nicht rechtzeitig geantwortet; "
                                        "ob er sie angenommen hat, ist ungewiss.")

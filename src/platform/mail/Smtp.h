@@ -59,7 +59,10 @@ struct ServerSettings {
 
 struct Attachment {
     QString name;    // file name as the recipient sees it
-    QByteArray data; // the file's bytes
+    QByteArray data; // the file's bytes, when they are held
+    // Else the file, read and encoded in parts while the message goes out: a large file is never held
+    // whole, nor its encoding.
+    QString path;
 };
 
 struct Message {
@@ -108,7 +111,8 @@ public:
     // line break; the connection stays open) or that fails on the way (the connection is closed then, without
     // QUIT).
     void send(const Message& message);
-    // The message as it goes out (headers and MIME body, lines ending in CRLF). Throws as send does.
+    // The message as it goes out (headers and MIME body, lines ending in CRLF), whole; send hands the same
+    // bytes out in parts. Throws as send does.
     static QByteArray compose(const Message& message);
     // Says QUIT and closes; harmless when nothing is open. Runs beside the calling thread (which keeps
     // calling `waiting`); a reply to QUIT is awaited at most timeouts.quit.
@@ -131,14 +135,15 @@ QByteArray unstructuredField(const QByteArray& name, const QString& value);
 // "name: display name <address>" (or the bare address) folded the same way.
 QByteArray addressField(const QByteArray& name, const QString& from);
 
-// A file to attach, read whole. Opened without waiting and read only when it is a regular file: a named
-// pipe would wait for a writer for ever, a device may never end, a folder holds no data. Throws Error
-// naming the file.
-Attachment readAttachment(const QString& path);
+// A file to attach, checked now and read in parts by each message that carries it. Opened without waiting
+// and read only when it is a regular file: a named pipe would wait for a writer for ever, a device may
+// never end, a folder holds no data. Throws Error naming the file; so does send when the file went
+// missing or shrank meanwhile.
+Attachment fileAttachment(const QString& path);
 
 namespace testing {
 // The thread the last message was built on (compose, its attachments encoded) and the thread the last
-// attachment was read on.
+// attachment was checked on.
 std::thread::id lastComposeThread();
 std::thread::id lastReadThread();
 } // namespace testing

@@ -9,6 +9,26 @@
 
 namespace text {
 
+int openRegularFile(const QString& path, RegularFile::Fault& fault, int& error) {
+    fault = RegularFile::Fault::None;
+    error = 0;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = errno;
+        fault = error == ENOENT || error == ENOTDIR ? RegularFile::Fault::Missing
+                : error == EACCES || error == EPERM ? RegularFile::Fault::NoAccess
+                                                    : RegularFile::Fault::CannotOpen;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        fault = RegularFile::Fault::NotRegular;
+        return -1;
+    }
+    return fd;
+}
+
 RegularFile readRegularFile(const QString& path, qint64 maxBytes) {
     RegularFile r;
     const auto fail = [&r](RegularFile::Fault f, int err) {
@@ -17,19 +37,12 @@ RegularFile readRegularFile(const QString& path, qint64 maxBytes) {
         r.data.clear();
         return r;
     };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) return fail(RegularFile::Fault::Missing, err);
-        if (err == EACCES || err == EPERM) return fail(RegularFile::Fault::NoAccess, err);
-        return fail(RegularFile::Fault::CannotOpen, err);
-    }
+    const int fd = openRegularFile(path, r.fault, r.error);
+    if (fd < 0) return r;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return fail(RegularFile::Fault::NotRegular, 0);
     char chunk[64 * 1024];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);

@@ -18,4 +18,8 @@ struct RegularFile {
 // file reports is not trusted: reading stops past the limit).
 RegularFile readRegularFile(const QString& path, qint64 maxBytes = -1);
 
+// Opens the file for reading in parts, the same way: a descriptor (close-on-exec, the caller closes it)
+// or -1 with `fault` and `error` set as readRegularFile would.
+int openRegularFile(const QString& path, RegularFile::Fault& fault, int& error);
+
 } // namespace text

@@ -179,7 +179,7 @@ private slots:
                        "anna@beispiel.de",
                        f.betreff,
                        "Text",
-                       {{f.anhang, "abc"}}});
+                       {{f.anhang, "abc", {}}}});
         smtp.close();
         QVERIFY(s.warteAuf("nachricht", int(faelle.size())));
         const QList<QJsonObject> n = s.ereignisse("nachricht");
@@ -222,7 +222,8 @@ private slots:
             QStringLiteral(
                 "Grüße aus Łódź – 東京, ein recht langer Betreff, der über mehrere kodierte Wörter geht"),
             text,
-            {{QStringLiteral("Übersicht März.pdf"), binaer}, {QStringLiteral("plain.txt"), "abc\r\n"}}};
+            {{QStringLiteral("Übersicht März.pdf"), binaer, {}},
+             {QStringLiteral("plain.txt"), "abc\r\n", {}}}};
         mail::SmtpSession smtp;
         smtp.connect(e);
         smtp.send(m);
@@ -259,6 +260,88 @@ private slots:
                  QString(QCryptographicHash::hash("abc\r\n", QCryptographicHash::Sha256).toHex()));
         QCOMPARE(s.ereignisse("nachricht").at(1)["kopf"].toObject()["From"].toString(),
                  QString("absender@beispiel.de"));
+    }
+
+    // The largest this process has held since `vonNeuem` (VmHWM, in KiB); -1 where it cannot be told.
+    static qint64 spitzeKb(bool vonNeuem) {
+        if (vonNeuem) {
+            QFile c(QStringLiteral("/proc/self/clear_refs"));
+            if (!c.open(QIODevice::WriteOnly) || c.write("5") != 1) return -1;
+        }
+        QFile f(QStringLiteral("/proc/self/status"));
+        if (!f.open(QIODevice::ReadOnly)) return -1;
+        for (const QByteArray& z : f.readAll().split('\n'))
+            if (z.startsWith("VmHWM:")) return z.mid(6).trimmed().split(' ').first().toLongLong();
+        return -1;
+    }
+
+    // A file attachment goes out as the same base64 lines as the bytes in memory, read a piece at a time:
+    // a file many times larger than those pieces raises the process's peak memory by far less than itself.
+    void dateiAnhangGehtInTeilen() {
+        QTemporaryDir dir;
+        const QString klein = dir.filePath(QStringLiteral("muster.bin"));
+        QByteArray muster(3 * 57 * 1024 + 1001, '\0'); // several pieces, the last one short
+        for (int i = 0; i < muster.size(); ++i)
+            muster[i] = char((i * 7919 + i / 251) % 256);
+        {
+            QFile f(klein);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(muster);
+        }
+        QByteArray zeilen;
+        const QByteArray b64 = muster.toBase64();
+        for (qsizetype i = 0; i < b64.size(); i += 76)
+            zeilen += (i ? "\r\n" : "") + b64.mid(i, 76);
+        const mail::Message m{
+            "a@beispiel.de", "b@beispiel.de", "Anhang", "Text", {mail::fileAttachment(klein)}};
+        QCOMPARE(m.attachments.first().name, QString("muster.bin"));
+        const QByteArray roh = mail::SmtpSession::compose(m);
+        QVERIFY(roh.contains("filename=\"muster.bin\"\r\n\r\n" + zeilen + "\r\n--=_bv"));
+        QVERIFY(roh.endsWith("--\r\n"));
+
+        const QString gross = dir.filePath(QStringLiteral("gross.bin"));
+        constexpr qint64 kGross = 32 << 20;
+        {
+            QFile f(gross);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(kGross)); // sparse: no disk used, zeros when read
+        }
+        SmtpPruefserver s;
+        QVERIFY(s.start({}).isEmpty());
+        mail::SmtpSession smtp;
+        smtp.connect(settings(s));
+        smtp.send({"a@beispiel.de", "b@beispiel.de", "Muster", "Text", {mail::fileAttachment(klein)}});
+        const mail::Message gm{
+            "a@beispiel.de", "c@beispiel.de", "Gross", "Text", {mail::fileAttachment(gross)}};
+        const qint64 vorher = spitzeKb(true);
+        if (vorher < 0) QSKIP("the peak memory of this process cannot be reset here");
+        smtp.send(gm);
+        const qint64 anstieg = spitzeKb(false) - vorher;
+        QVERIFY2(anstieg * 1024 < kGross / 2, qPrintable(QString("peak rose by %1 KiB").arg(anstieg)));
+
+        // A file gone after it was checked fails that message alone, naming the file.
+        const QString weg = dir.filePath(QStringLiteral("weg.bin"));
+        QFile::copy(klein, weg);
+        const mail::Message wm{"a@beispiel.de", "d@beispiel.de", "Weg", "Text", {mail::fileAttachment(weg)}};
+        QFile::remove(weg);
+        try {
+            smtp.send(wm);
+            QFAIL("a missing attachment was sent");
+        } catch (const mail::Error& f) {
+            QVERIFY2(f.text().contains(weg), qPrintable(f.text()));
+        }
+        QVERIFY(smtp.isOpen());
+        smtp.close();
+        QVERIFY(s.warteAuf("nachricht", 2, 60000));
+        const auto n = s.ereignisse("nachricht");
+        const QJsonObject a0 = n[0]["anhaenge"].toArray().first().toObject();
+        QCOMPARE(a0["sha256"].toString(),
+                 QString(QCryptographicHash::hash(muster, QCryptographicHash::Sha256).toHex()));
+        const QJsonObject a1 = n[1]["anhaenge"].toArray().first().toObject();
+        QCOMPARE(a1["groesse"].toInteger(), kGross);
+        QCOMPARE(
+            a1["sha256"].toString(),
+            QString(QCryptographicHash::hash(QByteArray(kGross, '\0'), QCryptographicHash::Sha256).toHex()));
     }
 
     // A server that never answers QUIT: the closing says QUIT and runs off the calling thread, which
