@@ -7,6 +7,8 @@
 #include "platform/db/Session.h"
 #include "platform/db/Sql.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -198,6 +200,9 @@ void NeuAufbauen(const QString& quelle, const QString& ziel, int datenbank, db::
     }
     d.detachFile(kArchiv);
     d.close();
+    // A connection of its own that the catalogue's upgrade opened beside the window queued for its turn
+    // there; the file is no one else's yet, and the lock file holds nothing.
+    QFile::remove(ziel + QStringLiteral("-queue"));
 }
 
 } // namespace sicherung

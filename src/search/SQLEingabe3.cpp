@@ -42,8 +42,8 @@ TSQLEingabe3::TSQLEingabe3(const QString& datei, QWidget* owner) : ui::Form(owne
                          QStringLiteral("Beschreibung der Felder  zeigen"));
     BitBtn1 = ui::button(QStringLiteral("SQL-Anweisung la&den..."), QStringLiteral("BitBtn1"), this, false,
                          QStringLiteral("gespeicherte SQL-Anweisung laden"));
-    BitBtn2 = ui::button(QStringLiteral("SQL-Anweisung s&peichern..."), QStringLiteral("BitBtn2"), this, false,
-                         QStringLiteral("aktuelle SQL-Anweisung speichern"));
+    BitBtn2 = ui::button(QStringLiteral("SQL-Anweisung s&peichern..."), QStringLiteral("BitBtn2"), this,
+                         false, QStringLiteral("aktuelle SQL-Anweisung speichern"));
     BtnSp1 = ui::button(QStringLiteral("&OK"), QStringLiteral("BtnSp1"), this);
     BtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BtnAbr1"), this);
     BtnDel1 = ui::button(QStringLiteral("&Löschen"), QStringLiteral("BtnDel1"), this);

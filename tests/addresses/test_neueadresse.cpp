@@ -657,8 +657,9 @@ private slots:
         QCOMPARE(AdressFixture::iKdNr(), 102);
     }
 
-    // A lock another workstation does not give up: after the busy timeout the save says so in German,
-    // naming the file, writes nothing and stays open; once the lock is gone it saves.
+    // A lock another connection does not give up: after the busy timeout the save says so in German,
+    // naming the file and who holds it (here a connection of this same program), writes nothing and
+    // stays open; once the lock is gone it saves.
     void gesperrtBisZeitablauf() {
         AdressFixture::d("ADRESSE").setBusyTimeout(300);
         db::Database andere;
@@ -679,8 +680,9 @@ private slots:
         QVERIFY(offen);
         QCOMPARE(msg.shown().size(), 1);
         const QString text = msg.shown().first().text;
-        QVERIFY2(text.contains("BVNDaten5.tdbd ist gerade von einem anderen Arbeitsplatz gesperrt"),
-                 qPrintable(text));
+        QVERIFY2(
+            text.contains("BVNDaten5.tdbd wird gerade von einer anderen Arbeit dieses Programms benutzt"),
+            qPrintable(text));
         QVERIFY(msg.shown().first().details.contains("locked"));
         QCOMPARE(f->anzahl("ADRESSE", f->datei), 1);
         QCOMPARE(f->zaehler(), 1);

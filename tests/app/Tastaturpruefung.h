@@ -230,7 +230,8 @@ inline QStringList buchstabenFehler(const QList<QWidget*>& alle, QWidget* fenste
     for (QTabBar* seiten : fenster->findChildren<QTabBar*>())
         if (seiten->window() == fenster && seiten->isVisible())
             for (int i = 0; i < seiten->count(); ++i)
-                if (seiten->isTabVisible(i) && seiten->isTabEnabled(i)) traeger << Traeger{seiten, i, seiten->tabText(i)};
+                if (seiten->isTabVisible(i) && seiten->isTabEnabled(i))
+                    traeger << Traeger{seiten, i, seiten->tabText(i)};
     const auto derselbe = [](const Traeger& a, const Traeger& b) {
         return a.eintrag == b.eintrag && (a.steuer == b.steuer || gruppe(a.steuer) == gruppe(b.steuer));
     };
@@ -253,8 +254,10 @@ inline QStringList buchstabenFehler(const QList<QWidget*>& alle, QWidget* fenste
     }
     for (const Traeger& t : ohne) {
         const QString text = ohneKuerzel(t.text).toLower();
-        if (std::any_of(text.cbegin(), text.cend(), [&](QChar z) { return z.isLetterOrNumber() && !vergeben.contains(z); }))
-            fehler << QStringLiteral("%1: \"%2\" hat keinen Buchstaben").arg(wer(t.steuer), ohneKuerzel(t.text));
+        if (std::any_of(text.cbegin(), text.cend(),
+                        [&](QChar z) { return z.isLetterOrNumber() && !vergeben.contains(z); }))
+            fehler
+                << QStringLiteral("%1: \"%2\" hat keinen Buchstaben").arg(wer(t.steuer), ohneKuerzel(t.text));
     }
     return fehler;
 }

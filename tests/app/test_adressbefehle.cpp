@@ -291,8 +291,10 @@ private slots:
             d.exec("INSERT INTO a1term (ResName, KeyField) VALUES (?, 'x')", {},
                    {i % 3 ? QString("Raum %1").arg(i) : QString()});
         const auto termine = [&] {
-            return d.scalar("SELECT group_concat(Lfdnr || ':' || ifnull(ResName, '-') || ':' || KeyField, ',') FROM (SELECT "
-                            "* FROM a1term ORDER BY Lfdnr)")
+            return d
+                .scalar("SELECT group_concat(Lfdnr || ':' || ifnull(ResName, '-') || ':' || KeyField, ',') "
+                        "FROM (SELECT "
+                        "* FROM a1term ORDER BY Lfdnr)")
                 .toString();
         };
         const QString vorher = termine();

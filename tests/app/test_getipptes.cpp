@@ -336,7 +336,8 @@ private slots:
         QTest::addColumn<QString>("wie");
         for (const char* dialog : {"StatDat1", "Termin"})
             for (const char* wie : {"Klick", "Buchstabe", "Vorleser", "zweites Esc"})
-                QTest::addRow("%s, %s", dialog, wie) << QString::fromLatin1(dialog) << QString::fromLatin1(wie);
+                QTest::addRow("%s, %s", dialog, wie)
+                    << QString::fromLatin1(dialog) << QString::fromLatin1(wie);
     }
     void abbruchNimmtNichtsGetipptes() {
         QFETCH(QString, dialog);

@@ -14,10 +14,10 @@
 #include "platform/db/Database.h"
 #include "platform/exchange/ExportDialog.h"
 #include "platform/exchange/ImportWizard.h"
-#include <QApplication>
 #include "platform/grid/DataGrid.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include <QApplication>
 
 #include <QCheckBox>
 #include <QComboBox>

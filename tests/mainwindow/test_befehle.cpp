@@ -251,8 +251,9 @@ private slots:
                     vergeben.insert(b, a->text());
             }
             for (const QString& text : ohne)
-                if (std::any_of(text.cbegin(), text.cend(),
-                                [&](QChar z) { return z.isLetterOrNumber() && !vergeben.contains(z.toLower()); }))
+                if (std::any_of(text.cbegin(), text.cend(), [&](QChar z) {
+                        return z.isLetterOrNumber() && !vergeben.contains(z.toLower());
+                    }))
                     fehler << QStringLiteral("%1: \"%2\" hat keinen Buchstaben").arg(wo, text);
         };
         QMenuBar* leiste = f.w->menuBar();

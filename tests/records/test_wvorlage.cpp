@@ -283,6 +283,7 @@ private slots:
             QTest::keyClicks(w->DateTimePicker1, text);
             w->BtnSp1->click();
             if (zeit.isValid()) return;
+            QCoreApplication::processEvents(); // a refusal shows once the press has returned
             QVERIFY(w->isVisible());
             QCOMPARE(meldungen.texts().size(), 1);
             QVERIFY(meldungen.texts().first().startsWith("\"23:60\" ist keine gültige Uhrzeit"));

@@ -6,7 +6,6 @@
 #include "internal/Values.h"
 
 #include <QScopeGuard>
-#include <optional>
 
 namespace db {
 
@@ -257,9 +256,12 @@ void DataSet::post() {
         d->aboutToWrite(m_base, this);
         // Alone, the write queues for the writers' turn like any other: a statement that only waits in
         // the engine would rarely meet the lock free while another workstation's run commits and
-        // begins again.
-        std::optional<Database::Transaction> tx;
-        if (!d->inTransaction()) tx.emplace(*d, true);
+        // begins again. It commits by itself, as one statement, without a COMMIT of the window's.
+        const bool turn = !d->inTransaction();
+        if (turn) d->takeWriteTurn();
+        const auto giveTurnBack = qScopeGuard([&] {
+            if (turn) d->releaseWriteTurn();
+        });
         QStringList sets;
         for (int i = 0; i < cols.size(); ++i)
             sets << sql::quote(cols[i]) + QStringLiteral(" = ?");
@@ -284,7 +286,6 @@ void DataSet::post() {
                                        "gelöscht. Die Änderung wurde nicht gespeichert.")
                             .arg(m_base));
         }
-        if (tx) tx->commit();
         const qint64 key = m_editKey;
         m_buffer.clear();
         m_modified.clear();
@@ -302,8 +303,12 @@ void DataSet::post() {
     if (isQuery()) materialize();
     needAllKeys();
     d->aboutToWrite(m_base, this);
-    std::optional<Database::Transaction> tx;
-    if (!d->inTransaction()) tx.emplace(*d, true);
+    // Queued for the writers' turn as above.
+    const bool turn = !d->inTransaction();
+    if (turn) d->takeWriteTurn();
+    const auto giveTurnBack = qScopeGuard([&] {
+        if (turn) d->releaseWriteTurn();
+    });
     QString s;
     QStringList q, marks;
     for (const QString& c : cols) {
@@ -323,7 +328,6 @@ void DataSet::post() {
         st.bind(i + 1, vals[i]);
     st.step();
     const qint64 key = sqlite3_last_insert_rowid(d->handle());
-    if (tx) tx->commit();
     m_buffer.clear();
     m_modified.clear();
     setState(State::Browse);

@@ -164,6 +164,8 @@ bool Database::createWhole(const QString& path, const std::function<void(Databas
         text::makingStep();
         build(d);
         d.close();
+        // A connection of its own that `build` opened on the passing name queued for its turn there.
+        QFile::remove(neu + QStringLiteral("-queue"));
     } catch (...) {
         weg();
         throw;

@@ -308,7 +308,8 @@ bool ImportWizard::eventFilter(QObject* watched, QEvent* e) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             const QModelIndex at = table->currentIndex();
-            if (at.isValid() && at.row() + 1 < table->rowCount()) table->setCurrentCell(at.row() + 1, at.column());
+            if (at.isValid() && at.row() + 1 < table->rowCount())
+                table->setCurrentCell(at.row() + 1, at.column());
             return true;
         }
     }
@@ -323,7 +324,8 @@ void ImportWizard::initializePage(int id) {
             p,
             [p] {
                 for (QWidget* w = p->nextInFocusChain(); w && w != p; w = w->nextInFocusChain())
-                    if (p->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                    if (p->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+                        (w->focusPolicy() & Qt::TabFocus)) {
                         w->setFocus(Qt::TabFocusReason);
                         return;
                     }
