@@ -15,6 +15,7 @@ struct CoreFixture {
     std::unique_ptr<Datenbanken> dbs;
 
     QString ordner; // the fixture's folder: the temporary one, or one a parent process made
+    QByteArray configVorher;
 
     CoreFixture() : CoreFixture(QString()) {}
     // On the folder of another fixture (a child process works on its parent's data).
@@ -22,8 +23,12 @@ struct CoreFixture {
         QDir(ordner).mkpath("prog");
         QDir(ordner).mkpath("daten");
         QDir(ordner).mkpath("lokal");
+        // A child on its parent's folder makes no folder of its own: killed, it would leave one behind.
+        if (!vorhanden.isEmpty()) tmp.remove();
         installation::setProgramDir(path("prog"));
-        // The installation folder (belvana.ini, BVNDaten1.tdbd) lies in the temporary directory too.
+        // The installation folder (belvana.ini, BVNDaten1.tdbd) lies in the temporary directory too; what
+        // Qt writes there at the program's end (QtProject.conf) goes where it went before the fixture.
+        configVorher = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", path("config").toLocal8Bit());
         dbs = std::make_unique<Datenbanken>();
         dbs->freeDatenmodul1 = [] {
@@ -36,6 +41,10 @@ struct CoreFixture {
         dbs.reset();
         delete DM1;
         DM1 = nullptr;
+        if (configVorher.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configVorher);
         ordnerEntfernen(tmp);
     }
     QString path(const QString& rel) const { return QDir(ordner).filePath(rel); }

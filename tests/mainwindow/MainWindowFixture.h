@@ -29,6 +29,7 @@ struct Attrappen {
 struct MainWindowFixture {
     QTemporaryDir tmp;
     QString vorher = QDir::currentPath();
+    QByteArray configVorher = qgetenv("XDG_CONFIG_HOME");
     std::unique_ptr<TSeite01> w;
 
     MainWindowFixture() {
@@ -46,6 +47,11 @@ struct MainWindowFixture {
         if (w) w->FormClose();
         w.reset();
         QDir::setCurrent(vorher);
+        // What Qt writes there at the program's end (QtProject.conf) goes where it went before.
+        if (configVorher.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configVorher);
         ordnerEntfernen(tmp);
     }
     QString path(const QString& rel) const { return QDir(tmp.path()).filePath(rel); }
