@@ -35,7 +35,7 @@ void FormatFilterWert(int art, QString& ausgabe, const QString& wert) {
     case 2: {
         // Read as the date field reads a typed date (1.2.2020, 01.02.2020, 1.2.20).
         const QDate d = ui::parseTypedDate(wert).date;
-        if (!d.isValid()) throw db::Error(QStringLiteral("'%1' ist kein gültiges Datum").arg(wert));
+        if (!d.isValid()) throw db::Error(ui::typedDateRefusal(wert));
         ausgabe = QLatin1Char('\'') + d.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char('\'');
         break;
     }

@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Sql.h"
 #include "platform/db/Table.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/Hourglass.h"
 #include "platform/ui/MessageDlg.h"
 
@@ -134,10 +135,9 @@ bool locate(db::DataSet& ds, const QString& field, const QString& value, bool pa
         v = value;
         break;
     case 1: {
-        const QDate d = QDate::fromString(value.trimmed(), QStringLiteral("dd.MM.yyyy"));
-        const QDate d2 = d.isValid() ? d : QDate::fromString(value.trimmed(), QStringLiteral("d.M.yyyy"));
-        if (!d2.isValid()) throw db::Error(QStringLiteral("'%1' ist kein gültiges Datum").arg(value));
-        v = d2;
+        const QDate d = ui::parseTypedDate(value).date;
+        if (!d.isValid()) throw db::Error(ui::typedDateRefusal(value));
+        v = d;
         break;
     }
     case 2: {

@@ -10,6 +10,7 @@
 #include "platform/db/Progress.h"
 #include "platform/db/RowStream.h"
 #include "platform/db/Sql.h"
+#include "platform/text/TypedDate.h"
 #include "platform/text/ValueText.h"
 
 #include <QDateTime>
@@ -48,12 +49,9 @@ bool zahlLesen(QString s, bool ganz, double& aus) {
     return ok;
 }
 
+// Read as the date field reads a typed date.
 QDate datumLesen(const QString& s) {
-    for (const char* f : {"d.M.yyyy", "dd.MM.yyyy"}) {
-        const QDate d = QDate::fromString(s, QString::fromLatin1(f));
-        if (d.isValid()) return d;
-    }
-    return {};
+    return text::parseDate(s).date;
 }
 
 QTime zeitLesen(const QString& s) {
@@ -462,7 +460,14 @@ bool wertLesen(const QString& text, const Zielfeld& feld, QVariant& wert, QStrin
         const QTime z = teile.size() > 1 ? zeitLesen(teile[1]) : QTime(0, 0);
         if (!d.isValid() || !z.isValid() || teile.size() > 2)
             return falsch(QStringLiteral("ist kein gültiger Zeitpunkt (Form 31.12.2024 14:30:00)."));
-        wert = QDateTime(d, z);
+        const QDateTime zeitpunkt(d, z);
+        // A clock time skipped by the change to summer time would be stored as no value at all.
+        if (!zeitpunkt.isValid())
+            return falsch(QStringLiteral("nennt eine Uhrzeit, die es am %1 wegen der Umstellung auf die "
+                                         "Sommerzeit nicht gibt. Bitte geben Sie die Uhrzeit nach der "
+                                         "Umstellung an (eine Stunde später).")
+                              .arg(text::date(d)));
+        wert = zeitpunkt;
         return true;
     }
     case db::FieldType::Blob:

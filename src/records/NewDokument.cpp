@@ -3,6 +3,7 @@
 #include "core/Shared.h"
 #include "platform/db/Error.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
@@ -191,10 +192,7 @@ bool TNewDokument::SpeicherDatei() {
     QDateTime anlage;
     if (!eingabe::leseDatumZeit(cxTextEdit2->text(), anlage)) {
         // A stored date is never replaced by a silent "now".
-        ui::MessageDlg(QStringLiteral("„%1“ ist kein gültiges Datum.\nBitte geben Sie Datum und Zeit als "
-                                      "TT.MM.JJJJ hh:mm ein oder lassen Sie das Feld für jetzt leer.")
-                           .arg(cxTextEdit2->text()),
-                       ui::MsgType::Error, ui::mbOk);
+        ui::MessageDlg(ui::typedDateRefusal(cxTextEdit2->text()), ui::MsgType::Error, ui::mbOk);
         cxTextEdit2->setFocus();
         return false;
     }

@@ -327,6 +327,43 @@ private slots:
         QVERIFY(austausch::abschlussText(e).endsWith("Es wurde nichts importiert."));
     }
 
+    // Dates are read by the date field's rule; a clock time the change to summer time skips is
+    // refused (the import names line and column) instead of being stored as no value.
+    void datumUndZeitpunktLesen() {
+        const QByteArray zone = qgetenv("TZ");
+        const bool hatteZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        const auto zurueck = qScopeGuard([&] {
+            if (hatteZone)
+                qputenv("TZ", zone);
+            else
+                qunsetenv("TZ");
+            tzset();
+        });
+        const austausch::Zielfeld datum{"GebDat", "Geburtstag", db::FieldType::Date, 0};
+        const austausch::Zielfeld zeitpunkt{"Geaendert", "geändert am", db::FieldType::DateTime, 0};
+        const QList<std::tuple<QString, austausch::Zielfeld, QVariant>> faelle = {
+            {"29.2.00", datum, QDate(2000, 2, 29)},
+            {"010226", datum, QDate(2026, 2, 1)},
+            {"31.4.2026", datum, QVariant()},
+            {"29.03.2026 03:30", zeitpunkt, QDateTime(QDate(2026, 3, 29), QTime(3, 30))},
+            {"29.3.26 01:59", zeitpunkt, QDateTime(QDate(2026, 3, 29), QTime(1, 59))},
+            {"29.03.2026 02:30", zeitpunkt, QVariant()},
+        };
+        for (const auto& [text, feld, erwartet] : faelle) {
+            QVariant wert;
+            QString fehler;
+            const bool gelesen = austausch::wertLesen(text, feld, wert, &fehler);
+            QVERIFY2(gelesen == erwartet.isValid(), qPrintable(text + ": " + fehler));
+            if (gelesen) QVERIFY2(wert == erwartet, qPrintable(text));
+        }
+        QVariant wert;
+        QString fehler;
+        QVERIFY(!austausch::wertLesen("29.03.2026 02:30", zeitpunkt, wert, &fehler));
+        QVERIFY2(fehler.contains("29.03.2026") && fehler.contains("Sommerzeit"), qPrintable(fehler));
+    }
+
     // A cancel keeps the batches written; the message says how many of how many.
     void abbrechenBehaeltFertigeStapel() {
         Umgebung u;

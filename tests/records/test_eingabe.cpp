@@ -674,9 +674,7 @@ private slots:
                                           << "" << QDate() << qint64(0);
         QTest::newRow("neu, Datum unlesbar") << "TNewDokument1" << 0 << 0 << "<da>"
                                              << "31.02.2026"
-                                             << "„31.02.2026“ ist kein gültiges Datum.\nBitte geben Sie "
-                                                "Datum und Zeit als TT.MM.JJJJ hh:mm ein "
-                                                "oder lassen Sie das Feld für jetzt leer."
+                                             << ui::typedDateRefusal("31.02.2026")
                                              << ""
                                              << "" << QDate() << qint64(0);
         QTest::newRow("ändern angemeldet: Eva") << "TNewDokument1" << 1 << 2 << "<da>"

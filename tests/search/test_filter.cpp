@@ -9,6 +9,7 @@
 #include "core/Shared.h"
 #include "platform/db/Query.h"
 #include "platform/grid/DataGrid.h"
+#include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
 #include "search/HolFilter1.h"
@@ -205,7 +206,7 @@ private slots:
             << QStringList{"Es wird die Eingabe true oder false erwartet!"};
         QTest::newRow("no date") << QList<Reihe>{{1, "", "geändert am", "gleich", "31.02.2020"}} << false
                                  << -1 << QStringList{}
-                                 << QStringList{"'31.02.2020' ist kein gültiges Datum"};
+                                 << QStringList{ui::typedDateRefusal("31.02.2020")};
         QTest::newRow("row without comparison is not used")
             << QList<Reihe>{{1, "", "Ort", "(Ihre Wahl)", "Bonn"}} << false << -1 << QStringList{} << keine;
         QTest::newRow("a blank is a value") << QList<Reihe>{{1, "", "Ort", "gleich", " "}} << false << -1

@@ -1,6 +1,7 @@
 // Field: the values of one column of the current record, converted between the field's type and others.
 #include "DataSet.h"
 #include "internal/Values.h"
+#include "platform/text/TypedDate.h"
 #include "platform/text/ValueText.h"
 
 #include <QLocale>
@@ -24,18 +25,13 @@ bool parseBool(const QString& s, bool& ok) {
     return false;
 }
 
+// Stored text is ISO (2026-02-01, also with a time after it); anything else is read as a typed date.
 QDate parseDate(const QString& s) {
     const QString t = s.trimmed();
-    for (const char* f : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd", "dd.MM.yy", "d.M.yy"}) {
-        QDate d = QDate::fromString(t, QLatin1String(f));
-        if (d.isValid()) {
-            if (QLatin1String(f).endsWith(QLatin1String(".yy")) && d.year() < 1950) d = d.addYears(100);
-            return d;
-        }
-    }
-    if (t.size() > 10 && (t[10] == QLatin1Char('T') || t[10] == QLatin1Char(' ')))
+    if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-') &&
+        (t.size() == 10 || t[10] == QLatin1Char('T') || t[10] == QLatin1Char(' ')))
         return QDate::fromString(t.left(10), Qt::ISODate);
-    return {};
+    return text::parseDate(t).date;
 }
 
 QTime parseTime(const QString& s) {
@@ -49,14 +45,18 @@ QTime parseTime(const QString& s) {
 
 QDateTime parseDateTime(const QString& s) {
     const QString t = s.trimmed();
-    for (const char* f : {"yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss", "dd.MM.yyyy HH:mm:ss",
-                          "dd.MM.yyyy HH:mm", "d.M.yyyy H:mm:ss", "d.M.yyyy H:mm"}) {
+    for (const char* f : {"yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm:ss"}) {
         QDateTime x = QDateTime::fromString(t, QLatin1String(f));
         if (x.isValid()) return x;
     }
-    QDate d = parseDate(t);
-    if (d.isValid()) return d.startOfDay();
-    return {};
+    // A typed date, and the time of day after it.
+    const QStringList parts = t.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.isEmpty() || parts.size() > 2) return {};
+    const QDate d = parseDate(parts[0]);
+    if (!d.isValid()) return {};
+    if (parts.size() == 1) return d.startOfDay();
+    const QTime time = parseTime(parts[1]);
+    return time.isValid() ? QDateTime(d, time) : QDateTime();
 }
 
 } // namespace values
@@ -158,7 +158,7 @@ QDate Field::asDate() const {
     case FieldType::Memo: {
         if (v.toString().trimmed().isEmpty()) return {};
         QDate d = parseDate(v.toString());
-        if (!d.isValid()) throw Error(QStringLiteral("'%1' ist kein gültiges Datum").arg(v.toString()));
+        if (!d.isValid()) throw Error(text::dateRefusal(v.toString()));
         return d;
     }
     default:
@@ -242,7 +242,7 @@ QVariant Field::convert(const QVariant& v) const {
             return v.toDateTime().isValid() ? QVariant(v.toDateTime().date()) : QVariant();
         if (s.trimmed().isEmpty()) return QVariant();
         QDate d = parseDate(s);
-        if (!d.isValid()) throw Error(QStringLiteral("'%1' ist kein gültiges Datum").arg(s));
+        if (!d.isValid()) throw Error(text::dateRefusal(s));
         return QVariant(d);
     }
     case FieldType::Time: {

@@ -11,10 +11,8 @@
 
 namespace ui {
 
-// What a typed text means as a date. valid is false for a text that is no date; an empty text is a
-// valid empty date (null). Accepted: day, month and year with separators (. , / -) or as 8 or 6
-// digits; day and month alone ("29.2.", "2902") are in today's year. A two-digit year falls in the
-// hundred years from 80 years before to 19 years after today's year.
+// What a typed text means as a date, by the program's one date rule (text::parseDate): valid is false
+// for a text that is no date; an empty text is a valid empty date (null).
 struct TypedDate {
     bool valid = false;
     QDate date;

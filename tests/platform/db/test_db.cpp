@@ -6,6 +6,7 @@
 #include "platform/db/internal/Crypto.h"
 #include "platform/db/internal/OffThread.h"
 #include "platform/db/internal/Sqlite.h"
+#include "platform/text/TypedDate.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -419,6 +420,43 @@ private slots:
         t.cancel();
         QVERIFY_THROWS_EXCEPTION(Error, t.fieldByName("Name").setAsString("x")); // not in edit mode
         QVERIFY_THROWS_EXCEPTION(Error, t.fieldByName("Gibtsnicht"));
+    }
+
+    // Text set on a date field reads as the date field reads a typed date: short forms, digits alone,
+    // two-digit years in the hundred years around today, and the same refusal.
+    void typedDateTextsReadByTheDateFieldsRule() {
+        Table t;
+        t.setDatabaseName("TESTDB");
+        t.setTableName("Personen");
+        t.open();
+        addPerson(t, "A", "Bonn", QVariant());
+        // Twenty years ahead is too far: it falls in the last century.
+        const int jahr = QDate::currentDate().year();
+        const QString fern = QStringLiteral("1.1.%1").arg((jahr + 20) % 100, 2, 10, QLatin1Char('0'));
+        const QList<std::pair<QString, QDate>> faelle = {
+            {fern, QDate(jahr + 20 - 100, 1, 1)},
+            {"29.2.00", QDate(2000, 2, 29)},
+            {"010226", QDate(2026, 2, 1)},
+            {"29021992", QDate(1992, 2, 29)},
+            {"1.1.70", QDate(1970, 1, 1)},
+            {"2024-01-05", QDate(2024, 1, 5)},
+        };
+        for (const auto& [text, datum] : faelle) {
+            t.edit();
+            t.fieldByName("Geb").setAsString(text);
+            t.post();
+            QVERIFY2(t.fieldByName("Geb").asDate() == datum, qPrintable(text));
+        }
+        t.edit();
+        for (const QString text : {"31.4.2026", "0.0.0", "1.13.2026", "2024-1-5"}) {
+            try {
+                t.fieldByName("Geb").setAsString(text);
+                QFAIL(qPrintable(text + " was taken"));
+            } catch (const Error& e) {
+                QCOMPARE(e.message(), text::dateRefusal(text));
+            }
+        }
+        t.cancel();
     }
 
     void liveQueryEditsTheTable() {
