@@ -673,9 +673,7 @@ private slots:
                                           << "Dokument /nicht/da.pdf nicht gefunden.\n" + fehlt << ""
                                           << "" << QDate() << qint64(0);
         QTest::newRow("neu, Datum unlesbar") << "TNewDokument1" << 0 << 0 << "<da>"
-                                             << "31.02.2026"
-                                             << ui::typedDateRefusal("31.02.2026")
-                                             << ""
+                                             << "31.02.2026" << ui::typedDateRefusal("31.02.2026") << ""
                                              << "" << QDate() << qint64(0);
         QTest::newRow("ändern angemeldet: Eva") << "TNewDokument1" << 1 << 2 << "<da>"
                                                 << "-"

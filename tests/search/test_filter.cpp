@@ -205,8 +205,7 @@ private slots:
             << QList<Reihe>{{1, "", "Markierung", "gleich", "ja"}} << false << -1 << QStringList{}
             << QStringList{"Es wird die Eingabe true oder false erwartet!"};
         QTest::newRow("no date") << QList<Reihe>{{1, "", "geändert am", "gleich", "31.02.2020"}} << false
-                                 << -1 << QStringList{}
-                                 << QStringList{ui::typedDateRefusal("31.02.2020")};
+                                 << -1 << QStringList{} << QStringList{ui::typedDateRefusal("31.02.2020")};
         QTest::newRow("row without comparison is not used")
             << QList<Reihe>{{1, "", "Ort", "(Ihre Wahl)", "Bonn"}} << false << -1 << QStringList{} << keine;
         QTest::newRow("a blank is a value") << QList<Reihe>{{1, "", "Ort", "gleich", " "}} << false << -1

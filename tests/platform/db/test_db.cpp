@@ -434,12 +434,9 @@ private slots:
         const int jahr = QDate::currentDate().year();
         const QString fern = QStringLiteral("1.1.%1").arg((jahr + 20) % 100, 2, 10, QLatin1Char('0'));
         const QList<std::pair<QString, QDate>> faelle = {
-            {fern, QDate(jahr + 20 - 100, 1, 1)},
-            {"29.2.00", QDate(2000, 2, 29)},
-            {"010226", QDate(2026, 2, 1)},
-            {"29021992", QDate(1992, 2, 29)},
-            {"1.1.70", QDate(1970, 1, 1)},
-            {"2024-01-05", QDate(2024, 1, 5)},
+            {fern, QDate(jahr + 20 - 100, 1, 1)}, {"29.2.00", QDate(2000, 2, 29)},
+            {"010226", QDate(2026, 2, 1)},        {"29021992", QDate(1992, 2, 29)},
+            {"1.1.70", QDate(1970, 1, 1)},        {"2024-01-05", QDate(2024, 1, 5)},
         };
         for (const auto& [text, datum] : faelle) {
             t.edit();
