@@ -146,8 +146,8 @@ inline QByteArray katalogAufbau(const QString& pfad, int n, const QString& neu) 
     k.open();
     schema::ensure(k, n);
     for (const QString& t : tabellen)
-        if (const auto spec = schema::programmTabelle(n, t); spec && !k.tableExists(t))
-            schema::create(k, *spec);
+        if (const auto soll = schema::programmTabelle(n, t); soll && !k.tableExists(t))
+            schema::create(k, *soll);
     return aufbau(k);
 }
 
