@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QTimer>
 
 #include <limits>
 
@@ -270,16 +271,28 @@ void DataSetModel::onClosed() {
         // A long list closed to be opened again at once keeps its rows (empty while closed) until the
         // next turn of the event loop; one that stays closed gives them up then.
         m_closedRows = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_closedRows) removeClosedRows();
-            },
-            Qt::QueuedConnection);
+        removeClosedRowsLater(0);
         emit merged();
         return;
     }
     removeClosedRows();
+}
+
+// The opening that follows the close waits for its first keys turning the event loop: the rows are not
+// given up in that wait, but after it when the list did not open. Meanwhile a timer looks again, so that
+// the wait's event loop is not kept busy.
+void DataSetModel::removeClosedRowsLater(int delayMs) {
+    const auto check = [this] {
+        if (!m_closedRows) return;
+        if (m_ds && m_ds->opening())
+            removeClosedRowsLater(20);
+        else
+            removeClosedRows();
+    };
+    if (delayMs == 0)
+        QMetaObject::invokeMethod(this, check, Qt::QueuedConnection);
+    else
+        QTimer::singleShot(delayMs, this, check);
 }
 
 void DataSetModel::removeClosedRows() {

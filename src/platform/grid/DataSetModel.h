@@ -101,6 +101,7 @@ private:
     void onOpened();
     void onClosed();
     void removeClosedRows();
+    void removeClosedRowsLater(int delayMs);
     void onLayoutChanged();
     void onRowChanged(qint64 key);
     void onKeysArrived();

@@ -25,6 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <optional>
 
 using namespace grid;
 
@@ -64,6 +65,8 @@ public:
 class TestGrid : public QObject {
     Q_OBJECT
     GridFixture fx;
+    // What a wait for a worker's reading may take on a busy machine before the test calls it hung.
+    static constexpr int kGeduld = 120000;
 
     std::unique_ptr<db::Table> openTable(const QString& index = "Name") {
         auto t = std::make_unique<db::Table>();
@@ -467,7 +470,7 @@ private slots:
             q.open();
             QCOMPARE(waehrend, 1);
             QVERIFY(!leerGesagt);
-            QTRY_VERIFY(q.keysComplete());
+            QTRY_VERIFY_WITH_TIMEOUT(q.keysComplete(), kGeduld);
             QCOMPARE(g.view()->showsEmptyText(), name == "Niemand");
         }
         q.close();
@@ -555,12 +558,15 @@ private slots:
         g.setDataSet(t.get());
         g.setFindPanelVisible(true);
         g.show();
-        QTRY_COMPARE(g.model()->rowCount(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(t->keysComplete(), kGeduld);
+        QCOMPARE(g.model()->rowCount(), 2000);
         QSignalSpy hits(&g, &DataGrid::findHits);
         for (const QString& s : std::as_const(texte))
             g.find(s);
         QVERIFY(!t->keysComplete());
-        QTRY_COMPARE(hits.count(), 1);
+        // The report comes once the last key is there: the waits below end with the work, their time
+        // only guards against a hang.
+        QTRY_COMPARE_WITH_TIMEOUT(hits.count(), 1, kGeduld);
         QCOMPARE(hits.at(0).at(0).toString(), texte.last());
         QCOMPARE(hits.at(0).at(1).toInt(), treffer);
         QCOMPARE(g.model()->rowCount(), treffer);
@@ -568,8 +574,10 @@ private slots:
             QCOMPARE(cell(g, r, "Name"), name);
         QCOMPARE(t->recordCount(), treffer);
         g.find(QString());
-        QTRY_COMPARE(g.model()->rowCount(), 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(hits.count(), 2, kGeduld);
+        QCOMPARE(hits.last().at(0).toString(), QString());
         QCOMPARE(hits.last().at(1).toInt(), 2000);
+        QCOMPARE(g.model()->rowCount(), 2000);
     }
 
     // The row header holds room for the longest list it showed; a list far shorter (or none, the file
@@ -726,19 +734,26 @@ private slots:
         g.setDataSet(&q);
         g.show();
         q.open();
-        QTRY_VERIFY(q.keysComplete());
-        QTRY_COMPARE(g.model()->rowCount(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(q.keysComplete(), kGeduld);
+        QCOMPARE(g.model()->rowCount(), 60000);
         QSignalSpy weg(g.model(), &QAbstractItemModel::rowsRemoved);
         QSignalSpy neu(g.model(), &QAbstractItemModel::rowsInserted);
         QSignalSpy zaehlt(g.model(), &QAbstractItemModel::rowsAboutToBeRemoved);
         {
-            db::keys::HoldReadings halten(true);
+            // The reading starts only once open() waits for its first keys turning the event loop (as on
+            // a busy machine), and then stops after its first screen.
+            db::keys::HoldReadings vorDemLesen;
+            std::optional<db::keys::HoldReadings> nachDemErstenSchirm;
             q.close();
+            QMetaObject::invokeMethod(
+                &g, [&] { nachDemErstenSchirm.emplace(true); }, Qt::QueuedConnection);
             q.setSql("SELECT * FROM Adressen ORDER BY Name DESC");
             q.open();
+            QVERIFY(nachDemErstenSchirm.has_value());
             QCOMPARE(g.model()->rowCount(), 60000);
+            QCOMPARE(weg.count() + neu.count() + zaehlt.count(), 0);
         }
-        QTRY_VERIFY(q.keysComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(q.keysComplete(), kGeduld);
         QTRY_COMPARE(cell(g, 0, "Name"), q.fieldByName("Name").asString());
         QCOMPARE(g.model()->rowCount(), 60000);
         QCOMPARE(weg.count() + neu.count() + zaehlt.count(), 0);
