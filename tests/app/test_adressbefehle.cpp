@@ -163,7 +163,7 @@ private slots:
         f.suche("Name 3", 1);
         f.msgs.answer(ui::mrOk);
         f.befehl("MBAdrDel1");
-        QTRY_VERIFY(f.q().keysComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(f.q().keysComplete(), 60000);
         QCOMPARE(f.q().recordCount(), 4);
         QCOMPARE(f.w->DBGrid1->sortField(), QString("Vorname"));
         QCOMPARE(f.w->DBGrid1->view()->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);

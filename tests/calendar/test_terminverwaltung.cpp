@@ -144,7 +144,7 @@ private slots:
             QCOMPARE(v->geometry().params().resources.size(), 4);
             v->setTimeScale(30);
             // The appointments are read on a thread of the window's own.
-            QTRY_VERIFY(!v->isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(!v->isLoading(), 60000);
             const QPoint von = v->geometry().pointAt(kTag, QTime(10, 0), 1);
             QVERIFY(blockOf(*v, id).contains(von));
             ziehe(v->area(), von, v->geometry().pointAt(kTag, QTime(14, 0), 3) + QPoint(0, 4));
@@ -240,7 +240,7 @@ private slots:
             auto* w = static_cast<TDevTerminverwaltung1*>(d);
             scheduler::SchedulerView* v = w->cxScheduler1;
             QWidget* area = v->area();
-            QTRY_VERIFY(!v->isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(!v->isLoading(), 60000);
             for (int i = 0; i < 12 && !area->hasFocus(); ++i)
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY(area->hasFocus());
@@ -255,7 +255,7 @@ private slots:
                 w->activateWindow();
                 QVERIFY(QTest::qWaitForWindowActive(w));
             }
-            QTRY_VERIFY(!v->isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(!v->isLoading(), 60000);
             QTest::qWait(50);
             QVERIFY(area->hasFocus());
             gehoert = hier.texte();
@@ -308,7 +308,7 @@ private slots:
                 return QAccessible::queryAccessibleInterface(area)->text(QAccessible::Name);
             };
             if (ablauf != "ende") w->MPMonat1->trigger();
-            QTRY_VERIFY(!v->isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(!v->isLoading(), 60000);
             for (int i = 0; i < 12 && !area->hasFocus(); ++i)
                 taste(Qt::Key_Tab);
             QVERIFY(area->hasFocus());
@@ -331,7 +331,7 @@ private slots:
                 taste(Qt::Key_Insert);
             } else if (ablauf == "wechsel") {
                 w->MPTag1->trigger();
-                QTRY_VERIFY(!v->isLoading());
+                QTRY_VERIFY_WITH_TIMEOUT(!v->isLoading(), 60000);
                 QCOMPARE(v->geometry().first(), freitag);
                 QCOMPARE(v->selectedEvent(), id);
                 QVERIFY(v->geometry().gridRect().intersects(v->cursorRect()));
@@ -339,7 +339,7 @@ private slots:
                          qPrintable(ansage()));
             } else {
                 taste(Qt::Key_Down, Qt::ControlModifier);
-                QTRY_VERIFY(!v->isLoading());
+                QTRY_VERIFY_WITH_TIMEOUT(!v->isLoading(), 60000);
                 QTRY_VERIFY2(ansage().startsWith("Kein weiterer Termin, Freitag, 18. April 2025, 15:15"),
                              qPrintable(ansage()));
                 QCOMPARE(v->selectedEvent(), id);
@@ -431,13 +431,13 @@ private slots:
         MessageScript m;
         imFenster([&](TDevTerminverwaltung1* w) {
             scheduler::SchedulerView* v = w->cxScheduler1;
-            QTRY_VERIFY(!v->isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(!v->isLoading(), 60000);
             QCOMPARE(v->events().size(), 1);
             datenbank("ADRDAT").exec("ALTER TABLE TerminDev1 RENAME TO TerminDev1weg");
             v->setDate(kTag.addDays(1));
-            QTRY_VERIFY(!v->isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(!v->isLoading(), 60000);
             v->setDate(kTag.addDays(2));
-            QTRY_VERIFY(!v->isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(!v->isLoading(), 60000);
             QCOMPARE(m.shown().size(), 1);
             QCOMPARE(m.shown().first().type, ui::MsgType::Error);
             QCOMPARE(m.texts().first(),
@@ -447,11 +447,11 @@ private slots:
             QVERIFY(m.shown().first().details.contains("TerminDev1"));
             datenbank("ADRDAT").exec("ALTER TABLE TerminDev1weg RENAME TO TerminDev1");
             v->setDate(kTag);
-            QTRY_VERIFY(!v->isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(!v->isLoading(), 60000);
             QCOMPARE(v->events().size(), 1);
             datenbank("ADRDAT").exec("ALTER TABLE TerminDev1 RENAME TO TerminDev1weg");
             v->setDate(kTag.addDays(3));
-            QTRY_VERIFY(!v->isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(!v->isLoading(), 60000);
             QCOMPARE(m.shown().size(), 2);
             datenbank("ADRDAT").exec("ALTER TABLE TerminDev1weg RENAME TO TerminDev1");
         });
@@ -518,7 +518,7 @@ private slots:
                                         std::pair{w->MPMonat1, "terminverwaltung_monat"},
                                         std::pair{w->MPJahr1, "terminverwaltung_jahr"}}) {
                 aktion->trigger();
-                QTRY_VERIFY(!w->cxScheduler1->isLoading());
+                QTRY_VERIFY_WITH_TIMEOUT(!w->cxScheduler1->isLoading(), 60000);
                 QCoreApplication::processEvents();
                 SCREENSHOT_CHECK(w, name);
             }

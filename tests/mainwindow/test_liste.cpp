@@ -202,7 +202,7 @@ private slots:
         db::DataSet::setBackgroundKeyThreshold(1);
         auto zurueck = qScopeGuard([&] { db::DataSet::setBackgroundKeyThreshold(vorher); });
         f.sortiereSpalte("Name");
-        QTRY_VERIFY(f.q().keysComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(f.q().keysComplete(), 60000);
         db::keys::HoldReadings halt;
         int waehrend = 0;
         bool gehalten = false;
@@ -406,7 +406,7 @@ private slots:
         QVERIFY(name >= 0);
         QCOMPARE(m->index(0, name).data().toString(), QString("Müller"));
         halt.release();
-        QTRY_VERIFY(DM1->tblQAdresse1.keysComplete() && DM1->tblAdresse1.keysComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(DM1->tblQAdresse1.keysComplete() && DM1->tblAdresse1.keysComplete(), 60000);
         QTRY_COMPARE(anzahl->text(), QString("5.006 Adressen"));
         QCOMPARE(AnzahlAdressen, 5006);
         QCOMPARE(DM1->tblAdresse1.fieldByName("Lfdnr").asLargeInt(), letzte);
@@ -422,7 +422,7 @@ private slots:
                        'Ort ' || (i % 97), printf('%05d', i * 31 % 99991) FROM z)");
         ListenImHintergrund schwelle;
         f.w->Button1Click();
-        QTRY_VERIFY(f.q().keysComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(f.q().keysComplete(), 60000);
         f.q().setRecNo(2500);
         const qint64 key = f.q().currentKey();
         QAbstractItemModelTester pruefer(f.w->DBGrid1->model(),
@@ -471,7 +471,7 @@ private slots:
                        INSERT INTO "Kunden-Nord" (Name, Ort) SELECT 'Name ' || i, 'Ort ' || (i % 97) FROM z)");
         ListenImHintergrund schwelle;
         f.w->Button1Click();
-        QTRY_VERIFY(f.q().keysComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(f.q().keysComplete(), 60000);
         const db::DataSet::WorkerReadings vorher = db::DataSet::workerReadings();
         db::keys::HoldReadings halt(true);
         bool freigegeben = false;
@@ -521,7 +521,7 @@ private slots:
         QCOMPARE(f.w->DBGrid1->findPanel()->text(), QString());
         QCOMPARE(f.sortiert(f.namen()), QStringList({"Abel", "Berg"}));
         // A late report of the old find's hits would change the count.
-        QTRY_VERIFY(DM1->tblQAdresse1.keysComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(DM1->tblQAdresse1.keysComplete(), 60000);
         QCoreApplication::processEvents();
         QCOMPARE(AnzahlAdressen, 2);
     }

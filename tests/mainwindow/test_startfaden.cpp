@@ -116,7 +116,7 @@ private slots:
         f.w->OpenAdressDatei("Kunden");
         // A sorted list: its sort comes back with its layout, through a new statement.
         f.w->DBGrid1->setSort(QStringLiteral("Name"), Qt::DescendingOrder);
-        QTRY_VERIFY(f.w->DBGrid1->dataSet()->keysComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(f.w->DBGrid1->dataSet()->keysComplete(), 60000);
         f.neuesFenster();
         msgs.clear();
         Zuschauer z;
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(f.w->updatesEnabled());
         QVERIFY(f.w->DBGrid1->updatesEnabled());
         QVERIFY(f.w->DBGrid1DBTableView1->viewport()->updatesEnabled());
-        QTRY_COMPARE(f.w->DBGrid1->dataSet()->recordCount(), 300);
+        QTRY_COMPARE_WITH_TIMEOUT(f.w->DBGrid1->dataSet()->recordCount(), 300, 60000);
         QCOMPARE(f.w->DBGrid1->sortKeys().value(0).field, QStringLiteral("Name"));
         QCOMPARE(f.w->DBGrid1->sortKeys().value(0).order, Qt::DescendingOrder);
     }

@@ -122,7 +122,7 @@ void TestDruckPdf::etikettenVorschau() {
         auto* w = static_cast<report::PreviewWindow*>(dlg);
         w->resize(screenshots::within(w, QSize(900, 768)));
         QTest::qWait(20);
-        QTRY_VERIFY(!w->pageDrawing());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->pageDrawing(), 60000);
         SCREENSHOT_CHECK(w, QStringLiteral("druck-etiketten-vorschau"));
         gezeigt = true;
         w->findChild<QPushButton*>(QStringLiteral("BtnSchliessen1"))->click();

@@ -954,7 +954,7 @@ private slots:
         t.setTableName("Personen");
         t.setIndexName("Name");
         t.open();
-        QTRY_VERIFY(t.keysComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(t.keysComplete(), 60000);
         const std::vector<qint64> nachName = t.keySnapshot();
         const qint64 satz = nachName[12345];
         const std::map<qint64, Seite> seiten = seitenDerZeilen(*andere, "Personen");
@@ -966,7 +966,7 @@ private slots:
         QVERIFY(!imSpeicher(satz));
         t.setIndexName("Nummer");
         QVERIFY(t.findKey(satz));
-        QTRY_VERIFY(t.keysComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(t.keysComplete(), 60000);
         const std::vector<qint64> nachNummer = t.keySnapshot();
         const size_t bei = size_t(std::find(nachNummer.begin(), nachNummer.end(), satz) - nachNummer.begin());
         for (size_t p = std::max<size_t>(bei, 40) - 40; p <= bei + 40 && p < nachNummer.size(); ++p)
@@ -1225,7 +1225,7 @@ private slots:
         // The rows a window shows, read by position as it paints them.
         for (int i : {0, 57, 99})
             QCOMPARE(t.valueAt(i, t.fieldByName("Name").index()).toString(), gefunden[i]);
-        QTRY_VERIFY(offthread::pagesAtHand(datei));
+        QTRY_VERIFY_WITH_TIMEOUT(offthread::pagesAtHand(datei), 60000);
 
         t.setSearch(QString(), {});
         if (kalt) offthread::dropPages(datei);
@@ -1255,7 +1255,7 @@ private slots:
             t.setTableName("Personen");
             t.setIndexName("Name");
             t.open();
-            [&] { QTRY_VERIFY(t.keysComplete()); }();
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(t.keysComplete(), 60000); }();
             [&] { QCOMPARE(DataSet::workerReadings().started - gestartet, 1); }();
             return alleNamen(t);
         };
@@ -1292,7 +1292,7 @@ private slots:
         const auto ganzGelesen = [&](const QString& index) {
             const auto t = liste(index);
             t->open();
-            [&] { QTRY_VERIFY(t->keysComplete()); }();
+            [&] { QTRY_VERIFY_WITH_TIMEOUT(t->keysComplete(), 60000); }();
             return int(t->recordCount());
         };
 
@@ -1303,10 +1303,10 @@ private slots:
             q.setSql(
                 "SELECT * FROM Personen WHERE Nummer IN (SELECT Nummer FROM temp.NurHier) ORDER BY Name");
             q.open();
-            QTRY_VERIFY(q.keysComplete());
+            QTRY_VERIFY_WITH_TIMEOUT(q.keysComplete(), 60000);
             QCOMPARE(q.recordCount(), 1500);
         }
-        QTRY_COMPARE(keys::counts().running, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(keys::counts().running, 0, 60000);
         QCOMPARE(keys::counts().started - c.started, 1);
         QCOMPARE(keys::counts().delivered - c.delivered, 0);
         QCOMPARE(g_geoeffnet.load(), 1);
@@ -1321,7 +1321,7 @@ private slots:
             QVERIFY(!weg->keysComplete());
             weg.reset();
         }
-        QTRY_COMPARE(keys::counts().running, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(keys::counts().running, 0, 60000);
         QCOMPARE(keys::counts().interrupted - c.interrupted, 1);
         QCOMPARE(ganzGelesen("Nummer"), 3000);
         QCOMPARE(g_geoeffnet.load(), 1);

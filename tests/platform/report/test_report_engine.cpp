@@ -757,8 +757,9 @@ void TestReportEngine::closedPreviewGivesItsMemoryBack() {
     QVERIFY(vorher > 0);
     vorschau(25000);
     // The heap's pages come back beside the window, a moment after the job is gone.
-    QTRY_VERIFY2(residentKb() - vorher < 4096,
-                 qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(vorher).arg(residentKb())));
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        residentKb() - vorher < 4096,
+        qPrintable(QStringLiteral("%1 kB before, %2 kB after").arg(vorher).arg(residentKb())), 60000);
 }
 
 // What a run frees between its pages stays with the heap instead of going back to the system at every

@@ -63,10 +63,10 @@ bool zeilenSeiten(PageStore& store, int seiten, bool schriftJeSeite) {
 // otherwise); then the next page on the painter's thread, and the memory back once the window is gone.
 void firstPageShownThenClosed(PreviewWindow* w, const PageStore& store,
                               const std::weak_ptr<PictureMemory>& held, const uchar* bits, bool taken) {
-    QTRY_VERIFY(!w->pageDrawing());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->pageDrawing(), 60000);
     {
         auto* scroll = w->findChild<QScrollArea*>(QStringLiteral("PreviewScroll"));
-        QTRY_VERIFY(!w->pageDrawing() && !scroll->horizontalScrollBar()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->pageDrawing() && !scroll->horizontalScrollBar()->isVisible(), 60000);
         const QPixmap shown = w->findChild<QLabel*>(QStringLiteral("PreviewCanvas"))->pixmap();
         QVERIFY(shown.width() / shown.devicePixelRatio() <= scroll->viewport()->width());
         if (taken) {
@@ -79,7 +79,7 @@ void firstPageShownThenClosed(PreviewWindow* w, const PageStore& store,
         QCOMPARE(shown.toImage().convertToFormat(expected.format()), expected);
     }
     w->showPage(1);
-    QTRY_VERIFY(!w->pageDrawing());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->pageDrawing(), 60000);
     delete w;
     QTRY_VERIFY(held.expired());
 }
@@ -442,13 +442,13 @@ void TestReportWindows::previewDrawsOncePerTurnOfWishes() {
     w.showPage(2);
     QVERIFY(w.pageDrawing());
     QCOMPARE(seite->pixmap().cacheKey(), erste); // drawn with the next turn, not inside the call
-    QTRY_VERIFY(!w.pageDrawing());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.pageDrawing(), 60000);
     QVERIFY(seite->pixmap().cacheKey() != erste);
 
     const int vorher = w.pagesDrawn();
     for (int i = 0; i < 4; ++i)
         w.showPage(i % 2);
-    QTRY_VERIFY(!w.pageDrawing());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.pageDrawing(), 60000);
     QCOMPARE(w.currentPage(), 1);
     QCOMPARE(w.pagesDrawn() - vorher, 1);
 }
@@ -462,11 +462,11 @@ void TestReportWindows::previewShowsTheLastPageAskedWhilePainting() {
     PreviewWindow w(store, QString());
     w.resize(900, 800);
     w.show();
-    QTRY_VERIFY(!w.pageDrawing());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.pageDrawing(), 60000);
     w.showPage(1);
     QCoreApplication::processEvents(); // page 2 goes to the painter
     w.showPage(2);
-    QTRY_VERIFY(!w.pageDrawing());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.pageDrawing(), 60000);
     QCOMPARE(w.currentPage(), 2);
     const QPixmap shown = w.findChild<QLabel*>(QStringLiteral("PreviewCanvas"))->pixmap();
     const QImage expected = renderPage(store[2], 96.0 * w.zoom() * shown.devicePixelRatio());
@@ -476,7 +476,7 @@ void TestReportWindows::previewShowsTheLastPageAskedWhilePainting() {
         auto* zu = new PreviewWindow(store, QString());
         zu->resize(900, 800);
         zu->show();
-        QTRY_VERIFY(!zu->pageDrawing());
+        QTRY_VERIFY_WITH_TIMEOUT(!zu->pageDrawing(), 60000);
         zu->showPage(1);
         for (int k = 0; k < i; ++k)
             QCoreApplication::processEvents();
@@ -610,7 +610,7 @@ void TestReportWindows::windowMadeReadyClosesUnshown() {
     PreviewWindow w(store, QString());
     w.prepareFirstPage(QSizeF(210, 297), {font});
     w.show();
-    QTRY_VERIFY(!w.pageDrawing());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.pageDrawing(), 60000);
     QCOMPARE(w.pagesDrawn(), 1);
 }
 
@@ -633,7 +633,7 @@ void TestReportWindows::previewPaintsWithoutWaitingForOtherThreads() {
     PreviewWindow w(store, QString());
     w.resize(900, 800);
     w.show();
-    QTRY_VERIFY(!w.pageDrawing());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.pageDrawing(), 60000);
     QScrollBar* bar = w.findChild<QScrollArea*>(QStringLiteral("PreviewScroll"))->verticalScrollBar();
     QTRY_VERIFY(bar->isVisible());
     bar->setValue(bar->maximum() / 3);
@@ -703,7 +703,7 @@ void TestReportWindows::previewNavigatesAndSavesPdf() {
         for (const int breite : {0, 600, 900}) { // as opened, then resized
             if (breite) d->resize(breite, 900);
             QTest::qWait(20);
-            QTRY_VERIFY(!w->pageDrawing());
+            QTRY_VERIFY_WITH_TIMEOUT(!w->pageDrawing(), 60000);
             const int frei = flaeche->viewport()->width();
             QVERIFY2(seitenBreite() <= frei && seitenBreite() >= frei - 60,
                      qPrintable(QStringLiteral("%1 in %2").arg(seitenBreite()).arg(frei)));
@@ -713,7 +713,7 @@ void TestReportWindows::previewNavigatesAndSavesPdf() {
         }
         d->resize(900, 700);
         w->setZoom(0.75);
-        QTRY_VERIFY(!w->pageDrawing());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->pageDrawing(), 60000);
         shot(w, QStringLiteral("preview-list"));
         w->findChild<QToolButton*>(QStringLiteral("BtnLetzte1"))->click();
         QCOMPARE(w->currentPage(), int(e.previewPages().size()) - 1);

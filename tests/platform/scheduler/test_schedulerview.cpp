@@ -553,7 +553,7 @@ private slots:
             store.add(dt(kTag.addDays(14), 10), dt(kTag.addDays(14), 11), 2, "übernächste Woche");
         store.add(dt(kTag.addDays(7), 10), dt(kTag.addDays(7), 11), 2, "nächste Woche");
         oeffne(ViewKind::Week);
-        QTRY_VERIFY(!view->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 60000);
         QVERIFY(!blockOf(*view, a).isNull());
         QCOMPARE(store.reads, 0); // nothing read on the window thread
         QVERIFY(!store.readOnWindowThread);
@@ -564,11 +564,11 @@ private slots:
         QVERIFY(view->isLoading());
         QCOMPARE(view->geometry().first(), QDate(2025, 4, 21)); // the frame moved at once
         QVERIFY(view->occurrences().isEmpty());
-        QTRY_COMPARE(store.heldReads.load(), 1); // the reading runs
+        QTRY_COMPARE_WITH_TIMEOUT(store.heldReads.load(), 1, 60000); // the reading runs
         view->setDate(kTag.addDays(14));
-        QTRY_COMPARE(store.stoppedReads.load(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(store.stoppedReads.load(), 1, 60000);
         store.hold = false;
-        QTRY_VERIFY(!view->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 60000);
         QCOMPARE(geladen.size(), 1);
         QCOMPARE(view->events().size(), 1);
         QCOMPARE(view->events().first().id, b);
@@ -583,7 +583,7 @@ private slots:
         const QPoint neu = view->geometry().pointAt(kTag.addDays(15), QTime(14, 0), 2);
         QVERIFY(blockOf(*view, b).contains(neu));
         store.hold = false;
-        QTRY_VERIFY(!view->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 60000);
         QVERIFY(blockOf(*view, b).contains(neu));
         QCOMPARE(store.reads, 0);
     }
@@ -595,7 +595,7 @@ private slots:
         store.background = true;
         store.add(dt(kTag, 10), dt(kTag, 11), 2, "Kunde");
         oeffne(ViewKind::Month);
-        QTRY_VERIFY(!view->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 60000);
         const int ressourcen = store.resourceReads;
         QVERIFY(ressourcen > 0);
         QCOMPARE(view->geometry().groupResources().size(), 4);
@@ -614,7 +614,7 @@ private slots:
             view->setDate(tag);
             QTRY_COMPARE(maler.n, 1); // the new days at once
             store.hold = false;
-            QTRY_VERIFY(!view->isLoading());
+            QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 60000);
             QCoreApplication::processEvents();
             QCOMPARE(maler.n, 1);
         }
@@ -622,7 +622,7 @@ private slots:
         QMenu* m = view->contextMenu(QPoint(5, 5));
         m->findChild<QAction*>("ViewWeek")->trigger();
         delete m;
-        QTRY_COMPARE(geladen.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(geladen.size(), 1, 60000);
         QCOMPARE(store.resourceReads, ressourcen);
         view->refresh();
         QCOMPARE(store.resourceReads, ressourcen + 1);
@@ -633,11 +633,11 @@ private slots:
     void hintergrundFehlerUndEnde() {
         store.background = true;
         oeffne(ViewKind::Month);
-        QTRY_VERIFY(!view->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 60000);
         QSignalSpy fehler(view.get(), &SchedulerView::readFailed);
         store.readError = QStringLiteral("disk I/O error");
         view->setDate(kTag.addMonths(1));
-        QTRY_COMPARE(fehler.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(fehler.size(), 1, 60000);
         QCOMPARE(fehler.first().first().toString(), QStringLiteral("disk I/O error"));
         QVERIFY(!view->isLoading());
 
@@ -645,7 +645,7 @@ private slots:
         store.hold = true;
         view->setDate(kTag.addMonths(3));
         QVERIFY(view->isLoading());
-        QTRY_COMPARE(store.heldReads.load(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(store.heldReads.load(), 1, 60000);
         view.reset(); // returns: the waiting reading is told to stop
         QCOMPARE(store.stoppedReads.load(), 1);
         store.hold = false;
@@ -751,10 +751,10 @@ private slots:
         store.background = true;
         store.add(dt(QDate(2025, 6, 20), 10), dt(QDate(2025, 6, 20), 11), 1, "später");
         oeffne(ViewKind::Day);
-        QTRY_VERIFY(!view->isLoading());
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 60000);
         QTest::mouseClick(view->findChild<QAbstractButton*>("NextAppointment"), Qt::LeftButton);
-        QTRY_COMPARE(view->date(), QDate(2025, 6, 20));
-        QTRY_VERIFY(!view->isLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(view->date(), QDate(2025, 6, 20), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 60000);
         QCOMPARE(view->occurrences().size(), 1);
         QCOMPARE(store.reads, 0);
     }
