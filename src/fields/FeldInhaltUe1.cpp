@@ -169,8 +169,8 @@ void TFeldInhaltUe1::zeige(const QString& spalte, const QString& suche, const QS
         DBGrid1->setItem(0, i, z);
     }
     DBGrid1->resizeColumnsToContents();
-    // The grid and the first two fields are no tab stops: the reader hears what is asked with "OK",
-    // which has the keyboard as the question opens.
+    // What is asked stands in fields Tab does not reach and in a grid read a cell at a time: the reader
+    // hears it with "OK", which has the keyboard as the question opens.
     QStringList wer;
     for (const char* f : {"Firma1", "Firma2", "Vorname", "Name", "Strasse", "Plz", "Ort"})
         if (const QString w = adresse.value(QLatin1String(f)).trimmed(); !w.isEmpty()) wer << w;

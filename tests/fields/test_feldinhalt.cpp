@@ -402,8 +402,7 @@ private slots:
     }
 
     // By keys: the question opens on "OK", and the reader hears with it what it asks about (the address,
-    // the column, the old and the new content), once, though the grid and the first two fields are no
-    // tab stops.
+    // the column, the old and the new content), once, though Tab does not reach the first two fields.
     void bestaetigungGehoert() {
         f->adressen({"Name", "Strasse", "PlzP"}, {{"Meier", "Hauptstr. 1", "12345"}});
         f->liste();

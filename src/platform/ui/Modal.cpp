@@ -59,10 +59,6 @@ QWidget* fallbackWindow() {
     return any;
 }
 
-} // namespace
-
-namespace {
-
 // Sees the control take the keyboard again while the child is up or as it closes (its window activated
 // again by the desktop): the reader has heard the control then.
 class FocusSeen : public QObject {
