@@ -50,9 +50,12 @@ public:
     }
     // What each announcement said (the name of the item or widget named), in order.
     const QStringList& texte() const { return m_texte; }
+    // The same with the description a reader says after the name, where there is one.
+    const QStringList& gesagt() const { return m_gesagt; }
     void clear() {
         m_ziele.clear();
         m_texte.clear();
+        m_gesagt.clear();
     }
 
     // The current item of this view is heard when it changes while the view has the focus; a list view
@@ -67,6 +70,7 @@ public:
                     if (p && neu.isValid() && (immer || p->hasFocus())) {
                         m_ziele << QPointer<QObject>(p.data());
                         m_texte << neu.data().toString();
+                        m_gesagt << neu.data().toString();
                     }
                 });
     }
@@ -79,6 +83,7 @@ protected:
                 m_fokus = jetzt;
                 m_ziele << QPointer<QObject>(jetzt);
                 m_texte << nameOf(QAccessible::queryAccessibleInterface(jetzt));
+                m_gesagt << saidOf(QAccessible::queryAccessibleInterface(jetzt));
                 if (auto* v = qobject_cast<QAbstractItemView*>(jetzt)) beobachte(v);
             }
         }
@@ -94,15 +99,24 @@ private:
         if (e->type() == QAccessible::Focus && zaehler()) {
             zaehler()->m_ziele << QPointer<QObject>(e->object());
             zaehler()->m_texte << nameOf(e->accessibleInterface());
+            zaehler()->m_gesagt << saidOf(e->accessibleInterface());
         }
     }
     static QString nameOf(QAccessibleInterface* i) {
         if (i && i->focusChild()) i = i->focusChild();
         return i ? i->text(QAccessible::Name) : QString();
     }
+    static QString saidOf(QAccessibleInterface* i) {
+        if (i && i->focusChild()) i = i->focusChild();
+        if (!i) return QString();
+        const QString beschreibung = i->text(QAccessible::Description);
+        return i->text(QAccessible::Name) +
+               (beschreibung.isEmpty() ? QString() : QStringLiteral(", ") + beschreibung);
+    }
     QAccessible::UpdateHandler m_vorher;
     QPointer<QWidget> m_fokus;
     QSet<QObject*> m_beobachtet;
     QList<QPointer<QObject>> m_ziele;
     QStringList m_texte;
+    QStringList m_gesagt;
 };

@@ -169,6 +169,16 @@ void TFeldInhaltUe1::zeige(const QString& spalte, const QString& suche, const QS
         DBGrid1->setItem(0, i, z);
     }
     DBGrid1->resizeColumnsToContents();
+    // What is asked stands in fields Tab does not reach and in a grid read a cell at a time: the reader
+    // hears it with "OK", which has the keyboard as the question opens.
+    QStringList wer;
+    for (const char* f : {"Firma1", "Firma2", "Vorname", "Name", "Strasse", "Plz", "Ort"})
+        if (const QString w = adresse.value(QLatin1String(f)).trimmed(); !w.isEmpty()) wer << w;
+    QStringList frage;
+    if (!wer.isEmpty()) frage << QStringLiteral("Adresse: ") + wer.join(QStringLiteral(", "));
+    frage << QStringLiteral("Feld: ") + spalte << QStringLiteral("alter Feldinhalt: ") + suche
+          << QStringLiteral("neuer Feldinhalt: ") + wert;
+    BtnSp1->setAccessibleDescription(frage.join(QStringLiteral(". ")));
 }
 
 void TFeldInhaltUe1::FormActivate() {

@@ -277,13 +277,15 @@ private slots:
 
     // By keys alone, Enter moving on as the program's default has it, around an appointment on Friday
     // 15:15 (today is the Tuesday before): the month's arrows leave the appointment for the days
-    // beside it, Enter opens the day's appointment and Einfg makes one on the cursor's day; a switch
-    // from the month to the day view shows and says the cursor's appointment; Ctrl+Down after the
-    // last appointment says so.
+    // beside it (each day said with its date once), Enter opens the day's appointment and Einfg makes
+    // one on the cursor's day; a switch from the month to the day view shows and says the cursor's
+    // appointment, through the menu too after the appointment was opened from its day (never the slot
+    // it covers); Ctrl+Down after the last appointment says so, heard once.
     void tastaturAlleinMonat_data() {
         QTest::addColumn<QString>("ablauf");
         QTest::newRow("Monat: Pfeile") << "pfeile";
         QTest::newRow("Monat zu Tag: Ansage") << "wechsel";
+        QTest::newRow("Monat zu Tag über das Menü") << "menue";
         QTest::newRow("Strg+Ab nach dem letzten") << "ende";
     }
     void tastaturAlleinMonat() {
@@ -323,7 +325,8 @@ private slots:
                          qPrintable(ansage()));
                 taste(Qt::Key_Right);
                 QCOMPARE(v->date(), freitag);
-                QVERIFY2(ansage().startsWith("Freitag, 18. April 2025") && ansage().contains("Kunde Fink"),
+                QVERIFY2(ansage().startsWith("Freitag, 18. April 2025") && ansage().contains("Kunde Fink") &&
+                             ansage().count("18. April 2025") == 1,
                          qPrintable(ansage()));
                 taste(Qt::Key_Return);
                 taste(Qt::Key_Left);
@@ -337,11 +340,39 @@ private slots:
                 QVERIFY(v->geometry().gridRect().intersects(v->cursorRect()));
                 QVERIFY2(ansage().startsWith("Freitag, 18. April 2025, 15:15 bis 16:00 Uhr, Kunde Fink"),
                          qPrintable(ansage()));
+            } else if (ablauf == "menue") {
+                // Opened from its day and closed again, the appointment stays selected.
+                taste(Qt::Key_Left);
+                taste(Qt::Key_Right);
+                taste(Qt::Key_Return);
+                QCOMPARE(v->selectedEvent(), id);
+                Fokuszaehler hier;
+                taste(Qt::Key_A, Qt::AltModifier);
+                QVERIFY(QApplication::activePopupWidget());
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_T);
+                QCOMPARE(v->view(), ViewKind::Day);
+                QTRY_VERIFY(!v->isLoading());
+                QTest::qWait(50);
+                // The offscreen platform may make the closed menu the active window late; a desktop does not.
+                for (int i = 0; i < 10 && !QApplication::focusWidget(); ++i) {
+                    w->activateWindow();
+                    QTest::qWait(20);
+                }
+                QVERIFY(area->hasFocus());
+                QCOMPARE(v->selectedEvent(), id);
+                QVERIFY(v->geometry().gridRect().intersects(v->cursorRect()));
+                const QStringList gehoert = hier.texte().filter("April");
+                QVERIFY2(!gehoert.isEmpty() && gehoert.filter("Kunde Fink") == gehoert,
+                         qPrintable(hier.texte().join(" | ")));
             } else {
+                Fokuszaehler hier;
                 taste(Qt::Key_Down, Qt::ControlModifier);
                 QTRY_VERIFY_WITH_TIMEOUT(!v->isLoading(), 60000);
                 QTRY_VERIFY2(ansage().startsWith("Kein weiterer Termin, Freitag, 18. April 2025, 15:15"),
                              qPrintable(ansage()));
+                QTest::qWait(20);
+                QVERIFY2(hier.texte().filter("Kein weiterer Termin").size() == 1,
+                         qPrintable(hier.texte().join(" | ")));
                 QCOMPARE(v->selectedEvent(), id);
                 // Said once: the next key speaks of the cursor alone.
                 taste(Qt::Key_Up, Qt::ControlModifier);
@@ -349,6 +380,9 @@ private slots:
             }
             taste(Qt::Key_Escape);
         });
+        if (ablauf == "menue")
+            s.on("EventEditor",
+                 [&](QDialog*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); });
         if (ablauf == "pfeile") {
             s.on("EventEditor", [&](QDialog* d) {
                 geoeffnet = d->findChild<QLineEdit*>("Subject")->text();

@@ -1,6 +1,7 @@
 // Adding, replacing and clearing one column over the listed addresses, one group or the documents,
 // through the dialogs on a real address file.
 #include "FeldFixture.h"
+#include "Fokuszaehler.h"
 #include "Screenshots.h"
 #include "Tastenzeuge.h"
 #include "platform/db/FileCode.h"
@@ -398,6 +399,38 @@ private slots:
                                                    {"Name", "Meier"},
                                                    {QStringLiteral("Straße"), "Hauptstr. 1"}}));
         QCOMPARE(f->spalte("PlzP"), (QStringList{"945", "777"}));
+    }
+
+    // By keys: the question opens on "OK", and the reader hears with it what it asks about (the address,
+    // the column, the old and the new content), once, though Tab does not reach the first two fields.
+    void bestaetigungGehoert() {
+        f->adressen({"Name", "Strasse", "PlzP"}, {{"Meier", "Hauptstr. 1", "12345"}});
+        f->liste();
+        auto d = zeige<TCNFeld1>();
+        waehle(d->AdvComboBox1, "Postfach-Plz");
+        d->AdvEdit1->setText("123");
+        d->AdvEdit2->setText("9");
+        d->CheckBox1->setChecked(false);
+        d->CheckBox2->setChecked(false);
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        d->BtnSp1->setFocus();
+        std::unique_ptr<Fokuszaehler> fokus;
+        QStringList gehoert;
+        f->dialoge.on("FeldInhaltUe1", [&](QDialog*) {
+            QCoreApplication::processEvents();
+            gehoert = fokus->gesagt();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        });
+        fokus = std::make_unique<Fokuszaehler>();
+        QTest::keyClick(d->BtnSp1, Qt::Key_Return);
+        QCOMPARE(f->dialoge.pendingHandlers(), 0);
+        const QStringList frage = gehoert.filter("Feldinhalt");
+        QCOMPARE(frage.size(), 1);
+        for (const char* teil :
+             {"Meier, Hauptstr. 1", "Feld: PlzP", "alter Feldinhalt: 123", "neuer Feldinhalt: 945"})
+            QVERIFY2(frage.first().contains(QString::fromUtf8(teil)), qPrintable(frage.first()));
+        QCOMPARE(f->spalte("PlzP"), QStringList{"12345"}); // Esc leaves the hit
     }
 
     // An empty new text is refused in each replace dialog (a blank is not empty); nothing changes.

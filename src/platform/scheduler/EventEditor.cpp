@@ -7,6 +7,7 @@
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/TimeField.h"
 
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,6 +238,9 @@ EventEditor::EventEditor(const Event& e, const QList<Resource>& resources, bool 
     connect(m_subject, &QLineEdit::textChanged, this, [this](const QString& s) {
         setWindowTitle(s.isEmpty() ? text("Event.UntitledEvent")
                                    : s + QStringLiteral(" - ") + text("Event.Caption"));
+        // The window is named by its title: a reader that keeps the name hears the new one.
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        ui::tellReader(renamed);
     });
 
     m_initial = e;

@@ -32,6 +32,9 @@ public:
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         if (!isValid() || t != QAccessible::Name) return {};
+        // The reader says the focused item, not the list: the cursor's item carries what is said with it
+        // ("Kein weiterer Termin").
+        if (m_area->v->selectedOccurrence() == m_index) return m_area->v->cursorText();
         return m_area->v->occurrenceText(m_index);
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -305,18 +308,19 @@ QRect SchedulerView::cursorRect() const {
     return first;
 }
 
-QString SchedulerView::occurrenceText(int occurrence) const {
+QString SchedulerView::occurrenceText(int occurrence, bool withDay) const {
     if (occurrence < 0 || occurrence >= m_occ.size()) return {};
     const Occurrence& o = m_occ[occurrence];
     const Event& e = m_events[o.event];
     const QLocale loc;
     QStringList parts;
-    const QString day = loc.toString(clockDate(o.start), QStringLiteral("dddd, d. MMMM yyyy"));
+    const QString day = withDay ? loc.toString(clockDate(o.start), QStringLiteral("dddd, d. MMMM yyyy")) +
+                                      QStringLiteral(", ")
+                                : QString();
     if (o.allDay)
-        parts << day + QStringLiteral(", ") + text("Event.AllDayField");
+        parts << day + text("Event.AllDayField");
     else
-        parts << day + QStringLiteral(", ") + hm(o.start) + QStringLiteral(" bis ") + hm(o.finish) +
-                     QStringLiteral(" Uhr");
+        parts << day + hm(o.start) + QStringLiteral(" bis ") + hm(o.finish) + QStringLiteral(" Uhr");
     parts << (e.caption.isEmpty() ? text("Event.Untitled") : e.caption);
     if (!e.location.isEmpty()) parts << e.location;
     const QString res = resourceName(o.resource);
@@ -344,8 +348,10 @@ QString SchedulerView::cursorText() const {
     if (!res.isEmpty() && (grid || m_geo.groupResources().size() > 1)) parts << res;
     // While the range is read, nothing is said about what it holds.
     const int under = occurrenceUnderCursor();
+    // The day was said already: an appointment starting on it is said without it.
+    const QDate day = grid ? clockDate(m_selectedStart) : m_date;
     if (under >= 0)
-        parts << occurrenceText(under);
+        parts << occurrenceText(under, clockDate(m_occ[under].start) != day);
     else if (!m_rangePending)
         parts << QString(text("Scheduler.NoEvents")).remove(QLatin1Char('&'));
     return parts.join(QStringLiteral(", "));
@@ -491,9 +497,12 @@ void SchedulerView::announceCursor() {
 }
 
 void SchedulerView::sayCursor() {
+    const QString heard = std::exchange(m_heardOnFocus, QString());
+    // A selected appointment of a range still being read is said once it is shown, never the slot
+    // it hides (a new view shows it selected).
+    if (m_rangePending && m_selectedId != 0 && selectedOccurrence() < 0) return;
     const QString name = cursorText();
     if (m_area->accessibleName() != name) m_area->setAccessibleName(name);
-    const QString heard = std::exchange(m_heardOnFocus, QString());
     if (!m_area->hasFocus() || !ui::readerListens()) return;
     // Taking the focus, the area was heard with its name already.
     if (name == heard) return;

@@ -73,8 +73,8 @@ public:
     bool stepEvent(bool forward);
     // The shown occurrence of the selected appointment, -1 when none.
     int selectedOccurrence() const;
-    // The text of a shown occurrence: time, subject, place and resource.
-    QString occurrenceText(int occurrence) const;
+    // The text of a shown occurrence: day, time, subject, place and resource.
+    QString occurrenceText(int occurrence, bool withDay = true) const;
 
 signals:
     void viewChanged(scheduler::ViewKind v);

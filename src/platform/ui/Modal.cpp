@@ -59,13 +59,30 @@ QWidget* fallbackWindow() {
     return any;
 }
 
+// Sees the control take the keyboard again while the child is up or as it closes (its window activated
+// again by the desktop): the reader has heard the control then.
+class FocusSeen : public QObject {
+public:
+    explicit FocusSeen(QWidget* control) : QObject(control) { control->installEventFilter(this); }
+    bool seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) seen = true;
+        return false;
+    }
+};
+
 } // namespace
 
 FocusReturn::FocusReturn() : m_focus(QApplication::focusWidget()), m_window(QApplication::activeWindow()) {
     if (!m_window && m_focus) m_window = m_focus->window();
+    if (m_focus) m_seen = new FocusSeen(m_focus);
 }
 
 FocusReturn::~FocusReturn() {
+    const bool heard = m_seen && static_cast<FocusSeen*>(m_seen.data())->seen;
+    delete m_seen.data();
     if (!qApp) return;
     QWidget* control = m_focus.data();
     if (control && (!control->isVisible() || !control->isEnabled())) control = nullptr;
@@ -84,7 +101,7 @@ FocusReturn::~FocusReturn() {
     }
     if (QApplication::focusWidget() != control) {
         control->setFocus(Qt::OtherFocusReason);
-    } else {
+    } else if (!heard) {
         // The control kept the focus through the child: screen readers hear where the keyboard is again
         // and the caret and the focus frame come back.
         QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);

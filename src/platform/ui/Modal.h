@@ -16,8 +16,9 @@ int execModal(QDialog* dlg);
 
 // While it lives, remembers which control has the keyboard; when it ends (the child window it was made for
 // has closed), that control's window is active again and the control has the focus, with its caret,
-// focus frame and a focus event for screen readers, as if the user had come back to it. A control gone
-// meanwhile leaves the focus to its window, a window gone to the program's main window. Every child
+// focus frame and a focus event for screen readers, as if the user had come back to it (a control the
+// desktop gave the keyboard back to as the child closed was heard then, and is not said again). A control
+// gone meanwhile leaves the focus to its window, a window gone to the program's main window. Every child
 // window run by execModal, every message box and every file dialog goes through it.
 class FocusReturn {
 public:
@@ -29,6 +30,7 @@ public:
 private:
     QPointer<QWidget> m_focus;
     QPointer<QWidget> m_window;
+    QPointer<QObject> m_seen; // the control took the focus again before the end
 };
 
 // From a worker: runs `f` on the thread of `empfaenger` (the window's) and waits until it has run, e.g. a

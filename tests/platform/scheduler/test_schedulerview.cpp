@@ -7,6 +7,7 @@
 #include "platform/scheduler/EventEditor.h"
 #include "platform/scheduler/SchedulerView.h"
 #include "platform/scheduler/Texts.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/ComponentTexts.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -288,6 +290,29 @@ private slots:
         QCOMPARE(dialoge.pendingHandlers(), 0);
         QVERIFY(meldungen.shown().isEmpty());
         QCOMPARE(alles(store.rows.first()), alles(erwartet));
+    }
+
+    // The editor is named by its title: a title typed in is what a reader names the window with, and it
+    // is told so as the title changes.
+    void editorNameFolgtDemTitel() {
+        static QList<QPair<QPointer<QObject>, QString>> umbenannt;
+        umbenannt.clear();
+        const QAccessible::UpdateHandler vorher = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+            if (e->type() == QAccessible::NameChanged)
+                umbenannt.append({e->object(), e->accessibleInterface()->text(QAccessible::Name)});
+        });
+        Event e;
+        e.start = dt(kTag, 9);
+        e.finish = dt(kTag, 10);
+        EventEditor editor(e, {}, true);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        QCOMPARE(ui::accessibleNameOf(&editor), QStringLiteral("Termin ohne Titel"));
+        QTest::keyClicks(feld<QLineEdit>(&editor, "Subject"), "Kunde Keller");
+        QAccessible::installUpdateHandler(vorher);
+        QVERIFY(!umbenannt.isEmpty());
+        QCOMPARE(umbenannt.last().first.data(), static_cast<QObject*>(&editor));
+        QCOMPARE(umbenannt.last().second, QStringLiteral("Kunde Keller - Termin"));
     }
 
     // Leaving with changes asks; No forgets, Yes saves, Abbrechen stays in the editor.

@@ -5,10 +5,13 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MessageDlg.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using ui::testing::MessageScript;
@@ -314,6 +317,44 @@ private slots:
         QCOMPARE(fokus.an(f.naechstes) + fokus.an(f.davor), 0);
         QVERIFY(fokus.anzahl() <= 1);
         QCOMPARE(f.feld->findChild<QLineEdit*>()->text(), QString("31.4."));
+    }
+
+    // With the real message: the desktop gives the form the keyboard back as the message closes, and the
+    // reader hears the field then, once, not a second time from the program.
+    void abgelehntEinmalGehoert_data() {
+        QTest::addColumn<QString>("weg");
+        QTest::newRow("Tab") << "Tab";
+        QTest::newRow("Enter") << "Enter";
+        QTest::newRow("Alt+S") << "Alt+S";
+    }
+    void abgelehntEinmalGehoert() {
+        QFETCH(QString, weg);
+        Formular f(QDate(2020, 5, 5));
+        QTest::keyClicks(f.feld, "31.4.");
+        int meldungen = 0;
+        QTimer beantworten;
+        beantworten.setInterval(20);
+        QObject::connect(&beantworten, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            ++meldungen;
+            QTest::keyClick(box, Qt::Key_Return);
+            // As a desktop does when the message goes: the form is active again.
+            f.form.activateWindow();
+            QCoreApplication::processEvents();
+        });
+        beantworten.start();
+        Fokuszaehler fokus;
+        if (weg == "Alt+S")
+            QTest::keyClick(f.feld, Qt::Key_S, Qt::AltModifier);
+        else
+            QTest::keyClick(f.feld, weg == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
+        QTRY_COMPARE(meldungen, 1);
+        QTest::qWait(50);
+        QVERIFY(f.feld->hasFocus());
+        QVERIFY(!f.gespeichert);
+        QCOMPARE(fokus.an(f.feld), 1);
+        QCOMPARE(fokus.an(f.naechstes) + fokus.an(f.speichern), 0);
     }
 };
 
