@@ -4,6 +4,7 @@
 #include "calendar/Zeitregeln.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
+#include "platform/scheduler/Recurrence.h"
 
 #include <QVariantList>
 
@@ -29,7 +30,7 @@ QString ersteErinnerungen(std::span<const qint64> keys) {
 Vorschlag vorschlag(const QDate& tag, const QTime& jetzt) {
     const QTime start(jetzt.hour(), jetzt.minute() >= 30 ? 30 : 0);
     // Clock time, not real time: the proposal is what the user reads on the clock.
-    const QDateTime ende = QDateTime(tag, start, Qt::UTC).addSecs(30 * 60);
+    const scheduler::ClockTime ende = scheduler::ClockTime(tag, start).addSecs(30 * 60);
     return {tag, ende.date(), start, ende.time()};
 }
 

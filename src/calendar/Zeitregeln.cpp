@@ -1,44 +1,22 @@
 #include "calendar/Zeitregeln.h"
 
+#include "platform/scheduler/Recurrence.h"
+
 #include <atomic>
-#include <optional>
 
 namespace zeitregeln {
 
 namespace {
-
-// Offset of the system zone at a moment, in seconds.
-int versatzBei(qint64 ms) {
-    return QDateTime::fromMSecsSinceEpoch(ms, Qt::LocalTime).offsetFromUtc();
-}
-
-// Milliseconds since the epoch as if the clock time were UTC.
-qint64 naiv(const QDate& tag, const QTime& zeit) {
-    return QDateTime(tag, zeit, Qt::UTC).toMSecsSinceEpoch();
-}
 
 std::atomic<qint64> gUhr{0};
 std::atomic<bool> gUhrGesetzt{false};
 
 } // namespace
 
+// Every rule is scheduler::ClockTime's; these take and give the QDateTime of the dialogs.
+
 QDateTime moment(const QDate& tag, const QTime& zeit) {
-    if (!tag.isValid()) return {};
-    const QTime z = zeit.isValid() ? zeit : QTime(0, 0);
-    const qint64 n = naiv(tag, z);
-    // The offsets half a day either side cover every change of the zone's rules.
-    const int vorher = versatzBei(n - 12 * 3600 * 1000LL);
-    const int nachher = versatzBei(n + 12 * 3600 * 1000LL);
-    std::optional<qint64> treffer;
-    for (int v : {vorher, nachher}) {
-        const qint64 m = n - v * 1000LL;
-        if (versatzBei(m) != v) continue;
-        // Two passes of the same clock time: the earlier (summer) one.
-        if (!treffer || m < *treffer) treffer = m;
-    }
-    // Skipped: the offset before the gap, so the moment lies as far after the gap's start.
-    const qint64 m = treffer ? *treffer : n - vorher * 1000LL;
-    return QDateTime::fromMSecsSinceEpoch(m, Qt::UTC);
+    return scheduler::ClockTime(tag, zeit.isValid() ? zeit : QTime(0, 0)).moment();
 }
 
 QDateTime moment(const QDateTime& uhrzeit) {
@@ -52,7 +30,7 @@ QDateTime uhrzeit(const QDateTime& m) {
 }
 
 QDateTime gueltig(const QDate& tag, const QTime& zeit) {
-    return uhrzeit(moment(tag, zeit));
+    return scheduler::ClockTime(tag, zeit.isValid() ? zeit : QTime(0, 0)).toDateTime();
 }
 
 QDateTime gueltig(const QDateTime& u) {
@@ -66,9 +44,8 @@ QDateTime plusTage(const QDateTime& u, int tage) {
 }
 
 QDateTime plusSekunden(const QDateTime& u, qint64 sekunden) {
-    const QDateTime m = moment(u);
-    if (!m.isValid()) return {};
-    return uhrzeit(m.addSecs(sekunden));
+    if (u.isNull() || !u.date().isValid()) return {};
+    return scheduler::ClockTime(u).addRealSecs(sekunden).toDateTime();
 }
 
 QDateTime plusMinuten(const QDateTime& u, qint64 minuten) {
@@ -80,13 +57,16 @@ qint64 sekundenZwischen(const QDateTime& a, const QDateTime& b) {
 }
 
 QDateTime vorlauf(const QDateTime& beginn, int betrag, int einheit) {
+    if (beginn.isNull() || !beginn.date().isValid()) return {};
+    const scheduler::ClockTime b(beginn);
     switch (einheit) {
     case Tage:
-        return plusTage(beginn, -betrag);
+        return scheduler::reminderFor(b, betrag * 1440).toDateTime();
     case Stunden:
-        return plusMinuten(beginn, -60LL * betrag);
+        // Hours and minutes are real time, also a whole day of them.
+        return b.addRealSecs(-3600LL * betrag).toDateTime();
     default:
-        return plusMinuten(beginn, -qint64(betrag));
+        return b.addRealSecs(-60LL * betrag).toDateTime();
     }
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// Stored date-times of the calendar are clock times (what the user typed, Qt::LocalTime). This is the
-// one place that turns them into moments of the system zone and back, steps them and asks for "now".
+// Stored date-times of the calendar are clock times (scheduler::ClockTime, what the user typed). These
+// are its rules for the dialogs that hold a QDateTime (Qt::LocalTime), and the program's "now"; the rules
+// themselves are ClockTime's:
 //
-// - A clock time in the hour skipped in spring means one hour later (02:30 -> 03:30).
+// - A clock time the clocks skip means the same span after the gap (02:30 -> 03:30).
 // - A clock time in the hour repeated in autumn means its first (summer) pass.
 // - Steps by whole days keep the clock time; minutes and hours are real time.
 // - Comparisons with now compare moments.
