@@ -133,7 +133,8 @@ qint64 speichere(db::Database& adrdat, const Aufgabe& a, qint64 lfdnr) {
                            ":w, :z, 'A'%2)")
                 .arg(rest.columns, rest.nulls),
             {{QStringLiteral(":t"), lfdnr},
-             {QStringLiteral(":d"), terminspeichern::faelligAm(a.start, a.vorlaufBetrag, a.vorlaufEinheit)},
+             {QStringLiteral(":d"),
+              terminspeichern::faelligAm(a.start, a.vorlaufBetrag, a.vorlaufEinheit).resolved().text()},
              {QStringLiteral(":w"), a.woZeigen},
              {QStringLiteral(":z"), terminspeichern::anzeigeFuer(a.woZeigen, a.bearbeiter)}});
     }

@@ -534,8 +534,8 @@ void TNewTgDaten1::BtnOk1Click() {
             // Stamped only once the appointment is stored.
             if (cxCheckBox1->isChecked()) besuch = {&adressen, m_aufruf.datei, kunde};
         }
-        terminspeichern::Kontakttermin t{zeitregeln::gueltig(z.start), zeitregeln::gueltig(z.endeErsterTag),
-                                         grund, cxMemo1->toPlainText()};
+        terminspeichern::Kontakttermin t{z.start.resolved(), z.endeErsterTag.resolved(), grund,
+                                         cxMemo1->toPlainText()};
         const qint64 lfdnr =
             terminspeichern::speichereKontakttermin(datenbank("ADRDAT"), t, cxCheckBox2->isChecked(), besuch);
         if (!lfdnr) {

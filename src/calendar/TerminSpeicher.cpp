@@ -48,25 +48,6 @@ QString zeitText(scheduler::ClockTime u) {
     return u.resolved().text();
 }
 
-bool leseTagZeit(const QString& s, QDate& tag, QTime& zeit) {
-    if (s.size() < 10) return false;
-    const QStringView v(s);
-    bool ok1 = false, ok2 = false, ok3 = false;
-    tag = QDate(v.mid(0, 4).toInt(&ok1), v.mid(5, 2).toInt(&ok2), v.mid(8, 2).toInt(&ok3));
-    if (!ok1 || !ok2 || !ok3 || !tag.isValid()) return false;
-    zeit = QTime(0, 0);
-    if (s.size() >= 16) {
-        const int sek = s.size() >= 19 ? v.mid(17, 2).toInt() : 0;
-        zeit = QTime(v.mid(11, 2).toInt(), v.mid(14, 2).toInt(), sek);
-        if (!zeit.isValid()) zeit = QTime(0, 0);
-    }
-    return true;
-}
-
-QDateTime leseZeit(const QString& s) {
-    return scheduler::ClockTime::fromText(QStringView(s)).toDateTime();
-}
-
 TerminSpeicher::TerminSpeicher(db::Database& termine, db::Database* reihenfolge)
     : m_termine(termine), m_reihenfolge(reihenfolge) {}
 

@@ -23,14 +23,9 @@ namespace kalender {
 inline constexpr int kOptionGanztags = 1; // Options: an all-day event
 inline constexpr int kTypSerie = 1;       // EventType: the first occurrence of a series
 
-// A stored date-time as the columns hold it ("yyyy-MM-ddTHH:mm:ss", clock time) and back, by the rules
-// of scheduler::ClockTime: a clock time skipped in spring is written and read as the time it means; an
-// empty or unreadable text reads as invalid.
+// A clock time as the columns store it ("yyyy-MM-ddTHH:mm:ss"): one the clocks skip is written as the
+// time it means. scheduler::ClockTime::fromText reads it back.
 QString zeitText(scheduler::ClockTime uhrzeit);
-QDateTime leseZeit(const QString& text);
-// The date and clock time a stored text holds, without turning them into a moment; false when empty
-// or unreadable.
-bool leseTagZeit(const QString& text, QDate& tag, QTime& zeit);
 
 // Events from the rows of TerminDev1. Stored texts already turned into clock times are kept: each
 // turn asks the system zone, and the view reads the same range again after every change.

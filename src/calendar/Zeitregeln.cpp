@@ -1,7 +1,5 @@
 #include "calendar/Zeitregeln.h"
 
-#include "platform/scheduler/Recurrence.h"
-
 #include <atomic>
 
 namespace zeitregeln {
@@ -56,17 +54,15 @@ qint64 sekundenZwischen(const QDateTime& a, const QDateTime& b) {
     return moment(a).secsTo(moment(b));
 }
 
-QDateTime vorlauf(const QDateTime& beginn, int betrag, int einheit) {
-    if (beginn.isNull() || !beginn.date().isValid()) return {};
-    const scheduler::ClockTime b(beginn);
+scheduler::ClockTime vorlauf(scheduler::ClockTime b, int betrag, int einheit) {
     switch (einheit) {
     case Tage:
-        return scheduler::reminderFor(b, betrag * 1440).toDateTime();
+        return scheduler::reminderFor(b, betrag * 1440);
     case Stunden:
         // Hours and minutes are real time, also a whole day of them.
-        return b.addRealSecs(-3600LL * betrag).toDateTime();
+        return b.addRealSecs(-3600LL * betrag);
     default:
-        return b.addRealSecs(-60LL * betrag).toDateTime();
+        return b.addRealSecs(-60LL * betrag);
     }
 }
 

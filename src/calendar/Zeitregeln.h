@@ -7,6 +7,8 @@
 // - A clock time in the hour repeated in autumn means its first (summer) pass.
 // - Steps by whole days keep the clock time; minutes and hours are real time.
 // - Comparisons with now compare moments.
+#include "platform/scheduler/Recurrence.h"
+
 #include <QDateTime>
 
 namespace zeitregeln {
@@ -31,7 +33,7 @@ qint64 sekundenZwischen(const QDateTime& a, const QDateTime& b);
 // Lead units of the appointment dialogs: 0 minutes, 1 hours, 2 days.
 enum Einheit { Minuten = 0, Stunden = 1, Tage = 2 };
 // The clock time a reminder is due: `betrag` units before `beginn` (days keep the clock time).
-QDateTime vorlauf(const QDateTime& beginn, int betrag, int einheit);
+scheduler::ClockTime vorlauf(scheduler::ClockTime beginn, int betrag, int einheit);
 
 // Now, as a moment and as a clock time.
 QDateTime jetzt();

@@ -238,13 +238,15 @@ private slots:
                         continue;
                     }
                     const QString& text = texte[e.caption.toInt()];
-                    QVERIFY2(e.reminderDate == leseZeit(text), qPrintable(text));
+                    QVERIFY2(e.reminderDate == scheduler::ClockTime::fromText(QStringView(text)),
+                             qPrintable(text));
                 }
             }
         }
-        QCOMPARE(leseZeit("2025-03-30T02:30:00").time(), QTime(3, 30));
-        QCOMPARE(leseZeit("2025-05-13T25:99:00"), dt(2025, 5, 13));
-        QVERIFY(!leseZeit("2025-02-30T10:00:00").isValid());
+        QCOMPARE(scheduler::ClockTime::fromText(u"2025-03-30T02:30:00").time(), QTime(3, 30));
+        QCOMPARE(scheduler::ClockTime::fromText(u"2025-05-13T25:99:00"),
+                 scheduler::ClockTime(dt(2025, 5, 13)));
+        QVERIFY(!scheduler::ClockTime::fromText(u"2025-02-30T10:00:00").isValid());
     }
 
     // Places and rules that rows share are read as they stand in each row, however the rows follow.
@@ -487,7 +489,7 @@ private slots:
                     QCOMPARE(s.event(e.id).start, e.start);
                 }
         }
-        QCOMPARE(scheduler::ClockTime(leseZeit("2018-11-04T00:30:00")).text(),
+        QCOMPARE(scheduler::ClockTime::fromText(u"2018-11-04T00:30:00").text(),
                  QStringLiteral("2018-11-04T01:30:00"));
         const QString frueh = "Früh 2018-11-04T01:30:00-2018-11-04T02:00:00";
         const QString nacht = "Nacht 2018-11-03T23:00:00-2018-11-04T01:00:00";

@@ -91,7 +91,7 @@ private slots:
         QFETCH(int, betrag);
         QFETCH(int, einheit);
         QFETCH(QString, faellig);
-        QCOMPARE(text(vorlauf(beginn, betrag, einheit)), faellig);
+        QCOMPARE(text(vorlauf(beginn, betrag, einheit).toDateTime()), faellig);
     }
 
     void tagesserie_data() {
