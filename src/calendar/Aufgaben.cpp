@@ -1,7 +1,6 @@
 #include "calendar/Aufgaben.h"
 
 #include "calendar/TerminSpeichern.h"
-#include "calendar/Zeitregeln.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
 #include "platform/scheduler/Recurrence.h"
@@ -34,15 +33,19 @@ Vorschlag vorschlag(const QDate& tag, const QTime& jetzt) {
     return {tag, ende.date(), start, ende.time()};
 }
 
-Pruefung pruefe(const QString& text, const Zeiten& e, QDateTime* start, QDateTime* ende) {
+Pruefung pruefe(const QString& text, const Zeiten& e, scheduler::ClockTime* start,
+                scheduler::ClockTime* ende) {
     if (text.isEmpty()) return Pruefung::TextLeer;
     if (!e.anfangsdatum.isValid()) return Pruefung::AnfangsdatumUngueltig;
     if (!e.enddatum.isValid()) return Pruefung::EnddatumUngueltig;
-    QDateTime s = zeitregeln::gueltig(e.anfangsdatum, e.anfangszeit.isValid() ? e.anfangszeit : QTime(0, 0));
-    QDateTime z = zeitregeln::gueltig(e.enddatum, e.endzeit.isValid() ? e.endzeit : QTime(0, 0));
+    scheduler::ClockTime s =
+        scheduler::ClockTime(e.anfangsdatum, e.anfangszeit.isValid() ? e.anfangszeit : QTime(0, 0))
+            .resolved();
+    scheduler::ClockTime z =
+        scheduler::ClockTime(e.enddatum, e.endzeit.isValid() ? e.endzeit : QTime(0, 0)).resolved();
     // Start and end are ordered as a whole: a task over midnight keeps its times.
-    if (zeitregeln::vergleiche(s, z) > 0) std::swap(s, z);
-    if (zeitregeln::vergleiche(s, z) == 0) return Pruefung::Gleich;
+    if (s.moment() > z.moment()) std::swap(s, z);
+    if (s.moment() == z.moment()) return Pruefung::Gleich;
     if (start) *start = s;
     if (ende) *ende = z;
     return Pruefung::Ok;
@@ -85,8 +88,8 @@ QStringList stati() {
 
 qint64 speichere(db::Database& adrdat, const Aufgabe& a, qint64 lfdnr) {
     db::Database::Transaction tx(adrdat, true);
-    QVariantMap w{{QStringLiteral(":start"), a.start},
-                  {QStringLiteral(":ende"), a.ende},
+    QVariantMap w{{QStringLiteral(":start"), a.start.isValid() ? QVariant(a.start.text()) : QVariant()},
+                  {QStringLiteral(":ende"), a.ende.isValid() ? QVariant(a.ende.text()) : QVariant()},
                   {QStringLiteral(":text"), a.text},
                   {QStringLiteral(":notiz"), a.notiz},
                   {QStringLiteral(":bearbeiter"), a.bearbeiter},
@@ -134,7 +137,7 @@ qint64 speichere(db::Database& adrdat, const Aufgabe& a, qint64 lfdnr) {
                 .arg(rest.columns, rest.nulls),
             {{QStringLiteral(":t"), lfdnr},
              {QStringLiteral(":d"),
-              terminspeichern::faelligAm(a.start, a.vorlaufBetrag, a.vorlaufEinheit).resolved().text()},
+              terminspeichern::faelligAm(a.start, a.vorlaufBetrag, a.vorlaufEinheit).text()},
              {QStringLiteral(":w"), a.woZeigen},
              {QStringLiteral(":z"), terminspeichern::anzeigeFuer(a.woZeigen, a.bearbeiter)}});
     }
