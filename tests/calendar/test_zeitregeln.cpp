@@ -1,4 +1,6 @@
-// Clock times around the two changes of 2025 in Europe/Berlin (CTest sets TZ).
+// Clock times around the two changes of 2025 in Europe/Berlin (CTest sets TZ), and in a zone whose
+// clocks jump at midnight (set in the test).
+#include "Zeitzone.h"
 #include "calendar/Zeitregeln.h"
 
 #include <QTest>
@@ -140,6 +142,23 @@ private slots:
         QCOMPARE(text(plusMinuten(uhr(2025, 10, 26, 2, 45), 30)), QStringLiteral("2025-10-26 02:15:00"));
         QVERIFY(!moment(QDateTime()).isValid());
         QVERIFY(!plusTage(QDateTime(), 1).isValid());
+    }
+
+    // In Sao Paulo the clocks jumped from 00:00 to 01:00 on 4 November 2018 and went back from 00:00 to
+    // 23:00 on 17 February 2019: midnight itself does not exist, and the day before ends twice.
+    void mitternachtsSprung() {
+        Zeitzone zone("America/Sao_Paulo");
+        QCOMPARE(text(gueltig(uhr(2018, 11, 4, 0, 0))), QStringLiteral("2018-11-04 01:00:00"));
+        QCOMPARE(text(gueltig(uhr(2018, 11, 4, 0, 30))), QStringLiteral("2018-11-04 01:30:00"));
+        QCOMPARE(moment(uhr(2018, 11, 4, 0, 30)), utc(2018, 11, 4, 3, 30));
+        QCOMPARE(moment(uhr(2019, 2, 16, 23, 30)), utc(2019, 2, 17, 1, 30)); // first pass
+        QCOMPARE(text(plusTage(uhr(2018, 11, 3, 0, 30), 1)), QStringLiteral("2018-11-04 01:30:00"));
+        QCOMPARE(text(vorlauf(uhr(2018, 11, 5, 0, 30), 1, Tage).toDateTime()),
+                 QStringLiteral("2018-11-04 01:30:00"));
+        QCOMPARE(text(vorlauf(uhr(2018, 11, 4, 1, 30), 60, Minuten).toDateTime()),
+                 QStringLiteral("2018-11-03 23:30:00"));
+        QCOMPARE(sekundenZwischen(uhr(2018, 11, 3, 23, 0), uhr(2018, 11, 4, 1, 0)), 3600);
+        QCOMPARE(sekundenZwischen(uhr(2019, 2, 16, 22, 0), uhr(2019, 2, 17, 1, 0)), 4 * 3600);
     }
 
     void jetztVergleiche_data() {
