@@ -364,10 +364,11 @@ Event EventEditor::event() const {
     e.labelColor = m_label->color();
     e.allDay = m_allDay->isChecked();
     const QDate sd = m_startDate->value(), ed = m_endDate->value();
-    // As typed: a time the clocks skip is asked about before it is saved (accept).
+    // As typed: a time the clocks skip is asked about before it is saved (accept). An all-day event's
+    // midnights stand for its days and are kept as the store reads them back.
     if (e.allDay) {
-        e.start = ClockTime(sd, QTime(0, 0));
-        e.finish = ClockTime(ed.addDays(1), QTime(0, 0));
+        e.start = ClockTime(sd, QTime(0, 0)).resolved();
+        e.finish = ClockTime(ed.addDays(1), QTime(0, 0)).resolved();
     } else {
         e.start = ClockTime(sd, m_startTime->time());
         e.finish = ClockTime(ed, m_endTime->time());
