@@ -445,7 +445,7 @@ void TNewTgDaten1::InitFromContact() {
     stellePosition(cxComboBox6, v.woZeigen);
     // The box shows the stored resource; the colour stays the first resource's until one is picked.
     cxComboBox7->setEditText(v.ressource);
-    const QDateTime jetzt = zeitregeln::jetztUhrzeit();
+    const scheduler::ClockTime jetzt = zeitregeln::jetztUhrzeit();
     cxDateEdit1->setValue(jetzt.date());
     cxDateEdit2->setValue(jetzt.date());
     cxTimeEdit1->setTime(sekundengenau(jetzt.time()));

@@ -145,7 +145,7 @@ private slots:
         a.labelColor = 0x8FB4F0;
         a.state = 3;
         a.reminderMinutesBeforeStart = 120;
-        a.reminderDate = zeitregeln::plusMinuten(a.start.toDateTime(), -120);
+        a.reminderDate = a.start.addRealSecs(-120 * 60);
         Event b = ereignis(dt(2025, 4, 1), dt(2025, 4, 3), "Messe", 1);
         b.allDay = true;
         Event c = ereignis(dt(2025, 3, 4, 8, 0), dt(2025, 3, 4, 8, 30), "Jour fixe", 3,
@@ -438,7 +438,7 @@ private slots:
         mit("vorbei", ereignis(dt(2025, 5, 1, 9), dt(2025, 5, 1, 10), "", 1, "FREQ=WEEKLY;COUNT=2"),
             dt(2025, 5, 1, 8), 60);
 
-        QCOMPARE(erinnerungenNeuAufbauen(*termine, zeitregeln::moment(jetzt)), 4);
+        QCOMPARE(erinnerungenNeuAufbauen(*termine, scheduler::ClockTime(jetzt).moment()), 4);
         QCOMPARE(zeilen(*termine,
                         "SELECT TLfdnr, ADatum, COALESCE(TermA, '') FROM a1wterm ORDER BY TermA DESC, "
                         "TLfdnr",
@@ -532,7 +532,7 @@ private slots:
     void erinnerungenLeererSpeicher() {
         termine->exec("INSERT INTO a1wterm (TLfdnr, ADatum, TermA) VALUES (5, '2025-01-01T09:00:00', 'W'), "
                       "(6, '2025-01-01T09:00:00', 'A'), (99, '2025-01-01T09:00:00', '')");
-        QCOMPARE(erinnerungenNeuAufbauen(*termine, zeitregeln::moment(dt(2025, 6, 10, 12))), 0);
+        QCOMPARE(erinnerungenNeuAufbauen(*termine, scheduler::ClockTime(dt(2025, 6, 10, 12)).moment()), 0);
         QCOMPARE(zeilen(*termine, "SELECT TLfdnr FROM a1wterm ORDER BY TLfdnr", 1), (QStringList{"5", "6"}));
     }
 };
