@@ -1,9 +1,9 @@
 #include "calendar/Aufgaben.h"
 
 #include "calendar/TerminSpeichern.h"
-#include "calendar/Zeitregeln.h"
 #include "platform/db/Database.h"
 #include "platform/db/Sql.h"
+#include "platform/scheduler/Recurrence.h"
 
 #include <QVariantList>
 
@@ -29,19 +29,23 @@ QString ersteErinnerungen(std::span<const qint64> keys) {
 Vorschlag vorschlag(const QDate& tag, const QTime& jetzt) {
     const QTime start(jetzt.hour(), jetzt.minute() >= 30 ? 30 : 0);
     // Clock time, not real time: the proposal is what the user reads on the clock.
-    const QDateTime ende = QDateTime(tag, start, Qt::UTC).addSecs(30 * 60);
+    const scheduler::ClockTime ende = scheduler::ClockTime(tag, start).addSecs(30 * 60);
     return {tag, ende.date(), start, ende.time()};
 }
 
-Pruefung pruefe(const QString& text, const Zeiten& e, QDateTime* start, QDateTime* ende) {
+Pruefung pruefe(const QString& text, const Zeiten& e, scheduler::ClockTime* start,
+                scheduler::ClockTime* ende) {
     if (text.isEmpty()) return Pruefung::TextLeer;
     if (!e.anfangsdatum.isValid()) return Pruefung::AnfangsdatumUngueltig;
     if (!e.enddatum.isValid()) return Pruefung::EnddatumUngueltig;
-    QDateTime s = zeitregeln::gueltig(e.anfangsdatum, e.anfangszeit.isValid() ? e.anfangszeit : QTime(0, 0));
-    QDateTime z = zeitregeln::gueltig(e.enddatum, e.endzeit.isValid() ? e.endzeit : QTime(0, 0));
+    scheduler::ClockTime s =
+        scheduler::ClockTime(e.anfangsdatum, e.anfangszeit.isValid() ? e.anfangszeit : QTime(0, 0))
+            .resolved();
+    scheduler::ClockTime z =
+        scheduler::ClockTime(e.enddatum, e.endzeit.isValid() ? e.endzeit : QTime(0, 0)).resolved();
     // Start and end are ordered as a whole: a task over midnight keeps its times.
-    if (zeitregeln::vergleiche(s, z) > 0) std::swap(s, z);
-    if (zeitregeln::vergleiche(s, z) == 0) return Pruefung::Gleich;
+    if (s.moment() > z.moment()) std::swap(s, z);
+    if (s.moment() == z.moment()) return Pruefung::Gleich;
     if (start) *start = s;
     if (ende) *ende = z;
     return Pruefung::Ok;
@@ -84,8 +88,8 @@ QStringList stati() {
 
 qint64 speichere(db::Database& adrdat, const Aufgabe& a, qint64 lfdnr) {
     db::Database::Transaction tx(adrdat, true);
-    QVariantMap w{{QStringLiteral(":start"), a.start},
-                  {QStringLiteral(":ende"), a.ende},
+    QVariantMap w{{QStringLiteral(":start"), a.start.isValid() ? QVariant(a.start.text()) : QVariant()},
+                  {QStringLiteral(":ende"), a.ende.isValid() ? QVariant(a.ende.text()) : QVariant()},
                   {QStringLiteral(":text"), a.text},
                   {QStringLiteral(":notiz"), a.notiz},
                   {QStringLiteral(":bearbeiter"), a.bearbeiter},
@@ -132,7 +136,8 @@ qint64 speichere(db::Database& adrdat, const Aufgabe& a, qint64 lfdnr) {
                            ":w, :z, 'A'%2)")
                 .arg(rest.columns, rest.nulls),
             {{QStringLiteral(":t"), lfdnr},
-             {QStringLiteral(":d"), terminspeichern::faelligAm(a.start, a.vorlaufBetrag, a.vorlaufEinheit)},
+             {QStringLiteral(":d"),
+              terminspeichern::faelligAm(a.start, a.vorlaufBetrag, a.vorlaufEinheit).text()},
              {QStringLiteral(":w"), a.woZeigen},
              {QStringLiteral(":z"), terminspeichern::anzeigeFuer(a.woZeigen, a.bearbeiter)}});
     }

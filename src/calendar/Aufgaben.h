@@ -5,9 +5,9 @@
 //
 // Stored date-times are clock times (see Zeitregeln.h); a skipped time is stored as the time it means.
 #include "platform/db/BatchLoop.h"
+#include "platform/scheduler/Recurrence.h"
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -44,7 +44,8 @@ enum class Pruefung { Ok, TextLeer, AnfangsdatumUngueltig, EnddatumUngueltig, Gl
 // The checks in the dialogs' order: task text not empty; each date valid; start and end, each date with
 // its time, exchanged whole when the start lies after the end; start and end not the same clock time.
 // Fills start and end (as stored) when Ok.
-Pruefung pruefe(const QString& text, const Zeiten& eingabe, QDateTime* start, QDateTime* ende);
+Pruefung pruefe(const QString& text, const Zeiten& eingabe, scheduler::ClockTime* start,
+                scheduler::ClockTime* ende);
 // The message of a refused check; the new and the change dialog word the empty text differently.
 QString meldung(Pruefung p, bool neu);
 
@@ -59,7 +60,7 @@ QStringList stati();
 // ---- saving -------------------------------------------------------------------------------------
 
 struct Aufgabe {
-    QDateTime start, ende;
+    scheduler::ClockTime start, ende;
     QString text;       // Aufgabe
     QString notiz;      // TextM
     QString bearbeiter; // empty for "Alle"

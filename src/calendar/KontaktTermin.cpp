@@ -445,7 +445,7 @@ void TNewTgDaten1::InitFromContact() {
     stellePosition(cxComboBox6, v.woZeigen);
     // The box shows the stored resource; the colour stays the first resource's until one is picked.
     cxComboBox7->setEditText(v.ressource);
-    const QDateTime jetzt = zeitregeln::jetztUhrzeit();
+    const scheduler::ClockTime jetzt = zeitregeln::jetztUhrzeit();
     cxDateEdit1->setValue(jetzt.date());
     cxDateEdit2->setValue(jetzt.date());
     cxTimeEdit1->setTime(sekundengenau(jetzt.time()));
@@ -534,8 +534,8 @@ void TNewTgDaten1::BtnOk1Click() {
             // Stamped only once the appointment is stored.
             if (cxCheckBox1->isChecked()) besuch = {&adressen, m_aufruf.datei, kunde};
         }
-        terminspeichern::Kontakttermin t{zeitregeln::gueltig(z.start), zeitregeln::gueltig(z.endeErsterTag),
-                                         grund, cxMemo1->toPlainText()};
+        terminspeichern::Kontakttermin t{z.start.resolved(), z.endeErsterTag.resolved(), grund,
+                                         cxMemo1->toPlainText()};
         const qint64 lfdnr =
             terminspeichern::speichereKontakttermin(datenbank("ADRDAT"), t, cxCheckBox2->isChecked(), besuch);
         if (!lfdnr) {

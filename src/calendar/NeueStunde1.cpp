@@ -182,10 +182,10 @@ void TNeueStunde1::BtnSp1Click() {
     e.start = AdvDateTimePicker1->dateTime();
     e.ende = AdvDateTimePicker2->dateTime();
     // The pickers show the order that is stored.
-    if (zeitregeln::vergleiche(e.ende, e.start) < 0) {
+    if (e.ende.moment() < e.start.moment()) {
         const QSignalBlocker sperre(AdvDateTimePicker1);
-        AdvDateTimePicker1->setDateTime(e.ende);
-        AdvDateTimePicker2->setDateTime(e.start);
+        AdvDateTimePicker1->setDateTime(e.ende.toDateTime());
+        AdvDateTimePicker2->setDateTime(e.start.toDateTime());
     }
     e.pause = AdvEdit1->text();
     e.art = art();

@@ -1,6 +1,5 @@
 #include "calendar/Stunden.h"
 
-#include "calendar/Zeitregeln.h"
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -62,15 +61,23 @@ void merkeFenster(db::Database& d, const QString& datei, bool normal) {
            {}, {datei, normal});
 }
 
+namespace {
+
+QVariant oderNull(scheduler::ClockTime t) {
+    return t.isValid() ? QVariant(t.text()) : QVariant();
+}
+
+} // namespace
+
 Tageswerte berechne(const Eingabe& e, const std::function<QString(int)>& wochentagLang) {
     Tageswerte w;
     bool ok = false;
     const int pause = e.pause.trimmed().toInt(&ok);
     w.pause = ok ? pause : 0;
-    QDateTime start = e.start, ende = e.ende;
-    if (zeitregeln::vergleiche(ende, start) < 0) std::swap(start, ende);
+    scheduler::ClockTime start = e.start.resolved(), ende = e.ende.resolved();
+    if (ende.moment() < start.moment()) std::swap(start, ende);
     // Real minutes between the moments, whole minutes only.
-    w.minuten = zeitregeln::sekundenZwischen(start, ende) / 60;
+    w.minuten = start.moment().secsTo(ende.moment()) / 60;
     const QDate tag = start.date();
     w.aDatum = tag;
     w.jahr = tag.year();
@@ -88,8 +95,8 @@ Tageswerte berechne(const Eingabe& e, const std::function<QString(int)>& wochent
     w.fehltag = e.art == Fehltag;
     if (e.art == Urlaub || e.art == Krank || e.art == Fehltag) {
         // A day of absence: midnight of both days, no pause, no hours.
-        w.anfangszeit = QDateTime(start.date(), QTime(0, 0));
-        w.endzeit = QDateTime(ende.date(), QTime(0, 0));
+        w.anfangszeit = scheduler::ClockTime(start.date(), QTime(0, 0));
+        w.endzeit = scheduler::ClockTime(ende.date(), QTime(0, 0));
         w.pause = 0;
         w.stdoPau = 0;
         w.stdmPau = 0;
@@ -104,10 +111,26 @@ qint64 speichere(db::Database& d, const QString& tabelle, const Stamm& stamm, co
     const QStringList spalten{"Nummer",      "Art",       "Name",  "Vorname",  "ADatum",  "KW",    "Jahr",
                               "Monat",       "Wochentag", "WTag",  "Feiertag", "Urlaub",  "Krank", "Fehltag",
                               "Anfangszeit", "Endzeit",   "Pause", "StdoPau",  "StdmPau", "Notiz"};
-    const QVariantList werte{stamm.nummer, QString(), stamm.name, stamm.vorname, w.aDatum,
-                             w.kw,         w.jahr,    w.monat,    w.wochentag,   w.wTag,
-                             w.feiertag,   w.urlaub,  w.krank,    w.fehltag,     w.anfangszeit,
-                             w.endzeit,    w.pause,   w.stdoPau,  w.stdmPau,     w.notiz};
+    const QVariantList werte{stamm.nummer,
+                             QString(),
+                             stamm.name,
+                             stamm.vorname,
+                             w.aDatum,
+                             w.kw,
+                             w.jahr,
+                             w.monat,
+                             w.wochentag,
+                             w.wTag,
+                             w.feiertag,
+                             w.urlaub,
+                             w.krank,
+                             w.fehltag,
+                             oderNull(w.anfangszeit),
+                             oderNull(w.endzeit),
+                             w.pause,
+                             w.stdoPau,
+                             w.stdmPau,
+                             w.notiz};
     const QString name = db::quoteName(tabelle);
     if (lfdnr < 1) {
         QStringList marken;

@@ -2,7 +2,9 @@
 // Working hours per person in the hours database (ADRSTD): the settings row StammStd, the persons and
 // one hours table per person. The values of a day row, the persons' rows with their tables, the list
 // statements of the hours window and the totals of its lists, as plain functions over the database.
+#include "platform/scheduler/Recurrence.h"
 #include <QDate>
+
 #include <QDateTime>
 #include <QString>
 
@@ -37,8 +39,8 @@ void merkeFenster(db::Database& d, const QString& datei, bool normal);
 enum Art { Arbeitstag = -1, Feiertag = 0, Urlaub = 1, Krank = 2, Fehltag = 3 };
 
 struct Eingabe {
-    QDateTime start, ende; // clock times
-    QString pause;         // as typed; not an integer counts as 0
+    scheduler::ClockTime start, ende;
+    QString pause; // as typed; not an integer counts as 0
     int art = Arbeitstag;
     QString notiz;
 };
@@ -48,7 +50,7 @@ struct Tageswerte {
     int kw = 0, jahr = 0, monat = 0, wochentag = 0; // wochentag 1 Sunday .. 7 Saturday
     QString wTag;
     int feiertag = 0, urlaub = 0, krank = 0, fehltag = 0;
-    QDateTime anfangszeit, endzeit;
+    scheduler::ClockTime anfangszeit, endzeit; // as stored: a skipped time is the time it means
     int pause = 0;
     qint64 minuten = 0; // real minutes from start to end
     double stdmPau = 0, stdoPau = 0;

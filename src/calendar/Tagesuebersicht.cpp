@@ -156,7 +156,8 @@ struct TerminZeile {
 // Rule 1: the events starting on the day, each occurrence of a series with that day's times, in the
 // order of the stored rows.
 QList<TerminZeile> termineDesTages(db::Database& d, const QDate& tag, bool mitRessourcen) {
-    const QString von = kalender::zeitText(QDateTime(tag, QTime(0, 0)));
+    // Midnight as it stands, also where the clocks skip it.
+    const QString von = scheduler::ClockTime(tag, QTime(0, 0)).text();
     const QString bis = tag.addDays(1).toString(Qt::ISODate) + QStringLiteral("T00:00:00");
     const QString spalten = QStringLiteral("e.ID, e.Start, e.Finish, e.Caption, e.Location, e.Message, %1, "
                                            "COALESCE(e.EventType, 0), e.RecurrenceInfo")
@@ -182,26 +183,28 @@ QList<TerminZeile> termineDesTages(db::Database& d, const QDate& tag, bool mitRe
         z.ort = r.asString(4);
         z.text = r.asString(5);
         z.art = r.isNull(6) ? kTermin : kTermin + QStringLiteral(", ") + r.asString(7);
-        const QDateTime start = kalender::leseZeit(r.asString(1));
-        QDateTime ende = kalender::leseZeit(r.asString(2));
+        // Read as the scheduler reads them, so both show one time.
+        const scheduler::ClockTime start = scheduler::ClockTime::fromText(r.utf8(1));
+        scheduler::ClockTime ende = scheduler::ClockTime::fromText(r.utf8(2));
         if (!ende.isValid()) ende = start;
         const scheduler::RecurrenceRule regel = scheduler::RecurrenceRule::parse(r.asString(9));
         if (r.asLargeInt(8) != 1 || !regel.isValid()) {
             // A series row without a rule is the one event it describes.
             if (!start.isValid() || start.date() != tag) continue;
-            z.start = r.asString(1);
-            z.ende = r.asString(2);
+            z.start = kalender::zeitText(start);
+            z.ende = r.asString(2).isEmpty() ? QString() : kalender::zeitText(ende);
             zeilen << z;
             continue;
         }
-        const scheduler::Clock erster = scheduler::toClock(start);
-        const scheduler::Clock dauer = std::max<scheduler::Clock>(0, scheduler::toClock(ende) - erster);
+        const scheduler::Clock erster = start.clock();
+        const scheduler::Clock dauer = std::max<scheduler::Clock>(0, ende.clock() - erster);
         scheduler::expand(regel, erster, dauer, scheduler::toClock(tag), scheduler::toClock(tag.addDays(1)),
                           [&](scheduler::Clock c) {
                               if (scheduler::clockDate(c) != tag) return;
                               TerminZeile o = z;
-                              o.start = kalender::zeitText(scheduler::fromClock(c));
-                              o.ende = kalender::zeitText(scheduler::fromClock(c + dauer));
+                              // One the clocks skip starts after the gap and keeps its length.
+                              o.start = kalender::zeitText(scheduler::ClockTime::of(c));
+                              o.ende = kalender::zeitText(scheduler::ClockTime::of(c + dauer));
                               zeilen << o;
                           });
     }

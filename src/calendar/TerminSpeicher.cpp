@@ -1,6 +1,5 @@
 #include "calendar/TerminSpeicher.h"
 
-#include "calendar/Zeitregeln.h"
 #include "platform/db/ConnectionTarget.h"
 #include "platform/db/Database.h"
 #include "platform/db/Error.h"
@@ -26,65 +25,27 @@ constexpr int kTextBreite = 255;
 
 // Where the last occurrence of a series ends, as far as its rule says; invalid when it never ends.
 // It only needs to be late enough: the range read skips series that ended before the range.
-QDateTime serienEnde(const scheduler::RecurrenceRule& regel, scheduler::ClockTime start,
-                     scheduler::ClockTime ende) {
+scheduler::ClockTime serienEnde(const scheduler::RecurrenceRule& regel, scheduler::ClockTime start,
+                                scheduler::ClockTime ende) {
     const scheduler::Clock erster = start.clock();
     const scheduler::Clock dauer = std::max<scheduler::Clock>(0, ende.clock() - erster);
     if (regel.count > 0) {
         const QList<scheduler::Clock> alle = scheduler::occurrences(regel, erster, regel.count);
-        if (!alle.isEmpty()) return scheduler::fromClock(alle.last() + dauer);
+        if (!alle.isEmpty()) return scheduler::ClockTime::of(alle.last() + dauer);
     }
     if (regel.until.isValid())
-        return scheduler::fromClock(scheduler::toClock(regel.until.addDays(1)) + dauer);
+        return scheduler::ClockTime::of(scheduler::toClock(regel.until.addDays(1)) + dauer);
     return {};
 }
 
-QVariant oderNull(const QDateTime& dt) {
-    return dt.isValid() ? QVariant(zeitText(dt)) : QVariant();
-}
-
 QVariant oderNull(scheduler::ClockTime t) {
-    return oderNull(t.toDateTime());
-}
-
-// The local time of a stored day and clock time; one in the hour skipped in spring is the time it means.
-QDateTime ortszeit(const QDate& tag, const QTime& uhr) {
-    const QDateTime dt(tag, uhr);
-    return dt.isValid() ? dt : zeitregeln::gueltig(tag, uhr);
+    return t.isValid() ? QVariant(zeitText(t)) : QVariant();
 }
 
 } // namespace
 
-QString zeitText(const QDateTime& u) {
-    if (u.isNull() || !u.date().isValid()) return {};
-    // A clock time skipped in spring is stored as the time it means.
-    const QDateTime g = u.isValid() ? u : zeitregeln::gueltig(u);
-    const QDate d = g.date();
-    const QTime t = g.time();
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
-                             t.minute(), t.second());
-}
-
-bool leseTagZeit(const QString& s, QDate& tag, QTime& zeit) {
-    if (s.size() < 10) return false;
-    const QStringView v(s);
-    bool ok1 = false, ok2 = false, ok3 = false;
-    tag = QDate(v.mid(0, 4).toInt(&ok1), v.mid(5, 2).toInt(&ok2), v.mid(8, 2).toInt(&ok3));
-    if (!ok1 || !ok2 || !ok3 || !tag.isValid()) return false;
-    zeit = QTime(0, 0);
-    if (s.size() >= 16) {
-        const int sek = s.size() >= 19 ? v.mid(17, 2).toInt() : 0;
-        zeit = QTime(v.mid(11, 2).toInt(), v.mid(14, 2).toInt(), sek);
-        if (!zeit.isValid()) zeit = QTime(0, 0);
-    }
-    return true;
-}
-
-QDateTime leseZeit(const QString& s) {
-    QDate tag;
-    QTime zeit;
-    if (!leseTagZeit(s, tag, zeit)) return {};
-    return ortszeit(tag, zeit);
+QString zeitText(scheduler::ClockTime u) {
+    return u.resolved().text();
 }
 
 TerminSpeicher::TerminSpeicher(db::Database& termine, db::Database* reihenfolge)
@@ -119,44 +80,7 @@ void EreignisLeser::lies(const db::RowStream& r, bool knapp, scheduler::Event& e
 }
 
 scheduler::ClockTime EreignisLeser::zeit(QByteArrayView text) {
-    // The stored form "yyyy-MM-ddTHH:mm:ss" is taken digit by digit and becomes a clock reading without
-    // asking the time zone: a range holds tens of thousands of times. Any other text goes the long way.
-    static constexpr int kStellen[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
-    static constexpr int kTrenner[] = {4, 7, 10, 13, 16};
-    static constexpr char kZeichen[] = {'-', '-', 'T', ':', ':'};
-    bool kanonisch = text.size() == 19;
-    int ziffer[14] = {};
-    for (int i = 0; kanonisch && i < 14; ++i) {
-        const char c = text[kStellen[i]];
-        kanonisch = c >= '0' && c <= '9';
-        ziffer[i] = c - '0';
-    }
-    for (int i = 0; kanonisch && i < 5; ++i)
-        kanonisch = text[kTrenner[i]] == kZeichen[i];
-    if (!kanonisch)
-        return text.isNull() ? scheduler::ClockTime()
-                             : scheduler::ClockTime(leseZeit(QString::fromUtf8(text)));
-    const auto zahl = [&](int von, int stellen) {
-        int n = 0;
-        for (int i = von; i < von + stellen; ++i)
-            n = n * 10 + ziffer[i];
-        return n;
-    };
-    const QDate tag(zahl(0, 4), zahl(4, 2), zahl(6, 2));
-    if (!tag.isValid()) return {};
-    QTime uhr(zahl(8, 2), zahl(10, 2), zahl(12, 2));
-    if (!uhr.isValid()) uhr = QTime(0, 0);
-    // On a day the clocks change a reading may lie in the hour skipped in spring: it means the time
-    // after it, as leseZeit says.
-    if (!zeitwechsel(tag)) return scheduler::ClockTime::of(scheduler::toClock(tag, uhr));
-    return ortszeit(tag, uhr);
-}
-
-bool EreignisLeser::zeitwechsel(const QDate& tag) {
-    const qint64 jd = tag.toJulianDay();
-    Tagplatz& p = m_tage[jd & (kTage - 1)];
-    if (p.jd != jd) p = {jd, tag.startOfDay().offsetFromUtc() != tag.addDays(1).startOfDay().offsetFromUtc()};
-    return p.wechsel;
+    return scheduler::ClockTime::fromText(text);
 }
 
 QString EreignisLeser::geteilt(const db::RowStream& r, int spalte, int platz) {
@@ -171,14 +95,16 @@ QString EreignisLeser::geteilt(const db::RowStream& r, int spalte, int platz) {
     return zuletzt;
 }
 
-QList<scheduler::Event> EreignisLeser::bereich(db::Database& d, const QDateTime& von, const QDateTime& bis,
-                                               bool knapp, const std::function<bool()>& abbruch) {
+QList<scheduler::Event> EreignisLeser::bereich(db::Database& d, scheduler::ClockTime von,
+                                               scheduler::ClockTime bis, bool knapp,
+                                               const std::function<bool()>& abbruch) {
     QList<scheduler::Event> liste;
     qsizetype& zuletzt = m_zuletzt[knapp ? 1 : 0];
     liste.reserve(zuletzt + zuletzt / 8);
     db::RowStream r(d, TerminSpeicher::bereichsAbfrage(knapp));
-    r.bind(QStringLiteral(":von"), zeitText(von));
-    r.bind(QStringLiteral(":bis"), zeitText(bis));
+    // The readings as they stand: a day starts at its midnight, also where the clocks skip it.
+    r.bind(QStringLiteral(":von"), von.text());
+    r.bind(QStringLiteral(":bis"), bis.text());
     for (int n = 1; r.next(); ++n) {
         if (abbruch && (n & 255) == 0 && abbruch()) return {};
         // Read into its place in the list: a month holds thousands, each moved would cost a copy.
@@ -202,7 +128,7 @@ QString TerminSpeicher::bereichsAbfrage(bool knapp) {
         .arg(knapp ? kKnappeSpalten : kSpalten);
 }
 
-QList<scheduler::Event> TerminSpeicher::events(const QDateTime& from, const QDateTime& to) {
+QList<scheduler::Event> TerminSpeicher::events(scheduler::ClockTime from, scheduler::ClockTime to) {
     m_fehler.clear();
     try {
         return m_leser.bereich(m_termine, from, to, false);
@@ -219,7 +145,7 @@ class Bereichsleser : public scheduler::RangeReader {
 public:
     Bereichsleser(const QString& datei, int warten) : m_datei(datei), m_warten(warten) {}
 
-    QList<scheduler::Event> events(const QDateTime& from, const QDateTime& to, bool lean,
+    QList<scheduler::Event> events(scheduler::ClockTime from, scheduler::ClockTime to, bool lean,
                                    const std::function<bool()>& stop, QString* error) override {
         try {
             if (!m_db) m_db = db::ConnectionTarget(m_datei, m_warten).open();

@@ -23,13 +23,9 @@ namespace kalender {
 inline constexpr int kOptionGanztags = 1; // Options: an all-day event
 inline constexpr int kTypSerie = 1;       // EventType: the first occurrence of a series
 
-// A stored date-time as the columns hold it ("yyyy-MM-ddTHH:mm:ss", clock time) and back. A clock
-// time skipped in spring reads as the time it means; an empty or unreadable text reads as invalid.
-QString zeitText(const QDateTime& uhrzeit);
-QDateTime leseZeit(const QString& text);
-// The date and clock time a stored text holds, without turning them into a moment; false when empty
-// or unreadable.
-bool leseTagZeit(const QString& text, QDate& tag, QTime& zeit);
+// A clock time as the columns store it ("yyyy-MM-ddTHH:mm:ss"): one the clocks skip is written as the
+// time it means. scheduler::ClockTime::fromText reads it back.
+QString zeitText(scheduler::ClockTime uhrzeit);
 
 // Events from the rows of TerminDev1. Stored texts already turned into clock times are kept: each
 // turn asks the system zone, and the view reads the same range again after every change.
@@ -37,25 +33,16 @@ class EreignisLeser {
 public:
     // The events of a range (the range read below); `knapp`: only what the year view needs.
     // `abbruch` is asked now and then and ends the reading early. Throws db::Error.
-    QList<scheduler::Event> bereich(db::Database& d, const QDateTime& von, const QDateTime& bis, bool knapp,
-                                    const std::function<bool()>& abbruch = {});
+    QList<scheduler::Event> bereich(db::Database& d, scheduler::ClockTime von, scheduler::ClockTime bis,
+                                    bool knapp, const std::function<bool()>& abbruch = {});
     scheduler::Event ereignis(const db::RowStream& r, bool knapp);
 
 private:
     void lies(const db::RowStream& r, bool knapp, scheduler::Event& e);
-    scheduler::ClockTime zeit(QByteArrayView text);
-    // Whether the clocks change on `tag`, by day.
-    bool zeitwechsel(const QDate& tag);
+    static scheduler::ClockTime zeit(QByteArrayView text);
     // A text most rows share (the place, the rule): the last one read in its column is shared, not
     // decoded and stored again.
     QString geteilt(const db::RowStream& r, int spalte, int platz);
-    // Whether the clocks change, by day: 512 days in a slot each, every day asked of the zone once.
-    struct Tagplatz {
-        qint64 jd = std::numeric_limits<qint64>::min();
-        bool wechsel = false;
-    };
-    static constexpr int kTage = 512;
-    Tagplatz m_tage[kTage];
     QByteArray m_geteiltRoh[2];
     QString m_geteilt[2];
     // The events of the last range read, full and lean: the next range, mostly its neighbour, takes
@@ -70,7 +57,7 @@ public:
     // empty order) the resources stand by their number.
     explicit TerminSpeicher(db::Database& termine, db::Database* reihenfolge = nullptr);
 
-    QList<scheduler::Event> events(const QDateTime& from, const QDateTime& to) override;
+    QList<scheduler::Event> events(scheduler::ClockTime from, scheduler::ClockTime to) override;
     QList<scheduler::Resource> resources() override;
     qint64 insert(const scheduler::Event& e) override;
     bool update(const scheduler::Event& e) override;

@@ -25,18 +25,13 @@ QTime ganzeSekunde(const QTime& t) {
     return QTime(z.hour(), z.minute(), z.second());
 }
 
-QDateTime uhr(const QDate& tag, const QTime& zeit) {
-    return QDateTime(tag, ganzeSekunde(zeit), Qt::LocalTime);
+scheduler::ClockTime uhr(const QDate& tag, const QTime& zeit) {
+    return scheduler::ClockTime(tag, ganzeSekunde(zeit));
 }
 
-// The clock time as a1term and TerminMain hold it: a skipped time becomes the time it means.
-QDateTime gespeichert(const QDateTime& u) {
-    return zeitregeln::gueltig(u);
-}
-
-// The stored text of a clock time, as the data layer writes date-times.
-QString alsText(const QDateTime& u) {
-    return u.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+// The text a1term, a1wterm and TerminMain hold: a skipped time becomes the time it means.
+QString gespeichert(scheduler::ClockTime u) {
+    return u.resolved().text();
 }
 
 // The last visit is stamped only after the appointment is stored; a failing stamp must not hide that.
@@ -62,7 +57,7 @@ Pruefung pruefe(const QString& grund, const Zeiten& e, Zeitraum* zeitraum) {
     z.endeErsterTag = uhr(von, an);
     z.tage = int(von.daysTo(bis)) + 1;
     // The same moment: 02:30 and 03:30 on the day the clock skips an hour are one.
-    if (zeitregeln::vergleiche(z.start, z.ende) == 0) return Pruefung::Gleich;
+    if (z.start.moment() == z.ende.moment()) return Pruefung::Gleich;
     if (zeitraum) *zeitraum = z;
     return Pruefung::Ok;
 }
@@ -84,8 +79,8 @@ QString meldung(Pruefung p) {
     return {};
 }
 
-QString belegtMeldung(const QDateTime& start) {
-    return QStringLiteral("Der Termin ") + text::dateTime(gespeichert(start)) +
+QString belegtMeldung(scheduler::ClockTime start) {
+    return QStringLiteral("Der Termin ") + text::dateTime(start.toDateTime()) +
            QStringLiteral(" ist schon belegt");
 }
 
@@ -119,12 +114,12 @@ qint64 vorlaufMinuten(int betrag, int einheit) {
     }
 }
 
-QDateTime faelligAm(const QDateTime& start, int betrag, int einheit) {
+scheduler::ClockTime faelligAm(scheduler::ClockTime start, int betrag, int einheit) {
     const bool bekannt = einheit >= zeitregeln::Minuten && einheit <= zeitregeln::Tage;
-    const QDateTime f =
+    const scheduler::ClockTime f =
         zeitregeln::vorlauf(start, bekannt ? betrag : 0, bekannt ? einheit : zeitregeln::Minuten);
     if (!f.isValid()) return {};
-    return QDateTime(f.date(), QTime(f.time().hour(), f.time().minute()), Qt::LocalTime);
+    return scheduler::ClockTime(f.date(), QTime(f.time().hour(), f.time().minute()));
 }
 
 QString anzeigeFuer(int woZeigen, const QString& benutzer) {
@@ -132,11 +127,11 @@ QString anzeigeFuer(int woZeigen, const QString& benutzer) {
     return woZeigen == 1 ? benutzer : QString();
 }
 
-bool startBelegt(db::Database& d, const QString& tabelle, const QString& spalte, const QDateTime& start) {
+bool startBelegt(db::Database& d, const QString& tabelle, const QString& spalte, scheduler::ClockTime start) {
     return d
         .scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :s LIMIT 1")
                     .arg(db::quoteName(tabelle), db::quoteName(spalte)),
-                {{QStringLiteral(":s"), alsText(gespeichert(start))}})
+                {{QStringLiteral(":s"), gespeichert(start)}})
         .isValid();
 }
 
@@ -196,9 +191,9 @@ Ergebnis speichere(db::Database& adrdat, const Termin& t, const Zeitraum& z, boo
         qint64 serie = 0;
         for (int i = 0; i < z.tage; ++i) {
             // Every day keeps the clock times of the first; a skipped one is stored as what it means.
-            const QDateTime start = zeitregeln::plusTage(z.start, i);
-            const QDateTime ende = zeitregeln::plusTage(z.endeErsterTag, i);
-            QVariantList werte{start, ende};
+            const scheduler::ClockTime start = z.start.addSecs(i * scheduler::kDay).resolved();
+            const scheduler::ClockTime ende = z.endeErsterTag.addSecs(i * scheduler::kDay).resolved();
+            QVariantList werte{start.text(), ende.text()};
             werte += feste;
             termine.append(werte);
             const qint64 lfdnr = adrdat.lastInsertId();
@@ -210,8 +205,8 @@ Ergebnis speichere(db::Database& adrdat, const Termin& t, const Zeitraum& z, boo
             e.lfdnrn << lfdnr;
             if (alarm) {
                 // Hours and minutes before the moment the start means, days before its clock time.
-                erinnerungen.append({lfdnr, faelligAm(start, t.vorlaufBetrag, t.vorlaufEinheit), t.woZeigen,
-                                     anzeige, t.herkunft});
+                erinnerungen.append({lfdnr, gespeichert(faelligAm(start, t.vorlaufBetrag, t.vorlaufEinheit)),
+                                     t.woZeigen, anzeige, t.herkunft});
                 ++e.erinnerungen;
             }
         }

@@ -4,11 +4,12 @@
 // customer's last visit. The dialogs read their controls into these values, call these functions and
 // show the messages.
 //
-// Stored date-times are clock times (see Zeitregeln.h): a start in the hour skipped in spring is stored
-// as the time it means, the days of a span keep the clock time, leads of minutes and hours are real
+// Stored date-times are clock times (scheduler::ClockTime): a start the clocks skip is stored as the
+// time it means, the days of a span keep the clock time, leads of minutes and hours are real
 // time and leads of days keep the clock time.
+#include "platform/scheduler/Recurrence.h"
+
 #include <QDate>
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QTime>
@@ -29,10 +30,10 @@ struct Zeiten {
 
 // Start and end after the checks, as clock times (not yet made valid for storage).
 struct Zeitraum {
-    QDateTime start;         // start date with start time
-    QDateTime ende;          // end date with end time
-    QDateTime endeErsterTag; // start date with end time
-    int tage = 1;            // one row for every day from the start date to the end date
+    scheduler::ClockTime start;         // start date with start time
+    scheduler::ClockTime ende;          // end date with end time
+    scheduler::ClockTime endeErsterTag; // start date with end time
+    int tage = 1;                       // one row for every day from the start date to the end date
     bool serie() const { return tage > 1; }
 };
 
@@ -47,7 +48,7 @@ Pruefung pruefe(const QString& grund, const Zeiten& eingabe, Zeitraum* zeitraum)
 QString meldung(Pruefung p);
 
 // "Der Termin <start> ist schon belegt".
-QString belegtMeldung(const QDateTime& start);
+QString belegtMeldung(scheduler::ClockTime start);
 
 // ---- values of a row ----------------------------------------------------------------------------
 
@@ -68,7 +69,7 @@ qint64 vorlaufMinuten(int betrag, int einheit);
 
 // When a reminder is due: the start minus the lead (hours and minutes real time, days keeping the
 // clock time), seconds cleared. An unknown unit counts as no lead.
-QDateTime faelligAm(const QDateTime& start, int betrag, int einheit);
+scheduler::ClockTime faelligAm(scheduler::ClockTime start, int betrag, int einheit);
 
 // For whom a reminder shows (`AZeigen`): the user value where it shows only to the current editor
 // (1), else empty.
@@ -122,8 +123,8 @@ Ergebnis speichere(db::Database& adrdat, const Termin& t, const Zeitraum& z, boo
 // note. Same transaction rules, slot check on TerminMain.Start; answers the row's Lfdnr, 0 when the
 // start was taken (nothing written, no stamp).
 struct Kontakttermin {
-    QDateTime start;
-    QDateTime finish;
+    scheduler::ClockTime start;
+    scheduler::ClockTime finish;
     QString caption;
     QString message;
 };
@@ -132,7 +133,7 @@ qint64 speichereKontakttermin(db::Database& adrdat, const Kontakttermin& t, bool
 
 // Whether a row of `tabelle` starts (column `spalte`) at this clock time, to the second. Reads inside
 // the caller's transaction when there is one.
-bool startBelegt(db::Database& d, const QString& tabelle, const QString& spalte, const QDateTime& start);
+bool startBelegt(db::Database& d, const QString& tabelle, const QString& spalte, scheduler::ClockTime start);
 
 // ---- customer -----------------------------------------------------------------------------------
 

@@ -32,9 +32,9 @@ struct Reihe {
 // The reminder of a series (first occurrence at clock `erster`): that of its first occurrence whose
 // reminder is at or after `jetzt` (clock reading `jetztUhr`); invalid when the series has no such
 // occurrence (it ended).
-QDateTime serienErinnerung(const scheduler::RecurrenceRule& regel, scheduler::Clock erster,
-                           scheduler::Clock dauer, int minuten, const QDateTime& jetzt,
-                           scheduler::Clock jetztUhr) {
+scheduler::ClockTime serienErinnerung(const scheduler::RecurrenceRule& regel, scheduler::Clock erster,
+                                      scheduler::Clock dauer, int minuten, const QDateTime& jetzt,
+                                      scheduler::Clock jetztUhr) {
     using namespace scheduler;
     const Clock vorlauf = qint64(minuten) * 60;
     // A reminder's clock time lies within an hour of the occurrence's less the lead (a change of
@@ -43,13 +43,13 @@ QDateTime serienErinnerung(const scheduler::RecurrenceRule& regel, scheduler::Cl
     // Occurrences starting about a lead after now; two days' margin.
     const Clock ab = jetztUhr + vorlauf - 2 * kDay;
     for (const int tage : {40, 400, 4000, 40000}) {
-        QDateTime gefunden;
+        ClockTime gefunden;
         expand(regel, erster, dauer, ab, ab + tage * kDay, [&](Clock c) {
             if (gefunden.isValid()) return;
             const Clock ungefaehr = c - vorlauf;
             if (ungefaehr < jetztUhr - zweifel) return;
-            const QDateTime r = reminderFor(fromClock(c), minuten);
-            if (ungefaehr > jetztUhr + zweifel || zeitregeln::moment(r) >= jetzt) gefunden = r;
+            const ClockTime r = reminderFor(ClockTime::of(c), minuten);
+            if (ungefaehr > jetztUhr + zweifel || r.moment() >= jetzt) gefunden = r;
         });
         if (gefunden.isValid()) return gefunden;
         // A series that has ended has no later occurrence either.
@@ -58,11 +58,10 @@ QDateTime serienErinnerung(const scheduler::RecurrenceRule& regel, scheduler::Cl
     return {};
 }
 
-// A clock time `sekunden` after the clock time of `jetzt`, as stored text: for the comparisons of
-// stored texts that need no conversion (the hour a clock change shifts lies well inside).
+// A clock reading `sekunden` after that of `jetzt`, as stored text: for the comparisons of stored
+// texts that need no conversion (the hour a clock change shifts lies well inside).
 QString uhrText(const QDateTime& jetzt, qint64 sekunden) {
-    const QDateTime u = zeitregeln::uhrzeit(jetzt);
-    return zeitText(QDateTime(u.date(), u.time(), Qt::UTC).addSecs(sekunden));
+    return scheduler::ClockTime::atMoment(jetzt).addSecs(sekunden).text();
 }
 
 void meldeFehlendeReihenfolge() {
@@ -179,7 +178,7 @@ qint64 erinnerungenNeuAufbauen(db::Database& termine, const QDateTime& jetzt) {
     qint64 zeilen = 0;
     // Series share few rules: each text is read once.
     QHash<QString, scheduler::RecurrenceRule> regeln;
-    const scheduler::Clock jetztUhr = scheduler::toClock(zeitregeln::uhrzeit(jetzt));
+    const scheduler::Clock jetztUhr = scheduler::ClockTime::atMoment(jetzt).clock();
     const auto schreibe = [&](qint64 id, const QString& datum) {
         einfuegen.bind(QStringLiteral(":id"), id);
         einfuegen.bind(QStringLiteral(":datum"), datum);
@@ -192,15 +191,13 @@ qint64 erinnerungenNeuAufbauen(db::Database& termine, const QDateTime& jetzt) {
             const QString text = r.asString(6);
             auto it = regeln.find(text);
             if (it == regeln.end()) it = regeln.insert(text, scheduler::RecurrenceRule::parse(text));
-            QDate tag, bisTag;
-            QTime zeit, bisZeit;
-            if (it->isValid() && leseTagZeit(r.asString(2), tag, zeit)) {
-                const scheduler::Clock erster = scheduler::toClock(tag, zeit);
+            const scheduler::ClockTime start = scheduler::ClockTime::fromText(r.utf8(2));
+            if (it->isValid() && start.isValid()) {
+                const scheduler::ClockTime ende = scheduler::ClockTime::fromText(r.utf8(3));
+                const scheduler::Clock erster = start.clock();
                 const scheduler::Clock dauer =
-                    leseTagZeit(r.asString(3), bisTag, bisZeit)
-                        ? std::max<scheduler::Clock>(0, scheduler::toClock(bisTag, bisZeit) - erster)
-                        : 0;
-                const QDateTime e =
+                    ende.isValid() ? std::max<scheduler::Clock>(0, ende.clock() - erster) : 0;
+                const scheduler::ClockTime e =
                     serienErinnerung(*it, erster, dauer, int(r.asLargeInt(5)), jetzt, jetztUhr);
                 if (e.isValid()) schreibe(id, zeitText(e));
                 continue;
@@ -210,7 +207,7 @@ qint64 erinnerungenNeuAufbauen(db::Database& termine, const QDateTime& jetzt) {
         if (datum >= sicher) {
             schreibe(id, datum);
         } else if (datum >= grenze) {
-            const QDateTime m = zeitregeln::moment(leseZeit(datum));
+            const QDateTime m = scheduler::ClockTime::fromText(QStringView(datum)).moment();
             if (m.isValid() && m >= jetzt) schreibe(id, datum);
         }
     }

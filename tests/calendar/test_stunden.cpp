@@ -19,8 +19,8 @@ QDateTime uhr(const QString& text) {
     return QDateTime::fromString(text, "yyyy-MM-dd HH:mm");
 }
 
-QString zeit(const QDateTime& t) {
-    return t.toString("yyyy-MM-dd HH:mm");
+QString zeit(scheduler::ClockTime t) {
+    return t.toDateTime().toString("yyyy-MM-dd HH:mm");
 }
 
 } // namespace

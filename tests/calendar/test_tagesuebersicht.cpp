@@ -3,9 +3,12 @@
 // -> the rows of the work table in their order.
 #include "printing/DruckFixture.h"
 
+#include "Zeitzone.h"
+
 #include "calendar/Tagesuebersicht.h"
 #include "calendar/Zeitregeln.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowStream.h"
 #include "platform/ui/MessageDlg.h"
 
 using ui::testing::MessageScript;
@@ -212,6 +215,48 @@ private slots:
         // The other file's missing supplement table is said, its birthdays still come.
         QCOMPARE(m.texts(),
                  (arten & Alle) ? QStringList{"Datei Kunden-Westzu nicht gefunden"} : QStringList{});
+    }
+
+    // On a day the clocks skip an hour the appointments read as the scheduler reads them: a series
+    // occurrence in the gap starts after it and keeps its length; where the clocks jump at midnight
+    // an appointment stored in the gap still belongs to the day.
+    void zeitumstellung_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QDate>("tag");
+        QTest::addColumn<QString>("termin");
+        QTest::addColumn<QStringList>("erwartet");
+        QTest::newRow("Berlin, weekly in the gap")
+            << QByteArray("Europe/Berlin") << QDate(2026, 3, 29)
+            << "(1, '2026-03-22T02:30:00', '2026-03-22T03:30:00', 'Serie', 1, 'FREQ=WEEKLY;BYDAY=SU')"
+            << QStringList{"Serie|2026-03-29T03:30:00|2026-03-29T04:30:00"};
+        QTest::newRow("Sao Paulo, stored in the midnight gap")
+            << QByteArray("America/Sao_Paulo") << QDate(2018, 11, 4)
+            << "(0, '2018-11-04T00:30:00', '2018-11-04T02:00:00', 'Früh', 1, NULL)"
+            << QStringList{"Früh|2018-11-04T01:30:00|2018-11-04T02:00:00"};
+    }
+    void zeitumstellung() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QDate, tag);
+        QFETCH(QString, termin);
+        QFETCH(QStringList, erwartet);
+        Zeitzone z(zone);
+        Fixture f;
+        MessageScript m;
+        DruckFixture::datenbank("ADRDAT").exec(
+            "INSERT INTO TerminDev1 (EventType, Start, Finish, Caption, ResourceID, RecurrenceInfo) VALUES " +
+            termin);
+        Lauf l;
+        l.tag = tag;
+        l.heute = kHeute;
+        l.datei = kDatei;
+        l.arten = {true, false, false, false, false, false};
+        l.regeln = {1, 0, 0, 0};
+        baue(l);
+        QStringList ist;
+        db::RowStream r(DruckFixture::datenbank("A1DAT"), "SELECT Text1, TDatum1, TDatum2 FROM TgUeSicht");
+        while (r.next())
+            ist << r.asString(0) + '|' + r.asString(1) + '|' + r.asString(2);
+        QCOMPARE(ist, erwartet);
     }
 
     // A missing source says so and adds nothing of its kind; the rest is built. The resource table

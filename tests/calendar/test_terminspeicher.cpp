@@ -1,6 +1,7 @@
 // The scheduler's store on real database files: every event property in its column and back, the
 // range read (single events, series reaching into the range, through indexes), the resources in
 // the user's order, and the reminder rebuild with the order that follows the resources.
+#include "Zeitzone.h"
 #include "basis/Installation.h"
 #include "calendar/TerminSpeicher.h"
 #include "calendar/Terminhaken.h"
@@ -8,6 +9,7 @@
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowStream.h"
+#include "platform/scheduler/Loader.h"
 #include "platform/ui/MessageDlg.h"
 
 #include <QDir>
@@ -76,6 +78,32 @@ QStringList zeilen(db::Database& d, const QString& sql, int spalten) {
     return out;
 }
 
+// What the day, week and month views show of `tag`, read through the store's own reader: per
+// occurrence overlapping the day its caption and clock times.
+QStringList ansichtenZeigen(TerminSpeicher& s, const QDate& tag) {
+    const std::unique_ptr<scheduler::RangeReader> leser = s.rangeReader();
+    const scheduler::Clock a = scheduler::toClock(tag), b = scheduler::toClock(tag.addDays(1));
+    QStringList alle;
+    const QDate montag = tag.addDays(1 - tag.dayOfWeek());
+    for (const auto& [art, erster, tage] :
+         {std::tuple{scheduler::ViewKind::Day, tag, 1}, std::tuple{scheduler::ViewKind::Week, montag, 7},
+          std::tuple{scheduler::ViewKind::Month, montag.addDays(-14), 42}}) {
+        scheduler::RangeContent c;
+        c.kind = art;
+        c.first = erster;
+        c.days = tage;
+        if (!scheduler::readRange(*leser, c, [] { return false; })) return {"abgebrochen"};
+        QStringList z;
+        for (const scheduler::Occurrence& o : c.occurrences)
+            if (o.start < b && std::max(o.finish, o.start + 1) > a)
+                z << c.events[o.event].caption + ' ' + scheduler::ClockTime::of(o.start).text() + '-' +
+                         scheduler::ClockTime::of(o.finish).text();
+        z.sort();
+        alle << QString::number(int(art)) + ": " + z.join(", ");
+    }
+    return alle;
+}
+
 } // namespace
 
 class TestTerminspeicher : public QObject {
@@ -117,7 +145,7 @@ private slots:
         a.labelColor = 0x8FB4F0;
         a.state = 3;
         a.reminderMinutesBeforeStart = 120;
-        a.reminderDate = zeitregeln::plusMinuten(a.start.toDateTime(), -120);
+        a.reminderDate = a.start.addRealSecs(-120 * 60);
         Event b = ereignis(dt(2025, 4, 1), dt(2025, 4, 3), "Messe", 1);
         b.allDay = true;
         Event c = ereignis(dt(2025, 3, 4, 8, 0), dt(2025, 3, 4, 8, 30), "Jour fixe", 3,
@@ -210,13 +238,15 @@ private slots:
                         continue;
                     }
                     const QString& text = texte[e.caption.toInt()];
-                    QVERIFY2(e.reminderDate == leseZeit(text), qPrintable(text));
+                    QVERIFY2(e.reminderDate == scheduler::ClockTime::fromText(QStringView(text)),
+                             qPrintable(text));
                 }
             }
         }
-        QCOMPARE(leseZeit("2025-03-30T02:30:00").time(), QTime(3, 30));
-        QCOMPARE(leseZeit("2025-05-13T25:99:00"), dt(2025, 5, 13));
-        QVERIFY(!leseZeit("2025-02-30T10:00:00").isValid());
+        QCOMPARE(scheduler::ClockTime::fromText(u"2025-03-30T02:30:00").time(), QTime(3, 30));
+        QCOMPARE(scheduler::ClockTime::fromText(u"2025-05-13T25:99:00"),
+                 scheduler::ClockTime(dt(2025, 5, 13)));
+        QVERIFY(!scheduler::ClockTime::fromText(u"2025-02-30T10:00:00").isValid());
     }
 
     // Places and rules that rows share are read as they stand in each row, however the rows follow.
@@ -408,7 +438,7 @@ private slots:
         mit("vorbei", ereignis(dt(2025, 5, 1, 9), dt(2025, 5, 1, 10), "", 1, "FREQ=WEEKLY;COUNT=2"),
             dt(2025, 5, 1, 8), 60);
 
-        QCOMPARE(erinnerungenNeuAufbauen(*termine, zeitregeln::moment(jetzt)), 4);
+        QCOMPARE(erinnerungenNeuAufbauen(*termine, scheduler::ClockTime(jetzt).moment()), 4);
         QCOMPARE(zeilen(*termine,
                         "SELECT TLfdnr, ADatum, COALESCE(TermA, '') FROM a1wterm ORDER BY TermA DESC, "
                         "TLfdnr",
@@ -436,11 +466,73 @@ private slots:
         Q_UNUSED(a);
     }
 
+    // Where the clocks jump at midnight a stored time in the gap reads the same through the store, its
+    // reader, one event and the stored-text reading; every view of the day shows what overlaps it.
+    void mitternachtsSprung() {
+        Zeitzone zone("America/Sao_Paulo");
+        termine->exec("INSERT INTO TerminDev1 (EventType, Start, Finish, Caption, ResourceID) VALUES "
+                      "(0, '2018-11-04T00:30:00', '2018-11-04T02:00:00', 'Früh', 1), "
+                      "(0, '2018-11-03T23:00:00', '2018-11-04T01:00:00', 'Nacht', 1)");
+        TerminSpeicher s(*termine);
+        const QDate tag(2018, 11, 4);
+        const std::unique_ptr<scheduler::RangeReader> leser = s.rangeReader();
+        QString fehler;
+        const QList<Event> ueberSpeicher = s.events(scheduler::ClockTime(tag, {}), {tag.addDays(1), {}});
+        const QList<Event> ueberLeser = leser->events(
+            {tag, {}}, {tag.addDays(1), {}}, false, [] { return false; }, &fehler);
+        QCOMPARE(fehler, QString());
+        for (const QList<Event>& l : {ueberSpeicher, ueberLeser}) {
+            QCOMPARE(titelVon(l), (QStringList{"Früh", "Nacht"}));
+            for (const Event& e : l)
+                if (e.caption == "Früh") {
+                    QCOMPARE(e.start.text(), QStringLiteral("2018-11-04T01:30:00"));
+                    QCOMPARE(s.event(e.id).start, e.start);
+                }
+        }
+        QCOMPARE(scheduler::ClockTime::fromText(u"2018-11-04T00:30:00").text(),
+                 QStringLiteral("2018-11-04T01:30:00"));
+        const QString frueh = "Früh 2018-11-04T01:30:00-2018-11-04T02:00:00";
+        const QString nacht = "Nacht 2018-11-03T23:00:00-2018-11-04T01:00:00";
+        QCOMPARE(ansichtenZeigen(s, tag),
+                 (QStringList{"0: " + frueh + ", " + nacht, "1: " + frueh + ", " + nacht,
+                              "2: " + frueh + ", " + nacht}));
+    }
+
+    // A weekly or monthly series landing on the day the clocks skip 02:30 shows the time after the gap
+    // with its length in every view, and its reminder keeps its lead before that time.
+    void serieInDerLuecke_data() {
+        QTest::addColumn<QDateTime>("erster");
+        QTest::addColumn<QString>("regel");
+        QTest::newRow("wöchentlich") << dt(2026, 3, 22, 2, 30) << "FREQ=WEEKLY;BYDAY=SU";
+        QTest::newRow("monatlich") << dt(2026, 1, 29, 2, 30) << "FREQ=MONTHLY";
+    }
+    void serieInDerLuecke() {
+        QFETCH(QDateTime, erster);
+        QFETCH(QString, regel);
+        Zeitzone zone("Europe/Berlin");
+        TerminSpeicher s(*termine);
+        Event e = ereignis(erster, erster.addSecs(3600), "Serie", 1, regel);
+        e.reminderMinutesBeforeStart = 15;
+        e.reminderDate = scheduler::reminderFor(e.start, 15);
+        const qint64 id = s.insert(e);
+        QVERIFY(id > 0);
+        const QDate tag(2026, 3, 29);
+        const QString gezeigt = "Serie 2026-03-29T03:30:00-2026-03-29T04:30:00";
+        QCOMPARE(ansichtenZeigen(s, tag), (QStringList{"0: " + gezeigt, "1: " + gezeigt, "2: " + gezeigt}));
+
+        const scheduler::ClockTime nachtsUmEins(tag, QTime(1, 0));
+        QCOMPARE(erinnerungenNeuAufbauen(*termine, nachtsUmEins.moment()), 1);
+        const QStringList zeile = zeilen(*termine, "SELECT ADatum FROM a1wterm", 1);
+        QCOMPARE(zeile, QStringList{"2026-03-29T03:15:00"});
+        const scheduler::ClockTime faellig = scheduler::ClockTime::fromText(QStringView(zeile.first()));
+        QCOMPARE(faellig.moment().secsTo(scheduler::ClockTime(tag, QTime(3, 30)).moment()), 15 * 60);
+    }
+
     // Without any event the rebuild still removes its own old rows; the others stay.
     void erinnerungenLeererSpeicher() {
         termine->exec("INSERT INTO a1wterm (TLfdnr, ADatum, TermA) VALUES (5, '2025-01-01T09:00:00', 'W'), "
                       "(6, '2025-01-01T09:00:00', 'A'), (99, '2025-01-01T09:00:00', '')");
-        QCOMPARE(erinnerungenNeuAufbauen(*termine, zeitregeln::moment(dt(2025, 6, 10, 12))), 0);
+        QCOMPARE(erinnerungenNeuAufbauen(*termine, scheduler::ClockTime(dt(2025, 6, 10, 12)).moment()), 0);
         QCOMPARE(zeilen(*termine, "SELECT TLfdnr FROM a1wterm ORDER BY TLfdnr", 1), (QStringList{"5", "6"}));
     }
 };

@@ -129,8 +129,8 @@ private slots:
         Zeitraum z;
         QCOMPARE(int(pruefe(grund, {von, bis, ab, an}, &z)), ergebnis);
         if (ergebnis != int(Pruefung::Ok)) return;
-        QCOMPARE(z.start.toString("dd.MM.yyyy HH:mm:ss"), start);
-        QCOMPARE(z.endeErsterTag.toString("dd.MM.yyyy HH:mm:ss"), endeErsterTag);
+        QCOMPARE(z.start.toDateTime().toString("dd.MM.yyyy HH:mm:ss"), start);
+        QCOMPARE(z.endeErsterTag.toDateTime().toString("dd.MM.yyyy HH:mm:ss"), endeErsterTag);
         QCOMPARE(z.tage, tage);
     }
 

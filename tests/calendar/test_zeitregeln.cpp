@@ -1,9 +1,12 @@
-// Clock times around the two changes of 2025 in Europe/Berlin (CTest sets TZ).
+// Clock times around the two changes of 2025 in Europe/Berlin (CTest sets TZ), and in a zone whose
+// clocks jump at midnight (set in the test).
+#include "Zeitzone.h"
 #include "calendar/Zeitregeln.h"
 
 #include <QTest>
 
 using namespace zeitregeln;
+using scheduler::ClockTime;
 
 namespace {
 
@@ -14,8 +17,21 @@ QDateTime utc(int y, int mo, int d, int h, int mi, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
 }
 // Clock times compare by their fields: a skipped one is invalid for QDateTime's own ==.
-QString text(const QDateTime& u) {
+QString text(ClockTime u) {
     return u.date().toString(Qt::ISODate) + QLatin1Char(' ') + u.time().toString(QStringLiteral("HH:mm:ss"));
+}
+// As stored: a skipped time is the one it means.
+ClockTime gueltig(const QDateTime& u) {
+    return ClockTime(u).resolved();
+}
+QDateTime momentVon(const QDateTime& u) {
+    return ClockTime(u).moment();
+}
+qint64 sekundenZwischen(const QDateTime& a, const QDateTime& b) {
+    return momentVon(a).secsTo(momentVon(b));
+}
+ClockTime plusTage(const QDateTime& u, int tage) {
+    return ClockTime(u).addSecs(tage * scheduler::kDay).resolved();
 }
 
 } // namespace
@@ -56,9 +72,9 @@ private slots:
         QFETCH(QDateTime, uhrzeit);
         QFETCH(QDateTime, moment);
         QFETCH(QString, gespeichert);
-        QCOMPARE(zeitregeln::moment(uhrzeit), moment);
+        QCOMPARE(momentVon(uhrzeit), moment);
         QCOMPARE(text(gueltig(uhrzeit)), gespeichert);
-        QCOMPARE(zeitregeln::moment(gueltig(uhrzeit)), moment);
+        QCOMPARE(gueltig(uhrzeit).moment(), moment);
     }
 
     void vorlaeufe_data() {
@@ -120,7 +136,7 @@ private slots:
         QFETCH(QStringList, tage);
         QFETCH(QList<qint64>, stunden);
         QStringList ist;
-        QList<QDateTime> reihe;
+        QList<ClockTime> reihe;
         // Every day steps from the first one, so a skipped Sunday does not shift Monday.
         for (int i = 0; i < 3; ++i) {
             reihe << plusTage(erster, i);
@@ -129,17 +145,35 @@ private slots:
         QCOMPARE(ist, tage);
         QList<qint64> abstand;
         for (int i = 1; i < 3; ++i)
-            abstand << sekundenZwischen(reihe[i - 1], reihe[i]) / 3600;
+            abstand << reihe[i - 1].moment().secsTo(reihe[i].moment()) / 3600;
         QCOMPARE(abstand, stunden);
     }
 
     void spannen() {
         QCOMPARE(sekundenZwischen(uhr(2025, 3, 30, 1, 0), uhr(2025, 3, 30, 4, 0)), 2 * 3600);
         QCOMPARE(sekundenZwischen(uhr(2025, 10, 26, 1, 0), uhr(2025, 10, 26, 4, 0)), 4 * 3600);
-        QCOMPARE(text(plusMinuten(uhr(2025, 3, 30, 1, 45), 30)), QStringLiteral("2025-03-30 03:15:00"));
-        QCOMPARE(text(plusMinuten(uhr(2025, 10, 26, 2, 45), 30)), QStringLiteral("2025-10-26 02:15:00"));
-        QVERIFY(!moment(QDateTime()).isValid());
+        QCOMPARE(text(ClockTime(uhr(2025, 3, 30, 1, 45)).addRealSecs(30 * 60)),
+                 QStringLiteral("2025-03-30 03:15:00"));
+        QCOMPARE(text(ClockTime(uhr(2025, 10, 26, 2, 45)).addRealSecs(30 * 60)),
+                 QStringLiteral("2025-10-26 02:15:00"));
+        QVERIFY(!momentVon(QDateTime()).isValid());
         QVERIFY(!plusTage(QDateTime(), 1).isValid());
+        QVERIFY(!vorlauf(ClockTime(), 1, Tage).isValid());
+    }
+
+    // In Sao Paulo the clocks jumped from 00:00 to 01:00 on 4 November 2018 and went back from 00:00 to
+    // 23:00 on 17 February 2019: midnight itself does not exist, and the day before ends twice.
+    void mitternachtsSprung() {
+        Zeitzone zone("America/Sao_Paulo");
+        QCOMPARE(text(gueltig(uhr(2018, 11, 4, 0, 0))), QStringLiteral("2018-11-04 01:00:00"));
+        QCOMPARE(text(gueltig(uhr(2018, 11, 4, 0, 30))), QStringLiteral("2018-11-04 01:30:00"));
+        QCOMPARE(momentVon(uhr(2018, 11, 4, 0, 30)), utc(2018, 11, 4, 3, 30));
+        QCOMPARE(momentVon(uhr(2019, 2, 16, 23, 30)), utc(2019, 2, 17, 1, 30)); // first pass
+        QCOMPARE(text(plusTage(uhr(2018, 11, 3, 0, 30), 1)), QStringLiteral("2018-11-04 01:30:00"));
+        QCOMPARE(text(vorlauf(uhr(2018, 11, 5, 0, 30), 1, Tage)), QStringLiteral("2018-11-04 01:30:00"));
+        QCOMPARE(text(vorlauf(uhr(2018, 11, 4, 1, 30), 60, Minuten)), QStringLiteral("2018-11-03 23:30:00"));
+        QCOMPARE(sekundenZwischen(uhr(2018, 11, 3, 23, 0), uhr(2018, 11, 4, 1, 0)), 3600);
+        QCOMPARE(sekundenZwischen(uhr(2019, 2, 16, 22, 0), uhr(2019, 2, 17, 1, 0)), 4 * 3600);
     }
 
     void jetztVergleiche_data() {
@@ -163,7 +197,7 @@ private slots:
         QFETCH(QDateTime, termin);
         QFETCH(bool, nichtVorbei);
         setzeUhr(jetzt);
-        QCOMPARE(nichtVorJetzt(termin), nichtVorbei);
+        QCOMPARE(momentVon(termin) >= zeitregeln::jetzt(), nichtVorbei);
     }
 
     void uhrGesetzt() {
@@ -171,8 +205,8 @@ private slots:
         QCOMPARE(jetzt(), utc(2025, 10, 26, 1, 30));
         QCOMPARE(text(jetztUhrzeit()), QStringLiteral("2025-10-26 02:30:00"));
         QCOMPARE(heute(), QDate(2025, 10, 26));
-        QCOMPARE(vergleiche(uhr(2025, 10, 26, 2, 30), uhr(2025, 10, 26, 3, 0)), -1);
-        QCOMPARE(vergleiche(uhr(2025, 3, 30, 2, 30), uhr(2025, 3, 30, 3, 30)), 0);
+        QVERIFY(momentVon(uhr(2025, 10, 26, 2, 30)) < momentVon(uhr(2025, 10, 26, 3, 0)));
+        QCOMPARE(momentVon(uhr(2025, 3, 30, 2, 30)), momentVon(uhr(2025, 3, 30, 3, 30)));
         echteUhr();
         QVERIFY(qAbs(jetzt().secsTo(QDateTime::currentDateTimeUtc())) < 3600);
     }

@@ -300,7 +300,7 @@ void EventEditor::load(const Event& e) {
     (rule.count > 0 ? m_endAfter : rule.until.isValid() ? m_endBy : m_noEnd)->setChecked(true);
     m_message->setPlainText(e.message);
     m_loadedText = e.recurrence;
-    m_lastStart = QDateTime(m_startDate->value(), m_startTime->time());
+    m_lastStart = ClockTime(m_startDate->value(), m_startTime->time());
     m_loading = false;
     m_loadedRule = ruleFromFields();
     updateEnabled();
@@ -328,10 +328,10 @@ void EventEditor::updateEnabled() {
 
 void EventEditor::startChanged() {
     if (m_loading) return;
-    const QDateTime now(m_startDate->value(), m_startTime->time());
+    const ClockTime now(m_startDate->value(), m_startTime->time());
     if (m_lastStart.isValid() && now.isValid()) {
         // The end keeps the span, as people expect when they move the start.
-        const Clock shift = toClock(now) - toClock(m_lastStart);
+        const Clock shift = now.clock() - m_lastStart.clock();
         const Clock end = toClock(m_endDate->value(), m_endTime->time()) + shift;
         m_loading = true;
         m_endDate->setValue(clockDate(end));
@@ -368,18 +368,20 @@ Event EventEditor::event() const {
     e.labelColor = m_label->color();
     e.allDay = m_allDay->isChecked();
     const QDate sd = m_startDate->value(), ed = m_endDate->value();
+    // As typed: a time the clocks skip is asked about before it is saved (accept). An all-day event's
+    // midnights stand for its days and are kept as the store reads them back.
     if (e.allDay) {
-        e.start = fromClock(toClock(sd));
-        e.finish = fromClock(toClock(ed.addDays(1)));
+        e.start = ClockTime(sd, QTime(0, 0)).resolved();
+        e.finish = ClockTime(ed.addDays(1), QTime(0, 0)).resolved();
     } else {
-        e.start = fromClock(toClock(sd, m_startTime->time()));
-        e.finish = fromClock(toClock(ed, m_endTime->time()));
+        e.start = ClockTime(sd, m_startTime->time());
+        e.finish = ClockTime(ed, m_endTime->time());
     }
     e.state = m_state->currentIndex();
     e.resourceId = m_resource->currentData().toInt();
     e.reminderMinutesBeforeStart = m_lead->currentData().toInt();
-    e.reminderDate = m_reminder->isChecked() ? reminderFor(e.start.toDateTime(), e.reminderMinutesBeforeStart)
-                                             : QDateTime();
+    e.reminderDate =
+        m_reminder->isChecked() ? reminderFor(e.start, e.reminderMinutesBeforeStart) : ClockTime();
     if (m_recurrence->isChecked()) {
         const RecurrenceRule r = ruleFromFields();
         e.recurrence = r == m_loadedRule && !m_loadedText.isEmpty() ? m_loadedText : r.toString();
@@ -397,15 +399,48 @@ void EventEditor::accept() {
         if (f->isTyping() && !f->commitTyped()) return;
     for (ui::TimeField* f : {m_startTime, m_endTime})
         if (!f->commitTyped()) return;
-    const Event e = event();
+    Event e = event();
     if (!m_startDate->value().isValid() || !m_endDate->value().isValid() ||
         e.finish.clock() < e.start.clock()) {
         ui::MessageDlg(text("Event.EndBeforeStart"), ui::MsgType::Error, ui::mbOk);
         m_endDate->setFocus();
         return;
     }
+    if (!offerTimeAfterGap(e)) return;
     if (m_save) m_save(e);
     QDialog::accept();
+}
+
+bool EventEditor::offerTimeAfterGap(Event& e) {
+    if (e.allDay || (!e.start.isSkipped() && !e.finish.isSkipped())) return true;
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const auto hhmm = [](ClockTime t) { return t.time().toString(QStringLiteral("HH:mm")); };
+    const auto day = [&](ClockTime t) { return german.toString(t.date(), QStringLiteral("dd.MM.yyyy")); };
+    // The time after the gap; a start moves with the end, so the appointment keeps its length.
+    ClockTime start = e.start, finish = e.finish;
+    QString question;
+    if (e.start.isSkipped()) {
+        start = e.start.resolved();
+        finish = e.finish.addSecs(start.clock() - e.start.clock());
+        question = text("Event.SkippedStart").arg(hhmm(e.start), day(e.start), hhmm(start), hhmm(finish));
+    } else {
+        finish = e.finish.resolved();
+        question = text("Event.SkippedEnd").arg(hhmm(e.finish), day(e.finish), hhmm(finish));
+    }
+    ui::TimeField* field = e.start.isSkipped() ? m_startTime : m_endTime;
+    if (ui::MessageDlg(question, ui::MsgType::Confirmation, ui::mbYes | ui::mbNo, ui::mbYes) != ui::mrYes) {
+        field->setFocus();
+        return false;
+    }
+    m_loading = true;
+    m_startDate->setValue(start.date());
+    m_startTime->setTime(start.time());
+    m_endDate->setValue(finish.date());
+    m_endTime->setTime(finish.time());
+    m_loading = false;
+    m_lastStart = start;
+    e = event();
+    return true;
 }
 
 void EventEditor::reject() {

@@ -51,11 +51,14 @@ private:
     void updateEnabled();
     void startChanged();
     RecurrenceRule ruleFromFields() const;
+    // A start or end the clocks skip: says so and offers the time after the gap; true to save `e`
+    // (then moved there), false to stay in the editor.
+    bool offerTimeAfterGap(Event& e);
 
     Event m_initial;
     RecurrenceRule m_loadedRule;
     QString m_loadedText;
-    QDateTime m_lastStart;
+    ClockTime m_lastStart;
     bool m_loading = false;
 
     QLineEdit* m_subject;

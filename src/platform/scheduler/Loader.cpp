@@ -10,7 +10,7 @@ namespace {
 class StoreReader : public RangeReader {
 public:
     explicit StoreReader(Store* s) : m_store(s) {}
-    QList<Event> events(const QDateTime& from, const QDateTime& to, bool, const std::function<bool()>&,
+    QList<Event> events(ClockTime from, ClockTime to, bool, const std::function<bool()>&,
                         QString* error) override {
         QList<Event> out = m_store->events(from, to);
         if (error) *error = m_store->lastError();
@@ -41,7 +41,7 @@ const RecurrenceRule kNone;
 bool readRange(RangeReader& reader, RangeContent& c, const std::function<bool()>& stop) {
     const bool year = c.kind == ViewKind::Year;
     const Clock from = toClock(c.first), to = toClock(c.first.addDays(c.days));
-    c.events = reader.events(fromClock(from), fromClock(to), year, stop, &c.error);
+    c.events = reader.events(ClockTime::of(from), ClockTime::of(to), year, stop, &c.error);
     c.occurrences.clear();
     if (year)
         c.busyDays = QBitArray(c.days);
@@ -83,7 +83,7 @@ bool findOccurrence(RangeReader& reader, Clock from, bool forward, const std::fu
         const Clock b = forward ? from + span * kDay : from;
         bool any = false;
         Clock best = 0;
-        for (const Event& e : reader.events(fromClock(a), fromClock(b), true, stop, error)) {
+        for (const Event& e : reader.events(ClockTime::of(a), ClockTime::of(b), true, stop, error)) {
             const Clock s = e.start.clock();
             expand(e.recurrence.isEmpty() ? kNone : rules.of(e.recurrence), s,
                    std::max<Clock>(0, e.finish.clock() - s), a, b, [&](Clock c) {

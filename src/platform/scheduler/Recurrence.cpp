@@ -3,6 +3,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace scheduler {
 
@@ -24,13 +27,89 @@ QTime clockTime(Clock c) {
     return QTime(0, 0).addSecs(int(s));
 }
 
+namespace {
+
+// Clock seconds of 1970-01-01 00:00: a reading less this is its seconds since the epoch as if it were UTC.
+constexpr Clock kEpoch = 2440588 * kDay;
+
+int offsetAt(qint64 utcSecs) {
+    return QDateTime::fromSecsSinceEpoch(utcSecs, Qt::LocalTime).offsetFromUtc();
+}
+
+// Per day whether the zone's offset may change within its readings, and the offset when not: most
+// days ask nothing more. Kept per thread for the zone it was asked under (tests change TZ).
+struct ZoneDay {
+    qint64 jd = std::numeric_limits<qint64>::min();
+    bool change = false;
+    int offset = 0;
+};
+
+class ZoneDays {
+public:
+    const ZoneDay& of(qint64 jd) {
+        const char* tz = std::getenv("TZ");
+        const bool set = tz != nullptr;
+        if (set != m_tzSet || (set && m_tz != tz)) {
+            m_tzSet = set;
+            m_tz = set ? tz : "";
+            for (ZoneDay& d : m_days)
+                d = ZoneDay();
+        }
+        ZoneDay& d = m_days[jd & (kSlots - 1)];
+        if (d.jd != jd) {
+            // Readings of a day lie within 14 hours of its UTC span: offsets at either side cover them.
+            const qint64 start = (jd * kDay - kEpoch);
+            const int before = offsetAt(start - 14 * 3600);
+            const int after = offsetAt(start + kDay + 14 * 3600);
+            d = {jd, before != after, before};
+        }
+        return d;
+    }
+
+private:
+    static constexpr int kSlots = 512;
+    ZoneDay m_days[kSlots];
+    std::string m_tz;
+    bool m_tzSet = false;
+};
+
+ZoneDays& zoneDays() {
+    thread_local ZoneDays days;
+    return days;
+}
+
+qint64 momentSecs(Clock c) {
+    const qint64 naive = c - kEpoch;
+    const ZoneDay& day = zoneDays().of(c >= 0 ? c / kDay : (c - kDay + 1) / kDay);
+    if (!day.change) return naive - day.offset;
+    // The offsets half a day either side cover every change of the zone's rules.
+    const int before = offsetAt(naive - 12 * 3600);
+    const int after = offsetAt(naive + 12 * 3600);
+    std::optional<qint64> hit;
+    for (int o : {before, after}) {
+        const qint64 m = naive - o;
+        if (offsetAt(m) != o) continue;
+        // Two passes of the same reading: the earlier (summer) one.
+        if (!hit || m < *hit) hit = m;
+    }
+    // Skipped: the offset before the gap, so the moment lies as far after the gap's start.
+    return hit ? *hit : naive - before;
+}
+
+Clock clockOfMoment(qint64 utcSecs) {
+    return utcSecs + offsetAt(utcSecs) + kEpoch;
+}
+
+Clock resolvedClock(Clock c) {
+    if (!zoneDays().of(clockDate(c).toJulianDay()).change) return c;
+    return clockOfMoment(momentSecs(c));
+}
+
+} // namespace
+
 QDateTime fromClock(Clock c) {
-    QDateTime dt(clockDate(c), clockTime(c));
-    if (dt.isValid()) return dt;
-    // Skipped by the change to summer time: the reading means the same span after the gap.
-    for (int h = 1; h <= 3 && !dt.isValid(); ++h)
-        dt = QDateTime(clockDate(c + h * 3600), clockTime(c + h * 3600));
-    return dt;
+    const Clock r = resolvedClock(c);
+    return QDateTime(clockDate(r), clockTime(r));
 }
 
 ClockTime::ClockTime(const QDateTime& dt) {
@@ -38,8 +117,85 @@ ClockTime::ClockTime(const QDateTime& dt) {
     if (d.isValid()) m_clock = toClock(d, dt.time());
 }
 
+ClockTime::ClockTime(const QDate& d, const QTime& t) {
+    if (d.isValid()) m_clock = toClock(d, t);
+}
+
+ClockTime ClockTime::atMoment(const QDateTime& moment) {
+    if (!moment.isValid()) return {};
+    return of(clockOfMoment(moment.toSecsSinceEpoch()));
+}
+
+QDateTime ClockTime::moment() const {
+    if (!isValid()) return {};
+    return QDateTime::fromSecsSinceEpoch(momentSecs(m_clock), Qt::UTC);
+}
+
+ClockTime ClockTime::resolved() const {
+    return isValid() ? of(resolvedClock(m_clock)) : ClockTime();
+}
+
+ClockTime ClockTime::addRealSecs(qint64 s) const {
+    return isValid() ? of(clockOfMoment(momentSecs(m_clock) + s)) : ClockTime();
+}
+
 QDateTime ClockTime::toDateTime() const {
     return isValid() ? fromClock(m_clock) : QDateTime();
+}
+
+QString ClockTime::text() const {
+    if (!isValid()) return {};
+    const QDate d = date();
+    const QTime t = time();
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(),
+                             t.minute(), t.second());
+}
+
+namespace {
+
+int code(QChar c) {
+    return c.unicode();
+}
+int code(char c) {
+    return static_cast<unsigned char>(c);
+}
+
+template <class Text> ClockTime parseText(const Text& s) {
+    // Digit by digit: a range holds tens of thousands of stored times.
+    const auto digits = [&](qsizetype from, qsizetype n, bool* ok) {
+        int v = 0;
+        for (qsizetype i = from; i < from + n; ++i) {
+            const int c = code(s[i]);
+            if (c < '0' || c > '9') {
+                *ok = false;
+                return 0;
+            }
+            v = v * 10 + c - '0';
+        }
+        return v;
+    };
+    if (s.size() < 10) return {};
+    bool ok = true;
+    const QDate d(digits(0, 4, &ok), digits(5, 2, &ok), digits(8, 2, &ok));
+    if (!ok || !d.isValid()) return {};
+    QTime t(0, 0);
+    if (s.size() >= 16) {
+        bool tok = true;
+        const int sec = s.size() >= 19 ? digits(17, 2, &tok) : 0;
+        t = QTime(digits(11, 2, &tok), digits(14, 2, &tok), sec);
+        if (!tok || !t.isValid()) t = QTime(0, 0);
+    }
+    return ClockTime(d, t).resolved();
+}
+
+} // namespace
+
+ClockTime ClockTime::fromText(QStringView text) {
+    return parseText(text);
+}
+
+ClockTime ClockTime::fromText(QByteArrayView utf8) {
+    return parseText(utf8);
 }
 
 char* toString(const ClockTime& t) {
@@ -61,9 +217,11 @@ QDate today() {
     return gToday ? gToday() : QDate::currentDate();
 }
 
-QDateTime reminderFor(const QDateTime& start, int minutes) {
-    if (minutes > 0 && minutes % 1440 == 0) return fromClock(toClock(start) - qint64(minutes / 1440) * kDay);
-    return start.addSecs(-qint64(minutes) * 60);
+ClockTime reminderFor(ClockTime start, int minutes) {
+    if (!start.isValid()) return {};
+    if (minutes > 0 && minutes % 1440 == 0)
+        return start.resolved().addSecs(-qint64(minutes / 1440) * kDay).resolved();
+    return start.addRealSecs(-qint64(minutes) * 60);
 }
 
 namespace {
@@ -188,7 +346,7 @@ void walk(const RecurrenceRule& r, Clock first, qint64 k0, Clock stopAt,
         const QList<QDate> days = candidates(r, firstDate, k);
         empty = days.isEmpty() ? empty + 1 : 0;
         for (const QDate& d : days) {
-            const Clock c = toClock(d, time);
+            const Clock c = resolvedClock(toClock(d, time));
             if (c <= first) continue;
             if (r.until.isValid() && d > r.until) return;
             if (c >= stopAt) return;

@@ -220,12 +220,14 @@ bool SchedulerView::save(Event e, bool isNew) {
 bool SchedulerView::commitDrag(int occurrence, Clock start, Clock finish, int resource) {
     const Occurrence o = m_occ[occurrence];
     Event e = m_events[o.event];
-    // A series moves as a whole: its first occurrence by the same span.
-    e.start = fromClock(e.start.clock() + (start - o.start));
-    e.finish = fromClock(e.finish.clock() + (finish - o.finish));
+    // A series moves as a whole: its first occurrence by the same span. Dropped where the clocks skip,
+    // it starts after the gap and keeps its length.
+    const ClockTime moved = ClockTime::of(e.start.clock() + (start - o.start));
+    e.start = moved.resolved();
+    e.finish =
+        ClockTime::of(e.finish.clock() + (finish - o.finish) + (e.start.clock() - moved.clock())).resolved();
     e.resourceId = resource;
-    if (e.reminderDate.isValid())
-        e.reminderDate = reminderFor(e.start.toDateTime(), e.reminderMinutesBeforeStart);
+    if (e.reminderDate.isValid()) e.reminderDate = reminderFor(e.start, e.reminderMinutesBeforeStart);
     m_selectedId = e.id;
     const bool ok = save(e, false);
     if (ok && isLoading() && occurrence < m_occ.size() && m_occ[occurrence].event == o.event) {
@@ -245,12 +247,13 @@ bool SchedulerView::newEvent(bool allDay) {
         start = toClock(m_date, QTime(9, 0));
     if (allDay) {
         start = toClock(clockDate(start));
-        e.finish = fromClock(start + kDay);
+        e.finish = ClockTime::of(start + kDay);
     } else {
         if (m_view == ViewKind::Month) start = toClock(clockDate(start), QTime(9, 0));
-        e.finish = fromClock(start + std::max(m_scale, 30) * 60);
+        e.finish = ClockTime::of(start + std::max(m_scale, 30) * 60);
     }
-    e.start = fromClock(start);
+    // As chosen: the editor asks about a time the clocks skip.
+    e.start = ClockTime::of(start);
     e.allDay = allDay;
     e.state = 2;
     e.reminderMinutesBeforeStart = 5;

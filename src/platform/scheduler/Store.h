@@ -62,18 +62,19 @@ public:
     // As Store::events. `lean`: only what the year view needs (start, finish, all day, series).
     // `stop` answers true once nobody waits for the reading any more: the reader may end early, with
     // anything. A failure leaves its text in `error`.
-    virtual QList<Event> events(const QDateTime& from, const QDateTime& to, bool lean,
-                                const std::function<bool()>& stop, QString* error) = 0;
+    virtual QList<Event> events(ClockTime from, ClockTime to, bool lean, const std::function<bool()>& stop,
+                                QString* error) = 0;
 };
 
 class Store {
 public:
     virtual ~Store() = default;
 
-    // Every event that may show in [from, to): single events overlapping the range and every
+    // Every event that may show in the clock readings [from, to) as they stand (a day starts at its
+    // midnight, also where the clocks skip it): single events overlapping the range and every
     // pattern whose first occurrence starts before `to` (the widget expands the rule itself and
     // keeps what falls into the range). Read again after each change.
-    virtual QList<Event> events(const QDateTime& from, const QDateTime& to) = 0;
+    virtual QList<Event> events(ClockTime from, ClockTime to) = 0;
     // In the order of their columns.
     virtual QList<Resource> resources() = 0;
 

@@ -56,6 +56,10 @@ const QHash<QString, QString>& builtIn() {
         {"Event.Untitled", "Untitled"},
         {"Event.UntitledEvent", "Untitled - Appointment"},
         {"Event.EndBeforeStart", "The end date you entered occurs before the start date."},
+        {"Event.SkippedStart", "The time %1 does not exist on %2: the clocks go forward.\n\n"
+                               "Start the appointment at %3 and end it at %4?"},
+        {"Event.SkippedEnd",
+         "The time %1 does not exist on %2: the clocks go forward.\n\nEnd the appointment at %3?"},
         {"Event.HintEnd", "End:"},
         {"Event.HintLocation", "Location:"},
         {"Event.HintReminder", "Reminder:"},

@@ -206,6 +206,10 @@ const QHash<QString, QString>& texts() {
         {"Event.Delete", "&Löschen"},
         {"Event.Message", "&Notiz:"},
         {"Event.EndBeforeStart", "Das Ende liegt vor dem Beginn. Bitte ein Ende ab dem Beginn eingeben."},
+        {"Event.SkippedStart", "Die Uhrzeit %1 gibt es am %2 nicht: die Uhren werden vorgestellt.\n\n"
+                               "Soll der Termin um %3 beginnen und um %4 enden?"},
+        {"Event.SkippedEnd", "Die Uhrzeit %1 gibt es am %2 nicht: die Uhren werden vorgestellt.\n\n"
+                             "Soll der Termin um %3 enden?"},
         {"Label.Other", "Weitere Farben..."},
         {"Label.Own", "eigene Farbe"},
         {"Recurrence.Every", "&alle"},

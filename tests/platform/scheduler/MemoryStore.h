@@ -50,7 +50,7 @@ public:
         return *this;
     }
 
-    QList<scheduler::Event> events(const QDateTime& from, const QDateTime& to) override {
+    QList<scheduler::Event> events(scheduler::ClockTime from, scheduler::ClockTime to) override {
         std::lock_guard l(m_lock);
         ++reads;
         return inRange(from, to);
@@ -113,7 +113,7 @@ public:
     }
 
 private:
-    QList<scheduler::Event> inRange(const QDateTime& from, const QDateTime& to) const {
+    QList<scheduler::Event> inRange(scheduler::ClockTime from, scheduler::ClockTime to) const {
         QList<scheduler::Event> out;
         for (const scheduler::Event& e : rows) {
             if (!e.recurrence.isEmpty()) {
@@ -128,7 +128,7 @@ private:
     class Reader : public scheduler::RangeReader {
     public:
         explicit Reader(MemoryStore* s) : m_store(s) {}
-        QList<scheduler::Event> events(const QDateTime& from, const QDateTime& to, bool,
+        QList<scheduler::Event> events(scheduler::ClockTime from, scheduler::ClockTime to, bool,
                                        const std::function<bool()>& stop, QString* error) override {
             if (QThread::currentThread() == QCoreApplication::instance()->thread())
                 m_store->readOnWindowThread = true;

@@ -1,5 +1,7 @@
 // Series as iCalendar rules: clock times kept across daylight saving, days that do not exist
-// skipped, count and end date, and the expansion that starts near the shown range.
+// skipped, count and end date, and the expansion that starts near the shown range. The rules of a
+// clock reading in zones whose clocks move by an hour, at midnight and by half an hour.
+#include "Zeitzone.h"
 #include "platform/scheduler/Recurrence.h"
 
 #include <QtTest>
@@ -26,6 +28,10 @@ private slots:
     void occurrences();
     void dstKeepsClockTime();
     void skippedHourMeansOneLater();
+    void readingsInZones_data();
+    void readingsInZones();
+    void reminderLeads_data();
+    void reminderLeads();
     void expandStartsNearRange_data();
     void expandStartsNearRange();
     void ruleText_data();
@@ -101,7 +107,8 @@ void TestRecurrence::dstKeepsClockTime() {
 void TestRecurrence::skippedHourMeansOneLater() {
     const QList<Clock> cs =
         scheduler::occurrences(RecurrenceRule::parse("FREQ=WEEKLY"), at(2025, 3, 23, 2, 30), 2);
-    QCOMPARE(clockTime(cs[1]), QTime(2, 30)); // laid out at the clock time it was given
+    // Laid out at the time it means, so every view shows one time.
+    QCOMPARE(clockTime(cs[1]), QTime(3, 30));
     const QDateTime meant = fromClock(cs[1]);
     QVERIFY(meant.isValid());
     QCOMPARE(meant.date(), QDate(2025, 3, 30));
@@ -115,6 +122,92 @@ void TestRecurrence::skippedHourMeansOneLater() {
 
 // A long series without count is expanded from near the range: the same occurrences as walking
 // from its first one.
+void TestRecurrence::readingsInZones_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("meant"); // the reading as kept and shown
+    QTest::addColumn<QDateTime>("moment");
+    const auto utc = [](int y, int mo, int d, int h, int mi) {
+        return QDateTime(QDate(y, mo, d), QTime(h, mi), Qt::UTC);
+    };
+    QTest::newRow("Berlin skipped") << QByteArray("Europe/Berlin") << "2026-03-29T02:30:00"
+                                    << "2026-03-29T03:30:00" << utc(2026, 3, 29, 1, 30);
+    QTest::newRow("Berlin repeated, summer pass") << QByteArray("Europe/Berlin") << "2026-10-25T02:30:00"
+                                                  << "2026-10-25T02:30:00" << utc(2026, 10, 25, 0, 30);
+    QTest::newRow("Berlin plain") << QByteArray("Europe/Berlin") << "2026-06-01T12:00:00"
+                                  << "2026-06-01T12:00:00" << utc(2026, 6, 1, 10, 0);
+    QTest::newRow("Sao Paulo midnight skipped") << QByteArray("America/Sao_Paulo") << "2018-11-04T00:00:00"
+                                                << "2018-11-04T01:00:00" << utc(2018, 11, 4, 3, 0);
+    QTest::newRow("Sao Paulo 00:30 skipped") << QByteArray("America/Sao_Paulo") << "2018-11-04T00:30:00"
+                                             << "2018-11-04T01:30:00" << utc(2018, 11, 4, 3, 30);
+    QTest::newRow("Sao Paulo repeated before midnight")
+        << QByteArray("America/Sao_Paulo") << "2019-02-16T23:30:00"
+        << "2019-02-16T23:30:00" << utc(2019, 2, 17, 1, 30);
+    QTest::newRow("Lord Howe half hour skipped") << QByteArray("Australia/Lord_Howe") << "2025-10-05T02:15:00"
+                                                 << "2025-10-05T02:45:00" << utc(2025, 10, 4, 15, 45);
+    QTest::newRow("Lord Howe half hour repeated")
+        << QByteArray("Australia/Lord_Howe") << "2025-04-06T01:45:00"
+        << "2025-04-06T01:45:00" << utc(2025, 4, 5, 14, 45);
+}
+
+// One reading everywhere: the stored text, the layout of a series and the moment agree.
+void TestRecurrence::readingsInZones() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, reading);
+    QFETCH(QString, meant);
+    QFETCH(QDateTime, moment);
+    Zeitzone z(zone);
+    const Clock c = toClock(QDateTime::fromString(reading, Qt::ISODate).date(),
+                            QDateTime::fromString(reading, Qt::ISODate).time());
+    const QDateTime local = fromClock(c);
+    QCOMPARE(ClockTime(local).text(), meant);
+    QCOMPARE(ClockTime::of(c).resolved().text(), meant);
+    QCOMPARE(ClockTime::fromText(QStringView(reading)).text(), meant);
+    QCOMPARE(ClockTime::fromText(reading.toUtf8()).text(), meant);
+    QCOMPARE(ClockTime::of(c).moment(), moment);
+    QCOMPARE(ClockTime::atMoment(moment).text(), meant);
+    QCOMPARE(ClockTime::of(c).isSkipped(), reading != meant);
+    // A daily series from the day before lands on the same reading.
+    const QList<Clock> daily = scheduler::occurrences(RecurrenceRule::parse("FREQ=DAILY"), c - kDay, 2);
+    QCOMPARE(ClockTime::of(daily.value(1)).text(), meant);
+}
+
+void TestRecurrence::reminderLeads_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QString>("due");
+    const QByteArray berlin("Europe/Berlin");
+    // The start in the repeated hour is its summer pass: every lead is real time before it.
+    QTest::newRow("repeated 60") << berlin << "2026-10-25T02:30:00" << 60 << "2026-10-25T01:30:00";
+    QTest::newRow("repeated 90") << berlin << "2026-10-25T02:30:00" << 90 << "2026-10-25T01:00:00";
+    QTest::newRow("repeated 120") << berlin << "2026-10-25T02:30:00" << 120 << "2026-10-25T00:30:00";
+    QTest::newRow("after the skipped hour")
+        << berlin << "2026-03-29T03:30:00" << 120 << "2026-03-29T00:30:00";
+    QTest::newRow("skipped start means 03:30")
+        << berlin << "2026-03-29T02:30:00" << 15 << "2026-03-29T03:15:00";
+    QTest::newRow("a day onto the skipped hour")
+        << berlin << "2026-03-30T02:30:00" << 1440 << "2026-03-29T03:30:00";
+    QTest::newRow("Lord Howe 60") << QByteArray("Australia/Lord_Howe") << "2025-10-05T03:00:00" << 60
+                                  << "2025-10-05T01:30:00";
+    QTest::newRow("Sao Paulo a day onto midnight")
+        << QByteArray("America/Sao_Paulo") << "2018-11-05T00:30:00" << 1440 << "2018-11-04T01:30:00";
+}
+
+void TestRecurrence::reminderLeads() {
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, start);
+    QFETCH(int, minutes);
+    QFETCH(QString, due);
+    Zeitzone z(zone);
+    const ClockTime s = ClockTime::fromText(QStringView(start));
+    const ClockTime r = reminderFor(s, minutes);
+    QCOMPARE(r.text(), due);
+    // What fires is the lead typed, read back from the stored text.
+    if (minutes % 1440 != 0)
+        QCOMPARE(ClockTime::fromText(QStringView(due)).moment().secsTo(s.moment()), qint64(minutes) * 60);
+}
+
 void TestRecurrence::expandStartsNearRange_data() {
     QTest::addColumn<QString>("rule");
     QTest::newRow("daily") << "FREQ=DAILY;INTERVAL=3";

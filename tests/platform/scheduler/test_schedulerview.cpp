@@ -2,6 +2,7 @@
 // the editor with its questions, deleting with Entf, switching views, reading only what is shown.
 #include "Feldwege.h"
 #include "MemoryStore.h"
+#include "Zeitzone.h"
 #include "platform/scheduler/ColorBox.h"
 #include "platform/scheduler/DateNavigator.h"
 #include "platform/scheduler/EventEditor.h"
@@ -109,11 +110,11 @@ class TestSchedulerView : public QObject {
     MemoryStore store;
     std::unique_ptr<SchedulerView> view;
 
-    void oeffne(ViewKind kind, int scale = 30) {
+    void oeffne(ViewKind kind, int scale = 30, const QDate& tag = kTag) {
         view = std::make_unique<SchedulerView>(&store);
         view->resize(1300, 720);
         view->setTimeScale(scale);
-        view->setDate(kTag);
+        view->setDate(tag);
         view->setView(kind);
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
@@ -439,6 +440,85 @@ private slots:
             QCOMPARE(store.byId(id)->start, dt(kTag, 10));
             QCOMPARE(store.byId(id)->finish, dt(kTag, 11));
         }
+    }
+
+    // A typed time the clocks skip is never saved silently: the editor says so and offers the time after
+    // the gap, keeping the length; "Nein" leaves the editor open and saves nothing.
+    void uebersprungeneZeit_data() {
+        QTest::addColumn<QString>("beginn");
+        QTest::addColumn<int>("antwort");
+        QTest::addColumn<QString>("frage");
+        QTest::addColumn<QString>("gespeichert"); // start and end, empty when nothing was saved
+        const QString ab = "Die Uhrzeit %1 gibt es am 29.03.2026 nicht: die Uhren werden vorgestellt.\n\n";
+        QTest::newRow("Beginn, Ja") << "02:30" << int(ui::mrYes)
+                                    << ab.arg("02:30") +
+                                           "Soll der Termin um 03:30 beginnen und um 04:30 enden?"
+                                    << "2026-03-29T03:30:00-2026-03-29T04:30:00";
+        QTest::newRow("Beginn, Nein")
+            << "02:30" << int(ui::mrNo)
+            << ab.arg("02:30") + "Soll der Termin um 03:30 beginnen und um 04:30 enden?"
+            << "";
+        QTest::newRow("Ende, Ja") << "01:30" << int(ui::mrYes)
+                                  << ab.arg("02:30") + "Soll der Termin um 03:30 enden?"
+                                  << "2026-03-29T01:30:00-2026-03-29T03:30:00";
+    }
+    void uebersprungeneZeit() {
+        QFETCH(QString, beginn);
+        QFETCH(int, antwort);
+        QFETCH(QString, frage);
+        QFETCH(QString, gespeichert);
+        Zeitzone zone("Europe/Berlin");
+        const QDate tag(2026, 3, 29);
+        const qint64 id = store.add(dt(tag, 10), dt(tag, 11), 1, "Kunde");
+        oeffne(ViewKind::Day, 30, tag);
+        DialogScript dialoge;
+        MessageScript meldungen;
+        meldungen.answer(antwort);
+        if (antwort == ui::mrNo) meldungen.answer(ui::mrNo); // "Änderung(en) speichern?" on leaving
+        dialoge.on("EventEditor", [&](QDialog* d) {
+            tippeZeit(feld<QTimeEdit>(d, "StartTime"), beginn);
+            QTest::mouseClick(feld<QPushButton>(d, "BtnOk"), Qt::LeftButton);
+            if (gespeichert.isEmpty()) {
+                QVERIFY(d->isVisible());
+                QTest::mouseClick(feld<QPushButton>(d, "BtnCancel"), Qt::LeftButton);
+            }
+        });
+        QCOMPARE(view->editEvent(id), !gespeichert.isEmpty());
+        QCOMPARE(meldungen.texts().value(0), frage);
+        QCOMPARE(meldungen.shown().first().type, ui::MsgType::Confirmation);
+        const Event* e = store.byId(id);
+        QCOMPARE(e->start.text() + '-' + e->finish.text(),
+                 gespeichert.isEmpty() ? QString("2026-03-29T10:00:00-2026-03-29T11:00:00") : gespeichert);
+    }
+
+    // A lead chosen for an appointment in the hour the clocks repeat is the real time before its
+    // start (the first pass), as the reminder fires.
+    void erinnerungInDoppelterStunde_data() {
+        QTest::addColumn<int>("minuten");
+        QTest::addColumn<QString>("faellig");
+        QTest::newRow("60") << 60 << "2026-10-25T01:30:00";
+        QTest::newRow("90") << 90 << "2026-10-25T01:00:00";
+        QTest::newRow("120") << 120 << "2026-10-25T00:30:00";
+    }
+    void erinnerungInDoppelterStunde() {
+        QFETCH(int, minuten);
+        QFETCH(QString, faellig);
+        Zeitzone zone("Europe/Berlin");
+        const QDate tag(2026, 10, 25);
+        const qint64 id = store.add(dt(tag, 2, 30), dt(tag, 3, 30), 1, "Nacht");
+        store.rows.last().reminderMinutesBeforeStart = minuten;
+        store.rows.last().reminderDate = dt(tag, 0, 0);
+        oeffne(ViewKind::Day, 30, tag);
+        DialogScript dialoge;
+        dialoge.on("EventEditor", [&](QDialog* d) {
+            auto* lead = feld<QComboBox>(d, "ReminderLead");
+            lead->setCurrentIndex(lead->findData(minuten));
+            QTest::mouseClick(feld<QPushButton>(d, "BtnOk"), Qt::LeftButton);
+        });
+        QVERIFY(view->editEvent(id));
+        const Event* e = store.byId(id);
+        QCOMPARE(e->reminderDate.text(), faellig);
+        QCOMPARE(e->reminderDate.moment().secsTo(e->start.moment()), qint64(minuten) * 60);
     }
 
     void endeVorBeginn() {
