@@ -399,8 +399,8 @@ int main(int argc, char** argv) {
 
     // The reminder rebuild as the scheduler command runs it after the window; now is the middle of the
     // year.
-    const QDateTime jetzt = zeitregeln::moment(QDateTime(QDate(2025, 7, 1), QTime(12, 0)));
-    zeitregeln::setzeUhr(jetzt);
+    const scheduler::ClockTime jetzt(QDate(2025, 7, 1), QTime(12, 0));
+    zeitregeln::setzeUhr(jetzt.moment());
     d.exec(QStringLiteral("CREATE TABLE wtermZwilling AS SELECT * FROM a1wterm WHERE 0"));
     double aufbau = 1e18, roh = 1e18, stallAufbau = 0;
     for (int lauf = 0; lauf < 2; ++lauf) {
@@ -409,7 +409,7 @@ int main(int argc, char** argv) {
         kalender::LoadTerminErinnerungen();
         aufbau = std::min(aufbau, t.nsecsElapsed() / 1e6);
         stallAufbau = std::max(stallAufbau, ping.groessteMs());
-        roh = std::min(roh, aufbauRoh(h, kalender::zeitText(zeitregeln::uhrzeit(jetzt))));
+        roh = std::min(roh, aufbauRoh(h, kalender::zeitText(jetzt)));
     }
     const qint64 geschrieben = zahl(h, QStringLiteral("SELECT COUNT(*) FROM a1wterm"));
     const qint64 rohZeilen = zahl(h, QStringLiteral("SELECT COUNT(*) FROM wtermZwilling"));
