@@ -33,6 +33,11 @@ struct Befund {
     // Why the file is not the program's, for the details (empty when it is), and the entry that differs.
     QString fremd;
     QString fremdeTabelle;
+    // A definition another tool added to that table of the program which acts on the program's writes
+    // (a unique index, NOT NULL, a CHECK, a function the program lacks), named for the message.
+    QString fremdeFestlegung;
+    // Indexes another tool added to the program's tables that only slow its writes, named for the log.
+    QStringList fremdeIndexe;
     // A view standing where the program needs a table of that name; the first such.
     QString sichtStattTabelle;
     // The triggers and views of the file; the program's connections run and read none.
