@@ -173,7 +173,7 @@ struct Abweichung {
 // index or key refuses rows the program saves, NOT NULL refuses its empty fields, a CHECK its values,
 // and an index or a condition calling a function or collation the program lacks refuses every row.
 // Any other index of another tool only slows the writes: it goes to `langsamer`.
-Abweichung festlegungen(const db::TableShape& t, const Soll& s, QStringList* langsamer) {
+Abweichung festlegungen(const db::TableShape& t, const Soll& s, QStringList& langsamer) {
     QStringList weitere;
     for (const db::IndexShape& i : t.indexes) {
         if (indexDesProgramms(i, t.name, s)) continue;
@@ -218,14 +218,14 @@ Abweichung festlegungen(const db::TableShape& t, const Soll& s, QStringList* lan
         return {t.name, QStringLiteral("no row can be written into table '%1': %2").arg(t.name, t.writeFault),
                 QStringLiteral("%1, der eine Funktion aufruft, die Belvana nicht hat").arg(wo)};
     }
-    if (langsamer)
-        for (const QString& i : weitere)
-            *langsamer << QStringLiteral("Index „%1“ (Tabelle „%2“)").arg(i, t.name);
+    for (const QString& i : weitere)
+        langsamer << QStringLiteral("Index „%1“ (Tabelle „%2“)").arg(i, t.name);
     return {};
 }
 
 // The first entry of the file that is not as the program makes it in database `database`. Views count
-// only with `sichten`: the start names them with the triggers and reads none.
+// only with `sichten`: the start names them with the triggers and reads none. With `langsamer`, the
+// definitions another tool added to the program's tables count too (those that only slow go there).
 Abweichung abweichung(db::Database& d, int database, bool sichten, QStringList* langsamer = nullptr) {
     const bool aelter = d.schemaVersion() < version();
     for (const db::TableShape& t : d.tableShapes()) {
@@ -249,7 +249,8 @@ Abweichung abweichung(db::Database& d, int database, bool sichten, QStringList* 
                                 .arg(t.name, t.unknownCollations.first())};
         if (const QString fehler = spaltenFehler(t, *soll, aelter); !fehler.isEmpty())
             return {t.name, fehler};
-        if (Abweichung a = festlegungen(t, *soll, langsamer); !a.name.isEmpty()) return a;
+        if (!langsamer) continue;
+        if (Abweichung a = festlegungen(t, *soll, *langsamer); !a.name.isEmpty()) return a;
     }
     return {};
 }

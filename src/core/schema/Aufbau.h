@@ -24,7 +24,8 @@ QString fremderCodeText(const QList<db::SchemaObject>& code);
 // Why the file is not database `database` (1 to 7) of the program, for the details of a message; empty
 // when every table is one the program makes in that database (the catalogue's, the address files' by
 // their naming, those the program adds while it runs) with the program's columns for it. A file of an
-// older catalogue version may lack the columns the start adds.
+// older catalogue version may lack the columns the start adds. What another tool added to those tables
+// (indexes, constraints) does not count: a restore makes the tables afresh and takes only the rows.
 QString fremderAufbau(db::Database& d, int database);
 
 // What the start finds in database `database` (1 to 7) before it writes into the folder, from the
