@@ -263,19 +263,21 @@ QString fremderAufbau(db::Database& d, int database) {
 
 Befund pruefeAufbau(db::Database& d, int database, const QStringList& adressDateien) {
     Befund b;
-    const Abweichung a = abweichung(d, database, false, &b.fremdeIndexe);
-    b.fremd = a.text;
-    b.fremdeTabelle = a.name;
-    b.fremdeFestlegung = a.festlegung;
-    for (const db::SchemaObject& o : fremderCode(d)) {
+    // The entries first: a definition the engine refuses to run can leave the connection unable to read
+    // them once the tables were looked at.
+    for (const db::SchemaObject& o : d.schemaObjects()) {
+        if (gleich(o.name, QLatin1String("sqlite_stat1")) || gleich(o.name, QLatin1String("sqlite_stat4")))
+            b.statistik << o.name;
+        if (o.type != QLatin1String("trigger") && o.type != QLatin1String("view")) continue;
         if (o.type == QLatin1String("view") && b.sichtStattTabelle.isEmpty() &&
             tabelleDesProgramms(database, o.name, adressDateien))
             b.sichtStattTabelle = o.name;
         b.code << o;
     }
-    for (const db::SchemaObject& o : d.schemaObjects())
-        if (gleich(o.name, QLatin1String("sqlite_stat1")) || gleich(o.name, QLatin1String("sqlite_stat4")))
-            b.statistik << o.name;
+    const Abweichung a = abweichung(d, database, false, &b.fremdeIndexe);
+    b.fremd = a.text;
+    b.fremdeTabelle = a.name;
+    b.fremdeFestlegung = a.festlegung;
     return b;
 }
 

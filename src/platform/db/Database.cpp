@@ -1052,8 +1052,12 @@ QList<TableShape> Database::tableShapes(const QString& schema) const {
                 if (spalten.value(st.text(1).toLower()) != st.text(3).toLower()) i.columnCollations = false;
             }
         }
-        // The statement that writes a row, as the engine would run it, without running it: what it makes
-        // of the table's constraints and of its indexes' expressions.
+    }
+    // The statement that writes a row, as the engine would run it, without running it: what it makes of
+    // each table's constraints and of its indexes' expressions. Last: a function the engine refuses to
+    // run from a file's definitions leaves the connection unable to read the file's structure again.
+    for (TableShape& t : out) {
+        if (t.kind != QLatin1String("table")) continue;
         QStringList spaltenNamen, werte;
         for (const FieldDef& f : t.fields)
             spaltenNamen << quote(f.name), werte << QStringLiteral("?");
@@ -1065,9 +1069,11 @@ QList<TableShape> Database::tableShapes(const QString& schema) const {
                 if (st.text(1) == QLatin1String("Halt") && st.int64(2) == SQLITE_CONSTRAINT_CHECK)
                     t.checks << st.text(5);
         } catch (const Error& e) {
-            // A lock or a damaged file is no fault of the table's definition.
-            if (e.code() != SQLITE_ERROR) throw;
+            // A lock or a failing disk is no fault of the table's definition.
+            const int code = e.code() & 0xff;
+            if (code != SQLITE_ERROR && code != SQLITE_CORRUPT) throw;
             t.writeFault = e.message();
+            if (code == SQLITE_CORRUPT) break;
         }
     }
     return out;
