@@ -170,9 +170,11 @@ void Datenbanken::pruefeDatenordner() {
     for (const int n : {3, 4, 5, 6, 7})
         dateien << qMakePair(n, location(n));
     // Read beside the window on connections of their own, which write nothing: a folder of many address
-    // files has many tables. A file that is missing, no regular file or no database is left to the step
-    // that opens it: that one says what is wrong.
+    // files has many tables. A file that is missing or no regular file is left to the step that opens
+    // it: that one says what is wrong. One that is no database or a damaged one stops the start here,
+    // before anything is written beside it.
     QList<QPair<QString, schema::Befund>> befunde;
+    std::optional<std::pair<int, db::Error>> keineDatenbank;
     db::offthread::run([&] {
         std::map<int, std::unique_ptr<db::Database>> offen;
         for (const auto& [n, pfad] : dateien) {
@@ -182,17 +184,28 @@ void Datenbanken::pruefeDatenordner() {
             try {
                 d->open(true);
                 d->schemaObjects();
-            } catch (const db::Error&) {
+            } catch (const db::Error& e) {
+                if (!keineDatenbank &&
+                    (e.kind() == db::Error::Kind::NotADatabase || e.kind() == db::Error::Kind::Corrupt))
+                    keineDatenbank.emplace(n, e);
                 continue;
             }
             offen[n] = std::move(d);
         }
+        if (keineDatenbank) return;
         const QStringList adressDateien =
             schema::adressDateien(offen.count(5) ? offen[5]->tableNames() : QStringList(),
                                   offen.count(4) ? offen[4]->tableNames() : QStringList());
         for (const auto& [n, d] : offen)
             befunde << qMakePair(d->location(), schema::pruefeAufbau(*d, n, adressDateien));
     });
+    if (keineDatenbank) {
+        db::Error e = keineDatenbank->second;
+        zeigeDbFehler(
+            e, QStringLiteral("Kann Datenbank BVNDaten%1.tdbd nicht öffnen\n").arg(keineDatenbank->first));
+        e.setReported();
+        throw e;
+    }
     for (const auto& [pfad, b] : befunde)
         aufbauStoppt(pfad, b);
     for (const auto& [pfad, b] : befunde)

@@ -494,13 +494,9 @@ private slots:
         for (db::Database* d :
              {&f.dbs->TdbDatabase2, &f.dbs->TdbDatabase3, &f.dbs->TdbDatabase4, &f.dbs->TdbDatabase5})
             QVERIFY(!d->isOpen());
-        // A start that ended after this workstation registered leaves no row of it behind.
-        if (failing > 3) {
-            db::Database check;
-            check.setLocation(f.path("daten/BVNDaten3.tdbd"));
-            check.open(true);
-            QCOMPARE(check.rowCount("netLogIn"), 0);
-        }
+        // A file of the shared folder that is no database stops the start before anything is written
+        // beside it: this workstation is not registered, no database of the first start is made.
+        if (failing > 3) QVERIFY(!QFile::exists(f.path("daten/BVNDaten3.tdbd")));
     }
 
     // Rows of this workstation whose process is gone (a crashed run) are removed at start; rows of
