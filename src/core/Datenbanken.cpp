@@ -59,14 +59,18 @@ namespace {
     throw e;
 }
 
+const QString kStartEndet = QStringLiteral("Das Programm wird beendet; an den Daten wurde nichts verändert.");
+
 // What another tool put into a file is held against the program's catalogue before the start writes
 // into the folder. A table the program does not make, or one built otherwise (other columns, another
 // kind of value, no row numbers, a collation the program does not have), stops the start: the program
 // would take it for its own and write into it or beside it. So does a view in place of a table the
-// program needs, as it cannot work without that table. Triggers and other views never run (every
-// connection switches them off): they get a word and the start works on. Statistics of the engine the
-// program never gathers only steer its query plans: a line in the log.
-void aufbauStoppt(const QString& pfad, const schema::Befund& b) {
+// program needs, as it cannot work without that table, and a definition added to one of its tables that
+// refuses or changes what the program saves (a unique index, NOT NULL, a CHECK, a function the program
+// lacks). Triggers and other views never run (every connection switches them off): they get a word and
+// the start works on. Statistics of the engine the program never gathers only steer its query plans,
+// and other indexes only slow its writes: a line in the log. `folge` says what happens now.
+void aufbauStoppt(const QString& pfad, const schema::Befund& b, const QString& folge = kStartEndet) {
     const QString datei = QDir::toNativeSeparators(pfad);
     if (!b.sichtStattTabelle.isEmpty())
         startStopptAufbau(
@@ -74,21 +78,29 @@ void aufbauStoppt(const QString& pfad, const schema::Befund& b) {
             QStringLiteral(
                 "Die Datenbank %1 enthält an Stelle der Tabelle „%2“ eine Sicht, die ein anderes "
                 "Programm angelegt hat. Belvana liest keine Sichten und kann ohne diese Tabelle nicht "
-                "arbeiten.\n\nDas Programm wird beendet; an den Daten wurde nichts verändert. Lassen "
-                "Sie die Sicht mit einem Datenbankwerkzeug entfernen oder spielen Sie eine "
-                "Datensicherung zurück.")
-                .arg(datei, b.sichtStattTabelle),
+                "arbeiten.\n\n%3 Lassen Sie die Sicht mit einem Datenbankwerkzeug entfernen oder spielen "
+                "Sie eine Datensicherung zurück.")
+                .arg(datei, b.sichtStattTabelle, folge),
             {});
+    if (!b.fremdeFestlegung.isEmpty())
+        startStopptAufbau(
+            pfad,
+            QStringLiteral(
+                "Die Datenbank %1 enthält in der Tabelle „%2“ eine Festlegung, die Belvana nicht anlegt: "
+                "%3. Ein anderes Programm hat sie hinzugefügt; sie kann Belvanas Speichern in dieser "
+                "Tabelle scheitern lassen oder sein Ergebnis ändern.\n\n%4 Lassen Sie die Festlegung mit "
+                "einem Datenbankwerkzeug entfernen oder spielen Sie eine Datensicherung zurück.")
+                .arg(datei, b.fremdeTabelle, b.fremdeFestlegung, folge),
+            b.fremd);
     if (!b.fremd.isEmpty())
         startStopptAufbau(
             pfad,
             QStringLiteral(
                 "Die Datenbank %1 ist nicht so aufgebaut, wie Belvana sie anlegt: „%2“ ist keine "
                 "Tabelle des Programms oder weicht von ihr ab. Die Datei stammt von einem anderen "
-                "Programm oder wurde von einem verändert.\n\nDas Programm wird beendet; an den Daten "
-                "wurde nichts verändert. Spielen Sie eine Datensicherung zurück oder lassen Sie die "
-                "Datei mit einem Datenbankwerkzeug prüfen.")
-                .arg(datei, b.fremdeTabelle),
+                "Programm oder wurde von einem verändert.\n\n%3 Spielen Sie eine Datensicherung zurück "
+                "oder lassen Sie die Datei mit einem Datenbankwerkzeug prüfen.")
+                .arg(datei, b.fremdeTabelle, folge),
             b.fremd);
 }
 
@@ -98,6 +110,10 @@ void aufbauMelden(const QString& pfad, const schema::Befund& b) {
         qInfo("Belvana: %s enthält Statistiken der Datenbank (%s), die das Programm nicht anlegt; sie werden "
               "nicht beachtet",
               qPrintable(datei), qPrintable(b.statistik.join(QLatin1String(", "))));
+    if (!b.fremdeIndexe.isEmpty())
+        qInfo("Belvana: %s enthält Indexe, die das Programm nicht anlegt (%s); sie verlangsamen nur das "
+              "Speichern und bleiben, wie sie sind",
+              qPrintable(datei), qPrintable(b.fremdeIndexe.join(QLatin1String(", "))));
     if (b.code.isEmpty()) return;
     ui::MessageDlg(
         QStringLiteral("Die Datenbank %1 enthält Trigger oder Sichten, die Belvana nie anlegt: %2.\n\n"
@@ -142,14 +158,23 @@ void Datenbanken::connect(db::Database& d, int n, bool withPrivateDir) {
     schema::ensure(d, n);
 }
 
+void Datenbanken::aufbauPruefen(const QString& pfad, int n, const QString& folge) {
+    db::Database d;
+    d.setLocation(pfad);
+    d.open(true);
+    aufbauStoppt(pfad, schema::pruefeAufbau(d, n, {}), folge);
+}
+
 void Datenbanken::pruefeDatenordner() {
     QList<QPair<int, QString>> dateien;
-    for (const int n : {3, 4, 5, 6})
+    for (const int n : {3, 4, 5, 6, 7})
         dateien << qMakePair(n, location(n));
     // Read beside the window on connections of their own, which write nothing: a folder of many address
-    // files has many tables. A file that is missing, no regular file or no database is left to the step
-    // that opens it: that one says what is wrong.
+    // files has many tables. A file that is missing or no regular file is left to the step that opens
+    // it: that one says what is wrong. One that is no database or a damaged one stops the start here,
+    // before anything is written beside it.
     QList<QPair<QString, schema::Befund>> befunde;
+    std::optional<std::pair<int, db::Error>> keineDatenbank;
     db::offthread::run([&] {
         std::map<int, std::unique_ptr<db::Database>> offen;
         for (const auto& [n, pfad] : dateien) {
@@ -159,17 +184,28 @@ void Datenbanken::pruefeDatenordner() {
             try {
                 d->open(true);
                 d->schemaObjects();
-            } catch (const db::Error&) {
+            } catch (const db::Error& e) {
+                if (!keineDatenbank &&
+                    (e.kind() == db::Error::Kind::NotADatabase || e.kind() == db::Error::Kind::Corrupt))
+                    keineDatenbank.emplace(n, e);
                 continue;
             }
             offen[n] = std::move(d);
         }
+        if (keineDatenbank) return;
         const QStringList adressDateien =
             schema::adressDateien(offen.count(5) ? offen[5]->tableNames() : QStringList(),
                                   offen.count(4) ? offen[4]->tableNames() : QStringList());
         for (const auto& [n, d] : offen)
             befunde << qMakePair(d->location(), schema::pruefeAufbau(*d, n, adressDateien));
     });
+    if (keineDatenbank) {
+        db::Error e = keineDatenbank->second;
+        zeigeDbFehler(
+            e, QStringLiteral("Kann Datenbank BVNDaten%1.tdbd nicht öffnen\n").arg(keineDatenbank->first));
+        e.setReported();
+        throw e;
+    }
     for (const auto& [pfad, b] : befunde)
         aufbauStoppt(pfad, b);
     for (const auto& [pfad, b] : befunde)
@@ -233,6 +269,8 @@ void Datenbanken::OpenLokaleDatenbank() {
 void Datenbanken::OpenAdressDatenbank() {
     try {
         pruefeDatenordner();
+        // Only a folder whose files are the program's gets the databases the libraries make.
+        Starthaken::instanz().nachDerPruefung(einstellung("LPDaten"), einstellung("NPDaten"));
         connect(TdbDatabase3, 3, true);
     } catch (const db::Error& e) {
         fail(3, e, QStringLiteral("Kann Datenbank BVNDaten3.tdbd nicht öffnen\n"),

@@ -55,6 +55,12 @@ public:
     // Location of database n from the installation settings (n = 2..7), or beside the program (n = 1).
     static QString location(int n);
 
+    // Holds database `n` at `pfad` against the catalogue on a connection of its own that writes nothing,
+    // before anything is written into the file or beside it (the e-mail log, opened on demand). When
+    // another tool made or changed it so that the program's writes could fail or go astray, a box names
+    // the file, the table and what differs, ending with `folge`, and a db::Error already shown is thrown.
+    static void aufbauPruefen(const QString& pfad, int n, const QString& folge);
+
 private:
     void connect(db::Database& d, int n, bool withPrivateDir);
     // Holds the shared folder's files against the catalogue before the start writes into the folder.

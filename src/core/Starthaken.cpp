@@ -8,16 +8,16 @@ Starthaken& Starthaken::instanz() {
     return r;
 }
 
-void Starthaken::add(const QString& name, Schritt schritt, int rang) {
+void Starthaken::add(const QString& name, Schritt schritt, int rang, Zeitpunkt wann) {
     for (const Eintrag& e : std::as_const(m_eintraege)) {
         if (e.name != name) continue;
-        if (e.schritt == schritt && e.rang == rang) return;
+        if (e.schritt == schritt && e.rang == rang && e.wann == wann) return;
         throw std::logic_error(QStringLiteral("Der Starthaken „%1“ ist zweimal registriert: ein zweiter "
                                               "Schritt würde den ersten ersetzen.")
                                    .arg(name)
                                    .toStdString());
     }
-    const Eintrag neu{name, rang, schritt};
+    const Eintrag neu{name, rang, schritt, wann};
     const auto vor = [](const Eintrag& a, const Eintrag& b) {
         return a.rang != b.rang ? a.rang < b.rang : a.name < b.name;
     };
@@ -41,8 +41,16 @@ QStringList Starthaken::namen() const {
 }
 
 void Starthaken::vorDenDatenbanken(const QString& lpDaten, const QString& npDaten) const {
+    ausfuehren(Zeitpunkt::VorDenDatenbanken, lpDaten, npDaten);
+}
+
+void Starthaken::nachDerPruefung(const QString& lpDaten, const QString& npDaten) const {
+    ausfuehren(Zeitpunkt::NachDerPruefung, lpDaten, npDaten);
+}
+
+void Starthaken::ausfuehren(Zeitpunkt wann, const QString& lpDaten, const QString& npDaten) const {
     // A copy: a step may change the register.
     const QList<Eintrag> schritte = m_eintraege;
     for (const Eintrag& e : schritte)
-        if (e.schritt) e.schritt(lpDaten, npDaten);
+        if (e.schritt && e.wann == wann) e.schritt(lpDaten, npDaten);
 }

@@ -527,6 +527,12 @@ bool TMailCenter1::OpenMailLogDatabase() {
     try {
         if (!d) throw db::Error(QStringLiteral("Die Datenbank ADREMAIL ist nicht eingerichtet."));
         if (!d->isOpen()) {
+            // A file another tool made or changed is neither written nor written beside.
+            if (QFileInfo(Datenbanken::location(6)).isFile())
+                Datenbanken::aufbauPruefen(
+                    Datenbanken::location(6), 6,
+                    QStringLiteral("Die E-Mail-Zentrale öffnet sie nicht und protokolliert nichts; an den "
+                                   "Daten wurde nichts verändert."));
             db::Database::createWhole(Datenbanken::location(6),
                                       [](db::Database& neu) { schema::ensure(neu, 6); });
             d->setLocation(Datenbanken::location(6));
@@ -537,8 +543,9 @@ bool TMailCenter1::OpenMailLogDatabase() {
         return true;
     } catch (const db::Error& e) {
         if (d) d->close();
-        ui::MessageDlgWithDetails(QStringLiteral("...kann Datenbank BVNDaten6.tdbd nicht öffnen...\n"),
-                                  e.message(), ui::MsgType::Error, ui::mbOk);
+        if (!e.reported())
+            ui::MessageDlgWithDetails(QStringLiteral("...kann Datenbank BVNDaten6.tdbd nicht öffnen...\n"),
+                                      e.message(), ui::MsgType::Error, ui::mbOk);
         return false;
     }
 }

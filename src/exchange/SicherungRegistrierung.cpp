@@ -93,8 +93,9 @@ void fuellen(SicherungsFenster* d, const Fensterregister::Aufruf& a) {
 }
 
 // The e-mail and the hours database live beside the shared ones; the first start creates them too, so
-// that a copy or a backup finds every database.
-void fehlendeDatenbankenAnlegen(const QString& npDaten) {
+// that a copy or a backup finds every database. Only once the folder's files were found to be the
+// program's: nothing is written beside a file another program made.
+void fehlendeDatenbankenAnlegen(const QString&, const QString& npDaten) {
     if (npDaten.isEmpty() || !QFileInfo(npDaten).isDir()) return;
     for (int n : {6, 7}) {
         const QString pfad = QDir(npDaten).filePath(QStringLiteral("BVNDaten%1.tdbd").arg(n));
@@ -222,7 +223,6 @@ void vorDenDatenbanken(const QString& lpDaten, const QString& npDaten) {
         ui::MessageDlg(m, ui::MsgType::Information, ui::mbOk);
     // What killed commits over several files left and no journal needs any more.
     db::removeStaleSuperJournals(ordner, kSuperJournalAlter);
-    fehlendeDatenbankenAnlegen(npDaten);
 }
 
 } // namespace
@@ -240,6 +240,8 @@ void registriereSicherung(Fensterregister& r, Befehlsregister& befehle) {
         return Fensterregister::zeigeModal(d, a);
     });
     Starthaken::instanz().add(QStringLiteral("Sicherung"), vorDenDatenbanken);
+    Starthaken::instanz().add(QStringLiteral("Fehlende Datenbanken"), fehlendeDatenbankenAnlegen, 0,
+                              Starthaken::Zeitpunkt::NachDerPruefung);
     befehle.add(QStringLiteral("Datensicherung1"), datensicherung);
     befehle.add(QStringLiteral("Datenrcksicherung1"), datenruecksicherung);
 }

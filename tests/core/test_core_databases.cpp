@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
@@ -293,6 +294,135 @@ private slots:
         QCOMPARE(DM1, nullptr);
     }
 
+    // Definitions another tool added to the program's own tables. What can refuse or change a row the
+    // program saves stops the start, naming the file, the table and the definition, and leaves the folder
+    // as it was; an index that only slows the writes gets a line in the log and the start works on.
+    // `python`: statements run where a function the program lacks is needed to make them.
+    void definitionsOfAnotherToolOnTheProgramsTables_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QString>("python");
+        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<QString>("genannt"); // in the box when the start stops, in the log otherwise
+        const QString neu = "CREATE TABLE Kunden (%SPALTEN%, PRIMARY KEY (Lfdnr)%1)";
+        QTest::newRow("unique index on an address file")
+            << 5 << QStringList{R"(CREATE UNIQUE INDEX "Kunden.Mail" ON Kunden (EMail1))"} << ""
+            << "Kunden"
+            << "eindeutiger Index „Kunden.Mail“";
+        QTest::newRow("program's index made unique")
+            << 5
+            << QStringList{R"(DROP INDEX "Kunden.Adr1Lfdnr-01")",
+                           R"(CREATE UNIQUE INDEX "Kunden.Adr1Lfdnr-01" ON Kunden (Name))"}
+            << ""
+            << "Kunden"
+            << "„Kunden.Adr1Lfdnr-01“";
+        QTest::newRow("partial unique index in 3")
+            << 3 << QStringList{"CREATE UNIQUE INDEX Server ON a1eMail (ServerAdr) WHERE ServerAdr <> ''"}
+            << ""
+            << "a1eMail"
+            << "eindeutiger Teilindex „Server“";
+        QTest::newRow("UNIQUE constraint")
+            << 5 << QStringList{"DROP TABLE Kunden", neu.arg(", UNIQUE (Plz, Ort)")} << ""
+            << "Kunden"
+            << "Eindeutigkeit (UNIQUE) von Plz, Ort";
+        QTest::newRow("CHECK") << 5
+                               << QStringList{"DROP TABLE Kunden",
+                                              neu.arg(", CONSTRAINT Postleitzahl CHECK (length(Plz) = 5)")}
+                               << ""
+                               << "Kunden"
+                               << "Prüfbedingung (CHECK) „Postleitzahl“";
+        QTest::newRow("NOT NULL on a column the program leaves empty")
+            << 5
+            << QStringList{"DROP TABLE Kunden", QString(neu).replace("%SPALTEN%", "%FAX1%").arg(QString())}
+            << ""
+            << "Kunden"
+            << "NOT NULL an der Spalte „Fax1“";
+        QTest::newRow("expression index calling an unknown function")
+            << 5 << QStringList{} << R"(c.execute('CREATE INDEX "Kunden.Fremd" ON Kunden (fremd(Name))'))"
+            << "Kunden"
+            << "der Index „Kunden.Fremd“, der eine Funktion aufruft";
+        QTest::newRow("condition of an index calling an unknown function")
+            << 4 << QStringList{}
+            << R"(c.execute("CREATE INDEX Teil ON KundenNn (Adr1Lfdnr) WHERE fremd(Adr1Lfdnr) > 0"))"
+            << "KundenNn"
+            << "der Index „Teil“";
+        QTest::newRow("plain index only slows")
+            << 5
+            << QStringList{"CREATE INDEX Schneller ON Kunden (Plz)",
+                           "CREATE INDEX Klein ON Kunden (lower(Ort))"}
+            << ""
+            << ""
+            << "Index „Schneller“ (Tabelle „Kunden“), Index „Klein“ (Tabelle „Kunden“)";
+    }
+    void definitionsOfAnotherToolOnTheProgramsTables() {
+        QFETCH(int, n);
+        QFETCH(QStringList, sql);
+        QFETCH(QString, python);
+        QFETCH(QString, tabelle);
+        QFETCH(QString, genannt);
+        CoreFixture f;
+        f.openAll();
+        CreateAdressDatei("Kunden");
+        f.dbs->TdbDatabase5.exec("INSERT INTO Kunden (Name, Ort) VALUES ('Meier', 'Bonn')");
+        // The columns as the program makes them; once with Fax1 declared NOT NULL.
+        const auto spalten = [&](const QString& fax1) {
+            return f.dbs->TdbDatabase5
+                .scalar(
+                    "SELECT group_concat('\"' || name || '\" ' || type || iif(name = 'Fax1', ?, ''), ', ') "
+                    "FROM pragma_table_info('Kunden')",
+                    {}, {fax1})
+                .toString();
+        };
+        const QString ohne = spalten(""), mitNotNull = spalten(" NOT NULL");
+        f.dbs->disconnectAll();
+        const QString pfad = f.path(QStringLiteral("daten/BVNDaten%1.tdbd").arg(n));
+        if (!python.isEmpty()) {
+            const QString python3 = QStandardPaths::findExecutable("python3");
+            if (python3.isEmpty()) QSKIP("python3 fehlt");
+            QCOMPARE(QProcess::execute(python3,
+                                       {"-c",
+                                        "import sqlite3, sys\n"
+                                        "c = sqlite3.connect(sys.argv[1])\n"
+                                        "c.create_function('fremd', 1, lambda x: x, deterministic=True)\n" +
+                                            python + "\nc.commit()\n",
+                                        pfad}),
+                     0);
+        } else {
+            db::Database d;
+            d.setLocation(pfad);
+            d.open();
+            for (const QString& s : sql)
+                d.exec(QString(s).replace("%SPALTEN%", ohne).replace("%FAX1%", mitNotNull));
+        }
+        const QMap<QString, QByteArray> vorher = ordnerInhalt(f.path("daten"));
+        ui::testing::MessageScript msgs;
+        if (tabelle.isEmpty())
+            QTest::ignoreMessage(
+                QtInfoMsg,
+                QRegularExpression(".*" + QRegularExpression::escape(QDir::toNativeSeparators(pfad)) + ".*" +
+                                   QRegularExpression::escape(genannt) + ".*"));
+        bool gestoppt = false;
+        try {
+            f.openAll();
+        } catch (const db::Error&) {
+            gestoppt = true;
+        }
+        if (tabelle.isEmpty()) {
+            QVERIFY(!gestoppt);
+            QCOMPARE(msgs.texts(), QStringList());
+            return;
+        }
+        QVERIFY(gestoppt);
+        QCOMPARE(msgs.texts().size(), 1);
+        const QString text = msgs.texts().first();
+        QVERIFY2(text.contains(QDir::toNativeSeparators(pfad)) &&
+                     text.contains("Tabelle „" + tabelle + "“") && text.contains(genannt),
+                 qPrintable(text));
+        QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);
+        QCOMPARE(ordnerInhalt(f.path("daten")), vorher);
+        QCOMPARE(DM1, nullptr);
+    }
+
     void dataMarkerMismatchEndsTheProgram_data() {
         QTest::addColumn<QString>("sql");
         QTest::newRow("other marker") << "UPDATE a1stamm1 SET PZiffer = 'ANDERS-D01'";
@@ -364,13 +494,9 @@ private slots:
         for (db::Database* d :
              {&f.dbs->TdbDatabase2, &f.dbs->TdbDatabase3, &f.dbs->TdbDatabase4, &f.dbs->TdbDatabase5})
             QVERIFY(!d->isOpen());
-        // A start that ended after this workstation registered leaves no row of it behind.
-        if (failing > 3) {
-            db::Database check;
-            check.setLocation(f.path("daten/BVNDaten3.tdbd"));
-            check.open(true);
-            QCOMPARE(check.rowCount("netLogIn"), 0);
-        }
+        // A file of the shared folder that is no database stops the start before anything is written
+        // beside it: this workstation is not registered, no database of the first start is made.
+        if (failing > 3) QVERIFY(!QFile::exists(f.path("daten/BVNDaten3.tdbd")));
     }
 
     // Rows of this workstation whose process is gone (a crashed run) are removed at start; rows of

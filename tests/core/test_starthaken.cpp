@@ -43,6 +43,17 @@ private slots:
         QCOMPARE(gelaufen, (QStringList{"A /lp /np", "B", "C"}));
     }
 
+    // A step for after the check of the folder's files runs then only, never before the databases.
+    void schrittNachDerPruefung() {
+        Starthaken r;
+        r.add(QStringLiteral("Anlage"), schrittA, 0, Starthaken::Zeitpunkt::NachDerPruefung);
+        r.add(QStringLiteral("Sicherung"), schrittB);
+        r.vorDenDatenbanken(QStringLiteral("/lp"), QStringLiteral("/np"));
+        QCOMPARE(gelaufen, QStringList{"B"});
+        r.nachDerPruefung(QStringLiteral("/lp"), QStringLiteral("/np"));
+        QCOMPARE(gelaufen, (QStringList{"B", "A /lp /np"}));
+    }
+
     // A library that registers twice adds its step once; a second step under a taken name is an error
     // that names it, and the first step stays.
     void zweimalRegistriert() {

@@ -7,6 +7,7 @@
 #include "core/Befehlskontext.h"
 #include "core/Befehlsregister.h"
 #include "core/Zugriff.h"
+#include "core/schema/Catalogue.h"
 #include "exchange/MailCenter1.h"
 #include "exchange/MailText.h"
 #include "platform/db/Progress.h"
@@ -283,6 +284,53 @@ private slots:
                                             "...kann Datenbank BVNDaten6.tdbd nicht öffnen...\n"}));
         QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);
         QVERIFY(!msgs.shown().first().details.isEmpty());
+    }
+
+    // A log database another program made, or one whose tables another tool changed so that logging a
+    // message would fail, is neither written nor written beside: the centre names the file and the
+    // table, and works without its log.
+    void fremdeProtokollDatenbank_data() {
+        QTest::addColumn<bool>("programm");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("tabelle");
+        QTest::newRow("database of another program")
+            << false << "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT)"
+            << "users";
+        QTest::newRow("unique index in the log") << true << "CREATE UNIQUE INDEX Einmal ON eMailP1 (A1Lfdnr)"
+                                                 << "eMailP1";
+    }
+    void fremdeProtokollDatenbank() {
+        QFETCH(bool, programm);
+        QFETCH(QString, sql);
+        QFETCH(QString, tabelle);
+        MailFixture f(3);
+        const QString pfad = f.path("daten/BVNDaten6.tdbd");
+        QFile::remove(pfad);
+        {
+            db::Database d;
+            d.setLocation(pfad);
+            d.open();
+            if (programm) schema::ensure(d, 6);
+            d.exec(sql);
+        }
+        const auto inhalt = [&] {
+            QFile datei(pfad);
+            datei.open(QIODevice::ReadOnly);
+            return datei.readAll();
+        };
+        const QByteArray vorher = inhalt();
+        const QStringList dateien = QDir(f.path("daten")).entryList(QDir::Files | QDir::Hidden);
+        ui::testing::MessageScript msgs;
+        ui::testing::DialogScript dialoge;
+        zeigeCenter(dialoge, [&](TMailCenter1* c) { QVERIFY(!c->protokollDa()); });
+        QCOMPARE(msgs.texts().size(), 1);
+        const QString text = msgs.texts().first();
+        QVERIFY2(text.contains(QDir::toNativeSeparators(pfad)) && text.contains("„" + tabelle + "“") &&
+                     text.contains("Die E-Mail-Zentrale öffnet sie nicht"),
+                 qPrintable(text));
+        QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);
+        QCOMPARE(inhalt(), vorher);
+        QCOMPARE(QDir(f.path("daten")).entryList(QDir::Files | QDir::Hidden), dateien);
     }
 
     // "eMail senden" from the centre to a real server on loopback: every address of the file gets its

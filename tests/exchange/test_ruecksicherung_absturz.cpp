@@ -8,6 +8,7 @@
 #include "Datenordner.h"
 #include "Kindprozess.h"
 
+#include "core/CoreFixture.h"
 #include "core/Fensterregister.h"
 #include "core/Starthaken.h"
 #include "core/schema/Catalogue.h"
@@ -695,6 +696,45 @@ private slots:
         rest.sort();
         QCOMPARE(rest,
                  QStringList({"BVNDaten4.tdbd-mj1111119AA", "BVNDaten4.tdbd-mjABCDEF9EF", "Notiz-mj.txt"}));
+    }
+
+    // The start makes the e-mail log and the hours database that are missing only once the folder's files
+    // were found to be the program's: beside a database another program made, or a file that is no
+    // database, it writes nothing.
+    void fehlendeDatenbankenErstNachDerPruefung_data() {
+        QTest::addColumn<QString>("fremd");
+        QTest::newRow("database of another program") << "„users“";
+        QTest::newRow("no database") << "keine Datenbank dieses Programms";
+    }
+    void fehlendeDatenbankenErstNachDerPruefung() {
+        QFETCH(QString, fremd);
+        CoreFixture f;
+        registriereExchange(Fensterregister::instanz());
+        f.openAll();
+        f.dbs->disconnectAll();
+        for (const char* n : {"BVNDaten5.tdbd", "BVNDaten6.tdbd", "BVNDaten7.tdbd"})
+            QFile::remove(f.path("daten/") + n);
+        if (fremd.startsWith("„")) {
+            db::Database d;
+            d.setLocation(f.path("daten/BVNDaten5.tdbd"));
+            d.open();
+            d.exec("CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT)");
+        } else
+            schreibe(f.path("daten/BVNDaten5.tdbd"), QByteArray(4096, 'x'));
+        const auto vorher = abbild(f.path("daten"));
+        ui::testing::MessageScript msgs;
+        QVERIFY_THROWS_EXCEPTION(db::Error, f.openAll());
+        QCOMPARE(msgs.texts().size(), 1);
+        QVERIFY2(msgs.texts().first().contains(QDir::toNativeSeparators(f.path("daten/BVNDaten5.tdbd"))) &&
+                     msgs.texts().first().contains(fremd),
+                 qPrintable(msgs.texts().first()));
+        QCOMPARE(abbild(f.path("daten")), vorher);
+        // The program's own folder gets them.
+        QFile::remove(f.path("daten/BVNDaten5.tdbd"));
+        DM1 = new TDM1();
+        f.openAll();
+        QVERIFY(QFile::exists(f.path("daten/BVNDaten6.tdbd")) &&
+                QFile::exists(f.path("daten/BVNDaten7.tdbd")));
     }
 
     // A database copy killed at every step: the target holds the earlier six or the new six, each whole,

@@ -54,6 +54,8 @@ bool tabelleDerEngine(const QString& name) {
 struct Soll {
     db::FieldDefs felder;
     bool ergaenzt = false; // the start adds the fields a file of an older version lacks
+    db::IndexDefs indexe;
+    bool buchhaltung = false; // one of the layer's bookkeeping tables, which may have a key of its own
 };
 
 // The program's own definition of a table of this name in the database, bookkeeping tables aside.
@@ -83,9 +85,14 @@ std::optional<Soll> felderVon(int database, const QString& name) {
     const QList<TableSpec> katalog = tablesOf(database);
     const bool imKatalog = std::any_of(katalog.cbegin(), katalog.cend(),
                                        [&](const TableSpec& t) { return gleich(t.name, name); });
-    if (imKatalog) return Soll{definitionVon(database, name)->fields, true};
-    if (const db::FieldDefs f = db::Database::bookkeepingFields(name); !f.isEmpty()) return Soll{f};
-    if (const std::optional<TableSpec> t = definitionVon(database, name)) return Soll{t->fields};
+    if (imKatalog) {
+        const TableSpec t = *definitionVon(database, name);
+        return Soll{t.fields, true, t.indexes};
+    }
+    if (const db::FieldDefs f = db::Database::bookkeepingFields(name); !f.isEmpty())
+        return Soll{f, false, {}, true};
+    if (const std::optional<TableSpec> t = definitionVon(database, name))
+        return Soll{t->fields, false, t->indexes};
     return std::nullopt;
 }
 
@@ -111,6 +118,31 @@ QString spaltenFehler(const db::TableShape& t, const Soll& s, bool aelter) {
     return {};
 }
 
+bool gleicheFelder(const QStringList& soll, const QStringList& ist) {
+    if (soll.size() != ist.size()) return false;
+    for (int i = 0; i < soll.size(); ++i)
+        if (!gleich(soll[i].simplified(), ist[i].simplified())) return false;
+    return true;
+}
+
+// Whether the index is one the program makes on the table, as it makes it.
+bool indexDesProgramms(const db::IndexShape& i, const QString& tabelle, const Soll& s) {
+    if (s.buchhaltung && i.origin == QLatin1String("pk")) return true;
+    if (i.origin != QLatin1String("c") || i.expressions || !i.columnCollations) return false;
+    for (const db::IndexDef& d : s.indexe)
+        if (gleich(i.name, tabelle + QLatin1Char('.') + d.name))
+            return d.unique == i.unique && d.condition.trimmed().isEmpty() != i.partial &&
+                   gleicheFelder(d.fields, i.fields);
+    return false;
+}
+
+QString spaltenText(const QStringList& felder) {
+    QStringList teile;
+    for (const QString& f : felder)
+        teile << (f.isEmpty() ? QStringLiteral("Ausdruck") : f);
+    return teile.join(QLatin1String(", "));
+}
+
 } // namespace
 
 QList<db::SchemaObject> fremderCode(db::Database& d) {
@@ -132,13 +164,69 @@ QString fremderCodeText(const QList<db::SchemaObject>& code) {
 namespace {
 
 struct Abweichung {
-    QString name; // the table or other entry that differs
-    QString text; // how, in English, for the details
+    QString name;            // the table or other entry that differs
+    QString text;            // how, in English, for the details
+    QString festlegung = {}; // a definition another tool added to a table of the program, for the message
 };
 
+// Definitions another tool added to a table of the program that act on the program's writes: a unique
+// index or key refuses rows the program saves, NOT NULL refuses its empty fields, a CHECK its values,
+// and an index or a condition calling a function or collation the program lacks refuses every row.
+// Any other index of another tool only slows the writes: it goes to `langsamer`.
+Abweichung festlegungen(const db::TableShape& t, const Soll& s, QStringList& langsamer) {
+    QStringList weitere;
+    for (const db::IndexShape& i : t.indexes) {
+        if (indexDesProgramms(i, t.name, s)) continue;
+        if (i.unique) {
+            const QString spalten = spaltenText(i.fields);
+            const QString was =
+                i.origin == QLatin1String("pk")
+                    ? QStringLiteral("Schlüssel (PRIMARY KEY) über %1").arg(spalten)
+                : i.origin == QLatin1String("u")
+                    ? QStringLiteral("Eindeutigkeit (UNIQUE) von %1").arg(spalten)
+                    : QStringLiteral("eindeutiger %1„%2“ über %3")
+                          .arg(i.partial ? QStringLiteral("Teilindex ") : QStringLiteral("Index "), i.name,
+                               spalten);
+            return {t.name,
+                    QStringLiteral("table '%1' has a unique index '%2' (%3) the program does not make")
+                        .arg(t.name, i.name, spalten),
+                    was};
+        }
+        weitere << i.name;
+    }
+    for (const QString& spalte : t.notNull) {
+        const auto f = std::find_if(s.felder.cbegin(), s.felder.cend(),
+                                    [&](const db::FieldDef& f) { return gleich(f.name, spalte); });
+        if (f == s.felder.cend() || !f->required)
+            return {t.name,
+                    QStringLiteral("column '%2' of table '%1' is declared NOT NULL").arg(t.name, spalte),
+                    QStringLiteral("NOT NULL an der Spalte „%1“").arg(spalte)};
+    }
+    if (!t.checks.isEmpty())
+        return {t.name,
+                QStringLiteral("table '%1' has the CHECK constraint '%2'").arg(t.name, t.checks.first()),
+                QStringLiteral("Prüfbedingung (CHECK) „%1“").arg(t.checks.first())};
+    if (!t.writeFault.isEmpty()) {
+        // The engine names the function; an index with an expression or a condition is where it stands
+        // unless a CHECK calls it.
+        QString wo = QStringLiteral("eine Prüfbedingung (CHECK)");
+        for (const db::IndexShape& i : t.indexes)
+            if (!indexDesProgramms(i, t.name, s) && (i.expressions || i.partial)) {
+                wo = QStringLiteral("der Index „%1“").arg(i.name);
+                break;
+            }
+        return {t.name, QStringLiteral("no row can be written into table '%1': %2").arg(t.name, t.writeFault),
+                QStringLiteral("%1, der eine Funktion aufruft, die Belvana nicht hat").arg(wo)};
+    }
+    for (const QString& i : weitere)
+        langsamer << QStringLiteral("Index „%1“ (Tabelle „%2“)").arg(i, t.name);
+    return {};
+}
+
 // The first entry of the file that is not as the program makes it in database `database`. Views count
-// only with `sichten`: the start names them with the triggers and reads none.
-Abweichung abweichung(db::Database& d, int database, bool sichten) {
+// only with `sichten`: the start names them with the triggers and reads none. With `langsamer`, the
+// definitions another tool added to the program's tables count too (those that only slow go there).
+Abweichung abweichung(db::Database& d, int database, bool sichten, QStringList* langsamer = nullptr) {
     const bool aelter = d.schemaVersion() < version();
     for (const db::TableShape& t : d.tableShapes()) {
         if (t.name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
@@ -161,6 +249,8 @@ Abweichung abweichung(db::Database& d, int database, bool sichten) {
                                 .arg(t.name, t.unknownCollations.first())};
         if (const QString fehler = spaltenFehler(t, *soll, aelter); !fehler.isEmpty())
             return {t.name, fehler};
+        if (!langsamer) continue;
+        if (Abweichung a = festlegungen(t, *soll, *langsamer); !a.name.isEmpty()) return a;
     }
     return {};
 }
@@ -173,18 +263,21 @@ QString fremderAufbau(db::Database& d, int database) {
 
 Befund pruefeAufbau(db::Database& d, int database, const QStringList& adressDateien) {
     Befund b;
-    const Abweichung a = abweichung(d, database, false);
-    b.fremd = a.text;
-    b.fremdeTabelle = a.name;
-    for (const db::SchemaObject& o : fremderCode(d)) {
+    // The entries first: a definition the engine refuses to run can leave the connection unable to read
+    // them once the tables were looked at.
+    for (const db::SchemaObject& o : d.schemaObjects()) {
+        if (gleich(o.name, QLatin1String("sqlite_stat1")) || gleich(o.name, QLatin1String("sqlite_stat4")))
+            b.statistik << o.name;
+        if (o.type != QLatin1String("trigger") && o.type != QLatin1String("view")) continue;
         if (o.type == QLatin1String("view") && b.sichtStattTabelle.isEmpty() &&
             tabelleDesProgramms(database, o.name, adressDateien))
             b.sichtStattTabelle = o.name;
         b.code << o;
     }
-    for (const db::SchemaObject& o : d.schemaObjects())
-        if (gleich(o.name, QLatin1String("sqlite_stat1")) || gleich(o.name, QLatin1String("sqlite_stat4")))
-            b.statistik << o.name;
+    const Abweichung a = abweichung(d, database, false, &b.fremdeIndexe);
+    b.fremd = a.text;
+    b.fremdeTabelle = a.name;
+    b.fremdeFestlegung = a.festlegung;
     return b;
 }
 

@@ -24,7 +24,8 @@ QString fremderCodeText(const QList<db::SchemaObject>& code);
 // Why the file is not database `database` (1 to 7) of the program, for the details of a message; empty
 // when every table is one the program makes in that database (the catalogue's, the address files' by
 // their naming, those the program adds while it runs) with the program's columns for it. A file of an
-// older catalogue version may lack the columns the start adds.
+// older catalogue version may lack the columns the start adds. What another tool added to those tables
+// (indexes, constraints) does not count: a restore makes the tables afresh and takes only the rows.
 QString fremderAufbau(db::Database& d, int database);
 
 // What the start finds in database `database` (1 to 7) before it writes into the folder, from the
@@ -33,6 +34,11 @@ struct Befund {
     // Why the file is not the program's, for the details (empty when it is), and the entry that differs.
     QString fremd;
     QString fremdeTabelle;
+    // A definition another tool added to that table of the program which acts on the program's writes
+    // (a unique index, NOT NULL, a CHECK, a function the program lacks), named for the message.
+    QString fremdeFestlegung;
+    // Indexes another tool added to the program's tables that only slow its writes, named for the log.
+    QStringList fremdeIndexe;
     // A view standing where the program needs a table of that name; the first such.
     QString sichtStattTabelle;
     // The triggers and views of the file; the program's connections run and read none.

@@ -992,7 +992,8 @@ QList<TableShape> Database::tableShapes(const QString& schema) const {
         // A view or a virtual table is not read for its columns: that would run its code.
         if (t.kind != QLatin1String("table")) continue;
         Stmt st(m_handle,
-                QStringLiteral("SELECT name, type, pk, hidden FROM pragma_table_xinfo(?, ?) ORDER BY cid"));
+                QStringLiteral("SELECT name, type, pk, hidden, \"notnull\" FROM pragma_table_xinfo(?, ?) "
+                               "ORDER BY cid"));
         st.bind(1, t.name);
         st.bind(2, inSchema);
         while (st.step()) {
@@ -1000,6 +1001,7 @@ QList<TableShape> Database::tableShapes(const QString& schema) const {
                 t.otherColumns = true;
             else
                 t.fields << fieldDefFromDeclared(st.text(0), st.text(1), st.int64(2) != 0);
+            if (st.int64(4) != 0) t.notNull << st.text(0);
         }
     }
     // The collations the connection has, against those the tables' columns and indexes name.
@@ -1018,20 +1020,61 @@ QList<TableShape> Database::tableShapes(const QString& schema) const {
                 t.unknownCollations << coll;
         };
         const QByteArray table = t.name.toUtf8();
+        QHash<QString, QString> spalten; // column -> its collation
         for (const FieldDef& f : t.fields) {
             const char* coll = nullptr;
             if (sqlite3_table_column_metadata(m_handle, inSchemaUtf8.constData(), table.constData(),
                                               f.name.toUtf8().constData(), nullptr, &coll, nullptr, nullptr,
                                               nullptr) == SQLITE_OK &&
-                coll)
+                coll) {
                 note(QString::fromUtf8(coll));
+                spalten.insert(f.name.toLower(), QString::fromUtf8(coll).toLower());
+            }
         }
-        Stmt st(m_handle, QStringLiteral("SELECT x.coll FROM pragma_index_list(?1, ?2) AS l, "
-                                         "pragma_index_xinfo(l.name, ?2) AS x WHERE x.key = 1"));
-        st.bind(1, t.name);
-        st.bind(2, inSchema);
-        while (st.step())
-            note(st.text(0));
+        {
+            Stmt st(m_handle,
+                    QStringLiteral("SELECT name, \"unique\", origin, partial FROM pragma_index_list(?, ?) "
+                                   "ORDER BY seq DESC"));
+            st.bind(1, t.name);
+            st.bind(2, inSchema);
+            while (st.step())
+                t.indexes << IndexShape{st.text(0), st.text(2), st.int64(1) != 0, st.int64(3) != 0};
+        }
+        for (IndexShape& i : t.indexes) {
+            Stmt st(m_handle, QStringLiteral("SELECT cid, name, \"desc\", coll FROM pragma_index_xinfo(?, ?) "
+                                             "WHERE key = 1 ORDER BY seqno"));
+            st.bind(1, i.name);
+            st.bind(2, inSchema);
+            while (st.step()) {
+                note(st.text(3));
+                if (st.int64(0) < 0) i.expressions = true;
+                i.fields << st.text(1) + (st.int64(2) != 0 ? QStringLiteral(" DESC") : QString());
+                if (spalten.value(st.text(1).toLower()) != st.text(3).toLower()) i.columnCollations = false;
+            }
+        }
+    }
+    // The statement that writes a row, as the engine would run it, without running it: what it makes of
+    // each table's constraints and of its indexes' expressions. Last: a function the engine refuses to
+    // run from a file's definitions leaves the connection unable to read the file's structure again.
+    for (TableShape& t : out) {
+        if (t.kind != QLatin1String("table")) continue;
+        QStringList spaltenNamen, werte;
+        for (const FieldDef& f : t.fields)
+            spaltenNamen << quote(f.name), werte << QStringLiteral("?");
+        try {
+            Stmt st(m_handle, QStringLiteral("EXPLAIN INSERT INTO %1 (%2) VALUES (%3)")
+                                  .arg(qualified(inSchema, t.name), spaltenNamen.join(QLatin1String(", ")),
+                                       werte.join(QLatin1String(", "))));
+            while (st.step())
+                if (st.text(1) == QLatin1String("Halt") && st.int64(2) == SQLITE_CONSTRAINT_CHECK)
+                    t.checks << st.text(5);
+        } catch (const Error& e) {
+            // A lock or a failing disk is no fault of the table's definition.
+            const int code = e.code() & 0xff;
+            if (code != SQLITE_ERROR && code != SQLITE_CORRUPT) throw;
+            t.writeFault = e.message();
+            if (code == SQLITE_CORRUPT) break;
+        }
     }
     return out;
 }

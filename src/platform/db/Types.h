@@ -36,6 +36,17 @@ struct SchemaObject {
     QString table;
 };
 
+// An index of a table as the engine describes it.
+struct IndexShape {
+    QString name;
+    QString origin; // "c": made by CREATE INDEX; "u": a UNIQUE constraint of the table; "pk": its PRIMARY KEY
+    bool unique = false;
+    bool partial = false;
+    bool expressions = false;     // a key column is an expression
+    QStringList fields = {};      // the key columns: "Feld" or "Feld DESC"
+    bool columnCollations = true; // each key column compares by its column's own collation
+};
+
 // A table of a file as the engine describes it (its table and column information, never the text of
 // the statement that made it).
 struct TableShape {
@@ -48,6 +59,12 @@ struct TableShape {
     // Collations its columns or its indexes name that the connection does not have: every statement
     // that compares such a column, or writes a row into such an index, fails.
     QStringList unknownCollations;
+    QList<IndexShape> indexes;
+    QStringList notNull; // columns declared NOT NULL
+    QStringList checks;  // CHECK constraints, by name or else by their text
+    // Why the engine cannot make the statement that writes a row into it (a function it lacks, say), in
+    // its words; empty when it can.
+    QString writeFault;
 };
 
 enum LocateOption { loCaseInsensitive = 0x1, loPartialKey = 0x2 };
