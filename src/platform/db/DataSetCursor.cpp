@@ -39,7 +39,15 @@ qint64 DataSet::currentKey() const {
     return m_pos < 0 && m_reading.wantKey >= 0 && streaming() ? m_reading.wantKey : m_key;
 }
 
+void DataSet::refuseWhileSaving() const {
+    if (m_saving)
+        throw Error(QStringLiteral("Der Datensatz in '%1' wird gerade gespeichert: warten Sie, bis das "
+                                   "Speichern beendet ist, und versuchen Sie es dann noch einmal")
+                        .arg(m_base.isEmpty() ? m_alias : m_base));
+}
+
 void DataSet::requireNoPendingEdit() const {
+    refuseWhileSaving();
     // A pending edit is posted or cancelled by its owner, never by a move of the cursor.
     if (m_state == State::Edit || m_state == State::Insert)
         throw Error(
@@ -185,6 +193,8 @@ void DataSet::setState(State s) {
 
 void DataSet::edit() {
     if (!active()) throw Error(QStringLiteral("Datenmenge ist geschlossen"));
+    // Not taken over as the pending edit: its values are already on their way.
+    refuseWhileSaving();
     if (m_state == State::Edit || m_state == State::Insert) return;
     if (!m_live) throw Error(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden"));
     ensureFresh();
@@ -213,6 +223,7 @@ void DataSet::append() {
 
 void DataSet::cancel() {
     if (m_state != State::Edit && m_state != State::Insert) return;
+    refuseWhileSaving();
     m_buffer.clear();
     m_modified.clear();
     setState(State::Browse);
@@ -234,6 +245,7 @@ Error DataSet::keyHiddenError(const QString& table, const QString& column) {
 
 void DataSet::post() {
     if (m_state != State::Edit && m_state != State::Insert) return;
+    refuseWhileSaving();
     // The edit stays pending, as for a row that is gone.
     if (const QString c = keyHiddenBy(); !c.isEmpty()) throw keyHiddenError(m_base, c);
     Database* d = m_db.data();
@@ -251,6 +263,8 @@ void DataSet::post() {
             setState(State::Browse);
             return;
         }
+        m_saving = true;
+        const auto saved = qScopeGuard([this] { m_saving = false; });
         if (isQuery()) materialize();
         needAllKeys();
         d->aboutToWrite(m_base, this);
@@ -287,6 +301,7 @@ void DataSet::post() {
                             .arg(m_base));
         }
         const qint64 key = m_editKey;
+        m_saving = false;
         m_buffer.clear();
         m_modified.clear();
         setState(State::Browse);
@@ -300,6 +315,8 @@ void DataSet::post() {
         return;
     }
     // Insert
+    m_saving = true;
+    const auto saved = qScopeGuard([this] { m_saving = false; });
     if (isQuery()) materialize();
     needAllKeys();
     d->aboutToWrite(m_base, this);
@@ -328,6 +345,7 @@ void DataSet::post() {
         st.bind(i + 1, vals[i]);
     st.step();
     const qint64 key = sqlite3_last_insert_rowid(d->handle());
+    m_saving = false;
     m_buffer.clear();
     m_modified.clear();
     setState(State::Browse);

@@ -453,7 +453,7 @@ int Database::busyWait(void* p, int count) {
     if (self->m_turnHeld && self->fileMoved(now)) self->m_waitStart = now;
     bool givenUp = now - self->m_waitStart >= self->m_busyTimeoutMs;
     try {
-        givenUp = self->showWait(now, sql::shownLockWait()) || givenUp;
+        givenUp = self->showWait(now, sql::shownLockWait(self->m_handle)) || givenUp;
     } catch (...) {
         givenUp = true; // nothing may leave the engine's callback
     }

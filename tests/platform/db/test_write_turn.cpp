@@ -189,6 +189,89 @@ private slots:
         QCOMPARE(anzeigen, 1);
     }
 
+    // While a save waits for a lock the window is served (timers, a closing form): what runs then may
+    // neither edit, change, save nor drop that record's edit, nor move its cursor, and learns why; the
+    // save then writes its own values. Before, a second save went in during the wait and the first one
+    // wrote its older values over it afterwards. A statement on another connection meanwhile leaves the
+    // wait's display standing; before, it ended it in the middle of its call.
+    void speichernWirdNichtUnterbrochen() {
+        {
+            Database d;
+            d.setLocation(datei);
+            d.open(true);
+            d.exec("CREATE TABLE k (Lfdnr INTEGER PRIMARY KEY, Name TEXT)");
+            d.exec("INSERT INTO k (Name) VALUES ('alt'), ('nachbar')");
+        }
+        Database a, b("SPEICHERN");
+        a.setLocation(datei);
+        b.setLocation(datei);
+        b.setBusyTimeout(120000); // the hang guard only
+        a.open(true);
+        b.open(true);
+        Table k;
+        k.setDatabaseName("SPEICHERN");
+        k.setTableName("k");
+        k.open();
+        int lebende = 0;
+        struct Anzeige : LockWaitDisplay {
+            const std::function<bool()>* jedesMal;
+            int& lebende;
+            Anzeige(const std::function<bool()>* f, int& l) : jedesMal(f), lebende(l) { ++lebende; }
+            ~Anzeige() override { --lebende; }
+            bool waiting() override { return (*jedesMal)(); }
+        };
+        QStringList abgewiesen;
+        int versucht = 0;
+        bool stehtNochDa = false;
+        const std::function<bool()> waehrend = [&] {
+            if (versucht > 0) return false;
+            a.rollback(); // the other workstation lets go meanwhile
+            stehtNochDa = lebende == 1;
+            const std::function<void()> versuche[] = {
+                [&] {
+                    EditGuard g(k);
+                    k.fieldByName("Name").setAsString("zweit");
+                    g.post();
+                },
+                [&] { k.fieldByName("Name").setAsString("zweit"); },
+                [&] { k.post(); },
+                [&] { k.cancel(); },
+                [&] { k.next(); },
+            };
+            for (const auto& v : versuche) {
+                ++versucht;
+                try {
+                    v();
+                } catch (const Error& e) {
+                    abgewiesen << e.message();
+                }
+            }
+            return false;
+        };
+        Database::setLockWaitDisplay(
+            [&](const QString&, bool) { return std::make_unique<Anzeige>(&waehrend, lebende); });
+        const auto ohne = qScopeGuard([] { Database::setLockWaitDisplay({}); });
+        a.begin(true);
+        {
+            EditGuard g(k);
+            k.fieldByName("Name").setAsString("erst");
+            g.post();
+        }
+        QVERIFY(stehtNochDa);
+        QCOMPARE(lebende, 0);
+        QCOMPARE(versucht, 5);
+        QCOMPARE(abgewiesen.size(), 5);
+        for (const QString& m : std::as_const(abgewiesen))
+            QVERIFY2(m.contains("'k' wird gerade gespeichert"), qPrintable(m));
+        QCOMPARE(k.state(), DataSet::State::Browse);
+        QCOMPARE(b.scalar("SELECT Name FROM k ORDER BY Lfdnr").toString(), QString("erst"));
+        // Once saved, the record is edited and saved again as before.
+        EditGuard g(k);
+        k.fieldByName("Name").setAsString("dann");
+        g.post();
+        QCOMPARE(b.scalar("SELECT Name FROM k ORDER BY Lfdnr").toString(), QString("dann"));
+    }
+
     // A lock that is not given up: the writer behind it fails after its busy timeout as locked, naming
     // the file, and writes nothing; the next writer after the holder's commit gets in.
     void gesperrtNachZeitablauf() {
