@@ -270,7 +270,8 @@ void DataSet::post() {
         d->aboutToWrite(m_base, this);
         // Alone, the write queues for the writers' turn like any other: a statement that only waits in
         // the engine would rarely meet the lock free while another workstation's run commits and
-        // begins again. It commits by itself, as one statement, without a COMMIT of the window's.
+        // begins again. It commits by itself, as one statement, without a COMMIT of the window's, and
+        // beside the window: its waits for the lock and for the disk hold only the user's input.
         const bool turn = !d->inTransaction();
         if (turn) d->takeWriteTurn();
         const auto giveTurnBack = qScopeGuard([&] {
@@ -284,7 +285,10 @@ void DataSet::post() {
                     .arg(sql::quote(m_base), sets.join(QLatin1String(", ")), QString::number(m_editKey)));
         for (int i = 0; i < vals.size(); ++i)
             st.bind(i + 1, vals[i]);
-        st.step();
+        if (turn)
+            d->writeBeside([&st] { st.step(); });
+        else
+            st.step();
         m_rows.drop(m_editKey);
         if (sqlite3_changes(d->handle()) == 0) {
             // The edit stays pending: its owner decides (an edit guard cancels it). Only a row that is
@@ -343,7 +347,10 @@ void DataSet::post() {
     Stmt st(d->handle(), s);
     for (int i = 0; i < vals.size(); ++i)
         st.bind(i + 1, vals[i]);
-    st.step();
+    if (turn)
+        d->writeBeside([&st] { st.step(); });
+    else
+        st.step();
     const qint64 key = sqlite3_last_insert_rowid(d->handle());
     m_saving = false;
     m_buffer.clear();
