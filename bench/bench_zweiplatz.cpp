@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -77,7 +78,13 @@ int platz(int argc, char** argv) {
     int gespeichert = 0, fehlgeschlagen = 0;
     double laengste = 0;
     QStringList fehler;
+    bool imSpeichern = false;
     const std::function<void()> speichereEine = [&] {
+        // A save waiting for A's lock serves the window, this timer included: the next one starts once it
+        // has returned, as a user's would.
+        if (imSpeichern) return;
+        imSpeichern = true;
+        const auto fertig = qScopeGuard([&] { imSpeichern = false; });
         QElapsedTimer t;
         t.start();
         const qint64 key = 1 + 4 * qint64(gespeichert % 5000);

@@ -295,6 +295,9 @@ private:
     std::unique_ptr<DataSet> keyBatch(const std::vector<qint64>& keys, Database* on = nullptr);
 
     State m_state = State::Inactive;
+    // post() is writing the pending edit: it may wait for another workstation's lock while the window
+    // is served, and nothing served meanwhile may change or post that edit again.
+    bool m_saving = false;
     bool m_opening = false;
     quint64 m_openings = 0; // counts open() calls and closes: a waiting open() sees it was superseded
     Source m_src;
@@ -375,6 +378,7 @@ private:
     // ---- The cursor (DataSetCursor.cpp): position, moves, edits, searches.
     void checkBrowse(const char* what, qint64 need = std::numeric_limits<qint64>::max());
     void requireNoPendingEdit() const;
+    void refuseWhileSaving() const;
     void setPosition(qint64 pos, bool notify = true);
     void setState(State s);
 

@@ -39,7 +39,15 @@ qint64 DataSet::currentKey() const {
     return m_pos < 0 && m_reading.wantKey >= 0 && streaming() ? m_reading.wantKey : m_key;
 }
 
+void DataSet::refuseWhileSaving() const {
+    if (m_saving)
+        throw Error(QStringLiteral("Der Datensatz in '%1' wird gerade gespeichert: warten Sie, bis das "
+                                   "Speichern beendet ist, und versuchen Sie es dann noch einmal")
+                        .arg(m_base.isEmpty() ? m_alias : m_base));
+}
+
 void DataSet::requireNoPendingEdit() const {
+    refuseWhileSaving();
     // A pending edit is posted or cancelled by its owner, never by a move of the cursor.
     if (m_state == State::Edit || m_state == State::Insert)
         throw Error(
@@ -185,6 +193,8 @@ void DataSet::setState(State s) {
 
 void DataSet::edit() {
     if (!active()) throw Error(QStringLiteral("Datenmenge ist geschlossen"));
+    // Not taken over as the pending edit: its values are already on their way.
+    refuseWhileSaving();
     if (m_state == State::Edit || m_state == State::Insert) return;
     if (!m_live) throw Error(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden"));
     ensureFresh();
@@ -213,6 +223,7 @@ void DataSet::append() {
 
 void DataSet::cancel() {
     if (m_state != State::Edit && m_state != State::Insert) return;
+    refuseWhileSaving();
     m_buffer.clear();
     m_modified.clear();
     setState(State::Browse);
@@ -234,6 +245,7 @@ Error DataSet::keyHiddenError(const QString& table, const QString& column) {
 
 void DataSet::post() {
     if (m_state != State::Edit && m_state != State::Insert) return;
+    refuseWhileSaving();
     // The edit stays pending, as for a row that is gone.
     if (const QString c = keyHiddenBy(); !c.isEmpty()) throw keyHiddenError(m_base, c);
     Database* d = m_db.data();
@@ -251,12 +263,15 @@ void DataSet::post() {
             setState(State::Browse);
             return;
         }
+        m_saving = true;
+        const auto saved = qScopeGuard([this] { m_saving = false; });
         if (isQuery()) materialize();
         needAllKeys();
         d->aboutToWrite(m_base, this);
         // Alone, the write queues for the writers' turn like any other: a statement that only waits in
         // the engine would rarely meet the lock free while another workstation's run commits and
-        // begins again. It commits by itself, as one statement, without a COMMIT of the window's.
+        // begins again. It commits by itself, as one statement, without a COMMIT of the window's, and
+        // beside the window: its waits for the lock and for the disk hold only the user's input.
         const bool turn = !d->inTransaction();
         if (turn) d->takeWriteTurn();
         const auto giveTurnBack = qScopeGuard([&] {
@@ -270,7 +285,10 @@ void DataSet::post() {
                     .arg(sql::quote(m_base), sets.join(QLatin1String(", ")), QString::number(m_editKey)));
         for (int i = 0; i < vals.size(); ++i)
             st.bind(i + 1, vals[i]);
-        st.step();
+        if (turn)
+            d->writeBeside([&st] { st.step(); });
+        else
+            st.step();
         m_rows.drop(m_editKey);
         if (sqlite3_changes(d->handle()) == 0) {
             // The edit stays pending: its owner decides (an edit guard cancels it). Only a row that is
@@ -287,6 +305,7 @@ void DataSet::post() {
                             .arg(m_base));
         }
         const qint64 key = m_editKey;
+        m_saving = false;
         m_buffer.clear();
         m_modified.clear();
         setState(State::Browse);
@@ -300,6 +319,8 @@ void DataSet::post() {
         return;
     }
     // Insert
+    m_saving = true;
+    const auto saved = qScopeGuard([this] { m_saving = false; });
     if (isQuery()) materialize();
     needAllKeys();
     d->aboutToWrite(m_base, this);
@@ -326,8 +347,12 @@ void DataSet::post() {
     Stmt st(d->handle(), s);
     for (int i = 0; i < vals.size(); ++i)
         st.bind(i + 1, vals[i]);
-    st.step();
+    if (turn)
+        d->writeBeside([&st] { st.step(); });
+    else
+        st.step();
     const qint64 key = sqlite3_last_insert_rowid(d->handle());
+    m_saving = false;
     m_buffer.clear();
     m_modified.clear();
     setState(State::Browse);

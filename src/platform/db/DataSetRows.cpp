@@ -157,6 +157,7 @@ QVariant DataSet::currentValue(int i) {
 void DataSet::setCurrentValue(int i, const QVariant& v) {
     if (m_state != State::Edit && m_state != State::Insert)
         throw Error(QStringLiteral("Datenmenge befindet sich nicht im Bearbeitungs- oder Einfügemodus"));
+    refuseWhileSaving(); // it would be lost: the values on their way are taken
     m_buffer[size_t(i)] = v;
     m_modified[size_t(i)] = true;
 }

@@ -452,8 +452,14 @@ int Database::busyWait(void* p, int count) {
     // comes its way. A statement outside the turn may meet the lock taken again after each of them.
     if (self->m_turnHeld && self->fileMoved(now)) self->m_waitStart = now;
     bool givenUp = now - self->m_waitStart >= self->m_busyTimeoutMs;
+    if (self->m_beside) {
+        // The window shows this wait from its ticks (writeBeside).
+        self->m_besideWaitBegan = self->m_waitBegan;
+        self->m_besideWaitSeen = now;
+        givenUp = givenUp || self->m_besideGivenUp;
+    }
     try {
-        givenUp = self->showWait(now, sql::shownLockWait()) || givenUp;
+        givenUp = self->showWait(now, sql::shownLockWait(self->m_handle)) || givenUp;
     } catch (...) {
         givenUp = true; // nothing may leave the engine's callback
     }
@@ -463,6 +469,35 @@ int Database::busyWait(void* p, int count) {
     }
     pause(count);
     return 1;
+}
+
+void Database::writeBeside(const std::function<void()>& write) {
+    if (!offthread::inWindowThread()) {
+        write();
+        return;
+    }
+    m_beside = true;
+    m_besideGivenUp = false;
+    m_besideWaitBegan = -1;
+    m_besideWaitSeen = -1;
+    const auto done = qScopeGuard([this] { m_beside = false; });
+    const sql::RefuseOthers refuse(m_handle);
+    std::unique_ptr<LockWaitDisplay> shown;
+    offthread::Wait wait;
+    wait.tick = [&] {
+        if (!shown) {
+            // Only a wait for a lock is shown, not the disk's writing.
+            const qint64 now = monotonicMs();
+            const qint64 began = m_besideWaitBegan, seen = m_besideWaitSeen;
+            if (began < 0 || now - seen > kLookEveryMs || now - began < kLockWaitServedMs || !lockWaitMaker())
+                return;
+            shown = lockWaitMaker()(m_location, !sql::lockedElsewhere(m_location));
+            if (!shown) return;
+        }
+        if (shown->waiting()) m_besideGivenUp = true;
+    };
+    wait.halt = [this] { m_besideGivenUp = true; };
+    offthread::run(write, wait);
 }
 
 // The writers of a file queue at one byte of a lock file beside it. Whoever holds that byte is the next

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -270,6 +271,11 @@ private:
     // The queue of writers beside the file: taken before BEGIN IMMEDIATE, given up once it holds.
     void takeWriteTurn();
     void releaseWriteTurn();
+    // A write of the window's connection that commits by itself (a cursor's save): `write` runs beside
+    // the window, so that waiting for another workstation's lock or for the disk holds only the user's
+    // input. The connection refuses the window's other statements meanwhile; a lock wait that lasts
+    // shows the box of the lock wait display, whose "Abbrechen" gives the write up as locked.
+    void writeBeside(const std::function<void()>& write);
     static int busyWait(void* self, int count);
     QPointer<Session> m_session;
     QString m_alias;
@@ -291,6 +297,12 @@ private:
     bool fileMoved(qint64 now);
     // On the window's thread, once the wait has lasted kLockWaitServedMs: shows it; true: given up.
     bool showWait(qint64 now, std::unique_ptr<LockWaitDisplay>& shown);
+    // The write of writeBeside() on its way: when its current lock wait began and when it was last seen
+    // waiting (-1: not yet), and the user's "Abbrechen".
+    bool m_beside = false;
+    std::atomic<qint64> m_besideWaitBegan{-1};
+    std::atomic<qint64> m_besideWaitSeen{-1};
+    std::atomic<bool> m_besideGivenUp{false};
     QList<DataSet*> m_cursors;
     QList<std::pair<QString, QString>> m_attached;
     // Every file the connection has open (its own first, then the joined ones) with the system's name

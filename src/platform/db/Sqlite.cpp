@@ -124,11 +124,20 @@ RefuseOthers::~RefuseOthers() {
 }
 
 namespace {
-thread_local std::unique_ptr<LockWaitDisplay> t_lockWait;
-}
+// By connection: nodes stay where they are while another one is added or ended.
+thread_local std::map<sqlite3*, std::unique_ptr<LockWaitDisplay>> t_lockWaits;
 
-std::unique_ptr<LockWaitDisplay>& shownLockWait() {
-    return t_lockWait;
+// The wait a statement on `h` showed is over.
+void endLockWait(sqlite3* h) {
+    const auto it = t_lockWaits.find(h);
+    if (it == t_lockWaits.end()) return;
+    const std::unique_ptr<LockWaitDisplay> ended = std::move(it->second);
+    t_lockWaits.erase(it);
+}
+} // namespace
+
+std::unique_ptr<LockWaitDisplay>& shownLockWait(sqlite3* h) {
+    return t_lockWaits[h];
 }
 
 void requireIdle(sqlite3* h) {
@@ -186,6 +195,7 @@ Stmt::Stmt(sqlite3* h, const QString& sql) : m_db(h), m_sql(sql) {
     const QByteArray utf8 = sql.toUtf8();
     const char* tail = nullptr;
     int rc = sqlite3_prepare_v2(h, utf8.constData(), int(utf8.size()), &m_stmt, &tail);
+    endLockWait(h); // reading the schema may have waited
     if (rc != SQLITE_OK) throwError(h, rc);
     if (!m_stmt) throw Error(QStringLiteral("Leere SQL-Anweisung"));
     if (!onlyCommentsFollow(h, tail)) {
@@ -309,7 +319,7 @@ void Stmt::bindNamed(const QVariantMap& params) {
 bool Stmt::step() {
     requireIdle(m_db);
     int rc = sqlite3_step(m_stmt);
-    if (t_lockWait) t_lockWait.reset(); // the wait it showed is over
+    endLockWait(m_db);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     sqlite3_reset(m_stmt);

@@ -2,6 +2,7 @@
 // another one out until its busy timeout runs out, and a lock held past the timeout fails as "locked"
 // naming the file.
 #include "platform/db/Database.h"
+#include "platform/db/OffThread.h"
 #include "platform/db/Table.h"
 
 #include <QScopeGuard>
@@ -15,6 +16,23 @@
 #include <thread>
 
 using namespace db;
+
+// Lock wait displays made while it lives: each calls `jedesMal` when the wait goes on.
+struct Anzeigen {
+    std::function<bool()> jedesMal;
+    int lebende = 0;
+    struct Anzeige : LockWaitDisplay {
+        Anzeigen& von;
+        explicit Anzeige(Anzeigen& a) : von(a) { ++von.lebende; }
+        ~Anzeige() override { --von.lebende; }
+        bool waiting() override { return von.jedesMal(); }
+    };
+    explicit Anzeigen(std::function<bool()> f) : jedesMal(std::move(f)) {
+        Database::setLockWaitDisplay(
+            [this](const QString&, bool) { return std::make_unique<Anzeige>(*this); });
+    }
+    ~Anzeigen() { Database::setLockWaitDisplay({}); }
+};
 
 class TestWriteTurn : public QObject {
     Q_OBJECT
@@ -187,6 +205,102 @@ private slots:
         b.exec("INSERT INTO t VALUES (4)");
         tx.commit();
         QCOMPARE(anzeigen, 1);
+    }
+
+    // A save that waits for another workstation's lock waits beside the window, which is served
+    // meanwhile (timers, a closing form): what runs then may neither edit, change, save nor drop that
+    // record's edit, nor move its cursor, and learns why; the save then writes its own values. Before,
+    // the window's thread waited in the statement itself, and a second save that went in during the
+    // wait was overwritten by the first one's older values afterwards.
+    void speichernWartetNebenDemFenster() {
+        {
+            Database d;
+            d.setLocation(datei);
+            d.open(true);
+            d.exec("CREATE TABLE k (Lfdnr INTEGER PRIMARY KEY, Name TEXT)");
+            d.exec("INSERT INTO k (Name) VALUES ('alt'), ('nachbar')");
+        }
+        Database a, b("SPEICHERN");
+        a.setLocation(datei);
+        b.setLocation(datei);
+        b.setBusyTimeout(120000); // the hang guard only
+        a.open(true);
+        b.open(true);
+        Table k;
+        k.setDatabaseName("SPEICHERN");
+        k.setTableName("k");
+        k.open();
+        QStringList abgewiesen;
+        int versucht = 0;
+        bool daneben = false;
+        Anzeigen anzeigen([&] {
+            if (versucht > 0) return false;
+            daneben = offthread::waiting();
+            const std::function<void()> versuche[] = {
+                [&] {
+                    EditGuard g(k);
+                    k.fieldByName("Name").setAsString("zweit");
+                    g.post();
+                },
+                [&] { k.fieldByName("Name").setAsString("zweit"); },
+                [&] { k.post(); },
+                [&] { k.cancel(); },
+                [&] { k.next(); },
+            };
+            for (const auto& v : versuche) {
+                ++versucht;
+                try {
+                    v();
+                } catch (const Error& e) {
+                    abgewiesen << e.message();
+                }
+            }
+            a.rollback(); // the other workstation lets go
+            return false;
+        });
+        a.begin(true);
+        {
+            EditGuard g(k);
+            k.fieldByName("Name").setAsString("erst");
+            g.post();
+        }
+        QVERIFY(daneben);
+        QCOMPARE(anzeigen.lebende, 0);
+        QCOMPARE(versucht, 5);
+        QCOMPARE(abgewiesen.size(), 5);
+        for (const QString& m : std::as_const(abgewiesen))
+            QVERIFY2(m.contains("'k' wird gerade gespeichert"), qPrintable(m));
+        QCOMPARE(k.state(), DataSet::State::Browse);
+        QCOMPARE(b.scalar("SELECT Name FROM k ORDER BY Lfdnr").toString(), QString("erst"));
+        // Once saved, the record is edited and saved again as before.
+        EditGuard g(k);
+        k.fieldByName("Name").setAsString("dann");
+        g.post();
+        QCOMPARE(b.scalar("SELECT Name FROM k ORDER BY Lfdnr").toString(), QString("dann"));
+    }
+
+    // A statement on another connection, run by what a lock wait of the window's thread serves, leaves
+    // that wait's display standing. Before, it ended it in the middle of its call.
+    void anzeigeBleibtNebenAndererAbfrage() {
+        Database a, b, c;
+        for (Database* d : {&a, &b, &c}) {
+            d->setLocation(datei);
+            d->open(true);
+        }
+        b.setBusyTimeout(120000); // the hang guard only
+        bool steht = false;
+        Anzeigen anzeigen([&] {
+            c.scalar("SELECT count(*) FROM t");
+            steht = anzeigen.lebende == 1;
+            a.rollback();
+            return false;
+        });
+        a.begin(true);
+        Database::Transaction tx(b, true);
+        b.exec("INSERT INTO t VALUES (5)");
+        tx.commit();
+        QVERIFY(steht);
+        QCOMPARE(anzeigen.lebende, 0);
     }
 
     // A lock that is not given up: the writer behind it fails after its busy timeout as locked, naming

@@ -84,9 +84,10 @@ qint64 changeCounter(const QString& file);
 // The Busy error the engine then reports on `h` says so.
 void noteBusyGivenUp(sqlite3* h, bool heldHere);
 
-// The box of a lock wait the window's thread shows while a statement waits (Database::busyWait): it
-// ends when the statement returns.
-std::unique_ptr<LockWaitDisplay>& shownLockWait();
+// The box of a lock wait the window's thread shows while a statement on `h` waits (Database::busyWait):
+// it ends when that statement returns. A statement on another connection, run meanwhile by what the wait
+// serves, leaves it standing.
+std::unique_ptr<LockWaitDisplay>& shownLockWait(sqlite3* h);
 
 // While it lives, every other statement on `h` on this thread is refused (Error::Kind::Busy): its
 // running statement lets the window react.
