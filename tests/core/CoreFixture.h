@@ -26,8 +26,9 @@ struct CoreFixture {
         // A child on its parent's folder makes no folder of its own: killed, it would leave one behind.
         if (!vorhanden.isEmpty()) tmp.remove();
         installation::setProgramDir(path("prog"));
-        // The installation folder (belvana.ini, BVNDaten1.tdbd) lies in the temporary directory too; what
-        // Qt writes there at the program's end (QtProject.conf) goes where it went before the fixture.
+        // The installation folder (belvana.ini, BVNDaten1.tdbd) lies in the temporary directory too, and
+        // goes back where it was at the end (Qt's own settings never follow XDG_CONFIG_HOME in a test:
+        // Qteinstellungen.cpp).
         configVorher = qgetenv("XDG_CONFIG_HOME");
         qputenv("XDG_CONFIG_HOME", path("config").toLocal8Bit());
         dbs = std::make_unique<Datenbanken>();

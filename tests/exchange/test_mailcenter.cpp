@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,17 @@ struct KontextAttrappe : Befehlskontext {
 class TestMailCenter : public QObject {
     Q_OBJECT
 private slots:
+    // First, before anything else here uses Qt's own settings: a file dialog closed during a later test
+    // puts nothing into the folder of an earlier one (Qt takes the folder of its settings once).
+    void dateiwahlSchreibtNichtInFruehereOrdner() {
+        QString erster;
+        for (int i = 0; i < 2; ++i) {
+            CoreFixture f;
+            if (i == 0) erster = f.ordner;
+            QFileDialog d; // closing writes the dialog's settings
+        }
+        QVERIFY2(!QFileInfo::exists(erster), qPrintable(erster));
+    }
     // The options come from a1eMail2 and eMailLokal, the recipients once more from iAnzAdr (negative or
     // empty counts as the current address); closing writes them back, the contact flag always false.
     void optionen_data() {

@@ -47,7 +47,8 @@ struct MainWindowFixture {
         if (w) w->FormClose();
         w.reset();
         QDir::setCurrent(vorher);
-        // What Qt writes there at the program's end (QtProject.conf) goes where it went before.
+        // The installation folder is where the program was before (Qt's own settings never follow
+        // XDG_CONFIG_HOME in a test: Qteinstellungen.cpp).
         if (configVorher.isNull())
             qunsetenv("XDG_CONFIG_HOME");
         else

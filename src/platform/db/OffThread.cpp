@@ -477,14 +477,16 @@ void run(const std::function<void()>& work, const Wait& wait) {
             // while the application quits returns at once, so no further question is asked then.
             bool reenter = false;
             const std::function<void()> onTick = [&] {
-                if (reenter) return;
+                // A quit ends the loop at once, yet what was queued beside it still runs in the same pass
+                // (a tick too): a question asked then would show after the quit.
+                if (reenter || !loop.isRunning()) return;
                 {
                     std::lock_guard g(lauf->lock);
                     lauf->tickAsked = false;
                 }
                 try {
                     if (wait.tick) wait.tick();
-                    if (answerQuestion(*lauf, wait.tick)) {
+                    if (loop.isRunning() && answerQuestion(*lauf, wait.tick)) {
                         reenter = true;
                         loop.quit();
                     }
@@ -524,9 +526,9 @@ void run(const std::function<void()>& work, const Wait& wait) {
                     // application quits: it ends every loop at once, and one started now returns at once.
                     bool again = t_toServeInput == &loop;
                     if (again) t_toServeInput = nullptr;
-                    if (std::exchange(reenter, false)) {
-                        again = true;
-                        // What the question left undone (a tick the work asked for meanwhile) runs now.
+                    if (std::exchange(reenter, false)) again = true;
+                    if (again) {
+                        // What the ended loop left undone (a tick the work asked for meanwhile) runs now.
                         std::lock_guard g(lauf->lock);
                         if (lauf->tickAsked) QMetaObject::invokeMethod(&loop, onTick, Qt::QueuedConnection);
                     }

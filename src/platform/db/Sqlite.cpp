@@ -316,8 +316,25 @@ void Stmt::bindNamed(const QVariantMap& params) {
         bind(it.key(), it.value());
 }
 
+void requireRegularJournals(sqlite3* h) {
+    for (int i = 0; const char* schema = sqlite3_db_name(h, i); ++i) {
+        const char* file = sqlite3_db_filename(h, schema);
+        if (!file || !*file) continue; // in memory
+        const std::string journal = std::string(file) + "-journal";
+        struct stat st;
+        if (::lstat(journal.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        const QString pfad = QString::fromUtf8(file);
+        if (const QString falsch = Database::notRegularFile(pfad, {QStringLiteral("-journal")});
+            !falsch.isEmpty())
+            throw Error(falsch, Error::Kind::NotRegular, pfad);
+    }
+}
+
 bool Stmt::step() {
     requireIdle(m_db);
+    // Outside a transaction each statement takes the files' read lock anew (a transaction looked when it
+    // began).
+    if (!sqlite3_stmt_busy(m_stmt) && sqlite3_get_autocommit(m_db)) requireRegularJournals(m_db);
     int rc = sqlite3_step(m_stmt);
     endLockWait(m_db);
     if (rc == SQLITE_ROW) return true;

@@ -1,9 +1,12 @@
 // A database made at a start is put in place only whole and never over another's file; a pipe where a
-// write makes its journal fails the write with a message instead of holding it forever.
+// write makes its journal, or where a read looks for one, fails the write or the read with a message
+// instead of holding it forever.
 //
-// The write runs in a child process of the test ("--schreiben <file>") that answers with its exit code:
-// a pipe opened by mistake would block it, and the test ends it after a minute.
+// The write and the read run in a child process of the test ("--schreiben <file>", "--lesen <file>") that
+// answers with its exit code: a pipe opened by mistake would block it, and the test ends it.
+#include "Kindprozess.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/NewFile.h"
 
@@ -60,6 +63,39 @@ int schreibenKind(const QString& datei) {
     t.cancel();
     std::fflush(stdout);
     return gescheitert == 2 ? 0 : 1;
+}
+
+// Reads on a database open in a session, after a pipe took the journal's name: a statement of its own,
+// a query opened and a table read again must each fail as NotRegular naming the journal. 0 when all did.
+int lesenKind(const QString& datei) {
+    Database d;
+    d.setLocation(datei);
+    d.open(true);
+    Table t;
+    t.setDatabase(&d);
+    t.setTableName("t");
+    t.open();
+    if (::mkfifo(QFile::encodeName(datei + "-journal").constData(), 0644) != 0) return 4;
+    int gescheitert = 0;
+    const auto versuche = [&](const std::function<void()>& lesen) {
+        try {
+            lesen();
+        } catch (const Error& e) {
+            std::printf("%s\n", qPrintable(e.message()));
+            if (e.kind() == Error::Kind::NotRegular && e.message().contains(datei + "-journal"))
+                ++gescheitert;
+        }
+    };
+    versuche([&] { d.scalar("SELECT COUNT(*) FROM t"); });
+    versuche([&] {
+        Query q;
+        q.setDatabase(&d);
+        q.setSql("SELECT n FROM t ORDER BY n");
+        q.open();
+    });
+    versuche([&] { t.refresh(); });
+    std::fflush(stdout);
+    return gescheitert == 3 ? 0 : 1;
 }
 
 } // namespace
@@ -140,12 +176,36 @@ private slots:
         QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
                  p.readAllStandardOutput().constData());
     }
+
+    // The same for reads: a pipe that took the journal's name after the start's look holds no read of a
+    // running session; nothing is written and the pipe stays as it is.
+    void pipeAlsProtokollBeimLesen() {
+        QTemporaryDir tmp;
+        const QString datei = tmp.filePath("daten.tdbd");
+        {
+            Database d;
+            d.setLocation(datei);
+            d.open();
+            d.exec("CREATE TABLE t (Lfdnr INTEGER PRIMARY KEY AUTOINCREMENT, n INTEGER)");
+            d.exec("INSERT INTO t (n) VALUES (1), (2), (3)");
+        }
+        const QByteArray vorher = lies(datei);
+        QByteArray ausgabe;
+        kindLaufen({"--lesen", datei}, ausgabe, "the read hangs");
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(lies(datei), vorher);
+        QVERIFY(QFileInfo(datei + "-journal").exists() && !QFileInfo(datei + "-journal").isFile());
+    }
 };
 
 int main(int argc, char** argv) {
     if (argc == 3 && qstrcmp(argv[1], "--schreiben") == 0) {
         QCoreApplication app(argc, argv);
         return schreibenKind(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--lesen") == 0) {
+        QCoreApplication app(argc, argv);
+        return kindLauf([&] { return lesenKind(QString::fromLocal8Bit(argv[2])); });
     }
     QCoreApplication app(argc, argv);
     TestFremdeDateien t;

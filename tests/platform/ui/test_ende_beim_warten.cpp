@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QMutex>
-#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
@@ -21,7 +20,9 @@
 namespace {
 
 // The child: a wait whose work asks up to three questions, and a quit in `phase` ("vor": before the
-// first question, "waehrend": while the first is open, "zwischen": after the first answer). `weg`: how
+// first question, "waehrend": while the first is open, "zwischen": after the first answer,
+// "gleichauf": handled right before the wait's own turn to the second question, in the same pass over
+// the window's events). `weg`: how
 // the work asks ("askWaiting" in a wait that can cancel its work, as onWorker's; "imFensterWarten" in
 // one that cannot, as the maintenance runs'). `abbrechen`: the progress's cancel was pressed just
 // before the quit. Prints what happened, one line each.
@@ -53,6 +54,21 @@ int kind(const QString& weg, const QString& phase, bool abbrechen) {
             dialog.exec();
         }
     };
+    // The wait's turn to a question comes as an event to its loop (queued, or its timer's).
+    std::atomic<bool> zweiteKommt{false};
+    struct Davor : QObject {
+        std::function<void(QObject*, QEvent*)> sieht;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            sieht(o, e);
+            return false;
+        }
+    } davor;
+    davor.sieht = [&](QObject* o, QEvent* e) {
+        const bool derWarte = (e->type() == QEvent::MetaCall && qobject_cast<QEventLoop*>(o)) ||
+                              (e->type() == QEvent::Timer && qobject_cast<QTimer*>(o));
+        if (derWarte && zweiteKommt && !beendet) beenden();
+    };
+    if (phase == QLatin1String("gleichauf")) QCoreApplication::instance()->installEventFilter(&davor);
     const bool mitAnhalten = weg == QLatin1String("askWaiting");
     db::offthread::Wait wait;
     if (mitAnhalten) {
@@ -72,6 +88,7 @@ int kind(const QString& weg, const QString& phase, bool abbrechen) {
                 return;
             }
             if (i == 1 && phase == QLatin1String("zwischen")) beendenUndWarten();
+            if (i == 1) zweiteKommt = true;
         }
         notiere(QStringLiteral("fertig"));
     };
@@ -109,9 +126,9 @@ private slots:
                 zeile("waehrend") << (a ? QStringList{"Frage 1", "Antwort 1", ende}
                                         : QStringList{"Frage 1", "Antwort 1", "Abbruch 2", "Abbruch 3",
                                                       ende});
-                zeile("zwischen") << (a ? QStringList{"Frage 1", "Antwort 1", "Abbruch 2", ende}
-                                        : QStringList{"Frage 1", "Antwort 1", "Abbruch 2", "Abbruch 3",
-                                                      ende});
+                for (const char* phase : {"zwischen", "gleichauf"})
+                    zeile(phase) << (a ? QStringList{"Frage 1", "Antwort 1", "Abbruch 2", ende}
+                                       : QStringList{"Frage 1", "Antwort 1", "Abbruch 2", "Abbruch 3", ende});
             }
     }
     void beendenBeendetDieArbeit() {
@@ -119,19 +136,11 @@ private slots:
         QFETCH(QString, phase);
         QFETCH(bool, abbrechen);
         QFETCH(QStringList, erwartet);
-        QProcess p;
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(QCoreApplication::applicationFilePath(), {"--kind", weg, phase, abbrechen ? "1" : "0"});
-        // Only a guard against a hang: the child ends at once.
-        if (!p.waitForFinished(120000)) {
-            p.kill();
-            p.waitForFinished();
-            QFAIL("the program did not end after its quit");
-        }
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 0);
-        QStringList gehoert =
-            QString::fromLocal8Bit(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QByteArray ausgabe;
+        kindLaufen({"--kind", weg, phase, abbrechen ? "1" : "0"}, ausgabe,
+                   "the program did not end after its quit");
+        if (QTest::currentTestFailed()) return;
+        QStringList gehoert = QString::fromLocal8Bit(ausgabe).split('\n', Qt::SkipEmptyParts);
         // Without a cancel the work may hear of it before or after its answer to a question it was
         // asked: what counts is that it ends after refusals only.
         if (!abbrechen && phase == QLatin1String("waehrend") && weg == QLatin1String("askWaiting") &&

@@ -68,6 +68,11 @@ void noteStatement(const QString& sql);
 // reacting meanwhile): nothing else may use the connection, and a statement kept for reuse may be the
 // one running.
 void requireIdle(sqlite3* h);
+// Throws Error::Kind::NotRegular (Database::notRegularFile's message) when the journal of one of the
+// connection's files is there as something else than a regular file: a read that takes the file's lock
+// first looks for a journal a broken write left, and would wait on a pipe there forever. One lstat per
+// file.
+void requireRegularJournals(sqlite3* h);
 // True when the cancel check of the running scope (CancelCheckScope) of this thread asks to stop.
 bool cancelRequested();
 
