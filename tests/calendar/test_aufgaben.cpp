@@ -657,5 +657,7 @@ private slots:
     }
 };
 
-ZWEI_ZONEN_MAIN(TestAufgaben)
+// Deleting, done, the card, the search, the rights and the pictures hold no times: under the second zone
+// only the cases that do.
+ZWEI_ZONEN_MAIN_NUR(TestAufgaben, "proposal", "save", "reminderRows", "printThroughRecordingJob")
 #include "test_aufgaben.moc"

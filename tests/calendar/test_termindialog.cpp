@@ -601,5 +601,6 @@ private slots:
     }
 };
 
-ZWEI_ZONEN_MAIN(TestTerminDialog)
+// The pickers, the notes and the picture hold no times: under the second zone only the cases that do.
+ZWEI_ZONEN_MAIN_NUR(TestTerminDialog, "oeffnen", "speichern", "letzterBesuch", "vorgabenBeimSchliessen")
 #include "test_termindialog.moc"
