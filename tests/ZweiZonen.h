@@ -91,7 +91,9 @@ int laufe(int argc, char** argv, std::initializer_list<const char*> nurImZweiten
 #define ZWEI_ZONEN_MAIN_IMPL(Klasse, Setup, ...)                                                             \
     int main(int argc, char** argv) {                                                                        \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<Klasse>();                                       \
-        Setup QTEST_SET_MAIN_SOURCE_PATH return zweizonen::laufe<Klasse>(argc, argv, {__VA_ARGS__});         \
+        Setup;                                                                                               \
+        QTEST_SET_MAIN_SOURCE_PATH;                                                                          \
+        return zweizonen::laufe<Klasse>(argc, argv, {__VA_ARGS__});                                          \
     }
 #define ZWEI_ZONEN_MAIN(Klasse) ZWEI_ZONEN_MAIN_IMPL(Klasse, QTEST_MAIN_SETUP())
 #define ZWEI_ZONEN_MAIN_NUR(Klasse, ...) ZWEI_ZONEN_MAIN_IMPL(Klasse, QTEST_MAIN_SETUP(), __VA_ARGS__)
