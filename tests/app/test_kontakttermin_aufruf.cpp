@@ -1,6 +1,7 @@
 // A contact turned into an appointment across the two libraries: the contact entry dialog's
 // "&Terminplaner" opens the registered contact appointment dialog with the contact's values, and OK
 // there stores the appointment while the contact dialog stays open.
+#include "ZweiZonen.h"
 #include "records/WvlFixture.h"
 
 #include "calendar/KontaktTermin.h"
@@ -85,5 +86,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKontaktterminAufruf)
+ZWEI_ZONEN_MAIN(TestKontaktterminAufruf)
 #include "test_kontakttermin_aufruf.moc"

@@ -1,7 +1,9 @@
-// The tasks on real files (TZ=Europe/Berlin through CTest, the clock set by the test), driven headless
+// The tasks on real files (under both test zones, the clock set by the test), driven headless
 // through the window register and the dialog seams: the new task's proposal, what OK writes or refuses,
 // the reminder row, the changed task's customer, delete one and all, done, the customer card, the quick
 // search and the print through the recording job.
+#include "Zeitzone.h"
+#include "ZweiZonen.h"
 #include "printing/DruckFixture.h"
 
 #include "Screenshots.h"
@@ -168,13 +170,19 @@ private slots:
         QTest::newRow("23:45 over midnight")
             << uhr(2025, 5, 9, 23, 45) << "09.05.2025 23:30 - 10.05.2025 00:00"
             << "2025-05-09 23:30:00|2025-05-10 00:00:00";
-        QTest::newRow("spring night") << uhr(2025, 3, 30, 1, 47) << "09.05.2025 01:30 - 09.05.2025 02:00"
-                                      << "2025-05-09 01:30:00|2025-05-09 02:00:00";
-        QTest::newRow("autumn night, second pass")
-            << QDateTime(QDate(2025, 10, 26), QTime(1, 40), Qt::UTC) << "09.05.2025 02:30 - 09.05.2025 03:00"
-            << "2025-05-09 02:30:00|2025-05-09 03:00:00";
+        {
+            // Around Berlin's changes, read as Berlin's clock times.
+            Zeitzone berlin("Europe/Berlin");
+            QTest::newRow("spring night") << uhr(2025, 3, 30, 1, 47) << "09.05.2025 01:30 - 09.05.2025 02:00"
+                                          << "2025-05-09 01:30:00|2025-05-09 02:00:00";
+            QTest::newRow("autumn night, second pass")
+                << QDateTime(QDate(2025, 10, 26), QTime(1, 40), Qt::UTC)
+                << "09.05.2025 02:30 - 09.05.2025 03:00"
+                << "2025-05-09 02:30:00|2025-05-09 03:00:00";
+        }
     }
     void proposal() {
+        const zweizonen::ZoneFuerZeilen berlin("Europe/Berlin", {"spring", "autumn"});
         QFETCH(QDateTime, jetzt);
         QFETCH(QString, anzeige);
         QFETCH(QString, gespeichert);
@@ -197,6 +205,7 @@ private slots:
 
     // Proposed on the day of the spring change: 02:00 does not exist and is stored as the 03:00 it means.
     void proposalOnTheSpringDay() {
+        Zeitzone berlin("Europe/Berlin");
         Fixture f;
         zeitregeln::setzeUhr(uhr(2025, 3, 30, 1, 47));
         MessageScript m;
@@ -648,5 +657,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAufgaben)
+// Deleting, done, the card, the search, the rights and the pictures hold no times: under the second zone
+// only the cases that do.
+ZWEI_ZONEN_MAIN_NUR(TestAufgaben, "proposal", "save", "reminderRows", "printThroughRecordingJob")
 #include "test_aufgaben.moc"

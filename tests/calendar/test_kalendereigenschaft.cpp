@@ -1,6 +1,7 @@
 // The calendar display settings: nine columns of stammtermin shown, written on "&OK" and left alone
 // otherwise; the settings window opens them while the workstation allows it.
 #include "Screenshots.h"
+#include "ZweiZonen.h"
 #include "core/CoreFixture.h"
 
 #include "calendar/KalenderEigenschaft1.h"
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKalenderEigenschaft)
+ZWEI_ZONEN_MAIN(TestKalenderEigenschaft)
 #include "test_kalendereigenschaft.moc"

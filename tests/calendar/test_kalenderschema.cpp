@@ -1,4 +1,5 @@
 // The calendar's tables as a new file gets them, and an older file brought up to date.
+#include "ZweiZonen.h"
 #include "basis/Installation.h"
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
@@ -127,5 +128,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKalenderschema)
+ZWEI_ZONEN_GUILESS_MAIN(TestKalenderschema)
 #include "test_kalenderschema.moc"

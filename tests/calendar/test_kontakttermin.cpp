@@ -2,6 +2,8 @@
 // dialogs open it, with the clock set: what it shows, what OK stores or refuses, the last visit, the
 // start-slot check, the pickers, what every close keeps, and a picture with data.
 #include "Screenshots.h"
+#include "Zeitzone.h"
+#include "ZweiZonen.h"
 #include "calendar/KontaktTermin.h"
 #include "calendar/Registrierung.h"
 #include "calendar/Zeitregeln.h"
@@ -331,21 +333,26 @@ private slots:
                                           << "" << false << false << uhr(3, 1, 10, 0) << ""
                                           << "2025-03-01T10:00:00"
                                           << "2025-03-01T11:00:00" << false;
-        QTest::newRow("skipped hour means an hour later")
-            << uhr(3, 30, 2, 30) << uhr(3, 30, 4, 0) << "Angebot"
-            << "" << false << false << keine << ""
-            << "2025-03-30T03:30:00"
-            << "2025-03-30T04:00:00" << false;
-        QTest::newRow("02:30 and 03:30 in March are one moment")
-            << uhr(3, 30, 2, 30) << uhr(3, 30, 3, 30) << "Angebot"
-            << "" << false << false << keine << kGleich << ""
-            << "" << false;
-        QTest::newRow("repeated hour in October") << uhr(10, 26, 2, 30) << uhr(10, 26, 3, 0) << "Angebot"
-                                                  << "" << false << false << keine << ""
-                                                  << "2025-10-26T02:30:00"
-                                                  << "2025-10-26T03:00:00" << false;
+        {
+            // Around Berlin's changes, read as Berlin's clock times.
+            Zeitzone berlin("Europe/Berlin");
+            QTest::newRow("skipped hour means an hour later")
+                << uhr(3, 30, 2, 30) << uhr(3, 30, 4, 0) << "Angebot"
+                << "" << false << false << keine << ""
+                << "2025-03-30T03:30:00"
+                << "2025-03-30T04:00:00" << false;
+            QTest::newRow("02:30 and 03:30 in March are one moment")
+                << uhr(3, 30, 2, 30) << uhr(3, 30, 3, 30) << "Angebot"
+                << "" << false << false << keine << kGleich << ""
+                << "" << false;
+            QTest::newRow("repeated hour in October") << uhr(10, 26, 2, 30) << uhr(10, 26, 3, 0) << "Angebot"
+                                                      << "" << false << false << keine << ""
+                                                      << "2025-10-26T02:30:00"
+                                                      << "2025-10-26T03:00:00" << false;
+        }
     }
     void ok() {
+        const zweizonen::ZoneFuerZeilen berlin("Europe/Berlin", {"skipped", "02:30 and 03:30", "repeated"});
         QFETCH(QDateTime, anfang);
         QFETCH(QDateTime, ende);
         QFETCH(QString, grund);
@@ -537,5 +544,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKontaktTermin)
+ZWEI_ZONEN_MAIN(TestKontaktTermin)
 #include "test_kontakttermin.moc"

@@ -2,6 +2,7 @@
 // list window and its dialogs on real database files, and the user order following on close.
 #include "Screenshots.h"
 #include "ZweiArbeitsplaetze.h"
+#include "ZweiZonen.h"
 #include "core/CoreFixture.h"
 
 #include "calendar/NewTerminRes1.h"
@@ -410,5 +411,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRessourcen)
+ZWEI_ZONEN_MAIN(TestRessourcen)
 #include "test_ressourcen.moc"

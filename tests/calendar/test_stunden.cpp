@@ -1,6 +1,8 @@
 // The values of a day row of working hours, the row as it is stored, the totals and number texts of the
 // hours lists, and the names an hours table may have.
 #include "KalenderFixture.h"
+#include "Zeitzone.h"
+#include "ZweiZonen.h"
 
 #include "calendar/Stunden.h"
 
@@ -118,6 +120,7 @@ private slots:
             << "0" << -1 << "60|1|1|2025-12-29|1|2025|12|2|Montag|2025-12-29 08:00|2025-12-29 09:00|0|0000";
     }
     void werte() {
+        const zweizonen::ZoneFuerZeilen berlin("Europe/Berlin", {"spring", "autumn"});
         QFETCH(QString, start);
         QFETCH(QString, ende);
         QFETCH(QString, pause);
@@ -232,5 +235,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStunden)
+ZWEI_ZONEN_MAIN(TestStunden)
 #include "test_stunden.moc"

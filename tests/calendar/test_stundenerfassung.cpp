@@ -1,6 +1,7 @@
 // The hours window on real files, driven through its dialogs: the list's three states, the sums below
 // the grid, persons with their tables, the day dialog, the lists through the recording job, the
 // templates and the list choice.
+#include "ZweiZonen.h"
 #include "printing/DruckFixture.h"
 
 #include "Screenshots.h"
@@ -599,5 +600,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestStundenerfassung)
+ZWEI_ZONEN_MAIN(TestStundenerfassung)
 #include "test_stundenerfassung.moc"

@@ -1,6 +1,7 @@
 // The day overview's builder on real files: one small fixture (three events, one of them weekly, three
 // tasks, addresses with supplement and contact-person rows in two files) and (kinds, rules, chosen day)
 // -> the rows of the work table in their order.
+#include "ZweiZonen.h"
 #include "printing/DruckFixture.h"
 
 #include "Zeitzone.h"
@@ -302,5 +303,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTagesuebersicht)
+ZWEI_ZONEN_MAIN(TestTagesuebersicht)
 #include "test_tagesuebersicht.moc"

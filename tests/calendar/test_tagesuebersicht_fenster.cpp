@@ -1,6 +1,7 @@
 // The day overview's windows on real files: the row colours by kind read again at each paint, the
 // settings (stored on "&OK" only), the day choice, the command and the start of the program, and the
 // print through the recording job (copies, pages, a row repeated at a page break, the rights).
+#include "ZweiZonen.h"
 #include "printing/DruckFixture.h"
 
 #include "Screenshots.h"
@@ -378,5 +379,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTagesuebersichtFenster)
+ZWEI_ZONEN_MAIN(TestTagesuebersichtFenster)
 #include "test_tagesuebersicht_fenster.moc"

@@ -1,5 +1,6 @@
 // Cleaning the own appointments: the rows without a resource go, the others are numbered by key order,
 // whatever gaps the keys have; the reminder rows keep pointing at the same appointments.
+#include "ZweiZonen.h"
 #include "calendar/Termindatei.h"
 #include "core/CoreFixture.h"
 #include "platform/db/Database.h"
@@ -71,5 +72,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTermindatei)
+ZWEI_ZONEN_MAIN(TestTermindatei)
 #include "test_termindatei.moc"

@@ -1,7 +1,8 @@
 // The own appointment dialog driven headless through the window register, on real files
-// (TZ=Europe/Berlin through CTest, the clock set by the test): what it shows, what OK writes or refuses,
+// (under both test zones, the clock set by the test): what it shows, what OK writes or refuses,
 // the pickers, and the defaults every close stores.
 #include "KalenderFixture.h"
+#include "ZweiZonen.h"
 #include "calendar/NewTgDaten12.h"
 #include "calendar/Registrierung.h"
 #include "calendar/Zeitregeln.h"
@@ -303,6 +304,7 @@ private slots:
             << QStringList{"2025-03-30 00:30:00|1|Eva|W"} << QStringList{} << false;
     }
     void speichern() {
+        const zweizonen::ZoneFuerZeilen berlin("Europe/Berlin", {"30 March"});
         QFETCH(QString, fall);
         QFETCH(QStringList, termine);
         QFETCH(QStringList, erinnerungen);
@@ -599,5 +601,6 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTerminDialog)
+// The pickers, the notes and the picture hold no times: under the second zone only the cases that do.
+ZWEI_ZONEN_MAIN_NUR(TestTerminDialog, "oeffnen", "speichern", "letzterBesuch", "vorgabenBeimSchliessen")
 #include "test_termindialog.moc"

@@ -1,6 +1,7 @@
 // The appointment data list on real files: the range with its last evening, deleting one and all listed
 // appointments (under a column filter), the print through the recording job (order, texts, own columns,
 // page break), the print rights, the window state, and the menu command that asks for the range.
+#include "ZweiZonen.h"
 #include "printing/DruckFixture.h"
 
 #include "Screenshots.h"
@@ -527,5 +528,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTerminliste)
+ZWEI_ZONEN_MAIN(TestTerminliste)
 #include "test_terminliste.moc"

@@ -2,6 +2,7 @@
 // range read (single events, series reaching into the range, through indexes), the resources in
 // the user's order, and the reminder rebuild with the order that follows the resources.
 #include "Zeitzone.h"
+#include "ZweiZonen.h"
 #include "basis/Installation.h"
 #include "calendar/TerminSpeicher.h"
 #include "calendar/Terminhaken.h"
@@ -198,6 +199,7 @@ private slots:
 
     // A clock time written in the hour skipped in spring comes back as the time it means.
     void uebersprungeneStunde() {
+        Zeitzone berlin("Europe/Berlin");
         TerminSpeicher s(*termine);
         termine->exec("INSERT INTO TerminDev1 (EventType, Start, Finish, Caption, ResourceID) VALUES "
                       "(0, '2025-03-30T02:30:00', '2025-03-30T04:00:00', 'Nacht', 1)");
@@ -243,7 +245,10 @@ private slots:
                 }
             }
         }
-        QCOMPARE(scheduler::ClockTime::fromText(u"2025-03-30T02:30:00").time(), QTime(3, 30));
+        {
+            Zeitzone berlin("Europe/Berlin");
+            QCOMPARE(scheduler::ClockTime::fromText(u"2025-03-30T02:30:00").time(), QTime(3, 30));
+        }
         QCOMPARE(scheduler::ClockTime::fromText(u"2025-05-13T25:99:00"),
                  scheduler::ClockTime(dt(2025, 5, 13)));
         QVERIFY(!scheduler::ClockTime::fromText(u"2025-02-30T10:00:00").isValid());
@@ -453,6 +458,7 @@ private slots:
     // In the hour repeated in October a clock time means its first (summer) pass: at 02:15 of the
     // second pass a reminder for 02:45 has passed already, though its text is later.
     void erinnerungZeitumstellung() {
+        Zeitzone berlin("Europe/Berlin");
         TerminSpeicher s(*termine);
         Event e = ereignis(dt(2025, 10, 26, 3), dt(2025, 10, 26, 4), "Oktober");
         e.reminderDate = dt(2025, 10, 26, 2, 45);
@@ -537,5 +543,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTerminspeicher)
+ZWEI_ZONEN_MAIN(TestTerminspeicher)
 #include "test_terminspeicher.moc"

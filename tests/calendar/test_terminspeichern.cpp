@@ -1,7 +1,9 @@
-// Saving an own appointment without widgets, on real files (TZ=Europe/Berlin through CTest): the checks,
+// Saving an own appointment without widgets, on real files (under both test zones): the checks,
 // the rows of a span around both clock changes of 2025, the reminder rows, the slot check, the customer
 // and the last visit, and two workstations saving the same start at once.
 #include "KalenderFixture.h"
+#include "Zeitzone.h"
+#include "ZweiZonen.h"
 #include "calendar/TerminSpeichern.h"
 #include "calendar/Zeitregeln.h"
 
@@ -117,6 +119,7 @@ private slots:
             << "26.10.2025 02:30:00" << 2;
     }
     void pruefung() {
+        const zweizonen::ZoneFuerZeilen berlin("Europe/Berlin", {"March", "October"});
         QFETCH(QString, grund);
         QFETCH(QDate, von);
         QFETCH(QTime, ab);
@@ -186,42 +189,47 @@ private slots:
                            "2025-05-13 10:00:00|2025-05-13 12:00:00",
                            "2025-05-14 10:00:00|2025-05-14 12:00:00"}
             << QStringList{};
-        QTest::newRow("March, Saturday to Monday 02:30, 2 h")
-            << uhr(2025, 3, 29, 2, 30) << uhr(2025, 3, 31, 4, 0) << 1 << 2 << 1
-            << QStringList{"2025-03-29 02:30:00|2025-03-29 04:00:00",
-                           "2025-03-30 03:30:00|2025-03-30 04:00:00",
-                           "2025-03-31 02:30:00|2025-03-31 04:00:00"}
-            << QStringList{"2025-03-29 00:30:00", "2025-03-30 00:30:00", "2025-03-31 00:30:00"};
-        QTest::newRow("March, Saturday to Monday 02:30, 30 min")
-            << uhr(2025, 3, 29, 2, 30) << uhr(2025, 3, 31, 4, 0) << 0 << 30 << 0
-            << QStringList{"2025-03-29 02:30:00|2025-03-29 04:00:00",
-                           "2025-03-30 03:30:00|2025-03-30 04:00:00",
-                           "2025-03-31 02:30:00|2025-03-31 04:00:00"}
-            << QStringList{"2025-03-29 02:00:00", "2025-03-30 03:00:00", "2025-03-31 02:00:00"};
-        QTest::newRow("March, Saturday to Monday 02:30, 1 day")
-            << uhr(2025, 3, 29, 2, 30) << uhr(2025, 3, 31, 4, 0) << 0 << 1 << 2
-            << QStringList{"2025-03-29 02:30:00|2025-03-29 04:00:00",
-                           "2025-03-30 03:30:00|2025-03-30 04:00:00",
-                           "2025-03-31 02:30:00|2025-03-31 04:00:00"}
-            << QStringList{"2025-03-28 02:30:00", "2025-03-29 03:30:00", "2025-03-30 03:30:00"};
-        QTest::newRow("March 03:30, 2 h")
-            << uhr(2025, 3, 30, 3, 30) << uhr(2025, 3, 30, 5, 0) << 0 << 2 << 1
-            << QStringList{"2025-03-30 03:30:00|2025-03-30 05:00:00"} << QStringList{"2025-03-30 00:30:00"};
-        QTest::newRow("October, Saturday to Monday 02:30, 30 min")
-            << uhr(2025, 10, 25, 2, 30) << uhr(2025, 10, 27, 3, 0) << 0 << 30 << 0
-            << QStringList{"2025-10-25 02:30:00|2025-10-25 03:00:00",
-                           "2025-10-26 02:30:00|2025-10-26 03:00:00",
-                           "2025-10-27 02:30:00|2025-10-27 03:00:00"}
-            << QStringList{"2025-10-25 02:00:00", "2025-10-26 02:00:00", "2025-10-27 02:00:00"};
-        QTest::newRow("October, Saturday to Monday 08:00, 1 day")
-            << uhr(2025, 10, 25, 8, 0) << uhr(2025, 10, 27, 9, 0) << 0 << 1 << 2
-            << QStringList{"2025-10-25 08:00:00|2025-10-25 09:00:00",
-                           "2025-10-26 08:00:00|2025-10-26 09:00:00",
-                           "2025-10-27 08:00:00|2025-10-27 09:00:00"}
-            << QStringList{"2025-10-24 08:00:00", "2025-10-25 08:00:00", "2025-10-26 08:00:00"};
-        QTest::newRow("October 04:00, 2 h")
-            << uhr(2025, 10, 26, 4, 0) << uhr(2025, 10, 26, 5, 0) << 0 << 2 << 1
-            << QStringList{"2025-10-26 04:00:00|2025-10-26 05:00:00"} << QStringList{"2025-10-26 02:00:00"};
+        {
+            // Around Berlin's changes, read as Berlin's clock times.
+            Zeitzone berlin("Europe/Berlin");
+            QTest::newRow("March, Saturday to Monday 02:30, 2 h")
+                << uhr(2025, 3, 29, 2, 30) << uhr(2025, 3, 31, 4, 0) << 1 << 2 << 1
+                << QStringList{"2025-03-29 02:30:00|2025-03-29 04:00:00",
+                               "2025-03-30 03:30:00|2025-03-30 04:00:00",
+                               "2025-03-31 02:30:00|2025-03-31 04:00:00"}
+                << QStringList{"2025-03-29 00:30:00", "2025-03-30 00:30:00", "2025-03-31 00:30:00"};
+            QTest::newRow("March, Saturday to Monday 02:30, 30 min")
+                << uhr(2025, 3, 29, 2, 30) << uhr(2025, 3, 31, 4, 0) << 0 << 30 << 0
+                << QStringList{"2025-03-29 02:30:00|2025-03-29 04:00:00",
+                               "2025-03-30 03:30:00|2025-03-30 04:00:00",
+                               "2025-03-31 02:30:00|2025-03-31 04:00:00"}
+                << QStringList{"2025-03-29 02:00:00", "2025-03-30 03:00:00", "2025-03-31 02:00:00"};
+            QTest::newRow("March, Saturday to Monday 02:30, 1 day")
+                << uhr(2025, 3, 29, 2, 30) << uhr(2025, 3, 31, 4, 0) << 0 << 1 << 2
+                << QStringList{"2025-03-29 02:30:00|2025-03-29 04:00:00",
+                               "2025-03-30 03:30:00|2025-03-30 04:00:00",
+                               "2025-03-31 02:30:00|2025-03-31 04:00:00"}
+                << QStringList{"2025-03-28 02:30:00", "2025-03-29 03:30:00", "2025-03-30 03:30:00"};
+            QTest::newRow("March 03:30, 2 h") << uhr(2025, 3, 30, 3, 30) << uhr(2025, 3, 30, 5, 0) << 0 << 2
+                                              << 1 << QStringList{"2025-03-30 03:30:00|2025-03-30 05:00:00"}
+                                              << QStringList{"2025-03-30 00:30:00"};
+            QTest::newRow("October, Saturday to Monday 02:30, 30 min")
+                << uhr(2025, 10, 25, 2, 30) << uhr(2025, 10, 27, 3, 0) << 0 << 30 << 0
+                << QStringList{"2025-10-25 02:30:00|2025-10-25 03:00:00",
+                               "2025-10-26 02:30:00|2025-10-26 03:00:00",
+                               "2025-10-27 02:30:00|2025-10-27 03:00:00"}
+                << QStringList{"2025-10-25 02:00:00", "2025-10-26 02:00:00", "2025-10-27 02:00:00"};
+            QTest::newRow("October, Saturday to Monday 08:00, 1 day")
+                << uhr(2025, 10, 25, 8, 0) << uhr(2025, 10, 27, 9, 0) << 0 << 1 << 2
+                << QStringList{"2025-10-25 08:00:00|2025-10-25 09:00:00",
+                               "2025-10-26 08:00:00|2025-10-26 09:00:00",
+                               "2025-10-27 08:00:00|2025-10-27 09:00:00"}
+                << QStringList{"2025-10-24 08:00:00", "2025-10-25 08:00:00", "2025-10-26 08:00:00"};
+            QTest::newRow("October 04:00, 2 h")
+                << uhr(2025, 10, 26, 4, 0) << uhr(2025, 10, 26, 5, 0) << 0 << 2 << 1
+                << QStringList{"2025-10-26 04:00:00|2025-10-26 05:00:00"}
+                << QStringList{"2025-10-26 02:00:00"};
+        }
         QTest::newRow("seconds cleared")
             << uhr(2025, 5, 12, 10, 0, 45) << uhr(2025, 5, 12, 11, 0) << 0 << 15 << 0
             << QStringList{"2025-05-12 10:00:45|2025-05-12 11:00:00"} << QStringList{"2025-05-12 09:45:00"};
@@ -241,6 +249,7 @@ private slots:
             << QStringList{};
     }
     void serie() {
+        const zweizonen::ZoneFuerZeilen berlin("Europe/Berlin", {"March", "October"});
         QFETCH(QDateTime, start);
         QFETCH(QDateTime, ende);
         QFETCH(int, erinnerung);
@@ -368,6 +377,7 @@ private slots:
 
     // The contact appointment's row: a skipped start stored as what it means, the slot checked on Start.
     void kontakttermin() {
+        Zeitzone berlin("Europe/Berlin");
         KalenderFixture f;
         Kontakttermin k{uhr(2025, 3, 30, 2, 30), uhr(2025, 3, 30, 4, 0), "Anruf", "Notiz"};
         const qint64 n = speichereKontakttermin(adrdat(), k, true);
@@ -431,5 +441,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTerminSpeichern)
+ZWEI_ZONEN_MAIN(TestTerminSpeichern)
 #include "test_terminspeichern.moc"

@@ -4,6 +4,7 @@
 #include "Feldwege.h"
 #include "Fokuszaehler.h"
 #include "Screenshots.h"
+#include "ZweiZonen.h"
 #include "calendar/Registrierung.h"
 #include "calendar/TerminSpeicher.h"
 #include "calendar/Terminhaken.h"
@@ -560,5 +561,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTerminverwaltung)
+ZWEI_ZONEN_MAIN(TestTerminverwaltung)
 #include "test_terminverwaltung.moc"

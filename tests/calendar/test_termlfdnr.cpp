@@ -2,6 +2,7 @@
 // numbers once used are never given out again, also with two workstations at once.
 #include "Screenshots.h"
 #include "ZweiArbeitsplaetze.h"
+#include "ZweiZonen.h"
 #include "core/CoreFixture.h"
 
 #include "calendar/AenderTermLfdnr1.h"
@@ -122,5 +123,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTermLfdnr)
+ZWEI_ZONEN_MAIN(TestTermLfdnr)
 #include "test_termlfdnr.moc"

@@ -1,6 +1,7 @@
 // The scheduler's appointment list on real files: the work table filled afresh from the events with their
 // resources' names, deleting one and all events, the print through the recording job (order, names,
 // page break, empty resource), the shipped project, the designer, the rights and the window state.
+#include "ZweiZonen.h"
 #include "printing/DruckFixture.h"
 
 #include "Screenshots.h"
@@ -375,5 +376,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTermXListe)
+ZWEI_ZONEN_MAIN(TestTermXListe)
 #include "test_termxliste.moc"

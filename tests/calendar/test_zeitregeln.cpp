@@ -1,6 +1,7 @@
-// Clock times around the two changes of 2025 in Europe/Berlin (CTest sets TZ), and in a zone whose
-// clocks jump at midnight (set in the test).
+// Clock times around the two changes of 2025 in Europe/Berlin, and in a zone whose clocks jump at
+// midnight; each case sets the zone it checks.
 #include "Zeitzone.h"
+#include "ZweiZonen.h"
 #include "calendar/Zeitregeln.h"
 
 #include <QTest>
@@ -42,12 +43,14 @@ private slots:
     void init() { echteUhr(); }
 
     void zone() {
-        // Without the zone every other case here would test nothing.
+        // Without the zone every Berlin case here would test nothing.
+        Zeitzone berlin("Europe/Berlin");
         QCOMPARE(uhr(2025, 1, 15, 12, 0).offsetFromUtc(), 3600);
         QCOMPARE(uhr(2025, 7, 15, 12, 0).offsetFromUtc(), 7200);
     }
 
     void momente_data() {
+        Zeitzone berlin("Europe/Berlin");
         QTest::addColumn<QDateTime>("uhrzeit");
         QTest::addColumn<QDateTime>("moment");
         QTest::addColumn<QString>("gespeichert");
@@ -69,6 +72,7 @@ private slots:
             << uhr(2025, 10, 26, 3, 0) << utc(2025, 10, 26, 2, 0) << "2025-10-26 03:00:00";
     }
     void momente() {
+        Zeitzone berlin("Europe/Berlin");
         QFETCH(QDateTime, uhrzeit);
         QFETCH(QDateTime, moment);
         QFETCH(QString, gespeichert);
@@ -78,6 +82,7 @@ private slots:
     }
 
     void vorlaeufe_data() {
+        Zeitzone berlin("Europe/Berlin");
         QTest::addColumn<QDateTime>("beginn");
         QTest::addColumn<int>("betrag");
         QTest::addColumn<int>("einheit");
@@ -103,6 +108,7 @@ private slots:
         QTest::newRow("lead 0") << uhr(2025, 10, 26, 2, 30) << 0 << int(Minuten) << "2025-10-26 02:30:00";
     }
     void vorlaeufe() {
+        Zeitzone berlin("Europe/Berlin");
         QFETCH(QDateTime, beginn);
         QFETCH(int, betrag);
         QFETCH(int, einheit);
@@ -111,6 +117,7 @@ private slots:
     }
 
     void tagesserie_data() {
+        Zeitzone berlin("Europe/Berlin");
         QTest::addColumn<QDateTime>("erster");
         QTest::addColumn<QStringList>("tage");
         QTest::addColumn<QList<qint64>>("stunden"); // real hours from one day to the next
@@ -132,6 +139,7 @@ private slots:
             << QList<qint64>{25, 24};
     }
     void tagesserie() {
+        Zeitzone berlin("Europe/Berlin");
         QFETCH(QDateTime, erster);
         QFETCH(QStringList, tage);
         QFETCH(QList<qint64>, stunden);
@@ -150,6 +158,7 @@ private slots:
     }
 
     void spannen() {
+        Zeitzone berlin("Europe/Berlin");
         QCOMPARE(sekundenZwischen(uhr(2025, 3, 30, 1, 0), uhr(2025, 3, 30, 4, 0)), 2 * 3600);
         QCOMPARE(sekundenZwischen(uhr(2025, 10, 26, 1, 0), uhr(2025, 10, 26, 4, 0)), 4 * 3600);
         QCOMPARE(text(ClockTime(uhr(2025, 3, 30, 1, 45)).addRealSecs(30 * 60)),
@@ -177,6 +186,7 @@ private slots:
     }
 
     void jetztVergleiche_data() {
+        Zeitzone berlin("Europe/Berlin");
         QTest::addColumn<QDateTime>("jetzt");
         QTest::addColumn<QDateTime>("termin");
         QTest::addColumn<bool>("nichtVorbei");
@@ -193,6 +203,7 @@ private slots:
         QTest::newRow("March skipped over") << uhr(2025, 3, 30, 3, 40) << uhr(2025, 3, 30, 2, 30) << false;
     }
     void jetztVergleiche() {
+        Zeitzone berlin("Europe/Berlin");
         QFETCH(QDateTime, jetzt);
         QFETCH(QDateTime, termin);
         QFETCH(bool, nichtVorbei);
@@ -201,6 +212,7 @@ private slots:
     }
 
     void uhrGesetzt() {
+        Zeitzone berlin("Europe/Berlin");
         setzeUhr(utc(2025, 10, 26, 1, 30)); // second pass of 02:30
         QCOMPARE(jetzt(), utc(2025, 10, 26, 1, 30));
         QCOMPARE(text(jetztUhrzeit()), QStringLiteral("2025-10-26 02:30:00"));
@@ -212,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestZeitregeln)
+ZWEI_ZONEN_GUILESS_MAIN(TestZeitregeln)
 #include "test_zeitregeln.moc"

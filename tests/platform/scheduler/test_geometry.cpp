@@ -1,5 +1,6 @@
 // Where the views put things, without painting: columns per resource, lanes of overlapping events,
 // bars of the month with "+n", hits on blocks and their edges, snapping to the scale.
+#include "ZweiZonen.h"
 #include "platform/scheduler/Geometry.h"
 
 #include <QtTest>
@@ -303,5 +304,5 @@ void TestGeometry::crowdedShowsWhatFits() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestGeometry)
+ZWEI_ZONEN_GUILESS_MAIN(TestGeometry)
 #include "test_geometry.moc"

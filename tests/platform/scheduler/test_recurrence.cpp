@@ -2,6 +2,7 @@
 // skipped, count and end date, and the expansion that starts near the shown range. The rules of a
 // clock reading in zones whose clocks move by an hour, at midnight and by half an hour.
 #include "Zeitzone.h"
+#include "ZweiZonen.h"
 #include "platform/scheduler/Recurrence.h"
 
 #include <QtTest>
@@ -88,7 +89,7 @@ void TestRecurrence::occurrences() {
 
 // A weekly 09:00 stays 09:00 as a local moment on both sides of both changes in Berlin.
 void TestRecurrence::dstKeepsClockTime() {
-    QCOMPARE(qEnvironmentVariable("TZ"), QStringLiteral("Europe/Berlin"));
+    Zeitzone z("Europe/Berlin");
     const QList<Clock> cs =
         scheduler::occurrences(RecurrenceRule::parse("FREQ=WEEKLY;BYDAY=SU"), at(2025, 3, 23, 9), 33);
     QCOMPARE(cs.size(), 33);
@@ -105,6 +106,7 @@ void TestRecurrence::dstKeepsClockTime() {
 }
 
 void TestRecurrence::skippedHourMeansOneLater() {
+    Zeitzone z("Europe/Berlin");
     const QList<Clock> cs =
         scheduler::occurrences(RecurrenceRule::parse("FREQ=WEEKLY"), at(2025, 3, 23, 2, 30), 2);
     // Laid out at the time it means, so every view shows one time.
@@ -260,5 +262,5 @@ void TestRecurrence::ruleText() {
     QCOMPARE(RecurrenceRule::parse(r.toString()), r.isValid() ? r : RecurrenceRule());
 }
 
-QTEST_GUILESS_MAIN(TestRecurrence)
+ZWEI_ZONEN_GUILESS_MAIN(TestRecurrence)
 #include "test_recurrence.moc"

@@ -1,6 +1,7 @@
 // The month view over a year of 20,000 appointments of 20 resources, a tenth of them weekly: one
 // read per shown range, only the range's occurrences, nothing read while painting, and little memory.
 #include "MemoryStore.h"
+#include "ZweiZonen.h"
 #include "platform/scheduler/SchedulerView.h"
 
 #include <QElapsedTimer>
@@ -111,5 +112,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSchedulerLast)
+ZWEI_ZONEN_MAIN(TestSchedulerLast)
 #include "test_scheduler_last.moc"

@@ -2,6 +2,7 @@
 // fit the screen, lie inside the window and cut no text.
 #include "MemoryStore.h"
 #include "Screenshots.h"
+#include "ZweiZonen.h"
 #include "platform/scheduler/ColorBox.h"
 #include "platform/scheduler/SchedulerView.h"
 #include "platform/scheduler/Texts.h"
@@ -124,5 +125,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSchedulerScreens)
+ZWEI_ZONEN_MAIN(TestSchedulerScreens)
 #include "test_scheduler_screens.moc"

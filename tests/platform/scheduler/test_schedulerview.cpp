@@ -3,6 +3,7 @@
 #include "Feldwege.h"
 #include "MemoryStore.h"
 #include "Zeitzone.h"
+#include "ZweiZonen.h"
 #include "platform/scheduler/ColorBox.h"
 #include "platform/scheduler/DateNavigator.h"
 #include "platform/scheduler/EventEditor.h"
@@ -885,5 +886,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSchedulerView)
+ZWEI_ZONEN_MAIN(TestSchedulerView)
 #include "test_schedulerview.moc"
