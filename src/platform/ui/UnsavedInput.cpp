@@ -75,7 +75,9 @@ bool isEsc(const QKeyEvent* k) {
 QWidget* changedField(QObject* receiver) {
     QWidget* focus = QApplication::focusWidget();
     QWidget* field = fieldOf(focus);
-    if (!field || fieldOf(receiver) != field || !inOwnDialog(field) || typingDate(field)) return nullptr;
+    // A date or time field undoes its own typing and keeps what a Tab or a button took.
+    if (!field || fieldOf(receiver) != field || !inOwnDialog(field) || dynamic_cast<TypedEntry*>(field))
+        return nullptr;
     const QVariant before = field->property(kBefore);
     if (!before.isValid() || contentOf(field) == before) return nullptr;
     return field;
