@@ -11,7 +11,6 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
-#include "platform/ui/UnsavedInput.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -28,7 +27,6 @@ constexpr int kNamenBreite = 40;
 } // namespace
 
 TNewBearb1::TNewBearb1(QWidget* owner) : ui::Form(owner) {
-    ui::askBeforeDroppingInput(this);
     setObjectName(QStringLiteral("TNewBearb1"));
     auto feld = [this](const char* name) {
         auto* e = new QLineEdit(this);

@@ -230,12 +230,7 @@ private slots:
             QVERIFY(zaehler.anzahl > 0);
             knopf->removeEventFilter(&zaehler);
             QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("cxTextEdit3"))->text(), datei);
-            // The chosen file is input of the new document: Esc asks before it drops it.
-            msgs.answer(ui::mrYes);
             taste(Qt::Key_Escape);
-            QVERIFY(!d->isVisible());
-            QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Eingaben verwerfen?")});
-            msgs.clear();
             dokument = true;
         });
         dialoge.on("OpenDialog1", [&](QDialog* d) {

@@ -187,6 +187,7 @@ private slots:
             QTest::keyClicks(w->AdvEdit1, grund);
             w->cxDateEdit1->setValue(QDate(2026, 5, 6));
             w->DateTimePicker1->setTime(QTime(8, 9, 10, 500));
+            const QString memo = w->Memo1->toPlainText();
             w->Memo1->setFocus();
             QTest::keyClick(w->Memo1, Qt::Key_End, Qt::ControlModifier);
             QTest::keyClicks(w->Memo1, " neu");
@@ -198,6 +199,10 @@ private slots:
             } else if (wie == "Abbruch") {
                 w->BtnAbr1->click();
             } else {
+                // The first Esc puts the text from before back in the memo, the next one closes.
+                QTest::keyClick(w->Memo1, Qt::Key_Escape);
+                QVERIFY(w->isVisible());
+                QCOMPARE(w->Memo1->toPlainText(), memo);
                 QTest::keyClick(w->Memo1, Qt::Key_Escape);
                 QVERIFY(!w->isVisible());
             }
