@@ -72,12 +72,10 @@ bool isEsc(const QKeyEvent* k) {
 }
 
 // The focused field whose content the user changed since entering it, if Esc has something to put back.
-QWidget* changedField(QObject* receiver) {
-    QWidget* focus = QApplication::focusWidget();
-    QWidget* field = fieldOf(focus);
+QWidget* changedField() {
+    QWidget* field = fieldOf(QApplication::focusWidget());
     // A date or time field undoes its own typing and keeps what a Tab or a button took.
-    if (!field || fieldOf(receiver) != field || !inOwnDialog(field) || dynamic_cast<TypedEntry*>(field))
-        return nullptr;
+    if (!field || !inOwnDialog(field) || dynamic_cast<TypedEntry*>(field)) return nullptr;
     const QVariant before = field->property(kBefore);
     if (!before.isValid() || contentOf(field) == before) return nullptr;
     return field;
@@ -94,12 +92,13 @@ protected:
             entered(o);
             break;
         case QEvent::KeyPress:
-            if (isEsc(static_cast<QKeyEvent*>(e))) return putBack(o, e);
+            // Put back where the Esc would close the window: a field that takes Esc itself keeps it.
+            if (isEsc(static_cast<QKeyEvent*>(e))) return o == focusWindow() && putBack(e);
             firstInput(o);
             break;
         case QEvent::ShortcutOverride:
             // Esc is the field's while it has something to put back: no shortcut or cancel takes it first.
-            if (isEsc(static_cast<QKeyEvent*>(e)) && changedField(o)) {
+            if (isEsc(static_cast<QKeyEvent*>(e)) && fieldOf(o) && fieldOf(o) == changedField()) {
                 e->accept();
                 return true;
             }
@@ -137,8 +136,13 @@ private:
         field->setProperty(kBefore, contentOf(field));
     }
 
-    static bool putBack(QObject* o, QEvent* e) {
-        QWidget* field = changedField(o);
+    static QWidget* focusWindow() {
+        QWidget* focus = QApplication::focusWidget();
+        return focus ? focus->window() : nullptr;
+    }
+
+    static bool putBack(QEvent* e) {
+        QWidget* field = changedField();
         if (!field) return false;
         field->metaObject()->userProperty().write(field, field->property(kBefore));
         e->accept();
