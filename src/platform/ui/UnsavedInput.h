@@ -4,8 +4,8 @@
 // In every dialog of the program (not Qt's own): the first Esc in a field whose content the user changed
 // since entering it (text, multi-line text, combo box, spin box, check box) puts the
 // content from before back and the dialog stays; a screen reader hears the field with that content. An
-// Esc in an unchanged field does what Esc does there. Date and time fields holding typing undo it
-// themselves (TypedEntry) and say so the same way.
+// Esc in an unchanged field does what Esc does there, and a field that keeps Esc for itself keeps it. Date
+// and time fields holding typing undo it themselves (TypedEntry) and say so the same way.
 class QDialog;
 class QWidget;
 
