@@ -182,6 +182,9 @@ private slots:
                                   {"AdrBild", "a.png"}});
         DM1->tblQAdresse1.refresh();
         bool nochOffen = false;
+        // Closing without a save asks before it drops what was typed.
+        ui::testing::MessageScript fragen;
+        if (wie != "OK") fragen.answer(ui::mrYes);
         imDialog(k, [&](TWVorlage1* w) {
             w->AdvEdit1->clear();
             QTest::keyClicks(w->AdvEdit1, grund);
@@ -207,6 +210,7 @@ private slots:
                 QVERIFY(!w->isVisible());
             }
         });
+        if (wie != "OK") QCOMPARE(fragen.texts(), QStringList{"Eingaben verwerfen?"});
         QCOMPARE(nochOffen, offen);
         const auto a = WvlFixture::adressZeile(k);
         QCOMPARE(a->fieldByName("WVLGrund").asString(), gespeichert);
