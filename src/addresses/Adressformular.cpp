@@ -6,6 +6,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -113,6 +114,8 @@ QString ae(int n) {
 
 Adressformular::Adressformular(const Teile& teile, QWidget* owner) : ui::Form(owner), m_teile(teile) {
     setWindowTitle(QStringLiteral("neue Adresse"));
+    // An address typed in is not lost to one key too many.
+    ui::askBeforeDroppingInput(this);
     BitBtnSpn1 = ui::button(QStringLiteral("&Speichern"), QStringLiteral("BitBtnSpn1"), this, false,
                             QStringLiteral("speichern der Eingabe"));
     BitBtnAbr1 = ui::button(QStringLiteral("&Abbruch"), QStringLiteral("BitBtnAbr1"), this, false,

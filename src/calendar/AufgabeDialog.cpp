@@ -15,6 +15,7 @@
 #include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -63,6 +64,7 @@ db::Database* adrdat() {
 
 AufgabeDialog::AufgabeDialog(bool neu, const Fensterregister::Aufruf& a, QWidget* owner)
     : ui::Form(owner), m_neu(neu), m_aufruf(a), m_datei(a.datei) {
+    ui::askBeforeDroppingInput(this);
     setObjectName(neu ? QStringLiteral("NewAufgabe1") : QStringLiteral("AenderAufgabe1"));
     setWindowTitle(a.caption.isEmpty()
                        ? (neu ? QStringLiteral("neue Aufgabe") : QStringLiteral("Aufgabe ändern"))

@@ -9,6 +9,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/DateField.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -22,6 +23,7 @@ QDate LeseDatum(const QString& text) {
 }
 
 TChangeLBesuch1::TChangeLBesuch1(QWidget* owner) : ui::Form(owner) {
+    ui::askBeforeDroppingInput(this);
     setObjectName(QStringLiteral("TChangeLBesuch1"));
     setWindowTitle(QStringLiteral("letzter Besuch"));
     SpeedButton2 = new QToolButton(this);

@@ -7,6 +7,7 @@
 #include "mainwindow/AltNeuWert.h"
 #include "platform/db/Database.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,7 @@ bool SetzeKundennummer(const QString& nummer) {
 }
 
 TNewKdNr1::TNewKdNr1(QWidget* owner) : ui::Form(owner) {
+    ui::askBeforeDroppingInput(this);
     setObjectName(QStringLiteral("TNewKdNr1"));
     setWindowTitle(QStringLiteral("neue Nummer"));
     // The width of KdNr: nothing typed is ever cut on saving.

@@ -6,6 +6,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 
 TNeuerEintrag1::TNeuerEintrag1(const stammlisten::Eintragsart& art, db::Table& tabelle, QWidget* owner)
     : ui::Form(owner), m_art(art), m_tabelle(tabelle) {
+    ui::askBeforeDroppingInput(this);
     setObjectName(QLatin1String(art.name));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -11,6 +11,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@ constexpr int kNamenBreite = 40;
 } // namespace
 
 TNewBearb1::TNewBearb1(QWidget* owner) : ui::Form(owner) {
+    ui::askBeforeDroppingInput(this);
     setObjectName(QStringLiteral("TNewBearb1"));
     auto feld = [this](const char* name) {
         auto* e = new QLineEdit(this);

@@ -8,6 +8,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,7 @@ TNDokument1* NDokument1 = nullptr;
 
 TNDokument1::TNDokument1(QWidget* owner, db::DataSet* tabelle, Mitglied mitglied)
     : ui::Form(owner), m_mitglied(mitglied), m_tabelle(tabelle) {
+    ui::askBeforeDroppingInput(this);
     const bool dart = mitglied == Mitglied::NewDArt1;
     setObjectName(dart ? QStringLiteral("NewDArt1") : QStringLiteral("NDokument1"));
     cxLabel4 = new QLabel(QStringLiteral("Art"), this);

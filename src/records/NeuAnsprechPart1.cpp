@@ -15,6 +15,7 @@
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QCheckBox>
 #include <QCollator>
@@ -122,6 +123,7 @@ void setzeText(QWidget* w, const QString& t) {
 } // namespace
 
 TNeuAnsprechPart1::TNeuAnsprechPart1(const Bezug& bezug, QWidget* owner) : ui::Form(owner), m_bezug(bezug) {
+    ui::askBeforeDroppingInput(this);
     setObjectName(QStringLiteral("NeuAnsprechPart1"));
     setWindowTitle(QStringLiteral("Ansprechpartner"));
     BitBtnSpn1 = ui::button(QStringLiteral("&Speichern"), QStringLiteral("BitBtnSpn1"), this, false,

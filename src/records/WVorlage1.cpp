@@ -13,6 +13,7 @@
 #include "platform/ui/EnterKey.h"
 
 #include "platform/ui/TimeField.h"
+#include "platform/ui/UnsavedInput.h"
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -36,6 +37,7 @@ QTime ganzeSekunde(const QTime& t) {
 
 TWVorlage1::TWVorlage1(const QString& datei, qint64 lfdnr, qint64 adr1Lfdnr, QWidget* owner)
     : ui::Form(owner), m_datei(datei), m_adr1(adr1Lfdnr), m_lfdnr(lfdnr > 0 ? lfdnr : 0) {
+    ui::askBeforeDroppingInput(this);
     setObjectName(QStringLiteral("WVorlage1"));
     setWindowTitle(QStringLiteral("Wiedervorlage"));
 

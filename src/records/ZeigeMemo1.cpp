@@ -5,6 +5,7 @@
 #include "core/Shared.h"
 #include "platform/db/DataSet.h"
 #include "platform/ui/Buttons.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 TZeigeMemo1::TZeigeMemo1(QWidget* owner) : TZeigeMemo1(DM1->tblTable2, owner) {}
 
 TZeigeMemo1::TZeigeMemo1(db::DataSet& zeile, QWidget* owner) : ui::Form(owner), m_zeile(zeile) {
+    ui::askBeforeDroppingInput(this);
     setObjectName(QStringLiteral("ZeigeMemo1"));
     setWindowTitle(QStringLiteral("Notiz bearbeiten"));
     Memo1 = new QPlainTextEdit(this);

@@ -153,9 +153,10 @@ private slots:
                     d->findChild<QPushButton*>("BitBtnSpn1")->click();
                 });
                 l->SBtnEdit1->click();
-                // A cancelled form writes nothing.
-                script.on("NewNebenAdresse2", [](QDialog* d) {
+                // A cancelled form writes nothing; it asks before it drops the typing.
+                script.on("NewNebenAdresse2", [&msgs](QDialog* d) {
                     setze(d, "AdvEdit7", "verworfen");
+                    msgs.answer(ui::mrYes);
                     d->findChild<QPushButton*>("BitBtnAbr1")->click();
                 });
                 l->SBtnEdit1->click();
@@ -186,8 +187,9 @@ private slots:
         QCOMPARE(zeilenGeloescht, 0);
         QCOMPARE(anzahl(17), 0);
         QCOMPARE(neben().rowCount("KundenNn"), qint64(1500));
-        QCOMPARE(msgs.texts(), (QStringList{"...wirklich löschen?...", "...wirklich löschen?..."}));
-        QCOMPARE(msgs.shown().first().defaultButton, int(ui::mbNo));
+        QCOMPARE(msgs.texts(),
+                 (QStringList{"Eingaben verwerfen?", "...wirklich löschen?...", "...wirklich löschen?..."}));
+        QCOMPARE(msgs.shown().at(1).defaultButton, int(ui::mbNo));
         QCOMPARE(script.unhandled(), QStringList{});
         QVERIFY(!DM1->Table2.active());
     }

@@ -3,6 +3,7 @@
 // puts the earlier value back and the window stays; OK takes the typing however it is pressed.
 #include "Fensterrundgang.h"
 
+#include "addresses/Lfdnr.h"
 #include "core/DM1.h"
 #include "core/Datenbanken.h"
 #include "core/DatumHolen1.h"
@@ -28,6 +29,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabWidget>
+#include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
 #include <functional>
@@ -120,6 +123,42 @@ Fensterregister::Aufruf aufrufMitAdresse(QWidget* owner, int tag) {
     a.lfdnr = DM1->tblQAdresse1.fieldByName(QStringLiteral("Lfdnr")).asLargeInt();
     a.adr1Lfdnr = DM1->tblQAdresse1.fieldByName(QStringLiteral("Adr1Lfdnr")).asLargeInt();
     return a;
+}
+
+// What a field holds, as its user property reads.
+QVariant inhalt(const QWidget* w) {
+    return w->metaObject()->userProperty().read(w);
+}
+
+// What a screen reader is told while it lives: each widget heard anew, with what it held then.
+class Gehoert {
+public:
+    Gehoert() : m_vorher(QAccessible::installUpdateHandler(&Gehoert::melde)) { jetzt() = this; }
+    ~Gehoert() {
+        QAccessible::installUpdateHandler(m_vorher);
+        jetzt() = nullptr;
+    }
+    QList<std::pair<QPointer<QObject>, QVariant>> fokus;
+
+private:
+    static Gehoert*& jetzt() {
+        static Gehoert* g = nullptr;
+        return g;
+    }
+    static void melde(QAccessibleEvent* e) {
+        if (e->type() != QAccessible::Focus || !jetzt()) return;
+        QObject* o = e->object();
+        jetzt()->fokus.append({o, o && o->isWidgetType() ? inhalt(static_cast<QWidget*>(o)) : QVariant()});
+    }
+    QAccessible::UpdateHandler m_vorher;
+};
+
+// The page of the form that holds `w` comes to the front.
+void zeigeSeite(QWidget* w) {
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* seiten =
+                qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+            if (seiten->indexOf(p) >= 0) seiten->setCurrentWidget(p);
 }
 
 } // namespace
@@ -321,12 +360,122 @@ private slots:
             QVERIFY(getippt(f)->isTyping());
             ersterEsc();
             if (QTest::currentTestFailed()) return;
-            // The next Esc does what Esc does in the dialog.
+            // The next Esc does what Esc does in the dialog; an address form holding other typing asks
+            // first.
+            if (andere) g.msgs.answer(ui::mrYes);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
             QVERIFY(!d->isVisible());
+            if (andere) QVERIFY(g.msgs.texts().contains(QStringLiteral("Eingaben verwerfen?")));
         });
         Fensterregister::instanz().zeige(klasse, aufrufMitAdresse(g.f.w.get(), tag));
         QVERIFY(gesehen);
+    }
+
+    // The first Esc in any field the user changed puts its content from before back, the form stays
+    // and a screen reader hears the field with that content; the next Esc closes the form, which then
+    // holds nothing typed, without a question.
+    void escGibtFeldZurueck_data() {
+        QTest::addColumn<QString>("feld");
+        QTest::addColumn<QString>("tasten");
+        QTest::newRow("Text") << "AdvEdit1"
+                              << "Meier & Co";
+        QTest::newRow("Auswahl mit Eingabe") << "AdvComboBox1"
+                                             << "Frau";
+        QTest::newRow("Notiz") << "Memo2"
+                               << "Kunde seit 2020";
+        QTest::newRow("Haken") << "CBSperre1"
+                               << " ";
+        QTest::newRow("Geburtsdatum") << "DateTimePicker1"
+                                      << "1.2.1970";
+    }
+    void escGibtFeldZurueck() {
+        QFETCH(QString, feld);
+        QFETCH(QString, tasten);
+        rundgang::Rahmen g;
+        QVERIFY(g.gezeigt());
+        DialogScript dialoge;
+        bool gesehen = false;
+        dialoge.on(QStringLiteral("TNeueAdresse1"), [&](QDialog* d) {
+            gesehen = true;
+            g.msgs.clear();
+            auto* f = d->findChild<QWidget*>(feld);
+            QVERIFY(f);
+            zeigeSeite(f);
+            f->setFocus();
+            const QVariant vorher = inhalt(f);
+            QTest::keyClicks(QApplication::focusWidget(), tasten);
+            if (getippt(f))
+                QVERIFY(getippt(f)->isTyping());
+            else
+                QVERIFY(inhalt(f) != vorher);
+            Gehoert gehoert;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(d->isVisible());
+            QCOMPARE(inhalt(f), vorher);
+            QCOMPARE(gehoert.fokus.size(), 1);
+            QCOMPARE(gehoert.fokus.first().first.data(), f);
+            QCOMPARE(gehoert.fokus.first().second, vorher);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!d->isVisible());
+            QVERIFY2(g.msgs.texts().isEmpty(), qPrintable(g.msgs.texts().join('|')));
+        });
+        Fensterregister::instanz().zeige(QStringLiteral("TNeueAdresse1"), aufrufMitAdresse(g.f.w.get(), 0));
+        QVERIFY(gesehen);
+    }
+
+    // Eight fields of a new address typed, Tab on to the next: an Esc, the window's close or "Abbruch"
+    // (by its letter) asks "Eingaben verwerfen?" first. Its default "Nein" (Enter) keeps the form with
+    // all eight texts; "Ja" closes it, nothing saved.
+    void schliessenFragtVorDemVerwerfen_data() {
+        QTest::addColumn<QString>("wie");
+        QTest::addColumn<bool>("ja");
+        for (const char* wie : {"Esc", "Fenster", "Abbruch"})
+            for (const bool ja : {false, true})
+                QTest::addRow("%s, %s", wie, ja ? "Ja" : "Nein") << QString::fromLatin1(wie) << ja;
+    }
+    void schliessenFragtVorDemVerwerfen() {
+        QFETCH(QString, wie);
+        QFETCH(bool, ja);
+        rundgang::Rahmen g;
+        QVERIFY(g.gezeigt());
+        DialogScript dialoge;
+        bool gesehen = false;
+        dialoge.on(QStringLiteral("TNeueAdresse1"), [&](QDialog* d) {
+            gesehen = true;
+            d->findChild<QLineEdit*>(QStringLiteral("AdvEdit1"))->setFocus();
+            QList<QPointer<QLineEdit>> felder;
+            for (int schritt = 0; felder.size() < 8 && schritt < 60; ++schritt) {
+                auto* l = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                if (l && eigenesFeld(l) && !l->isReadOnly() && l->text().isEmpty()) {
+                    QTest::keyClicks(l, QStringLiteral("Text%1").arg(felder.size() + 1));
+                    felder << l;
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            QCOMPARE(felder.size(), 8);
+            g.msgs.clear();
+            if (ja) g.msgs.answer(ui::mrYes);
+            if (wie == QLatin1String("Esc")) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            } else if (wie == QLatin1String("Fenster")) {
+                // As the window system closes it (its close box, Alt+F4).
+                QCloseEvent schliessen;
+                QSpontaneKeyEvent::setSpontaneous(&schliessen);
+                qApp->notify(d, &schliessen);
+            } else {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+                QTest::qWait(250);
+            }
+            QCoreApplication::processEvents();
+            QCOMPARE(g.msgs.texts(), QStringList{QStringLiteral("Eingaben verwerfen?")});
+            QCOMPARE(g.msgs.shown().first().defaultButton, int(ui::mbNo));
+            QCOMPARE(d->isVisible(), !ja);
+            for (int i = 0; i < felder.size(); ++i)
+                QCOMPARE(felder.at(i)->text(), QStringLiteral("Text%1").arg(i + 1));
+        });
+        Fensterregister::instanz().zeige(QStringLiteral("TNeueAdresse1"), aufrufMitAdresse(g.f.w.get(), 0));
+        QVERIFY(gesehen);
+        QCOMPARE(LetzteLfdnr, 0);
     }
 
     // A cancel never takes what a field holds typed: clicked, by its letter, by a screen reader's press or

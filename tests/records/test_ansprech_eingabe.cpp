@@ -70,9 +70,11 @@ private slots:
         QCOMPARE(z->fieldByName("ALfdnr").asLargeInt(), qint64(1001));
     }
 
-    // "&Abbruch" and Esc write nothing.
+    // "&Abbruch" and Esc write nothing, once dropping the typing is confirmed.
     void abbruch() {
         AnsprechFixture f;
+        ui::testing::MessageScript fragen;
+        fragen.answer(ui::mrYes).answer(ui::mrYes);
         imDialog(0, -1, [](TNeuAnsprechPart1* d) {
             QTest::keyClicks(d->AdvEdit2, "Zander");
             d->BitBtnAbr1->click();
@@ -81,6 +83,7 @@ private slots:
             QTest::keyClicks(d->AdvEdit2, "Zander");
             QTest::keyClick(d->AdvEdit2, Qt::Key_Escape);
         });
+        QCOMPARE(fragen.texts(), (QStringList{"Eingaben verwerfen?", "Eingaben verwerfen?"}));
         QCOMPARE(AnsprechFixture::anzahl(), 0);
     }
 

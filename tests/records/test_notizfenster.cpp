@@ -130,8 +130,18 @@ private slots:
                 QVERIFY(d->isVisible());
             }
             if (aktion.endsWith("ok")) d->findChild<QPushButton*>("BtnOk1")->click();
-            if (aktion.endsWith("abbruch")) d->findChild<QPushButton*>("BtnAbbruch1")->click();
-            if (aktion.endsWith("esc")) QTest::keyClick(memo, Qt::Key_Escape);
+            if (aktion.endsWith("abbruch")) {
+                // Dropping what was typed is asked first.
+                f.msgs.answer(ui::mrYes);
+                d->findChild<QPushButton*>("BtnAbbruch1")->click();
+            }
+            if (aktion.endsWith("esc")) {
+                // The first Esc puts the note from before back, the next one closes.
+                QTest::keyClick(memo, Qt::Key_Escape);
+                QVERIFY(d->isVisible());
+                QCOMPARE(memo->toPlainText(), aufgabe ? "Alt Aufgabe" : "Alt Berg");
+                QTest::keyClick(memo, Qt::Key_Escape);
+            }
             QVERIFY(!d->isVisible());
         });
         Fensterregister::instanz().zeige("TZeigeMemo1", nullptr, QString(), tag);
@@ -150,7 +160,8 @@ private slots:
                          .toString(),
                      "Notiz Abel|Alt Abel");
         }
-        QVERIFY(f.msgs.texts().isEmpty());
+        QCOMPARE(f.msgs.texts(),
+                 aktion == "tippen abbruch" ? QStringList{"Eingaben verwerfen?"} : QStringList());
     }
 
     // Through the window register with the file and link number of one address among several hundred,

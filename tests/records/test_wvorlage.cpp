@@ -182,11 +182,15 @@ private slots:
                                   {"AdrBild", "a.png"}});
         DM1->tblQAdresse1.refresh();
         bool nochOffen = false;
+        // Closing without a save asks before it drops what was typed.
+        ui::testing::MessageScript fragen;
+        if (wie != "OK") fragen.answer(ui::mrYes);
         imDialog(k, [&](TWVorlage1* w) {
             w->AdvEdit1->clear();
             QTest::keyClicks(w->AdvEdit1, grund);
             w->cxDateEdit1->setValue(QDate(2026, 5, 6));
             w->DateTimePicker1->setTime(QTime(8, 9, 10, 500));
+            const QString memo = w->Memo1->toPlainText();
             w->Memo1->setFocus();
             QTest::keyClick(w->Memo1, Qt::Key_End, Qt::ControlModifier);
             QTest::keyClicks(w->Memo1, " neu");
@@ -198,10 +202,15 @@ private slots:
             } else if (wie == "Abbruch") {
                 w->BtnAbr1->click();
             } else {
+                // The first Esc puts the text from before back in the memo, the next one closes.
+                QTest::keyClick(w->Memo1, Qt::Key_Escape);
+                QVERIFY(w->isVisible());
+                QCOMPARE(w->Memo1->toPlainText(), memo);
                 QTest::keyClick(w->Memo1, Qt::Key_Escape);
                 QVERIFY(!w->isVisible());
             }
         });
+        if (wie != "OK") QCOMPARE(fragen.texts(), QStringList{"Eingaben verwerfen?"});
         QCOMPARE(nochOffen, offen);
         const auto a = WvlFixture::adressZeile(k);
         QCOMPARE(a->fieldByName("WVLGrund").asString(), gespeichert);

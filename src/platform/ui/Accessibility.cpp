@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 #include "EnterKey.h"
 #include "TimeField.h"
+#include "UnsavedInput.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -153,6 +154,7 @@ void setUpKeyboardAndNames() {
         qApp->installEventFilter(tab);
     }
     enterPressesButtons();
+    escPutsInputBack();
 }
 
 namespace {

@@ -13,6 +13,7 @@ namespace ui {
 // - A combo box is named by its label, as every other labelled control is, and not by the text it
 //   shows.
 // - Enter on a focused button presses it (ui::enterPressesButtons).
+// - The first Esc in a dialog's field the user changed puts its content back (ui::escPutsInputBack).
 void setUpKeyboardAndNames();
 
 // Puts the controls inside `root` into the Tab chain as its layouts lay them out: a grid row by row, left to

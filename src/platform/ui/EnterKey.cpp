@@ -12,14 +12,6 @@
 
 namespace ui {
 
-namespace {
-
-const char* const kKeepEnter = "bvKeepsEnter";
-const char* const kMovesOn = "bvEnterMovesNext";
-const char* const kPassedOver = "bvEnterPassesOver";
-
-bool g_on = false;
-
 bool isQtOwnDialog(const QWidget* window) {
     static const char* const names[] = {
         "QMessageBox",          "QFileDialog",      "QInputDialog",        "QWizard",
@@ -30,6 +22,14 @@ bool isQtOwnDialog(const QWidget* window) {
         if (window->inherits(n)) return true;
     return false;
 }
+
+namespace {
+
+const char* const kKeepEnter = "bvKeepsEnter";
+const char* const kMovesOn = "bvEnterMovesNext";
+const char* const kPassedOver = "bvEnterPassesOver";
+
+bool g_on = false;
 
 // Whether Enter on this focus widget should move on: only inside our own dialogs, where the setting or a
 // mark asks for it, and not where Enter has a meaning of its own.

@@ -20,6 +20,9 @@ bool enterMovesNext();
 // a search edit whose Enter starts the search): Enter reaches it unchanged.
 void keepEnter(QWidget* widget, bool keep = true);
 
+// Whether `window` is one of Qt's own dialogs (file, message, input, wizard ...), whose keys stay Qt's.
+bool isQtOwnDialog(const QWidget* window);
+
 // Moves the focus on from `w` as Enter does: to the next control, past the side buttons.
 void enterMoveOn(QWidget* w);
 

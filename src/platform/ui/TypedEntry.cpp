@@ -2,6 +2,7 @@
 
 #include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -192,6 +193,7 @@ bool TypedEntry::typedKey(QKeyEvent* e) {
         // The first Esc undoes only the typing: the value from before is back and the window stays.
         restoreBefore();
         endTyping();
+        sayValueBack(m_edit);
         e->accept();
         return true;
     }
