@@ -104,6 +104,20 @@ void aufbauStoppt(const QString& pfad, const schema::Befund& b, const QString& f
             b.fremd);
 }
 
+// A file kept in WAL mode, which the program never uses, was made or changed by another program. It is
+// not even opened to be checked: the engine would make its files beside it.
+[[noreturn]] void walStoppt(const QString& pfad, const QString& folge = kStartEndet) {
+    startStopptAufbau(
+        pfad,
+        QStringLiteral("Die Datenbank %1 wird in einem Modus geführt (WAL), den Belvana nicht verwendet. Ein "
+                       "anderes Programm hat sie so angelegt oder umgestellt. Belvana öffnet sie nicht, denn "
+                       "schon beim Lesen entstünden in diesem Modus weitere Dateien neben ihr.\n\n%2 Spielen "
+                       "Sie eine Datensicherung zurück oder lassen Sie die Datei von dem anderen Programm "
+                       "wieder im üblichen Journalmodus (DELETE) speichern.")
+            .arg(QDir::toNativeSeparators(pfad), folge),
+        QStringLiteral("journal_mode=WAL"));
+}
+
 void aufbauMelden(const QString& pfad, const schema::Befund& b) {
     const QString datei = QDir::toNativeSeparators(pfad);
     if (!b.statistik.isEmpty())
@@ -161,7 +175,8 @@ void Datenbanken::connect(db::Database& d, int n, bool withPrivateDir) {
 void Datenbanken::aufbauPruefen(const QString& pfad, int n, const QString& folge) {
     db::Database d;
     d.setLocation(pfad);
-    d.open(true);
+    if (db::Database::inWalMode(pfad)) walStoppt(pfad, folge);
+    d.openReadOnly();
     aufbauStoppt(pfad, schema::pruefeAufbau(d, n, {}), folge);
 }
 
@@ -169,20 +184,25 @@ void Datenbanken::pruefeDatenordner() {
     QList<QPair<int, QString>> dateien;
     for (const int n : {3, 4, 5, 6, 7})
         dateien << qMakePair(n, location(n));
-    // Read beside the window on connections of their own, which write nothing: a folder of many address
+    // Read beside the window on connections of their own, which only read: a folder of many address
     // files has many tables. A file that is missing or no regular file is left to the step that opens
     // it: that one says what is wrong. One that is no database or a damaged one stops the start here,
-    // before anything is written beside it.
+    // before anything is written beside it, and so does one in WAL mode, before it is opened.
     QList<QPair<QString, schema::Befund>> befunde;
     std::optional<std::pair<int, db::Error>> keineDatenbank;
+    QString wal;
     db::offthread::run([&] {
         std::map<int, std::unique_ptr<db::Database>> offen;
         for (const auto& [n, pfad] : dateien) {
             if (!QFileInfo(pfad).isFile()) continue;
+            if (db::Database::inWalMode(pfad)) {
+                wal = pfad;
+                return;
+            }
             auto d = std::make_unique<db::Database>();
             d->setLocation(pfad);
             try {
-                d->open(true);
+                d->openReadOnly();
                 d->schemaObjects();
             } catch (const db::Error& e) {
                 if (!keineDatenbank &&
@@ -206,6 +226,7 @@ void Datenbanken::pruefeDatenordner() {
         e.setReported();
         throw e;
     }
+    if (!wal.isEmpty()) walStoppt(wal);
     for (const auto& [pfad, b] : befunde)
         aufbauStoppt(pfad, b);
     for (const auto& [pfad, b] : befunde)

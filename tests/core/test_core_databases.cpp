@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -36,6 +37,23 @@ int sperreAlsKind(const QString& ordner) {
         std::fflush(stdout);
         while (std::getchar() != EOF) {
         }
+        return 0;
+    });
+}
+
+// A writer killed in the middle of its transaction on the file `pfad`: it changed every row and added
+// more than its cache holds, so part of that is in the file, and the rest of the way back in its journal.
+int abgebrochenAlsKind(const QString& pfad) {
+    return kindLauf([&] {
+        db::Database d;
+        d.setLocation(pfad);
+        d.open(true);
+        d.exec("PRAGMA cache_size=2");
+        d.begin(true);
+        d.exec("UPDATE Kunden SET Name = 'Schulze'");
+        d.exec("WITH RECURSIVE z(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM z WHERE i < 400) "
+               "INSERT INTO Kunden (Name, Ort) SELECT 'Neu', hex(randomblob(200)) FROM z");
+        std::_Exit(0);
         return 0;
     });
 }
@@ -214,11 +232,15 @@ private slots:
     // A file another tool made or changed is held against the catalogue before the start writes into
     // the folder: a table that is not the program's, or one the program could not write into, stops
     // the start with a box naming the file and the table, and not a byte of the folder changes.
-    // Statistics of the engine only steer query plans: the start works on.
+    // Statistics of the engine only steer query plans: the start works on. A file kept in WAL mode,
+    // which the program never uses, stops it before it is opened: not even its header changes, and no
+    // file of the engine appears beside it.
     void foreignFileStopsTheStartUntouched_data() {
         QTest::addColumn<int>("n");
-        QTest::addColumn<QString>("tabelle");
+        QTest::addColumn<QString>("tabelle"); // "WAL": the box names the mode
         QTest::newRow("foreign database as 5") << 5 << "users";
+        QTest::newRow("foreign database in WAL mode as 5") << 5 << "WAL";
+        QTest::newRow("the program's file in WAL mode as 3") << 3 << "WAL";
         QTest::newRow("address file without row numbers") << 5 << "Kunden";
         QTest::newRow("unknown collation in an index") << 5 << "Kunden";
         QTest::newRow("foreign table in 3") << 3 << "Notizen";
@@ -252,7 +274,8 @@ private slots:
                              pfad}),
                 0);
         } else {
-            if (fall == "foreign database as 5") {
+            const bool fremd = fall.startsWith("foreign database");
+            if (fremd) {
                 // Copied in by hand, with the dependent tables' file gone as well.
                 QVERIFY(QFile::remove(pfad));
                 QVERIFY(QFile::remove(f.path("daten/BVNDaten4.tdbd")));
@@ -260,7 +283,8 @@ private slots:
             db::Database d;
             d.setLocation(pfad);
             d.open();
-            if (fall == "foreign database as 5")
+            if (tabelle == "WAL") d.exec("PRAGMA journal_mode=WAL");
+            if (fremd)
                 d.exec("CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT)");
             else if (fall == "address file without row numbers") {
                 d.exec("DROP TABLE Kunden");
@@ -286,12 +310,50 @@ private slots:
         QVERIFY(gestoppt);
         QCOMPARE(msgs.texts().size(), 1);
         const QString text = msgs.texts().first();
-        QVERIFY2(text.contains(QDir::toNativeSeparators(pfad)) && text.contains("„" + tabelle + "“"),
+        QVERIFY2(text.contains(QDir::toNativeSeparators(pfad)) &&
+                     text.contains(tabelle == "WAL" ? "(WAL)" : "„" + tabelle + "“"),
                  qPrintable(text));
         QVERIFY(!msgs.shown().first().details.isEmpty());
         QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);
         QCOMPARE(ordnerInhalt(f.path("daten")), vorher);
         QCOMPARE(DM1, nullptr);
+    }
+
+    // A writer was killed in the middle of a transaction: its journal takes the file back to where it
+    // was before the file is held against the catalogue, which then still sees a foreign table in it.
+    void journalOfAKilledWriterIsRolledBackBeforeTheCheck_data() {
+        QTest::addColumn<bool>("fremd");
+        QTest::newRow("the program's tables") << false;
+        QTest::newRow("with a foreign table") << true;
+    }
+    void journalOfAKilledWriterIsRolledBackBeforeTheCheck() {
+        QFETCH(bool, fremd);
+        CoreFixture f;
+        f.openAll();
+        CreateAdressDatei("Kunden");
+        f.dbs->TdbDatabase5.exec("INSERT INTO Kunden (Name) VALUES ('Meier')");
+        if (fremd) f.dbs->TdbDatabase5.exec("CREATE TABLE Notizen (Text TEXT)");
+        f.dbs->disconnectAll();
+        const QString pfad = f.path("daten/BVNDaten5.tdbd");
+        QCOMPARE(QProcess::execute(QCoreApplication::applicationFilePath(), {"--abgebrochen", pfad}), 0);
+        QVERIFY(QFileInfo(pfad + "-journal").size() > 0);
+        ui::testing::MessageScript msgs;
+        bool gestoppt = false;
+        try {
+            f.openAll();
+        } catch (const db::Error&) {
+            gestoppt = true;
+        }
+        QCOMPARE(gestoppt, fremd);
+        QVERIFY(!QFile::exists(pfad + "-journal"));
+        if (fremd) {
+            QCOMPARE(msgs.texts().size(), 1);
+            QVERIFY2(msgs.texts().first().contains("„Notizen“"), qPrintable(msgs.texts().first()));
+            return;
+        }
+        QCOMPARE(msgs.texts(), QStringList());
+        QCOMPARE(f.dbs->TdbDatabase5.scalar("SELECT group_concat(Name) FROM Kunden").toString(),
+                 QString("Meier"));
     }
 
     // Definitions another tool added to the program's own tables. What can refuse or change a row the
@@ -589,6 +651,10 @@ int main(int argc, char** argv) {
     if (argc == 3 && qstrcmp(argv[1], "--sperre") == 0) {
         QCoreApplication app(argc, argv);
         return sperreAlsKind(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--abgebrochen") == 0) {
+        QCoreApplication app(argc, argv);
+        return abgebrochenAlsKind(QString::fromLocal8Bit(argv[2]));
     }
     QApplication app(argc, argv);
     TestCoreDatabases t;

@@ -300,7 +300,7 @@ private slots:
 
     // A log database another program made, or one whose tables another tool changed so that logging a
     // message would fail, is neither written nor written beside: the centre names the file and the
-    // table, and works without its log.
+    // table, and works without its log. One kept in WAL mode is not even opened: it names the mode.
     void fremdeProtokollDatenbank_data() {
         QTest::addColumn<bool>("programm");
         QTest::addColumn<QString>("sql");
@@ -308,6 +308,9 @@ private slots:
         QTest::newRow("database of another program")
             << false << "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT)"
             << "users";
+        QTest::newRow("database of another program in WAL mode")
+            << false << "CREATE TABLE users (id INTEGER PRIMARY KEY, name TEXT)"
+            << "WAL";
         QTest::newRow("unique index in the log") << true << "CREATE UNIQUE INDEX Einmal ON eMailP1 (A1Lfdnr)"
                                                  << "eMailP1";
     }
@@ -322,6 +325,7 @@ private slots:
             db::Database d;
             d.setLocation(pfad);
             d.open();
+            if (tabelle == "WAL") d.exec("PRAGMA journal_mode=WAL");
             if (programm) schema::ensure(d, 6);
             d.exec(sql);
         }
@@ -337,7 +341,8 @@ private slots:
         zeigeCenter(dialoge, [&](TMailCenter1* c) { QVERIFY(!c->protokollDa()); });
         QCOMPARE(msgs.texts().size(), 1);
         const QString text = msgs.texts().first();
-        QVERIFY2(text.contains(QDir::toNativeSeparators(pfad)) && text.contains("„" + tabelle + "“") &&
+        QVERIFY2(text.contains(QDir::toNativeSeparators(pfad)) &&
+                     text.contains(tabelle == "WAL" ? "(WAL)" : "„" + tabelle + "“") &&
                      text.contains("Die E-Mail-Zentrale öffnet sie nicht"),
                  qPrintable(text));
         QCOMPARE(msgs.shown().first().type, ui::MsgType::Error);

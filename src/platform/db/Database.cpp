@@ -222,8 +222,12 @@ void Database::open(bool mustExist) {
         sql::registerExtensions(m_handle);
         stall::watch(m_handle);
         sqlite3_busy_handler(m_handle, &Database::busyWait, this);
-        // Shared folders: the classic journal, never WAL.
-        exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        // Shared folders: the classic journal, never WAL. A connection that only reads sets no mode,
+        // and the engine refuses its writes. It is no read-only connection of the engine: that one
+        // would leave out the file's CHECK constraints as it reads the definitions, and could not roll
+        // back what a crashed writer left in the journal.
+        exec(m_readOnly ? QStringLiteral("PRAGMA query_only=ON")
+                        : QStringLiteral("PRAGMA journal_mode=DELETE"));
         exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
         // Reading the schema proves the file is a database.
         scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
@@ -233,6 +237,33 @@ void Database::open(bool mustExist) {
         QSqlDatabase::removeDatabase(m_connectionName);
         throw;
     }
+}
+
+void Database::openReadOnly() {
+    if (isOpen()) return;
+    if (inWalMode(m_location))
+        throw Error(QStringLiteral("%1 is in WAL mode").arg(m_location), Error::Kind::CantOpen, m_location);
+    m_readOnly = true;
+    auto gescheitert = qScopeGuard([this] { m_readOnly = false; });
+    open(true);
+    gescheitert.dismiss();
+}
+
+bool Database::inWalMode(const QString& path) {
+    const QByteArray p = QFile::encodeName(path);
+    struct stat st;
+    // Only a regular file is read: a pipe would never answer.
+    if (::stat(p.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // A WAL file beside it is read as well by the engine, whatever the header says.
+    if (::stat(QFile::encodeName(path + QStringLiteral("-wal")).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return true;
+    const int fd = ::open(p.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char kopf[100];
+    const bool gelesen = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::pread(fd, kopf, 100, 0) == 100;
+    ::close(fd);
+    // The file format's write and read versions: 2 for WAL, 1 for the classic journal.
+    return gelesen && std::memcmp(kopf, "SQLite format 3", 16) == 0 && (kopf[18] == 2 || kopf[19] == 2);
 }
 
 void Database::close() {
@@ -246,6 +277,7 @@ void Database::close() {
     m_txDepth = 0;
     dropKeptStatements(); // before the connection closes: it would stay open for them
     m_handle = nullptr;
+    m_readOnly = false;
     releaseWriteTurn();
     if (m_turnFd >= 0) ::close(m_turnFd);
     m_turnFd = -1;
@@ -506,7 +538,9 @@ void Database::writeBeside(const std::function<void()>& write) {
 // only until the write lock is, so nobody waits on it while holding a lock of the engine.
 void Database::takeWriteTurn() {
     startWait(monotonicMs());
-    if (!m_writeTurns || m_turnFd == -2 || m_location.isEmpty() || m_location == QLatin1String(":memory:"))
+    // A connection that only reads leaves no queue file beside a file: it never gets to write.
+    if (!m_writeTurns || m_readOnly || m_turnFd == -2 || m_location.isEmpty() ||
+        m_location == QLatin1String(":memory:"))
         return;
     if (m_turnFd == -1) {
         const QByteArray path = QFile::encodeName(m_location + QStringLiteral("-queue"));

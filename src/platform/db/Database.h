@@ -89,6 +89,16 @@ public:
     // open database of the session uses the alias, and (Kind::NotRegular) when the file or one of its
     // companions is there but is no regular file.
     void open(bool mustExist = false);
+    // Connects to the existing file only to read it as it is: no journal mode is set, the engine refuses
+    // every write, and it writes nothing into the file or beside it, but for rolling back a transaction
+    // that a writer left unfinished in its journal (a crash), as every reader of the file must first.
+    // A file kept in WAL mode is not opened (Kind::CantOpen): reading it, the engine would make its files
+    // beside it.
+    void openReadOnly();
+    // The database file `path` is kept in WAL mode, which the program never uses: its header says so, or
+    // the engine's WAL file is there beside it. Reads its first 100 bytes only; false when it cannot be
+    // read or is no database.
+    static bool inWalMode(const QString& path);
 
     // When the file `path` is missing, `build` fills a new database under a passing name beside it,
     // which then takes the name: nobody ever finds a half-made database there. A file put there
@@ -289,6 +299,7 @@ private:
     int m_turnFd = -1;          // lock file of the writers' queue (-1: not open, -2: not available)
     bool m_turnHeld = false;
     bool m_writeTurns = true;  // immediate transactions queue at the lock file
+    bool m_readOnly = false;   // the connection only reads (openReadOnly)
     qint64 m_waitStart = 0;    // when the current wait for a lock began (ms, monotonic)
     qint64 m_waitBegan = 0;    // when the current wait began, whatever started it anew since
     qint64 m_waitLook = 0;     // when the wait last looked whether the file moved

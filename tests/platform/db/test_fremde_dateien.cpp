@@ -1,6 +1,6 @@
 // A database made at a start is put in place only whole and never over another's file; a pipe where a
 // write makes its journal, or where a read looks for one, fails the write or the read with a message
-// instead of holding it forever.
+// instead of holding it forever; a file only read is left as it was.
 //
 // The write and the read run in a child process of the test ("--schreiben <file>", "--lesen <file>") that
 // answers with its exit code: a pipe opened by mistake would block it, and the test ends it.
@@ -11,6 +11,7 @@
 #include "platform/text/NewFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -152,6 +153,54 @@ private slots:
         }));
         QCOMPARE(lies(zweiter), QByteArray("des anderen"));
         QVERIFY(!QFileInfo::exists(text::passingName(zweiter)));
+    }
+
+    // A connection that only reads leaves the file and its folder byte for byte as they were; one in WAL
+    // mode, by its header or by the engine's file beside it, it does not open at all.
+    void nurLesendUnveraendert_data() {
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("classic journal") << "klassisch";
+        QTest::newRow("WAL mode") << "wal";
+        QTest::newRow("WAL file beside a classic one") << "daneben";
+    }
+    void nurLesendUnveraendert() {
+        QFETCH(QString, fall);
+        QTemporaryDir tmp;
+        const QString datei = tmp.filePath("fremd.db");
+        {
+            Database d;
+            d.setLocation(datei);
+            d.open();
+            if (fall == "wal") d.exec("PRAGMA journal_mode=WAL");
+            d.exec("CREATE TABLE t (n INTEGER)");
+            d.exec("INSERT INTO t VALUES (7)");
+        }
+        if (fall == "daneben") schreibe(datei + "-wal", QByteArray());
+        const auto ordner = [&] {
+            QMap<QString, QByteArray> m;
+            for (const QString& n : QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden))
+                m[n] = lies(tmp.filePath(n));
+            return m;
+        };
+        const QMap<QString, QByteArray> vorher = ordner();
+        QCOMPARE(Database::inWalMode(datei), fall != "klassisch");
+        Database d;
+        d.setLocation(datei);
+        if (fall == "klassisch") {
+            d.openReadOnly();
+            QCOMPARE(d.scalar("SELECT n FROM t").toInt(), 7);
+            QVERIFY_THROWS_EXCEPTION(Error, d.exec("INSERT INTO t VALUES (8)"));
+            d.close();
+        } else {
+            try {
+                d.openReadOnly();
+                QFAIL("opened");
+            } catch (const Error& e) {
+                QCOMPARE(e.kind(), Error::Kind::CantOpen);
+            }
+            QVERIFY(!d.isOpen());
+        }
+        QCOMPARE(ordner(), vorher);
     }
 
     // A pipe took the journal's name while the database was open: the next transaction and the next
