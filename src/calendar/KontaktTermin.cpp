@@ -15,6 +15,7 @@
 #include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QCheckBox>
 #include <QCollator>
@@ -193,6 +194,7 @@ QString kontaktMeldung(terminspeichern::Pruefung p) {
 } // namespace
 
 TNewTgDaten1::TNewTgDaten1(const Fensterregister::Aufruf& a, QWidget* owner) : ui::Form(owner), m_aufruf(a) {
+    ui::askBeforeDroppingInput(this);
     setObjectName(QStringLiteral("NewTgDaten1"));
     // The caller names the window; its own caption is a single blank.
     setWindowTitle(QStringLiteral(" "));

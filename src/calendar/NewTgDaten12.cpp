@@ -16,6 +16,7 @@
 #include "platform/ui/DateField.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QCheckBox>
 #include <QCollator>
@@ -74,6 +75,7 @@ GefundeneRessource sucheRessource(const QString& text) {
 
 TNewTgDaten12::TNewTgDaten12(const Fensterregister::Aufruf& a, QWidget* owner)
     : ui::Form(owner), m_aufruf(a), m_datei(a.datei) {
+    ui::askBeforeDroppingInput(this);
     setObjectName(QStringLiteral("NewTgDaten12"));
     setWindowTitle(QStringLiteral("neue Tagesdaten"));
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Buttons.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -29,6 +30,7 @@ int breite(const char* feld, int vorgabe) {
 } // namespace
 
 TNewPlOrt1::TNewPlOrt1(QWidget* owner) : ui::Form(owner) {
+    ui::askBeforeDroppingInput(this);
     setObjectName(QStringLiteral("NewPlOrt1"));
     auto feld = [this](const char* name, const char* spalte, int vorgabe) {
         auto* e = new QLineEdit(this);

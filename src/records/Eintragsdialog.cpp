@@ -8,6 +8,7 @@
 #include "platform/db/Sql.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/MessageDlg.h"
+#include "platform/ui/UnsavedInput.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 Eintragsdialog::Eintragsdialog(const Art& art, bool ausListe, const Fensterregister::Aufruf& a,
                                QWidget* owner)
     : ui::Form(owner), m_art(art), m_ausListe(ausListe), m_aufruf(a) {
+    ui::askBeforeDroppingInput(this);
     tblTable2.setDatabaseName(QStringLiteral("NEBENDAT"));
     tblTable2.setRequestLive(true);
     tblTable2.setSql(

@@ -478,6 +478,51 @@ private slots:
         QCOMPARE(LetzteLfdnr, 0);
     }
 
+    // The other forms of a new record ask the same: text typed into a field, Tab on, Esc asks "Eingaben
+    // verwerfen?"; its default "Nein" keeps the form with the text, "Ja" closes it.
+    void formulareFragenVorDemVerwerfen_data() {
+        QTest::addColumn<QString>("klasse");
+        QTest::addColumn<QString>("feld");
+        QTest::newRow("Kontakt") << "TNewKontakt1"
+                                 << "cxComboBox2";
+        QTest::newRow("Dokument") << "TNewDokument1"
+                                  << "cxTextEdit2";
+        QTest::newRow("Plz-Eintrag") << "TNewPlOrt1"
+                                     << "Edit3";
+        QTest::newRow("Kontakttermin") << "TNewTgDaten1"
+                                       << "cxTextEdit1";
+        QTest::newRow("Termin der Wiedervorlage") << "TNewTgDaten12"
+                                                  << "AdvEdit2";
+    }
+    void formulareFragenVorDemVerwerfen() {
+        QFETCH(QString, klasse);
+        QFETCH(QString, feld);
+        rundgang::Rahmen g;
+        QVERIFY(g.gezeigt());
+        DialogScript dialoge;
+        bool gesehen = false;
+        dialoge.on(klasse, [&](QDialog* d) {
+            gesehen = true;
+            auto* f = d->findChild<QWidget*>(feld);
+            QVERIFY(f);
+            f->setFocus();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Probe"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            g.msgs.clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QCOMPARE(g.msgs.texts(), QStringList{QStringLiteral("Eingaben verwerfen?")});
+            QCOMPARE(g.msgs.shown().first().defaultButton, int(ui::mbNo));
+            QVERIFY(d->isVisible());
+            QVERIFY2(inhalt(f).toString().contains(QStringLiteral("Probe")),
+                     qPrintable(inhalt(f).toString()));
+            g.msgs.answer(ui::mrYes);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QVERIFY(!d->isVisible());
+        });
+        Fensterregister::instanz().zeige(klasse, aufrufMitAdresse(g.f.w.get(), 0));
+        QVERIFY(gesehen);
+    }
+
     // A cancel never takes what a field holds typed: clicked, by its letter, by a screen reader's press or
     // as the Esc after the first, it closes the dialog and drops the typing, whatever the field holds.
     void abbruchNimmtNichtsGetipptes_data() {

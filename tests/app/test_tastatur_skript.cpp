@@ -230,7 +230,12 @@ private slots:
             QVERIFY(zaehler.anzahl > 0);
             knopf->removeEventFilter(&zaehler);
             QCOMPARE(d->findChild<QLineEdit*>(QStringLiteral("cxTextEdit3"))->text(), datei);
+            // Leaving the unsaved entry asks first; "Ja" drops it.
+            msgs.answer(ui::mrYes);
             taste(Qt::Key_Escape);
+            QVERIFY(!d->isVisible());
+            QCOMPARE(msgs.texts(), QStringList{QStringLiteral("Eingaben verwerfen?")});
+            msgs.clear();
             dokument = true;
         });
         dialoge.on("OpenDialog1", [&](QDialog* d) {

@@ -410,6 +410,9 @@ private slots:
     void schliessen() {
         QFETCH(QString, wie);
         Fixture f;
+        // Closing without a save asks before it drops what was typed.
+        MessageScript fragen;
+        if (wie != "OK") fragen.answer(ui::mrYes);
         const int tag = zeige([&](TNewTgDaten1* w) {
             w->cxComboBox7->setEditText("Werkstatt");
             setzeZeiten(w, QDate(2025, 3, 20), QTime(8, 0), QDate(2025, 3, 20), QTime(9, 0));
@@ -422,6 +425,7 @@ private slots:
             QVERIFY(!w->isVisible());
         });
         QCOMPARE(tag, wie == "OK" ? 1 : 0);
+        if (wie != "OK") QCOMPARE(fragen.texts(), QStringList{"Eingaben verwerfen?"});
         QCOMPARE(Fixture::stammwert("ResName").toString(), QString("Werkstatt"));
         QCOMPARE(Fixture::termine(), 300 + (wie == "OK" ? 1 : 0));
     }

@@ -430,6 +430,8 @@ private slots:
         QFETCH(QString, wie);
         TerminFixture f;
         MessageScript m;
+        // Closing without a save asks before it drops what was typed.
+        if (wie != "OK") m.answer(ui::mrYes);
         TerminFixture::zeige([&](TNewTgDaten12* w) {
             setzeEnde(w, QDate(2025, 5, 12), QTime(11, 0));
             w->cxRadioButton2->setChecked(true);
@@ -447,6 +449,7 @@ private slots:
                 QTest::keyClick(w->AdvEdit2, Qt::Key_Escape);
             QVERIFY(!w->isVisible());
         });
+        if (wie != "OK") QCOMPARE(m.texts(), QStringList{"Eingaben verwerfen?"});
         QCOMPARE(TerminFixture::stamm("TEr").toInt(), 1);
         QCOMPARE(TerminFixture::stamm("TArt").toInt(), -1);
         QCOMPARE(TerminFixture::stamm("TPrio").toInt(), 5);

@@ -240,6 +240,7 @@ private slots:
         QVERIFY(OpenTabelle(stammdatenModul().tblPlz2, "ADRDAT", "a1ort"));
         const int n = stammdatenModul().tblPlz1.recordCount();
         DialogScript script;
+        MessageScript fragen;
         for (bool speichern : {false, true}) {
             ModalFenster<TNewPlOrt1> dlg(NewPlOrt1, new TNewPlOrt1);
             dlg->setWindowTitle("Plz/Ort hinzufügen");
@@ -250,11 +251,14 @@ private slots:
                 feld(e, "Edit3")->setText("London");
                 feld(e, "Edit4")->setText("020");
                 SCREENSHOT_CHECK(e, "TNewPlOrt1");
+                // Abbruch asks before it drops what was typed.
+                if (!speichern) fragen.answer(ui::mrYes);
                 knopf(e, speichern ? "BtnSp1" : "BtnAbr1")->click();
             });
             dlg.zeige();
             QCOMPARE(dlg->Tag, speichern ? 10 : 2);
         }
+        QCOMPARE(fragen.texts(), QStringList{"Eingaben verwerfen?"});
         stammdatenModul().tblPlz2.refresh();
         QCOMPARE(stammdatenModul().tblPlz2.recordCount(), n + 1);
         QCOMPARE(stammlisten::orteZurPlz(stammdatenModul().tblPlz2, "GB", "SW1A 1AA"), 1);
@@ -379,6 +383,8 @@ private slots:
         form.edit("AdvEdit65")->setText(plz);
         MessageScript msg;
         if (handlung.startsWith("ja")) msg.answer(ui::mrOk);
+        // Abbruch in the new entry asks before it drops what was typed.
+        if (handlung == "ja, abbruch") msg.answer(ui::mrYes);
         if (handlung == "nein") msg.answer(ui::mrNo);
         DialogScript script;
         QStringList gezeigt;
@@ -416,11 +422,13 @@ private slots:
         if (t.genommen) plzOrtVorwahlSetzen(&form, t.ort, t.vorwahl);
 
         QCOMPARE(script.opened(), dialoge);
-        QCOMPARE(msg.texts(), handlung.startsWith("ja") || handlung == "nein"
-                                  ? QStringList{"Der Plz-Eintrag " + plz +
-                                                " für das Land Deutschland ist nicht vorhanden!.\n\n"
-                                                "Möchten Sie diesen Eintrag ins Plz-Register aufnehmen?"}
-                                  : QStringList{});
+        QStringList meldungen;
+        if (handlung.startsWith("ja") || handlung == "nein")
+            meldungen << "Der Plz-Eintrag " + plz +
+                             " für das Land Deutschland ist nicht vorhanden!.\n\n"
+                             "Möchten Sie diesen Eintrag ins Plz-Register aufnehmen?";
+        if (handlung == "ja, abbruch") meldungen << "Eingaben verwerfen?";
+        QCOMPARE(msg.texts(), meldungen);
         if (dialoge.contains("PlzMehrfach1")) QCOMPARE(gezeigt, (QStringList{"Ruhland", "Guteborn"}));
         QCOMPARE(t.genommen, !ort.isEmpty());
         if (t.genommen) {

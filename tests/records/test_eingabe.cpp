@@ -491,6 +491,7 @@ private slots:
         const Adressen a = adressen();
         QString nachWahl, nachAbbruch;
         QStringList nachAbbruchListe;
+        MessageScript fragen;
         DialogScript s;
         s.on("NewKontakt1", [&](QDialog* d) {
             auto* w = static_cast<TNewKontakt*>(d);
@@ -513,9 +514,12 @@ private slots:
             w->SpeedButton1->click();
             nachAbbruch = w->cxComboBox1->currentText();
             nachAbbruchListe = eintraege(w->cxComboBox1);
+            fragen.clear();
+            fragen.answer(ui::mrYes);
             w->BtnAbr1->click();
         });
         oeffne("TNewKontakt1", 0, a.albers);
+        QCOMPARE(fragen.texts(), QStringList{"Eingaben verwerfen?"});
         QCOMPARE(nachWahl, QString("Besuch"));
         QCOMPARE(nachAbbruch, QString("Messe?"));
         QVERIFY(nachAbbruchListe.contains("Messe"));
