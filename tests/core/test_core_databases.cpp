@@ -69,6 +69,16 @@ QMap<QString, QByteArray> ordnerInhalt(const QString& ordner) {
     return m;
 }
 
+// Opens every database as a start does; true when the start stopped.
+bool startStoppt(CoreFixture& f) {
+    try {
+        f.openAll();
+    } catch (const db::Error&) {
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestCoreDatabases : public QObject {
@@ -296,12 +306,7 @@ private slots:
         }
         const QMap<QString, QByteArray> vorher = ordnerInhalt(f.path("daten"));
         ui::testing::MessageScript msgs;
-        bool gestoppt = false;
-        try {
-            f.openAll();
-        } catch (const db::Error&) {
-            gestoppt = true;
-        }
+        const bool gestoppt = startStoppt(f);
         if (tabelle.isEmpty()) {
             QVERIFY(!gestoppt);
             QCOMPARE(msgs.texts(), QStringList());
@@ -463,12 +468,7 @@ private slots:
                 QtInfoMsg,
                 QRegularExpression(".*" + QRegularExpression::escape(QDir::toNativeSeparators(pfad)) + ".*" +
                                    QRegularExpression::escape(genannt) + ".*"));
-        bool gestoppt = false;
-        try {
-            f.openAll();
-        } catch (const db::Error&) {
-            gestoppt = true;
-        }
+        const bool gestoppt = startStoppt(f);
         if (tabelle.isEmpty()) {
             QVERIFY(!gestoppt);
             QCOMPARE(msgs.texts(), QStringList());

@@ -34,9 +34,9 @@ QByteArray lies(const QString& pfad) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A transaction and a single post on an open database, after a pipe took the journal's name: each
-// must fail as NotRegular naming the journal. 0 when both did.
-int schreibenKind(const QString& datei) {
+// Opens the file and its table "t", puts a pipe in the journal's place, then runs each attempt: every one
+// must fail as NotRegular naming the journal. 0 when all did.
+int mitPipeAlsJournal(const QString& datei, const QList<std::function<void(Database&, Table&)>>& versuche) {
     Database d;
     d.setLocation(datei);
     d.open(true);
@@ -45,58 +45,42 @@ int schreibenKind(const QString& datei) {
     t.setTableName("t");
     t.open();
     if (::mkfifo(QFile::encodeName(datei + "-journal").constData(), 0644) != 0) return 4;
-    int gescheitert = 0;
-    const auto versuche = [&](const std::function<void()>& schreiben) {
+    qsizetype gescheitert = 0;
+    for (const auto& versuch : versuche) {
         try {
-            schreiben();
+            versuch(d, t);
         } catch (const Error& e) {
             std::printf("%s\n", qPrintable(e.message()));
             if (e.kind() == Error::Kind::NotRegular && e.message().contains(datei + "-journal"))
                 ++gescheitert;
         }
-    };
-    versuche([&] { Database::Transaction tx(d, true); });
-    versuche([&] {
-        t.append();
-        t.fieldByName("n").setAsInteger(1);
-        t.post();
-    });
+    }
     t.cancel();
     std::fflush(stdout);
-    return gescheitert == 2 ? 0 : 1;
+    return gescheitert == versuche.size() ? 0 : 1;
 }
 
-// Reads on a database open in a session, after a pipe took the journal's name: a statement of its own,
-// a query opened and a table read again must each fail as NotRegular naming the journal. 0 when all did.
+// A transaction and a single post, after a pipe took the journal's name.
+int schreibenKind(const QString& datei) {
+    return mitPipeAlsJournal(datei, {[](Database& d, Table&) { Database::Transaction tx(d, true); },
+                                     [](Database&, Table& t) {
+                                         t.append();
+                                         t.fieldByName("n").setAsInteger(1);
+                                         t.post();
+                                     }});
+}
+
+// Reads in a session, after a pipe took the journal's name: a statement of its own, a query opened and a
+// table read again.
 int lesenKind(const QString& datei) {
-    Database d;
-    d.setLocation(datei);
-    d.open(true);
-    Table t;
-    t.setDatabase(&d);
-    t.setTableName("t");
-    t.open();
-    if (::mkfifo(QFile::encodeName(datei + "-journal").constData(), 0644) != 0) return 4;
-    int gescheitert = 0;
-    const auto versuche = [&](const std::function<void()>& lesen) {
-        try {
-            lesen();
-        } catch (const Error& e) {
-            std::printf("%s\n", qPrintable(e.message()));
-            if (e.kind() == Error::Kind::NotRegular && e.message().contains(datei + "-journal"))
-                ++gescheitert;
-        }
-    };
-    versuche([&] { d.scalar("SELECT COUNT(*) FROM t"); });
-    versuche([&] {
-        Query q;
-        q.setDatabase(&d);
-        q.setSql("SELECT n FROM t ORDER BY n");
-        q.open();
-    });
-    versuche([&] { t.refresh(); });
-    std::fflush(stdout);
-    return gescheitert == 3 ? 0 : 1;
+    return mitPipeAlsJournal(datei, {[](Database& d, Table&) { d.scalar("SELECT COUNT(*) FROM t"); },
+                                     [](Database& d, Table&) {
+                                         Query q;
+                                         q.setDatabase(&d);
+                                         q.setSql("SELECT n FROM t ORDER BY n");
+                                         q.open();
+                                     },
+                                     [](Database&, Table& t) { t.refresh(); }});
 }
 
 } // namespace
