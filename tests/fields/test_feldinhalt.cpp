@@ -370,12 +370,7 @@ private slots:
         f->adressen({"Name", "Strasse", "PlzP"},
                     {{"Meier", "Hauptstr. 1", "12345"}, {"Schulz", "Weg 2", "777"}});
         f->liste();
-        auto d = zeige<TCNFeld1>();
-        waehle(d->AdvComboBox1, "Postfach-Plz");
-        d->AdvEdit1->setText("123");
-        d->AdvEdit2->setText("9");
-        d->CheckBox1->setChecked(false);
-        d->CheckBox2->setChecked(false);
+        auto d = ersetzenFragend("Postfach-Plz", "123", "9");
         SCREENSHOT_CHECK(d.get(), "feldinhalt_ersetzen");
         QHash<QString, QString> gezeigt;
         f->dialoge.on("FeldInhaltUe1", [&](QDialog* w) {
@@ -406,12 +401,7 @@ private slots:
     void bestaetigungGehoert() {
         f->adressen({"Name", "Strasse", "PlzP"}, {{"Meier", "Hauptstr. 1", "12345"}});
         f->liste();
-        auto d = zeige<TCNFeld1>();
-        waehle(d->AdvComboBox1, "Postfach-Plz");
-        d->AdvEdit1->setText("123");
-        d->AdvEdit2->setText("9");
-        d->CheckBox1->setChecked(false);
-        d->CheckBox2->setChecked(false);
+        auto d = ersetzenFragend("Postfach-Plz", "123", "9");
         d->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d.get()));
         d->BtnSp1->setFocus();
