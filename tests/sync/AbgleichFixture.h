@@ -2,6 +2,7 @@
 // Two data folders: the program's own ("daten", address file "Kunden" open) and a target folder
 // ("ziel") with databases 3 to 5 and the same-named file. Aids to fill both and to read rows back.
 #include "core/AdressDatei.h"
+#include "core/Befehlskontext.h"
 #include "core/CoreFixture.h"
 #include "core/schema/Catalogue.h"
 #include "platform/db/Database.h"
@@ -11,6 +12,23 @@
 #include <QFile>
 #include <QTest>
 #include <memory>
+
+// The command context of a main window that lists every address of the file.
+struct AbgleichKontext : Befehlskontext {
+    QString m_datei;
+    std::vector<qint64> keys;
+    QWidget* owner() override { return nullptr; }
+    QString datei() const override { return m_datei; }
+    std::vector<qint64> gelisteteSchluessel() const override { return keys; }
+    qint64 aktuellerSchluessel() const override { return keys.empty() ? -1 : keys.front(); }
+    void listeNeu() override {}
+    void listeNeuAufbauen(Neuaufbau) override {}
+    bool positioniere(qint64) override { return true; }
+    void menuesFreigeben() override {}
+    void fokusAufListe() override {}
+    void zeigeListe() override {}
+    std::unique_ptr<db::Progress> fortschritt(const QString&) override { return nullptr; }
+};
 
 struct AbgleichFixture : CoreFixture {
     const QString datei = QStringLiteral("Kunden");

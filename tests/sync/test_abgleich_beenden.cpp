@@ -19,23 +19,6 @@
 
 namespace {
 
-// The command context of a main window that lists every address of the file.
-struct Kontext : Befehlskontext {
-    QString m_datei;
-    std::vector<qint64> keys;
-    QWidget* owner() override { return nullptr; }
-    QString datei() const override { return m_datei; }
-    std::vector<qint64> gelisteteSchluessel() const override { return keys; }
-    qint64 aktuellerSchluessel() const override { return keys.empty() ? -1 : keys.front(); }
-    void listeNeu() override {}
-    void listeNeuAufbauen(Neuaufbau) override {}
-    bool positioniere(qint64) override { return true; }
-    void menuesFreigeben() override {}
-    void fokusAufListe() override {}
-    void zeigeListe() override {}
-    std::unique_ptr<db::Progress> fortschritt(const QString&) override { return nullptr; }
-};
-
 template <typename T> T* kind(QObject* d, const char* name) {
     return d->findChild<T*>(QLatin1String(name));
 }
@@ -70,7 +53,7 @@ int kindLaeuft(const QString& phase, bool abbrechen) {
         kind<QPushButton>(d, "BtnSp1")->click();
     });
     QTimer::singleShot(0, qApp, [&] {
-        Kontext k;
+        AbgleichKontext k;
         k.m_datei = f.datei;
         k.keys = f.quelleAlle().schluessel;
         Befehlsregister::instanz().handler("MDDAbgleich1")(k);

@@ -44,22 +44,6 @@ void klick(QDialog* d, const char* name) {
     kind<QPushButton>(d, name)->click();
 }
 
-// The command context of a main window that lists every address of the file.
-struct Kontext : Befehlskontext {
-    QString m_datei;
-    std::vector<qint64> keys;
-    QWidget* owner() override { return nullptr; }
-    QString datei() const override { return m_datei; }
-    std::vector<qint64> gelisteteSchluessel() const override { return keys; }
-    qint64 aktuellerSchluessel() const override { return keys.empty() ? -1 : keys.front(); }
-    void listeNeu() override {}
-    void listeNeuAufbauen(Neuaufbau) override {}
-    bool positioniere(qint64) override { return true; }
-    void menuesFreigeben() override {}
-    void fokusAufListe() override {}
-    void zeigeListe() override {}
-    std::unique_ptr<db::Progress> fortschritt(const QString&) override { return nullptr; }
-};
 } // namespace
 
 class TestDAbgleich1 : public QObject {
@@ -69,7 +53,7 @@ class TestDAbgleich1 : public QObject {
     db::Database& adrdat() { return f->eigen("ADRDAT"); }
 
     void befehl() {
-        Kontext k;
+        AbgleichKontext k;
         k.m_datei = f->datei;
         k.keys = f->quelleAlle().schluessel;
         Befehlsregister::instanz().handler("MDDAbgleich1")(k);

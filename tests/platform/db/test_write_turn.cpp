@@ -34,6 +34,47 @@ struct Anzeigen {
     ~Anzeigen() { Database::setLockWaitDisplay({}); }
 };
 
+// Another workstation that writes without a pause between its transactions, each holding the lock a
+// while (a slow disk). `runden` counts its commits; `fehler` holds what stopped it.
+struct Dauerschreiber {
+    std::atomic<bool> ende{false};
+    std::atomic<int> runden{0};
+    QString fehler;
+    std::unique_ptr<QThread> faden;
+    explicit Dauerschreiber(const QString& datei) {
+        faden.reset(QThread::create([this, datei] {
+            try {
+                Database a;
+                a.setLocation(datei);
+                a.open(true);
+                while (!ende) {
+                    Database::Transaction tx(a, true);
+                    a.exec("INSERT INTO t VALUES (1)");
+                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                    tx.commit();
+                    ++runden;
+                }
+            } catch (const Error& e) {
+                fehler = e.message();
+            }
+        }));
+        faden->start();
+    }
+    // Returns once the writer committed again (or stopped): it is at work on its next transaction.
+    void naechsteRunde() const {
+        const int vorher = runden;
+        while (runden == vorher && faden->isRunning())
+            QThread::msleep(1);
+    }
+    bool beenden() {
+        ende = true;
+        return faden->wait(60000);
+    }
+    ~Dauerschreiber() {
+        if (faden->isRunning()) beenden();
+    }
+};
+
 class TestWriteTurn : public QObject {
     Q_OBJECT
 
@@ -55,46 +96,23 @@ private slots:
     // current transaction. Before, it only ever met the lock free by chance and gave up after its
     // busy timeout.
     void wartenderKommtDran() {
-        std::atomic<bool> ende{false};
-        std::atomic<int> runden{0};
-        QString fehler;
-        std::unique_ptr<QThread> dauer(QThread::create([&] {
-            try {
-                Database a;
-                a.setLocation(datei);
-                a.open(true);
-                while (!ende) {
-                    Database::Transaction tx(a, true);
-                    a.exec("INSERT INTO t VALUES (1)");
-                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-                    tx.commit();
-                    ++runden;
-                }
-            } catch (const Error& e) {
-                fehler = e.message();
-            }
-        }));
-        dauer->start();
+        Dauerschreiber dauer(datei);
         Database b;
         b.setLocation(datei);
         b.open(true);
         for (int i = 0; i < 3; ++i) {
-            const int vorher = runden;
-            while (runden == vorher) // the other one is at work
-                QThread::msleep(1);
+            dauer.naechsteRunde(); // the other one is at work
             try {
                 Database::Transaction tx(b, true);
                 b.exec("INSERT INTO t VALUES (2)");
                 tx.commit();
             } catch (const Error& e) {
-                ende = true;
-                dauer->wait();
+                dauer.beenden();
                 QFAIL(qPrintable(QString("Runde %1: %2").arg(i).arg(e.message())));
             }
         }
-        ende = true;
-        QVERIFY(dauer->wait(60000));
-        QCOMPARE(fehler, QString());
+        QVERIFY(dauer.beenden());
+        QCOMPARE(dauer.fehler, QString());
         QCOMPARE(b.scalar("SELECT COUNT(*) FROM t WHERE n = 2").toInt(), 3);
     }
 
@@ -110,21 +128,7 @@ private slots:
             d.exec("CREATE TABLE k (Lfdnr INTEGER PRIMARY KEY, Name TEXT)");
             d.exec("INSERT INTO k (Name) VALUES ('alt')");
         }
-        std::atomic<bool> ende{false};
-        std::atomic<int> runden{0};
-        std::unique_ptr<QThread> dauer(QThread::create([&] {
-            Database a;
-            a.setLocation(datei);
-            a.open(true);
-            while (!ende) {
-                Database::Transaction tx(a, true);
-                a.exec("INSERT INTO t VALUES (1)");
-                std::this_thread::sleep_for(std::chrono::milliseconds(40));
-                tx.commit();
-                ++runden;
-            }
-        }));
-        dauer->start();
+        Dauerschreiber dauer(datei);
         Database b("SPEICHERN");
         b.setLocation(datei);
         b.setBusyTimeout(2000); // the hang guard only
@@ -135,9 +139,7 @@ private slots:
         k.open();
         QString fehler;
         for (int i = 0; i < 3 && fehler.isEmpty(); ++i) {
-            const int vorher = runden;
-            while (runden == vorher) // the other one is at work
-                QThread::msleep(1);
+            dauer.naechsteRunde(); // the other one is at work
             try {
                 EditGuard g(k);
                 k.fieldByName("Name").setAsString(QString("neu %1").arg(i));
@@ -146,8 +148,8 @@ private slots:
                 fehler = QString("Runde %1: %2").arg(i).arg(e.message());
             }
         }
-        ende = true;
-        QVERIFY(dauer->wait(60000));
+        QVERIFY(dauer.beenden());
+        QCOMPARE(dauer.fehler, QString());
         QCOMPARE(fehler, QString());
         QCOMPARE(b.scalar("SELECT Name FROM k").toString(), QString("neu 2"));
     }
